@@ -5,6 +5,7 @@
 
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_parts.h"
+#include "ui/theme/chip_style.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -38,7 +39,7 @@ QString labelText(QWidget *root, const QString &name)
 
 QString chipText(QWidget *root, const QString &name)
 {
-    auto *chip = root ? root->findChild<DxChip *>(name) : nullptr;
+    auto *chip = root ? root->findChild<KChipLabel *>(name) : nullptr;
     return chip ? chip->text() : QStringLiteral("<none>");
 }
 

@@ -6,6 +6,7 @@
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_now.h"
 #include "screens/automation_board/dx_v2_parts.h"
+#include "ui/theme/chip_style.h"
 
 #include <QImage>
 #include <QLabel>
@@ -57,7 +58,7 @@ QString labelIn(QWidget *root, const char *name)
 
 QString chipIn(QWidget *root, const char *name)
 {
-    auto *chip = root->findChild<DxChip *>(QString::fromLatin1(name));
+    auto *chip = root->findChild<KChipLabel *>(QString::fromLatin1(name));
     return chip ? chip->text() : QStringLiteral("<none>");
 }
 

@@ -628,7 +628,7 @@ private slots:
         QVERIFY(cards[0]->mapTo(panel, QPoint(cards[0]->width(), 0)).x() <= panel->width());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("dx2_open_acc:codex")));
         QVERIFY(!screen->findChild<DxPoolsBlock *>());
-        auto *veliaChip = screen->findChild<DxChip *>(QStringLiteral("dx2_velia_slots"));
+        auto *veliaChip = screen->findChild<KChipLabel *>(QStringLiteral("dx2_velia_slots"));
         QVERIFY(veliaChip);
         QCOMPARE(veliaChip->text(), QStringLiteral("velia_slots"));
     }

@@ -4,6 +4,7 @@
 
 #include "core/detach.h"
 #include "screens/calendar/calendar_availability_screen.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/date_picker.h"
 
 #include <QAbstractButton>
@@ -345,8 +346,8 @@ private Q_SLOTS:
     {
         serve({avWeek()});
         CalendarAvailabilityScreen *screen = open("2024-05-06");
-        auto *chip = child<QAbstractButton>(screen, "av-slot-2024-05-06-09:00");
-        QCOMPARE(chip->text(), QString("09:00–10:30  90min"));
+        auto *chip = child<KChipButton>(screen, "av-slot-2024-05-06-09:00");
+        QCOMPARE(chip->leadText() + chip->chipText(), QString("09:00–10:30  90min"));
         QCOMPARE(chip->accessibleName(), QString("06/05 Mon 09:00 to 10:30"));
         chip->click();
         QVERIFY(kWaitFor([&] { return m_closed->has_value(); }));

@@ -9,6 +9,7 @@
 #include "screens/calendar/event_sheet.h"
 #include "screens/calendar/filter_sheet.h"
 #include "ui/kit/action_button.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/search_field.h"
 
 #include <QAbstractButton>
@@ -106,9 +107,9 @@ private:
         });
         return sheet;
     }
-    KCalPill *pill(KCalFilterSheet *sheet, const char *key)
+    KChipButton *pill(KCalFilterSheet *sheet, const char *key)
     {
-        return sheet->findChild<KCalPill *>(QString::fromLatin1(key));
+        return sheet->findChild<KChipButton *>(QString::fromLatin1(key));
     }
     void clickPerson(KCalFilterSheet *sheet, const QString &key)
     {
@@ -223,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(badge(screen), 0);
         KCalFilterSheet *sheet = openSheet(screen);
         pill(sheet, "cal-cat-meeting")->click();
-        QVERIFY(!pill(sheet, "cal-cat-meeting")->isSelected());
+        QVERIFY(!kcalPillChosen(pill(sheet, "cal-cat-meeting")));
         sheet->applyButton()->click();
         QVERIFY(kWaitFor([&] { return badge(screen) == 1; }));
         kDrainEvents();
@@ -290,7 +291,7 @@ private Q_SLOTS:
                               {});
         QStringList shown;
         for (const char *key : {"cal-people-all", "cal-people-me", "cal-people-choose"})
-            if (pill(&sheet, key)->isSelected())
+            if (kcalPillChosen(pill(&sheet, key)))
                 shown << QString::fromLatin1(key);
         QCOMPARE(shown, selected);
     }
@@ -365,10 +366,10 @@ private Q_SLOTS:
         filters.people = {99, 12};
         KCalFilterSheet sheet(QStringLiteral("en"), filters, kjson::parse(kPeople)->as_object(),
                               {});
-        auto *chip = sheet.findChild<KCalPill *>("cal-chosen-99");
+        auto *chip = sheet.findChild<KChipButton *>("cal-chosen-99");
         QVERIFY(chip);
-        QCOMPARE(chip->text(), QStringLiteral("#99"));
-        QCOMPARE(sheet.findChild<KCalPill *>("cal-chosen-12")->text(), QStringLiteral("Bo"));
+        QCOMPARE(chip->chipText(), QStringLiteral("#99"));
+        QCOMPARE(sheet.findChild<KChipButton *>("cal-chosen-12")->chipText(), QStringLiteral("Bo"));
         chip->click();
         QCOMPARE(sheet.filters().people, QList<qint64>{12});
         // Every group may be hidden; the switch shows finished items.

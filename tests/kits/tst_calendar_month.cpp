@@ -309,8 +309,8 @@ private Q_SLOTS:
         const QImage visitBar = barImage(visit, 3);
         QVERIFY(countPixels(visitBar, visitBar.rect(),
                             [](QColor c) { return near(c, KCalTokens::kVisitor, 6); }) > 20);
-        QCOMPARE(KCalScopeBadge::text({visit.scope, false, 3, false},
-                                      KCalLabels::of(QStringLiteral("en"))),
+        QCOMPARE(kcalScopeBadgeText({visit.scope, false, 3, false},
+                                    KCalLabels::of(QStringLiteral("en"))),
                  QStringLiteral("Vis3"));
     }
 

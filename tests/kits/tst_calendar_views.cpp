@@ -219,7 +219,7 @@ private Q_SLOTS:
         }
         QCOMPARE(tapped, (QStringList{"Visit", "Visit"}));
         QCOMPARE(days, (QList<QDate>{QDate(2025, 3, 8), QDate(2025, 3, 8)}));
-        QCOMPARE(KCalScopeBadge::text({"visitor", false, 3, true}, kEn),
+        QCOMPARE(kcalScopeBadgeText({"visitor", false, 3, true}, kEn),
                  QStringLiteral("Vis 3 people"));
     }
 

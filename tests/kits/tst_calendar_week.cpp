@@ -307,24 +307,22 @@ private Q_SLOTS:
     {
         const KCalLabels en = KCalLabels::of(QStringLiteral("en"));
         const KCalLabels ja = KCalLabels::of(QStringLiteral("ja"));
-        using Spec = KCalScopeBadge::Spec;
-        QCOMPARE(KCalScopeBadge::text(Spec{"visitor", false, 3, false}, en),
-                 QStringLiteral("Vis3"));
-        QCOMPARE(KCalScopeBadge::text(Spec{"visitor", false, 3, true}, en),
+        using Spec = KCalScopeBadgeSpec;
+        QCOMPARE(kcalScopeBadgeText(Spec{"visitor", false, 3, false}, en), QStringLiteral("Vis3"));
+        QCOMPARE(kcalScopeBadgeText(Spec{"visitor", false, 3, true}, en),
                  QStringLiteral("Vis 3 people"));
-        QCOMPARE(KCalScopeBadge::text(Spec{"visitor", true, 3, false}, ja), QStringLiteral("来3"));
-        QCOMPARE(KCalScopeBadge::text(Spec{"visitor", false, 0, false}, en), QStringLiteral("Vis"));
-        QCOMPARE(KCalScopeBadge::toolTip(Spec{"visitor", false, 3, false}, en),
+        QCOMPARE(kcalScopeBadgeText(Spec{"visitor", true, 3, false}, ja), QStringLiteral("来3"));
+        QCOMPARE(kcalScopeBadgeText(Spec{"visitor", false, 0, false}, en), QStringLiteral("Vis"));
+        QCOMPARE(kcalScopeBadgeToolTip(Spec{"visitor", false, 3, false}, en),
                  QStringLiteral("Visitor · 3 people"));
-        QCOMPARE(KCalScopeBadge::toolTip(Spec{"visitor", false, 0, false}, en),
+        QCOMPARE(kcalScopeBadgeToolTip(Spec{"visitor", false, 0, false}, en),
                  QStringLiteral("Visitor"));
-        QCOMPARE(KCalScopeBadge::text(Spec{"external", false, 0, false}, en),
-                 QStringLiteral("Ext"));
+        QCOMPARE(kcalScopeBadgeText(Spec{"external", false, 0, false}, en), QStringLiteral("Ext"));
         for (const char *scope : {"", "other"})
-            QCOMPARE(KCalScopeBadge::width(Spec{QLatin1String(scope), false, 0, false}, en), 0);
+            QCOMPARE(kcalScopeBadgeWidth(Spec{QLatin1String(scope), false, 0, false}, en), 0);
         // A visitor badge without a count carries the people icon, so it is wider than its text.
-        QVERIFY(KCalScopeBadge::width(Spec{"visitor", false, 0, false}, en) >
-                KCalScopeBadge::width(Spec{"external", false, 0, false}, en) - 1);
+        QVERIFY(kcalScopeBadgeWidth(Spec{"visitor", false, 0, false}, en) >
+                kcalScopeBadgeWidth(Spec{"external", false, 0, false}, en) - 1);
 
         // No badge, no gap: lines with the scopes "" and "other" look the same.
         KCalItem item;
@@ -350,7 +348,7 @@ private Q_SLOTS:
         const KCalLabels en = KCalLabels::of(QStringLiteral("en"));
         KCalScopeLegend compact(en, true);
         QCOMPARE(compact.accessibleName(), QStringLiteral("Internal / External / Visitor"));
-        QCOMPARE(compact.findChildren<KCalScopeBadge *>().size(), 3);
+        QCOMPARE(compact.findChildren<KChipLabel *>().size(), 3);
         QVERIFY(compact.findChildren<KKitLabel *>().isEmpty());
         KCalScopeLegend full(en, false);
         QStringList texts;

@@ -1,11 +1,15 @@
 #include "test_support.h"
 
+#include "screens/calendar/calendar_palette.h"
 #include "ui/kit/chip_button.h"
+#include "ui/kit/kit_style.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/text_scale.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -142,6 +146,63 @@ private Q_SLOTS:
         QCOMPARE(groundOf(chip), locked.tone.bg);
         chip.setEnabled(true);
         QCOMPARE(groundOf(chip), kChosen.tone.bg);
+    }
+
+    void itDrawsItsOwnHoverLookInsteadOfTheKitsShade_data()
+    {
+        QTest::addColumn<bool>("hovered");
+        QTest::newRow("idle") << false;
+        QTest::newRow("under the pointer") << true;
+    }
+    void itDrawsItsOwnHoverLookInsteadOfTheKitsShade()
+    {
+        // A free time of the availability finder: bold times as the lead, the length after two
+        // spaces, the add mark before them; under the pointer its ground and line deepen and
+        // the kit lays no shade over it. Drawn as the finder drew it by hand.
+        QFETCH(bool, hovered);
+        const QString times = QStringLiteral("09:00–10:30");
+        const QString length = QStringLiteral("  90min");
+        const QIcon add = KIcons::named(QStringLiteral("add"), calpal::kFreeMark);
+        KChipButton chip(length, calpal::freeSlotChip(false));
+        chip.setLeadText(times);
+        chip.setHoverStyle(calpal::freeSlotChip(true));
+        chip.setChipIcon(add);
+        const QFont bold = KKitStyle::font(14, QFont::Bold);
+        const QFont plain = KKitStyle::font(14);
+        const int timesWidth = QFontMetrics(bold).horizontalAdvance(times);
+        const QSize size(
+            12 + 16 + 6 + timesWidth + QFontMetrics(plain).horizontalAdvance(length) + 12, 34);
+        QCOMPARE(chip.sizeHint(), size);
+        chip.resize(size);
+        chip.setAttribute(Qt::WA_UnderMouse, hovered);
+        QCOMPARE(chip.shownStyle().tone.bg, hovered ? calpal::kFreeHover : calpal::kFreeIdle);
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            QColor line = calpal::kFree;
+            line.setAlphaF(hovered ? 0.9 : 0.5);
+            q.setPen(QPen(line, 1));
+            q.setBrush(hovered ? calpal::kFreeHover : calpal::kFreeIdle);
+            q.drawRoundedRect(QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                              KTheme::kRadiusSmall, KTheme::kRadiusSmall);
+            add.paint(&q, QRect(12, (size.height() - 16) / 2, 16, 16));
+            q.setFont(bold);
+            q.setPen(calpal::kFreeMark);
+            const int x = 12 + 16 + 6;
+            q.drawText(QRect(x, 0, timesWidth + 1, size.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                       times);
+            q.setFont(plain);
+            q.setPen(KTheme::kMuted);
+            q.drawText(QRect(x + timesWidth, 0, size.width() - x - timesWidth, size.height()),
+                       Qt::AlignVCenter | Qt::AlignLeft, length);
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        chip.render(&image, {}, {}, QWidget::DrawChildren);
+        QCOMPARE(image, expected);
     }
 
     void itGrowsWithTheTextSize()

@@ -1,17 +1,24 @@
+#include "kits/calendar/tokens.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/automation_board/automation_board_palette.h"
+#include "screens/calendar/calendar_palette.h"
+#include "screens/calendar/filter_sheet.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 #include <QTextLayout>
 
@@ -680,6 +687,215 @@ private Q_SLOTS:
         }
         QCOMPARE(paint(style), expected);
         QVERIFY(paint(style.withSquareDot(-1)) != expected);
+    }
+
+    void aChipInFamiliesOfItsOwnKeepsTheBoardsLook_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("solid");
+        QTest::addColumn<int>("width");
+        QTest::newRow("a count: at least 24 wide") << QStringLiteral("3") << false << 0;
+        QTest::newRow("a state") << QStringLiteral("Em execução") << false << 0;
+        QTest::newRow("solid") << QStringLiteral("codex") << true << 0;
+        QTest::newRow("Japanese") << QStringLiteral("実行中・待機") << false << 0;
+        QTest::newRow("squeezed: cut") << QStringLiteral("Aguardando aprovação") << false << 60;
+    }
+    void aChipInFamiliesOfItsOwnKeepsTheBoardsLook()
+    {
+        // The operations dashboard draws its text in the language's families at whole pixels
+        // and its chips as pills half a pixel inside: a chip in those families is measured and
+        // drawn as the board did by hand.
+        QFETCH(QString, text);
+        QFETCH(bool, solid);
+        QFETCH(int, width);
+        const QStringList families = KTheme::families(QStringLiteral("jp"));
+        const QRgb ink = dx_palette::kCyan;
+        const KChipStyle style = dx_palette::dxChipIn(ink, solid).withFamilies(families);
+        QCOMPARE(kChip.families, nullptr);
+        // One kept list per distinct list.
+        QCOMPARE(kChip.withFamilies(families).families, style.families);
+        QFont font;
+        font.setFamilies(families);
+        font.setPixelSize(11);
+        font.setWeight(QFont::DemiBold);
+        QCOMPARE(style.font(), font);
+        const QFontMetricsF metrics(font);
+        const QSize natural(std::max(int(std::ceil(metrics.horizontalAdvance(text))) + 16, 24),
+                            int(std::ceil(metrics.height())) + 4);
+        QCOMPARE(style.sizeFor(text), natural);
+        const QSize size(width > 0 ? width : natural.width(), natural.height());
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(QColor::fromRgba(dx_palette::kBackground));
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            const QRectF r = QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            if (solid) {
+                q.setPen(Qt::NoPen);
+                q.setBrush(QColor::fromRgba(ink));
+            } else {
+                q.setPen(QPen(QColor::fromRgba(ink), 1));
+                q.setBrush(dx_palette::withOpacity(ink, 0.10));
+            }
+            q.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+            q.setFont(font);
+            q.setPen(QColor::fromRgba(solid ? dx_palette::kOnChip : ink));
+            const QRect inner = expected.rect().adjusted(7, 1, -7, -1);
+            q.drawText(inner, Qt::AlignCenter,
+                       metrics.elidedText(text, Qt::ElideRight, inner.width()));
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor::fromRgba(dx_palette::kBackground));
+        {
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), style, text);
+        }
+        QCOMPARE(image, expected);
+        if (width > 0)
+            QVERIFY(style.shownText(text, width) != text);
+    }
+
+    void aChipAtFractionsOfAPixelKeepsItsIconOnWholePixels_data()
+    {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<QString>("scope");
+        QTest::newRow("whole pixels") << QPointF(2, 1) << false << false << "external";
+        QTest::newRow("fractions") << QPointF(3.3, 2.7) << false << false << "internal";
+        QTest::newRow("fractions, icon") << QPointF(5.55, 1.5) << false << true << "visitor";
+        QTest::newRow("compact, icon") << QPointF(1.875, 3.25) << true << true << "visitor";
+        QTest::newRow("compact") << QPointF(0.4, 0.6) << true << false << "external";
+    }
+    void aChipAtFractionsOfAPixelKeepsItsIconOnWholePixels()
+    {
+        // A calendar line places its scope badge after a measured time: the ground and the
+        // text sit at the fractions, the icon on whole pixels, as the line drew it by hand.
+        QFETCH(QPointF, at);
+        QFETCH(bool, compact);
+        QFETCH(bool, icon);
+        QFETCH(QString, scope);
+        const KChipStyle style = kcalScopeBadgeStyle(scope, compact, icon);
+        const QString text = QStringLiteral("Vis 3");
+        const int pad = compact ? 3 : 4;
+        const int iconSide = KTheme::px(compact ? 9 : 11);
+        const int h = KTheme::px(compact ? 11 : 15);
+        const QFont font = KKitStyle::font(compact ? 8.5 : 10, QFont::Bold);
+        const int w =
+            2 * pad + QFontMetrics(font).horizontalAdvance(text) + (icon ? iconSide + 2 : 0);
+        QCOMPARE(style.sizeFor(text), QSize(w, h));
+        const QIcon group = KIcons::named(QStringLiteral("group"), style.tone.fg);
+        const QSize size(w + 8, h + 6);
+        const QRectF box(at, QSizeF(w, h));
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(QPen(style.tone.line, 1));
+            q.setBrush(style.tone.bg);
+            q.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+            qreal x = box.left() + pad;
+            if (icon) {
+                group.paint(
+                    &q, QRect(int(x), int(box.top() + (h - iconSide) / 2.0), iconSide, iconSide));
+                x += iconSide + 2;
+            }
+            q.setPen(style.tone.fg);
+            q.setFont(font);
+            q.drawText(QRectF(x, box.top(), box.right() - x, h), Qt::AlignLeft | Qt::AlignVCenter,
+                       text);
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            kPaintChip(p, box, style, text, icon ? group : QIcon());
+        }
+        QCOMPARE(image, expected);
+    }
+
+    void aPillWithTwoIconsAndAnOutlineAPixelInsideKeepsItsLook_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("endIcon");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<int>("squeeze");
+        QTest::newRow("icon") << "person" << QString() << false << false << 0;
+        QTest::newRow("icon, chosen") << "public" << QString() << true << false << 0;
+        QTest::newRow("text alone, hovered") << QString() << QString() << false << true << 0;
+        QTest::newRow("end mark") << QString() << "close" << false << false << 0;
+        QTest::newRow("both, chosen, hovered") << "checklist"
+                                               << "close" << true << true << 0;
+        QTest::newRow("both, squeezed: cut") << "person"
+                                             << "close" << false << false << 30;
+    }
+    void aPillWithTwoIconsAndAnOutlineAPixelInsideKeepsItsLook()
+    {
+        // The calendar's filter pill: an icon before the text and a remove mark after it, each
+        // in its own ink, an outline a pixel inside and the kit's shade under the marks, drawn
+        // as the sheet drew its pills by hand.
+        QFETCH(QString, icon);
+        QFETCH(QString, endIcon);
+        QFETCH(bool, chosen);
+        QFETCH(bool, hovered);
+        QFETCH(int, squeeze);
+        const QString text = QStringLiteral("Ana Lima (eu)");
+        std::unique_ptr<KChipButton> pill(kcalFilterPill(text, icon, endIcon));
+        kcalChoosePill(pill.get(), chosen);
+        QCOMPARE(kcalPillChosen(pill.get()), chosen);
+        const QFont font = KKitStyle::font(13, QFont::DemiBold);
+        const QFontMetrics metrics(font);
+        int w = 12 + metrics.horizontalAdvance(text) + 12;
+        if (!icon.isEmpty())
+            w += 18 + 6;
+        if (!endIcon.isEmpty())
+            w += 6 + 16;
+        const QSize natural(w, std::max(38, metrics.height() + 16));
+        QCOMPARE(pill->sizeHint(), natural);
+        const QSize size(natural.width() - squeeze, natural.height());
+        pill->resize(size);
+        pill->setAttribute(Qt::WA_UnderMouse, hovered);
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            const QPainterPath shape =
+                KKitStyle::roundedPath(QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10);
+            q.fillPath(shape, chosen ? calpal::kChosen : QColor(Qt::white));
+            q.strokePath(shape, QPen(chosen ? calpal::kChosen : calpal::kFieldBorder, 1));
+            KKitStyle::paintInteraction(q, shape, hovered, false, false);
+            const QColor fg = chosen ? QColor(Qt::white) : calpal::kInk;
+            int x = 12;
+            const int cy = size.height() / 2;
+            if (!icon.isEmpty()) {
+                KKitStyle::paintIcon(q, QRectF(x, cy - 9, 18, 18), KIcons::named(icon),
+                                     chosen ? fg : calpal::kChosen);
+                x += 24;
+            }
+            const int room = size.width() - x - 12 - (endIcon.isEmpty() ? 0 : 22);
+            q.setFont(font);
+            q.setPen(fg);
+            // A text whose rounded advance fits is shown whole.
+            const QString shown = metrics.horizontalAdvance(text) <= room
+                                      ? text
+                                      : metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+            q.drawText(QRect(x, 0, std::max(0, room), size.height()),
+                       Qt::AlignVCenter | Qt::AlignLeft, shown);
+            if (!endIcon.isEmpty())
+                KKitStyle::paintIcon(q, QRectF(size.width() - 12 - 16, cy - 8, 16, 16),
+                                     KIcons::named(endIcon), chosen ? fg : calpal::kMuted);
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        pill->render(&image, {}, {}, QWidget::DrawChildren);
+        QCOMPARE(image, expected);
+        QCOMPARE(pill->shownText() == text, squeeze == 0);
     }
 
     void aLeadIsDrawnWholeBeforeTheText()

@@ -205,44 +205,35 @@ private:
 class KCalTipTimer;
 class QPainter;
 
-/// The small badge that marks an item as external, visitor or internal. Other scopes (the
-/// empty one too) show nothing and take no room. Painted by the views that draw items
-/// themselves (`paint`), and as a widget. Owned by its parent; UI thread.
-class KCalScopeBadge final : public QWidget {
-    Q_OBJECT
-public:
-    struct Spec {
-        QString scope;
-        bool compact = false;
-        int visitorCount = 0;
-        bool verbose = false; ///< the visitor count in words ("Vis 3 people")
-    };
-
-    KCalScopeBadge(Spec spec, const KCalLabels &labels, QWidget *parent = nullptr);
-
-    /// True for the three scopes that have a badge.
-    [[nodiscard]] static bool hasBadge(const QString &scope);
-    /// The badge's text ("Ext", "Vis3", "Vis 3 people", "来3"); empty for other scopes.
-    [[nodiscard]] static QString text(const Spec &spec, const KCalLabels &labels);
-    /// The tool tip: the scope's long text, for visitors with a count " · " and the count.
-    [[nodiscard]] static QString toolTip(const Spec &spec, const KCalLabels &labels);
-    /// The room the badge takes, its trailing gap included; 0 for other scopes.
-    [[nodiscard]] static int width(const Spec &spec, const KCalLabels &labels);
-    [[nodiscard]] static int height(bool compact);
-    /// Paints the badge with its top left at `at`, vertically centred on a line of
-    /// `lineHeight`; returns the room taken (as `width`).
-    static int paint(QPainter &p, QPointF at, qreal lineHeight, const Spec &spec,
-                     const KCalLabels &labels);
-
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Spec m_spec;
-    KCalLabels m_labels;
+/// What the small badge that marks an item as external, visitor or internal shows. Other
+/// scopes (the empty one too) show nothing and take no room. The badge is a chip in
+/// `kcalScopeBadgeStyle`, painted by the views that draw items themselves
+/// (`kcalPaintScopeBadge`) and as a chip label (`kcalScopeBadge`). Value.
+struct KCalScopeBadgeSpec {
+    QString scope;
+    bool compact = false;
+    int visitorCount = 0;
+    bool verbose = false; ///< the visitor count in words ("Vis 3 people")
 };
+
+/// True for the three scopes that have a badge.
+[[nodiscard]] bool kcalHasScopeBadge(const QString &scope);
+/// The badge's text ("Ext", "Vis3", "Vis 3 people", "来3"); empty for other scopes.
+[[nodiscard]] QString kcalScopeBadgeText(const KCalScopeBadgeSpec &spec, const KCalLabels &labels);
+/// The tool tip: the scope's long text, for visitors with a count " · " and the count.
+[[nodiscard]] QString kcalScopeBadgeToolTip(const KCalScopeBadgeSpec &spec,
+                                            const KCalLabels &labels);
+/// The room the badge takes, its trailing gap included; 0 for other scopes.
+[[nodiscard]] int kcalScopeBadgeWidth(const KCalScopeBadgeSpec &spec, const KCalLabels &labels);
+[[nodiscard]] int kcalScopeBadgeHeight(bool compact);
+/// Paints the badge with its top left at `at`, vertically centred on a line of `lineHeight`;
+/// returns the room taken (as `kcalScopeBadgeWidth`).
+int kcalPaintScopeBadge(QPainter &p, QPointF at, qreal lineHeight, const KCalScopeBadgeSpec &spec,
+                        const KCalLabels &labels);
+/// The badge as a chip label with its tool tip, hidden for other scopes; its trailing gap is
+/// the layout's. Owned by `parent`; UI thread.
+[[nodiscard]] QWidget *kcalScopeBadge(const KCalScopeBadgeSpec &spec, const KCalLabels &labels,
+                                      QWidget *parent = nullptr);
 
 /// One item as a single line: in a month cell and in the all-day row of the day and week
 /// views. Compact: a 15 px tinted chip with the badge and the title. Otherwise 19 px high: an

@@ -17,44 +17,24 @@
 
 namespace {
 
-struct ScopeLook {
-    QColor fill;
-    QColor border;
-    QColor text;
-};
-
-ScopeLook lookOf(const QString &scope)
-{
-    if (scope == QLatin1String("external"))
-        return {KCalTokens::kExternal, KCalTokens::kExternal, Qt::white};
-    if (scope == QLatin1String("visitor"))
-        return {KCalTokens::kVisitor, KCalTokens::kVisitor, Qt::white};
-    return {KCalTokens::kInternalFill, KCalTokens::kInternalBorder, KCalTokens::kInternalText};
-}
-
-bool showsPeopleIcon(const KCalScopeBadge::Spec &spec)
+bool showsPeopleIcon(const KCalScopeBadgeSpec &spec)
 {
     return spec.scope == QLatin1String("visitor") && (spec.verbose || spec.visitorCount < 1);
 }
 
-QFont badgeFont(bool compact)
+KChipStyle badgeStyle(const KCalScopeBadgeSpec &spec)
 {
-    return KKitStyle::font(compact ? 8.5 : 10, QFont::Bold);
+    return kcalScopeBadgeStyle(spec.scope, spec.compact, showsPeopleIcon(spec));
 }
 
-int padOf(bool compact)
+QIcon badgeIcon(const KCalScopeBadgeSpec &spec, const KChipStyle &style)
 {
-    return compact ? 3 : 4;
+    return showsPeopleIcon(spec) ? KIcons::named(QStringLiteral("group"), style.tone.fg) : QIcon();
 }
 
 int gapOf(bool compact)
 {
-    return compact ? 3 : 4;
-}
-
-int iconSizeOf(bool compact)
-{
-    return KTheme::px(compact ? 9 : 11);
+    return compact ? kScopeBadgeCompactGap : kScopeBadgeGap;
 }
 
 constexpr int kLineHeight = 19;
@@ -64,21 +44,13 @@ constexpr int kCompactHeight = 15;
 
 // ---- scope badge
 
-KCalScopeBadge::KCalScopeBadge(Spec spec, const KCalLabels &labels, QWidget *parent)
-    : QWidget(parent), m_spec(std::move(spec)), m_labels(labels)
-{
-    setToolTip(toolTip(m_spec, m_labels).toHtmlEscaped());
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setVisible(hasBadge(m_spec.scope));
-}
-
-bool KCalScopeBadge::hasBadge(const QString &scope)
+bool kcalHasScopeBadge(const QString &scope)
 {
     return scope == QLatin1String("external") || scope == QLatin1String("visitor") ||
            scope == QLatin1String("internal");
 }
 
-QString KCalScopeBadge::text(const Spec &spec, const KCalLabels &labels)
+QString kcalScopeBadgeText(const KCalScopeBadgeSpec &spec, const KCalLabels &labels)
 {
     if (spec.scope == QLatin1String("external"))
         return labels.scopeExternalShort();
@@ -94,7 +66,7 @@ QString KCalScopeBadge::text(const Spec &spec, const KCalLabels &labels)
     return shortText + QString::number(spec.visitorCount);
 }
 
-QString KCalScopeBadge::toolTip(const Spec &spec, const KCalLabels &labels)
+QString kcalScopeBadgeToolTip(const KCalScopeBadgeSpec &spec, const KCalLabels &labels)
 {
     if (spec.scope == QLatin1String("external"))
         return labels.scopeExternal();
@@ -108,61 +80,40 @@ QString KCalScopeBadge::toolTip(const Spec &spec, const KCalLabels &labels)
     return labels.scopeVisitor();
 }
 
-int KCalScopeBadge::height(bool compact)
+int kcalScopeBadgeHeight(bool compact)
 {
-    return KTheme::px(compact ? 11 : 15);
+    return KTheme::px(compact ? kScopeBadgeCompactHeight : kScopeBadgeHeight);
 }
 
-int KCalScopeBadge::width(const Spec &spec, const KCalLabels &labels)
+int kcalScopeBadgeWidth(const KCalScopeBadgeSpec &spec, const KCalLabels &labels)
 {
-    if (!hasBadge(spec.scope))
+    if (!kcalHasScopeBadge(spec.scope))
         return 0;
-    const QFontMetrics metrics(badgeFont(spec.compact));
-    int w = 2 * padOf(spec.compact) + metrics.horizontalAdvance(text(spec, labels));
-    if (showsPeopleIcon(spec))
-        w += iconSizeOf(spec.compact) + 2;
-    return w + gapOf(spec.compact);
+    return badgeStyle(spec).sizeFor(kcalScopeBadgeText(spec, labels)).width() + gapOf(spec.compact);
 }
 
-int KCalScopeBadge::paint(QPainter &p, QPointF at, qreal lineHeight, const Spec &spec,
-                          const KCalLabels &labels)
+int kcalPaintScopeBadge(QPainter &p, QPointF at, qreal lineHeight, const KCalScopeBadgeSpec &spec,
+                        const KCalLabels &labels)
 {
-    const int room = width(spec, labels);
+    const int room = kcalScopeBadgeWidth(spec, labels);
     if (room == 0)
         return 0;
-    const ScopeLook look = lookOf(spec.scope);
-    const int h = height(spec.compact);
+    const KChipStyle style = badgeStyle(spec);
+    const int h = style.height;
     const QRectF box(at.x(), at.y() + (lineHeight - h) / 2, room - gapOf(spec.compact), h);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(look.border, 1));
-    p.setBrush(look.fill);
-    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    qreal x = box.left() + padOf(spec.compact);
-    if (showsPeopleIcon(spec)) {
-        const int icon = iconSizeOf(spec.compact);
-        KIcons::named(QStringLiteral("group"), look.text)
-            .paint(&p, QRect(int(x), int(box.top() + (h - icon) / 2.0), icon, icon));
-        x += icon + 2;
-    }
-    p.setPen(look.text);
-    p.setFont(badgeFont(spec.compact));
-    p.drawText(QRectF(x, box.top(), box.right() - x, h), Qt::AlignLeft | Qt::AlignVCenter,
-               text(spec, labels));
-    p.restore();
+    kPaintChip(p, box, style, kcalScopeBadgeText(spec, labels), badgeIcon(spec, style));
     return room;
 }
 
-QSize KCalScopeBadge::sizeHint() const
+QWidget *kcalScopeBadge(const KCalScopeBadgeSpec &spec, const KCalLabels &labels, QWidget *parent)
 {
-    const int w = width(m_spec, m_labels);
-    return w ? QSize(w, height(m_spec.compact)) : QSize(0, 0);
-}
-
-void KCalScopeBadge::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    paint(p, QPointF(0, 0), QWidget::height(), m_spec, m_labels);
+    const KChipStyle style = badgeStyle(spec);
+    auto *chip =
+        new KChipLabel(kcalScopeBadgeText(spec, labels), style, badgeIcon(spec, style), parent);
+    chip->setToolTip(kcalScopeBadgeToolTip(spec, labels).toHtmlEscaped());
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    chip->setVisible(kcalHasScopeBadge(spec.scope));
+    return chip;
 }
 
 // ---- item line
@@ -220,7 +171,7 @@ void KCalItemLine::paintLine(QPainter &p, const QRectF &area, const KCalItem &it
     if (item.closed)
         p.setOpacity(p.opacity() * 0.6);
 
-    KCalScopeBadge::Spec badge{item.scope, compact, item.visitorCount, false};
+    KCalScopeBadgeSpec badge{item.scope, compact, item.visitorCount, false};
     QColor titleColor = past ? KCalTokens::kPastTitle : KCalTokens::kInk;
     QFont titleFont = KKitStyle::font(12);
     bool elide = true;
@@ -264,7 +215,7 @@ void KCalItemLine::paintLine(QPainter &p, const QRectF &area, const KCalItem &it
         x += QFontMetricsF(timeFont).horizontalAdvance(time) + 4;
     }
 
-    x += KCalScopeBadge::paint(p, QPointF(x, 0), h, badge, labels);
+    x += kcalPaintScopeBadge(p, QPointF(x, 0), h, badge, labels);
     titleFont.setStrikeOut(item.closed);
     p.setFont(titleFont);
     p.setPen(titleColor);
@@ -535,8 +486,8 @@ KCalScopeLegend::KCalScopeLegend(const KCalLabels &labels, bool compact, QWidget
         auto *entryRow = new QHBoxLayout(entry);
         entryRow->setContentsMargins(0, 0, 0, 0);
         entryRow->setSpacing(0);
-        entryRow->addWidget(
-            new KCalScopeBadge({QLatin1String(scope), false, 0, false}, labels, entry));
+        entryRow->addWidget(kcalScopeBadge({QLatin1String(scope), false, 0, false}, labels, entry));
+        entryRow->addSpacing(kScopeBadgeGap);
         if (!compact) {
             entryRow->addWidget(
                 new KKitLabel(text, 12, QFont::Normal, KCalTokens::kSmallText, entry));

@@ -1,5 +1,7 @@
 #include "kits/calendar/tokens.h"
 
+#include "ui/theme/theme.h"
+
 #include <QAbstractScrollArea>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
@@ -191,4 +193,21 @@ void KCalCellScroll::applyFade()
     mask.setColorAt(1, Qt::transparent);
     m_fade->setOpacity(1.0);
     m_fade->setOpacityMask(mask);
+}
+
+KChipStyle kcalScopeBadgeStyle(const QString &scope, bool compact, bool icon)
+{
+    KChipStyle style = compact ? kScopeBadgeCompact : kScopeBadge;
+    style = style.withHeight(KTheme::px(compact ? kScopeBadgeCompactHeight : kScopeBadgeHeight));
+    if (icon)
+        style = style.withIcon(KTheme::px(compact ? kScopeBadgeCompactIcon : kScopeBadgeIcon),
+                               kScopeBadgeIconGap);
+    if (scope == QLatin1String("external"))
+        return style.withTone(
+            KToneColors{QColor(Qt::white), KCalTokens::kExternal, KCalTokens::kExternal});
+    if (scope == QLatin1String("visitor"))
+        return style.withTone(
+            KToneColors{QColor(Qt::white), KCalTokens::kVisitor, KCalTokens::kVisitor});
+    return style.withTone(KToneColors{KCalTokens::kInternalText, KCalTokens::kInternalFill,
+                                      KCalTokens::kInternalBorder});
 }

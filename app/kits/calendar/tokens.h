@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/calendar/calendar.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -51,6 +52,31 @@ struct KCalTokens {
     static constexpr int kTooltipDelayMs = 600;
     static constexpr int kDayTooltipDelayMs = 400; ///< days of the year view
 };
+
+/// The scope badge: bold 10-pixel text 4 from the ends (after the visitors' icon, 2 after it),
+/// corners of 3 on a ground half a pixel inside, measured to the text's advance; the text may
+/// reach into the padding. 15 high at the text scale, its icon 11, and 4 free after it.
+inline constexpr KChipStyle kScopeBadge = kChip.withFont(10, QFont::Bold)
+                                              .withPadding(QMargins(4, 0, 4, 0))
+                                              .withBorder(3)
+                                              .withInset()
+                                              .withSlack(0)
+                                              .withTextAtStart()
+                                              .withTextOverPadding();
+inline constexpr int kScopeBadgeHeight = 15;
+inline constexpr int kScopeBadgeIcon = 11;
+inline constexpr int kScopeBadgeIconGap = 2;
+inline constexpr int kScopeBadgeGap = 4;
+/// The compact badge (a week's all-day row, a month cell's line): 8.5-pixel text 3 from the
+/// ends, 11 high, its icon 9, 3 free after it.
+inline constexpr KChipStyle kScopeBadgeCompact =
+    kScopeBadge.withFont(8.5, QFont::Bold).withPadding(QMargins(3, 0, 3, 0));
+inline constexpr int kScopeBadgeCompactHeight = 11;
+inline constexpr int kScopeBadgeCompactIcon = 9;
+inline constexpr int kScopeBadgeCompactGap = 3;
+/// The badge of `scope` (external, visitor, internal) as a chip at the text scale, with room
+/// for the visitors' icon when `icon`.
+[[nodiscard]] KChipStyle kcalScopeBadgeStyle(const QString &scope, bool compact, bool icon);
 
 /// The background of a day: holidays and Sundays light red, Saturdays light blue, none for
 /// working days (a working-day mark included). Invalid colour for none.

@@ -567,14 +567,14 @@ private:
         const bool badged =
             item.scope == QLatin1String("external") || item.scope == QLatin1String("visitor") ||
             (item.scope == QLatin1String("internal") && r.width() >= kInternalBadgeWidth);
-        const KCalScopeBadge::Spec badge{item.scope, true, item.visitorCount, false};
+        const KCalScopeBadgeSpec badge{item.scope, true, item.visitorCount, false};
 
         if (r.height() >= kTallBlock) {
             const qreal top = inner.top() + type.timeMetrics.height();
             qreal indent = 0;
             if (badged)
-                indent = KCalScopeBadge::paint(p, QPointF(inner.left(), top),
-                                               type.titleMetrics.height(), badge, labels);
+                indent = kcalPaintScopeBadge(p, QPointF(inner.left(), top),
+                                             type.titleMetrics.height(), badge, labels);
             const int lines =
                 qBound(1, int((inner.bottom() - top) / type.titleMetrics.height()), 3);
             BlockText &text = m_texts[&item];
@@ -597,7 +597,7 @@ private:
             qreal x = timeArea.right() + 4;
             const qreal badgeX = x;
             if (badged)
-                x += KCalScopeBadge::width(badge, labels);
+                x += kcalScopeBadgeWidth(badge, labels);
             const QRectF titleArea(x, inner.top(), qMax<qreal>(0, inner.right() - x),
                                    inner.height());
             BlockText &text = m_texts[&item];
@@ -618,8 +618,8 @@ private:
             paintShaped(p, text.time, timeArea.topLeft());
             p.setClipRect(inner);
             if (badged)
-                KCalScopeBadge::paint(p, QPointF(badgeX, inner.top()), type.titleMetrics.height(),
-                                      badge, labels);
+                kcalPaintScopeBadge(p, QPointF(badgeX, inner.top()), type.titleMetrics.height(),
+                                    badge, labels);
             p.setPen(KCalTokens::kBlockTitle);
             paintShaped(p, text.title, titleArea.topLeft());
         }

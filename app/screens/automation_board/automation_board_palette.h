@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
+
 #include <QColor>
 #include <QRgb>
 
@@ -79,6 +81,25 @@ inline constexpr QRgb kWhite = 0xFFFFFFFF;
 [[nodiscard]] inline QColor color(QRgb c)
 {
     return QColor::fromRgba(c);
+}
+
+/// The dashboard's chip (a state, an account, a probe, a panel's count): 10.5-pixel semibold
+/// text 7 from the ends, a pill half a pixel inside, measured in fractional metrics rounded up
+/// with 2 pixels to spare, at least 24 wide.
+inline constexpr KChipStyle kDxChip = kChip.withFont(10.5, QFont::DemiBold)
+                                          .withPadding(QMargins(7, 2, 7, 2))
+                                          .withInset()
+                                          .withRoundUp()
+                                          .withSlack(2)
+                                          .withMinWidth(24);
+
+/// The chip in `c`: not solid, the colour at 10 % with a border and the text in the colour;
+/// solid, the colour with dark text.
+[[nodiscard]] inline KChipStyle dxChipIn(QRgb c, bool solid)
+{
+    if (solid)
+        return kDxChip.withTone(KToneColors{color(kOnChip), color(c), color(c)});
+    return kDxChip.withBorder().withTone(KToneColors{color(c), withOpacity(c, 0.10), color(c)});
 }
 
 } // namespace dx_palette

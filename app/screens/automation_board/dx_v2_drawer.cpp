@@ -484,11 +484,11 @@ QWidget *dxTaskDetail(DxV2Screen &screen, const QString &name)
 
     const QString state = str("state");
     QList<QWidget *> chips;
-    auto *stateChip = new DxChip(r.stateLabel(state), DxC::state(state), false, fam);
+    auto *stateChip = dxChip(r.stateLabel(state), DxC::state(state), false, fam);
     stateChip->setObjectName(QStringLiteral("dx2_task_state"));
     chips.append(stateChip);
     if (dxBool(kjson::at(task, "priority"))) {
-        auto *priority = new DxChip(t("t_priority"), kAmber, false, fam);
+        auto *priority = dxChip(t("t_priority"), kAmber, false, fam);
         priority->setObjectName(QStringLiteral("dx2_task_priority"));
         chips.append(priority);
     }
@@ -500,7 +500,7 @@ QWidget *dxTaskDetail(DxV2Screen &screen, const QString &name)
     rows.append({t("t_who"), str("who")});
     const QString account = DxRules::accOfTask(task);
     if (!account.isEmpty()) {
-        QList<QWidget *> parts{new DxChip(r.accLabel(account), DxC::acc(account), false, fam)};
+        QList<QWidget *> parts{dxChip(r.accLabel(account), DxC::acc(account), false, fam)};
         if (!str("pool").isEmpty())
             parts.append(new DxLine(r.poolLabel(str("pool")), dxTs(fam, 13, kText)));
         rows.append({t("t_account"), {}, rowOf(parts, 6)});

@@ -316,16 +316,16 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     int n = 0;
     for (const DxProbeRecord &probe : page.probes) {
         const DxProbeFace face = DxProbeFace::of(probe, t);
-        auto *chip = new DxChip(face.text, face.color, false, fam);
+        auto *chip = dxChip(face.text, face.color, false, fam);
         chip->setObjectName(QStringLiteral("dx2_probe:") + QString::number(n++));
         flow->addWidget(chip);
     }
     const qint64 total = page.veliaSlots;
     if (total > 0) {
-        auto *chip = new DxChip(
-            t("velia_slots", {{QStringLiteral("t"), kjson::Value(total)},
-                              {QStringLiteral("c"), kjson::Value(page.veliaChatReserve)}}),
-            kBlue, false, fam);
+        auto *chip =
+            dxChip(t("velia_slots", {{QStringLiteral("t"), kjson::Value(total)},
+                                     {QStringLiteral("c"), kjson::Value(page.veliaChatReserve)}}),
+                   kBlue, false, fam);
         chip->setObjectName(QStringLiteral("dx2_velia_slots"));
         flow->addWidget(chip);
     }

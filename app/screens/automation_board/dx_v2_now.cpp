@@ -816,7 +816,7 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
     auto *title = new DxLine(t("s_queue").toUpper(), dxTs(fam, 11.5, kCyan, 1.6, 700), heading);
     title->setObjectName(QStringLiteral("dx2_queue_title"));
     headRow->addWidget(title, 0, Qt::AlignBottom);
-    auto *badge = new DxChip(QString::number(waiting.size()), kCyan, false, fam, heading);
+    auto *badge = dxChip(QString::number(waiting.size()), kCyan, false, fam, heading);
     badge->setObjectName(QStringLiteral("dx2_queue-count"));
     headRow->addWidget(badge, 0, Qt::AlignBottom);
     headRow->addStretch(1);
@@ -843,8 +843,8 @@ bool dxRefreshNowPanel(QWidget *panel, DxV2Screen &screen)
     const QList<kjson::Object> waiting = dxWaitingTasks(snapshot);
     auto *cards = panel->findChild<DxNowList *>(QStringLiteral("dx2_now_cards"));
     auto *rows = panel->findChild<DxNowList *>(QStringLiteral("dx2_now_rows"));
-    auto *count = panel->findChild<DxChip *>(QStringLiteral("dx2_now-count"));
-    auto *queueCount = panel->findChild<DxChip *>(QStringLiteral("dx2_queue-count"));
+    auto *count = panel->findChild<KChipLabel *>(QStringLiteral("dx2_now-count"));
+    auto *queueCount = panel->findChild<KChipLabel *>(QStringLiteral("dx2_queue-count"));
     // An empty list shows a line in its place: another shape is built anew.
     if (running.isEmpty() != (cards == nullptr) || waiting.isEmpty() != (rows == nullptr) ||
         !count || !queueCount)

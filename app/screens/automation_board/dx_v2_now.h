@@ -61,7 +61,7 @@ private:
     DxStyle m_style;
 };
 
-/// A chip painted in place (the look of `DxChip`): its size for a text, and its painting
+/// A chip painted in place (the look of `dxChip`): its size for a text, and its painting
 /// (solid: the colour with dark text).
 [[nodiscard]] QSizeF dxChipSize(const QString &text, const QStringList &families);
 void dxPaintChip(QPainter &p, const QRectF &box, const QString &text, QRgb color,

@@ -280,56 +280,11 @@ QLabel *dxWrap(const QString &text, const DxStyle &style, QWidget *parent)
     return label;
 }
 
-DxChip::DxChip(const QString &text, QRgb color, bool solid, const QStringList &families,
-               QWidget *parent)
-    : QWidget(parent), m_text(text), m_color(color), m_solid(solid),
-      m_style(dxTs(families, 10.5, color, 0, 600))
+KChipLabel *dxChip(const QString &text, QRgb color, bool solid, const QStringList &families,
+                   QWidget *parent)
 {
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(text);
-}
-
-void DxChip::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
-}
-
-QSize DxChip::sizeHint() const
-{
-    const QFontMetricsF fm(m_style.font);
-    return QSize(int(std::ceil(fm.horizontalAdvance(m_text))) + 14 + 2,
-                 int(std::ceil(fm.height())) + 2 + 2);
-}
-
-QSize DxChip::minimumSizeHint() const
-{
-    return QSize(24, sizeHint().height());
-}
-
-void DxChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radius = r.height() / 2;
-    if (m_solid) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(m_color));
-    } else {
-        p.setPen(QPen(QColor::fromRgba(m_color), 1));
-        p.setBrush(dx_palette::withOpacity(m_color, 0.10));
-    }
-    p.drawRoundedRect(r, radius, radius);
-    p.setFont(m_style.font);
-    p.setPen(m_solid ? QColor::fromRgba(dx_palette::kOnChip) : QColor::fromRgba(m_color));
-    const QRect inner = rect().adjusted(7, 1, -7, -1);
-    p.drawText(inner, Qt::AlignCenter,
-               QFontMetricsF(m_style.font).elidedText(m_text, Qt::ElideRight, inner.width()));
+    return new KChipLabel(text, dx_palette::dxChipIn(color, solid).withFamilies(families), {},
+                          parent);
 }
 
 QWidget *dxH3(const QString &text, const QStringList &families, QWidget *parent)
@@ -405,7 +360,7 @@ DxPanel::DxPanel(QWidget *child, const QString &key, const DxPanelHead &head, bo
     title->setObjectName(key + QStringLiteral("-title"));
     header->addWidget(title, 0, Qt::AlignBottom);
     if (head.count) {
-        auto *badge = new DxChip(*head.count, kCyan, false, families, this);
+        auto *badge = dxChip(*head.count, kCyan, false, families, this);
         badge->setObjectName(key + QStringLiteral("-count"));
         header->addWidget(badge, 0, Qt::AlignBottom);
     }

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class KChipLabel;
 class QPainter;
 class QScrollArea;
 class QVBoxLayout;
@@ -101,28 +102,10 @@ void dxGlowText(QPainter &p, QPointF baseline, const QFont &font, const QString 
 /// Wrapping plain text in a style (a `QLabel` with its own palette).
 [[nodiscard]] QLabel *dxWrap(const QString &text, const DxStyle &style, QWidget *parent = nullptr);
 
-/// A pill holding `text` on one line: not solid, the colour at 10 % with a border and text in
-/// the colour; solid, the colour with dark text.
-class DxChip final : public QWidget {
-    Q_OBJECT
-public:
-    DxChip(const QString &text, QRgb color, bool solid, const QStringList &families,
-           QWidget *parent = nullptr);
-
-    [[nodiscard]] const QString &text() const { return m_text; }
-    void setText(const QString &text);
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QRgb m_color;
-    bool m_solid;
-    DxStyle m_style;
-};
+/// A pill holding `text` on one line, a chip label in `dx_palette::dxChipIn(color, solid)` in
+/// the language's `families`.
+[[nodiscard]] KChipLabel *dxChip(const QString &text, QRgb color, bool solid,
+                                 const QStringList &families, QWidget *parent = nullptr);
 
 /// A section heading inside a panel (upper case, muted, 10 above and 6 below).
 [[nodiscard]] QWidget *dxH3(const QString &text, const QStringList &families,

@@ -16,6 +16,7 @@
 #include "screens/calendar/calendar_filters.h"
 #include "screens/calendar/model/calendar_args.h"
 #include "screens/calendar/model/endpoints.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -246,46 +247,6 @@ QString reloadError(const std::exception_ptr &failure)
 } // namespace kcalav
 
 // ---- painted views
-
-KAvSlotChip::KAvSlotChip(QString times, QString length, QWidget *parent)
-    : QAbstractButton(parent), m_times(std::move(times)), m_length(std::move(length))
-{
-    setText(m_times + QStringLiteral("  ") + m_length);
-    setCursor(Qt::PointingHandCursor);
-}
-
-QSize KAvSlotChip::sizeHint() const
-{
-    QFont bold = font();
-    bold.setWeight(QFont::Bold);
-    const int width = 12 + 16 + 6 + QFontMetrics(bold).horizontalAdvance(m_times) +
-                      QFontMetrics(font()).horizontalAdvance(QStringLiteral("  ") + m_length) + 12;
-    return {width, 34};
-}
-
-void KAvSlotChip::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(avAlpha(calpal::kFree, underMouse() ? 0.9 : 0.5), 1));
-    painter.setBrush(underMouse() ? calpal::kFreeHover : calpal::kFreeIdle);
-    painter.drawRoundedRect(box, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
-    KIcons::named(QStringLiteral("add"), calpal::kFreeMark)
-        .paint(&painter, QRect(12, (height() - 16) / 2, 16, 16));
-    QFont bold = font();
-    bold.setWeight(QFont::Bold);
-    painter.setFont(bold);
-    painter.setPen(calpal::kFreeMark);
-    const int x = 12 + 16 + 6;
-    const int timesWidth = QFontMetrics(bold).horizontalAdvance(m_times);
-    painter.drawText(QRect(x, 0, timesWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     m_times);
-    painter.setFont(font());
-    painter.setPen(KTheme::kMuted);
-    painter.drawText(QRect(x + timesWidth, 0, width() - x - timesWidth, height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("  ") + m_length);
-}
 
 KAvRowBar::KAvRowBar(AvailabilityRow row, int hourFrom, int hourTo, QWidget *parent)
     : QWidget(parent), m_row(std::move(row)), m_hourFrom(hourFrom), m_hourTo(hourTo)
@@ -1033,7 +994,12 @@ QWidget *CalendarAvailabilityScreen::candidateCard(const AvailabilityDay &day)
     for (const AvailabilitySlot &slot : day.freeSlots) {
         const QString &from = slot.from;
         const QString &to = slot.to;
-        auto *chip = new KAvSlotChip(from + QStringLiteral("–") + to, slot.minutes + tr2("min"));
+        // A chip whose lead is the times and whose text the length after two spaces.
+        auto *chip = new KChipButton(QStringLiteral("  ") + slot.minutes + tr2("min"),
+                                     calpal::freeSlotChip(false));
+        chip->setLeadText(from + QStringLiteral("–") + to);
+        chip->setHoverStyle(calpal::freeSlotChip(true));
+        chip->setChipIcon(KIcons::named(QStringLiteral("add"), calpal::kFreeMark));
         chip->setObjectName(QStringLiteral("av-slot-") + date + u'-' + from);
         chip->setAccessibleName(dayText + u' ' + from + u' ' + tr2("to") + u' ' + to);
         connect(chip, &QAbstractButton::clicked, this, [this, slot] { pickFree(slot); });

@@ -75,22 +75,6 @@ struct Fetched {
 
 } // namespace kcalav
 
-/// A free time of a candidate day as a painted chip: "09:00–10:30" in dark green and, after
-/// two spaces, "90min" in grey; a click picks it. Owned by its card; UI thread.
-class KAvSlotChip final : public QAbstractButton {
-    Q_OBJECT
-public:
-    KAvSlotChip(QString times, QString length, QWidget *parent = nullptr);
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_times;
-    QString m_length;
-};
-
 /// The busy and free ranges of one person or resource over the daily window, painted.
 /// Owned by its card; UI thread.
 class KAvRowBar final : public QWidget {

@@ -3,7 +3,9 @@
 // The calendar screens' meanings on the theme's roles and tones: the month and list, the event
 // sheet and form, the filters, the availability and resource boards. One name per meaning.
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QColor>
 
@@ -45,6 +47,60 @@ inline constexpr QColor kResource = KTone::kBrand;
 inline constexpr QColor kTodayFill = KTone::kBrandTint;
 inline constexpr QColor kWeekday = KTone::kCharcoal;
 inline constexpr QColor kNoState = KTone::kSteelGrey;
+
+/// A free time of the availability finder: the times in bold dark green, then two spaces and
+/// the length in plain grey (14 pixels), after a 16-pixel add mark 12 from the left and 6
+/// before the text; 34 high, 12 free at the end, a line of the free green at half strength
+/// (90 % under the pointer) half a pixel inside, corners of the theme's small radius, measured
+/// to the texts' advances.
+inline constexpr KChipStyle kFreeSlotChip = kChip.withFont(14, QFont::Normal)
+                                                .withLead(QFont::Bold, 0, kFreeMark)
+                                                .withLeadSlack(1)
+                                                .withIcon(16, 6)
+                                                .withHeight(34)
+                                                .withPadding(QMargins(12, 0, 12, 0))
+                                                .withSlack(0)
+                                                .withBorder(KTheme::kRadiusSmall)
+                                                .withInset()
+                                                .withTextOverPadding();
+/// The free time's ground and line, idle and under the pointer, its length's ink.
+[[nodiscard]] inline KChipStyle freeSlotChip(bool hovered)
+{
+    QColor line = kFree;
+    line.setAlphaF(hovered ? 0.9 : 0.5);
+    return kFreeSlotChip.withTone(
+        KToneColors{KTheme::kMuted, hovered ? kFreeHover : kFreeIdle, line});
+}
+
+/// A pill of the filter sheet: 13-pixel semibold text 12 from the ends, at least 38 high (8
+/// above and below the text), corners of 10 on a ground whose 1-pixel outline sits a pixel
+/// inside, measured to the text's advance; an 18-pixel icon 6 before the text and a 16-pixel
+/// end mark (a chosen person's remove mark) 6 after it, both centred exactly.
+inline constexpr KChipStyle kFilterPill = kChip.withFont(13, QFont::DemiBold)
+                                              .withPadding(QMargins(12, 8, 12, 8))
+                                              .withMinHeight(38)
+                                              .withSlack(0)
+                                              .withBorder(10)
+                                              .withGroundInset(1)
+                                              .withTextAtStart();
+inline constexpr int kFilterPillIcon = 18;
+inline constexpr int kFilterPillIconGap = 6;
+inline constexpr int kFilterPillEndIcon = 16;
+inline constexpr int kFilterPillEndIconGap = 6;
+/// The pill with room for an icon and an end mark as asked: chosen, white on the calendar's blue;
+/// not, dark text on white in a grey line, the icon in the blue and the end mark grey.
+[[nodiscard]] inline KChipStyle filterPill(bool icon, bool endIcon, bool chosen)
+{
+    KChipStyle style = chosen ? kFilterPill.withTone(KToneColors{Qt::white, kChosen, kChosen})
+                              : kFilterPill.withTone(KToneColors{kInk, Qt::white, kFieldBorder});
+    if (icon)
+        style = style.withIcon(kFilterPillIcon, kFilterPillIconGap)
+                    .withExactIcon(chosen ? QColor(Qt::white) : kChosen);
+    if (endIcon)
+        style = style.withEndIcon(kFilterPillEndIcon, kFilterPillEndIconGap,
+                                  chosen ? QColor(Qt::white) : kMuted);
+    return style;
+}
 
 } // namespace calpal
 

@@ -3,6 +3,7 @@
 
 #include "core/detach.h"
 #include "ui/kit/action_button.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -119,71 +120,30 @@ void KCalFilterButton::paintEvent(QPaintEvent *)
 
 // ---- pill
 
-KCalPill::KCalPill(const QString &text, const QString &icon, bool selected, QWidget *parent)
-    : KTappable(parent), m_text(text), m_icon(icon), m_selected(selected)
+KChipButton *kcalFilterPill(const QString &text, const QString &icon, const QString &endIcon,
+                            QWidget *parent)
 {
-    setAccessibleName(text);
-    setCheckable(false);
-    setCursor(Qt::PointingHandCursor);
-    KKitStyle::followTextScale(this);
+    auto *pill = new KChipButton(
+        text, calpal::filterPill(!icon.isEmpty(), !endIcon.isEmpty(), false), parent);
+    // A pill keeps its whole text; the kit's shade lies under its marks.
+    pill->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    pill->setShadeUnderContent(true);
+    if (!icon.isEmpty())
+        pill->setChipIcon(KIcons::named(icon));
+    if (!endIcon.isEmpty())
+        pill->setEndIcon(KIcons::named(endIcon));
+    return pill;
 }
 
-void KCalPill::setSelected(bool selected)
+void kcalChoosePill(KChipButton *pill, bool chosen)
 {
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    update();
+    const KChipStyle &style = pill->chipStyle();
+    pill->setChipStyle(calpal::filterPill(style.iconSize > 0, style.endIconSize > 0, chosen));
 }
 
-void KCalPill::setTrailingIcon(const QString &icon)
+bool kcalPillChosen(const KChipButton *pill)
 {
-    m_trailing = icon;
-    updateGeometry();
-    update();
-}
-
-QSize KCalPill::sizeHint() const
-{
-    const QFontMetrics fm(KKitStyle::font(13, QFont::DemiBold));
-    int w = 12 + fm.horizontalAdvance(m_text) + 12;
-    if (!m_icon.isEmpty())
-        w += 18 + 6;
-    if (!m_trailing.isEmpty())
-        w += 6 + 16;
-    return {w, qMax(38, fm.height() + 16)};
-}
-
-QPainterPath KCalPill::tapShape() const
-{
-    return KKitStyle::roundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10);
-}
-
-void KCalPill::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = tapShape();
-    p.fillPath(shape, m_selected ? calpal::kChosen : QColor(Qt::white));
-    p.strokePath(shape, QPen(m_selected ? calpal::kChosen : calpal::kFieldBorder, 1));
-    paintFeedback(p);
-    const QColor fg = m_selected ? QColor(Qt::white) : calpal::kInk;
-    int x = 12;
-    const int cy = height() / 2;
-    if (!m_icon.isEmpty()) {
-        KKitStyle::paintIcon(p, QRectF(x, cy - 9, 18, 18), KIcons::named(m_icon),
-                             m_selected ? fg : calpal::kChosen);
-        x += 24;
-    }
-    const QFont font = KKitStyle::font(13, QFont::DemiBold);
-    const int room = width() - x - 12 - (m_trailing.isEmpty() ? 0 : 22);
-    const QString shown = QFontMetrics(font).elidedText(m_text, Qt::ElideRight, qMax(0, room));
-    p.setFont(font);
-    p.setPen(fg);
-    p.drawText(QRect(x, 0, qMax(0, room), height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
-    if (!m_trailing.isEmpty())
-        KKitStyle::paintIcon(p, QRectF(width() - 12 - 16, cy - 8, 16, 16),
-                             KIcons::named(m_trailing), m_selected ? fg : calpal::kMuted);
+    return pill->chipStyle().tone.bg == calpal::kChosen;
 }
 
 // ---- people list
@@ -449,7 +409,7 @@ void KCalFilterSheet::buildTools(QVBoxLayout *column)
     auto *flow = new KFlowLayout(host, 8, 8);
     for (const kjson::Object &tool : std::as_const(m_tools)) {
         const QString key = kjson::str(tool, "key");
-        auto *pill = new KCalPill(kjson::str(tool, "label"), toolIcon(key), false, host);
+        auto *pill = kcalFilterPill(kjson::str(tool, "label"), toolIcon(key), QString(), host);
         pill->setObjectName(QStringLiteral("cal-tool-") + key);
         connect(pill, &QAbstractButton::clicked, this, [this, tool] { Q_EMIT toolPicked(tool); });
         flow->addWidget(pill);
@@ -470,17 +430,17 @@ void KCalFilterSheet::buildPeople(QVBoxLayout *column)
 
     auto *pills = new QWidget;
     auto *flow = new KFlowLayout(pills, 8, 8);
-    m_all = new KCalPill(pl("all"), QStringLiteral("public"), false, pills);
+    m_all = kcalFilterPill(pl("all"), QStringLiteral("public"), QString(), pills);
     m_all->setObjectName(QStringLiteral("cal-people-all"));
     connect(m_all, &QAbstractButton::clicked, this, &KCalFilterSheet::chooseAll);
     flow->addWidget(m_all);
     if (me() > 0) {
-        m_me = new KCalPill(pl("me"), QStringLiteral("person"), false, pills);
+        m_me = kcalFilterPill(pl("me"), QStringLiteral("person"), QString(), pills);
         m_me->setObjectName(QStringLiteral("cal-people-me"));
         connect(m_me, &QAbstractButton::clicked, this, &KCalFilterSheet::chooseMe);
         flow->addWidget(m_me);
     }
-    m_choose = new KCalPill(pl("choose"), QStringLiteral("checklist"), false, pills);
+    m_choose = kcalFilterPill(pl("choose"), QStringLiteral("checklist"), QString(), pills);
     m_choose->setObjectName(QStringLiteral("cal-people-choose"));
     connect(m_choose, &QAbstractButton::clicked, this, &KCalFilterSheet::togglePicking);
     flow->addWidget(m_choose);
@@ -520,7 +480,7 @@ void KCalFilterSheet::buildGroups(QVBoxLayout *column)
     auto *host = new QWidget;
     auto *flow = new KFlowLayout(host, 8, 8);
     for (const QString &group : KCalFilters::groups()) {
-        auto *chip = new KCalPill(t(group), QString(), false, host);
+        auto *chip = kcalFilterPill(t(group), QString(), QString(), host);
         chip->setObjectName(QStringLiteral("cal-cat-") + group);
         connect(chip, &QAbstractButton::clicked, this,
                 [this, group] { setGroupShown(group, m_f.isHidden(group)); });
@@ -549,16 +509,16 @@ QString KCalFilterSheet::applyText() const
 void KCalFilterSheet::refresh()
 {
     if (m_all) {
-        m_all->setSelected(!m_picking && m_f.people.isEmpty());
+        kcalChoosePill(m_all, !m_picking && m_f.people.isEmpty());
         if (m_me)
-            m_me->setSelected(!m_picking && onlyMe());
-        m_choose->setSelected(m_picking || (!m_f.people.isEmpty() && !onlyMe()));
+            kcalChoosePill(m_me, !m_picking && onlyMe());
+        kcalChoosePill(m_choose, m_picking || (!m_f.people.isEmpty() && !onlyMe()));
         m_pickArea->setVisible(m_picking);
         m_model->setChosen(m_f.people);
         refreshChosen();
     }
-    for (KCalPill *chip : std::as_const(m_groupChips))
-        chip->setSelected(!m_f.isHidden(chip->objectName().mid(8)));
+    for (KChipButton *chip : std::as_const(m_groupChips))
+        kcalChoosePill(chip, !m_f.isHidden(chip->objectName().mid(8)));
     {
         const QSignalBlocker quiet(m_hideClosed);
         m_hideClosed->setChecked(m_f.hideClosed);
@@ -591,8 +551,7 @@ void KCalFilterSheet::refreshChosen()
         }
         if (name.isEmpty())
             name = QStringLiteral("#") + QString::number(id);
-        auto *chip = new KCalPill(name, QString(), false, row);
-        chip->setTrailingIcon(QStringLiteral("close"));
+        auto *chip = kcalFilterPill(name, QString(), QStringLiteral("close"), row);
         chip->setObjectName(QStringLiteral("cal-chosen-") + QString::number(id));
         connect(chip, &QAbstractButton::clicked, this, [this, id] { removePerson(id); });
         flow->addWidget(chip);

@@ -14,6 +14,7 @@
 #include <optional>
 
 class KActionButton;
+class KChipButton;
 class KSearchField;
 class KKitLabel;
 class QCheckBox;
@@ -39,30 +40,15 @@ private:
     int m_count;
 };
 
-/// A rounded outlined pill of the filter sheet with an icon (Material name) and a text: filled
-/// blue with white text when selected, white with a grey border otherwise. `trailingIcon`
-/// (a chosen person's remove mark) follows the text. Owned by its parent; UI thread.
-class KCalPill final : public KTappable {
-    Q_OBJECT
-public:
-    KCalPill(const QString &text, const QString &icon, bool selected, QWidget *parent = nullptr);
-    void setSelected(bool selected);
-    [[nodiscard]] bool isSelected() const { return m_selected; }
-    [[nodiscard]] QString text() const { return m_text; }
-    void setTrailingIcon(const QString &icon);
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    [[nodiscard]] QPainterPath tapShape() const override;
-
-private:
-    QString m_text;
-    QString m_icon;
-    QString m_trailing;
-    bool m_selected;
-};
+/// A rounded outlined pill of the filter sheet (a chip button in `calpal::filterPill`) with an
+/// icon (Material name; empty: none) and a text, and `endIcon` (a chosen person's remove mark)
+/// after the text: filled blue with white text when chosen, white with a grey border otherwise.
+/// The sheet decides which are chosen. Owned by `parent`; UI thread.
+[[nodiscard]] KChipButton *kcalFilterPill(const QString &text, const QString &icon,
+                                          const QString &endIcon, QWidget *parent = nullptr);
+/// Shows `pill` chosen or not.
+void kcalChoosePill(KChipButton *pill, bool chosen);
+[[nodiscard]] bool kcalPillChosen(const KChipButton *pill);
 
 /// One person the filter sheet offers.
 struct KCalPerson {
@@ -183,15 +169,15 @@ private:
 
     QWidget *m_chosenHost = nullptr;
     QVBoxLayout *m_chosenSlot = nullptr;
-    KCalPill *m_all = nullptr;
-    KCalPill *m_me = nullptr;
-    KCalPill *m_choose = nullptr;
+    KChipButton *m_all = nullptr;
+    KChipButton *m_me = nullptr;
+    KChipButton *m_choose = nullptr;
     QWidget *m_pickArea = nullptr;
     KSearchField *m_search = nullptr;
     KKitLabel *m_none = nullptr;
     KCalPeopleModel *m_model = nullptr;
     KCalPeopleList *m_list = nullptr;
-    QList<KCalPill *> m_groupChips;
+    QList<KChipButton *> m_groupChips;
     QCheckBox *m_hideClosed = nullptr;
     KActionButton *m_apply = nullptr;
 };

@@ -68,7 +68,9 @@ const KChipStyle &KChipButton::shownStyle() const
 {
     if (!isEnabled() && m_disabledStyle)
         return *m_disabledStyle;
-    return isChecked() && m_checkedStyle ? *m_checkedStyle : m_style;
+    if (isChecked() && m_checkedStyle)
+        return *m_checkedStyle;
+    return m_hoverStyle && isTappable() && isEnabled() && underMouse() ? *m_hoverStyle : m_style;
 }
 
 QString KChipButton::shownText() const
@@ -98,16 +100,50 @@ QSize KChipButton::minimumSizeHint() const
 void KChipButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    kPaintChip(p, rect(), shownStyle(), m_text, m_icon, m_lead);
-    paintFeedback(p);
+    if (m_shadeUnder) {
+        // The ground, the shade, then the marks and the text on a clear ground.
+        const KChipStyle &style = shownStyle();
+        kPaintChip(p, rect(), style, QString());
+        paintFeedback(p);
+        KChipStyle content = style;
+        content.tone.bg = Qt::transparent;
+        content.border = false;
+        kPaintChip(p, rect(), content, m_text, m_icon, m_lead, m_endIcon);
+        return;
+    }
+    kPaintChip(p, rect(), shownStyle(), m_text, m_icon, m_lead, m_endIcon);
+    if (!m_hoverStyle)
+        paintFeedback(p);
+    else if (isTappable() && isEnabled())
+        KKitStyle::paintInteraction(p, tapShape(), false, isDown(), showsKeyboardFocus());
 }
 
 QPainterPath KChipButton::tapShape() const
 {
     const KChipStyle &style = shownStyle();
-    const QRectF box(rect());
+    const qreal in = style.groundInset;
+    const QRectF box = QRectF(rect()).adjusted(in, in, -in, -in);
     const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
     return path;
+}
+
+void KChipButton::setHoverStyle(KChipStyle style)
+{
+    m_hoverStyle = style;
+    updateGeometry();
+    update();
+}
+
+void KChipButton::setEndIcon(QIcon icon)
+{
+    m_endIcon = std::move(icon);
+    update();
+}
+
+void KChipButton::setShadeUnderContent(bool under)
+{
+    m_shadeUnder = under;
+    update();
 }

@@ -30,9 +30,18 @@ public:
     void setCheckedStyle(KChipStyle style);
     /// The look while disabled (a choice that is locked).
     void setDisabledStyle(KChipStyle style);
+    /// The look under the pointer (of the same size), for a chip whose hover is a look of its
+    /// own (a free time turning a deeper green): shown instead of the kit's hover shade; press
+    /// and keyboard focus stay the kit's.
+    void setHoverStyle(KChipStyle style);
     void setChipIcon(QIcon icon);
-    /// The style drawn now: the disabled one while disabled, the checked one while checked, else
-    /// the plain one.
+    /// The icon after the text, for a style with room for one (`withEndIcon`).
+    void setEndIcon(QIcon icon);
+    /// Hover, press and focus drawn over the ground and under the icons and the text, for a
+    /// chip whose marks stay crisp under the shade.
+    void setShadeUnderContent(bool under);
+    /// The style drawn now: the disabled one while disabled, the checked one while checked, the
+    /// hover one under the pointer, else the plain one.
     [[nodiscard]] const KChipStyle &shownStyle() const;
     /// The text as it fits the current width.
     [[nodiscard]] QString shownText() const;
@@ -52,4 +61,7 @@ private:
     std::optional<KChipStyle> m_checkedStyle;
     std::optional<KChipStyle> m_disabledStyle;
     QIcon m_icon;
+    std::optional<KChipStyle> m_hoverStyle;
+    QIcon m_endIcon;
+    bool m_shadeUnder = false;
 };

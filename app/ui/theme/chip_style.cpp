@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 KChipStyle KChipStyle::tinted(const QColor &color, qreal groundAlpha) const
 {
@@ -25,21 +26,20 @@ int KChipStyle::markRoom() const
 {
     const int icon = iconSize > 0 ? iconSize + iconGap : 0;
     const int mark = dot.isValid() ? dotSize + dotGap : 0;
-    return icon + mark;
+    return icon + mark + (endIconSize > 0 ? endIconSize + endIconGap : 0);
 }
 
 QFont KChipStyle::font() const
 {
-    if (letterSpacing == 0)
-        return KKitStyle::font(fontPx, weight);
-    QFont f = KKitStyle::font(fontPx, weight);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    QFont f = families ? familiesFont(weight) : KKitStyle::font(fontPx, weight);
+    if (letterSpacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return f;
 }
 
 QFont KChipStyle::leadFont() const
 {
-    return KKitStyle::font(fontPx, leadWeight);
+    return families ? familiesFont(leadWeight) : KKitStyle::font(fontPx, leadWeight);
 }
 
 int KChipStyle::leadRoom(const QString &text) const
@@ -108,7 +108,8 @@ QString KChipStyle::shownText(const QString &text, int width, const QString &lea
 namespace {
 
 void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-               const QIcon &icon, const KChipIconPainter *iconPainter, const QString &lead)
+               const QIcon &icon, const KChipIconPainter *iconPainter, const QString &lead,
+               const QIcon &endIcon)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -120,7 +121,9 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
     p.setBrush(style.tone.bg);
     if (style.inset) {
         // One rounded rectangle half a pixel inside, its border drawn with it.
-        const qreal in = style.insetByLine ? style.lineWidth / 2 : 0.5;
+        const qreal in = style.groundInset > 0 ? style.groundInset
+                         : style.insetByLine   ? style.lineWidth / 2
+                                               : 0.5;
         const QRectF ground = box.adjusted(in, in, -in, -in);
         const qreal groundRadius = style.radius >= 0           ? style.radius
                                    : style.insetRoundsByHeight ? box.height() / 2
@@ -151,6 +154,14 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
         else
             p.drawRoundedRect(QRectF(dot), style.dotRadius, style.dotRadius);
         inner.setLeft(inner.left() + style.dotSize + style.dotGap);
+    }
+    if (style.endIconSize > 0) {
+        const QRectF endRect(inner.right() + 1 - style.endIconSize,
+                             rect.top() + (rect.height() - style.endIconSize) / 2.0,
+                             style.endIconSize, style.endIconSize);
+        KKitStyle::paintIcon(p, endRect, endIcon,
+                             style.endIconInk.isValid() ? style.endIconInk : style.tone.fg);
+        inner.setRight(inner.right() - style.endIconSize - style.endIconGap);
     }
     // A wrapping chip's icon sits beside its first line, another's in the middle of the chip.
     const bool wraps = style.maxLines > 1;
@@ -217,15 +228,15 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
 } // namespace
 
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const QIcon &icon, const QString &lead)
+                const QIcon &icon, const QString &lead, const QIcon &endIcon)
 {
-    paintChip(p, rect, style, text, icon, nullptr, lead);
+    paintChip(p, rect, style, text, icon, nullptr, lead, endIcon);
 }
 
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
                 const KChipIconPainter &icon, const QString &lead)
 {
-    paintChip(p, rect, style, text, QIcon(), &icon, lead);
+    paintChip(p, rect, style, text, QIcon(), &icon, lead, QIcon());
 }
 
 KChipLabel::KChipLabel(QString text, KChipStyle style, QIcon icon, QWidget *parent)
@@ -353,4 +364,48 @@ QFont KChipStyle::sizeFont() const
     return sizedInWeight ? KKitStyle::font(fontPx, sizeWeight) : font();
 }
 
-// -- more options below
+KChipStyle KChipStyle::withFamilies(const QStringList &list) const
+{
+    // A style is a value copied freely: it points at one kept copy of each list.
+    static std::list<QStringList> kept;
+    auto found = std::find(kept.begin(), kept.end(), list);
+    if (found == kept.end())
+        found = kept.insert(kept.end(), list);
+    KChipStyle style = *this;
+    style.families = &*found;
+    return style;
+}
+
+QFont KChipStyle::familiesFont(QFont::Weight w) const
+{
+    QFont f;
+    f.setFamilies(families ? *families : QStringList());
+    f.setPixelSize(std::max(1, int(std::lround(fontPx))));
+    f.setWeight(w);
+    return f;
+}
+
+void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const QString &text,
+                const QIcon &icon, const QString &lead)
+{
+    const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
+    const QRect whole(corner, QSize(int(std::lround(box.width())), int(std::lround(box.height()))));
+    p.save();
+    p.translate(box.topLeft() - QPointF(corner));
+    kPaintChip(p, whole, style, text, QIcon(), lead);
+    p.restore();
+    if (style.iconSize <= 0 || icon.isNull() || style.iconAtEnd)
+        return;
+    p.save();
+    if (style.opacity < 1)
+        p.setOpacity(p.opacity() * style.opacity);
+    const qreal left = box.left() + style.shownPadding().left() +
+                       (style.dot.isValid() ? style.dotSize + style.dotGap : 0);
+    const qreal top = box.top() + (box.height() - style.iconSize) / 2.0;
+    if (style.iconExact)
+        KKitStyle::paintIcon(p, QRectF(left, top, style.iconSize, style.iconSize), icon,
+                             style.iconInk.isValid() ? style.iconInk : style.tone.fg);
+    else
+        icon.paint(&p, QRect(int(left), int(top), style.iconSize, style.iconSize));
+    p.restore();
+}

@@ -346,16 +346,48 @@ struct KChipStyle {
         return style;
     }
 
-    // -- more options below
+    /// Font families of the chip's own, for a board drawn at fixed pixel sizes in its
+    /// language's families: the text (and the lead) in these families at `fontPx` rounded to
+    /// whole pixels, whatever the text scale. Null: the application's font at the text scale.
+    const QStringList *families = nullptr;
+    /// The font in `list` (each distinct list kept once for the program's life; UI thread).
+    [[nodiscard]] KChipStyle withFamilies(const QStringList &list) const;
+    /// The font in `families` at `w`.
+    [[nodiscard]] QFont familiesFont(QFont::Weight w) const;
+    /// A second icon after the text (a chosen person's remove mark beside a leading icon):
+    /// `endIconSize` wide at the end of the padding, `endIconGap` after the text, centred to
+    /// the fraction of a pixel and tinted in `endIconInk` (invalid: the text's colour); 0: none.
+    int endIconSize = 0;
+    int endIconGap = 0;
+    QColor endIconInk{};
+    /// The ground (and its border) this far inside the chip's rectangle, for an inset chip
+    /// whose outline sat a whole pixel inside; 0: as `inset` and `insetByLine` say.
+    qreal groundInset = 0;
+    [[nodiscard]] constexpr KChipStyle withEndIcon(int side, int gap, QColor ink = {}) const
+    {
+        KChipStyle style = *this;
+        style.endIconSize = side;
+        style.endIconGap = gap;
+        style.endIconInk = ink;
+        return style;
+    }
+    /// An inset ground `px` inside.
+    [[nodiscard]] constexpr KChipStyle withGroundInset(qreal px) const
+    {
+        KChipStyle style = withInset();
+        style.groundInset = px;
+        return style;
+    }
 };
 
 /// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
 inline constexpr KChipStyle kChip{};
 
 /// Paints one chip of `style` into `rect`: ground, border, icon (already in its colour; drawn
-/// when the style has room for one), the lead (when the style has one) and the text, cut to fit.
+/// when the style has room for one), the lead (when the style has one), the text, cut to fit,
+/// and the end icon (when the style has room for one).
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const QIcon &icon = {}, const QString &lead = {});
+                const QIcon &icon = {}, const QString &lead = {}, const QIcon &endIcon = {});
 
 /// Draws a chip's icon into `box` (where the style puts its icon: centred to the fraction of a
 /// pixel for an exact icon) in `ink` (the icon's tint): a mark the chip draws itself rather than
@@ -400,3 +432,9 @@ private:
     QIcon m_icon;
     KChipIconPainter m_iconPainter;
 };
+
+/// Paints one chip of `style` into `box`, a box of whole pixels at fractions of a pixel (a chip
+/// on a line of text): the ground, the border, the lead and the text moved by the fractions,
+/// the icon before the text on whole pixels, its corner cut down to them.
+void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const QString &text,
+                const QIcon &icon = {}, const QString &lead = {});
