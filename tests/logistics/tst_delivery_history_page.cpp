@@ -101,6 +101,35 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(describe(DeliveryHistoryPage::fromJson(answerOf(json))), expected);
     }
+
+    void readsAShipment_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"shipment_id":91,"code":"ENT-91","recipient":"Ana","title":"Eixos",
+                "priority_label":"Alta","priority_tone":"red","client":"Suzuki",
+                "delivered_at":"05/03","mode":"Frota","provider":"Própria","route":"R2",
+                "distance":"12 km","lead":"2 d","has_photo":true,"print_url":" p.pdf "})")
+            << QStringLiteral("91/ENT-91/Ana/Eixos/Alta/red/Suzuki/05/03/Frota/Própria/R2/12 km/"
+                              "2 d/P/p.pdf");
+        QTest::newRow("empty") << QByteArray("{}") << QStringLiteral("/////////////-/");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"shipment_id":[1],"title":{"a":1},"has_photo":"true",
+                "print_url":7})")
+            << QStringLiteral("/////////////-/7");
+    }
+    void readsAShipment()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DeliveryShipment r = DeliveryShipment::fromJson(answerOf(json));
+        QCOMPARE(QStringList({r.shipmentId, r.code, r.recipient, r.title, r.priorityLabel,
+                              r.priorityTone, r.client, r.deliveredAt, r.mode, r.provider, r.route,
+                              r.distance, r.lead, QString(r.hasPhoto ? u'P' : u'-'), r.printUrl})
+                     .join(u'/'),
+                 expected);
+    }
 };
 
 QTEST_MAIN(TstDeliveryHistoryPage)

@@ -574,7 +574,7 @@ QWidget *DeliveryHistoryScreen::table()
                                                    15, QFont::Bold, logipal::kInk));
     if (const QString hint = t(QStringLiteral("report_delivery_table_hint")); !hint.isEmpty())
         card.column->addWidget(delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
-    const QList<kjson::Object> &rows = m_page->rows;
+    const QList<area::logistics::DeliveryShipment> &rows = m_page->rows;
     if (rows.isEmpty()) {
         card.column->addWidget(delivery_history::label(t(QStringLiteral("report_no_data")), 13,
                                                        QFont::Normal, logipal::kMuted));

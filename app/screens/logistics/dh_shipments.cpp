@@ -25,7 +25,8 @@ QFont sized(QFont font, int px, bool bold)
 
 } // namespace dh_shipments
 
-DhShipmentsView::DhShipmentsView(QList<kjson::Object> rows, Lookup t, bool wide, QWidget *parent)
+DhShipmentsView::DhShipmentsView(QList<area::logistics::DeliveryShipment> rows, Lookup t, bool wide,
+                                 QWidget *parent)
     : QWidget(parent), m_rows(std::move(rows)), m_t(std::move(t)), m_wide(wide)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -37,8 +38,8 @@ DhShipmentsView::DhShipmentsView(QList<kjson::Object> rows, Lookup t, bool wide,
 QStringList DhShipmentsView::rowKeys() const
 {
     QStringList keys;
-    for (const kjson::Object &row : m_rows)
-        keys << QStringLiteral("dh_row_") + kjson::str(row, "shipment_id");
+    for (const area::logistics::DeliveryShipment &row : m_rows)
+        keys << QStringLiteral("dh_row_") + row.shipmentId;
     return keys;
 }
 
@@ -74,12 +75,12 @@ QRect DhShipmentsView::rowRect(int index) const
 
 bool DhShipmentsView::hasPhoto(int index) const
 {
-    return kjson::isTrue(kjson::at(m_rows[index], "has_photo"));
+    return m_rows[index].hasPhoto;
 }
 
 bool DhShipmentsView::printable(int index) const
 {
-    return kIsTrustedWebUrl(kjson::str(m_rows[index], "print_url").trimmed());
+    return kIsTrustedWebUrl(m_rows[index].printUrl);
 }
 
 QRect DhShipmentsView::paintChip(QPainter &p, QPoint at, const QString &label,
@@ -151,7 +152,7 @@ QRect DhShipmentsView::printRect(int index) const
 
 void DhShipmentsView::paintTableRow(QPainter &p, int index, const QRect &r) const
 {
-    const kjson::Object &row = m_rows[index];
+    const area::logistics::DeliveryShipment &row = m_rows[index];
     int total = 0;
     for (int w : dh_shipments::kWeights)
         total += w;
@@ -174,30 +175,30 @@ void DhShipmentsView::paintTableRow(QPainter &p, int index, const QRect &r) cons
         };
         switch (c) {
         case 0:
-            line(kjson::str(row, "code"), bold, logipal::kInk, cell.top());
-            line(kjson::str(row, "recipient"), small, logipal::kMuted, cell.top() + 22);
+            line(row.code, bold, logipal::kInk, cell.top());
+            line(row.recipient, small, logipal::kMuted, cell.top() + 22);
             break;
         case 1:
-            line(kjson::str(row, "title"), bold, logipal::kLink, cell.top());
-            paintChip(p, QPoint(cell.left(), cell.top() + 22), kjson::str(row, "priority_label"),
-                      logipal::kHistoryTones.of(kjson::str(row, "priority_tone")).fg);
+            line(row.title, bold, logipal::kLink, cell.top());
+            paintChip(p, QPoint(cell.left(), cell.top() + 22), row.priorityLabel,
+                      logipal::kHistoryTones.of(row.priorityTone).fg);
             break;
         case 2:
-            line(kjson::str(row, "client"), plain, logipal::kInk, cell.top());
+            line(row.client, plain, logipal::kInk, cell.top());
             break;
         case 3:
-            line(kjson::str(row, "delivered_at"), plain, logipal::kInk, cell.top());
-            line(kjson::str(row, "mode"), small, logipal::kMuted, cell.top() + 22);
+            line(row.deliveredAt, plain, logipal::kInk, cell.top());
+            line(row.mode, small, logipal::kMuted, cell.top() + 22);
             break;
         case 4:
-            line(kjson::str(row, "provider"), plain, logipal::kInk, cell.top());
+            line(row.provider, plain, logipal::kInk, cell.top());
             break;
         case 5:
-            line(kjson::str(row, "route"), plain, logipal::kInk, cell.top());
-            line(kjson::str(row, "distance"), small, logipal::kMuted, cell.top() + 22);
+            line(row.route, plain, logipal::kInk, cell.top());
+            line(row.distance, small, logipal::kMuted, cell.top() + 22);
             break;
         case 6:
-            line(kjson::str(row, "lead"), plain, logipal::kInk, cell.top());
+            line(row.lead, plain, logipal::kInk, cell.top());
             break;
         default:
             paintProof(p, cell.topLeft(), index);
@@ -207,7 +208,7 @@ void DhShipmentsView::paintTableRow(QPainter &p, int index, const QRect &r) cons
 
 void DhShipmentsView::paintCard(QPainter &p, int index, const QRect &r) const
 {
-    const kjson::Object &row = m_rows[index];
+    const area::logistics::DeliveryShipment &row = m_rows[index];
     p.setPen(QPen(logipal::kCardLine, 1));
     p.setBrush(logipal::kSurface);
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
@@ -227,26 +228,24 @@ void DhShipmentsView::paintCard(QPainter &p, int index, const QRect &r) const
         const QFont f = dh_shipments::sized(font(), 12, true);
         p.setFont(f);
         p.setPen(logipal::kMuted);
-        const QString code = kjson::str(row, "code");
+        const QString code = row.code;
         const int cw = QFontMetrics(f).horizontalAdvance(code);
         p.drawText(QRect(left, y, cw, dh_shipments::kLine), Qt::AlignLeft | Qt::AlignVCenter, code);
-        paintChip(p, QPoint(left + cw + 8, y), kjson::str(row, "priority_label"),
-                  logipal::kHistoryTones.of(kjson::str(row, "priority_tone")).fg);
+        paintChip(p, QPoint(left + cw + 8, y), row.priorityLabel,
+                  logipal::kHistoryTones.of(row.priorityTone).fg);
         y += dh_shipments::kLine + 4;
     }
-    line(kjson::str(row, "title"), 15, true, logipal::kInk);
-    line(kjson::str(row, "client") + QStringLiteral(" → ") + kjson::str(row, "recipient"), 12,
-         false, logipal::kMuted);
+    line(row.title, 15, true, logipal::kInk);
+    line(row.client + QStringLiteral(" → ") + row.recipient, 12, false, logipal::kMuted);
     line(m_t(QStringLiteral("logistics_delivery_status_delivered")) + QStringLiteral(": ") +
-             kjson::str(row, "delivered_at") + QStringLiteral(" · ") + kjson::str(row, "mode"),
+             row.deliveredAt + QStringLiteral(" · ") + row.mode,
          12, false, logipal::kInk);
     line(m_t(QStringLiteral("report_delivery_column_provider")) + QStringLiteral(": ") +
-             kjson::str(row, "provider"),
+             row.provider,
          12, false, logipal::kInk);
-    line(m_t(QStringLiteral("report_delivery_column_route")) + QStringLiteral(": ") +
-             kjson::str(row, "route") + QStringLiteral(" · ") + kjson::str(row, "distance") +
-             QStringLiteral("   ") + m_t(QStringLiteral("report_delivery_column_lead")) +
-             QStringLiteral(": ") + kjson::str(row, "lead"),
+    line(m_t(QStringLiteral("report_delivery_column_route")) + QStringLiteral(": ") + row.route +
+             QStringLiteral(" · ") + row.distance + QStringLiteral("   ") +
+             m_t(QStringLiteral("report_delivery_column_lead")) + QStringLiteral(": ") + row.lead,
          12, false, logipal::kInk);
     paintProof(p, QPoint(left, r.top() + dh_shipments::kPad + 6 * dh_shipments::kLine + 4), index);
 }
@@ -311,7 +310,7 @@ void DhShipmentsView::mouseReleaseEvent(QMouseEvent *event)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         if (printRect(i).contains(event->position().toPoint())) {
-            kOpenWeb(kjson::str(m_rows[i], "print_url").trimmed());
+            kOpenWeb(m_rows[i].printUrl);
             return;
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/logistics/model/delivery_history_page.h"
 
 #include <QList>
 #include <QRect>
@@ -17,7 +17,8 @@
 class DhShipmentsView final : public QWidget {
 public:
     using Lookup = std::function<QString(const QString &)>;
-    DhShipmentsView(QList<kjson::Object> rows, Lookup t, bool wide, QWidget *parent = nullptr);
+    DhShipmentsView(QList<area::logistics::DeliveryShipment> rows, Lookup t, bool wide,
+                    QWidget *parent = nullptr);
 
     [[nodiscard]] bool isWide() const { return m_wide; }
     /// "dh_row_<shipment_id>" of every row, in order.
@@ -47,7 +48,7 @@ private:
     QRect paintChip(QPainter &p, QPoint at, const QString &text, const QColor &tone) const;
     QRect paintProof(QPainter &p, QPoint at, int index) const;
 
-    QList<kjson::Object> m_rows;
+    QList<area::logistics::DeliveryShipment> m_rows;
     Lookup m_t;
     bool m_wide;
 };

@@ -68,9 +68,31 @@ DeliveryHistoryPage DeliveryHistoryPage::fromJson(const kjson::Object &answer)
         }
         page.distributions.insert(QString::fromLatin1(member), bars);
     }
-    page.rows = kjson::objects(answer, "rows");
+    for (const kjson::Object &row : kjson::objects(answer, "rows"))
+        page.rows.append(DeliveryShipment::fromJson(row));
     page.webUrl = kjson::str(answer, "web_url");
     return page;
+}
+
+DeliveryShipment DeliveryShipment::fromJson(const kjson::Object &row)
+{
+    DeliveryShipment out;
+    out.shipmentId = kjson::str(row, "shipment_id");
+    out.code = kjson::str(row, "code");
+    out.recipient = kjson::str(row, "recipient");
+    out.title = kjson::str(row, "title");
+    out.priorityLabel = kjson::str(row, "priority_label");
+    out.priorityTone = kjson::str(row, "priority_tone");
+    out.client = kjson::str(row, "client");
+    out.deliveredAt = kjson::str(row, "delivered_at");
+    out.mode = kjson::str(row, "mode");
+    out.provider = kjson::str(row, "provider");
+    out.route = kjson::str(row, "route");
+    out.distance = kjson::str(row, "distance");
+    out.lead = kjson::str(row, "lead");
+    out.hasPhoto = kjson::isTrue(kjson::at(row, "has_photo"));
+    out.printUrl = kjson::trimmed(row, "print_url");
+    return out;
 }
 
 } // namespace area::logistics

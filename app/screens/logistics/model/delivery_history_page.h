@@ -39,11 +39,34 @@ struct DeliveryHistoryBar {
 /// The answer of the delivery report: the words (`t`), the period (month, year, label), the
 /// filters as applied (priority and photo, "all" when the answer names none), the choices of
 /// the filters, the key figures, the comparison, the points of the annual and throughput
-/// charts, the four distributions, the delivered shipments (handed to their view as they came)
-/// and the web address. No answer fails the load: texts read as `str` (a number as its digits,
+/// charts, the four distributions, the delivered shipments and the web address. No answer fails the
+/// load: texts read as `str` (a number as its digits,
 /// "" for none), a list member that is no list reads as empty (entries that are not maps
 /// skipped), a map member that is no map as an empty one, the throughput activity only from
 /// the literal true. Value type.
+/// One delivered shipment of the history's table: its texts as `str` reads them (a number as its
+/// digits, "" for none), the photo proof only from the literal true and the print address
+/// without surrounding blanks. Value type.
+struct DeliveryShipment {
+    QString shipmentId;
+    QString code;
+    QString recipient;
+    QString title;
+    QString priorityLabel;
+    QString priorityTone;
+    QString client;
+    QString deliveredAt;
+    QString mode;
+    QString provider;
+    QString route;
+    QString distance;
+    QString lead;
+    bool hasPhoto = false;
+    QString printUrl;
+
+    [[nodiscard]] static DeliveryShipment fromJson(const kjson::Object &row);
+};
+
 struct DeliveryHistoryPage {
     QHash<QString, QString> texts;
     QString month;
@@ -63,7 +86,7 @@ struct DeliveryHistoryPage {
     bool throughputHasActivity = false;
     /// The distributions by member ("priority", "provider", "weekday", "evidence").
     QHash<QString, QList<DeliveryHistoryBar>> distributions;
-    QList<kjson::Object> rows;
+    QList<DeliveryShipment> rows;
     QString webUrl;
 
     /// The word `key` of `t`; the key itself when the answer has none (or an empty one).
