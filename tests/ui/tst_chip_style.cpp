@@ -1,3 +1,5 @@
+#include "kits/whats_new/type_chip.h"
+#include "kits/whats_new/whats_new.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -20,6 +22,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(KChipStyle)
+Q_DECLARE_METATYPE(WhatsNewType)
 
 namespace {
 
@@ -965,6 +968,58 @@ private Q_SLOTS:
                            expected.at(i));
         }
         QCOMPARE(chip, drawn);
+    }
+
+    void theWhatsNewChipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<WhatsNewType>("type");
+        QTest::newRow("added") << WhatsNewType::Added;
+        QTest::newRow("improved") << WhatsNewType::Improved;
+        QTest::newRow("fixed") << WhatsNewType::Fixed;
+    }
+    void theWhatsNewChipsPaintAsTheyDid()
+    {
+        // The kind's pill drew its sign to the half pixel 10 from the edge and its bold 12.5
+        // name 5 after it, 4 above and below, in the kind's colour on itself at 12 %.
+        QFETCH(WhatsNewType, type);
+        const QString label = WhatsNewStrings("pt").type(type);
+        QFont font = KTheme::font(KTheme::Type::Label);
+        font.setPixelSize(KTheme::px(12.5));
+        font.setBold(true);
+        const QFontMetrics fm(font);
+        const QSize size(10 + 15 + 5 + fm.horizontalAdvance(label) + 10,
+                         std::max(15, fm.height()) + 8);
+        const std::unique_ptr<KChipLabel> chip(whatsNewTypeChip(type, WhatsNewStrings("pt")));
+        QCOMPARE(chip->sizeHint(), size);
+        QCOMPARE(chip->text(), label);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QColor c = whatsNewTypeColor(type);
+            QColor fill = c;
+            fill.setAlphaF(0.12);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            const QRectF r(before.rect());
+            p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+            const QRectF icon(10, (size.height() - 15) / 2.0, 15, 15);
+            whatsNewPaintTypeIcon(p, icon, type, c);
+            p.setFont(font);
+            p.setPen(c);
+            p.drawText(QRectF(icon.right() + 5, 0, size.width(), size.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, label);
+        }
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), whatsNewTypeChipStyle(type), label,
+                       [type](QPainter &painter, const QRectF &box, const QColor &ink) {
+                           whatsNewPaintTypeIcon(painter, box, type, ink);
+                       });
+        }
+        QCOMPARE(after, before);
     }
 
     void theMetaChipsPaintAsTheyDid_data()
