@@ -8,8 +8,11 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
@@ -968,6 +971,69 @@ private Q_SLOTS:
                            expected.at(i));
         }
         QCOMPARE(chip, drawn);
+    }
+
+    void theReplyTabsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("translated");
+        for (bool shown : {false, true})
+            for (bool translated : {false, true})
+                QTest::addRow("%s%s", shown ? "shown" : "not shown",
+                              translated ? ", translated" : "")
+                    << shown << translated;
+    }
+    void theReplyTabsPaintAsTheyDid()
+    {
+        // The reply card's tabs were measured in bold whether shown or not, and drew the
+        // translation mark 13 from the edge with the text 18 before its edge.
+        QFETCH(bool, shown);
+        QFETCH(bool, translated);
+        const QString text = QStringLiteral("Português");
+        const QColor ink = shown ? QColor(Qt::white) : KRole::kText;
+        const QColor line = KRole::kBorder;
+        const QColor ground = Qt::white;
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QSize size(QFontMetrics(bold).horizontalAdvance(text) + 24 + (translated ? 18 : 0),
+                         30);
+        const KChipStyle style = reportspal::replyTab(shown, translated, ink, line, ground);
+        QCOMPARE(style.sizeFor(text), size);
+        // Chosen or not, a tab keeps its width.
+        QCOMPARE(reportspal::replyTab(!shown, translated, ink, line, ground).sizeFor(text), size);
+        const QIcon mark = KIcons::named(QStringLiteral("translate"), ink);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::transparent);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF r = QRectF(before.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            if (shown) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(reportspal::kPanelAccent);
+            } else {
+                p.setPen(QPen(line, 1));
+                p.setBrush(ground);
+            }
+            p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+            QFont f = QApplication::font();
+            f.setBold(shown);
+            p.setFont(f);
+            p.setPen(ink);
+            QRect textRect = before.rect().adjusted(12, 0, -12, 0);
+            if (translated) {
+                p.drawPixmap(textRect.right() - 14, (30 - 14) / 2,
+                             KIcons::pixmap(QStringLiteral("translate"), 14, ink));
+                textRect.adjust(0, 0, -18, 0);
+            }
+            p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+        }
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), style, text, translated ? mark : QIcon());
+        }
+        QCOMPARE(after, before);
     }
 
     void theWhatsNewChipsPaintAsTheyDid_data()
