@@ -3,6 +3,7 @@
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "screens/monthly_report/mr_palette.h"
+#include "screens/presentations/presentations_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
 #include "ui/kit/chips.h"
@@ -1084,6 +1085,53 @@ private Q_SLOTS:
                        [type](QPainter &painter, const QRectF &box, const QColor &ink) {
                            whatsNewPaintTypeIcon(painter, box, type, ink);
                        });
+        }
+        QCOMPARE(after, before);
+    }
+
+    void thePreviewBadgePaintsAsItDid_data()
+    {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("playing") << QStringLiteral("play_arrow") << QStringLiteral("PRÉVIA");
+        QTest::newRow("paused") << QStringLiteral("pause") << QStringLiteral("PREVIEW");
+        QTest::newRow("japanese") << QStringLiteral("pause") << QStringLiteral("プレビュー");
+    }
+    void thePreviewBadgePaintsAsItDid()
+    {
+        // The badge measured its spaced bold 11 in fractions rounded up and drew its sign to the
+        // half pixel 10 from the edge, the text 6 after it.
+        QFETCH(QString, sign);
+        QFETCH(QString, label);
+        const QColor accent(0x29, 0xB6, 0xC8);
+        QFont font = QApplication::font();
+        font.setPixelSize(11);
+        font.setWeight(QFont::Bold);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+        const QFontMetricsF metrics(font);
+        const QSize size(int(std::ceil(10 + 13 + 6 + metrics.horizontalAdvance(label) + 10)),
+                         int(std::ceil(std::max(13.0, metrics.height()) + 8)));
+        const KChipStyle style = prespal::kPreviewBadge.withExactIcon(accent);
+        QCOMPARE(style.sizeFor(label), size);
+        QCOMPARE(style.shownText(label, size.width()), label);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(prespal::kPreviewPill);
+            p.drawRoundedRect(QRectF(before.rect()), size.height() / 2.0, size.height() / 2.0);
+            p.drawPixmap(QPointF(10, (size.height() - 13) / 2.0), KIcons::pixmap(sign, 13, accent));
+            p.setFont(font);
+            p.setPen(prespal::kVideoBarText);
+            p.drawText(QRectF(29, 0, size.width() - 29, size.height()),
+                       Qt::AlignVCenter | Qt::AlignLeft, label);
+        }
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), style, label, KIcons::named(sign, accent));
         }
         QCOMPARE(after, before);
     }
