@@ -2,13 +2,19 @@
 #include "sample_server.h"
 
 #include "kits/mail/attachment_scan.h"
+#include "kits/mail/brand.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/strings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+
+#include <memory>
 
 using namespace mail_test;
 using velmail::AttachmentScan;
@@ -101,23 +107,25 @@ private Q_SLOTS:
     void chipsShowTheVerdict()
     {
         MailEnv env(false);
-        velmail::ScanChip chip;
-        QCOMPARE(chip.label(), QStringLiteral("Checking…"));
-        QVERIFY(!chip.border().isValid());
-        chip.setScan(scanOf("{\"status\":\"safe\",\"engine\":\"clamav+rules\"}"));
-        QCOMPARE(chip.label(), QStringLiteral("Verified"));
-        QCOMPARE(chip.ink(), velmail::palette::kScanSafeInk);
-        QCOMPARE(chip.toolTip(),
+        const std::unique_ptr<KChipButton> chip(velmail::scanChip(std::nullopt));
+        QCOMPARE(chip->chipText(), QStringLiteral("Checking…"));
+        QVERIFY(!chip->chipStyle().border);
+        velmail::setScanChipVerdict(chip.get(),
+                                    scanOf("{\"status\":\"safe\",\"engine\":\"clamav+rules\"}"));
+        QCOMPARE(chip->chipText(), QStringLiteral("Verified"));
+        QCOMPARE(chip->chipStyle().tone.fg, velmail::palette::kScanSafeInk);
+        QCOMPARE(chip->toolTip(),
                  QStringLiteral("Checked by the antivirus (ClamAV) and VelMail safety rules."));
-        chip.setScan(scanOf("{\"status\":\"danger\",\"reasons\":[{\"code\":\"pdf_js\"},"
-                            "{\"code\":\"eicar\"}]}"));
-        QCOMPARE(chip.label(), QStringLiteral("Possibly dangerous"));
-        QCOMPARE(chip.fill(), velmail::palette::kScanDangerFill);
-        QCOMPARE(chip.toolTip(),
+        velmail::setScanChipVerdict(
+            chip.get(), scanOf("{\"status\":\"danger\",\"reasons\":[{\"code\":\"pdf_js\"},"
+                               "{\"code\":\"eicar\"}]}"));
+        QCOMPARE(chip->chipText(), QStringLiteral("Possibly dangerous"));
+        QCOMPARE(chip->chipStyle().tone.bg, velmail::palette::kScanDangerFill);
+        QCOMPARE(chip->toolTip(),
                  QStringLiteral("PDF with JavaScript / Antivirus test file (EICAR) detected"));
-        chip.setScan(scanOf("{\"status\":\"other\"}"));
-        QCOMPARE(chip.label(), QStringLiteral("Can’t verify"));
-        QCOMPARE(chip.border(), velmail::palette::kScanWarnBorder);
+        velmail::setScanChipVerdict(chip.get(), scanOf("{\"status\":\"other\"}"));
+        QCOMPARE(chip->chipText(), QStringLiteral("Can’t verify"));
+        QCOMPARE(chip->chipStyle().tone.line, velmail::palette::kScanWarnBorder);
     }
 
     void aTapOnTheChipIsTheChipsWhenItAsksAConfirmation_data()
@@ -142,7 +150,7 @@ private Q_SLOTS:
         std::optional<AttachmentScan> scan;
         if (!json.isEmpty())
             scan = scanOf(json.toUtf8().constData());
-        auto *chip = new velmail::ScanChip(
+        QWidget *chip = velmail::scanChip(
             scan, [&] { ++taps; }, &tile);
         chip->move(10, 10);
         chip->resize(chip->sizeHint());
@@ -151,6 +159,62 @@ private Q_SLOTS:
         QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
         QCOMPARE(taps, chips ? 1 : 0);
         QCOMPARE(tile.releases, chips ? 0 : 1);
+    }
+
+    void chipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("checking") << QString();
+        QTest::newRow("safe") << QStringLiteral("{\"status\":\"safe\"}");
+        QTest::newRow("warn") << QStringLiteral("{\"status\":\"warn\"}");
+        QTest::newRow("danger") << QStringLiteral("{\"status\":\"danger\"}");
+    }
+    void chipsPaintAsTheyDid()
+    {
+        // The verdict's chip was a pill half a pixel inside, filled and then outlined (none while
+        // checking), its 12-pixel icon 8 from the edge and its demi-bold 11 label at 24.
+        QFETCH(QString, json);
+        MailEnv env(false);
+        std::optional<AttachmentScan> scan;
+        if (!json.isEmpty())
+            scan = scanOf(json.toUtf8().constData());
+        const std::unique_ptr<KChipButton> chip(velmail::scanChip(scan));
+        const KChipStyle style = chip->chipStyle();
+        const QString label = chip->chipText();
+        QFont font = QApplication::font();
+        font.setPixelSize(11);
+        font.setWeight(QFont::DemiBold);
+        const QSize size(8 + 12 + 4 + QFontMetrics(font).horizontalAdvance(label) + 8, 22);
+        QCOMPARE(chip->sizeHint(), size);
+        const QString sign = !scan              ? QStringLiteral("hourglass")
+                             : scan->isSafe()   ? QStringLiteral("shieldCheck")
+                             : scan->isDanger() ? QStringLiteral("shieldAlert")
+                                                : QStringLiteral("help");
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        QImage after = before;
+        {
+            QPainter painter(&before);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF box = QRectF(before.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            QPainterPath pill;
+            pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
+            painter.fillPath(pill, style.tone.bg);
+            if (scan) {
+                painter.setPen(QPen(style.tone.line, 1));
+                painter.drawPath(pill);
+            }
+            velmail::icon(sign, style.tone.fg).paint(&painter, QRect(8, (22 - 12) / 2, 12, 12));
+            painter.setPen(style.tone.fg);
+            painter.setFont(font);
+            painter.drawText(QRect(24, 0, size.width() - 30, 22), Qt::AlignVCenter | Qt::AlignLeft,
+                             label);
+        }
+        {
+            QPainter painter(&after);
+            kPaintChip(painter, after.rect(), style, label, velmail::icon(sign, style.tone.fg));
+        }
+        QCOMPARE(after, before);
     }
 
     void oneRequestPerAttachmentAndFailuresAskAgain()

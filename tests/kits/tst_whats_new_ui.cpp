@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <memory>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -423,8 +425,10 @@ private Q_SLOTS:
         QCOMPARE(whatsNewTypeColor(WhatsNewType::Fixed), QColor("#B35C00"));
         QCOMPARE(whatsNewTypeColor(WhatsNewType::Fixed, true), QColor("#FFB86B"));
         QCOMPARE(whatsNewTypeColor(WhatsNewType::Added), QColor("#1E7E34"));
-        WhatsNewTypeChip chip(WhatsNewType::Fixed, WhatsNewStrings("en"));
-        QCOMPARE(chip.label(), QString("Fixed"));
+        const std::unique_ptr<KChipLabel> chip(
+            whatsNewTypeChip(WhatsNewType::Fixed, WhatsNewStrings("en")));
+        QCOMPARE(chip->text(), QString("Fixed"));
+        QCOMPARE(chip->chipStyle().tone.fg, QColor("#B35C00"));
     }
 
 private:

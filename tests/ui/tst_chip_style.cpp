@@ -1,10 +1,13 @@
 #include "kits/calendar/tokens.h"
+#include "kits/whats_new/type_chip.h"
+#include "kits/whats_new/whats_new.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/automation_board/automation_board_palette.h"
 #include "screens/calendar/calendar_palette.h"
 #include "screens/calendar/filter_sheet.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "screens/monthly_report/mr_palette.h"
+#include "screens/presentations/presentations_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
 #include "ui/kit/chip_button.h"
@@ -12,8 +15,10 @@
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
@@ -27,6 +32,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(KChipStyle)
+Q_DECLARE_METATYPE(WhatsNewType)
 
 namespace {
 
@@ -1181,6 +1187,168 @@ private Q_SLOTS:
                            expected.at(i));
         }
         QCOMPARE(chip, drawn);
+    }
+
+    void theReplyTabsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("translated");
+        for (bool shown : {false, true})
+            for (bool translated : {false, true})
+                QTest::addRow("%s%s", shown ? "shown" : "not shown",
+                              translated ? ", translated" : "")
+                    << shown << translated;
+    }
+    void theReplyTabsPaintAsTheyDid()
+    {
+        // The reply card's tabs were measured in bold whether shown or not, and drew the
+        // translation mark 13 from the edge with the text 18 before its edge.
+        QFETCH(bool, shown);
+        QFETCH(bool, translated);
+        const QString text = QStringLiteral("Português");
+        const QColor ink = shown ? QColor(Qt::white) : KRole::kText;
+        const QColor line = KRole::kBorder;
+        const QColor ground = Qt::white;
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QSize size(QFontMetrics(bold).horizontalAdvance(text) + 24 + (translated ? 18 : 0),
+                         30);
+        const KChipStyle style = reportspal::replyTab(shown, translated, ink, line, ground);
+        QCOMPARE(style.sizeFor(text), size);
+        // Chosen or not, a tab keeps its width.
+        QCOMPARE(reportspal::replyTab(!shown, translated, ink, line, ground).sizeFor(text), size);
+        const QIcon mark = KIcons::named(QStringLiteral("translate"), ink);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::transparent);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF r = QRectF(before.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            if (shown) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(reportspal::kPanelAccent);
+            } else {
+                p.setPen(QPen(line, 1));
+                p.setBrush(ground);
+            }
+            p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+            QFont f = QApplication::font();
+            f.setBold(shown);
+            p.setFont(f);
+            p.setPen(ink);
+            QRect textRect = before.rect().adjusted(12, 0, -12, 0);
+            if (translated) {
+                p.drawPixmap(textRect.right() - 14, (30 - 14) / 2,
+                             KIcons::pixmap(QStringLiteral("translate"), 14, ink));
+                textRect.adjust(0, 0, -18, 0);
+            }
+            p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+        }
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), style, text, translated ? mark : QIcon());
+        }
+        QCOMPARE(after, before);
+    }
+
+    void theWhatsNewChipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<WhatsNewType>("type");
+        QTest::newRow("added") << WhatsNewType::Added;
+        QTest::newRow("improved") << WhatsNewType::Improved;
+        QTest::newRow("fixed") << WhatsNewType::Fixed;
+    }
+    void theWhatsNewChipsPaintAsTheyDid()
+    {
+        // The kind's pill drew its sign to the half pixel 10 from the edge and its bold 12.5
+        // name 5 after it, 4 above and below, in the kind's colour on itself at 12 %.
+        QFETCH(WhatsNewType, type);
+        const QString label = WhatsNewStrings("pt").type(type);
+        QFont font = KTheme::font(KTheme::Type::Label);
+        font.setPixelSize(KTheme::px(12.5));
+        font.setBold(true);
+        const QFontMetrics fm(font);
+        const QSize size(10 + 15 + 5 + fm.horizontalAdvance(label) + 10,
+                         std::max(15, fm.height()) + 8);
+        const std::unique_ptr<KChipLabel> chip(whatsNewTypeChip(type, WhatsNewStrings("pt")));
+        QCOMPARE(chip->sizeHint(), size);
+        QCOMPARE(chip->text(), label);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QColor c = whatsNewTypeColor(type);
+            QColor fill = c;
+            fill.setAlphaF(0.12);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            const QRectF r(before.rect());
+            p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+            const QRectF icon(10, (size.height() - 15) / 2.0, 15, 15);
+            whatsNewPaintTypeIcon(p, icon, type, c);
+            p.setFont(font);
+            p.setPen(c);
+            p.drawText(QRectF(icon.right() + 5, 0, size.width(), size.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, label);
+        }
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), whatsNewTypeChipStyle(type), label,
+                       [type](QPainter &painter, const QRectF &box, const QColor &ink) {
+                           whatsNewPaintTypeIcon(painter, box, type, ink);
+                       });
+        }
+        QCOMPARE(after, before);
+    }
+
+    void thePreviewBadgePaintsAsItDid_data()
+    {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("playing") << QStringLiteral("play_arrow") << QStringLiteral("PRÉVIA");
+        QTest::newRow("paused") << QStringLiteral("pause") << QStringLiteral("PREVIEW");
+        QTest::newRow("japanese") << QStringLiteral("pause") << QStringLiteral("プレビュー");
+    }
+    void thePreviewBadgePaintsAsItDid()
+    {
+        // The badge measured its spaced bold 11 in fractions rounded up and drew its sign to the
+        // half pixel 10 from the edge, the text 6 after it.
+        QFETCH(QString, sign);
+        QFETCH(QString, label);
+        const QColor accent(0x29, 0xB6, 0xC8);
+        QFont font = QApplication::font();
+        font.setPixelSize(11);
+        font.setWeight(QFont::Bold);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+        const QFontMetricsF metrics(font);
+        const QSize size(int(std::ceil(10 + 13 + 6 + metrics.horizontalAdvance(label) + 10)),
+                         int(std::ceil(std::max(13.0, metrics.height()) + 8)));
+        const KChipStyle style = prespal::kPreviewBadge.withExactIcon(accent);
+        QCOMPARE(style.sizeFor(label), size);
+        QCOMPARE(style.shownText(label, size.width()), label);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(prespal::kPreviewPill);
+            p.drawRoundedRect(QRectF(before.rect()), size.height() / 2.0, size.height() / 2.0);
+            p.drawPixmap(QPointF(10, (size.height() - 13) / 2.0), KIcons::pixmap(sign, 13, accent));
+            p.setFont(font);
+            p.setPen(prespal::kVideoBarText);
+            p.drawText(QRectF(29, 0, size.width() - 29, size.height()),
+                       Qt::AlignVCenter | Qt::AlignLeft, label);
+        }
+        {
+            QPainter p(&after);
+            kPaintChip(p, after.rect(), style, label, KIcons::named(sign, accent));
+        }
+        QCOMPARE(after, before);
     }
 
     void theMetaChipsPaintAsTheyDid_data()

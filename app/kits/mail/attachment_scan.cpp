@@ -180,109 +180,81 @@ bool darkTheme()
     return theme && *theme == u"dark";
 }
 
-QFont chipFont(const QFont &base)
+constexpr char kChipScan[] = "velmailScan";
+constexpr char kChipTaps[] = "velmailScanTaps";
+
+// The chip's verdict, kept on it.
+std::optional<AttachmentScan> verdictOf(const KChipButton *chip)
 {
-    QFont font = base;
-    font.setPixelSize(11);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    const QVariant kept = chip->property(kChipScan);
+    if (!kept.isValid())
+        return std::nullopt;
+    return kept.value<AttachmentScan>();
+}
+
+// Text, look, icon, tip and whether a click is the chip's, from the verdict and the theme.
+void styleChip(KChipButton *chip)
+{
+    const std::optional<AttachmentScan> scan = verdictOf(chip);
+    const QString label = scanChipLabel(L::app(), scan);
+    const KChipStyle style = scanChipStyle(scan);
+    chip->setChipText(label);
+    chip->setChipStyle(style);
+    chip->setChipIcon(icon(iconOf(scan), style.tone.fg));
+    chip->setToolTip(tipOf(L::app(), scan, label));
+    chip->setTappable(chip->property(kChipTaps).toBool() && scan && scan->needsConfirm());
 }
 
 } // namespace scan_detail
 
-ScanChip::ScanChip(std::optional<AttachmentScan> scan, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_onTap(std::move(onTap))
+QString scanChipLabel(const L &l, const std::optional<AttachmentScan> &scan)
 {
-    setObjectName(QStringLiteral("velmail-scan-chip"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (m_onTap)
-        setCursor(Qt::PointingHandCursor);
-    setScan(std::move(scan));
-}
-
-void ScanChip::setScan(std::optional<AttachmentScan> scan)
-{
-    m_scan = std::move(scan);
-    setToolTip(scan_detail::tipOf(L::app(), m_scan, label()));
-    updateGeometry();
-    update();
-}
-
-QString ScanChip::label() const
-{
-    const L l = L::app();
-    if (!m_scan)
+    if (!scan)
         return l.t(QStringLiteral("scan_checking"));
-    if (m_scan->isSafe())
+    if (scan->isSafe())
         return l.t(QStringLiteral("scan_safe"));
-    if (m_scan->isDanger())
+    if (scan->isDanger())
         return l.t(QStringLiteral("scan_danger"));
     return l.t(QStringLiteral("scan_warn"));
 }
 
-QColor ScanChip::ink() const
+KChipStyle scanChipStyle(const std::optional<AttachmentScan> &scan)
 {
-    if (!m_scan)
-        return Tokens::of(AppState::instance().brand(), scan_detail::darkTheme()).muted;
-    if (m_scan->isSafe())
-        return palette::kScanSafeInk;
-    return m_scan->isDanger() ? palette::kScanDangerInk : palette::kScanWarnInk;
-}
-
-QColor ScanChip::fill() const
-{
-    if (!m_scan)
-        return scan_detail::darkTheme() ? palette::kScanCheckingDark : palette::kScanCheckingLight;
-    if (m_scan->isSafe())
-        return palette::kScanSafeFill;
-    return m_scan->isDanger() ? palette::kScanDangerFill : palette::kScanWarnFill;
-}
-
-QColor ScanChip::border() const
-{
-    if (!m_scan)
-        return {};
-    if (m_scan->isSafe())
-        return palette::kScanSafeBorder;
-    return m_scan->isDanger() ? palette::kScanDangerBorder : palette::kScanWarnBorder;
-}
-
-QSize ScanChip::sizeHint() const
-{
-    const QFontMetrics metrics(scan_detail::chipFont(font()));
-    return {8 + 12 + 4 + metrics.horizontalAdvance(label()) + 8, 22};
-}
-
-void ScanChip::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath pill;
-    pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.fillPath(pill, fill());
-    if (const QColor line = border(); line.isValid()) {
-        painter.setPen(QPen(line, 1));
-        painter.drawPath(pill);
+    if (!scan) {
+        const bool dark = scan_detail::darkTheme();
+        return palette::kScanChip.withTone(
+            {Tokens::of(AppState::instance().brand(), dark).muted,
+             dark ? palette::kScanCheckingDark : palette::kScanCheckingLight, Qt::transparent});
     }
-    const QColor color = ink();
-    icon(scan_detail::iconOf(m_scan), color).paint(&painter, QRect(8, (height() - 12) / 2, 12, 12));
-    painter.setPen(color);
-    painter.setFont(scan_detail::chipFont(font()));
-    painter.drawText(QRect(24, 0, width() - 30, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     label());
+    if (scan->isSafe())
+        return palette::kScanChip.withBorder().withInset().withTone(
+            {palette::kScanSafeInk, palette::kScanSafeFill, palette::kScanSafeBorder});
+    if (scan->isDanger())
+        return palette::kScanChip.withBorder().withInset().withTone(
+            {palette::kScanDangerInk, palette::kScanDangerFill, palette::kScanDangerBorder});
+    return palette::kScanChip.withBorder().withInset().withTone(
+        {palette::kScanWarnInk, palette::kScanWarnFill, palette::kScanWarnBorder});
 }
 
-void ScanChip::mouseReleaseEvent(QMouseEvent *event)
+KChipButton *scanChip(std::optional<AttachmentScan> scan, std::function<void()> onTap,
+                      QWidget *parent)
 {
-    // A verdict that asks a confirmation keeps its click (the tile under it would open the file
-    // as well); another lets it through to the tile.
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        m_onTap && m_scan && m_scan->needsConfirm()) {
-        m_onTap();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    auto *chip = new KChipButton(QString(), palette::kScanChip, parent);
+    chip->setObjectName(QStringLiteral("velmail-scan-chip"));
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    chip->setProperty(scan_detail::kChipTaps, bool(onTap));
+    if (onTap)
+        QObject::connect(chip, &QAbstractButton::clicked, chip, std::move(onTap));
+    QObject::connect(&AppState::instance(), &AppState::changed, chip,
+                     [chip] { scan_detail::styleChip(chip); });
+    setScanChipVerdict(chip, std::move(scan));
+    return chip;
+}
+
+void setScanChipVerdict(KChipButton *chip, std::optional<AttachmentScan> scan)
+{
+    chip->setProperty(scan_detail::kChipScan, scan ? QVariant::fromValue(*scan) : QVariant());
+    scan_detail::styleChip(chip);
 }
 
 QCoro::Task<bool> showScanDialog(QWidget *context, MailAttachment attachment, AttachmentScan scan,
@@ -310,7 +282,7 @@ QCoro::Task<bool> showScanDialog(QWidget *context, MailAttachment attachment, At
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 16, 12);
     column->setSpacing(10);
-    column->addWidget(new ScanChip(scan, {}, content), 0, Qt::AlignLeft);
+    column->addWidget(scanChip(scan, {}, content), 0, Qt::AlignLeft);
     QLabel *title =
         plain(l.t(danger ? QStringLiteral("scan_title_danger") : QStringLiteral("scan_title_warn")),
               content, true);

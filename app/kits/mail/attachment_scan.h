@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "kits/mail/model.h"
+#include "ui/kit/chip_button.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -59,30 +60,18 @@ void clearScanCache();
 /// " — in: <where>" when the reason names a place.
 [[nodiscard]] QString scanReasonText(const L &l, const ScanReason &reason);
 
-/// The verdict's small rounded chip (icon and label; tip on hover): "Checking…" while none is
-/// known. A click on a verdict that asks a confirmation is the chip's (`onTap`); another reaches
-/// the widget under it. UI thread.
-class ScanChip final : public QWidget {
-    Q_OBJECT
-public:
-    explicit ScanChip(std::optional<AttachmentScan> scan = std::nullopt,
-                      std::function<void()> onTap = {}, QWidget *parent = nullptr);
-    void setScan(std::optional<AttachmentScan> scan);
-    [[nodiscard]] QString label() const;
-    [[nodiscard]] QColor ink() const;
-    [[nodiscard]] QColor fill() const;
-    /// Invalid when the chip has no border.
-    [[nodiscard]] QColor border() const;
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    std::optional<AttachmentScan> m_scan;
-    std::function<void()> m_onTap;
-};
+/// The label of a verdict's chip ("Checking…" while none is known).
+[[nodiscard]] QString scanChipLabel(const L &l, const std::optional<AttachmentScan> &scan);
+/// The look of a verdict's chip (`palette::kScanChip` in the verdict's ink, fill and border;
+/// while none is known the theme's muted ink on grey, without a border).
+[[nodiscard]] KChipStyle scanChipStyle(const std::optional<AttachmentScan> &scan);
+/// The verdict's small rounded chip (icon and label; tip on hover), a `KChipButton`. A click on
+/// a verdict that asks a confirmation is the chip's (`onTap`); another reaches the widget under
+/// it. Follows the kit's theme. Owned by `parent`; UI thread.
+[[nodiscard]] KChipButton *scanChip(std::optional<AttachmentScan> scan,
+                                    std::function<void()> onTap = {}, QWidget *parent = nullptr);
+/// Shows `scan` on a chip made by `scanChip`.
+void setScanChipVerdict(KChipButton *chip, std::optional<AttachmentScan> scan);
 
 /// The question before a warned or dangerous file opens (`open`) or downloads: the reasons, the
 /// archive's first 30 entries, and for danger a tick "I understand the risk…" that enables the
@@ -91,3 +80,5 @@ QCoro::Task<bool> showScanDialog(QWidget *context, MailAttachment attachment, At
                                  bool open);
 
 } // namespace velmail
+
+Q_DECLARE_METATYPE(velmail::AttachmentScan)

@@ -441,7 +441,7 @@ AttachmentTile::AttachmentTile(qint64 uid, QString folder, MailAttachment attach
     size->setPalette(muted);
     column->addWidget(size);
     QPointer<AttachmentTile> self(this);
-    m_chip = new ScanChip(
+    m_chip = scanChip(
         std::nullopt,
         [self] {
             if (self && self->m_scan && self->m_scan->needsConfirm())
@@ -506,7 +506,7 @@ QSize AttachmentTile::sizeHint() const
 void AttachmentTile::setScan(const AttachmentScan &scan)
 {
     m_scan = scan;
-    m_chip->setScan(scan);
+    setScanChipVerdict(m_chip, scan);
     update();
 }
 

@@ -93,7 +93,7 @@ private:
     MailAttachment m_attachment;
     QString m_kind;
     std::optional<AttachmentScan> m_scan;
-    ScanChip *m_chip = nullptr;
+    KChipButton *m_chip = nullptr;
     QToolButton *m_eye = nullptr;
     QToolButton *m_download = nullptr;
     bool m_busy = false;

@@ -52,6 +52,21 @@ inline const QColor kScanWarnFill{0xFE, 0xF7, 0xE0};
 inline const QColor kScanWarnBorder{0xF6, 0xD7, 0x7A};
 inline const QColor kScanCheckingLight{0xF1, 0xF3, 0xF4};
 inline const QColor kScanCheckingDark{0x2A, 0x2F, 0x36};
+/// An attachment's verdict chip: demi-bold 11, a 12-pixel icon 4 before the label, 8 pixels at
+/// the sides, 22 high, a pill half a pixel inside (its border drawn with it), measured to the
+/// text exactly and drawn over the padding.
+inline constexpr int kScanChipHeight = 22;
+inline constexpr int kScanChipPad = 8;
+inline constexpr int kScanChipIcon = 12;
+inline constexpr int kScanChipIconGap = 4;
+inline constexpr KChipStyle kScanChip = kChip.withFont(11, QFont::DemiBold)
+                                            .withHeight(kScanChipHeight)
+                                            .withPadding(QMargins(kScanChipPad, 0, kScanChipPad, 0))
+                                            .withIcon(kScanChipIcon, kScanChipIconGap)
+                                            .withSlack(0)
+                                            .withTextAtStart()
+                                            .withTextOverPadding()
+                                            .withInset();
 /// The offline and read-only strips.
 inline const QColor kNoticeFill{0xFF, 0xF7, 0xED};
 inline const QColor kNoticeInk{0x9A, 0x34, 0x12};

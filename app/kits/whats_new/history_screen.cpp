@@ -352,7 +352,7 @@ QWidget *VelmarWhatsNewScreen::itemRow(const WhatsNewItem &item)
     auto *column = new QVBoxLayout;
     column->setSpacing(KTheme::kSpaceXs);
     auto *chipRow = new QHBoxLayout;
-    chipRow->addWidget(new WhatsNewTypeChip(item.type, m_s, row));
+    chipRow->addWidget(whatsNewTypeChip(item.type, m_s, row));
     chipRow->addStretch(1);
     column->addLayout(chipRow);
     const QString title = item.title ? item.title->resolve(m_lang) : QString();

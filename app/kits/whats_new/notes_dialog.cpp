@@ -253,7 +253,7 @@ QWidget *WhatsNewDialog::buildPage(const Page &page)
     auto *chipRow = new QHBoxLayout;
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(KTheme::kSpaceS);
-    chipRow->addWidget(new WhatsNewTypeChip(item.type, m_s, view));
+    chipRow->addWidget(whatsNewTypeChip(item.type, m_s, view));
     if (m_releases.size() > 1) {
         auto *version = whatsNewLabel(
             m_s.t(QStringLiteral("version"), {{QStringLiteral("v"), page.release->version}}),

@@ -9,12 +9,6 @@
 
 namespace {
 
-constexpr int kPadX = 10;
-constexpr int kPadY = 4;
-constexpr int kIcon = 15;
-constexpr int kGap = 5;
-constexpr double kLabelPx = 12.5;
-
 QPainterPath sparkle(QPointF c, double r)
 {
     QPainterPath path;
@@ -90,45 +84,18 @@ void whatsNewPaintTypeIcon(QPainter &painter, const QRectF &box, WhatsNewType ty
     painter.restore();
 }
 
-WhatsNewTypeChip::WhatsNewTypeChip(WhatsNewType type, const WhatsNewStrings &strings,
-                                   QWidget *parent)
-    : QWidget(parent), m_type(type), m_label(strings.type(type))
+KChipStyle whatsNewTypeChipStyle(WhatsNewType type)
 {
-    setObjectName(QStringLiteral("velmar_whats_new_chip"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(m_label);
+    return kWhatsNewChip.tinted(whatsNewTypeColor(type), kWhatsNewChipGround);
 }
 
-QFont WhatsNewTypeChip::labelFont() const
+KChipLabel *whatsNewTypeChip(WhatsNewType type, const WhatsNewStrings &strings, QWidget *parent)
 {
-    QFont f = KTheme::font(KTheme::Type::Label);
-    f.setPixelSize(KTheme::px(kLabelPx));
-    f.setBold(true);
-    return f;
-}
-
-QSize WhatsNewTypeChip::sizeHint() const
-{
-    const QFontMetrics fm(labelFont());
-    const int h = std::max(kIcon, fm.height()) + 2 * kPadY;
-    return {kPadX + kIcon + kGap + fm.horizontalAdvance(m_label) + kPadX, h};
-}
-
-void WhatsNewTypeChip::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor c = color();
-    QColor fill = c;
-    fill.setAlphaF(0.12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    const QRectF r = QRectF(rect());
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    const QRectF icon(kPadX, (height() - kIcon) / 2.0, kIcon, kIcon);
-    whatsNewPaintTypeIcon(p, icon, m_type, c);
-    p.setFont(labelFont());
-    p.setPen(c);
-    p.drawText(QRectF(icon.right() + kGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
-               m_label);
+    auto *chip = new KChipLabel(strings.type(type), whatsNewTypeChipStyle(type), {}, parent);
+    chip->setObjectName(QStringLiteral("velmar_whats_new_chip"));
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    chip->setIconPainter([type](QPainter &p, const QRectF &box, const QColor &ink) {
+        whatsNewPaintTypeIcon(p, box, type, ink);
+    });
+    return chip;
 }

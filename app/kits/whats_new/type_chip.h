@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/whats_new/whats_new.h"
+#include "ui/theme/chip_style.h"
 
 #include <QColor>
 #include <QWidget>
@@ -14,22 +15,25 @@ class QPainter;
 void whatsNewPaintTypeIcon(QPainter &painter, const QRectF &box, WhatsNewType type,
                            const QColor &color);
 
-/// The coloured pill that names a note's kind. Painted; owned by its parent. UI thread.
-class WhatsNewTypeChip final : public QWidget {
-    Q_OBJECT
-public:
-    WhatsNewTypeChip(WhatsNewType type, const WhatsNewStrings &strings, QWidget *parent = nullptr);
-
-    [[nodiscard]] QString label() const { return m_label; }
-    [[nodiscard]] QColor color() const { return whatsNewTypeColor(m_type); }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    [[nodiscard]] QFont labelFont() const;
-
-    WhatsNewType m_type;
-    QString m_label;
-};
+/// The pill that names a note's kind: the kind's sign (15 pixels, drawn to the half pixel)
+/// 5 before its 12.5-pixel bold name, 10 pixels at the sides and 4 above and below, the kind's
+/// colour on itself at 12 %, measured to the text exactly.
+inline constexpr int kWhatsNewChipPadX = 10;
+inline constexpr int kWhatsNewChipPadY = 4;
+inline constexpr int kWhatsNewChipIcon = 15;
+inline constexpr int kWhatsNewChipIconGap = 5;
+inline constexpr qreal kWhatsNewChipText = 12.5;
+inline constexpr qreal kWhatsNewChipGround = 0.12;
+inline constexpr KChipStyle kWhatsNewChip =
+    kChip.withFont(kWhatsNewChipText, QFont::Bold)
+        .withPadding({kWhatsNewChipPadX, kWhatsNewChipPadY, kWhatsNewChipPadX, kWhatsNewChipPadY})
+        .withIcon(kWhatsNewChipIcon, kWhatsNewChipIconGap)
+        .withExactIcon()
+        .withSlack(0)
+        .withTextOverPadding();
+/// The chip style of a kind (its colour).
+[[nodiscard]] KChipStyle whatsNewTypeChipStyle(WhatsNewType type);
+/// The chip that names a note's kind (a chip label whose sign is drawn by
+/// `whatsNewPaintTypeIcon`). Fixed at its size; owned by `parent`. UI thread.
+[[nodiscard]] KChipLabel *whatsNewTypeChip(WhatsNewType type, const WhatsNewStrings &strings,
+                                           QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
+
 #include <QColor>
 
 /// The decks' colours: the defaults of a deck's palette, the shades drawn over a card's
@@ -83,4 +85,24 @@ inline constexpr QColor kDeviceStand = QColor(0x2A, 0x36, 0x42);
 inline constexpr QColor kDeviceShadow = QColor(0, 0, 0, 0x50);
 inline constexpr QColor kPreviewPill = QColor(0x05, 0x0B, 0x11, 0xCC);
 inline constexpr QColor kCaptionShade = QColor(0x02, 0x04, 0x06, 0xE6);
+
+/// The badge in the featured product's screen: bold 11-pixel text spaced a pixel apart, a
+/// 13-pixel play or pause sign (in the deck's accent, to the half pixel) 6 before it, 10 pixels
+/// at the sides and 4 above and below, on the dark pill; measured in fractions rounded up.
+inline constexpr int kPreviewBadgePadX = 10;
+inline constexpr int kPreviewBadgePadY = 4;
+inline constexpr int kPreviewBadgeIcon = 13;
+inline constexpr int kPreviewBadgeIconGap = 6;
+inline constexpr qreal kPreviewBadgeText = 11;
+inline constexpr qreal kPreviewBadgeSpacing = 1;
+inline constexpr KChipStyle kPreviewBadge =
+    kChip.withFont(kPreviewBadgeText, QFont::Bold)
+        .withLetterSpacing(kPreviewBadgeSpacing)
+        .withPadding({kPreviewBadgePadX, kPreviewBadgePadY, kPreviewBadgePadX, kPreviewBadgePadY})
+        .withIcon(kPreviewBadgeIcon, kPreviewBadgeIconGap)
+        .withRoundUp()
+        .withSlack(0)
+        .withTextAtStart()
+        .withTextOverPadding()
+        .withTone(kToneOn(kVideoBarText, kPreviewPill));
 } // namespace prespal

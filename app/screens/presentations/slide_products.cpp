@@ -262,51 +262,21 @@ private:
 };
 
 /// The dark pill in the screen's corner: play or pause as the deck does, and "preview".
-class DxPreviewBadge final : public QWidget {
-public:
-    DxPreviewBadge(DxSlideHost *host, QString label, QWidget *parent)
-        : QWidget(parent), m_host(host), m_label(std::move(label))
-    {
-        setObjectName(QStringLiteral("dx-preview-badge"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_font = font();
-        m_font.setPixelSize(11);
-        m_font.setWeight(QFont::Bold);
-        m_font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-        connect(host, &DxSlideHost::playingChanged, this, qOverload<>(&QWidget::update));
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(m_font);
-        return {int(std::ceil(10 + 13 + 6 + metrics.horizontalAdvance(m_label) + 10)),
-                int(std::ceil(std::max(13.0, metrics.height()) + 8))};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_host)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(prespal::kPreviewPill);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        const QString icon =
-            m_host->playing() ? QStringLiteral("play_arrow") : QStringLiteral("pause");
-        p.drawPixmap(QPointF(10, (height() - 13) / 2.0),
-                     KIcons::pixmap(icon, 13, m_host->palette.accent, devicePixelRatioF()));
-        p.setFont(m_font);
-        p.setPen(prespal::kVideoBarText);
-        p.drawText(QRectF(29, 0, width() - 29, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   m_label);
-    }
-
-private:
-    QPointer<DxSlideHost> m_host;
-    QString m_label;
-    QFont m_font;
-};
+KChipLabel *previewBadge(DxSlideHost *host, const QString &label, QWidget *parent)
+{
+    const auto sign = [host] {
+        return KIcons::named(host->playing() ? QStringLiteral("play_arrow")
+                                             : QStringLiteral("pause"),
+                             host->palette.accent);
+    };
+    auto *badge = new KChipLabel(label, prespal::kPreviewBadge.withExactIcon(host->palette.accent),
+                                 sign(), parent);
+    badge->setObjectName(QStringLiteral("dx-preview-badge"));
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QObject::connect(host, &DxSlideHost::playingChanged, badge,
+                     [badge, sign] { badge->setIcon(sign()); });
+    return badge;
+}
 
 /// The product's description across the bottom of the screen, on a shade that darkens
 /// downwards.
@@ -359,7 +329,7 @@ public:
         m_preview = new DxPreviewVideo(host, loadable, still, this);
         m_preview->setObjectName(key);
         m_preview->setCornerRadius(screenRadius());
-        m_badge = new DxPreviewBadge(host, badge, this);
+        m_badge = previewBadge(host, badge, this);
         if (const QString caption = dxText(kjson::at(product, "description"), host->lang);
             !caption.isEmpty())
             m_caption = new DxScreenCaption(caption, captionFont, this);
@@ -428,7 +398,7 @@ private:
     QRectF m_frame;
     QRect m_screen;
     DxPreviewVideo *m_preview = nullptr;
-    DxPreviewBadge *m_badge = nullptr;
+    KChipLabel *m_badge = nullptr;
     DxScreenCaption *m_caption = nullptr;
 };
 

@@ -3,6 +3,7 @@
 
 #include "l10n/s.h"
 #include "ui/image/image.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel_body.h"
@@ -78,64 +79,6 @@ protected:
 private:
     QColor m_color;
     bool m_dark;
-};
-
-// One language chip: outlined and tappable, or filled blue when it is the shown version.
-class TabChip final : public KTappable {
-public:
-    TabChip(QString text, bool selected, bool translated, CardPal pal, QWidget *parent)
-        : KTappable(parent), m_text(std::move(text)), m_selected(selected),
-          m_translated(translated), m_pal(pal)
-    {
-        setTappable(!selected);
-        setCheckable(false);
-        setAccessibleName(m_text);
-        setCursor(selected ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    }
-    [[nodiscard]] bool selected() const { return m_selected; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        QFont f = font();
-        f.setBold(true);
-        const int w = QFontMetrics(f).horizontalAdvance(m_text) + 24 + (m_translated ? 18 : 0);
-        return {w, 30};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (m_selected) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(reportspal::kPanelAccent);
-        } else {
-            p.setPen(QPen(m_pal.border(), 1));
-            p.setBrush(m_pal.surface());
-        }
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-        QFont f = font();
-        f.setBold(m_selected);
-        p.setFont(f);
-        const QColor fg = m_selected ? QColor(Qt::white) : m_pal.text();
-        p.setPen(fg);
-        QRect textRect = rect().adjusted(12, 0, -12, 0);
-        if (m_translated) {
-            const QPixmap icon =
-                KIcons::pixmap(QStringLiteral("translate"), 14, fg, devicePixelRatioF());
-            p.drawPixmap(textRect.right() - 14, (height() - 14) / 2, icon);
-            textRect.adjust(0, 0, -18, 0);
-        }
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, m_text);
-        paintFeedback(p);
-    }
-
-private:
-    QString m_text;
-    bool m_selected;
-    bool m_translated;
-    CardPal m_pal;
 };
 
 // The header of a collapsible section: icon, heading, and "show"/"hide" with a chevron.
@@ -569,7 +512,16 @@ void ReportReplyCard::rebuild()
             QString text = t.label;
             if (text.isEmpty())
                 text = code.toUpper();
-            auto *chip = new TabChip(text, code == m_tab, t.autoTranslated, pal, chips);
+            // A version is outlined and tappable, or filled blue when it is the shown one.
+            const bool shown = code == m_tab;
+            const QColor ink = shown ? QColor(KTone::kWhite) : pal.text();
+            auto *chip = new KChipButton(
+                text,
+                reportspal::replyTab(shown, t.autoTranslated, ink, pal.border(), pal.surface()),
+                chips);
+            if (t.autoTranslated)
+                chip->setChipIcon(KIcons::named(QStringLiteral("translate"), ink));
+            chip->setTappable(!shown);
             chip->setObjectName(QStringLiteral("rcard-tab-") + code);
             connect(chip, &QAbstractButton::clicked, this, [this, code] { selectTab(code); });
             flow->addWidget(chip);

@@ -73,6 +73,37 @@ inline constexpr KChipStyle kPanelPill =
 inline constexpr KChipStyle kNameTag =
     kChip.withFont(10, QFont::DemiBold).withPadding(QMargins(6, 1, 6, 1)).withSlack(0);
 
+/// A reply card's version tab: the card's 14-pixel text at the left, 12 pixels at the sides,
+/// 30 high, a pill half a pixel inside, measured in bold so that a tab keeps its width whether
+/// it is the shown version (bold white on the panel's blue) or not (outlined on the card's
+/// ground). A translated version ends in a 14-pixel translation mark 3 after the text and 13
+/// from the edge.
+inline constexpr int kReplyTabHeight = 30;
+inline constexpr int kReplyTabPad = 12;
+inline constexpr int kReplyTabMark = 14;
+inline constexpr int kReplyTabMarkGap = 3;
+inline constexpr int kReplyTabMarkEdge = 13;
+inline constexpr KChipStyle kReplyTab = kChip.withFont(14, QFont::Normal)
+                                            .withHeight(kReplyTabHeight)
+                                            .withPadding({kReplyTabPad, 0, kReplyTabPad, 0})
+                                            .withSlack(0)
+                                            .withInset()
+                                            .withTextAtStart()
+                                            .withSizeWeight(QFont::Bold);
+/// The tab of a version, shown or not, translated or not, with the card's `text`, `line` and
+/// `ground` colours for a tab that is not shown.
+[[nodiscard]] inline KChipStyle replyTab(bool shown, bool translated, QColor text, QColor line,
+                                         QColor ground)
+{
+    KChipStyle style =
+        shown ? kReplyTab.withFont(14, QFont::Bold).withTone(kToneOn(KTone::kWhite, kPanelAccent))
+              : kReplyTab.withBorder().withInset().withTone({text, ground, line});
+    if (translated)
+        style = style.withTrailingIcon(kReplyTabMark, kReplyTabMarkGap)
+                    .withPadding({kReplyTabPad, 0, kReplyTabMarkEdge, 0});
+    return style;
+}
+
 /// A panel chip of `style` in `base`: the colour at `lightGround` behind its text in it; in the
 /// dark look at `darkGround`, the text moved 40 % toward white.
 [[nodiscard]] inline KChipStyle panelChip(const KChipStyle &style, QColor base, bool dark,
