@@ -350,15 +350,18 @@ private slots:
         QCOMPARE(GenericChartView::monthCaptions(2, "jp"), (QStringList{"1月", "2月"}));
         QCOMPARE(GenericChartView::monthCaptions(2, "vi"), (QStringList{"T1", "T2"}));
         QCOMPARE(GenericChartView::monthCaptions(14, "en").size(), 12);
-        const kjson::Object chart =
-            kjson::parse(R"({"status_breakdown":[{"label":"Ok"},{"x":1},3],)"
-                         R"("responsible_breakdown":[{"label":"Ana"}]})")
-                ->as_object();
-        QCOMPARE(GenericChartView::breakdownCaptions(chart), (QStringList{"Ok", "—"}));
-        const kjson::Object people =
-            kjson::parse(R"({"status_breakdown":"no","responsible_breakdown":[{"label":"Ana"}]})")
-                ->as_object();
-        QCOMPARE(GenericChartView::breakdownCaptions(people), QStringList{"Ana"});
+        const auto pageOf = [](const char *chart) {
+            return GenericChartPage::fromJson(
+                kjson::parse(QByteArray(R"({"chart":)") + chart + '}')->as_object());
+        };
+        const GenericChartPage chart = pageOf(R"({"status_breakdown":[{"label":"Ok"},{"x":1},3],)"
+                                              R"("responsible_breakdown":[{"label":"Ana"}]})");
+        QCOMPARE(chart.breakdownCaptions(), (QStringList{"Ok", "—"}));
+        QVERIFY(chart.byStatus);
+        const GenericChartPage people =
+            pageOf(R"({"status_breakdown":"no","responsible_breakdown":[{"label":"Ana"}]})");
+        QCOMPARE(people.breakdownCaptions(), QStringList{"Ana"});
+        QVERIFY(!people.byStatus);
     }
 
     void dialogFromNineHundredPixels_data()

@@ -56,26 +56,6 @@ QDate firstOfMonth(const QDate &d)
     return QDate(d.year(), d.month(), 1);
 }
 
-double numberOf(const kjson::Value *value)
-{
-    return kjson::finiteNum(value).value_or(0.0);
-}
-
-QList<double> seriesAt(const kjson::Object &object, std::string_view key)
-{
-    QList<double> out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(object, key))) {
-        for (const kjson::Value &v : *list)
-            out.append(numberOf(&v));
-    }
-    return out;
-}
-
-kjson::Object objectAt(const kjson::Object &object, std::string_view key)
-{
-    return kjson::object(kjson::at(object, key));
-}
-
 /// A text with its digits in cells of equal width, so figures line up and do not jump.
 void drawFigures(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment align)
 {
@@ -462,13 +442,14 @@ QSize GenericChartView::sizeHint() const
 
 QString GenericChartView::t(const QString &key) const
 {
-    const QString text = kjson::str(kjson::at(m_texts, key.toStdString()));
-    return text.isEmpty() ? key : text;
+    if (m_chart)
+        return m_chart->t(key);
+    return key;
 }
 
 QString GenericChartView::currency() const
 {
-    return m_chart ? kjson::str(*m_chart, "currency") : QString();
+    return m_chart ? m_chart->currency : QString();
 }
 
 kjson::Object GenericChartView::query() const
@@ -503,10 +484,8 @@ QCoro::Task<void> GenericChartView::load(KLoadTicket ticket)
     kjson::Object answer = co_await KApi::instance().get(url, q);
     if (!ticket)
         co_return;
-    m_texts = objectAt(answer, "t");
-    const kjson::Object chart = objectAt(answer, "chart");
-    m_chart = chart;
-    const bool hasAmount = kjson::isTrue(kjson::at(chart, "has_amount"));
+    m_chart = GenericChartPage::fromJson(answer);
+    const bool hasAmount = m_chart->hasAmount;
     if (m_metric.isEmpty())
         m_metric = hasAmount ? QStringLiteral("amount") : QStringLiteral("count");
     if (!hasAmount)
@@ -682,8 +661,7 @@ QWidget *GenericChartView::buildBody()
     }
     if (!m_error.isEmpty() && !m_chart)
         return centredText(m_error, this);
-    const kjson::Object &chart = *m_chart;
-    if (kjson::isTrue(kjson::at(chart, "empty")))
+    if (m_chart->empty)
         return centredText(t(QStringLiteral("no_data")), this);
 
     m_scroll = new QScrollArea(this);
@@ -697,7 +675,7 @@ QWidget *GenericChartView::buildBody()
 
 QWidget *GenericChartView::buildContent()
 {
-    const kjson::Object &chart = *m_chart;
+    const GenericChartPage &chart = *m_chart;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("chart-content"));
     auto *column = new QVBoxLayout(content);
@@ -718,16 +696,14 @@ QWidget *GenericChartView::buildContent()
     return content;
 }
 
-QWidget *GenericChartView::cards(const kjson::Object &chart)
+QWidget *GenericChartView::cards(const GenericChartPage &chart)
 {
-    const kjson::Object periods = objectAt(chart, "periods");
-    const QString cur = kjson::str(objectAt(periods, "current"), "label");
-    const QString prev = kjson::str(objectAt(periods, "previous"), "label");
-    const kjson::Object totals = objectAt(chart, "totals");
-    const kjson::Object current = objectAt(totals, "current");
-    const kjson::Object previous = objectAt(totals, "previous");
-    const kjson::Object deltas = objectAt(totals, "delta_pct");
-    const QString currencyText = kjson::str(chart, "currency");
+    const QString &cur = chart.currentLabel;
+    const QString &prev = chart.previousLabel;
+    const ChartFigures &current = chart.currentTotals;
+    const ChartFigures &previous = chart.previousTotals;
+    const ChartFigures &deltas = chart.deltaPct;
+    const QString &currencyText = chart.currency;
     const QString sep = QStringLiteral(" · ");
 
     auto *grid = new CardGrid;
@@ -737,20 +713,17 @@ QWidget *GenericChartView::cards(const kjson::Object &chart)
         grid->add(card);
     };
     add(QStringLiteral("chart-card-1"),
-        new FigureCard(cur + sep + t(QStringLiteral("records")), fmt(kjson::real(current, "count")),
-                       delta(kjson::real(deltas, "count")), grid));
-    add(QStringLiteral("chart-card-2"),
-        new FigureCard(prev + sep + t(QStringLiteral("records")),
-                       fmt(kjson::real(previous, "count")), std::nullopt, grid));
-    if (kjson::isTrue(kjson::at(chart, "has_amount"))) {
+        new FigureCard(cur + sep + t(QStringLiteral("records")), fmt(current.count),
+                       delta(deltas.count), grid));
+    add(QStringLiteral("chart-card-2"), new FigureCard(prev + sep + t(QStringLiteral("records")),
+                                                       fmt(previous.count), std::nullopt, grid));
+    if (chart.hasAmount) {
         add(QStringLiteral("chart-card-3"),
             new FigureCard(cur + sep + t(QStringLiteral("value")),
-                           fmt(kjson::real(current, "amount"), true, currencyText),
-                           delta(kjson::real(deltas, "amount")), grid));
+                           fmt(current.amount, true, currencyText), delta(deltas.amount), grid));
         add(QStringLiteral("chart-card-4"),
             new FigureCard(prev + sep + t(QStringLiteral("value")),
-                           fmt(kjson::real(previous, "amount"), true, currencyText), std::nullopt,
-                           grid));
+                           fmt(previous.amount, true, currencyText), std::nullopt, grid));
     }
     return grid;
 }
@@ -872,10 +845,10 @@ QWidget *GenericChartView::periodCard()
     return card;
 }
 
-QWidget *GenericChartView::metricSegments(const kjson::Object &chart)
+QWidget *GenericChartView::metricSegments(const GenericChartPage &chart)
 {
     QList<KSegmented::Segment> segments{{QStringLiteral("count"), t(QStringLiteral("quantity"))}};
-    if (kjson::isTrue(kjson::at(chart, "has_amount")))
+    if (chart.hasAmount)
         segments.append({QStringLiteral("amount"), t(QStringLiteral("value"))});
     auto *metric = new KSegmented(segments, m_metric);
     metric->setObjectName(QStringLiteral("chart-metric"));
@@ -890,11 +863,11 @@ QWidget *GenericChartView::metricSegments(const kjson::Object &chart)
 }
 
 QWidget *GenericChartView::chartBox(const QString &objectName, const QString &title,
-                                    const kjson::Object &chart, bool currentSuffix, QWidget *canvas)
+                                    const GenericChartPage &chart, bool currentSuffix,
+                                    QWidget *canvas)
 {
-    const kjson::Object periods = objectAt(chart, "periods");
-    QString cur = kjson::str(objectAt(periods, "current"), "label");
-    QString prev = kjson::str(objectAt(periods, "previous"), "label");
+    QString cur = chart.currentLabel;
+    QString prev = chart.previousLabel;
     if (currentSuffix) {
         cur += QLatin1Char(' ') + t(QStringLiteral("label_current"));
         prev += QLatin1Char(' ') + t(QStringLiteral("label_previous"));
@@ -916,20 +889,15 @@ QWidget *GenericChartView::chartBox(const QString &objectName, const QString &ti
     return box;
 }
 
-QWidget *GenericChartView::dailyChart(const kjson::Object &chart)
+QWidget *GenericChartView::dailyChart(const GenericChartPage &chart)
 {
-    const kjson::Object daily = objectAt(chart, "daily");
-    const QString mode = kjson::str(chart, "mode");
+    const QString &mode = chart.mode;
     const bool year = mode == QLatin1String("year");
     const bool range = mode == QLatin1String("range");
     const bool amount = money();
-    const QList<double> current = seriesAt(daily, amount ? "current_amount" : "current_count");
-    const QList<double> previous = seriesAt(daily, amount ? "previous_amount" : "previous_count");
-    QStringList labels;
-    if (const kjson::Array *list = kjson::arr(kjson::at(daily, "labels"))) {
-        for (const kjson::Value &v : *list)
-            labels.append(kjson::str(&v));
-    }
+    const QList<double> &current = amount ? chart.daily.currentAmount : chart.daily.currentCount;
+    const QList<double> &previous = amount ? chart.daily.previousAmount : chart.daily.previousCount;
+    QStringList labels = chart.dailyLabels;
     if (year) {
         // Month names of the session's language; past the twelfth, the server's own captions.
         const QString lang = KSession::hasInstance() ? KSession::instance().lang() : QString();
@@ -937,9 +905,8 @@ QWidget *GenericChartView::dailyChart(const kjson::Object &chart)
         for (int i = 0; i < names.size(); ++i)
             labels[i] = names[i];
     }
-    const kjson::Object periods = objectAt(chart, "periods");
-    const QString cur = kjson::str(objectAt(periods, "current"), "label");
-    const QString prev = kjson::str(objectAt(periods, "previous"), "label");
+    const QString &cur = chart.currentLabel;
+    const QString &prev = chart.previousLabel;
     const QString lead = t(year    ? QStringLiteral("compare_monthly")
                            : range ? QStringLiteral("compare_range")
                                    : QStringLiteral("compare_daily"));
@@ -958,41 +925,22 @@ QWidget *GenericChartView::dailyChart(const kjson::Object &chart)
                     new ChartCanvas(std::move(painter), nullptr));
 }
 
-QList<kjson::Object> GenericChartView::breakdownRows(const kjson::Object &chart)
+QWidget *GenericChartView::breakdownChart(const GenericChartPage &chart)
 {
-    QList<kjson::Object> rows = kjson::objects(kjson::at(chart, "status_breakdown"));
-    if (rows.isEmpty())
-        rows = kjson::objects(kjson::at(chart, "responsible_breakdown"));
-    return rows;
-}
-
-QStringList GenericChartView::breakdownCaptions(const kjson::Object &chart)
-{
-    QStringList labels;
-    for (const kjson::Object &row : breakdownRows(chart)) {
-        const QString label = kjson::str(row, "label");
-        labels.append(label.isEmpty() ? QStringLiteral("—") : label);
-    }
-    return labels;
-}
-
-QWidget *GenericChartView::breakdownChart(const kjson::Object &chart)
-{
-    const QList<kjson::Object> rows = breakdownRows(chart);
+    const QList<ChartBreakdownRow> &rows = chart.breakdown;
     if (rows.isEmpty())
         return nullptr;
-    const kjson::Array *statusList = kjson::arr(kjson::at(chart, "status_breakdown"));
-    const bool byStatus = statusList && !statusList->empty();
+    const bool byStatus = chart.byStatus;
     const bool amount = money();
     const QString title =
         t(byStatus ? QStringLiteral("by_status") : QStringLiteral("by_responsible")) +
         QStringLiteral(" · ") + t(amount ? QStringLiteral("value") : QStringLiteral("quantity"));
-    const QStringList labels = breakdownCaptions(chart);
+    const QStringList labels = chart.breakdownCaptions();
     QList<double> current;
     QList<double> previous;
-    for (const kjson::Object &row : rows) {
-        current.append(kjson::real(row, amount ? "current_amount" : "current_count"));
-        previous.append(kjson::real(row, amount ? "previous_amount" : "previous_count"));
+    for (const ChartBreakdownRow &row : rows) {
+        current.append(amount ? row.current.amount : row.current.count);
+        previous.append(amount ? row.previous.amount : row.previous.count);
     }
     const QString currencyText = currency();
     KComparisonChartPainter painter(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/charts/model/generic_chart_page.h"
 
 #include <QColor>
 #include <QDate>
@@ -76,9 +77,6 @@ public:
     [[nodiscard]] static Delta delta(double percent);
     /// A key-figure card's width in a list `listWidth` wide.
     [[nodiscard]] static int cardWidth(int listWidth);
-    /// The rows of a chart's breakdown (by status, else by person) and their captions.
-    [[nodiscard]] static QList<kjson::Object> breakdownRows(const kjson::Object &chart);
-    [[nodiscard]] static QStringList breakdownCaptions(const kjson::Object &chart);
     /// The captions of a year chart of `count` months in `lang`.
     [[nodiscard]] static QStringList monthCaptions(int count, const QString &lang);
 
@@ -95,13 +93,13 @@ private:
 
     [[nodiscard]] QWidget *buildBody();
     [[nodiscard]] QWidget *buildContent();
-    [[nodiscard]] QWidget *cards(const kjson::Object &chart);
+    [[nodiscard]] QWidget *cards(const GenericChartPage &chart);
     [[nodiscard]] QWidget *periodCard();
-    [[nodiscard]] QWidget *metricSegments(const kjson::Object &chart);
-    [[nodiscard]] QWidget *dailyChart(const kjson::Object &chart);
-    [[nodiscard]] QWidget *breakdownChart(const kjson::Object &chart);
+    [[nodiscard]] QWidget *metricSegments(const GenericChartPage &chart);
+    [[nodiscard]] QWidget *dailyChart(const GenericChartPage &chart);
+    [[nodiscard]] QWidget *breakdownChart(const GenericChartPage &chart);
     [[nodiscard]] QWidget *chartBox(const QString &objectName, const QString &title,
-                                    const kjson::Object &chart, bool currentSuffix,
+                                    const GenericChartPage &chart, bool currentSuffix,
                                     QWidget *canvas);
 
     QCoro::Task<void> pickMonth(bool currentField);
@@ -112,8 +110,7 @@ private:
     QString m_key;
     QString m_title;
     KLoadCycle *m_cycle = nullptr;
-    std::optional<kjson::Object> m_chart;
-    kjson::Object m_texts;
+    std::optional<GenericChartPage> m_chart;
     bool m_loading = true;
     QString m_error;
     QString m_metric;
