@@ -1,5 +1,7 @@
 #include "kits/tv_presentation/model/ops_v2_operations.h"
 
+#include "core/json_read.h"
+
 #include <QLocale>
 
 #include <algorithm>
