@@ -713,7 +713,8 @@ private Q_SLOTS:
         QFETCH(double, stWorked);
         QFETCH(double, remaining);
         Rig rig(*m_env, page());
-        const factory_v3::StTotals s = rig.view->stLive(obj(process), kNow + after);
+        const factory_v3::StTotals s =
+            rig.view->stLive(factory_v3::Process::fromJson(obj(process)), kNow + after);
         QCOMPARE(s.worked, worked);
         QCOMPARE(s.stWorked, stWorked);
         QCOMPARE(s.remaining, remaining);
@@ -726,7 +727,9 @@ private Q_SLOTS:
         answer["payload"].as_object().erase("now_ms");
         Rig rig(*m_env, answer);
         const factory_v3::StTotals s = rig.view->stLive(
-            obj(R"({"st":{"worked_minutes":10},"running":[{"stage":{"active_count":3}}]})"), kNow);
+            factory_v3::Process::fromJson(
+                obj(R"({"st":{"worked_minutes":10},"running":[{"stage":{"active_count":3}}]})")),
+            kNow);
         QCOMPARE(s.worked, 10.0);
     }
 

@@ -323,19 +323,18 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &materia
     return line;
 }
 
-V2Item *FactoryV3View::matBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+V2Item *FactoryV3View::matBlock(const VaduMetrics &m, int index, const factory_v3::Process &process,
                                 const factory_v3::Pc &palette)
 {
     const QString id = QStringLiteral("mat%1").arg(index);
-    const kjson::Object counts = kjson::object(kjson::at(process, "counts"));
-    const qint64 items = kjson::integer(kjson::at(counts, "material_items"));
-    const bool late = kjson::integer(kjson::at(counts, "materials_late")) >= 1;
+    const qint64 items = process.materialItems;
+    const bool late = process.materialsLate >= 1;
 
     // Each material entry with its ticket's summary; an entry without one shows nothing.
     QList<std::pair<kjson::Object, kjson::Object>> entries;
     if (const kjson::Value *byTicket = kjson::at(p(), "materials_by_ticket");
         byTicket && byTicket->is_object()) {
-        for (const kjson::Object &material : kjson::objects(process, "materials")) {
+        for (const kjson::Object &material : kjson::objects(process.raw, "materials")) {
             const qint64 ticket = kjson::integer(kjson::at(material, "ticket_id"));
             const kjson::Value *summary = kjson::at(byTicket->as_object(), std::to_string(ticket));
             if (summary && summary->is_object())

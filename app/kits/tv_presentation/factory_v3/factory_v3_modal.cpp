@@ -40,9 +40,9 @@ qint64 orderId(const kjson::Object &order)
 
 std::optional<kjson::Object> FactoryV3View::findItem(qint64 id) const
 {
-    for (const kjson::Object &process : procs()) {
+    for (const factory_v3::Process &process : procs()) {
         for (const char *list : {"running", "paused", "waiting"}) {
-            const kjson::Value *orders = kjson::at(process, list);
+            const kjson::Value *orders = kjson::at(process.raw, list);
             if (!orders || !orders->is_array())
                 continue;
             for (const kjson::Value &entry : orders->as_array()) {

@@ -643,21 +643,22 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const kjson
 
 // ---- the block
 
-V2Item *FactoryV3View::counters(const VaduMetrics &m, const kjson::Object &counts) const
+V2Item *FactoryV3View::counters(const VaduMetrics &m, const factory_v3::Process &process) const
 {
     struct Counter {
         VaduIcon glyph;
         const char *key;
+        qint64 value;
         const char *copy;
         QRgb bg;
         QRgb fg;
     };
-    const qint64 late = kjson::integer(kjson::at(counts, "late"));
+    const qint64 late = process.late;
     const Counter rows[] = {
-        {VaduIcon{0xF2F2}, "running", "n_running", 0xFFDBEAFE, 0xFF2563EB},
-        {VaduIcon{0xF04C}, "paused", "n_paused", 0xFFFEF3C7, 0xFFB45309},
-        {VaduIcon{0xF254}, "waiting", "n_waiting", 0xFFF1F5F9, 0xFF64748B},
-        {VaduIcon{0xF273}, "late", "n_late", late >= 1 ? 0xFFDC2626 : 0xFFE2E8F0,
+        {VaduIcon{0xF2F2}, "running", process.running, "n_running", 0xFFDBEAFE, 0xFF2563EB},
+        {VaduIcon{0xF04C}, "paused", process.paused, "n_paused", 0xFFFEF3C7, 0xFFB45309},
+        {VaduIcon{0xF254}, "waiting", process.waiting, "n_waiting", 0xFFF1F5F9, 0xFF64748B},
+        {VaduIcon{0xF273}, "late", late, "n_late", late >= 1 ? 0xFFDC2626 : 0xFFE2E8F0,
          late >= 1 ? 0xFFFFFFFF : 0xFF475569},
     };
     const bool labels = m_sel.size() <= 2;
@@ -666,8 +667,7 @@ V2Item *FactoryV3View::counters(const VaduMetrics &m, const kjson::Object &count
     bool first = true;
     for (const Counter &c : rows) {
         const QColor fg(c.fg);
-        QList<V2Span> spans{
-            V2Span{QString::number(kjson::integer(kjson::at(counts, c.key))), {}, {}, {}}};
+        QList<V2Span> spans{V2Span{QString::number(c.value), {}, {}, {}}};
         if (labels)
             spans << V2Span{u' ' + t(QString::fromLatin1(c.copy)), {}, 700, m.fsXs()};
         auto *number = new V2Text(spans, fv3_orders::style(VaduMetrics::clamp(16, m.vw(1.35), 25.6),
@@ -694,7 +694,8 @@ V2Item *FactoryV3View::counters(const VaduMetrics &m, const kjson::Object &count
     return strip;
 }
 
-V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index,
+                                   const factory_v3::Process &process,
                                    const factory_v3::Pc &palette)
 {
     const QString id = QStringLiteral("col%1").arg(index);
@@ -702,7 +703,7 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
     using Held = QList<std::shared_ptr<const kjson::Object>>;
     const auto held = [&process](const char *name) {
         Held out;
-        if (const kjson::Value *list = kjson::at(process, name); list && list->is_array()) {
+        if (const kjson::Value *list = kjson::at(process.raw, name); list && list->is_array()) {
             out.reserve(qsizetype(list->as_array().size()));
             for (const kjson::Value &entry : list->as_array()) {
                 if (entry.is_object())
@@ -714,10 +715,13 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
     const Held running = held("running");
     const Held paused = held("paused");
     const Held waiting = held("waiting");
-    const kjson::Object counts = kjson::object(kjson::at(process, "counts"));
-    const QString key = kjson::textOrJson(process, "key");
-    const QString label = kjson::textOrJson(process, "label");
-    const factory_common::StageGlyph glyph = icon(kjson::at(process, "icon"));
+    // The header keeps the process's figures, not its orders.
+    factory_v3::Process head = process;
+    head.raw = {};
+    head.runningStages.clear();
+    const QString key = process.key;
+    const QString label = process.label;
+    const factory_common::StageGlyph glyph = factory_common::stageGlyph(process.icon);
 
     V2BlockOptions options;
     options.topWidth = 6;
@@ -725,7 +729,7 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
     options.bodyFill = palette.wash;
     options.emptyIcon = VaduIcon{0xF7B6};
     const QPointer<FactoryV3View> self(this);
-    options.header = [self, m, index, id, counts, key, label, glyph, palette](qreal width) {
+    options.header = [self, m, index, id, head, key, label, glyph, palette](qreal width) {
         auto *column = new V2Column;
         if (!self)
             return static_cast<V2Item *>(column);
@@ -760,14 +764,14 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
             }
         }
         column->add(top);
-        column->add(self->counters(m, counts), 7);
+        column->add(self->counters(m, head), 7);
         auto *st =
             self->tickView([self, key, m, palette](qint64 now) -> factory_v3::LiveItem::Content {
                 if (!self)
                     return {new V2Item, {}};
                 const auto totals = [self, key](qint64 at) {
-                    const kjson::Object *p = self->procAt(key);
-                    return self->stLive(p ? *p : kjson::Object(), at);
+                    const factory_v3::Process *p = self->procAt(key);
+                    return self->stLive(p ? *p : factory_v3::Process(), at);
                 };
                 auto parts = std::make_shared<factory_v3::StParts>();
                 V2Item *block = self->stBlock(m, totals(now), palette, false, false, parts.get());
@@ -782,7 +786,7 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
         box->centre = false;
         box->fill = palette.tint;
         box->padding = QMarginsF(m.padX(), 6, m.padX(), 6);
-        const bool problem = kjson::integer(kjson::at(counts, "problem")) >= 1;
+        const bool problem = head.problem >= 1;
         column->flex = 1;
         box->setChild(column);
         box->fit();

@@ -4,6 +4,7 @@
 #include "kits/tv_presentation/factory_common/factory_format.h"
 #include "kits/tv_presentation/factory_common/factory_process_tab.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/model/factory_v3_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
@@ -27,18 +28,6 @@ struct Pc {
     QColor on{0xFFFFFFFF};
     bool own = false;
     bool operator==(const Pc &) const = default;
-};
-
-/// A process's stage totals in minutes: the count of work without a standard time, planned,
-/// remaining, worked (all stages) and worked on stages that count against the plan.
-struct StTotals {
-    qint64 noSt = 0;
-    double planned = 0;
-    double remaining = 0;
-    double worked = 0;
-    double stWorked = 0;
-    StTotals &operator+=(const StTotals &other);
-    bool operator==(const StTotals &) const = default;
 };
 
 /// The view's live values, each with its own signal, so that the parts that show them redraw
@@ -223,16 +212,18 @@ public:
     {
         return m_stored;
     }
-    /// The payload's process maps.
-    [[nodiscard]] QList<kjson::Object> procs() const;
-    /// The first process map of that key (compared as text).
-    [[nodiscard]] std::optional<kjson::Object> proc(const QString &key) const;
-    /// The same map where the page holds it (none without it); valid until the next page.
-    [[nodiscard]] const kjson::Object *procAt(const QString &key) const;
+    /// The shown page, read once when it arrived.
+    [[nodiscard]] const factory_v3::FactoryV3Page &page() const { return m_page; }
+    /// The page's processes.
+    [[nodiscard]] const QList<factory_v3::Process> &procs() const { return m_page.processes; }
+    /// The first process of that key (none without it); valid until the next page.
+    [[nodiscard]] const factory_v3::Process *procAt(const QString &key) const
+    {
+        return m_page.process(key);
+    }
     /// `max_columns` when at least 1, else 4.
-    [[nodiscard]] int maxColumns() const;
+    [[nodiscard]] int maxColumns() const { return m_page.maxColumns; }
     /// The usable keys of a list: known processes, once each, at most `maxColumns`, in order.
-    [[nodiscard]] QStringList valid(const kjson::Value *list) const;
     [[nodiscard]] QStringList valid(const QStringList &list) const;
     /// The selection to start from.
     [[nodiscard]] QStringList initial() const;
@@ -297,7 +288,7 @@ public:
 
     // ---- stage progress
     /// The stage totals of a process brought to `now` with the minutes of its running stages.
-    [[nodiscard]] factory_v3::StTotals stLive(const kjson::Object &process, qint64 now) const;
+    [[nodiscard]] factory_v3::StTotals stLive(const factory_v3::Process &process, qint64 now) const;
     /// The progress block: percentage, bar, no-standard chip and (light form) figures. With
     /// `parts` the block's live parts are kept there for `stSet`.
     [[nodiscard]] V2Item *stBlock(const VaduMetrics &m, const factory_v3::StTotals &totals,
@@ -357,9 +348,10 @@ public:
     [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
     [[nodiscard]] V2Line waitLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
     /// The running, paused, waiting and late counters.
-    [[nodiscard]] V2Item *counters(const VaduMetrics &m, const kjson::Object &counts) const;
+    [[nodiscard]] V2Item *counters(const VaduMetrics &m, const factory_v3::Process &process) const;
     /// The process block of column `index`: header, counters, stage progress and order lines.
-    [[nodiscard]] V2Item *ordersBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+    [[nodiscard]] V2Item *ordersBlock(const VaduMetrics &m, int index,
+                                      const factory_v3::Process &process,
                                       const factory_v3::Pc &palette);
 
     // ---- the material block
@@ -374,17 +366,18 @@ public:
                                  const kjson::Object &summary,
                                  QHash<QString, QStringList> *pills = nullptr);
     /// The material block of column `index`.
-    [[nodiscard]] V2Item *matBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+    [[nodiscard]] V2Item *matBlock(const VaduMetrics &m, int index,
+                                   const factory_v3::Process &process,
                                    const factory_v3::Pc &palette);
 
     // ---- the frame
     /// The picker bar: a chip per process, the default button and the notice.
     [[nodiscard]] V2Item *picker(const VaduMetrics &m);
-    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const kjson::Object &process, bool focused,
-                               qreal height);
+    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const factory_v3::Process &process,
+                               bool focused, qreal height);
     [[nodiscard]] V2Item *defaultBtn(const VaduMetrics &m, bool focused, qreal height);
     /// One notice banner.
-    [[nodiscard]] V2Item *notice(const VaduMetrics &m, const kjson::Object &entry) const;
+    [[nodiscard]] V2Item *notice(const VaduMetrics &m, const factory_v3::Notice &entry) const;
     /// The board: one column per selected process, or the empty state.
     [[nodiscard]] V2Item *columns(const VaduMetrics &m, QSizeF size);
 
@@ -425,4 +418,7 @@ private:
     quint64 m_saveAge = 0;
     factory_v3::Live *m_live;
     quint64 m_selAge = 0;
+    factory_v3::FactoryV3Page m_page;
+    // The answer's proposal for this source ("selected", beside the payload).
+    QStringList m_selected;
 };

@@ -1,0 +1,131 @@
+#include "kits/tv_presentation/model/factory_v3_page.h"
+
+#include "core/json_read.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace factory_v3 {
+
+namespace factory_v3_page {
+
+constexpr int kDefaultColumns = 4;
+
+int maxColumns(const kjson::Value *value)
+{
+    if (!kjson::number(value))
+        return kDefaultColumns;
+    const qint64 whole = kjson::integer(value);
+    return whole >= 1 ? int(std::min<qint64>(whole, std::numeric_limits<int>::max()))
+                      : kDefaultColumns;
+}
+
+} // namespace factory_v3_page
+
+StTotals &StTotals::operator+=(const StTotals &other)
+{
+    noSt += other.noSt;
+    planned += other.planned;
+    remaining += other.remaining;
+    worked += other.worked;
+    stWorked += other.stWorked;
+    return *this;
+}
+
+StTotals Process::liveTotals(qint64 now, qint64 pageNow) const
+{
+    StTotals out = st;
+    if (pageNow < 1 || now <= pageNow)
+        return out;
+    const double elapsed = double(now - pageNow) / 60000.0;
+    for (const RunningStage &stage : runningStages) {
+        const double gained = double(stage.activeCount) * elapsed;
+        if (gained == 0)
+            continue;
+        out.worked += gained;
+        if (stage.missing)
+            continue;
+        out.stWorked += gained;
+        const double left = stage.plannedMinutes - stage.workedMinutes;
+        out.remaining += std::max(left - gained, 0.0) - std::max(left, 0.0);
+    }
+    return out;
+}
+
+Process Process::fromJson(const kjson::Object &process)
+{
+    Process out;
+    out.key = kjson::textOrJson(process, "key");
+    out.label = kjson::textOrJson(process, "label");
+    out.icon = kjson::textOrJson(process, "icon");
+    const kjson::Object colors = kjson::object(process, "colors");
+    out.baseColor = kjson::textOrJson(colors, "base");
+    out.softColor = kjson::textOrJson(colors, "soft");
+    out.tintColor = kjson::textOrJson(colors, "tint");
+    out.washColor = kjson::textOrJson(colors, "wash");
+    out.onColor = kjson::textOrJson(colors, "on");
+    const kjson::Object counts = kjson::object(process, "counts");
+    out.total = kjson::integer(counts, "total");
+    out.running = kjson::integer(counts, "running");
+    out.paused = kjson::integer(counts, "paused");
+    out.waiting = kjson::integer(counts, "waiting");
+    out.late = kjson::integer(counts, "late");
+    out.problem = kjson::integer(counts, "problem");
+    out.materialItems = kjson::integer(counts, "material_items");
+    out.materialsLate = kjson::integer(counts, "materials_late");
+    const kjson::Object st = kjson::object(process, "st");
+    out.st.noSt = kjson::integer(st, "no_st");
+    out.st.planned = kjson::real(st, "planned_minutes");
+    out.st.remaining = kjson::real(st, "remaining_minutes");
+    out.st.worked = kjson::real(st, "worked_minutes");
+    out.st.stWorked = kjson::real(st, "worked_st_minutes");
+    for (const kjson::Object &order : kjson::objects(process, "running")) {
+        const kjson::Object *stage = kjson::obj(kjson::at(order, "stage"));
+        if (!stage)
+            continue;
+        out.runningStages.append(RunningStage{
+            kjson::integer(*stage, "active_count"), kjson::isTrue(*stage, "missing"),
+            kjson::real(*stage, "planned_minutes"), kjson::real(*stage, "worked_minutes")});
+    }
+    out.raw = process;
+    return out;
+}
+
+const Process *FactoryV3Page::process(const QString &key) const
+{
+    for (const Process &entry : processes) {
+        if (entry.key == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+FactoryV3Page FactoryV3Page::fromJson(const kjson::Object &payload)
+{
+    FactoryV3Page page;
+    for (const kjson::Object &process : kjson::objects(payload, "processes"))
+        page.processes.append(Process::fromJson(process));
+    page.maxColumns = factory_v3_page::maxColumns(kjson::at(payload, "max_columns"));
+    page.defaultKeys = keyList(kjson::at(payload, "default"));
+    if (const kjson::Object *kpi = kjson::obj(kjson::at(payload, "kpi"))) {
+        for (const auto &member : *kpi)
+            page.kpi.insert(kjson::qstr(member.key()), kjson::integer(&member.value()));
+    }
+    for (const kjson::Object &entry : kjson::objects(payload, "notices"))
+        page.notices.append(
+            Notice{kjson::textOrJson(entry, "type"), kjson::textOrJson(entry, "message")});
+    page.nowMs = kjson::integer(payload, "now_ms");
+    return page;
+}
+
+QStringList keyList(const kjson::Value *list)
+{
+    QStringList keys;
+    if (const kjson::Array *entries = kjson::arr(list)) {
+        for (const kjson::Value &entry : *entries)
+            keys << kjson::textOrJson(&entry);
+    }
+    return keys;
+}
+
+} // namespace factory_v3
