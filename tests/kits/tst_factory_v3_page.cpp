@@ -114,10 +114,12 @@ private Q_SLOTS:
                                 cut->problem, cut->materialItems, cut->materialsLate}),
                  (QList<qint64>{6, 2, 1, 0, 1, 1, 4, 0}));
         QCOMPARE(cut->st, (StTotals{1, 600, 300, 300, 280}));
-        QCOMPARE(cut->runningStages.size(), 2);
-        QCOMPARE(cut->runningStages[0].activeCount, 2);
-        QVERIFY(cut->runningStages[0].missing);
-        QCOMPARE(cut->runningStages[1].workedMinutes, 20.0);
+        // Entries that are no maps are left out; a stage that is no map reads as an empty one.
+        QCOMPARE(cut->runningOrders.size(), 3);
+        QCOMPARE(cut->runningOrders[0].stage.activeCount, 2);
+        QVERIFY(cut->runningOrders[0].stage.missing);
+        QCOMPARE(cut->runningOrders[1].stage.activeCount, 0);
+        QCOMPARE(cut->runningOrders[2].stage.workedMinutes, 20.0);
         QCOMPARE(kjson::textOrJson(kjson::at(cut->raw, "label")), QStringLiteral("Corte"));
     }
 
@@ -154,6 +156,49 @@ private Q_SLOTS:
         const StTotals live = process.liveTotals(now, pageNow);
         QCOMPARE((QList<double>{live.worked, live.stWorked, live.remaining}), totals);
         QCOMPARE(live.planned, 600.0);
+    }
+
+    void orders_data()
+    {
+        QTest::addColumn<QByteArray>("order");
+        // id, before, has current, ready, stage problem, case label
+        QTest::addColumn<QStringList>("facts");
+        QTest::newRow("empty") << QByteArray("{}") << QStringList{"0", "0", "n", "n", "n", ""};
+        QTest::newRow("texts for numbers") << QByteArray(R"({"id":"12","before":"3","ready":true})")
+                                           << QStringList{"12", "3", "n", "y", "n", ""};
+        QTest::newRow("fraction id")
+            << QByteArray(R"({"id":12.7})") << QStringList{"12", "0", "n", "n", "n", ""};
+        QTest::newRow("word id") << QByteArray(R"({"id":"x","ready":"true"})")
+                                 << QStringList{"0", "0", "n", "n", "n", ""};
+        QTest::newRow("current and stage")
+            << QByteArray(R"({"current":{"key":"weld"},"stage":{"problem":true},
+                "case_state":{"label":"Reservado","color":"green"}})")
+            << QStringList{"0", "0", "y", "n", "y", "Reservado"};
+        QTest::newRow("empty current, stage no map")
+            << QByteArray(R"({"current":{},"stage":[1],"case_state":"x"})")
+            << QStringList{"0", "0", "n", "n", "n", ""};
+    }
+    void orders()
+    {
+        QFETCH(QByteArray, order);
+        QFETCH(QStringList, facts);
+        const Order o = Order::fromJson(answerOf(order));
+        const auto yes = [](bool on) { return on ? QStringLiteral("y") : QStringLiteral("n"); };
+        QCOMPARE((QStringList{QString::number(o.card.id), QString::number(o.before),
+                              yes(o.hasCurrent), yes(o.ready), yes(o.stage.problem), o.caseLabel}),
+                 facts);
+    }
+
+    void findsOrders()
+    {
+        const FactoryV3Page page = FactoryV3Page::fromJson(
+            answerOf(R"({"processes":[{"key":"a","waiting":[{"id":5,"code":"A5"}],
+                "running":[{"id":7,"code":"A7"}]},{"key":"b","paused":[{"id":5,"code":"B5"},3]},
+                {"key":"c","running":{"id":9}}]})"));
+        QCOMPARE(page.order(5)->card.code, QStringLiteral("A5"));
+        QCOMPARE(page.order(7)->card.code, QStringLiteral("A7"));
+        QVERIFY(!page.order(9));
+        QCOMPARE(page.processes.value(1).pausedOrders.size(), 1);
     }
 };
 

@@ -17,41 +17,12 @@ constexpr QRgb kFocus = 0xFFFBBF24;
 constexpr QRgb kUnit = 0xFF5B6B82;
 constexpr qreal kTableText = 13.8;
 
-/// An order's id: a number truncated, else its text read as a decimal integer, else 0.
-qint64 orderId(const kjson::Object &order)
-{
-    const kjson::Value *value = kjson::at(order, "id");
-    if (!value)
-        return 0;
-    if (value->is_number()) {
-        const std::optional<double> n = kjson::finiteNum(value);
-        return n ? qint64(std::trunc(*n)) : 0;
-    }
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 n =
-            QString::fromStdString(std::string(value->as_string())).trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
-}
-
 } // namespace fv3_modal
 
-std::optional<kjson::Object> FactoryV3View::findItem(qint64 id) const
+std::optional<factory_v3::Order> FactoryV3View::findItem(qint64 id) const
 {
-    for (const factory_v3::Process &process : procs()) {
-        for (const char *list : {"running", "paused", "waiting"}) {
-            const kjson::Value *orders = kjson::at(process.raw, list);
-            if (!orders || !orders->is_array())
-                continue;
-            for (const kjson::Value &entry : orders->as_array()) {
-                if (entry.is_object() && fv3_modal::orderId(entry.as_object()) == id)
-                    return entry.as_object();
-            }
-        }
-    }
-    return std::nullopt;
+    const factory_v3::Order *found = m_page.order(id);
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 factory_common::ProcessTabLook FactoryV3View::processLook() const
@@ -142,9 +113,9 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
 void FactoryV3View::openOrder(qint64 id, bool bom)
 {
     touch();
-    const std::optional<kjson::Object> entry = findItem(id);
+    const std::optional<factory_v3::Order> entry = findItem(id);
     const std::optional<factory_common::OrderCard> found =
-        entry ? std::optional(factory_common::OrderCard::fromJson(*entry)) : std::nullopt;
+        entry ? std::optional(entry->card) : std::nullopt;
     QString kind = t(QStringLiteral("orders"));
     if (kind.isEmpty())
         kind = t(QStringLiteral("c_order"));

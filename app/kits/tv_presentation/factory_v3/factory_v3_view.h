@@ -304,7 +304,7 @@ public:
     /// Opens an order; `bom` puts its materials tab first.
     void openOrder(qint64 id, bool bom = false);
     /// The payload order of that id: processes in order, then running, paused, waiting.
-    [[nodiscard]] std::optional<kjson::Object> findItem(qint64 id) const;
+    [[nodiscard]] std::optional<factory_v3::Order> findItem(qint64 id) const;
     /// The process tab's form in this view.
     [[nodiscard]] factory_common::ProcessTabLook processLook() const;
 
@@ -316,37 +316,43 @@ public:
     /// The height of an order line of `kind` ("run", "pause", "wait"), from sizes alone.
     [[nodiscard]] qreal rowH(const VaduMetrics &m, const QString &kind) const;
     /// The problem and late pills of an order.
-    [[nodiscard]] QList<V2Item *> flags(const VaduMetrics &m, const kjson::Object &order) const;
+    [[nodiscard]] QList<V2Item *> flags(const VaduMetrics &m, const factory_v3::Order &order) const;
     /// The sub line's names and client ("" with three or more columns).
     [[nodiscard]] QString extra(const QStringList &names, const QString &client) const;
-    [[nodiscard]] V2Item *title(const VaduMetrics &m, const kjson::Object &order, bool light) const;
-    [[nodiscard]] V2Item *mainColumn(const VaduMetrics &m, const kjson::Object &order,
+    [[nodiscard]] V2Item *title(const VaduMetrics &m, const factory_v3::Order &order,
+                                bool light) const;
+    [[nodiscard]] V2Item *mainColumn(const VaduMetrics &m, const factory_v3::Order &order,
                                      QList<V2Item *> sub, bool light = false) const;
     /// The due text by the deadline's tone (white on red when late).
-    [[nodiscard]] V2Item *due(const VaduMetrics &m, const kjson::Object &deadline) const;
+    [[nodiscard]] V2Item *due(const VaduMetrics &m, const factory_common::Deadline &deadline) const;
     /// The clock chip over the order's due text.
     [[nodiscard]] V2Item *side(const VaduMetrics &m, V2Item *clock,
-                               const kjson::Object &order) const;
+                               const factory_v3::Order &order) const;
     /// The selectable order line: accent, tint and outline by kind, problem and lateness.
-    [[nodiscard]] V2Item *row(const VaduMetrics &m, const kjson::Object &order,
+    [[nodiscard]] V2Item *row(const VaduMetrics &m, const factory_v3::Order &order,
                               std::optional<int> cell, const QString &kind, V2Item *lead,
                               V2Item *main, V2Item *side, const QString &tooltip = {});
     /// Worked minutes brought to `now` for `people` at work (nothing without the page's time).
-    [[nodiscard]] double liveWorked(const kjson::Value *worked, qint64 people, qint64 now) const;
+    [[nodiscard]] double liveWorked(double worked, qint64 people, qint64 now) const;
     /// worked/planned hours, then over-by or time left; the worked hours alone for a stage
     /// without a standard time (`missingChip` is set: the line adds the "st_short" chip).
-    [[nodiscard]] QList<V2Span> hoursText(const VaduMetrics &m, const kjson::Object &stage,
-                                          double worked, bool *missingChip = nullptr) const;
-    [[nodiscard]] V2Item *faces(const VaduMetrics &m, const QList<kjson::Object> &people,
+    [[nodiscard]] QList<V2Span> hoursText(const VaduMetrics &m,
+                                          const factory_common::CardStage &stage, double worked,
+                                          bool *missingChip = nullptr) const;
+    [[nodiscard]] V2Item *faces(const VaduMetrics &m,
+                                const QList<factory_common::OrderPerson> &people,
                                 bool active) const;
     [[nodiscard]] V2Item *stChip(const VaduMetrics &m) const;
-    [[nodiscard]] V2Line runLine(const VaduMetrics &m, const kjson::Object &order);
-    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, const kjson::Object &order);
-    [[nodiscard]] V2Line waitLine(const VaduMetrics &m, const kjson::Object &order);
+    [[nodiscard]] V2Line runLine(const VaduMetrics &m, const factory_v3::Order &order);
+    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, const factory_v3::Order &order);
+    [[nodiscard]] V2Line waitLine(const VaduMetrics &m, const factory_v3::Order &order);
     // The same, sharing the order the line keeps.
-    [[nodiscard]] V2Line runLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
-    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
-    [[nodiscard]] V2Line waitLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
+    [[nodiscard]] V2Line runLine(const VaduMetrics &m,
+                                 std::shared_ptr<const factory_v3::Order> held);
+    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m,
+                                   std::shared_ptr<const factory_v3::Order> held);
+    [[nodiscard]] V2Line waitLine(const VaduMetrics &m,
+                                  std::shared_ptr<const factory_v3::Order> held);
     /// The running, paused, waiting and late counters.
     [[nodiscard]] V2Item *counters(const VaduMetrics &m, const factory_v3::Process &process) const;
     /// The process block of column `index`: header, counters, stage progress and order lines.

@@ -42,6 +42,7 @@ CardStage CardStage::fromJson(const kjson::Object &stage)
     out.status = kjson::textOrJson(stage, "status");
     out.problem = kjson::isTrue(stage, "problem");
     out.problemNote = kjson::textOrJson(stage, "problem_note");
+    out.problemSinceMs = kjson::integer(stage, "problem_since_ms");
     out.missing = kjson::isTrue(stage, "missing");
     out.over = kjson::isTrue(stage, "over");
     out.plannedMinutes = kjson::real(stage, "planned_minutes");

@@ -49,6 +49,8 @@ struct CardStage {
     QString status;
     bool problem = false;
     QString problemNote;
+    /// Since when the problem stands (server ms; 0 when not given).
+    qint64 problemSinceMs = 0;
     /// No standard time is set for the stage.
     bool missing = false;
     /// The stage ran over its plan.

@@ -32,13 +32,41 @@ StTotals &StTotals::operator+=(const StTotals &other)
     return *this;
 }
 
+Order Order::fromJson(const kjson::Object &order)
+{
+    Order out;
+    out.card = factory_common::OrderCard::fromJson(order);
+    out.stage = factory_common::CardStage::fromJson(kjson::object(order, "stage"));
+    const kjson::Object current = kjson::object(order, "current");
+    out.current = factory_common::CardStage::fromJson(current);
+    out.hasCurrent = !current.empty();
+    out.ready = kjson::isTrue(order, "ready");
+    out.before = kjson::integer(order, "before");
+    const kjson::Object caseState = kjson::object(order, "case_state");
+    out.caseLabel = kjson::textOrJson(caseState, "label");
+    out.caseColor = kjson::textOrJson(caseState, "color");
+    return out;
+}
+
+const Order *Process::order(qint64 id) const
+{
+    for (const QList<Order> *list : {&runningOrders, &pausedOrders, &waitingOrders}) {
+        for (const Order &entry : *list) {
+            if (entry.card.id == id)
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
 StTotals Process::liveTotals(qint64 now, qint64 pageNow) const
 {
     StTotals out = st;
     if (pageNow < 1 || now <= pageNow)
         return out;
     const double elapsed = double(now - pageNow) / 60000.0;
-    for (const RunningStage &stage : runningStages) {
+    for (const Order &order : runningOrders) {
+        const factory_common::CardStage &stage = order.stage;
         const double gained = double(stage.activeCount) * elapsed;
         if (gained == 0)
             continue;
@@ -79,14 +107,12 @@ Process Process::fromJson(const kjson::Object &process)
     out.st.remaining = kjson::real(st, "remaining_minutes");
     out.st.worked = kjson::real(st, "worked_minutes");
     out.st.stWorked = kjson::real(st, "worked_st_minutes");
-    for (const kjson::Object &order : kjson::objects(process, "running")) {
-        const kjson::Object *stage = kjson::obj(kjson::at(order, "stage"));
-        if (!stage)
-            continue;
-        out.runningStages.append(RunningStage{
-            kjson::integer(*stage, "active_count"), kjson::isTrue(*stage, "missing"),
-            kjson::real(*stage, "planned_minutes"), kjson::real(*stage, "worked_minutes")});
-    }
+    for (const kjson::Object &order : kjson::objects(process, "running"))
+        out.runningOrders.append(Order::fromJson(order));
+    for (const kjson::Object &order : kjson::objects(process, "paused"))
+        out.pausedOrders.append(Order::fromJson(order));
+    for (const kjson::Object &order : kjson::objects(process, "waiting"))
+        out.waitingOrders.append(Order::fromJson(order));
     out.raw = process;
     return out;
 }
@@ -96,6 +122,15 @@ const Process *FactoryV3Page::process(const QString &key) const
     for (const Process &entry : processes) {
         if (entry.key == key)
             return &entry;
+    }
+    return nullptr;
+}
+
+const Order *FactoryV3Page::order(qint64 id) const
+{
+    for (const Process &entry : processes) {
+        if (const Order *found = entry.order(id))
+            return found;
     }
     return nullptr;
 }

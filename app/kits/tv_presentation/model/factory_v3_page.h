@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/factory_order_card.h"
 
 #include <QHash>
 #include <QList>
@@ -29,13 +30,25 @@ struct StTotals {
     bool operator==(const StTotals &) const = default;
 };
 
-/// The stage of a running order at its process ("running"[]."stage"), as far as the live
-/// totals need it.
-struct RunningStage {
-    qint64 activeCount = 0;
-    bool missing = false;
-    double plannedMinutes = 0;
-    double workedMinutes = 0;
+/// An order at a process ("running", "paused" or "waiting"): the order's facts, its stage at
+/// this process and, for a waiting order, the stage it stands at now.
+struct Order {
+    factory_common::OrderCard card;
+    /// Its stage at the process ("stage"; an empty stage for one that is no map).
+    factory_common::CardStage stage;
+    /// The stage the order stands at now ("current"), and whether the page gives one (a map
+    /// with members).
+    factory_common::CardStage current;
+    bool hasCurrent = false;
+    /// Ready for the process.
+    bool ready = false;
+    /// How many orders wait before it ("before").
+    qint64 before = 0;
+    /// The case's state ("case_state"): its label and colour text.
+    QString caseLabel;
+    QString caseColor;
+
+    [[nodiscard]] static Order fromJson(const kjson::Object &order);
 };
 
 /// One process ("processes").
@@ -63,12 +76,16 @@ struct Process {
     qint64 materialsLate = 0;
     /// Its `st` totals as the page gives them.
     StTotals st;
-    /// The stages of its running orders that have one.
-    QList<RunningStage> runningStages;
-    /// The process map as it came: the column's order lines ("running", "paused", "waiting")
-    /// and material lines ("materials" and their tickets) read their entries from it.
+    /// Its orders by where they stand, in the page's order.
+    QList<Order> runningOrders;
+    QList<Order> pausedOrders;
+    QList<Order> waitingOrders;
+    /// The process map as it came: the column's material lines ("materials" and their
+    /// tickets) read their entries from it.
     kjson::Object raw;
 
+    /// The order of `id` among the running, then paused, then waiting ones (none without it).
+    [[nodiscard]] const Order *order(qint64 id) const;
     /// The stage totals brought to `now` (server ms) with the minutes the running stages gained
     /// since the page's time `pageNow`; the page's totals without a page time (`pageNow` below
     /// 1) or before it.
@@ -97,6 +114,8 @@ struct FactoryV3Page {
 
     /// The first process of `key` (none without it); valid while the page lives.
     [[nodiscard]] const Process *process(const QString &key) const;
+    /// The first order of `id`: processes in order, each running, paused, then waiting.
+    [[nodiscard]] const Order *order(qint64 id) const;
     [[nodiscard]] qint64 figure(const QString &key) const { return kpi.value(key); }
 
     [[nodiscard]] static FactoryV3Page fromJson(const kjson::Object &payload);
