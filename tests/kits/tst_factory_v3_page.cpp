@@ -120,7 +120,6 @@ private Q_SLOTS:
         QVERIFY(cut->runningOrders[0].stage.missing);
         QCOMPARE(cut->runningOrders[1].stage.activeCount, 0);
         QCOMPARE(cut->runningOrders[2].stage.workedMinutes, 20.0);
-        QCOMPARE(kjson::textOrJson(kjson::at(cut->raw, "label")), QStringLiteral("Corte"));
     }
 
     void liveTotals_data()
@@ -199,6 +198,60 @@ private Q_SLOTS:
         QCOMPARE(page.order(7)->card.code, QStringLiteral("A7"));
         QVERIFY(!page.order(9));
         QCOMPARE(page.processes.value(1).pausedOrders.size(), 1);
+    }
+
+    void materials_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        // ticket ids of the first process's lines
+        QTest::addColumn<QList<qint64>>("tickets");
+        const QByteArray lines = R"("processes":[{"key":"cut","materials":[{"ticket_id":5},
+            {"ticket_id":"6"},{"ticket_id":7},3,{"code":"none"}]}])";
+        QTest::newRow("summaries by ticket")
+            << "{" + lines + R"(,"materials_by_ticket":{"5":{},"6":{"total":2},"7":[1]}})"
+            << QList<qint64>{5, 6};
+        QTest::newRow("no summaries") << "{" + lines + "}" << QList<qint64>();
+        QTest::newRow("summaries no map")
+            << "{" + lines + R"(,"materials_by_ticket":[{"5":{}}]})" << QList<qint64>();
+        QTest::newRow("a ticket without id is ticket 0")
+            << "{" + lines + R"(,"materials_by_ticket":{"0":{"total":1}}})" << QList<qint64>{0};
+    }
+    void materials()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QList<qint64>, tickets);
+        const FactoryV3Page page = FactoryV3Page::fromJson(answerOf(payload));
+        QList<qint64> got;
+        for (const Material &material : page.processes.value(0).materials)
+            got << material.ticketId;
+        QCOMPARE(got, tickets);
+    }
+
+    void ticketSummary()
+    {
+        const Material material = Material::fromJson(
+            answerOf(R"({"ticket_id":"5","code":"OP-5","bucket":"paused","ready":true})"),
+            answerOf(R"({"total":"3","late":1,"not_released":"x","to_order":2.5,
+                "next_eta":"2025-03-08 10:00","next":{"eta_text":"Amanhã","eta_tone":"soon"},
+                "items":[{"name":"Chapa","qty":2,"eta_text":"ontem","eta_days":-1.5},"x",
+                {"name":"Tubo","eta_days":"-3"}]})"));
+        QCOMPARE(material.ticketId, 5);
+        QCOMPARE(material.code, QStringLiteral("OP-5"));
+        QCOMPARE(material.bucket, QStringLiteral("paused"));
+        QVERIFY(material.ready);
+        const TicketSummary &summary = material.summary;
+        QCOMPARE((QList<qint64>{summary.total, summary.late, summary.notReleased, summary.toOrder}),
+                 (QList<qint64>{3, 1, 0, 2}));
+        QCOMPARE(summary.nextEta, QStringLiteral("2025-03-08 10:00"));
+        QVERIFY(summary.hasNext);
+        QCOMPARE(summary.nextEtaText, QStringLiteral("Amanhã"));
+        QCOMPARE(summary.nextEtaTone, QStringLiteral("soon"));
+        QCOMPARE(summary.items.size(), 2);
+        QCOMPARE(summary.items[0].qty, QStringLiteral("2"));
+        QCOMPARE(summary.items[0].etaDays, std::optional(-1.5));
+        // Days in a text are no days.
+        QVERIFY(!summary.items[1].etaDays);
+        QVERIFY(!TicketSummary::fromJson(answerOf(R"({"next":{}})")).hasNext);
     }
 };
 

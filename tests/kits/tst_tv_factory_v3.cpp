@@ -1634,7 +1634,8 @@ private Q_SLOTS:
         Rig rig(*m_env, page(), R"(["cut","weld"])");
         const VaduMetrics m(1920, 1080);
         const V2Line line = rig.view->matLine(
-            m, obj(R"({"ticket_id":5,"code":"OP-5","bucket":"paused"})"), obj(summary));
+            m, factory_v3::Material::fromJson(
+                   obj(R"({"ticket_id":5,"code":"OP-5","bucket":"paused"})"), obj(summary)));
         const std::unique_ptr<QGraphicsItem> item = built(line);
         auto *pillItem = named<V2Item>(item.get(), QStringLiteral("fv3-mat-pill"));
         QCOMPARE(pillItem->property("pillText").toString(), pill);

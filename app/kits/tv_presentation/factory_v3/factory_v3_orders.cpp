@@ -706,7 +706,7 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index,
     const Held waiting = held(process.waitingOrders);
     // The header keeps the process's figures, not its orders.
     factory_v3::Process head = process;
-    head.raw = {};
+    head.materials.clear();
     head.runningOrders.clear();
     head.pausedOrders.clear();
     head.waitingOrders.clear();

@@ -362,14 +362,13 @@ public:
 
     // ---- the material block
     /// The pill of a ticket summary.
-    [[nodiscard]] factory_v3::MatMark matPill(const kjson::Object &summary) const;
+    [[nodiscard]] factory_v3::MatMark matPill(const factory_v3::TicketSummary &summary) const;
     /// The height of a material line showing `pill`.
     [[nodiscard]] qreal matH(const VaduMetrics &m, const QString &pill) const;
     /// The line of one material entry of a process and its ticket summary. With `pills` the
     /// lines of a pill text already laid out in the same block are taken from there (and a
     /// new one is added).
-    [[nodiscard]] V2Line matLine(const VaduMetrics &m, const kjson::Object &material,
-                                 const kjson::Object &summary,
+    [[nodiscard]] V2Line matLine(const VaduMetrics &m, const factory_v3::Material &material,
                                  QHash<QString, QStringList> *pills = nullptr);
     /// The material block of column `index`.
     [[nodiscard]] V2Item *matBlock(const VaduMetrics &m, int index,

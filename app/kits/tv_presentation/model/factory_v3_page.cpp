@@ -32,6 +32,36 @@ StTotals &StTotals::operator+=(const StTotals &other)
     return *this;
 }
 
+TicketSummary TicketSummary::fromJson(const kjson::Object &summary)
+{
+    TicketSummary out;
+    out.total = kjson::integer(summary, "total");
+    out.late = kjson::integer(summary, "late");
+    out.notReleased = kjson::integer(summary, "not_released");
+    out.toOrder = kjson::integer(summary, "to_order");
+    out.nextEta = kjson::textOrJson(summary, "next_eta");
+    const kjson::Object next = kjson::object(summary, "next");
+    out.hasNext = !next.empty();
+    out.nextEtaText = kjson::textOrJson(next, "eta_text");
+    out.nextEtaTone = kjson::textOrJson(next, "eta_tone");
+    for (const kjson::Object &item : kjson::objects(summary, "items"))
+        out.items.append(MaterialItem{
+            kjson::textOrJson(item, "name"), kjson::textOrJson(item, "qty"),
+            kjson::textOrJson(item, "eta_text"), kjson::number(kjson::at(item, "eta_days"))});
+    return out;
+}
+
+Material Material::fromJson(const kjson::Object &material, const kjson::Object &summary)
+{
+    Material out;
+    out.ticketId = kjson::integer(material, "ticket_id");
+    out.code = kjson::textOrJson(material, "code");
+    out.bucket = kjson::textOrJson(material, "bucket");
+    out.ready = kjson::isTrue(material, "ready");
+    out.summary = TicketSummary::fromJson(summary);
+    return out;
+}
+
 Order Order::fromJson(const kjson::Object &order)
 {
     Order out;
@@ -113,7 +143,6 @@ Process Process::fromJson(const kjson::Object &process)
         out.pausedOrders.append(Order::fromJson(order));
     for (const kjson::Object &order : kjson::objects(process, "waiting"))
         out.waitingOrders.append(Order::fromJson(order));
-    out.raw = process;
     return out;
 }
 
@@ -138,8 +167,19 @@ const Order *FactoryV3Page::order(qint64 id) const
 FactoryV3Page FactoryV3Page::fromJson(const kjson::Object &payload)
 {
     FactoryV3Page page;
-    for (const kjson::Object &process : kjson::objects(payload, "processes"))
-        page.processes.append(Process::fromJson(process));
+    const kjson::Object *byTicket = kjson::obj(kjson::at(payload, "materials_by_ticket"));
+    for (const kjson::Object &entry : kjson::objects(payload, "processes")) {
+        Process process = Process::fromJson(entry);
+        if (byTicket) {
+            for (const kjson::Object &material : kjson::objects(entry, "materials")) {
+                const qint64 ticket = kjson::integer(material, "ticket_id");
+                if (const kjson::Object *summary =
+                        kjson::obj(kjson::at(*byTicket, std::to_string(ticket))))
+                    process.materials.append(Material::fromJson(material, *summary));
+            }
+        }
+        page.processes.append(std::move(process));
+    }
     page.maxColumns = factory_v3_page::maxColumns(kjson::at(payload, "max_columns"));
     page.defaultKeys = keyList(kjson::at(payload, "default"));
     if (const kjson::Object *kpi = kjson::obj(kjson::at(payload, "kpi"))) {

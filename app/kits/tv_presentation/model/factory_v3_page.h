@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 /// The factory V3 board's page without widgets (factory_v3_page.php's payload): the processes
 /// the viewer picks columns from, with each one's counters and stage totals, the selection
 /// rules' inputs, the key figures and the notices, read once when a page arrives. Nothing fails
@@ -51,6 +53,45 @@ struct Order {
     [[nodiscard]] static Order fromJson(const kjson::Object &order);
 };
 
+/// An item of a ticket's material summary ("items").
+struct MaterialItem {
+    QString name;
+    QString qty;
+    QString etaText;
+    /// Days to the arrival ("eta_days", a JSON number only; negative when late).
+    std::optional<double> etaDays;
+};
+
+/// A ticket's material summary ("materials_by_ticket" by ticket id).
+struct TicketSummary {
+    qint64 total = 0;
+    qint64 late = 0;
+    qint64 notReleased = 0;
+    qint64 toOrder = 0;
+    /// The summary's next arrival ("next_eta", "yyyy-MM-dd HH:mm" as the server writes it).
+    QString nextEta;
+    /// The next arrival's text and tone ("next"; `hasNext` false for none or an empty map).
+    bool hasNext = false;
+    QString nextEtaText;
+    QString nextEtaTone;
+    QList<MaterialItem> items;
+
+    [[nodiscard]] static TicketSummary fromJson(const kjson::Object &summary);
+};
+
+/// A material line of a process ("materials"): its ticket, order code, bucket ("in_progress",
+/// "paused" or another word) and readiness, with its ticket's summary.
+struct Material {
+    qint64 ticketId = 0;
+    QString code;
+    QString bucket;
+    bool ready = false;
+    TicketSummary summary;
+
+    [[nodiscard]] static Material fromJson(const kjson::Object &material,
+                                           const kjson::Object &summary);
+};
+
 /// One process ("processes").
 struct Process {
     QString key;
@@ -80,9 +121,9 @@ struct Process {
     QList<Order> runningOrders;
     QList<Order> pausedOrders;
     QList<Order> waitingOrders;
-    /// The process map as it came: the column's material lines ("materials" and their
-    /// tickets) read their entries from it.
-    kjson::Object raw;
+    /// Its material lines that have a ticket summary on the page (an entry whose ticket has
+    /// none, or a page without "materials_by_ticket" as a map, shows no line).
+    QList<Material> materials;
 
     /// The order of `id` among the running, then paused, then waiting ones (none without it).
     [[nodiscard]] const Order *order(qint64 id) const;
