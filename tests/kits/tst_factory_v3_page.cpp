@@ -80,6 +80,8 @@ private Q_SLOTS:
         const kjson::Object payload = answerOf(json);
         QCOMPARE(FactoryV3Page::fromJson(payload).defaultKeys, keys);
         QCOMPARE(keyList(kjson::at(payload, "default")), keys);
+        const QByteArray answer = value.isEmpty() ? "{}" : "{\"selected\":" + value + "}";
+        QCOMPARE(FactoryV3Page::selectedOf(answerOf(answer)), keys);
     }
 
     void process()

@@ -609,7 +609,8 @@ private Q_SLOTS:
 
         for (const char *name : {"\"fa-gears\"", "\"gears\"", "null"}) {
             const kjson::Value value = kjson::parse(name).value();
-            QCOMPARE(FactoryV3View::icon(&value).icon.codepoint, char32_t(0xF013));
+            QCOMPARE(factory_common::stageGlyph(kjson::textOrJson(&value)).icon.codepoint,
+                     char32_t(0xF013));
         }
         const QList<V2Span> h = rig.view->hours(90, 13.8);
         QCOMPARE(h.value(0).text, QString("1,5"));

@@ -237,18 +237,6 @@ factory_v3::Pc FactoryV3View::pc(const QString &key) const
     return out;
 }
 
-factory_common::StageGlyph FactoryV3View::icon(const kjson::Value *name)
-{
-    // The shared table; "fa-gears" and every other name give the gear.
-    return factory_common::stageGlyph(kjson::textOrJson(name));
-}
-
-QList<V2Span> FactoryV3View::hours(const kjson::Value *minutes, qreal size, qreal unit,
-                                   std::optional<QColor> unitColor) const
-{
-    return hours(kjson::real(minutes), size, unit, unitColor);
-}
-
 QList<V2Span> FactoryV3View::hours(double minutes, qreal size, qreal unit,
                                    std::optional<QColor> unitColor) const
 {

@@ -260,8 +260,7 @@ void FactoryV3View::persist(const QString &saved)
 void FactoryV3View::onData()
 {
     m_page = factory_v3::FactoryV3Page::fromJson(p());
-    m_selected =
-        response() ? factory_v3::keyList(kjson::at(*response(), "selected")) : QStringList();
+    m_selected = response() ? factory_v3::FactoryV3Page::selectedOf(*response()) : QStringList();
     QStringList next = valid(m_sel);
     if (next.isEmpty())
         next = initial();

@@ -266,11 +266,8 @@ public:
 
     // ---- shared builders
     [[nodiscard]] factory_v3::Pc pc(const QString &key) const;
-    [[nodiscard]] static factory_common::StageGlyph icon(const kjson::Value *name);
     [[nodiscard]] QString num(double value) const { return factory_common::num(value, lang()); }
-    /// The hours of `minutes` (any value) and a unit "h" at `size` × `unit` in `unitColor`.
-    [[nodiscard]] QList<V2Span> hours(const kjson::Value *minutes, qreal size, qreal unit = 0.8,
-                                      std::optional<QColor> unitColor = {}) const;
+    /// The hours of `minutes` and a unit "h" at `size` × `unit` in `unitColor`.
     [[nodiscard]] QList<V2Span> hours(double minutes, qreal size, qreal unit = 0.8,
                                       std::optional<QColor> unitColor = {}) const;
     [[nodiscard]] QString clock(qint64 ms) const { return factory_common::clock(ms); }

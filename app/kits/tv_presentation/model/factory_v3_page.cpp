@@ -193,6 +193,11 @@ FactoryV3Page FactoryV3Page::fromJson(const kjson::Object &payload)
     return page;
 }
 
+QStringList FactoryV3Page::selectedOf(const kjson::Object &answer)
+{
+    return keyList(kjson::at(answer, "selected"));
+}
+
 QStringList keyList(const kjson::Value *list)
 {
     QStringList keys;

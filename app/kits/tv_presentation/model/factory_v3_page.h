@@ -160,6 +160,9 @@ struct FactoryV3Page {
     [[nodiscard]] qint64 figure(const QString &key) const { return kpi.value(key); }
 
     [[nodiscard]] static FactoryV3Page fromJson(const kjson::Object &payload);
+    /// The answer's proposal for the viewer's source ("selected", beside the payload), as
+    /// `keyList` reads it.
+    [[nodiscard]] static QStringList selectedOf(const kjson::Object &answer);
 };
 
 /// The entries of a list value as texts, in order (numbers as their digits, a list or map as its
