@@ -365,7 +365,7 @@ void factoryV3Column(benchmark::State &state)
             size = card->size();
     }
     const VaduMetrics m(1920, 1080);
-    const std::optional<kjson::Object> process = factory.view->proc(QStringLiteral("cut"));
+    const factory_v3::Process *process = factory.view->procAt(QStringLiteral("cut"));
     const factory_v3::Pc palette = factory.view->pc(QStringLiteral("cut"));
     for (auto _ : state) {
         V2Item *block = factory.view->ordersBlock(m, 0, *process, palette);

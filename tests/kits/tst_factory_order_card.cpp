@@ -143,6 +143,36 @@ private Q_SLOTS:
         const OrderCard order = OrderCard::fromJson(answerOf("{\"deadline\":" + deadline + "}"));
         QCOMPARE(order.deadline.withDate(), text);
     }
+
+    void details_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        // has card, has detail, web address, stages, materials, history
+        QTest::addColumn<QStringList>("facts");
+        QTest::newRow("none") << QByteArray("null") << QStringList{"n", "n", "", "0", "0", "0"};
+        QTest::newRow("list") << QByteArray("[1]") << QStringList{"n", "n", "", "0", "0", "0"};
+        QTest::newRow("empty card, empty detail")
+            << QByteArray(R"({"card":{},"detail":{}})") << QStringList{"n", "y", "", "0", "0", "0"};
+        QTest::newRow("card and detail")
+            << QByteArray(R"({"card":{"code":"A"},"detail":{"web_url":"u","stages":[{},3],
+                "materials":[{},{}],"history":{}}})")
+            << QStringList{"y", "y", "u", "1", "2", "0"};
+        QTest::newRow("detail no map") << QByteArray(R"({"card":{"code":"A"},"detail":"x"})")
+                                       << QStringList{"y", "n", "", "0", "0", "0"};
+    }
+    void details()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, facts);
+        const OrderDetail detail = OrderDetail::fromAnswer(kjson::parse(answer).value());
+        const auto yes = [](bool on) { return on ? QStringLiteral("y") : QStringLiteral("n"); };
+        QCOMPARE((QStringList{yes(detail.hasCard), yes(detail.hasDetail), detail.webUrl,
+                              QString::number(detail.stages.size()),
+                              QString::number(detail.materials.size()),
+                              QString::number(detail.history.size())}),
+                 facts);
+        QCOMPARE(detail.card.known, detail.hasCard);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstFactoryOrderCard)

@@ -202,7 +202,8 @@ private Q_SLOTS:
         QCOMPARE(order.card.workedMinutes, 90.0);
         QCOMPARE(order.card.currentKey, QStringLiteral("weld"));
         QCOMPARE(order.card.owner.name, QStringLiteral("Ana"));
-        QCOMPARE(order.flags.size(), 1);
+        QCOMPARE(order.card.flags.size(), 1);
+        QCOMPARE(order.card.flags.value(0).key, QStringLiteral("problem"));
         QCOMPARE(kjson::str(order.deadline, "tone"), QStringLiteral("late"));
         QCOMPARE(order.trueMembers, (QStringList{"problem", "priority"}));
     }

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "kits/tv_presentation/factory_common/factory_format.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_live.h"
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
@@ -286,7 +287,8 @@ private Q_SLOTS:
 
     void numberReading()
     {
-        using factory_common::d;
+        // The views read minutes with the tolerant number.
+        const auto d = [](const kjson::Value *value) { return kjson::real(value); };
         const kjson::Object values =
             obj(R"({"n":2.5,"t":" 3.5 ","bad":"x","nul":null,"list":[1],"big":"1e999"})");
         QCOMPARE(d(kjson::at(values, "n")), 2.5);

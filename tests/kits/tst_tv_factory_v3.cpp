@@ -23,6 +23,7 @@
 #include <QCoro/QCoroSignal>
 
 using namespace std::chrono_literals;
+using factory_common::CardStage;
 
 namespace {
 
@@ -583,11 +584,11 @@ private Q_SLOTS:
         procs[1].as_object()["running"] = kjson::parse(R"([{"id":12.7,"code":"B"}])").value();
         procs[2].as_object()["paused"] = kjson::parse(R"([{"id":"x","code":"C"}])").value();
         Rig rig(*m_env, answer);
-        QCOMPARE(kjson::str(*rig.view->findItem(12), "code"), QString("A"));
-        QCOMPARE(kjson::str(*rig.view->findItem(0), "code"), QString("C"));
+        QCOMPARE(rig.view->findItem(12)->card.code, QString("A"));
+        QCOMPARE(rig.view->findItem(0)->card.code, QString("C"));
         procs[0].as_object().erase("waiting");
         rig.reload(answer);
-        QCOMPARE(kjson::str(*rig.view->findItem(12), "code"), QString("B"));
+        QCOMPARE(rig.view->findItem(12)->card.code, QString("B"));
         QVERIFY(!rig.view->findItem(99));
     }
 
@@ -608,7 +609,8 @@ private Q_SLOTS:
 
         for (const char *name : {"\"fa-gears\"", "\"gears\"", "null"}) {
             const kjson::Value value = kjson::parse(name).value();
-            QCOMPARE(FactoryV3View::icon(&value).icon.codepoint, char32_t(0xF013));
+            QCOMPARE(factory_common::stageGlyph(kjson::textOrJson(&value)).icon.codepoint,
+                     char32_t(0xF013));
         }
         const QList<V2Span> h = rig.view->hours(90, 13.8);
         QCOMPARE(h.value(0).text, QString("1,5"));
@@ -713,7 +715,8 @@ private Q_SLOTS:
         QFETCH(double, stWorked);
         QFETCH(double, remaining);
         Rig rig(*m_env, page());
-        const factory_v3::StTotals s = rig.view->stLive(obj(process), kNow + after);
+        const factory_v3::StTotals s =
+            rig.view->stLive(factory_v3::Process::fromJson(obj(process)), kNow + after);
         QCOMPARE(s.worked, worked);
         QCOMPARE(s.stWorked, stWorked);
         QCOMPARE(s.remaining, remaining);
@@ -726,7 +729,9 @@ private Q_SLOTS:
         answer["payload"].as_object().erase("now_ms");
         Rig rig(*m_env, answer);
         const factory_v3::StTotals s = rig.view->stLive(
-            obj(R"({"st":{"worked_minutes":10},"running":[{"stage":{"active_count":3}}]})"), kNow);
+            factory_v3::Process::fromJson(
+                obj(R"({"st":{"worked_minutes":10},"running":[{"stage":{"active_count":3}}]})")),
+            kNow);
         QCOMPARE(s.worked, 10.0);
     }
 
@@ -970,7 +975,8 @@ private Q_SLOTS:
         QFETCH(QString, pills);
         Rig rig(*m_env, page());
         const VaduMetrics m(1920, 1080);
-        const kjson::Object o = obj(order);
+        const kjson::Object raw = obj(order);
+        const factory_v3::Order o = factory_v3::Order::fromJson(raw);
         const V2Line line = kind == u"run"     ? rig.view->runLine(m, o)
                             : kind == u"pause" ? rig.view->pauseLine(m, o)
                                                : rig.view->waitLine(m, o);
@@ -999,7 +1005,7 @@ private Q_SLOTS:
         }
         // A problem puts the warning glyph before the code.
         QCOMPARE(named<V2Glyph>(item.get(), QStringLiteral("fv3-warn")) != nullptr,
-                 o.contains("stage") && kind != u"none");
+                 raw.contains("stage") && kind != u"none");
     }
 
     void dueTones_data()
@@ -1023,7 +1029,8 @@ private Q_SLOTS:
         QFETCH(QColor, color);
         QFETCH(bool, chip);
         Rig rig(*m_env, page());
-        std::unique_ptr<V2Item> item(rig.view->due(VaduMetrics(1920, 1080), obj(deadline)));
+        std::unique_ptr<V2Item> item(rig.view->due(
+            VaduMetrics(1920, 1080), factory_common::Deadline::fromJson(obj(deadline))));
         auto *label = named<V2Text>(item.get(), QStringLiteral("fv3-due"));
         QCOMPARE(label->text(), text);
         QCOMPARE(label->colorOf(0), color);
@@ -1036,8 +1043,9 @@ private Q_SLOTS:
     {
         Rig rig(*m_env, page());
         const VaduMetrics m(1920, 1080);
-        const kjson::Object stage = obj(R"({"worked_minutes":90,"planned_minutes":120})");
-        const kjson::Value *worked90 = kjson::at(stage, "worked_minutes");
+        const CardStage stage =
+            CardStage::fromJson(obj(R"({"worked_minutes":90,"planned_minutes":120})"));
+        const double worked90 = stage.workedMinutes;
         // Two people for 15 minutes since the page: 30 minutes more, then 2 a minute.
         const double at15 = rig.view->liveWorked(worked90, 2, kNow + 15 * 60000);
         QCOMPARE(at15, 120.0);
@@ -1047,10 +1055,12 @@ private Q_SLOTS:
         const QList<V2Span> over = rig.view->hoursText(m, stage, 150);
         QCOMPARE(spansText(over), QString("2,5/2h +0,5h"));
         QCOMPARE(over.constLast().color, std::optional(QColor(0xFFDC2626)));
-        const kjson::Object done = obj(R"({"planned_minutes":120,"status":"done"})");
+        const CardStage done =
+            CardStage::fromJson(obj(R"({"planned_minutes":120,"status":"done"})"));
         QCOMPARE(spansText(rig.view->hoursText(m, done, 90)), QString("1,5/2h"));
         bool chip = false;
-        const kjson::Object missing = obj(R"({"planned_minutes":120,"missing":true})");
+        const CardStage missing =
+            CardStage::fromJson(obj(R"({"planned_minutes":120,"missing":true})"));
         QCOMPARE(spansText(rig.view->hoursText(m, missing, 90, &chip)), QString("1,5h · "));
         QVERIFY(chip);
         // Without the page's time nothing grows.
@@ -1068,7 +1078,8 @@ private Q_SLOTS:
             "active_count":3,"worked_minutes":30,"planned_minutes":60,"active_people":[
             {"name":"Ana"},{"name":"Bo"},{"name":"Cy"}]}})");
         order["stage"].as_object()["run_since_ms"] = rig.view->serverNowMs() - 3'725'000;
-        std::unique_ptr<QGraphicsItem> item = built(rig.view->runLine(m, order));
+        std::unique_ptr<QGraphicsItem> item =
+            built(rig.view->runLine(m, factory_v3::Order::fromJson(order)));
         auto *faces = named<V2Item>(item.get(), QStringLiteral("fv3-faces"));
         QVERIFY(faces);
         QCOMPARE(faces->childItems().size() >= 2, true);
@@ -1077,7 +1088,8 @@ private Q_SLOTS:
         QVERIFY(textsOf(item.get()).contains(QLatin1String("1:02:05")));
         QCOMPARE(item->toolTip(), QString("Ana・Bo・Cy"));
         order["stage"].as_object().erase("run_since_ms");
-        std::unique_ptr<QGraphicsItem> still = built(rig.view->runLine(m, order));
+        std::unique_ptr<QGraphicsItem> still =
+            built(rig.view->runLine(m, factory_v3::Order::fromJson(order)));
         QVERIFY(textsOf(named<V2Strip>(still.get(), QStringLiteral("fv3-clock"))) == u"—");
     }
 
@@ -1088,7 +1100,8 @@ private Q_SLOTS:
         kjson::Object order = obj(R"({"id":5,"stage":{"problem":true,"problem_note":"Peça torta",
             "assigned_people":[{"name":"Ana"}]}})");
         order["stage"].as_object()["problem_since_ms"] = rig.view->serverNowMs() - 2 * 3'600'000;
-        std::unique_ptr<QGraphicsItem> item = built(rig.view->pauseLine(m, order));
+        std::unique_ptr<QGraphicsItem> item =
+            built(rig.view->pauseLine(m, factory_v3::Order::fromJson(order)));
         auto *clock = named<V2Strip>(item.get(), QStringLiteral("fv3-clock"));
         QCOMPARE(static_cast<V2Glyph *>(clock->items().value(0))->icon().codepoint,
                  char32_t(0xF071));
@@ -1100,7 +1113,8 @@ private Q_SLOTS:
             avatars += dynamic_cast<VaduAvatar *>(child) ? 1 : 0;
         QCOMPARE(avatars, 1);
         const kjson::Object quiet = obj(R"({"id":5,"stage":{}})");
-        std::unique_ptr<QGraphicsItem> plain = built(rig.view->pauseLine(m, quiet));
+        std::unique_ptr<QGraphicsItem> plain =
+            built(rig.view->pauseLine(m, factory_v3::Order::fromJson(quiet)));
         auto *plainClock = named<V2Strip>(plain.get(), QStringLiteral("fv3-clock"));
         QCOMPARE(textsOf(plainClock), QString("Pausada"));
         QCOMPARE(static_cast<V2Glyph *>(plainClock->items().value(0))->color(), QColor(0xFFD97706));
@@ -1130,8 +1144,8 @@ private Q_SLOTS:
         QFETCH(QString, before);
         QFETCH(QString, at);
         Rig rig(*m_env, page());
-        std::unique_ptr<QGraphicsItem> item =
-            built(rig.view->waitLine(VaduMetrics(1920, 1080), obj(order)));
+        std::unique_ptr<QGraphicsItem> item = built(
+            rig.view->waitLine(VaduMetrics(1920, 1080), factory_v3::Order::fromJson(obj(order))));
         QCOMPARE(named<V2Box>(item.get(), QStringLiteral("fv3-ready")) != nullptr, ready);
         auto *beforeText = named<V2Text>(item.get(), QStringLiteral("fv3-before"));
         QCOMPARE(beforeText ? beforeText->text() : QString(), before);
@@ -1153,8 +1167,9 @@ private Q_SLOTS:
         Rig rig(*m_env, page());
         std::unique_ptr<QGraphicsItem> item = built(rig.view->waitLine(
             VaduMetrics(1920, 1080),
-            obj(R"({"id":1,"exec":7,"priority":true,"overdue":true,"current":{"problem":true,
-                "label":"Solda"}})")));
+            factory_v3::Order::fromJson(
+                obj(R"({"id":1,"exec":7,"priority":true,"overdue":true,"current":{"problem":true,
+                "label":"Solda"}})"))));
         auto *square = named<V2Box>(item.get(), QStringLiteral("fv3-exec"));
         QCOMPARE(square->fill, QColor(0xFFDC2626));
         QCOMPARE(square->ring, std::optional(QColor(0xFFF59E0B)));
@@ -1620,7 +1635,8 @@ private Q_SLOTS:
         Rig rig(*m_env, page(), R"(["cut","weld"])");
         const VaduMetrics m(1920, 1080);
         const V2Line line = rig.view->matLine(
-            m, obj(R"({"ticket_id":5,"code":"OP-5","bucket":"paused"})"), obj(summary));
+            m, factory_v3::Material::fromJson(
+                   obj(R"({"ticket_id":5,"code":"OP-5","bucket":"paused"})"), obj(summary)));
         const std::unique_ptr<QGraphicsItem> item = built(line);
         auto *pillItem = named<V2Item>(item.get(), QStringLiteral("fv3-mat-pill"));
         QCOMPARE(pillItem->property("pillText").toString(), pill);

@@ -65,11 +65,6 @@ private:
 
 } // namespace
 
-double d(const kjson::Value *value)
-{
-    return kjson::finiteNum(value).value_or(0);
-}
-
 QString num(double value, const QString &lang)
 {
     if (!std::isfinite(value))

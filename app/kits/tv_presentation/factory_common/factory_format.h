@@ -10,10 +10,6 @@
 
 namespace factory_common {
 
-/// The views' number reading: a number or a text that reads as one; 0 for anything else,
-/// a missing value and non-finite numbers included.
-[[nodiscard]] double d(const kjson::Value *value);
-
 /// A number with at most one decimal (halves away from zero): thousands grouped with "." and a
 /// decimal comma in "pt", else "," and a decimal point; no decimal when it rounds to a whole
 /// number; "-" before a negative value that does not round to 0. Non-finite values give "0".

@@ -55,13 +55,11 @@ VaduPart itemPart(std::function<V2Item *()> make)
     };
 }
 
-VaduV2Head orderHead(const kjson::Object *detail, const kjson::Value &answer,
-                     const std::optional<OrderCard> &found, const QString &kind)
+VaduV2Head orderHead(const OrderDetail &detail, const std::optional<OrderCard> &found,
+                     const QString &kind)
 {
-    const kjson::Object *card = kjson::obj(kjson::at(answer, "card"));
-    const bool fromCard = card && !card->empty();
-    const OrderCard order = fromCard ? OrderCard::fromJson(*card) : found.value_or(OrderCard());
-    const bool known = fromCard || order.known;
+    const OrderCard order = detail.hasCard ? detail.card : found.value_or(OrderCard());
+    const bool known = order.known;
     VaduV2Head head;
     const kjson::Object &person = order.owner.face.empty() ? order.face.face : order.owner.face;
     if (!person.empty())
@@ -74,8 +72,7 @@ VaduV2Head orderHead(const kjson::Object *detail, const kjson::Value &answer,
         head.lines = {order.client, order.deadline.withDate()};
     }
     head.title = order.title;
-    if (detail)
-        head.webUrl = kjson::textOrJson(*detail, "web_url");
+    head.webUrl = detail.webUrl;
     return head;
 }
 

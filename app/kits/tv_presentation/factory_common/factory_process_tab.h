@@ -51,8 +51,8 @@ struct ProcessTabLook {
 /// entry `found` for the order; the owner's face (else the board's person of the order, else
 /// the factory glyph), the kicker `kind` · code, the client and the due text, the title and
 /// the detail's web address.
-[[nodiscard]] VaduV2Head orderHead(const kjson::Object *detail, const kjson::Value &answer,
-                                   const std::optional<OrderCard> &found, const QString &kind);
+[[nodiscard]] VaduV2Head orderHead(const OrderDetail &detail, const std::optional<OrderCard> &found,
+                                   const QString &kind);
 
 /// The process tab's facts and table of the detail answer's `card`.
 [[nodiscard]] VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit &kit,

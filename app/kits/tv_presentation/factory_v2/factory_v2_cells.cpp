@@ -203,15 +203,15 @@ Cols cols(const VaduMetrics &m)
             VaduMetrics::clamp(84, m.vw(7.4), 112), VaduMetrics::clamp(48, m.vw(4.4), 72)};
 }
 
-V2Item *flags(const VaduMetrics &m, const QList<kjson::Object> &list)
+V2Item *flags(const VaduMetrics &m, const QList<factory_common::OrderFlag> &list)
 {
     auto *strip = new V2Strip;
     strip->setObjectName(QStringLiteral("fv2-flags"));
     const qreal size = VaduMetrics::clamp(10, m.vw(0.64), 13);
-    for (const kjson::Object &flag : list) {
-        VaduChipLook look(kjson::textOrJson(flag, "label"), kjson::textOrJson(flag, "tone"));
+    for (const factory_common::OrderFlag &flag : list) {
+        VaduChipLook look(flag.label, flag.tone);
         look.size = size;
-        if (kjson::textOrJson(flag, "key") == QLatin1String("problem"))
+        if (flag.key == QLatin1String("problem"))
             look.icon = VaduIcon{0xF071};
         strip->add(v2Chip(look));
         strip->space(3);

@@ -481,7 +481,7 @@ V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
             sub << V2Span{ownerName, QColor(kStrong), 800, {}};
         }
         main.sub = sub;
-        main.trailing = flags(m, shared->flags);
+        main.trailing = flags(m, order.flags);
         V2Item *title = v2Main(m, order.title, main);
         title->flex = 1;
         V2Item *progress = prog(*this, m, order);

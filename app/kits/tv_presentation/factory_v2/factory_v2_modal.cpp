@@ -78,28 +78,28 @@ void FactoryV2View::openOrder(qint64 id)
 
     VaduV2Ticket ticket;
     ticket.load = [src, id, language] { return loadDetail(src, id, language); };
-    ticket.head = [found, kind](const kjson::Object *detail,
+    ticket.head = [found, kind](const kjson::Object *,
                                 const kjson::Value &value) -> std::optional<VaduV2Head> {
-        return factory_common::orderHead(detail, value, found, kind);
+        return factory_common::orderHead(factory_common::OrderDetail::fromAnswer(value), found,
+                                         kind);
     };
-    ticket.tabs = [self](const kjson::Object *detail,
-                         const kjson::Value &value) -> QList<VaduV2Tab> {
+    ticket.tabs = [self](const kjson::Object *, const kjson::Value &value) -> QList<VaduV2Tab> {
         QList<VaduV2Tab> tabs;
         if (!self)
             return tabs;
-        const factory_common::OrderCard card =
-            factory_common::OrderCard::fromJson(kjson::object(kjson::at(value, "card")));
+        const factory_common::OrderDetail answer = factory_common::OrderDetail::fromAnswer(value);
+        const factory_common::OrderCard &card = answer.card;
         tabs.append(
             {self->t(QStringLiteral("m_process")), card.required, [self, card](VaduModalKit &kit) {
                  if (!self)
                      return kit.empty({});
                  return kit.scroll({cardFacts(*self, kit, card), processTable(*self, kit, card)});
              }});
-        if (!detail)
+        if (!answer.hasDetail)
             return tabs;
-        const QList<kjson::Object> stages = kjson::objects(*detail, "stages");
-        const QList<kjson::Object> materials = kjson::objects(*detail, "materials");
-        const QList<kjson::Object> history = kjson::objects(*detail, "history");
+        const QList<kjson::Object> &stages = answer.stages;
+        const QList<kjson::Object> &materials = answer.materials;
+        const QList<kjson::Object> &history = answer.history;
         tabs.append(
             {self->t(QStringLiteral("m_overview")), std::nullopt, [stages](VaduModalKit &kit) {
                  return kit.scroll(

@@ -175,7 +175,7 @@ struct Cols {
 
 /// The flag chips of an order (`label`, `tone`; the warning glyph for the key "problem"), 3 px
 /// after each, and a 3 px spacer after them; an empty strip without flags.
-[[nodiscard]] V2Item *flags(const VaduMetrics &m, const QList<kjson::Object> &flags);
+[[nodiscard]] V2Item *flags(const VaduMetrics &m, const QList<factory_common::OrderFlag> &flags);
 /// The execution-number badge: red or navy, with an amber ring for a priority order.
 [[nodiscard]] V2Item *exec(const VaduMetrics &m, qint64 number, bool red, qreal side,
                            bool prio = false);

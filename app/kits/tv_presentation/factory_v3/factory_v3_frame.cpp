@@ -86,7 +86,6 @@ V2Item *FactoryV3View::header(const VaduMetrics &m)
     items << title;
 
     // The three key figures, centred in the free width.
-    const kjson::Object kpi = kjson::object(kjson::at(p(), "kpi"));
     struct Figure {
         char32_t glyph;
         const char *key;
@@ -104,7 +103,7 @@ V2Item *FactoryV3View::header(const VaduMetrics &m)
         auto *one = new V2Strip;
         one->setObjectName(QStringLiteral("fv3-kpi-") + QLatin1String(f.key));
         one->add(new V2Glyph(VaduIcon{f.glyph}, value * 0.72, QColor(f.color)));
-        auto *number = new V2Text(num(double(kjson::integer(kjson::at(kpi, f.key)))),
+        auto *number = new V2Text(num(double(m_page.figure(QLatin1String(f.key)))),
                                   fv3_frame::style(value, 900, QColor(f.color), true));
         number->setObjectName(QStringLiteral("fv3-kpi-value"));
         one->add(number, 8);
@@ -145,9 +144,9 @@ V2Item *FactoryV3View::header(const VaduMetrics &m)
     return heroBox(m, items);
 }
 
-V2Item *FactoryV3View::notice(const VaduMetrics &m, const kjson::Object &entry) const
+V2Item *FactoryV3View::notice(const VaduMetrics &m, const factory_v3::Notice &entry) const
 {
-    const QString type = kjson::textOrJson(kjson::at(entry, "type"));
+    const QString &type = entry.type;
     const bool urgent = type == QLatin1String("urgent");
     const QString copy = t(type);
     const QColor ink = urgent ? QColor(Qt::white) : QColor(fv3_frame::kNoticeInk);
@@ -159,8 +158,7 @@ V2Item *FactoryV3View::notice(const VaduMetrics &m, const kjson::Object &entry) 
     auto *label = new V2Text(copy.isEmpty() ? type : copy, fv3_frame::style(size, 800, ink));
     label->setObjectName(QStringLiteral("fv3-banner-label"));
     row->add(label, 10);
-    auto *message = new V2Text(kjson::textOrJson(kjson::at(entry, "message")),
-                               fv3_frame::style(size, 600, ink));
+    auto *message = new V2Text(entry.message, fv3_frame::style(size, 600, ink));
     message->setObjectName(QStringLiteral("fv3-banner-message"));
     message->flex = 1;
     row->add(message, 10);
@@ -177,9 +175,9 @@ V2Item *FactoryV3View::notice(const VaduMetrics &m, const kjson::Object &entry) 
 
 V2Item *FactoryV3View::column(const VaduMetrics &m, int index, const QString &key, QSizeF size)
 {
-    static const kjson::Object kNone;
-    const kjson::Object *found = procAt(key);
-    const kjson::Object &process = found ? *found : kNone;
+    static const factory_v3::Process kNone;
+    const factory_v3::Process *found = procAt(key);
+    const factory_v3::Process &process = found ? *found : kNone;
     const factory_v3::Pc colours = pc(key);
     V2Item *procBlock = ordersBlock(m, index, process, colours);
     V2Item *matItem = matBlock(m, index, process, colours);
@@ -313,7 +311,7 @@ void FactoryV3View::screen(QGraphicsItem *parent, const QRectF &box, const VaduM
         used += before + item->size().height();
     };
     place(header(m), 0);
-    for (const kjson::Object &entry : kjson::objects(p(), "notices"))
+    for (const factory_v3::Notice &entry : m_page.notices)
         place(notice(m, entry), 5);
     place(picker(m), gap);
 

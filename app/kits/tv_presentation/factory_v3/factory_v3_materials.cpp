@@ -134,26 +134,25 @@ QStringList pillLines(const QString &text, const QFont &font, qreal width, int m
 
 } // namespace factory_v3
 
-factory_v3::MatMark FactoryV3View::matPill(const kjson::Object &summary) const
+factory_v3::MatMark FactoryV3View::matPill(const factory_v3::TicketSummary &summary) const
 {
-    if (kjson::integer(kjson::at(summary, "late")) >= 1) {
+    if (summary.late >= 1) {
         // The most days any item is late, at least 1.
         qint64 days = 1;
-        for (const kjson::Object &item : kjson::objects(summary, "items")) {
-            const std::optional<double> eta = kjson::number(kjson::at(item, "eta_days"));
+        for (const factory_v3::MaterialItem &item : summary.items) {
+            const std::optional<double> &eta = item.etaDays;
             if (eta && *eta < 0)
                 days = std::max(days, qint64(std::trunc(-*eta)));
         }
         return {fmt(QStringLiteral("eta_late"), days), QStringLiteral("late")};
     }
-    if (kjson::integer(kjson::at(summary, "not_released")) >= 1)
+    if (summary.notReleased >= 1)
         return {t(QStringLiteral("b_not_released")), QStringLiteral("late")};
-    if (kjson::integer(kjson::at(summary, "to_order")) >= 1)
+    if (summary.toOrder >= 1)
         return {t(QStringLiteral("b_to_order")), QStringLiteral("soon")};
-    const kjson::Object next = kjson::object(kjson::at(summary, "next"));
-    if (next.empty())
+    if (!summary.hasNext)
         return {t(QStringLiteral("eta_none")), QStringLiteral("none")};
-    return {kjson::textOrJson(next, "eta_text"), kjson::textOrJson(next, "eta_tone")};
+    return {summary.nextEtaText, summary.nextEtaTone};
 }
 
 namespace fv3_mat {
@@ -179,46 +178,33 @@ qreal FactoryV3View::matH(const VaduMetrics &m, const QString &pill) const
     return fv3_mat::lineHeight(m, fv3_mat::pillLinesOf(m, pill).size(), m_sel.size() == 1);
 }
 
-V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &material,
-                              const kjson::Object &summary, QHash<QString, QStringList> *pills)
+V2Line FactoryV3View::matLine(const VaduMetrics &m, const factory_v3::Material &material,
+                              QHash<QString, QStringList> *pills)
 {
-    // The items read in place; only the lines a page shows make their texts.
-    const kjson::Value *itemList = kjson::at(summary, "items");
-    const kjson::Array *items = itemList && itemList->is_array() ? &itemList->as_array() : nullptr;
-    const kjson::Object *first = nullptr;
+    const factory_v3::TicketSummary &summary = material.summary;
     QStringList tips;
-    if (items) {
-        for (const kjson::Value &entry : *items) {
-            if (!entry.is_object())
-                continue;
-            const kjson::Object &item = entry.as_object();
-            if (!first)
-                first = &item;
-            tips << kjson::textOrJson(item, "name") + QStringLiteral(" ×") +
-                        kjson::textOrJson(item, "qty") + QStringLiteral(" · ") +
-                        kjson::textOrJson(item, "eta_text");
-        }
-    }
-    const qint64 late = kjson::integer(kjson::at(summary, "late"));
-    const qint64 notReleased = kjson::integer(kjson::at(summary, "not_released"));
-    const qint64 toOrder = kjson::integer(kjson::at(summary, "to_order"));
-    const qint64 total = kjson::integer(kjson::at(summary, "total"));
+    for (const factory_v3::MaterialItem &item : summary.items)
+        tips << item.name + QStringLiteral(" ×") + item.qty + QStringLiteral(" · ") + item.etaText;
+    const qint64 late = summary.late;
+    const qint64 notReleased = summary.notReleased;
+    const qint64 toOrder = summary.toOrder;
+    const qint64 total = summary.total;
     const factory_v3::MatMark pill = matPill(summary);
     const fv3_mat::Tone tone = fv3_mat::toneOf(pill.tone);
 
-    const QString bucket = kjson::textOrJson(material, "bucket");
+    const QString &bucket = material.bucket;
     VaduIcon glyph{0xF254};
     if (bucket == QLatin1String("in_progress"))
         glyph = VaduIcon{0xF2F2};
     else if (bucket == QLatin1String("paused"))
         glyph = VaduIcon{0xF04C};
-    else if (kjson::isTrue(kjson::at(material, "ready")))
+    else if (material.ready)
         glyph = VaduIcon{0xF144};
-    const QString nextEta = kjson::textOrJson(summary, "next_eta");
+    const QString &nextEta = summary.nextEta;
 
-    const qint64 id = kjson::integer(kjson::at(material, "ticket_id"));
-    const QString code = kjson::textOrJson(material, "code");
-    const QString name = first ? kjson::textOrJson(*first, "name") : QString();
+    const qint64 id = material.ticketId;
+    const QString &code = material.code;
+    const QString name = summary.items.isEmpty() ? QString() : summary.items.constFirst().name;
     const QPointer<FactoryV3View> self(this);
     const auto open = [self, id] {
         if (self)
@@ -323,25 +309,15 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const kjson::Object &materia
     return line;
 }
 
-V2Item *FactoryV3View::matBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+V2Item *FactoryV3View::matBlock(const VaduMetrics &m, int index, const factory_v3::Process &process,
                                 const factory_v3::Pc &palette)
 {
     const QString id = QStringLiteral("mat%1").arg(index);
-    const kjson::Object counts = kjson::object(kjson::at(process, "counts"));
-    const qint64 items = kjson::integer(kjson::at(counts, "material_items"));
-    const bool late = kjson::integer(kjson::at(counts, "materials_late")) >= 1;
+    const qint64 items = process.materialItems;
+    const bool late = process.materialsLate >= 1;
 
     // Each material entry with its ticket's summary; an entry without one shows nothing.
-    QList<std::pair<kjson::Object, kjson::Object>> entries;
-    if (const kjson::Value *byTicket = kjson::at(p(), "materials_by_ticket");
-        byTicket && byTicket->is_object()) {
-        for (const kjson::Object &material : kjson::objects(process, "materials")) {
-            const qint64 ticket = kjson::integer(kjson::at(material, "ticket_id"));
-            const kjson::Value *summary = kjson::at(byTicket->as_object(), std::to_string(ticket));
-            if (summary && summary->is_object())
-                entries.append({material, summary->as_object()});
-        }
-    }
+    const QList<factory_v3::Material> entries = process.materials;
 
     V2BlockOptions options;
     options.topWidth = m_sel.size() == 1 ? 5 : 4;
@@ -384,8 +360,8 @@ V2Item *FactoryV3View::matBlock(const VaduMetrics &m, int index, const kjson::Ob
             QList<V2Line> lines;
             lines.reserve(entries.size());
             QHash<QString, QStringList> pills;
-            for (const auto &[material, summary] : entries)
-                lines << matLine(m, material, summary, &pills);
+            for (const factory_v3::Material &material : entries)
+                lines << matLine(m, material, &pills);
             return lines;
         },
         title, palette.base, std::move(options));

@@ -17,41 +17,12 @@ constexpr QRgb kFocus = 0xFFFBBF24;
 constexpr QRgb kUnit = 0xFF5B6B82;
 constexpr qreal kTableText = 13.8;
 
-/// An order's id: a number truncated, else its text read as a decimal integer, else 0.
-qint64 orderId(const kjson::Object &order)
-{
-    const kjson::Value *value = kjson::at(order, "id");
-    if (!value)
-        return 0;
-    if (value->is_number()) {
-        const std::optional<double> n = kjson::finiteNum(value);
-        return n ? qint64(std::trunc(*n)) : 0;
-    }
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 n =
-            QString::fromStdString(std::string(value->as_string())).trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
-}
-
 } // namespace fv3_modal
 
-std::optional<kjson::Object> FactoryV3View::findItem(qint64 id) const
+std::optional<factory_v3::Order> FactoryV3View::findItem(qint64 id) const
 {
-    for (const kjson::Object &process : procs()) {
-        for (const char *list : {"running", "paused", "waiting"}) {
-            const kjson::Value *orders = kjson::at(process, list);
-            if (!orders || !orders->is_array())
-                continue;
-            for (const kjson::Value &entry : orders->as_array()) {
-                if (entry.is_object() && fv3_modal::orderId(entry.as_object()) == id)
-                    return entry.as_object();
-            }
-        }
-    }
-    return std::nullopt;
+    const factory_v3::Order *found = m_page.order(id);
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 factory_common::ProcessTabLook FactoryV3View::processLook() const
@@ -142,9 +113,9 @@ factory_common::ProcessTabLook FactoryV3View::processLook() const
 void FactoryV3View::openOrder(qint64 id, bool bom)
 {
     touch();
-    const std::optional<kjson::Object> entry = findItem(id);
+    const std::optional<factory_v3::Order> entry = findItem(id);
     const std::optional<factory_common::OrderCard> found =
-        entry ? std::optional(factory_common::OrderCard::fromJson(*entry)) : std::nullopt;
+        entry ? std::optional(entry->card) : std::nullopt;
     QString kind = t(QStringLiteral("orders"));
     if (kind.isEmpty())
         kind = t(QStringLiteral("c_order"));
@@ -154,17 +125,18 @@ void FactoryV3View::openOrder(qint64 id, bool bom)
 
     VaduV2Ticket ticket;
     ticket.load = [src, id, language] { return factory_common::loadDetail(src, id, language); };
-    ticket.head = [found, kind](const kjson::Object *detail,
+    ticket.head = [found, kind](const kjson::Object *,
                                 const kjson::Value &value) -> std::optional<VaduV2Head> {
-        return factory_common::orderHead(detail, value, found, kind);
+        return factory_common::orderHead(factory_common::OrderDetail::fromAnswer(value), found,
+                                         kind);
     };
-    ticket.tabs = [self, bom](const kjson::Object *detail,
+    ticket.tabs = [self, bom](const kjson::Object *,
                               const kjson::Value &value) -> QList<VaduV2Tab> {
         QList<VaduV2Tab> tabs;
         if (!self)
             return tabs;
-        const factory_common::OrderCard card =
-            factory_common::OrderCard::fromJson(kjson::object(kjson::at(value, "card")));
+        const factory_common::OrderDetail answer = factory_common::OrderDetail::fromAnswer(value);
+        const factory_common::OrderCard &card = answer.card;
         tabs.append(
             {self->t(QStringLiteral("m_process")), card.required, [self, card](VaduModalKit &kit) {
                  if (!self)
@@ -173,11 +145,11 @@ void FactoryV3View::openOrder(qint64 id, bool bom)
                  return kit.scroll({factory_common::cardFacts(*self, look, kit, card),
                                     factory_common::processTable(*self, look, kit, card)});
              }});
-        if (!detail)
+        if (!answer.hasDetail)
             return tabs;
-        const QList<kjson::Object> stages = kjson::objects(*detail, "stages");
-        const QList<kjson::Object> materials = kjson::objects(*detail, "materials");
-        const QList<kjson::Object> history = kjson::objects(*detail, "history");
+        const QList<kjson::Object> &stages = answer.stages;
+        const QList<kjson::Object> &materials = answer.materials;
+        const QList<kjson::Object> &history = answer.history;
         tabs.append(
             {self->t(QStringLiteral("m_overview")), std::nullopt, [stages](VaduModalKit &kit) {
                  return kit.scroll(

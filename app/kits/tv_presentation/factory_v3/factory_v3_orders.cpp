@@ -36,7 +36,7 @@ V2TextStyle style(qreal size, int weight, QColor color, qreal lineHeight = 1.2,
 /// Up to two overlapping faces and a "+n" disc.
 class Faces final : public V2Item {
 public:
-    Faces(const QList<kjson::Object> &people, bool active, qreal av, qreal fsXs)
+    Faces(const QList<factory_common::OrderPerson> &people, bool active, qreal av, qreal fsXs)
     {
         setObjectName(QStringLiteral("fv3-faces"));
         const qreal step = kFaceStep * av;
@@ -48,7 +48,7 @@ public:
         const int shown = int(std::min<qsizetype>(people.size(), 2));
         m_active = active;
         for (int k = 0; k < shown; ++k) {
-            auto *face = new VaduAvatar(&people[k], av, this);
+            auto *face = new VaduAvatar(&people[k].face, av, this);
             face->setPos(k * step, 0);
             m_faces.append(face);
         }
@@ -120,11 +120,11 @@ V2Item *redChip(const VaduMetrics &m, const QString &text, std::optional<VaduIco
 }
 
 /// The people's names, in order.
-QStringList namesOf(const QList<kjson::Object> &people)
+QStringList namesOf(const QList<factory_common::OrderPerson> &people)
 {
     QStringList names;
-    for (const kjson::Object &person : people)
-        names << kjson::textOrJson(person, "name");
+    for (const factory_common::OrderPerson &person : people)
+        names << person.name;
     return names;
 }
 
@@ -161,13 +161,12 @@ qreal FactoryV3View::rowH(const VaduMetrics &m, const QString &kind) const
     return std::max({floor, main, side, lead});
 }
 
-QList<V2Item *> FactoryV3View::flags(const VaduMetrics &m, const kjson::Object &order) const
+QList<V2Item *> FactoryV3View::flags(const VaduMetrics &m, const factory_v3::Order &order) const
 {
     QList<V2Item *> out;
-    const kjson::Object stage = kjson::object(kjson::at(order, "stage"));
-    if (kjson::isTrue(stage, "problem"))
+    if (order.stage.problem)
         out << fv3_orders::redChip(m, t(QStringLiteral("problem_short")), VaduIcon{0xF071});
-    if (kjson::isTrue(order, "overdue"))
+    if (order.card.overdue)
         out << fv3_orders::redChip(m, t(QStringLiteral("lg_late")), std::nullopt);
     return out;
 }
@@ -191,12 +190,12 @@ QString FactoryV3View::extra(const QStringList &names, const QString &client) co
     return QStringLiteral("    ") + parts.join(QStringLiteral(" · "));
 }
 
-V2Item *FactoryV3View::title(const VaduMetrics &m, const kjson::Object &order, bool light) const
+V2Item *FactoryV3View::title(const VaduMetrics &m, const factory_v3::Order &order, bool light) const
 {
     const qreal size = titleFs(m);
-    const bool problem = kjson::isTrue(kjson::object(kjson::at(order, "stage")), "problem");
-    const QString code = kjson::textOrJson(order, "code");
-    const QString name = kjson::textOrJson(order, "title");
+    const bool problem = order.stage.problem;
+    const QString &code = order.card.code;
+    const QString &name = order.card.title;
     const V2TextStyle titleStyle =
         fv3_orders::style(size, light ? 700 : 800, QColor(fv3_orders::kInk));
     auto *line = new V2Strip;
@@ -232,19 +231,17 @@ V2Item *FactoryV3View::title(const VaduMetrics &m, const kjson::Object &order, b
     return line;
 }
 
-V2Item *FactoryV3View::mainColumn(const VaduMetrics &m, const kjson::Object &order,
+V2Item *FactoryV3View::mainColumn(const VaduMetrics &m, const factory_v3::Order &order,
                                   QList<V2Item *> sub, bool light) const
 {
     auto *column = new V2Column;
     column->setObjectName(QStringLiteral("fv3-main"));
     column->add(title(m, order, light));
-    const kjson::Object caseState = kjson::object(kjson::at(order, "case_state"));
-    const QString caseLabel = kjson::textOrJson(caseState, "label");
+    const QString &caseLabel = order.caseLabel;
     if (!caseLabel.isEmpty()) {
-        auto *state =
-            new V2Text(caseLabel, fv3_orders::style(m.fsXs(), 800,
-                                                    vaduHex(kjson::textOrJson(caseState, "color"),
-                                                            QColor(fv3_orders::kMuted))));
+        auto *state = new V2Text(
+            caseLabel,
+            fv3_orders::style(m.fsXs(), 800, vaduHex(order.caseColor, QColor(fv3_orders::kMuted))));
         state->setObjectName(QStringLiteral("fv3-case"));
         column->add(state);
     }
@@ -265,10 +262,10 @@ V2Item *FactoryV3View::mainColumn(const VaduMetrics &m, const kjson::Object &ord
     return column;
 }
 
-V2Item *FactoryV3View::due(const VaduMetrics &m, const kjson::Object &deadline) const
+V2Item *FactoryV3View::due(const VaduMetrics &m, const factory_common::Deadline &deadline) const
 {
-    const QString tone = kjson::textOrJson(deadline, "tone");
-    QString text = kjson::textOrJson(deadline, "text");
+    const QString &tone = deadline.tone;
+    QString text = deadline.text;
     if (text.isEmpty())
         text = QStringLiteral("—");
     QColor color(fv3_orders::kSlate);
@@ -293,11 +290,12 @@ V2Item *FactoryV3View::due(const VaduMetrics &m, const kjson::Object &deadline) 
         chip->fit();
         out = chip;
     }
-    out->setToolTip(kjson::textOrJson(deadline, "date"));
+    out->setToolTip(deadline.date);
     return out;
 }
 
-V2Item *FactoryV3View::side(const VaduMetrics &m, V2Item *clock, const kjson::Object &order) const
+V2Item *FactoryV3View::side(const VaduMetrics &m, V2Item *clock,
+                            const factory_v3::Order &order) const
 {
     auto *column = new V2Column;
     column->setObjectName(QStringLiteral("fv3-side"));
@@ -305,16 +303,16 @@ V2Item *FactoryV3View::side(const VaduMetrics &m, V2Item *clock, const kjson::Ob
     column->alignment = Qt::AlignRight;
     if (clock)
         column->add(clock);
-    column->add(due(m, kjson::object(kjson::at(order, "deadline"))), clock ? 1 : 0);
+    column->add(due(m, order.card.deadline), clock ? 1 : 0);
     return column;
 }
 
-V2Item *FactoryV3View::row(const VaduMetrics &m, const kjson::Object &order,
+V2Item *FactoryV3View::row(const VaduMetrics &m, const factory_v3::Order &order,
                            std::optional<int> cell, const QString &kind, V2Item *lead, V2Item *main,
                            V2Item *sideItem, const QString &tooltip)
 {
-    const bool problem = kjson::isTrue(kjson::object(kjson::at(order, "stage")), "problem");
-    const bool overdue = kjson::isTrue(order, "overdue");
+    const bool problem = order.stage.problem;
+    const bool overdue = order.card.overdue;
     const bool run = kind == QLatin1String("run");
     const bool pause = kind == QLatin1String("pause");
     V2Row::Config config;
@@ -348,7 +346,7 @@ V2Item *FactoryV3View::row(const VaduMetrics &m, const kjson::Object &order,
     const bool wide = m.w > 1400;
     config.padding = wide ? QMarginsF(7, 4, 8, 4) : QMarginsF(5, 3, 6, 3);
     config.selected = cell == 0;
-    const qint64 id = kjson::integer(kjson::at(order, "id"));
+    const qint64 id = order.card.id;
     const QPointer<FactoryV3View> self(this);
     config.onTap = [self, id] {
         if (self)
@@ -374,28 +372,28 @@ V2Item *FactoryV3View::row(const VaduMetrics &m, const kjson::Object &order,
 
 // ---- hours and faces
 
-double FactoryV3View::liveWorked(const kjson::Value *worked, qint64 people, qint64 now) const
+double FactoryV3View::liveWorked(double worked, qint64 people, qint64 now) const
 {
-    double out = factory_common::d(worked);
-    const qint64 payloadNow = kjson::integer(kjson::at(p(), "now_ms"));
+    double out = worked;
+    const qint64 payloadNow = m_page.nowMs;
     if (people >= 1 && payloadNow >= 1)
         out += double(people) * double(std::max<qint64>(0, now - payloadNow)) / 60000.0;
     return out;
 }
 
-QList<V2Span> FactoryV3View::hoursText(const VaduMetrics &m, const kjson::Object &stage,
+QList<V2Span> FactoryV3View::hoursText(const VaduMetrics &m, const factory_common::CardStage &stage,
                                        double worked, bool *missingChip) const
 {
     QList<V2Span> out;
     const qreal size = m.fsS();
-    if (kjson::isTrue(stage, "missing")) {
+    if (stage.missing) {
         out << hours(worked, size);
         out << V2Span{QStringLiteral(" · "), {}, {}, {}};
         if (missingChip)
             *missingChip = true;
         return out;
     }
-    const double planned = factory_common::d(kjson::at(stage, "planned_minutes"));
+    const double planned = stage.plannedMinutes;
     out << V2Span{num(worked / 60) + u'/', {}, {}, {}};
     out << hours(planned, size);
     if (worked - planned > 0) {
@@ -405,14 +403,14 @@ QList<V2Span> FactoryV3View::hoursText(const VaduMetrics &m, const kjson::Object
                       QColor(fv3_orders::kRed),
                       800,
                       {}};
-    } else if (kjson::textOrJson(stage, "status") != QLatin1String("done")) {
+    } else if (stage.status != QLatin1String("done")) {
         out << V2Span{QStringLiteral(" · ") + t(QStringLiteral("left_short")) + u' ', {}, {}, {}};
         out << hours(std::max(0.0, planned - worked), size);
     }
     return out;
 }
 
-V2Item *FactoryV3View::faces(const VaduMetrics &m, const QList<kjson::Object> &people,
+V2Item *FactoryV3View::faces(const VaduMetrics &m, const QList<factory_common::OrderPerson> &people,
                              bool active) const
 {
     return new fv3_orders::Faces(people, active, m.av(), m.fsXs());
@@ -435,43 +433,42 @@ V2Item *FactoryV3View::stChip(const VaduMetrics &m) const
     return chip;
 }
 
-V2Line FactoryV3View::runLine(const VaduMetrics &m, const kjson::Object &order)
+V2Line FactoryV3View::runLine(const VaduMetrics &m, const factory_v3::Order &order)
 {
-    return runLine(m, std::make_shared<const kjson::Object>(order));
+    return runLine(m, std::make_shared<const factory_v3::Order>(order));
 }
 
-V2Line FactoryV3View::runLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held)
+V2Line FactoryV3View::runLine(const VaduMetrics &m, std::shared_ptr<const factory_v3::Order> held)
 {
-    const kjson::Object &order = *held;
+    const factory_v3::Order &order = *held;
     V2Line line;
     line.height = rowH(m, QStringLiteral("run"));
-    const qint64 id = kjson::integer(kjson::at(order, "id"));
+    const qint64 id = order.card.id;
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
                                                      QGraphicsItem *) -> QGraphicsItem * {
-        const kjson::Object &order = *held;
-        const kjson::Object stage = kjson::object(kjson::at(order, "stage"));
-        const QList<kjson::Object> people = kjson::objects(stage, "active_people");
+        const factory_v3::Order &order = *held;
+        const factory_common::CardStage &stage = order.stage;
+        const QList<factory_common::OrderPerson> &people = stage.activePeople;
         const QStringList names = fv3_orders::namesOf(people);
-        const qint64 count = kjson::integer(kjson::at(stage, "active_count"));
-        const qint64 since = kjson::integer(kjson::at(stage, "run_since_ms"));
+        const qint64 count = stage.activeCount;
+        const qint64 since = stage.runSinceMs;
         QList<V2Item *> sub = flags(m, order);
         const QPointer<FactoryV3View> self(this);
-        const bool missing = kjson::isTrue(stage, "missing");
+        const bool missing = stage.missing;
         auto *live = new factory_v3::LiveLine(
             m_live, [self] { return self ? self->liveNow() : 0; },
             factory_v3::LiveLine::Spans([self, m, stage, count](qint64 now) {
                 if (!self)
                     return QList<V2Span>{};
-                return self->hoursText(
-                    m, stage, self->liveWorked(kjson::at(stage, "worked_minutes"), count, now));
+                return self->hoursText(m, stage, self->liveWorked(stage.workedMinutes, count, now));
             }),
             fv3_orders::style(m.fsS(), 700, QColor(fv3_orders::kDarkSlate), 1.2, true));
         live->setObjectName(QStringLiteral("fv3-hours"));
         sub << live;
         if (missing)
             sub << stChip(m);
-        const QString tail = extra(names, kjson::textOrJson(order, "client"));
+        const QString tail = extra(names, order.card.client);
         if (!tail.isEmpty())
             sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
                               fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
@@ -492,27 +489,27 @@ V2Line FactoryV3View::runLine(const VaduMetrics &m, std::shared_ptr<const kjson:
     return line;
 }
 
-V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const kjson::Object &order)
+V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const factory_v3::Order &order)
 {
-    return pauseLine(m, std::make_shared<const kjson::Object>(order));
+    return pauseLine(m, std::make_shared<const factory_v3::Order>(order));
 }
 
-V2Line FactoryV3View::pauseLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held)
+V2Line FactoryV3View::pauseLine(const VaduMetrics &m, std::shared_ptr<const factory_v3::Order> held)
 {
-    const kjson::Object &order = *held;
+    const factory_v3::Order &order = *held;
     V2Line line;
     line.height = rowH(m, QStringLiteral("pause"));
-    const qint64 id = kjson::integer(kjson::at(order, "id"));
+    const qint64 id = order.card.id;
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
                                                      QGraphicsItem *) -> QGraphicsItem * {
-        const kjson::Object &order = *held;
-        const kjson::Object stage = kjson::object(kjson::at(order, "stage"));
-        const QList<kjson::Object> people = kjson::objects(stage, "assigned_people");
+        const factory_v3::Order &order = *held;
+        const factory_common::CardStage &stage = order.stage;
+        const QList<factory_common::OrderPerson> &people = stage.assignedPeople;
         const QStringList names = fv3_orders::namesOf(people);
-        const qint64 problemSince = kjson::integer(kjson::at(stage, "problem_since_ms"));
-        const bool problem = kjson::isTrue(stage, "problem") && problemSince > 0;
-        const qint64 pausedSince = kjson::integer(kjson::at(stage, "paused_since_ms"));
+        const qint64 problemSince = stage.problemSinceMs;
+        const bool problem = stage.problem && problemSince > 0;
+        const qint64 pausedSince = stage.pausedSinceMs;
         const qreal size = m.fs();
         V2Item *clockItem = nullptr;
         if (problem) {
@@ -529,19 +526,18 @@ V2Line FactoryV3View::pauseLine(const VaduMetrics &m, std::shared_ptr<const kjso
         }
         QList<V2Item *> sub = flags(m, order);
         bool missing = false;
-        const QList<V2Span> spans =
-            hoursText(m, stage, factory_common::d(kjson::at(stage, "worked_minutes")), &missing);
+        const QList<V2Span> spans = hoursText(m, stage, stage.workedMinutes, &missing);
         auto *hoursItem = new V2Text(
             spans, fv3_orders::style(m.fsS(), 700, QColor(fv3_orders::kDarkSlate), 1.2, true));
         hoursItem->setObjectName(QStringLiteral("fv3-hours"));
         sub << hoursItem;
         if (missing)
             sub << stChip(m);
-        const QString tail = extra(names, kjson::textOrJson(order, "client"));
+        const QString tail = extra(names, order.card.client);
         if (!tail.isEmpty())
             sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
                               fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
-        const QString note = kjson::textOrJson(stage, "problem_note");
+        const QString &note = stage.problemNote;
         return row(m, order, cell, QStringLiteral("pause"), faces(m, people, false),
                    mainColumn(m, order, sub), side(m, clockItem, order),
                    note.isEmpty() ? QString()
@@ -550,46 +546,44 @@ V2Line FactoryV3View::pauseLine(const VaduMetrics &m, std::shared_ptr<const kjso
     return line;
 }
 
-V2Line FactoryV3View::waitLine(const VaduMetrics &m, const kjson::Object &order)
+V2Line FactoryV3View::waitLine(const VaduMetrics &m, const factory_v3::Order &order)
 {
-    return waitLine(m, std::make_shared<const kjson::Object>(order));
+    return waitLine(m, std::make_shared<const factory_v3::Order>(order));
 }
 
-V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held)
+V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const factory_v3::Order> held)
 {
-    const kjson::Object &order = *held;
+    const factory_v3::Order &order = *held;
     V2Line line;
     line.height = rowH(m, QStringLiteral("wait"));
-    const qint64 id = kjson::integer(kjson::at(order, "id"));
+    const qint64 id = order.card.id;
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
                                                      QGraphicsItem *) -> QGraphicsItem * {
-        const kjson::Object &order = *held;
-        const bool overdue = kjson::isTrue(order, "overdue");
+        const factory_v3::Order &order = *held;
+        const bool overdue = order.card.overdue;
         const qreal execW = VaduMetrics::clamp(24, m.vw(1.7), 34);
         auto *square = new V2Box;
         square->setObjectName(QStringLiteral("fv3-exec"));
         square->fill = overdue ? QColor(fv3_orders::kRed) : QColor(fv3_orders::kNavy);
         square->radius = 7;
         square->minSize = {execW, execW};
-        if (kjson::isTrue(order, "priority")) {
+        if (order.card.priority) {
             square->ring = QColor(fv3_orders::kAmber);
             square->ringSpread = 3;
         }
-        square->setChild(new V2Text(QString::number(kjson::integer(kjson::at(order, "exec"))),
+        square->setChild(new V2Text(QString::number(order.card.exec),
                                     fv3_orders::style(m.fsS(), 800, Qt::white, 1.2, true)));
         square->fit();
 
         QList<V2Item *> sub;
         if (overdue)
             sub << fv3_orders::redChip(m, t(QStringLiteral("lg_late")), std::nullopt);
-        const QString before =
-            t(QStringLiteral("before_left"))
-                .replace(QStringLiteral("{n}"),
-                         QString::number(kjson::integer(kjson::at(order, "before"))));
-        const kjson::Object current = kjson::object(kjson::at(order, "current"));
+        const QString before = t(QStringLiteral("before_left"))
+                                   .replace(QStringLiteral("{n}"), QString::number(order.before));
+        const factory_common::CardStage &current = order.current;
         const qreal s = m.fsS();
-        if (kjson::isTrue(order, "ready")) {
+        if (order.ready) {
             auto *strip = new V2Strip;
             strip->add(new V2Glyph(VaduIcon{0xF144}, s, QColor(fv3_orders::kGreen)));
             strip->add(new V2Text(t(QStringLiteral("ready")),
@@ -603,24 +597,23 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const kjson
             chip->setChild(strip);
             chip->fit();
             sub << chip;
-        } else if (current.empty()) {
+        } else if (!order.hasCurrent) {
             auto *text = new V2Text(before, fv3_orders::style(s, 700, QColor(fv3_orders::kSlate)));
             text->setObjectName(QStringLiteral("fv3-before"));
             sub << text;
         } else {
-            const QColor ink = kjson::isTrue(current, "problem") ? QColor(fv3_orders::kRed)
-                                                                 : QColor(fv3_orders::kDarkSlate);
+            const QColor ink =
+                current.problem ? QColor(fv3_orders::kRed) : QColor(fv3_orders::kDarkSlate);
             auto *group = new V2Strip;
             group->setObjectName(QStringLiteral("fv3-at"));
             group->add(
                 new V2Text(t(QStringLiteral("at_stage")) + u' ', fv3_orders::style(s, 700, ink)));
-            const factory_v3::Pc colours = pc(kjson::textOrJson(current, "key"));
-            group->add(factory_common::stageGlyphItem(icon(kjson::at(current, "icon")), 1.1 * s,
-                                                      colours.own ? colours.base
-                                                                  : QColor(fv3_orders::kCodeNavy)));
-            group->add(new V2Text(u' ' + kjson::textOrJson(current, "label"),
-                                  fv3_orders::style(s, 700, ink)));
-            const QString status = kjson::textOrJson(current, "status");
+            const factory_v3::Pc colours = pc(current.key);
+            group->add(factory_common::stageGlyphItem(
+                factory_common::stageGlyph(current.icon), 1.1 * s,
+                colours.own ? colours.base : QColor(fv3_orders::kCodeNavy)));
+            group->add(new V2Text(u' ' + current.label, fv3_orders::style(s, 700, ink)));
+            const QString &status = current.status;
             if (status == QLatin1String("paused"))
                 group->add(new V2Glyph(VaduIcon{0xF04C}, 0.9 * s, QColor(0xFFD97706)), 3);
             else if (status == QLatin1String("in_progress"))
@@ -631,7 +624,7 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const kjson
             text->setObjectName(QStringLiteral("fv3-before"));
             sub << text;
         }
-        const QString tail = extra({}, kjson::textOrJson(order, "client"));
+        const QString tail = extra({}, order.card.client);
         if (!tail.isEmpty())
             sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
                               fv3_orders::style(s, 600, QColor(fv3_orders::kMuted)));
@@ -643,21 +636,22 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const kjson
 
 // ---- the block
 
-V2Item *FactoryV3View::counters(const VaduMetrics &m, const kjson::Object &counts) const
+V2Item *FactoryV3View::counters(const VaduMetrics &m, const factory_v3::Process &process) const
 {
     struct Counter {
         VaduIcon glyph;
         const char *key;
+        qint64 value;
         const char *copy;
         QRgb bg;
         QRgb fg;
     };
-    const qint64 late = kjson::integer(kjson::at(counts, "late"));
+    const qint64 late = process.late;
     const Counter rows[] = {
-        {VaduIcon{0xF2F2}, "running", "n_running", 0xFFDBEAFE, 0xFF2563EB},
-        {VaduIcon{0xF04C}, "paused", "n_paused", 0xFFFEF3C7, 0xFFB45309},
-        {VaduIcon{0xF254}, "waiting", "n_waiting", 0xFFF1F5F9, 0xFF64748B},
-        {VaduIcon{0xF273}, "late", "n_late", late >= 1 ? 0xFFDC2626 : 0xFFE2E8F0,
+        {VaduIcon{0xF2F2}, "running", process.running, "n_running", 0xFFDBEAFE, 0xFF2563EB},
+        {VaduIcon{0xF04C}, "paused", process.paused, "n_paused", 0xFFFEF3C7, 0xFFB45309},
+        {VaduIcon{0xF254}, "waiting", process.waiting, "n_waiting", 0xFFF1F5F9, 0xFF64748B},
+        {VaduIcon{0xF273}, "late", late, "n_late", late >= 1 ? 0xFFDC2626 : 0xFFE2E8F0,
          late >= 1 ? 0xFFFFFFFF : 0xFF475569},
     };
     const bool labels = m_sel.size() <= 2;
@@ -666,8 +660,7 @@ V2Item *FactoryV3View::counters(const VaduMetrics &m, const kjson::Object &count
     bool first = true;
     for (const Counter &c : rows) {
         const QColor fg(c.fg);
-        QList<V2Span> spans{
-            V2Span{QString::number(kjson::integer(kjson::at(counts, c.key))), {}, {}, {}}};
+        QList<V2Span> spans{V2Span{QString::number(c.value), {}, {}, {}}};
         if (labels)
             spans << V2Span{u' ' + t(QString::fromLatin1(c.copy)), {}, 700, m.fsXs()};
         auto *number = new V2Text(spans, fv3_orders::style(VaduMetrics::clamp(16, m.vw(1.35), 25.6),
@@ -694,30 +687,32 @@ V2Item *FactoryV3View::counters(const VaduMetrics &m, const kjson::Object &count
     return strip;
 }
 
-V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index,
+                                   const factory_v3::Process &process,
                                    const factory_v3::Pc &palette)
 {
     const QString id = QStringLiteral("col%1").arg(index);
     // Each order copied once and shared by its line, whatever the lines are laid out again for.
-    using Held = QList<std::shared_ptr<const kjson::Object>>;
-    const auto held = [&process](const char *name) {
+    using Held = QList<std::shared_ptr<const factory_v3::Order>>;
+    const auto held = [](const QList<factory_v3::Order> &orders) {
         Held out;
-        if (const kjson::Value *list = kjson::at(process, name); list && list->is_array()) {
-            out.reserve(qsizetype(list->as_array().size()));
-            for (const kjson::Value &entry : list->as_array()) {
-                if (entry.is_object())
-                    out << std::make_shared<const kjson::Object>(entry.as_object());
-            }
-        }
+        out.reserve(orders.size());
+        for (const factory_v3::Order &order : orders)
+            out << std::make_shared<const factory_v3::Order>(order);
         return out;
     };
-    const Held running = held("running");
-    const Held paused = held("paused");
-    const Held waiting = held("waiting");
-    const kjson::Object counts = kjson::object(kjson::at(process, "counts"));
-    const QString key = kjson::textOrJson(process, "key");
-    const QString label = kjson::textOrJson(process, "label");
-    const factory_common::StageGlyph glyph = icon(kjson::at(process, "icon"));
+    const Held running = held(process.runningOrders);
+    const Held paused = held(process.pausedOrders);
+    const Held waiting = held(process.waitingOrders);
+    // The header keeps the process's figures, not its orders.
+    factory_v3::Process head = process;
+    head.materials.clear();
+    head.runningOrders.clear();
+    head.pausedOrders.clear();
+    head.waitingOrders.clear();
+    const QString key = process.key;
+    const QString label = process.label;
+    const factory_common::StageGlyph glyph = factory_common::stageGlyph(process.icon);
 
     V2BlockOptions options;
     options.topWidth = 6;
@@ -725,7 +720,7 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
     options.bodyFill = palette.wash;
     options.emptyIcon = VaduIcon{0xF7B6};
     const QPointer<FactoryV3View> self(this);
-    options.header = [self, m, index, id, counts, key, label, glyph, palette](qreal width) {
+    options.header = [self, m, index, id, head, key, label, glyph, palette](qreal width) {
         auto *column = new V2Column;
         if (!self)
             return static_cast<V2Item *>(column);
@@ -760,14 +755,14 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
             }
         }
         column->add(top);
-        column->add(self->counters(m, counts), 7);
+        column->add(self->counters(m, head), 7);
         auto *st =
             self->tickView([self, key, m, palette](qint64 now) -> factory_v3::LiveItem::Content {
                 if (!self)
                     return {new V2Item, {}};
                 const auto totals = [self, key](qint64 at) {
-                    const kjson::Object *p = self->procAt(key);
-                    return self->stLive(p ? *p : kjson::Object(), at);
+                    const factory_v3::Process *p = self->procAt(key);
+                    return self->stLive(p ? *p : factory_v3::Process(), at);
                 };
                 auto parts = std::make_shared<factory_v3::StParts>();
                 V2Item *block = self->stBlock(m, totals(now), palette, false, false, parts.get());
@@ -782,7 +777,7 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index, const kjson:
         box->centre = false;
         box->fill = palette.tint;
         box->padding = QMarginsF(m.padX(), 6, m.padX(), 6);
-        const bool problem = kjson::integer(kjson::at(counts, "problem")) >= 1;
+        const bool problem = head.problem >= 1;
         column->flex = 1;
         box->setChild(column);
         box->fit();

@@ -1,5 +1,6 @@
 // The factory V3 view's shared builders: process colours, glyphs, hours, the live texts and the
 // clock chip, and the stage progress blocks with their live totals.
+#include "core/json_read.h"
 #include "kits/tv_presentation/factory_v3/factory_v3_view.h"
 
 #include <QPainter>
@@ -17,28 +18,6 @@ constexpr QRgb kGreenDark = 0xFF86EFAC;
 constexpr QRgb kMuted = 0xFF5B6B82;
 constexpr QRgb kAmberInk = 0xFF92400E;
 constexpr QRgb kAmberBg = 0xFFFEF3C7;
-
-/// A number of the page: a number, else a text that reads as one, else 0.
-double number(const kjson::Value *value)
-{
-    return factory_common::d(value);
-}
-
-/// An integer of the page: a number truncated, else a text read as an integer, else 0.
-qint64 whole(const kjson::Value *value)
-{
-    if (value && value->is_number()) {
-        const std::optional<double> n = kjson::finiteNum(value);
-        return n ? qint64(std::trunc(*n)) : 0;
-    }
-    if (value && value->is_string()) {
-        bool ok = false;
-        const qint64 n =
-            QString::fromStdString(std::string(value->as_string())).trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
-}
 
 /// A bar with fully rounded ends over a faint track, filled to a share in 0..1.
 class StBar final : public V2Item {
@@ -245,36 +224,17 @@ void LiveLine::refresh()
 
 factory_v3::Pc FactoryV3View::pc(const QString &key) const
 {
-    // Read in place: the process holds all its orders.
-    const kjson::Object *process = procAt(key);
-    const kjson::Object colors =
-        process ? kjson::object(kjson::at(*process, "colors")) : kjson::Object();
-    const QString base = kjson::textOrJson(kjson::at(colors, "base"));
+    const factory_v3::Process *process = procAt(key);
     factory_v3::Pc out;
-    if (base.isEmpty())
+    if (!process || process->baseColor.isEmpty())
         return out;
-    const auto hex = [&colors](const char *name, const QColor &fallback) {
-        return vaduHex(kjson::textOrJson(kjson::at(colors, name)), fallback);
-    };
-    out.base = hex("base", out.base);
-    out.soft = hex("soft", out.soft);
-    out.tint = hex("tint", out.tint);
-    out.wash = hex("wash", out.wash);
-    out.on = hex("on", out.on);
+    out.base = vaduHex(process->baseColor, out.base);
+    out.soft = vaduHex(process->softColor, out.soft);
+    out.tint = vaduHex(process->tintColor, out.tint);
+    out.wash = vaduHex(process->washColor, out.wash);
+    out.on = vaduHex(process->onColor, out.on);
     out.own = true;
     return out;
-}
-
-factory_common::StageGlyph FactoryV3View::icon(const kjson::Value *name)
-{
-    // The shared table; "fa-gears" and every other name give the gear.
-    return factory_common::stageGlyph(kjson::textOrJson(name));
-}
-
-QList<V2Span> FactoryV3View::hours(const kjson::Value *minutes, qreal size, qreal unit,
-                                   std::optional<QColor> unitColor) const
-{
-    return hours(fv3_parts::number(minutes), size, unit, unitColor);
 }
 
 QList<V2Span> FactoryV3View::hours(double minutes, qreal size, qreal unit,
@@ -334,42 +294,10 @@ V2Item *FactoryV3View::clockChip(VaduIcon glyph, QColor color, V2Item *content, 
 
 // ---- stage progress
 
-factory_v3::StTotals FactoryV3View::stLive(const kjson::Object &process, qint64 now) const
+factory_v3::StTotals FactoryV3View::stLive(const factory_v3::Process &process, qint64 now) const
 {
-    const kjson::Object st = kjson::object(kjson::at(process, "st"));
-    factory_v3::StTotals out;
-    out.noSt = kjson::integer(kjson::at(st, "no_st"));
-    out.planned = fv3_parts::number(kjson::at(st, "planned_minutes"));
-    out.remaining = fv3_parts::number(kjson::at(st, "remaining_minutes"));
-    out.worked = fv3_parts::number(kjson::at(st, "worked_minutes"));
-    out.stWorked = fv3_parts::number(kjson::at(st, "worked_st_minutes"));
     // A payload without its time has no starting point: nothing is added live.
-    const qint64 payloadNow = kjson::integer(kjson::at(p(), "now_ms"));
-    if (payloadNow < 1 || now <= payloadNow)
-        return out;
-    const double elapsed = double(now - payloadNow) / 60000.0;
-    const kjson::Value *running = kjson::at(process, "running");
-    if (!running || !running->is_array())
-        return out;
-    for (const kjson::Value &entry : running->as_array()) {
-        if (!entry.is_object())
-            continue;
-        const kjson::Value *stageValue = kjson::at(entry.as_object(), "stage");
-        if (!stageValue || !stageValue->is_object())
-            continue;
-        const kjson::Object &stage = stageValue->as_object();
-        const double gained = double(fv3_parts::whole(kjson::at(stage, "active_count"))) * elapsed;
-        if (gained == 0)
-            continue;
-        out.worked += gained;
-        if (kjson::isTrue(kjson::at(stage, "missing")))
-            continue;
-        out.stWorked += gained;
-        const double left = fv3_parts::number(kjson::at(stage, "planned_minutes")) -
-                            fv3_parts::number(kjson::at(stage, "worked_minutes"));
-        out.remaining += std::max(left - gained, 0.0) - std::max(left, 0.0);
-    }
-    return out;
+    return process.liveTotals(now, m_page.nowMs);
 }
 
 namespace fv3_parts {
@@ -620,7 +548,7 @@ V2Item *FactoryV3View::stSum(const VaduMetrics &m) const
     const auto totals = [self](qint64 now) {
         factory_v3::StTotals sum;
         for (const QString &key : self->m_sel) {
-            if (const kjson::Object *process = self->procAt(key))
+            if (const factory_v3::Process *process = self->procAt(key))
                 sum += self->stLive(*process, now);
         }
         return sum;

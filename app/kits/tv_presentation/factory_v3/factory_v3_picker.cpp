@@ -152,22 +152,21 @@ void FactoryV3View::restoreDefault()
 {
     touch();
     m_picked = true;
-    setSel(valid(kjson::at(p(), "default")));
+    setSel(valid(m_page.defaultKeys));
     persist(t(QStringLiteral("pick_default_hint")));
 }
 
-V2Item *FactoryV3View::chip(const VaduMetrics &m, const kjson::Object &process, bool focused,
+V2Item *FactoryV3View::chip(const VaduMetrics &m, const factory_v3::Process &process, bool focused,
                             qreal height)
 {
-    const QString key = kjson::textOrJson(kjson::at(process, "key"));
-    const QString label = kjson::textOrJson(kjson::at(process, "label"));
+    const QString key = process.key;
+    const QString label = process.label;
     const qsizetype position = m_sel.indexOf(key);
     const bool selected = position >= 0;
     const factory_v3::Pc palette = pc(key);
-    const kjson::Object counts = kjson::object(kjson::at(process, "counts"));
-    const qint64 total = kjson::integer(kjson::at(counts, "total"));
-    const qint64 running = kjson::integer(kjson::at(counts, "running"));
-    const factory_common::StageGlyph glyph = icon(kjson::at(process, "icon"));
+    const qint64 total = process.total;
+    const qint64 running = process.running;
+    const factory_common::StageGlyph glyph = factory_common::stageGlyph(process.icon);
     const bool compact = m.w <= 1400;
     const bool stripe = !selected && palette.own;
     const qreal s = m.fsXs();
@@ -301,18 +300,11 @@ V2Item *FactoryV3View::defaultBtn(const VaduMetrics &m, bool focused, qreal heig
 
 V2Item *FactoryV3View::picker(const VaduMetrics &m)
 {
-    // The processes read in place: each holds all its orders.
-    QList<const kjson::Object *> all;
-    if (const kjson::Value *list = kjson::at(p(), "processes"); list && list->is_array()) {
-        for (const kjson::Value &entry : list->as_array()) {
-            if (entry.is_object())
-                all << &entry.as_object();
-        }
-    }
+    const QList<factory_v3::Process> &all = procs();
     QList<std::function<void()>> cells;
     const QPointer<FactoryV3View> self(this);
-    for (const kjson::Object *process : all) {
-        const QString key = kjson::textOrJson(kjson::at(*process, "key"));
+    for (const factory_v3::Process &process : all) {
+        const QString key = process.key;
         cells << [self, key] {
             if (self)
                 self->toggle(key);
@@ -339,7 +331,7 @@ V2Item *FactoryV3View::picker(const VaduMetrics &m)
         row->space(10);
     }
     for (int i = 0; i < all.size(); ++i)
-        row->add(chip(m, *all[i], at == i, h), i == 0 ? 0 : 6);
+        row->add(chip(m, all[i], at == i, h), i == 0 ? 0 : 6);
     row->add(defaultBtn(m, at == int(all.size()), h), all.isEmpty() ? 0 : 8);
 
     // The notice redraws alone when it changes.

@@ -13,7 +13,6 @@
 namespace fv3_view {
 
 constexpr qint64 kIdleResumeDefaultMs = 30000;
-constexpr int kDefaultColumns = 4;
 constexpr qint64 kNoticeMs = 4000;
 
 /// The keys of a JSON list: texts as they are, other values in their text form.
@@ -40,16 +39,6 @@ QString joined(const QStringList &keys)
 } // namespace fv3_view
 
 namespace factory_v3 {
-
-StTotals &StTotals::operator+=(const StTotals &other)
-{
-    noSt += other.noSt;
-    planned += other.planned;
-    remaining += other.remaining;
-    worked += other.worked;
-    stWorked += other.stWorked;
-    return *this;
-}
 
 void Live::setTick(qint64 tick)
 {
@@ -138,50 +127,6 @@ QCoro::Task<void> FactoryV3View::readStore()
 
 // ---- selection
 
-QList<kjson::Object> FactoryV3View::procs() const
-{
-    return kjson::objects(p(), "processes");
-}
-
-std::optional<kjson::Object> FactoryV3View::proc(const QString &key) const
-{
-    const kjson::Object *found = procAt(key);
-    return found ? std::optional<kjson::Object>(*found) : std::nullopt;
-}
-
-const kjson::Object *FactoryV3View::procAt(const QString &key) const
-{
-    const kjson::Value *list = kjson::at(p(), "processes");
-    if (!list || !list->is_array())
-        return nullptr;
-    for (const kjson::Value &entry : list->as_array()) {
-        if (entry.is_object() && kjson::textOrJson(kjson::at(entry.as_object(), "key")) == key)
-            return &entry.as_object();
-    }
-    return nullptr;
-}
-
-int FactoryV3View::maxColumns() const
-{
-    const kjson::Value *value = kjson::at(p(), "max_columns");
-    const std::optional<double> number = kjson::finiteNum(value);
-    if (!number || !value->is_number())
-        return fv3_view::kDefaultColumns;
-    const qint64 whole = kjson::integer(value);
-    return whole >= 1 ? int(std::min<qint64>(whole, std::numeric_limits<int>::max()))
-                      : fv3_view::kDefaultColumns;
-}
-
-QStringList FactoryV3View::valid(const kjson::Value *list) const
-{
-    QStringList keys;
-    if (list && list->is_array()) {
-        for (const kjson::Value &entry : list->as_array())
-            keys << kjson::textOrJson(&entry);
-    }
-    return valid(keys);
-}
-
 QStringList FactoryV3View::valid(const QStringList &list) const
 {
     QStringList out;
@@ -203,12 +148,11 @@ QStringList FactoryV3View::initial() const
     if (!own.isEmpty()) {
         if (m_stored && m_stored->second == own)
             candidates << valid(m_stored->first);
-        const std::optional<kjson::Object> &top = response();
-        candidates << valid(top ? kjson::at(*top, "selected") : nullptr);
+        candidates << valid(m_selected);
     }
     if (m_stored)
         candidates << valid(m_stored->first);
-    candidates << valid(kjson::at(p(), "default"));
+    candidates << valid(m_page.defaultKeys);
     for (const QStringList &candidate : candidates) {
         if (!candidate.isEmpty())
             return candidate;
@@ -315,6 +259,8 @@ void FactoryV3View::persist(const QString &saved)
 
 void FactoryV3View::onData()
 {
+    m_page = factory_v3::FactoryV3Page::fromJson(p());
+    m_selected = response() ? factory_v3::FactoryV3Page::selectedOf(*response()) : QStringList();
     QStringList next = valid(m_sel);
     if (next.isEmpty())
         next = initial();
@@ -477,9 +423,9 @@ bool FactoryV3View::remoteKey(VaduKey key)
         int cell = 0;
         const int column = ok ? index : 0;
         if (column < m_sel.size()) {
-            const QList<kjson::Object> all = procs();
+            const QList<factory_v3::Process> &all = procs();
             for (int i = 0; i < all.size(); ++i) {
-                if (kjson::textOrJson(kjson::at(all[i], "key")) == m_sel[column]) {
+                if (all[i].key == m_sel[column]) {
                     cell = i;
                     break;
                 }

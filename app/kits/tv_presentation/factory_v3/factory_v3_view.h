@@ -4,6 +4,7 @@
 #include "kits/tv_presentation/factory_common/factory_format.h"
 #include "kits/tv_presentation/factory_common/factory_process_tab.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/model/factory_v3_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
@@ -27,18 +28,6 @@ struct Pc {
     QColor on{0xFFFFFFFF};
     bool own = false;
     bool operator==(const Pc &) const = default;
-};
-
-/// A process's stage totals in minutes: the count of work without a standard time, planned,
-/// remaining, worked (all stages) and worked on stages that count against the plan.
-struct StTotals {
-    qint64 noSt = 0;
-    double planned = 0;
-    double remaining = 0;
-    double worked = 0;
-    double stWorked = 0;
-    StTotals &operator+=(const StTotals &other);
-    bool operator==(const StTotals &) const = default;
 };
 
 /// The view's live values, each with its own signal, so that the parts that show them redraw
@@ -223,16 +212,18 @@ public:
     {
         return m_stored;
     }
-    /// The payload's process maps.
-    [[nodiscard]] QList<kjson::Object> procs() const;
-    /// The first process map of that key (compared as text).
-    [[nodiscard]] std::optional<kjson::Object> proc(const QString &key) const;
-    /// The same map where the page holds it (none without it); valid until the next page.
-    [[nodiscard]] const kjson::Object *procAt(const QString &key) const;
+    /// The shown page, read once when it arrived.
+    [[nodiscard]] const factory_v3::FactoryV3Page &page() const { return m_page; }
+    /// The page's processes.
+    [[nodiscard]] const QList<factory_v3::Process> &procs() const { return m_page.processes; }
+    /// The first process of that key (none without it); valid until the next page.
+    [[nodiscard]] const factory_v3::Process *procAt(const QString &key) const
+    {
+        return m_page.process(key);
+    }
     /// `max_columns` when at least 1, else 4.
-    [[nodiscard]] int maxColumns() const;
+    [[nodiscard]] int maxColumns() const { return m_page.maxColumns; }
     /// The usable keys of a list: known processes, once each, at most `maxColumns`, in order.
-    [[nodiscard]] QStringList valid(const kjson::Value *list) const;
     [[nodiscard]] QStringList valid(const QStringList &list) const;
     /// The selection to start from.
     [[nodiscard]] QStringList initial() const;
@@ -275,11 +266,8 @@ public:
 
     // ---- shared builders
     [[nodiscard]] factory_v3::Pc pc(const QString &key) const;
-    [[nodiscard]] static factory_common::StageGlyph icon(const kjson::Value *name);
     [[nodiscard]] QString num(double value) const { return factory_common::num(value, lang()); }
-    /// The hours of `minutes` (any value) and a unit "h" at `size` × `unit` in `unitColor`.
-    [[nodiscard]] QList<V2Span> hours(const kjson::Value *minutes, qreal size, qreal unit = 0.8,
-                                      std::optional<QColor> unitColor = {}) const;
+    /// The hours of `minutes` and a unit "h" at `size` × `unit` in `unitColor`.
     [[nodiscard]] QList<V2Span> hours(double minutes, qreal size, qreal unit = 0.8,
                                       std::optional<QColor> unitColor = {}) const;
     [[nodiscard]] QString clock(qint64 ms) const { return factory_common::clock(ms); }
@@ -297,7 +285,7 @@ public:
 
     // ---- stage progress
     /// The stage totals of a process brought to `now` with the minutes of its running stages.
-    [[nodiscard]] factory_v3::StTotals stLive(const kjson::Object &process, qint64 now) const;
+    [[nodiscard]] factory_v3::StTotals stLive(const factory_v3::Process &process, qint64 now) const;
     /// The progress block: percentage, bar, no-standard chip and (light form) figures. With
     /// `parts` the block's live parts are kept there for `stSet`.
     [[nodiscard]] V2Item *stBlock(const VaduMetrics &m, const factory_v3::StTotals &totals,
@@ -313,7 +301,7 @@ public:
     /// Opens an order; `bom` puts its materials tab first.
     void openOrder(qint64 id, bool bom = false);
     /// The payload order of that id: processes in order, then running, paused, waiting.
-    [[nodiscard]] std::optional<kjson::Object> findItem(qint64 id) const;
+    [[nodiscard]] std::optional<factory_v3::Order> findItem(qint64 id) const;
     /// The process tab's form in this view.
     [[nodiscard]] factory_common::ProcessTabLook processLook() const;
 
@@ -325,66 +313,73 @@ public:
     /// The height of an order line of `kind` ("run", "pause", "wait"), from sizes alone.
     [[nodiscard]] qreal rowH(const VaduMetrics &m, const QString &kind) const;
     /// The problem and late pills of an order.
-    [[nodiscard]] QList<V2Item *> flags(const VaduMetrics &m, const kjson::Object &order) const;
+    [[nodiscard]] QList<V2Item *> flags(const VaduMetrics &m, const factory_v3::Order &order) const;
     /// The sub line's names and client ("" with three or more columns).
     [[nodiscard]] QString extra(const QStringList &names, const QString &client) const;
-    [[nodiscard]] V2Item *title(const VaduMetrics &m, const kjson::Object &order, bool light) const;
-    [[nodiscard]] V2Item *mainColumn(const VaduMetrics &m, const kjson::Object &order,
+    [[nodiscard]] V2Item *title(const VaduMetrics &m, const factory_v3::Order &order,
+                                bool light) const;
+    [[nodiscard]] V2Item *mainColumn(const VaduMetrics &m, const factory_v3::Order &order,
                                      QList<V2Item *> sub, bool light = false) const;
     /// The due text by the deadline's tone (white on red when late).
-    [[nodiscard]] V2Item *due(const VaduMetrics &m, const kjson::Object &deadline) const;
+    [[nodiscard]] V2Item *due(const VaduMetrics &m, const factory_common::Deadline &deadline) const;
     /// The clock chip over the order's due text.
     [[nodiscard]] V2Item *side(const VaduMetrics &m, V2Item *clock,
-                               const kjson::Object &order) const;
+                               const factory_v3::Order &order) const;
     /// The selectable order line: accent, tint and outline by kind, problem and lateness.
-    [[nodiscard]] V2Item *row(const VaduMetrics &m, const kjson::Object &order,
+    [[nodiscard]] V2Item *row(const VaduMetrics &m, const factory_v3::Order &order,
                               std::optional<int> cell, const QString &kind, V2Item *lead,
                               V2Item *main, V2Item *side, const QString &tooltip = {});
     /// Worked minutes brought to `now` for `people` at work (nothing without the page's time).
-    [[nodiscard]] double liveWorked(const kjson::Value *worked, qint64 people, qint64 now) const;
+    [[nodiscard]] double liveWorked(double worked, qint64 people, qint64 now) const;
     /// worked/planned hours, then over-by or time left; the worked hours alone for a stage
     /// without a standard time (`missingChip` is set: the line adds the "st_short" chip).
-    [[nodiscard]] QList<V2Span> hoursText(const VaduMetrics &m, const kjson::Object &stage,
-                                          double worked, bool *missingChip = nullptr) const;
-    [[nodiscard]] V2Item *faces(const VaduMetrics &m, const QList<kjson::Object> &people,
+    [[nodiscard]] QList<V2Span> hoursText(const VaduMetrics &m,
+                                          const factory_common::CardStage &stage, double worked,
+                                          bool *missingChip = nullptr) const;
+    [[nodiscard]] V2Item *faces(const VaduMetrics &m,
+                                const QList<factory_common::OrderPerson> &people,
                                 bool active) const;
     [[nodiscard]] V2Item *stChip(const VaduMetrics &m) const;
-    [[nodiscard]] V2Line runLine(const VaduMetrics &m, const kjson::Object &order);
-    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, const kjson::Object &order);
-    [[nodiscard]] V2Line waitLine(const VaduMetrics &m, const kjson::Object &order);
+    [[nodiscard]] V2Line runLine(const VaduMetrics &m, const factory_v3::Order &order);
+    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, const factory_v3::Order &order);
+    [[nodiscard]] V2Line waitLine(const VaduMetrics &m, const factory_v3::Order &order);
     // The same, sharing the order the line keeps.
-    [[nodiscard]] V2Line runLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
-    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
-    [[nodiscard]] V2Line waitLine(const VaduMetrics &m, std::shared_ptr<const kjson::Object> held);
+    [[nodiscard]] V2Line runLine(const VaduMetrics &m,
+                                 std::shared_ptr<const factory_v3::Order> held);
+    [[nodiscard]] V2Line pauseLine(const VaduMetrics &m,
+                                   std::shared_ptr<const factory_v3::Order> held);
+    [[nodiscard]] V2Line waitLine(const VaduMetrics &m,
+                                  std::shared_ptr<const factory_v3::Order> held);
     /// The running, paused, waiting and late counters.
-    [[nodiscard]] V2Item *counters(const VaduMetrics &m, const kjson::Object &counts) const;
+    [[nodiscard]] V2Item *counters(const VaduMetrics &m, const factory_v3::Process &process) const;
     /// The process block of column `index`: header, counters, stage progress and order lines.
-    [[nodiscard]] V2Item *ordersBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+    [[nodiscard]] V2Item *ordersBlock(const VaduMetrics &m, int index,
+                                      const factory_v3::Process &process,
                                       const factory_v3::Pc &palette);
 
     // ---- the material block
     /// The pill of a ticket summary.
-    [[nodiscard]] factory_v3::MatMark matPill(const kjson::Object &summary) const;
+    [[nodiscard]] factory_v3::MatMark matPill(const factory_v3::TicketSummary &summary) const;
     /// The height of a material line showing `pill`.
     [[nodiscard]] qreal matH(const VaduMetrics &m, const QString &pill) const;
     /// The line of one material entry of a process and its ticket summary. With `pills` the
     /// lines of a pill text already laid out in the same block are taken from there (and a
     /// new one is added).
-    [[nodiscard]] V2Line matLine(const VaduMetrics &m, const kjson::Object &material,
-                                 const kjson::Object &summary,
+    [[nodiscard]] V2Line matLine(const VaduMetrics &m, const factory_v3::Material &material,
                                  QHash<QString, QStringList> *pills = nullptr);
     /// The material block of column `index`.
-    [[nodiscard]] V2Item *matBlock(const VaduMetrics &m, int index, const kjson::Object &process,
+    [[nodiscard]] V2Item *matBlock(const VaduMetrics &m, int index,
+                                   const factory_v3::Process &process,
                                    const factory_v3::Pc &palette);
 
     // ---- the frame
     /// The picker bar: a chip per process, the default button and the notice.
     [[nodiscard]] V2Item *picker(const VaduMetrics &m);
-    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const kjson::Object &process, bool focused,
-                               qreal height);
+    [[nodiscard]] V2Item *chip(const VaduMetrics &m, const factory_v3::Process &process,
+                               bool focused, qreal height);
     [[nodiscard]] V2Item *defaultBtn(const VaduMetrics &m, bool focused, qreal height);
     /// One notice banner.
-    [[nodiscard]] V2Item *notice(const VaduMetrics &m, const kjson::Object &entry) const;
+    [[nodiscard]] V2Item *notice(const VaduMetrics &m, const factory_v3::Notice &entry) const;
     /// The board: one column per selected process, or the empty state.
     [[nodiscard]] V2Item *columns(const VaduMetrics &m, QSizeF size);
 
@@ -425,4 +420,7 @@ private:
     quint64 m_saveAge = 0;
     factory_v3::Live *m_live;
     quint64 m_selAge = 0;
+    factory_v3::FactoryV3Page m_page;
+    // The answer's proposal for this source ("selected", beside the payload).
+    QStringList m_selected;
 };

@@ -16,6 +16,15 @@ QList<OrderPerson> people(const kjson::Object &stage, std::string_view key)
 
 } // namespace factory_order_card
 
+QList<OrderFlag> OrderFlag::listOf(const kjson::Object &owner)
+{
+    QList<OrderFlag> out;
+    for (const kjson::Object &flag : kjson::objects(owner, "flags"))
+        out.append(OrderFlag{kjson::textOrJson(flag, "label"), kjson::textOrJson(flag, "tone"),
+                             kjson::textOrJson(flag, "key")});
+    return out;
+}
+
 OrderPerson OrderPerson::fromJson(const kjson::Object &person)
 {
     return OrderPerson{person, kjson::textOrJson(person, "name"),
@@ -42,6 +51,7 @@ CardStage CardStage::fromJson(const kjson::Object &stage)
     out.status = kjson::textOrJson(stage, "status");
     out.problem = kjson::isTrue(stage, "problem");
     out.problemNote = kjson::textOrJson(stage, "problem_note");
+    out.problemSinceMs = kjson::integer(stage, "problem_since_ms");
     out.missing = kjson::isTrue(stage, "missing");
     out.over = kjson::isTrue(stage, "over");
     out.plannedMinutes = kjson::real(stage, "planned_minutes");
@@ -85,12 +95,32 @@ OrderCard OrderCard::fromJson(const kjson::Object &card)
     out.required = kjson::integer(card, "required");
     out.runningPeople = kjson::integer(card, "running_people");
     out.currentKey = kjson::textOrJson(kjson::object(card, "current"), "key");
-    for (const kjson::Object &flag : kjson::objects(card, "flags"))
-        out.flags.append(
-            OrderFlag{kjson::textOrJson(flag, "label"), kjson::textOrJson(flag, "tone")});
+    out.flags = OrderFlag::listOf(card);
     for (const kjson::Object &stage : kjson::objects(card, "stages"))
         out.stages.append(CardStage::fromJson(stage));
     return out;
+}
+
+OrderDetail OrderDetail::fromJson(const kjson::Object &answer)
+{
+    OrderDetail out;
+    const kjson::Object card = kjson::object(answer, "card");
+    out.card = OrderCard::fromJson(card);
+    out.hasCard = !card.empty();
+    if (const kjson::Object *detail = kjson::obj(kjson::at(answer, "detail"))) {
+        out.hasDetail = true;
+        out.webUrl = kjson::textOrJson(*detail, "web_url");
+        out.stages = kjson::objects(*detail, "stages");
+        out.materials = kjson::objects(*detail, "materials");
+        out.history = kjson::objects(*detail, "history");
+    }
+    return out;
+}
+
+OrderDetail OrderDetail::fromAnswer(const kjson::Value &answer)
+{
+    const kjson::Object *map = kjson::obj(&answer);
+    return fromJson(map ? *map : kjson::Object());
 }
 
 } // namespace factory_common

@@ -21,10 +21,13 @@ struct OrderPerson {
     [[nodiscard]] static OrderPerson fromJson(const kjson::Object &person);
 };
 
-/// A flag chip ("flags"): label and tone word.
+/// A flag chip ("flags"): label, tone word and key ("problem" takes the warning glyph).
 struct OrderFlag {
     QString label;
     QString tone;
+    QString key;
+
+    [[nodiscard]] static QList<OrderFlag> listOf(const kjson::Object &owner);
 };
 
 /// The due date ("deadline"): the text shown, the date behind it and the server's tone word
@@ -49,6 +52,8 @@ struct CardStage {
     QString status;
     bool problem = false;
     QString problemNote;
+    /// Since when the problem stands (server ms; 0 when not given).
+    qint64 problemSinceMs = 0;
     /// No standard time is set for the stage.
     bool missing = false;
     /// The stage ran over its plan.
@@ -108,6 +113,27 @@ struct OrderCard {
     QList<CardStage> stages;
 
     [[nodiscard]] static OrderCard fromJson(const kjson::Object &card);
+};
+
+/// The detail answer of an order: its `card` and its `detail` map. The detail's stages,
+/// materials and history stay the maps they came as (the kit's modal draws those lists); its
+/// entries that are no maps are left out. An answer that is no map reads as one without card
+/// and detail.
+struct OrderDetail {
+    /// The card; `hasCard` when "card" is a map with members.
+    OrderCard card;
+    bool hasCard = false;
+    /// Whether "detail" is a map (an empty one counts).
+    bool hasDetail = false;
+    /// The detail's "web_url".
+    QString webUrl;
+    QList<kjson::Object> stages;
+    QList<kjson::Object> materials;
+    QList<kjson::Object> history;
+
+    [[nodiscard]] static OrderDetail fromJson(const kjson::Object &answer);
+    /// `fromJson` of the answer's map (none for another value).
+    [[nodiscard]] static OrderDetail fromAnswer(const kjson::Value &answer);
 };
 
 } // namespace factory_common

@@ -17,7 +17,6 @@ Order Order::fromJson(const kjson::Object &order)
 {
     Order out;
     out.card = factory_common::OrderCard::fromJson(order);
-    out.flags = kjson::objects(order, "flags");
     out.deadline = kjson::object(order, "deadline");
     for (const auto &member : order) {
         if (kjson::isTrue(&member.value()))
@@ -73,7 +72,7 @@ FactoryV2Page FactoryV2Page::fromJson(const kjson::Object &payload)
         a.overdue = kjson::isTrue(entry, "overdue");
         a.problemSinceMs = kjson::integer(entry, "problem_since_ms");
         a.pausedSinceMs = kjson::integer(entry, "paused_since_ms");
-        a.flags = kjson::objects(entry, "flags");
+        a.flags = factory_common::OrderFlag::listOf(entry);
         a.deadline = kjson::object(entry, "deadline");
         page.attention.append(std::move(a));
     }

@@ -52,10 +52,9 @@ struct AttentionEntry {
     bool overdue = false;
     qint64 problemSinceMs = 0;
     qint64 pausedSinceMs = 0;
-    /// The flag chips and the deadline as they came (the map entries of "flags"; "deadline" as
-    /// a map, empty for another value): the board's flag strip and the kit's due cell read
-    /// them, as they read an order's.
-    QList<kjson::Object> flags;
+    /// The flag chips ("flags"), and the deadline as it came ("deadline" as a map, empty for
+    /// another value): the kit's due cell reads it, as it reads an order's.
+    QList<factory_common::OrderFlag> flags;
     kjson::Object deadline;
 };
 
@@ -63,10 +62,8 @@ struct AttentionEntry {
 /// line, filters and search need beside it.
 struct Order {
     factory_common::OrderCard card;
-    /// The flag chips and the deadline as they came (the map entries of "flags"; "deadline" as
-    /// a map, empty for another value): the board's flag strip and the kit's due cell read
-    /// them.
-    QList<kjson::Object> flags;
+    /// The deadline as it came ("deadline" as a map, empty for another value): the kit's due
+    /// cell reads it.
     kjson::Object deadline;
     /// The members that are the JSON literal true, in order: a key figure's status filter
     /// ("overdue", "problem", …) keeps the orders that have its key among them.
