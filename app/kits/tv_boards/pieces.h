@@ -22,10 +22,6 @@ namespace tvb {
 
 /// A whole number as text, left-padded with "0" to two characters.
 [[nodiscard]] QString two(qint64 n);
-/// A copy of an object value; an empty map otherwise.
-[[nodiscard]] kjson::Object map(const kjson::Value *value);
-/// The object items of a list value, in order; an empty list otherwise.
-[[nodiscard]] QList<kjson::Object> maps(const kjson::Value *value);
 
 /// The current instant as UTC plus 9 hours: its fields read as the wall clock in Japan.
 [[nodiscard]] QDateTime jstNow();
