@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/model/board_answer.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QDateTime>
@@ -66,7 +67,7 @@ public:
 
     static constexpr std::chrono::milliseconds kRetry{20'000};
     static constexpr std::chrono::milliseconds kTick{8'000};
-    static constexpr qint64 kDefaultRefreshMs = 60'000;
+    static constexpr qint64 kDefaultRefreshMs = tvb::BoardAnswer::kDefaultRefreshMs;
 
     TvBoardView(QString boardKey, BoardSource *source, QString lang, BoardHost host,
                 QHash<QString, QString> texts, QWidget *parent = nullptr);
@@ -126,6 +127,8 @@ private:
     std::shared_ptr<const kjson::Object> m_data;
     QString m_error;
     QString m_sig;
+    /// What the frame read of the answer that brought `m_data`.
+    tvb::BoardAnswer m_shown;
     QDateTime m_updated;
     QDateTime m_nextAt;
     bool m_busy = false;
