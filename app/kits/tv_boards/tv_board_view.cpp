@@ -142,11 +142,6 @@ void TvBoardView::setBuilder(const QString &boardClass, Builder builder)
     tbf::builders().insert(boardClass, std::move(builder));
 }
 
-std::optional<qint64> TvBoardView::refreshMs(const kjson::Object &map)
-{
-    return tvb::BoardAnswer::fromJson(map).refreshMs;
-}
-
 void TvBoardView::setBoard(QString boardKey, QString lang)
 {
     if (boardKey == m_key && lang == m_lang)

@@ -78,10 +78,6 @@ public:
     /// Adds the builder of a board class (boards of this kit and of the production boards).
     static void setBuilder(const QString &boardClass, Builder builder);
 
-    /// The refresh period of a map: `refresh_ms` truncated and clamped to 15 s .. 10 min,
-    /// 60 s when missing or null; none when present and not a number.
-    [[nodiscard]] static std::optional<qint64> refreshMs(const kjson::Object &map);
-
     /// New values: another key or language drops the map and loads at once (after a load in
     /// flight, whose answer is dropped).
     void setBoard(QString boardKey, QString lang);
