@@ -1,5 +1,6 @@
 #include "kits/tv_boards/model/groups_page.h"
 
+#include "core/json_read.h"
 #include "kits/tv_boards/model/board_numbers.h"
 #include "kits/tv_boards/model/board_texts.h"
 #include "kits/tv_boards/model/board_values.h"
