@@ -99,7 +99,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, map);
         QFETCH(qint64, period);
-        const std::optional<qint64> got = TvBoardView::refreshMs(kjson::parse(map)->as_object());
+        const std::optional<qint64> got =
+            tvb::BoardAnswer::fromJson(kjson::parse(map)->as_object()).refreshMs;
         QCOMPARE(got.value_or(-1), period);
     }
 

@@ -3,6 +3,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "kits/tv_boards/model/board_answer.h"
 #include "kits/tv_boards/model/capacity_page.h"
 #include "kits/tv_boards/model/department_page.h"
 #include "kits/tv_boards/model/factory_page.h"
@@ -596,6 +597,38 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(tvb::WorkloadPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// What the frame reads of an answer: the flag, the signature and kind as texts and the
+    /// reload period (none for a period that is no JSON number).
+    void boardAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a new map")
+            << QByteArray(R"({"kind":"groups","sig":"a1","refresh_ms":30000.9})")
+            << QStringLiteral("new a1 groups 30000");
+        QTest::newRow("unchanged")
+            << QByteArray(R"({"same":true,"refresh_ms":null})") << QStringLiteral("same   60000");
+        QTest::newRow("kept to the bounds")
+            << QByteArray(R"({"same":1,"sig":7,"kind":["x"],"refresh_ms":-5})")
+            << QStringLiteral("new 7  15000");
+        QTest::newRow("a period in text fails")
+            << QByteArray(R"({"same":"true","refresh_ms":"30000"})")
+            << QStringLiteral("new   none");
+        QTest::newRow("no JSON") << QByteArray("{\"kind\":") << QStringLiteral("new   60000");
+    }
+    void boardAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const tvb::BoardAnswer read = tvb::BoardAnswer::fromJson(answerOf(json));
+        QCOMPARE(
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(read.same ? QStringLiteral("same") : QStringLiteral("new"), read.sig,
+                     read.kind,
+                     read.refreshMs ? QString::number(*read.refreshMs) : QStringLiteral("none")),
+            expected);
     }
 };
 

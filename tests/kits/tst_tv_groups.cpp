@@ -8,6 +8,7 @@
 #include "kits/tv_boards/groups_board.h"
 #include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/groups_parts.h"
+#include "kits/tv_boards/model/board_texts.h"
 #include "kits/tv_boards/picture_layer.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_presentation/tv_presentation.h"
@@ -198,7 +199,8 @@ private:
     {
         tvg::CardEnv e;
         e.variant = &variant;
-        e.labels = obj(labels);
+        const kjson::Value texts = obj(labels);
+        e.labels = tvb::boardTexts(&texts);
         e.epoch = m_epoch;
         return e;
     }
@@ -437,19 +439,21 @@ private Q_SLOTS:
         const kjson::Object alone = obj("{\"title\":\"Review\",\"time\":\"10:00\"}");
         kjson::Object withOne = alone;
         withOne["people"] = kjson::Array{obj("{\"initials\":\"A\"}")};
-        QVERIFY(qAbs(tvg::cardH0(meeting, withOne, 240) - tvg::cardH0(meeting, alone, 240) - 49) <
-                1e-9);
+        QVERIFY(qAbs(tvg::cardH0(meeting, tvb::GroupsCard::fromJson(withOne), 240) -
+                     tvg::cardH0(meeting, tvb::GroupsCard::fromJson(alone), 240) - 49) < 1e-9);
 
         const tvg::Variant staff = tvg::variantOf(obj("{\"variant\":\"staff\"}"));
         const kjson::Object act = obj("{\"tone\":\"doing\",\"title\":\"Weld\"}");
         const kjson::Object off{{"off", true}, {"acts", kjson::Array{act, act, act}}};
-        QVERIFY(qAbs(tvg::cardH0(staff, off, 240) - (0.9 * 17 * 1.2 + 66)) < 1e-9);
+        QVERIFY(qAbs(tvg::cardH0(staff, tvb::GroupsCard::fromJson(off), 240) -
+                     (0.9 * 17 * 1.2 + 66)) < 1e-9);
         const kjson::Object bare = obj("{\"name\":\"Ana\"}");
         const kjson::Object busy{{"acts", kjson::Array{act, act}}, {"place", "Dock 3"}};
-        QVERIFY(qAbs(tvg::cardH0(staff, busy, 240) - tvg::cardH0(staff, bare, 240) - 74) < 1e-9);
+        QVERIFY(qAbs(tvg::cardH0(staff, tvb::GroupsCard::fromJson(busy), 240) -
+                     tvg::cardH0(staff, tvb::GroupsCard::fromJson(bare), 240) - 74) < 1e-9);
 
         const tvg::Variant other = tvg::variantOf(obj("{\"variant\":\"garage\"}"));
-        QCOMPARE(tvg::cardH0(other, withOne, 240), 120.0);
+        QCOMPARE(tvg::cardH0(other, tvb::GroupsCard::fromJson(withOne), 240), 120.0);
     }
 
     // ---- cards
@@ -471,9 +475,9 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         QFETCH(QStringList, absent);
         const tvg::Variant rudazo = tvg::variantOf(obj("{\"variant\":\"rudazo\"}"));
-        std::unique_ptr<V2Item> item(
-            tvg::card(env(rudazo, "{\"steps_empty\":\"No steps\",\"boxes_empty\":\"No boxes\"}"),
-                      kjson::parse(card)->as_object(), false, {260, 300}));
+        std::unique_ptr<V2Item> item(tvg::card(
+            env(rudazo, "{\"steps_empty\":\"No steps\",\"boxes_empty\":\"No boxes\"}"),
+            tvb::GroupsCard::fromJson(kjson::parse(card)->as_object()), false, {260, 300}));
         const QStringList texts = textsOf(item.get());
         for (const QString &text : shown)
             QVERIFY2(texts.contains(text), qPrintable(text));
@@ -505,7 +509,8 @@ private Q_SLOTS:
         QFETCH(bool, live);
         const tvg::Variant services = tvg::variantOf(obj("{\"variant\":\"services\"}"));
         std::unique_ptr<V2Item> item(
-            tvg::card(env(services), kjson::parse(card)->as_object(), false, {240, 160}));
+            tvg::card(env(services), tvb::GroupsCard::fromJson(kjson::parse(card)->as_object()),
+                      false, {240, 160}));
         const QList<QGraphicsObject *> elapsed = named(item.get(), "groups-elapsed");
         QCOMPARE(elapsed.size(), live ? 1 : 0);
         QCOMPARE(textsOf(item.get()).contains("Waiting"), !live);
@@ -541,7 +546,8 @@ private Q_SLOTS:
         QFETCH(QString, dot);
         const tvg::Variant staff = tvg::variantOf(obj("{\"variant\":\"staff\"}"));
         std::unique_ptr<V2Item> item(
-            tvg::card(env(staff), kjson::parse(card)->as_object(), compact, {240, 160}));
+            tvg::card(env(staff), tvb::GroupsCard::fromJson(kjson::parse(card)->as_object()),
+                      compact, {240, 160}));
         QCOMPARE(item->opacity(), opacity);
         const int dots = int(named(item.get(), "groups-dot").size() +
                              named(item.get(), "groups-dot-idle").size());
@@ -559,7 +565,8 @@ private Q_SLOTS:
             obj("{\"worked_base\":300,\"worked\":\"x\",\"acts\":[{\"tone\":"
                 "\"done\",\"title\":\"Cut\"},{\"tone\":\"nope\",\"title\":\"Weld\"}]}");
         card["worked_open_ts"] = m_epoch->seconds() - 3599;
-        std::unique_ptr<V2Item> item(tvg::card(env(staff), card, false, {240, 220}));
+        std::unique_ptr<V2Item> item(
+            tvg::card(env(staff), tvb::GroupsCard::fromJson(card), false, {240, 220}));
         auto *worked = qobject_cast<tvg::LiveText *>(named(item.get(), "groups-worked").value(0));
         QVERIFY(worked);
         QCOMPARE(worked->text(), QString("5h59"));
@@ -610,7 +617,8 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         const tvg::Variant meeting = tvg::variantOf(obj("{\"variant\":\"meeting\"}"));
         const kjson::Object map = kjson::parse(card)->as_object();
-        std::unique_ptr<V2Item> item(tvg::card(env(meeting), map, false, {240, 220}));
+        std::unique_ptr<V2Item> item(
+            tvg::card(env(meeting), tvb::GroupsCard::fromJson(map), false, {240, 220}));
         QCOMPARE(item->objectName() == u"groups-meeting-live", glow);
         const QList<QGraphicsObject *> more = named(item.get(), "groups-more-people");
         QCOMPARE(more.size(), badge.isEmpty() ? 0 : 1);
@@ -632,8 +640,10 @@ private Q_SLOTS:
         QFETCH(QString, weekday);
         QFETCH(QStringList, lines);
         const tvg::Variant calendar = tvg::variantOf(obj("{\"variant\":\"calendar\"}"));
-        std::unique_ptr<V2Item> item(tvg::card(
-            env(calendar), kjson::Object{{"weekday", kjson::jstr(weekday)}}, false, {240, 200}));
+        std::unique_ptr<V2Item> item(
+            tvg::card(env(calendar),
+                      tvb::GroupsCard::fromJson(kjson::Object{{"weekday", kjson::jstr(weekday)}}),
+                      false, {240, 200}));
         QCOMPARE(textsOf(named(item.get(), "groups-weekday").value(0)), lines);
     }
 

@@ -205,9 +205,13 @@ GroupsBoard::GroupsBoard(const TvBoardContext &context, QWidget *parent)
     : TvBoard(parent), m_context(context), m_frame(tvb::boardScale(this, tgb::argb(0xFFF8FAFC))),
       m_seconds(new tvb::Seconds(this)), m_epoch(new tvg::Epoch(this)),
       m_pageTimer(KTimers::make(this)), m_urgentTimer(KTimers::make(this)),
-      m_urgentHide(KTimers::make(this)), m_elapsedTimer(KTimers::make(this)),
-      m_pageMs(tvg::pageMs(context.data ? *context.data : kjson::Object()))
+      m_urgentHide(KTimers::make(this)), m_elapsedTimer(KTimers::make(this)), m_pageMs(11'000)
 {
+    if (context.data) {
+        m_mapSource = context.data;
+        m_map = tvb::GroupsPage::fromJson(*m_mapSource);
+    }
+    m_pageMs = m_map.pageMs;
     setObjectName(QStringLiteral("tv-board-groups"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -261,8 +265,11 @@ void GroupsBoard::setContext(const TvBoardContext &context)
     m_context = context;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
-    m_variant = tvg::variantOf(*m_context.data);
-    m_groups = tvg::groupsOf(*m_context.data);
+    if (m_mapSource != m_context.data) {
+        m_mapSource = m_context.data;
+        m_map = tvb::GroupsPage::fromJson(*m_mapSource);
+    }
+    m_variant = m_map.variant;
     if (changed && m_started && m_running)
         armUrgent();
     m_frame->rebuild();
@@ -401,7 +408,7 @@ void GroupsBoard::showTurn()
 {
     if (!std::exchange(m_turnPending, false))
         return;
-    if (!m_body || !layoutCurrent() || m_groups.isEmpty()) {
+    if (!m_body || !layoutCurrent() || m_map.groups.isEmpty()) {
         m_frame->rebuild();
         return;
     }
@@ -412,14 +419,13 @@ void GroupsBoard::showTurn()
 void GroupsBoard::armUrgent()
 {
     m_urgentTimer->stop();
-    const kjson::Object urgent = kjson::object(kjson::at(*m_context.data, "urgent"));
-    if (urgent.empty()) {
+    if (!m_map.urgent) {
         m_urgent.reset();
         m_urgentHide->stop();
         setUrgentVisible(false);
         return;
     }
-    m_urgent = tvg::urgentTiming(urgent);
+    m_urgent = m_map.urgent;
     m_urgentHide->setInterval(std::chrono::milliseconds(m_urgent->display));
     m_urgentTimer->setInterval(std::chrono::milliseconds(m_urgent->interval));
     showUrgent();
@@ -448,14 +454,13 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     m_turnPending = false;
     if (!(width > 0) || !(height > 0))
         return;
-    const kjson::Object &data = *m_context.data;
     const qreal hh = m_variant.header();
     const qreal g = m_variant.gap;
     const qreal f = m_variant.footer;
-    const qreal l = m_variant.bare && !kjson::object(kjson::at(data, "legend")).empty() ? 28 : 0;
+    const qreal l = m_variant.bare && m_map.legend ? 28 : 0;
     const QSizeF bodySize(width - 24, std::max<qreal>(0, height - 16 - hh - g - l - g - f));
     if (!m_layout || m_layoutMap != m_context.data || m_layoutSize != bodySize) {
-        m_layout = tvg::compute(m_variant, m_groups, bodySize);
+        m_layout = tvg::compute(m_variant, m_map.groups, bodySize);
         m_layoutMap = m_context.data;
         m_layoutSize = bodySize;
         ++m_computes;
@@ -466,12 +471,12 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
         m_page = 0;
 
     const QColor from = m_variant.name == u"calendar"
-                            ? tvb::hexColor(kjson::textOrJson(data, "bg"), tgb::argb(0xFFF5F7FB))
+                            ? tvb::hexColor(m_map.bg, tgb::argb(0xFFF5F7FB))
                             : tgb::argb(0xFFF1F5F9);
     auto *back = new tgb::Backdrop({width, height}, from, tgb::argb(0xFFE2E8F0));
     back->setObjectName(QStringLiteral("groups-backdrop"));
     back->setParentItem(root);
-    m_frame->setBackground(tvb::hexColor(kjson::textOrJson(data, "bg"), tgb::argb(0xFFF8FAFC)));
+    m_frame->setBackground(tvb::hexColor(m_map.bg, tgb::argb(0xFFF8FAFC)));
 
     qreal y = 8;
     V2Item *top = header(width - 24, hh);
@@ -491,7 +496,7 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     content->setPos(12, y);
     y += bodySize.height() + g;
     m_footerBox = QRectF(12, y, width - 24, f);
-    if (m_groups.isEmpty()) {
+    if (m_map.groups.isEmpty()) {
         V2Item *foot = footer(m_footerBox.width(), m_footerBox.height());
         foot->setPos(m_footerBox.topLeft());
         foot->setParentItem(root);
@@ -513,13 +518,10 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 
 V2Item *GroupsBoard::header(qreal width, qreal height)
 {
-    const kjson::Object &data = *m_context.data;
-    const kjson::Object head = kjson::object(kjson::at(data, "header"));
     const bool rudazo = m_variant.bare;
     const qreal r = m_variant.rem;
     auto *row = new V2Strip;
-    row->add(new tgb::Logo(kjson::textOrJson(head, "logo"), kjson::textOrJson(head, "platform"),
-                           rudazo ? 36 : 43, m_context.host));
+    row->add(new tgb::Logo(m_map.logo, m_map.platform, rudazo ? 36 : 43, m_context.host));
     if (!rudazo) {
         auto *divider = new V2Box;
         divider->fill = tgb::kFaint;
@@ -528,10 +530,10 @@ V2Item *GroupsBoard::header(qreal width, qreal height)
         row->add(divider, 14);
     }
     auto *titles = new tvg::Stack;
-    const QString title = kjson::textOrJson(head, "title");
+    const QString &title = m_map.title;
     titles->add(tgb::text(rudazo ? title : title.toUpper(), tvg::bc(900, 1.2 * r, tgb::kInk)));
-    titles->add(tgb::text(kjson::textOrJson(head, "subtitle").toUpper(),
-                          tvg::bc(700, (rudazo ? 0.6 : 0.68) * r, tgb::kSlate)));
+    titles->add(
+        tgb::text(m_map.subtitle.toUpper(), tvg::bc(700, (rudazo ? 0.6 : 0.68) * r, tgb::kSlate)));
     qreal titleWidth = 0;
     for (QGraphicsItem *child : titles->childItems()) {
         if (auto *line = dynamic_cast<tvb::Txt *>(child))
@@ -554,22 +556,20 @@ V2Item *GroupsBoard::header(qreal width, qreal height)
 
 V2Item *GroupsBoard::kpis(qreal width, qreal height)
 {
-    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_context.data, "kpis"));
+    const QList<tvb::GroupsFigure> &list = m_map.kpis;
     const qreal r = m_variant.rem;
     if (m_variant.bare) {
         auto *strip = new V2Strip;
         const qreal each =
             list.isEmpty() ? 0 : (width - 6 * qreal(list.size() - 1)) / qreal(list.size());
         bool first = true;
-        for (const kjson::Object &kpi : list) {
+        for (const tvb::GroupsFigure &kpi : list) {
             auto *content = new tvg::Stack;
-            content->add(tgb::text(kjson::textOrJson(kpi, "label").toUpper(),
-                                   tvg::bc(800, 0.5 * r, tgb::kSlate)));
-            content->add(tgb::text(kjson::textOrJson(kpi, "value"),
-                                   tvg::bc(900, 1.9 * r, tgb::kInk, 1.0, 0, true), 1));
+            content->add(tgb::text(kpi.label.toUpper(), tvg::bc(800, 0.5 * r, tgb::kSlate)));
+            content->add(tgb::text(kpi.value, tvg::bc(900, 1.9 * r, tgb::kInk, 1.0, 0, true), 1));
             tvb::EdgeBox::Config config;
             config.edge = tvb::Edge::Top;
-            config.edgeColor = tvb::hexColor(kjson::textOrJson(kpi, "color"), tgb::kLightSlate);
+            config.edgeColor = tvb::hexColor(kpi.color, tgb::kLightSlate);
             config.fill = Qt::white;
             config.borderColor = tgb::kFaint;
             config.radius = 10;
@@ -591,13 +591,13 @@ V2Item *GroupsBoard::kpis(qreal width, qreal height)
                                                          : 108;
     auto *tiles = new V2Strip;
     bool first = true;
-    for (const kjson::Object &kpi : list) {
-        const auto [edge, value] = tvg::kpiColors(kjson::textOrJson(kpi, "color"));
+    for (const tvb::GroupsFigure &kpi : list) {
+        const auto [edge, value] = tvg::kpiColors(kpi.color);
         auto *content = new tvg::Stack;
-        tvb::Txt *label = tgb::text(kjson::textOrJson(kpi, "label").toUpper(),
-                                    tvg::bc(800, 10.2, tgb::kSlate), 1, Qt::AlignHCenter);
-        tvb::Txt *number = tgb::text(kjson::textOrJson(kpi, "value"),
-                                     tvg::bc(900, 32.3, value, 1.0, 0, true), 1, Qt::AlignHCenter);
+        tvb::Txt *label =
+            tgb::text(kpi.label.toUpper(), tvg::bc(800, 10.2, tgb::kSlate), 1, Qt::AlignHCenter);
+        tvb::Txt *number =
+            tgb::text(kpi.value, tvg::bc(900, 32.3, value, 1.0, 0, true), 1, Qt::AlignHCenter);
         number->setObjectName(QStringLiteral("groups-kpi-value"));
         const qreal inner = std::max({minTile - 20, label->naturalWidth(), number->naturalWidth()});
         content->add(label);
@@ -628,13 +628,12 @@ V2Item *GroupsBoard::kpis(qreal width, qreal height)
 
 V2Item *GroupsBoard::clock(qreal height)
 {
-    const kjson::Object &data = *m_context.data;
     const bool rudazo = m_variant.bare;
     const qreal r = m_variant.rem;
     const tvb::Style timeStyle = tvg::bc(900, rudazo ? 2 * r : 34, tgb::kInk, 1.0, 0, true);
     const tvb::Style dateStyle = tvg::bc(700, (rudazo ? 0.7 : 0.74) * r, tgb::kSlate, 1.2);
     const tvb::Style dayStyle = tvg::bc(800, (rudazo ? 0.6 : 0.62) * r, tgb::kSlate, 1.2);
-    const QString weekday = kjson::textOrJson(data, "weekday");
+    const QString weekday = m_map.weekday;
     const QFont timeFont = tvb::font(timeStyle);
     const QFont dateFont = tvb::font(dateStyle);
     const QFont dayFont = tvb::font(dayStyle);
@@ -681,19 +680,17 @@ V2Item *GroupsBoard::clock(qreal height)
 
 V2Item *GroupsBoard::legend(qreal width)
 {
-    const kjson::Object legend = kjson::object(kjson::at(*m_context.data, "legend"));
     const qreal r = m_variant.rem;
     auto *row = new V2Strip;
-    row->add(tgb::text(kjson::textOrJson(legend, "title").toUpper(),
-                       tvg::bc(800, 0.52 * r, tgb::kSlate)));
-    for (const kjson::Object &item : kjson::objects(kjson::at(legend, "items"))) {
+    row->add(tgb::text(m_map.legendTitle.toUpper(), tvg::bc(800, 0.52 * r, tgb::kSlate)));
+    for (const tvb::GroupsFigure &item : m_map.legendItems) {
         auto *dot = new V2Box;
-        dot->fill = tvb::hexColor(kjson::textOrJson(item, "color"));
+        dot->fill = tvb::hexColor(item.color);
         dot->radius = 4;
         dot->minSize = {8, 8};
         dot->fit();
         row->add(dot, 14);
-        row->add(tgb::text(kjson::textOrJson(item, "label"), tvg::bc(500, 0.58 * r, tgb::kInk)), 5);
+        row->add(tgb::text(item.label, tvg::bc(500, 0.58 * r, tgb::kInk)), 5);
     }
     V2Box *box = tgb::panel(row, 18, QMarginsF(12, 0, 12, 0));
     box->resize({width, 22});
@@ -703,14 +700,13 @@ V2Item *GroupsBoard::legend(qreal width)
 
 V2Item *GroupsBoard::footer(qreal width, qreal height)
 {
-    const kjson::Object &data = *m_context.data;
     const qreal r = m_variant.rem;
     const QString label = pageLabel();
     const tvb::Style liveStyle = tvg::bc(800, 11.22, tgb::kSlate);
     const auto live = [&] {
         auto *row = new V2Strip;
         row->add(new tgb::LiveDot);
-        row->add(tgb::text(kjson::textOrJson(data, "live").toUpper(), liveStyle), 7);
+        row->add(tgb::text(m_map.live.toUpper(), liveStyle), 7);
         row->setObjectName(QStringLiteral("groups-live"));
         return row;
     };
@@ -721,16 +717,15 @@ V2Item *GroupsBoard::footer(qreal width, qreal height)
     };
     auto *row = new V2Strip;
     if (m_variant.bare) {
-        auto *updated = new tgb::Updated(kjson::textOrJson(data, "updated_label"),
-                                         &m_context.updated, tvg::bc(500, 0.58 * r, tgb::kSlate));
+        auto *updated = new tgb::Updated(m_map.updatedLabel, &m_context.updated,
+                                         tvg::bc(500, 0.58 * r, tgb::kSlate));
         updated->setObjectName(QStringLiteral("groups-updated"));
         connect(this, &GroupsBoard::updatedChanged, updated, [updated] { updated->update(); });
         row->add(updated);
         row->add(tgb::spring());
         if (!label.isEmpty()) {
             auto *content = new V2Strip;
-            const kjson::Object labels = kjson::object(kjson::at(data, "labels"));
-            content->add(tgb::text(kjson::textOrJson(labels, "page").toUpper(),
+            content->add(tgb::text(m_map.labels.value(QStringLiteral("page")).toUpper(),
                                    tvg::bc(900, 0.62 * r, tgb::kSlate)));
             content->add(tgb::text(label, tvg::bc(900, 0.74 * r, tgb::kInk, 1.2, 0, true)), 8);
             V2Box *pill =
@@ -744,8 +739,7 @@ V2Item *GroupsBoard::footer(qreal width, qreal height)
         row->add(tgb::spring());
         row->add(page());
     } else if (m_variant.name == u"services") {
-        row->add(tgb::text((kjson::textOrJson(data, "footer") + QStringLiteral(" ·")).toUpper(),
-                           liveStyle));
+        row->add(tgb::text((m_map.footer + QStringLiteral(" ·")).toUpper(), liveStyle));
         row->add(live(), 8);
         row->add(tgb::spring());
         row->add(page());
@@ -769,7 +763,7 @@ V2Item *GroupsBoard::body(QSizeF size)
     clip->setClip(true);
     clip->setObjectName(QStringLiteral("groups-body"));
     m_body = clip;
-    if (m_groups.isEmpty()) {
+    if (m_map.groups.isEmpty()) {
         V2Item *empty = emptyState(size);
         empty->setParentItem(clip);
         return clip;
@@ -802,7 +796,7 @@ void GroupsBoard::showPage()
         item->setObjectName(QStringLiteral("groups-page-cards"));
         qreal y = 0;
         for (const tvg::Slice &s : m_layout->pages[index]) {
-            V2Item *part = slice(m_groups[s.group], s, s.group, width);
+            V2Item *part = slice(m_map.groups[s.group], s, s.group, width);
             part->setParentItem(item->content());
             part->setPos(0, y);
             y += part->size().height() + tvg::kSliceGap;
@@ -845,7 +839,7 @@ V2Item *GroupsBoard::slice(const tvg::Group &group, const tvg::Slice &slice, int
     tvg::CardEnv env;
     env.variant = &m_variant;
     env.host = m_context.host;
-    env.labels = kjson::object(kjson::at(*m_context.data, "labels"));
+    env.labels = m_map.labels;
     env.epoch = m_epoch;
     auto *rows = new V2Item;
     qreal y = 0;
@@ -899,7 +893,6 @@ V2Item *GroupsBoard::slice(const tvg::Group &group, const tvg::Slice &slice, int
 
 V2Item *GroupsBoard::emptyState(QSizeF size)
 {
-    const kjson::Object empty = kjson::object(kjson::at(*m_context.data, "empty"));
     const bool services = m_variant.name == u"services";
     auto *column = new tvg::Stack;
     const qreal width = std::min<qreal>(640, size.width());
@@ -913,10 +906,10 @@ V2Item *GroupsBoard::emptyState(QSizeF size)
         row->resize({width, 38});
         column->add(row);
     }
-    column->add(tgb::text(kjson::textOrJson(empty, "title"),
-                          tvg::bc(900, services ? 17 : 23.8, tgb::kInk), 2, Qt::AlignHCenter),
+    column->add(tgb::text(m_map.emptyTitle, tvg::bc(900, services ? 17 : 23.8, tgb::kInk), 2,
+                          Qt::AlignHCenter),
                 services ? 10 : 0);
-    if (const QString note = kjson::textOrJson(empty, "text"); !note.isEmpty())
+    if (const QString &note = m_map.emptyText; !note.isEmpty())
         column->add(tgb::text(note, tvg::bc(800, 15.64, tgb::kSlate), 2, Qt::AlignHCenter), 6);
     column->resize({width, 0});
     V2Item *shown = column;
@@ -932,7 +925,6 @@ V2Item *GroupsBoard::emptyState(QSizeF size)
 
 void GroupsBoard::overlays(QGraphicsWidget *root, QSizeF canvas)
 {
-    const kjson::Object &data = *m_context.data;
     const bool rudazo = m_variant.bare;
     const auto notice = [&](const QColor &scrim, const QColor &fill, qreal maxWidth,
                             const QList<V2Item *> &texts) {
@@ -955,29 +947,27 @@ void GroupsBoard::overlays(QGraphicsWidget *root, QSizeF canvas)
         layer->setZValue(50);
         return layer;
     };
-    const kjson::Object maintenance = kjson::object(kjson::at(data, "maintenance"));
-    if (!maintenance.empty()) {
+    if (m_map.maintenance) {
         const QColor titleColor = rudazo ? tgb::kInk : QColor(Qt::white);
         const QColor textColor = rudazo ? tgb::kSlate : tgb::argb(0xFFBFDBFE);
-        V2Item *layer = notice(rudazo ? tgb::argb(0xB3F8FAFC) : tgb::argb(0xCC0B1530),
-                               rudazo ? tgb::argb(0xFAFFFFFF) : tgb::argb(0xF2102A4C), 800,
-                               {tgb::text(kjson::textOrJson(maintenance, "title"),
-                                          tvg::bc(900, 34, titleColor), 2, Qt::AlignHCenter),
-                                tgb::text(kjson::textOrJson(maintenance, "text"),
-                                          tvg::bc(500, 17, textColor, 1.3), 8, Qt::AlignHCenter)});
+        V2Item *layer = notice(
+            rudazo ? tgb::argb(0xB3F8FAFC) : tgb::argb(0xCC0B1530),
+            rudazo ? tgb::argb(0xFAFFFFFF) : tgb::argb(0xF2102A4C), 800,
+            {tgb::text(m_map.maintenanceTitle, tvg::bc(900, 34, titleColor), 2, Qt::AlignHCenter),
+             tgb::text(m_map.maintenanceText, tvg::bc(500, 17, textColor, 1.3), 8,
+                       Qt::AlignHCenter)});
         layer->setObjectName(QStringLiteral("groups-maintenance"));
     }
-    const kjson::Object urgent = kjson::object(kjson::at(data, "urgent"));
-    if (!urgent.empty()) {
-        const QString title = kjson::textOrJson(urgent, "title");
+    if (m_map.urgent) {
+        const QString &title = m_map.urgentTitle;
         V2Item *layer = notice(
             rudazo ? tgb::argb(0x99020617) : tgb::argb(0x33DC2626), tgb::argb(0xF07F1D1D), 980,
             {tgb::text(rudazo ? title.toUpper() : title,
                        rudazo ? tvg::bc(900, 21.216, tgb::argb(0xFFFECACA))
                               : tvg::bc(900, 34, Qt::white),
                        1, Qt::AlignHCenter),
-             tgb::text(kjson::textOrJson(urgent, "text"),
-                       tvg::bc(600, 21.25, tgb::argb(0xFFFED7AA), 1.3), 8, Qt::AlignHCenter)});
+             tgb::text(m_map.urgentText, tvg::bc(600, 21.25, tgb::argb(0xFFFED7AA), 1.3), 8,
+                       Qt::AlignHCenter)});
         layer->setObjectName(QStringLiteral("groups-urgent"));
         layer->setZValue(60);
         layer->setVisible(m_urgentVisible);

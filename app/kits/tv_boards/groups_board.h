@@ -27,7 +27,9 @@ class Epoch;
 /// scrolling, turned on the board's page timer; a maintenance notice and a timed urgent notice
 /// over the board. Laid out on the kit's 1280-wide canvas.
 ///
-/// Made by the frame for the first "groups" map and kept over the frame's rebuilds. The page
+/// It draws from the map decoded once per map object (`tvb::GroupsPage`, where the reading rules
+/// are written). Made by the frame for the first "groups" map and kept over the frame's
+/// rebuilds. The page
 /// period is the first map's; a new map object (a changed answer) shows the urgent notice
 /// again at once and is measured anew, the same object (an unchanged answer) changes nothing.
 /// The layout is kept per map object and body size, so page turns measure nothing; each page's
@@ -106,8 +108,10 @@ private:
     void overlays(QGraphicsWidget *root, QSizeF canvas);
 
     TvBoardContext m_context;
+    /// The map in `m_context` as read (`m_mapSource`, the object it was read from).
+    tvb::GroupsPage m_map;
+    std::shared_ptr<const kjson::Object> m_mapSource;
     tvb::groups::Variant m_variant;
-    QList<tvb::groups::Group> m_groups;
     VaduFrame *m_frame;
     tvb::Seconds *m_seconds;
     tvb::groups::Epoch *m_epoch;

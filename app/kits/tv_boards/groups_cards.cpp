@@ -1,4 +1,3 @@
-#include "core/json_read.h"
 #include "kits/tv_boards/groups_parts.h"
 
 #include "kits/tv_boards/pieces.h"
@@ -198,7 +197,7 @@ V2Item *siteSection(const QString &title, const QStringList &items, const QStrin
     return section;
 }
 
-V2Item *siteCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF size)
+V2Item *siteCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF size)
 {
     const qreal r = env.variant->rem;
     tvg::CardBox frame;
@@ -210,17 +209,17 @@ V2Item *siteCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF size
     const qreal w = inner.width();
 
     // Top row: reference, title and client beside the status pill.
-    const tvg::ToneSet tone = tvg::siteStatusTone(kjson::textOrJson(card, "status"));
+    const tvg::ToneSet tone = tvg::siteStatusTone(card.status);
     tvb::Style statusStyle = tvg::siteStatus(r);
     statusStyle.color = tone.text;
     V2Box *status =
-        tvb::box(text(kjson::textOrJson(card, "status_label").toUpper(), statusStyle), tone.fill, 0,
+        tvb::box(text(card.statusLabel.toUpper(), statusStyle), tone.fill, 0,
                  QMarginsF(0.45 * r + 1, 0.24 * r + 1, 0.45 * r + 1, 0.24 * r + 1), tone.border);
     status->radius = status->size().height() / 2;
     auto *left = new tvg::Stack;
-    left->add(text(kjson::textOrJson(card, "ref").toUpper(), tvg::bc(900, 0.56 * r, kGreen)));
-    left->add(text(kjson::textOrJson(card, "title"), tvg::siteTitle(r), 2));
-    left->add(text(kjson::textOrJson(card, "client"), tvg::bc(500, 0.56 * r, kSlate, 1.3)));
+    left->add(text(card.ref.toUpper(), tvg::bc(900, 0.56 * r, kGreen)));
+    left->add(text(card.title, tvg::siteTitle(r), 2));
+    left->add(text(card.client, tvg::bc(500, 0.56 * r, kSlate, 1.3)));
     left->resize({std::max<qreal>(0, w - status->size().width() - 6), 0});
     auto *top = new V2Item;
     left->setParentItem(top);
@@ -228,60 +227,45 @@ V2Item *siteCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF size
     status->setPos(w - status->size().width(), 0);
     top->resize({w, std::max(left->size().height(), status->size().height())});
 
-    const kjson::Object &labels = env.labels;
+    const QHash<QString, QString> &labels = env.labels;
     const qreal third = (w - 10) / 3;
-    const auto count = [&](std::string_view key) {
-        return QString::number(
-            qint64(std::trunc(std::clamp(tvb::num0(kjson::at(card, key)), -1e15, 1e15))));
-    };
     V2Strip *boxes = strip(
-        {{siteBox(kjson::textOrJson(labels, "due"), kjson::textOrJson(card, "due"), third, r), 0},
-         {siteBox(kjson::textOrJson(labels, "steps"), count("step_count"), third, r), 5},
-         {siteBox(kjson::textOrJson(labels, "boxes"), count("box_count"), third, r), 5}},
+        {{siteBox(labels.value(QStringLiteral("due")), card.due, third, r), 0},
+         {siteBox(labels.value(QStringLiteral("steps")), QString::number(card.stepCount), third, r),
+          5},
+         {siteBox(labels.value(QStringLiteral("boxes")), QString::number(card.boxCount), third, r),
+          5}},
         w, 0.42 * r * 1.2 + 1 + 0.66 * r * 1.15 + 12);
-    const auto list = [&](std::string_view key) {
-        QStringList items;
-        const kjson::Value *value = kjson::at(card, key);
-        if (value && value->is_array()) {
-            for (const kjson::Value &item : value->as_array())
-                items.append(tvb::s(&item));
-        }
-        return items;
-    };
 
     auto *content = new tvg::Stack;
     content->add(top);
     content->add(boxes, 5);
-    content->add(siteSection(kjson::textOrJson(labels, "selected_steps"), list("steps"),
-                             kjson::textOrJson(labels, "steps_empty"), u"check", w, r),
+    content->add(siteSection(labels.value(QStringLiteral("selected_steps")), card.steps,
+                             labels.value(QStringLiteral("steps_empty")), u"check", w, r),
                  5);
-    content->add(siteSection(kjson::textOrJson(labels, "selected_boxes"), list("boxes"),
-                             kjson::textOrJson(labels, "boxes_empty"), u"box", w, r),
+    content->add(siteSection(labels.value(QStringLiteral("selected_boxes")), card.boxes,
+                             labels.value(QStringLiteral("boxes_empty")), u"box", w, r),
                  5);
-    content->addBottom(
-        text(kjson::textOrJson(card, "install"), tvg::bc(500, 0.56 * r, kSlate, 1.3)));
+    content->addBottom(text(card.install, tvg::bc(500, 0.56 * r, kSlate, 1.3)));
     content->resize(inner);
-    return tvg::cardBox(tvb::hexColor(kjson::textOrJson(card, "accent"), kLightSlate), content,
-                        size, frame);
+    return tvg::cardBox(tvb::hexColor(card.accent, kLightSlate), content, size, frame);
 }
 
 // ---- service card
 
-V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF size)
+V2Item *serviceCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF size)
 {
     const qreal r = env.variant->rem;
     const tvg::CardBox frame;
     const QSizeF inner = tvg::cardContent(frame, size);
     const qreal w = inner.width();
-    const QColor accent = tvb::hexColor(kjson::textOrJson(card, "accent"), kLightSlate);
+    const QColor accent = tvb::hexColor(card.accent, kLightSlate);
 
-    V2Box *ref = tvb::box(
-        text(kjson::textOrJson(card, "ref"), tvg::bc(800, 0.66 * r, kDarkGrey, 1.2, 0, true)),
-        argb(0x0F0F172A), 4, QMarginsF(7, 1, 7, 1));
+    V2Box *ref = tvb::box(text(card.ref, tvg::bc(800, 0.66 * r, kDarkGrey, 1.2, 0, true)),
+                          argb(0x0F0F172A), 4, QMarginsF(7, 1, 7, 1));
     QColor dueFill = mixWhite(accent, 0.14);
     dueFill.setAlphaF(0.9f);
-    tvb::Txt *dueText =
-        text(kjson::textOrJson(card, "due_label").toUpper(), tvg::bc(900, 0.6 * r, accent, 1.2));
+    tvb::Txt *dueText = text(card.dueLabel.toUpper(), tvg::bc(900, 0.6 * r, accent, 1.2));
     dueText->flex = 1;
     V2Strip *dueRow = strip({{icon(u"flag", 0.56 * r, accent), 0}, {dueText, 4}}, 0, 0);
     // Up to three shares of the free width: three quarters of what the reference leaves.
@@ -292,12 +276,10 @@ V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
     due->radius = due->size().height() / 2;
     V2Strip *head = strip({{ref, 0}, {spring(), 0}, {due, 0}}, w, 16);
 
-    tvb::Txt *client =
-        text(kjson::textOrJson(card, "client"), tvg::bc(700, 0.7 * r, kDarkGrey, 1.2));
+    tvb::Txt *client = text(card.client, tvg::bc(700, 0.7 * r, kDarkGrey, 1.2));
     client->flex = 62;
     client->loose = true;
-    tvb::Txt *dueDate =
-        text(kjson::textOrJson(card, "due_date"), tvg::bc(700, 0.7 * r, kDarkGrey, 1.2, 0, true));
+    tvb::Txt *dueDate = text(card.dueDate, tvg::bc(700, 0.7 * r, kDarkGrey, 1.2, 0, true));
     dueDate->flex = 38;
     dueDate->loose = true;
     V2Strip *meta = strip({{icon(u"building", 11, kLightSlate), 0},
@@ -306,14 +288,12 @@ V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
                            {dueDate, 4}},
                           w, 15);
 
-    const double started = tvb::num0(kjson::at(card, "started_ts"));
+    const double started = card.startedTs;
     V2Strip *state = nullptr;
     if (started < 1) {
-        state = strip(
-            {{icon(u"hourglass-half", 0.68 * r, kAmber), 0},
-             {text(kjson::textOrJson(card, "waiting"), tvg::bc(800, 0.68 * r, kDarkAmber, 1.1)),
-              4}},
-            0, 0);
+        state = strip({{icon(u"hourglass-half", 0.68 * r, kAmber), 0},
+                       {text(card.waiting, tvg::bc(800, 0.68 * r, kDarkAmber, 1.1)), 4}},
+                      0, 0);
     } else {
         auto *live = new tvg::LiveText(
             [started](qint64 epoch) {
@@ -323,18 +303,15 @@ V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
         live->setObjectName(QStringLiteral("groups-elapsed"));
         state = strip({{icon(u"hourglass-half", 0.82 * r, kTeal), 0}, {live, 4}}, 0, 0);
     }
-    tvb::Txt *resp = text(kjson::textOrJson(card, "resp"), tvg::bc(800, 0.76 * r, kInk, 1.2));
+    tvb::Txt *resp = text(card.resp, tvg::bc(800, 0.76 * r, kInk, 1.2));
     resp->flex = 1;
-    V2Strip *bottom = strip({{ringed(env, kjson::textOrJson(card, "resp_photo"),
-                                     kjson::textOrJson(card, "initial"), 32, 2, accent),
-                              0},
-                             {resp, 6},
-                             {state, 7}},
-                            w, 32);
+    V2Strip *bottom = strip(
+        {{ringed(env, card.respPhoto, card.initial, 32, 2, accent), 0}, {resp, 6}, {state, 7}}, w,
+        32);
 
     auto *content = new tvg::Stack;
     content->add(head);
-    content->add(text(kjson::textOrJson(card, "title"), tvg::serviceTitle(r), 2), 5);
+    content->add(text(card.title, tvg::serviceTitle(r), 2), 5);
     content->add(meta, 5);
     content->addBottom(rule());
     content->addBottom(bottom, 6);
@@ -355,22 +332,21 @@ V2Item *stat(const QString &label, V2Item *value, qreal r)
     return column;
 }
 
-V2Item *actTag(const kjson::Object &act, qreal width, qreal r)
+V2Item *actTag(const tvb::GroupsAct &act, qreal width, qreal r)
 {
-    const tvg::ToneSet tone = tvg::actTone(kjson::textOrJson(act, "tone"));
+    const tvg::ToneSet tone = tvg::actTone(act.tone);
     QList<std::pair<V2Item *, qreal>> items;
-    if (kjson::textOrJson(act, "tone") == u"done")
+    if (act.tone == u"done")
         items.append({icon(u"flag-checkered", 0.7 * r, tone.text), 0});
     items.append(
-        {new tvb::IconItem(tvb::faIcon(kjson::textOrJson(act, "icon")), 0.7 * r, tone.text),
-         items.isEmpty() ? 0 : 5});
-    const QString verb = kjson::textOrJson(act, "verb");
+        {new tvb::IconItem(tvb::faIcon(act.icon), 0.7 * r, tone.text), items.isEmpty() ? 0 : 5});
+    const QString verb = act.verb;
     if (!verb.isEmpty())
         items.append({text(verb.toUpper(), tvg::bc(900, 0.62 * r, tone.text)), 5});
-    tvb::Txt *title = text(kjson::textOrJson(act, "title"), tvg::bc(700, 0.62 * r, tone.text, 1.1));
+    tvb::Txt *title = text(act.title, tvg::bc(700, 0.62 * r, tone.text, 1.1));
     title->flex = 1;
     items.append({title, 5});
-    const QString time = kjson::textOrJson(act, "time");
+    const QString time = act.time;
     if (!time.isEmpty())
         items.append({text(time, tvg::bc(900, 0.62 * r, tone.text, 1.2, 0, true)), 5});
     V2Strip *row = strip(items, std::max<qreal>(0, width - 14), 16);
@@ -380,12 +356,12 @@ V2Item *actTag(const kjson::Object &act, qreal width, qreal r)
     return box;
 }
 
-V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool compact, QSizeF size)
+V2Item *personCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, bool compact, QSizeF size)
 {
     const qreal r = env.variant->rem;
-    const QColor accent = tvb::hexColor(kjson::textOrJson(card, "accent"), kGreyAccent);
-    const bool off = kjson::isTrue(kjson::at(card, "off"));
-    const bool muted = kjson::isTrue(kjson::at(card, "muted"));
+    const QColor accent = tvb::hexColor(card.accent, kGreyAccent);
+    const bool off = card.off;
+    const bool muted = card.muted;
     tvg::CardBox frame;
     frame.bg = muted ? kLightFill : QColor(Qt::white);
     if (compact)
@@ -404,21 +380,20 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
     tvg::PillBox kind;
     kind.border = kFaint;
     kind.pad = compact ? QMarginsF(6, 1, 6, 1) : QMarginsF(8, 2, 8, 2);
-    addPill(
-        tvg::pillBox(kjson::textOrJson(card, "kind"), kSlate, (compact ? 0.48 : 0.56) * r, kind));
-    if (const QString loc = kjson::textOrJson(card, "loc"); !loc.isEmpty()) {
+    addPill(tvg::pillBox(card.kind, kSlate, (compact ? 0.48 : 0.56) * r, kind));
+    if (const QString loc = card.loc; !loc.isEmpty()) {
         tvg::PillBox pill;
         pill.pad = QMarginsF(8, 2, 8, 2);
         addPill(tvg::pillBox(loc, accent, 0.56 * r, pill));
     }
-    if (const QString interval = kjson::textOrJson(card, "interval"); !interval.isEmpty()) {
+    if (const QString interval = card.interval; !interval.isEmpty()) {
         tvg::PillBox pill;
         pill.pad = QMarginsF(8, 2, 8, 2);
         pill.bg = argb(0x1F06B6D4);
         pill.border = Qt::transparent;
         addPill(tvg::pillBox(interval, argb(0xFF0E7490), 0.56 * r, pill));
     }
-    const QString dot = kjson::textOrJson(card, "dot");
+    const QString dot = card.dot;
     if (!dot.isEmpty()) {
         auto *mark =
             dot == u"idle" ? new Dot(11, kAmber, argb(0x40F59E0B)) : new Dot(11, accent, {});
@@ -428,16 +403,14 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
     }
     const qreal nameWidth = std::max<qreal>(0, w - avatar - (compact ? 7 : 8));
     auto *names = new tvg::Stack;
-    names->add(text(kjson::textOrJson(card, "name"), compact ? tvg::bc(900, 0.82 * r, kInk, 0.95)
-                                                             : tvg::bc(900, 0.9 * r, kInk, 0.98)));
+    names->add(text(card.name, compact ? tvg::bc(900, 0.82 * r, kInk, 0.95)
+                                       : tvg::bc(900, 0.9 * r, kInk, 0.98)));
     names->add(strip(pills, nameWidth, (compact ? 0.48 : 0.56) * r + (compact ? 4 : 6)),
                compact ? 3 : 4);
     names->resize({nameWidth, 0});
     names->flex = 1;
     V2Strip *head =
-        strip({{ringed(env, kjson::textOrJson(card, "photo"), kjson::textOrJson(card, "initial"),
-                       avatar, compact ? 1 : 2, accent),
-                0},
+        strip({{ringed(env, card.photo, card.initial, avatar, compact ? 1 : 2, accent), 0},
                {names, compact ? 7 : 8}},
               w, compact ? std::max(avatar, names->size().height()) : 36);
 
@@ -451,18 +424,16 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
     content->add(head);
     if (off) {
         content->add(rule(), 5);
-        content->add(text(kjson::textOrJson(card, "off_label"), tvg::bc(900, 0.9 * r, kSlate), 1,
-                          Qt::AlignHCenter),
-                     8);
+        content->add(text(card.offLabel, tvg::bc(900, 0.9 * r, kSlate), 1, Qt::AlignHCenter), 8);
     } else {
-        const kjson::Object labels = kjson::object(kjson::at(card, "labels"));
-        const double openTs = tvb::num0(kjson::at(card, "worked_open_ts"));
+        const QHash<QString, QString> &labels = card.labels;
+        const double openTs = card.workedOpenTs;
         V2Item *worked = nullptr;
         const tvb::Style workedStyle = tvg::bc(900, 1.06 * r, accent, 1.0, 0, true);
         if (openTs < 1) {
-            worked = text(kjson::textOrJson(card, "worked"), workedStyle);
+            worked = text(card.worked, workedStyle);
         } else {
-            const double base = tvb::num0(kjson::at(card, "worked_base"));
+            const double base = card.workedBase;
             auto *live = new tvg::LiveText(
                 [openTs, base](qint64 epoch) { return tvg::workedText(epoch, openTs, base); },
                 workedStyle, env.epoch);
@@ -470,22 +441,21 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
             worked = live;
         }
         const tvb::Style valueStyle = tvg::bc(900, r, kInk, 1.06, 0, true);
-        V2Item *entry = stat(kjson::textOrJson(labels, "entry"),
-                             text(kjson::textOrJson(card, "entry"), valueStyle), r);
-        V2Item *exit = stat(kjson::textOrJson(labels, "exit"),
-                            text(kjson::textOrJson(card, "exit"), valueStyle), r);
-        V2Item *hours = stat(kjson::textOrJson(labels, "worked"), worked, r);
+        V2Item *entry =
+            stat(labels.value(QStringLiteral("entry")), text(card.entry, valueStyle), r);
+        V2Item *exit = stat(labels.value(QStringLiteral("exit")), text(card.exit, valueStyle), r);
+        V2Item *hours = stat(labels.value(QStringLiteral("worked")), worked, r);
         entry->flex = 10;
         exit->flex = 10;
         hours->flex = 14;
         content->add(rule(), 5);
         content->add(strip({{entry, 0}, {exit, 5}, {hours, 5}}, w, 0.52 * r + 3 + 1.06 * r), 6);
-        const QList<kjson::Object> acts = kjson::objects(kjson::at(card, "acts"));
-        const QString place = kjson::textOrJson(card, "place");
+        const QList<tvb::GroupsAct> &acts = card.acts;
+        const QString place = card.place;
         if (!acts.isEmpty() || !place.isEmpty()) {
             content->add(rule(), 9);
             qreal before = 4;
-            for (const kjson::Object &act : acts) {
+            for (const tvb::GroupsAct &act : acts) {
                 content->add(actTag(act, w, r), before);
                 before = 3;
             }
@@ -507,12 +477,12 @@ V2Item *personCard(const tvg::CardEnv &env, const kjson::Object &card, bool comp
 
 // ---- meeting card
 
-V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF size)
+V2Item *meetingCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF size)
 {
     const qreal r = env.variant->rem;
-    const QColor accent = tvb::hexColor(kjson::textOrJson(card, "accent"), kGreyAccent);
+    const QColor accent = tvb::hexColor(card.accent, kGreyAccent);
     tvg::CardBox frame;
-    const bool live = kjson::isTrue(kjson::at(card, "live"));
+    const bool live = card.live;
     if (live) {
         frame.shadows = {tvb::Shadow{accent, QPointF(), 3},
                          tvb::Shadow{argb(0x40EF4444), QPointF(), 18}};
@@ -520,8 +490,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
     const QSizeF inner = tvg::cardContent(frame, size);
     const qreal w = inner.width();
 
-    const kjson::Object pill = kjson::object(kjson::at(card, "pill"));
-    const QString mode = kjson::textOrJson(pill, "mode");
+    const QString &mode = card.pillMode;
     tvg::PillBox state;
     state.pad = QMarginsF(7, 2, 7, 2);
     QColor stateText = argb(0xFF475569);
@@ -540,43 +509,40 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
         state.border = kFaint;
         state.icon = fa(u"calendar-day");
     }
-    V2Item *statePill = tvg::pillBox(kjson::textOrJson(pill, "text"), stateText, 0.56 * r, state);
+    V2Item *statePill = tvg::pillBox(card.pillText, stateText, 0.56 * r, state);
     statePill->setObjectName(QStringLiteral("groups-state-") + (mode.isEmpty() ? "other" : mode));
     // The pill may shrink: it leaves the date and the weekday their room.
     const qreal pillRoom = std::max<qreal>(0, w * 0.6);
     if (statePill->size().width() > pillRoom)
         statePill->resize({pillRoom, statePill->size().height()});
-    V2Strip *head = strip(
-        {{statePill, 0},
-         {spring(), 6},
-         {text(kjson::textOrJson(card, "date"), tvg::bc(900, 0.74 * r, kBlue, 1.0, 0, true)), 0},
-         {text(kjson::textOrJson(card, "weekday").toUpper(), tvg::bc(800, 0.54 * r, kSlate, 1.0)),
-          3}},
-        w, 16);
+    V2Strip *head = strip({{statePill, 0},
+                           {spring(), 6},
+                           {text(card.date, tvg::bc(900, 0.74 * r, kBlue, 1.0, 0, true)), 0},
+                           {text(card.weekday.toUpper(), tvg::bc(800, 0.54 * r, kSlate, 1.0)), 3}},
+                          w, 16);
 
     QList<V2Item *> metaItems;
     {
         QList<std::pair<V2Item *, qreal>> time{
             {icon(u"clock", 0.7 * r, kLightSlate), 0},
-            {text(kjson::textOrJson(card, "time"), tvg::bc(900, 0.76 * r, kInk, 1.0, 0, true)), 4}};
-        if (const QString d = kjson::textOrJson(card, "duration"); !d.isEmpty())
+            {text(card.time, tvg::bc(900, 0.76 * r, kInk, 1.0, 0, true)), 4}};
+        if (const QString d = card.duration; !d.isEmpty())
             time.append({text(d.toUpper(), tvg::bc(700, 0.54 * r, kSlate)), 4});
         metaItems.append(strip(time, 0, 16));
     }
-    if (const QString room = kjson::textOrJson(card, "room"); !room.isEmpty()) {
+    if (const QString room = card.room; !room.isEmpty()) {
         QList<std::pair<V2Item *, qreal>> items{{icon(u"door-open", 0.62 * r, kLightSlate), 0},
                                                 {text(room, tvg::bc(800, 0.66 * r, kDarkGrey)), 4}};
-        if (const QString no = kjson::textOrJson(card, "room_no"); !no.isEmpty())
+        if (const QString no = card.roomNo; !no.isEmpty())
             items.append({text(no, tvg::bc(700, 0.66 * r, kLightSlate)), 4});
         metaItems.append(strip(items, 0, 16));
     }
     tvg::PillBox modePill;
     modePill.border = kFaint;
-    metaItems.append(tvg::pillBox(kjson::textOrJson(card, "mode"), kSlate, 0.5 * r, modePill));
-    const kjson::Object tag = kjson::object(kjson::at(card, "tag"));
+    metaItems.append(tvg::pillBox(card.mode, kSlate, 0.5 * r, modePill));
     tvg::PillBox tagPill;
     QColor tagColor = kDarkAmber;
-    if (kjson::textOrJson(tag, "kind") == u"internal") {
+    if (card.tagKind == u"internal") {
         tagColor = argb(0xFF1D4ED8);
         tagPill.bg = argb(0x141D4ED8);
         tagPill.border = argb(0x551D4ED8);
@@ -586,7 +552,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
         tagPill.border = argb(0x55B45309);
         tagPill.icon = fa(u"handshake");
     }
-    metaItems.append(tvg::pillBox(kjson::textOrJson(tag, "text"), tagColor, 0.5 * r, tagPill));
+    metaItems.append(tvg::pillBox(card.tagText, tagColor, 0.5 * r, tagPill));
     for (V2Item *item : metaItems) {
         if (item->size().height() < 16)
             item->setY(0);
@@ -594,24 +560,22 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
 
     auto *content = new tvg::Stack;
     content->add(head);
-    content->add(text(kjson::textOrJson(card, "title"), tvg::meetingTitle(r), 2), 5);
+    content->add(text(card.title, tvg::meetingTitle(r), 2), 5);
     content->add(new Flow(metaItems, w, 6, 4), 5);
 
-    const QList<kjson::Object> people = kjson::objects(kjson::at(card, "people"));
+    const QList<tvb::GroupsPerson> &people = card.people;
     if (!people.isEmpty()) {
         QList<std::pair<V2Item *, qreal>> faces;
-        for (const kjson::Object &person : people) {
-            const bool resp = kjson::isTrue(kjson::at(person, "resp"));
+        for (const tvb::GroupsPerson &person : people) {
+            const bool resp = person.resp;
             std::optional<tvb::Shadow> glow;
             if (resp)
                 glow = tvb::Shadow{argb(0x55FBBF24), QPointF(), 10};
-            faces.append({ringed(env, kjson::textOrJson(person, "photo"),
-                                 kjson::textOrJson(person, "initials"), 38, 2,
+            faces.append({ringed(env, person.photo, person.initials, 38, 2,
                                  resp ? argb(0xFFFBBF24) : kFaint, glow),
                           faces.isEmpty() ? 0 : 5});
         }
-        const qint64 more =
-            qint64(std::trunc(std::clamp(tvb::num0(kjson::at(card, "more")), -1e15, 1e15)));
+        const qint64 more = card.more;
         if (more > 0) {
             V2Box *badge =
                 tvb::box(text(QStringLiteral("+") + QString::number(more),
@@ -638,15 +602,15 @@ V2Item *meetingCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
 
 // ---- calendar card
 
-V2Item *calendarCard(const kjson::Object &card, qreal r, QSizeF size)
+V2Item *calendarCard(const tvb::GroupsCard &card, qreal r, QSizeF size)
 {
-    const QColor accent = tvb::hexColor(kjson::textOrJson(card, "accent"), kSlate);
+    const QColor accent = tvb::hexColor(card.accent, kSlate);
     const tvg::CardBox frame;
     const QSizeF inner = tvg::cardContent(frame, size);
     const qreal w = inner.width();
 
     // The weekday breaks after its first hyphen.
-    const QString weekday = kjson::textOrJson(card, "weekday").toUpper();
+    const QString weekday = card.weekday.toUpper();
     const qsizetype hyphen = weekday.indexOf(QLatin1Char('-'));
     auto *days = new tvg::Stack;
     days->setObjectName(QStringLiteral("groups-weekday"));
@@ -662,23 +626,20 @@ V2Item *calendarCard(const kjson::Object &card, qreal r, QSizeF size)
             dayWidth = std::max(dayWidth, line->naturalWidth());
     }
     days->resize({dayWidth, 0});
-    V2Strip *head = strip(
-        {{text(kjson::textOrJson(card, "date"), tvg::bc(900, 0.96 * r, kInk, 1.0, 0, true)), 0},
-         {days, 6},
-         {spring(), 0},
-         {text(kjson::textOrJson(card, "time"), tvg::bc(900, 0.86 * r, accent, 1.0, 0, true)), 0}},
-        w, 20);
+    V2Strip *head = strip({{text(card.date, tvg::bc(900, 0.96 * r, kInk, 1.0, 0, true)), 0},
+                           {days, 6},
+                           {spring(), 0},
+                           {text(card.time, tvg::bc(900, 0.86 * r, accent, 1.0, 0, true)), 0}},
+                          w, 20);
 
     tvg::PillBox typePill;
-    V2Item *type = tvg::pillBox(kjson::textOrJson(card, "type"), accent, 0.52 * r, typePill);
+    V2Item *type = tvg::pillBox(card.type, accent, 0.52 * r, typePill);
     V2Strip *typeSlot = strip({{type, 0}, {spring(), 0}}, w, 13);
 
-    tvb::Txt *owner =
-        text(kjson::textOrJson(card, "owner"), tvg::bc(700, 0.66 * r, kDarkGrey, 1.1));
+    tvb::Txt *owner = text(card.owner, tvg::bc(700, 0.66 * r, kDarkGrey, 1.1));
     owner->flex = 1;
     owner->loose = true;
-    tvb::Txt *where =
-        text(kjson::textOrJson(card, "location"), tvg::bc(700, 0.66 * r, kDarkGrey, 1.1));
+    tvb::Txt *where = text(card.location, tvg::bc(700, 0.66 * r, kDarkGrey, 1.1));
     where->flex = 1;
     where->loose = true;
     V2Strip *bar = strip({{icon(u"user", 11, kLightSlate), 0},
@@ -690,8 +651,8 @@ V2Item *calendarCard(const kjson::Object &card, qreal r, QSizeF size)
     auto *content = new tvg::Stack;
     content->add(head);
     content->add(typeSlot, 5);
-    content->add(text(kjson::textOrJson(card, "title"), tvg::calendarTitle(r), 2), 5);
-    content->add(text(kjson::textOrJson(card, "desc"), tvg::calendarDesc(r), 2), 5);
+    content->add(text(card.title, tvg::calendarTitle(r), 2), 5);
+    content->add(text(card.desc, tvg::calendarDesc(r), 2), 5);
     content->addBottom(rule());
     content->addBottom(bar, 5);
     content->resize(inner);
@@ -851,7 +812,7 @@ V2Item *tvg::pillBox(const QString &text, const QColor &color, qreal size, const
     return box;
 }
 
-V2Item *tvg::card(const CardEnv &env, const kjson::Object &card, bool compact, QSizeF size)
+V2Item *tvg::card(const CardEnv &env, const tvb::GroupsCard &card, bool compact, QSizeF size)
 {
     switch (env.variant->card) {
     case Card::Calendar:

@@ -20,62 +20,6 @@ const QColor kGreyText{0x33, 0x41, 0x55};
 namespace tgl = tvb_groups_logic;
 namespace tvg = tvb::groups;
 
-qreal tvg::Variant::header() const
-{
-    if (!bare)
-        return 80;
-    return std::max<qreal>(76, 2 * rem * 0.95 + 14 + 2 + 0.7 * rem * 1.2 + 0.6 * rem * 1.2 + 1);
-}
-
-tvg::Variant tvg::variantOf(const kjson::Object &map)
-{
-    Variant v;
-    v.name = tvb::s(kjson::at(map, "variant"));
-    if (v.name == u"rudazo") {
-        v.bare = true;
-        v.gap = 6;
-        v.minCard = 230;
-        // A huge unit would make glyphs of any size and a body below nothing: kept to 120.
-        const double px = tvb::num0(kjson::at(map, "font_px"));
-        if (px > 0)
-            v.rem = std::min(px, 120.0);
-    } else if (v.name == u"calendar") {
-        v.card = Card::Calendar;
-        v.footer = 40;
-        v.minCard = 210;
-    } else if (v.name == u"meeting") {
-        v.card = Card::Meeting;
-        v.minCard = 210;
-    } else if (v.name == u"staff") {
-        v.card = Card::Staff;
-        v.elapsed = true;
-    } else if (v.name == u"services") {
-        v.card = Card::Services;
-        v.elapsed = true;
-    }
-    return v;
-}
-
-qint64 tvg::pageMs(const kjson::Object &map)
-{
-    qint64 p = tgl::whole(tvb::num0(kjson::at(map, "page_ms")));
-    if (p <= 0)
-        p = 11000;
-    return std::clamp<qint64>(p, 4000, 120000);
-}
-
-tvg::UrgentTiming tvg::urgentTiming(const kjson::Object &urgent)
-{
-    UrgentTiming t;
-    t.display =
-        std::clamp<qint64>(tgl::whole(tvb::num0(kjson::at(urgent, "display_ms"))), 5000, 600000);
-    qint64 interval = tgl::whole(tvb::num0(kjson::at(urgent, "interval_ms")));
-    if (interval < t.display + 1000)
-        interval = t.display + 1000;
-    t.interval = std::clamp<qint64>(interval, 10000, 3600000);
-    return t;
-}
-
 QString tvg::svcMinutes(qint64 minutes)
 {
     if (minutes < 60)
@@ -246,22 +190,6 @@ tvb::Style tvg::pillMeasure()
     return bc(900, 8.5, tgl::kSlateDark, 1.0, 0.34);
 }
 
-QList<tvg::Group> tvg::groupsOf(const kjson::Object &map)
-{
-    QList<Group> result;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(map, "groups"))) {
-        Group g;
-        g.name = tvb::s(kjson::at(entry, "name"));
-        g.more = tvb::s(kjson::at(entry, "more"));
-        g.color = tvb::hexColor(tvb::s(kjson::at(entry, "color")), tgl::kSlateLight);
-        g.count = tgl::whole(tvb::num0(kjson::at(entry, "count")));
-        g.compact = kjson::isTrue(kjson::at(entry, "compact"));
-        g.cards = kjson::objects(kjson::at(entry, "cards"));
-        result.append(std::move(g));
-    }
-    return result;
-}
-
 qreal tvg::tileGap(const Variant &variant, bool compact)
 {
     if (variant.bare)
@@ -270,17 +198,6 @@ qreal tvg::tileGap(const Variant &variant, bool compact)
 }
 
 namespace tvb_groups_logic {
-
-/// The items of a list value in their text form; not a list: none.
-QStringList items(const kjson::Value *value)
-{
-    QStringList result;
-    if (!value || !value->is_array())
-        return result;
-    for (const kjson::Value &item : value->as_array())
-        result.append(tvb::s(&item));
-    return result;
-}
 
 /// The height of a site card's section of chips at the content width `w`.
 qreal section(const QStringList &items, qreal w, qreal r)
@@ -299,54 +216,51 @@ qreal section(const QStringList &items, qreal w, qreal r)
 
 } // namespace tvb_groups_logic
 
-QList<qreal> tvg::meetingMetaWidths(const kjson::Object &card, qreal r)
+QList<qreal> tvg::meetingMetaWidths(const tvb::GroupsCard &card, qreal r)
 {
     QList<qreal> widths;
-    const QString time = tvb::s(kjson::at(card, "time"));
-    const QString duration = tvb::s(kjson::at(card, "duration"));
+    const QString &time = card.time;
+    const QString &duration = card.duration;
     qreal first = 0.7 * r + 4 + textWidth(time, bc(900, 0.76 * r, tgl::kSlateDark, 1.0, 0, true));
     if (!duration.isEmpty())
         first += textWidth(duration.toUpper(), bc(700, 0.54 * r)) + 4;
     widths.append(first);
-    const QString room = tvb::s(kjson::at(card, "room"));
+    const QString &room = card.room;
     if (!room.isEmpty()) {
         qreal w = 0.62 * r + 4 + textWidth(room, bc(800, 0.66 * r));
-        const QString number = tvb::s(kjson::at(card, "room_no"));
+        const QString &number = card.roomNo;
         if (!number.isEmpty())
             w += textWidth(number, bc(700, 0.66 * r)) + 4;
         widths.append(w);
     }
-    widths.append(textWidth(tvb::s(kjson::at(card, "mode")).toUpper(), pillMeasure()) + 16);
-    const kjson::Object tag = kjson::object(kjson::at(card, "tag"));
-    widths.append(0.5 * r + 16 + 3 +
-                  textWidth(tvb::s(kjson::at(tag, "text")).toUpper(), pillMeasure()));
+    widths.append(textWidth(card.mode.toUpper(), pillMeasure()) + 16);
+    widths.append(0.5 * r + 16 + 3 + textWidth(card.tagText.toUpper(), pillMeasure()));
     return widths;
 }
 
-qreal tvg::cardH0(const Variant &variant, const kjson::Object &card, qreal x)
+qreal tvg::cardH0(const Variant &variant, const tvb::GroupsCard &card, qreal x)
 {
     const qreal r = variant.rem;
-    const QString title = tvb::s(kjson::at(card, "title"));
+    const QString &title = card.title;
     switch (variant.card) {
     case Card::Calendar: {
         const qreal a = x - 23;
         const int t = lineCount(title, calendarTitle(r), a);
-        const int d = lineCount(tvb::s(kjson::at(card, "desc")), calendarDesc(r), a);
+        const int d = lineCount(card.desc, calendarDesc(r), a);
         return t * 1.02 * r * 1.08 + 59 + 5 + d * 0.74 * r * 1.25 + 5 + 20;
     }
     case Card::Meeting: {
         const qreal a = x - 23;
         const int t = lineCount(title, meetingTitle(r), a);
         const int b = wrapLines(meetingMetaWidths(card, r), a, 6);
-        const qreal people = kjson::objects(kjson::at(card, "people")).isEmpty() ? 0 : 49;
+        const qreal people = card.people.isEmpty() ? 0 : 49;
         return t * 0.98 * r * 1.1 + 37 + 5 + 16 * b + 4 * (b - 1) + people;
     }
     case Card::Staff: {
-        if (kjson::isTrue(kjson::at(card, "off")))
+        if (card.off)
             return 0.9 * r * 1.2 + 66;
         qreal h = 0.52 * r + 12 + 3 + 1.06 * r + 52;
-        const qsizetype k = kjson::objects(kjson::at(card, "acts")).size() +
-                            (tvb::s(kjson::at(card, "place")).isEmpty() ? 0 : 1);
+        const qsizetype k = card.acts.size() + (card.place.isEmpty() ? 0 : 1);
         if (k > 0)
             h += 18 * qreal(k) + 3 * qreal(k - 1) + 14;
         return h;
@@ -363,13 +277,11 @@ qreal tvg::cardH0(const Variant &variant, const kjson::Object &card, qreal x)
     if (!variant.bare)
         return 120;
     const qreal w = x - 21;
-    const qreal status =
-        textWidth(tvb::s(kjson::at(card, "status_label")).toUpper(), siteStatus(r));
+    const qreal status = textWidth(card.statusLabel.toUpper(), siteStatus(r));
     const int t = lineCount(title, siteTitle(r), w - status - 0.9 * r - 2 - 6);
     return 0.56 * r * 1.2 + t * 0.82 * r * 1.1 + 0.56 * r * 1.3 + 16 + 5 +
-           (0.42 * r * 1.2 + 12 + 1 + 0.66 * r * 1.15) + 5 +
-           tgl::section(tgl::items(kjson::at(card, "steps")), w, r) + 5 +
-           tgl::section(tgl::items(kjson::at(card, "boxes")), w, r) + 5 + 0.56 * r * 1.3;
+           (0.42 * r * 1.2 + 12 + 1 + 0.66 * r * 1.15) + 5 + tgl::section(card.steps, w, r) + 5 +
+           tgl::section(card.boxes, w, r) + 5 + 0.56 * r * 1.3;
 }
 
 tvg::Layout tvg::compute(const Variant &variant, const QList<Group> &groups, QSizeF size)

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_boards/items.h"
+#include "kits/tv_boards/model/groups_page.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -12,48 +13,12 @@
 
 #include <utility>
 
-/// The rules of the groups board (`kind` "groups"): its variants, timings, the texts of its
-/// clock and elapsed times, the text styles its cards are drawn and measured with, and the
-/// layout that measures every card, chooses the columns of each group and cuts the groups into
-/// pages that fill the body. Pure functions of the board map; UI thread (text measuring).
+/// The rules of the groups board (`kind` "groups"; its variants, timings and groups as read from
+/// the map are in model/groups_page.h): the texts of its clock and elapsed times, the text styles
+/// its cards are drawn and measured with, and the layout that measures every card, chooses the
+/// columns of each group and cuts the groups into pages that fill the body. Pure functions of the
+/// board map; UI thread (text measuring).
 namespace tvb::groups {
-
-/// The card kind of a variant.
-enum class Card { Site, Calendar, Meeting, Staff, Services };
-
-/// What the `variant` text decides: the card kind, the text unit, whether slices go without
-/// group frames, the bars' heights and gap, and whether elapsed times run.
-struct Variant {
-    QString name;
-    Card card = Card::Site;
-    qreal rem = 17;
-    bool bare = false;
-    qreal footer = 30;
-    qreal gap = 8;
-    bool elapsed = false;
-    /// The minimum tile width of a non-compact group.
-    qreal minCard = 208;
-
-    [[nodiscard]] bool rudazo() const { return bare; }
-    /// The header height (80; in "rudazo" grown with the text unit).
-    [[nodiscard]] qreal header() const;
-};
-
-/// The variant of a board map. `font_px` counts only in "rudazo" (when above 0), kept to 120.
-[[nodiscard]] Variant variantOf(const kjson::Object &map);
-
-/// The page period: `page_ms` truncated (numeric text read too), 11000 when not above 0,
-/// then kept to 4000..120000.
-[[nodiscard]] qint64 pageMs(const kjson::Object &map);
-
-/// How long the urgent notice shows and how often it comes back.
-struct UrgentTiming {
-    qint64 display = 5000;
-    qint64 interval = 10000;
-};
-/// The timing of an `urgent` map: display 5000..600000; interval at least display + 1000,
-/// then 10000..3600000.
-[[nodiscard]] UrgentTiming urgentTiming(const kjson::Object &urgent);
 
 /// The elapsed-time text of a service order: "45 min", "2h", "1h05".
 [[nodiscard]] QString svcMinutes(qint64 minutes);
@@ -100,20 +65,6 @@ struct UrgentTiming {
 /// The fixed style pill widths are measured in.
 [[nodiscard]] tvb::Style pillMeasure();
 
-/// One entry of `groups`.
-struct Group {
-    QString name;
-    QString more;
-    QColor color;
-    qint64 count = 0;
-    bool compact = false;
-    QList<kjson::Object> cards;
-
-    /// The cards plus the more tile.
-    [[nodiscard]] qsizetype tiles() const { return cards.size() + (more.isEmpty() ? 0 : 1); }
-};
-[[nodiscard]] QList<Group> groupsOf(const kjson::Object &map);
-
 /// Rows `from` up to `to` of one group on one page.
 struct Slice {
     int group = 0;
@@ -141,9 +92,9 @@ constexpr qreal kCompactHeight = 48;
 /// The gap between tiles and rows of a group.
 [[nodiscard]] qreal tileGap(const Variant &variant, bool compact);
 /// The estimated content height of a card at a tile width.
-[[nodiscard]] qreal cardH0(const Variant &variant, const kjson::Object &card, qreal width);
+[[nodiscard]] qreal cardH0(const Variant &variant, const tvb::GroupsCard &card, qreal width);
 /// The widths of a meeting card's meta items, in order.
-[[nodiscard]] QList<qreal> meetingMetaWidths(const kjson::Object &card, qreal rem);
+[[nodiscard]] QList<qreal> meetingMetaWidths(const tvb::GroupsCard &card, qreal rem);
 /// The layout of the groups in a body of `size`.
 [[nodiscard]] Layout compute(const Variant &variant, const QList<Group> &groups, QSizeF size);
 

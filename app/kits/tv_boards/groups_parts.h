@@ -8,7 +8,7 @@
 #include <functional>
 
 /// The groups board's painted parts: the card frames and pills, the five card kinds, the more
-/// tile and the live elapsed texts. Built on every build of the board from one card map each;
+/// tile and the live elapsed texts. Built on every build of the board from one read card each;
 /// UI thread.
 namespace tvb::groups {
 
@@ -69,7 +69,8 @@ private:
 struct CardEnv {
     const Variant *variant = nullptr;
     BoardHost host;
-    kjson::Object labels;
+    /// The board's texts, a missing one reading "".
+    QHash<QString, QString> labels;
     Epoch *epoch = nullptr;
 };
 
@@ -98,8 +99,8 @@ struct PillBox {
 [[nodiscard]] V2Item *pillBox(const QString &text, const QColor &color, qreal size,
                               const PillBox &pill = {});
 
-/// The tile of a card map in a tile of `size` (the kind by the variant).
-[[nodiscard]] V2Item *card(const CardEnv &env, const kjson::Object &card, bool compact,
+/// The tile of a card in a tile of `size` (the kind by the variant).
+[[nodiscard]] V2Item *card(const CardEnv &env, const tvb::GroupsCard &card, bool compact,
                            QSizeF size);
 /// The tile after the last card that shows the group's `more` text.
 [[nodiscard]] V2Item *moreCard(const QString &text, QSizeF size);

@@ -14,22 +14,14 @@
 #include <optional>
 
 /// The small pieces every board of the TV boards kit is built from (the readers of board map
-/// values `tvb::s` and `tvb::num0` are in model/board_values.h): colour helpers, the Japan clock,
+/// values `tvb::s` and `tvb::num0` and the colour text `tvb::hexColor` are in
+/// model/board_values.h): colour helpers, the Japan clock,
 /// the pager and the icon lookup by Font Awesome class text. Pure functions (the clock reads the
 /// kit clock); UI thread.
 namespace tvb {
 
 /// A whole number as text, left-padded with "0" to two characters.
 [[nodiscard]] QString two(qint64 n);
-/// A copy of an object value; an empty map otherwise.
-[[nodiscard]] kjson::Object map(const kjson::Value *value);
-/// The object items of a list value, in order; an empty list otherwise.
-[[nodiscard]] QList<kjson::Object> maps(const kjson::Value *value);
-
-/// The opaque colour of a "#RRGGBB" text (trimmed, its first "#" removed, exactly six
-/// hexadecimal digits), else `fallback`.
-[[nodiscard]] QColor hexColor(const QString &text,
-                              const QColor &fallback = QColor(0x25, 0x63, 0xEB));
 
 /// The current instant as UTC plus 9 hours: its fields read as the wall clock in Japan.
 [[nodiscard]] QDateTime jstNow();

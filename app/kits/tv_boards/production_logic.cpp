@@ -34,26 +34,6 @@ QString grouped(const QString &digits, QChar separator)
 namespace tvp = tvb::production;
 namespace tpg = tvb_production_logic;
 
-std::optional<double> tvp::finite(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return std::nullopt;
-    double result = 0;
-    if (value->is_number()) {
-        result = value->to_number<double>();
-    } else if (value->is_string()) {
-        bool ok = false;
-        result = tvb::s(value).trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    if (!std::isfinite(result))
-        return std::nullopt;
-    return result;
-}
-
 int tvp::pagesOf(qsizetype count, int size)
 {
     if (count <= 0 || size <= 0)

@@ -19,8 +19,6 @@
 /// heights and page layout. Pure functions of the board map; UI thread (text measuring).
 namespace tvb::production {
 
-/// A value as a finite number: a number, or a text that reads as one; none otherwise.
-[[nodiscard]] std::optional<double> finite(const kjson::Value *value);
 /// Pages of `count` items, `size` a page: 1 for no items, else ceil(count / size).
 [[nodiscard]] int pagesOf(qsizetype count, int size);
 

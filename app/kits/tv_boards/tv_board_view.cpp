@@ -142,18 +142,6 @@ void TvBoardView::setBuilder(const QString &boardClass, Builder builder)
     tbf::builders().insert(boardClass, std::move(builder));
 }
 
-std::optional<qint64> TvBoardView::refreshMs(const kjson::Object &map)
-{
-    const kjson::Value *value = kjson::at(map, "refresh_ms");
-    if (!value || value->is_null())
-        return kDefaultRefreshMs;
-    const std::optional<double> number = kjson::number(value);
-    if (!number)
-        return std::nullopt;
-    return std::clamp<qint64>(qint64(std::clamp(std::trunc(*number), -1e15, 1e15)), 15'000,
-                              600'000);
-}
-
 void TvBoardView::setBoard(QString boardKey, QString lang)
 {
     if (boardKey == m_key && lang == m_lang)
@@ -162,6 +150,7 @@ void TvBoardView::setBoard(QString boardKey, QString lang)
     m_lang = std::move(lang);
     m_data.reset();
     m_sig.clear();
+    m_shown = {};
     rebuild();
     if (m_busy)
         m_pendingReload = true;
@@ -211,8 +200,9 @@ QCoro::Task<void> TvBoardView::load()
         }
         m_updated = QDateTime::fromMSecsSinceEpoch(tvb::nowMs());
         Q_EMIT updatedChanged(m_updated);
-        const bool same = kjson::isTrue(kjson::at(answer, "same")) && m_data;
-        const std::optional<qint64> period = refreshMs(same ? *m_data : answer);
+        const tvb::BoardAnswer read = tvb::BoardAnswer::fromJson(answer);
+        const bool same = read.same && m_data;
+        const std::optional<qint64> period = same ? m_shown.refreshMs : read.refreshMs;
         if (!period)
             throw std::runtime_error("refresh_ms");
         m_period = *period;
@@ -226,7 +216,8 @@ QCoro::Task<void> TvBoardView::load()
                 rebuild();
             }
         } else {
-            m_sig = kjson::str(kjson::at(answer, "sig"));
+            m_shown = read;
+            m_sig = read.sig;
             m_data = std::make_shared<const kjson::Object>(std::move(answer));
             m_error.clear();
             rebuild();
@@ -258,7 +249,7 @@ QCoro::Task<void> TvBoardView::load()
 
 void TvBoardView::rebuild()
 {
-    const QString name = m_data ? boardClass(kjson::str(kjson::at(*m_data, "kind"))) : QString();
+    const QString name = m_data ? boardClass(m_shown.kind) : QString();
     auto *kept = qobject_cast<TvBoard *>(m_board.data());
     if (m_board && !(kept && name == m_boardClass)) {
         m_board->hide();
@@ -277,7 +268,7 @@ void TvBoardView::rebuild()
                 board = (*found)(context, this);
             } else {
                 kjson::Object values;
-                values["kind"] = kjson::jstr(kjson::str(kjson::at(*m_data, "kind")));
+                values["kind"] = kjson::jstr(m_shown.kind);
                 values["sig"] = kjson::jstr(m_sig);
                 values["tick"] = m_tick;
                 board = new KPlaceholderPage(name, values);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/model/board_answer.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QDateTime>
@@ -66,7 +67,7 @@ public:
 
     static constexpr std::chrono::milliseconds kRetry{20'000};
     static constexpr std::chrono::milliseconds kTick{8'000};
-    static constexpr qint64 kDefaultRefreshMs = 60'000;
+    static constexpr qint64 kDefaultRefreshMs = tvb::BoardAnswer::kDefaultRefreshMs;
 
     TvBoardView(QString boardKey, BoardSource *source, QString lang, BoardHost host,
                 QHash<QString, QString> texts, QWidget *parent = nullptr);
@@ -76,10 +77,6 @@ public:
     [[nodiscard]] static QString boardClass(const QString &kind);
     /// Adds the builder of a board class (boards of this kit and of the production boards).
     static void setBuilder(const QString &boardClass, Builder builder);
-
-    /// The refresh period of a map: `refresh_ms` truncated and clamped to 15 s .. 10 min,
-    /// 60 s when missing or null; none when present and not a number.
-    [[nodiscard]] static std::optional<qint64> refreshMs(const kjson::Object &map);
 
     /// New values: another key or language drops the map and loads at once (after a load in
     /// flight, whose answer is dropped).
@@ -126,6 +123,8 @@ private:
     std::shared_ptr<const kjson::Object> m_data;
     QString m_error;
     QString m_sig;
+    /// What the frame read of the answer that brought `m_data`.
+    tvb::BoardAnswer m_shown;
     QDateTime m_updated;
     QDateTime m_nextAt;
     bool m_busy = false;

@@ -2,10 +2,11 @@
 
 #include "core/json.h"
 
+#include <QColor>
 #include <QString>
 
-/// The boards' own readers of a single map value, the rules their pages and boards read texts
-/// and numbers by. Pure; any thread.
+/// The boards' own readers of a single map value, the rules their pages and boards read texts,
+/// numbers and colours by. Pure; any thread.
 namespace tvb {
 
 /// A value as text: "" for null or missing, a number in decimal, "true"/"false", a list or map
@@ -14,5 +15,9 @@ namespace tvb {
 /// A value as a number: a number unchanged, else its text (blanks around ignored) parsed as a
 /// number; 0 otherwise. Non-finite results give 0.
 [[nodiscard]] double num0(const kjson::Value *value);
+/// The opaque colour of a "#RRGGBB" text (trimmed, its first "#" removed, exactly six
+/// hexadecimal digits), else `fallback`.
+[[nodiscard]] QColor hexColor(const QString &text,
+                              const QColor &fallback = QColor(0x25, 0x63, 0xEB));
 
 } // namespace tvb
