@@ -7,6 +7,7 @@
 #include "screens/calendar/filter_sheet.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "screens/monthly_report/mr_palette.h"
+#include "screens/operations/ops_palette.h"
 #include "screens/presentations/presentations_palette.h"
 #include "screens/reports/reports_palette.h"
 #include "screens/tasks/tasks_palette.h"
@@ -15,6 +16,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -902,6 +904,71 @@ private Q_SLOTS:
         pill->render(&image, {}, {}, QWidget::DrawChildren);
         QCOMPARE(image, expected);
         QCOMPARE(pill->shownText() == text, squeeze == 0);
+    }
+
+    void aChipWithLettersApartKeepsItsOwnMeasure_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("squeeze");
+        QTest::newRow("a tag") << QStringLiteral("Em andamento") << QString() << 0;
+        QTest::newRow("a short tag") << QStringLiteral("Alta") << QString() << 0;
+        QTest::newRow("a count") << QStringLiteral("12") << QStringLiteral("package") << 0;
+        QTest::newRow("a squeezed tag: cut")
+            << QStringLiteral("Aguardando material") << QString() << 40;
+    }
+    void aChipWithLettersApartKeepsItsOwnMeasure()
+    {
+        // The factory list's tags: bold letters 0.3 apart, the spacing counted once more in the
+        // measure, a ground half a pixel inside with corners of 6; drawn as the list drew them.
+        QFETCH(QString, text);
+        QFETCH(QString, icon);
+        QFETCH(int, squeeze);
+        const ops::FactoryTagColours colours = ops::kTagPrimary;
+        KChipStyle style = ops::factoryTag(colours);
+        if (!icon.isEmpty())
+            style = style.withIcon(ops::kFactoryCountIcon, ops::kFactoryCountIconGap);
+        QFont font = KKitStyle::font(11 * 4.0 / 3.0, QFont::Bold);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+        QCOMPARE(style.font(), font);
+        const QFontMetricsF metrics(font);
+        const int iconSide = icon.isEmpty() ? 0 : 13;
+        const int textWidth =
+            int(std::ceil(metrics.horizontalAdvance(text) + 0.3 * text.size())) + 2;
+        const QSize natural(textWidth + 16 + (iconSide ? iconSide + 4 : 0),
+                            std::max(int(std::ceil(metrics.height())), iconSide) + 6);
+        QCOMPARE(style.sizeFor(text), natural);
+        QCOMPARE(style.minimumSize().width(), 24);
+        const QSize size(natural.width() - squeeze, natural.height());
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(QPen(colours.border, 1));
+            q.setBrush(colours.background);
+            q.drawRoundedRect(QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            QRect inner = expected.rect().adjusted(8, 0, -8, 0);
+            if (!icon.isEmpty()) {
+                q.drawPixmap(QPoint(inner.left(), (size.height() - 13) / 2),
+                             KLucide::pixmap(icon, 13, colours.text, 1.0));
+                inner.setLeft(inner.left() + 17);
+            }
+            q.setFont(font);
+            q.setPen(colours.text);
+            q.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                       QFontMetrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), style, text,
+                       icon.isEmpty() ? QIcon() : KLucide::icon(icon, colours.text, 13));
+        }
+        QCOMPARE(image, expected);
+        QCOMPARE(style.shownText(text, size.width()) == text, squeeze == 0);
     }
 
     void aLeadIsDrawnWholeBeforeTheText()

@@ -61,69 +61,23 @@ constexpr std::array<Mode, 4> kModes = {
      {"table", "table", "tickets_mode_table_menu"},
      {"schedule", "calendar-days", "project_management_menu_schedule"}}};
 
-/// A small painted chip: a tag (bold 11-point text, 0.3 letter spacing, one line cut with "…",
-/// in its tone's colours) or a count (a line icon and the number, grey on white).
-class Chip final : public QWidget {
-public:
-    Chip(QString text, ops::FactoryTagColours colours, QString icon = {}, QWidget *parent = nullptr)
-        : QWidget(parent), m_text(std::move(text)), m_colours(colours), m_icon(std::move(icon))
-    {
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        setAccessibleName(m_text);
-        setToolTip(m_text.toHtmlEscaped());
+/// A tag (one line cut with "…", in its tone's colours) or, with a Lucide `icon`, a count that
+/// keeps its width: a chip label in `ops::factoryTag`, its text also its tool tip.
+KChipLabel *chip(const QString &text, const ops::FactoryTagColours &colours,
+                 const QString &icon = {})
+{
+    KChipStyle style = ops::factoryTag(colours);
+    QIcon shown;
+    if (!icon.isEmpty()) {
+        style = style.withIcon(ops::kFactoryCountIcon, ops::kFactoryCountIconGap);
+        shown = KLucide::icon(icon, colours.text, ops::kFactoryCountIcon);
     }
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] const ops::FactoryTagColours &colours() const { return m_colours; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(chipFont());
-        const int iconSide = m_icon.isEmpty() ? 0 : 13;
-        // The letter spacing is added per character when drawn.
-        const int textWidth = qCeil(metrics.horizontalAdvance(m_text) + 0.3 * m_text.size()) + 2;
-        return {textWidth + 16 + (iconSide ? iconSide + 4 : 0),
-                qMax(qCeil(metrics.height()), iconSide) + 6};
-    }
-    /// A tag may be cut down to its first letters; a count keeps its width.
-    [[nodiscard]] QSize minimumSizeHint() const override
-    {
-        return m_icon.isEmpty() ? QSize(24, sizeHint().height()) : sizeHint();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(m_colours.border, 1));
-        p.setBrush(m_colours.background);
-        p.drawRoundedRect(box, 6, 6);
-        QRect inner = rect().adjusted(8, 0, -8, 0);
-        if (!m_icon.isEmpty()) {
-            const QPixmap icon = KLucide::pixmap(m_icon, 13, m_colours.text, devicePixelRatioF());
-            p.drawPixmap(QPoint(inner.left(), (height() - 13) / 2), icon);
-            inner.setLeft(inner.left() + 17);
-        }
-        p.setFont(chipFont());
-        p.setPen(m_colours.text);
-        const QString shown =
-            QFontMetrics(p.font()).elidedText(m_text, Qt::ElideRight, inner.width());
-        p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
-    }
-
-private:
-    [[nodiscard]] QFont chipFont() const
-    {
-        // 11 points at the user's text scale.
-        QFont f = KKitStyle::font(11 * 4.0 / 3.0, QFont::Bold);
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-        return f;
-    }
-
-    QString m_text;
-    ops::FactoryTagColours m_colours;
-    QString m_icon;
-};
+    auto *label = new KChipLabel(text, style, shown);
+    if (!icon.isEmpty())
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    label->setToolTip(text.toHtmlEscaped());
+    return label;
+}
 
 QWidget *column(int spacing, QVBoxLayout *&layout)
 {
@@ -670,7 +624,7 @@ QWidget *FactoryListScreen::buildFilters()
 
 QWidget *FactoryListScreen::tag(const area::operations::FactoryLabel &tag) const
 {
-    return new fl::Chip(tag.label, tagColours(tag.tone));
+    return fl::chip(tag.label, tagColours(tag.tone));
 }
 
 QWidget *FactoryListScreen::avatar(const area::operations::FactoryRow &row) const
@@ -700,8 +654,8 @@ QWidget *FactoryListScreen::avatar(const area::operations::FactoryRow &row) cons
 
 QWidget *FactoryListScreen::count(const QString &icon, qint64 value) const
 {
-    return new fl::Chip(QString::number(value),
-                        {ops::kFactoryPanel, ops::kFactoryRule, ops::kFactoryMuted}, icon);
+    return fl::chip(QString::number(value),
+                    {ops::kFactoryPanel, ops::kFactoryRule, ops::kFactoryMuted}, icon);
 }
 
 QWidget *FactoryListScreen::editButtons(const area::operations::FactoryRow &row)

@@ -130,6 +130,26 @@ inline constexpr KToneMap kFactoryTagTones{
     {kTagWarning.text, kTagWarning.background, kTagWarning.border},
     {kTagDanger.text, kTagDanger.background, kTagDanger.border},
 };
+/// A tag of the factory list (or, with its icon, a count): bold 11-point text (at the text
+/// scale) with letters 0.3 apart, 8 from the ends and 3 above and below, measured in fractional
+/// metrics with the spacing counted again and 2 to spare, corners of 6 on a ground half a pixel
+/// inside; a squeezed tag goes down to 24. A count's 13-pixel line icon sits 4 before the number.
+inline constexpr KChipStyle kFactoryTag = kChip.withFont(11 * 4.0 / 3.0, QFont::Bold)
+                                              .withLetterSpacing(0.3, true)
+                                              .withPadding(QMargins(8, 3, 8, 3))
+                                              .withRoundUp()
+                                              .withSlack(2)
+                                              .withBorder(6)
+                                              .withInset()
+                                              .withTextAtStart()
+                                              .withLeastWidth(24);
+inline constexpr int kFactoryCountIcon = 13;
+inline constexpr int kFactoryCountIconGap = 4;
+/// The tag in `colours`.
+[[nodiscard]] constexpr KChipStyle factoryTag(const FactoryTagColours &colours)
+{
+    return kFactoryTag.withTone(KToneColors{colours.text, colours.background, colours.border});
+}
 /// The list's panel, its row rules and grey texts, the hero's tile.
 inline constexpr QColor kFactoryPanel = KRole::kSurface;
 inline constexpr QColor kFactoryRule = KRole::kBorder;

@@ -39,7 +39,10 @@ QFont KChipStyle::font() const
 
 QFont KChipStyle::leadFont() const
 {
-    return families ? familiesFont(leadWeight) : KKitStyle::font(fontPx, leadWeight);
+    QFont f = families ? familiesFont(leadWeight) : KKitStyle::font(fontPx, leadWeight);
+    if (letterSpacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return f;
 }
 
 int KChipStyle::leadRoom(const QString &text) const
@@ -78,7 +81,8 @@ QSize KChipStyle::sizeFor(const QString &text, const QString &lead) const
     const QSize pad = paddingRoom(*this);
     const int h =
         height > 0 ? height : std::max(std::max(line, iconSize) + pad.height(), minHeight);
-    const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text)))
+    const qreal again = spacingCountedAgain ? letterSpacing * text.size() : 0;
+    const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text) + again))
                                 : KKitStyle::advance(f, text);
     const int w = advance + icon + leadRoom(lead) + pad.width() + slack;
     return {std::max(w, minWidth), h};
@@ -90,7 +94,7 @@ QSize KChipStyle::minimumSize() const
     const int icon = markRoom();
     const int w =
         KKitStyle::advance(font(), QStringLiteral("…")) + icon + paddingRoom(*this).width();
-    return {std::max(w, minWidth), empty.height()};
+    return {leastWidth > 0 ? leastWidth : std::max(w, minWidth), empty.height()};
 }
 
 QString KChipStyle::shownText(const QString &text, int width, const QString &lead) const

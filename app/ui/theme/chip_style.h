@@ -378,6 +378,28 @@ struct KChipStyle {
         style.groundInset = px;
         return style;
     }
+    /// Pixels added after each letter of the text and the lead (0: the font's own spacing).
+    qreal letterSpacing = 0;
+    /// Measured in fractional metrics (`roundUp`) with the letter spacing counted once more per
+    /// character before rounding, for screens that added it by hand to metrics that held it.
+    bool spacingCountedAgain = false;
+    /// The width a squeezed chip goes down to (0: an ellipsis, the marks and the padding).
+    int leastWidth = 0;
+    /// Letters `px` apart, counted again in the measure when `countedAgain`.
+    [[nodiscard]] constexpr KChipStyle withLetterSpacing(qreal px, bool countedAgain = false) const
+    {
+        KChipStyle style = *this;
+        style.letterSpacing = px;
+        style.spacingCountedAgain = countedAgain;
+        return style;
+    }
+    /// A squeezed chip goes down to `width`.
+    [[nodiscard]] constexpr KChipStyle withLeastWidth(int width) const
+    {
+        KChipStyle style = *this;
+        style.leastWidth = width;
+        return style;
+    }
 };
 
 /// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
