@@ -42,7 +42,7 @@ std::unique_ptr<VuridudGalaxyViewState> galaxyAt(int quality)
         event["kind"] = "new";
         event["vault"] = kjson::jstr(QStringLiteral("vault%1").arg(i));
         event["title"] = "A new note";
-        galaxy->_playEvent(event);
+        galaxy->_playEvent(aigalaxy::GalaxyEvent::fromJson(event));
     }
     galaxy->_birth[std::size_t(galaxy->_model->noteCount)] = -0.3;
     return galaxy;

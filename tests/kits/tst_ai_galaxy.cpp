@@ -82,6 +82,12 @@ kjson::Object feedEvent(const QString &at, const QString &note, const QString &k
     return out;
 }
 
+// A feed event as the state keeps it.
+aigalaxy::GalaxyEvent played(const kjson::Object &event)
+{
+    return aigalaxy::GalaxyEvent::fromJson(event);
+}
+
 // Events "2024-05-02 10:00:<i>" for i in [from, to), newest first.
 QList<kjson::Object> updates(int from, int to)
 {
@@ -211,12 +217,12 @@ private Q_SLOTS:
         QCOMPARE(int(state->_vaults.size()), 3);
         QCOMPARE(state->_linkCount, 30);
         QCOMPARE(int(state->_feed.size()), 5);
-        QCOMPARE(kjson::str(state->_feed.front(), "title"), QString("Event 6"));
+        QCOMPARE(state->_feed.front().title.text(), QString("Event 6"));
         QCOMPARE(int(state->_history.size()), 7);
         QCOMPARE(int(state->_seen.size()), 7);
         QVERIFY(state->_queue.empty());
         QVERIFY(state->_live);
-        QCOMPARE(kjson::integer(state->_today, "total"), 30);
+        QCOMPARE(state->_today.total, std::optional<double>(30));
         QCOMPARE(state->_since, QString("2024-02-29 23:59:00"));
         // Arrays sized for the model, spare slots unborn.
         const int n = state->_model->noteCount;
@@ -289,18 +295,18 @@ private Q_SLOTS:
         state->_pollFeed();
         QVERIFY(kWaitFor([&] { return state->_queue.size() + state->_history.size() >= 13; }));
         // Queued oldest first; nothing enters the panel before it plays.
-        QCOMPARE(kjson::str(state->_feed.front(), "title"), QString("Event 6"));
+        QCOMPARE(state->_feed.front().title.text(), QString("Event 6"));
         QCOMPARE(int(state->_history.size()), 10);
-        QCOMPARE(kjson::str(state->_history.front(), "title"), QString("Event 9"));
+        QCOMPARE(state->_history.front().title.text(), QString("Event 9"));
         ticks(state, 0.02);
-        QCOMPARE(kjson::str(state->_feed.front(), "title"), QString("Event 7"));
+        QCOMPARE(state->_feed.front().title.text(), QString("Event 7"));
         QCOMPARE(int(state->_queue.size()), 2);
         ticks(state, 2.7);
-        QCOMPARE(kjson::str(state->_feed.front(), "title"), QString("Event 7"));
+        QCOMPARE(state->_feed.front().title.text(), QString("Event 7"));
         ticks(state, 0.15);
-        QCOMPARE(kjson::str(state->_feed.front(), "title"), QString("Event 8"));
+        QCOMPARE(state->_feed.front().title.text(), QString("Event 8"));
         ticks(state, 2.8);
-        QCOMPARE(kjson::str(state->_feed.front(), "title"), QString("Event 9"));
+        QCOMPARE(state->_feed.front().title.text(), QString("Event 9"));
         QCOMPARE(int(state->_feed.size()), 5);
         QVERIFY(state->_queue.empty());
         // The update of a known note pulsed it and waved its galaxy.
@@ -326,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return state->_history.size() == 9; }));
         QVERIFY(state->_model != before);
         QVERIFY(state->_queue.empty());
-        QCOMPARE(kjson::str(state->_feed.front(), "title"), QString("Event 8"));
+        QCOMPARE(state->_feed.front().title.text(), QString("Event 8"));
         m_feed = feedOf(updates(0, 9));
         state->_pollFeed();
         QVERIFY(kWaitFor([&] { return callsOf("feed") == 4; }));
@@ -382,13 +388,13 @@ private Q_SLOTS:
         const double t = state->_t();
 
         // A birth on a note that has a star replays the birth there.
-        state->_playEvent(feedEvent("2024-05-02 11:00:00", "v1-4", "new", "v1", "Again"));
+        state->_playEvent(played(feedEvent("2024-05-02 11:00:00", "v1-4", "new", "v1", "Again")));
         QCOMPARE(state->_bornCount, 0);
         QCOMPARE(state->_birth[std::size_t(12 + 4)], t);
         QCOMPARE(int(state->_fx.size()), 3);
         QCOMPARE(int(state->_bursts.size()), 140);
         QCOMPARE(int(state->_eventLabels.size()), 1);
-        QCOMPARE(kjson::str(*state->_banner, "title"), QString("Again"));
+        QCOMPARE(state->_banner->title.text(), QString("Again"));
         QVERIFY(state->_shot && state->_shot->kind == u"star" && state->_shot->live);
         QCOMPARE(state->_shot->star, 16);
         QCOMPARE(*state->_shot->travel, 3.2);
@@ -397,8 +403,10 @@ private Q_SLOTS:
         // The replayed star's shot loads its note.
         QVERIFY(kWaitFor([&] { return callsOf("note") == 1; }));
         // Empty note ids give new stars under "live:" and the wall clock's microseconds.
-        state->_playEvent(feedEvent("2024-05-02 11:00:01", "", "edit_create", "v2", "Fresh"));
-        state->_playEvent(feedEvent("2024-05-02 11:00:02", "", "remembered", "v2", "Fresher"));
+        state->_playEvent(
+            played(feedEvent("2024-05-02 11:00:01", "", "edit_create", "v2", "Fresh")));
+        state->_playEvent(
+            played(feedEvent("2024-05-02 11:00:02", "", "remembered", "v2", "Fresher")));
         QCOMPARE(state->_bornCount, 2);
         QCOMPARE(state->_model->ids[std::size_t(n)], QString("live:1700000000000000"));
         QCOMPARE(state->_model->ids[std::size_t(n + 1)], QString("live:1700000000000001"));
@@ -418,24 +426,26 @@ private Q_SLOTS:
         QVERIFY(!state->_note);
         // Bursts never pass 600.
         for (int i = 0; i < 3; ++i)
-            state->_playEvent(
-                feedEvent(QStringLiteral("2024-05-02 11:01:0%1").arg(i), "v0-3", "proposed"));
+            state->_playEvent(played(
+                feedEvent(QStringLiteral("2024-05-02 11:01:0%1").arg(i), "v0-3", "proposed")));
         QCOMPARE(int(state->_bursts.size()), 600);
 
         // "cron" on a note without a star: the wave and the row only.
         const std::size_t fx = state->_fx.size();
-        state->_playEvent(feedEvent("2024-05-02 11:02:00", "cron-x", "cron", "v0", "Hourly"));
+        state->_playEvent(
+            played(feedEvent("2024-05-02 11:02:00", "cron-x", "cron", "v0", "Hourly")));
         QCOMPARE(state->_fx.size(), fx);
-        QCOMPARE(kjson::str(state->_feed.front(), "title"), QString("Hourly"));
+        QCOMPARE(state->_feed.front().title.text(), QString("Hourly"));
         // An update on a note without a star pulses the core.
         ticks(state, 0.1);
-        state->_playEvent(feedEvent("2024-05-02 11:02:01", "gone", "updated", "v1"));
+        state->_playEvent(played(feedEvent("2024-05-02 11:02:01", "gone", "updated", "v1")));
         QCOMPARE(state->_pulse[12], state->_t());
         QCOMPARE(state->_fx.size(), fx + 1);
         // An unknown vault: a row only.
-        state->_playEvent(feedEvent("2024-05-02 11:02:02", "v0-2", "updated", "nowhere", "Lost"));
+        state->_playEvent(
+            played(feedEvent("2024-05-02 11:02:02", "v0-2", "updated", "nowhere", "Lost")));
         QCOMPARE(state->_fx.size(), fx + 1);
-        QCOMPARE(kjson::str(state->_feed.front(), "title"), QString("Lost"));
+        QCOMPARE(state->_feed.front().title.text(), QString("Lost"));
         QCOMPARE(int(state->_feed.size()), 5);
     }
 
@@ -444,7 +454,7 @@ private Q_SLOTS:
         m_boot = kjson::serialize(bootWith(2, 6, false));
         VuridudGalaxyViewState *state = booted();
         ticks(state, 0.2);
-        state->_playEvent(feedEvent("2024-05-02 11:02:01", "gone", "updated", "v1"));
+        state->_playEvent(played(feedEvent("2024-05-02 11:02:01", "gone", "updated", "v1")));
         QVERIFY(state->_fx.empty());
         QCOMPARE(state->_wave[1], state->_t());
         QVERIFY(state->_bornLinks.empty());
@@ -458,7 +468,7 @@ private Q_SLOTS:
             QVERIFY(state->_birthStar(0, QStringLiteral("born-%1").arg(i), "x") >= 0);
         QCOMPARE(state->_birthStar(0, "one more", "x"), -1);
         state->_fx.clear();
-        state->_playEvent(feedEvent("2024-05-02 12:00:00", "born-new", "new", "v0"));
+        state->_playEvent(played(feedEvent("2024-05-02 12:00:00", "born-new", "new", "v0")));
         QCOMPARE(state->_bornCount, 300);
         QCOMPARE(int(state->_fx.size()), 1);
         QCOMPARE(state->_fx[0].star, 0);
@@ -474,7 +484,7 @@ private Q_SLOTS:
     {
         VuridudGalaxyViewState *state = booted();
         ticks(state, 0.2);
-        state->_playEvent(feedEvent("2024-05-02 11:00:00", "v1-4", "new", "v1", "Again"));
+        state->_playEvent(played(feedEvent("2024-05-02 11:00:00", "v1-4", "new", "v1", "Again")));
         const Burst first = state->_bursts.front();
         ticks(state, 1);
         QVERIFY(std::hypot(state->_bursts.front().x - first.x, state->_bursts.front().z - first.z) >
@@ -561,7 +571,7 @@ private Q_SLOTS:
         state->_startShot(galaxy);
         kjson::Object note;
         note["links"] = 3;
-        state->_note = note;
+        state->_note = aigalaxy::GalaxyNote::fromJson(note);
         QSignalSpy changed(state, &VuridudGalaxyViewState::changed);
         state->_startShot(galaxy);
         QCOMPARE(changed.count(), 0);
@@ -578,7 +588,7 @@ private Q_SLOTS:
         star.hold = 6;
         state->_startShot(star);
         QVERIFY(kWaitFor([&] { return state->_note.has_value(); }));
-        QCOMPARE(kjson::str(*state->_note, "learned_by"), QString("owner_chat"));
+        QCOMPARE(state->_note->learnedBy, QString("owner_chat"));
         QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kAi).last()),
                  QString("screen=galaxy&call=note&screen_lang=en&id=v0-5"));
         Shot overview;
@@ -602,13 +612,13 @@ private Q_SLOTS:
         m_noteStatus = 200;
         state->_pick(7);
         QVERIFY(kWaitFor([&] { return state->_note.has_value(); }));
-        QCOMPARE(kjson::str(*state->_note, "id"), QString("v0-7"));
+        QCOMPARE(state->_note->id, QString("v0-7"));
         state->_tour = true;
         star.star = 8;
         state->_startShot(star);
         QVERIFY(kWaitFor([&] { return callsOf("note") == 5; }));
         kSettle();
-        QCOMPARE(kjson::str(*state->_note, "id"), QString("v0-7"));
+        QCOMPARE(state->_note->id, QString("v0-7"));
         state->_pick(-1);
         QVERIFY(!state->_note);
         QCOMPARE(state->_pickStar, -1);
@@ -880,7 +890,7 @@ private Q_SLOTS:
         const QList<KLocalHttpRequest> requests = m_env->server->requestsTo(kAi);
         QCOMPARE(requests.last().queryValue("call"), QString("note"));
         QCOMPARE(requests.last().queryValue("id"), id);
-        QCOMPARE(kjson::str(*state->_note, "id"), id);
+        QCOMPARE(state->_note->id, id);
         // A second tap on it asks nothing.
         state->_pick(star);
         QVERIFY(state->_note.has_value());
@@ -970,7 +980,8 @@ private Q_SLOTS:
     {
         VuridudGalaxyViewState *state = booted();
         const auto total = [state](kjson::Value value) {
-            state->_today = kjson::Object{{"total", value}};
+            const kjson::Value today = kjson::Object{{"total", value}};
+            state->_today = aigalaxy::GalaxyToday::fromJson(&today);
             return state->_todayText();
         };
         QCOMPARE(total(1234567.4), QString("1,234,567"));
@@ -1278,7 +1289,7 @@ private Q_SLOTS:
         note["learned_by"] = "owner_chat";
         note["created"] = "2024-05-02 10:11:12";
         note["updated"] = "2024-05-02 18:00:00";
-        std::vector<CardItem> items = noteCardItems(note, tr);
+        std::vector<CardItem> items = noteCardItems(GalaxyNote::fromJson(note), tr);
         QCOMPARE(int(items.size()), 3);
         QCOMPARE(items[0].label, QString("How it learned"));
         QCOMPARE(items[0].value, QString("Owner's chat with the AI"));
@@ -1288,7 +1299,7 @@ private Q_SLOTS:
         note["updated"] = "2024-06-01 08:00:00";
         note["learned_by"] = "legacy_import";
         note["links"] = 1234;
-        items = noteCardItems(note, tr);
+        items = noteCardItems(GalaxyNote::fromJson(note), tr);
         QCOMPARE(int(items.size()), 3);
         QCOMPARE(items[0].label, QString("Learned on"));
         QCOMPARE(items[1].value, QString("2024-06-01"));
@@ -1322,7 +1333,8 @@ private Q_SLOTS:
         galaxy.kind = QStringLiteral("galaxy");
         galaxy.galaxy = 1;
         state->_startShot(galaxy);
-        state->_playEvent(feedEvent("2024-05-02 11:00:00", "", "new", "v1", "A fresh note"));
+        state->_playEvent(
+            played(feedEvent("2024-05-02 11:00:00", "", "new", "v1", "A fresh note")));
         const QImage withCard = view->grab().toImage();
         QVERIFY(state->_paintData->frames > 0);
         if (const QByteArray dir = qgetenv("GALAXY_SHOTS"); !dir.isEmpty())

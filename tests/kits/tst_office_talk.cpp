@@ -76,6 +76,41 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(describe(OTalkDoc::fromJson(answerOf(json))), expected);
     }
+
+    void readsTheSubjectAndTheAccess_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a task")
+            << QByteArray(R"({"title":"Invoices","key":42,"progress":"3 of 9",)"
+                          R"("copy":{"ov3_chat_send":"Send","n":7,"x":null},"talk_version":2})")
+            << QStringLiteral("Invoices||42|3 of 9|42 || n=7,ov3_chat_send=Send,x= v2");
+        QTest::newRow("a thread, talk version in text")
+            << QByteArray(R"({"thread":"t-1","key":"k","talk_version":"2","copy":[1]})")
+            << QStringLiteral("|t-1|k||\"k\" ||  v2");
+        QTest::newRow("nothing") << QByteArray("{}") << QStringLiteral("||||null ||  v1");
+        QTest::newRow("members of another kind, a version's whole part")
+            << QByteArray(R"({"title":["a"],"key":{"a":1},"talk_version":2.5})")
+            << QStringLiteral("||||{\"a\":1} ||  v2");
+    }
+    void readsTheSubjectAndTheAccess()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json);
+        const OTalkSubject subject = OTalkSubject::fromJson(answer);
+        const OTalkAccess access = OTalkAccess::fromJson(answer);
+        QStringList texts;
+        for (auto it = access.texts.cbegin(); it != access.texts.cend(); ++it)
+            texts << it.key() + u'=' + it.value();
+        texts.sort();
+        QCOMPARE(QStringList({subject.title, subject.thread, subject.key, subject.progress,
+                              QString::fromUtf8(kjson::serialize(subject.keyValue))})
+                         .join(u'|') +
+                     QStringLiteral(" || ") + texts.join(u',') +
+                     (access.talkV2 ? QStringLiteral(" v2") : QStringLiteral(" v1")),
+                 expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstOfficeTalk)

@@ -129,7 +129,7 @@ void VuridudGalaxyViewState::close()
 
 QString VuridudGalaxyViewState::_todayText() const
 {
-    const std::optional<double> total = kjson::number(kjson::at(_today, "total"));
+    const std::optional<double> total = _today.total;
     return aiFmt(total && std::isfinite(*total) ? std::trunc(*total) : 0);
 }
 
@@ -288,7 +288,6 @@ QCoro::Task<std::optional<QString>> VuridudGalaxyViewState::assembleTask()
 void VuridudGalaxyViewState::install(std::shared_ptr<Model> model, const kjson::Object &boot)
 {
     const std::shared_ptr<Model> old = _model;
-    const QList<kjson::Object> oldVaults = _vaults;
     const int N = model->noteCount;
     const std::size_t S = std::size_t(model->slotCount());
     _birth.assign(S, ai_galaxy_state::kLongAgo);
@@ -299,12 +298,13 @@ void VuridudGalaxyViewState::install(std::shared_ptr<Model> model, const kjson::
     _bornLinks.clear();
     _model = std::move(model);
     _paintData = std::make_shared<PaintData>(_model);
-    _vaults = kjson::objects(kjson::at(boot, "vaults"));
-    _today = kjson::object(kjson::at(boot, "today"));
-    _linkCount = int(kjson::arr(kjson::at(boot, "links"))->size());
+    aigalaxy::GalaxyBootPage page = aigalaxy::GalaxyBootPage::fromJson(boot);
+    _vaults = std::move(page.vaults);
+    _today = std::move(page.today);
+    _linkCount = page.linkCount;
     _error.clear();
     if (old)
-        remapAfter(old.get(), oldVaults);
+        remapAfter(old.get());
     Q_EMIT changed();
     if (!old && !_shot) {
         // The opening flight: from high above, down into the overview.
@@ -326,9 +326,8 @@ void VuridudGalaxyViewState::install(std::shared_ptr<Model> model, const kjson::
 
 // After a rebuild, indices into the old model follow their note id or vault key into the new
 // one; what is gone is cleared, and a plan that lost a shot is planned again.
-void VuridudGalaxyViewState::remapAfter(const Model *old, const QList<kjson::Object> &oldVaults)
+void VuridudGalaxyViewState::remapAfter(const Model *old)
 {
-    (void)oldVaults;
     const Model &now = *_model;
     const auto star = [&](int s) {
         if (s < 0 || s >= old->noteCount)
@@ -387,12 +386,6 @@ void VuridudGalaxyViewState::_pollFeed(bool first)
     kDetach(pollTask(first), QStringLiteral("polling the knowledge galaxy"));
 }
 
-QString VuridudGalaxyViewState::_evKey(const kjson::Object &event)
-{
-    return textOf(kjson::at(event, "at")) + u'|' + textOf(kjson::at(event, "note")) + u'|' +
-           textOf(kjson::at(event, "kind"));
-}
-
 void VuridudGalaxyViewState::markSeen(const QString &key)
 {
     if (_seen.insert(key).second)
@@ -419,10 +412,10 @@ QCoro::Task<void> VuridudGalaxyViewState::pollTask(bool first)
         co_return;
     // An answer older than one already taken in adds its fresh events, nothing else.
     const bool newest = poll.seq() > m_appliedPoll;
-    std::optional<QList<kjson::Object>> events;
+    std::optional<aigalaxy::GalaxyFeedPage> page;
     if (answer)
-        events = kjson::objectList(kjson::at(answer.value(), "events"));
-    if (!answer || !events) {
+        page = aigalaxy::GalaxyFeedPage::fromJson(answer.value());
+    if (!page || !page->events) {
         if (newest) {
             m_appliedPoll = poll.seq();
             _live = false;
@@ -430,16 +423,16 @@ QCoro::Task<void> VuridudGalaxyViewState::pollTask(bool first)
         }
         co_return;
     }
-    const kjson::Object &body = answer.value();
+    const QList<aigalaxy::GalaxyEvent> &events = *page->events;
     if (newest) {
         m_appliedPoll = poll.seq();
-        if (const std::optional<QString> cursor = cursorBefore(kjson::str(body, "now")))
+        if (const std::optional<QString> cursor = cursorBefore(page->now))
             _since = *cursor;
     }
-    m_seenLimit = std::max<int>(kMinSeenKeys, int(events->size()) * 2);
-    std::vector<const kjson::Object *> fresh;
-    for (const kjson::Object &event : *events) {
-        const QString key = _evKey(event);
+    m_seenLimit = std::max<int>(kMinSeenKeys, int(events.size()) * 2);
+    std::vector<const aigalaxy::GalaxyEvent *> fresh;
+    for (const aigalaxy::GalaxyEvent &event : events) {
+        const QString key = event.key();
         if (_seen.contains(key))
             continue;
         markSeen(key);
@@ -451,7 +444,7 @@ QCoro::Task<void> VuridudGalaxyViewState::pollTask(bool first)
     }
     if (first) {
         _history.clear();
-        for (const kjson::Object &event : *events) {
+        for (const aigalaxy::GalaxyEvent &event : events) {
             if (int(_history.size()) >= kMaxHistory)
                 break;
             _history.push_back(event);
@@ -470,8 +463,8 @@ QCoro::Task<void> VuridudGalaxyViewState::pollTask(bool first)
             _history.pop_back();
     }
     if (newest) {
-        if (const kjson::Object *today = kjson::obj(kjson::at(body, "today")))
-            _today = *today;
+        if (page->today)
+            _today = *page->today;
         _live = true;
     }
     Q_EMIT changed();
@@ -495,12 +488,12 @@ void VuridudGalaxyViewState::_playQueue()
     if (_queue.empty() || _t() - _lastPlay < kPlayEvery)
         return;
     _lastPlay = _t();
-    const kjson::Object event = std::move(_queue.front());
+    const aigalaxy::GalaxyEvent event = std::move(_queue.front());
     _queue.pop_front();
     _playEvent(event);
 }
 
-void VuridudGalaxyViewState::_playEvent(const kjson::Object &event)
+void VuridudGalaxyViewState::_playEvent(const aigalaxy::GalaxyEvent &event)
 {
     if (!_model)
         return;
@@ -508,13 +501,13 @@ void VuridudGalaxyViewState::_playEvent(const kjson::Object &event)
     while (int(_feed.size()) > kMaxFeedRows)
         _feed.pop_back();
     Q_EMIT changed();
-    const int g = _galaxyIndex(textOf(kjson::at(event, "vault")));
+    const int g = _galaxyIndex(event.vault.form());
     if (g < 0)
         return;
     _wave[std::size_t(g)] = _t();
-    const QString note = kjson::textOrJson(event, "note");
-    const QString kind = textOf(kjson::at(event, "kind"));
-    const QString title = kjson::textOrJson(event, "title");
+    const QString note = event.note.text();
+    const QString kind = event.kind.form();
+    const QString title = event.title.text();
     int p = -1;
     if (!note.isEmpty()) {
         p = _model->noteIndex.value(note, -1);

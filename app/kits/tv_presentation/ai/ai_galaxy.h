@@ -10,6 +10,7 @@
 #include "kits/tv_presentation/ai/ai_galaxy_model.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
 #include "kits/tv_presentation/ai/ai_view_state.h"
+#include "kits/tv_presentation/model/ai_galaxy/galaxy_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "ui/runtime/ticket_source.h"
 
@@ -139,10 +140,9 @@ public:
     void _assemble();
     void _rebuildForQuality();
     void _pollFeed(bool first = false);
-    [[nodiscard]] static QString _evKey(const kjson::Object &event);
     [[nodiscard]] int _galaxyIndex(const QString &key) const;
     void _playQueue();
-    void _playEvent(const kjson::Object &event);
+    void _playEvent(const aigalaxy::GalaxyEvent &event);
     int _birthStar(int galaxy, const QString &id, const QString &title);
     void _pulseStar(int star);
     void _spawnFx(int star, QRgb color, bool birth);
@@ -202,8 +202,8 @@ public:
 
     // ---- The state (read by the painter, the overlays and tests)
     std::shared_ptr<aigalaxy::Model> _model;
-    QList<kjson::Object> _vaults;
-    kjson::Object _today;
+    QList<aigalaxy::GalaxyVault> _vaults;
+    aigalaxy::GalaxyToday _today;
     int _linkCount = 0;
     QString _error;
     bool _live = false;
@@ -235,16 +235,16 @@ public:
     double _spin = 0;
     QString _since;
     std::unordered_set<QString> _seen;
-    std::deque<kjson::Object> _history;
-    std::deque<kjson::Object> _queue;
+    std::deque<aigalaxy::GalaxyEvent> _history;
+    std::deque<aigalaxy::GalaxyEvent> _queue;
     double _lastPlay = -1e9;
-    std::deque<kjson::Object> _feed;
+    std::deque<aigalaxy::GalaxyEvent> _feed;
     std::vector<aigalaxy::EventLabel> _eventLabels;
-    std::optional<kjson::Object> _banner;
+    std::optional<aigalaxy::GalaxyEvent> _banner;
     double _bannerAt = -1e9;
     int _cardGalaxy = -1;
-    std::optional<kjson::Object> _note;
-    QHash<QString, kjson::Object> _noteCache;
+    std::optional<aigalaxy::GalaxyNote> _note;
+    QHash<QString, aigalaxy::GalaxyNote> _noteCache;
     QRandomGenerator _rng;
     double _lastLog = 0;
     std::vector<std::array<double, 12>> _galaxyMatrices;
@@ -274,7 +274,7 @@ private:
     QCoro::Task<void> rebuildTask();
     QCoro::Task<void> pollTask(bool first);
     QCoro::Task<void> noteTask(int star, QString id);
-    void remapAfter(const aigalaxy::Model *old, const QList<kjson::Object> &oldVaults);
+    void remapAfter(const aigalaxy::Model *old);
     void markSeen(const QString &key);
     [[nodiscard]] double uniform() { return _rng.generateDouble(); }
     [[nodiscard]] QRgb galaxyColor(int galaxy) const;

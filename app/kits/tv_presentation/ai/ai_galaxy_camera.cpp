@@ -225,7 +225,7 @@ void VuridudGalaxyViewState::_planTour()
     std::vector<int> order;
     std::vector<bool> used(std::size_t(count), false);
     for (std::size_t i = 0; i < _history.size() && int(i) < kPlanFromEvents; ++i) {
-        const int g = _galaxyIndex(textOf(kjson::at(_history[i], "vault")));
+        const int g = _galaxyIndex(_history[i].vault.form());
         if (g < 0 || used[std::size_t(g)])
             continue;
         used[std::size_t(g)] = true;
@@ -339,20 +339,15 @@ QCoro::Task<void> VuridudGalaxyViewState::noteTask(int star, QString id)
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!ticket || !self || closed() || !answer)
         co_return;
-    const kjson::Value *raw = kjson::at(answer.value(), "note");
-    kjson::Object note;
-    if (raw && !raw->is_null()) {
-        const kjson::Object *map = kjson::obj(raw);
-        if (!map)
-            co_return;
-        note = *map;
-    }
-    _noteCache.insert(id, note);
+    std::optional<aigalaxy::GalaxyNote> note = aigalaxy::GalaxyNote::fromAnswer(answer.value());
+    if (!note)
+        co_return;
+    _noteCache.insert(id, *note);
     // The star must still be on screen, and still this note after a rebuild.
     if (!_model || star >= _model->noteCount || _model->ids[std::size_t(star)] != id)
         co_return;
     if ((star == _tourStar || star == _pickStar) && star == cardStar()) {
-        _note = std::move(note);
+        _note = std::move(*note);
         Q_EMIT changed();
     }
 }

@@ -107,14 +107,9 @@ void pillBg(QPainter &p, const QRectF &rect, QRgb color, double a)
     p.drawRoundedRect(rect, radius, radius);
 }
 
-QString vaultText(const kjson::Object *vault, std::string_view key)
+QString vaultText(const aigalaxy::GalaxyVault *vault, const QString &key)
 {
-    if (!vault)
-        return {};
-    const kjson::Value *value = kjson::at(*vault, key);
-    if (!value || value->is_null())
-        return {};
-    return aigalaxy::textOf(value);
+    return vault ? vault->text(key) : QString();
 }
 
 void labels(QPainter &p, const Frame &fr, VuridudGalaxyViewState &state, PaintData &d, double t)
@@ -167,12 +162,13 @@ void labels(QPainter &p, const Frame &fr, VuridudGalaxyViewState &state, PaintDa
         const double y = fr.cy - cam[1] * fr.f / -cam[2] - (std::min(0.45 * rho, 160.0) + 8) * u;
         if (x < -100 || x > fr.w + 100 || y < -40 || y > fr.h + 40)
             continue;
-        const kjson::Object *vault = g < int(state._vaults.size()) ? &state._vaults[g] : nullptr;
-        QString name = vaultText(vault, "name");
+        const aigalaxy::GalaxyVault *vault =
+            g < int(state._vaults.size()) ? &state._vaults[g] : nullptr;
+        QString name = vaultText(vault, QStringLiteral("name"));
         if (name.isEmpty())
             name = gal.key;
-        const QString text =
-            vaultText(vault, "icon") + u' ' + name + QStringLiteral("  ") + aiFmt(gal.count);
+        const QString text = vaultText(vault, QStringLiteral("icon")) + u' ' + name +
+                             QStringLiteral("  ") + aiFmt(gal.count);
         AiTextStyle style{19 * u, withOpacity(0xFFFFFFFF, tenths(fade)), 700};
         const AiLabel &label = cache.get(text, style);
         const double halfW = (label.size.width() + 26 * u) / 2;
@@ -698,25 +694,20 @@ QString feedTime(const QString &at)
     return at.size() >= 16 ? at.mid(11, 5) : QString();
 }
 
-std::vector<CardItem> noteCardItems(const kjson::Object &note,
+std::vector<CardItem> noteCardItems(const GalaxyNote &note,
                                     const std::function<QString(const QString &)> &tr)
 {
-    const auto field = [&note](std::string_view key) {
-        const kjson::Value *value = kjson::at(note, key);
-        return !value || value->is_null() ? QString() : textOf(value);
-    };
     std::vector<CardItem> items;
-    const QString by = tr(QStringLiteral("by_") + field("learned_by"));
+    const QString by = tr(QStringLiteral("by_") + note.learnedBy);
     if (!by.startsWith(QStringLiteral("by_")))
         items.push_back({tr(QStringLiteral("card_by")), by});
-    const QString created = field("created");
-    const QString updated = field("updated");
+    const QString &created = note.created;
+    const QString &updated = note.updated;
     if (created.size() >= 10)
         items.push_back({tr(QStringLiteral("card_created")), created.left(10)});
     if (updated.size() >= 10 && updated.left(10) != created.left(10))
         items.push_back({tr(QStringLiteral("card_updated")), updated.left(10)});
-    const std::optional<double> links = kjson::number(kjson::at(note, "links"));
-    items.push_back({tr(QStringLiteral("card_links")), aiFmt(links.value_or(0))});
+    items.push_back({tr(QStringLiteral("card_links")), aiFmt(note.links)});
     return items;
 }
 

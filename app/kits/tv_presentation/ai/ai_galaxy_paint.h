@@ -6,6 +6,7 @@
 
 #include "kits/tv_presentation/ai/ai_galaxy_model.h"
 #include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_presentation/model/ai_galaxy/galaxy_page.h"
 
 #include <QImage>
 #include <QPointF>
@@ -108,6 +109,6 @@ struct CardItem {
 /// The note card's row: how it learned (when the table has a text for the source), the
 /// creation date, the update date (when another day), the links.
 [[nodiscard]] std::vector<CardItem>
-noteCardItems(const kjson::Object &note, const std::function<QString(const QString &)> &tr);
+noteCardItems(const GalaxyNote &note, const std::function<QString(const QString &)> &tr);
 
 } // namespace aigalaxy

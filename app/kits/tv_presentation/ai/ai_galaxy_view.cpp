@@ -491,13 +491,14 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
     const double W = size.width();
     const double H = size.height();
     p.setRenderHint(QPainter::Antialiasing, true);
-    const auto vaultOf = [&st](int g) -> kjson::Object {
-        return g >= 0 && g < int(st._vaults.size()) ? st._vaults[g] : kjson::Object();
+    static const aigalaxy::GalaxyVault kNoVault;
+    const auto vaultOf = [&st](int g) -> const aigalaxy::GalaxyVault & {
+        return g >= 0 && g < int(st._vaults.size()) ? st._vaults[g] : kNoVault;
     };
     const auto colorOf = [&](int g, QRgb fallback) {
         if (g < 0 || g >= int(st._vaults.size()))
             return fallback;
-        return aiHex(kjson::textOrJson(st._vaults[g], "color")).rgba();
+        return aiHex(st._vaults[g].text(QStringLiteral("color"))).rgba();
     };
 
     // Where the panels go: side by side when they fit, else the feed above the card.
@@ -518,13 +519,13 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
             const double x = (W - cardW) / 2 + pad;
             if (galaxyCard) {
                 const int g = st._cardGalaxy;
-                const kjson::Object vault = vaultOf(g);
+                const aigalaxy::GalaxyVault &vault = vaultOf(g);
                 const QRgb color = colorOf(g, kNoteFallback);
-                QString name = kjson::textOrJson(vault, "name");
+                QString name = vault.text(QStringLiteral("name"));
                 if (name.isEmpty())
-                    name = kjson::textOrJson(vault, "key");
+                    name = vault.text(QStringLiteral("key"));
                 const QString head =
-                    kjson::textOrJson(vault, "icon") + u' ' + name + QStringLiteral("  ");
+                    vault.text(QStringLiteral("icon")) + u' ' + name + QStringLiteral("  ");
                 const QFont big = fontOf(34 * s, 800);
                 const double headW =
                     std::min(QFontMetricsF(big).horizontalAdvance(head), inner * 0.7);
@@ -532,9 +533,7 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                     g < int(model.galaxies.size()) ? model.galaxies[std::size_t(g)].count : 0;
                 QString stars =
                     st._tr(QStringLiteral("tour_stars"), {{QStringLiteral("n"), aiFmt(count)}});
-                const kjson::Object byVault = kjson::object(kjson::at(st._today, "by_vault"));
-                const qint64 today =
-                    kjson::integer(kjson::at(byVault, kjson::str(vault, "key").toStdString()));
+                const qint64 today = st._today.byVault.value(vault.countKey);
                 if (today >= 1)
                     stars += QStringLiteral(" · +") + aiFmt(double(today)) + u' ' +
                              st._tr(QStringLiteral("today"));
@@ -563,17 +562,17 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                         p.setPen(QColor::fromRgba(color));
                         p.drawText(QPointF(x, y + QFontMetricsF(bold).ascent()), label);
                     }
-                    y += drawWrapped(p, kjson::textOrJson(vault, what), fontOf(18 * s, 400),
+                    y += drawWrapped(p, vault.text(QLatin1String(what)), fontOf(18 * s, 400),
                                      QColor::fromRgba(kText), QPointF(x + lw, y),
                                      std::max(10.0, inner - lw), 2, draw);
                     y += 4 * s;
                 }
             } else {
                 const std::size_t g = model.galaxyOf[std::size_t(star)];
-                const kjson::Object vault = vaultOf(int(g));
+                const aigalaxy::GalaxyVault &vault = vaultOf(int(g));
                 const QRgb color = colorOf(int(g), kNoteFallback);
                 QString head =
-                    kjson::textOrJson(vault, "icon") + u' ' + kjson::textOrJson(vault, "name");
+                    vault.text(QStringLiteral("icon")) + u' ' + vault.text(QStringLiteral("name"));
                 if (star < model.noteCount + kSpareSlots &&
                     model.levels.size() > std::size_t(star) && model.levels[std::size_t(star)] != 0)
                     head += QStringLiteral(" · ") + st._tr(QStringLiteral("card_hub"));
@@ -583,7 +582,7 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                 y += drawWrapped(p, model.titles[std::size_t(star)], fontOf(28 * s, 800),
                                  QColor::fromRgba(kWhite), QPointF(x, y), inner, 2, draw);
                 if (st._note) {
-                    const kjson::Object &note = *st._note;
+                    const aigalaxy::GalaxyNote &note = *st._note;
                     std::vector<Kv> items;
                     for (const CardItem &item :
                          noteCardItems(note, [&st](const QString &key) { return st._tr(key); }))
@@ -601,17 +600,14 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                         cx += w + 22 * s;
                     }
                     y += rowH;
-                    const QString snippet = kjson::textOrJson(note, "snippet");
+                    const QString &snippet = note.snippet;
                     if (!snippet.isEmpty()) {
                         y += 4 * s;
                         y += drawWrapped(p, snippet, fontOf(16 * s, 400),
                                          QColor::fromRgba(kSnippet), QPointF(x, y), inner, 2, draw);
                     }
-                    const kjson::Array *sources = kjson::arr(kjson::at(note, "sources"));
-                    if (sources && !sources->empty()) {
-                        const kjson::Object *first = kjson::obj(&sources->front());
-                        const QString label =
-                            first ? kjson::textOrJson(*first, "label") : QString();
+                    if (note.hasSources) {
+                        const QString &label = note.firstSource;
                         y += 4 * s;
                         y += drawWrapped(
                             p, st._tr(QStringLiteral("card_from")) + QStringLiteral(": ") + label,
@@ -659,9 +655,9 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                        QFontMetricsF(p.font()).elidedText(st._tr(QStringLiteral("feed_empty")),
                                                           Qt::ElideRight, feedW));
         }
-        for (const kjson::Object &event : st._feed) {
-            const int g = st._galaxyIndex(kjson::textOrJson(event, "vault"));
-            const kjson::Object vault = vaultOf(g);
+        for (const aigalaxy::GalaxyEvent &event : st._feed) {
+            const int g = st._galaxyIndex(event.vault.text());
+            const aigalaxy::GalaxyVault &vault = vaultOf(g);
             const QRgb color = colorOf(g, kRowFallback);
             const QRectF row(left, y, feedW, rowH);
             p.setPen(Qt::NoPen);
@@ -670,7 +666,7 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
             p.setBrush(QColor::fromRgba(color));
             p.drawRoundedRect(QRectF(left, y, 4 * s, rowH), 2 * s, 2 * s);
             double x = left + 14 * s;
-            const QString hm = feedTime(kjson::textOrJson(event, "at"));
+            const QString hm = feedTime(event.at.text());
             const QFont small = fontOf(14 * s, 500);
             if (!hm.isEmpty()) {
                 p.setFont(small);
@@ -678,11 +674,10 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
                 p.drawText(QRectF(x, y, 60 * s, rowH), Qt::AlignLeft | Qt::AlignVCenter, hm);
                 x += QFontMetricsF(small).horizontalAdvance(hm) + 10 * s;
             }
-            QString icon = kjson::textOrJson(vault, "icon");
+            QString icon = vault.text(QStringLiteral("icon"));
             if (icon.isEmpty())
                 icon = QStringLiteral("•");
-            const QString word =
-                icon + u' ' + st._tr(QStringLiteral("ev_") + kjson::textOrJson(event, "kind"));
+            const QString word = icon + u' ' + st._tr(QStringLiteral("ev_") + event.kind.text());
             const QFont bold = fontOf(15 * s, 700);
             p.setFont(bold);
             p.setPen(QColor::fromRgba(color));
@@ -695,9 +690,9 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
             p.setPen(QColor::fromRgba(kText));
             const double rest = left + feedW - 10 * s - x;
             if (rest > 0)
-                p.drawText(QRectF(x, y, rest, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                           QFontMetricsF(plain).elidedText(kjson::textOrJson(event, "title"),
-                                                           Qt::ElideRight, rest));
+                p.drawText(
+                    QRectF(x, y, rest, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(plain).elidedText(event.title.text(), Qt::ElideRight, rest));
             y += rowH + rowGap;
         }
     }
@@ -742,13 +737,13 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
 
     // The birth banner.
     if (st._banner) {
-        const kjson::Object &event = *st._banner;
-        const int g = st._galaxyIndex(kjson::textOrJson(event, "vault"));
-        const kjson::Object vault = vaultOf(g);
+        const aigalaxy::GalaxyEvent &event = *st._banner;
+        const int g = st._galaxyIndex(event.vault.text());
+        const aigalaxy::GalaxyVault &vault = vaultOf(g);
         const QString text = QStringLiteral("✦ ") + st._tr(QStringLiteral("birth")) +
-                             QStringLiteral(" · ") + kjson::textOrJson(vault, "icon") + u' ' +
-                             kjson::textOrJson(vault, "name") + QStringLiteral(" · ") +
-                             kjson::textOrJson(event, "title");
+                             QStringLiteral(" · ") + vault.text(QStringLiteral("icon")) + u' ' +
+                             vault.text(QStringLiteral("name")) + QStringLiteral(" · ") +
+                             event.title.text();
         const QFont font = fontOf(20 * s, 700);
         const QFontMetricsF metrics(font);
         const double maxW = W - 2 * margin - 40 * s;

@@ -1,6 +1,7 @@
 // The conversation panel of the office's agents and tasks.
 #include "kits/tv_presentation/ai_office/office_city.h"
 
+#include "core/json_read.h"
 #include "core/timers.h"
 #include "kits/tv_presentation/ai_office/office_windows.h"
 #include "kits/tv_presentation/tv_presentation.h"
@@ -89,8 +90,12 @@ QString cityNonce()
 
 AiOfficeAgentChat::AiOfficeAgentChat(AiScreenSource *source, QString lang, kjson::Object subject,
                                      kjson::Object copy, QWidget *parent)
-    : QWidget(parent), m_source(source), m_lang(std::move(lang)), m_subject(std::move(subject)),
-      m_copy(std::move(copy)), m_timer(KTimers::make(this))
+    : QWidget(parent), m_source(source), m_lang(std::move(lang)),
+      m_subject(office_world::OTalkSubject::fromJson(subject)), m_copy([&copy] {
+          const kjson::Value texts(std::move(copy));
+          return kjson::textMap(&texts);
+      }()),
+      m_timer(KTimers::make(this))
 {
     setObjectName(QStringLiteral("office-chat"));
     setStyleSheet(officeWindowStyle() +
@@ -109,13 +114,13 @@ AiOfficeAgentChat::AiOfficeAgentChat(AiScreenSource *source, QString lang, kjson
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 12, 8, 8);
-    const QString title = kjson::str(kjson::at(m_subject, "title"));
+    const QString &title = m_subject.title;
     m_title = plainLabel(title.isEmpty() ? text(QStringLiteral("conversation")) : title, this,
                          0xFFFFFFFF, 16);
     m_title->setFont(vaduFont(16, 800));
     m_title->setObjectName(QStringLiteral("office-chat-title"));
     header->addWidget(m_title, 1);
-    const QString closeName = kjson::str(kjson::at(m_copy, "close"));
+    const QString closeName = m_copy.value(QStringLiteral("close"));
     QToolButton *close =
         officeCloseButton(closeName.isEmpty() ? QStringLiteral("Close") : closeName, this);
     close->setObjectName(QStringLiteral("office-chat-close"));
@@ -196,10 +201,10 @@ AiOfficeAgentChat::~AiOfficeAgentChat()
 
 QString AiOfficeAgentChat::text(const QString &key) const
 {
-    const QString own = kjson::str(kjson::at(m_texts, ("ov3_chat_" + key).toStdString()));
+    const QString own = m_texts.value(QStringLiteral("ov3_chat_") + key);
     if (!own.isEmpty())
         return own;
-    const QString fallback = kjson::str(kjson::at(m_copy, key.toStdString()));
+    const QString fallback = m_copy.value(key);
     return fallback.isEmpty() ? key : fallback;
 }
 
@@ -261,24 +266,23 @@ QCoro::Task<void> AiOfficeAgentChat::load()
     setProperty("follow", bar->value() >= bar->maximum() - kFollowSlack);
     m_loading = true;
     try {
-        if (m_texts.empty()) {
+        if (m_texts.isEmpty()) {
             QCoro::Task<kjson::Object> asking =
                 m_source->get(QStringLiteral("office"), QStringLiteral("access"), m_lang);
             const kjson::Object access = co_await std::move(asking);
             if (!self)
                 co_return;
-            m_texts = cityMap(kjson::at(access, "copy"));
-            m_talkV2 = kjson::integer(kjson::at(access, "talk_version")) == 2;
-            const QString thread = kjson::str(kjson::at(m_subject, "thread"));
-            m_thread = !thread.isEmpty()
-                           ? thread
-                           : QStringLiteral("task:") + kjson::str(kjson::at(m_subject, "key"));
+            office_world::OTalkAccess read = office_world::OTalkAccess::fromJson(access);
+            m_texts = std::move(read.texts);
+            m_talkV2 = read.talkV2;
+            const QString &thread = m_subject.thread;
+            m_thread = !thread.isEmpty() ? thread : QStringLiteral("task:") + m_subject.key;
         }
         kjson::Object extra;
         if (m_talkV2) {
             extra["thread"] = kjson::jstr(m_thread);
         } else {
-            extra["key"] = kjson::jstr(kjson::str(kjson::at(m_subject, "key")));
+            extra["key"] = kjson::jstr(m_subject.key);
             if (!m_receipt.isEmpty())
                 extra["receipt"] = kjson::jstr(m_receipt);
         }
@@ -334,8 +338,7 @@ QCoro::Task<void> AiOfficeAgentChat::send()
         body["thread"] = kjson::jstr(m_thread);
     } else {
         body["op"] = "note";
-        const kjson::Value *key = kjson::at(m_subject, "key");
-        body["key"] = key ? *key : kjson::Value();
+        body["key"] = m_subject.keyValue;
     }
     body["lang"] = kjson::jstr(m_lang);
     body["text"] = kjson::jstr(typed);
@@ -428,7 +431,7 @@ QWidget *AiOfficeAgentChat::talkMessage(const office_world::OTalkMessage &messag
     } else {
         who = m_doc.subjectName;
         if (who.isEmpty())
-            who = kjson::str(kjson::at(m_subject, "title"));
+            who = m_subject.title;
         if (who.isEmpty())
             who = text(QStringLiteral("conversation"));
     }
@@ -510,9 +513,9 @@ void AiOfficeAgentChat::render()
         if (m_doc.agentLines) {
             shown = *m_doc.agentLines;
         } else {
-            QString one = kjson::str(kjson::at(m_subject, "progress"));
+            QString one = m_subject.progress;
             if (one.isEmpty())
-                one = kjson::str(kjson::at(m_subject, "title"));
+                one = m_subject.title;
             shown.append(one);
         }
         for (const QString &line : shown) {

@@ -93,8 +93,9 @@ private:
 
     AiScreenSource *m_source;
     QString m_lang;
-    kjson::Object m_subject;
-    kjson::Object m_copy;
+    office_world::OTalkSubject m_subject;
+    /// The opener's texts, read once.
+    QHash<QString, QString> m_copy;
     bool m_paused = false;
     bool m_loading = false;
     bool m_busy = false;
@@ -107,7 +108,8 @@ private:
     // The last conversation answer, decoded as it arrives.
     office_world::OTalkDoc m_doc;
     bool m_answered = false;
-    kjson::Object m_texts;
+    /// The access answer's texts (asked again while there are none).
+    QHash<QString, QString> m_texts;
     bool m_settingInput = false;
 
     KTimer *m_timer;

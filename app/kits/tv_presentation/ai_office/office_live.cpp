@@ -6,6 +6,7 @@
 #include "core/timers.h"
 #include "kits/tv_presentation/ai_office/office_palette.h"
 #include "kits/tv_presentation/ai_office/office_screen.h"
+#include "kits/tv_presentation/model/office_world/office_docs.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -32,11 +33,6 @@ const QString kArtKind = QStringLiteral("arte");
 const QStringList kPaletteA{"#ff9f43", "#57b8ff", "#5af27a", "#c47dff",
                             "#ff6b9a", "#ffd166", "#4ecdc4", "#f78c6b"};
 const QStringList kPaletteB{"#ff5e8e", "#ffcf5a", "#5ad1e6", "#8bd450", "#c47dff", "#ff9f43"};
-
-QString asText(const kjson::Value *value)
-{
-    return value ? kjson::str(value) : QString();
-}
 
 bool inRoom(const OActor &actor, const ORoom &room)
 {
@@ -66,14 +62,11 @@ QCoro::Task<void> AiOfficeV2View::v3Access(QPointer<AiOfficeV2View> self, Ticket
     if (!fresh(self, started))
         co_return;
     // The texts come first: a refusal is shown in the answer's own words.
-    m_accessCopy.clear();
-    if (const kjson::Object *copy = kjson::obj(kjson::at(answer, "copy"))) {
-        for (const auto &entry : *copy)
-            m_accessCopy.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
-    }
+    const OAccessAnswer access = OAccessAnswer::fromJson(answer);
+    m_accessCopy = access.copy;
     for (auto it = m_accessCopy.cbegin(); it != m_accessCopy.cend(); ++it)
         m_copy.insert(it.key(), it.value());
-    if (!kjson::isTrue(kjson::at(answer, "allowed")))
+    if (!access.allowed)
         throw std::runtime_error("403 forbidden");
 
     if (AiScreenExtras *store = extras()) {
@@ -123,27 +116,26 @@ QCoro::Task<void> AiOfficeV2View::v3MapArt(QPointer<AiOfficeV2View> self, Ticket
     if (!fresh(self, started) || !m_input.v3)
         co_return;
     m_v3.ctl = std::move(ctl);
-    const kjson::Object *manifest = kjson::obj(kjson::at(v3, "manifest"));
+    const std::optional<OV3Manifest> manifest = OV3Manifest::of(v3);
     if (!manifest)
         co_return;
-    QCoro::Task<std::optional<kjson::Object>> mapRead =
-        v3Doc(kMapKind, asText(kjson::at(*manifest, "map_rev")));
-    QCoro::Task<std::optional<kjson::Object>> artRead =
-        v3Doc(kArtKind, asText(kjson::at(*manifest, "art_rev")));
+    QCoro::Task<std::optional<kjson::Object>> mapRead = v3Doc(kMapKind, manifest->mapRev);
+    QCoro::Task<std::optional<kjson::Object>> artRead = v3Doc(kArtKind, manifest->artRev);
     const std::optional<kjson::Object> mapDoc = co_await std::move(mapRead);
     const std::optional<kjson::Object> artDoc = co_await std::move(artRead);
     if (!fresh(self, started))
         co_return;
     if (mapDoc) {
-        if (const kjson::Array *floors = kjson::arr(kjson::at(*mapDoc, "floors")))
-            m_v3.upper = *floors;
-        if (const kjson::Array *list = kjson::arr(kjson::at(*mapDoc, "products")))
-            m_v3.products = *list;
-        m_v3.mapRev = asText(kjson::at(*mapDoc, "rev"));
+        OMapDoc map = OMapDoc::fromJson(*mapDoc);
+        if (map.floors)
+            m_v3.upper = std::move(map.floors);
+        if (map.products)
+            m_v3.products = std::move(map.products);
+        m_v3.mapRev = map.rev;
     }
     if (artDoc) {
         m_artDoc = artDoc;
-        m_v3.artRev = asText(kjson::at(*artDoc, "rev"));
+        m_v3.artRev = oDocRev(*artDoc);
     }
 }
 
@@ -165,8 +157,7 @@ QCoro::Task<std::optional<kjson::Object>> AiOfficeV2View::v3Doc(QString kind, QS
                 const std::optional<kjson::Value> doc = kjson::parse(stored->toUtf8());
                 // The revision is compared as it is written: a number is no hit for a text.
                 if (doc && doc->is_object()) {
-                    const kjson::Value *docRev = kjson::at(doc->as_object(), "rev");
-                    if (docRev && docRev->is_string() && kjson::str(docRev) == rev) {
+                    if (oDocIsRev(doc->as_object(), rev)) {
                         m_v3.docFrom.insert(kind, QStringLiteral("cache"));
                         co_return doc->as_object();
                     }
@@ -183,8 +174,7 @@ QCoro::Task<std::optional<kjson::Object>> AiOfficeV2View::v3Doc(QString kind, QS
         kjson::Object answer = co_await std::move(fetching);
         if (!fresh(self, started))
             co_return std::nullopt;
-        const kjson::Value *answerRev = kjson::at(answer, "rev");
-        if (!answerRev || !answerRev->is_string() || kjson::str(answerRev) != rev)
+        if (!oDocIsRev(answer, rev))
             co_return std::nullopt;
         if (store) {
             auto keep = [](AiScreenExtras *store, QString key, QString text) -> QCoro::Task<void> {
@@ -242,12 +232,11 @@ void AiOfficeV2View::v3ApplyGames(const kjson::Object &payload)
 {
     if (!m_sim)
         return;
-    const kjson::Object games = kjson::object(kjson::at(payload, "games"));
     const double t = m_clock->t();
-    for (const kjson::Object &game : kjson::objects(games, "games")) {
-        const QString key = asText(kjson::at(game, "key"));
-        m_sim->games[key] = game;
-        if (!kjson::isTrue(kjson::at(game, "fireworks")))
+    for (const OV3Game &game : ov3Games(payload)) {
+        const QString &key = game.key;
+        m_sim->games[key] = game.block;
+        if (!game.fireworks)
             continue;
         if (t - m_v3.fireworksAt.value(key, -1e9) <= 20)
             continue;
@@ -263,11 +252,11 @@ void AiOfficeV2View::v3ApplyGames(const kjson::Object &payload)
         }
         v3Fireworks(room);
     }
-    const kjson::Object *manifest = kjson::obj(kjson::at(payload, "manifest"));
+    const std::optional<OV3Manifest> manifest = OV3Manifest::of(payload);
     if (!manifest || m_v3.rebuilding)
         return;
-    const QString mapRev = asText(kjson::at(*manifest, "map_rev"));
-    const QString artRev = asText(kjson::at(*manifest, "art_rev"));
+    const QString &mapRev = manifest->mapRev;
+    const QString &artRev = manifest->artRev;
     if ((!mapRev.isEmpty() && mapRev != m_v3.mapRev) ||
         (!artRev.isEmpty() && artRev != m_v3.artRev)) {
         m_v3.rebuilding = true;
@@ -275,7 +264,7 @@ void AiOfficeV2View::v3ApplyGames(const kjson::Object &payload)
     }
 }
 
-QCoro::Task<void> AiOfficeV2View::v3Rebuild(kjson::Object manifest)
+QCoro::Task<void> AiOfficeV2View::v3Rebuild(office_world::OV3Manifest manifest)
 {
     QPointer<AiOfficeV2View> self(this);
     const Ticket started = ticket();
@@ -287,8 +276,8 @@ QCoro::Task<void> AiOfficeV2View::v3Rebuild(kjson::Object manifest)
                     oldRooms.insert(room.key);
             }
         }
-        const QString mapRev = asText(kjson::at(manifest, "map_rev"));
-        const QString artRev = asText(kjson::at(manifest, "art_rev"));
+        const QString mapRev = manifest.mapRev;
+        const QString artRev = manifest.artRev;
         std::optional<kjson::Object> mapDoc;
         if (mapRev != m_v3.mapRev) {
             QCoro::Task<std::optional<kjson::Object>> reading =
@@ -297,6 +286,9 @@ QCoro::Task<void> AiOfficeV2View::v3Rebuild(kjson::Object manifest)
             if (!fresh(self, started))
                 co_return;
         }
+        std::optional<OMapDoc> map;
+        if (mapDoc)
+            map = OMapDoc::fromJson(*mapDoc);
         std::optional<kjson::Object> artDoc;
         if (artRev != m_v3.artRev) {
             QCoro::Task<std::optional<kjson::Object>> reading =
@@ -323,11 +315,11 @@ QCoro::Task<void> AiOfficeV2View::v3Rebuild(kjson::Object manifest)
         kjson::Object layout = *m_layout;
         std::optional<kjson::Array> upper = m_v3.upper;
         std::optional<kjson::Array> products = m_v3.products;
-        if (mapDoc) {
-            if (const kjson::Array *floors = kjson::arr(kjson::at(*mapDoc, "floors")))
-                upper = *floors;
-            if (const kjson::Array *list = kjson::arr(kjson::at(*mapDoc, "products")))
-                products = *list;
+        if (map) {
+            if (map->floors)
+                upper = map->floors;
+            if (map->products)
+                products = map->products;
         }
         layout["upper"] = upper.value_or(kjson::Array());
         if (products)
@@ -351,10 +343,10 @@ QCoro::Task<void> AiOfficeV2View::v3Rebuild(kjson::Object manifest)
         }
         m_v3.upper = upper;
         m_v3.products = products;
-        if (mapDoc)
-            m_v3.mapRev = asText(kjson::at(*mapDoc, "rev"));
+        if (map)
+            m_v3.mapRev = map->rev;
         if (artDoc)
-            m_v3.artRev = asText(kjson::at(*artDoc, "rev"));
+            m_v3.artRev = oDocRev(*artDoc);
 
         QCoro::Task<void> baking = rebake(live);
         co_await std::move(baking);
@@ -378,12 +370,10 @@ QCoro::Task<void> AiOfficeV2View::v3Rebuild(kjson::Object manifest)
             co_return;
 
         QStringList newRooms;
-        if (mapDoc) {
-            for (const kjson::Object &floor : kjson::objects(*mapDoc, "floors")) {
-                for (const kjson::Object &room : kjson::objects(floor, "rooms")) {
-                    if (!oldRooms.contains(asText(kjson::at(room, "key"))))
-                        newRooms.append(asText(kjson::at(room, "name")));
-                }
+        if (map) {
+            for (const auto &[key, name] : std::as_const(map->rooms)) {
+                if (!oldRooms.contains(key))
+                    newRooms.append(name);
             }
         }
         if (!newRooms.isEmpty())
@@ -432,8 +422,8 @@ void AiOfficeV2View::onFeed(const OFeedItem &item)
         line = text(QStringLiteral("feed_leave"), {{"name", name}});
     } else if (item.kind == u"fab_start") {
         QString process;
-        if (item.data && item.data->worker)
-            process = asText(kjson::at(*item.data->worker, "process"));
+        if (item.data)
+            process = oFirstText(item.data->worker, {"process"});
         line = text(QStringLiteral("feed_fab_start"), {{"name", name}, {"p", procName(process)}});
     } else {
         line = name;
@@ -451,14 +441,10 @@ QString AiOfficeV2View::procName(const QString &key) const
     for (const OFabStation &station : m_world->fab().stations) {
         if (!station.proc)
             continue;
-        if (asText(kjson::at(*station.proc, "key")) != key)
+        if (oFirstText(station.proc, {"key"}) != key)
             continue;
-        for (const char *field : {"label", "name"}) {
-            const QString text = asText(kjson::at(*station.proc, field));
-            if (!text.isEmpty())
-                return text;
-        }
-        return key;
+        const QString text = oFirstText(station.proc, {"label", "name"});
+        return text.isEmpty() ? key : text;
     }
     return key;
 }
@@ -469,29 +455,21 @@ QString AiOfficeV2View::roomName(const ORoom &room) const
     if (key.startsWith(u"dept:")) {
         bool ok = false;
         const qint64 id = key.mid(5).toLongLong(&ok);
-        const QString code = lang() == u"jp" ? QStringLiteral("ja") : lang();
-        const std::string own = ("name_" + code).toStdString();
         if (ok && m_sim) {
-            for (const kjson::Object &dept : kjson::objects(m_sim->live, "departments")) {
-                if (oWholeNumber(kjson::at(dept, "id")) != id)
-                    continue;
-                QString name = asText(kjson::at(dept, own));
-                if (name.isEmpty())
-                    name = asText(kjson::at(dept, "name_pt"));
-                if (!name.isEmpty())
-                    return name;
-            }
+            const QString name = oDepartmentName(m_sim->live, id, lang());
+            if (!name.isEmpty())
+                return name;
         }
         return text(QStringLiteral("room_department"));
     }
     if (key.startsWith(u"dxc:"))
         return text(QStringLiteral("room_clients"));
     if (key.startsWith(u"saas:")) {
-        const QString name = room.product ? asText(kjson::at(*room.product, "name")) : QString();
+        const QString name = oFirstText(room.product, {"name"});
         return name.isEmpty() ? key : name;
     }
     if (key.startsWith(u"game:")) {
-        const QString name = room.game ? asText(kjson::at(*room.game, "name")) : QString();
+        const QString name = oFirstText(room.game, {"name"});
         return name.isEmpty() ? key.mid(5) : name;
     }
     if (room.upper > 0 && key.startsWith(u'f')) {
@@ -502,12 +480,8 @@ QString AiOfficeV2View::roomName(const ORoom &room) const
     if (key.startsWith(u"fabp:")) {
         if (!room.station)
             return text(QStringLiteral("room_fab"));
-        for (const char *field : {"label", "name", "key"}) {
-            const QString text = asText(kjson::at(*room.station, field));
-            if (!text.isEmpty())
-                return text;
-        }
-        return text(QStringLiteral("room_fab"));
+        const QString name = oFirstText(room.station, {"label", "name", "key"});
+        return name.isEmpty() ? text(QStringLiteral("room_fab")) : name;
     }
     if (key == u"server" && m_v3Layer)
         return text(QStringLiteral("ov3_room_builds"));

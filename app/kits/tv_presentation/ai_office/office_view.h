@@ -4,6 +4,7 @@
 #include "kits/tv_presentation/ai_office/office_camera.h"
 #include "kits/tv_presentation/ai_office/office_painter.h"
 #include "kits/tv_presentation/model/office_art/bake.h"
+#include "kits/tv_presentation/model/office_world/office_docs.h"
 #include "kits/tv_presentation/model/office_world/office_sim.h"
 #include "kits/tv_presentation/model/office_world/office_v3.h"
 #include "kits/tv_presentation/tv_presentation.h"
@@ -347,7 +348,7 @@ private:
     QCoro::Task<void> v3Access(QPointer<AiOfficeV2View> self, Ticket ticket);
     QCoro::Task<std::optional<kjson::Object>> v3Doc(QString kind, QString rev);
     void v3ApplyGames(const kjson::Object &payload);
-    QCoro::Task<void> v3Rebuild(kjson::Object manifest);
+    QCoro::Task<void> v3Rebuild(office_world::OV3Manifest manifest);
     QCoro::Task<void> rebake(kjson::Object live);
     QCoro::Task<kjson::Object> call(QString name, std::optional<kjson::Object> extra = {});
 

@@ -1,5 +1,7 @@
 #include "kits/tv_presentation/model/office_world/office_talk.h"
 
+#include "core/json_read.h"
+
 namespace office_world {
 
 OTalkTurn OTalkTurn::fromJson(const kjson::Value *turn)
@@ -47,6 +49,24 @@ OTalkDoc OTalkDoc::fromJson(const kjson::Object &answer)
         out.agentLines = lines;
     }
     return out;
+}
+
+OTalkSubject OTalkSubject::fromJson(const kjson::Object &subject)
+{
+    OTalkSubject out;
+    out.title = kjson::str(kjson::at(subject, "title"));
+    out.thread = kjson::str(kjson::at(subject, "thread"));
+    out.key = kjson::str(kjson::at(subject, "key"));
+    out.progress = kjson::str(kjson::at(subject, "progress"));
+    if (const kjson::Value *key = kjson::at(subject, "key"))
+        out.keyValue = *key;
+    return out;
+}
+
+OTalkAccess OTalkAccess::fromJson(const kjson::Object &answer)
+{
+    return {kjson::textMap(kjson::at(answer, "copy")),
+            kjson::integer(kjson::at(answer, "talk_version")) == 2};
 }
 
 } // namespace office_world

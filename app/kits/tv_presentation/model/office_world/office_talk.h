@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,29 @@ struct OTalkDoc {
     std::optional<QStringList> agentLines;
 
     [[nodiscard]] static OTalkDoc fromJson(const kjson::Object &answer);
+};
+
+/// What the conversation is about, as its opener hands it over (a task's or a thread's
+/// record): its title, thread, key and progress line as texts, and the key as written (posted
+/// back as it is: a number stays a number, none is null).
+struct OTalkSubject {
+    QString title;
+    QString thread;
+    QString key;
+    QString progress;
+    kjson::Value keyValue;
+
+    [[nodiscard]] static OTalkSubject fromJson(const kjson::Object &subject);
+};
+
+/// The access answer as the conversation reads it: its texts (`copy`, every member as text;
+/// none when no map) and whether the conversation speaks the thread protocol (`talk_version`
+/// is 2).
+struct OTalkAccess {
+    QHash<QString, QString> texts;
+    bool talkV2 = false;
+
+    [[nodiscard]] static OTalkAccess fromJson(const kjson::Object &answer);
 };
 
 } // namespace office_world

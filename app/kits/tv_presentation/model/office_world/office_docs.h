@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+/// The AI office's live-operations answers as the view reads them, once, where they arrive:
+/// the access answer, a V3 answer's manifest and games, and a map document ("mapa") with its
+/// upper floors and products. The floors, products, games and the art document are free-form
+/// blocks the world builder, the simulation and the baker read: they stay `kjson` values here.
+/// Nothing in them fails: a member of the wrong kind reads as absent, texts are read with
+/// `kjson::str` (a number as its digits, "" for anything else). Also the names the view shows
+/// for places of the world, read from the world's own blocks. Pure; any thread.
+namespace office_world {
+
+/// The access answer (`call=access`): its texts (`copy`, shown even on a refusal) and whether
+/// the office may be shown (`allowed` is true).
+struct OAccessAnswer {
+    QHash<QString, QString> copy;
+    bool allowed = false;
+
+    [[nodiscard]] static OAccessAnswer fromJson(const kjson::Object &answer);
+};
+
+/// The document revisions a V3 answer's `manifest` names ("" for none).
+struct OV3Manifest {
+    QString mapRev;
+    QString artRev;
+
+    /// None when the answer has no `manifest` map.
+    [[nodiscard]] static std::optional<OV3Manifest> of(const kjson::Object &answer);
+};
+
+/// One game of a V3 answer (`games.games`, the entries that are maps).
+struct OV3Game {
+    QString key;
+    /// The game asks for fireworks (`fireworks` is true).
+    bool fireworks = false;
+    /// The game's block as the simulation keeps it.
+    kjson::Object block;
+};
+/// The games of a V3 answer.
+[[nodiscard]] QList<OV3Game> ov3Games(const kjson::Object &answer);
+
+/// A map document: its revision, the upper floors and the products (each when a list), and
+/// the rooms the floors hold (key and name, in order).
+struct OMapDoc {
+    QString rev;
+    std::optional<kjson::Array> floors;
+    std::optional<kjson::Array> products;
+    QList<std::pair<QString, QString>> rooms;
+
+    [[nodiscard]] static OMapDoc fromJson(const kjson::Object &doc);
+};
+
+/// A document's revision as written (`kjson::str` of `rev`).
+[[nodiscard]] QString oDocRev(const kjson::Object &doc);
+/// Whether a document's `rev` is the text `rev` (a number is no match for a text).
+[[nodiscard]] bool oDocIsRev(const kjson::Object &doc, const QString &rev);
+
+/// The first of `keys` whose text in `block` is not empty; "" when none (or no block).
+[[nodiscard]] QString oFirstText(const std::optional<kjson::Object> &block,
+                                 std::initializer_list<const char *> keys);
+/// A department's name in `lang` ("jp" reads "name_ja", another code "name_<code>"), else its
+/// "name_pt", from the live answer's `departments` (the one whose `id` is `id`); "" when none.
+[[nodiscard]] QString oDepartmentName(const kjson::Object &live, qint64 id, const QString &lang);
+
+} // namespace office_world

@@ -1,0 +1,122 @@
+#include "json_fixture.h"
+#include "test_support.h"
+
+#include "kits/tv_presentation/model/office_world/office_docs.h"
+
+#include <QTest>
+
+using namespace office_world;
+
+namespace {
+
+// JSON written with single quotes (the fixtures hold none of their own).
+QByteArray quoted(const char *json)
+{
+    return QByteArray(json).replace('\'', '"');
+}
+
+/// Everything the view reads from one V3 answer or document, in one line: access, manifest,
+/// games, the map document.
+QString describe(const kjson::Object &answer)
+{
+    const OAccessAnswer access = OAccessAnswer::fromJson(answer);
+    QStringList copy;
+    for (auto it = access.copy.cbegin(); it != access.copy.cend(); ++it)
+        copy << it.key() + u'=' + it.value();
+    copy.sort();
+    const std::optional<OV3Manifest> manifest = OV3Manifest::of(answer);
+    QStringList games;
+    for (const OV3Game &game : ov3Games(answer))
+        games << game.key + (game.fireworks ? u"!"_qs : QString()) + u'#' +
+                     QString::number(game.block.size());
+    const OMapDoc map = OMapDoc::fromJson(answer);
+    QStringList rooms;
+    for (const auto &[key, name] : map.rooms)
+        rooms << key + u'=' + name;
+    return QStringList{
+        (access.allowed ? u"allowed "_qs : u"refused "_qs) + copy.join(u','),
+        manifest ? manifest->mapRev + u'/' + manifest->artRev : u"no manifest"_qs, games.join(u' '),
+        map.rev + u' ' + (map.floors ? QString::number(map.floors->size()) : u"-"_qs) + u' ' +
+            (map.products ? QString::number(map.products->size()) : u"-"_qs) + u' ' +
+            rooms.join(u',')}
+        .join(u" | "_qs);
+}
+
+} // namespace
+
+/// The AI office's live-operations answers read without a widget: the access answer, a V3
+/// answer's manifest and games, a map document's floors, products and rooms (members of the
+/// wrong kind read as absent, nothing fails), document revisions, and the names read from the
+/// world's blocks.
+class TstOfficeDocs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsTheAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("access with its texts")
+            << quoted("{'allowed':true,'copy':{'title':'Office','n':3,'x':null}}")
+            << QStringLiteral("allowed n=3,title=Office,x= | no manifest |  |  - - ");
+        QTest::newRow("a refusal, allowed in text")
+            << quoted("{'allowed':'yes','copy':['a']}")
+            << QStringLiteral("refused  | no manifest |  |  - - ");
+        QTest::newRow("manifest and games")
+            << quoted("{'manifest':{'map_rev':'m7','art_rev':12},'games':{'games':[{'key':'g1',"
+                      "'fireworks':true,'name':'Go'},'x',{'key':2,'fireworks':1}]}}")
+            << QStringLiteral("refused  | m7/12 | g1!#3 2#2 |  - - ");
+        QTest::newRow("a manifest of another kind, games a list")
+            << quoted("{'manifest':'m7','games':[{'key':'g'}]}")
+            << QStringLiteral("refused  | no manifest |  |  - - ");
+        QTest::newRow("a map document")
+            << quoted("{'rev':'r2','floors':[{'rooms':[{'key':'f1a','name':'Lab'},{'key':3},"
+                      "'x']},'y',{'rooms':{'key':'no'}}],'products':[{},{}]}")
+            << QStringLiteral("refused  | no manifest |  | r2 3 2 f1a=Lab,3=");
+        QTest::newRow("floors and products of another kind")
+            << quoted("{'rev':5,'floors':{'rooms':[]},'products':'p'}")
+            << QStringLiteral("refused  | no manifest |  | 5 - - ");
+    }
+    void readsTheAnswers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(answerOf(json)), expected);
+    }
+
+    void revisionsMatchOnlyAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("the same text") << quoted("{'rev':'12'}") << true;
+        QTest::newRow("another text") << quoted("{'rev':'13'}") << false;
+        QTest::newRow("the number") << quoted("{'rev':12}") << false;
+        QTest::newRow("none") << QByteArray("{}") << false;
+        QTest::newRow("no JSON") << QByteArray("{rev") << false;
+    }
+    void revisionsMatchOnlyAsWritten()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, matches);
+        QCOMPARE(oDocIsRev(answerOf(json), u"12"_qs), matches);
+    }
+
+    void namesFromTheWorldsBlocks()
+    {
+        const std::optional<kjson::Object> station =
+            answerOf(quoted("{'label':'','name':'Bender','key':'b1'}"));
+        QCOMPARE(oFirstText(station, {"label", "name", "key"}), QString("Bender"));
+        QCOMPARE(oFirstText(station, {"label"}), QString());
+        QCOMPARE(oFirstText(std::nullopt, {"name"}), QString());
+        const kjson::Object live = answerOf(
+            quoted("{'departments':[{'id':4,'name_pt':'Fábrica','name_ja':'工場'},"
+                   "{'id':'5','name_en':'Sales'},{'id':6,'name_pt':'Loja','name_en':''},3]}"));
+        QCOMPARE(oDepartmentName(live, 4, u"jp"_qs), QString("工場"));
+        QCOMPARE(oDepartmentName(live, 4, u"en"_qs), QString("Fábrica"));
+        QCOMPARE(oDepartmentName(live, 6, u"en"_qs), QString("Loja"));
+        QCOMPARE(oDepartmentName(live, 9, u"en"_qs), QString());
+        QCOMPARE(oDepartmentName(kjson::Object(), 4, u"pt"_qs), QString());
+    }
+};
+
+QTEST_MAIN(TstOfficeDocs)
+#include "tst_office_docs.moc"
