@@ -215,16 +215,17 @@ void LiveMapView::reload()
 
 void LiveMapView::onData()
 {
-    const kjson::Object &page = p();
-    m_records.read(page);
+    // The page's frame and dock values are read before the lists, which may refuse the page.
+    live_map::LiveMapPage page = live_map::LiveMapPage::fromJson(*response(), p());
+    m_records.read(p());
+    m_page = std::move(page);
     ++m_dataVersion;
     m_records.buildSpecs(t(QStringLiteral("g_core")));
     if (m_pendingOpen) {
         const auto [kind, key] = *std::exchange(m_pendingOpen, std::nullopt);
         openWhenShown(kind, key);
     }
-    const QString scope = kjson::textOrJson(kjson::object(page, "scope"), "company");
-    if (scope != m_company) {
+    if (m_page.scopeCompany != m_company) {
         // The first answer after a start or a company change may still be the former
         // company's.
         const QPointer<LiveMapView> self(this);
@@ -239,8 +240,7 @@ void LiveMapView::scopeCheck()
 {
     if (!mounted() || !response())
         return;
-    const QString scope = kjson::textOrJson(kjson::object(p(), "scope"), "company");
-    if (scope != m_company)
+    if (m_page.scopeCompany != m_company)
         reload();
 }
 
@@ -287,13 +287,13 @@ QList<std::pair<QString, QString>> LiveMapView::selector() const
     QList<std::pair<QString, QString>> out{{QString(), t(QStringLiteral("all_companies"))}};
     if (!response())
         return out;
-    for (const kjson::Object &entry : kjson::objects(p(), "selector")) {
-        QString label = kjson::textOrJson(entry, "name");
-        if (kjson::isTrue(entry, "is_demo"))
+    for (const live_map::SelectorEntry &entry : m_page.selector) {
+        QString label = entry.name;
+        if (entry.demo)
             label += QStringLiteral(" · ") + t(QStringLiteral("demo"));
-        else if (kjson::isTrue(entry, "is_test"))
+        else if (entry.test)
             label += QStringLiteral(" · ") + t(QStringLiteral("test"));
-        out.append({kjson::textOrJson(entry, "key"), label});
+        out.append({entry.key, label});
     }
     return out;
 }
@@ -535,11 +535,7 @@ bool LiveMapView::remoteKey(VaduKey key)
 
 int LiveMapView::minRows() const
 {
-    if (!response())
-        return 3;
-    const qint64 rows =
-        kjson::integerOrHex(kjson::at(kjson::object(*response(), "lists"), "min_rows"));
-    return rows < 1 ? 3 : int(std::min<qint64>(rows, 1000));
+    return response() ? m_page.minRows : 3;
 }
 
 QHash<QString, double> LiveMapView::relayout(const LmMetrics &lmm, double listH, double zoneH)

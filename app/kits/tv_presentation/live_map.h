@@ -2,6 +2,7 @@
 
 #include "kits/tv_presentation/live_map_lists.h"
 #include "kits/tv_presentation/live_map_style.h"
+#include "kits/tv_presentation/model/live_map/live_map_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
@@ -100,8 +101,8 @@ public:
     /// The map's lasting state (camera, tiles, markers); the tools and panels reach the map
     /// through it.
     [[nodiscard]] LmMapState *mapState() const { return m_map; }
-    /// The map's "map" settings block of the page (empty when absent).
-    [[nodiscard]] kjson::Object mapSettings() const;
+    /// The map settings of the page shown (the defaults before the first page).
+    [[nodiscard]] const live_map::Settings &mapSettings() const;
 
     /// The `_jsonDecode` of the stored state: the object, an empty one for other JSON; none for
     /// text that is not JSON.
@@ -253,6 +254,8 @@ private:
     bool m_uiLoaded = false;
     QString m_tab = QStringLiteral("drivers");
     LmRecords m_records;
+    /// The frame's and dock's values of the page shown, read when it arrived.
+    live_map::LiveMapPage m_page;
     QHash<QString, LmPager> m_pagers;
     int m_dataVersion = 0;
     int m_pageTickMs = 0;
