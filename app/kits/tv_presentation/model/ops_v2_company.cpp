@@ -1,5 +1,7 @@
 #include "kits/tv_presentation/model/ops_v2_company.h"
 
+#include "core/json_read.h"
+
 namespace ops_v2 {
 
 SummaryItem SummaryItem::fromJson(const kjson::Object &item)
