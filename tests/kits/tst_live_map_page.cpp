@@ -1,8 +1,10 @@
-// The live map's page without widgets: how the frame's and dock's values read from an answer and
-// its payload, and what broken answers read as (nothing here fails the load).
+// The live map's page and stored UI state without widgets: how the frame's, map's and dock's
+// values read from an answer and its payload, how the stored state reads, and what broken
+// answers read as (nothing here fails the load).
 #include "json_fixture.h"
 
 #include "kits/tv_presentation/model/live_map/live_map_page.h"
+#include "kits/tv_presentation/model/live_map/live_map_ui.h"
 
 #include <QTest>
 
@@ -196,6 +198,80 @@ private Q_SLOTS:
         QFETCH(QString, value);
         const LiveMapPage page = LiveMapPage::fromJson(answerOf(response), answerOf(payload));
         QCOMPARE(fieldOf(page, field), value);
+    }
+
+    void companyFigures_data()
+    {
+        QTest::addColumn<QByteArray>("company");
+        // key | colour | name | counts (sorted; "none" without "counts")
+        QTest::addColumn<QString>("read");
+        QTest::newRow("empty") << QByteArray("{}") << "|||none";
+        QTest::newRow("read") << QByteArray(R"({"key":"toyo","color":"\u0023112233","name":"Toyo",
+                "counts":{"drivers":2,"late":"3","failed":"0x10","stops":1.9,"moving":"x"}})")
+                              << "toyo|#112233|Toyo|drivers=2,failed=16,late=3,moving=0,stops=1";
+        QTest::newRow("counts null are none") << QByteArray(R"({"counts":null})") << "|||none";
+        QTest::newRow("counts that are a list: present, none read")
+            << QByteArray(R"({"counts":[1,2]})") << "|||";
+        QTest::newRow("a key as a number") << QByteArray(R"({"key":7,"counts":{}})") << "7|||";
+    }
+    void companyFigures()
+    {
+        QFETCH(QByteArray, company);
+        QFETCH(QString, read);
+        const live_map::CompanyFigures co = live_map::CompanyFigures::fromJson(answerOf(company));
+        QStringList keys = co.counts.keys();
+        keys.sort();
+        QStringList counts;
+        for (const QString &key : keys)
+            counts << key + u'=' + QString::number(co.count(key));
+        QCOMPARE(
+            QStringList({co.key, co.color, co.name, co.hasCounts ? counts.join(u',') : u"none"_qs})
+                .join(u'|'),
+            read);
+        QCOMPARE(co.count(u"absent"_qs), qint64(0));
+    }
+
+    void uiState_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("read");
+        // collapsed | group choices | bare | tab | company (source>choice, or none)
+        QTest::newRow("nothing stored") << QByteArray("{}") << "||no||none";
+        QTest::newRow("as written")
+            << QByteArray(R"({"c":{"alerts":true,"kpis":false},"g":{"drivers:toyo":true},
+                "bare":true,"tab":"online","co":{"src":"","v":"toyo"}})")
+            << "alerts=1,kpis=0|drivers:toyo=1|yes|online|>toyo";
+        QTest::newRow("flags that are not the literal true")
+            << QByteArray(R"({"c":{"a":1,"b":"true","c":null},"bare":"true"})")
+            << "a=0,b=0,c=0||no||none";
+        QTest::newRow("flag maps that are lists")
+            << QByteArray(R"({"c":[true],"g":"x"})") << "||no||none";
+        QTest::newRow("a tab that is a number") << QByteArray(R"({"tab":3})") << "||no|3|none";
+        QTest::newRow("an empty company choice") << QByteArray(R"({"co":{}})") << "||no||none";
+        QTest::newRow("a company choice that is a list")
+            << QByteArray(R"({"co":["a"]})") << "||no||none";
+        QTest::newRow("a company choice of numbers")
+            << QByteArray(R"({"co":{"src":1,"v":2}})") << "||no||1>2";
+    }
+    void uiState()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, read);
+        const live_map::UiState ui = live_map::UiState::fromJson(answerOf(stored));
+        const auto flags = [](const QHash<QString, bool> &map) {
+            QStringList keys = map.keys();
+            keys.sort();
+            QStringList out;
+            for (const QString &key : keys)
+                out << key + u'=' + QString::number(map.value(key));
+            return out.join(u',');
+        };
+        const QString company =
+            ui.company ? ui.company->source + u'>' + ui.company->chosen : u"none"_qs;
+        QCOMPARE(QStringList({flags(ui.collapsed), flags(ui.groupOpen),
+                              ui.bare ? u"yes"_qs : u"no"_qs, ui.tab, company})
+                     .join(u'|'),
+                 read);
     }
 
     void brokenJsonReadsAsAnEmptyPage()

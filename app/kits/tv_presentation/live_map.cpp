@@ -28,14 +28,6 @@ const QString kDrivers = QStringLiteral("drivers");
 const QString kOnline = QStringLiteral("online");
 const QString kCompanies = QStringLiteral("companies");
 
-QHash<QString, bool> flagsOf(const kjson::Object &ui, std::string_view key)
-{
-    QHash<QString, bool> out;
-    for (const auto &entry : kjson::object(ui, key))
-        out.insert(kjson::qstr(entry.key()), entry.value().is_bool() && entry.value().get_bool());
-    return out;
-}
-
 kjson::Object flagsJson(const QHash<QString, bool> &flags)
 {
     QStringList keys = flags.keys();
@@ -154,28 +146,25 @@ QCoro::Task<void> LiveMapView::loadUi()
     }
     if (text && !text->isEmpty()) {
         if (const std::optional<kjson::Object> ui = decodeUi(*text))
-            applyUi(*ui);
+            applyUi(live_map::UiState::fromJson(*ui));
     }
     m_uiLoaded = true;
     if (mounted())
         refreshLines();
 }
 
-void LiveMapView::applyUi(const kjson::Object &ui)
+void LiveMapView::applyUi(const live_map::UiState &ui)
 {
-    m_collapsed = flagsOf(ui, "c");
-    m_groupOpen = flagsOf(ui, "g");
-    m_bare = kjson::isTrue(ui, "bare");
-    const QString tab = kjson::textOrJson(ui, "tab");
-    if (tabKeys().contains(tab))
-        m_tab = tab;
-    const kjson::Object co = kjson::object(ui, "co");
-    if (co.empty())
+    m_collapsed = ui.collapsed;
+    m_groupOpen = ui.groupOpen;
+    m_bare = ui.bare;
+    if (tabKeys().contains(ui.tab))
+        m_tab = ui.tab;
+    if (!ui.company)
         return;
     // A stored selection applies only to a view opened for the same start company.
-    const QString src = kjson::textOrJson(co, "src");
-    const QString chosen = kjson::textOrJson(co, "v");
-    if (src != m_options.startCompany || chosen == m_company)
+    const QString chosen = ui.company->chosen;
+    if (ui.company->source != m_options.startCompany || chosen == m_company)
         return;
     m_company = chosen;
     if (m_src)

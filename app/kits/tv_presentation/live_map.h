@@ -1,8 +1,9 @@
 #pragma once
 
-#include "kits/tv_presentation/live_map_lists.h"
 #include "kits/tv_presentation/live_map_style.h"
+#include "kits/tv_presentation/model/live_map/live_map_lists.h"
 #include "kits/tv_presentation/model/live_map/live_map_page.h"
+#include "kits/tv_presentation/model/live_map/live_map_ui.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
@@ -141,7 +142,8 @@ public:
                                  const QString &photoKey, qreal size) const;
     /// One row of the companies tab (people, work or action row); `cursor` is the remote
     /// cursor's cell on it, if any.
-    [[nodiscard]] V2Item *companyItemRow(const LmMetrics &lmm, const kjson::Object &item,
+    [[nodiscard]] V2Item *companyItemRow(const LmMetrics &lmm, const QString &kind,
+                                         const live_map::CompanyFigures &co,
                                          std::optional<int> cursor);
 
     // ---- the side dock (live_map_dock.cpp, live_map_card.cpp, live_map_rows.cpp)
@@ -187,7 +189,7 @@ private:
     static void installAccessibility();
     QCoro::Task<void> loadUi();
     void saveUi();
-    void applyUi(const kjson::Object &ui);
+    void applyUi(const live_map::UiState &ui);
     void scopeCheck();
     void reload();
     [[nodiscard]] bool mounted() const;

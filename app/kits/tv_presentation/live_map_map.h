@@ -2,8 +2,8 @@
 
 #include "core/map/mercator.h"
 #include "core/map/tile_layer.h"
-#include "kits/tv_presentation/live_map_lists.h"
 #include "kits/tv_presentation/live_map_style.h"
+#include "kits/tv_presentation/model/live_map/live_map_lists.h"
 #include "kits/tv_presentation/model/live_map/live_map_page.h"
 #include "ui/map/map_core.h"
 

@@ -66,6 +66,18 @@ Settings Settings::fromJson(const kjson::Object &map)
     return s;
 }
 
+CompanyFigures CompanyFigures::fromJson(const kjson::Object &company)
+{
+    CompanyFigures out;
+    out.key = kjson::textOrJson(company, "key");
+    out.color = kjson::textOrJson(company, "color");
+    out.name = kjson::textOrJson(company, "name");
+    out.hasCounts = kjson::has(company, "counts");
+    for (const auto &member : kjson::object(company, "counts"))
+        out.counts.insert(kjson::qstr(member.key()), kjson::integerOrHex(&member.value()));
+    return out;
+}
+
 LiveMapPage LiveMapPage::fromJson(const kjson::Object &response, const kjson::Object &payload)
 {
     using namespace live_map_page_rules;

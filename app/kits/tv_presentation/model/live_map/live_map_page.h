@@ -60,6 +60,22 @@ struct Settings {
     [[nodiscard]] static Settings fromJson(const kjson::Object &map);
 };
 
+/// What a company's lines and panel show of its record: the key and colour as texts, whether it
+/// has "counts", and its counts by name, each read as a whole number (hexadecimal texts too; 0
+/// when it does not read, and for a name that is not there). "counts" that is not a map reads
+/// as none.
+struct CompanyFigures {
+    QString key;
+    QString color;
+    QString name;
+    bool hasCounts = false;
+    QHash<QString, qint64> counts;
+
+    /// The count of `name` (0 when absent).
+    [[nodiscard]] qint64 count(const QString &name) const { return counts.value(name); }
+    [[nodiscard]] static CompanyFigures fromJson(const kjson::Object &company);
+};
+
 struct LiveMapPage {
     /// The answer's "logo" (beside the payload).
     QString logo;
