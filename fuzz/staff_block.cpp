@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)staff_map::hasCircle(e);
         (void)staff_map::arrowHeading(e);
     }
-    const kjson::Object cfg = kjson::object(block, "map");
+    const staff_map::MapSettings cfg =
+        staff_map::MapSettings::fromJson(kjson::object(block, "map"));
     (void)staff_map::target(cfg, {});
     (void)staff_map::fitKey(entries);
     return 0;

@@ -1,7 +1,8 @@
 // The live map's lists: the search folding, the driver ranks, the grouping of the four lists,
 // the layout into pages and group windows, and the timed turning.
-#include "kits/tv_presentation/live_map_lists.h"
+#include "core/json_shape.h"
 #include "kits/tv_presentation/live_map_style.h"
+#include "kits/tv_presentation/model/live_map/live_map_lists.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QTest>
@@ -255,7 +256,7 @@ private Q_SLOTS:
         records.read(good);
         for (const char *bad : {R"({"drivers":{}})", R"({"alerts":"x"})",
                                 R"({"routes":[{"key":"r","stops":7}]})", R"({"sources":1})"}) {
-            QVERIFY_THROWS_EXCEPTION(VaduTypeError, records.read(json(bad)));
+            QVERIFY_THROWS_EXCEPTION(KShapeError, records.read(json(bad)));
             QCOMPARE(records.drivers.size(), 1);
         }
     }

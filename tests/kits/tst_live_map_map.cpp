@@ -60,7 +60,7 @@ private Q_SLOTS:
 
     void framesTheRightCamera()
     {
-        const Settings defaults = Settings::of({});
+        const Settings defaults = Settings::fromJson({});
         // Nothing to frame: the home view, without the padding shift.
         const Camera home = fitTarget({}, defaults, QSizeF(1280, 720), QMarginsF(66, 74, 325, 55));
         QCOMPARE(home.centre, (KLatLng{34.769, 137.391}));
@@ -80,7 +80,7 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
 
         // Points that lie together take single zoom whatever the bounds; 29.6 m counts as 30.
-        Settings narrow = Settings::of(json("{'fit':{'max_zoom':15}}"));
+        Settings narrow = Settings::fromJson(json("{'fit':{'max_zoom':15}}"));
         QCOMPARE(narrow.maxZoom, 15.0);
         const KLatLng a{34.77, 137.39};
         const double perMetreLat = 1 / 110950.0;
@@ -99,8 +99,8 @@ private Q_SLOTS:
                      fit.expected);
 
         // Settings that are not finite numbers read as absent.
-        const Settings odd = Settings::of(json("{'home_zoom':'x','center':[1],'fit':"
-                                               "{'hold_ms':0,'single_zoom':null}}"));
+        const Settings odd = Settings::fromJson(json("{'home_zoom':'x','center':[1],'fit':"
+                                                     "{'hold_ms':0,'single_zoom':null}}"));
         QCOMPARE(odd.homeZoom, 13.5);
         QCOMPARE(odd.home, (KLatLng{34.769, 137.391}));
         QCOMPARE(odd.holdMs, 30000);
@@ -175,10 +175,10 @@ private Q_SLOTS:
         QCOMPARE(light.first().urlTemplate, kPaleTileTemplate());
         QCOMPARE(light.first().maxNativeZoom, 18);
         // A page template that is not https is not used; an overlay asks "{r}" as 2 from 16.
-        const QList<KTileLayer> both =
-            tileLayers(json("{'tiles':'http://t.example/{z}/{x}/{y}.png',"
-                            "'overlay_tiles':'https://o.example/{z}/{x}/{y}@{r}x.png'}"),
-                       true);
+        const QList<KTileLayer> both = tileLayers(
+            Settings::fromJson(json("{'tiles':'http://t.example/{z}/{x}/{y}.png',"
+                                    "'overlay_tiles':'https://o.example/{z}/{x}/{y}@{r}x.png'}")),
+            true);
         QCOMPARE(both.size(), 2);
         QCOMPARE(both[0].urlTemplate, kPaleTileTemplate());
         QCOMPARE(both[0].colourMatrix, darkTiles());
@@ -400,7 +400,8 @@ private Q_SLOTS:
         QVERIFY(state.userMs() != 0);
 
         // zoomBy is held within 19, also with an overlay.
-        input.settings = json("{'overlay_tiles':'https://o.example/{z}/{x}/{y}.png'}");
+        input.settings =
+            Settings::fromJson(json("{'overlay_tiles':'https://o.example/{z}/{x}/{y}.png'}"));
         state.surface()->moveTo(state.surface()->core().centre(), 18.6);
         state.zoomBy(1);
         QCOMPARE(state.surface()->core().zoom(), 19.0);

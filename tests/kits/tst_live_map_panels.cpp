@@ -526,11 +526,9 @@ private Q_SLOTS:
             R"("counts":{"drivers":2,"online":1,"moving":0,"stops":4,"delivered":1,"late":1}}]})";
         Fixture fx(payload);
         const kjson::Object co = kjson::objects(kjson::at(fx.view->p(), "companies")).first();
-        kjson::Object act;
-        act["_kind"] = "act";
-        act["co"] = co;
+        const live_map::CompanyFigures figures = live_map::CompanyFigures::fromJson(co);
         const LmMetrics lmm{1280, 900};
-        std::unique_ptr<V2Item> row(fx.view->companyItemRow(lmm, act, 1));
+        std::unique_ptr<V2Item> row(fx.view->companyItemRow(lmm, u"act"_s, figures, 1));
         // Found through the graphics tree (the buttons sit inside the row's items).
         const std::function<V2Box *(QGraphicsItem *, const QString &)> find =
             [&find](QGraphicsItem *item, const QString &name) -> V2Box * {
@@ -555,7 +553,7 @@ private Q_SLOTS:
         fx.settle();
         QCOMPARE(fx.view->company(), u"co"_s);
         QVERIFY(fx.view->holdMs() > 0);
-        std::unique_ptr<V2Item> on(fx.view->companyItemRow(lmm, act, std::nullopt));
+        std::unique_ptr<V2Item> on(fx.view->companyItemRow(lmm, u"act"_s, figures, std::nullopt));
         V2Box *clear = find(on.get(), u"lm-co-filter"_s);
         texts.clear();
         Fixture::collect(clear, texts);
@@ -578,18 +576,13 @@ private Q_SLOTS:
         std::unique_ptr<V2Item> shown(
             live_map::countChip(LmMetrics{1280, 900}, 3, Qt::red, 0xF0D1, u"t"_s));
         QCOMPARE(shown->opacity(), 1.0);
-        kjson::Object people;
-        people["_kind"] = "people";
-        people["co"] = co;
-        std::unique_ptr<V2Item> peopleRow(fx.view->companyItemRow(lmm, people, 0));
+        std::unique_ptr<V2Item> peopleRow(fx.view->companyItemRow(lmm, u"people"_s, figures, 0));
         texts.clear();
         Fixture::collect(peopleRow.get(), texts);
         QVERIFY(texts.contains(u"k_drivers 2"_s));
         QVERIFY(texts.contains(u"2 drivers, 1 online"_s));
-        kjson::Object work;
-        work["_kind"] = "work";
-        work["co"] = co;
-        std::unique_ptr<V2Item> workRow(fx.view->companyItemRow(lmm, work, std::nullopt));
+        std::unique_ptr<V2Item> workRow(
+            fx.view->companyItemRow(lmm, u"work"_s, figures, std::nullopt));
         texts.clear();
         Fixture::collect(workRow.get(), texts);
         QVERIFY(texts.contains(u"k_delivered 1 · k_late 1"_s));

@@ -72,6 +72,85 @@ class TstStaffPins : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void mapSettings_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("nothing set") << QByteArray("{}") << "min"
+                                     << "none";
+        QTest::newRow("a zoom as text is missing") << QByteArray("{'min_zoom':'7'}") << "min"
+                                                   << "none";
+        QTest::newRow("a zoom as null is missing") << QByteArray("{'home_zoom':null}") << "home"
+                                                   << "none";
+        QTest::newRow("a zoom as number") << QByteArray("{'max_zoom':16.5}") << "max"
+                                          << "16.5";
+        QTest::newRow("centre of one number") << QByteArray("{'center':[10]}") << "centre"
+                                              << "none";
+        QTest::newRow("centre with a text") << QByteArray("{'center':['10',20]}") << "centre"
+                                            << "none";
+        QTest::newRow("centre as a map") << QByteArray("{'center':{'lat':1,'lng':2}}") << "centre"
+                                         << "none";
+        QTest::newRow("centre") << QByteArray("{'center':[10,20]}") << "centre"
+                                << "10,20";
+        QTest::newRow("native zoom as text") << QByteArray("{'max_native_zoom':'16'}") << "native"
+                                             << "16";
+        QTest::newRow("native zoom unreadable") << QByteArray("{'max_native_zoom':'x'}") << "native"
+                                                << "0";
+        QTest::newRow("trail points cut to whole")
+            << QByteArray("{'trail_max_points':3.9}") << "points"
+            << "3";
+        QTest::newRow("tiles as a number") << QByteArray("{'tiles':5}") << "tiles"
+                                           << "5";
+        QTest::newRow("attribution as a list")
+            << QByteArray("{'attribution':['a']}") << "attribution"
+            << "[\"a\"]";
+    }
+    void mapSettings()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        const staff_map::MapSettings s = staff_map::MapSettings::fromJson(json(map));
+        const auto zoom = [](std::optional<double> z) {
+            return z ? QString::number(*z) : QStringLiteral("none");
+        };
+        const QHash<QString, QString> fields{
+            {"min", zoom(s.minZoom)},
+            {"max", zoom(s.maxZoom)},
+            {"home", zoom(s.homeZoom)},
+            {"centre", s.centre
+                           ? QString::number(s.centre->lat) + u',' + QString::number(s.centre->lng)
+                           : QStringLiteral("none")},
+            {"native", QString::number(s.maxNativeZoom)},
+            {"points", QString::number(s.trailMaxPoints)},
+            {"tiles", s.tiles},
+            {"attribution", s.attribution}};
+        QCOMPARE(fields.value(field), value);
+    }
+
+    void pinLooks()
+    {
+        kjson::Object p = person(QStringLiteral("a"), 35, 137);
+        p["color"] = "#ff0000";
+        p["platform"] = "ios";
+        p["zone_approx"] = true;
+        kjson::Object q = person(QStringLiteral("b"), 36, 138);
+        q["name"] = 7;
+        q["color"] = "red";
+        q["zone_approx"] = "true";
+        const QList<MapEntry> shown = staff_map::mapEntries({p, q}, kNow, 600);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].name, u"a Person"_qs);
+        QCOMPARE(shown[0].platform, u"ios"_qs);
+        QVERIFY(shown[0].zoneApprox);
+        QCOMPARE(shown[0].colour, std::optional<QColor>(QColor(0xFF, 0, 0)));
+        QCOMPARE(shown[1].name, u"7"_qs);
+        QVERIFY(shown[1].platform.isEmpty());
+        QVERIFY(!shown[1].zoneApprox);
+        QVERIFY(!shown[1].colour);
+    }
+
     void shownEntriesAndDevices()
     {
         kjson::Object recent = person("r", 35, 137, {}, 5000);
@@ -156,11 +235,14 @@ private Q_SLOTS:
         const staff_map::Target one = staff_map::target({}, {{35.5, 136.5}});
         QCOMPARE(one.centre, (KLatLng{35.5, 136.5}));
         QCOMPARE(one.zoom, 15.0);
-        const kjson::Object cfg = json("{'center':[10,20],'home_zoom':9,'single_zoom':'17'}");
+        const staff_map::MapSettings cfg = staff_map::MapSettings::fromJson(
+            json("{'center':[10,20],'home_zoom':9,'single_zoom':'17'}"));
         QCOMPARE(staff_map::target(cfg, {}).centre, (KLatLng{10, 20}));
         QCOMPARE(staff_map::target(cfg, {}).zoom, 9.0);
         QCOMPARE(staff_map::target(cfg, {{1, 2}}).zoom, 15.0); // a text is no number
-        QCOMPARE(staff_map::target(json("{'center':[10]}"), {}).centre, (KLatLng{34.769, 137.391}));
+        QCOMPARE(
+            staff_map::target(staff_map::MapSettings::fromJson(json("{'center':[10]}")), {}).centre,
+            (KLatLng{34.769, 137.391}));
         const QString key = staff_map::fitKey({entry("a", 35.12341, 137.5), entry("b", 1, 2)});
         QCOMPARE(key, u"a@35.1234,137.5000|b@1.0000,2.0000"_qs);
         QCOMPARE(staff_map::fitKey({entry("a", 35.12344, 137.50004), entry("b", 1, 2)}), key);
@@ -448,9 +530,9 @@ private Q_SLOTS:
         QCOMPARE(plain.first().maxZoom, 19);
         QCOMPARE(plain.first().keepBuffer, 2);
         QCOMPARE(plain.first().userAgentPackage, u"com.velmar.tv"_qs);
-        const QList<KTileLayer> both = staffTileLayers(
+        const QList<KTileLayer> both = staffTileLayers(staff_map::MapSettings::fromJson(
             json("{'tiles':'https://t.example/{z}/{x}/{y}.png','max_native_zoom':'16',"
-                 "'overlay_tiles':'https://o.example/{z}/{x}/{y}@{r}x.png','map_max_zoom':19.5}"));
+                 "'overlay_tiles':'https://o.example/{z}/{x}/{y}@{r}x.png','map_max_zoom':19.5}")));
         QCOMPARE(both.size(), 2);
         QCOMPARE(both[0].urlTemplate, u"https://t.example/{z}/{x}/{y}.png"_qs);
         QCOMPARE(both[0].maxNativeZoom, 16);
@@ -459,7 +541,8 @@ private Q_SLOTS:
         QCOMPARE(both[1].maxNativeZoom, 19);
         QCOMPARE(both[1].keepBuffer, 1);
         // A template the maps may not fetch takes the pale map.
-        QCOMPARE(staffTileLayers(json("{'tiles':'http://t.example/{z}/{x}/{y}.png'}"))
+        QCOMPARE(staffTileLayers(staff_map::MapSettings::fromJson(
+                                     json("{'tiles':'http://t.example/{z}/{x}/{y}.png'}")))
                      .first()
                      .urlTemplate,
                  kPaleTileTemplate());

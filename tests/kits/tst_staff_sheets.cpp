@@ -111,6 +111,12 @@ private Q_SLOTS:
                                 << "no_dept · A";
         QTest::newRow("status word") << QByteArray("{" + live + "}}") << "word"
                                      << "st_live";
+        QTest::newRow("name as text") << QByteArray("{'name':'Aiko Sato'}") << "name"
+                                      << "Aiko Sato";
+        QTest::newRow("place as text") << QByteArray("{'place':'Gate 2'}") << "place"
+                                       << "Gate 2";
+        QTest::newRow("number place as its JSON") << QByteArray("{'place':12}") << "place"
+                                                  << "12";
     }
     void personFacts()
     {
@@ -120,9 +126,10 @@ private Q_SLOTS:
         const staff_sheets::PersonFacts f =
             staff_sheets::personFacts(json(person), json("{'online_s':600}"), kNow, kKeys);
         const QHash<QString, QString> fields{
-            {"precision", f.precision}, {"last", f.last},      {"speed", f.speed},
-            {"until", f.liveUntil},     {"device", f.device},  {"destination", f.destination},
-            {"kicker", f.kicker},       {"word", f.statusWord}};
+            {"precision", f.precision}, {"last", f.last},       {"speed", f.speed},
+            {"until", f.liveUntil},     {"device", f.device},   {"destination", f.destination},
+            {"kicker", f.kicker},       {"word", f.statusWord}, {"name", f.name},
+            {"place", f.place}};
         if (field == u"destination" && value.startsWith(u"destination=")) {
             // The public directions page on the map host of the build.
             QCOMPARE(f.destination, u"https://"_qs + QString::fromUtf8(brisel::build::kMapHost) +
@@ -205,6 +212,7 @@ private Q_SLOTS:
                  "'last_pos':{'last_at':'2026-03-06T09:00:00Z','last_place':'Station'}}"),
             payload, kNow, kKeys);
         QVERIFY(!app.stale);
+        QCOMPARE(app.status, u"online"_qs);
         QCOMPARE(app.app, u"st_app_online"_qs);
         QCOMPARE(staff_sheets::appColor("online"), QColor(0x16, 0xA3, 0x4A));
         QCOMPARE(staff_sheets::appColor("away"), QColor(0xD9, 0x77, 0x06));

@@ -28,14 +28,6 @@ const QString kDrivers = QStringLiteral("drivers");
 const QString kOnline = QStringLiteral("online");
 const QString kCompanies = QStringLiteral("companies");
 
-QHash<QString, bool> flagsOf(const kjson::Object &ui, std::string_view key)
-{
-    QHash<QString, bool> out;
-    for (const auto &entry : kjson::object(ui, key))
-        out.insert(kjson::qstr(entry.key()), entry.value().is_bool() && entry.value().get_bool());
-    return out;
-}
-
 kjson::Object flagsJson(const QHash<QString, bool> &flags)
 {
     QStringList keys = flags.keys();
@@ -154,28 +146,25 @@ QCoro::Task<void> LiveMapView::loadUi()
     }
     if (text && !text->isEmpty()) {
         if (const std::optional<kjson::Object> ui = decodeUi(*text))
-            applyUi(*ui);
+            applyUi(live_map::UiState::fromJson(*ui));
     }
     m_uiLoaded = true;
     if (mounted())
         refreshLines();
 }
 
-void LiveMapView::applyUi(const kjson::Object &ui)
+void LiveMapView::applyUi(const live_map::UiState &ui)
 {
-    m_collapsed = flagsOf(ui, "c");
-    m_groupOpen = flagsOf(ui, "g");
-    m_bare = kjson::isTrue(ui, "bare");
-    const QString tab = kjson::textOrJson(ui, "tab");
-    if (tabKeys().contains(tab))
-        m_tab = tab;
-    const kjson::Object co = kjson::object(ui, "co");
-    if (co.empty())
+    m_collapsed = ui.collapsed;
+    m_groupOpen = ui.groupOpen;
+    m_bare = ui.bare;
+    if (tabKeys().contains(ui.tab))
+        m_tab = ui.tab;
+    if (!ui.company)
         return;
     // A stored selection applies only to a view opened for the same start company.
-    const QString src = kjson::textOrJson(co, "src");
-    const QString chosen = kjson::textOrJson(co, "v");
-    if (src != m_options.startCompany || chosen == m_company)
+    const QString chosen = ui.company->chosen;
+    if (ui.company->source != m_options.startCompany || chosen == m_company)
         return;
     m_company = chosen;
     if (m_src)
@@ -215,16 +204,17 @@ void LiveMapView::reload()
 
 void LiveMapView::onData()
 {
-    const kjson::Object &page = p();
-    m_records.read(page);
+    // The page's frame and dock values are read before the lists, which may refuse the page.
+    live_map::LiveMapPage page = live_map::LiveMapPage::fromJson(*response(), p());
+    m_records.read(p());
+    m_page = std::move(page);
     ++m_dataVersion;
     m_records.buildSpecs(t(QStringLiteral("g_core")));
     if (m_pendingOpen) {
         const auto [kind, key] = *std::exchange(m_pendingOpen, std::nullopt);
         openWhenShown(kind, key);
     }
-    const QString scope = kjson::textOrJson(kjson::object(page, "scope"), "company");
-    if (scope != m_company) {
+    if (m_page.scopeCompany != m_company) {
         // The first answer after a start or a company change may still be the former
         // company's.
         const QPointer<LiveMapView> self(this);
@@ -239,8 +229,7 @@ void LiveMapView::scopeCheck()
 {
     if (!mounted() || !response())
         return;
-    const QString scope = kjson::textOrJson(kjson::object(p(), "scope"), "company");
-    if (scope != m_company)
+    if (m_page.scopeCompany != m_company)
         reload();
 }
 
@@ -287,13 +276,13 @@ QList<std::pair<QString, QString>> LiveMapView::selector() const
     QList<std::pair<QString, QString>> out{{QString(), t(QStringLiteral("all_companies"))}};
     if (!response())
         return out;
-    for (const kjson::Object &entry : kjson::objects(p(), "selector")) {
-        QString label = kjson::textOrJson(entry, "name");
-        if (kjson::isTrue(entry, "is_demo"))
+    for (const live_map::SelectorEntry &entry : m_page.selector) {
+        QString label = entry.name;
+        if (entry.demo)
             label += QStringLiteral(" · ") + t(QStringLiteral("demo"));
-        else if (kjson::isTrue(entry, "is_test"))
+        else if (entry.test)
             label += QStringLiteral(" · ") + t(QStringLiteral("test"));
-        out.append({kjson::textOrJson(entry, "key"), label});
+        out.append({entry.key, label});
     }
     return out;
 }
@@ -535,11 +524,7 @@ bool LiveMapView::remoteKey(VaduKey key)
 
 int LiveMapView::minRows() const
 {
-    if (!response())
-        return 3;
-    const qint64 rows =
-        kjson::integerOrHex(kjson::at(kjson::object(*response(), "lists"), "min_rows"));
-    return rows < 1 ? 3 : int(std::min<qint64>(rows, 1000));
+    return response() ? m_page.minRows : 3;
 }
 
 QHash<QString, double> LiveMapView::relayout(const LmMetrics &lmm, double listH, double zoneH)

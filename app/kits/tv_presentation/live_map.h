@@ -1,7 +1,9 @@
 #pragma once
 
-#include "kits/tv_presentation/live_map_lists.h"
 #include "kits/tv_presentation/live_map_style.h"
+#include "kits/tv_presentation/model/live_map/live_map_lists.h"
+#include "kits/tv_presentation/model/live_map/live_map_page.h"
+#include "kits/tv_presentation/model/live_map/live_map_ui.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
@@ -100,8 +102,8 @@ public:
     /// The map's lasting state (camera, tiles, markers); the tools and panels reach the map
     /// through it.
     [[nodiscard]] LmMapState *mapState() const { return m_map; }
-    /// The map's "map" settings block of the page (empty when absent).
-    [[nodiscard]] kjson::Object mapSettings() const;
+    /// The map settings of the page shown (the defaults before the first page).
+    [[nodiscard]] const live_map::Settings &mapSettings() const;
 
     /// The `_jsonDecode` of the stored state: the object, an empty one for other JSON; none for
     /// text that is not JSON.
@@ -140,7 +142,8 @@ public:
                                  const QString &photoKey, qreal size) const;
     /// One row of the companies tab (people, work or action row); `cursor` is the remote
     /// cursor's cell on it, if any.
-    [[nodiscard]] V2Item *companyItemRow(const LmMetrics &lmm, const kjson::Object &item,
+    [[nodiscard]] V2Item *companyItemRow(const LmMetrics &lmm, const QString &kind,
+                                         const live_map::CompanyFigures &co,
                                          std::optional<int> cursor);
 
     // ---- the side dock (live_map_dock.cpp, live_map_card.cpp, live_map_rows.cpp)
@@ -186,7 +189,7 @@ private:
     static void installAccessibility();
     QCoro::Task<void> loadUi();
     void saveUi();
-    void applyUi(const kjson::Object &ui);
+    void applyUi(const live_map::UiState &ui);
     void scopeCheck();
     void reload();
     [[nodiscard]] bool mounted() const;
@@ -253,6 +256,8 @@ private:
     bool m_uiLoaded = false;
     QString m_tab = QStringLiteral("drivers");
     LmRecords m_records;
+    /// The frame's and dock's values of the page shown, read when it arrived.
+    live_map::LiveMapPage m_page;
     QHash<QString, LmPager> m_pagers;
     int m_dataVersion = 0;
     int m_pageTickMs = 0;

@@ -20,16 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace lm_dock {
 
-/// The number of map items of a payload list (read in place: the drivers' list may be long).
-qint64 mapsIn(const kjson::Object &payload, std::string_view key)
-{
-    const kjson::Array *list = kjson::arr(kjson::at(payload, key));
-    if (!list)
-        return 0;
-    return qint64(std::count_if(list->begin(), list->end(),
-                                [](const kjson::Value &v) { return v.is_object(); }));
-}
-
 struct TabDef {
     const char *key;
     char32_t glyph;
@@ -73,25 +63,6 @@ Tone toneOf(const QString &tone, const LmPalette &pal)
     if (tone == u"violet")
         return {pal.violet, pal.toneViolet, pal.toneViolet};
     return {live_map::kNoCompany, pal.inkSoft, pal.ink};
-}
-
-/// A figure's value: a number's integer part, else the text read as a whole decimal number
-/// (0 when it is not one).
-qint64 figure(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64())
-        return qint64(value->get_uint64());
-    if (value->is_double()) {
-        const double d = value->get_double();
-        return std::isfinite(d) ? qint64(std::trunc(d)) : 0;
-    }
-    bool ok = false;
-    const qint64 parsed = kjson::textOrJson(value).trimmed().toLongLong(&ok);
-    return ok ? parsed : 0;
 }
 
 /// One tab of the rail's bar: its ground, the selected tab's bottom edge, the hairline before
@@ -342,33 +313,25 @@ void LiveMapView::installAccessibility()
 
 qint64 LiveMapView::tabCount(const QString &key) const
 {
-    const kjson::Object &payload = p();
-    if (key == u"online") {
-        // The totals held by name: `at` points into them.
-        const kjson::Object totals = kjson::object(payload, "totals");
-        const kjson::Value *online = kjson::at(totals, "online");
-        if (online && !online->is_null())
-            return kjson::integerOrHex(online);
-        return lm_dock::mapsIn(payload, "online");
-    }
+    if (key == u"online")
+        return m_page.onlineTotal.value_or(m_page.onlineCount);
     if (key == u"companies")
-        return lm_dock::mapsIn(payload, "companies");
-    return lm_dock::mapsIn(payload, "drivers");
+        return m_page.companyCount;
+    return m_page.driverCount;
 }
 
 QStringList LiveMapView::sourceNotices() const
 {
     QStringList out;
     const QString pattern = t(u"source_down"_s);
-    for (const kjson::Object &source : kjson::objects(p(), "sources")) {
-        const bool ok = kjson::isTrue(kjson::at(source, "ok"));
-        if (ok && !kjson::isTrue(kjson::at(source, "stale")))
+    for (const live_map::SourceState &source : m_page.sources) {
+        if (source.ok && !source.stale)
             continue;
-        QString at = kjson::textOrJson(source, "at");
+        QString at = source.at;
         if (at.isEmpty())
             at = u"—"_s;
         QString text = pattern;
-        text.replace(u"{s}"_s, kjson::textOrJson(source, "label"));
+        text.replace(u"{s}"_s, source.label);
         text.replace(u"{t}"_s, at);
         out.append(text);
     }
@@ -520,7 +483,6 @@ V2Item *LiveMapView::kpis(const LmMetrics &lmm, qreal width)
 {
     const LmPalette &pal = c();
     const bool collapsed = m_collapsed.value(u"kpis"_s);
-    const kjson::Object totals = kjson::object(p(), "totals");
     auto *face = new V2Strip;
     face->add(new V2Glyph(VaduIcon{collapsed ? char32_t(0xF054) : char32_t(0xF053)}, lmm.fsXs() + 4,
                           pal.inkSoft));
@@ -559,8 +521,7 @@ V2Item *LiveMapView::kpis(const LmMetrics &lmm, qreal width)
     for (const lm_dock::KpiDef &d : lm_dock::kKpis) {
         x += 4;
         const QString key = QLatin1String(d.key);
-        V2Item *one = kpi(lmm, key, d.glyph, QLatin1String(d.tone),
-                          lm_dock::figure(kjson::at(totals, d.key)));
+        V2Item *one = kpi(lmm, key, d.glyph, QLatin1String(d.tone), m_page.totals.value(key));
         one->resize({each, inner});
         panel->add(one, {x, 4});
         x += each;
@@ -571,8 +532,7 @@ V2Item *LiveMapView::kpis(const LmMetrics &lmm, qreal width)
 
 V2Item *LiveMapView::onlineExtra(const LmMetrics &lmm)
 {
-    const qint64 outdated =
-        kjson::integerOrHex(kjson::at(kjson::object(p(), "totals"), "outdated"));
+    const qint64 outdated = m_page.outdated;
     if (outdated == 0)
         return nullptr;
     const live_map::ChipInks inks = live_map::outdatedInks(c().dark);
@@ -594,7 +554,7 @@ V2Item *LiveMapView::onlineExtra(const LmMetrics &lmm)
 
 V2Item *LiveMapView::alertsCard(const LmMetrics &lmm, double body)
 {
-    const qint64 count = lm_dock::mapsIn(p(), "alerts");
+    const qint64 count = m_page.alertCount;
     CardOptions options;
     options.empty = count == 0;
     if (count == 0) {

@@ -374,7 +374,7 @@ V2Item *LiveMapView::bar(const LmMetrics &lmm)
         strip->add(back);
         strip->space(s);
     }
-    const QString logo = response() ? kjson::textOrJson(*response(), "logo") : QString();
+    const QString logo = response() ? m_page.logo : QString();
     if (!logo.isEmpty()) {
         const qreal frameH = LmMetrics::clamp(lmm.vh(3.4), 28, 38);
         auto *frame = new V2Box;
@@ -467,7 +467,7 @@ V2Item *LiveMapView::footer(const LmMetrics &lmm)
     if (offline()) {
         strip->add(text(t(u"offline"_qs), style, QStringLiteral("lm-updated")), kFootGap);
     } else {
-        const QString updated = kjson::textOrJson(p(), "updated");
+        const QString updated = m_page.updated;
         auto *line = new V2Text(QList<V2Span>{{t(u"updated"_qs) + QLatin1Char(' '), {}, {}, {}},
                                               {updated, pal.ink, 900, {}}},
                                 style);

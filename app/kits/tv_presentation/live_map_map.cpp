@@ -77,29 +77,6 @@ Band bandOf(double zoom)
     return Band::High;
 }
 
-Settings Settings::of(const kjson::Object &map)
-{
-    Settings s;
-    if (const kjson::Value *centre = map.if_contains("center"); centre && centre->is_array()) {
-        const kjson::Array &pair = centre->as_array();
-        if (pair.size() == 2 && pair[0].is_number() && pair[1].is_number()) {
-            const double lat = pair[0].to_number<double>();
-            const double lng = pair[1].to_number<double>();
-            if (kmercator::isValid(lat, lng))
-                s.home = {lat, lng};
-        }
-    }
-    s.homeZoom = kjson::number(map, "home_zoom").value_or(s.homeZoom);
-    const kjson::Object fit = kjson::object(map, "fit");
-    s.minZoom = kjson::number(fit, "min_zoom").value_or(s.minZoom);
-    s.maxZoom = kjson::number(fit, "max_zoom").value_or(s.maxZoom);
-    s.singleZoom = kjson::number(fit, "single_zoom").value_or(s.singleZoom);
-    const double hold = kjson::number(fit, "hold_ms").value_or(0);
-    s.holdMs = hold < 1 ? 30000 : int(std::min(hold, 1e9));
-    s.overlay = !kjson::str(map, "overlay_tiles").isEmpty();
-    return s;
-}
-
 QList<KLatLng> framedPoints(const LmRecords &records)
 {
     const kjson::Object &payload = payloadOf(records);
@@ -263,15 +240,15 @@ const QList<float> &darkTiles()
     return matrix;
 }
 
-QList<KTileLayer> tileLayers(const kjson::Object &map, bool dark)
+QList<KTileLayer> tileLayers(const Settings &map, bool dark)
 {
     QList<KTileLayer> layers;
     KTileLayer base;
-    base.urlTemplate = kjson::str(map, "tiles");
+    base.urlTemplate = map.tiles;
     // A template the maps may not fetch (no https, placeholders missing) takes the pale map.
     if (!kIsTileTemplate(base.urlTemplate))
         base.urlTemplate = kPaleTileTemplate();
-    const double native = kjson::number(map, "max_native_zoom").value_or(0);
+    const double native = map.maxNativeZoom.value_or(0);
     base.maxNativeZoom = native >= 1 ? int(std::min(native, 20.0)) : 18;
     base.minZoom = 0;
     base.maxZoom = 20;
@@ -280,14 +257,13 @@ QList<KTileLayer> tileLayers(const kjson::Object &map, bool dark)
     if (dark)
         base.colourMatrix = darkTiles();
     layers.append(base);
-    QString overlay = kjson::str(map, "overlay_tiles");
+    QString overlay = map.overlayTiles;
     if (!overlay.isEmpty()) {
         overlay.replace("{r}"_L1, "2"_L1);
         if (kIsTileTemplate(overlay)) {
             KTileLayer layer;
             layer.urlTemplate = overlay;
-            layer.minZoom = int(std::ceil(
-                std::clamp(kjson::number(map, "overlay_min_zoom").value_or(16), 0.0, 20.0)));
+            layer.minZoom = int(std::ceil(std::clamp(map.overlayMinZoom.value_or(16), 0.0, 20.0)));
             layer.maxZoom = 20;
             layer.maxNativeZoom = 20;
             layer.keepBuffer = 1;
@@ -988,7 +964,7 @@ QGraphicsItem *LmMapState::build(const LmMapInput &input, QSizeF size)
     }
     KMapCore &core = m_surface->core();
     if (!m_optionsBuilt) {
-        const live_map::Settings settings = live_map::Settings::of(input.settings);
+        const live_map::Settings &settings = input.settings;
         core.setZoomRange(5, settings.overlay ? 20 : 19);
         const live_map::Camera start = live_map::fitTarget(points(), settings, size, input.insets);
         core.moveTo(start.centre, start.zoom);
@@ -1154,7 +1130,7 @@ void LmMapState::refit(bool force, bool release, bool smooth)
         m_userMs = 0;
         m_fitSig.clear();
     }
-    const live_map::Settings settings = live_map::Settings::of(m_input.settings);
+    const live_map::Settings &settings = m_input.settings;
     if (!force) {
         if (m_userMs != 0 && KTimers::now() - m_userMs < settings.holdMs)
             return;
@@ -1174,7 +1150,7 @@ void LmMapState::focusOn(double lat, double lng)
     if (!m_ready || !(m_size.width() > 0) || !(m_size.height() > 0) ||
         !kmercator::isValid(lat, lng))
         return;
-    const live_map::Settings settings = live_map::Settings::of(m_input.settings);
+    const live_map::Settings &settings = m_input.settings;
     const double z = std::max(m_surface->core().zoom(), settings.singleZoom);
     moveTo({live_map::freeCentre({lat, lng}, z, m_input.insets), z}, true);
     m_userMs = KTimers::now();
@@ -1505,9 +1481,9 @@ private:
 
 } // namespace live_map
 
-kjson::Object LiveMapView::mapSettings() const
+const live_map::Settings &LiveMapView::mapSettings() const
 {
-    return response() ? kjson::object(*response(), "map") : kjson::Object{};
+    return m_page.map;
 }
 
 void LiveMapView::openFromMap(const QString &kind, const QString &key)
@@ -1542,7 +1518,7 @@ void LiveMapView::placeMap(QGraphicsItem *zone, const LmMetrics &lmm, const Vadu
     input.dark = m_options.dark;
     input.metrics = lmm;
     input.insets = QMarginsF(fitPadding(lmm, size.width(), size.height()));
-    input.attribution = kjson::textOr(input.settings, "attribution", QString());
+    input.attribution = input.settings.attribution;
     input.source = m_src;
     input.company = m_company;
     input.modalOpen = [self] { return self && self->modal(); };

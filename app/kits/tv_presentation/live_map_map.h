@@ -2,8 +2,9 @@
 
 #include "core/map/mercator.h"
 #include "core/map/tile_layer.h"
-#include "kits/tv_presentation/live_map_lists.h"
 #include "kits/tv_presentation/live_map_style.h"
+#include "kits/tv_presentation/model/live_map/live_map_lists.h"
+#include "kits/tv_presentation/model/live_map/live_map_page.h"
 #include "ui/map/map_core.h"
 
 #include <QHash>
@@ -28,19 +29,6 @@ namespace live_map {
 /// The zoom band that sizes markers and stop dots: low below 12, mid below 14, high above.
 enum class Band { Low, Mid, High };
 [[nodiscard]] Band bandOf(double zoom);
-
-/// The map settings of a page ("center", "home_zoom", "fit", "overlay_tiles"); a value that is
-/// absent or not a finite number takes its default.
-struct Settings {
-    KLatLng home{34.769, 137.391};
-    double homeZoom = 13.5;
-    double minZoom = 9;
-    double maxZoom = 17;
-    double singleZoom = 16.5;
-    int holdMs = 30000;
-    bool overlay = false;
-    [[nodiscard]] static Settings of(const kjson::Object &map);
-};
 
 struct Camera {
     KLatLng centre;
@@ -73,7 +61,7 @@ struct Camera {
 [[nodiscard]] const QList<float> &darkTiles();
 /// The base layer ("tiles" when it is a template the maps may fetch, else the pale map) and,
 /// with "overlay_tiles", the overlay; both darkened when `dark`.
-[[nodiscard]] QList<KTileLayer> tileLayers(const kjson::Object &map, bool dark);
+[[nodiscard]] QList<KTileLayer> tileLayers(const Settings &map, bool dark);
 
 /// A company's colour; #94A3B8 when the key names none or its colour does not read.
 [[nodiscard]] QColor companyColour(const LmRecords &records, const QString &key);
@@ -125,7 +113,7 @@ struct PersonMarker {
 struct LmMapInput {
     int dataVersion = 0;
     const LmRecords *records = nullptr;
-    kjson::Object settings;
+    live_map::Settings settings;
     bool dark = false;
     LmMetrics metrics;
     QMarginsF insets;

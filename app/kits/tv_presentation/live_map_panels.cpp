@@ -766,22 +766,23 @@ void LiveMapView::openCompany(const QString &key)
 {
     using namespace lm_panels;
     const auto it = m_records.companies.constFind(key);
-    if (it == m_records.companies.constEnd() || !kjson::has(*it, "counts"))
+    if (it == m_records.companies.constEnd())
         return;
-    const kjson::Object company = *it;
-    const kjson::Object counts = kjson::object(company, "counts");
+    const live_map::CompanyFigures figures = live_map::CompanyFigures::fromJson(*it);
+    if (!figures.hasCounts)
+        return;
     const QColor accent = coColor(key);
     VaduV2Info info;
     info.head.icon = VaduIcon{kBuildingIcon};
     info.head.accent = accent;
     info.head.kicker = t(u"company"_s);
-    info.head.title = kjson::textOrJson(company, "name");
+    info.head.title = figures.name;
     const QPointer<LiveMapView> self(this);
-    info.body = [self, key, counts, accent](VaduModalKit &kit) -> QList<VaduPart> {
+    info.body = [self, key, figures, accent](VaduModalKit &kit) -> QList<VaduPart> {
         if (!self)
             return {};
         LiveMapView &v = *self;
-        const auto count = [&](const char *name) { return kjson::integerOrHex(counts, name); };
+        const auto count = [&](const char *name) { return figures.count(QLatin1String(name)); };
         const auto ink = [](const QString &name) -> std::optional<QColor> {
             if (name == u"moving" || name == u"delivered")
                 return lm_ink::kGood;

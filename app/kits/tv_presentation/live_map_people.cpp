@@ -257,15 +257,12 @@ V2Item *LiveMapView::avatar(const kjson::Object &record, const QString &status, 
     return new Avatar(letter, status, colour, ring, pal.halo, size, m_map, photoKey);
 }
 
-V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const kjson::Object &item,
-                                    std::optional<int> cursor)
+V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const QString &kind,
+                                    const live_map::CompanyFigures &co, std::optional<int> cursor)
 {
     using namespace lm_people;
-    const kjson::Object co = kjson::object(item, "co");
-    const QString key = kjson::textOrJson(co, "key");
-    const kjson::Object counts = kjson::object(co, "counts");
-    const QColor colour = vaduHex(kjson::textOrJson(co, "color"), lm_ink::kNoCompany);
-    const QString kind = kjson::textOrJson(item, "_kind");
+    const QString key = co.key;
+    const QColor colour = vaduHex(co.color, lm_ink::kNoCompany);
     const LmPalette &pal = c();
     const QPointer<LiveMapView> self(this);
     const auto detail = [self, key] {
@@ -327,15 +324,15 @@ V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const kjson::Object &i
     QList<V2Item *> chips;
     QString title;
     const auto chip = [&](const char *name, QColor tone, char32_t icon, const char *tip) {
-        if (V2Item *made = live_map::countChip(lmm, kjson::integerOrHex(counts, name), tone, icon,
+        if (V2Item *made = live_map::countChip(lmm, co.count(QLatin1String(name)), tone, icon,
                                                t(QString::fromLatin1(tip))))
             chips.append(made);
     };
     if (people) {
-        title = t(u"k_drivers"_s) + u' ' + QString::number(kjson::integerOrHex(counts, "drivers"));
+        title = t(u"k_drivers"_s) + u' ' + QString::number(co.count(u"drivers"_s));
         kjson::Object fills;
-        fills["d"] = kjson::integerOrHex(counts, "drivers");
-        fills["o"] = kjson::integerOrHex(counts, "online");
+        fills["d"] = co.count(u"drivers"_s);
+        fills["o"] = co.count(u"online"_s);
         const kjson::Value value(fills);
         second.append(V2Span{f(u"co_people"_s, &value), {}, {}, {}});
         chip("on_duty", pal.toneTeal, 0xF46C, "k_on_duty");
@@ -343,26 +340,23 @@ V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const kjson::Object &i
         chip("stopped", pal.toneAmber, 0xF28B, "k_stopped");
         chip("offline", pal.toneSlate, 0xF012, "k_offline");
     } else {
-        title = t(u"k_stops"_s) + u' ' + QString::number(kjson::integerOrHex(counts, "stops"));
+        title = t(u"k_stops"_s) + u' ' + QString::number(co.count(u"stops"_s));
         QString line;
-        if (kjson::integerOrHex(counts, "pieces_out") >= 1) {
+        if (co.count(u"pieces_out"_s) >= 1) {
             kjson::Object fills;
-            fills["d"] = kjson::integerOrHex(counts, "pieces_done");
-            fills["o"] = kjson::integerOrHex(counts, "pieces_out");
+            fills["d"] = co.count(u"pieces_done"_s);
+            fills["o"] = co.count(u"pieces_out"_s);
             const kjson::Value value(fills);
             line = f(u"duty_pieces"_s, &value);
         }
-        if (kjson::integerOrHex(counts, "stops") > 0) {
+        if (co.count(u"stops"_s) > 0) {
             if (!line.isEmpty())
                 line += u" · "_s;
-            line += t(u"k_delivered"_s) + u' ' +
-                    QString::number(kjson::integerOrHex(counts, "delivered"));
-            if (kjson::integerOrHex(counts, "late") >= 1)
-                line += u" · "_s + t(u"k_late"_s) + u' ' +
-                        QString::number(kjson::integerOrHex(counts, "late"));
-            if (kjson::integerOrHex(counts, "failed") >= 1)
-                line += u" · "_s + t(u"k_failed"_s) + u' ' +
-                        QString::number(kjson::integerOrHex(counts, "failed"));
+            line += t(u"k_delivered"_s) + u' ' + QString::number(co.count(u"delivered"_s));
+            if (co.count(u"late"_s) >= 1)
+                line += u" · "_s + t(u"k_late"_s) + u' ' + QString::number(co.count(u"late"_s));
+            if (co.count(u"failed"_s) >= 1)
+                line += u" · "_s + t(u"k_failed"_s) + u' ' + QString::number(co.count(u"failed"_s));
         }
         second.append(V2Span{line.isEmpty() ? u"—"_s : line, {}, {}, {}});
         chip("online", pal.toneViolet, 0xF3CD, "k_online");

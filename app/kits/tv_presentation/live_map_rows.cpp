@@ -115,7 +115,9 @@ V2Item *LiveMapView::entry(const LmMetrics &lmm, const QString &key, const LmEnt
         if (key == u"online")
             return onlineRow(lmm, record, cell, indent);
         if (key == u"companies")
-            return companyItemRow(lmm, row->item.line(), cell);
+            return companyItemRow(
+                lmm, row->item.kind,
+                row->item.figures ? *row->item.figures : live_map::CompanyFigures{}, cell);
         return alertRow(lmm, record, cell);
     }
     return emptyLine(lmm, key, std::get<LmEmpty>(entry).searching);

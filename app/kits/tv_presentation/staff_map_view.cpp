@@ -29,12 +29,6 @@ const QColor kOfficeBlue(0x25, 0x63, 0xEB);
 const QString kLocationOff = QStringLiteral("location_off"); // a Material icon
 const QString kAttribution = QStringLiteral("地理院タイル (GSI)");
 
-/// A person's colour, or `fallback` when it is not six hexadecimal digits.
-QColor personColour(const kjson::Object &person, const QColor &fallback)
-{
-    return kjson::color(person, "color").value_or(fallback);
-}
-
 /// The box the map is built in: the map item, the attribution and the empty pill above it.
 class Frame final : public V2Item {
 public:
@@ -98,29 +92,29 @@ private:
 
 // ---- tile layers
 
-QList<KTileLayer> staffTileLayers(const kjson::Object &cfg)
+QList<KTileLayer> staffTileLayers(const staff_map::MapSettings &cfg)
 {
     QList<KTileLayer> layers;
     KTileLayer base;
-    base.urlTemplate = kjson::textOrJson(cfg, "tiles");
+    base.urlTemplate = cfg.tiles;
     // A template the maps may not fetch (no https, placeholders missing) takes the pale map.
     if (base.urlTemplate.isEmpty() || !kIsTileTemplate(base.urlTemplate))
         base.urlTemplate = kPaleTileTemplate();
-    const qint64 native = kjson::integer(cfg, "max_native_zoom");
+    const qint64 native = cfg.maxNativeZoom;
     base.maxNativeZoom = native < 1 ? 18 : int(std::min<qint64>(native, 19));
     base.minZoom = 0;
     base.maxZoom = 19;
     base.keepBuffer = 2;
     base.userAgentPackage = QStringLiteral("com.velmar.tv");
     layers.append(base);
-    QString overlay = kjson::textOrJson(cfg, "overlay_tiles");
+    QString overlay = cfg.overlayTiles;
     if (!overlay.isEmpty()) {
         overlay.replace(QLatin1String("{r}"), QLatin1String("2"));
         if (kIsTileTemplate(overlay)) {
-            const double top = kjson::number(cfg, "map_max_zoom").value_or(20);
+            const double top = cfg.mapMaxZoom.value_or(20);
             KTileLayer layer;
             layer.urlTemplate = overlay;
-            layer.minZoom = int(std::lround(kjson::number(cfg, "overlay_min_zoom").value_or(16)));
+            layer.minZoom = int(std::lround(cfg.overlayMinZoom.value_or(16)));
             layer.maxZoom = int(std::floor(top));
             layer.maxNativeZoom = int(std::floor(top));
             layer.keepBuffer = 1;
@@ -166,11 +160,10 @@ void StaffMapState::onCamera()
     });
 }
 
-void StaffMapState::buildOptions(const kjson::Object &cfg, QSizeF size)
+void StaffMapState::buildOptions(const staff_map::MapSettings &cfg, QSizeF size)
 {
     KMapCore &core = m_surface->core();
-    core.setZoomRange(kjson::number(cfg, "min_zoom").value_or(5),
-                      kjson::number(cfg, "map_max_zoom").value_or(18));
+    core.setZoomRange(cfg.minZoom.value_or(5), cfg.mapMaxZoom.value_or(18));
     core.setBackground(staff_map_view::kMapBackground);
     for (const KTileLayer &layer : staffTileLayers(cfg))
         core.addLayer(layer);
@@ -184,8 +177,7 @@ void StaffMapState::buildOptions(const kjson::Object &cfg, QSizeF size)
     core.moveTo(home.centre, home.zoom);
     if (points.size() > 1)
         core.fitBounds(KLatLngBounds::around(points), QMarginsF(60, 70, 60, 72),
-                       kjson::number(cfg, "min_zoom").value_or(5),
-                       kjson::number(cfg, "max_zoom").value_or(16));
+                       cfg.minZoom.value_or(5), cfg.maxZoom.value_or(16));
     m_surface->requestTiles();
     m_fitKey = staff_map::fitKey(m_entries);
     m_optionsBuilt = true;
@@ -212,8 +204,7 @@ void StaffMapState::refit()
         m_surface->moveTo(home.centre, home.zoom);
     } else {
         m_surface->fitBounds(KLatLngBounds::around(points), QMarginsF(60, 70, 60, 72),
-                             kjson::number(m_cfg, "min_zoom").value_or(5),
-                             kjson::number(m_cfg, "max_zoom").value_or(16));
+                             m_cfg.minZoom.value_or(5), m_cfg.maxZoom.value_or(16));
     }
 }
 
@@ -243,12 +234,11 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
 {
     using namespace staff_map_view;
     using staff_map::MapEntry;
-    m_cfg = kjson::object(input.data, "map");
+    m_cfg = staff_map::MapSettings::fromJson(kjson::object(input.data, "map"));
     const kjson::Object payload = staff_map::payloadOf(input.data);
     m_entries = staff_map::mapEntries(input.people, input.now, staff_map::onlineSeconds(payload));
-    staff_map::updateTrails(m_trails, m_entries, input.now,
-                            kjson::integer(m_cfg, "trail_max_points"),
-                            kjson::integer(m_cfg, "trail_max_age_s"));
+    staff_map::updateTrails(m_trails, m_entries, input.now, m_cfg.trailMaxPoints,
+                            m_cfg.trailMaxAgeS);
     if (!m_optionsBuilt)
         buildOptions(m_cfg, size);
     if (m_ready && !m_refitQueued) {
@@ -270,7 +260,7 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
     for (const MapEntry &e : std::as_const(m_entries))
         offsets.append(m_ready ? core.project(e.pos)
                                : QPointF(1000 * e.pos.lng, -1000 * e.pos.lat));
-    m_layoutZoom = m_ready ? core.zoom() : kjson::number(m_cfg, "home_zoom").value_or(11);
+    m_layoutZoom = m_ready ? core.zoom() : m_cfg.homeZoom.value_or(11);
     m_layout = staff_map::layout(m_entries, offsets, m_layoutZoom);
 
     // Accuracy circles and heading arrows of the single pins, from zoom 15.
@@ -279,7 +269,7 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
     if (m_ready && core.zoom() >= 15) {
         for (const int i : std::as_const(m_layout.singles)) {
             const MapEntry &e = m_entries[i];
-            const QColor colour = personColour(e.person, kLive);
+            const QColor colour = e.colour.value_or(kLive);
             if (staff_map::hasCircle(e)) {
                 QColor fill = colour;
                 fill.setAlphaF(0.1);
@@ -302,7 +292,7 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
         KMapPolyline line;
         for (const staff_map::TrailPoint &p : *trail)
             line.points.append(p.pos);
-        line.colour = personColour(e.person, kLive);
+        line.colour = e.colour.value_or(kLive);
         line.width = 4;
         line.dash = {10, 8};
         lines.append(line);
@@ -342,7 +332,7 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
         }
     }
 
-    QString attribution = kjson::textOrJson(m_cfg, "attribution");
+    QString attribution = m_cfg.attribution;
     if (attribution.isEmpty())
         attribution = kAttribution;
     QColor veil(Qt::white);
@@ -376,24 +366,23 @@ StaffPin::StaffPin(const staff_map::MapEntry &entry, std::function<void()> onTap
     m_live = entry.status == u"live";
     m_ring = staff_map::statusColor(entry.status);
     const QString zone = staff_map::zone(entry.person, true);
-    const QColor person = personColour(entry.person, kAvatarBlue);
+    const QColor person = entry.colour.value_or(kAvatarBlue);
     m_zoneColor = staff_map::zoneColor(zone);
     m_showZone = zone != u"unknown";
     m_border = m_showZone ? m_zoneColor : person;
     m_zoneIcon = staff_map::zoneIcon(zone);
-    m_label = staff_map::firstName(kjson::textOrJson(entry.person, "name"));
-    if (kjson::isTrue(entry.person, "zone_approx"))
+    m_label = staff_map::firstName(entry.name);
+    if (entry.zoneApprox)
         m_label += QStringLiteral("≈");
-    const QString platform = kjson::textOrJson(entry.person, "platform");
-    if (!platform.isEmpty())
-        m_platform = staff_map::platformIcon(platform);
+    if (!entry.platform.isEmpty())
+        m_platform = staff_map::platformIcon(entry.platform);
     VaduAvatar::Options options;
     options.ring = m_ring;
     options.background = person;
     auto *avatar = new VaduAvatar(&entry.person, 44, options, this);
     avatar->setPos(14, 4);
     if (!m_label.isEmpty())
-        setToolTip(kjson::textOrJson(entry.person, "name"));
+        setToolTip(entry.name);
 }
 
 void StaffPin::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -60,7 +60,7 @@ public:
                     const std::function<void(const QString &)> &onZone);
 
 private:
-    void buildOptions(const kjson::Object &cfg, QSizeF size);
+    void buildOptions(const staff_map::MapSettings &cfg, QSizeF size);
     void onCamera();
 
     std::function<void()> m_rebuild;
@@ -72,7 +72,7 @@ private:
     double m_lastZoom = -1;
     bool m_optionsBuilt = false;
     bool m_refitQueued = false;
-    kjson::Object m_cfg;
+    staff_map::MapSettings m_cfg;
     QList<staff_map::MapEntry> m_entries;
     staff_map::Layout m_layout;
     double m_layoutZoom = 0;
@@ -82,7 +82,7 @@ private:
 /// pale base map; "max_native_zoom", 18 when below 1; up to zoom 19; two rings kept) and, when
 /// "overlay_tiles" is set, the overlay ("{r}" as "2", from "overlay_min_zoom" 16 to
 /// "map_max_zoom" 20; one ring), both naming "com.velmar.tv" to the tile server.
-[[nodiscard]] QList<KTileLayer> staffTileLayers(const kjson::Object &cfg);
+[[nodiscard]] QList<KTileLayer> staffTileLayers(const staff_map::MapSettings &cfg);
 
 /// A pin of the staff map: the avatar in a ring of the presence colour (a red glow when live)
 /// over a label pill with the zone icon, the first name (with "≈" for an approximate zone) and

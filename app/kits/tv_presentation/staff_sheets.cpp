@@ -19,28 +19,6 @@ constexpr char32_t kRoute = 0xF4D7;
 constexpr char32_t kShield = 0xF3ED;
 constexpr char32_t kInfo = 0xF05A;
 
-QString joined(const QStringList &parts)
-{
-    QStringList kept;
-    for (const QString &part : parts)
-        if (!part.isEmpty())
-            kept.append(part);
-    return kept.join(QStringLiteral(" · "));
-}
-
-QString kickerOf(const kjson::Object &entry, const staff_map::Texts &ts)
-{
-    QString dept = kjson::textOrJson(entry, "dept");
-    if (dept.isEmpty())
-        dept = ts(QStringLiteral("no_dept"));
-    return joined({dept, kjson::textOrJson(entry, "section")});
-}
-
-QString filled(const staff_map::Texts &ts, const char *key, const char *slot, const QString &value)
-{
-    return ts(QString::fromLatin1(key)).replace(QString::fromLatin1(slot), value);
-}
-
 /// A fact's value: the text ("—" when empty) in `color`, cut after `lines` lines.
 VaduPart value(QString text, QColor color, int lines)
 {
@@ -69,139 +47,6 @@ VaduPart note(QString text, char32_t icon)
 }
 
 } // namespace staff_sheets_parts
-
-QString platformName(const QString &code)
-{
-    static const QHash<QString, QString> names{
-        {"android", "Android"}, {"ios", "iOS"},     {"web", "Web"},     {"windows", "Windows"},
-        {"macos", "macOS"},     {"linux", "Linux"}, {"dock", "BRISEL"},
-    };
-    return names.value(code, code);
-}
-
-PersonFacts personFacts(const kjson::Object &person, const kjson::Object &payload, qint64 nowMs,
-                        const staff_map::Texts &ts)
-{
-    using namespace staff_sheets_parts;
-    PersonFacts f;
-    f.status = staff_map::status(person, nowMs, staff_map::onlineSeconds(payload));
-    const kjson::Object live = kjson::object(person, "live");
-    const bool isLive = f.status == u"live";
-    f.time = kjson::textOrJson(isLive ? live : person, isLive ? "at" : "last_at");
-    const qint64 liveAccuracy = kjson::integer(live, "accuracy_m");
-    const qint64 accuracy =
-        isLive && liveAccuracy > 0 ? liveAccuracy : kjson::integer(person, "accuracy_m");
-    f.accuracy = accuracy >= 1 ? QStringLiteral(" ±%1 m").arg(accuracy) : QString();
-    f.precision = filled(ts, "m_precision_val", "{a}", f.accuracy);
-    f.device = joined(
-        {platformName(kjson::textOrJson(person, "platform")), kjson::textOrJson(person, "device")});
-    f.department =
-        joined({kjson::textOrJson(person, "dept"), kjson::textOrJson(person, "section")});
-    f.statusWord = ts(isLive                  ? QStringLiteral("st_live")
-                      : f.status == u"online" ? QStringLiteral("st_online")
-                                              : QStringLiteral("st_recent"));
-    f.last = staff_map::hm(f.time) + QStringLiteral(" · ") + staff_map::ago(ts, f.time, nowMs);
-    if (isLive) {
-        f.liveUntil = filled(ts, "m_live_val", "{t}", kjson::textOrJson(live, "until_hm"));
-        const std::optional<double> speed = kjson::number(kjson::at(live, "speed_kmh"));
-        f.speed = speed ? filled(ts, "kmh", "{n}", QString::number(std::llround(*speed)))
-                        : QStringLiteral("—");
-    }
-    if (const std::optional<KLatLng> pos = staff_map::position(person, f.status)) {
-        if (const std::optional<QUrl> url = kMapDirectionsUrl(pos->lat, pos->lng))
-            f.destination = url->toString();
-    } else {
-        f.destination = kjson::textOrJson(person, "maps_url");
-    }
-    f.kicker = kickerOf(person, ts);
-    const staff_map::StaffItem item{person, true, std::nullopt};
-    f.lines = QStringList{f.statusWord, staff_map::zoneLabel(item, ts)};
-    return f;
-}
-
-std::optional<kjson::Object> handOver(const kjson::Object &entry, const kjson::Object &payload)
-{
-    if (!kjson::isTrue(entry, "on_map"))
-        return std::nullopt;
-    const QString key = kjson::textOrJson(entry, "key");
-    for (const kjson::Object &person : kjson::objects(payload, "people"))
-        if (kjson::textOrJson(person, "key") == key)
-            return person;
-    return std::nullopt;
-}
-
-EntryFacts entryFacts(const kjson::Object &entry, const kjson::Object &payload, qint64 nowMs,
-                      const staff_map::Texts &ts)
-{
-    using namespace staff_sheets_parts;
-    EntryFacts f;
-    const QString status = kjson::textOrJson(entry, "status");
-    f.stale = status == u"stale";
-    f.item = staff_map::StaffItem{entry, false, f.stale ? std::nullopt : std::optional(entry)};
-    const std::optional<kjson::Object> last = f.item.stale();
-    f.lastTime = last ? kjson::textOrJson(*last, "last_at") : QString();
-    const qint64 onlineS = staff_map::onlineSeconds(payload);
-    const qint64 window = onlineS < 1 ? 600 : onlineS;
-    f.rule = !f.lastTime.isEmpty()
-                 ? filled(ts, "m_stale_rule", "{m}", QString::number(std::llround(window / 60.0)))
-                 : ts(QStringLiteral("app_no_pos_long"));
-    if (!f.lastTime.isEmpty()) {
-        const QString place = last ? kjson::textOrJson(*last, "last_place") : QString();
-        f.lastPos = staff_map::hm(f.lastTime) + QStringLiteral(" · ") +
-                    staff_map::ago(ts, f.lastTime, nowMs);
-        if (!place.isEmpty())
-            f.lastPos += QStringLiteral(" · ") + place;
-    }
-    const QString seenAt = kjson::textOrJson(entry, "seen_at");
-    if (!f.stale) {
-        f.app = ts(status == u"online" ? QStringLiteral("st_app_online")
-                                       : QStringLiteral("st_app_away"));
-        f.seen = staff_map::hm(seenAt) + QStringLiteral(" · ") + staff_map::ago(ts, seenAt, nowMs);
-    }
-    f.department = joined({kjson::textOrJson(entry, "dept"), kjson::textOrJson(entry, "section")});
-    f.kicker = kickerOf(entry, ts);
-    const QString first = f.stale ? ts(QStringLiteral("st_stale"))
-                          : status == u"online"
-                              ? ts(QStringLiteral("st_app_online"))
-                              : ts(QStringLiteral("app_away")) + QStringLiteral(" · ") +
-                                    staff_map::ago(ts, seenAt, nowMs);
-    f.lines.append(first);
-    if (!f.lastTime.isEmpty()) {
-        f.lines.append(ts(QStringLiteral("stale_last"))
-                           .replace(u"{t}"_qs, staff_map::hm(f.lastTime))
-                           .replace(u"{a}"_qs, staff_map::ago(ts, f.lastTime, nowMs)));
-    }
-    return f;
-}
-
-std::optional<QString> zoneDistance(const staff_map::StaffItem &item, const staff_map::Texts &ts)
-{
-    const kjson::Value *dist = kjson::at(item.entry, "zone_dist_m");
-    if (!item.located || !dist || dist->is_null() ||
-        staff_map::zone(item.entry, item.located) == u"office")
-        return std::nullopt;
-    const qint64 metres = kjson::integer(dist);
-    const QString text = metres < 1000 ? QStringLiteral("%1 m").arg(metres)
-                                       : QString::number(metres / 1000.0, 'f', 1) + u" km"_qs;
-    return ts(QStringLiteral("m_zone_dist")).replace(u"{d}"_qs, text);
-}
-
-std::optional<QString> zoneRule(const staff_map::StaffItem &item, const kjson::Object &payload,
-                                const staff_map::Texts &ts)
-{
-    if (staff_map::zone(item.entry, item.located) == u"home")
-        return ts(QStringLiteral("m_home_rule"));
-    const kjson::Object geofence = kjson::object(payload, "geofence");
-    if (item.located && kjson::isTrue(geofence, "enabled"))
-        return ts(QStringLiteral("m_zone_rule"))
-            .replace(u"{r}"_qs, QString::number(kjson::integer(geofence, "radius_m")));
-    return std::nullopt;
-}
-
-QColor appColor(const QString &status)
-{
-    return status == u"online" ? QColor(0x16, 0xA3, 0x4A) : QColor(0xD9, 0x77, 0x06);
-}
 
 } // namespace staff_sheets
 
@@ -316,7 +161,7 @@ void StaffBoard::openStaff(const kjson::Object &person)
     VaduV2Info info;
     info.head.person = person;
     info.head.kicker = f.kicker;
-    info.head.title = kjson::textOrJson(person, "name");
+    info.head.title = f.name;
     info.head.lines = f.lines;
     const staff_map::StaffItem item{person, true, std::nullopt};
     info.body = [this, f, item](VaduModalKit &kit) {
@@ -326,8 +171,7 @@ void StaffBoard::openStaff(const kjson::Object &person)
             {ts(QStringLiteral("m_status")),
              value(f.statusWord, staff_map::statusColor(f.status), 2), false},
             {ts(QStringLiteral("m_last")), value(f.last, kInk, 2), false},
-            {ts(QStringLiteral("m_place")), value(kjson::textOrJson(item.entry, "place"), kInk, 2),
-             true},
+            {ts(QStringLiteral("m_place")), value(f.place, kInk, 2), true},
             {ts(QStringLiteral("m_precision")), value(f.precision, kInk, 2), false},
             {ts(QStringLiteral("m_department")), value(f.department, kInk, 2), false},
             {ts(QStringLiteral("m_device")), value(f.device, kInk, 2), true},
@@ -357,7 +201,7 @@ void StaffBoard::openApp(const kjson::Object &entry)
     VaduV2Info info;
     info.head.person = entry;
     info.head.kicker = opened.kicker;
-    info.head.title = kjson::textOrJson(entry, "name");
+    info.head.title = opened.name;
     info.head.lines = opened.lines;
     info.body = [this, entry](VaduModalKit &kit) {
         // The ages follow the board's clock at each build.
@@ -369,9 +213,8 @@ void StaffBoard::openApp(const kjson::Object &entry)
         facts.append({ts(QStringLiteral("m_zone")),
                       staff_sheets_board::zoneFact(*this, kit.m(), f.item), true});
         if (!f.stale) {
-            const QString status = kjson::textOrJson(entry, "status");
             facts.append({ts(QStringLiteral("m_app")),
-                          value(f.app, staff_sheets::appColor(status), 3), false});
+                          value(f.app, staff_sheets::appColor(f.status), 3), false});
             facts.append({ts(QStringLiteral("m_seen")), value(f.seen, kInk, 3), false});
         }
         facts.append({ts(QStringLiteral("m_department")), value(f.department, kInk, 3), false});

@@ -83,38 +83,75 @@ char32_t platformIcon(const QString &platform)
     return 0xF0AC;
 }
 
+namespace staff_pins_rules {
+
+/// A pin's entry, with what its pin shows read from the person (or device) map.
+MapEntry entryOf(kjson::Object person, QString status, KLatLng pos, QString key)
+{
+    MapEntry entry;
+    entry.name = kjson::textOrJson(person, "name");
+    entry.platform = kjson::textOrJson(person, "platform");
+    entry.zoneApprox = kjson::isTrue(person, "zone_approx");
+    entry.colour = kjson::color(person, "color");
+    entry.person = std::move(person);
+    entry.status = std::move(status);
+    entry.pos = pos;
+    entry.key = std::move(key);
+    return entry;
+}
+
+} // namespace staff_pins_rules
+
 QList<MapEntry> mapEntries(const QList<kjson::Object> &people, qint64 nowMs, qint64 onlineS)
 {
+    using namespace staff_pins_rules;
     QList<MapEntry> out;
     for (const kjson::Object &person : people) {
         const QString st = status(person, nowMs, onlineS);
         const std::optional<KLatLng> pos = position(person, st);
         if (!pos)
             continue;
-        out.append(MapEntry{person, st, *pos, kjson::textOrJson(person, "key")});
+        out.append(entryOf(person, st, *pos, kjson::textOrJson(person, "key")));
         for (kjson::Object &device : extraDevices(person, nowMs, onlineS)) {
             const KLatLng at{*kjson::number(kjson::at(device, "lat")),
                              *kjson::number(kjson::at(device, "lng"))};
             const QString key = kjson::textOrJson(device, "key");
-            out.append(MapEntry{std::move(device), QStringLiteral("online"), at, key});
+            out.append(entryOf(std::move(device), QStringLiteral("online"), at, key));
         }
     }
     return out;
 }
 
-Target target(const kjson::Object &cfg, const QList<KLatLng> &points)
+MapSettings MapSettings::fromJson(const kjson::Object &map)
 {
-    if (!points.isEmpty())
-        return {points.first(), kjson::number(cfg, "single_zoom").value_or(15)};
-    KLatLng centre{34.769, 137.391};
-    if (const kjson::Array *list = kjson::arr(kjson::at(cfg, "center"));
+    MapSettings s;
+    s.tiles = kjson::textOrJson(map, "tiles");
+    s.overlayTiles = kjson::textOrJson(map, "overlay_tiles");
+    s.attribution = kjson::textOrJson(map, "attribution");
+    s.maxNativeZoom = kjson::integer(map, "max_native_zoom");
+    s.mapMaxZoom = kjson::number(map, "map_max_zoom");
+    s.overlayMinZoom = kjson::number(map, "overlay_min_zoom");
+    s.minZoom = kjson::number(map, "min_zoom");
+    s.maxZoom = kjson::number(map, "max_zoom");
+    s.homeZoom = kjson::number(map, "home_zoom");
+    s.singleZoom = kjson::number(map, "single_zoom");
+    if (const kjson::Array *list = kjson::arr(kjson::at(map, "center"));
         list && list->size() == 2) {
         const std::optional<double> lat = kjson::number(&(*list)[0]);
         const std::optional<double> lng = kjson::number(&(*list)[1]);
         if (lat && lng)
-            centre = {*lat, *lng};
+            s.centre = KLatLng{*lat, *lng};
     }
-    return {centre, kjson::number(cfg, "home_zoom").value_or(11)};
+    s.trailMaxPoints = kjson::integer(map, "trail_max_points");
+    s.trailMaxAgeS = kjson::integer(map, "trail_max_age_s");
+    return s;
+}
+
+Target target(const MapSettings &cfg, const QList<KLatLng> &points)
+{
+    if (!points.isEmpty())
+        return {points.first(), cfg.singleZoom.value_or(15)};
+    return {cfg.centre.value_or(KLatLng{34.769, 137.391}), cfg.homeZoom.value_or(11)};
 }
 
 QString fitKey(const QList<MapEntry> &entries)

@@ -3,6 +3,7 @@
 #include "core/map/mercator.h"
 #include "kits/tv_presentation/model/staff_map.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPointF>
 
@@ -29,17 +30,45 @@ namespace staff_map {
 [[nodiscard]] char32_t platformIcon(const QString &platform);
 
 /// One pin of the map: the person (or device) map, its status ("live" or "online"), its
-/// position and key.
+/// position and key, and what its pin shows of the map: "name" and "platform" as texts,
+/// "zone_approx" (the JSON literal true only) and "color" (none when it is no colour).
 struct MapEntry {
     kjson::Object person;
     QString status;
     KLatLng pos;
     QString key;
+    QString name;
+    QString platform;
+    bool zoneApprox = false;
+    std::optional<QColor> colour;
 };
 /// The entries on the map of the located people `people` (in order), each followed by its
 /// further devices; people without a position (and their devices) are left out.
 [[nodiscard]] QList<MapEntry> mapEntries(const QList<kjson::Object> &people, qint64 nowMs,
                                          qint64 onlineS);
+
+/// The staff map's settings: the staff block's "map" map, read once per build. Numbers are JSON
+/// numbers only (a text reads as missing, and the use's default applies); "max_native_zoom",
+/// "trail_max_points" and "trail_max_age_s" are whole numbers that also read from a text (0
+/// when they do not read); texts read any value as text; "center" is a list of two JSON
+/// numbers, else none. A value that is not a map reads as empty settings; nothing throws.
+struct MapSettings {
+    QString tiles;
+    QString overlayTiles;
+    QString attribution;
+    qint64 maxNativeZoom = 0;
+    std::optional<double> mapMaxZoom;
+    std::optional<double> overlayMinZoom;
+    std::optional<double> minZoom;
+    std::optional<double> maxZoom;
+    std::optional<double> homeZoom;
+    std::optional<double> singleZoom;
+    std::optional<KLatLng> centre;
+    qint64 trailMaxPoints = 0;
+    qint64 trailMaxAgeS = 0;
+
+    [[nodiscard]] static MapSettings fromJson(const kjson::Object &map);
+};
 
 /// The camera's home target: the first point at "single_zoom" (15), or with no point the
 /// "center" [lat, lng] (34.769, 137.391) at "home_zoom" (11).
@@ -47,7 +76,7 @@ struct Target {
     KLatLng centre;
     double zoom = 0;
 };
-[[nodiscard]] Target target(const kjson::Object &cfg, const QList<KLatLng> &points);
+[[nodiscard]] Target target(const MapSettings &cfg, const QList<KLatLng> &points);
 /// The framing key of the entries: "<key>@<lat>,<lng>" with four decimals, joined by "|".
 [[nodiscard]] QString fitKey(const QList<MapEntry> &entries);
 

@@ -1,8 +1,8 @@
-#include "kits/tv_presentation/live_map_lists.h"
+#include "kits/tv_presentation/model/live_map/live_map_lists.h"
 
 #include "core/json_read.h"
+#include "core/json_shape.h"
 #include "core/map/mercator.h"
-#include "kits/tv_presentation/tv_presentation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +74,7 @@ QHash<QString, kjson::Object> byKey(const QList<kjson::Object> &list)
 
 QList<kjson::Object> listOf(const kjson::Object &payload, std::string_view key)
 {
-    return kjson::requireObjects<VaduTypeError>(payload, key);
+    return kjson::requireObjects<KShapeError>(payload, key);
 }
 
 int rowsFor(qsizetype items, int minRows)
@@ -729,12 +729,15 @@ void LmRecords::buildSpecs(const QString &coreName)
                                          QStringLiteral("act")};
     companySpec.items.reserve(3 * companyList.size());
     for (qsizetype i = 0; i < companyList.size(); ++i) {
+        const auto figures = std::make_shared<const live_map::CompanyFigures>(
+            live_map::CompanyFigures::fromJson(*companyList[i]));
         for (const QString &kind : kLineKinds) {
             LmItem item;
             item.index = int(i);
             item.company = companyKeys[i];
             item.kind = kind;
             item.record = companyList[i];
+            item.figures = figures;
             companySpec.items.append(std::move(item));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/live_map/live_map_page.h"
 
 #include <QHash>
 #include <QList>
@@ -45,6 +46,9 @@ struct LmItem {
     QString company;
     /// A company line's kind; empty for every other item.
     QString kind;
+    /// A company line's figures, read once from its record and shared by its three lines;
+    /// none for every other item.
+    std::shared_ptr<const live_map::CompanyFigures> figures;
 };
 
 /// The group key of the items without a company.
@@ -169,7 +173,7 @@ struct LmRecords {
     std::shared_ptr<const kjson::Object> page;
 
     /// Reads the by-key maps and the counts of `payload` and keeps a copy of it; throws
-    /// `VaduTypeError` when a list field is present but not a list (everything is then left
+    /// `KShapeError` when a list field is present but not a list (everything is then left
     /// as it was).
     void read(const kjson::Object &payload);
     /// Rebuilds the four lists from the payload read and the maps; the core group is

@@ -1,0 +1,111 @@
+#include "kits/tv_presentation/model/live_map/live_map_page.h"
+
+#include "core/json_read.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace live_map {
+
+namespace live_map_page_rules {
+
+/// The number of map entries of a list member (read in place: the drivers' list may be long).
+qint64 mapsIn(const kjson::Object &payload, std::string_view key)
+{
+    const kjson::Array *list = kjson::arr(kjson::at(payload, key));
+    if (!list)
+        return 0;
+    return qint64(std::count_if(list->begin(), list->end(),
+                                [](const kjson::Value &v) { return v.is_object(); }));
+}
+
+} // namespace live_map_page_rules
+
+qint64 figure(const kjson::Value *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_int64())
+        return value->get_int64();
+    if (value->is_uint64())
+        return qint64(value->get_uint64());
+    if (value->is_double()) {
+        const double d = value->get_double();
+        return std::isfinite(d) ? qint64(std::trunc(d)) : 0;
+    }
+    bool ok = false;
+    const qint64 parsed = kjson::textOrJson(value).trimmed().toLongLong(&ok);
+    return ok ? parsed : 0;
+}
+
+Settings Settings::fromJson(const kjson::Object &map)
+{
+    Settings s;
+    if (const kjson::Value *centre = map.if_contains("center"); centre && centre->is_array()) {
+        const kjson::Array &pair = centre->as_array();
+        if (pair.size() == 2 && pair[0].is_number() && pair[1].is_number()) {
+            const double lat = pair[0].to_number<double>();
+            const double lng = pair[1].to_number<double>();
+            if (kmercator::isValid(lat, lng))
+                s.home = {lat, lng};
+        }
+    }
+    s.homeZoom = kjson::number(map, "home_zoom").value_or(s.homeZoom);
+    const kjson::Object fit = kjson::object(map, "fit");
+    s.minZoom = kjson::number(fit, "min_zoom").value_or(s.minZoom);
+    s.maxZoom = kjson::number(fit, "max_zoom").value_or(s.maxZoom);
+    s.singleZoom = kjson::number(fit, "single_zoom").value_or(s.singleZoom);
+    const double hold = kjson::number(fit, "hold_ms").value_or(0);
+    s.holdMs = hold < 1 ? 30000 : int(std::min(hold, 1e9));
+    s.tiles = kjson::str(map, "tiles");
+    s.overlayTiles = kjson::str(map, "overlay_tiles");
+    s.overlay = !s.overlayTiles.isEmpty();
+    s.maxNativeZoom = kjson::number(map, "max_native_zoom");
+    s.overlayMinZoom = kjson::number(map, "overlay_min_zoom");
+    s.attribution = kjson::textOr(map, "attribution", QString());
+    return s;
+}
+
+CompanyFigures CompanyFigures::fromJson(const kjson::Object &company)
+{
+    CompanyFigures out;
+    out.key = kjson::textOrJson(company, "key");
+    out.color = kjson::textOrJson(company, "color");
+    out.name = kjson::textOrJson(company, "name");
+    out.hasCounts = kjson::has(company, "counts");
+    for (const auto &member : kjson::object(company, "counts"))
+        out.counts.insert(kjson::qstr(member.key()), kjson::integerOrHex(&member.value()));
+    return out;
+}
+
+LiveMapPage LiveMapPage::fromJson(const kjson::Object &response, const kjson::Object &payload)
+{
+    using namespace live_map_page_rules;
+    LiveMapPage page;
+    page.logo = kjson::textOrJson(response, "logo");
+    page.map = Settings::fromJson(kjson::object(response, "map"));
+    const qint64 rows =
+        kjson::integerOrHex(kjson::at(kjson::object(response, "lists"), "min_rows"));
+    page.minRows = rows < 1 ? 3 : int(std::min<qint64>(rows, 1000));
+    page.scopeCompany = kjson::textOrJson(kjson::object(payload, "scope"), "company");
+    page.updated = kjson::textOrJson(payload, "updated");
+    for (const kjson::Object &entry : kjson::objects(payload, "selector"))
+        page.selector.append({kjson::textOrJson(entry, "key"), kjson::textOrJson(entry, "name"),
+                              kjson::isTrue(entry, "is_demo"), kjson::isTrue(entry, "is_test")});
+    for (const kjson::Object &source : kjson::objects(payload, "sources"))
+        page.sources.append({kjson::textOrJson(source, "label"), kjson::textOrJson(source, "at"),
+                             kjson::isTrue(source, "ok"), kjson::isTrue(source, "stale")});
+    const kjson::Object totals = kjson::object(payload, "totals");
+    for (const auto &member : totals)
+        page.totals.insert(kjson::qstr(member.key()), figure(&member.value()));
+    if (const kjson::Value *online = kjson::at(totals, "online"); online && !online->is_null())
+        page.onlineTotal = kjson::integerOrHex(online);
+    page.outdated = kjson::integerOrHex(kjson::at(totals, "outdated"));
+    page.driverCount = mapsIn(payload, "drivers");
+    page.onlineCount = mapsIn(payload, "online");
+    page.companyCount = mapsIn(payload, "companies");
+    page.alertCount = mapsIn(payload, "alerts");
+    return page;
+}
+
+} // namespace live_map
