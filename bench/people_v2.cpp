@@ -270,8 +270,15 @@ void staffPackAndFit(benchmark::State &state)
 {
     Board board;
     const VaduMetrics m(1920, 1080);
-    const QList<kjson::Object> off = staffPeople(300, false);
-    const QList<kjson::Object> working = staffPeople(100, true);
+    // Read as the view reads its page when it arrives, before the timed passes.
+    const auto read = [](const QList<kjson::Object> &list) {
+        QList<people_v2::StaffPerson> out;
+        for (const kjson::Object &person : list)
+            out << people_v2::StaffPerson::fromJson(person);
+        return out;
+    };
+    const QList<people_v2::StaffPerson> off = read(staffPeople(300, false));
+    const QList<people_v2::StaffPerson> working = read(staffPeople(100, true));
     // The widths of the board at 1920 × 1080: the side column's off block and the working
     // block's "now" cell (its share of the row's flexible room).
     const qreal side = (1920 - 2 * 12 - 10) * 100.0 / 262;
@@ -287,7 +294,7 @@ void staffPackAndFit(benchmark::State &state)
         took.start();
         const QList<V2Line> packed = staff.offLines(m, off, offBody);
         lines = packed.size();
-        for (const kjson::Object &person : working) {
+        for (const people_v2::StaffPerson &person : working) {
             V2Item *pills = staff.acts(m, person);
             pills->resize({nowCell, pills->size().height()});
             delete pills;

@@ -1,6 +1,7 @@
 // The staff multi-board's frame: server clock, pulse, featured card, stock mark, pause, theme,
 // footer and legend, the kind tables, the shared blocks, the value formats and the remote on
 // stub boards, driven through an in-process source and the manual clock.
+#include "json_fixture.h"
 #include "manual_clock.h"
 #include "test_support.h"
 
@@ -1176,7 +1177,7 @@ private Q_SLOTS:
         f.show();
         const VaduMetrics m(1280, height);
         std::unique_ptr<V2Item> box(
-            PeopleBlocks(*f.view).avDot(m, kjson::parse(person)->as_object()));
+            PeopleBlocks(*f.view).avDot(m, people_v2::StaffPerson::fromJson(answerOf(person))));
         QCOMPARE(box->size(), QSizeF(side + 4, side + 2));
         V2Box *mark = nullptr;
         VaduAvatar *avatar = nullptr;
@@ -1207,10 +1208,8 @@ private Q_SLOTS:
         Fixture f;
         f.show();
         const qint64 opened = f.view->nowSec() - 125 * 60;
-        const kjson::Object person =
-            kjson::parse("{\"worked_base\":5,\"worked_open_ts\":" + QByteArray::number(opened) +
-                         "}")
-                ->as_object();
+        const people_v2::StaffPerson person = people_v2::StaffPerson::fromJson(
+            answerOf("{\"worked_base\":5,\"worked_open_ts\":" + QByteArray::number(opened) + "}"));
         auto *cell = static_cast<PeopleWorkedCell *>(
             PeopleBlocks(*f.view).worked(VaduMetrics(1280, 720), person));
         // Beside the view's content, so that rebuilds leave it.
@@ -1240,9 +1239,10 @@ private Q_SLOTS:
         f.reload("{}");
         QCoreApplication::processEvents();
         QVERIFY(cell->paints() > last);
-        QCOMPARE(people_v2::workedText(kjson::parse("{\"worked\":\"3h00\"}")->as_object(), 0),
+        QCOMPARE(people_v2::workedText(
+                     people_v2::StaffPerson::fromJson(answerOf("{\"worked\":\"3h00\"}")), 0),
                  QString("3h00"));
-        QCOMPARE(people_v2::workedText(kjson::Object(), 0), QString("--"));
+        QCOMPARE(people_v2::workedText(people_v2::StaffPerson(), 0), QString("--"));
         delete cell;
     }
 };

@@ -4,6 +4,7 @@
 // card, the new-move mark, the stock rows, the task queue with its classes and chart, the time
 // board's cells and plans, and every board's sheets.
 #include "../support/screen_test_env.h"
+#include "json_fixture.h"
 #include "manual_clock.h"
 
 #include "kits/tv_presentation/chrome.h"
@@ -284,7 +285,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, act);
         QFETCH(QString, label);
-        QCOMPARE(people_v2::actLabel(kjson::parse(act)->as_object()), label);
+        QCOMPARE(people_v2::actLabel(people_v2::StaffAct::fromJson(answerOf(act))), label);
     }
 
     void pillsShrinkTheRunningAndOpenOnesFirst_data()

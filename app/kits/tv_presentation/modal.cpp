@@ -25,15 +25,6 @@ const QString kModalV2 = QStringLiteral("v2ticket");
 
 } // namespace
 
-QList<kjson::Object> modalListOf(const kjson::Object &object, std::string_view key)
-{
-    try {
-        return kjson::requireObjects<VaduTypeError>(kjson::at(object, key));
-    } catch (const VaduTypeError &) {
-        return {};
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Requests
 
@@ -57,7 +48,9 @@ VaduModalRequest::Ptr VaduModalRequest::client(kjson::Object map)
 {
     auto *request = new VaduModalRequest;
     request->kind = kModalClient;
-    request->id = kjson::integerOrHex(kjson::at(map, "id"));
+    request->clientCard =
+        std::make_shared<const vadu_modal::Client>(vadu_modal::Client::fromJson(map));
+    request->id = request->clientCard->id;
     request->clientMap = std::move(map);
     return Ptr(request);
 }
@@ -104,6 +97,7 @@ VaduModal::VaduModal(VaduModalConfig config, QGraphicsItem *parent)
 {
     setFiltersChildEvents(true);
     setAcceptHoverEvents(true);
+    readRows();
     auto *dim = new VaduModalBox(boundingRect(), QColor::fromRgba(0xB30B1730), 0, this);
     dim->setAcceptHoverEvents(true);
     dim->setOnTap([this] {
@@ -144,6 +138,7 @@ void VaduModal::setConfig(VaduModalConfig config)
             QRectF(0, 0, config.metrics.w, config.metrics.h));
     }
     m_config = std::move(config);
+    readRows();
     if (restart)
         start();
     else
@@ -171,7 +166,7 @@ void VaduModal::start()
     bump();
     const VaduModalRequest::Ptr request = m_config.request;
     const QString kind = request ? request->kind : QString();
-    m_detail.reset();
+    takeDetail(std::nullopt);
     m_event.reset();
     m_loaded = nullptr;
     m_loading = kind != kModalClient && kind != kModalInfo;
@@ -211,14 +206,32 @@ QCoro::Task<> VaduModal::loadRecord(VaduModalRequest::Ptr request)
     // A failed call and an answer of none both fail.
     m_failed = !answer || !*answer;
     if (!m_failed) {
-        if (isEvent)
-            m_event = std::move(*answer);
-        else
-            m_detail = std::move(*answer);
+        if (isEvent) {
+            m_event = vadu_modal::Event::fromJson(**answer);
+        } else {
+            m_order = vadu_modal::Order::fromJson(**answer);
+            takeDetail(std::move(*answer));
+        }
     }
     rebuild();
     if (m_detail && !drawings().isEmpty())
         ensure();
+}
+
+void VaduModal::takeDetail(std::optional<kjson::Object> detail)
+{
+    m_detail = std::move(detail);
+    if (!m_detail)
+        m_order.reset();
+    m_files = m_detail ? vadu_modal::File::listOf(*m_detail) : QList<vadu_modal::File>{};
+    m_detailId = m_detail ? kjson::integerOrHex(*m_detail, "id") : 0;
+}
+
+void VaduModal::readRows()
+{
+    m_rows.clear();
+    for (const kjson::Object &row : std::as_const(m_config.orders))
+        m_rows << vadu_modal::OrderRow::fromJson(row);
 }
 
 QCoro::Task<> VaduModal::loadV2(VaduModalRequest::Ptr request)
@@ -240,7 +253,7 @@ QCoro::Task<> VaduModal::loadV2(VaduModalRequest::Ptr request)
         m_loaded = value;
         const kjson::Value *detail = value.is_object() ? kjson::at(value, "detail") : nullptr;
         if (detail && detail->is_object())
-            m_detail = detail->as_object();
+            takeDetail(detail->as_object());
     }
     rebuild();
     if (m_detail && !drawings().isEmpty())
@@ -294,15 +307,16 @@ bool VaduModal::remote(VaduKey key)
     bump();
     const QString kind = m_config.request ? m_config.request->kind : QString();
     if (kind == kModalClient) {
-        const QList<kjson::Object> items = modalListOf(*m_config.request->clientMap, "items");
+        const QList<vadu_modal::ClientItem> &items = m_config.request->clientCard->items;
         if (key == VaduKey::up) {
             m_cursor = std::max(m_cursor - 1, 0);
         } else if (key == VaduKey::down) {
             m_cursor = std::max(0, std::min(m_cursor + 1, int(items.size()) - 1));
         } else if (key == VaduKey::ok && !items.isEmpty() && m_config.onOpen) {
-            const kjson::Object &item = items[std::clamp(m_cursor, 0, int(items.size()) - 1)];
+            const vadu_modal::ClientItem &item =
+                items[std::clamp(m_cursor, 0, int(items.size()) - 1)];
             const std::function<void(VaduModalRequest::Ptr)> onOpen = m_config.onOpen;
-            onOpen(VaduModalRequest::ticket(kjson::integerOrHex(kjson::at(item, "id"))));
+            onOpen(VaduModalRequest::ticket(item.id));
         }
         return true;
     }
@@ -349,14 +363,9 @@ QList<VaduV2Tab> VaduModal::v2Tabs() const
     return m_config.request->v2Ticket->tabs(detail, m_loaded);
 }
 
-QList<kjson::Object> VaduModal::drawings() const
-{
-    return m_detail ? modalListOf(*m_detail, "drawings") : QList<kjson::Object>{};
-}
-
 qint64 VaduModal::detailId() const
 {
-    return m_detail ? kjson::integerOrHex(kjson::at(*m_detail, "id")) : 0;
+    return m_detailId;
 }
 
 bool VaduModal::sceneEventFilter(QGraphicsItem *, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/dxf_drawing.h"
+#include "kits/tv_presentation/model/modal_records.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QColor>
@@ -111,7 +112,9 @@ public:
 
     QString kind;
     qint64 id = 0;
+    /// The client as the host handed it over, and as the modal reads it.
     std::optional<kjson::Object> clientMap;
+    std::shared_ptr<const vadu_modal::Client> clientCard;
     std::shared_ptr<const VaduV2Info> infoCard;
     std::shared_ptr<const VaduV2Ticket> v2Ticket;
 
@@ -160,7 +163,8 @@ struct VaduModalConfig {
     /// Records and files; owned by the host, which outlives the modal.
     VaduSource *source = nullptr;
     VaduHost host;
-    /// The host board's order rows (the overview looks up the shown order's row).
+    /// The host board's order rows (the overview looks up the shown order's row; read when the
+    /// modal is given them).
     QList<kjson::Object> orders;
     /// Idle time before the modal closes itself (at least 1000).
     qint64 idleMs = 90000;
@@ -172,7 +176,7 @@ struct VaduModalConfig {
 /// The arrival date: "—" when empty; white on red when late.
 [[nodiscard]] VaduPart vaduEta(QString text, bool late, qreal size);
 /// The state chip of a material row.
-[[nodiscard]] VaduChipLook vaduMaterialState(const kjson::Object &row,
+[[nodiscard]] VaduChipLook vaduMaterialState(const vadu_modal::Material &row,
                                              const std::function<QString(const QString &)> &t,
                                              qreal size);
 
@@ -203,8 +207,12 @@ public:
     void rebuild();
 
     // State, read by the host and tests.
+    /// The order record as it arrived (the kit's own order, or a view-defined order's `detail`,
+    /// whose shape the view decides).
     [[nodiscard]] const std::optional<kjson::Object> &detail() const { return m_detail; }
-    [[nodiscard]] const std::optional<kjson::Object> &eventRecord() const { return m_event; }
+    /// The kit's own order as the modal reads it.
+    [[nodiscard]] const std::optional<vadu_modal::Order> &order() const { return m_order; }
+    [[nodiscard]] const std::optional<vadu_modal::Event> &eventRecord() const { return m_event; }
     [[nodiscard]] const kjson::Value &loaded() const { return m_loaded; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool failed() const { return m_failed; }
@@ -222,8 +230,8 @@ public:
     [[nodiscard]] Vadu3dView *modelView() const { return m_model; }
     /// The error text of a file ("" when none).
     [[nodiscard]] QString fileError(qint64 fileId) const { return m_errors.value(fileId); }
-    /// The order's files (`drawings`).
-    [[nodiscard]] QList<kjson::Object> drawings() const;
+    /// The order's files (`drawings`), read when the order arrives.
+    [[nodiscard]] const QList<vadu_modal::File> &drawings() const { return m_files; }
     /// Page count of the file at `index`.
     [[nodiscard]] int pagesOf(int index) const;
     /// Selects a file and page (tap on a chip: page 1).
@@ -296,16 +304,26 @@ private:
     void buildV2Panel(QGraphicsItem *parent, QRectF box);
     qreal buildTabStrip(QGraphicsItem *parent, qreal width,
                         const QList<std::pair<QString, std::optional<qint64>>> &tabs, int selected);
-    VaduPart overview(const kjson::Object &detail);
-    VaduPart clientBody(const kjson::Object &client);
-    VaduPart eventBody(const kjson::Object &event);
-    VaduPart stageRow(const kjson::Object &stage);
+    void takeDetail(std::optional<kjson::Object> detail);
+    void readRows();
+    VaduPart overview(const vadu_modal::Order &order);
+    VaduPart clientBody(const vadu_modal::Client &client);
+    VaduPart eventBody(const vadu_modal::Event &event);
+    VaduPart stageRow(const vadu_modal::Stage &stage);
+    VaduPart stageList(const QList<vadu_modal::Stage> &list);
+    VaduPart historyList(const QList<vadu_modal::HistoryEntry> &list);
+    VaduPart bomList(const QList<vadu_modal::Material> &list);
     [[nodiscard]] std::optional<VaduV2Head> headRecord() const;
     [[nodiscard]] bool compact() const;
 
     VaduModalConfig m_config;
+    /// The host's order rows, read from `m_config.orders`.
+    QList<vadu_modal::OrderRow> m_rows;
     std::optional<kjson::Object> m_detail;
-    std::optional<kjson::Object> m_event;
+    std::optional<vadu_modal::Order> m_order;
+    QList<vadu_modal::File> m_files;
+    qint64 m_detailId = 0;
+    std::optional<vadu_modal::Event> m_event;
     kjson::Value m_loaded;
     bool m_loading = true;
     bool m_failed = false;
@@ -319,7 +337,7 @@ private:
     VaduScroller *m_stripScroll;
 
     // File caches: kept for the modal's life, across requests.
-    QHash<qint64, kjson::Object> m_meta;
+    QHash<qint64, vadu_modal::FileMeta> m_meta;
     QHash<QString, QByteArray> m_pageBytes;
     QHash<QString, QImage> m_pageImages;
     QHash<qint64, std::shared_ptr<const VaduDxfDrawing>> m_dxf;

@@ -269,15 +269,15 @@ QCoro::Task<> VaduModalCheckPage::open()
             if (!detail)
                 return tabs;
             const kjson::Object d = *detail;
-            const QList<kjson::Object> materials = modalListOf(d, "materials");
+            const QList<kjson::Object> materials = kjson::objects(d, "materials");
             tabs << VaduV2Tab{tr("m_overview"), std::nullopt, [d, tr](VaduModalKit &kit) {
                                   return kit.scroll({kit.sec(tr("m_stages")),
-                                                     kit.stages(modalListOf(d, "stages"))});
+                                                     kit.stages(kjson::objects(d, "stages"))});
                               }};
             tabs << VaduV2Tab{tr("m_bom"), qint64(materials.size()),
                               [materials](VaduModalKit &kit) { return kit.bom(materials); }};
             tabs << VaduV2Tab{tr("m_history"), std::nullopt, [d](VaduModalKit &kit) {
-                                  return kit.history(modalListOf(d, "history"));
+                                  return kit.history(kjson::objects(d, "history"));
                               }};
             return tabs;
         };

@@ -63,20 +63,19 @@ QString filesPageKey(qint64 fileId, int page)
 
 int VaduModal::pagesOf(int index) const
 {
-    const QList<kjson::Object> files = drawings();
+    const QList<vadu_modal::File> &files = drawings();
     if (index < 0 || index >= files.size())
         return 1;
-    const qint64 fileId = kjson::integerOrHex(kjson::at(files[index], "id"));
-    const auto meta = m_meta.constFind(fileId);
+    const auto meta = m_meta.constFind(files[index].id);
     if (meta == m_meta.cend())
         return 1;
-    const qint64 pages = kjson::integerOrHex(kjson::at(*meta, "pages"));
+    const qint64 pages = meta->pages;
     return pages < 2 ? 1 : int(std::min<qint64>(pages, 1'000'000));
 }
 
 void VaduModal::pick(int index, int page)
 {
-    const QList<kjson::Object> files = drawings();
+    const QList<vadu_modal::File> &files = drawings();
     if (files.isEmpty())
         return;
     m_index = std::clamp(index, 0, int(files.size()) - 1);
@@ -95,7 +94,7 @@ void VaduModal::pick(int index, int page)
 
 void VaduModal::step(int direction)
 {
-    const QList<kjson::Object> files = drawings();
+    const QList<vadu_modal::File> &files = drawings();
     if (files.isEmpty())
         return;
     const int index = std::clamp(m_index, 0, int(files.size()) - 1);
@@ -114,12 +113,12 @@ void VaduModal::step(int direction)
 
 void VaduModal::ensure()
 {
-    const QList<kjson::Object> files = drawings();
+    const QList<vadu_modal::File> &files = drawings();
     if (files.isEmpty())
         return;
-    const kjson::Object &file = files[std::clamp(m_index, 0, int(files.size()) - 1)];
-    const qint64 fileId = kjson::integerOrHex(kjson::at(file, "id"));
-    const QString kind = kjson::textOrJson(kjson::at(file, "kind"));
+    const vadu_modal::File &file = files[std::clamp(m_index, 0, int(files.size()) - 1)];
+    const qint64 fileId = file.id;
+    const QString kind = file.kind;
     if (!filesLoadable(kind))
         return;
     const qint64 detail = detailId();
@@ -140,7 +139,7 @@ void VaduModal::ensure()
     if (kind == QLatin1String("dxf")) {
         if (m_dxf.contains(fileId) || failed)
             return;
-        const qint64 size = kjson::integerOrHex(kjson::at(m_meta.value(fileId), "size"));
+        const qint64 size = m_meta.value(fileId).size;
         if (size > m_config.host.maxBytes) {
             m_errors.insert(fileId, t(QStringLiteral("m_no_preview")));
             rebuild();
@@ -189,7 +188,7 @@ QCoro::Task<> VaduModal::loadMeta(VaduModalRequest::Ptr request, qint64 detailId
         ensure();
         co_return;
     }
-    m_meta.insert(fileId, std::move(*meta));
+    m_meta.insert(fileId, vadu_modal::FileMeta::fromJson(*meta));
     rebuild();
     Q_EMIT fileSettled(fileId);
     ensure();
@@ -294,7 +293,7 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
     auto *pane = new VaduModalBox(QRectF(0, 0, box.width(), box.height()), kFilesDark, 0, parent);
     pane->setObjectName(QStringLiteral("vadu-modal-viewer"));
     pane->setPos(box.topLeft());
-    const QList<kjson::Object> files = drawings();
+    const QList<vadu_modal::File> &files = drawings();
     if (files.isEmpty()) {
         center(VaduIcon{0xF568}, t(QStringLiteral("m_no_drawing")), kFilesGrey)(pane, box.size());
         return;
@@ -306,9 +305,9 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
     qreal x = 10;
     const QFont font = vaduFont(13, 800);
     for (int i = 0; i < files.size(); ++i) {
-        const kjson::Object &file = files[i];
+        const vadu_modal::File &file = files[i];
         const bool on = i == selected;
-        const QString label = kjson::textOrJson(kjson::at(file, "label"));
+        const QString &label = file.label;
         const qreal labelWidth = std::min<qreal>(280 - 44, VaduModalText::widthOf(label, font) + 2);
         const qreal width = 12 + 16 + 8 + labelWidth + 12;
         auto *chip = new VaduModalBox(QRectF(0, 0, width, 34), on ? Qt::white : QColor(0xFF1E293B),
@@ -321,8 +320,7 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
         });
         chip->setPos(x, 8);
         const QColor ink = on ? kFilesDark : QColor(0xFFE2E8F0);
-        auto *icon = new VaduModalIcon(filesIconOf(kjson::textOrJson(kjson::at(file, "kind"))), 16,
-                                       ink, chip);
+        auto *icon = new VaduModalIcon(filesIconOf(file.kind), 16, ink, chip);
         icon->setPos(12, 9);
         auto *text = new VaduModalText(label, font, ink, labelWidth, 1, Qt::AlignLeft, chip);
         text->setPos(36, (34 - text->height()) / 2);
@@ -337,11 +335,11 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
 
 void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
 {
-    const QList<kjson::Object> files = drawings();
+    const QList<vadu_modal::File> &files = drawings();
     const int index = std::clamp(m_index, 0, int(files.size()) - 1);
-    const kjson::Object &file = files[index];
-    const qint64 fileId = kjson::integerOrHex(kjson::at(file, "id"));
-    const QString kind = kjson::textOrJson(kjson::at(file, "kind"));
+    const vadu_modal::File &file = files[index];
+    const qint64 fileId = file.id;
+    const QString &kind = file.kind;
     const qint64 detail = detailId();
     const QSizeF size = box.size();
 
@@ -361,9 +359,9 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
             if (self)
                 self->bump();
         };
-        QString url = kjson::textOrJson(kjson::at(file, "viewer_url"));
+        QString url = file.viewerUrl;
         if (url.isEmpty())
-            url = kjson::textOrJson(kjson::at(file, "url"));
+            url = file.url;
         if (!url.isEmpty() && m_config.host.openViewer) {
             config.action =
                 Vadu3dAction{t(QStringLiteral("m_3d_open")), VaduIcon{0xF1B2}, [self, url] {
@@ -385,9 +383,7 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
         return;
     }
     if (!filesLoadable(kind)) {
-        center(VaduIcon{0xF15B},
-               t(QStringLiteral("m_no_preview")) + QLatin1Char('\n') +
-                   kjson::textOrJson(kjson::at(file, "label")),
+        center(VaduIcon{0xF15B}, t(QStringLiteral("m_no_preview")) + QLatin1Char('\n') + file.label,
                kFilesGrey)(parent, size);
         return;
     }

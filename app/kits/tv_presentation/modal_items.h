@@ -31,9 +31,6 @@ QCoro::Task<std::optional<T>> vaduModalAttempt(std::function<QCoro::Task<T>()> c
     }
 }
 
-/// The list of maps under `key` (none when the value is not a list).
-[[nodiscard]] QList<kjson::Object> modalListOf(const kjson::Object &object, std::string_view key);
-
 /// The painted pieces of the detail modal. UI thread.
 
 /// A scroll position shared by whichever scrolling body is attached: the offset, the body's

@@ -49,60 +49,45 @@ std::optional<VaduV2Head> VaduModal::headRecord() const
     }
     if (kind == QLatin1String("info"))
         return request->infoCard->head;
-    if (kind == QLatin1String("ticket") && m_detail && !m_loading && !m_failed) {
-        const kjson::Object &d = *m_detail;
+    if (kind == QLatin1String("ticket") && m_order && !m_loading && !m_failed) {
+        const vadu_modal::Order &d = *m_order;
         VaduV2Head head;
-        head.kicker = t(kjson::textOrJson(kjson::at(d, "kind")) == QLatin1String("quote")
-                            ? QStringLiteral("c_quote")
-                            : QStringLiteral("c_order")) +
-                      QStringLiteral(" · ") + kjson::textOrJson(kjson::at(d, "code"));
-        head.title = kjson::textOrJson(kjson::at(d, "title"));
-        const kjson::Object person = kjson::object(kjson::at(d, "person"));
-        const kjson::Object deadline = kjson::object(kjson::at(d, "deadline"));
-        QString due = kjson::textOrJson(kjson::at(deadline, "text"));
-        const QString date = kjson::textOrJson(kjson::at(deadline, "date"));
-        if (!date.isEmpty())
-            due += QStringLiteral(" (") + date + QLatin1Char(')');
-        head.lines = {kjson::textOrJson(kjson::at(d, "client")),
-                      kjson::textOrJson(kjson::at(person, "name")), due};
-        head.person = person;
-        head.webUrl = kjson::textOrJson(kjson::at(d, "web_url"));
+        head.kicker = t(d.kind == QLatin1String("quote") ? QStringLiteral("c_quote")
+                                                         : QStringLiteral("c_order")) +
+                      QStringLiteral(" · ") + d.code;
+        head.title = d.title;
+        QString due = d.deadlineText;
+        if (!d.deadlineDate.isEmpty())
+            due += QStringLiteral(" (") + d.deadlineDate + QLatin1Char(')');
+        head.lines = {d.client, d.personName, due};
+        head.person = d.person;
+        head.webUrl = d.webUrl;
         return head;
     }
     if (kind == QLatin1String("event") && m_event && !m_loading && !m_failed) {
-        const kjson::Object &e = *m_event;
+        const vadu_modal::Event &e = *m_event;
         VaduV2Head head;
-        head.kicker = kjson::textOrJson(kjson::at(e, "type_label")) + QStringLiteral(" · ") +
-                      kjson::textOrJson(kjson::at(e, "day_label"));
-        head.title = kjson::textOrJson(kjson::at(e, "title"));
-        head.lines = {kjson::textOrJson(kjson::at(e, "time")),
-                      kjson::textOrJson(kjson::at(e, "location"))};
-        QList<kjson::Object> people;
-        try {
-            people = kjson::requireObjects<VaduTypeError>(kjson::at(e, "people"));
-        } catch (const VaduTypeError &) {
-        }
-        if (!people.isEmpty())
-            head.person = people.first();
+        head.kicker = e.typeLabel + QStringLiteral(" · ") + e.dayLabel;
+        head.title = e.title;
+        head.lines = {e.time, e.location};
+        head.person = e.lead;
         return head;
     }
     if (kind == QLatin1String("client")) {
-        const kjson::Object &c = *request->clientMap;
+        const vadu_modal::Client &c = *request->clientCard;
         VaduV2Head head;
         head.kicker = t(QStringLiteral("h_clients"));
-        head.title = kjson::textOrJson(kjson::at(c, "name"));
+        head.title = c.name;
         head.icon = Fa::icon(u"building");
-        const qint64 quotes = kjson::integerOrHex(kjson::at(c, "quotes"));
-        const qint64 orders = kjson::integerOrHex(kjson::at(c, "orders"));
-        if (quotes > 0)
+        if (c.quotes > 0)
             head.lines << t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') +
-                              QString::number(quotes);
-        if (orders > 0)
-            head.lines << t(QStringLiteral("c_os_n")) + QLatin1Char(' ') + QString::number(orders);
-        head.lines << kjson::textOrJson(kjson::at(c, "amount"));
-        const QString next = kjson::textOrJson(kjson::at(c, "next_due"));
-        if (!next.isEmpty())
-            head.lines << t(QStringLiteral("c_next")) + QLatin1Char(' ') + next;
+                              QString::number(c.quotes);
+        if (c.orders > 0)
+            head.lines << t(QStringLiteral("c_os_n")) + QLatin1Char(' ') +
+                              QString::number(c.orders);
+        head.lines << c.amount;
+        if (!c.nextDue.isEmpty())
+            head.lines << t(QStringLiteral("c_next")) + QLatin1Char(' ') + c.nextDue;
         return head;
     }
     return std::nullopt;
@@ -254,7 +239,7 @@ void VaduModal::buildBody(QGraphicsItem *body, QRectF box)
         return;
     }
     if (kind == QLatin1String("client")) {
-        m_bodyUsed = clientBody(*m_config.request->clientMap)(body, size);
+        m_bodyUsed = clientBody(*m_config.request->clientCard)(body, size);
         return;
     }
     if (kind == QLatin1String("info")) {
@@ -335,8 +320,8 @@ void VaduModal::buildOrderPanel(QGraphicsItem *parent, QRectF box)
 {
     auto *panel = new VaduModalBox(QRectF(0, 0, box.width(), box.height()), Qt::white, 0, parent);
     panel->setPos(box.topLeft());
-    const kjson::Object &detail = *m_detail;
-    const QList<kjson::Object> materials = modalListOf(detail, "materials");
+    const vadu_modal::Order &order = *m_order;
+    const QList<vadu_modal::Material> &materials = order.materials;
     const qreal strip = buildTabStrip(panel, box.width(),
                                       {{t(QStringLiteral("m_overview")), std::nullopt},
                                        {t(QStringLiteral("m_bom")), qint64(materials.size())},
@@ -347,11 +332,11 @@ void VaduModal::buildOrderPanel(QGraphicsItem *parent, QRectF box)
     const QSizeF room(box.width(), box.height() - strip);
     VaduPart part;
     if (m_tab == 1)
-        part = bom(materials);
+        part = bomList(materials);
     else if (m_tab == 2)
-        part = history(modalListOf(detail, "history"));
+        part = historyList(order.history);
     else
-        part = overview(detail);
+        part = overview(order);
     part(holder, room);
 }
 

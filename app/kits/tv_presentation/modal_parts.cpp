@@ -148,20 +148,19 @@ VaduPart vaduEta(QString text, bool late, qreal size)
     };
 }
 
-VaduChipLook vaduMaterialState(const kjson::Object &row,
+VaduChipLook vaduMaterialState(const vadu_modal::Material &row,
                                const std::function<QString(const QString &)> &t, qreal size)
 {
-    const bool waiting = kjson::textOrJson(row, "state") == QLatin1String("purchase_wait");
-    const bool released = kjson::isTrue(kjson::at(row, "released"));
+    const bool waiting = row.state == QLatin1String("purchase_wait");
+    const bool released = row.released;
     VaduChipLook chip;
     chip.size = size;
     if (waiting) {
         chip.tone = released ? QStringLiteral("amber") : QStringLiteral("red");
         chip.label = t(released ? QStringLiteral("b_to_order") : QStringLiteral("b_not_released"));
     } else {
-        chip.tone = kjson::isTrue(kjson::at(row, "eta_late")) ? QStringLiteral("red")
-                                                              : QStringLiteral("cyan");
-        chip.label = kjson::textOrJson(row, "state_label");
+        chip.tone = row.etaLate ? QStringLiteral("red") : QStringLiteral("cyan");
+        chip.label = row.stateLabel;
     }
     return chip;
 }
@@ -301,10 +300,10 @@ VaduPart VaduModal::center(std::optional<VaduIcon> icon, QString text, QColor co
     };
 }
 
-VaduPart VaduModal::stageRow(const kjson::Object &stage)
+VaduPart VaduModal::stageRow(const vadu_modal::Stage &stage)
 {
     return [stage](QGraphicsItem *parent, QSizeF box) -> qreal {
-        const QString state = kjson::textOrJson(stage, "state");
+        const QString &state = stage.state;
         QColor ink(0xFF475569), fill(Qt::white), border(0xFFDCE6F2);
         VaduIcon icon{0xF056};
         if (state == QLatin1String("done")) {
@@ -328,8 +327,7 @@ VaduPart VaduModal::stageRow(const kjson::Object &stage)
         glyph->setPos(12, (height - 16) / 2);
         const QString tail = [&] {
             QStringList parts;
-            for (const QString &piece :
-                 {kjson::textOrJson(stage, "due"), kjson::textOrJson(stage, "state_label")}) {
+            for (const QString &piece : {stage.due, stage.stateLabel}) {
                 if (!piece.isEmpty())
                     parts << piece;
             }
@@ -342,13 +340,13 @@ VaduPart VaduModal::stageRow(const kjson::Object &stage)
             new VaduModalText(tail, tailFont, kPartGrey, tailWidth, 1, Qt::AlignRight, row);
         right->setPos(box.width() - 12 - tailWidth, (height - right->height()) / 2);
         const qreal room = box.width() - 40 - tailWidth - 20;
-        const QString label = kjson::textOrJson(stage, "label");
+        const QString &label = stage.label;
         const QFont labelFont = vaduFont(14, 800);
         const qreal labelWidth = std::min(room, VaduModalText::widthOf(label, labelFont) + 2);
         auto *name =
             new VaduModalText(label, labelFont, kPartInk, labelWidth, 1, Qt::AlignLeft, row);
         name->setPos(36, (height - name->height()) / 2);
-        const QString person = kjson::textOrJson(kjson::object(kjson::at(stage, "person")), "name");
+        const QString &person = stage.person;
         if (!person.isEmpty() && room - labelWidth > 30) {
             auto *who = new VaduModalText(QStringLiteral("  ") + person, vaduFont(12.5, 500),
                                           kPartGrey, room - labelWidth, 1, Qt::AlignLeft, row);
@@ -360,8 +358,13 @@ VaduPart VaduModal::stageRow(const kjson::Object &stage)
 
 VaduPart VaduModal::stages(QList<kjson::Object> list)
 {
+    return stageList(vadu_modal::Stage::list(list));
+}
+
+VaduPart VaduModal::stageList(const QList<vadu_modal::Stage> &list)
+{
     QList<VaduPart> rows;
-    for (const kjson::Object &stage : std::as_const(list))
+    for (const vadu_modal::Stage &stage : list)
         rows << stageRow(stage);
     return [rows](QGraphicsItem *parent, QSizeF box) -> qreal {
         qreal y = 0;
@@ -376,27 +379,30 @@ VaduPart VaduModal::stages(QList<kjson::Object> list)
 
 VaduPart VaduModal::history(QList<kjson::Object> list)
 {
+    return historyList(vadu_modal::HistoryEntry::list(list));
+}
+
+VaduPart VaduModal::historyList(const QList<vadu_modal::HistoryEntry> &list)
+{
     if (list.isEmpty())
         return center(std::nullopt, t(QStringLiteral("m_no_history")));
     QList<VaduPart> rows;
-    for (const kjson::Object &entry : std::as_const(list)) {
+    for (const vadu_modal::HistoryEntry &entry : list) {
         rows << [entry](QGraphicsItem *parent, QSizeF box) -> qreal {
             const QFont atFont = partTabular(12, 700);
             const qreal atWidth = 92;
-            auto *at = new VaduModalText(kjson::textOrJson(entry, "at"), atFont, kPartGrey, atWidth,
-                                         1, Qt::AlignLeft, parent);
+            auto *at =
+                new VaduModalText(entry.at, atFont, kPartGrey, atWidth, 1, Qt::AlignLeft, parent);
             at->setPos(0, 4);
-            const kjson::Object person = kjson::object(kjson::at(entry, "person"));
+            const kjson::Object &person = entry.person;
             auto *avatar = new VaduAvatar(person.empty() ? nullptr : &person, 26, parent);
             avatar->setPos(atWidth + 4, 0);
             const qreal x = atWidth + 4 + 26 + 10;
-            auto *what = new VaduModalText(kjson::textOrJson(entry, "what"), vaduFont(13.5, 800),
-                                           kPartInk, box.width() - x, 2, Qt::AlignLeft, parent);
+            auto *what = new VaduModalText(entry.what, vaduFont(13.5, 800), kPartInk,
+                                           box.width() - x, 2, Qt::AlignLeft, parent);
             what->setPos(x, 2);
             QStringList tail;
-            for (const QString &piece :
-                 {kjson::textOrJson(entry, "value"), kjson::textOrJson(person, "name"),
-                  kjson::textOrJson(entry, "via")}) {
+            for (const QString &piece : {entry.value, entry.personName, entry.via}) {
                 if (!piece.isEmpty())
                     tail << piece;
             }
@@ -419,11 +425,16 @@ VaduPart VaduModal::history(QList<kjson::Object> list)
 
 VaduPart VaduModal::bom(QList<kjson::Object> list)
 {
+    return bomList(vadu_modal::Material::list(list));
+}
+
+VaduPart VaduModal::bomList(const QList<vadu_modal::Material> &list)
+{
     if (list.isEmpty())
         return center(std::nullopt, t(QStringLiteral("m_no_bom")));
-    const bool photos = std::any_of(list.cbegin(), list.cend(), [](const kjson::Object &row) {
-        return !kjson::textOrJson(row, "photo").isEmpty();
-    });
+    const bool photos =
+        std::any_of(list.cbegin(), list.cend(),
+                    [](const vadu_modal::Material &row) { return !row.photo.isEmpty(); });
     const auto tr = [this](const QString &key) { return t(key); };
     // Column starts of one width: photo 40, item flex 30, qty 62, gap 8, state 94, eta 78,
     // supplier flex 13.
@@ -445,30 +456,30 @@ VaduPart VaduModal::bom(QList<kjson::Object> list)
         return c;
     };
     QList<VaduPart> rows;
-    for (const kjson::Object &material : std::as_const(list)) {
+    for (const vadu_modal::Material &material : list) {
         rows << [material, photos, columns, tr](QGraphicsItem *parent, QSizeF box) -> qreal {
             const Columns c = columns(box.width());
-            const QString photo = kjson::textOrJson(material, "photo");
+            const QString &photo = material.photo;
             if (photos && !photo.isEmpty()) {
                 auto *image = new PartPhoto(vaduPhoto(photo), 34, parent);
                 image->setObjectName(QStringLiteral("vadu-bom-photo"));
                 image->setPos(c.photo, 0);
             }
-            const QString nameText = kjson::textOrJson(material, "name");
+            const QString &nameText = material.name;
             auto *name = new VaduModalText(nameText, vaduFont(13.8, 800), kPartInk, c.itemW, 2,
                                            Qt::AlignLeft, parent);
             name->setPos(c.item, 0);
             qreal height = name->height();
-            const QString look = kjson::textOrJson(material, "look");
+            const QString &look = material.look;
             if (!look.isEmpty() && look != nameText) {
                 auto *line = new VaduModalText(look, vaduFont(12, 500), kPartGrey, c.itemW, 1,
                                                Qt::AlignLeft, parent);
                 line->setPos(c.item, height);
                 height += line->height();
             }
-            const QString unit = kjson::textOrJson(material, "unit");
-            const QString qty = kjson::textOrJson(material, "qty") +
-                                (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+            const QString &unit = material.unit;
+            const QString qty =
+                material.qty + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
             auto *amount = new VaduModalText(qty, partTabular(13, 700), QColor(0xFF334155), 62, 1,
                                              Qt::AlignRight, parent);
             amount->setPos(c.qty, 2);
@@ -477,11 +488,9 @@ VaduPart VaduModal::bom(QList<kjson::Object> list)
             VaduModal::chipPart({vaduMaterialState(material, tr, 11.5)})(state, QSizeF(94, 0));
             auto *eta = new VaduModalBox(QRectF(), Qt::transparent, 0, parent);
             eta->setPos(c.eta, 2);
-            vaduEta(kjson::textOrJson(material, "eta"),
-                    kjson::isTrue(kjson::at(material, "eta_late")), 11.8)(eta, QSizeF(78, 0));
-            auto *supplier =
-                new VaduModalText(kjson::textOrJson(material, "supplier"), vaduFont(12, 500),
-                                  kPartGrey, c.supplierW, 2, Qt::AlignLeft, parent);
+            vaduEta(material.eta, material.etaLate, 11.8)(eta, QSizeF(78, 0));
+            auto *supplier = new VaduModalText(material.supplier, vaduFont(12, 500), kPartGrey,
+                                               c.supplierW, 2, Qt::AlignLeft, parent);
             supplier->setPos(c.supplier, 2);
             height = std::max({height, photos ? 34.0 : 0.0, supplier->height() + 2});
             auto *rule =
@@ -544,67 +553,57 @@ VaduPart VaduModal::chipPart(QList<VaduChipLook> list)
 // ---------------------------------------------------------------------------------------------
 // Bodies
 
-VaduPart VaduModal::overview(const kjson::Object &detail)
+VaduPart VaduModal::overview(const vadu_modal::Order &order)
 {
     QList<VaduFact> cells;
-    const kjson::Object quote = kjson::object(kjson::at(detail, "quote"));
-    if (!quote.empty()) {
-        const kjson::Object status = kjson::object(kjson::at(quote, "status"));
+    if (order.quote) {
         VaduChipLook pill;
-        pill.label = kjson::textOrJson(status, "label");
-        pill.icon = vaduIcon(kjson::textOrJson(status, "icon"));
-        pill.colours =
-            std::make_pair(vaduHex(kjson::textOrJson(status, "bg"), QColor(0xFFE2E8F0)),
-                           vaduHex(kjson::textOrJson(status, "color"), QColor(0xFF475569)));
+        pill.label = order.statusLabel;
+        pill.icon = vaduIcon(order.statusIcon);
+        pill.colours = std::make_pair(vaduHex(order.statusBg, QColor(0xFFE2E8F0)),
+                                      vaduHex(order.statusColor, QColor(0xFF475569)));
         cells << VaduFact{t(QStringLiteral("c_status")), chipPart({pill})};
-        const QString amount = kjson::textOrJson(quote, "amount");
         cells << VaduFact{t(QStringLiteral("c_amount")),
-                          txt(amount.isEmpty() ? QStringLiteral("—") : amount)};
+                          txt(order.amount.isEmpty() ? QStringLiteral("—") : order.amount)};
         QList<VaduChipLook> approvals;
-        for (const kjson::Object &approval : modalListOf(quote, "approvals")) {
-            const bool done = kjson::isTrue(kjson::at(approval, "done"));
+        for (const vadu_modal::Approval &approval : order.approvals) {
             VaduChipLook chip;
-            const QString name = kjson::textOrJson(approval, "name");
-            chip.label = kjson::textOrJson(approval, "label") +
-                         (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
-            chip.tone = done ? QStringLiteral("green") : QStringLiteral("slate");
-            chip.icon = VaduIcon{done ? char32_t(0xF00C) : char32_t(0xF254)};
+            chip.label = approval.label +
+                         (approval.name.isEmpty() ? QString() : QLatin1Char(' ') + approval.name);
+            chip.tone = approval.done ? QStringLiteral("green") : QStringLiteral("slate");
+            chip.icon = VaduIcon{approval.done ? char32_t(0xF00C) : char32_t(0xF254)};
             approvals << chip;
         }
         cells << VaduFact{t(QStringLiteral("m_approvals")), chipPart(approvals)};
-        cells << VaduFact{t(QStringLiteral("c_blockers")),
-                          txt(kjson::textOrJson(status, "blocked"))};
+        cells << VaduFact{t(QStringLiteral("c_blockers")), txt(order.statusBlocked)};
     }
-    const qint64 id = kjson::integerOrHex(kjson::at(detail, "id"));
-    const auto row = std::find_if(m_config.orders.cbegin(), m_config.orders.cend(),
-                                  [id](const kjson::Object &order) {
-                                      return kjson::integerOrHex(kjson::at(order, "id")) == id;
-                                  });
-    if (row != m_config.orders.cend()) {
+    const qint64 id = order.id;
+    const auto row =
+        std::find_if(m_rows.cbegin(), m_rows.cend(),
+                     [id](const vadu_modal::OrderRow &entry) { return entry.id == id; });
+    if (row != m_rows.cend()) {
         QList<VaduChipLook> blockers;
-        for (const kjson::Object &blocker : modalListOf(*row, "blockers")) {
+        for (const vadu_modal::Blocker &blocker : row->blockers) {
             VaduChipLook chip;
-            chip.label = kjson::textOrJson(blocker, "label");
-            chip.tone = kjson::textOrJson(blocker, "tone");
-            chip.n = kjson::integerOrHex(kjson::at(blocker, "n"));
+            chip.label = blocker.label;
+            chip.tone = blocker.tone;
+            chip.n = blocker.n;
             blockers << chip;
         }
         if (blockers.isEmpty())
             blockers << VaduChipLook{t(QStringLiteral("ready")), QStringLiteral("green"), 0,
                                      VaduIcon{0xF00C}};
         cells << VaduFact{t(QStringLiteral("c_blockers")), chipPart(blockers), true};
-        const QString stage = kjson::textOrJson(*row, "stage");
+        const QString &stage = row->stage;
         const QString tone = stage == QLatin1String("project")      ? QStringLiteral("violet")
                              : stage == QLatin1String("purchase")   ? QStringLiteral("amber")
                              : stage == QLatin1String("production") ? QStringLiteral("cyan")
                                                                     : QStringLiteral("slate");
         QStringList more;
-        const QString sub = kjson::textOrJson(*row, "sub_status");
-        if (!sub.isEmpty())
-            more << sub;
-        more << QLatin1Char('#') + QString::number(kjson::integerOrHex(kjson::at(*row, "exec")));
-        const VaduPart chip =
-            chipPart({VaduChipLook{kjson::textOrJson(*row, "stage_label"), tone}});
+        if (!row->subStatus.isEmpty())
+            more << row->subStatus;
+        more << QLatin1Char('#') + QString::number(row->exec);
+        const VaduPart chip = chipPart({VaduChipLook{row->stageLabel, tone}});
         const VaduPart tail = txt(more.join(QStringLiteral(" · ")));
         cells << VaduFact{t(QStringLiteral("c_stage")),
                           [chip, tail](QGraphicsItem *parent, QSizeF box) -> qreal {
@@ -614,59 +613,48 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
                               return h1 + 4 + tail(holder, box);
                           }};
     }
-    const kjson::Object deadline = kjson::object(kjson::at(detail, "deadline"));
-    const QString date = kjson::textOrJson(deadline, "date");
-    const QString dueText = kjson::textOrJson(deadline, "text");
-    QString due = date.isEmpty() ? t(QStringLiteral("no_due")) : date;
-    if (!dueText.isEmpty())
-        due += QStringLiteral(" · ") + dueText;
+    QString due = order.deadlineDate.isEmpty() ? t(QStringLiteral("no_due")) : order.deadlineDate;
+    if (!order.deadlineText.isEmpty())
+        due += QStringLiteral(" · ") + order.deadlineText;
     cells << VaduFact{t(QStringLiteral("c_due")), txt(due)};
-    cells << VaduFact{t(QStringLiteral("m_created")), txt(kjson::textOrJson(detail, "created"))};
-    const QString endUser = kjson::textOrJson(detail, "end_user");
-    if (!endUser.isEmpty())
-        cells << VaduFact{t(QStringLiteral("m_end_user")), txt(endUser, true), true};
-    const kjson::Object summary = kjson::object(kjson::at(detail, "material_summary"));
-    const qint64 total = kjson::integerOrHex(kjson::at(summary, "total"));
-    if (total > 0) {
+    cells << VaduFact{t(QStringLiteral("m_created")), txt(order.created)};
+    if (!order.endUser.isEmpty())
+        cells << VaduFact{t(QStringLiteral("m_end_user")), txt(order.endUser, true), true};
+    if (order.total > 0) {
         QList<VaduChipLook> list;
-        const qint64 notReleased = kjson::integerOrHex(kjson::at(summary, "not_released"));
-        const qint64 toOrder = kjson::integerOrHex(kjson::at(summary, "to_order"));
-        const qint64 arriving = kjson::integerOrHex(kjson::at(summary, "arriving"));
-        const qint64 late = kjson::integerOrHex(kjson::at(summary, "late"));
-        const qint64 received = kjson::integerOrHex(kjson::at(summary, "received"));
-        if (notReleased > 0)
+        if (order.notReleased > 0)
             list << VaduChipLook{t(QStringLiteral("b_not_released")), QStringLiteral("red"),
-                                 notReleased};
-        if (toOrder > 0)
-            list << VaduChipLook{t(QStringLiteral("b_to_order")), QStringLiteral("amber"), toOrder};
-        if (arriving > 0)
+                                 order.notReleased};
+        if (order.toOrder > 0)
+            list << VaduChipLook{t(QStringLiteral("b_to_order")), QStringLiteral("amber"),
+                                 order.toOrder};
+        if (order.arriving > 0)
             list << VaduChipLook{t(QStringLiteral("b_arrival")),
-                                 late < 1 ? QStringLiteral("cyan") : QStringLiteral("red"),
-                                 arriving};
-        if (received > 0)
-            list << VaduChipLook{QString::number(received) + QLatin1Char('/') +
-                                     QString::number(total),
+                                 order.late < 1 ? QStringLiteral("cyan") : QStringLiteral("red"),
+                                 order.arriving};
+        if (order.received > 0)
+            list << VaduChipLook{QString::number(order.received) + QLatin1Char('/') +
+                                     QString::number(order.total),
                                  QStringLiteral("green")};
         cells << VaduFact{t(QStringLiteral("c_materials")),
                           list.isEmpty() ? txt(QStringLiteral("—")) : chipPart(list), true};
     }
-    return scroll(
-        {facts(cells), sec(t(QStringLiteral("m_stages"))), stages(modalListOf(detail, "stages"))});
+    return scroll({facts(cells), sec(t(QStringLiteral("m_stages"))), stageList(order.stages)});
 }
 
-VaduPart VaduModal::clientBody(const kjson::Object &client)
+VaduPart VaduModal::clientBody(const vadu_modal::Client &client)
 {
     QList<VaduPart> parts{sec(t(QStringLiteral("m_quotes_os")))};
     const auto open = m_config.onOpen;
-    for (const kjson::Object &item : modalListOf(client, "items")) {
-        const bool quote = kjson::textOrJson(item, "kind") == QLatin1String("quote");
+    for (const vadu_modal::ClientItem &item : client.items) {
+        const bool quote = item.kind == QLatin1String("quote");
         const VaduPart kindChip =
             chipPart({VaduChipLook{t(quote ? QStringLiteral("c_quote") : QStringLiteral("c_order")),
                                    quote ? QStringLiteral("amber") : QStringLiteral("violet")}});
-        const qint64 id = kjson::integerOrHex(kjson::at(item, "id"));
+        const qint64 id = item.id;
         QPointer<VaduModal> self(this);
         parts << [item, kindChip, id, self](QGraphicsItem *parent, QSizeF box) -> qreal {
-            const QString status = kjson::textOrJson(item, "status");
+            const QString &status = item.status;
             const qreal height = status.isEmpty() ? 52 : 66;
             auto *card = new VaduModalBox(QRectF(0, 0, box.width(), height), Qt::white, 12, parent);
             card->setObjectName(QStringLiteral("vadu-client-item"));
@@ -680,7 +668,7 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
             auto *chipHolder = new VaduModalBox(QRectF(), Qt::transparent, 0, card);
             chipHolder->setPos(14, 14);
             kindChip(chipHolder, QSizeF(110, 0));
-            const QString due = kjson::textOrJson(item, "due");
+            const QString &due = item.due;
             const QFont dueFont = vaduFont(13, 700);
             const qreal dueWidth =
                 std::min(box.width() * 0.3, VaduModalText::widthOf(due, dueFont) + 2);
@@ -688,11 +676,9 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
                 new VaduModalText(due, dueFont, kPartGrey, dueWidth, 1, Qt::AlignRight, card);
             dueText->setPos(box.width() - 14 - dueWidth, 16);
             const qreal x = 14 + 110;
-            auto *title =
-                new VaduModalText(kjson::textOrJson(item, "code") + QStringLiteral(" · ") +
-                                      kjson::textOrJson(item, "title"),
-                                  vaduFont(14.5, 800), kPartInk, box.width() - x - dueWidth - 28, 1,
-                                  Qt::AlignLeft, card);
+            auto *title = new VaduModalText(
+                item.code + QStringLiteral(" · ") + item.title, vaduFont(14.5, 800), kPartInk,
+                box.width() - x - dueWidth - 28, 1, Qt::AlignLeft, card);
             title->setPos(x, 14);
             if (!status.isEmpty()) {
                 auto *line = new VaduModalText(status, vaduFont(12.5, 500), kPartGrey,
@@ -705,22 +691,23 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
     return scroll(parts);
 }
 
-VaduPart VaduModal::eventBody(const kjson::Object &event)
+VaduPart VaduModal::eventBody(const vadu_modal::Event &event)
 {
-    const QString location = kjson::textOrJson(event, "location");
+    const QString &location = event.location;
     QList<VaduPart> parts;
-    parts << facts({VaduFact{t(QStringLiteral("m_when")),
-                             txt(kjson::textOrJson(event, "day_label") + QLatin1Char(' ') +
-                                 kjson::textOrJson(event, "time"))},
-                    VaduFact{t(QStringLiteral("m_location")),
-                             txt(location.isEmpty() ? QStringLiteral("—") : location)}});
+    parts << facts(
+        {VaduFact{t(QStringLiteral("m_when")), txt(event.dayLabel + QLatin1Char(' ') + event.time)},
+         VaduFact{t(QStringLiteral("m_location")),
+                  txt(location.isEmpty() ? QStringLiteral("—") : location)}});
     parts << sec(t(QStringLiteral("m_participants")));
-    const QList<kjson::Object> people = modalListOf(event, "participants");
-    parts << [people](QGraphicsItem *parent, QSizeF box) -> qreal {
+    const QList<kjson::Object> people = event.participants;
+    const QStringList names = event.participantNames;
+    parts << [people, names](QGraphicsItem *parent, QSizeF box) -> qreal {
         qreal x = 0, y = 0;
         const QFont font = vaduFont(13.5, 700);
-        for (const kjson::Object &person : people) {
-            const QString name = kjson::textOrJson(person, "name");
+        for (qsizetype i = 0; i < people.size(); ++i) {
+            const kjson::Object &person = people[i];
+            const QString &name = names[i];
             const qreal width =
                 std::min(box.width(), 4 + 30 + 8 + VaduModalText::widthOf(name, font) + 14);
             if (x > 0 && x + width > box.width()) {
@@ -739,7 +726,7 @@ VaduPart VaduModal::eventBody(const kjson::Object &event)
         }
         return people.isEmpty() ? 0 : y + 38;
     };
-    const QString description = kjson::textOrJson(event, "description");
+    const QString &description = event.description;
     if (!description.isEmpty()) {
         parts << sec(t(QStringLiteral("m_description")));
         parts << [description](QGraphicsItem *parent, QSizeF box) -> qreal {

@@ -214,6 +214,15 @@ QString elapsedText(const kjson::Object &item, qint64 nowSec)
                        kjson::str(kjson::at(item, "elapsed")), nowSec);
 }
 
+kjson::Object staffFace(const StaffPerson &person)
+{
+    kjson::Object face;
+    face["name"] = kjson::jstr(person.name);
+    face["photo"] = kjson::jstr(person.photo);
+    face["initial"] = kjson::jstr(person.initial);
+    return face;
+}
+
 QString elapsedText(qint64 start, const QString &elapsed, qint64 nowSec)
 {
     if (start < 1)
@@ -620,12 +629,6 @@ V2Item *PeopleBlocks::ref(const VaduMetrics &m, const QString &text)
 V2Item *PeopleBlocks::pulseText(std::function<QString()> text, V2TextStyle style)
 {
     return new pb::PulseText(m_view, std::move(text), style);
-}
-
-kjson::Object PeopleBlocks::item(const kjson::Value *id) const
-{
-    const kjson::Object items = kjson::object(kjson::at(m_view.p(), "items"));
-    return kjson::object(kjson::at(items, kjson::str(id).toStdString()));
 }
 
 void PeopleBlocks::info(VaduV2Head head, std::function<QList<VaduPart>(VaduModalKit &kit)> body)

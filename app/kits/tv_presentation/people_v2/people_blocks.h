@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/model/people_v2/staff_page.h"
 #include "kits/tv_presentation/people_v2/people_palette.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_block.h"
@@ -21,6 +22,8 @@ namespace people_v2 {
 [[nodiscard]] QString elapsedText(const kjson::Object &item, qint64 nowSec);
 /// The same from a start in Unix seconds (below 1 for none) and the elapsed text as sent.
 [[nodiscard]] QString elapsedText(qint64 startedTs, const QString &elapsed, qint64 nowSec);
+/// The avatar's map of a staff person: its `name`, `photo` and `initial` as they are.
+[[nodiscard]] kjson::Object staffFace(const StaffPerson &person);
 /// Minutes as "H" "h" "MM" (floored, at least 0).
 [[nodiscard]] QString minText(double minutes);
 /// A date "YYYY-MM-DD…" as "MM/DD…"; shorter texts unchanged.
@@ -115,9 +118,9 @@ public:
     /// the avatar at (0, 1) and, when `dot` is not empty, a 12-px dot overlapping the bottom
     /// right corner by 1 px: amber for "idle", else the person's `accent` (#94A3B8 when it is
     /// no colour), ringed 2 px in the surface colour.
-    V2Item *avDot(const VaduMetrics &m, const kjson::Object &person);
+    V2Item *avDot(const VaduMetrics &m, const people_v2::StaffPerson &person);
     /// The live worked-time cell of a working person (see `PeopleWorkedCell`).
-    V2Item *worked(const VaduMetrics &m, const kjson::Object &person);
+    V2Item *worked(const VaduMetrics &m, const people_v2::StaffPerson &person);
     /// A rounded pill with an optional icon (`_pill`).
     V2Item *pill(const VaduMetrics &m, const QString &text, QColor bg, QColor fg,
                  std::optional<VaduIcon> icon = {}, std::optional<qreal> size = {});
@@ -128,8 +131,6 @@ public:
     /// A one-line text made again by `text` at each clock pulse of the view (elapsed and
     /// worked times): only the text repaints, the view is not rebuilt.
     V2Item *pulseText(std::function<QString()> text, V2TextStyle style);
-    /// The payload's `items` entry under `id` (as text), else an empty map (`_item`).
-    [[nodiscard]] kjson::Object item(const kjson::Value *id) const;
     /// Opens the detail sheet with this header and body (`_info`).
     void info(VaduV2Head head, std::function<QList<VaduPart>(VaduModalKit &kit)> body);
 

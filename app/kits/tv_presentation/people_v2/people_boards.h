@@ -24,9 +24,9 @@ namespace people_v2 {
 
 /// The label of one activity pill: `verb`, " · " and `title` (the separator only with both),
 /// then a space and `time`; a "doing" activity with a title shows the title alone.
-[[nodiscard]] QString actLabel(const kjson::Object &act);
+[[nodiscard]] QString actLabel(const StaffAct &act);
 /// The activities a working row shows: the first three whose tone is not "done".
-[[nodiscard]] QList<kjson::Object> shownActs(const QList<kjson::Object> &acts);
+[[nodiscard]] QList<StaffAct> shownActs(const QList<StaffAct> &acts);
 /// Fits pills of these natural widths into `width` with 4 px between them: the shrinkable ones
 /// give up what they have above 4 × `fsS` + b first (b = `fsS` + 25), in order; what is still
 /// too much is taken from every pill in proportion, none going below b.
@@ -54,28 +54,29 @@ public:
     /// The working block's five column specs (avatar, person, entry, worked, now).
     [[nodiscard]] QList<people_v2::Column> workingColumns(const VaduMetrics &m) const;
     /// The off block for the `off` list.
-    V2Item *offBlock(const VaduMetrics &m, const QList<kjson::Object> &off);
+    V2Item *offBlock(const VaduMetrics &m, const QList<people_v2::StaffPerson> &off);
     /// The lines of the off block for a body `bodyWidth` wide.
-    [[nodiscard]] QList<V2Line> offLines(const VaduMetrics &m, const QList<kjson::Object> &off,
-                                         qreal bodyWidth);
+    [[nodiscard]] QList<V2Line> offLines(const VaduMetrics &m,
+                                         const QList<people_v2::StaffPerson> &off, qreal bodyWidth);
     /// The chip width of an off person in a body `bodyWidth` wide.
-    [[nodiscard]] static qreal offChipWidth(const VaduMetrics &m, const kjson::Object &person,
-                                            qreal bodyWidth);
+    [[nodiscard]] static qreal offChipWidth(const VaduMetrics &m,
+                                            const people_v2::StaffPerson &person, qreal bodyWidth);
     /// One chip of the off block.
-    V2Item *offChip(const VaduMetrics &m, const kjson::Object &person, qreal width, bool focused);
+    V2Item *offChip(const VaduMetrics &m, const people_v2::StaffPerson &person, qreal width,
+                    bool focused);
     /// Opens the person's sheet.
-    void openPerson(const kjson::Object &person);
+    void openPerson(const people_v2::StaffPerson &person);
     /// The worked time of a person now.
-    [[nodiscard]] QString worked(const kjson::Object &person) const;
+    [[nodiscard]] QString worked(const people_v2::StaffPerson &person) const;
     /// The kind chip of a person (an empty element for an empty kind).
-    V2Item *kind(const VaduMetrics &m, const kjson::Object &person);
+    V2Item *kind(const VaduMetrics &m, const people_v2::StaffPerson &person);
     /// The person's `accent`, else #94A3B8.
-    [[nodiscard]] static QColor accent(const kjson::Object &person);
+    [[nodiscard]] static QColor accent(const people_v2::StaffPerson &person);
     /// The activity pills of a working person, fitted into their cell.
-    V2Item *acts(const VaduMetrics &m, const kjson::Object &person);
+    V2Item *acts(const VaduMetrics &m, const people_v2::StaffPerson &person);
 
 private:
-    QList<V2Line> small(const VaduMetrics &m, const QList<kjson::Object> &list, bool left);
+    QList<V2Line> small(const VaduMetrics &m, const QList<people_v2::StaffPerson> &list, bool left);
     V2Item *timeCol(const VaduMetrics &m, const QString &text, V2Item *second);
 
     PeopleV2View &m_view;

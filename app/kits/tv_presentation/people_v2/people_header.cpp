@@ -77,15 +77,11 @@ QColor people_v2::kpiColor(const QString &tone)
     return QColor::fromRgba(ph::kSlate);
 }
 
-QString people_v2::workedText(const kjson::Object &person, qint64 nowSec)
+QString people_v2::workedText(const StaffPerson &person, qint64 nowSec)
 {
-    const qint64 open = kjson::integer(kjson::at(person, "worked_open_ts"));
-    if (open >= 1) {
-        const double base = kjson::real(kjson::at(person, "worked_base"));
-        return minText(base + double(nowSec - open) / 60);
-    }
-    const QString worked = kjson::str(kjson::at(person, "worked"));
-    return worked.isEmpty() ? QStringLiteral("--") : worked;
+    if (person.workedOpenTs >= 1)
+        return minText(person.workedBase + double(nowSec - person.workedOpenTs) / 60);
+    return person.worked.isEmpty() ? QStringLiteral("--") : person.worked;
 }
 
 people_v2::BoardTitles PeopleV2View::titles() const
@@ -121,15 +117,14 @@ people_v2::BoardTitles PeopleV2View::titles() const
 QList<people_v2::KeyFigure> PeopleV2View::kpis(const VaduMetrics &m) const
 {
     using namespace people_v2;
-    const kjson::Object &payload = p();
+    const HeadPage &head = m_head;
     QList<KeyFigure> out;
     if (m_kind == QLatin1String("tv_staff_v2")) {
         // Tones by position among the map items; anything else in the list is skipped.
         static const QStringList tones{"blue", "green", "amber", "slate", "slate", "violet"};
-        const QList<kjson::Object> items = kjson::objects(kjson::at(payload, "kpis"));
+        const QList<HeadFigure> &items = head.figureList;
         for (qsizetype i = 0; i < items.size(); ++i) {
-            out.append({kjson::str(kjson::at(items[i], "label")),
-                        kjson::str(kjson::at(items[i], "value")),
+            out.append({items[i].label, items[i].value,
                         i < tones.size() ? tones[i] : QStringLiteral("slate")});
         }
         return out;
@@ -138,15 +133,11 @@ QList<people_v2::KeyFigure> PeopleV2View::kpis(const VaduMetrics &m) const
         m_kind == QLatin1String("tasks_flow_v2_tv") || m_kind == QLatin1String("stock_flow_v2_tv"))
         return opsKpis(m);
 
-    const kjson::Object figures = kjson::object(kjson::at(payload, "kpis"));
-    const kjson::Object labels = kjson::object(kjson::at(payload, "labels"));
-    const auto label = [&labels](const char *key) { return kjson::str(kjson::at(labels, key)); };
-    const auto value = [&figures](const char *key) {
-        return QString::number(kjson::integer(figures, key));
+    const auto label = [this](const char *key) { return this->label(QLatin1String(key)); };
+    const auto count = [&head](const char *key) {
+        return head.figureCounts.value(QLatin1String(key));
     };
-    const auto count = [&figures](const char *key) {
-        return kjson::integer(kjson::at(figures, key));
-    };
+    const auto value = [&count](const char *key) { return QString::number(count(key)); };
     if (m_kind == QLatin1String("calendar_v2_tv")) {
         out.append({t(QStringLiteral("cal_k_today")), value("today"), QStringLiteral("green")});
         out.append({t(QStringLiteral("cal_k_live")), value("live"),
@@ -156,14 +147,10 @@ QList<people_v2::KeyFigure> PeopleV2View::kpis(const VaduMetrics &m) const
         return out;
     }
     if (m_kind == QLatin1String("mural_v2_tv")) {
-        const kjson::Object week = kjson::object(kjson::at(payload, "week"));
-        out.append({t(QStringLiteral("mu_k_cards")),
-                    QString::number(kjson::objects(kjson::at(payload, "cards")).size()),
+        out.append({t(QStringLiteral("mu_k_cards")), QString::number(mural().cards.size()),
                     QStringLiteral("violet")});
-        out.append(
-            {t(QStringLiteral("mu_k_week")),
-             kjson::str(kjson::at(week, "from")) + ph::kEnDash + kjson::str(kjson::at(week, "to")),
-             QStringLiteral("blue")});
+        out.append({t(QStringLiteral("mu_k_week")), mural().weekFrom + ph::kEnDash + mural().weekTo,
+                    QStringLiteral("blue")});
         return out;
     }
     if (m_kind == QLatin1String("rudazo_v2_tv")) {
@@ -186,9 +173,9 @@ QList<people_v2::KeyFigure> PeopleV2View::kpis(const VaduMetrics &m) const
 QList<people_v2::KeyFigure> PeopleV2View::opsKpis(const VaduMetrics &m) const
 {
     using namespace people_v2;
-    const kjson::Object figures = kjson::object(kjson::at(p(), "kpis"));
-    const auto value = [&figures](const char *key) {
-        const QString text = kjson::str(kjson::at(figures, key));
+    const HeadPage &head = m_head;
+    const auto value = [&head](const char *key) {
+        const QString text = head.figureTexts.value(QLatin1String(key));
         return text.isEmpty() ? ph::kEmDash : text;
     };
     const auto figure = [this, &value](const char *label, const char *key, const char *tone) {
@@ -203,7 +190,7 @@ QList<people_v2::KeyFigure> PeopleV2View::opsKpis(const VaduMetrics &m) const
     };
     QList<KeyFigure> out;
     if (m_kind == QLatin1String("time_tasking_v2_tv")) {
-        const QString coverage = kjson::str(kjson::at(figures, "coverage_tone"));
+        const QString coverage = head.figureTexts.value(QStringLiteral("coverage_tone"));
         const QString coverageTone =
             coverage == QLatin1String("green") || coverage == QLatin1String("amber")
                 ? coverage
@@ -223,14 +210,13 @@ QList<people_v2::KeyFigure> PeopleV2View::opsKpis(const VaduMetrics &m) const
         return out;
     }
     out << figure("sk_k_in", "in", "green") << figure("sk_k_out", "out", "blue")
-        << KeyFigure{t(QStringLiteral("sk_k_low")), numText(kjson::at(figures, "low"), lang()),
+        << KeyFigure{t(QStringLiteral("sk_k_low")), numText(stockFlow().kpiLow, lang()),
                      QStringLiteral("amber")}
-        << KeyFigure{t(QStringLiteral("sk_k_zero")), numText(kjson::at(figures, "zero"), lang()),
+        << KeyFigure{t(QStringLiteral("sk_k_zero")), numText(stockFlow().kpiZero, lang()),
                      QStringLiteral("red")}
         << figure("sk_k_purch", "purchases", "violet") << late("sk_k_late", "late");
     // The values in and out only when the server sends them and the frame has room.
-    const kjson::Value *valIn = kjson::at(figures, "val_in");
-    if (valIn && !valIn->is_null() && m.w > ph::kStockWideWidth)
+    if (head.hasValueIn && m.w > ph::kStockWideWidth)
         out << figure("sk_k_val_in", "val_in", "green")
             << figure("sk_k_val_out", "val_out", "blue");
     return out;
@@ -331,14 +317,14 @@ V2Item *PeopleV2View::hero(const VaduMetrics &m)
 
 // ---- notices
 
-V2Item *PeopleV2View::notices(const VaduMetrics &m, const QList<kjson::Object> &list) const
+V2Item *PeopleV2View::notices(const VaduMetrics &m, const QList<people_v2::HeadNotice> &list) const
 {
     const qreal s = m.fsS();
     auto *column = new V2Column;
     column->setObjectName(QStringLiteral("tv-pv2-notices"));
-    for (const kjson::Object &notice : list) {
+    for (const people_v2::HeadNotice &notice : list) {
         // Only the exact type "urgent" is urgent; everything else reads as maintenance.
-        const bool urgent = kjson::str(kjson::at(notice, "type")) == QLatin1String("urgent");
+        const bool urgent = notice.type == QLatin1String("urgent");
         const QColor ink = QColor::fromRgba(urgent ? ph::kUrgentInk : ph::kNoticeInk);
         auto *row = new V2Strip;
         auto *icon = new V2Glyph(urgent ? VaduIcon{0xF071} : VaduIcon{0xF7D9}, s + 2, ink);
@@ -349,9 +335,8 @@ V2Item *PeopleV2View::notices(const VaduMetrics &m, const QList<kjson::Object> &
                                people_v2::style(s, ink, 900)),
                            "tv-pv2-notice-kind"),
                  ph::kNoticeInnerGap);
-        V2Text *message = ph::named(
-            new V2Text(kjson::str(kjson::at(notice, "message")), people_v2::style(s, ink, 800)),
-            "tv-pv2-notice-text");
+        V2Text *message = ph::named(new V2Text(notice.message, people_v2::style(s, ink, 800)),
+                                    "tv-pv2-notice-text");
         message->flex = 1;
         row->add(message, ph::kNoticeInnerGap);
         row->flex = 1;
@@ -371,22 +356,22 @@ V2Item *PeopleV2View::notices(const VaduMetrics &m, const QList<kjson::Object> &
 
 // ---- presence and worked time
 
-V2Item *PeopleBlocks::avDot(const VaduMetrics &m, const kjson::Object &person)
+V2Item *PeopleBlocks::avDot(const VaduMetrics &m, const people_v2::StaffPerson &person)
 {
     const qreal a = m.av();
     auto *box = new V2Item;
     box->setObjectName(QStringLiteral("tv-pv2-avdot"));
     box->resize({a + 4, a + 2});
-    V2Item *avatar = av(m, person);
+    V2Item *avatar = av(m, people_v2::staffFace(person));
     avatar->setParentItem(box);
     // The avatar's 1-px outer ring lies outside its circle: the circle itself sits at (0, 1).
     avatar->setPos(-1, 0);
-    const QString dot = kjson::str(kjson::at(person, "dot"));
+    const QString &dot = person.dot;
     if (!dot.isEmpty()) {
         auto *mark = new V2Box(box);
-        mark->fill = dot == QLatin1String("idle") ? QColor::fromRgba(ph::kIdleDot)
-                                                  : vaduHex(kjson::str(kjson::at(person, "accent")),
-                                                            QColor::fromRgba(ph::kNoAccent));
+        mark->fill = dot == QLatin1String("idle")
+                         ? QColor::fromRgba(ph::kIdleDot)
+                         : vaduHex(person.accent, QColor::fromRgba(ph::kNoAccent));
         mark->border = m_view.c().surface;
         mark->borderWidth = ph::kDotRing;
         mark->radius = ph::kDot / 2;
@@ -399,13 +384,14 @@ V2Item *PeopleBlocks::avDot(const VaduMetrics &m, const kjson::Object &person)
     return box;
 }
 
-V2Item *PeopleBlocks::worked(const VaduMetrics &m, const kjson::Object &person)
+V2Item *PeopleBlocks::worked(const VaduMetrics &m, const people_v2::StaffPerson &person)
 {
     return new PeopleWorkedCell(m_view, person,
                                 people_v2::style(m.fs(), QColor::fromRgba(ph::kWorked), 900));
 }
 
-PeopleWorkedCell::PeopleWorkedCell(PeopleV2View &view, kjson::Object person, V2TextStyle style)
+PeopleWorkedCell::PeopleWorkedCell(PeopleV2View &view, people_v2::StaffPerson person,
+                                   V2TextStyle style)
     : m_view(view), m_person(std::move(person)), m_style(style)
 {
     setObjectName(QStringLiteral("tv-pv2-worked"));

@@ -4,6 +4,7 @@
 // and the live worked-time cell of a working person.
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/people_v2/staff_page.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <functional>
@@ -34,7 +35,7 @@ struct KeyFigure {
 /// The worked time of a person as the staff board shows it: with an open work span
 /// (`worked_open_ts` of 1 or more, Unix seconds) `worked_base` minutes plus the minutes since it
 /// opened, in the hours-and-minutes form; else the text of `worked`, else "--".
-[[nodiscard]] QString workedText(const kjson::Object &person, qint64 nowSec);
+[[nodiscard]] QString workedText(const StaffPerson &person, qint64 nowSec);
 
 } // namespace people_v2
 
@@ -44,7 +45,7 @@ struct KeyFigure {
 class PeopleWorkedCell final : public V2Item {
     Q_OBJECT
 public:
-    PeopleWorkedCell(PeopleV2View &view, kjson::Object person, V2TextStyle style);
+    PeopleWorkedCell(PeopleV2View &view, people_v2::StaffPerson person, V2TextStyle style);
 
     [[nodiscard]] QString text() const;
     [[nodiscard]] int paints() const { return m_paints; }
@@ -56,7 +57,7 @@ private:
     void remake();
 
     PeopleV2View &m_view;
-    kjson::Object m_person;
+    people_v2::StaffPerson m_person;
     V2TextStyle m_style;
     V2Text *m_line = nullptr;
     int m_paints = 0;

@@ -102,12 +102,12 @@ namespace pst = people_staff;
 
 namespace people_v2 {
 
-QString actLabel(const kjson::Object &act)
+QString actLabel(const StaffAct &act)
 {
-    const QString verb = kjson::str(act, "verb");
-    const QString title = kjson::str(act, "title");
-    const QString time = kjson::str(act, "time");
-    if (kjson::str(act, "tone") == QLatin1String("doing") && !title.isEmpty())
+    const QString &verb = act.verb;
+    const QString &title = act.title;
+    const QString &time = act.time;
+    if (act.tone == QLatin1String("doing") && !title.isEmpty())
         return title;
     QString out = verb;
     if (!title.isEmpty())
@@ -117,11 +117,11 @@ QString actLabel(const kjson::Object &act)
     return out;
 }
 
-QList<kjson::Object> shownActs(const QList<kjson::Object> &acts)
+QList<StaffAct> shownActs(const QList<StaffAct> &acts)
 {
-    QList<kjson::Object> out;
-    for (const kjson::Object &act : acts) {
-        if (kjson::str(act, "tone") == QLatin1String("done"))
+    QList<StaffAct> out;
+    for (const StaffAct &act : acts) {
+        if (act.tone == QLatin1String("done"))
             continue;
         out.append(act);
         if (out.size() == 3)
@@ -227,22 +227,22 @@ QList<people_v2::Column> PeopleStaffBoard::workingColumns(const VaduMetrics &m) 
             {wide ? 160 : 130, 0, m_view.t(QStringLiteral("st_col_now")), Qt::AlignLeft}};
 }
 
-QColor PeopleStaffBoard::accent(const kjson::Object &person)
+QColor PeopleStaffBoard::accent(const people_v2::StaffPerson &person)
 {
-    return vaduHex(kjson::str(person, "accent"), QColor::fromRgba(pst::kNoAccent));
+    return vaduHex(person.accent, QColor::fromRgba(pst::kNoAccent));
 }
 
-QString PeopleStaffBoard::worked(const kjson::Object &person) const
+QString PeopleStaffBoard::worked(const people_v2::StaffPerson &person) const
 {
     return people_v2::workedText(person, m_view.nowSec());
 }
 
-V2Item *PeopleStaffBoard::kind(const VaduMetrics &m, const kjson::Object &person)
+V2Item *PeopleStaffBoard::kind(const VaduMetrics &m, const people_v2::StaffPerson &person)
 {
-    const QString kindText = kjson::str(person, "kind");
+    const QString &kindText = person.kind;
     if (kindText.isEmpty())
         return new V2Item;
-    const QString staffKind = kjson::str(kjson::at(m_view.p(), "kind_staff"));
+    const QString &staffKind = m_view.staffPage().kindStaff;
     const bool highlighted = !staffKind.isEmpty() && staffKind != kindText;
     const PeoplePalette &c = m_view.c();
     auto *chip = new V2Box;
@@ -258,12 +258,11 @@ V2Item *PeopleStaffBoard::kind(const VaduMetrics &m, const kjson::Object &person
     return margin;
 }
 
-V2Item *PeopleStaffBoard::acts(const VaduMetrics &m, const kjson::Object &person)
+V2Item *PeopleStaffBoard::acts(const VaduMetrics &m, const people_v2::StaffPerson &person)
 {
     const PeoplePalette &c = m_view.c();
     const qreal s = m.fsS();
-    const QList<kjson::Object> kept =
-        people_v2::shownActs(kjson::objects(kjson::at(person, "acts")));
+    const QList<people_v2::StaffAct> kept = people_v2::shownActs(person.acts);
     QList<pst::ActPills::Entry> pills;
     if (kept.isEmpty()) {
         V2Item *dash = m_blocks.pill(m, QStringLiteral("—"), c.chip, c.sub);
@@ -271,12 +270,12 @@ V2Item *PeopleStaffBoard::acts(const VaduMetrics &m, const kjson::Object &person
         pills.append({box, box->size().width(), false});
         return new pst::ActPills(std::move(pills), s);
     }
-    for (const kjson::Object &act : kept) {
-        const QString tone = kjson::str(act, "tone");
+    for (const people_v2::StaffAct &act : kept) {
+        const QString &tone = act.tone;
         const auto [bg, fg] = people_v2::toneOf(c, tone);
         const QString label = people_v2::actLabel(act);
         auto *strip = new V2Strip;
-        strip->add(new V2Glyph(people_v2::faIcon(kjson::str(act, "icon")), s, fg));
+        strip->add(new V2Glyph(people_v2::faIcon(act.icon), s, fg));
         V2Text *text = people_v2::line(label, s, fg, 800);
         text->flex = 1;
         text->setObjectName(QStringLiteral("tv-pv2-act-label"));
@@ -308,12 +307,12 @@ V2Item *PeopleStaffBoard::timeCol(const VaduMetrics &m, const QString &text, V2I
     return column;
 }
 
-QList<V2Line> PeopleStaffBoard::small(const VaduMetrics &m, const QList<kjson::Object> &list,
-                                      bool left)
+QList<V2Line> PeopleStaffBoard::small(const VaduMetrics &m,
+                                      const QList<people_v2::StaffPerson> &list, bool left)
 {
     QPointer<PeopleV2View> view(&m_view);
     QList<V2Line> lines;
-    for (const kjson::Object &person : list) {
+    for (const people_v2::StaffPerson &person : list) {
         V2Line line;
         line.height = m.row();
         line.cells = {[view, person] {
@@ -330,30 +329,29 @@ QList<V2Line> PeopleStaffBoard::small(const VaduMetrics &m, const QList<kjson::O
             auto *avatarBox = new V2Box;
             avatarBox->centre = false;
             avatarBox->minSize = {m.av() + 6, m.av()};
-            avatarBox->setChild(blocks.av(m, person));
+            avatarBox->setChild(blocks.av(m, people_v2::staffFace(person)));
             avatarBox->fit();
 
-            QString info = kjson::str(person, "interval");
+            QString info = person.interval;
             if (info.isEmpty())
-                info = kjson::str(person, "place");
+                info = person.place;
             auto *sub = new V2Strip;
             sub->add(board.kind(m, person));
             V2Text *infoText = people_v2::line(info, m.fsS(), c.muted, 700);
             infoText->flex = 1;
             sub->add(infoText);
             sub->flex = 1;
-            V2Text *name = people_v2::line(kjson::str(person, "name"), m.fs(), c.ink, 800);
+            V2Text *name = people_v2::line(person.name, m.fs(), c.ink, 800);
             name->setObjectName(QStringLiteral("tv-pv2-name"));
             V2Item *mainColumn = blocks.main(name, sub);
 
             V2Item *trailing = nullptr;
             const V2TextStyle secondStyle = people_v2::style(m.fsXs(), c.muted, 700, true);
             if (left) {
-                auto *second = new V2Text(kjson::str(person, "worked"), secondStyle);
+                auto *second = new V2Text(person.worked, secondStyle);
                 trailing = board.timeCol(m,
-                                         pst::orDashes(kjson::str(person, "entry")) +
-                                             QStringLiteral(" → ") +
-                                             pst::orDashes(kjson::str(person, "exit")),
+                                         pst::orDashes(person.entry) + QStringLiteral(" → ") +
+                                             pst::orDashes(person.exit),
                                          second);
             } else {
                 QPointer<PeopleV2View> live(view);
@@ -362,7 +360,7 @@ QList<V2Line> PeopleStaffBoard::small(const VaduMetrics &m, const QList<kjson::O
                         return live ? PeopleStaffBoard(*live).worked(person) : QString();
                     },
                     secondStyle);
-                trailing = board.timeCol(m, pst::orDashes(kjson::str(person, "entry")), second);
+                trailing = board.timeCol(m, pst::orDashes(person.entry), second);
             }
             auto *strip = new V2Strip;
             strip->add(avatarBox);
@@ -384,22 +382,22 @@ QList<V2Line> PeopleStaffBoard::small(const VaduMetrics &m, const QList<kjson::O
     return lines;
 }
 
-qreal PeopleStaffBoard::offChipWidth(const VaduMetrics &m, const kjson::Object &person,
+qreal PeopleStaffBoard::offChipWidth(const VaduMetrics &m, const people_v2::StaffPerson &person,
                                      qreal bodyWidth)
 {
     const qreal c = 0.8 * m.av();
-    const qreal n = people_v2::textWidth(kjson::str(person, "name"), m.fsS(), 800);
+    const qreal n = people_v2::textWidth(person.name, m.fsS(), 800);
     return std::min(bodyWidth - 20, 3 + c + 7 + n + 12 + 2);
 }
 
-V2Item *PeopleStaffBoard::offChip(const VaduMetrics &m, const kjson::Object &person, qreal width,
-                                  bool focused)
+V2Item *PeopleStaffBoard::offChip(const VaduMetrics &m, const people_v2::StaffPerson &person,
+                                  qreal width, bool focused)
 {
     const PeoplePalette &c = m_view.c();
     const qreal side = 0.8 * m.av();
     auto *face = new V2Item;
     face->resize({side, side});
-    V2Item *avatar = m_blocks.av(m, person, 0.8);
+    V2Item *avatar = m_blocks.av(m, people_v2::staffFace(person), 0.8);
     avatar->setParentItem(face);
     avatar->setPos(-1, -1);
     auto *veil = new V2Box(face);
@@ -410,7 +408,7 @@ V2Item *PeopleStaffBoard::offChip(const VaduMetrics &m, const kjson::Object &per
     veil->resize({side, side});
     auto *strip = new V2Strip;
     strip->add(face);
-    V2Text *name = people_v2::line(kjson::str(person, "name"), m.fsS(), c.sub, 800);
+    V2Text *name = people_v2::line(person.name, m.fsS(), c.sub, 800);
     name->flex = 1;
     name->setObjectName(QStringLiteral("tv-pv2-off-name"));
     strip->add(name, 7);
@@ -434,11 +432,11 @@ V2Item *PeopleStaffBoard::offChip(const VaduMetrics &m, const kjson::Object &per
     return chip;
 }
 
-QList<V2Line> PeopleStaffBoard::offLines(const VaduMetrics &m, const QList<kjson::Object> &off,
-                                         qreal bodyWidth)
+QList<V2Line> PeopleStaffBoard::offLines(const VaduMetrics &m,
+                                         const QList<people_v2::StaffPerson> &off, qreal bodyWidth)
 {
     QList<qreal> widths;
-    for (const kjson::Object &person : off)
+    for (const people_v2::StaffPerson &person : off)
         widths.append(offChipWidth(m, person, bodyWidth));
     const QList<QList<int>> packed = people_v2::packChips(widths, bodyWidth);
     const qreal side = 0.8 * m.av();
@@ -446,7 +444,7 @@ QList<V2Line> PeopleStaffBoard::offLines(const VaduMetrics &m, const QList<kjson
     QList<V2Line> lines;
     for (qsizetype n = 0; n < packed.size(); ++n) {
         const bool first = n == 0;
-        QList<kjson::Object> people;
+        QList<people_v2::StaffPerson> people;
         QList<qreal> chipWidths;
         for (int index : packed[n]) {
             people.append(off[index]);
@@ -455,7 +453,7 @@ QList<V2Line> PeopleStaffBoard::offLines(const VaduMetrics &m, const QList<kjson
         V2Line line;
         // The first line's wider top padding is added to its height, so no chip is cut.
         line.height = side + 12 + (first ? 5 : 0);
-        for (const kjson::Object &person : people) {
+        for (const people_v2::StaffPerson &person : people) {
             line.cells.append([view, person] {
                 if (view)
                     PeopleStaffBoard(*view).openPerson(person);
@@ -479,7 +477,7 @@ QList<V2Line> PeopleStaffBoard::offLines(const VaduMetrics &m, const QList<kjson
         };
         lines.append(std::move(line));
     }
-    const QString more = kjson::str(kjson::at(m_view.p(), "off_more"));
+    const QString more = m_view.staffPage().offMore;
     if (!more.isEmpty()) {
         V2Line line;
         line.height = 1.6 * m.fsS() + 6;
@@ -501,9 +499,9 @@ QList<V2Line> PeopleStaffBoard::offLines(const VaduMetrics &m, const QList<kjson
     return lines;
 }
 
-V2Item *PeopleStaffBoard::offBlock(const VaduMetrics &m, const QList<kjson::Object> &off)
+V2Item *PeopleStaffBoard::offBlock(const VaduMetrics &m, const QList<people_v2::StaffPerson> &off)
 {
-    const qint64 total = kjson::integer(kjson::at(m_view.p(), "off_total"));
+    const qint64 total = m_view.staffPage().offTotal;
     QPointer<PeopleV2View> view(&m_view);
     PeopleBlocks::BlockArgs args;
     args.id = QStringLiteral("off");
@@ -518,11 +516,11 @@ V2Item *PeopleStaffBoard::offBlock(const VaduMetrics &m, const QList<kjson::Obje
 
 V2Item *PeopleStaffBoard::staff(const VaduMetrics &m)
 {
-    const kjson::Object &p = m_view.p();
-    const QList<kjson::Object> working = kjson::objects(kjson::at(p, "working"));
-    const QList<kjson::Object> interval = kjson::objects(kjson::at(p, "interval"));
-    const QList<kjson::Object> left = kjson::objects(kjson::at(p, "left"));
-    const QList<kjson::Object> off = kjson::objects(kjson::at(p, "off"));
+    const people_v2::StaffPage &p = m_view.staffPage();
+    const QList<people_v2::StaffPerson> &working = p.working;
+    const QList<people_v2::StaffPerson> &interval = p.interval;
+    const QList<people_v2::StaffPerson> &left = p.left;
+    const QList<people_v2::StaffPerson> &off = p.off;
     QPointer<PeopleV2View> view(&m_view);
     const QList<people_v2::Column> columns = workingColumns(m);
 
@@ -536,7 +534,7 @@ V2Item *PeopleStaffBoard::staff(const VaduMetrics &m)
     work.cols = columns;
     work.lines = [view, m, working, columns](qreal) {
         QList<V2Line> lines;
-        for (const kjson::Object &person : working) {
+        for (const people_v2::StaffPerson &person : working) {
             V2Line line;
             line.height = m.row();
             line.cells = {[view, person] {
@@ -551,17 +549,17 @@ V2Item *PeopleStaffBoard::staff(const VaduMetrics &m)
                 PeopleBlocks blocks(*view);
                 const PeoplePalette &c = view->c();
                 const QColor edge = accent(person);
-                V2Text *name = people_v2::line(kjson::str(person, "name"), m.fs(), c.ink, 800);
+                V2Text *name = people_v2::line(person.name, m.fs(), c.ink, 800);
                 name->setObjectName(QStringLiteral("tv-pv2-name"));
                 auto *sub = new V2Strip;
                 sub->add(board.kind(m, person));
-                V2Text *loc = people_v2::line(kjson::str(person, "loc"), m.fsS(), edge, 900);
+                V2Text *loc = people_v2::line(person.loc, m.fsS(), edge, 900);
                 loc->flex = 1;
                 loc->setObjectName(QStringLiteral("tv-pv2-loc"));
                 sub->add(loc);
                 sub->flex = 1;
-                V2Text *entry = people_v2::line(pst::orDashes(kjson::str(person, "entry")), m.fs(),
-                                                c.ink, 900, Qt::AlignHCenter);
+                V2Text *entry = people_v2::line(pst::orDashes(person.entry), m.fs(), c.ink, 900,
+                                                Qt::AlignHCenter);
                 entry->setObjectName(QStringLiteral("tv-pv2-entry"));
                 PeopleBlocks::RowArgs row;
                 row.cells = blocks.cells({{0, columns[0].width, blocks.avDot(m, person)},
@@ -609,34 +607,29 @@ V2Item *PeopleStaffBoard::staff(const VaduMetrics &m)
     return m_blocks.grid(mainBlock, sideColumn);
 }
 
-void PeopleStaffBoard::openPerson(const kjson::Object &person)
+void PeopleStaffBoard::openPerson(const people_v2::StaffPerson &person)
 {
     const auto t = [this](const char *key) { return m_view.t(QLatin1String(key)); };
     VaduV2Head head;
-    kjson::Object face;
-    for (const char *key : {"name", "photo", "initial"})
-        face[key] = kjson::jstr(kjson::str(person, key));
-    head.person = face;
-    head.kicker = t("st_m_kicker") + QStringLiteral(" · ") + kjson::str(person, "kind");
-    head.title = kjson::str(person, "name");
+    head.person = people_v2::staffFace(person);
+    head.kicker = t("st_m_kicker") + QStringLiteral(" · ") + person.kind;
+    head.title = person.name;
     QStringList info;
-    for (const char *key : {"loc", "interval", "place"}) {
-        const QString text = kjson::str(person, key);
-        if (!text.isEmpty())
-            info.append(text);
+    for (const QString *text : {&person.loc, &person.interval, &person.place}) {
+        if (!text->isEmpty())
+            info.append(*text);
     }
     if (!info.isEmpty())
         head.lines = {info.join(QStringLiteral(" · "))};
 
-    const kjson::Object labels = kjson::object(kjson::at(person, "labels"));
-    const auto caption = [&labels, &t](const char *key, const char *fallback) {
-        const QString own = kjson::str(labels, key);
+    const auto caption = [&person, &t](const char *key, const char *fallback) {
+        const QString own = person.labels.value(QLatin1String(key));
         return own.isEmpty() ? t(fallback) : own;
     };
-    QString place = kjson::str(person, "loc");
+    QString place = person.loc;
     if (place.isEmpty()) {
-        if (kjson::flag(kjson::at(person, "off"))) {
-            place = kjson::str(person, "off_label");
+        if (person.off) {
+            place = person.offLabel;
             if (place.isEmpty())
                 place = QStringLiteral("OFF");
         } else {
@@ -644,29 +637,25 @@ void PeopleStaffBoard::openPerson(const kjson::Object &person)
         }
     }
     QList<PeopleBlocks::Fact> facts{
-        {caption("entry", "st_col_in"),
-         PeopleBlocks::fv(pst::orDashes(kjson::str(person, "entry")))},
-        {caption("exit", "st_col_out"),
-         PeopleBlocks::fv(pst::orDashes(kjson::str(person, "exit")))},
+        {caption("entry", "st_col_in"), PeopleBlocks::fv(pst::orDashes(person.entry))},
+        {caption("exit", "st_col_out"), PeopleBlocks::fv(pst::orDashes(person.exit))},
         {caption("worked", "st_col_worked"), PeopleBlocks::fv(worked(person))},
         {t("st_col_place"), PeopleBlocks::fv(place)},
     };
-    const QList<kjson::Object> acts = kjson::objects(kjson::at(person, "acts"));
+    const QList<people_v2::StaffAct> acts = person.acts;
     const QString heading = t("st_m_acts");
     const QString none = t("st_m_none");
     m_blocks.info(std::move(head), [facts, acts, heading, none](VaduModalKit &) {
         QList<VaduPart> parts{PeopleBlocks::facts(facts), PeopleBlocks::mh(heading)};
         if (acts.isEmpty())
             parts.append(PeopleBlocks::mempty(none));
-        for (const kjson::Object &act : acts) {
-            const QString verb = kjson::str(act, "verb");
-            const QString title = kjson::str(act, "title");
+        for (const people_v2::StaffAct &act : acts) {
             PeopleBlocks::ItemArgs item;
-            item.trailing = kjson::str(act, "time");
-            item.title = verb;
-            if (!title.isEmpty())
-                item.title += (verb.isEmpty() ? QString() : QStringLiteral(" · ")) + title;
-            item.icon = people_v2::faIcon(kjson::str(act, "icon"));
+            item.trailing = act.time;
+            item.title = act.verb;
+            if (!act.title.isEmpty())
+                item.title += (act.verb.isEmpty() ? QString() : QStringLiteral(" · ")) + act.title;
+            item.icon = people_v2::faIcon(act.icon);
             parts.append(PeopleBlocks::mitem(std::move(item)));
         }
         return parts;

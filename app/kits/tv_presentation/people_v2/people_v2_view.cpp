@@ -201,12 +201,11 @@ QList<PeopleV2View::LegendEntry> PeopleV2View::legend() const
                         {0xFFDC2626, "cal_holiday", true}});
     if (m_kind == pvv::kRudazo) {
         // The site-install legend names the states as the payload's labels do.
-        const kjson::Object labels = kjson::object(kjson::at(p(), "labels"));
         QList<LegendEntry> out;
         for (const auto &[color, key] :
              {std::pair{QRgb(0xFF64748B), "st_pending"}, std::pair{QRgb(0xFFEAB308), "st_reserved"},
               std::pair{QRgb(0xFF2563EB), "st_open"}, std::pair{QRgb(0xFF22C55E), "st_closed"}})
-            out.append({QColor::fromRgba(color), kjson::str(kjson::at(labels, key)), false});
+            out.append({QColor::fromRgba(color), label(QLatin1String(key)), false});
         return out;
     }
     if (m_kind == pvv::kServices)
@@ -276,7 +275,8 @@ void PeopleV2View::onData()
 {
     const kjson::Object &payload = p();
     // The header clock and the elapsed times follow the server's clock, not `now_ms`.
-    const qint64 server = kjson::integer(kjson::at(payload, "server_ts"));
+    m_head = people_v2::HeadPage::fromJson(payload);
+    const qint64 server = m_head.serverTs;
     m_srvOff = server < 1 ? 0 : server - QDateTime::currentSecsSinceEpoch();
     m_loadedSec = QDateTime::currentSecsSinceEpoch() + m_srvOff;
     m_loadedMs = QDateTime::currentMSecsSinceEpoch() + m_srvOff * 1000;
@@ -284,8 +284,10 @@ void PeopleV2View::onData()
     setClockOffsetMs(m_srvOff * 1000);
     m_labels = kjson::textMap(kjson::at(payload, "labels"));
     raisePulse();
-    if (m_card >= kjson::objects(kjson::at(payload, "cards")).size())
+    if (m_card >= m_head.cards)
         m_card = 0;
+    if (m_kind == pvv::kStaff)
+        m_staff = people_v2::StaffPage::fromJson(payload);
     if (m_kind == pvv::kTime)
         m_timeTasking = people_v2::TimeTaskingPage::fromJson(payload);
     if (m_kind == pvv::kTasks)
@@ -326,7 +328,7 @@ bool PeopleV2View::onTick()
     }
     if (m_kind != pvv::kMural)
         return false;
-    const qsizetype cards = kjson::objects(kjson::at(p(), "cards")).size();
+    const qsizetype cards = m_head.cards;
     if (cards <= 1)
         return false;
     if (held())
@@ -355,7 +357,7 @@ void PeopleV2View::screen(QGraphicsItem *parent, const QRectF &box, const VaduMe
     // The notice bars and a second gap come only when there are notices.
     const qreal gap = m.gap();
     qreal top = box.top() + head->size().height() + gap;
-    const QList<kjson::Object> list = kjson::objects(kjson::at(p(), "notices"));
+    const QList<people_v2::HeadNotice> &list = m_head.notices;
     if (!list.isEmpty()) {
         V2Item *bars = notices(m, list);
         bars->setParentItem(parent);
@@ -416,7 +418,7 @@ V2Item *PeopleV2View::footer(const VaduMetrics &m, qreal width)
     } else {
         lead = new V2Text(
             QList<V2Span>{V2Span{t(QStringLiteral("updated")) + QLatin1Char(' '), {}, {}, {}},
-                          V2Span{kjson::str(kjson::at(p(), "updated")), c.timeInk, 900, {}}},
+                          V2Span{m_head.updated, c.timeInk, 900, {}}},
             base);
     }
     lead->setObjectName(QStringLiteral("tv-pv2-updated"));

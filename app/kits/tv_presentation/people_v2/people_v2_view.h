@@ -1,9 +1,11 @@
 #pragma once
 
 #include "kits/tv_presentation/model/people_v2/calendar_page.h"
+#include "kits/tv_presentation/model/people_v2/head_page.h"
 #include "kits/tv_presentation/model/people_v2/mural_page.h"
 #include "kits/tv_presentation/model/people_v2/rudazo_page.h"
 #include "kits/tv_presentation/model/people_v2/services_page.h"
+#include "kits/tv_presentation/model/people_v2/staff_page.h"
 #include "kits/tv_presentation/model/people_v2/stock_flow.h"
 #include "kits/tv_presentation/model/people_v2/task_flow.h"
 #include "kits/tv_presentation/model/people_v2/time_tasking.h"
@@ -71,6 +73,11 @@ public:
     /// The stock board's newest move id, and what is left of its new-move mark (ms).
     [[nodiscard]] const std::optional<QString> &lastMoveId() const { return m_lastMoveId; }
     [[nodiscard]] int flashMs() const { return m_flashMs; }
+    /// What every board reads from its page (clock, data time, notices, key figures), read when
+    /// the page arrives.
+    [[nodiscard]] const people_v2::HeadPage &head() const { return m_head; }
+    /// The staff board's page, read when the page arrives (empty for the other kinds).
+    [[nodiscard]] const people_v2::StaffPage &staffPage() const { return m_staff; }
     /// The stock flow board's page, read when the page arrives (empty for the other kinds).
     [[nodiscard]] const people_v2::StockFlowPage &stockFlow() const { return m_stockFlow; }
     /// The time tasking board's page, read when the page arrives (empty for the other kinds).
@@ -101,7 +108,8 @@ public:
     [[nodiscard]] V2Item *kpiTile(const VaduMetrics &m, const people_v2::KeyFigure &figure,
                                   bool compact) const;
     /// The notice bars of `list` in a column, 6 px apart ("urgent" red, any other type amber).
-    [[nodiscard]] V2Item *notices(const VaduMetrics &m, const QList<kjson::Object> &list) const;
+    [[nodiscard]] V2Item *notices(const VaduMetrics &m,
+                                  const QList<people_v2::HeadNotice> &list) const;
 
     /// The footer's legend of the view's kind.
     [[nodiscard]] QList<LegendEntry> legend() const;
@@ -158,6 +166,8 @@ private:
     qint64 m_loadedMs = 0;
     qint64 m_loadedAtMs = -1;
     std::optional<QString> m_lastMoveId;
+    people_v2::HeadPage m_head;
+    people_v2::StaffPage m_staff;
     people_v2::StockFlowPage m_stockFlow;
     people_v2::TimeTaskingPage m_timeTasking;
     people_v2::TaskFlowPage m_taskFlow;
