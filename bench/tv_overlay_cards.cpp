@@ -26,7 +26,7 @@ std::shared_ptr<const VudPunchState> punchState()
     event["name"] = "Ana Lima Nakamura";
     event["location"] = "Fábrica Nagoya";
     event["time"] = "18:42";
-    state->event = std::make_shared<const kjson::Object>(event);
+    state->event = std::make_shared<const TvOverlayPunch>(TvOverlayPunch::fromJson(event));
     kjson::Object phrases;
     phrases["out_overtime"] =
         "今日は残業お疲れさまでした。ゆっくり休んで、気をつけて帰ってください。"
@@ -40,7 +40,7 @@ std::shared_ptr<const VudPunchState> punchState()
     copy["overtime"] = "残業を記録しました";
     copy["report"] = "日報の提出をお忘れなく";
     copy["return"] = "名古屋工場で打刻しました";
-    state->copy = std::move(copy);
+    state->copy = TvOverlayPunchCopy::fromJson(copy);
     state->duration = std::chrono::milliseconds(14000);
     return state;
 }

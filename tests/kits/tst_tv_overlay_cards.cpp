@@ -16,6 +16,13 @@ VudEvent event(const char *json)
     return std::make_shared<const kjson::Object>(kJ(json));
 }
 
+/// An event of a feed block read from its JSON, as the controller keeps it.
+template <class Event>
+std::shared_ptr<const Event> record(const char *json)
+{
+    return std::make_shared<const Event>(Event::fromJson(kJ(json)));
+}
+
 std::shared_ptr<const VudCallState> call(const char *json, int queued = 0,
                                          const char *copy = "{'alert_title':'Help call',"
                                                             "'test_title':'Test call',"
@@ -36,18 +43,19 @@ std::shared_ptr<const VudMaterialState> material(const char *json, const char *r
                                                                     "'purchased':'purchased'}")
 {
     auto state = std::make_shared<VudMaterialState>();
-    state->event = event(json);
-    state->copy = kJ(copy);
+    state->event = record<TvOverlayMaterial>(json);
+    state->copy = TvOverlayMaterialCopy::fromJson(kJ(copy));
     const QByteArray wrapped = QByteArray("{'r':") + recent + "}";
-    state->recent = kjson::objects(kjson::at(kJ(wrapped.constData()), "r"));
+    for (const kjson::Object &entry : kjson::objects(kjson::at(kJ(wrapped.constData()), "r")))
+        state->recent.append(TvOverlayMaterial::fromJson(entry));
     return state;
 }
 
 std::shared_ptr<const VudProcessBadgeState> process(const char *json, const char *copy = "{}")
 {
     auto state = std::make_shared<VudProcessBadgeState>();
-    state->event = event(json);
-    state->copy = kJ(copy);
+    state->event = record<TvOverlayProcess>(json);
+    state->copy = TvOverlayProcessCopy::fromJson(kJ(copy));
     return state;
 }
 
@@ -58,8 +66,8 @@ const char *const kPunchCopy =
 std::shared_ptr<const VudPunchState> punch(const char *json, const char *copy = kPunchCopy)
 {
     auto state = std::make_shared<VudPunchState>();
-    state->event = event(json);
-    state->copy = kJ(copy);
+    state->event = record<TvOverlayPunch>(json);
+    state->copy = TvOverlayPunchCopy::fromJson(kJ(copy));
     state->duration = std::chrono::milliseconds(14000);
     return state;
 }
@@ -67,8 +75,8 @@ std::shared_ptr<const VudPunchState> punch(const char *json, const char *copy = 
 std::shared_ptr<const VudPunchBadgeState> punchBadge(const char *json, const char *copy = "{}")
 {
     auto state = std::make_shared<VudPunchBadgeState>();
-    state->event = event(json);
-    state->copy = kJ(copy);
+    state->event = record<TvOverlayPunch>(json);
+    state->copy = TvOverlayPunchCopy::fromJson(kJ(copy));
     return state;
 }
 

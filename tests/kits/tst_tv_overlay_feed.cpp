@@ -417,7 +417,7 @@ private Q_SLOTS:
         answer(first);
         open();
         // The punch copy came; the text cursor ended the application there.
-        QVERIFY(!m_c->punchCopy().empty());
+        QVERIFY(m_c->punchCopy().present);
         QCOMPARE(m_c->punchQueued(), 0);
         QVERIFY(!m_c->punch().value());
         m_clock->advance(6s);
@@ -439,24 +439,24 @@ private Q_SLOTS:
         open();
         QStringList shown;
         for (const auto &badge : m_c->processBadges().value())
-            shown << kjson::str(*badge->event, "id");
+            shown << badge->event->id;
         QCOMPARE(shown, (QStringList{"b", "c", "d"}));
         // New columns drop what no longer matches (demos stay): it leaves, then goes.
         VudProcessColumns::instance().set(QStringList{"paint"});
         const auto ids = [this] {
             QStringList out;
             for (const auto &badge : m_c->processBadges().value())
-                out << kjson::str(*badge->event, "id") + (badge->leaving ? "~" : "");
+                out << badge->event->id + (badge->leaving ? "~" : "");
             return out;
         };
         QCOMPARE(ids(), (QStringList{"b", "c~", "d~"}));
         m_clock->advance(260ms);
         QCOMPARE(ids(), (QStringList{"b"}));
         // No filter without the rule.
-        QVERIFY(m_c->processMatches(kJ("{'process':'paint'}")));
-        QVERIFY(!m_c->processMatches(kJ("{'process':'cut'}")));
+        QVERIFY(m_c->processMatches(TvOverlayProcess::fromJson(kJ("{'process':'paint'}"))));
+        QVERIFY(!m_c->processMatches(TvOverlayProcess::fromJson(kJ("{'process':'cut'}"))));
         VudProcessColumns::instance().set(QStringList{});
-        QVERIFY(m_c->processMatches(kJ("{'process':'cut'}")));
+        QVERIFY(m_c->processMatches(TvOverlayProcess::fromJson(kJ("{'process':'cut'}"))));
     }
 
     void pausingStopsEverything()

@@ -43,7 +43,7 @@ QStringList idsOf(const VudProcessBadges &badges)
 {
     QStringList out;
     for (const auto &badge : badges)
-        out << kjson::str(*badge->event, "id") + (badge->leaving ? "~" : "");
+        out << badge->event->id + (badge->leaving ? "~" : "");
     return out;
 }
 
@@ -51,7 +51,7 @@ QStringList idsOf(const VudPunchBadges &badges)
 {
     QStringList out;
     for (const auto &badge : badges)
-        out << kjson::str(*badge->event, "id") + (badge->leaving ? "~" : "");
+        out << badge->event->id + (badge->leaving ? "~" : "");
     return out;
 }
 
@@ -95,7 +95,7 @@ private:
     }
     [[nodiscard]] QString shownId() const
     {
-        return m_c->punch().value() ? kjson::str(*m_c->punch().value()->event, "id") : QString();
+        return m_c->punch().value() ? m_c->punch().value()->event->id : QString();
     }
 
 private Q_SLOTS:
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QVERIFY(!m_c->punch().value());
         const auto material = m_c->material().value();
         QVERIFY(material);
-        QCOMPARE(kjson::str(*material->event, "requester_photo"),
+        QCOMPARE(material->event->requesterPhoto,
                  QString("https://acme.brisel.test/system/people/7.jpg"));
         QCOMPARE(material->recent.size(), 1);
         QCOMPARE(material->duration, 9s);
@@ -394,15 +394,15 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             QVERIFY(m_c->previewPunch());
         for (const auto &badge : m_c->punchBadges().value()) {
-            phrases << kjson::str(*badge->event, "phrase");
-            QVERIFY(kjson::isTrue(kjson::at(*badge->event, "demo")));
-            QCOMPARE(kjson::str(*badge->event, "name"), QString("VELMAR"));
-            QCOMPARE(kjson::str(*badge->event, "location"), QString("Demo"));
+            phrases << badge->event->phrase;
+            QVERIFY(badge->event->demo);
+            QCOMPARE(badge->event->name, QString("VELMAR"));
+            QCOMPARE(badge->event->location, QString("Demo"));
         }
         QCOMPARE(phrases,
                  (QStringList{"ontime", "early", "out_overtime", "interval_return", "ontime"}));
         const auto third = m_c->punchBadges().value().at(2)->event;
-        QCOMPARE(kjson::str(*third, "action"), QString("out"));
+        QCOMPARE(third->action, QString("out"));
         // A preview card plays no voice when its phrase has no text, and leaves no note.
         QVERIFY(m_sounds->plays.isEmpty());
     }
@@ -420,16 +420,14 @@ private Q_SLOTS:
         QVERIFY(m_c->previewMaterial());
         const auto material = m_c->material().value();
         QVERIFY(material);
-        QCOMPARE(kjson::str(*material->event, "title"), QString("Arrived"));
-        QCOMPARE(kjson::str(*material->event, "qty"), QString("3 pcs"));
-        QCOMPARE(kjson::str(*material->event, "item"), QString("SS400 PL t9×1219×2438"));
+        QCOMPARE(material->event->title, QString("Arrived"));
+        QCOMPARE(material->event->qty, QString("3 pcs"));
+        QCOMPARE(material->event->item, QString("SS400 PL t9×1219×2438"));
         QVERIFY(m_c->previewProcess());
         QStringList labels;
         for (const auto &badge : m_c->processBadges().value())
-            labels << kjson::str(*badge->event, "action") + "/" +
-                          kjson::str(*badge->event, "action_label") + "/" +
-                          kjson::str(*badge->event, "process_label") + "/" +
-                          kjson::str(*badge->event, "process_icon");
+            labels << badge->event->action + "/" + badge->event->actionLabel + "/" +
+                          badge->event->processLabel + "/" + badge->event->processIcon;
         QCOMPARE(labels, (QStringList{"start/Started/Cutting/fa-scissors",
                                       "pause/pause/Cutting/fa-scissors",
                                       "complete/Done/Cutting/fa-scissors"}));

@@ -130,12 +130,12 @@ private Q_SLOTS:
         // the 400 ms that folds stream events into one poll).
         QVERIFY(kWaitFor([&controller] { return controller.punch().value() != nullptr; }));
         const auto punch = controller.punch().value();
-        QVERIFY(!kjson::str(*punch->event, "name").isEmpty());
+        QVERIFY(!punch->event->name.isEmpty());
         QVERIFY(punch->photoUrl.startsWith(KConfig::baseUrl() + "/media/uploads/people/"));
         QVERIFY(kWaitFor([&controller] { return !controller.processBadges().value().isEmpty(); }));
         const auto badge = controller.processBadges().value().constFirst();
-        QVERIFY(!kjson::str(*badge->event, "process_label").isEmpty());
-        QVERIFY(!kjson::str(*badge->event, "action_label").isEmpty());
+        QVERIFY(!badge->event->processLabel.isEmpty());
+        QVERIFY(!badge->event->actionLabel.isEmpty());
         QVERIFY(controller.materialQueued() >= 1); // waits behind the punch card
         controller.dispose();
     }

@@ -70,6 +70,18 @@ kjson::Object obj(const QJsonObject &o)
     return kjson::parse(QJsonDocument(o).toJson())->as_object();
 }
 
+/// A group of an answer as the display reads it.
+WorkloadGroup groupOf(const QJsonObject &o)
+{
+    return WorkloadGroup::fromJson(obj(o));
+}
+
+/// The page of an answer with this payload.
+WorkloadPage pageOf(const QJsonObject &payload)
+{
+    return WorkloadPage::fromJson(obj(QJsonObject{{"payload", payload}}));
+}
+
 } // namespace
 
 class TstServiceWorkload : public QObject {
@@ -465,15 +477,17 @@ private Q_SLOTS:
         for (const auto &h : hours)
             QCOMPARE(workload::hours(h.minutes, h.lang, h.dash, h.missing).text(),
                      QString::fromUtf8(h.text));
-        const kjson::Object payload = obj(
-            QJsonObject{{"periods", QJsonObject{{"week", QJsonArray{"2025-01-06", "2025-01-12"}},
-                                                {"today", QJsonArray{"2025-01-09", "2025-01-09"}},
-                                                {"one", QJsonArray{"2025-01-09"}}}}});
-        QCOMPARE(workload::range(payload, "week", "en"), QString("01/06 – 01/12"));
-        QCOMPARE(workload::range(payload, "week", "pt"), QString("06/01 – 12/01"));
-        QCOMPARE(workload::range(payload, "today", "en"), QString("01/09"));
-        QCOMPARE(workload::range(payload, "one", "en"), QString());
-        QCOMPARE(workload::range(payload, "absent", "en"), QString());
+        const QHash<QString, QStringList> periods =
+            pageOf(QJsonObject{
+                       {"periods", QJsonObject{{"week", QJsonArray{"2025-01-06", "2025-01-12"}},
+                                               {"today", QJsonArray{"2025-01-09", "2025-01-09"}},
+                                               {"one", QJsonArray{"2025-01-09"}}}}})
+                .periods;
+        QCOMPARE(workload::range(periods, "week", "en"), QString("01/06 – 01/12"));
+        QCOMPARE(workload::range(periods, "week", "pt"), QString("06/01 – 12/01"));
+        QCOMPARE(workload::range(periods, "today", "en"), QString("01/09"));
+        QCOMPARE(workload::range(periods, "one", "en"), QString());
+        QCOMPARE(workload::range(periods, "absent", "en"), QString());
         const struct {
             const char *text;
             QDate date;
@@ -483,9 +497,10 @@ private Q_SLOTS:
         for (const auto &d : dates)
             QCOMPARE(workload::ymd(QString::fromLatin1(d.text)), d.date);
         const auto t = [](QString key) { return QStringLiteral("<%1>").arg(key); };
-        QCOMPARE(workload::name(obj(group("none", {{"label", "Other"}})), t), QString("<none>"));
-        QCOMPARE(workload::name(obj(group("all")), t), QString("<all>"));
-        QCOMPARE(workload::name(obj(group("cut", {{"label", "Corte"}})), t), QString("Corte"));
+        QCOMPARE(workload::name(groupOf(group("none", {{"label", "Other"}})), t),
+                 QString("<none>"));
+        QCOMPARE(workload::name(groupOf(group("all")), t), QString("<all>"));
+        QCOMPARE(workload::name(groupOf(group("cut", {{"label", "Corte"}})), t), QString("Corte"));
         QCOMPARE(kjson::real(obj(QJsonObject{{"v", "90"}}), "v"), 90.0);
         QCOMPARE(kjson::real(obj(QJsonObject{{"v", "x"}}), "v"), 0.0);
     }
@@ -686,21 +701,21 @@ private Q_SLOTS:
     {
         const auto g = [](const char *key, double total, double worked, double remaining, int count,
                           int missing = 0) {
-            return obj(group(
+            return groupOf(group(
                 key, {{"metrics", QJsonObject{{"week", QJsonObject{{"total_minutes", total},
                                                                    {"worked_minutes", worked},
                                                                    {"minutes", remaining},
                                                                    {"count", count},
                                                                    {"missing", missing}}}}}}));
         };
-        QVERIFY(workload::ranking({obj(group("all"))}, "week").isEmpty());
-        const QList<kjson::Object> ranked =
-            workload::ranking({obj(group("all")), g("c", 0, 0, 0, 1), g("a", 600, 0, 600, 1),
+        QVERIFY(workload::ranking({groupOf(group("all"))}, "week").isEmpty());
+        const QList<WorkloadGroup> ranked =
+            workload::ranking({groupOf(group("all")), g("c", 0, 0, 0, 1), g("a", 600, 0, 600, 1),
                                g("b", 300, 0, 300, 1), g("d", 300, 0, 300, 5)},
                               "week");
         QStringList keys;
-        for (const kjson::Object &r : ranked)
-            keys << kjson::str(r, "key");
+        for (const WorkloadGroup &r : ranked)
+            keys << r.key;
         QCOMPARE(keys, QStringList({"a", "d", "b", "c"}));
         QCOMPARE(workload::rankingScale(ranked, "week"), 600.0);
         QCOMPARE(workload::barShares(0, 600, 600), std::make_pair(0.0, 1.0));
@@ -742,16 +757,16 @@ private Q_SLOTS:
 
     void theFortnightChart()
     {
-        const kjson::Object payload = obj(QJsonObject{
+        const WorkloadPage payload = pageOf(QJsonObject{
             {"today", "2025-01-09"},
             {"periods", QJsonObject{{"week", QJsonArray{"2025-01-06", "2025-01-12"}}}}});
-        const kjson::Object g =
-            obj(QJsonObject{{"days", QJsonObject{{"2025-01-07", 30},
-                                                 {"2025-01-08", "90"},
-                                                 {"2025-01-09", "x"},
-                                                 {"2025-01-10", -40},
-                                                 {"2025-01-30", 999}}},
-                            {"days_worked", QJsonObject{{"2025-01-07", 60}, {"2025-01-08", 90}}}});
+        const WorkloadGroup g = groupOf(
+            QJsonObject{{"days", QJsonObject{{"2025-01-07", 30},
+                                             {"2025-01-08", "90"},
+                                             {"2025-01-09", "x"},
+                                             {"2025-01-10", -40},
+                                             {"2025-01-30", 999}}},
+                        {"days_worked", QJsonObject{{"2025-01-07", 60}, {"2025-01-08", 90}}}});
         const QList<workload::Day> days = workload::fortnight(payload, g);
         QCOMPARE(days.size(), 14);
         QCOMPARE(days.constFirst().date, QString("2025-01-06"));
@@ -764,7 +779,7 @@ private Q_SLOTS:
         QCOMPARE(workload::chartScale(days), 180.0);
         QCOMPARE(workload::chartScale(workload::fortnight(payload, {})), 60.0);
         const QList<workload::Day> fromToday =
-            workload::fortnight(obj(QJsonObject{{"today", "2025-01-09"}}), {});
+            workload::fortnight(pageOf(QJsonObject{{"today", "2025-01-09"}}), {});
         QCOMPARE(fromToday.constFirst().date, QString("2025-01-09"));
         QCOMPARE(workload::weekdays("pt").constFirst(), QString("seg."));
         QCOMPARE(workload::weekdays("xx").constFirst(), QString("月"));

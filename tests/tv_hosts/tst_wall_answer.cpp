@@ -1,5 +1,6 @@
 // What the wall displays' base keeps of a page answer: the payload map and the server's clock
-// from complete, partial, wrongly typed and broken answers, without widgets.
+// from complete, partial, wrongly typed and broken answers, and which answers pass its check,
+// without widgets.
 #include "json_fixture.h"
 #include "test_support.h"
 
@@ -46,6 +47,24 @@ private Q_SLOTS:
         QCOMPARE(read.answer, answer);
         QCOMPARE(kjson::serialize(kjson::Value(read.payload)), payload);
         QCOMPARE(read.serverNowMs, serverNow);
+    }
+    void check_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("no json") << QByteArray("{") << false;
+        QTest::newRow("no payload") << QByteArray("{\"ok\": true}") << false;
+        QTest::newRow("payload a list") << QByteArray("{\"payload\": [true]}") << false;
+        QTest::newRow("ok as text") << QByteArray("{\"payload\": {\"ok\": \"true\"}}") << false;
+        QTest::newRow("ok as 1") << QByteArray("{\"payload\": {\"ok\": 1}}") << false;
+        QTest::newRow("ok false") << QByteArray("{\"payload\": {\"ok\": false}}") << false;
+        QTest::newRow("ok") << QByteArray("{\"payload\": {\"ok\": true}}") << true;
+    }
+    void check()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, ok);
+        QCOMPARE(wallAnswerOk(answerOf(json)), ok);
     }
 };
 

@@ -28,8 +28,8 @@ VudMaterialCard::VudMaterialCard(std::shared_ptr<const VudMaterialState> state, 
 QStringList VudMaterialCard::recentIds() const
 {
     QStringList ids;
-    for (const kjson::Object &entry : m_recent)
-        ids << kjson::str(entry, "id");
+    for (const TvOverlayMaterial &entry : m_recent)
+        ids << entry.id;
     return ids;
 }
 
@@ -37,48 +37,46 @@ void VudMaterialCard::layout(const QSizeF &screen)
 {
     using namespace vud_material;
     m_screen = screen;
-    const kjson::Object &event = *m_state->event;
-    const kjson::Object &copy = m_state->copy;
+    const TvOverlayMaterial &event = *m_state->event;
+    const TvOverlayMaterialCopy &copy = m_state->copy;
     const qreal w = screen.width();
     m_compact = screen.height() <= kCompactHeight;
-    const bool arrived = kjson::str(event, "kind") == u"arrived";
+    const bool arrived = event.kind == u"arrived";
     m_color = arrived ? vud_palette::kMint : vud_palette::kAmber;
     m_icon = VaduIcon{arrived ? char32_t(0xF0D1) : char32_t(0xF07A)};
-    m_title = kjson::str(event, "title");
+    m_title = event.title;
     if (m_title.isEmpty())
-        m_title = kjson::str(copy, arrived ? "arrived" : "purchased");
-    const QString preview = kjson::str(copy, "preview");
-    m_pill = kjson::isTrue(kjson::at(event, "demo"))
-                 ? (preview.isEmpty() ? QStringLiteral("PREVIEW") : preview)
-                 : QString();
-    m_time = kjson::str(event, "time");
-    m_requester = kjson::str(event, "requester");
-    m_requesterLabel = kjson::str(copy, "requester");
-    m_recentTitle = kjson::str(copy, "recent");
+        m_title = arrived ? copy.arrived : copy.purchased;
+    const QString &preview = copy.preview;
+    m_pill = event.demo ? (preview.isEmpty() ? QStringLiteral("PREVIEW") : preview) : QString();
+    m_time = event.time;
+    m_requester = event.requester;
+    m_requesterLabel = copy.requester;
+    m_recentTitle = copy.recent;
     m_avatar = m_compact ? 32 : 40;
     m_pad = m_compact ? 12 : 18;
     m_gap = m_compact ? 8 : 12;
     if (!m_photo)
-        m_photo = photo(kjson::str(event, "requester_photo"), {}, int(m_avatar * 2));
+        m_photo = photo(event.requesterPhoto, {}, int(m_avatar * 2));
 
     m_rows.clear();
-    const QString os = kjson::str(event, "os");
+    const QString &os = event.os;
     if (!os.isEmpty()) {
-        const QString label = kjson::str(copy, "os");
-        const QString title = kjson::str(event, "os_title");
+        const QString &label = copy.os;
+        const QString &title = event.osTitle;
         m_rows.append({label.isEmpty() ? QStringLiteral("O.S.") : label,
                        title.isEmpty() ? os : os + u' ' + title});
     }
-    if (const QString po = kjson::str(event, "po"); !po.isEmpty())
-        m_rows.append({kjson::str(copy, "po"), po});
-    if (const QString supplier = kjson::str(event, "supplier"); !supplier.isEmpty())
-        m_rows.append({kjson::str(copy, "supplier"), supplier});
+    if (!event.po.isEmpty())
+        m_rows.append({copy.po, event.po});
+    if (!event.supplier.isEmpty())
+        m_rows.append({copy.supplier, event.supplier});
 
-    const QString id = kjson::str(event, "id");
+    const QString &id = event.id;
     m_recent.clear();
     const int keep = m_compact ? 2 : 3;
-    for (const kjson::Object &entry : m_state->recent) {
-        if (kjson::str(entry, "id") == id)
+    for (const TvOverlayMaterial &entry : m_state->recent) {
+        if (entry.id == id)
             continue;
         if (m_recent.size() == keep)
             break;
@@ -98,16 +96,16 @@ void VudMaterialCard::layout(const QSizeF &screen)
     qreal y = m_pad;
     m_tops << y; // header
     y += std::max({m_iconSize, m_titleText.lineHeight, m_timeText.lineHeight}) + m_gap;
-    const QString item = kjson::str(event, "item");
-    const QString qty = kjson::str(event, "qty");
+    const QString &item = event.item;
+    const QString &qty = event.qty;
     m_item = VudText::make(qty.isEmpty() ? item : item + QStringLiteral("  × ") + qty,
                            vudFont(vudVw(w, 18, 1.8, 28), 800), inner, 2, 1.2);
     m_tops << y; // item
     y += m_item.height();
     QStringList details;
-    for (const char *key : {"spec", "more"})
-        if (const QString part = kjson::str(event, key); !part.isEmpty())
-            details << part;
+    for (const QString *part : {&event.spec, &event.more})
+        if (!part->isEmpty())
+            details << *part;
     m_details =
         VudText::make(details.join(QStringLiteral(" · ")), vudFont(vudVw(w, 12, 1, 15)), inner, 1);
     m_tops << y; // details
@@ -142,13 +140,13 @@ void VudMaterialCard::layout(const QSizeF &screen)
         m_recentTitleText = VudText::make(m_recentTitle, vudFont(11, 700), inner, 1);
         y += m_recentTitleText.height() + 4;
         const QFont lineFont = vudFont(12);
-        for (const kjson::Object &entry : std::as_const(m_recent)) {
-            const QString prefix = kjson::str(entry, "time") + QStringLiteral("  ");
-            QString rest = kjson::str(entry, "item");
-            if (const QString q = kjson::str(entry, "qty"); !q.isEmpty())
-                rest += QStringLiteral(" × ") + q;
-            if (const QString o = kjson::str(entry, "os"); !o.isEmpty())
-                rest += QStringLiteral(" · ") + o;
+        for (const TvOverlayMaterial &entry : std::as_const(m_recent)) {
+            const QString prefix = entry.time + QStringLiteral("  ");
+            QString rest = entry.item;
+            if (!entry.qty.isEmpty())
+                rest += QStringLiteral(" × ") + entry.qty;
+            if (!entry.os.isEmpty())
+                rest += QStringLiteral(" · ") + entry.os;
             const qreal prefixWidth = VudText::make(prefix, lineFont, inner, 1).width;
             m_recentLines.append(
                 {VudText::make(rest, lineFont, std::max<qreal>(1, inner - prefixWidth), 1),

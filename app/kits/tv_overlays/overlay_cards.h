@@ -69,7 +69,8 @@ public:
 
     /// The chips of an event: for "out" thanks, overtime (phrase "out_overtime"), report;
     /// otherwise the action's text; empty texts left out.
-    [[nodiscard]] static QStringList chipsOf(const kjson::Object &event, const kjson::Object &copy);
+    [[nodiscard]] static QStringList chipsOf(const TvOverlayPunch &event,
+                                             const TvOverlayPunchCopy &copy);
 
 private:
     std::shared_ptr<const VudPunchState> m_state;
@@ -161,7 +162,7 @@ private:
     VaduIcon m_icon;
     QString m_title, m_pill, m_time, m_requester, m_requesterLabel, m_recentTitle;
     QList<std::pair<QString, QString>> m_rows;
-    QList<kjson::Object> m_recent;
+    QList<TvOverlayMaterial> m_recent;
     qreal m_avatar = 40, m_pad = 18, m_gap = 12, m_iconSize = 16;
     VudText m_titleText, m_pillText, m_timeText, m_item, m_details, m_requesterText,
         m_requesterLabelText, m_recentTitleText;

@@ -101,9 +101,9 @@ QDateTime TvOverlayController::serverWallClock() const
                                           Qt::UTC);
 }
 
-void TvOverlayController::setupClock(const kjson::Object &block)
+void TvOverlayController::setupClock(const TvOverlayClockConfig &config)
 {
-    m_clockConfig = TvOverlayClockConfig::fromJson(block);
+    m_clockConfig = config;
     if (m_clockConfig.nowMs)
         m_clockOffsetMs = *m_clockConfig.nowMs - vud::wallMs();
     if (!m_nextClockAt)

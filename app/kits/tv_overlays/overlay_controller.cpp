@@ -48,19 +48,12 @@ QString encoded(const TvOverlayQuery &items)
     return QString::fromLatin1(out);
 }
 
-/// A present, non-null member: what a block reads; null counts as missing.
-const kjson::Value *present(const kjson::Object &object, std::string_view key)
+/// A shared copy of an event of a block, stamped with the time it was taken.
+template <class Event>
+std::shared_ptr<const Event> stamped(const Event &event, std::optional<qint64> stamp)
 {
-    const kjson::Value *value = kjson::at(object, key);
-    return value && !value->is_null() ? value : nullptr;
-}
-
-/// The map of events of a block as shared copies, each stamped when `stamp` is given.
-VudEvent eventOf(const kjson::Object &event, std::optional<qint64> stamp)
-{
-    auto copy = std::make_shared<kjson::Object>(event);
-    if (stamp)
-        (*copy)["_received"] = *stamp;
+    auto copy = std::make_shared<Event>(event);
+    copy->receivedMs = stamp;
     return copy;
 }
 
@@ -264,27 +257,24 @@ std::optional<QStringList> TvOverlayController::processFilter() const
     return static_cast<VudProcessColumns *>(m_columns.data())->value();
 }
 
-bool TvOverlayController::processMatches(const kjson::Object &event) const
+bool TvOverlayController::processMatches(const TvOverlayProcess &event) const
 {
     const std::optional<QStringList> filter = processFilter();
     if (!filter || filter->isEmpty())
         return true;
-    return filter->contains(kjson::str(event, "process")) ||
-           filter->contains(kjson::str(event, "process_slug"));
+    return filter->contains(event.process) || filter->contains(event.processSlug);
 }
 
 // ---- Feed
 
-std::optional<QUrl> TvOverlayController::streamUrlOf(const kjson::Object &rt,
+std::optional<QUrl> TvOverlayController::streamUrlOf(const TvOverlayStream &rt,
                                                      const TvOverlaySource &source,
                                                      const QString &screen)
 {
-    const QString token = kjson::str(kjson::at(rt, "token"));
+    const QString &token = rt.token;
     if (token.isEmpty())
         return std::nullopt;
-    const kjson::Value *path = vud_controller::present(rt, "url");
-    const QString target = path ? kjson::str(path) : QString();
-    QUrl url(source.absolute(target.isEmpty() ? QStringLiteral("/rt/events") : target));
+    QUrl url(source.absolute(rt.path.isEmpty() ? QStringLiteral("/rt/events") : rt.path));
     const QUrl base(KConfig::baseUrl());
     // The token is the stream's only credential: it goes to the workspace's https origin alone.
     if (!url.isValid() || url.scheme() != u"https" || base.scheme() != u"https" ||
@@ -335,7 +325,8 @@ QCoro::Task<void> TvOverlayController::fetchFeed(KLoadTicket run, bool first)
     if (!self || self->m_disposed || !run.newest())
         co_return;
     if (answer) {
-        applyAnswer(*answer);
+        const TvOverlayFeed feed = TvOverlayFeed::fromJson(*answer);
+        applyAnswer(feed);
         if (first && m_streamUrl && anyKindOn())
             startRealtime(run);
         next();
@@ -346,164 +337,90 @@ QCoro::Task<void> TvOverlayController::fetchFeed(KLoadTicket run, bool first)
         scheduleFeed(run);
 }
 
-void TvOverlayController::applyAnswer(const kjson::Object &answer)
+void TvOverlayController::applyAnswer(const TvOverlayFeed &feed)
 {
-    if (const kjson::Object *rules = kjson::obj(kjson::at(answer, "rules")))
-        m_rules = TvOverlayRules::fromJson(*rules);
-    if (const std::optional<double> poll = kjson::number(kjson::at(answer, "poll_ms")))
-        m_pollMs = milliseconds(std::clamp<qint64>(qint64(std::clamp(*poll, -1e12, 1e12)),
-                                                   vud_controller::kPollMin.count(),
-                                                   vud_controller::kPollMax.count()));
-    if (const kjson::Object *clock = kjson::obj(kjson::at(answer, "clock"))) {
-        // The answer's own rules decide: an answer without rules keeps the clock on.
-        const bool off = kjson::obj(kjson::at(answer, "rules")) && m_rules.clockOff;
-        if (!off)
-            setupClock(*clock);
-    }
-    if (const kjson::Object *rt = kjson::obj(kjson::at(answer, "rt"))) {
-        if (!kjson::str(kjson::at(*rt, "token")).isEmpty())
-            m_streamUrl = streamUrlOf(*rt, *m_source, m_screen.value_or(QString()));
-    }
-    if (const kjson::Object *punch = kjson::obj(kjson::at(answer, "punch")))
-        if (!applyPunch(*punch))
-            return;
-    if (const kjson::Object *material = kjson::obj(kjson::at(answer, "material")))
-        if (!applyMaterial(*material))
-            return;
-    if (const kjson::Object *process = kjson::obj(kjson::at(answer, "process")))
-        applyProcess(*process);
-}
-
-namespace vud_controller {
-
-/// Reads a block's `copy` (map), `cursor` (number) and `events` (list): false at the first
-/// wrongly typed one, which ends the answer's application there.
-bool readCopy(const kjson::Object &block, kjson::Object &copy)
-{
-    const kjson::Value *value = present(block, "copy");
-    if (!value)
-        return true;
-    const kjson::Object *map = kjson::obj(value);
-    if (!map)
-        return false;
-    copy = *map;
-    return true;
-}
-
-bool readCursor(const kjson::Object &block, std::optional<qint64> &cursor)
-{
-    const kjson::Value *value = present(block, "cursor");
-    if (!value)
-        return true;
-    const std::optional<double> number = kjson::number(value);
-    if (!number)
-        return false;
-    cursor = qint64(std::clamp(*number, -9e15, 9e15));
-    return true;
-}
-
-bool readList(const kjson::Object &block, std::string_view key, const kjson::Array *&list)
-{
-    list = nullptr;
-    const kjson::Value *value = present(block, key);
-    if (!value)
-        return true;
-    list = kjson::arr(value);
-    return list != nullptr;
-}
-
-QList<kjson::Object> mapsOf(const kjson::Array &list)
-{
-    QList<kjson::Object> out;
-    for (const kjson::Value &entry : list)
-        if (const kjson::Object *map = kjson::obj(&entry))
-            out.append(*map);
-    return out;
-}
-
-} // namespace vud_controller
-
-bool TvOverlayController::applyPunch(const kjson::Object &block)
-{
-    using namespace vud_controller;
-    const kjson::Array *events = nullptr;
-    if (!readCopy(block, m_punchCopy) || !readCursor(block, m_punchCursor) ||
-        !readList(block, "events", events))
-        return false;
-    if (events)
-        for (const kjson::Object &event : mapsOf(*events))
-            takePunch(event);
-    return true;
-}
-
-bool TvOverlayController::applyMaterial(const kjson::Object &block)
-{
-    using namespace vud_controller;
-    const kjson::Array *recent = nullptr;
-    const kjson::Array *events = nullptr;
-    if (!readCopy(block, m_materialCopy) || !readCursor(block, m_materialCursor) ||
-        !readList(block, "recent", recent))
-        return false;
-    if (recent)
-        m_materialRecent = mapsOf(*recent);
-    if (!readList(block, "events", events))
-        return false;
-    if (events)
-        for (const kjson::Object &event : mapsOf(*events))
-            takeMaterial(event);
-    return true;
-}
-
-bool TvOverlayController::applyProcess(const kjson::Object &block)
-{
-    using namespace vud_controller;
-    const kjson::Array *catalog = nullptr;
-    const kjson::Array *events = nullptr;
-    if (!readCopy(block, m_processCopy) || !readList(block, "catalog", catalog))
-        return false;
-    if (catalog)
-        m_processCatalog = mapsOf(*catalog);
-    if (!readCursor(block, m_processCursor) || !readList(block, "events", events))
-        return false;
-    if (events)
-        for (const kjson::Object &event : mapsOf(*events))
-            takeProcess(event);
-    return true;
-}
-
-void TvOverlayController::takePunch(const kjson::Object &event)
-{
-    const QString id = kjson::str(kjson::at(event, "id"));
-    if (m_punchSeen.contains(id))
+    if (feed.rules)
+        m_rules = *feed.rules;
+    if (feed.poll)
+        m_pollMs = *feed.poll;
+    // The answer's own rules decide: an answer without rules keeps the clock on.
+    if (feed.clock && !(feed.rules && m_rules.clockOff))
+        setupClock(*feed.clock);
+    if (feed.stream)
+        m_streamUrl = streamUrlOf(*feed.stream, *m_source, m_screen.value_or(QString()));
+    if (feed.punch && !applyPunch(*feed.punch))
         return;
-    const kjson::Object *phrases = kjson::obj(kjson::at(m_punchCopy, "phrases"));
-    const std::string phrase = kjson::str(kjson::at(event, "phrase")).toStdString();
+    if (feed.material && !applyMaterial(*feed.material))
+        return;
+    if (feed.process)
+        applyProcess(*feed.process);
+}
+
+bool TvOverlayController::applyPunch(const TvOverlayPunchBlock &block)
+{
+    if (block.copy)
+        m_punchCopy = *block.copy;
+    if (block.cursor)
+        m_punchCursor = block.cursor;
+    for (const TvOverlayPunch &event : block.events)
+        takePunch(event);
+    return block.complete;
+}
+
+bool TvOverlayController::applyMaterial(const TvOverlayMaterialBlock &block)
+{
+    if (block.copy)
+        m_materialCopy = *block.copy;
+    if (block.cursor)
+        m_materialCursor = block.cursor;
+    if (block.recent)
+        m_materialRecent = *block.recent;
+    for (const TvOverlayMaterial &event : block.events)
+        takeMaterial(event);
+    return block.complete;
+}
+
+bool TvOverlayController::applyProcess(const TvOverlayProcessBlock &block)
+{
+    if (block.copy)
+        m_processCopy = *block.copy;
+    if (block.catalog)
+        m_processCatalog = *block.catalog;
+    if (block.cursor)
+        m_processCursor = block.cursor;
+    for (const TvOverlayProcess &event : block.events)
+        takeProcess(event);
+    return block.complete;
+}
+
+void TvOverlayController::takePunch(const TvOverlayPunch &event)
+{
+    if (m_punchSeen.contains(event.id))
+        return;
     // Without its text the event waits: a later answer may bring the phrase.
-    if (!phrases || !kjson::at(*phrases, phrase))
+    if (!m_punchCopy.phrases.contains(event.phrase))
         return;
-    m_punchSeen.insert(id);
+    m_punchSeen.insert(event.id);
     if (m_punchQueue.size() < kPunchQueueLimit)
-        m_punchQueue.append(vud_controller::eventOf(event, KTimers::now()));
+        m_punchQueue.append(vud_controller::stamped(event, KTimers::now()));
 }
 
-void TvOverlayController::takeMaterial(const kjson::Object &event)
+void TvOverlayController::takeMaterial(const TvOverlayMaterial &event)
 {
-    const QString id = kjson::str(kjson::at(event, "id"));
-    if (m_materialSeen.contains(id))
+    if (m_materialSeen.contains(event.id))
         return;
-    m_materialSeen.insert(id);
+    m_materialSeen.insert(event.id);
     if (m_materialQueue.size() < kMaterialQueueLimit)
-        m_materialQueue.append(vud_controller::eventOf(event, std::nullopt));
+        m_materialQueue.append(std::make_shared<const TvOverlayMaterial>(event));
 }
 
-void TvOverlayController::takeProcess(const kjson::Object &event)
+void TvOverlayController::takeProcess(const TvOverlayProcess &event)
 {
-    const QString id = kjson::str(kjson::at(event, "id"));
-    if (m_processSeen.contains(id))
+    if (m_processSeen.contains(event.id))
         return;
-    m_processSeen.insert(id);
+    m_processSeen.insert(event.id);
     if (m_processQueue.size() < kProcessQueueLimit)
-        m_processQueue.append(vud_controller::eventOf(event, KTimers::now()));
+        m_processQueue.append(vud_controller::stamped(event, KTimers::now()));
 }
 
 void TvOverlayController::scheduleFeed(const KLoadTicket &run)
@@ -563,7 +480,7 @@ QCoro::Task<std::optional<QUrl>> TvOverlayController::provideStreamUrl(KLoadTick
         TvOverlayQuery query{{QStringLiteral("rt"), QStringLiteral("1")}};
         QCoro::Task<kjson::Object> asked = source->feed(screen, m_lang, std::move(query));
         const kjson::Object answer = co_await std::move(asked);
-        if (const kjson::Object *rt = kjson::obj(kjson::at(answer, "rt")))
+        if (const std::optional<TvOverlayStream> rt = tvOverlayStreamOf(answer))
             url = streamUrlOf(*rt, *source, screen);
     } catch (...) {
         url.reset();
@@ -588,28 +505,25 @@ void TvOverlayController::onStreamEvent(const KLoadTicket &run, const QString &n
 
 void TvOverlayController::onColumns()
 {
-    QList<VudEvent> dropped;
+    QList<VudProcessEvent> dropped;
     for (const std::shared_ptr<const VudProcessBadgeState> &badge : m_processBadges.value())
-        if (!badge->leaving && !kjson::isTrue(kjson::at(*badge->event, "demo")) &&
-            !processMatches(*badge->event))
+        if (!badge->leaving && !badge->event->demo && !processMatches(*badge->event))
             dropped.append(badge->event);
-    for (const VudEvent &event : std::as_const(dropped))
+    for (const VudProcessEvent &event : std::as_const(dropped))
         dropProcess(event);
 }
 
 // ---- Queue and cards
 
-qint64 TvOverlayController::ageSeconds(const kjson::Object &event) const
+qint64 TvOverlayController::ageSeconds(std::optional<qint64> receivedMs) const
 {
-    const kjson::Value *stamp = kjson::at(event, "_received");
-    if (!stamp)
+    if (!receivedMs)
         return 0;
-    return std::max<qint64>(0, (KTimers::now() - kjson::integer(stamp)) / 1000);
+    return std::max<qint64>(0, (KTimers::now() - *receivedMs) / 1000);
 }
 
-QString TvOverlayController::photoOf(const kjson::Object &event, std::string_view key) const
+QString TvOverlayController::photoOf(const QString &photo) const
 {
-    const QString photo = kjson::str(kjson::at(event, key));
     return photo.isEmpty() ? QString() : m_source->absolute(photo);
 }
 
@@ -638,14 +552,14 @@ void TvOverlayController::next()
     if (!m_screen || m_call.value())
         return;
     if (badgeMode()) {
-        const QList<VudEvent> queued = std::exchange(m_punchQueue, {});
-        for (const VudEvent &event : queued)
-            if (ageSeconds(*event) < vud_controller::kPunchMaxAgeS)
+        const QList<VudPunchEvent> queued = std::exchange(m_punchQueue, {});
+        for (const VudPunchEvent &event : queued)
+            if (ageSeconds(event->receivedMs) < vud_controller::kPunchMaxAgeS)
                 showBadge(event);
     } else if (!m_punch.value()) {
         while (!m_punchQueue.isEmpty()) {
-            const VudEvent event = m_punchQueue.takeFirst();
-            if (ageSeconds(*event) < vud_controller::kPunchMaxAgeS) {
+            const VudPunchEvent event = m_punchQueue.takeFirst();
+            if (ageSeconds(event->receivedMs) < vud_controller::kPunchMaxAgeS) {
                 showPunch(event);
                 break;
             }
@@ -653,22 +567,20 @@ void TvOverlayController::next()
     }
     if (!m_material.value() && !m_punch.value() && !m_materialQueue.isEmpty())
         showMaterial(m_materialQueue.takeFirst());
-    const QList<VudEvent> processes = std::exchange(m_processQueue, {});
-    for (const VudEvent &event : processes) {
-        if (!kjson::isTrue(kjson::at(*event, "demo")) && !processMatches(*event))
+    const QList<VudProcessEvent> processes = std::exchange(m_processQueue, {});
+    for (const VudProcessEvent &event : processes) {
+        if (!event->demo && !processMatches(*event))
             continue;
-        if (ageSeconds(*event) < vud_controller::kProcessMaxAgeS)
+        if (ageSeconds(event->receivedMs) < vud_controller::kProcessMaxAgeS)
             showProcess(event);
     }
 }
 
-void TvOverlayController::showPunch(const VudEvent &event)
+void TvOverlayController::showPunch(const VudPunchEvent &event)
 {
     using namespace vud_controller;
-    const kjson::Object *phrases = kjson::obj(kjson::at(m_punchCopy, "phrases"));
-    const QString phraseKey = kjson::str(kjson::at(*event, "phrase"));
-    const QString phrase =
-        phrases ? kjson::str(kjson::at(*phrases, phraseKey.toStdString())) : QString();
+    const QString &phraseKey = event->phrase;
+    const QString phrase = m_punchCopy.phrases.value(phraseKey);
     const qint64 points = phrase.toUcs4().size();
     const qint64 perPoint = m_lang == u"jp" ? kPunchMsPerPointJp : kPunchMsPerPoint;
     const milliseconds duration(
@@ -679,20 +591,19 @@ void TvOverlayController::showPunch(const VudEvent &event)
     state->event = event;
     state->copy = m_punchCopy;
     state->duration = duration;
-    state->photoUrl = photoOf(*event, "photo");
+    state->photoUrl = photoOf(event->photo);
     m_punch.set(state);
     m_punchShownAt = KTimers::now();
     m_punchAction = [this, event] { finishPunch(event); };
     m_punchTimer->start(duration);
-    const bool demo = kjson::isTrue(kjson::at(*event, "demo"));
-    if ((demo && phrase.isEmpty()) || !m_punchAudio)
+    if ((event->demo && phrase.isEmpty()) || !m_punchAudio)
         return;
     const quint64 token = ++m_voiceToken;
     const QString url = m_source->punchAudio(m_screen.value_or(QString()), m_lang, phraseKey);
     kDetach(playVoice(token, event, url), QStringLiteral("playing a punch voice"));
 }
 
-QCoro::Task<void> TvOverlayController::playVoice(quint64 token, VudEvent event, QString url)
+QCoro::Task<void> TvOverlayController::playVoice(quint64 token, VudPunchEvent event, QString url)
 {
     using namespace vud_controller;
     QPointer<TvOverlayController> self(this);
@@ -709,7 +620,7 @@ QCoro::Task<void> TvOverlayController::playVoice(quint64 token, VudEvent event, 
     m_punchTimer->start(milliseconds(tail));
 }
 
-void TvOverlayController::finishPunch(VudEvent event)
+void TvOverlayController::finishPunch(VudPunchEvent event)
 {
     if (!m_punch.value() || m_punch.value()->event != event)
         return;
@@ -719,27 +630,27 @@ void TvOverlayController::finishPunch(VudEvent event)
     m_punchTimer->stop();
     m_punchAction = nullptr;
     m_punch.set(nullptr);
-    if (!kjson::isTrue(kjson::at(*event, "demo"))) {
-        const QString action = kjson::str(kjson::at(*event, "action"));
+    if (!event->demo) {
+        const QString &action = event->action;
         QString message;
         if (action == u"out")
-            message = kjson::str(kjson::at(m_punchCopy, "thanks"));
+            message = m_punchCopy.thanks;
         else if (action == u"in")
-            message = kjson::str(kjson::at(m_punchCopy, "welcome"));
-        else if (const kjson::Object *actions = kjson::obj(kjson::at(m_punchCopy, "actions")))
-            message = kjson::str(kjson::at(*actions, action.toStdString()));
-        m_punchNote.set(VudPunchNote{kjson::str(kjson::at(*event, "name")), message});
+            message = m_punchCopy.welcome;
+        else
+            message = m_punchCopy.actions.value(action);
+        m_punchNote.set(VudPunchNote{event->name, message});
         m_noteTimer->start(vud_controller::kNoteTime);
     }
     after(vud_controller::kAfterPunch, [this] { next(); });
 }
 
-void TvOverlayController::showBadge(const VudEvent &event)
+void TvOverlayController::showBadge(const VudPunchEvent &event)
 {
     auto state = std::make_shared<VudPunchBadgeState>();
     state->event = event;
     state->copy = m_punchCopy;
-    state->photoUrl = photoOf(*event, "photo");
+    state->photoUrl = photoOf(event->photo);
     for (;;) {
         const VudPunchBadges &shown = m_punchBadges.value();
         const auto standing = std::count_if(shown.begin(), shown.end(),
@@ -760,7 +671,7 @@ void TvOverlayController::showBadge(const VudEvent &event)
     }));
 }
 
-void TvOverlayController::dropBadge(VudEvent event)
+void TvOverlayController::dropBadge(VudPunchEvent event)
 {
     VudPunchBadges list = m_punchBadges.value();
     const auto at = std::find_if(list.begin(), list.end(),
@@ -778,12 +689,12 @@ void TvOverlayController::dropBadge(VudEvent event)
     });
 }
 
-void TvOverlayController::showProcess(const VudEvent &event)
+void TvOverlayController::showProcess(const VudProcessEvent &event)
 {
     auto state = std::make_shared<VudProcessBadgeState>();
     state->event = event;
     state->copy = m_processCopy;
-    state->photoUrl = photoOf(*event, "photo");
+    state->photoUrl = photoOf(event->photo);
     const int max = procMax();
     for (;;) {
         const VudProcessBadges &shown = m_processBadges.value();
@@ -803,11 +714,11 @@ void TvOverlayController::showProcess(const VudEvent &event)
         if (run.newest())
             dropProcess(event);
     }));
-    if (!kjson::isTrue(kjson::at(*event, "demo")))
+    if (!event->demo)
         processSound();
 }
 
-void TvOverlayController::dropProcess(VudEvent event)
+void TvOverlayController::dropProcess(VudProcessEvent event)
 {
     VudProcessBadges list = m_processBadges.value();
     const auto at = std::find_if(list.begin(), list.end(),
@@ -843,15 +754,12 @@ void TvOverlayController::processSound()
             QStringLiteral("playing the process sound"));
 }
 
-void TvOverlayController::showMaterial(const VudEvent &event)
+void TvOverlayController::showMaterial(const VudMaterialEvent &event)
 {
-    auto copy = std::make_shared<kjson::Object>(*event);
-    for (const char *key : {"requester_photo", "receiver_photo", "buyer_photo"}) {
-        const QString photo = kjson::str(kjson::at(*copy, key));
-        if (!photo.isEmpty())
-            (*copy)[key] = kjson::jstr(m_source->absolute(photo));
-    }
-    const VudEvent shown = copy;
+    auto copy = std::make_shared<TvOverlayMaterial>(*event);
+    for (QString *photo : {&copy->requesterPhoto, &copy->receiverPhoto, &copy->buyerPhoto})
+        *photo = photoOf(*photo);
+    const VudMaterialEvent shown = copy;
     auto state = std::make_shared<VudMaterialState>();
     state->event = shown;
     state->copy = m_materialCopy;
@@ -871,7 +779,7 @@ void TvOverlayController::showMaterial(const VudEvent &event)
 
 bool TvOverlayController::previewPunch()
 {
-    if (!m_screen || m_punchCopy.empty())
+    if (!m_screen || !m_punchCopy.present)
         return false;
     static constexpr const char *kPhrases[] = {"ontime", "early", "out_overtime",
                                                "interval_return"};
@@ -882,17 +790,16 @@ bool TvOverlayController::previewPunch()
         action = QStringLiteral("out");
     else if (phrase == u"interval_return")
         action = QStringLiteral("interval_return");
-    const QString demoText = kjson::str(kjson::at(m_punchCopy, "demo"));
-    auto event = std::make_shared<kjson::Object>();
-    (*event)["id"] = kjson::jstr(QStringLiteral("demo-%1").arg(vud::wallMs()));
-    (*event)["name"] = "VELMAR";
-    (*event)["phrase"] = kjson::jstr(phrase);
-    (*event)["action"] = kjson::jstr(action);
-    (*event)["photo"] = "";
-    (*event)["time"] = kjson::jstr(vud_controller::nowHm());
-    (*event)["location"] = kjson::jstr(demoText.isEmpty() ? QStringLiteral("PREVIEW") : demoText);
-    (*event)["demo"] = true;
-    (*event)["_received"] = KTimers::now();
+    const QString &demoText = m_punchCopy.demo;
+    auto event = std::make_shared<TvOverlayPunch>();
+    event->id = QStringLiteral("demo-%1").arg(vud::wallMs());
+    event->name = QStringLiteral("VELMAR");
+    event->phrase = phrase;
+    event->action = action;
+    event->time = vud_controller::nowHm();
+    event->location = demoText.isEmpty() ? QStringLiteral("PREVIEW") : demoText;
+    event->demo = true;
+    event->receivedMs = KTimers::now();
     m_punchQueue.append(event);
     next();
     return true;
@@ -900,23 +807,21 @@ bool TvOverlayController::previewPunch()
 
 bool TvOverlayController::previewMaterial()
 {
-    if (!m_screen || m_materialCopy.empty())
+    if (!m_screen || !m_materialCopy.present)
         return false;
-    const QString unit = kjson::str(kjson::at(m_materialCopy, "unit"));
-    auto event = std::make_shared<kjson::Object>();
-    (*event)["id"] = -vud::wallMs();
-    (*event)["kind"] = "arrived";
-    (*event)["title"] = kjson::jstr(kjson::str(kjson::at(m_materialCopy, "arrived")));
-    (*event)["item"] = kjson::jstr(QStringLiteral("SS400 PL t9×1219×2438"));
-    (*event)["qty"] = kjson::jstr(QStringLiteral("3 ") + unit);
-    (*event)["os"] = "#0000";
-    (*event)["os_title"] = "VELMAR";
-    (*event)["supplier"] = "VELMAR";
-    (*event)["requester"] = "VELMAR";
-    (*event)["po"] = "PO-0000-0000";
-    (*event)["requester_photo"] = "";
-    (*event)["time"] = kjson::jstr(vud_controller::nowHm());
-    (*event)["demo"] = true;
+    auto event = std::make_shared<TvOverlayMaterial>();
+    event->id = QString::number(-vud::wallMs());
+    event->kind = QStringLiteral("arrived");
+    event->title = m_materialCopy.arrived;
+    event->item = QStringLiteral("SS400 PL t9×1219×2438");
+    event->qty = QStringLiteral("3 ") + m_materialCopy.unit;
+    event->os = QStringLiteral("#0000");
+    event->osTitle = QStringLiteral("VELMAR");
+    event->supplier = QStringLiteral("VELMAR");
+    event->requester = QStringLiteral("VELMAR");
+    event->po = QStringLiteral("PO-0000-0000");
+    event->time = vud_controller::nowHm();
+    event->demo = true;
     m_materialQueue.append(event);
     next();
     return true;
@@ -924,42 +829,41 @@ bool TvOverlayController::previewMaterial()
 
 bool TvOverlayController::previewProcess()
 {
-    if (!m_screen || !kindOn("process") || m_processCopy.empty())
+    if (!m_screen || !kindOn("process") || !m_processCopy.present)
         return false;
-    kjson::Object entry;
+    TvOverlayProcessKind entry;
+    bool found = false;
     const std::optional<QStringList> filter = processFilter();
     const QString wanted = filter && !filter->isEmpty() ? filter->constFirst() : QString();
-    for (const kjson::Object &candidate : std::as_const(m_processCatalog)) {
-        if (!wanted.isEmpty() &&
-            (kjson::str(candidate, "key") == wanted || kjson::str(candidate, "slug") == wanted)) {
+    for (const TvOverlayProcessKind &candidate : std::as_const(m_processCatalog)) {
+        if (!wanted.isEmpty() && (candidate.key == wanted || candidate.slug == wanted)) {
             entry = candidate;
+            found = true;
             break;
         }
     }
-    if (entry.empty() && !m_processCatalog.isEmpty())
+    if (!found && !m_processCatalog.isEmpty())
         entry = m_processCatalog.constFirst();
-    const QString icon = kjson::str(entry, "icon");
     const qint64 stamp = vud::wallMs();
     static constexpr const char *kActions[] = {"start", "pause", "complete"};
     for (int i = 0; i < 3; ++i) {
         const QString action = QString::fromLatin1(kActions[i]);
-        const QString label = kjson::str(kjson::at(m_processCopy, kActions[i]));
-        auto event = std::make_shared<kjson::Object>();
-        (*event)["id"] = kjson::jstr(QStringLiteral("demo-%1-%2").arg(stamp).arg(i));
-        (*event)["action"] = kjson::jstr(action);
-        (*event)["action_label"] = kjson::jstr(label.isEmpty() ? action : label);
-        (*event)["process"] = kjson::jstr(kjson::str(entry, "key"));
-        (*event)["process_slug"] = kjson::jstr(kjson::str(entry, "slug"));
-        (*event)["process_label"] = kjson::jstr(kjson::str(entry, "label"));
-        (*event)["process_icon"] = kjson::jstr(icon.isEmpty() ? QStringLiteral("fa-gears") : icon);
-        (*event)["process_color"] = kjson::jstr(kjson::str(entry, "color"));
-        (*event)["os"] = "#0000";
-        (*event)["os_title"] = "VELMAR";
-        (*event)["name"] = "VELMAR";
-        (*event)["photo"] = "";
-        (*event)["time"] = kjson::jstr(vud_controller::nowHm());
-        (*event)["demo"] = true;
-        (*event)["_received"] = KTimers::now();
+        const QString label = m_processCopy.actionName(action);
+        auto event = std::make_shared<TvOverlayProcess>();
+        event->id = QStringLiteral("demo-%1-%2").arg(stamp).arg(i);
+        event->action = action;
+        event->actionLabel = label.isEmpty() ? action : label;
+        event->process = entry.key;
+        event->processSlug = entry.slug;
+        event->processLabel = entry.label;
+        event->processIcon = entry.icon.isEmpty() ? QStringLiteral("fa-gears") : entry.icon;
+        event->processColor = entry.color;
+        event->os = QStringLiteral("#0000");
+        event->osTitle = QStringLiteral("VELMAR");
+        event->name = QStringLiteral("VELMAR");
+        event->time = vud_controller::nowHm();
+        event->demo = true;
+        event->receivedMs = KTimers::now();
         m_processQueue.append(event);
     }
     next();

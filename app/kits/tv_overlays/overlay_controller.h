@@ -109,7 +109,7 @@ public:
     [[nodiscard]] const QString &lang() const { return m_lang; }
     [[nodiscard]] const TvOverlayRules &rules() const { return m_rules; }
     [[nodiscard]] std::chrono::milliseconds pollPeriod() const { return m_pollMs; }
-    [[nodiscard]] const kjson::Object &punchCopy() const { return m_punchCopy; }
+    [[nodiscard]] const TvOverlayPunchCopy &punchCopy() const { return m_punchCopy; }
     [[nodiscard]] qsizetype punchQueued() const { return m_punchQueue.size(); }
     [[nodiscard]] qsizetype materialQueued() const { return m_materialQueue.size(); }
     [[nodiscard]] qsizetype processQueued() const { return m_processQueue.size(); }
@@ -121,25 +121,25 @@ public:
     /// The process filter in force: the columns on screen under "columns", else none.
     [[nodiscard]] std::optional<QStringList> processFilter() const;
     /// Whether a process event passes the filter.
-    [[nodiscard]] bool processMatches(const kjson::Object &event) const;
+    [[nodiscard]] bool processMatches(const TvOverlayProcess &event) const;
 
-    /// The stream URL of an answer's `rt` block for `screen`: `url` (default "/rt/events")
+    /// The stream URL of an answer's `rt` block for `screen`: its path (default "/rt/events")
     /// made absolute by `source`, its query replaced by `t`, `p` and `l`; none without a token
     /// or off the workspace's https origin.
     [[nodiscard]] static std::optional<QUrl>
-    streamUrlOf(const kjson::Object &rt, const TvOverlaySource &source, const QString &screen);
+    streamUrlOf(const TvOverlayStream &rt, const TvOverlaySource &source, const QString &screen);
 
 private:
     // Feed.
     QCoro::Task<void> fetchFeed(KLoadTicket run, bool first);
     /// Applies an answer block by block; stops at a wrongly typed value inside a block.
-    void applyAnswer(const kjson::Object &answer);
-    bool applyPunch(const kjson::Object &block);
-    bool applyMaterial(const kjson::Object &block);
-    bool applyProcess(const kjson::Object &block);
-    void takePunch(const kjson::Object &event);
-    void takeMaterial(const kjson::Object &event);
-    void takeProcess(const kjson::Object &event);
+    void applyAnswer(const TvOverlayFeed &feed);
+    bool applyPunch(const TvOverlayPunchBlock &block);
+    bool applyMaterial(const TvOverlayMaterialBlock &block);
+    bool applyProcess(const TvOverlayProcessBlock &block);
+    void takePunch(const TvOverlayPunch &event);
+    void takeMaterial(const TvOverlayMaterial &event);
+    void takeProcess(const TvOverlayProcess &event);
     void scheduleFeed(const KLoadTicket &run);
     void startRealtime(const KLoadTicket &run);
     QCoro::Task<std::optional<QUrl>> provideStreamUrl(KLoadTicket run);
@@ -151,25 +151,25 @@ private:
 
     // Queue and cards.
     void next();
-    void showPunch(const VudEvent &event);
-    QCoro::Task<void> playVoice(quint64 token, VudEvent event, QString url);
-    void finishPunch(VudEvent event);
-    void showBadge(const VudEvent &event);
-    void dropBadge(VudEvent event);
-    void showProcess(const VudEvent &event);
-    void dropProcess(VudEvent event);
-    void showMaterial(const VudEvent &event);
+    void showPunch(const VudPunchEvent &event);
+    QCoro::Task<void> playVoice(quint64 token, VudPunchEvent event, QString url);
+    void finishPunch(VudPunchEvent event);
+    void showBadge(const VudPunchEvent &event);
+    void dropBadge(VudPunchEvent event);
+    void showProcess(const VudProcessEvent &event);
+    void dropProcess(VudProcessEvent event);
+    void showMaterial(const VudMaterialEvent &event);
     void processSound();
     [[nodiscard]] bool badgeMode() const;
     [[nodiscard]] int procMax() const;
     [[nodiscard]] std::chrono::milliseconds procTime() const;
-    [[nodiscard]] qint64 ageSeconds(const kjson::Object &event) const;
-    [[nodiscard]] QString photoOf(const kjson::Object &event, std::string_view key) const;
+    [[nodiscard]] qint64 ageSeconds(std::optional<qint64> receivedMs) const;
+    [[nodiscard]] QString photoOf(const QString &photo) const;
     void after(std::chrono::milliseconds delay, std::function<void()> fn);
     [[nodiscard]] KTimer *oneShot(std::chrono::milliseconds delay, std::function<void()> fn);
 
     // Clock.
-    void setupClock(const kjson::Object &block);
+    void setupClock(const TvOverlayClockConfig &config);
     void armClock();
     void showClock();
     void stopClock();
@@ -193,10 +193,14 @@ private:
     TvOverlayRules m_rules;
     std::chrono::milliseconds m_pollMs = kDefaultPoll;
     std::optional<qint64> m_punchCursor, m_materialCursor, m_processCursor;
-    kjson::Object m_punchCopy, m_materialCopy, m_processCopy;
-    QList<kjson::Object> m_processCatalog;
-    QList<kjson::Object> m_materialRecent;
-    QList<VudEvent> m_punchQueue, m_materialQueue, m_processQueue;
+    TvOverlayPunchCopy m_punchCopy;
+    TvOverlayMaterialCopy m_materialCopy;
+    TvOverlayProcessCopy m_processCopy;
+    QList<TvOverlayProcessKind> m_processCatalog;
+    QList<TvOverlayMaterial> m_materialRecent;
+    QList<VudPunchEvent> m_punchQueue;
+    QList<VudMaterialEvent> m_materialQueue;
+    QList<VudProcessEvent> m_processQueue;
     VudSeenIds m_punchSeen{kPunchSeenLimit};
     VudSeenIds m_materialSeen{kMaterialSeenLimit};
     VudSeenIds m_processSeen{kProcessSeenLimit};

@@ -16,6 +16,13 @@ constexpr qreal kBaseTall = 24;
 constexpr qreal kBaseShort = 14;
 constexpr double kInsetShare = 0.025;
 
+template <class Event>
+QString eventId(const std::shared_ptr<const Event> &event)
+{
+    return event ? event->id : QString();
+}
+
+/// A help call's id, from its free-form record.
 QString eventId(const VudEvent &event)
 {
     return event ? kjson::str(kjson::at(*event, "id")) : QString();

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/media_cache.h"
 #include "kits/tv_overlays/model/clock_config.h"
+#include "kits/tv_overlays/model/overlay_feed.h"
 #include "kits/tv_overlays/model/overlay_rules.h"
 
 #include <QDateTime>
@@ -55,15 +56,17 @@ public:
 };
 using TvOverlayAudioFactory = std::function<std::unique_ptr<TvOverlayAudio>()>;
 
-/// One event of the feed as the controller keeps it: a copy of the answer's map, shared and
-/// never changed, so that a badge knows its event by the pointer.
-using VudEvent = std::shared_ptr<const kjson::Object>;
+/// One event of the feed as the controller keeps it: read once when its answer arrives, shared
+/// and never changed, so that a card or badge knows its event by the pointer.
+using VudPunchEvent = std::shared_ptr<const TvOverlayPunch>;
+using VudMaterialEvent = std::shared_ptr<const TvOverlayMaterial>;
+using VudProcessEvent = std::shared_ptr<const TvOverlayProcess>;
 
 /// The punch card on show. Immutable once published.
 struct VudPunchState {
-    VudEvent event;
-    /// The punch texts at the time of showing (`phrases`, `actions`, `welcome`, `thanks` …).
-    kjson::Object copy;
+    VudPunchEvent event;
+    /// The punch texts at the time of showing.
+    TvOverlayPunchCopy copy;
     /// The longest time the card stays.
     std::chrono::milliseconds duration{0};
     /// The event's photo as an absolute URL, or empty.
@@ -72,16 +75,16 @@ struct VudPunchState {
 
 /// A punch badge on show; `leaving` during its last 260 ms. Immutable once published.
 struct VudPunchBadgeState {
-    VudEvent event;
-    kjson::Object copy;
+    VudPunchEvent event;
+    TvOverlayPunchCopy copy;
     QString photoUrl;
     bool leaving = false;
 };
 
 /// A process badge on show; same shape as the punch badge.
 struct VudProcessBadgeState {
-    VudEvent event;
-    kjson::Object copy;
+    VudProcessEvent event;
+    TvOverlayProcessCopy copy;
     QString photoUrl;
     bool leaving = false;
 };
@@ -89,11 +92,15 @@ struct VudProcessBadgeState {
 /// The material card on show: the event with its photos made absolute, the material texts and
 /// the recent movements. Immutable once published.
 struct VudMaterialState {
-    VudEvent event;
-    kjson::Object copy;
-    QList<kjson::Object> recent;
+    VudMaterialEvent event;
+    TvOverlayMaterialCopy copy;
+    QList<TvOverlayMaterial> recent;
     std::chrono::milliseconds duration{9000};
 };
+
+/// A help call's record as the call card reads it: free-form maps (the call card names the
+/// members it shows), since no feed block brings one.
+using VudEvent = std::shared_ptr<const kjson::Object>;
 
 /// A help call for the call card. Nothing in the kit makes one; the slot is only emptied.
 /// `headers` go with the photos only to the workspace's own https origin.

@@ -80,10 +80,10 @@ void VudProcessBadge::layout(const QSizeF &screen)
 {
     using namespace vud_process;
     m_screen = screen;
-    const kjson::Object &event = *m_state->event;
+    const TvOverlayProcess &event = *m_state->event;
     const qreal w = screen.width();
     m_compact = screen.height() <= kCompactHeight;
-    const QString action = kjson::str(event, "action");
+    const QString &action = event.action;
     if (action == u"pause") {
         m_actionColor = vud_palette::kActionPause;
         m_actionIcon = VaduIcon{0xF04C};
@@ -94,12 +94,10 @@ void VudProcessBadge::layout(const QSizeF &screen)
         m_actionColor = vud_palette::kActionStart;
         m_actionIcon = VaduIcon{0xF04B};
     }
-    m_processColor = hex(kjson::str(event, "process_color"));
-    m_processIcon = Fa::byName(kjson::str(event, "process_icon")).value_or(VaduIcon{0xF013});
-    const QString preview = kjson::str(m_state->copy, "preview");
-    m_pill = kjson::isTrue(kjson::at(event, "demo"))
-                 ? (preview.isEmpty() ? QStringLiteral("PREVIEW") : preview)
-                 : QString();
+    m_processColor = hex(event.processColor);
+    m_processIcon = Fa::byName(event.processIcon).value_or(VaduIcon{0xF013});
+    const QString &preview = m_state->copy.preview;
+    m_pill = event.demo ? (preview.isEmpty() ? QStringLiteral("PREVIEW") : preview) : QString();
     m_base = vudVw(w, 11, 0.9, 14);
     m_avatar = m_compact ? 40 : 48;
     m_pad = m_compact ? 8 : 12;
@@ -109,32 +107,32 @@ void VudProcessBadge::layout(const QSizeF &screen)
     const qreal width = std::clamp(w * kWidthShare, kMinWidth, kMaxWidth);
     const qreal inner = width - kStrip - 2 * m_pad - m_avatar - 10;
     const QFont timeFont = vudFont(vudVw(w, 11, 0.85, 14));
-    const QString time = kjson::str(event, "time");
+    const QString &time = event.time;
     const qreal timeWidth = time.isEmpty() ? 0 : kTabularAdvance(QFontMetricsF(timeFont), time);
     m_time = VudText::make(time, timeFont, timeWidth + 2, 1);
     m_time.width = timeWidth;
-    m_name = VudText::make(kjson::str(event, "name"), vudFont(vudVw(w, 14, 1.1, 18), 700),
+    m_name = VudText::make(event.name, vudFont(vudVw(w, 14, 1.1, 18), 700),
                            std::max<qreal>(1, inner - timeWidth - 8), 1);
     const QFont pillFont = vudFont(m_base, 700);
     const qreal iconSize = m_base * 0.85;
     m_pillHeight = m_base * 1.9;
     // The action pill keeps its natural width; the process pill takes what is left.
-    m_actionText = VudText::make(kjson::str(event, "action_label"), pillFont, inner, 1);
+    m_actionText = VudText::make(event.actionLabel, pillFont, inner, 1);
     m_actionPillWidth = kPillPadX * 2 + iconSize + 5 + m_actionText.width;
     m_pillText = VudText::make(m_pill, vudFont(m_base * 0.78, 700), inner / 3, 1);
     const qreal previewWidth = m_pill.isEmpty() ? 0 : m_pillText.width + 12 + kPillGap;
     const qreal room = inner - m_actionPillWidth - kPillGap - previewWidth;
     const qreal labelRoom = std::max<qreal>(0, room - kPillPadX * 2 - iconSize - 5);
-    m_processText = VudText::make(kjson::str(event, "process_label"), pillFont, labelRoom, 1);
+    m_processText = VudText::make(event.processLabel, pillFont, labelRoom, 1);
     m_processPillWidth =
         std::max<qreal>(0, std::min(room, kPillPadX * 2 + iconSize + 5 + m_processText.width));
     const QFont osFont = vudFont(m_base, 700);
-    const QString os = kjson::str(event, "os");
+    const QString &os = event.os;
     const qreal osWidth = os.isEmpty() ? 0 : kTabularAdvance(QFontMetricsF(osFont), os);
     m_os = VudText::make(os, osFont, osWidth + 2, 1);
     m_os.width = osWidth;
-    m_osTitle = VudText::make(kjson::str(event, "os_title"), vudFont(m_base),
-                              std::max<qreal>(1, inner - osWidth - 6), 1);
+    m_osTitle =
+        VudText::make(event.osTitle, vudFont(m_base), std::max<qreal>(1, inner - osWidth - 6), 1);
     const qreal lines = std::max(m_name.lineHeight, m_time.lineHeight) + 4 + m_pillHeight + 4 +
                         std::max(m_os.lineHeight, m_osTitle.lineHeight);
     m_size = QSizeF(width, std::ceil(std::max(m_avatar, lines) + 2 * m_pad));
@@ -156,7 +154,7 @@ void VudProcessBadge::paint(QPainter &painter, qint64 ms) const
         painter.restore();
         return;
     }
-    const kjson::Object &event = *m_state->event;
+    const TvOverlayProcess &event = *m_state->event;
     const QRectF card(QPointF(0, 0), m_size);
     QPainterPath shape;
     shape.addRoundedRect(card, 12, 12);
@@ -166,8 +164,8 @@ void VudProcessBadge::paint(QPainter &painter, qint64 ms) const
     painter.setClipPath(shape);
     painter.fillRect(QRectF(0, 0, kStrip, m_size.height()), m_processColor);
     const qreal x = kStrip + m_pad;
-    VudAvatar{kjson::str(event, "name"), m_photo, m_avatar, 10, 1.5, m_processColor}.paint(
-        painter, QPointF(x, m_pad));
+    VudAvatar{event.name, m_photo, m_avatar, 10, 1.5, m_processColor}.paint(painter,
+                                                                            QPointF(x, m_pad));
     const qreal tx = x + m_avatar + 10;
     const qreal inner = m_size.width() - tx - m_pad;
     qreal y = m_pad;
@@ -182,7 +180,7 @@ void VudProcessBadge::paint(QPainter &painter, qint64 ms) const
                 vud_palette::kWhite);
     painter.setFont(m_time.font);
     painter.setPen(vud_palette::kMuted);
-    const QString time = kjson::str(event, "time");
+    const QString &time = event.time;
     if (!time.isEmpty())
         kDrawTabular(painter,
                      QRectF(tx + m_name.width + 8, baseline - timeMetrics.ascent(), m_time.width,

@@ -68,18 +68,18 @@ VudPunchCard::VudPunchCard(std::shared_ptr<const VudPunchState> state, QObject *
 {
 }
 
-QStringList VudPunchCard::chipsOf(const kjson::Object &event, const kjson::Object &copy)
+QStringList VudPunchCard::chipsOf(const TvOverlayPunch &event, const TvOverlayPunchCopy &copy)
 {
     using namespace vud_punch;
-    const QString action = kjson::str(event, "action");
+    const QString &action = event.action;
     QStringList chips;
     if (action == u"out") {
-        chips << kjson::str(copy, "thanks");
-        if (kjson::str(event, "phrase") == u"out_overtime")
-            chips << kjson::str(copy, "overtime");
-        chips << kjson::str(copy, "report");
+        chips << copy.thanks;
+        if (event.phrase == u"out_overtime")
+            chips << copy.overtime;
+        chips << copy.report;
     } else {
-        chips << kjson::str(kjson::object(copy, "actions"), action.toStdString());
+        chips << copy.actions.value(action);
     }
     chips.removeAll(QString());
     return chips;
@@ -89,20 +89,20 @@ void VudPunchCard::layout(const QSizeF &screen)
 {
     using namespace vud_punch;
     m_screen = screen;
-    const kjson::Object &event = *m_state->event;
-    const kjson::Object &copy = m_state->copy;
+    const TvOverlayPunch &event = *m_state->event;
+    const TvOverlayPunchCopy &copy = m_state->copy;
     const qreal w = screen.width();
     m_compact = screen.height() <= kCompactHeight;
-    const QString action = kjson::str(event, "action");
+    const QString &action = event.action;
     m_color = vud_punch::actionColor(action);
-    const QString actionText = kjson::str(kjson::object(copy, "actions"), action.toStdString());
+    const QString actionText = copy.actions.value(action);
     m_header = actionText.isEmpty() ? action : actionText;
-    m_time = kjson::str(event, "time");
-    m_location = kjson::str(event, "location");
-    m_name = kjson::str(event, "name");
+    m_time = event.time;
+    m_location = event.location;
+    m_name = event.name;
     m_chips = chipsOf(event, copy);
-    m_footer = kjson::str(copy, "return");
-    m_demoMark = kjson::isTrue(kjson::at(event, "demo")) ? kjson::str(copy, "demo") : QString();
+    m_footer = copy.footer;
+    m_demoMark = event.demo ? copy.demo : QString();
     m_avatar = m_compact ? 72 : vudVw(w, 88, 10, 145);
     m_nameSize = vudVw(w, 25, 3.5, 52);
     m_phraseMax = m_compact ? 4 : 6;
@@ -127,8 +127,7 @@ void VudPunchCard::layout(const QSizeF &screen)
     m_nameText = VudText::make(m_name, nameFont, side, 2, 1.15);
     y += std::max(m_avatar, m_locationText.height() + m_nameText.height()) + m_gap;
     m_phraseTop = y;
-    const QString phrase =
-        kjson::str(kjson::object(copy, "phrases"), kjson::str(event, "phrase").toStdString());
+    const QString phrase = copy.phrases.value(event.phrase);
     m_phrase = VudText::make(phrase, vudFont(m_compact ? 18 : vudVw(w, 19, 2, 30)), inner,
                              m_phraseMax, 1.5);
     y += m_phrase.height();
@@ -236,10 +235,10 @@ void VudPunchBadge::layout(const QSizeF &screen)
 {
     using namespace vud_punch;
     m_screen = screen;
-    const kjson::Object &event = *m_state->event;
+    const TvOverlayPunch &event = *m_state->event;
     const qreal w = screen.width();
     m_compact = screen.height() <= kCompactHeight;
-    m_color = vud_punch::actionColor(kjson::str(event, "action"));
+    m_color = vud_punch::actionColor(event.action);
     m_avatar = m_compact ? 36 : 44;
     m_pad = m_compact ? 8 : 10;
     if (!m_photo)
@@ -248,23 +247,19 @@ void VudPunchBadge::layout(const QSizeF &screen)
     const qreal strip = 4;
     const qreal textMax = maxWidth - strip - 2 * m_pad - m_avatar - 10;
     const qreal small = vudVw(w, 12, 0.95, 15);
-    m_name =
-        VudText::make(kjson::str(event, "name"), vudFont(vudVw(w, 14, 1.15, 18), 700), textMax, 1);
-    m_pill = kjson::isTrue(kjson::at(event, "demo"))
-                 ? (kjson::str(m_state->copy, "demo").isEmpty() ? QStringLiteral("PREVIEW")
-                                                                : kjson::str(m_state->copy, "demo"))
+    m_name = VudText::make(event.name, vudFont(vudVw(w, 14, 1.15, 18), 700), textMax, 1);
+    m_pill = event.demo
+                 ? (m_state->copy.demo.isEmpty() ? QStringLiteral("PREVIEW") : m_state->copy.demo)
                  : QString();
     m_pillText = VudText::make(m_pill, vudFont(small * 0.8, 700), textMax / 3, 1);
     const QFontMetricsF smallMetrics(vudFont(small, 600));
-    const QString time = kjson::str(event, "time");
+    const QString &time = event.time;
     const qreal timeWidth = time.isEmpty() ? 0 : kTabularAdvance(smallMetrics, time) + 8;
     m_time = VudText::make(time, vudFont(small, 600), timeWidth + 1, 1);
     m_time.width = timeWidth;
     const qreal pillWidth = m_pill.isEmpty() ? 0 : m_pillText.width + 14;
-    m_action =
-        VudText::make(kjson::str(kjson::object(m_state->copy, "actions"),
-                                 kjson::str(event, "action").toStdString()),
-                      vudFont(small, 600), std::max<qreal>(0, textMax - timeWidth - pillWidth), 1);
+    m_action = VudText::make(m_state->copy.actions.value(event.action), vudFont(small, 600),
+                             std::max<qreal>(0, textMax - timeWidth - pillWidth), 1);
     const qreal second = m_action.width + timeWidth + pillWidth;
     const qreal content = std::max(m_name.width, second);
     const qreal height = std::max(m_avatar, m_name.height() + m_action.lineHeight) + 2 * m_pad;
@@ -295,7 +290,7 @@ void VudPunchBadge::paint(QPainter &painter, qint64 ms) const
     painter.setClipPath(shape);
     painter.fillRect(QRectF(0, 0, 4, m_size.height()), m_color);
     const qreal x = 4 + m_pad;
-    VudAvatar{kjson::str(*m_state->event, "name"), m_photo, m_avatar, 10, 1.5, m_color}.paint(
+    VudAvatar{m_state->event->name, m_photo, m_avatar, 10, 1.5, m_color}.paint(
         painter, QPointF(x, (m_size.height() - m_avatar) / 2));
     const qreal tx = x + m_avatar + 10;
     const qreal top = (m_size.height() - m_name.height() - m_action.lineHeight) / 2;
@@ -306,7 +301,7 @@ void VudPunchBadge::paint(QPainter &painter, qint64 ms) const
     painter.setFont(m_time.font);
     painter.setPen(vud_palette::kMuted);
     kDrawTabular(painter, QRectF(after, y2, m_time.width, m_action.lineHeight), Qt::AlignLeft,
-                 kjson::str(*m_state->event, "time"));
+                 m_state->event->time);
     after += m_time.width;
     if (!m_pill.isEmpty())
         paintPill(painter,

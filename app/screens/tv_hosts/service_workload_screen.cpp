@@ -159,13 +159,7 @@ ServiceWorkloadScreen::~ServiceWorkloadScreen()
 
 QString ServiceWorkloadScreen::t(const QString &key) const
 {
-    const kjson::Value *copy = kjson::at(answer(), "copy");
-    if (!kjson::obj(copy))
-        return key;
-    const QByteArray utf8 = key.toUtf8();
-    const kjson::Value *value =
-        kjson::at(*copy, std::string_view(utf8.constData(), size_t(utf8.size())));
-    return value ? kjson::str(value) : key;
+    return m_page.t(key);
 }
 
 qint64 ServiceWorkloadScreen::now() const
@@ -176,24 +170,21 @@ qint64 ServiceWorkloadScreen::now() const
 void ServiceWorkloadScreen::checkAnswer(const kjson::Object &answer) const
 {
     KWallDisplay::checkAnswer(answer);
-    const kjson::Value *payload = kjson::at(answer, "payload");
-    const kjson::Array *groups = kjson::arr(kjson::at(*payload, "groups"));
-    const bool any = groups && std::any_of(groups->begin(), groups->end(),
-                                           [](const kjson::Value &g) { return g.is_object(); });
-    if (!any)
+    if (!WorkloadPage::hasGroups(answer))
         throw InvalidAnswer();
 }
 
 qint64 ServiceWorkloadScreen::refreshPeriodOf(const kjson::Object &answer) const
 {
-    return std::max<qint64>(15000, kjson::integer(answer, "refresh_ms"));
+    return WorkloadPage::refreshOf(answer);
 }
 
 void ServiceWorkloadScreen::applyAnswer()
 {
-    m_rotateMs = std::max<qint64>(5000, kjson::integer(answer(), "rotate_ms"));
+    m_page = WorkloadPage::fromJson(answer());
+    m_rotateMs = m_page.rotateMs;
     m_loadedAt = now();
-    const QString logo = kjson::str(answer(), "logo");
+    const QString logo = m_page.logo;
     if (logo != m_logoUrl) {
         m_logoUrl = logo;
         m_logo = QImage();
@@ -273,15 +264,14 @@ QString ServiceWorkloadScreen::textOf(const QString &name) const
 
 bool ServiceWorkloadScreen::live() const
 {
-    const qint64 refreshMs = hasAnswer() ? refreshPeriodOf(answer()) : 60000;
+    const qint64 refreshMs = hasAnswer() ? m_page.refreshMs : 60000;
     return !stale() && double(now() - m_loadedAt) <= 2.5 * double(refreshMs);
 }
 
 qint64 ServiceWorkloadScreen::rotationMs() const
 {
-    const kjson::Object group = workload::current(workload::groups(payload()), m_groupKey);
-    return workload::rotationMs(m_production, m_rotateMs, kjson::objects(group, "orders").size(),
-                                m_ordersRows);
+    const WorkloadGroup group = workload::current(m_page.groups, m_groupKey);
+    return workload::rotationMs(m_production, m_rotateMs, group.orders.size(), m_ordersRows);
 }
 
 bool ServiceWorkloadScreen::wide() const
@@ -338,8 +328,8 @@ void ServiceWorkloadScreen::onTick()
     bool moved = false;
     if (m_production && at - m_ordersStepAt >= kOrderStepMs) {
         // A list of one page shows the same lines: nothing to draw again.
-        const kjson::Object shown = workload::current(workload::groups(payload()), m_groupKey);
-        const int pages = workload::pageCount(kjson::objects(shown, "orders").size(), m_ordersRows);
+        const WorkloadGroup shown = workload::current(m_page.groups, m_groupKey);
+        const int pages = workload::pageCount(shown.orders.size(), m_ordersRows);
         ++m_ordersPage;
         m_ordersStepAt = at;
         moved = pages > 1;
@@ -347,7 +337,7 @@ void ServiceWorkloadScreen::onTick()
     if (at - m_rotatedAt >= rotationMs()) {
         m_ordersPage = 0;
         m_ordersStepAt = at;
-        m_groupKey = workload::nextKey(workload::groups(payload()), m_groupKey);
+        m_groupKey = workload::nextKey(m_page.groups, m_groupKey);
         ++m_comparePage;
         m_rotatedAt = at;
         moved = true;
@@ -451,8 +441,8 @@ void ServiceWorkloadScreen::updateLive()
 struct ServiceWorkloadScreen::Build {
     ServiceWorkloadScreen &s;
     const st::WorkloadTv &tv;
-    QList<kjson::Object> groups;
-    kjson::Object group;
+    QList<WorkloadGroup> groups;
+    WorkloadGroup group;
     bool compact;
     bool wide;
     qreal W;
@@ -463,7 +453,7 @@ struct ServiceWorkloadScreen::Build {
     {
         return workload::hours(minutes, lang, dash, missing);
     }
-    [[nodiscard]] QString nameOf(const kjson::Object &g) const
+    [[nodiscard]] QString nameOf(const WorkloadGroup &g) const
     {
         return workload::name(g, [this](QString key) { return s.t(key); });
     }
@@ -477,7 +467,7 @@ struct ServiceWorkloadScreen::Build {
 
     qreal hero(qreal y, qreal pad);
     void sidebar(const QRectF &rect);
-    void tab(QGraphicsItem *parent, const QRectF &rect, const kjson::Object &g, int i);
+    void tab(QGraphicsItem *parent, const QRectF &rect, const WorkloadGroup &g, int i);
     qreal contentHeader(QGraphicsItem *parent, qreal x, qreal y, qreal w);
     void periodCard(QGraphicsItem *parent, const QRectF &rect, const QString &key);
     V2Box *panel(QGraphicsItem *parent, const QRectF &rect, const QString &title, V2Item *trailing,
@@ -589,9 +579,9 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
 }
 
 void ServiceWorkloadScreen::Build::tab(QGraphicsItem *parent, const QRectF &rect,
-                                       const kjson::Object &g, int i)
+                                       const WorkloadGroup &g, int i)
 {
-    const bool selected = kjson::str(g, "key") == s.m_groupKey;
+    const bool selected = g.key == s.m_groupKey;
     V2Box *cell =
         box(parent, rect, i == 0 && s.m_production ? tv.tabFirst : tv.tabGround, 12, tv.tabLine, 1);
     if (selected) {
@@ -611,17 +601,13 @@ void ServiceWorkloadScreen::Build::tab(QGraphicsItem *parent, const QRectF &rect
     const qreal hoursSize = compact ? 17 : 20;
     const qreal contentH = 18 + 4 + hoursSize * 1.2;
     auto *content = new V2Item(cell);
-    const kjson::Object backlog = workload::metric(g, "backlog");
+    const WorkloadMetric backlog = g.metric(QStringLiteral("backlog"));
     named(text(content, nameOf(g), ts(13, 700, ink), QRectF(0, 0, layoutW, 18)),
           QStringLiteral("swl_dept_name_%1").arg(i));
-    const QString items =
-        s.num(double(kjson::integer(backlog, "count"))) + QLatin1Char(' ') + t("items");
+    const QString items = s.num(double(backlog.count)) + QLatin1Char(' ') + t("items");
     const V2TextStyle countStyle = ts(10, 500, count);
     const qreal countW = std::min(layoutW / 2, widthOf(items, countStyle));
-    named(text(content,
-               hourSpans(
-                   hours(kjson::real(backlog, "minutes"), true, kjson::integer(backlog, "missing")),
-                   hoursSize),
+    named(text(content, hourSpans(hours(backlog.minutes, true, backlog.missing), hoursSize),
                ts(hoursSize, 700, ink, true), QRectF(0, 22, layoutW - countW - 4, hoursSize * 1.2),
                Qt::AlignLeft, true),
           QStringLiteral("swl_dept_hours_%1").arg(i));
@@ -633,7 +619,7 @@ void ServiceWorkloadScreen::Build::tab(QGraphicsItem *parent, const QRectF &rect
     content->setScale(scale);
     content->setPos(12, (rect.height() - contentH * scale) / 2);
     content->setProperty("layoutWidth", layoutW);
-    const QString key = kjson::str(g, "key");
+    const QString key = g.key;
     cell->setOnTap([self = &s, key] { self->selectGroup(key, true); });
     cell->setProperty("selected", selected);
     named(cell, QStringLiteral("swl_dept_%1").arg(i));
@@ -672,16 +658,15 @@ void ServiceWorkloadScreen::Build::sidebar(const QRectF &rect)
 qreal ServiceWorkloadScreen::Build::contentHeader(QGraphicsItem *parent, qreal x, qreal y, qreal w)
 {
     const qreal h = compact ? 50 : 58;
-    const kjson::Object backlog = workload::metric(group, "backlog");
+    const WorkloadMetric backlog = group.metric(QStringLiteral("backlog"));
     const qreal hoursSize = compact ? 27 : 33;
     const V2TextStyle label = ts(10, 700, tv.muted);
     const QList<V2Span> backlogSpans =
-        hourSpans(hours(kjson::real(backlog, "minutes"), true, kjson::integer(backlog, "missing")),
-                  hoursSize);
+        hourSpans(hours(backlog.minutes, true, backlog.missing), hoursSize);
     const qreal backlogW =
         std::max(V2Text(backlogSpans, ts(hoursSize, 800, tv.backlog, true)).naturalWidth() + 4,
                  widthOf(t("backlog"), label));
-    const QString count = s.num(double(kjson::integer(backlog, "count")));
+    const QString count = s.num(double(backlog.count));
     const V2TextStyle countStyle = ts(hoursSize * 0.8, 800, tv.ink, true);
     const qreal countW = std::max(widthOf(count, countStyle), widthOf(t("items"), label));
     const qreal right = x + w;
@@ -705,8 +690,8 @@ qreal ServiceWorkloadScreen::Build::contentHeader(QGraphicsItem *parent, qreal x
 void ServiceWorkloadScreen::Build::periodCard(QGraphicsItem *parent, const QRectF &rect,
                                               const QString &key)
 {
-    const kjson::Object m = workload::metricOf(group, key);
-    const qint64 missing = kjson::integer(m, "missing");
+    const WorkloadMetric m = group.metric(key);
+    const qint64 missing = m.missing;
     const bool selected = key == s.m_period;
     const bool next = key == u"next_week";
     const QColor accent = next ? tv.purple : tv.select;
@@ -741,20 +726,19 @@ void ServiceWorkloadScreen::Build::periodCard(QGraphicsItem *parent, const QRect
     };
     const qreal big = compact ? 25 : 28;
     const qreal small = compact ? 19 : 22;
-    line("total", hourSpans(hours(kjson::real(m, "total_minutes"), true, missing), big), big,
-         tv.total, true, QStringLiteral("swl_period_total_") + key);
+    line("total", hourSpans(hours(m.totalMinutes, true, missing), big), big, tv.total, true,
+         QStringLiteral("swl_period_total_") + key);
     box(card, QRectF(p, y + 1, w, 1), tv.cardLine);
     y += 3;
-    line("worked", hourSpans(hours(kjson::real(m, "worked_minutes")), small), small, tv.worked,
-         false, QStringLiteral("swl_period_worked_") + key);
-    line("remaining", hourSpans(hours(kjson::real(m, "minutes"), true, missing), small), small,
-         tv.remaining, false, QStringLiteral("swl_period_remaining_") + key);
-    named(text(card, workload::range(s.payload(), key, lang), ts(10, 500, tv.muted),
+    line("worked", hourSpans(hours(m.workedMinutes), small), small, tv.worked, false,
+         QStringLiteral("swl_period_worked_") + key);
+    line("remaining", hourSpans(hours(m.minutes, true, missing), small), small, tv.remaining, false,
+         QStringLiteral("swl_period_remaining_") + key);
+    named(text(card, workload::range(s.m_page.periods, key, lang), ts(10, 500, tv.muted),
                QRectF(p, y + 2, w, 14)),
           QStringLiteral("swl_period_range_") + key);
     y += 16;
-    const QString pending =
-        s.num(double(kjson::integer(m, "count"))) + QLatin1Char(' ') + t("pending_items");
+    const QString pending = s.num(double(m.count)) + QLatin1Char(' ') + t("pending_items");
     const V2TextStyle ps = ts(10, 600, tv.muted);
     const qreal pw = std::min(w - (missing >= 1 ? 16 : 0), widthOf(pending, ps));
     named(text(card, pending, ps, QRectF(p, y, pw, 14)), QStringLiteral("swl_period_count_") + key);
@@ -838,7 +822,7 @@ void ServiceWorkloadScreen::Build::pageButtons(QGraphicsItem *parent, const QRec
 
 void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &rect)
 {
-    const QList<kjson::Object> list = kjson::objects(group, "orders");
+    const QList<WorkloadOrder> &list = group.orders;
     QRectF body;
     V2Box *frame = panel(parent, rect, t("order_list"), pill(s.num(double(list.size()))), body);
     named(frame, QStringLiteral("swl_orders"));
@@ -880,18 +864,18 @@ void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &r
     clip->setPos(rows.topLeft());
     clip->resize(rows.size());
     clip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
-    const QString today = kjson::str(s.payload(), "today");
+    const QString &today = s.m_page.today;
     for (int r = 0; r < perPage; ++r) {
         const qsizetype at = qsizetype(c) * perPage + r;
         if (at >= list.size())
             break;
-        const kjson::Object &order = list[at];
+        const WorkloadOrder &order = list[at];
         const qreal y = r * 26;
         V2Box *line =
             box(clip, QRectF(0, y, rows.width(), 26), (r % 2) ? tv.rowTint : Qt::transparent);
         box(line, QRectF(0, 25, rows.width(), 1), tv.cardLine);
-        const bool missing = kjson::isTrue(kjson::at(order, "missing"));
-        const QString code = kjson::str(order, "code");
+        const bool missing = order.missing;
+        const QString &code = order.code;
         QList<V2Span> codeSpans{V2Span{code, {}, {}, {}}};
         if (missing)
             codeSpans.append(V2Span{QStringLiteral(" !"), st::kWlAmber, 800, {}});
@@ -899,15 +883,15 @@ void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &r
         named(text(line, codeSpans, ts(12, 700, tv.ink),
                    QRectF(cols[0].x() + ox + 2, 0, cols[0].width() - 4, 26)),
               QStringLiteral("swl_order_code_%1").arg(at));
-        const QString due = kjson::str(order, "due");
+        const QString &due = order.due;
         const bool late = !due.isEmpty() && due < today;
         named(text(line, due.isEmpty() ? QStringLiteral("—") : workload::shortDate(due, lang),
                    ts(11, 600, late ? st::kWlLate : st::kWlGrey, true),
                    QRectF(cols[1].x() + ox + 2, 0, cols[1].width() - 4, 26), Qt::AlignRight),
               QStringLiteral("swl_order_due_%1").arg(at));
-        const double planned = kjson::real(order, "planned_minutes");
-        const double worked = kjson::real(order, "worked_minutes");
-        const double remaining = kjson::real(order, "remaining_minutes");
+        const double planned = order.plannedMinutes;
+        const double worked = order.workedMinutes;
+        const double remaining = order.remainingMinutes;
         const auto figure = [&](int col, double minutes, QColor tone, bool dash, const char *what) {
             const QList<V2Span> spans =
                 dash ? QList<V2Span>{V2Span{QStringLiteral("—"), st::kWlGrey, 700, 13}}
@@ -920,7 +904,7 @@ void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &r
         figure(2, planned, tv.total, missing && planned == 0, "planned");
         figure(3, worked, tv.worked, false, "worked");
         figure(4, remaining, tv.remaining, missing && remaining == 0, "remaining");
-        const qint64 id = kjson::integer(order, "id");
+        const qint64 id = order.id;
         if (id >= 1)
             line->setOnTap([self = &s, id, code] { self->openOrder(id, code); });
         named(line, QStringLiteral("swl_order_%1").arg(id));
@@ -931,7 +915,7 @@ void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &r
 
 void ServiceWorkloadScreen::Build::comparison(QGraphicsItem *parent, const QRectF &rect)
 {
-    const QList<kjson::Object> ranked = workload::ranking(groups, s.m_period);
+    const QList<WorkloadGroup> ranked = workload::ranking(groups, s.m_period);
     const double scale = workload::rankingScale(ranked, s.m_period);
     QRectF body;
     V2Box *frame = panel(parent, rect, t("comparison"), pill(s.t(s.m_period)), body);
@@ -951,18 +935,18 @@ void ServiceWorkloadScreen::Build::comparison(QGraphicsItem *parent, const QRect
         const qsizetype at = qsizetype(c) * perPage + r;
         if (at >= ranked.size())
             break;
-        const kjson::Object &g = ranked[at];
-        const kjson::Object m = workload::metricOf(g, s.m_period);
-        const QString key = kjson::str(g, "key");
+        const WorkloadGroup &g = ranked[at];
+        const WorkloadMetric m = g.metric(s.m_period);
+        const QString &key = g.key;
         const bool selected = key == s.m_groupKey;
         V2Box *row =
             box(frame, QRectF(rows.x() - 4, rows.y() + r * rowH, rows.width() + 8, rowH - 2),
                 selected ? tv.rowSelected : Qt::transparent, 8);
         const qreal w = rows.width();
-        const qint64 missing = kjson::integer(m, "missing");
-        const double total = kjson::real(m, "total_minutes");
-        const double worked = kjson::real(m, "worked_minutes");
-        const double remaining = kjson::real(m, "minutes");
+        const qint64 missing = m.missing;
+        const double total = m.totalMinutes;
+        const double worked = m.workedMinutes;
+        const double remaining = m.minutes;
         const qreal top = std::max<qreal>(2, (rowH - 2 - 46) / 2);
         const V2TextStyle totalStyle = ts(22, 800, tv.total, true);
         const QList<V2Span> totalSpans = hourSpans(hours(total, true, missing), 22);
@@ -970,8 +954,7 @@ void ServiceWorkloadScreen::Build::comparison(QGraphicsItem *parent, const QRect
         named(text(row, nameOf(g), ts(13, 700, selected ? tv.blue : tv.rowName),
                    QRectF(4, top, w - totalW - 8, 18)),
               QStringLiteral("swl_compare_name_") + key);
-        QString countLine =
-            s.num(double(kjson::integer(m, "count"))) + QLatin1Char(' ') + t("pending_items");
+        QString countLine = s.num(double(m.count)) + QLatin1Char(' ') + t("pending_items");
         if (missing >= 1)
             countLine +=
                 QStringLiteral(" · ") + QString::number(missing) + QLatin1Char(' ') + t("partial");
@@ -1009,7 +992,7 @@ void ServiceWorkloadScreen::Build::comparison(QGraphicsItem *parent, const QRect
 
 void ServiceWorkloadScreen::Build::chart(QGraphicsItem *parent, const QRectF &rect)
 {
-    const QList<workload::Day> days = workload::fortnight(s.payload(), group);
+    const QList<workload::Day> days = workload::fortnight(s.m_page, group);
     const double scale = workload::chartScale(days);
     const QString header = workload::shortDate(days.constFirst().date, lang) +
                            QStringLiteral(" – ") + workload::shortDate(days.constLast().date, lang);
@@ -1049,7 +1032,7 @@ void ServiceWorkloadScreen::Build::chart(QGraphicsItem *parent, const QRectF &re
     const qreal chartH = body.height() - legendH - legendGap;
     const qreal gap = s.m_production ? 3 : 7;
     const qreal colW = (body.width() - 13 * gap - 5) / 14;
-    const QString today = kjson::str(s.payload(), "today");
+    const QString &today = s.m_page.today;
     const QStringList &names = workload::weekdays(lang);
     qreal x = body.x();
     for (int i = 0; i < 14; ++i) {
@@ -1101,9 +1084,9 @@ void ServiceWorkloadScreen::Build::chart(QGraphicsItem *parent, const QRectF &re
 
 qreal ServiceWorkloadScreen::Build::quality(QGraphicsItem *parent, qreal x, qreal y, qreal w)
 {
-    const kjson::Object backlog = workload::metric(group, "backlog");
-    const qint64 count = kjson::integer(backlog, "count");
-    const qint64 missing = kjson::integer(backlog, "missing");
+    const WorkloadMetric backlog = group.metric(QStringLiteral("backlog"));
+    const qint64 count = backlog.count;
+    const qint64 missing = backlog.missing;
     const double coverage = workload::coverage(count, missing);
     const qreal h = compact ? 78 : 92;
     QList<QRectF> cells;
@@ -1135,12 +1118,10 @@ qreal ServiceWorkloadScreen::Build::quality(QGraphicsItem *parent, qreal x, qrea
         const double share = count < 1 ? 1.0 : std::clamp(coverage / 100, 0.0, 1.0);
         named(new Meter(cell, QRectF(p, p + 32, cw, 5), st::kWhite, tv.coverage, share),
               QStringLiteral("swl_coverage_bar"));
-        const kjson::Object sources = kjson::object(group, "sources");
-        QString line =
-            QString::number(kjson::integer(sources, "orders")) + QLatin1Char(' ') + t("orders");
+        QString line = QString::number(group.sourceOrders) + QLatin1Char(' ') + t("orders");
         if (!s.m_production)
-            line += QStringLiteral(" · ") + QString::number(kjson::integer(sources, "tasks")) +
-                    QLatin1Char(' ') + t("tasks");
+            line += QStringLiteral(" · ") + QString::number(group.sourceTasks) + QLatin1Char(' ') +
+                    t("tasks");
         named(text(cell, line, ts(10, 500, tv.muted), QRectF(p, p + 42, cw, 14)),
               QStringLiteral("swl_sources"));
     }
@@ -1148,16 +1129,14 @@ qreal ServiceWorkloadScreen::Build::quality(QGraphicsItem *parent, qreal x, qrea
     const auto stat = [&](int i, const char *key, QColor ground, QColor figure, QColor muted) {
         V2Box *cell = box(parent, cells[i], ground, 10);
         named(cell, QStringLiteral("swl_quality_") + QLatin1String(key));
-        const kjson::Object m = workload::metric(group, std::string_view(key));
+        const WorkloadMetric m = group.metric(QLatin1String(key));
         const qreal cw = cells[i].width() - 2 * p;
         text(cell, t(key), ts(11, 700, muted), QRectF(p, p, cw, 14));
-        named(text(cell,
-                   hourSpans(hours(kjson::real(m, "minutes"), true, kjson::integer(m, "missing")),
-                             22),
+        named(text(cell, hourSpans(hours(m.minutes, true, m.missing), 22),
                    ts(22, 800, figure, true), QRectF(p, p + 16, cw, 28), Qt::AlignLeft, true),
               QStringLiteral("swl_quality_hours_") + QLatin1String(key));
-        text(cell, s.num(double(kjson::integer(m, "count"))) + QLatin1Char(' ') + t("items"),
-             ts(10, 500, muted), QRectF(p, p + 46, cw, 14));
+        text(cell, s.num(double(m.count)) + QLatin1Char(' ') + t("items"), ts(10, 500, muted),
+             QRectF(p, p + 46, cw, 14));
     };
     stat(1, "overdue", tv.overdueBox, st::kWlOverdueFigure, st::kWlOverdueMuted);
     stat(2, "no_due", tv.neutralBox, tv.ink, st::kWlGrey);
@@ -1190,8 +1169,8 @@ void ServiceWorkloadScreen::Build::footer(QGraphicsItem *parent, const QRectF &r
     const qreal ww = widthOf(word, ws);
     named(text(parent, word, ws, QRectF(rect.x() + 12, rect.y(), ww, rect.height())),
           QStringLiteral("swl_live"));
-    const QString updated = t("updated") + QLatin1Char(' ') + kjson::str(s.payload(), "updated") +
-                            QStringLiteral(" JST");
+    const QString updated =
+        t("updated") + QLatin1Char(' ') + s.m_page.updated + QStringLiteral(" JST");
     const V2TextStyle us = ts(11, 500, tv.muted);
     const qreal uw = std::min(rect.width() / 3, widthOf(updated, us));
     named(text(parent, updated, us, QRectF(rect.right() - uw, rect.y(), uw, rect.height()),
@@ -1209,7 +1188,7 @@ void ServiceWorkloadScreen::build()
     // keeps every item: nothing else on the display can differ.
     std::optional<Drawn> drawn;
     if (hasAnswer()) {
-        drawn = Drawn{answer(), screenLang(),  size(),        m_groupKey,   m_period,
+        drawn = Drawn{m_page,   screenLang(),  size(),        m_groupKey,   m_period,
                       m_paused, m_comparePage, m_compareRows, m_ordersPage, m_ordersRows,
                       live(),   stale(),       m_rotateMs,    m_logoUrl,    m_logo.cacheKey()};
     }
@@ -1228,7 +1207,7 @@ void ServiceWorkloadScreen::build()
     m_scene->setSceneRect(QRectF(QPointF(), size));
     if (!hasAnswer())
         return;
-    const QList<kjson::Object> groups = workload::groups(payload());
+    const QList<WorkloadGroup> &groups = m_page.groups;
     Build b{*this,        st::workloadTv(m_production),
             groups,       workload::current(groups, m_groupKey),
             compact(),    wide(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/tv_hosts/model/workload_page.h"
 #include "screens/tv_hosts/wall_display.h"
 
 #include <QPointer>
@@ -98,7 +99,7 @@ private:
     /// Everything a build draws from: a rebuild with all of it as the last build had it keeps
     /// the scene as it is (the live texts and the bar still take the time now).
     struct Drawn {
-        kjson::Object answer;
+        WorkloadPage page;
         QString lang;
         QSizeF size;
         QString group;
@@ -117,6 +118,8 @@ private:
     };
 
     bool m_production;
+    /// The page of the last answer (empty before the first).
+    WorkloadPage m_page;
     QGraphicsView *m_view;
     QGraphicsScene *m_scene;
     QPointer<V2Text> m_clock;

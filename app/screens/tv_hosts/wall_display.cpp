@@ -137,8 +137,7 @@ void KWallDisplay::loadEnded(bool ok)
 
 void KWallDisplay::checkAnswer(const kjson::Object &answer) const
 {
-    const kjson::Value *payload = kjson::at(answer, "payload");
-    if (!kjson::obj(payload) || !kjson::isTrue(kjson::at(*payload, "ok")))
+    if (!wallAnswerOk(answer))
         throw wall_display::InvalidAnswer();
 }
 

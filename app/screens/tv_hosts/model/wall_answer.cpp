@@ -12,6 +12,12 @@ WallAnswer WallAnswer::fromJson(const kjson::Object &answer)
     return out;
 }
 
+bool wallAnswerOk(const kjson::Object &answer)
+{
+    const kjson::Object *payload = kjson::obj(kjson::at(answer, "payload"));
+    return payload && kjson::isTrue(kjson::at(*payload, "ok"));
+}
+
 qint64 wallPeriod(const kjson::Object &answer, std::string_view key)
 {
     return std::max(kWallMinPeriodMs, kjson::integer(answer, key));

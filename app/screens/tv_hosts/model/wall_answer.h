@@ -11,6 +11,10 @@ inline constexpr qint64 kWallMinPeriodMs = 5000;
 /// `kWallMinPeriodMs`.
 [[nodiscard]] qint64 wallPeriod(const kjson::Object &answer, std::string_view key);
 
+/// The wall displays' base check of a page answer: `payload` is a map whose `ok` is the boolean
+/// true (anything else fails the load).
+[[nodiscard]] bool wallAnswerOk(const kjson::Object &answer);
+
 /// What the wall displays' base keeps of a page answer: the answer, its `payload` map and the
 /// server's clock. A `payload` that is no map reads as an empty one; `serverNowMs` is
 /// `payload.now_ms` read as a whole number (a text holding one included), 0 when absent,

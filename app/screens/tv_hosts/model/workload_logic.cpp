@@ -1,5 +1,4 @@
 #include "screens/tv_hosts/model/workload_logic.h"
-#include "core/json_read.h"
 
 #include "screens/tv_hosts/model/wall_texts.h"
 
@@ -10,11 +9,6 @@
 namespace workload {
 
 namespace {
-
-std::string_view view(const QByteArray &utf8)
-{
-    return {utf8.constData(), size_t(utf8.size())};
-}
 
 /// A part of a date text: a 32-bit whole number, else 1.
 int datePart(const QStringList &parts, int i)
@@ -36,29 +30,11 @@ const QStringList &periodKeys()
     return keys;
 }
 
-double num(const kjson::Value *value)
+QString name(const WorkloadGroup &group, const std::function<QString(QString)> &t)
 {
-    return kjson::finiteNum(value).value_or(0);
-}
-
-kjson::Object metric(const kjson::Object &group, std::string_view name)
-{
-    const kjson::Value *metrics = kjson::at(group, "metrics");
-    return metrics ? kjson::object(kjson::at(*metrics, name)) : kjson::Object();
-}
-
-kjson::Object metricOf(const kjson::Object &group, const QString &name)
-{
-    const QByteArray utf8 = name.toUtf8();
-    return metric(group, view(utf8));
-}
-
-QString name(const kjson::Object &group, const std::function<QString(QString)> &t)
-{
-    const QString key = kjson::str(group, "key");
-    if (key == u"all" || key == u"none")
-        return t(key);
-    return kjson::str(group, "label");
+    if (group.key == u"all" || group.key == u"none")
+        return t(group.key);
+    return group.label;
 }
 
 QDate ymd(const QString &text)
@@ -81,15 +57,13 @@ QString shortDate(const QString &text, const QString &lang)
     return lang == u"pt" ? dd + QLatin1Char('/') + mm : mm + QLatin1Char('/') + dd;
 }
 
-QString range(const kjson::Object &payload, const QString &key, const QString &lang)
+QString range(const QHash<QString, QStringList> &periods, const QString &key, const QString &lang)
 {
-    const kjson::Value *periods = kjson::at(payload, "periods");
-    const QByteArray utf8 = key.toUtf8();
-    const kjson::Array *list = periods ? kjson::arr(kjson::at(*periods, view(utf8))) : nullptr;
-    if (!list || list->size() < 2)
+    const QStringList list = periods.value(key);
+    if (list.size() < 2)
         return {};
-    const QString first = kjson::str(&(*list)[0]);
-    const QString second = kjson::str(&(*list)[1]);
+    const QString &first = list[0];
+    const QString &second = list[1];
     if (first == second)
         return shortDate(first, lang);
     return shortDate(first, lang) + QStringLiteral(" – ") + shortDate(second, lang);
@@ -160,32 +134,27 @@ Hours hours(double minutes, const QString &lang, bool dashIfMissing, qint64 miss
     return out;
 }
 
-QList<kjson::Object> groups(const kjson::Object &payload)
+WorkloadGroup current(const QList<WorkloadGroup> &groups, const QString &key)
 {
-    return kjson::objects(payload, "groups");
-}
-
-kjson::Object current(const QList<kjson::Object> &groups, const QString &key)
-{
-    for (const kjson::Object &group : groups) {
-        if (kjson::str(group, "key") == key)
+    for (const WorkloadGroup &group : groups) {
+        if (group.key == key)
             return group;
     }
-    return groups.isEmpty() ? kjson::Object() : groups.constFirst();
+    return groups.isEmpty() ? WorkloadGroup() : groups.constFirst();
 }
 
-QString nextKey(const QList<kjson::Object> &groups, const QString &key)
+QString nextKey(const QList<WorkloadGroup> &groups, const QString &key)
 {
     if (groups.isEmpty())
         return key;
     qsizetype at = -1;
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        if (kjson::str(groups[i], "key") == key) {
+        if (groups[i].key == key) {
             at = i;
             break;
         }
     }
-    return kjson::str(groups[(at + 1) % groups.size()], "key");
+    return groups[(at + 1) % groups.size()].key;
 }
 
 qint64 rotationMs(bool production, qint64 rotateMs, qsizetype orders, int rows)
@@ -221,30 +190,28 @@ int compareRowsFor(qreal height, qreal windowWidth)
     return std::clamp(int(std::floor(height / row)), 1, 7);
 }
 
-QList<kjson::Object> ranking(const QList<kjson::Object> &groups, const QString &period)
+QList<WorkloadGroup> ranking(const QList<WorkloadGroup> &groups, const QString &period)
 {
-    QList<kjson::Object> out;
-    for (const kjson::Object &group : groups) {
-        if (kjson::str(group, "key") != u"all")
+    QList<WorkloadGroup> out;
+    for (const WorkloadGroup &group : groups) {
+        if (group.key != u"all")
             out.append(group);
     }
     std::stable_sort(out.begin(), out.end(), [&period](const auto &a, const auto &b) {
-        const kjson::Object ma = metricOf(a, period);
-        const kjson::Object mb = metricOf(b, period);
-        const double ta = kjson::real(ma, "total_minutes");
-        const double tb = kjson::real(mb, "total_minutes");
-        if (ta != tb)
-            return ta > tb;
-        return kjson::integer(ma, "count") > kjson::integer(mb, "count");
+        const WorkloadMetric ma = a.metric(period);
+        const WorkloadMetric mb = b.metric(period);
+        if (ma.totalMinutes != mb.totalMinutes)
+            return ma.totalMinutes > mb.totalMinutes;
+        return ma.count > mb.count;
     });
     return out;
 }
 
-double rankingScale(const QList<kjson::Object> &ranked, const QString &period)
+double rankingScale(const QList<WorkloadGroup> &ranked, const QString &period)
 {
     double scale = 1;
-    for (const kjson::Object &group : ranked)
-        scale = std::max(scale, kjson::real(metricOf(group, period), "total_minutes"));
+    for (const WorkloadGroup &group : ranked)
+        scale = std::max(scale, group.metric(period).totalMinutes);
     return scale;
 }
 
@@ -288,25 +255,16 @@ qreal sidebarWidth(bool production, qreal width, bool compact)
     return width < 1100 ? 155 : (compact ? 180 : 200);
 }
 
-QList<Day> fortnight(const kjson::Object &payload, const kjson::Object &group)
+QList<Day> fortnight(const WorkloadPage &page, const WorkloadGroup &group)
 {
-    QString start;
-    const kjson::Value *periods = kjson::at(payload, "periods");
-    const kjson::Array *week = periods ? kjson::arr(kjson::at(*periods, "week")) : nullptr;
-    if (week && !week->empty())
-        start = kjson::str(&(*week)[0]);
-    else
-        start = kjson::str(payload, "today");
-    const QDate first = ymd(start);
-    const kjson::Object remaining = kjson::object(group, "days");
-    const kjson::Object worked = kjson::object(group, "days_worked");
+    const QStringList week = page.periods.value(QStringLiteral("week"));
+    const QDate first = ymd(week.isEmpty() ? page.today : week.constFirst());
     QList<Day> days;
     for (int i = 0; i < 14; ++i) {
         Day day;
         day.date = first.addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
-        const QByteArray utf8 = day.date.toUtf8();
-        day.remaining = std::max(0.0, kjson::real(remaining, view(utf8)));
-        day.worked = std::max(0.0, kjson::real(worked, view(utf8)));
+        day.remaining = std::max(0.0, group.days.value(day.date));
+        day.worked = std::max(0.0, group.daysWorked.value(day.date));
         days.append(day);
     }
     return days;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/tv_hosts/model/workload_page.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,13 +19,8 @@ namespace workload {
 /// The six period keys, in card order.
 [[nodiscard]] const QStringList &periodKeys();
 
-/// A number: a JSON number unchanged, else the text form parsed as a decimal, else 0.
-[[nodiscard]] double num(const kjson::Value *value);
-/// `group.metrics[name]` as a map (empty when absent or not a map).
-[[nodiscard]] kjson::Object metric(const kjson::Object &group, std::string_view name);
-[[nodiscard]] kjson::Object metricOf(const kjson::Object &group, const QString &name);
 /// A group's name: `t("all")`, `t("none")`, else its `label`.
-[[nodiscard]] QString name(const kjson::Object &group, const std::function<QString(QString)> &t);
+[[nodiscard]] QString name(const WorkloadGroup &group, const std::function<QString(QString)> &t);
 
 /// "Y-M-D" as a calendar date: each part a 32-bit whole number (one that does not read or does
 /// not fit counts as 1; an absent month or day is 1), out-of-range parts rolling over as
@@ -35,7 +30,8 @@ namespace workload {
 [[nodiscard]] QString shortDate(const QString &text, const QString &lang);
 /// A period's date range from `periods[key]`: "" for fewer than two dates, one date when the
 /// first two are equal, else "first – second".
-[[nodiscard]] QString range(const kjson::Object &payload, const QString &key, const QString &lang);
+[[nodiscard]] QString range(const QHash<QString, QStringList> &periods, const QString &key,
+                            const QString &lang);
 /// The clock's date line in Japan time ("Monday, Jan 5 · JST" …).
 [[nodiscard]] QString dateLine(const QDateTime &japan, const QString &lang);
 /// The short weekday names, Monday first (jp for any other language).
@@ -52,12 +48,10 @@ struct Hours {
 [[nodiscard]] Hours hours(double minutes, const QString &lang, bool dashIfMissing = false,
                           qint64 missing = 0);
 
-/// The groups of a payload (maps of `groups`).
-[[nodiscard]] QList<kjson::Object> groups(const kjson::Object &payload);
-/// The group shown for `key`: the first with that key, else the first, else an empty map.
-[[nodiscard]] kjson::Object current(const QList<kjson::Object> &groups, const QString &key);
+/// The group shown for `key`: the first with that key, else the first, else an empty group.
+[[nodiscard]] WorkloadGroup current(const QList<WorkloadGroup> &groups, const QString &key);
 /// The key after `key` in group order (wrapping; the first when `key` is not there).
-[[nodiscard]] QString nextKey(const QList<kjson::Object> &groups, const QString &key);
+[[nodiscard]] QString nextKey(const QList<WorkloadGroup> &groups, const QString &key);
 /// How long a group stays: `rotateMs`, in production at least 5 s per page of its orders.
 [[nodiscard]] qint64 rotationMs(bool production, qint64 rotateMs, qsizetype orders, int rows);
 
@@ -72,10 +66,10 @@ struct Hours {
 
 /// The departments ranked for a period: every group but "all", by the period's planned
 /// minutes, then its pending items, largest first (equal ones keep the server's order).
-[[nodiscard]] QList<kjson::Object> ranking(const QList<kjson::Object> &groups,
+[[nodiscard]] QList<WorkloadGroup> ranking(const QList<WorkloadGroup> &groups,
                                            const QString &period);
 /// The largest planned minutes of the ranking, at least 1.
-[[nodiscard]] double rankingScale(const QList<kjson::Object> &ranked, const QString &period);
+[[nodiscard]] double rankingScale(const QList<WorkloadGroup> &ranked, const QString &period);
 /// The worked and remaining shares of a ranking bar: worked ÷ scale within 0 … 1, remaining
 /// ÷ scale within 0 … 1 − worked.
 [[nodiscard]] std::pair<double, double> barShares(double worked, double remaining, double scale);
@@ -99,7 +93,7 @@ struct Day {
 };
 /// The fourteen days from the first day of `periods.week` (else `today`) with the group's
 /// minutes (negative ones count 0).
-[[nodiscard]] QList<Day> fortnight(const kjson::Object &payload, const kjson::Object &group);
+[[nodiscard]] QList<Day> fortnight(const WorkloadPage &page, const WorkloadGroup &group);
 /// The chart's scale: the largest day, at least 60 minutes.
 [[nodiscard]] double chartScale(const QList<Day> &days);
 
