@@ -337,15 +337,6 @@ struct KChipStyle {
     /// The font the chip is measured in.
     [[nodiscard]] QFont sizeFont() const;
 
-    /// Pixels added after each letter (a spaced-out caption's letters); 0: the font's own.
-    qreal letterSpacing = 0;
-    [[nodiscard]] constexpr KChipStyle withLetterSpacing(qreal px) const
-    {
-        KChipStyle style = *this;
-        style.letterSpacing = px;
-        return style;
-    }
-
     /// Font families of the chip's own, for a board drawn at fixed pixel sizes in its
     /// language's families: the text (and the lead) in these families at `fontPx` rounded to
     /// whole pixels, whatever the text scale. Null: the application's font at the text scale.
