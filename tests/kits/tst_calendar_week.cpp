@@ -307,7 +307,7 @@ private Q_SLOTS:
     {
         const KCalLabels en = KCalLabels::of(QStringLiteral("en"));
         const KCalLabels ja = KCalLabels::of(QStringLiteral("ja"));
-        using Spec = KCalScopeBadgeSpec;
+        using Spec = KCalScopeMark;
         QCOMPARE(kcalScopeBadgeText(Spec{"visitor", false, 3, false}, en), QStringLiteral("Vis3"));
         QCOMPARE(kcalScopeBadgeText(Spec{"visitor", false, 3, true}, en),
                  QStringLiteral("Vis 3 people"));

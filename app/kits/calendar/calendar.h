@@ -209,7 +209,7 @@ class QPainter;
 /// scopes (the empty one too) show nothing and take no room. The badge is a chip in
 /// `kcalScopeBadgeStyle`, painted by the views that draw items themselves
 /// (`kcalPaintScopeBadge`) and as a chip label (`kcalScopeBadge`). Value.
-struct KCalScopeBadgeSpec {
+struct KCalScopeMark {
     QString scope;
     bool compact = false;
     int visitorCount = 0;
@@ -219,20 +219,19 @@ struct KCalScopeBadgeSpec {
 /// True for the three scopes that have a badge.
 [[nodiscard]] bool kcalHasScopeBadge(const QString &scope);
 /// The badge's text ("Ext", "Vis3", "Vis 3 people", "来3"); empty for other scopes.
-[[nodiscard]] QString kcalScopeBadgeText(const KCalScopeBadgeSpec &spec, const KCalLabels &labels);
+[[nodiscard]] QString kcalScopeBadgeText(const KCalScopeMark &mark, const KCalLabels &labels);
 /// The tool tip: the scope's long text, for visitors with a count " · " and the count.
-[[nodiscard]] QString kcalScopeBadgeToolTip(const KCalScopeBadgeSpec &spec,
-                                            const KCalLabels &labels);
+[[nodiscard]] QString kcalScopeBadgeToolTip(const KCalScopeMark &mark, const KCalLabels &labels);
 /// The room the badge takes, its trailing gap included; 0 for other scopes.
-[[nodiscard]] int kcalScopeBadgeWidth(const KCalScopeBadgeSpec &spec, const KCalLabels &labels);
+[[nodiscard]] int kcalScopeBadgeWidth(const KCalScopeMark &mark, const KCalLabels &labels);
 [[nodiscard]] int kcalScopeBadgeHeight(bool compact);
 /// Paints the badge with its top left at `at`, vertically centred on a line of `lineHeight`;
 /// returns the room taken (as `kcalScopeBadgeWidth`).
-int kcalPaintScopeBadge(QPainter &p, QPointF at, qreal lineHeight, const KCalScopeBadgeSpec &spec,
+int kcalPaintScopeBadge(QPainter &p, QPointF at, qreal lineHeight, const KCalScopeMark &mark,
                         const KCalLabels &labels);
 /// The badge as a chip label with its tool tip, hidden for other scopes; its trailing gap is
 /// the layout's. Owned by `parent`; UI thread.
-[[nodiscard]] QWidget *kcalScopeBadge(const KCalScopeBadgeSpec &spec, const KCalLabels &labels,
+[[nodiscard]] QWidget *kcalScopeBadge(const KCalScopeMark &mark, const KCalLabels &labels,
                                       QWidget *parent = nullptr);
 
 /// One item as a single line: in a month cell and in the all-day row of the day and week

@@ -17,19 +17,19 @@
 
 namespace {
 
-bool showsPeopleIcon(const KCalScopeBadgeSpec &spec)
+bool showsPeopleIcon(const KCalScopeMark &mark)
 {
-    return spec.scope == QLatin1String("visitor") && (spec.verbose || spec.visitorCount < 1);
+    return mark.scope == QLatin1String("visitor") && (mark.verbose || mark.visitorCount < 1);
 }
 
-KChipStyle badgeStyle(const KCalScopeBadgeSpec &spec)
+KChipStyle badgeStyle(const KCalScopeMark &mark)
 {
-    return kcalScopeBadgeStyle(spec.scope, spec.compact, showsPeopleIcon(spec));
+    return kcalScopeBadgeStyle(mark.scope, mark.compact, showsPeopleIcon(mark));
 }
 
-QIcon badgeIcon(const KCalScopeBadgeSpec &spec, const KChipStyle &style)
+QIcon badgeIcon(const KCalScopeMark &mark, const KChipStyle &style)
 {
-    return showsPeopleIcon(spec) ? KIcons::named(QStringLiteral("group"), style.tone.fg) : QIcon();
+    return showsPeopleIcon(mark) ? KIcons::named(QStringLiteral("group"), style.tone.fg) : QIcon();
 }
 
 int gapOf(bool compact)
@@ -50,33 +50,33 @@ bool kcalHasScopeBadge(const QString &scope)
            scope == QLatin1String("internal");
 }
 
-QString kcalScopeBadgeText(const KCalScopeBadgeSpec &spec, const KCalLabels &labels)
+QString kcalScopeBadgeText(const KCalScopeMark &mark, const KCalLabels &labels)
 {
-    if (spec.scope == QLatin1String("external"))
+    if (mark.scope == QLatin1String("external"))
         return labels.scopeExternalShort();
-    if (spec.scope == QLatin1String("internal"))
+    if (mark.scope == QLatin1String("internal"))
         return labels.scopeInternalShort();
-    if (spec.scope != QLatin1String("visitor"))
+    if (mark.scope != QLatin1String("visitor"))
         return {};
     const QString shortText = labels.scopeVisitorShort();
-    if (spec.visitorCount <= 0)
+    if (mark.visitorCount <= 0)
         return shortText;
-    if (spec.verbose)
-        return shortText + QLatin1Char(' ') + labels.visitorCount(spec.visitorCount);
-    return shortText + QString::number(spec.visitorCount);
+    if (mark.verbose)
+        return shortText + QLatin1Char(' ') + labels.visitorCount(mark.visitorCount);
+    return shortText + QString::number(mark.visitorCount);
 }
 
-QString kcalScopeBadgeToolTip(const KCalScopeBadgeSpec &spec, const KCalLabels &labels)
+QString kcalScopeBadgeToolTip(const KCalScopeMark &mark, const KCalLabels &labels)
 {
-    if (spec.scope == QLatin1String("external"))
+    if (mark.scope == QLatin1String("external"))
         return labels.scopeExternal();
-    if (spec.scope == QLatin1String("internal"))
+    if (mark.scope == QLatin1String("internal"))
         return labels.scopeInternal();
-    if (spec.scope != QLatin1String("visitor"))
+    if (mark.scope != QLatin1String("visitor"))
         return {};
-    if (spec.visitorCount > 0)
+    if (mark.visitorCount > 0)
         return labels.scopeVisitor() + QStringLiteral(" · ") +
-               labels.visitorCount(spec.visitorCount);
+               labels.visitorCount(mark.visitorCount);
     return labels.scopeVisitor();
 }
 
@@ -85,34 +85,34 @@ int kcalScopeBadgeHeight(bool compact)
     return KTheme::px(compact ? kScopeBadgeCompactHeight : kScopeBadgeHeight);
 }
 
-int kcalScopeBadgeWidth(const KCalScopeBadgeSpec &spec, const KCalLabels &labels)
+int kcalScopeBadgeWidth(const KCalScopeMark &mark, const KCalLabels &labels)
 {
-    if (!kcalHasScopeBadge(spec.scope))
+    if (!kcalHasScopeBadge(mark.scope))
         return 0;
-    return badgeStyle(spec).sizeFor(kcalScopeBadgeText(spec, labels)).width() + gapOf(spec.compact);
+    return badgeStyle(mark).sizeFor(kcalScopeBadgeText(mark, labels)).width() + gapOf(mark.compact);
 }
 
-int kcalPaintScopeBadge(QPainter &p, QPointF at, qreal lineHeight, const KCalScopeBadgeSpec &spec,
+int kcalPaintScopeBadge(QPainter &p, QPointF at, qreal lineHeight, const KCalScopeMark &mark,
                         const KCalLabels &labels)
 {
-    const int room = kcalScopeBadgeWidth(spec, labels);
+    const int room = kcalScopeBadgeWidth(mark, labels);
     if (room == 0)
         return 0;
-    const KChipStyle style = badgeStyle(spec);
+    const KChipStyle style = badgeStyle(mark);
     const int h = style.height;
-    const QRectF box(at.x(), at.y() + (lineHeight - h) / 2, room - gapOf(spec.compact), h);
-    kPaintChip(p, box, style, kcalScopeBadgeText(spec, labels), badgeIcon(spec, style));
+    const QRectF box(at.x(), at.y() + (lineHeight - h) / 2, room - gapOf(mark.compact), h);
+    kPaintChip(p, box, style, kcalScopeBadgeText(mark, labels), badgeIcon(mark, style));
     return room;
 }
 
-QWidget *kcalScopeBadge(const KCalScopeBadgeSpec &spec, const KCalLabels &labels, QWidget *parent)
+QWidget *kcalScopeBadge(const KCalScopeMark &mark, const KCalLabels &labels, QWidget *parent)
 {
-    const KChipStyle style = badgeStyle(spec);
+    const KChipStyle style = badgeStyle(mark);
     auto *chip =
-        new KChipLabel(kcalScopeBadgeText(spec, labels), style, badgeIcon(spec, style), parent);
-    chip->setToolTip(kcalScopeBadgeToolTip(spec, labels).toHtmlEscaped());
+        new KChipLabel(kcalScopeBadgeText(mark, labels), style, badgeIcon(mark, style), parent);
+    chip->setToolTip(kcalScopeBadgeToolTip(mark, labels).toHtmlEscaped());
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    chip->setVisible(kcalHasScopeBadge(spec.scope));
+    chip->setVisible(kcalHasScopeBadge(mark.scope));
     return chip;
 }
 
@@ -171,7 +171,7 @@ void KCalItemLine::paintLine(QPainter &p, const QRectF &area, const KCalItem &it
     if (item.closed)
         p.setOpacity(p.opacity() * 0.6);
 
-    KCalScopeBadgeSpec badge{item.scope, compact, item.visitorCount, false};
+    KCalScopeMark badge{item.scope, compact, item.visitorCount, false};
     QColor titleColor = past ? KCalTokens::kPastTitle : KCalTokens::kInk;
     QFont titleFont = KKitStyle::font(12);
     bool elide = true;

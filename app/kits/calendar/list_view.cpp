@@ -185,7 +185,7 @@ void KCalAgendaDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         const qreal right = box.right() - 8;
         p->save();
         p->setClipRect(QRectF(x, box.top(), qMax<qreal>(0, right - x), box.height()));
-        const KCalScopeBadgeSpec badge{item.scope, false, item.visitorCount, true};
+        const KCalScopeMark badge{item.scope, false, item.visitorCount, true};
         x += kcalPaintScopeBadge(*p, QPointF(x, titleRow.top()), titleRow.height(), badge,
                                  in.labels);
         QFont title = KKitStyle::font(13, QFont::Medium);

@@ -360,7 +360,7 @@ void KCalMonthWeek::paintBar(QPainter &p, const KCalSegment &segment) const
     const qreal right = r.width() - (segment.after ? 10 : 6);
     if (right - left > 2) {
         p.setClipRect(QRectF(left, 0, right - left, r.height()));
-        const KCalScopeBadgeSpec badge{item.scope, false, item.visitorCount, false};
+        const KCalScopeMark badge{item.scope, false, item.visitorCount, false};
         const qreal x =
             left + kcalPaintScopeBadge(p, QPointF(left, 0), r.height(), badge, in.labels);
         QFont title = KKitStyle::font(12, QFont::DemiBold);

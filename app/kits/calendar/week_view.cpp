@@ -567,7 +567,7 @@ private:
         const bool badged =
             item.scope == QLatin1String("external") || item.scope == QLatin1String("visitor") ||
             (item.scope == QLatin1String("internal") && r.width() >= kInternalBadgeWidth);
-        const KCalScopeBadgeSpec badge{item.scope, true, item.visitorCount, false};
+        const KCalScopeMark badge{item.scope, true, item.visitorCount, false};
 
         if (r.height() >= kTallBlock) {
             const qreal top = inner.top() + type.timeMetrics.height();
