@@ -31,7 +31,7 @@ QString describe(const ApprovalItem &i)
     for (const ApprovalStage &stage : i.stages)
         stages << stage.label + u'/' + stage.decidedBy + u'/' + stage.status;
     QStringList tags;
-    for (const ApprovalTag &tag : i.tags)
+    for (const ApprovalTonedText &tag : i.tags)
         tags << tag.label + u'/' + tag.tone;
     return QStringLiteral("%1 %2 %3|%4|%5 %6 %7 [%8] [%9] [%10] r=%11 c=%12 b=%13 %14%15%16%17")
         .arg(i.kind, i.id, i.taskId, i.personName, i.date)

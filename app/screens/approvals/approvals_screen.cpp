@@ -668,7 +668,7 @@ QWidget *ApprovalsScreen::panelCard(const ApprovalItem &task)
     if (!task.tags.isEmpty()) {
         auto *tagBox = new QWidget;
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);
-        for (const ApprovalTag &tag : task.tags)
+        for (const ApprovalTonedText &tag : task.tags)
             tagFlow->addWidget(
                 kStatusChip(tag.label, KRP::kTagTones.of(tag.tone).fg.name().toUpper()));
         texts->addWidget(tagBox);

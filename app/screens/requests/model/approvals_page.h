@@ -23,8 +23,8 @@ struct ApprovalStage {
     QString status;
 };
 
-/// A tag of an approval panel task: its label and tone word.
-struct ApprovalTag {
+/// The text of a tag on an approval panel task: its label and tone word.
+struct ApprovalTonedText {
     QString label;
     QString tone;
 };
@@ -83,7 +83,7 @@ struct ApprovalItem {
     QString deptLabel;
     QString hint;
     bool overdue = false;
-    QList<ApprovalTag> tags;
+    QList<ApprovalTonedText> tags;
     QString pageUrl;
     QString route;
     kjson::Object args;
