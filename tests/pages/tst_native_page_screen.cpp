@@ -651,10 +651,10 @@ private Q_SLOTS:
         const kjson::Value a(12.0);
         const kjson::Value b("42");
         const kjson::Value c("abc");
-        QCOMPARE(npt::targetId(&a), qint64(12));
-        QCOMPARE(npt::targetId(&b), qint64(42));
-        QCOMPARE(npt::targetId(&c), qint64(0));
-        QCOMPARE(npt::targetId(nullptr), qint64(0));
+        QCOMPARE(kjson::integer(&a), qint64(12));
+        QCOMPARE(kjson::integer(&b), qint64(42));
+        QCOMPARE(kjson::integer(&c), qint64(0));
+        QCOMPARE(kjson::integer(nullptr), qint64(0));
     }
 
     void postsSendTheirBody()

@@ -411,7 +411,7 @@ QCoro::Task<void> NativePageScreen::open(kjson::Object target)
     if (route.isEmpty() && webUrl.isEmpty())
         co_return;
     KOpenParams params;
-    params.id = npt::targetId(kjson::at(target, "id"));
+    params.id = kjson::integer(kjson::at(target, "id"));
     params.webUrl = webUrl;
     params.args = kjson::object(kjson::at(target, "args"));
     params.label = pageText(kjson::at(target, "label"));

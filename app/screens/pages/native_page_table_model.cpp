@@ -360,24 +360,4 @@ QString csvFileName(const QString &title)
     return name.isEmpty() ? QStringLiteral("BRISEL.csv") : name + QStringLiteral(".csv");
 }
 
-qint64 targetId(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64())
-        return qint64(value->get_uint64());
-    if (value->is_double()) {
-        const double number = value->get_double();
-        return std::isfinite(number) && std::fabs(number) < 9e18 ? qint64(number) : 0;
-    }
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 number = kjson::str(value).trimmed().toLongLong(&ok);
-        return ok ? number : 0;
-    }
-    return 0;
-}
-
 } // namespace npt

@@ -92,7 +92,4 @@ struct ServerSort {
 /// The proposed name of a table's CSV file for a page title.
 [[nodiscard]] QString csvFileName(const QString &title);
 
-/// A target's record id: a number's whole part, a text that spells an integer, else 0.
-[[nodiscard]] qint64 targetId(const kjson::Value *value);
-
 } // namespace npt
