@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "screens/tv_hosts/model/endpoints.h"
+#include "screens/tv_hosts/model/page_signature.h"
 #include "screens/tv_hosts/team_map_pokes.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ QCoro::Task<QString> sigOf(QString url, kjson::Object query)
 {
     QCoro::Task<kjson::Object> asked = call(std::move(url), std::move(query));
     const kjson::Object answer = co_await std::move(asked);
-    co_return kjson::str(kjson::at(answer, "sig"));
+    co_return TvPageSignature::fromJson(answer).sig;
 }
 
 /// The member `member` of the answer as an object; none when the record is gone (404).
@@ -410,7 +411,7 @@ QCoro::Task<kjson::Object> zftPage(std::shared_ptr<DadiZftSource::State> state, 
     QCoro::Task<kjson::Object> asked =
         call(area::tv_hosts::endpoints::kZvrFenloPage.url(), state->query(lang));
     kjson::Object answer = co_await std::move(asked);
-    state->lastSig = kjson::str(kjson::at(answer, "sig"));
+    state->lastSig = TvPageSignature::fromJson(answer).sig;
     state->screenLang = lang;
     co_return answer;
 }
@@ -424,8 +425,9 @@ QCoro::Task<QString> zftSig(std::shared_ptr<DadiZftSource::State> state)
     QCoro::Task<kjson::Object> asked =
         call(area::tv_hosts::endpoints::kZvrFenloPage.url(), std::move(ask));
     kjson::Object answer = co_await std::move(asked);
-    if (!kjson::isTrue(kjson::at(answer, "same"))) {
-        state->lastSig = kjson::str(kjson::at(answer, "sig"));
+    const TvPageSignature signature = TvPageSignature::fromJson(answer);
+    if (!signature.same) {
+        state->lastSig = signature.sig;
         state->pending = std::move(answer);
         state->pendingLang = askedLang;
     }
