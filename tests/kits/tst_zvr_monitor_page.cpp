@@ -72,6 +72,38 @@ private Q_SLOTS:
         QCOMPARE(page.dkWeb, dk);
         QCOMPARE(page.zvrWeb, zvr);
     }
+
+    void savedUi_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("both") << QStringLiteral(R"({"board":"pending","playing":false})") << true
+                              << QStringLiteral("pending") << false;
+        QTest::newRow("playing") << QStringLiteral(R"({"board":"zvr","playing":true})") << true
+                                 << QStringLiteral("zvr") << true;
+        QTest::newRow("playing as text")
+            << QStringLiteral(R"({"playing":"false"})") << true << QString() << true;
+        QTest::newRow("playing as zero")
+            << QStringLiteral(R"({"playing":0})") << true << QString() << true;
+        QTest::newRow("board as number")
+            << QStringLiteral(R"({"board":3})") << true << QStringLiteral("3") << true;
+        QTest::newRow("no map") << QStringLiteral(R"(["pending"])") << false << QString() << true;
+        QTest::newRow("no json") << QStringLiteral("{board") << false << QString() << true;
+        QTest::newRow("empty") << QString() << false << QString() << true;
+    }
+    void savedUi()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, saved);
+        QFETCH(QString, board);
+        QFETCH(bool, playing);
+        const SavedUi ui = SavedUi::fromText(text);
+        QCOMPARE(ui.saved, saved);
+        QCOMPARE(ui.board, board);
+        QCOMPARE(ui.playing, playing);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstZvrMonitorPage)

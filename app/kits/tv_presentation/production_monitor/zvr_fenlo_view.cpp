@@ -354,11 +354,10 @@ QCoro::Task<void> ZvrFenloView::loadUi()
             text = outcome.take();
     }
     if (text && !text->isEmpty()) {
-        const std::optional<kjson::Value> decoded = kjson::parse(text->toUtf8());
-        if (const kjson::Object *ui = decoded ? kjson::obj(&*decoded) : nullptr) {
-            m_savedBoard = kjson::textOrJson(kjson::at(*ui, "board"));
-            const kjson::Value *playing = kjson::at(*ui, "playing");
-            if (playing && playing->is_bool() && !playing->get_bool())
+        const zvr_fenlo::SavedUi saved = zvr_fenlo::SavedUi::fromText(*text);
+        if (saved.saved) {
+            m_savedBoard = saved.board;
+            if (!saved.playing)
                 m_playing = false;
         }
     }

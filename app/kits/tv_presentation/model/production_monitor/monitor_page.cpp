@@ -25,4 +25,18 @@ MonitorPage MonitorPage::fromJson(const kjson::Object &answer)
     return page;
 }
 
+SavedUi SavedUi::fromText(const QString &text)
+{
+    SavedUi out;
+    const std::optional<kjson::Value> decoded = kjson::parse(text.toUtf8());
+    const kjson::Object *ui = decoded ? kjson::obj(&*decoded) : nullptr;
+    if (!ui)
+        return out;
+    out.saved = true;
+    out.board = kjson::textOrJson(*ui, "board");
+    const kjson::Value *playing = kjson::at(*ui, "playing");
+    out.playing = !(playing && playing->is_bool() && !playing->get_bool());
+    return out;
+}
+
 } // namespace zvr_fenlo

@@ -31,4 +31,15 @@ struct MonitorPage {
     [[nodiscard]] static MonitorPage fromJson(const kjson::Object &answer);
 };
 
+/// The monitor's saved settings, the store's text {"board", "playing"}: the board shown last
+/// (read as written, "" for none) and whether rotation runs (stopped only by the JSON literal
+/// false). A text that is no JSON map is no saved settings (`saved` false).
+struct SavedUi {
+    bool saved = false;
+    QString board;
+    bool playing = true;
+
+    [[nodiscard]] static SavedUi fromText(const QString &text);
+};
+
 } // namespace zvr_fenlo
