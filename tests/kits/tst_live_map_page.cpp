@@ -231,6 +231,58 @@ private Q_SLOTS:
         QCOMPARE(co.count(u"absent"_qs), qint64(0));
     }
 
+    void routes_data()
+    {
+        QTest::addColumn<QByteArray>("route");
+        // code | status | minutes (text) | distance (or "none") | stops: key:status:upcoming
+        QTest::addColumn<QString>("read");
+        QTest::newRow("empty") << QByteArray("{}") << "||0 ()|none|";
+        QTest::newRow("read") << QByteArray(R"({"code":"R-1","status":"active","duration_min":45,
+                "distance_km":12.5,"stops":[{"key":"s1","status":"pending"},
+                {"key":"s2","status":"delivered"},{"key":"s3","status":"late"},
+                {"key":"s4","status":"in_progress"},{"key":5,"status":"PENDING"}]})")
+                              << "R-1|active|45 (45)|12.5|s1:pending:1,s2:delivered:0,s3:late:1,"
+                                 "s4:in_progress:1,5:PENDING:0";
+        QTest::newRow("minutes as text")
+            << QByteArray(R"({"duration_min":" 30 "})") << "||30 ( 30 )|none|";
+        QTest::newRow("minutes as a fraction")
+            << QByteArray(R"({"duration_min":29.9})") << "||29 (29.9)|none|";
+        QTest::newRow("minutes that do not read")
+            << QByteArray(R"({"duration_min":{"m":3},"distance_km":null})")
+            << "||0 ({\"m\":3})|none|";
+        QTest::newRow("distance zero is there")
+            << QByteArray(R"({"distance_km":0})") << "||0 ()|0|";
+        QTest::newRow("stops that are a map read as none")
+            << QByteArray(R"({"stops":{"key":"s1"}})") << "||0 ()|none|";
+        QTest::newRow("stop entries that are no maps are left out")
+            << QByteArray(R"({"stops":[1,null,{"key":"s1","status":7}]})") << "||0 ()|none|s1:7:0";
+    }
+    void routes()
+    {
+        QFETCH(QByteArray, route);
+        QFETCH(QString, read);
+        const live_map::Route r = live_map::Route::fromJson(answerOf(route));
+        QStringList stops;
+        for (const live_map::Stop &stop : r.stops)
+            stops << stop.key + u':' + stop.status + u':' + QString::number(stop.upcoming());
+        QCOMPARE(QStringList({r.code, r.status,
+                              QString::number(r.durationMinutes) + u" ("_qs + r.durationText + u')',
+                              r.hasDistance ? r.distanceText : u"none"_qs, stops.join(u',')})
+                     .join(u'|'),
+                 read);
+    }
+
+    void stopTexts()
+    {
+        const live_map::Stop stop = live_map::Stop::fromJson(
+            answerOf(R"({"key":"s1","n":3,"status":"late","area":"Toyokawa","ref":"NF-1",
+                "packages":0,"window":"10:00","arrived":"10:05","done":null,"reason":["x"]})"));
+        QCOMPARE(QStringList({stop.key, stop.n, stop.status, stop.area, stop.ref, stop.packages,
+                              stop.window, stop.arrived, stop.done, stop.reason}),
+                 QStringList({"s1", "3", "late", "Toyokawa", "NF-1", "0", "10:00", "10:05", "",
+                              "[\"x\"]"}));
+    }
+
     void uiState_data()
     {
         QTest::addColumn<QByteArray>("stored");

@@ -126,7 +126,8 @@ public:
     [[nodiscard]] QString statusText(const kjson::Object &driver) const;
     /// Whether a driver's progress shows as "—": a duty without routes and nothing out.
     [[nodiscard]] static bool hideProgress(const kjson::Object &driver);
-    [[nodiscard]] QString routeStatus(const kjson::Object &route) const;
+    /// A route status's word ("m_route_st_<status>"), the status itself when it has none.
+    [[nodiscard]] QString routeStatus(const QString &status) const;
     /// The company record of a key; an unknown key gives {"name": key, "color": "#94a3b8"}.
     [[nodiscard]] kjson::Object companyOf(const QString &key) const;
     [[nodiscard]] QColor coColor(const QString &key) const;

@@ -34,18 +34,6 @@ kjson::Value number(qint64 value)
     return kjson::Value(value);
 }
 
-/// The items of a list field that are objects; a field of another kind reads as none.
-QList<kjson::Object> stopsListOf(const kjson::Object &o, std::string_view key)
-{
-    return kjson::objects(kjson::at(o, key));
-}
-
-bool upcoming(const kjson::Object &stop)
-{
-    const QString status = kjson::textOrJson(stop, "status");
-    return status == u"pending" || status == u"late" || status == u"in_progress";
-}
-
 V2TextStyle valueStyle(qreal size = 14.7, int weight = 800)
 {
     V2TextStyle style;
@@ -284,10 +272,9 @@ bool LiveMapView::hideProgress(const kjson::Object &driver)
     return (!keys || keys->empty()) && !kjson::has(kjson::object(driver, "duty"), "out");
 }
 
-QString LiveMapView::routeStatus(const kjson::Object &route) const
+QString LiveMapView::routeStatus(const QString &status) const
 {
     using namespace lm_panels;
-    const QString status = kjson::textOrJson(route, "status");
     const QString word = status.isEmpty() ? QString() : t(u"m_route_st_"_s + status);
     return word.isEmpty() ? status : word;
 }
@@ -333,25 +320,23 @@ VaduV2Head personHead(const kjson::Object &record, QColor accent, QString kicker
 }
 
 /// One stop line: dot, area over reference and packages, window, status word and time.
-VaduPart stopRow(const LiveMapView &view, const kjson::Object &stop, bool highlighted)
+VaduPart stopRow(const LiveMapView &view, const live_map::Stop &stop, bool highlighted)
 {
-    const QString status = kjson::textOrJson(stop, "status");
+    const QString status = stop.status;
     const QString word = stopWord(view, status);
-    QString sub = kjson::textOrJson(stop, "ref");
-    const QString packages = kjson::textOrJson(stop, "packages");
+    QString sub = stop.ref;
+    const QString packages = stop.packages;
     if (!packages.isEmpty() && packages != u"0")
         sub += kDot + view.t(u"m_packages"_s) + u' ' + packages;
-    const QString time = kjson::textOrJson(stop, "done").isEmpty()
-                             ? kjson::textOrJson(stop, "arrived")
-                             : kjson::textOrJson(stop, "done");
+    const QString time = stop.done.isEmpty() ? stop.arrived : stop.done;
     live_map::StopDot dot;
     dot.size = 22;
     dot.status = status;
-    dot.number = kjson::textOrJson(stop, "n");
+    dot.number = stop.n;
     dot.showNumber = true;
-    const QString key = kjson::textOrJson(stop, "key");
-    const QString area = orDash(kjson::textOrJson(stop, "area"));
-    const QString window = orDash(kjson::textOrJson(stop, "window"));
+    const QString key = stop.key;
+    const QString area = orDash(stop.area);
+    const QString window = orDash(stop.window);
     return [=](QGraphicsItem *parent, QSizeF box) -> qreal {
         const qreal h = 46;
         auto *row =
@@ -473,12 +458,12 @@ void LiveMapView::openDriver(const QString &key)
     const kjson::Object progress = kjson::object(driver, "progress");
     const kjson::Object duty = kjson::object(driver, "duty");
     const QString status = kjson::textOrJson(driver, "status");
-    QList<kjson::Object> routes;
+    QList<live_map::Route> routes;
     if (const kjson::Array *keys = kjson::arr(kjson::at(driver, "route_keys"))) {
         for (const kjson::Value &value : *keys) {
             const auto route = m_records.routes.constFind(kjson::textOrJson(&value));
             if (route != m_records.routes.constEnd())
-                routes.append(*route);
+                routes.append(live_map::Route::fromJson(*route));
         }
     }
     const QString word = statusText(driver);
@@ -549,31 +534,24 @@ void LiveMapView::openDriver(const QString &key)
         QList<VaduPart> parts{live_map::factGrid(kit, facts, 4)};
         if (routes.isEmpty() && duty.empty())
             parts.append(kit.empty(v.t(u"m_no_route"_s), VaduIcon{kRouteIcon}));
-        for (const kjson::Object &route : routes) {
-            QStringList bits{v.routeStatus(route)};
-            if (!kjson::textOrJson(route, "vehicle").isEmpty())
-                bits.append(kjson::textOrJson(route, "vehicle"));
-            if (!kjson::textOrJson(route, "started").isEmpty())
-                bits.append(v.t(u"m_started"_s) + u' ' + kjson::textOrJson(route, "started"));
-            const kjson::Value *duration = kjson::at(route, "duration_min");
-            qint64 minutes = 0;
-            if (const std::optional<double> number = kjson::number(duration))
-                minutes = qint64(*number);
-            else if (duration && duration->is_string())
-                minutes = kjson::str(duration).trimmed().toLongLong();
-            if (minutes >= 1)
-                bits.append(v.t(u"m_planned"_s) + u' ' + v.f(u"m_min"_s, duration));
-            const kjson::Value *distance = kjson::at(route, "distance_km");
-            if (distance && !distance->is_null() && kjson::textOrJson(distance) != u"0")
-                bits.append(kjson::textOrJson(distance) + u" km"_s);
-            parts.append(
-                routeBox(kjson::textOrJson(route, "code") + kDot + kjson::textOrJson(route, "name"),
-                         bits.join(kDot)));
-            const QList<kjson::Object> stops = stopsListOf(route, "stops");
+        for (const live_map::Route &route : routes) {
+            QStringList bits{v.routeStatus(route.status)};
+            if (!route.vehicle.isEmpty())
+                bits.append(route.vehicle);
+            if (!route.started.isEmpty())
+                bits.append(v.t(u"m_started"_s) + u' ' + route.started);
+            if (route.durationMinutes >= 1) {
+                const kjson::Value duration(kjson::jstr(route.durationText));
+                bits.append(v.t(u"m_planned"_s) + u' ' + v.f(u"m_min"_s, &duration));
+            }
+            if (route.hasDistance && route.distanceText != u"0")
+                bits.append(route.distanceText + u" km"_s);
+            parts.append(routeBox(route.code + kDot + route.name, bits.join(kDot)));
+            const QList<live_map::Stop> &stops = route.stops;
             QList<VaduPart> next{h4(v.t(u"m_next"_s))};
             int shown = 0;
-            for (const kjson::Object &stop : stops) {
-                if (!upcoming(stop) || shown >= kDriverNext)
+            for (const live_map::Stop &stop : stops) {
+                if (!stop.upcoming() || shown >= kDriverNext)
                     continue;
                 next.append(stopRow(v, stop, shown == 0));
                 ++shown;
@@ -581,7 +559,7 @@ void LiveMapView::openDriver(const QString &key)
             if (shown == 0)
                 next.append(centred(kit, v.t(u"m_no_stops"_s)));
             QList<VaduPart> all{h4(v.t(u"m_all_stops"_s), QString::number(stops.size()))};
-            for (const kjson::Object &stop : stops)
+            for (const live_map::Stop &stop : stops)
                 all.append(stopRow(v, stop, false));
             if (stops.isEmpty())
                 all.append(centred(kit, v.t(u"m_no_stops"_s)));
@@ -602,32 +580,30 @@ void LiveMapView::openStop(const QString &key)
     const auto it = m_records.stops.constFind(key);
     if (it == m_records.stops.constEnd())
         return;
-    const kjson::Object stop = it->first;
-    const kjson::Object route = it->second;
-    const kjson::Object company = companyOf(kjson::textOrJson(route, "company"));
+    const live_map::Stop stop = live_map::Stop::fromJson(it->first);
+    const live_map::Route route = live_map::Route::fromJson(it->second);
+    const kjson::Object company = companyOf(route.company);
     std::optional<kjson::Object> driver;
-    const QString driverKey = kjson::textOrJson(route, "driver_key");
+    const QString driverKey = route.driverKey;
     if (!driverKey.isEmpty()) {
         if (const auto d = m_records.drivers.constFind(driverKey);
             d != m_records.drivers.constEnd())
             driver = *d;
     }
-    const QString status = kjson::textOrJson(stop, "status");
+    const QString status = stop.status;
     const QString word = stopWord(*this, status);
     QColor accent = c().stop(status);
     if (accent == c().stopPending)
         accent = lm_ink::kPendingAccent;
-    QString title = kjson::textOrJson(stop, "area");
+    QString title = stop.area;
     if (title.isEmpty())
-        title = orDash(kjson::textOrJson(stop, "ref"));
+        title = orDash(stop.ref);
     VaduV2Info info;
     kjson::Object person;
-    person["name"] = kjson::jstr(kjson::textOrJson(stop, "n"));
-    person["initial"] = kjson::jstr(kjson::textOrJson(stop, "n"));
-    info.head =
-        personHead(person, accent,
-                   kjson::textOrJson(company, "name") + kDot + kjson::textOrJson(route, "code"),
-                   title, {word});
+    person["name"] = kjson::jstr(stop.n);
+    person["initial"] = kjson::jstr(stop.n);
+    info.head = personHead(person, accent, kjson::textOrJson(company, "name") + kDot + route.code,
+                           title, {word});
     const QPointer<LiveMapView> self(this);
     info.body = [self, stop, route, driver, status, word,
                  key](VaduModalKit &kit) -> QList<VaduPart> {
@@ -636,11 +612,11 @@ void LiveMapView::openStop(const QString &key)
         const LiveMapView &v = *self;
         QList<VaduFact> facts;
         facts.append({v.t(u"m_status"_s), tx(word, lm_ink::stop(status))});
-        facts.append({v.t(u"m_window"_s), tx(kjson::textOrJson(stop, "window"))});
-        facts.append({v.t(u"m_ref"_s), tx(kjson::textOrJson(stop, "ref"))});
-        facts.append({v.t(u"m_packages"_s), tx(kjson::textOrJson(stop, "packages"))});
-        facts.append({v.t(u"m_arrived_at"_s), tx(kjson::textOrJson(stop, "arrived"))});
-        facts.append({v.t(u"m_done_at"_s), tx(kjson::textOrJson(stop, "done"))});
+        facts.append({v.t(u"m_window"_s), tx(stop.window)});
+        facts.append({v.t(u"m_ref"_s), tx(stop.ref)});
+        facts.append({v.t(u"m_packages"_s), tx(stop.packages)});
+        facts.append({v.t(u"m_arrived_at"_s), tx(stop.arrived)});
+        facts.append({v.t(u"m_done_at"_s), tx(stop.done)});
         if (!driver) {
             facts.append({v.t(u"m_driver"_s), tx(kDash)});
         } else {
@@ -651,18 +627,16 @@ void LiveMapView::openStop(const QString &key)
                         V2Span{v.statusText(*driver), lm_ink::driver(driverStatus), {}, {}}})});
         }
         facts.append({v.t(u"m_route"_s),
-                      tx(kjson::textOrJson(route, "code") + kDot +
-                         kjson::textOrJson(route, "name") + kDot + v.routeStatus(route))});
-        if (!kjson::textOrJson(stop, "reason").isEmpty())
-            facts.append({v.t(u"m_reason"_s),
-                          tx(kjson::textOrJson(stop, "reason"), lm_ink::kText, 3), true});
-        facts.append({v.t(u"m_area"_s), tx(kjson::textOrJson(stop, "area")), true});
+                      tx(route.code + kDot + route.name + kDot + v.routeStatus(route.status))});
+        if (!stop.reason.isEmpty())
+            facts.append({v.t(u"m_reason"_s), tx(stop.reason, lm_ink::kText, 3), true});
+        facts.append({v.t(u"m_area"_s), tx(stop.area), true});
         QList<VaduPart> parts{live_map::factGrid(kit, facts, 4)};
         QList<VaduPart> next;
-        for (const kjson::Object &other : stopsListOf(route, "stops")) {
-            if (!upcoming(other))
+        for (const live_map::Stop &other : route.stops) {
+            if (!other.upcoming())
                 continue;
-            next.append(stopRow(v, other, kjson::textOrJson(other, "key") == key));
+            next.append(stopRow(v, other, other.key == key));
             if (next.size() >= kStopNext)
                 break;
         }

@@ -66,6 +66,51 @@ Settings Settings::fromJson(const kjson::Object &map)
     return s;
 }
 
+bool Stop::upcoming() const
+{
+    return status == u"pending" || status == u"late" || status == u"in_progress";
+}
+
+Stop Stop::fromJson(const kjson::Object &stop)
+{
+    Stop out;
+    out.key = kjson::textOrJson(stop, "key");
+    out.n = kjson::textOrJson(stop, "n");
+    out.status = kjson::textOrJson(stop, "status");
+    out.area = kjson::textOrJson(stop, "area");
+    out.ref = kjson::textOrJson(stop, "ref");
+    out.packages = kjson::textOrJson(stop, "packages");
+    out.window = kjson::textOrJson(stop, "window");
+    out.arrived = kjson::textOrJson(stop, "arrived");
+    out.done = kjson::textOrJson(stop, "done");
+    out.reason = kjson::textOrJson(stop, "reason");
+    return out;
+}
+
+Route Route::fromJson(const kjson::Object &route)
+{
+    Route out;
+    out.code = kjson::textOrJson(route, "code");
+    out.name = kjson::textOrJson(route, "name");
+    out.status = kjson::textOrJson(route, "status");
+    out.vehicle = kjson::textOrJson(route, "vehicle");
+    out.started = kjson::textOrJson(route, "started");
+    out.driverKey = kjson::textOrJson(route, "driver_key");
+    out.company = kjson::textOrJson(route, "company");
+    const kjson::Value *duration = kjson::at(route, "duration_min");
+    if (const std::optional<double> number = kjson::number(duration))
+        out.durationMinutes = qint64(*number);
+    else if (duration && duration->is_string())
+        out.durationMinutes = kjson::str(duration).trimmed().toLongLong();
+    out.durationText = kjson::textOrJson(duration);
+    const kjson::Value *distance = kjson::at(route, "distance_km");
+    out.hasDistance = distance && !distance->is_null();
+    out.distanceText = kjson::textOrJson(distance);
+    for (const kjson::Object &stop : kjson::objects(kjson::at(route, "stops")))
+        out.stops.append(Stop::fromJson(stop));
+    return out;
+}
+
 CompanyFigures CompanyFigures::fromJson(const kjson::Object &company)
 {
     CompanyFigures out;

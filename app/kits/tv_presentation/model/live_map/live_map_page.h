@@ -76,6 +76,46 @@ struct CompanyFigures {
     [[nodiscard]] static CompanyFigures fromJson(const kjson::Object &company);
 };
 
+/// A stop of a route as its panel and rows show it: every field read as text ("" for none or
+/// null, a number as its text).
+struct Stop {
+    QString key;
+    QString n;
+    QString status;
+    QString area;
+    QString ref;
+    QString packages;
+    QString window;
+    QString arrived;
+    QString done;
+    QString reason;
+
+    /// Whether the stop is still to come ("pending", "late" or "in_progress").
+    [[nodiscard]] bool upcoming() const;
+    [[nodiscard]] static Stop fromJson(const kjson::Object &stop);
+};
+
+/// A route as the driver's and the stop's panels show it: its texts, the planned minutes of
+/// "duration_min" (a JSON number's whole part, or a text read as a whole decimal number; 0
+/// otherwise) beside that value's text, the distance's text and whether it is there (not null),
+/// and its "stops" that are maps (a value that is not a list reads as none).
+struct Route {
+    QString code;
+    QString name;
+    QString status;
+    QString vehicle;
+    QString started;
+    QString driverKey;
+    QString company;
+    qint64 durationMinutes = 0;
+    QString durationText;
+    bool hasDistance = false;
+    QString distanceText;
+    QList<Stop> stops;
+
+    [[nodiscard]] static Route fromJson(const kjson::Object &route);
+};
+
 struct LiveMapPage {
     /// The answer's "logo" (beside the payload).
     QString logo;
