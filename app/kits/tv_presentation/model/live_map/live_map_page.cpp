@@ -21,23 +21,6 @@ qint64 mapsIn(const kjson::Object &payload, std::string_view key)
 
 } // namespace live_map_page_rules
 
-qint64 figure(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64())
-        return qint64(value->get_uint64());
-    if (value->is_double()) {
-        const double d = value->get_double();
-        return std::isfinite(d) ? qint64(std::trunc(d)) : 0;
-    }
-    bool ok = false;
-    const qint64 parsed = kjson::textOrJson(value).trimmed().toLongLong(&ok);
-    return ok ? parsed : 0;
-}
-
 Settings Settings::fromJson(const kjson::Object &map)
 {
     Settings s;
@@ -142,7 +125,7 @@ LiveMapPage LiveMapPage::fromJson(const kjson::Object &response, const kjson::Ob
                              kjson::isTrue(source, "ok"), kjson::isTrue(source, "stale")});
     const kjson::Object totals = kjson::object(payload, "totals");
     for (const auto &member : totals)
-        page.totals.insert(kjson::qstr(member.key()), figure(&member.value()));
+        page.totals.insert(kjson::qstr(member.key()), kjson::integer(&member.value()));
     if (const kjson::Value *online = kjson::at(totals, "online"); online && !online->is_null())
         page.onlineTotal = kjson::integerOrHex(online);
     page.outdated = kjson::integerOrHex(kjson::at(totals, "outdated"));

@@ -130,7 +130,8 @@ struct LiveMapPage {
     QString updated;
     QList<SelectorEntry> selector;
     QList<SourceState> sources;
-    /// The payload's "totals" by member, each read by `figure`.
+    /// The payload's "totals" by member, each read as `kjson::integer` reads a whole number (0 for
+    /// none).
     QHash<QString, qint64> totals;
     /// The totals' "online" when present and not null (hexadecimal texts too).
     std::optional<qint64> onlineTotal;
@@ -146,9 +147,5 @@ struct LiveMapPage {
     [[nodiscard]] static LiveMapPage fromJson(const kjson::Object &response,
                                               const kjson::Object &payload);
 };
-
-/// A key figure's value: a number's integer part (0 when not finite), else the text read as a
-/// whole decimal number (0 when it is not one, or for none).
-[[nodiscard]] qint64 figure(const kjson::Value *value);
 
 } // namespace live_map
