@@ -72,6 +72,13 @@ void BatchChip::changeEvent(QEvent *event)
     if (event->type() != QEvent::EnabledChange || !m_fade)
         return;
     m_fade->stop();
+    // A chip turned on or off before it shows (one made without an action) takes its colour at
+    // once rather than fading in from none.
+    if (!isVisible()) {
+        m_shown = targetColor();
+        update();
+        return;
+    }
     m_fade->setStartValue(m_shown);
     m_fade->setEndValue(targetColor());
     m_fade->setDuration(KMotion::ms(200));
