@@ -1,13 +1,26 @@
 #include "mail_test_env.h"
 
-#include "kits/mail/batch_chip.h"
+#include "kits/mail/brand.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_batch.h"
 #include "kits/mail/strings.h"
 
+#include "manual_clock.h"
+#include "ui/kit/chip_button.h"
+#include "ui/theme/motion.h"
+
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
 
 using namespace mail_test;
 using velmail::BatchItem;
@@ -153,26 +166,140 @@ private Q_SLOTS:
         QCOMPARE(undone, 1);
     }
 
-    void chipsTakeTheirColourFromTheirAction()
+    void chipsDrawAsTheSelectionBarDrewThem_data()
     {
+        QTest::addColumn<bool>("danger");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<int>("narrowTo");
+        QTest::newRow("plain") << false << true << false << 0;
+        QTest::newRow("dangerous") << true << true << false << 0;
+        QTest::newRow("off") << false << false << false << 0;
+        QTest::newRow("dangerous, off") << true << false << false << 0;
+        QTest::newRow("pressed") << false << true << true << 0;
+        QTest::newRow("dangerous, pressed") << true << true << true << 0;
+        QTest::newRow("wrapped") << false << true << false << 90;
+        QTest::newRow("dangerous, wrapped in three") << true << true << false << 60;
+    }
+    void chipsDrawAsTheSelectionBarDrewThem()
+    {
+        // An icon (16) and 6 pixels before a medium 13 label, 12 at the sides and 6 above and
+        // below, at least 36 high, a pill half a pixel inside its line; red on red when
+        // dangerous; in the line's colour without an action; a press darkens it in the label's
+        // colour at 12 %; narrower than its label it wraps at the words, the lines in the
+        // middle and the icon in the middle of the whole chip. Drawn here by hand.
+        QFETCH(bool, danger);
+        QFETCH(bool, on);
+        QFETCH(bool, pressed);
+        QFETCH(int, narrowTo);
         MailEnv env;
-        velmail::Tokens tokens = velmail::Tokens::of(env.state().brand(), false);
+        const velmail::Tokens tokens = velmail::Tokens::of(env.state().brand(), false);
+        const QString label = QStringLiteral("Excluir definitivamente da pasta");
         int taps = 0;
-        velmail::BatchChip plain(
-            "archive", "Arquivar", [&] { ++taps; }, false, tokens);
-        velmail::BatchChip danger(
-            "trash", "Excluir definitivamente", [] {}, true, tokens);
-        velmail::BatchChip off("star", "Estrela", {}, false, tokens);
-        QCOMPARE(plain.contentColor(), tokens.ink);
-        QCOMPARE(danger.contentColor(), velmail::palette::kDanger);
-        QVERIFY(!off.isEnabled());
-        QCOMPARE(off.contentColor(), tokens.border);
-        QVERIFY(plain.sizeHint().height() >= 36);
-        // A narrow chip wraps its label and grows in height.
-        QVERIFY(danger.heightForWidth(90) > danger.heightForWidth(400));
-        plain.click();
-        off.click();
-        QCOMPARE(taps, 1);
+        std::unique_ptr<KChipButton> chip(velmail::batchChip(
+            "trash", label, on ? std::function<void()>([&] { ++taps; }) : std::function<void()>(),
+            danger, tokens));
+        QCOMPARE(chip->isEnabled(), on);
+        QCOMPARE(chip->accessibleName(), label);
+        const QColor ink = !on ? tokens.border : danger ? velmail::palette::kDanger : tokens.ink;
+        QCOMPARE(chip->shownInk(), ink);
+
+        QFont font = QApplication::font();
+        font.setPixelSize(13);
+        font.setWeight(QFont::Medium);
+        const QFontMetrics metrics(font);
+        const auto labelOf = [&](int width) {
+            return metrics.boundingRect(QRect(0, 0, std::max(1, width - 24 - 22), 10'000),
+                                        Qt::TextWordWrap, label);
+        };
+        const auto heightOf = [&](int width) {
+            return std::max(36, std::max(16, labelOf(width).height()) + 12);
+        };
+        const int whole = 24 + 22 + metrics.horizontalAdvance(label) + 1;
+        QCOMPARE(chip->sizeHint(), QSize(whole, heightOf(whole)));
+        QCOMPARE(chip->minimumSizeHint(), chip->sizeHint());
+        QVERIFY(chip->hasHeightForWidth());
+        const int width = narrowTo > 0 ? narrowTo * 2 : whole;
+        QCOMPARE(chip->heightForWidth(width), heightOf(width));
+        if (narrowTo > 0)
+            QVERIFY(heightOf(width) > heightOf(whole));
+        const QSize size(width, heightOf(width));
+        chip->resize(size);
+        if (pressed)
+            chip->setDown(true);
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            const QRectF box = QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            QPainterPath pill;
+            pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
+            QColor fill = velmail::palette::kDanger;
+            fill.setAlphaF(0.08);
+            QColor outline = velmail::palette::kDanger;
+            outline.setAlphaF(0.5);
+            const bool red = on && danger;
+            if (red)
+                q.fillPath(pill, fill);
+            if (pressed) {
+                QColor shade = ink;
+                shade.setAlphaF(0.12);
+                q.fillPath(pill, shade);
+            }
+            q.setPen(QPen(red ? outline : tokens.border, 1));
+            q.drawPath(pill);
+            velmail::icon("trash", ink).paint(&q, QRect(12, (size.height() - 16) / 2, 16, 16));
+            q.setPen(ink);
+            q.setFont(font);
+            const QRect text = labelOf(width);
+            q.drawText(QRect(34, (size.height() - text.height()) / 2, width - 46, text.height()),
+                       Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft, label);
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        chip->render(&image, {}, {}, QWidget::DrawChildren);
+        QCOMPARE(image, expected);
+
+        if (pressed)
+            chip->setDown(false);
+        chip->click();
+        QCOMPARE(taps, on ? 1 : 0);
+    }
+
+    void aChipTurnedOffGlidesToItsOffColour()
+    {
+        // Shown, a chip turned off takes 200 ms to reach the line's colour; one made without an
+        // action shows it at once.
+        MailEnv env;
+        const double motion = KMotion::factor();
+        KMotion::setFactor(1);
+        const auto restore = qScopeGuard([motion] { KMotion::setFactor(motion); });
+        KManualClock clock;
+        const velmail::Tokens tokens = velmail::Tokens::of(env.state().brand(), false);
+        std::unique_ptr<KChipButton> off(velmail::batchChip("star", "Estrela", {}, false, tokens));
+        QCOMPARE(off->shownInk(), tokens.border);
+        QCOMPARE(clock.activeTimers(), 0);
+
+        std::unique_ptr<KChipButton> chip(velmail::batchChip(
+            "archive", "Arquivar", [] {}, false, tokens));
+        chip->show();
+        chip->setEnabled(false);
+        QCOMPARE(chip->shownInk(), tokens.ink);
+        clock.advance(std::chrono::milliseconds(96));
+        const QColor between = chip->shownInk();
+        // Near half way at 96 of the 200 ms.
+        const auto halfWay = [](float from, float to, float now) {
+            return std::abs(now - (from + to) / 2) < 0.05;
+        };
+        QVERIFY(between != tokens.ink && between != tokens.border);
+        QVERIFY(halfWay(tokens.ink.redF(), tokens.border.redF(), between.redF()));
+        QVERIFY(halfWay(tokens.ink.greenF(), tokens.border.greenF(), between.greenF()));
+        QVERIFY(halfWay(tokens.ink.blueF(), tokens.border.blueF(), between.blueF()));
+        clock.advance(std::chrono::milliseconds(112));
+        QCOMPARE(chip->shownInk(), tokens.border);
+        QCOMPARE(clock.activeTimers(), 0);
     }
 
     void aFailedUndoSaysWhy()

@@ -3,11 +3,11 @@
 #include "url_recorder.h"
 
 #include "kits/mail/attachments.h"
-#include "kits/mail/batch_chip.h"
 #include "kits/mail/reader_actions.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/chip_button.h"
 #include "ui/kit/save_bytes.h"
 
 #include <QClipboard>
@@ -139,7 +139,7 @@ struct ActionsEnv : MailEnv {
     }
     void chip(const QString &key)
     {
-        auto *chip = reader->findChild<velmail::BatchChip *>(key);
+        auto *chip = reader->findChild<KChipButton *>(key);
         QVERIFY(chip);
         QVERIFY(chip->isEnabled());
         chip->click();

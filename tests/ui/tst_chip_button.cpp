@@ -1,19 +1,25 @@
+#include "manual_clock.h"
 #include "test_support.h"
 
 #include "screens/calendar/calendar_palette.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/motion.h"
 #include "ui/theme/text_scale.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -203,6 +209,142 @@ private Q_SLOTS:
         image.fill(Qt::white);
         chip.render(&image, {}, {}, QWidget::DrawChildren);
         QCOMPARE(image, expected);
+    }
+
+    void itsOwnPressDarkensItInItsInk_data()
+    {
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("idle") << false << false;
+        QTest::newRow("under the pointer: no shade") << true << false;
+        QTest::newRow("pressed") << true << true;
+    }
+    void itsOwnPressDarkensItInItsInk()
+    {
+        // A press of its own: the ground, the text's colour at 12 % over it, then the line and
+        // the text; nothing under the pointer alone.
+        QFETCH(bool, hovered);
+        QFETCH(bool, pressed);
+        const QColor ink(0xB4, 0x23, 0x18);
+        const QColor ground(0xFD, 0xEC, 0xEA);
+        const QColor line(0xF0, 0x9A, 0x90);
+        const KChipStyle style = kChip.withPadding(QMargins(12, 6, 12, 6))
+                                     .withBorder()
+                                     .withInset()
+                                     .withTone({ink, ground, line});
+        KChipButton chip(QStringLiteral("Excluir"), style);
+        chip.setPressShade(0.12);
+        chip.resize(chip.sizeHint());
+        chip.setAttribute(Qt::WA_UnderMouse, hovered);
+        chip.setDown(pressed);
+        const QSize size = chip.size();
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            const QRectF box = QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            QPainterPath pill;
+            pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
+            q.fillPath(pill, ground);
+            if (pressed) {
+                QColor shade = ink;
+                shade.setAlphaF(0.12);
+                q.fillPath(pill, shade);
+            }
+            q.setPen(QPen(line, 1));
+            q.drawPath(pill);
+            q.setFont(style.font());
+            q.setPen(ink);
+            q.drawText(QRect(12, 6, size.width() - 24, size.height() - 12),
+                       Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("Excluir"));
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        chip.render(&image, {}, {}, QWidget::DrawChildren);
+        QCOMPARE(image, expected);
+        chip.setDown(false);
+    }
+
+    void itsInkGlidesWhenItTurnsOnOrOff()
+    {
+        // Turned off while shown, its text and its drawn icon go from the plain look's colour
+        // to the disabled one's over the glide's 200 ms; turned on half way, back from where
+        // the colour was. The ground changes at once.
+        const double motion = KMotion::factor();
+        KMotion::setFactor(1);
+        const auto restore = qScopeGuard([motion] { KMotion::setFactor(motion); });
+        KManualClock clock;
+        const KChipStyle locked =
+            kChip.withTone(kToneOn(QColor(0xCB, 0xD5, 0xE1), QColor(0xF8, 0xFA, 0xFC)));
+        KChipButton chip(QStringLiteral("Arquivar"), kPlain.withIcon(12, 4));
+        chip.setDisabledStyle(locked.withIcon(12, 4));
+        chip.setInkFade(200);
+        QColor painted;
+        chip.setIconPainter([&](QPainter &, const QRectF &, const QColor &ink) { painted = ink; });
+        chip.resize(chip.sizeHint());
+        chip.show();
+        const auto inkNow = [&] {
+            QImage image(chip.size(), QImage::Format_ARGB32_Premultiplied);
+            chip.render(&image, {}, {}, QWidget::DrawChildren);
+            return painted;
+        };
+        const QColor on = kPlain.tone.fg;
+        const QColor off = locked.tone.fg;
+        const auto between = [](const QColor &a, const QColor &b, const QColor &c, qreal share) {
+            const auto near = [share](float from, float to, float now) {
+                return std::abs(now - (from + (to - from) * float(share))) < 0.02;
+            };
+            return near(a.redF(), b.redF(), c.redF()) && near(a.greenF(), b.greenF(), c.greenF()) &&
+                   near(a.blueF(), b.blueF(), c.blueF());
+        };
+        QCOMPARE(inkNow(), on);
+
+        chip.setEnabled(false);
+        QCOMPARE(groundOf(chip), locked.tone.bg);
+        QCOMPARE(chip.shownInk(), on);
+        clock.advance(std::chrono::milliseconds(96));
+        QVERIFY(between(on, off, chip.shownInk(), 0.48));
+        QCOMPARE(inkNow(), chip.shownInk());
+        // Back on from the colour of the moment: as far from the plain one after 96 ms again.
+        chip.setEnabled(true);
+        const QColor turned = chip.shownInk();
+        QVERIFY(between(on, off, turned, 0.48));
+        clock.advance(std::chrono::milliseconds(96));
+        QVERIFY(between(turned, on, chip.shownInk(), 0.48));
+        clock.advance(std::chrono::milliseconds(112));
+        QCOMPARE(chip.shownInk(), on);
+        QCOMPARE(inkNow(), on);
+        QCOMPARE(clock.activeTimers(), 0);
+
+        // Hidden, or with animations off, it turns at once.
+        chip.hide();
+        chip.setEnabled(false);
+        QCOMPARE(chip.shownInk(), off);
+        chip.show();
+        KMotion::setFactor(0);
+        chip.setEnabled(true);
+        QCOMPARE(chip.shownInk(), on);
+        QCOMPARE(clock.activeTimers(), 0);
+    }
+
+    void aChipThatWrapsGrowsInHeightWhenNarrower()
+    {
+        // Its height follows its width (the taller of its looks'), and it asks for its whole
+        // text as its least width: a layout narrows it through its height.
+        const QString text = QStringLiteral("Mover para a pasta");
+        const KChipStyle wraps = kPlain.withPadding(QMargins(12, 6, 12, 6)).withWordWrap();
+        const KChipStyle locked = wraps.withPadding(QMargins(12, 9, 12, 9));
+        KChipButton chip(text, wraps);
+        QVERIFY(chip.hasHeightForWidth());
+        chip.setDisabledStyle(locked);
+        const int whole = wraps.sizeFor(text).width();
+        QCOMPARE(chip.sizeHint(), QSize(whole, locked.heightFor(text, whole)));
+        QCOMPARE(chip.minimumSizeHint(), chip.sizeHint());
+        QCOMPARE(chip.heightForWidth(60), locked.heightFor(text, 60));
+        QVERIFY(chip.heightForWidth(60) > chip.heightForWidth(whole));
+        QVERIFY(!KChipButton(text, kPlain).hasHeightForWidth());
     }
 
     void itGrowsWithTheTextSize()

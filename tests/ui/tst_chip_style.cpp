@@ -1256,6 +1256,71 @@ private Q_SLOTS:
         QCOMPARE(chip, drawn);
     }
 
+    void aWordWrappingTextTakesTheLinesItNeeds_data()
+    {
+        QTest::addColumn<bool>("withIcon");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("one line, an icon") << true << false;
+        QTest::newRow("a word a line, an icon") << true << true;
+        QTest::newRow("a word a line, no icon") << false << true;
+    }
+    void aWordWrappingTextTakesTheLinesItNeeds()
+    {
+        // Broken at its words as Qt breaks them, nothing cut: the lines' block in the middle of
+        // the chip's height (each line at the start after an icon, else in the middle), the
+        // icon in the middle of the whole chip, the chip as high as its lines and padding at
+        // its width, and never lower than its floor.
+        QFETCH(bool, withIcon);
+        QFETCH(bool, narrow);
+        const QString text = QStringLiteral("alfa beta gama delta");
+        KChipStyle style = kChip.withPadding(QMargins(10, 4, 10, 4)).withMinHeight(30);
+        if (withIcon)
+            style = style.withIcon(16, 6);
+        style = style.withWordWrap();
+        const QIcon mark = KIcons::named(QStringLiteral("add"), style.tone.fg);
+        const QFontMetrics metrics(style.font());
+        const int marks = withIcon ? 22 : 0;
+        const int whole = metrics.horizontalAdvance(text) + marks + 20 + 1;
+        const int room =
+            narrow ? metrics.horizontalAdvance(QStringLiteral("delta")) + 2 : whole - marks - 20;
+        const QRect block =
+            metrics.boundingRect(QRect(0, 0, room, 100'000), Qt::TextWordWrap, text);
+        if (narrow && block.height() < 4 * metrics.height())
+            QSKIP("this machine's font sets two words in the room of one");
+        const int height = std::max(30, std::max(withIcon ? 16 : 0, block.height()) + 8);
+        QCOMPARE(style.sizeFor(text), QSize(whole, style.heightFor(text, whole)));
+        const int width = room + marks + 20;
+        QCOMPARE(style.heightFor(text, width), height);
+        if (!narrow)
+            QCOMPARE(height, std::max(30, std::max(16, metrics.height()) + 8));
+
+        QImage chip(QSize(width, height), QImage::Format_ARGB32_Premultiplied);
+        chip.fill(Qt::white);
+        QImage drawn = chip;
+        {
+            QPainter p(&chip);
+            kPaintChip(p, chip.rect(), style, text, mark);
+        }
+        {
+            QPainter p(&drawn);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(style.tone.bg);
+            p.drawRoundedRect(QRectF(drawn.rect()), height / 2.0, height / 2.0);
+            if (withIcon)
+                mark.paint(&p, QRect(10, (height - 16) / 2, 16, 16));
+            p.setFont(style.font());
+            p.setPen(style.tone.fg);
+            p.drawText(QRect(10 + marks, (height - block.height()) / 2, room, block.height()),
+                       Qt::TextWordWrap | Qt::AlignVCenter |
+                           (withIcon ? Qt::AlignLeft : Qt::AlignHCenter),
+                       text);
+        }
+        QCOMPARE(chip, drawn);
+        // A style that does not wrap is as high at any width.
+        QCOMPARE(kChip.heightFor(text, 10), kChip.sizeFor(text).height());
+    }
+
     void theReplyTabsPaintAsTheyDid_data()
     {
         QTest::addColumn<bool>("shown");

@@ -67,6 +67,29 @@ inline constexpr KChipStyle kScanChip = kChip.withFont(11, QFont::DemiBold)
                                             .withTextAtStart()
                                             .withTextOverPadding()
                                             .withInset();
+/// The pill buttons of the reader's selection bar (`batchChip`): a medium 13 label after a
+/// 16-pixel icon and 6 pixels, 12 pixels at the sides and 6 above and below, at least 36 high,
+/// a pill half a pixel inside its border line; the label wraps at its words when the chip is
+/// narrower than it, the icon staying in the middle. A press darkens the pill in the label's
+/// colour at 12 %; when a chip turns on or off its label and icon glide to the new colour over
+/// 200 ms. A dangerous action's is `kDanger`, on `kDanger` at 8 % inside it at 50 %.
+inline constexpr int kBatchChipPadX = 12;
+inline constexpr int kBatchChipPadY = 6;
+inline constexpr int kBatchChipIcon = 16;
+inline constexpr int kBatchChipIconGap = 6;
+inline constexpr int kBatchChipMinHeight = 36;
+inline constexpr qreal kBatchChipPressShade = 0.12;
+inline constexpr int kBatchChipFadeMs = 200;
+inline constexpr qreal kBatchDangerFill = 0.08;
+inline constexpr qreal kBatchDangerLine = 0.5;
+inline constexpr KChipStyle kBatchChip =
+    kChip.withFont(13, QFont::Medium)
+        .withPadding(QMargins(kBatchChipPadX, kBatchChipPadY, kBatchChipPadX, kBatchChipPadY))
+        .withIcon(kBatchChipIcon, kBatchChipIconGap)
+        .withMinHeight(kBatchChipMinHeight)
+        .withWordWrap()
+        .withBorder()
+        .withInset();
 /// The offline and read-only strips.
 inline const QColor kNoticeFill{0xFF, 0xF7, 0xED};
 inline const QColor kNoticeInk{0x9A, 0x34, 0x12};

@@ -1,13 +1,16 @@
 #include "kits/mail/mail_batch.h"
 
+#include "kits/mail/brand.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/model.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/chip_button.h"
 #include "ui/runtime/snack_bar.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -288,6 +291,34 @@ void MailBatch::showDone(QWidget *context, MailApi &api, const QString &action,
                 QStringLiteral("undoing a bulk mail action"));
         },
         QStringLiteral("velmail-batch-undo"), palette::kUndoAction);
+}
+
+KChipButton *batchChip(const QString &icon, const QString &label, std::function<void()> onTap,
+                       bool danger, const Tokens &tokens, QWidget *parent)
+{
+    QColor fill = palette::kDanger;
+    fill.setAlphaF(palette::kBatchDangerFill);
+    QColor line = palette::kDanger;
+    line.setAlphaF(palette::kBatchDangerLine);
+    const KChipStyle style =
+        danger ? palette::kBatchChip.withTone({palette::kDanger, fill, line})
+               : palette::kBatchChip.withTone({tokens.ink, Qt::transparent, tokens.border});
+    auto *chip = new KChipButton(label, style, parent);
+    chip->setDisabledStyle(
+        palette::kBatchChip.withTone({tokens.border, Qt::transparent, tokens.border}));
+    // The icon in the label's colour of the moment, as the kit draws its line icons.
+    chip->setIconPainter([icon](QPainter &p, const QRectF &box, const QColor &ink) {
+        velmail::icon(icon, ink).paint(&p, box.toRect());
+    });
+    chip->setPressShade(palette::kBatchChipPressShade);
+    chip->setInkFade(palette::kBatchChipFadeMs);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    if (onTap)
+        QObject::connect(chip, &QAbstractButton::clicked, chip, std::move(onTap));
+    else
+        chip->setEnabled(false);
+    return chip;
 }
 
 } // namespace velmail

@@ -16,10 +16,13 @@
 #include <functional>
 #include <optional>
 
+class KChipButton;
+
 namespace velmail {
 
 class L;
 class MailApi;
+struct Tokens;
 
 /// The messages of one folder. Plain value; any thread.
 struct BatchItem {
@@ -92,5 +95,14 @@ private:
 
     int m_changed = 0;
 };
+
+/// The pill button of the reader's selection bar, a `KChipButton` in `palette::kBatchChip`:
+/// `icon` of the kit's line icons and `label` in `tokens.ink` inside a line in `tokens.border`,
+/// or in red on red (`palette::kDanger`) when `danger`. Without `onTap` it is disabled, its label
+/// and icon in the border's colour inside the plain line. Only as wide as it needs; narrower,
+/// its label wraps and it grows in height. Owned by `parent`; UI thread.
+[[nodiscard]] KChipButton *batchChip(const QString &icon, const QString &label,
+                                     std::function<void()> onTap, bool danger, const Tokens &tokens,
+                                     QWidget *parent = nullptr);
 
 } // namespace velmail

@@ -6,7 +6,6 @@
 #include "core/timers.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/attachments.h"
-#include "kits/mail/batch_chip.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
@@ -1208,9 +1207,9 @@ QWidget *ReaderScreen::selectionBar()
     flow->setContentsMargins(8, 0, 0, 0);
     const auto chip = [&](const QString &iconName, const QString &labelKey, const QString &key,
                           std::function<void()> run, bool danger = false) {
-        auto *out =
-            new BatchChip(iconName, l.t(labelKey), n > 0 ? std::move(run) : std::function<void()>(),
-                          danger, tokens, chips);
+        KChipButton *out =
+            batchChip(iconName, l.t(labelKey), n > 0 ? std::move(run) : std::function<void()>(),
+                      danger, tokens, chips);
         out->setObjectName(key);
         flow->addWidget(out);
         return out;

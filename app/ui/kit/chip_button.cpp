@@ -1,11 +1,15 @@
 #include "ui/kit/chip_button.h"
 
+#include "core/timers.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/motion.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <chrono>
 
 KChipButton::KChipButton(QString text, KChipStyle style, QWidget *parent)
     : KTappable(parent), m_text(std::move(text)), m_style(style)
@@ -66,11 +70,21 @@ void KChipButton::setChipIcon(QIcon icon)
 
 const KChipStyle &KChipButton::shownStyle() const
 {
-    if (!isEnabled() && m_disabledStyle)
+    return styleWhen(isEnabled());
+}
+
+const KChipStyle &KChipButton::styleWhen(bool enabled) const
+{
+    if (!enabled && m_disabledStyle)
         return *m_disabledStyle;
     if (isChecked() && m_checkedStyle)
         return *m_checkedStyle;
-    return m_hoverStyle && isTappable() && isEnabled() && underMouse() ? *m_hoverStyle : m_style;
+    return m_hoverStyle && isTappable() && enabled && underMouse() ? *m_hoverStyle : m_style;
+}
+
+QColor KChipButton::shownInk() const
+{
+    return m_fadeInk ? *m_fadeInk : shownStyle().tone.fg;
 }
 
 QString KChipButton::shownText() const
@@ -92,26 +106,70 @@ QSize KChipButton::sizeHint() const
 
 QSize KChipButton::minimumSizeHint() const
 {
+    // A chip that wraps its words is never cut: narrower, it grows in height.
+    if (m_style.wordWrap)
+        return sizeHint();
     // A text shorter than an ellipsis is never cut.
     const QSize least = m_style.minimumSize();
     return {std::min(least.width(), sizeHint().width()), least.height()};
 }
 
+bool KChipButton::hasHeightForWidth() const
+{
+    return m_style.wordWrap;
+}
+
+int KChipButton::heightForWidth(int width) const
+{
+    int height = m_style.heightFor(m_text, width);
+    if (m_checkedStyle)
+        height = std::max(height, m_checkedStyle->heightFor(m_text, width));
+    if (m_disabledStyle)
+        height = std::max(height, m_disabledStyle->heightFor(m_text, width));
+    return height;
+}
+
+void KChipButton::paintContent(QPainter &p, const KChipStyle &style) const
+{
+    if (m_iconPainter)
+        kPaintChip(p, rect(), style, m_text, m_iconPainter, m_lead, m_endIcon);
+    else
+        kPaintChip(p, rect(), style, m_text, m_icon, m_lead, m_endIcon);
+}
+
 void KChipButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    KChipStyle style = shownStyle();
+    if (m_fadeInk)
+        style.tone.fg = *m_fadeInk;
+    if (m_pressShade > 0) {
+        if (isDown() && isTappable() && isEnabled()) {
+            // The ground, the text's colour over it, then the border, the marks and the text.
+            KChipStyle ground = style;
+            ground.border = false;
+            kPaintChip(p, rect(), ground, QString());
+            ground.tone.bg = style.tone.fg;
+            ground.tone.bg.setAlphaF(m_pressShade);
+            kPaintChip(p, rect(), ground, QString());
+            style.tone.bg = Qt::transparent;
+        }
+        paintContent(p, style);
+        if (isTappable() && isEnabled())
+            KKitStyle::paintInteraction(p, tapShape(), false, false, showsKeyboardFocus());
+        return;
+    }
     if (m_shadeUnder) {
         // The ground, the shade, then the marks and the text on a clear ground.
-        const KChipStyle &style = shownStyle();
         kPaintChip(p, rect(), style, QString());
         paintFeedback(p);
         KChipStyle content = style;
         content.tone.bg = Qt::transparent;
         content.border = false;
-        kPaintChip(p, rect(), content, m_text, m_icon, m_lead, m_endIcon);
+        paintContent(p, content);
         return;
     }
-    kPaintChip(p, rect(), shownStyle(), m_text, m_icon, m_lead, m_endIcon);
+    paintContent(p, style);
     if (!m_hoverStyle)
         paintFeedback(p);
     else if (isTappable() && isEnabled())
@@ -145,5 +203,75 @@ void KChipButton::setEndIcon(QIcon icon)
 void KChipButton::setShadeUnderContent(bool under)
 {
     m_shadeUnder = under;
+    update();
+}
+
+void KChipButton::setIconPainter(KChipIconPainter painter)
+{
+    m_iconPainter = std::move(painter);
+    update();
+}
+
+void KChipButton::setPressShade(qreal share)
+{
+    m_pressShade = share;
+    update();
+}
+
+void KChipButton::setInkFade(int baseMs)
+{
+    m_fadeBaseMs = baseMs;
+}
+
+void KChipButton::changeEvent(QEvent *event)
+{
+    KTappable::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        startFade();
+}
+
+void KChipButton::startFade()
+{
+    // From the colour shown a moment ago: the glide's of the moment, or the other state's look.
+    const QColor from = m_fadeInk ? *m_fadeInk : styleWhen(!isEnabled()).tone.fg;
+    const QColor to = shownStyle().tone.fg;
+    // A chip turned on or off before it shows (one made without an action) takes its look at
+    // once.
+    const int ms = m_fadeBaseMs > 0 && isVisible() ? KMotion::ms(m_fadeBaseMs) : 0;
+    if (ms <= 0 || from == to) {
+        if (m_fadeTimer)
+            m_fadeTimer->stop();
+        m_fadeInk.reset();
+        update();
+        return;
+    }
+    if (!m_fadeTimer) {
+        m_fadeTimer = KTimers::make(this);
+        m_fadeTimer->setInterval(std::chrono::milliseconds(16));
+        m_fadeTimer->setPrecise(true);
+        connect(m_fadeTimer, &KTimer::timeout, this, &KChipButton::stepFade);
+    }
+    m_fadeFrom = from;
+    m_fadeTo = to;
+    m_fadeMs = ms;
+    m_fadeStart = KTimers::now();
+    m_fadeInk = from;
+    m_fadeTimer->start();
+    update();
+}
+
+void KChipButton::stepFade()
+{
+    const qreal t = std::clamp(qreal(KTimers::now() - m_fadeStart) / m_fadeMs, qreal(0), qreal(1));
+    if (t >= 1) {
+        m_fadeTimer->stop();
+        m_fadeInk.reset();
+        update();
+        return;
+    }
+    const auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
+    m_fadeInk = QColor::fromRgbF(
+        mix(m_fadeFrom.redF(), m_fadeTo.redF()), mix(m_fadeFrom.greenF(), m_fadeTo.greenF()),
+        mix(m_fadeFrom.blueF(), m_fadeTo.blueF()), mix(m_fadeFrom.alphaF(), m_fadeTo.alphaF()));
     update();
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class KTimer;
+
 /// A chip that is pressed (a filter, a tab, a choice, a file): painted by `kPaintChip` in its
 /// style, or in its checked style while checked, with the kit's hover, press and keyboard focus
 /// over the chip's shape. A click, Enter, Return or Space presses it; the keyboard reaches it
@@ -40,6 +42,20 @@ public:
     /// Hover, press and focus drawn over the ground and under the icons and the text, for a
     /// chip whose marks stay crisp under the shade.
     void setShadeUnderContent(bool under);
+    /// An icon the chip draws itself (in the text's colour of the moment), in place of the
+    /// icon's picture (none: the icon).
+    void setIconPainter(KChipIconPainter painter);
+    /// A press of its own, for a chip whose press is its only shade: the ground darkened in the
+    /// text's colour at `share` (0–1), under the border, the icons and the text; no hover shade.
+    /// Keyboard focus stays the kit's. 0: the kit's hover and press.
+    void setPressShade(qreal share);
+    /// When the chip is turned on or off while shown, its text (and an icon it tints or draws
+    /// itself) glides from the old look's colour to the new one's over `baseMs` (through
+    /// `KMotion`); the ground and the border change at once. 0: at once.
+    void setInkFade(int baseMs);
+    /// The colour the text and the icon are drawn in now (on the way between two looks' while
+    /// they glide).
+    [[nodiscard]] QColor shownInk() const;
     /// The style drawn now: the disabled one while disabled, the checked one while checked, the
     /// hover one under the pointer, else the plain one.
     [[nodiscard]] const KChipStyle &shownStyle() const;
@@ -47,13 +63,21 @@ public:
     [[nodiscard]] QString shownText() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    /// True for a style that wraps its words (`KChipStyle::wordWrap`).
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     [[nodiscard]] QPainterPath tapShape() const override;
 
 private:
     void updateName();
+    [[nodiscard]] const KChipStyle &styleWhen(bool enabled) const;
+    void paintContent(QPainter &p, const KChipStyle &style) const;
+    void startFade();
+    void stepFade();
 
     QString m_text;
     QString m_lead;
@@ -64,4 +88,14 @@ private:
     std::optional<KChipStyle> m_hoverStyle;
     QIcon m_endIcon;
     bool m_shadeUnder = false;
+    KChipIconPainter m_iconPainter;
+    qreal m_pressShade = 0;
+    int m_fadeBaseMs = 0;
+    /// A glide under way: its timer, start, length and ends, and the colour it shows now.
+    KTimer *m_fadeTimer = nullptr;
+    qint64 m_fadeStart = 0;
+    int m_fadeMs = 0;
+    QColor m_fadeFrom;
+    QColor m_fadeTo;
+    std::optional<QColor> m_fadeInk;
 };

@@ -71,6 +71,15 @@ QSize paddingRoom(const KChipStyle &style)
     return {qRound((m.left() + m.right()) * scale), qRound((m.top() + m.bottom()) * scale)};
 }
 
+// The height of `text` broken at its words in a room `room` wide.
+int wrappedHeight(const KChipStyle &style, const QString &text, int room)
+{
+    constexpr int kTallEnough = 100'000;
+    return QFontMetrics(style.font())
+        .boundingRect(QRect(0, 0, std::max(1, room), kTallEnough), Qt::TextWordWrap, text)
+        .height();
+}
+
 } // namespace
 
 QSize KChipStyle::sizeFor(const QString &text, const QString &lead) const
@@ -85,6 +94,8 @@ QSize KChipStyle::sizeFor(const QString &text, const QString &lead) const
     const int advance = roundUp ? int(std::ceil(QFontMetricsF(f).horizontalAdvance(text) + again))
                                 : KKitStyle::advance(f, text);
     const int w = advance + icon + leadRoom(lead) + pad.width() + slack;
+    if (wordWrap)
+        return {std::max(w, minWidth), heightFor(text, std::max(w, minWidth))};
     return {std::max(w, minWidth), h};
 }
 
@@ -144,8 +155,9 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
         p.drawRoundedRect(box, radius, radius);
     }
     QRect inner = rect.marginsRemoved(style.shownPadding());
-    const QString shown =
-        style.maxLines > 1 ? QString() : style.shownText(text, rect.width(), lead);
+    const QString shown = style.maxLines > 1 || style.wordWrap
+                              ? QString()
+                              : style.shownText(text, rect.width(), lead);
     Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
     if (style.dot.isValid()) {
         p.setPen(style.dotLine.isValid() ? QPen(style.dotLine, style.dotLineWidth)
@@ -168,7 +180,7 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
         inner.setRight(inner.right() - style.endIconSize - style.endIconGap);
     }
     // A wrapping chip's icon sits beside its first line, another's in the middle of the chip.
-    const bool wraps = style.maxLines > 1;
+    const bool wraps = style.maxLines > 1 && !style.wordWrap;
     const int lineHeight = wraps ? QFontMetrics(style.font()).height() : 0;
     const int markTop = wraps ? inner.top() : rect.top();
     const int markSpan = wraps ? lineHeight : rect.height();
@@ -196,6 +208,18 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
         else
             inner.setLeft(inner.left() + style.iconSize + style.iconGap);
         align = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    if (style.wordWrap) {
+        // The block of lines in the middle of the chip's height.
+        p.setFont(style.font());
+        p.setPen(style.tone.fg);
+        const int clip = style.textOverPadding ? int(Qt::TextDontClip) : 0;
+        const int tall = wrappedHeight(style, text, inner.width());
+        p.drawText(
+            QRect(inner.left(), rect.top() + (rect.height() - tall) / 2, inner.width(), tall),
+            int(align) | Qt::TextWordWrap | clip, text);
+        p.restore();
+        return;
     }
     if (wraps) {
         // Line under line from the top of the room, as the text breaks.
@@ -238,9 +262,9 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
 }
 
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const KChipIconPainter &icon, const QString &lead)
+                const KChipIconPainter &icon, const QString &lead, const QIcon &endIcon)
 {
-    paintChip(p, rect, style, text, QIcon(), &icon, lead, QIcon());
+    paintChip(p, rect, style, text, QIcon(), &icon, lead, endIcon);
 }
 
 KChipLabel::KChipLabel(QString text, KChipStyle style, QIcon icon, QWidget *parent)
@@ -412,4 +436,15 @@ void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const Q
     else
         icon.paint(&p, QRect(int(left), int(top), style.iconSize, style.iconSize));
     p.restore();
+}
+
+int KChipStyle::heightFor(const QString &text, int width) const
+{
+    if (height > 0)
+        return height;
+    if (!wordWrap)
+        return maxLines > 1 ? sizeWithin(text, width).height() : sizeFor(text).height();
+    const QSize pad = paddingRoom(*this);
+    const int tall = wrappedHeight(*this, text, width - pad.width() - markRoom());
+    return std::max(std::max(tall, iconSize) + pad.height(), minHeight);
 }

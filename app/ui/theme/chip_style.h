@@ -391,6 +391,22 @@ struct KChipStyle {
         style.leastWidth = width;
         return style;
     }
+
+    /// The text broken at its words as Qt's word wrap breaks it, on as many lines as it takes
+    /// (none cut): the block of lines in the middle of the chip's height, the icon in the middle
+    /// of the whole chip, and the chip as high as its text takes at its width (`heightFor`). A
+    /// chip of such a style has no lead. False: as `maxLines` says.
+    bool wordWrap = false;
+    [[nodiscard]] constexpr KChipStyle withWordWrap() const
+    {
+        KChipStyle style = *this;
+        style.wordWrap = true;
+        return style;
+    }
+    /// The height of a chip of `text` `width` pixels wide: the fixed height, else what its text
+    /// takes there (on the lines a wrapping style breaks it into) and the padding, at least the
+    /// icon and `minHeight`.
+    [[nodiscard]] int heightFor(const QString &text, int width) const;
 };
 
 /// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
@@ -408,7 +424,7 @@ void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const Q
 using KChipIconPainter = std::function<void(QPainter &p, const QRectF &box, const QColor &ink)>;
 /// `kPaintChip` with an icon drawn by `icon`.
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-                const KChipIconPainter &icon, const QString &lead = {});
+                const KChipIconPainter &icon, const QString &lead = {}, const QIcon &endIcon = {});
 
 /// A chip as a widget, for layouts: paints through `kPaintChip`, sized by its text, cut when
 /// squeezed, its text the accessible name. Follows the text scale. Owned by its parent; UI
