@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -202,8 +201,6 @@ void MfgPaymentDetailPage::render()
     }
     m_frame.bar->setTitle(t(QStringLiteral("mfg_pstmt_title")));
     m_wideShown = isWide();
-    const int scrolled =
-        m_frame.scroll->widget() ? m_frame.scroll->verticalScrollBar()->value() : 0;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("mfg-payment-content"));
     auto *column = new QVBoxLayout(content);
@@ -240,14 +237,7 @@ void MfgPaymentDetailPage::render()
     m_progress = progress;
     column->addWidget(progress);
     column->addStretch(1);
-    if (QWidget *old = m_frame.scroll->takeWidget())
-        old->deleteLater();
-    m_frame.scroll->setWidget(content);
-    m_frame.body->setCurrentWidget(m_frame.scroll);
-    if (scrolled > 0) {
-        content->adjustSize();
-        m_frame.scroll->verticalScrollBar()->setValue(scrolled);
-    }
+    m_frame.showContent(content);
 }
 
 void MfgPaymentDetailPage::fillLines()

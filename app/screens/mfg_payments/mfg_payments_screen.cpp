@@ -29,7 +29,6 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QStandardItemModel>
@@ -220,8 +219,6 @@ void MfgPaymentsScreen::render()
     }
     m_frame.bar->setTitle(t(QStringLiteral("mfg_pstmt_title")));
     m_wideShown = isWide();
-    const int scrolled =
-        m_frame.scroll->widget() ? m_frame.scroll->verticalScrollBar()->value() : 0;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("mfg-payments-content"));
     auto *column = new QVBoxLayout(content);
@@ -254,14 +251,7 @@ void MfgPaymentsScreen::render()
     if (m_data->pages > 1)
         column->addWidget(pager());
     column->addStretch(1);
-    if (QWidget *old = m_frame.scroll->takeWidget())
-        old->deleteLater();
-    m_frame.scroll->setWidget(content);
-    m_frame.body->setCurrentWidget(m_frame.scroll);
-    if (scrolled > 0) {
-        content->adjustSize();
-        m_frame.scroll->verticalScrollBar()->setValue(scrolled);
-    }
+    m_frame.showContent(content);
 }
 
 QWidget *MfgPaymentsScreen::hero()

@@ -38,7 +38,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QTimer>
@@ -360,8 +359,6 @@ void OutsourcedScreen::render()
     m_frame.bar->setTitle(t(QStringLiteral("outsourced")));
     m_wideShown = isWide();
     m_narrowWindowShown = window() && window()->width() < kNarrowWindow;
-    const int scrolled =
-        m_frame.scroll->widget() ? m_frame.scroll->verticalScrollBar()->value() : 0;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("outsourced-content"));
     auto *column = new QVBoxLayout(content);
@@ -423,14 +420,7 @@ void OutsourcedScreen::render()
     m_progress = progress;
     column->addWidget(progress);
     column->addStretch(1);
-    if (QWidget *old = m_frame.scroll->takeWidget())
-        old->deleteLater();
-    m_frame.scroll->setWidget(content);
-    m_frame.body->setCurrentWidget(m_frame.scroll);
-    if (scrolled > 0) {
-        content->adjustSize();
-        m_frame.scroll->verticalScrollBar()->setValue(scrolled);
-    }
+    m_frame.showContent(content);
 }
 
 QWidget *OutsourcedScreen::hero()

@@ -120,10 +120,15 @@ void KScreenFrame::showLoading() const
 
 void KScreenFrame::showContent(QWidget *content) const
 {
-    const int scrolled = scroll->verticalScrollBar()->value();
+    const int scrolled = scroll->widget() ? scroll->verticalScrollBar()->value() : 0;
     if (QWidget *old = scroll->takeWidget())
         old->deleteLater();
     scroll->setWidget(content);
     body->setCurrentWidget(scroll);
-    scroll->verticalScrollBar()->setValue(scrolled);
+    if (scrolled > 0) {
+        // The new content's height is known before the position is set, so the scroll bar's
+        // range holds it rather than cutting it to the empty content's.
+        content->adjustSize();
+        scroll->verticalScrollBar()->setValue(scrolled);
+    }
 }
