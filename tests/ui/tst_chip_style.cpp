@@ -24,6 +24,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -126,6 +127,86 @@ QString zeroDigits(QString text)
         if (c.isDigit())
             c = u'0';
     return text;
+}
+
+// The operations dashboard's fonts at whole pixels in `families`.
+QFont boardFont(const QStringList &families, int px, QFont::Weight weight, qreal spacing = 0)
+{
+    QFont f;
+    f.setFamilies(families);
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    if (spacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return f;
+}
+
+// The dashboard's live pill as it was drawn by hand: the size kept to the widest digits of the
+// age, the face (ground, glowing dot and spaced word) drawn into a pixmap and copied, the age
+// drawn over it at the fraction of a pixel after the word.
+QSize oldLivePillSize(const QStringList &families, const QString &word, const QString &age)
+{
+    const double wordWidth =
+        QFontMetricsF(boardFont(families, 12, QFont::Bold, 1.6)).horizontalAdvance(word);
+    const QFontMetricsF info(boardFont(families, 12, QFont::Normal));
+    const double w = 12 + 9 + 8 + wordWidth + 8 + info.horizontalAdvance(zeroDigits(age)) + 12;
+    return {int(std::ceil(w)) + 2, int(std::ceil(info.height())) + 14 + 2};
+}
+
+void oldLivePillPaint(QPainter &p, QSize size, const QStringList &families, QRgb color, bool dimmed,
+                      const QString &word, const QString &age)
+{
+    using namespace dx_palette;
+    const QFont wordFont = boardFont(families, 12, QFont::Bold, 1.6);
+    const QFont infoFont = boardFont(families, 12, QFont::Normal);
+    const double wordWidth = QFontMetricsF(wordFont).horizontalAdvance(word);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter q(&pixmap);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF r = QRectF(QRect(QPoint(), size)).adjusted(0.5, 0.5, -0.5, -0.5);
+        q.setBrush(QColor::fromRgba(kCard));
+        q.setPen(QPen(QColor::fromRgba(kLine), 1));
+        q.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        const double opacity = dimmed ? 0.45 : 1.0;
+        const QPointF dot(12 + 4.5, r.center().y());
+        QRadialGradient glow(dot, 10);
+        glow.setColorAt(0, withOpacity(color, 0.8 * opacity * 0.6));
+        glow.setColorAt(1, withOpacity(color, 0));
+        q.setPen(Qt::NoPen);
+        q.setBrush(glow);
+        q.drawEllipse(dot, 10, 10);
+        q.setBrush(withOpacity(color, opacity));
+        q.drawEllipse(dot, 4.5, 4.5);
+        q.setFont(wordFont);
+        q.setPen(QColor::fromRgba(color));
+        const QFontMetricsF fm(wordFont);
+        q.drawText(QPointF(12 + 9 + 8, (size.height() - fm.height()) / 2 + fm.ascent()), word);
+    }
+    p.drawPixmap(0, 0, pixmap);
+    const QFontMetricsF fm(infoFont);
+    const double x = 12 + 9 + 8 + wordWidth + 8;
+    const double room = size.width() - x - 12;
+    if (room > 4) {
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(infoFont);
+        p.setPen(QColor::fromRgba(kMuted));
+        const double baseline = (size.height() - fm.height()) / 2 + fm.ascent();
+        const bool fits = size.width() >= oldLivePillSize(families, word, age).width();
+        p.drawText(QPointF(x, baseline), fits ? age : fm.elidedText(age, Qt::ElideRight, room));
+    }
+}
+
+// A ground that is not one colour, so a face copied over it shows how it was composed.
+void fillBoardGround(QImage &image)
+{
+    QLinearGradient ground(0, 0, image.width(), image.height());
+    ground.setColorAt(0, QColor::fromRgba(dx_palette::kBackground));
+    ground.setColorAt(1, QColor(0x30, 0x50, 0x80));
+    QPainter g(&image);
+    g.fillRect(image.rect(), ground);
 }
 
 } // namespace
@@ -1746,6 +1827,60 @@ private Q_SLOTS:
                 QStringLiteral("5 s"));
         }
         QCOMPARE(draw(), expected);
+    }
+
+    void theLivePillPaintsAsItDid_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<uint>("color");
+        QTest::addColumn<bool>("dimmed");
+        QTest::addColumn<int>("widen");
+        for (const bool dimmed : {false, true}) {
+            const char *phase = dimmed ? ", dot dimmed" : ", dot lit";
+            QTest::newRow(qPrintable(QStringLiteral("pt green") + QLatin1String(phase)))
+                << QStringLiteral("pt") << QStringLiteral("AO VIVO")
+                << QStringLiteral("atualizado há 12 s") << uint(dx_palette::kGreen) << dimmed << 0;
+            QTest::newRow(qPrintable(QStringLiteral("jp amber, stretched") + QLatin1String(phase)))
+                << QStringLiteral("jp") << QStringLiteral("ライブ") << QStringLiteral("更新 48秒前")
+                << uint(dx_palette::kAmber) << dimmed << 37;
+            QTest::newRow(qPrintable(QStringLiteral("en red, squeezed") + QLatin1String(phase)))
+                << QStringLiteral("en") << QStringLiteral("LIVE") << QStringLiteral("offline")
+                << uint(dx_palette::kRed) << dimmed << -20;
+            QTest::newRow(qPrintable(QStringLiteral("en, at its least") + QLatin1String(phase)))
+                << QStringLiteral("en") << QStringLiteral("LIVE")
+                << QStringLiteral("updated 3 s ago") << uint(dx_palette::kGreen) << dimmed << -1000;
+        }
+    }
+    void theLivePillPaintsAsItDid()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, word);
+        QFETCH(QString, age);
+        QFETCH(uint, color);
+        QFETCH(bool, dimmed);
+        QFETCH(int, widen);
+        const QStringList families = KTheme::families(lang);
+        KChipLabel pill(word, dx_palette::statusPillIn(color, dimmed, families));
+        pill.setTailText(age);
+        const QSize natural = oldLivePillSize(families, word, age);
+        QCOMPARE(pill.sizeHint(), natural);
+        const double wordWidth =
+            QFontMetricsF(boardFont(families, 12, QFont::Bold, 1.6)).horizontalAdvance(word);
+        const int least = int(std::ceil(12 + 9 + 8 + wordWidth + 12)) + 2;
+        QCOMPARE(pill.minimumSizeHint(), QSize(least, natural.height()));
+        const QSize size(std::max(natural.width() + widen, least), natural.height());
+        pill.resize(size);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        fillBoardGround(before);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            oldLivePillPaint(p, size, families, color, dimmed, word, age);
+        }
+        pill.render(&after, {}, {}, QWidget::DrawChildren);
+        QCOMPARE(after, before);
     }
 };
 
