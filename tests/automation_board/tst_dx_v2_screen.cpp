@@ -8,6 +8,7 @@
 #include "screens/automation_board/dx_v2_machines.h"
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_screen.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/motion.h"
 
 #include <QAbstractButton>
@@ -241,6 +242,43 @@ private Q_SLOTS:
         // The clock reads Japan time.
         QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("dx2_clock"))->property("text"),
                  QVariant(QStringLiteral("10:00:46")));
+    }
+
+    void theLiveDotBlinksWithTheClockUnlessMotionIsOff()
+    {
+        start();
+        m_answers = {KScript::json(200, snapshot(kWall, true))};
+        KMotion::setFactor(1);
+        DxV2Screen *screen = open();
+        auto *pill = screen->findChild<KChipLabel *>(QStringLiteral("dx2_status"));
+        QVERIFY(pill);
+        QCOMPARE(pill->text(), QStringLiteral("AO VIVO"));
+        const QSize size = pill->sizeHint();
+        struct Step {
+            qint64 wall;
+            bool motion;
+            int dotAlpha;
+            int glowAlpha;
+        };
+        // Lit on even seconds, at 45 % on odd ones; always lit without motion.
+        const Step steps[] = {{kWall + 1, true, 115, 55},   {kWall + 2, true, 255, 122},
+                              {kWall + 3, true, 115, 55},   {kWall + 5, false, 255, 122},
+                              {kWall + 6, false, 255, 122}, {kWall + 7, true, 115, 55}};
+        for (const Step &step : steps) {
+            KMotion::setFactor(step.motion ? 1 : 0);
+            m_wall = step.wall;
+            screen->clockTick();
+            QCOMPARE(pill->chipStyle().dot.alpha(), step.dotAlpha);
+            // The glow dims with the dot; the pill keeps its size and its colour.
+            QCOMPARE(pill->chipStyle().dotGlow.alpha(), step.glowAlpha);
+            QCOMPARE(pill->sizeHint(), size);
+            QCOMPARE(pill->property("color").toString(), QStringLiteral("#3dffa8"));
+            QCOMPARE(pill->accessibleName(),
+                     pill->text() + QStringLiteral(" · ") + pill->property("info").toString());
+        }
+        // Nothing else repaints it between ticks: the phase holds while the clock stands.
+        kDrainEvents();
+        QCOMPARE(pill->chipStyle().dot.alpha(), 115);
     }
 
     void retryWhileALoadRunsSendsNothing()

@@ -24,8 +24,11 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QRadialGradient>
 #include <QTest>
 #include <QTextLayout>
 
@@ -117,6 +120,95 @@ void oldMetaPaint(QPainter &p, const QRect &r, const KMetaChipData &chip)
     }
     p.restore();
 }
+// The digits of `text` written as "0".
+QString zeroDigits(QString text)
+{
+    for (QChar &c : text)
+        if (c.isDigit())
+            c = u'0';
+    return text;
+}
+
+// The operations dashboard's fonts at whole pixels in `families`.
+QFont boardFont(const QStringList &families, int px, QFont::Weight weight, qreal spacing = 0)
+{
+    QFont f;
+    f.setFamilies(families);
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    if (spacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return f;
+}
+
+// The dashboard's live pill as it was drawn by hand: the size kept to the widest digits of the
+// age, the face (ground, glowing dot and spaced word) drawn into a pixmap and copied, the age
+// drawn over it at the fraction of a pixel after the word.
+QSize oldLivePillSize(const QStringList &families, const QString &word, const QString &age)
+{
+    const double wordWidth =
+        QFontMetricsF(boardFont(families, 12, QFont::Bold, 1.6)).horizontalAdvance(word);
+    const QFontMetricsF info(boardFont(families, 12, QFont::Normal));
+    const double w = 12 + 9 + 8 + wordWidth + 8 + info.horizontalAdvance(zeroDigits(age)) + 12;
+    return {int(std::ceil(w)) + 2, int(std::ceil(info.height())) + 14 + 2};
+}
+
+void oldLivePillPaint(QPainter &p, QSize size, const QStringList &families, QRgb color, bool dimmed,
+                      const QString &word, const QString &age)
+{
+    using namespace dx_palette;
+    const QFont wordFont = boardFont(families, 12, QFont::Bold, 1.6);
+    const QFont infoFont = boardFont(families, 12, QFont::Normal);
+    const double wordWidth = QFontMetricsF(wordFont).horizontalAdvance(word);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter q(&pixmap);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF r = QRectF(QRect(QPoint(), size)).adjusted(0.5, 0.5, -0.5, -0.5);
+        q.setBrush(QColor::fromRgba(kCard));
+        q.setPen(QPen(QColor::fromRgba(kLine), 1));
+        q.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        const double opacity = dimmed ? 0.45 : 1.0;
+        const QPointF dot(12 + 4.5, r.center().y());
+        QRadialGradient glow(dot, 10);
+        glow.setColorAt(0, withOpacity(color, 0.8 * opacity * 0.6));
+        glow.setColorAt(1, withOpacity(color, 0));
+        q.setPen(Qt::NoPen);
+        q.setBrush(glow);
+        q.drawEllipse(dot, 10, 10);
+        q.setBrush(withOpacity(color, opacity));
+        q.drawEllipse(dot, 4.5, 4.5);
+        q.setFont(wordFont);
+        q.setPen(QColor::fromRgba(color));
+        const QFontMetricsF fm(wordFont);
+        q.drawText(QPointF(12 + 9 + 8, (size.height() - fm.height()) / 2 + fm.ascent()), word);
+    }
+    p.drawPixmap(0, 0, pixmap);
+    const QFontMetricsF fm(infoFont);
+    const double x = 12 + 9 + 8 + wordWidth + 8;
+    const double room = size.width() - x - 12;
+    if (room > 4) {
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(infoFont);
+        p.setPen(QColor::fromRgba(kMuted));
+        const double baseline = (size.height() - fm.height()) / 2 + fm.ascent();
+        const bool fits = size.width() >= oldLivePillSize(families, word, age).width();
+        p.drawText(QPointF(x, baseline), fits ? age : fm.elidedText(age, Qt::ElideRight, room));
+    }
+}
+
+// A ground that is not one colour, so a face copied over it shows how it was composed.
+void fillBoardGround(QImage &image)
+{
+    QLinearGradient ground(0, 0, image.width(), image.height());
+    ground.setColorAt(0, QColor::fromRgba(dx_palette::kBackground));
+    ground.setColorAt(1, QColor(0x30, 0x50, 0x80));
+    QPainter g(&image);
+    g.fillRect(image.rect(), ground);
+}
+
 } // namespace
 
 class TstChipStyle : public QObject {
@@ -1542,6 +1634,318 @@ private Q_SLOTS:
         QCOMPARE(kMetaChipOf(chip).color.has_value(), coloured);
         QCOMPARE(kMetaChipsIn(&root), QList<KChipLabel *>{chip});
         QCOMPARE(kMetaChipOf(&root).label, QString());
+    }
+
+    void aGlowingDotSitsInTheExactMiddleOverItsGlow_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<qreal>("radius");
+        QTest::newRow("an odd dot in an even chip") << 30 << 9 << 10.0;
+        QTest::newRow("an even dot in an odd chip") << 27 << 8 << 7.5;
+        QTest::newRow("a glow past the chip") << 18 << 9 << 12.0;
+    }
+    void aGlowingDotSitsInTheExactMiddleOverItsGlow()
+    {
+        QFETCH(int, height);
+        QFETCH(int, side);
+        QFETCH(qreal, radius);
+        const QColor ink(0x3D, 0xFF, 0xA8);
+        QColor glowInk = ink;
+        glowInk.setAlphaF(0.48f);
+        const KChipStyle style = kChip.withPadding({12, 0, 12, 0})
+                                     .withHeight(height)
+                                     .withTone({Qt::white, QColor(0x0C, 0x13, 0x24), Qt::gray})
+                                     .withDot(ink, side, 8)
+                                     .withDotGlow(glowInk, radius);
+        const QSize size(60, height);
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        QImage image = expected;
+        {
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(Qt::NoPen);
+            q.setBrush(style.tone.bg);
+            q.drawRoundedRect(QRectF(expected.rect()), height / 2.0, height / 2.0);
+            const QPointF middle(12 + side / 2.0, height / 2.0);
+            QRadialGradient glow(middle, radius);
+            glow.setColorAt(0, glowInk);
+            QColor clear = ink;
+            clear.setAlpha(0);
+            glow.setColorAt(1, clear);
+            q.setBrush(glow);
+            q.drawEllipse(middle, radius, radius);
+            q.setBrush(ink);
+            q.drawEllipse(middle, side / 2.0, side / 2.0);
+        }
+        {
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), style, QString());
+        }
+        QCOMPARE(image, expected);
+        // The dot takes its room whether it glows or not.
+        QCOMPARE(style.sizeFor(QStringLiteral("x")), kChip.withPadding({12, 0, 12, 0})
+                                                         .withHeight(height)
+                                                         .withDot(ink, side, 8)
+                                                         .sizeFor(QStringLiteral("x")));
+    }
+
+    void aTextOnItsFontsLineIsDrawnAtAPoint_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<int>("height");
+        QTest::newRow("latin at the start") << QStringLiteral("LIVE") << true << 31;
+        QTest::newRow("another script at the start") << QStringLiteral("ライブ") << true << 31;
+        QTest::newRow("another script in the middle") << QStringLiteral("更新中") << false << 30;
+        QTest::newRow("mixed in the middle") << QStringLiteral("AO VIVO ライブ") << false << 27;
+    }
+    void aTextOnItsFontsLineIsDrawnAtAPoint()
+    {
+        // A board that drew its words at a point on the baseline of its own font: a word in a
+        // fallback font's script stays on that line, wherever the fallback's lay it.
+        QFETCH(QString, text);
+        QFETCH(bool, atStart);
+        QFETCH(int, height);
+        KChipStyle style = kChip.withFont(11.5, QFont::Bold)
+                               .withLetterSpacing(1.6)
+                               .withPadding({12, 0, 12, 0})
+                               .withHeight(height)
+                               .withTone({Qt::white, Qt::darkBlue, Qt::transparent})
+                               .withFamilies(KTheme::families(QStringLiteral("pt")))
+                               .withTextOnFontLine();
+        if (atStart)
+            style = style.withTextAtStart();
+        const QSize size = style.sizeFor(text) + QSize(10, 0);
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        QImage image = expected;
+        {
+            QPainter q(&expected);
+            kPaintChip(q, expected.rect(), style, QString());
+            q.setFont(style.font());
+            q.setPen(Qt::white);
+            const QFontMetricsF metrics(style.font());
+            const qreal room = size.width() - 24;
+            const qreal x = atStart ? 12 : 12 + (room - metrics.horizontalAdvance(text)) / 2;
+            q.drawText(QPointF(x, (height - metrics.height()) / 2 + metrics.ascent()), text);
+        }
+        {
+            QPainter p(&image);
+            kPaintChip(p, image.rect(), style, text);
+        }
+        QCOMPARE(image, expected);
+    }
+
+    void aFigureAfterTheTextKeepsTheWidthOfItsWidestDigits_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("sameShape");
+        QTest::addColumn<int>("squeeze");
+        QTest::newRow("seconds, whole") << QStringLiteral("12 s") << QStringLiteral("88 s") << 0;
+        QTest::newRow("minutes, whole")
+            << QStringLiteral("1 min 5 s") << QStringLiteral("9 min 0 s") << 0;
+        QTest::newRow("squeezed: cut")
+            << QStringLiteral("updated 40 s ago") << QStringLiteral("updated 11 s ago") << 30;
+        QTest::newRow("under five pixels of room: left out")
+            << QStringLiteral("41 s") << QStringLiteral("17 s") << 1000;
+    }
+    void aFigureAfterTheTextKeepsTheWidthOfItsWidestDigits()
+    {
+        QFETCH(QString, figure);
+        QFETCH(QString, sameShape);
+        QFETCH(int, squeeze);
+        const QColor ink(0x93, 0xA7, 0xC8);
+        const KChipStyle style = kChip.withPadding({12, 8, 12, 8})
+                                     .withSlack(2)
+                                     .withTextAtStart()
+                                     .withTone({Qt::white, Qt::darkBlue, Qt::transparent})
+                                     .withDot(Qt::green, 9, 8)
+                                     .withTail(12, QFont::Normal, 8, ink);
+        const QString text = QStringLiteral("LIVE");
+        const QFont textFont = style.font();
+        const QFont figureFont = KKitStyle::font(12, QFont::Normal);
+        QCOMPARE(style.tailFont(), figureFont);
+        const QFontMetricsF figureMetrics(figureFont);
+        // Summed in fractions, rounded up once; each digit counted as a "0".
+        const double textEnd = 12 + 9 + 8 + QFontMetricsF(textFont).horizontalAdvance(text);
+        const double whole = textEnd + 8 + figureMetrics.horizontalAdvance(zeroDigits(figure)) + 12;
+        const int line =
+            int(std::ceil(std::max(QFontMetricsF(textFont).height(), figureMetrics.height())));
+        const QSize natural(int(std::ceil(whole)) + 2, line + 16);
+        QCOMPARE(style.sizeWithTail(text, figure), natural);
+        QCOMPARE(style.sizeWithTail(text, sameShape), natural);
+        QCOMPARE(style.sizeWithTail(text, QString()).width(), int(std::ceil(textEnd + 12)) + 2);
+        const QSize least(int(std::ceil(textEnd + 12)) + 2, natural.height());
+        const QSize size(std::max(natural.width() - squeeze, least.width()), natural.height());
+
+        const double x = textEnd + 8;
+        const double room = size.width() - x - 12;
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        QImage image = expected;
+        {
+            QPainter q(&expected);
+            kPaintChip(q, expected.rect(), style, text);
+            if (room > 4) {
+                q.setFont(figureFont);
+                q.setPen(ink);
+                const QString shown =
+                    squeeze > 0 ? figureMetrics.elidedText(figure, Qt::ElideRight, room) : figure;
+                if (squeeze > 0 && squeeze < 1000)
+                    QVERIFY(shown != figure);
+                q.drawText(QPointF(x, (size.height() - figureMetrics.height()) / 2 +
+                                          figureMetrics.ascent()),
+                           shown);
+            }
+        }
+        {
+            QPainter p(&image);
+            kPaintChipWithTail(p, image.rect(), style, text, figure);
+        }
+        QCOMPARE(image, expected);
+
+        // As a label: read out with its figure; the layout is asked again only when the
+        // figure's shape changes; squeezed, it goes down to the chip without its figure.
+        KChipLabel label(text, style);
+        label.setTailText(figure);
+        QCOMPARE(label.sizeHint(), natural);
+        QCOMPARE(label.minimumSizeHint(), least);
+        QCOMPARE(label.accessibleName(), text + QStringLiteral(" · ") + figure);
+        label.setTailText(sameShape);
+        QCOMPARE(label.sizeHint(), natural);
+        QCOMPARE(label.accessibleName(), text + QStringLiteral(" · ") + sameShape);
+    }
+
+    void aCachedFaceIsPaintedOncePerLookAndSize()
+    {
+        // The face (ground, marks, text) is painted into a pixmap once per look and size and
+        // copied; the figure after the text is drawn over it each time.
+        int painted = 0;
+        const KChipStyle green = kChip.withPadding({10, 4, 10, 4})
+                                     .withIcon(10, 4)
+                                     .withTextAtStart()
+                                     .withTail(12, QFont::Normal, 6)
+                                     .withTone({Qt::green, Qt::black, Qt::transparent})
+                                     .withCachedFace();
+        const KChipStyle red = green.withTone({Qt::red, Qt::black, Qt::transparent});
+        KChipLabel label(QStringLiteral("live"), green);
+        label.setIconPainter([&painted](QPainter &p, const QRectF &box, const QColor &ink) {
+            ++painted;
+            p.fillRect(box, ink);
+        });
+        label.setTailText(QStringLiteral("5 s"));
+        label.resize(label.sizeHint());
+        const auto draw = [&label] {
+            QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            label.render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        const QImage first = draw();
+        QCOMPARE(painted, 1);
+        QCOMPARE(draw(), first);
+        QCOMPARE(painted, 1);
+        // Another figure: drawn over the same face.
+        label.setTailText(QStringLiteral("6 s"));
+        const QImage later = draw();
+        QCOMPARE(painted, 1);
+        QVERIFY(later != first);
+        // Another look once, then each is kept.
+        label.setStyle(red);
+        draw();
+        QCOMPARE(painted, 2);
+        label.setStyle(green);
+        label.setTailText(QStringLiteral("5 s"));
+        QCOMPARE(draw(), first);
+        label.setStyle(red);
+        draw();
+        QCOMPARE(painted, 2);
+        // Another size is another face.
+        label.resize(label.width() + 10, label.height());
+        draw();
+        QCOMPARE(painted, 3);
+        // The copy is the face painted over nothing, the figure on top.
+        label.setStyle(green);
+        label.resize(label.sizeHint());
+        QImage expected(label.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QImage face(label.size(), QImage::Format_ARGB32_Premultiplied);
+            face.fill(Qt::transparent);
+            {
+                QPainter f(&face);
+                kPaintChip(f, face.rect(), green.withTail(0, QFont::Normal, 0), label.text(),
+                           [](QPainter &p, const QRectF &box, const QColor &ink) {
+                               p.fillRect(box, ink);
+                           });
+            }
+            QPainter q(&expected);
+            q.drawImage(0, 0, face);
+            const QFontMetricsF metrics(green.tailFont());
+            q.setFont(green.tailFont());
+            q.setPen(Qt::green);
+            q.drawText(
+                QPointF(10 + 14 + QFontMetricsF(green.font()).horizontalAdvance(label.text()) + 6,
+                        (label.height() - metrics.height()) / 2 + metrics.ascent()),
+                QStringLiteral("5 s"));
+        }
+        QCOMPARE(draw(), expected);
+    }
+
+    void theLivePillPaintsAsItDid_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<uint>("color");
+        QTest::addColumn<bool>("dimmed");
+        QTest::addColumn<int>("widen");
+        for (const bool dimmed : {false, true}) {
+            const char *phase = dimmed ? ", dot dimmed" : ", dot lit";
+            QTest::newRow(qPrintable(QStringLiteral("pt green") + QLatin1String(phase)))
+                << QStringLiteral("pt") << QStringLiteral("AO VIVO")
+                << QStringLiteral("atualizado há 12 s") << uint(dx_palette::kGreen) << dimmed << 0;
+            QTest::newRow(qPrintable(QStringLiteral("jp amber, stretched") + QLatin1String(phase)))
+                << QStringLiteral("jp") << QStringLiteral("ライブ") << QStringLiteral("更新 48秒前")
+                << uint(dx_palette::kAmber) << dimmed << 37;
+            QTest::newRow(qPrintable(QStringLiteral("en red, squeezed") + QLatin1String(phase)))
+                << QStringLiteral("en") << QStringLiteral("LIVE") << QStringLiteral("offline")
+                << uint(dx_palette::kRed) << dimmed << -20;
+            QTest::newRow(qPrintable(QStringLiteral("en, at its least") + QLatin1String(phase)))
+                << QStringLiteral("en") << QStringLiteral("LIVE")
+                << QStringLiteral("updated 3 s ago") << uint(dx_palette::kGreen) << dimmed << -1000;
+        }
+    }
+    void theLivePillPaintsAsItDid()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, word);
+        QFETCH(QString, age);
+        QFETCH(uint, color);
+        QFETCH(bool, dimmed);
+        QFETCH(int, widen);
+        const QStringList families = KTheme::families(lang);
+        KChipLabel pill(word, dx_palette::statusPillIn(color, dimmed, families));
+        pill.setTailText(age);
+        const QSize natural = oldLivePillSize(families, word, age);
+        QCOMPARE(pill.sizeHint(), natural);
+        const double wordWidth =
+            QFontMetricsF(boardFont(families, 12, QFont::Bold, 1.6)).horizontalAdvance(word);
+        const int least = int(std::ceil(12 + 9 + 8 + wordWidth + 12)) + 2;
+        QCOMPARE(pill.minimumSizeHint(), QSize(least, natural.height()));
+        const QSize size(std::max(natural.width() + widen, least), natural.height());
+        pill.resize(size);
+        QImage before(size, QImage::Format_ARGB32_Premultiplied);
+        fillBoardGround(before);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            oldLivePillPaint(p, size, families, color, dimmed, word, age);
+        }
+        pill.render(&after, {}, {}, QWidget::DrawChildren);
+        QCOMPARE(after, before);
     }
 };
 

@@ -102,4 +102,46 @@ inline constexpr KChipStyle kDxChip = kChip.withFont(10.5, QFont::DemiBold)
     return kDxChip.withBorder().withTone(KToneColors{color(c), withOpacity(c, 0.10), color(c)});
 }
 
+/// The live status pill of the top bar: 12 from the ends and 8 above and below, a pill half a
+/// pixel inside on the card's ground and line; a 9-pixel dot 8 before the word, glowing 10
+/// out at 48 % of its strength and at 45 % every other second; the word in 11.5-pixel bold
+/// letters 1.6 apart in the state's colour; the age 8 after it in 12-pixel muted text, kept to
+/// the width of its widest digits (the whole measure rounded up, 2 to spare). Its face is drawn
+/// once per state and size.
+inline constexpr int kStatusPadX = 12;
+inline constexpr int kStatusPadY = 8;
+inline constexpr int kStatusDot = 9;
+inline constexpr int kStatusDotGap = 8;
+inline constexpr qreal kStatusGlow = 10;
+inline constexpr double kStatusGlowStrength = 0.8;
+inline constexpr double kStatusGlowShare = 0.6;
+inline constexpr double kStatusDimmed = 0.45;
+inline constexpr qreal kStatusWordPx = 11.5;
+inline constexpr qreal kStatusWordSpacing = 1.6;
+inline constexpr qreal kStatusAgePx = 12;
+inline constexpr qreal kStatusAgeGap = 8;
+inline constexpr KChipStyle kStatusPill =
+    kChip.withFont(kStatusWordPx, QFont::Bold)
+        .withLetterSpacing(kStatusWordSpacing)
+        .withPadding(QMargins(kStatusPadX, kStatusPadY, kStatusPadX, kStatusPadY))
+        .withBorder()
+        .withInset()
+        .withRoundUp()
+        .withSlack(2)
+        .withTextAtStart()
+        .withTextOnFontLine()
+        .withTail(kStatusAgePx, QFont::Normal, kStatusAgeGap)
+        .withCachedFace();
+
+/// The status pill in the state's colour `c` (dimmed: the dot's off second) in `families`.
+[[nodiscard]] inline KChipStyle statusPillIn(QRgb c, bool dimmed, const QStringList &families)
+{
+    const double opacity = dimmed ? kStatusDimmed : 1.0;
+    return kStatusPill.withFamilies(families)
+        .withTone(KToneColors{color(c), color(kCard), color(kLine)})
+        .withTail(kStatusAgePx, QFont::Normal, kStatusAgeGap, color(kMuted))
+        .withDot(withOpacity(c, opacity), kStatusDot, kStatusDotGap)
+        .withDotGlow(withOpacity(c, kStatusGlowStrength * opacity * kStatusGlowShare), kStatusGlow);
+}
+
 } // namespace dx_palette

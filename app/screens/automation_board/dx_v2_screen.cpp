@@ -202,147 +202,26 @@ protected:
     }
 };
 
-/// The text with every digit written as "0": what the width of a counting text is kept to.
-QString dxDigitShape(QString text)
+/// Shows the screen's status on its pill (`dx_palette::statusPillIn`): the word "live" in the
+/// state's colour, the age after it and the dot's blink. Called every second from the screen's
+/// clock; the pill repaints when one of them changed, its face only when its look did.
+void showStatus(KChipLabel &pill, const DxV2Screen &screen, const QStringList &families)
 {
-    for (QChar &c : text) {
-        if (c.isDigit())
-            c = u'0';
-    }
-    return text;
+    const DxV2Screen::Status s = screen.status();
+    const QString word = screen.t()("live");
+    const bool dimmed = !screen.reduced() && (screen.now() % 2) != 0;
+    const QString colour = QColor::fromRgba(s.color).name();
+    if (pill.property("color").toString() != colour)
+        pill.setProperty("color", colour);
+    if (pill.property("info").toString() != s.info)
+        pill.setProperty("info", s.info);
+    if (pill.property("word").toString() != word)
+        pill.setProperty("word", word);
+    if (pill.text() != word)
+        pill.setText(word);
+    pill.setTailText(s.info);
+    pill.setStyle(dx_palette::statusPillIn(s.color, dimmed, families));
 }
-
-/// The live status pill: a blinking dot, the word "live" in the state's colour and the age of
-/// the data. Repainted every second from the screen's clock.
-class StatusPill final : public QWidget {
-public:
-    StatusPill(DxV2Screen *screen, const QStringList &families, QWidget *parent = nullptr)
-        : QWidget(parent), m_screen(screen), m_word(dxTs(families, 11.5, kGreen, 1.6, 700)),
-          m_info(dxTs(families, 12, kMuted))
-    {
-        setObjectName(QStringLiteral("dx2_status"));
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        refresh();
-    }
-    void refresh()
-    {
-        const DxV2Screen::Status s = m_screen->status();
-        const QString word = m_screen->t()("live");
-        const bool blinkOff = !m_screen->reduced() && (m_screen->now() % 2) != 0;
-        const bool changed =
-            s.color != m_color || s.info != m_text || word != m_liveWord || blinkOff != m_blinkOff;
-        if (!changed)
-            return;
-        if (s.color != m_color)
-            setProperty("color", QColor::fromRgba(s.color).name());
-        if (s.info != m_text)
-            setProperty("info", s.info);
-        if (word != m_liveWord)
-            setProperty("word", word);
-        // The age counts up every second: the pill keeps the width of the widest text of the
-        // same shape, so the bar does not shift as the digits change.
-        const bool resize = dxDigitShape(s.info) != dxDigitShape(m_text) || word != m_liveWord;
-        m_color = s.color;
-        m_text = s.info;
-        m_liveWord = word;
-        m_blinkOff = blinkOff;
-        setAccessibleName(m_liveWord + QStringLiteral(" · ") + m_text);
-        if (resize) {
-            m_wordWidth = QFontMetricsF(m_word.font).horizontalAdvance(m_liveWord);
-            m_infoWidth = QFontMetricsF(m_info.font).horizontalAdvance(dxDigitShape(m_text));
-            updateGeometry();
-        }
-        update();
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const double w = 12 + 9 + 8 + m_wordWidth + 8 + m_infoWidth + 12;
-        return QSize(int(std::ceil(w)) + 2,
-                     int(std::ceil(QFontMetricsF(m_info.font).height())) + 14 + 2);
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override
-    {
-        const double w = 12 + 9 + 8 + m_wordWidth + 12;
-        return QSize(int(std::ceil(w)) + 2, sizeHint().height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.drawPixmap(0, 0, face());
-        // Only the age changes from one second to the next; the rest is the cached face.
-        const QFontMetricsF fm(m_info.font);
-        const double x = faceWidth();
-        const double room = width() - x - 12;
-        if (room > 4) {
-            p.setRenderHint(QPainter::TextAntialiasing);
-            p.setFont(m_info.font);
-            p.setPen(m_info.color);
-            const double baseline = (height() - fm.height()) / 2 + fm.ascent();
-            // The width is the widest text of this shape, so the age fits but for a narrow bar.
-            const bool fits = width() >= sizeHint().width();
-            p.drawText(QPointF(x, baseline),
-                       fits ? m_text : fm.elidedText(m_text, Qt::ElideRight, room));
-        }
-    }
-
-private:
-    [[nodiscard]] double faceWidth() const { return 12 + 9 + 8 + m_wordWidth + 8; }
-    /// The pill's ground, its dot with the glow and the word, for the current state.
-    const QPixmap &face()
-    {
-        const QString key = QStringLiteral("%1|%2|%3|%4x%5")
-                                .arg(m_color)
-                                .arg(m_blinkOff)
-                                .arg(m_liveWord)
-                                .arg(width())
-                                .arg(height());
-        auto it = m_faces.find(key);
-        if (it != m_faces.end())
-            return *it;
-        if (m_faces.size() > 8)
-            m_faces.clear();
-        const qreal dpr = devicePixelRatioF();
-        QPixmap pixmap(size() * dpr);
-        pixmap.setDevicePixelRatio(dpr);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setBrush(QColor::fromRgba(kCard));
-        p.setPen(QPen(QColor::fromRgba(kLine), 1));
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-        const double opacity = m_blinkOff ? 0.45 : 1.0;
-        const QPointF dot(12 + 4.5, r.center().y());
-        QRadialGradient glow(dot, 10);
-        glow.setColorAt(0, withOpacity(m_color, 0.8 * opacity * 0.6));
-        glow.setColorAt(1, withOpacity(m_color, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawEllipse(dot, 10, 10);
-        p.setBrush(withOpacity(m_color, opacity));
-        p.drawEllipse(dot, 4.5, 4.5);
-        p.setFont(m_word.font);
-        p.setPen(QColor::fromRgba(m_color));
-        const QFontMetricsF fm(m_word.font);
-        p.drawText(QPointF(12 + 9 + 8, (height() - fm.height()) / 2 + fm.ascent()), m_liveWord);
-        p.end();
-        return *m_faces.insert(key, pixmap);
-    }
-
-    QHash<QString, QPixmap> m_faces;
-    DxV2Screen *m_screen;
-    DxStyle m_word;
-    DxStyle m_info;
-    QRgb m_color = 0;
-    QString m_text;
-    QString m_liveWord;
-    double m_wordWidth = 0;
-    double m_infoWidth = 0;
-    bool m_blinkOff = false;
-};
 
 /// The Japan-time clock with the date line under it. Repainted every second.
 class ClockView final : public QWidget {
@@ -779,8 +658,8 @@ void DxV2Screen::clockTick()
 
 void DxV2Screen::refreshTopBar()
 {
-    if (auto *pill = static_cast<dx_v2_screen::StatusPill *>(m_pill.data()))
-        pill->refresh();
+    if (auto *pill = static_cast<KChipLabel *>(m_pill.data()))
+        dx_v2_screen::showStatus(*pill, *this, *pill->chipStyle().families);
     if (auto *clock = static_cast<dx_v2_screen::ClockView *>(m_clock.data()))
         clock->refresh();
 }
@@ -1137,7 +1016,10 @@ QWidget *DxV2Screen::buildTop(int width, bool narrow)
     }
     tb->addLayout(titles, 1);
 
-    auto *pill = new dx_v2_screen::StatusPill(this, fam);
+    auto *pill = new KChipLabel(text("live"), statusPillIn(kGreen, false, fam));
+    pill->setObjectName(QStringLiteral("dx2_status"));
+    pill->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    dx_v2_screen::showStatus(*pill, *this, fam);
     m_pill = pill;
     auto *clock = new dx_v2_screen::ClockView(this, narrow, fb());
     m_clock = clock;

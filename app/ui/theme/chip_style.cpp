@@ -3,8 +3,10 @@
 #include "ui/kit/kit_style.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -159,7 +161,29 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
                               ? QString()
                               : style.shownText(text, rect.width(), lead);
     Qt::Alignment align = style.textAtStart ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
-    if (style.dot.isValid()) {
+    if (style.dot.isValid() && style.dotGlow.isValid()) {
+        // The glow fades out from the dot's middle, the dot over it, both to the fraction of a
+        // pixel.
+        const QPointF middle(inner.left() + style.dotSize / 2.0, box.center().y());
+        QColor clear = style.dotGlow;
+        clear.setAlpha(0);
+        QRadialGradient glow(middle, style.dotGlowRadius);
+        glow.setColorAt(0, style.dotGlow);
+        glow.setColorAt(1, clear);
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(middle, style.dotGlowRadius, style.dotGlowRadius);
+        p.setPen(style.dotLine.isValid() ? QPen(style.dotLine, style.dotLineWidth)
+                                         : QPen(Qt::NoPen));
+        p.setBrush(style.dot);
+        const qreal half = style.dotSize / 2.0;
+        if (style.dotRadius < 0)
+            p.drawEllipse(middle, half, half);
+        else
+            p.drawRoundedRect(QRectF(middle - QPointF(half, half), QSizeF(2 * half, 2 * half)),
+                              style.dotRadius, style.dotRadius);
+        inner.setLeft(inner.left() + style.dotSize + style.dotGap);
+    } else if (style.dot.isValid()) {
         p.setPen(style.dotLine.isValid() ? QPen(style.dotLine, style.dotLineWidth)
                                          : QPen(Qt::NoPen));
         p.setBrush(style.dot);
@@ -248,12 +272,106 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
     }
     p.setFont(style.font());
     p.setPen(style.tone.fg);
+    if (style.textOnFontLine) {
+        // At a point on the font's own line: at the start of the room or in its middle.
+        const QFontMetricsF metrics(style.font());
+        const qreal x = (align & Qt::AlignLeft)
+                            ? qreal(inner.left())
+                            : inner.left() + (inner.width() - metrics.horizontalAdvance(shown)) / 2;
+        const qreal baseline =
+            rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+        p.drawText(QPointF(x, baseline), shown);
+        p.restore();
+        return;
+    }
     const int clip = style.textOverPadding ? int(Qt::TextDontClip) : 0;
     p.drawText(inner, int(align) | Qt::TextSingleLine | clip, shown);
     p.restore();
 }
 
+// The room the marks before the text take (the dot, an icon before it).
+int roomBeforeText(const KChipStyle &style)
+{
+    const int icon = style.iconSize > 0 && !style.iconAtEnd ? style.iconSize + style.iconGap : 0;
+    return icon + (style.dot.isValid() ? style.dotSize + style.dotGap : 0);
+}
+
+// The figure after the text, at the fraction of a pixel after its advance, whole while the chip
+// has the width the figure's shape asks, then cut, and left out under 5 pixels of room.
+void paintTail(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
+               const QString &tail)
+{
+    if (style.tailPx <= 0 || tail.isEmpty())
+        return;
+    const QMargins pad = style.shownPadding();
+    const qreal x = rect.left() + pad.left() + roomBeforeText(style) +
+                    QFontMetricsF(style.font()).horizontalAdvance(text) + style.tailGap;
+    const qreal room = rect.left() + rect.width() - x - pad.right();
+    if (room <= 4)
+        return;
+    const QFont font = style.tailFont();
+    const QFontMetricsF metrics(font);
+    const bool fits = rect.width() >= style.sizeWithTail(text, tail).width();
+    p.save();
+    if (style.opacity < 1)
+        p.setOpacity(p.opacity() * style.opacity);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(style.tailInk.isValid() ? style.tailInk : style.tone.fg);
+    const qreal baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+    p.drawText(QPointF(x, baseline), fits ? tail : metrics.elidedText(tail, Qt::ElideRight, room));
+    p.restore();
+}
+
 } // namespace
+
+void kPaintChipWithTail(QPainter &p, const QRect &rect, const KChipStyle &style,
+                        const QString &text, const QString &tail)
+{
+    paintChip(p, rect, style, text, QIcon(), nullptr, QString(), QIcon());
+    paintTail(p, rect, style, text, tail);
+}
+
+QFont KChipStyle::tailFont() const
+{
+    if (!families)
+        return KKitStyle::font(tailPx, tailWeight);
+    QFont f;
+    f.setFamilies(*families);
+    f.setPixelSize(std::max(1, int(std::lround(tailPx))));
+    f.setWeight(tailWeight);
+    return f;
+}
+
+QString KChipStyle::digitShape(QString text)
+{
+    for (QChar &c : text) {
+        if (c.isDigit())
+            c = u'0';
+    }
+    return text;
+}
+
+QSize KChipStyle::sizeWithTail(const QString &text, const QString &tail) const
+{
+    if (tailPx <= 0)
+        return sizeFor(text);
+    const QFont f = sizeFont();
+    const QFont t = tailFont();
+    const QMargins pad = shownPadding();
+    const qreal line = std::max(QFontMetricsF(f).height(), QFontMetricsF(t).height());
+    const int h =
+        height > 0 ? height
+                   : std::max(std::max(int(std::ceil(line)), iconSize) + pad.top() + pad.bottom(),
+                              minHeight);
+    // Summed in fractions and rounded up once: the text's and the figure's fractions share a
+    // pixel.
+    double w = pad.left() + markRoom() + QFontMetricsF(f).horizontalAdvance(text);
+    if (!tail.isEmpty())
+        w += tailGap + QFontMetricsF(t).horizontalAdvance(digitShape(tail));
+    w += pad.right();
+    return {std::max(int(std::ceil(w)) + slack, minWidth), h};
+}
 
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
                 const QIcon &icon, const QString &lead, const QIcon &endIcon)
@@ -278,16 +396,43 @@ KChipLabel::KChipLabel(QString text, KChipStyle style, QIcon icon, QWidget *pare
 void KChipLabel::setText(QString text)
 {
     m_text = std::move(text);
-    setAccessibleName(m_text);
+    updateName();
     updateGeometry();
     update();
 }
 
 void KChipLabel::setStyle(KChipStyle style)
 {
+    if (style.cachedFace && style == m_style)
+        return;
+    // A chip whose look changes every second (a blinking mark) keeps its layout.
+    const QSize hint = sizeHint();
+    const QSize least = minimumSizeHint();
     m_style = style;
-    updateGeometry();
+    if (sizeHint() != hint || minimumSizeHint() != least)
+        updateGeometry();
     update();
+}
+
+void KChipLabel::setTailText(QString tail)
+{
+    if (tail == m_tail)
+        return;
+    // The chip keeps the width of the figure's shape: it changes only with the shape.
+    const bool reshaped = KChipStyle::digitShape(tail) != KChipStyle::digitShape(m_tail);
+    m_tail = std::move(tail);
+    updateName();
+    if (reshaped)
+        updateGeometry();
+    update();
+}
+
+void KChipLabel::updateName()
+{
+    if (m_style.tailPx > 0)
+        setAccessibleName(m_text + QStringLiteral(" · ") + m_tail);
+    else
+        setAccessibleName(m_text);
 }
 
 void KChipLabel::setLeadText(QString lead)
@@ -305,11 +450,16 @@ QString KChipLabel::shownText() const
 
 QSize KChipLabel::sizeHint() const
 {
+    if (m_style.tailPx > 0)
+        return m_style.sizeWithTail(m_text, m_tail);
     return m_style.sizeFor(m_text, m_lead);
 }
 
 QSize KChipLabel::minimumSizeHint() const
 {
+    // A chip with a figure goes down to its size without it.
+    if (m_style.tailPx > 0)
+        return {m_style.sizeWithTail(m_text, QString()).width(), sizeHint().height()};
     // A text shorter than an ellipsis is never cut.
     const QSize least = m_style.minimumSize();
     return {std::min(least.width(), sizeHint().width()), least.height()};
@@ -318,22 +468,57 @@ QSize KChipLabel::minimumSizeHint() const
 void KChipLabel::setIcon(QIcon icon)
 {
     m_icon = std::move(icon);
+    m_faces.clear();
     update();
 }
 
 void KChipLabel::setIconPainter(KChipIconPainter painter)
 {
     m_iconPainter = std::move(painter);
+    m_faces.clear();
     update();
+}
+
+const QPixmap &KChipLabel::face()
+{
+    const qreal dpr = devicePixelRatioF();
+    for (const Face &kept : m_faces) {
+        if (kept.size == size() && kept.dpr == dpr && kept.text == m_text && kept.lead == m_lead &&
+            kept.style == m_style)
+            return kept.pixmap;
+    }
+    // A few looks (a blinking mark's two, a state's colours); a long run of others starts over.
+    if (m_faces.size() > 8)
+        m_faces.clear();
+    QPixmap pixmap(size() * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter q(&pixmap);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        if (m_iconPainter)
+            kPaintChip(q, rect(), m_style, m_text, m_iconPainter, m_lead);
+        else
+            kPaintChip(q, rect(), m_style, m_text, m_icon, m_lead);
+    }
+    m_faces.push_back(Face{m_style, m_text, m_lead, size(), dpr, std::move(pixmap)});
+    return m_faces.back().pixmap;
 }
 
 void KChipLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (m_style.cachedFace) {
+        p.drawPixmap(0, 0, face());
+        paintTail(p, rect(), m_style, m_text, m_tail);
+        return;
+    }
     if (m_iconPainter)
         kPaintChip(p, rect(), m_style, m_text, m_iconPainter, m_lead);
     else
         kPaintChip(p, rect(), m_style, m_text, m_icon, m_lead);
+    paintTail(p, rect(), m_style, m_text, m_tail);
 }
 
 QStringList KChipStyle::shownLines(const QString &text, int width) const

@@ -6,12 +6,14 @@
 #include <QFont>
 #include <QIcon>
 #include <QMargins>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -407,6 +409,70 @@ struct KChipStyle {
     /// takes there (on the lines a wrapping style breaks it into) and the padding, at least the
     /// icon and `minHeight`.
     [[nodiscard]] int heightFor(const QString &text, int width) const;
+
+    /// A glow under the dot: a round fade from `dotGlow` at the dot's middle to nothing
+    /// `dotGlowRadius` out (a live mark); invalid: none. A glowing dot sits at the exact middle
+    /// of its room, to the fraction of a pixel.
+    QColor dotGlow{};
+    qreal dotGlowRadius = 0;
+    /// A figure after the text (an age, a count that ticks): in `tailPx` and `tailWeight` (the
+    /// style's families, no letter spacing), in `tailInk` (invalid: the text's colour),
+    /// `tailGap` after the text's fractional advance, on its own font's baseline. The chip is
+    /// measured with every digit of it as "0", the whole width rounded up once, so it keeps its
+    /// width while the digits change; squeezed, the figure is cut and then left out (the chip
+    /// goes down to its size without it). 0: the chip has no figure, whatever it is given.
+    qreal tailPx = 0;
+    QFont::Weight tailWeight = QFont::Normal;
+    QColor tailInk{};
+    qreal tailGap = 0;
+    /// A chip label paints its ground, marks and text once per look and size into a pixmap
+    /// and copies it; only the figure after the text is drawn each time (a chip repainted
+    /// every second).
+    bool cachedFace = false;
+    /// The text on its own font's baseline at the fraction of a pixel (the line's middle less
+    /// half the font's height, plus its ascent), for screens that drew it at a point: a text in
+    /// another script's fallback font keeps the line of the chip's font. False: the line is the
+    /// one the text's fonts lay out.
+    bool textOnFontLine = false;
+    [[nodiscard]] constexpr KChipStyle withTextOnFontLine() const
+    {
+        KChipStyle style = *this;
+        style.textOnFontLine = true;
+        return style;
+    }
+    /// A glow of `ink`, `radius` out, under the dot.
+    [[nodiscard]] constexpr KChipStyle withDotGlow(QColor ink, qreal radius) const
+    {
+        KChipStyle style = *this;
+        style.dotGlow = ink;
+        style.dotGlowRadius = radius;
+        return style;
+    }
+    /// A figure in `px` and `w`, `gap` after the text, in `ink` (invalid: the text's colour).
+    [[nodiscard]] constexpr KChipStyle withTail(qreal px, QFont::Weight w, qreal gap,
+                                                QColor ink = {}) const
+    {
+        KChipStyle style = *this;
+        style.tailPx = px;
+        style.tailWeight = w;
+        style.tailGap = gap;
+        style.tailInk = ink;
+        return style;
+    }
+    /// A chip label of this style keeps its face in a pixmap.
+    [[nodiscard]] constexpr KChipStyle withCachedFace() const
+    {
+        KChipStyle style = *this;
+        style.cachedFace = true;
+        return style;
+    }
+    /// The figure's font.
+    [[nodiscard]] QFont tailFont() const;
+    /// `text` with every digit written as "0": the shape a figure is measured in.
+    [[nodiscard]] static QString digitShape(QString text);
+    /// The size of a chip of `text` with the figure `tail` after it (as `sizeFor` without one).
+    [[nodiscard]] QSize sizeWithTail(const QString &text, const QString &tail) const;
+    [[nodiscard]] bool operator==(const KChipStyle &other) const = default;
 };
 
 /// The program's chip: 12-pixel bold text, padding 8 by 2, a pill, neutral.
@@ -426,6 +492,10 @@ using KChipIconPainter = std::function<void(QPainter &p, const QRectF &box, cons
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
                 const KChipIconPainter &icon, const QString &lead = {}, const QIcon &endIcon = {});
 
+/// `kPaintChip` with the figure `tail` after the text, for a style with one.
+void kPaintChipWithTail(QPainter &p, const QRect &rect, const KChipStyle &style,
+                        const QString &text, const QString &tail);
+
 /// A chip as a widget, for layouts: paints through `kPaintChip`, sized by its text, cut when
 /// squeezed, its text the accessible name. Follows the text scale. Owned by its parent; UI
 /// thread.
@@ -440,6 +510,10 @@ public:
     /// space and the text.
     void setLeadText(QString lead);
     [[nodiscard]] const QString &leadText() const { return m_lead; }
+    /// The figure after the text, for a style with one; the chip is then read out as the
+    /// text, a middle dot and the figure.
+    void setTailText(QString tail);
+    [[nodiscard]] const QString &tailText() const { return m_tail; }
     /// The icon (a style with room for one draws it).
     void setIcon(QIcon icon);
     /// An icon the chip draws itself, in place of the icon's picture (none: the icon).
@@ -455,11 +529,25 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateName();
+    /// The cached face of the current look and size.
+    const QPixmap &face();
+
     QString m_text;
     QString m_lead;
     KChipStyle m_style;
     QIcon m_icon;
     KChipIconPainter m_iconPainter;
+    QString m_tail;
+    struct Face {
+        KChipStyle style;
+        QString text;
+        QString lead;
+        QSize size;
+        qreal dpr = 1;
+        QPixmap pixmap;
+    };
+    std::vector<Face> m_faces;
 };
 
 /// Paints one chip of `style` into `box`, a box of whole pixels at fractions of a pixel (a chip
