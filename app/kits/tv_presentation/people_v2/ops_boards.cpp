@@ -209,11 +209,6 @@ namespace pob = ops_boards;
 
 // ---- shared pieces
 
-QString PeopleOpsBoards::toNum(const kjson::Value *value) const
-{
-    return people_v2::numText(value, m_view.lang());
-}
-
 QString PeopleOpsBoards::toNum(double value) const
 {
     return people_v2::numText(value, m_view.lang());
