@@ -109,8 +109,6 @@ protected:
                         const PeoplePalette &c = self->c();
                         const kjson::Object person{{"name", i % 2 ? "Ana Souza" : "Kenji Ito"},
                                                    {"initial", i % 2 ? "A" : "K"}};
-                        const kjson::Object due{
-                            {"tone", i % 4 ? "soon" : "late"}, {"text", "3 d"}, {"date", "03/14"}};
                         const auto [bg, fg] = people_v2::toneOf(c, i % 3 ? "green" : "amber");
                         PeopleBlocks::RowArgs row;
                         row.cells = parts.cells(
@@ -130,7 +128,9 @@ protected:
                                                                     self ? self->nowSec() : 0);
                                   },
                                   people_v2::style(m.fsS(), c.timeInk, 900, true))},
-                             {0, 90, parts.due(m, due)}});
+                             {0, 90,
+                              parts.due(m, i % 4 ? QStringLiteral("soon") : QStringLiteral("late"),
+                                        QStringLiteral("3 d"), QStringLiteral("03/14"))}});
                         row.selected = cell == 0;
                         row.onTap = [] {};
                         row.edge = QColor(0xFF1FD05F);

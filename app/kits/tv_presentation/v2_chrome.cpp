@@ -546,8 +546,7 @@ QList<V2Item *> V2View::heroLead()
         back->setObjectName(QStringLiteral("tv-v2-back"));
         out << back << v2Gap(12);
     }
-    const QString logo =
-        m_loop->response() ? kjson::textOrJson(kjson::at(*m_loop->response(), "logo")) : QString();
+    const QString &logo = m_pageHead.logo;
     if (!logo.isEmpty()) {
         auto *box = new V2Box;
         box->fill = Qt::white;
@@ -667,10 +666,7 @@ QList<V2Item *> V2View::footLead(const VaduMetrics &m)
         lead = new V2Text(
             QList<V2Span>{
                 V2Span{t(QStringLiteral("updated")) + QLatin1Char(' '), {}, {}, {}},
-                V2Span{kjson::textOrJson(kjson::at(m_loop->payload(), "updated")),
-                       QColor::fromRgba(kStrong),
-                       900,
-                       {}},
+                V2Span{m_pageHead.updated, QColor::fromRgba(kStrong), 900, {}},
             },
             style);
     }

@@ -113,7 +113,19 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
             return self->m_source->sig();
         },
         sigDefaultMs, this);
-    m_loop->setOnData([this] { onData(); });
+    m_loop->setOnData([this] {
+        // The frame's own reading of the page comes first, so that the view's data hook finds
+        // the page's copy; a page the hook refuses leaves the former one.
+        V2PageHead former = std::move(m_pageHead);
+        m_pageHead = V2PageHead::fromJson(
+            m_loop->response() ? *m_loop->response() : kjson::Object(), m_loop->payload());
+        try {
+            onData();
+        } catch (...) {
+            m_pageHead = std::move(former);
+            throw;
+        }
+    });
     connect(m_loop, &VaduPageLoop::changed, this, [this] {
         ++m_linesAge;
         rebuild();
@@ -329,13 +341,9 @@ QString V2View::failureText(const QString &lang)
 
 QString V2View::t(const QString &key) const
 {
-    if (const std::optional<kjson::Object> &page = m_loop->response()) {
-        if (const kjson::Object *copy = kjson::obj(kjson::at(*page, "copy"))) {
-            const QString text = kjson::textOrJson(kjson::at(*copy, key.toStdString()));
-            if (!text.isEmpty())
-                return text;
-        }
-    }
+    const auto own = m_pageHead.copy.constFind(key);
+    if (own != m_pageHead.copy.cend())
+        return *own;
     const QStringList entry = fallbackCopy().value(key);
     const int index = langIndex(m_lang);
     return index < entry.size() ? entry[index] : QString();

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/modal.h"
+#include "kits/tv_presentation/model/v2_page_head.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_block.h"
 
@@ -305,6 +306,8 @@ private:
     QPointer<TvV2Controller> m_controller;
     VaduFrame *m_frame;
     VaduPageLoop *m_loop;
+    /// What the frame reads of the accepted page (copy, logo, data time).
+    V2PageHead m_pageHead;
     KTimer *m_ticker;
     bool m_started = false;
     bool m_backGuard = false;

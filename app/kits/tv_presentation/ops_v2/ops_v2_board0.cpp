@@ -54,12 +54,6 @@ V2TextStyle textOf(qreal size, int weight, QColor color, bool tabular)
     return out;
 }
 
-/// The map entries of a list value; any other kind of value reads as none.
-QList<kjson::Object> list(const kjson::Object &row, std::string_view key)
-{
-    return kjson::objects(kjson::at(row, key));
-}
-
 /// The red fade of a line that needs attention: pale red at the left to white at 40 %.
 V2Box::Gradient redFade()
 {

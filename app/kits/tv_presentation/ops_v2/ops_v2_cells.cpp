@@ -15,18 +15,6 @@ constexpr QRgb kRule = 0xFFDCE6F2;
 
 } // namespace ops_cells
 
-kjson::Object OpsV2View::o(const QString &key) const
-{
-    return kjson::object(kjson::at(p(), key.toStdString()));
-}
-
-QList<kjson::Object> OpsV2View::rows(const QString &key) const
-{
-    // Another kind of value than a list reads as no rows; the block itself is not copied.
-    const kjson::Object *block = kjson::obj(kjson::at(p(), key.toStdString()));
-    return block ? kjson::objects(*block, "rows") : QList<kjson::Object>{};
-}
-
 V2Item *OpsV2View::blk(const VaduMetrics &m, const QString &id, VaduIcon icon, const QString &title,
                        QColor accent, std::function<QList<V2Line>(qreal width)> lines,
                        const QString &count, QList<V2Item *> above, const QString &empty,

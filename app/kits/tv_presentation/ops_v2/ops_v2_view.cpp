@@ -145,7 +145,7 @@ bool OpsV2View::onTick()
     bool changed = false;
     if (hasStaff()) {
         m_staffMs += 1000;
-        qint64 period = kjson::integer(kjson::at(m_staff, "sig_ms"));
+        qint64 period = m_staffFacts.sigMs;
         if (period < 1)
             period = ops_view::kStaffCheckMs;
         period = std::max(ops_view::kStaffCheckFloorMs, period);
@@ -274,10 +274,11 @@ void OpsV2View::onData()
     m_company = ops_v2::CompanyBoard::fromJson(p());
     // The view's own copy of the staff block; a reload brings the server's afresh.
     m_staff = kjson::object(kjson::at(*response(), "staff_map"));
+    m_staffFacts = ops_v2::StaffBlockFacts::fromJson(m_staff);
     if (m_board >= boardCount())
         m_board = 0;
     if (hasStaff())
-        m_staffSig = kjson::textOrJson(kjson::at(kjson::object(m_staff, "payload"), "sig"));
+        m_staffSig = m_staffFacts.sig;
     m_staffBoard->staffOnData();
     listenPokes();
     computeDwell();
@@ -285,7 +286,7 @@ void OpsV2View::onData()
 
 QString OpsV2View::ts(const QString &key) const
 {
-    const QString own = kjson::str(kjson::object(m_staff, "copy"), key.toStdString());
+    const QString own = m_staffFacts.copy.value(key);
     return own.isEmpty() ? t(key) : own;
 }
 
@@ -354,10 +355,10 @@ QCoro::Task<> OpsV2View::refreshStaff()
             QCoro::Task<std::optional<kjson::Object>> fetched = staffSource->staffBlock(language);
             std::optional<kjson::Object> block = co_await std::move(fetched);
             if (self && block && response()) {
-                const QString own =
-                    kjson::textOrJson(kjson::at(kjson::object(*block, "payload"), "sig"));
-                m_staffSig = own.isEmpty() ? sig : own;
+                ops_v2::StaffBlockFacts facts = ops_v2::StaffBlockFacts::fromJson(*block);
+                m_staffSig = facts.sig.isEmpty() ? sig : facts.sig;
                 m_staff = std::move(*block);
+                m_staffFacts = std::move(facts);
                 m_staffBoard->staffOnData();
                 refreshLines();
             }

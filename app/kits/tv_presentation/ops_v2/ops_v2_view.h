@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "kits/tv_presentation/modal.h"
 #include "kits/tv_presentation/model/ops_v2_company.h"
+#include "kits/tv_presentation/model/ops_v2_staff_block.h"
 #include "kits/tv_presentation/staff_board.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
@@ -117,9 +118,6 @@ public:
     [[nodiscard]] static QString flashTarget(const QString &key);
 
     // ---- the panel cells
-    /// The payload's map under `key` (empty for another kind of value) and its `rows`.
-    [[nodiscard]] kjson::Object o(const QString &key) const;
-    [[nodiscard]] QList<kjson::Object> rows(const QString &key) const;
     /// The panel card: the kit's block with this view's flash.
     [[nodiscard]] V2Item *blk(const VaduMetrics &m, const QString &id, VaduIcon icon,
                               const QString &title, QColor accent,
@@ -256,7 +254,9 @@ private:
     int m_flashGen = 0;
     bool m_listening = false;
     KTimer *m_pokeTimer = nullptr;
+    // The staff block as it came (the staff board's to read), and what the view reads of it.
     kjson::Object m_staff;
+    ops_v2::StaffBlockFacts m_staffFacts;
     QString m_staffSig;
     bool m_staffBusy = false;
     bool m_staffAgain = false;

@@ -209,11 +209,6 @@ namespace pob = ops_boards;
 
 // ---- shared pieces
 
-QString PeopleOpsBoards::toNum(const kjson::Value *value) const
-{
-    return people_v2::numText(value, m_view.lang());
-}
-
 QString PeopleOpsBoards::toNum(double value) const
 {
     return people_v2::numText(value, m_view.lang());
@@ -680,12 +675,13 @@ V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const people_v2::Stock
     V2Item *second = inlineLine(m, pieces);
 
     const bool hasEta = !purchase.eta.isEmpty();
-    kjson::Object due;
-    due["tone"] = late ? "late" : (hasEta ? "ok" : "none");
-    due["text"] = kjson::jstr(hasEta ? purchase.etaMd : QStringLiteral("—"));
-    due["date"] = kjson::jstr(late     ? lb(QStringLiteral("late"))
-                              : hasEta ? lb(QStringLiteral("eta"))
-                                       : lb(QStringLiteral("no_eta")));
+    const QString dueTone = late     ? QStringLiteral("late")
+                            : hasEta ? QStringLiteral("ok")
+                                     : QStringLiteral("none");
+    const QString dueText = hasEta ? purchase.etaMd : QStringLiteral("—");
+    const QString dueDate = late     ? lb(QStringLiteral("late"))
+                            : hasEta ? lb(QStringLiteral("eta"))
+                                     : lb(QStringLiteral("no_eta"));
     auto *qty =
         new V2Text(toNum(purchase.qty), people_v2::style(VaduMetrics::clamp(16, m.vw(1.35), 25.6),
                                                          QColor::fromRgba(pob::kInInk), 900, true));
@@ -702,10 +698,11 @@ V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const people_v2::Stock
     else if (state == QLatin1String("buying"))
         edge = pob::kViolet2;
     PeopleBlocks::RowArgs row;
-    row.cells = m_blocks.cells({{0, m.av() + 10, thumb(m, purchase.photo, pob::kTruck)},
-                                {100, 0, m_blocks.main(name, second)},
-                                {0, VaduMetrics::clamp(68, m.vw(5.2), 98), m_blocks.due(m, due)},
-                                {0, VaduMetrics::clamp(60, m.vw(4.6), 90), qtyColumn}});
+    row.cells = m_blocks.cells(
+        {{0, m.av() + 10, thumb(m, purchase.photo, pob::kTruck)},
+         {100, 0, m_blocks.main(name, second)},
+         {0, VaduMetrics::clamp(68, m.vw(5.2), 98), m_blocks.due(m, dueTone, dueText, dueDate)},
+         {0, VaduMetrics::clamp(60, m.vw(4.6), 90), qtyColumn}});
     row.selected = selected;
     row.edge = QColor::fromRgba(edge);
     QPointer<PeopleV2View> view(&m_view);

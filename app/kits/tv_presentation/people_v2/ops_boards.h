@@ -184,7 +184,6 @@ public:
     [[nodiscard]] static qreal toRowH(const VaduMetrics &m, int lines, qreal mid = 0,
                                       qreal top = 0);
     /// A number of the payload in the view's language.
-    [[nodiscard]] QString toNum(const kjson::Value *value) const;
     [[nodiscard]] QString toNum(double value) const;
     /// The payload's `labels` entry under `key`.
     [[nodiscard]] QString lb(const QString &key) const;

@@ -44,15 +44,6 @@ VaduIcon named(const char *name, VaduIcon fallback)
 }
 
 /// The due cell's map of a task's due state.
-kjson::Object dueMap(const people_v2::TaskDue &due)
-{
-    kjson::Object out;
-    out["tone"] = kjson::jstr(due.tone);
-    out["text"] = kjson::jstr(due.text);
-    out["date"] = kjson::jstr(due.date);
-    return out;
-}
-
 /// A child of its own width placed at the left or right end of the width given; narrower than
 /// that, it takes the width (its text ends in an ellipsis).
 class Aligned final : public V2Item {
@@ -531,7 +522,7 @@ V2Item *PeopleOpsBoards::tfRow(const VaduMetrics &m, const people_v2::TaskRecord
         {{0, cols.avatar, m_blocks.av(m, person(resp.name, resp.photo, resp.initial))},
          {cols.task, 0, m_blocks.main(top, inlineLine(m, pieces))},
          {cols.person, 0, who},
-         {0, cols.due, m_blocks.due(m, pot::dueMap(task.due))},
+         {0, cols.due, m_blocks.due(m, task.due.tone, task.due.text, task.due.date)},
          {0, cols.status, tfStatus(m, task)}});
     row.selected = selected;
     const QString cls = tfClass(task);

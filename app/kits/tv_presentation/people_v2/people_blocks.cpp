@@ -566,11 +566,11 @@ V2Item *PeopleBlocks::pill(const VaduMetrics &m, const QString &text, QColor bg,
     return box;
 }
 
-V2Item *PeopleBlocks::due(const VaduMetrics &m, const kjson::Object &dueMap)
+V2Item *PeopleBlocks::due(const VaduMetrics &m, const QString &tone, const QString &dueText,
+                          const QString &date)
 {
     const PeoplePalette &c = m_view.c();
-    const QString tone = kjson::str(kjson::at(dueMap, "tone"));
-    QString label = kjson::str(kjson::at(dueMap, "text"));
+    QString label = dueText;
     if (label.isEmpty())
         label = QStringLiteral("—");
     const qreal size = m.fsS();
@@ -600,7 +600,6 @@ V2Item *PeopleBlocks::due(const VaduMetrics &m, const kjson::Object &dueMap)
     auto *column = new V2Column;
     column->stretch = false;
     column->add(top);
-    const QString date = kjson::str(kjson::at(dueMap, "date"));
     if (!date.isEmpty()) {
         auto *second = new V2Text(date, people_v2::style(m.fsXs(), c.muted, 700, true));
         second->setShrink(true);

@@ -124,8 +124,10 @@ public:
     /// A rounded pill with an optional icon (`_pill`).
     V2Item *pill(const VaduMetrics &m, const QString &text, QColor bg, QColor fg,
                  std::optional<VaduIcon> icon = {}, std::optional<qreal> size = {});
-    /// The due cell of {`tone`, `text`, `date`} (`_due`).
-    V2Item *due(const VaduMetrics &m, const kjson::Object &due);
+    /// The due cell (`_due`) of a tone ("late", "day", "soon", "ok" or another word), a text ("—"
+    /// when empty) and a date line (none when empty).
+    V2Item *due(const VaduMetrics &m, const QString &tone, const QString &dueText,
+                const QString &date);
     /// A reference chip, or an empty element for an empty text (`_ref`).
     V2Item *ref(const VaduMetrics &m, const QString &text);
     /// A one-line text made again by `text` at each clock pulse of the view (elapsed and

@@ -33,15 +33,6 @@ const VaduIcon kCheck{0xF00C};
 const VaduIcon kMinus{0xF068};
 
 /// The due cell's map of an order.
-kjson::Object dueMap(const people_v2::RudazoOrder &order)
-{
-    kjson::Object out;
-    out["tone"] = kjson::jstr(order.dueTone);
-    out["text"] = kjson::jstr(order.dueText);
-    out["date"] = kjson::jstr(order.dueDate);
-    return out;
-}
-
 /// The step chips of a queue row, made again for the width the cell gives; clipped to it.
 class StepsRow final : public V2Item {
 public:
@@ -259,7 +250,7 @@ V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const people_v2::Rudaz
     PeopleBlocks::RowArgs row;
     row.cells = m_blocks.cells(
         {{cols[0].flex, 0, m_blocks.main(top, second)},
-         {0, cols[1].width, m_blocks.due(m, prz::dueMap(order))},
+         {0, cols[1].width, m_blocks.due(m, order.dueTone, order.dueText, order.dueDate)},
          {cols[2].flex, 0, stepsCell},
          {0, cols[3].width, boxColumn},
          {0, cols[4].width, PeopleOpsBoards::alignIn(gbStatus(m, order), Qt::AlignRight)}});

@@ -35,15 +35,6 @@ kjson::Object face(const people_v2::ServiceFace &person)
 }
 
 /// The due cell's map of a service.
-kjson::Object dueMap(const people_v2::ServiceRecord &item)
-{
-    kjson::Object out;
-    out["tone"] = kjson::jstr(item.dueTone);
-    out["text"] = kjson::jstr(item.dueText);
-    out["date"] = kjson::jstr(item.dueDate);
-    return out;
-}
-
 /// A running time: the stopwatch and the elapsed time since the start, made again and
 /// repainted alone at each clock pulse; centred in its width and scaled down to fit.
 class RunningTime final : public V2Item {
@@ -218,11 +209,12 @@ QList<V2Line> PeopleServicesBoard::serviceLines(const VaduMetrics &m)
 
             const QString &state = item.state;
             PeopleBlocks::RowArgs row;
-            row.cells = blocks.cells({{0, cols[0].width, blocks.av(m, psv::face(resp))},
-                                      {cols[1].flex, 0, blocks.main(top, bottom)},
-                                      {cols[2].flex, 0, respText},
-                                      {0, cols[3].width, blocks.due(m, psv::dueMap(item))},
-                                      {0, cols[4].width, board.svTime(m, item)}});
+            row.cells = blocks.cells(
+                {{0, cols[0].width, blocks.av(m, psv::face(resp))},
+                 {cols[1].flex, 0, blocks.main(top, bottom)},
+                 {cols[2].flex, 0, respText},
+                 {0, cols[3].width, blocks.due(m, item.dueTone, item.dueText, item.dueDate)},
+                 {0, cols[4].width, board.svTime(m, item)}});
             row.selected = cell == 0;
             row.onTap = [view, item] {
                 if (view)
