@@ -59,6 +59,45 @@ struct OMapDoc {
     [[nodiscard]] static OMapDoc fromJson(const kjson::Object &doc);
 };
 
+/// The live answer's figures the office's wall screens, racks and machines show, read once
+/// when the answer is taken in. Numbers are JSON numbers only (anything else, or a path through
+/// something that is no map, reads 0).
+struct OLiveBoard {
+    /// One engine of `ai_usage.engines` (the entries that are maps).
+    struct Engine {
+        double calls24h = 0;
+        bool active = false;
+        /// Of the "velia" group.
+        bool velia = false;
+    };
+    /// Open and done counts of a room's reports and tasks (`room_operations.rooms.<key>`).
+    struct RoomOps {
+        double reportsOpen = 0;
+        double reportsDone = 0;
+        double tasksOpen = 0;
+        double tasksDone = 0;
+    };
+
+    /// `metrics`: load, memory and disk percent, cron runs of late and running now.
+    double loadPercent = 0;
+    double memoryPercent = 0;
+    double diskPercent = 0;
+    double cronRecent = 0;
+    double cronRunning = 0;
+    /// Distinct agents at work (`working` entries naming an `agent_uid`), and all agents.
+    int agentsWorking = 0;
+    int agents = 0;
+    /// `processing.resolver.total`.
+    double resolverTotal = 0;
+    QList<Engine> engines;
+    /// `ai_usage.groups.velia.calls_1h`.
+    double veliaCalls1h = 0;
+    /// By room key (the members of `room_operations.rooms` that are maps).
+    QHash<QString, RoomOps> rooms;
+
+    [[nodiscard]] static OLiveBoard fromJson(const kjson::Object &live);
+};
+
 /// A document's revision as written (`kjson::str` of `rev`).
 [[nodiscard]] QString oDocRev(const kjson::Object &doc);
 /// Whether a document's `rev` is the text `rev` (a number is no match for a text).
