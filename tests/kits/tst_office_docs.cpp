@@ -114,14 +114,19 @@ private Q_SLOTS:
                       "{'calls_24h':'9','active':1},'x'],'groups':{'velia':{'calls_1h':2}}},"
                       "'room_operations':{'rooms':{'15':{'reports':{'open':5,'done':18},"
                       "'tasks':{'open':3}},'3':[1]}}}")
-            << QStringLiteral("91.5 40 0 12 1 | 2/3 4 | 30av 0 | 2 | 15=5/18/3/0");
+            << QStringLiteral("91.5 40 0 12 1 | 2/3 4 | 30av 0 | 2 | 15=5/18/3/0 | 2 4 -");
         QTest::newRow("blocks of another kind")
             << quoted("{'metrics':[90],'working':{'agent_uid':1},'agents':'a',"
                       "'processing':{'resolver':5},'ai_usage':{'engines':{},'groups':[]},"
                       "'room_operations':{'rooms':'15'}}")
-            << QStringLiteral("0 0 0 0 0 | 0/0 0 |  | 0 | ");
+            << QStringLiteral("0 0 0 0 0 | 0/0 0 |  | 0 |  | 0 0 -");
+        QTest::newRow("a queue in text, the engine in use")
+            << quoted("{'working':[{'agent_uid':''},{'agent_uid':[1]}],"
+                      "'processing':{'resolver':{'total':'12'}},'ai_usage':{'current':"
+                      "{'label':'Velia 3.2'}}}")
+            << QStringLiteral("0 0 0 0 0 | 2/0 0 |  | 0 |  | 0 12 Velia 3.2");
         QTest::newRow("nothing") << QByteArray("{}")
-                                 << QStringLiteral("0 0 0 0 0 | 0/0 0 |  | 0 | ");
+                                 << QStringLiteral("0 0 0 0 0 | 0/0 0 |  | 0 |  | 0 0 -");
     }
     void readsTheLiveFigures()
     {
@@ -146,7 +151,8 @@ private Q_SLOTS:
             u" | "_qs + QString::number(board.agentsWorking) + u'/' +
             QString::number(board.agents) + u' ' + QString::number(board.resolverTotal) +
             u" | "_qs + engines.join(u' ') + u" | "_qs + QString::number(board.veliaCalls1h) +
-            u" | "_qs + rooms.join(u',');
+            u" | "_qs + rooms.join(u',') + u" | "_qs + QString::number(board.agentsBusy) + u' ' +
+            board.queueText + u' ' + board.engineLabel.value_or(u"-"_qs);
         QCOMPARE(shown, expected);
     }
 

@@ -1,5 +1,6 @@
 #include "kits/tv_presentation/model/office_world/office_docs.h"
 
+#include "core/json_shape.h"
 #include "kits/tv_presentation/model/office_world/office_sim.h"
 
 #include <QSet>
@@ -90,9 +91,23 @@ OLiveBoard OLiveBoard::fromJson(const kjson::Object &live)
             working.insert(kjson::textOrJson(uid));
     }
     out.agentsWorking = int(working.size());
+    QSet<QString> busy;
+    for (const kjson::Object &job : kjson::objects(live, "working")) {
+        const QString key = kjson::str(kjson::at(job, "agent_uid"));
+        if (!key.isEmpty())
+            busy.insert(key);
+    }
+    out.agentsBusy = int(busy.size());
     if (const kjson::Array *agents = kjson::arr(kjson::at(live, "agents")))
         out.agents = int(agents->size());
     out.resolverTotal = numberAt(live, {"processing", "resolver", "total"});
+    const kjson::Object &resolver = kjson::mapRef(kjson::mapRef(live, "processing"), "resolver");
+    out.queueText = kjson::str(kjson::at(resolver, "total"));
+    if (out.queueText.isEmpty())
+        out.queueText = QStringLiteral("0");
+    if (const kjson::Object *current =
+            kjson::obj(kjson::at(kjson::mapRef(live, "ai_usage"), "current")))
+        out.engineLabel = kjson::str(kjson::at(*current, "label"));
     if (const kjson::Object *usage = kjson::obj(kjson::at(live, "ai_usage"))) {
         for (const kjson::Object &engine : kjson::objects(*usage, "engines"))
             out.engines.append({kjson::number(kjson::at(engine, "calls_24h")).value_or(0),

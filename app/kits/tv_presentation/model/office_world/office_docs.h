@@ -87,8 +87,13 @@ struct OLiveBoard {
     /// Distinct agents at work (`working` entries naming an `agent_uid`), and all agents.
     int agentsWorking = 0;
     int agents = 0;
-    /// `processing.resolver.total`.
+    /// The top bar's count of agents at work: distinct `agent_uid` texts that are not empty.
+    int agentsBusy = 0;
+    /// `processing.resolver.total`, and as written ("0" when blank or absent).
     double resolverTotal = 0;
+    QString queueText;
+    /// `ai_usage.current.label`: the engine in use, when `ai_usage.current` is a map.
+    std::optional<QString> engineLabel;
     QList<Engine> engines;
     /// `ai_usage.groups.velia.calls_1h`.
     double veliaCalls1h = 0;
