@@ -156,6 +156,31 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
     }
 
+    void readsAControlAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a refusal")
+            << quoted("{'ok':false,'error':'range','min':1,'max':6,'state':'done'}")
+            << QStringLiteral("refused range 1-6 done |  | null");
+        QTest::newRow("a log and a confirmation")
+            << quoted("{'ok':true,'lines':['a',2,'b'],'dry':true,'code':'ABC123','id':17}")
+            << QStringLiteral("ok  - dry ABC123 | a+b | 17");
+        QTest::newRow("ok in text, lines of another kind")
+            << quoted("{'ok':'true','lines':'a','id':'x','dry':1}")
+            << QStringLiteral("refused  -  |  | \"x\"");
+    }
+    void readsAControlAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OCtlAnswer a = OCtlAnswer::fromJson(answerOf(json));
+        QCOMPARE((a.ok ? u"ok "_qs : u"refused "_qs) + a.error + u' ' + a.min + u'-' + a.max +
+                     u' ' + a.state + (a.dry ? u"dry "_qs : QString()) + a.code + u" | "_qs +
+                     a.lines.join(u'+') + u" | "_qs + QString::fromUtf8(kjson::serialize(a.id)),
+                 expected);
+    }
+
     void namesFromTheWorldsBlocks()
     {
         const std::optional<kjson::Object> station =

@@ -131,6 +131,22 @@ OLiveBoard OLiveBoard::fromJson(const kjson::Object &live)
     return out;
 }
 
+OCtlAnswer OCtlAnswer::fromJson(const kjson::Object &answer)
+{
+    OCtlAnswer out;
+    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
+    out.error = kjson::str(kjson::at(answer, "error"));
+    out.min = kjson::str(kjson::at(answer, "min"));
+    out.max = kjson::str(kjson::at(answer, "max"));
+    out.state = kjson::str(kjson::at(answer, "state"));
+    out.lines = kjson::strings(kjson::at(answer, "lines"));
+    out.dry = kjson::isTrue(kjson::at(answer, "dry"));
+    out.code = kjson::str(kjson::at(answer, "code"));
+    if (const kjson::Value *id = kjson::at(answer, "id"))
+        out.id = *id;
+    return out;
+}
+
 QString oDocRev(const kjson::Object &doc)
 {
     return kjson::str(kjson::at(doc, "rev"));

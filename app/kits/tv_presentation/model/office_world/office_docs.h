@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <optional>
@@ -57,6 +58,24 @@ struct OMapDoc {
     QList<std::pair<QString, QString>> rooms;
 
     [[nodiscard]] static OMapDoc fromJson(const kjson::Object &doc);
+};
+
+/// An answer of the operator's controls (`ctl` requests and confirmations): whether it was
+/// taken (`ok` is true), the refusal's `error` with its `min`, `max` and `state`, a log's
+/// `lines` (the texts among them), whether it is a dry run, the confirmation `code`, and the
+/// request's `id` as written (sent back with the confirmation; none is null).
+struct OCtlAnswer {
+    bool ok = false;
+    QString error;
+    QString min;
+    QString max;
+    QString state;
+    QStringList lines;
+    bool dry = false;
+    QString code;
+    kjson::Value id;
+
+    [[nodiscard]] static OCtlAnswer fromJson(const kjson::Object &answer);
 };
 
 /// The live answer's figures the office's wall screens, racks and machines show, read once
