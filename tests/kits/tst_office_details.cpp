@@ -864,9 +864,10 @@ private Q_SLOTS:
         QCOMPARE(ctlCodeShown("ABC123"), QString("ABC 123"));
         QCOMPARE(ctlCodeShown("ABCDE"), QString("ABCDE"));
         QCOMPARE(ctlCodeShown("ABCDEFG"), QString("ABCDEFG"));
-        QCOMPARE(ctlErr(testTr, parsed(R"({"ok":false,"error":"range","min":1,"max":6})")),
+        QCOMPARE(ctlErr(testTr, OCtlAnswer::fromJson(
+                                    parsed(R"({"ok":false,"error":"range","min":1,"max":6})"))),
                  QString("ov3_ctl_err_range(max=6,min=1,s=)"));
-        QCOMPARE(ctlErr(testTr, parsed(R"({"ok":false,"state":"done"})")),
+        QCOMPARE(ctlErr(testTr, OCtlAnswer::fromJson(parsed(R"({"ok":false,"state":"done"})"))),
                  QString("ov3_ctl_err_http(max=,min=,s=done)"));
         QCOMPARE(kjson::serialize(ctlRequestBody("defer", "t-1", 30)),
                  QByteArray(R"({"op":"request","action":"defer","task":"t-1","arg":30})"));

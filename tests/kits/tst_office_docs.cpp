@@ -100,6 +100,87 @@ private Q_SLOTS:
         QCOMPARE(oDocIsRev(answerOf(json), u"12"_qs), matches);
     }
 
+    void readsTheLiveFigures_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every figure")
+            << quoted("{'metrics':{'load_percent':91.5,'memory_percent':40,'disk_percent':'70',"
+                      "'cron_recent':12,'cron_running':1},"
+                      "'working':[{'agent_uid':901},{'agent_uid':901},{'agent_uid':'902'},"
+                      "{'job':3},{'agent_uid':null},'x'],'agents':[{},{},3],"
+                      "'processing':{'resolver':{'total':4}},"
+                      "'ai_usage':{'engines':[{'calls_24h':30,'active':true,'group':'velia'},"
+                      "{'calls_24h':'9','active':1},'x'],'groups':{'velia':{'calls_1h':2}}},"
+                      "'room_operations':{'rooms':{'15':{'reports':{'open':5,'done':18},"
+                      "'tasks':{'open':3}},'3':[1]}}}")
+            << QStringLiteral("91.5 40 0 12 1 | 2/3 4 | 30av 0 | 2 | 15=5/18/3/0 | 2 4 -");
+        QTest::newRow("blocks of another kind")
+            << quoted("{'metrics':[90],'working':{'agent_uid':1},'agents':'a',"
+                      "'processing':{'resolver':5},'ai_usage':{'engines':{},'groups':[]},"
+                      "'room_operations':{'rooms':'15'}}")
+            << QStringLiteral("0 0 0 0 0 | 0/0 0 |  | 0 |  | 0 0 -");
+        QTest::newRow("a queue in text, the engine in use")
+            << quoted("{'working':[{'agent_uid':''},{'agent_uid':[1]}],"
+                      "'processing':{'resolver':{'total':'12'}},'ai_usage':{'current':"
+                      "{'label':'Velia 3.2'}}}")
+            << QStringLiteral("0 0 0 0 0 | 2/0 0 |  | 0 |  | 0 12 Velia 3.2");
+        QTest::newRow("nothing") << QByteArray("{}")
+                                 << QStringLiteral("0 0 0 0 0 | 0/0 0 |  | 0 |  | 0 0 -");
+    }
+    void readsTheLiveFigures()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OLiveBoard board = OLiveBoard::fromJson(answerOf(json));
+        QStringList engines;
+        for (const OLiveBoard::Engine &e : board.engines)
+            engines << QString::number(e.calls24h) + (e.active ? u"a"_qs : QString()) +
+                           (e.velia ? u"v"_qs : QString());
+        QStringList rooms;
+        for (auto it = board.rooms.cbegin(); it != board.rooms.cend(); ++it)
+            rooms << it.key() + u'=' + QString::number(it->reportsOpen) + u'/' +
+                         QString::number(it->reportsDone) + u'/' + QString::number(it->tasksOpen) +
+                         u'/' + QString::number(it->tasksDone);
+        rooms.sort();
+        const QString shown =
+            QStringList{QString::number(board.loadPercent), QString::number(board.memoryPercent),
+                        QString::number(board.diskPercent), QString::number(board.cronRecent),
+                        QString::number(board.cronRunning)}
+                .join(u' ') +
+            u" | "_qs + QString::number(board.agentsWorking) + u'/' +
+            QString::number(board.agents) + u' ' + QString::number(board.resolverTotal) +
+            u" | "_qs + engines.join(u' ') + u" | "_qs + QString::number(board.veliaCalls1h) +
+            u" | "_qs + rooms.join(u',') + u" | "_qs + QString::number(board.agentsBusy) + u' ' +
+            board.queueText + u' ' + board.engineLabel.value_or(u"-"_qs);
+        QCOMPARE(shown, expected);
+    }
+
+    void readsAControlAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a refusal")
+            << quoted("{'ok':false,'error':'range','min':1,'max':6,'state':'done'}")
+            << QStringLiteral("refused range 1-6 done |  | null");
+        QTest::newRow("a log and a confirmation")
+            << quoted("{'ok':true,'lines':['a',2,'b'],'dry':true,'code':'ABC123','id':17}")
+            << QStringLiteral("ok  - dry ABC123 | a+b | 17");
+        QTest::newRow("ok in text, lines of another kind")
+            << quoted("{'ok':'true','lines':'a','id':'x','dry':1}")
+            << QStringLiteral("refused  -  |  | \"x\"");
+    }
+    void readsAControlAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const OCtlAnswer a = OCtlAnswer::fromJson(answerOf(json));
+        QCOMPARE((a.ok ? u"ok "_qs : u"refused "_qs) + a.error + u' ' + a.min + u'-' + a.max +
+                     u' ' + a.state + (a.dry ? u"dry "_qs : QString()) + a.code + u" | "_qs +
+                     a.lines.join(u'+') + u" | "_qs + QString::fromUtf8(kjson::serialize(a.id)),
+                 expected);
+    }
+
     void namesFromTheWorldsBlocks()
     {
         const std::optional<kjson::Object> station =

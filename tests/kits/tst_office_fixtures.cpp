@@ -152,7 +152,7 @@ private Q_SLOTS:
     void init()
     {
         painter().clearBatch();
-        sim().live = {};
+        sim().keepLive({});
         sim().games.clear();
         sim().particles.clear();
     }
@@ -267,7 +267,7 @@ private Q_SLOTS:
                               Case{R"({"metrics":{"load_percent":0}})", "#5af27a", 1},
                               Case{R"({"metrics":{"load_percent":"high"}})", "#5af27a", 1},
                               Case{R"({})", "#5af27a", 1}}) {
-            sim().live = json(c.live);
+            sim().keepLive(json(c.live));
             p.clearBatch();
             fx.screen(d, sim(), 0);
             std::vector<AiOfficeItem> cpu;
@@ -313,7 +313,8 @@ private Q_SLOTS:
               Case{R"([{"calls_24h":3,"active":true}])", 40, {9}, {cc("#57b8ff")}},
               Case{R"([{"calls_24h":"x","active":true}])", 40, {1}, {cc("#57b8ff")}},
               Case{R"([])", 0, {}, {}}}) {
-            sim().live = json((QByteArray(R"({"ai_usage":{"engines":)") + c.engines + "}}").data());
+            sim().keepLive(
+                json((QByteArray(R"({"ai_usage":{"engines":)") + c.engines + "}}").data()));
             p.clearBatch();
             fx.screen(d, sim(), 0);
             QList<double> heights;
@@ -344,9 +345,9 @@ private Q_SLOTS:
         d.y = 200;
         d.ww = 80;
         d.hh = 28;
-        sim().live = json(
+        sim().keepLive(json(
             R"({"working":[{"agent_uid":901},{"agent_uid":901},{"agent_uid":"902"},{"job":3},{"agent_uid":null}],
-                              "agents":[{},{},{}],"processing":{"resolver":{"total":4}}})");
+                              "agents":[{},{},{}],"processing":{"resolver":{"total":4}}})"));
         sim().clock = {9, 5, 30};
         const std::vector<std::shared_ptr<OActor>> before = sim().actors;
         auto onLeft = [&](int persons) {
@@ -379,9 +380,9 @@ private Q_SLOTS:
     {
         AiOfficePainter &p = painter();
         AiOfficeFixtures fx(p);
-        sim().live = json(R"({"room_operations":{"rooms":{
+        sim().keepLive(json(R"({"room_operations":{"rooms":{
             "15":{"reports":{"open":5,"done":18},"tasks":{"open":3,"done":11}},
-            "3":{"reports":{"open":2,"done":9},"tasks":{"open":4,"done":7}}}}})");
+            "3":{"reports":{"open":2,"done":9},"tasks":{"open":4,"done":7}}}}})"));
         OWallDecor d;
         d.x = 40;
         d.y = 40;
@@ -471,7 +472,7 @@ private Q_SLOTS:
               Case{&cron, R"({"metrics":{"cron_recent":20,"cron_running":0}})", 2},
               Case{&cron, R"({})", 0}, Case{&other, R"({"metrics":{"cron_recent":50}})", 1.2}}) {
             belt.room = c.room;
-            sim().live = json(c.live);
+            sim().keepLive(json(c.live));
             const double t = 0.05;
             const double first = std::fmod(14 * t * c.speed, 18);
             QList<double> want;
@@ -587,7 +588,7 @@ private Q_SLOTS:
         // Load 0.9 from the live data (no bench holds the rack): red only in column 2 of rows
         // 0, 3 and 6.
         layer.benches.clear();
-        sim().live = json(R"({"metrics":{"load_percent":90}})");
+        sim().keepLive(json(R"({"metrics":{"load_percent":90}})"));
         Pixels red;
         for (double t = 0; t < 4; t += 0.13) {
             draw(t);
@@ -602,7 +603,7 @@ private Q_SLOTS:
             QVERIFY(y == 80 + 4 || y == 80 + 16 || y == 80 + 28);
         }
         // Load 0.5: never red.
-        sim().live = json(R"({"metrics":{"load_percent":50}})");
+        sim().keepLive(json(R"({"metrics":{"load_percent":50}})"));
         for (double t = 0; t < 2; t += 0.13) {
             draw(t);
             QVERIFY(pixelsOf(p, cc("#ff5e5e")).isEmpty());

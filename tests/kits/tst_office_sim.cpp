@@ -534,7 +534,7 @@ void TestOfficeSim::rackSparksAboveTheLoad()
     QFETCH(bool, sparks);
     const std::shared_ptr<OWorld> world = demoWorld();
     const std::unique_ptr<OSim> sim = makeSim(world);
-    sim->live = kjson::parse(live)->get_object();
+    sim->keepLive(kjson::parse(live)->get_object());
     int seen = 0;
     double t = 0;
     for (int frame = 0; frame < 600; ++frame) {
@@ -581,7 +581,7 @@ void TestOfficeSim::oneSeedOneRun()
     const auto run = [](std::uint64_t seed) {
         const std::shared_ptr<OWorld> world = demoWorld();
         const std::unique_ptr<OSim> sim = makeSim(world, seed);
-        sim->live = kjson::parse(R"({"metrics": {"load_percent": 90}})")->get_object();
+        sim->keepLive(kjson::parse(R"({"metrics": {"load_percent": 90}})")->get_object());
         standingOn(*sim, 1, 20, 20);
         ORng steps(77);
         double t = 0;

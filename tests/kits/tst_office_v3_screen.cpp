@@ -973,8 +973,8 @@ private Q_SLOTS:
         QVERIFY(chip("builds")->warn);
 
         // Working counts distinct agent uids; on site counts persons not off the clock.
-        view->sim()->live = parsed(R"({"working":[{"agent_uid":4},{"agent_uid":4},)"
-                                   R"({"agent_uid":"5"},{"agent_uid":null},{"x":1},7]})");
+        view->sim()->keepLive(parsed(R"({"working":[{"agent_uid":4},{"agent_uid":4},)"
+                                     R"({"agent_uid":"5"},{"agent_uid":null},{"x":1},7]})"));
         QCOMPARE(chip("working")->value, QString("2"));
         QCOMPARE(chip("working")->label, QString("working"));
         const int people = chip("onsite")->value.toInt();
@@ -982,7 +982,7 @@ private Q_SLOTS:
         placeActor(*view->sim(), "person", 92, 10, 10)->data = parsed(R"({"offClock":true})");
         placeActor(*view->sim(), "agent", 93, 10, 10);
         QCOMPARE(chip("onsite")->value.toInt(), people + 1);
-        view->sim()->live = parsed(R"({"working":"none"})");
+        view->sim()->keepLive(parsed(R"({"working":"none"})"));
         QCOMPARE(chip("working")->value, QString("0"));
     }
 

@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/ai_office/office_modal.h"
+#include "kits/tv_presentation/model/office_world/office_docs.h"
 #include "kits/tv_presentation/model/office_world/office_v3.h"
 #include "kits/tv_presentation/model/office_world/office_v3_parts.h"
 
@@ -157,7 +158,7 @@ struct AiOfficeCtlSection {
 [[nodiscard]] QWidget *makeCtlSection(AiOfficeV2View &view, const AiOfficeCtlSection &section,
                                       const QString &task, QWidget *parent);
 /// The text of a refusal.
-[[nodiscard]] QString ctlErr(const office_world::OTr &tr, const kjson::Object &answer);
+[[nodiscard]] QString ctlErr(const office_world::OTr &tr, const office_world::OCtlAnswer &answer);
 /// A code as shown: six characters as two groups of three, any other as it came.
 [[nodiscard]] QString ctlCodeShown(const QString &code);
 /// The body of a request.

@@ -24,24 +24,6 @@ double wrap(double a, double b)
     return r < 0 ? r + b : r;
 }
 
-const kjson::Object &emptyObject()
-{
-    static const kjson::Object empty;
-    return empty;
-}
-
-/// The map at a path of keys below `root`, or none.
-const kjson::Object *objAt(const kjson::Object &root, std::initializer_list<std::string_view> path)
-{
-    const kjson::Object *at = &root;
-    for (const std::string_view key : path) {
-        at = kjson::obj(kjson::at(*at, key));
-        if (!at)
-            return nullptr;
-    }
-    return at;
-}
-
 /// A scalar as text: numbers as the pixel font shows them, texts as they are.
 QString scalarText(const kjson::Value *value)
 {
@@ -122,10 +104,11 @@ QString officeSignVersion(const QString &version)
     return out.left(5);
 }
 
-const kjson::Object &AiOfficeFixtures::live() const
+const OLiveBoard &AiOfficeFixtures::board() const
 {
+    static const OLiveBoard kNone;
     const OSim *sim = m_p.m_view.sim();
-    return sim ? sim->live : emptyObject();
+    return sim ? sim->board : kNone;
 }
 
 // --- Desk monitors ------------------------------------------------------------------------
@@ -205,7 +188,7 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
     const double H = d.hh.value_or(22);
     const double B = Y + H - 3;
     m_p.rect(X + 2, Y + 2, W - 4, H - 5, QStringLiteral("#0e1424"));
-    const kjson::Object &live = sim.live;
+    const OLiveBoard &board = sim.board;
     auto bar = [&](double x, double y, double width, double value, const QString &colour) {
         m_p.rect(x, y, width, 3, QStringLiteral("#26304a"));
         m_p.rect(x, y, std::max(std::round(width * std::min(value / 100, 1.0)), 1.0), 3, colour);
@@ -217,27 +200,16 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
         m_p.text(QStringLiteral("CPU"), X + 4, Y + 4, label);
         m_p.text(QStringLiteral("MEM"), X + 4, Y + 10, label);
         m_p.text(QStringLiteral("DSK"), X + 4, std::min(Y + 16, B - 5), label);
-        const double cpu = officeNumAt(live, {"metrics", "load_percent"});
+        const double cpu = board.loadPercent;
         bar(X + 17, Y + 5, W - 22, cpu, cpu > 85 ? red : QStringLiteral("#5af27a"));
-        bar(X + 17, Y + 11, W - 22, officeNumAt(live, {"metrics", "memory_percent"}),
-            QStringLiteral("#57b8ff"));
-        bar(X + 17, std::min(Y + 17, B - 4), W - 22, officeNumAt(live, {"metrics", "disk_percent"}),
-            QStringLiteral("#f2c14e"));
+        bar(X + 17, Y + 11, W - 22, board.memoryPercent, QStringLiteral("#57b8ff"));
+        bar(X + 17, std::min(Y + 17, B - 4), W - 22, board.diskPercent, QStringLiteral("#f2c14e"));
     } else if (show == u"hub") {
-        QSet<QString> uids;
-        for (const kjson::Object &job : kjson::objects(live, "working")) {
-            // An entry that names no agent is nobody at work.
-            const kjson::Value *uid = kjson::at(job, "agent_uid");
-            if (uid && !uid->is_null())
-                uids.insert(kjson::textOrJson(uid));
-        }
-        const kjson::Array *agents = kjson::arr(kjson::at(live, "agents"));
-        const QString ai = QStringLiteral("AI ") + QString::number(uids.size()) + QLatin1Char('/') +
-                           QString::number(agents ? agents->size() : 0);
+        const QString ai = QStringLiteral("AI ") + QString::number(board.agentsWorking) +
+                           QLatin1Char('/') + QString::number(board.agents);
         m_p.text(ai, X + 5, Y + 5, QStringLiteral("#5af2d6"));
-        m_p.text(QStringLiteral("Q ") +
-                     officeNumText(officeNumAt(live, {"processing", "resolver", "total"})),
-                 X + 5, Y + 13, QStringLiteral("#f2c14e"));
+        m_p.text(QStringLiteral("Q ") + officeNumText(board.resolverTotal), X + 5, Y + 13,
+                 QStringLiteral("#f2c14e"));
         int persons = 0;
         for (const auto &actor : sim.actors)
             persons += actor->kind == u"person" ? 1 : 0;
@@ -249,23 +221,20 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
                   .arg(sim.clock.hour, 2, 10, QLatin1Char('0'))
                   .arg(sim.clock.minute, 2, 10, QLatin1Char('0')),
               Y + 13, QStringLiteral("#ffd08a"));
-        const double cpu = officeNumAt(live, {"metrics", "load_percent"});
+        const double cpu = board.loadPercent;
         bar(X + 4, B - 4, W - 8, cpu, cpu > 85 ? red : QStringLiteral("#36c2a4"));
     } else if (show == u"cascade") {
-        const kjson::Object *usage = kjson::obj(kjson::at(live, "ai_usage"));
-        const QList<kjson::Object> engines =
-            usage ? kjson::objects(*usage, "engines") : QList<kjson::Object>();
+        const QList<OLiveBoard::Engine> &engines = board.engines;
         double peak = 1;
-        for (const kjson::Object &engine : engines)
-            peak = std::max(peak, officeNum0(kjson::at(engine, "calls_24h")));
+        for (const OLiveBoard::Engine &engine : engines)
+            peak = std::max(peak, engine.calls24h);
         const double p = std::floor((W - 8) / std::max<double>(double(engines.size()), 1));
         const double Hb = H - 13;
         for (qsizetype i = 0; i < engines.size(); ++i) {
-            const kjson::Object &engine = engines.at(i);
-            const double calls = officeNum0(kjson::at(engine, "calls_24h"));
-            const double u = std::max(std::round(Hb * calls / peak), 1.0);
-            const bool active = kjson::isTrue(kjson::at(engine, "active"));
-            const bool velia = kjson::str(kjson::at(engine, "group")) == u"velia";
+            const OLiveBoard::Engine &engine = engines.at(i);
+            const double u = std::max(std::round(Hb * engine.calls24h / peak), 1.0);
+            const bool active = engine.active;
+            const bool velia = engine.velia;
             const QString colour = !active ? QStringLiteral("#4a4f5c")
                                    : velia ? QStringLiteral("#7a5cff")
                                            : QStringLiteral("#57b8ff");
@@ -274,7 +243,7 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
             m_p.rect(x, B - 1, p - 2, 1, active ? QStringLiteral("#5af27a") : red);
         }
     } else if (show == u"velia") {
-        const double v = officeNumAt(live, {"ai_usage", "groups", "velia", "calls_1h"});
+        const double v = board.veliaCalls1h;
         m_p.text(QStringLiteral("VELIA"), X + 4, Y + 4, QStringLiteral("#b9a6ff"));
         m_p.text(officeNumText(v), X + 4, Y + 11, 0xFFFFFFFF);
         const double u = v > 0 ? (std::sin(4 * t) + 1) / 2 : 0;
@@ -283,19 +252,17 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
     } else {
         const bool dx = show == u"dx";
         const QString key = dx ? QStringLiteral("15") : show;
-        const kjson::Object *rooms = objAt(live, {"room_operations", "rooms"});
-        const kjson::Object *found =
-            rooms ? kjson::obj(kjson::at(*rooms, key.toStdString())) : nullptr;
-        const kjson::Object &rec = found ? *found : emptyObject();
-        auto row = [&](const char *letter, const char *part, double y, const QString &colour) {
+        const OLiveBoard::RoomOps rec = board.rooms.value(key);
+        auto row = [&](const char *letter, double open, double done, double y,
+                       const QString &colour) {
             m_p.text(QString::fromLatin1(letter), X + 4, y, colour);
-            m_p.text(officeNumText(officeNumAt(rec, {part, "open"})), X + 12, y, 0xFFFFFFFF);
-            m_p.text(QStringLiteral("OK ") + officeNumText(officeNumAt(rec, {part, "done"})),
-                     X + 28, y, QStringLiteral("#5af27a"));
+            m_p.text(officeNumText(open), X + 12, y, 0xFFFFFFFF);
+            m_p.text(QStringLiteral("OK ") + officeNumText(done), X + 28, y,
+                     QStringLiteral("#5af27a"));
         };
-        row("R", "reports", Y + 4, QStringLiteral("#ff9f43"));
+        row("R", rec.reportsOpen, rec.reportsDone, Y + 4, QStringLiteral("#ff9f43"));
         if (dx)
-            row("T", "tasks", Y + 11, QStringLiteral("#57b8ff"));
+            row("T", rec.tasksOpen, rec.tasksDone, Y + 11, QStringLiteral("#57b8ff"));
     }
 }
 

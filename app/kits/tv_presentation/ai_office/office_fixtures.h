@@ -11,6 +11,7 @@
 #include "kits/tv_presentation/ai_office/office_painter.h"
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/office_world/office_docs.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -98,7 +99,8 @@ private:
     {
         m_p.sprFrame(m_p.frameFor(quint64(quintptr(thing)), variant, make), x, y);
     }
-    [[nodiscard]] const kjson::Object &live() const;
+    /// The live answer's figures (none before the first answer).
+    [[nodiscard]] const office_world::OLiveBoard &board() const;
 
     AiOfficePainter &m_p;
 };

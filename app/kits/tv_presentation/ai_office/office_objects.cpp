@@ -57,7 +57,7 @@ bool AiOfficeFixtures::object(OObj &o, const AiOfficeEnv &env, double t)
     } else if (k == u"gpu") {
         put(
             &o, 0, [] { return QStringLiteral("gpu"); }, o.x - 4, o.y);
-        const bool busy = officeNumAt(live(), {"ai_usage", "groups", "velia", "calls_1h"}) > 0;
+        const bool busy = board().veliaCalls1h > 0;
         const double u = busy ? (std::sin(5 * t + o.x) + 1) / 2 : 0.15;
         m_p.rect(o.x - 2, o.y + 25, 20, 1,
                  m_p.mixed(3, QStringLiteral("#2a2f3d"), QStringLiteral("#b9a6ff"), u));
@@ -97,7 +97,7 @@ void AiOfficeFixtures::rack(OObj &o, double t)
         m_p.benchPlate(o);
         load = std::max(*state, 0.05);
     } else {
-        load = officeNumAt(live(), {"metrics", "load_percent"}) / 100;
+        load = board().loadPercent / 100;
     }
     const QRgb lit = AiOfficePainter::cc(QStringLiteral("#5af27a"));
     const QRgb hot = AiOfficePainter::cc(QStringLiteral("#ff5e5e"));
@@ -121,8 +121,8 @@ void AiOfficeFixtures::conveyor(const OObj &o, double t)
         &o, 0, [&] { return office_art::conveyorKey(office_art::KeyValue(o.w)); }, o.x, o.y);
     double speed = 1.2;
     if (o.room && o.room->key == u"cron") {
-        speed = std::min(officeNumAt(live(), {"metrics", "cron_recent"}) / 10, 3.0);
-        if (officeNumAt(live(), {"metrics", "cron_running"}) > 0)
+        speed = std::min(board().cronRecent / 10, 3.0);
+        if (board().cronRunning > 0)
             speed += 1;
     }
     const double width = o.w.value_or(32);

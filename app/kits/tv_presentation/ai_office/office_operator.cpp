@@ -216,15 +216,12 @@ AiOfficeCtlSection ctlSection(const OTr &tr, const kjson::Object &ctl, bool canP
     return section;
 }
 
-QString ctlErr(const OTr &tr, const kjson::Object &answer)
+QString ctlErr(const OTr &tr, const OCtlAnswer &answer)
 {
-    QString error = kjson::str(kjson::at(answer, "error"));
-    if (error.isEmpty())
-        error = QStringLiteral("http");
-    return tr(QStringLiteral("ov3_ctl_err_") + error,
-              {{QStringLiteral("min"), kjson::str(kjson::at(answer, "min"))},
-               {QStringLiteral("max"), kjson::str(kjson::at(answer, "max"))},
-               {QStringLiteral("s"), kjson::str(kjson::at(answer, "state"))}});
+    const QString error = answer.error.isEmpty() ? QStringLiteral("http") : answer.error;
+    return tr(QStringLiteral("ov3_ctl_err_") + error, {{QStringLiteral("min"), answer.min},
+                                                       {QStringLiteral("max"), answer.max},
+                                                       {QStringLiteral("s"), answer.state}});
 }
 
 QString ctlCodeShown(const QString &code)
@@ -283,15 +280,16 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
     }
     if (gone())
         co_return;
-    if (!kjson::isTrue(kjson::at(answer, "ok"))) {
-        message(view, ctlErr(tr, answer));
+    const OCtlAnswer taken = OCtlAnswer::fromJson(answer);
+    if (!taken.ok) {
+        message(view, ctlErr(tr, taken));
         co_return;
     }
 
     KOverlayHost *host = KOverlayHost::of(window);
     if (action == u"view") {
         QCoro::Task<std::optional<QVariant>> reading =
-            host->showDialog(logDialog(tr, task, kjson::strings(kjson::at(answer, "lines"))),
+            host->showDialog(logDialog(tr, task, taken.lines),
                              dialogOptions(QStringLiteral("office-ctl-log-window")));
         const std::optional<QVariant> closed = co_await std::move(reading);
         Q_UNUSED(closed);
@@ -306,8 +304,7 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
         {{QStringLiteral("a"), what},
          {QStringLiteral("t"), task.isEmpty() ? tr(QStringLiteral("ov3_ctl_system"), {}) : task}});
     QCoro::Task<std::optional<QVariant>> asking =
-        host->showDialog(confirmDialog(tr, question, kjson::isTrue(kjson::at(answer, "dry")),
-                                       kjson::str(kjson::at(answer, "code"))),
+        host->showDialog(confirmDialog(tr, question, taken.dry, taken.code),
                          dialogOptions(QStringLiteral("office-ctl-confirm-window")));
     const std::optional<QVariant> typed = co_await std::move(asking);
     if (gone() || !typed || !extras())
@@ -315,8 +312,7 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
 
     kjson::Object confirm;
     confirm["op"] = "confirm";
-    const kjson::Value *id = kjson::at(answer, "id");
-    confirm["id"] = id ? *id : kjson::Value();
+    confirm["id"] = taken.id;
     confirm["code"] = kjson::jstr(typed->toString());
     kjson::Object outcome;
     try {
@@ -328,13 +324,13 @@ QCoro::Task<void> ctlRun(QPointer<AiOfficeV2View> view, QPointer<QWidget> window
     }
     if (gone())
         co_return;
-    if (kjson::isTrue(kjson::at(outcome, "ok")))
-        message(view, tr(kjson::str(kjson::at(outcome, "state")) == u"dry_run"
-                             ? QStringLiteral("ov3_ctl_done_dry")
-                             : QStringLiteral("ov3_ctl_done_queued"),
+    const OCtlAnswer done = OCtlAnswer::fromJson(outcome);
+    if (done.ok)
+        message(view, tr(done.state == u"dry_run" ? QStringLiteral("ov3_ctl_done_dry")
+                                                  : QStringLiteral("ov3_ctl_done_queued"),
                          {}));
     else
-        message(view, ctlErr(tr, outcome));
+        message(view, ctlErr(tr, done));
 }
 
 } // namespace ai_office

@@ -8,7 +8,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -89,11 +88,6 @@ void icon(QPainter &painter, const QString &name, QRectF box, QRgb colour, doubl
                        pixmap, QRectF(pixmap.rect()));
 }
 
-QString text(const kjson::Value *value)
-{
-    return value ? kjson::str(value) : QString();
-}
-
 } // namespace
 
 // --- The clock ----------------------------------------------------------------------------
@@ -133,30 +127,16 @@ AiOfficeCounters officeCounters(const OSim *sim)
     AiOfficeCounters out;
     if (!sim)
         return out;
-    const kjson::Object &live = sim->live;
-    QSet<QString> working;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(live, "working"))) {
-        const kjson::Value *uid = kjson::at(entry, "agent_uid");
-        const QString key = uid ? kjson::str(uid) : QString();
-        if (!key.isEmpty())
-            working.insert(key);
-    }
-    const kjson::Array *agents = kjson::arr(kjson::at(live, "agents"));
-    out.agents = agents ? int(agents->size()) : 0;
-    out.working = int(working.size());
+    const OLiveBoard &board = sim->board;
+    out.agents = board.agents;
+    out.working = board.agentsBusy;
     out.free = std::max(0, out.agents - out.working);
-    const kjson::Object *processing = kjson::obj(kjson::at(live, "processing"));
-    const kjson::Object *resolver =
-        processing ? kjson::obj(kjson::at(*processing, "resolver")) : nullptr;
-    const QString total = resolver ? text(kjson::at(*resolver, "total")) : QString();
-    out.queue = total.isEmpty() ? QStringLiteral("0") : total;
+    out.queue = board.queueText;
     for (const std::shared_ptr<OActor> &actor : sim->actors) {
         if (actor->kind == u"person" && !kjson::isTrue(kjson::at(actor->data, "offClock")))
             ++out.onSite;
     }
-    const kjson::Object *usage = kjson::obj(kjson::at(live, "ai_usage"));
-    if (const kjson::Object *current = usage ? kjson::obj(kjson::at(*usage, "current")) : nullptr)
-        out.engine = text(kjson::at(*current, "label"));
+    out.engine = board.engineLabel;
     return out;
 }
 
@@ -182,8 +162,7 @@ QString officeActorStatus(const AiOfficeV2View &view, const OActor &actor)
         line = view.text(QStringLiteral("st_recent"),
                          {{QStringLiteral("min"), QStringLiteral("≤15")}});
     } else if (kind == u"fab") {
-        const QString process =
-            intent->worker ? text(kjson::at(*intent->worker, "process")) : QString();
+        const QString process = oFirstText(intent->worker, {"process"});
         line = view.text(QStringLiteral("fab_kpi_inproc")) + dot +
                (process.isEmpty() ? QString() : view.procName(process));
     } else if (kind == u"patrol") {
@@ -201,7 +180,7 @@ QString officeActorStatus(const AiOfficeV2View &view, const OActor &actor)
         line = idle();
     }
     if (intent && intent->requester) {
-        const QString who = text(kjson::at(*intent->requester, "name"));
+        const QString who = kjson::str(kjson::at(*intent->requester, "name"));
         if (!who.isEmpty())
             line += dot + who;
     }

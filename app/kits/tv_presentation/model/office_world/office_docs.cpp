@@ -1,6 +1,9 @@
 #include "kits/tv_presentation/model/office_world/office_docs.h"
 
+#include "core/json_shape.h"
 #include "kits/tv_presentation/model/office_world/office_sim.h"
+
+#include <QSet>
 
 namespace office_world {
 
@@ -47,6 +50,100 @@ OMapDoc OMapDoc::fromJson(const kjson::Object &doc)
             out.rooms.append(
                 {kjson::str(kjson::at(room, "key")), kjson::str(kjson::at(room, "name"))});
     }
+    return out;
+}
+
+namespace {
+
+// The number at a path of map keys below `root`; 0 when the path meets no map or the value is
+// no JSON number.
+double numberAt(const kjson::Object &root, std::initializer_list<std::string_view> path)
+{
+    const kjson::Object *at = &root;
+    const kjson::Value *value = nullptr;
+    std::size_t i = 0;
+    for (const std::string_view key : path) {
+        value = kjson::at(*at, key);
+        if (++i == path.size())
+            break;
+        at = kjson::obj(value);
+        if (!at)
+            return 0;
+    }
+    return kjson::number(value).value_or(0);
+}
+
+} // namespace
+
+OLiveBoard OLiveBoard::fromJson(const kjson::Object &live)
+{
+    OLiveBoard out;
+    out.loadPercent = numberAt(live, {"metrics", "load_percent"});
+    out.memoryPercent = numberAt(live, {"metrics", "memory_percent"});
+    out.diskPercent = numberAt(live, {"metrics", "disk_percent"});
+    out.cronRecent = numberAt(live, {"metrics", "cron_recent"});
+    out.cronRunning = numberAt(live, {"metrics", "cron_running"});
+    QSet<QString> working;
+    for (const kjson::Object &job : kjson::objects(live, "working")) {
+        // An entry that names no agent is nobody at work.
+        const kjson::Value *uid = kjson::at(job, "agent_uid");
+        if (uid && !uid->is_null())
+            working.insert(kjson::textOrJson(uid));
+    }
+    out.agentsWorking = int(working.size());
+    QSet<QString> busy;
+    for (const kjson::Object &job : kjson::objects(live, "working")) {
+        const QString key = kjson::str(kjson::at(job, "agent_uid"));
+        if (!key.isEmpty())
+            busy.insert(key);
+    }
+    out.agentsBusy = int(busy.size());
+    if (const kjson::Array *agents = kjson::arr(kjson::at(live, "agents")))
+        out.agents = int(agents->size());
+    out.resolverTotal = numberAt(live, {"processing", "resolver", "total"});
+    const kjson::Object &resolver = kjson::mapRef(kjson::mapRef(live, "processing"), "resolver");
+    out.queueText = kjson::str(kjson::at(resolver, "total"));
+    if (out.queueText.isEmpty())
+        out.queueText = QStringLiteral("0");
+    if (const kjson::Object *current =
+            kjson::obj(kjson::at(kjson::mapRef(live, "ai_usage"), "current")))
+        out.engineLabel = kjson::str(kjson::at(*current, "label"));
+    if (const kjson::Object *usage = kjson::obj(kjson::at(live, "ai_usage"))) {
+        for (const kjson::Object &engine : kjson::objects(*usage, "engines"))
+            out.engines.append({kjson::number(kjson::at(engine, "calls_24h")).value_or(0),
+                                kjson::isTrue(kjson::at(engine, "active")),
+                                kjson::str(kjson::at(engine, "group")) == u"velia"});
+    }
+    out.veliaCalls1h = numberAt(live, {"ai_usage", "groups", "velia", "calls_1h"});
+    if (const kjson::Object *ops = kjson::obj(kjson::at(live, "room_operations"))) {
+        if (const kjson::Object *rooms = kjson::obj(kjson::at(*ops, "rooms"))) {
+            for (const auto &entry : *rooms) {
+                const kjson::Object *room = kjson::obj(&entry.value());
+                if (!room)
+                    continue;
+                out.rooms.insert(kjson::qstr(entry.key()), {numberAt(*room, {"reports", "open"}),
+                                                            numberAt(*room, {"reports", "done"}),
+                                                            numberAt(*room, {"tasks", "open"}),
+                                                            numberAt(*room, {"tasks", "done"})});
+            }
+        }
+    }
+    return out;
+}
+
+OCtlAnswer OCtlAnswer::fromJson(const kjson::Object &answer)
+{
+    OCtlAnswer out;
+    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
+    out.error = kjson::str(kjson::at(answer, "error"));
+    out.min = kjson::str(kjson::at(answer, "min"));
+    out.max = kjson::str(kjson::at(answer, "max"));
+    out.state = kjson::str(kjson::at(answer, "state"));
+    out.lines = kjson::strings(kjson::at(answer, "lines"));
+    out.dry = kjson::isTrue(kjson::at(answer, "dry"));
+    out.code = kjson::str(kjson::at(answer, "code"));
+    if (const kjson::Value *id = kjson::at(answer, "id"))
+        out.id = *id;
     return out;
 }
 

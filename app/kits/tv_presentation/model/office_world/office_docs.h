@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <optional>
@@ -57,6 +58,68 @@ struct OMapDoc {
     QList<std::pair<QString, QString>> rooms;
 
     [[nodiscard]] static OMapDoc fromJson(const kjson::Object &doc);
+};
+
+/// An answer of the operator's controls (`ctl` requests and confirmations): whether it was
+/// taken (`ok` is true), the refusal's `error` with its `min`, `max` and `state`, a log's
+/// `lines` (the texts among them), whether it is a dry run, the confirmation `code`, and the
+/// request's `id` as written (sent back with the confirmation; none is null).
+struct OCtlAnswer {
+    bool ok = false;
+    QString error;
+    QString min;
+    QString max;
+    QString state;
+    QStringList lines;
+    bool dry = false;
+    QString code;
+    kjson::Value id;
+
+    [[nodiscard]] static OCtlAnswer fromJson(const kjson::Object &answer);
+};
+
+/// The live answer's figures the office's wall screens, racks and machines show, read once
+/// when the answer is taken in. Numbers are JSON numbers only (anything else, or a path through
+/// something that is no map, reads 0).
+struct OLiveBoard {
+    /// One engine of `ai_usage.engines` (the entries that are maps).
+    struct Engine {
+        double calls24h = 0;
+        bool active = false;
+        /// Of the "velia" group.
+        bool velia = false;
+    };
+    /// Open and done counts of a room's reports and tasks (`room_operations.rooms.<key>`).
+    struct RoomOps {
+        double reportsOpen = 0;
+        double reportsDone = 0;
+        double tasksOpen = 0;
+        double tasksDone = 0;
+    };
+
+    /// `metrics`: load, memory and disk percent, cron runs of late and running now.
+    double loadPercent = 0;
+    double memoryPercent = 0;
+    double diskPercent = 0;
+    double cronRecent = 0;
+    double cronRunning = 0;
+    /// Distinct agents at work (`working` entries naming an `agent_uid`), and all agents.
+    int agentsWorking = 0;
+    int agents = 0;
+    /// The top bar's count of agents at work: distinct `agent_uid` texts that are not empty.
+    int agentsBusy = 0;
+    /// `processing.resolver.total`, and as written ("0" when blank or absent).
+    double resolverTotal = 0;
+    QString queueText;
+    /// `ai_usage.current.label`: the engine in use, when `ai_usage.current` is a map.
+    std::optional<QString> engineLabel;
+    QList<Engine> engines;
+    /// `ai_usage.groups.velia.calls_1h`.
+    double veliaCalls1h = 0;
+    /// By room key (the members of `room_operations.rooms` that are maps).
+    QHash<QString, RoomOps> rooms;
+
+    [[nodiscard]] static OLiveBoard fromJson(const kjson::Object &live);
 };
 
 /// A document's revision as written (`kjson::str` of `rev`).

@@ -287,6 +287,7 @@ void OSim::applyData(const kjson::Object &liveAnswer)
         }
         keepOnly("conversations", talks);
     }
+    board = OLiveBoard::fromJson(live);
     if (skipped > 0) {
         qCWarning(lcOffice).noquote()
             << QStringLiteral("[office] resposta ao vivo: %1 registro(s) inválido(s) ignorado(s)")

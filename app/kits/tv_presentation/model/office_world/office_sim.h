@@ -7,6 +7,7 @@
 #include "pathfinder.h"
 
 #include "kits/tv_presentation/model/office_art/office_art.h"
+#include "kits/tv_presentation/model/office_world/office_docs.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -388,6 +389,14 @@ public:
     /// The office art document (agents' looks), kept by the view.
     std::optional<kjson::Object> officeArt;
     kjson::Object live;
+    /// The figures of `live` the wall screens and machines show (set with it).
+    OLiveBoard board;
+    /// Keeps a live answer as it is, with its figures (`applyData` keeps the sound records).
+    void keepLive(kjson::Object answer)
+    {
+        live = std::move(answer);
+        board = OLiveBoard::fromJson(live);
+    }
     std::optional<kjson::Object> worldData;
     OOrderedMap<int, kjson::Object> fabWorkers;
     bool hasLive = false;
