@@ -307,22 +307,22 @@ private Q_SLOTS:
     {
         const KCalLabels en = KCalLabels::of(QStringLiteral("en"));
         const KCalLabels ja = KCalLabels::of(QStringLiteral("ja"));
-        using Spec = KCalScopeMark;
-        QCOMPARE(kcalScopeBadgeText(Spec{"visitor", false, 3, false}, en), QStringLiteral("Vis3"));
-        QCOMPARE(kcalScopeBadgeText(Spec{"visitor", false, 3, true}, en),
+        using Mark = KCalScopeMark;
+        QCOMPARE(kcalScopeBadgeText(Mark{"visitor", false, 3, false}, en), QStringLiteral("Vis3"));
+        QCOMPARE(kcalScopeBadgeText(Mark{"visitor", false, 3, true}, en),
                  QStringLiteral("Vis 3 people"));
-        QCOMPARE(kcalScopeBadgeText(Spec{"visitor", true, 3, false}, ja), QStringLiteral("来3"));
-        QCOMPARE(kcalScopeBadgeText(Spec{"visitor", false, 0, false}, en), QStringLiteral("Vis"));
-        QCOMPARE(kcalScopeBadgeToolTip(Spec{"visitor", false, 3, false}, en),
+        QCOMPARE(kcalScopeBadgeText(Mark{"visitor", true, 3, false}, ja), QStringLiteral("来3"));
+        QCOMPARE(kcalScopeBadgeText(Mark{"visitor", false, 0, false}, en), QStringLiteral("Vis"));
+        QCOMPARE(kcalScopeBadgeToolTip(Mark{"visitor", false, 3, false}, en),
                  QStringLiteral("Visitor · 3 people"));
-        QCOMPARE(kcalScopeBadgeToolTip(Spec{"visitor", false, 0, false}, en),
+        QCOMPARE(kcalScopeBadgeToolTip(Mark{"visitor", false, 0, false}, en),
                  QStringLiteral("Visitor"));
-        QCOMPARE(kcalScopeBadgeText(Spec{"external", false, 0, false}, en), QStringLiteral("Ext"));
+        QCOMPARE(kcalScopeBadgeText(Mark{"external", false, 0, false}, en), QStringLiteral("Ext"));
         for (const char *scope : {"", "other"})
-            QCOMPARE(kcalScopeBadgeWidth(Spec{QLatin1String(scope), false, 0, false}, en), 0);
+            QCOMPARE(kcalScopeBadgeWidth(Mark{QLatin1String(scope), false, 0, false}, en), 0);
         // A visitor badge without a count carries the people icon, so it is wider than its text.
-        QVERIFY(kcalScopeBadgeWidth(Spec{"visitor", false, 0, false}, en) >
-                kcalScopeBadgeWidth(Spec{"external", false, 0, false}, en) - 1);
+        QVERIFY(kcalScopeBadgeWidth(Mark{"visitor", false, 0, false}, en) >
+                kcalScopeBadgeWidth(Mark{"external", false, 0, false}, en) - 1);
 
         // No badge, no gap: lines with the scopes "" and "other" look the same.
         KCalItem item;
