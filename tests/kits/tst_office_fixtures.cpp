@@ -10,6 +10,7 @@
 #include "kits/tv_presentation/ai_office/office_fixtures.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
 #include "kits/tv_presentation/model/office_art/office_art.h"
+#include "kits/tv_presentation/model/office_world/office_docs.h"
 #include "manual_clock.h"
 #include "screen_test_env.h"
 #include "screens/hosts/office_screen.h"
@@ -170,7 +171,7 @@ private Q_SLOTS:
         for (const Case &c : {Case{{"a", "b"}, 5}, Case{{"a", "t"}, 0}, Case{{"a", "n"}, 0},
                               Case{{"a", "l"}, 0}, Case{{"a", "big"}, 0}, Case{{"a", "neg"}, -2.5},
                               Case{{"a", "b", "c"}, 0}, Case{{"x", "b"}, 0}}) {
-            QCOMPARE(officeNumAt(data, c.path), c.want);
+            QCOMPARE(office_world::oNumberAt(data, c.path), c.want);
         }
         QCOMPARE(officeNumText(12), QString("12"));
         QCOMPARE(officeNumText(2.5), QString("2.5"));

@@ -41,22 +41,6 @@ double officeNum0(const kjson::Value *value)
     return kjson::number(value).value_or(0);
 }
 
-double officeNumAt(const kjson::Object &root, std::initializer_list<std::string_view> path)
-{
-    const kjson::Object *at = &root;
-    const kjson::Value *value = nullptr;
-    std::size_t i = 0;
-    for (const std::string_view key : path) {
-        value = kjson::at(*at, key);
-        if (++i == path.size())
-            break;
-        at = kjson::obj(value);
-        if (!at)
-            return 0;
-    }
-    return officeNum0(value);
-}
-
 QString officeNumText(double value)
 {
     if (!std::isfinite(value))

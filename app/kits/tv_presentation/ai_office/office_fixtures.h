@@ -35,9 +35,6 @@ namespace ai_office {
 
 /// A JSON number, or 0 for anything else (a text, none, a non-finite value).
 [[nodiscard]] double officeNum0(const kjson::Value *value);
-/// The number at a path of map keys below `root` (`officeNum0` of what is there).
-[[nodiscard]] double officeNumAt(const kjson::Object &root,
-                                 std::initializer_list<std::string_view> path);
 /// A number as the pixel font shows it: whole numbers without decimals.
 [[nodiscard]] QString officeNumText(double value);
 /// The character key of an actor's sprites: its own sprite key, else "a" + id for an agent and

@@ -53,11 +53,7 @@ OMapDoc OMapDoc::fromJson(const kjson::Object &doc)
     return out;
 }
 
-namespace {
-
-// The number at a path of map keys below `root`; 0 when the path meets no map or the value is
-// no JSON number.
-double numberAt(const kjson::Object &root, std::initializer_list<std::string_view> path)
+double oNumberAt(const kjson::Object &root, std::initializer_list<std::string_view> path)
 {
     const kjson::Object *at = &root;
     const kjson::Value *value = nullptr;
@@ -73,16 +69,14 @@ double numberAt(const kjson::Object &root, std::initializer_list<std::string_vie
     return kjson::number(value).value_or(0);
 }
 
-} // namespace
-
 OLiveBoard OLiveBoard::fromJson(const kjson::Object &live)
 {
     OLiveBoard out;
-    out.loadPercent = numberAt(live, {"metrics", "load_percent"});
-    out.memoryPercent = numberAt(live, {"metrics", "memory_percent"});
-    out.diskPercent = numberAt(live, {"metrics", "disk_percent"});
-    out.cronRecent = numberAt(live, {"metrics", "cron_recent"});
-    out.cronRunning = numberAt(live, {"metrics", "cron_running"});
+    out.loadPercent = oNumberAt(live, {"metrics", "load_percent"});
+    out.memoryPercent = oNumberAt(live, {"metrics", "memory_percent"});
+    out.diskPercent = oNumberAt(live, {"metrics", "disk_percent"});
+    out.cronRecent = oNumberAt(live, {"metrics", "cron_recent"});
+    out.cronRunning = oNumberAt(live, {"metrics", "cron_running"});
     QSet<QString> working;
     for (const kjson::Object &job : kjson::objects(live, "working")) {
         // An entry that names no agent is nobody at work.
@@ -100,7 +94,7 @@ OLiveBoard OLiveBoard::fromJson(const kjson::Object &live)
     out.agentsBusy = int(busy.size());
     if (const kjson::Array *agents = kjson::arr(kjson::at(live, "agents")))
         out.agents = int(agents->size());
-    out.resolverTotal = numberAt(live, {"processing", "resolver", "total"});
+    out.resolverTotal = oNumberAt(live, {"processing", "resolver", "total"});
     const kjson::Object &resolver = kjson::mapRef(kjson::mapRef(live, "processing"), "resolver");
     out.queueText = kjson::str(kjson::at(resolver, "total"));
     if (out.queueText.isEmpty())
@@ -114,17 +108,17 @@ OLiveBoard OLiveBoard::fromJson(const kjson::Object &live)
                                 kjson::isTrue(kjson::at(engine, "active")),
                                 kjson::str(kjson::at(engine, "group")) == u"velia"});
     }
-    out.veliaCalls1h = numberAt(live, {"ai_usage", "groups", "velia", "calls_1h"});
+    out.veliaCalls1h = oNumberAt(live, {"ai_usage", "groups", "velia", "calls_1h"});
     if (const kjson::Object *ops = kjson::obj(kjson::at(live, "room_operations"))) {
         if (const kjson::Object *rooms = kjson::obj(kjson::at(*ops, "rooms"))) {
             for (const auto &entry : *rooms) {
                 const kjson::Object *room = kjson::obj(&entry.value());
                 if (!room)
                     continue;
-                out.rooms.insert(kjson::qstr(entry.key()), {numberAt(*room, {"reports", "open"}),
-                                                            numberAt(*room, {"reports", "done"}),
-                                                            numberAt(*room, {"tasks", "open"}),
-                                                            numberAt(*room, {"tasks", "done"})});
+                out.rooms.insert(kjson::qstr(entry.key()), {oNumberAt(*room, {"reports", "open"}),
+                                                            oNumberAt(*room, {"reports", "done"}),
+                                                            oNumberAt(*room, {"tasks", "open"}),
+                                                            oNumberAt(*room, {"tasks", "done"})});
             }
         }
     }

@@ -134,4 +134,9 @@ struct OLiveBoard {
 /// "name_pt", from the live answer's `departments` (the one whose `id` is `id`); "" when none.
 [[nodiscard]] QString oDepartmentName(const kjson::Object &live, qint64 id, const QString &lang);
 
+/// The number at a path of map keys below `root`; 0 when the path meets no map or the value is
+/// no JSON number.
+[[nodiscard]] double oNumberAt(const kjson::Object &root,
+                               std::initializer_list<std::string_view> path);
+
 } // namespace office_world
