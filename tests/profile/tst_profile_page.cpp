@@ -80,6 +80,38 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(describe(ProfilePage::fromJson(answerOf(json.constData()))), expected);
     }
+
+    void readsTheAccount_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"profile":{"name":"Ana Lima","email":"ana@acme.jp",
+                "role_label":"Gerente","department":"Solda","photo_url":"p.jpg"},
+                "delete_request":{"created_at":"2025-03-14 09:12:00"},
+                "privacy_url":"privacy","web_url":"conta"})")
+            << QStringLiteral("Ana Lima/ana@acme.jp/Gerente/Solda/p.jpg/2025-03-14 09:12:00/"
+                              "privacy/conta");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("/////~//");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"profile":["x"],"delete_request":"yes","web_url":7,
+                "privacy_url":null})")
+            << QStringLiteral("/////~//7");
+        QTest::newRow("a request without its date")
+            << QByteArray(R"({"profile":{"name":12},"delete_request":{}})")
+            << QStringLiteral("12///////");
+    }
+    void readsTheAccount()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const ProfileAccount a = ProfileAccount::fromJson(answerOf(json.constData()));
+        QCOMPARE(
+            QStringList({a.name, a.email, a.roleLabel, a.department, a.photoUrl,
+                         a.deleteRequestedAt.value_or(QStringLiteral("~")), a.privacyUrl, a.webUrl})
+                .join(u'/'),
+            expected);
+    }
 };
 
 QTEST_MAIN(TstProfilePage)

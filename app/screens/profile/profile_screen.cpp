@@ -262,17 +262,17 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
 {
     using namespace profile_screen_parts;
     const KSession &session = KSession::instance();
-    QString name = kjson::textOrJson(m_account, "name");
+    QString name = m_account.name;
     if (name.isEmpty())
         name = session.displayName();
-    QString email = kjson::textOrJson(m_account, "email");
+    QString email = m_account.email;
     if (email.isEmpty())
         email = kjson::str(session.user(), "email");
-    QString role = kjson::textOrJson(m_account, "role_label");
+    QString role = m_account.roleLabel;
     if (role.isEmpty())
         role = kjson::str(session.user(), "role");
-    const QString department = kjson::textOrJson(m_account, "department");
-    const QString photo = kjson::textOrJson(m_account, "photo_url");
+    const QString &department = m_account.department;
+    const QString &photo = m_account.photoUrl;
 
     auto *cardBody = new QWidget;
     auto *cardRow = new QHBoxLayout(cardBody);
@@ -447,26 +447,25 @@ void ProfileScreen::fillAccount(QVBoxLayout *list)
     using namespace profile_screen_parts;
     list->addWidget(sectionTitle(t("set_account")));
     QList<KRecordRowData> rows;
-    if (kIsTrustedWebUrl(m_webUrl))
+    if (kIsTrustedWebUrl(m_account.webUrl))
         rows.append(
             row(QStringLiteral("common_open_web"), QStringLiteral("person"), t("common_open_web")));
     // The privacy policy is the one page opened outside the trusted hosts: any https page.
-    if (m_privacyUrl.startsWith(u"https://"))
+    if (m_account.privacyUrl.startsWith(u"https://"))
         rows.append(
             row(QStringLiteral("set_privacy"), QStringLiteral("privacy_tip"), t("set_privacy")));
     rows.append(row(QStringLiteral("profile_logout"), QStringLiteral("logout"), t("profile_logout"),
                     {}, true, profile_palette::kDanger));
     QString pending;
-    if (m_deleteRequest)
-        pending = t("set_delete_pending") + u' ' +
-                  kjson::textOrJson(*m_deleteRequest, "created_at").left(10);
+    if (m_account.deleteRequestedAt)
+        pending = t("set_delete_pending") + u' ' + m_account.deleteRequestedAt->left(10);
     rows.append(row(QStringLiteral("set_delete"), QStringLiteral("person_remove"), t("set_delete"),
                     pending, true, profile_palette::kDanger));
     auto *card = rowCard(rows, this, [this](const QString &key) {
         if (key == u"common_open_web")
-            kOpenWeb(m_webUrl);
+            kOpenWeb(m_account.webUrl);
         else if (key == u"set_privacy")
-            QDesktopServices::openUrl(QUrl(m_privacyUrl));
+            QDesktopServices::openUrl(QUrl(m_account.privacyUrl));
         else if (key == u"profile_logout")
             kDetach(kSignOut(), QStringLiteral("signing out"));
         else if (key == u"set_delete")
@@ -571,11 +570,7 @@ QCoro::Task<void> ProfileScreen::loadAccount()
         const kjson::Object answer = co_await std::move(asking);
         if (!guard)
             co_return;
-        m_account = kjson::object(kjson::at(answer, "profile"));
-        const kjson::Object *request = kjson::obj(kjson::at(answer, "delete_request"));
-        m_deleteRequest = request ? std::optional<kjson::Object>(*request) : std::nullopt;
-        m_privacyUrl = kjson::textOrJson(answer, "privacy_url");
-        m_webUrl = kjson::textOrJson(answer, "web_url");
+        m_account = ProfileAccount::fromJson(answer);
         refresh(profile_screen_parts::kProfile);
         refresh(profile_screen_parts::kAccount);
     } catch (...) {

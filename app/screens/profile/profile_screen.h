@@ -64,10 +64,7 @@ private:
     void push(const QString &className, const kjson::Object &values = {});
 
     QString m_version;
-    kjson::Object m_account;
-    std::optional<kjson::Object> m_deleteRequest;
-    QString m_privacyUrl;
-    QString m_webUrl;
+    ProfileAccount m_account;
     bool m_push = false;
     bool m_langChanged = false;
     QString m_tab;

@@ -35,3 +35,19 @@ ProfilePage ProfilePage::fromJson(const kjson::Object &answer)
     page.reportLabel = kjson::textOrJson(report, "label");
     return page;
 }
+
+ProfileAccount ProfileAccount::fromJson(const kjson::Object &answer)
+{
+    ProfileAccount out;
+    const kjson::Object profile = kjson::object(kjson::at(answer, "profile"));
+    out.name = kjson::textOrJson(profile, "name");
+    out.email = kjson::textOrJson(profile, "email");
+    out.roleLabel = kjson::textOrJson(profile, "role_label");
+    out.department = kjson::textOrJson(profile, "department");
+    out.photoUrl = kjson::textOrJson(profile, "photo_url");
+    if (const kjson::Object *request = kjson::obj(kjson::at(answer, "delete_request")))
+        out.deleteRequestedAt = kjson::textOrJson(*request, "created_at");
+    out.privacyUrl = kjson::textOrJson(answer, "privacy_url");
+    out.webUrl = kjson::textOrJson(answer, "web_url");
+    return out;
+}

@@ -62,3 +62,22 @@ struct ProfilePage {
 
     [[nodiscard]] static ProfilePage fromJson(const kjson::Object &answer);
 };
+
+/// The account answer of the profile (`account.php`): the person's name, e-mail, role,
+/// department and photo (empty ones fall back to the session's on the card), when a deletion of
+/// the account was asked for (`delete_request`, counted only when it is a map; its `created_at`
+/// as sent), and the account's privacy and web pages. Texts read with `kjson::textOrJson`; a
+/// `profile` that is no map reads as an empty one. No answer fails: a failed request keeps the
+/// session's values. Value type.
+struct ProfileAccount {
+    QString name;
+    QString email;
+    QString roleLabel;
+    QString department;
+    QString photoUrl;
+    std::optional<QString> deleteRequestedAt;
+    QString privacyUrl;
+    QString webUrl;
+
+    [[nodiscard]] static ProfileAccount fromJson(const kjson::Object &answer);
+};
