@@ -64,9 +64,9 @@ private Q_SLOTS:
         QVERIFY(kjson::objects(&object).isEmpty());
         QCOMPARE(tvb::two(5), QString("05"));
         QCOMPARE(tvb::two(123), QString("123"));
-        QCOMPARE(tvb::s(nullptr), QString());
+        QCOMPARE(kjson::textOrJson(nullptr), QString());
         const kjson::Value number = *kjson::parse("42");
-        QCOMPARE(tvb::s(&number), QString("42"));
+        QCOMPARE(kjson::textOrJson(&number), QString("42"));
     }
 
     void pager_data()

@@ -1,13 +1,8 @@
 #include "kits/tv_boards/model/board_values.h"
 
-#include <cmath>
+#include "core/json_read.h"
 
-QString tvb::s(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    return kjson::textOrJson(value);
-}
+#include <cmath>
 
 double tvb::num0(const kjson::Value *value)
 {
@@ -18,7 +13,7 @@ double tvb::num0(const kjson::Value *value)
         result = value->to_number<double>();
     } else {
         bool ok = false;
-        result = s(value).trimmed().toDouble(&ok);
+        result = kjson::textOrJson(value).trimmed().toDouble(&ok);
         if (!ok)
             return 0;
     }

@@ -5,13 +5,10 @@
 #include <QColor>
 #include <QString>
 
-/// The boards' own readers of a single map value, the rules their pages and boards read texts,
-/// numbers and colours by. Pure; any thread.
+/// The boards' own readers of a single map value, the rules their pages and boards read numbers
+/// and colours by (texts read as `kjson::textOrJson`). Pure; any thread.
 namespace tvb {
 
-/// A value as text: "" for null or missing, a number in decimal, "true"/"false", a list or map
-/// as its JSON.
-[[nodiscard]] QString s(const kjson::Value *value);
 /// A value as a number: a number unchanged, else its text (blanks around ignored) parsed as a
 /// number; 0 otherwise. Non-finite results give 0.
 [[nodiscard]] double num0(const kjson::Value *value);

@@ -21,7 +21,7 @@ QStringList texts(const kjson::Value *value)
     if (!value || !value->is_array())
         return result;
     for (const kjson::Value &item : value->as_array())
-        result.append(tvb::s(&item));
+        result.append(kjson::textOrJson(&item));
     return result;
 }
 
@@ -116,7 +116,7 @@ qreal tvg::Variant::header() const
 tvg::Variant tvg::variantOf(const kjson::Object &map)
 {
     Variant v;
-    v.name = tvb::s(kjson::at(map, "variant"));
+    v.name = kjson::textOrJson(kjson::at(map, "variant"));
     if (v.name == u"rudazo") {
         v.bare = true;
         v.gap = 6;
@@ -167,9 +167,9 @@ QList<tvg::Group> tvg::groupsOf(const kjson::Object &map)
     QList<Group> result;
     for (const kjson::Object &entry : kjson::objects(kjson::at(map, "groups"))) {
         Group g;
-        g.name = tvb::s(kjson::at(entry, "name"));
-        g.more = tvb::s(kjson::at(entry, "more"));
-        g.color = tvb::hexColor(tvb::s(kjson::at(entry, "color")), tgp::kSlateLight);
+        g.name = kjson::textOrJson(kjson::at(entry, "name"));
+        g.more = kjson::textOrJson(kjson::at(entry, "more"));
+        g.color = tvb::hexColor(kjson::textOrJson(kjson::at(entry, "color")), tgp::kSlateLight);
         g.count = tgp::whole(tvb::num0(kjson::at(entry, "count")));
         g.compact = kjson::isTrue(kjson::at(entry, "compact"));
         for (const kjson::Object &card : kjson::objects(kjson::at(entry, "cards")))

@@ -29,8 +29,8 @@ struct GroupsPerson {
 };
 
 /// One card of a group. Each card kind (the board's variant) shows the members it names; the
-/// others read as empty. Texts read as `tvb::s`; `off`, `muted`, `live` and a person's `resp`
-/// only as the boolean true; the counts and times as `tvb::num0` (the counts truncated); the
+/// others read as empty. Texts read as `kjson::textOrJson`; `off`, `muted`, `live` and a person's
+/// `resp` only as the boolean true; the counts and times as `tvb::num0` (the counts truncated); the
 /// site's `steps` and `boxes` keep every entry as text (no list: none); `acts` and `people`
 /// skip entries that are not maps; `pill`, `tag` and the card's `labels` that are no maps read
 /// as empty ones.
@@ -174,10 +174,10 @@ struct GroupsFigure {
 /// background colour text `bg`, the `header` (logo, platform, title, subtitle), the `kpis`, the
 /// clock's `weekday`, the `legend`, the footer's texts (`live`, `updated_label`, `footer`), the
 /// board's `labels`, the `empty` state and the `maintenance` and `urgent` notices (shown while
-/// they are maps with members). No map fails: texts read as `tvb::s` (a number as its digits, a
-/// list or map as its JSON, "" for none or null); members that should be maps and are not read
-/// as empty ones; lists that are no lists read as empty and their entries that are not maps are
-/// skipped. Value type.
+/// they are maps with members). No map fails: texts read as `kjson::textOrJson` (a number as its
+/// digits, a list or map as its JSON, "" for none or null); members that should be maps and are not
+/// read as empty ones; lists that are no lists read as empty and their entries that are not maps
+/// are skipped. Value type.
 struct GroupsPage {
     groups::Variant variant;
     qint64 pageMs = 11'000;

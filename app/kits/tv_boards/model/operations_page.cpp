@@ -12,8 +12,9 @@ QList<tvb::OperationsPerson> peopleOf(const kjson::Value *list)
 {
     QList<tvb::OperationsPerson> people;
     for (const kjson::Object &person : kjson::objects(list))
-        people.append({tvb::s(kjson::at(person, "avatar")), tvb::s(kjson::at(person, "name")),
-                       tvb::s(kjson::at(person, "reason"))});
+        people.append({kjson::textOrJson(kjson::at(person, "avatar")),
+                       kjson::textOrJson(kjson::at(person, "name")),
+                       kjson::textOrJson(kjson::at(person, "reason"))});
     return people;
 }
 
@@ -25,12 +26,12 @@ qint64 truncated(double value)
 tvb::OperationsChart chartOf(const kjson::Object &chart)
 {
     tvb::OperationsChart c;
-    c.net = tvb::s(kjson::at(chart, "net"));
-    c.netLabel = tvb::s(kjson::at(chart, "net_label"));
-    c.outflow = tvb::s(kjson::at(chart, "outflow"));
-    c.outflowLabel = tvb::s(kjson::at(chart, "outflow_label"));
-    c.inflow = tvb::s(kjson::at(chart, "inflow"));
-    c.inflowLabel = tvb::s(kjson::at(chart, "inflow_label"));
+    c.net = kjson::textOrJson(kjson::at(chart, "net"));
+    c.netLabel = kjson::textOrJson(kjson::at(chart, "net_label"));
+    c.outflow = kjson::textOrJson(kjson::at(chart, "outflow"));
+    c.outflowLabel = kjson::textOrJson(kjson::at(chart, "outflow_label"));
+    c.inflow = kjson::textOrJson(kjson::at(chart, "inflow"));
+    c.inflowLabel = kjson::textOrJson(kjson::at(chart, "inflow_label"));
     c.netValue = tvb::num0(kjson::at(chart, "net_value"));
     c.outflowValue = tvb::num0(kjson::at(chart, "outflow_value"));
     c.inflowValue = tvb::num0(kjson::at(chart, "inflow_value"));
@@ -41,27 +42,28 @@ tvb::OperationsChart chartOf(const kjson::Object &chart)
 tvb::OperationsDomain domainOf(const kjson::Object &domain)
 {
     tvb::OperationsDomain d;
-    d.id = tvb::s(kjson::at(domain, "id"));
-    d.label = tvb::s(kjson::at(domain, "label"));
-    d.sub = tvb::s(kjson::at(domain, "sub"));
-    d.value = tvb::s(kjson::at(domain, "value"));
-    d.metric = tvb::s(kjson::at(domain, "metric"));
-    d.icon = tvb::s(kjson::at(domain, "icon"));
-    d.color = tvb::s(kjson::at(domain, "color"));
+    d.id = kjson::textOrJson(kjson::at(domain, "id"));
+    d.label = kjson::textOrJson(kjson::at(domain, "label"));
+    d.sub = kjson::textOrJson(kjson::at(domain, "sub"));
+    d.value = kjson::textOrJson(kjson::at(domain, "value"));
+    d.metric = kjson::textOrJson(kjson::at(domain, "metric"));
+    d.icon = kjson::textOrJson(kjson::at(domain, "icon"));
+    d.color = kjson::textOrJson(kjson::at(domain, "color"));
     for (const kjson::Object &tile : kjson::objects(kjson::at(domain, "summary")))
-        d.summary.append({tvb::s(kjson::at(tile, "key")), tvb::s(kjson::at(tile, "value")),
-                          tvb::s(kjson::at(tile, "label"))});
+        d.summary.append({kjson::textOrJson(kjson::at(tile, "key")),
+                          kjson::textOrJson(kjson::at(tile, "value")),
+                          kjson::textOrJson(kjson::at(tile, "label"))});
     for (const kjson::Object &item : kjson::objects(kjson::at(domain, "items")))
         d.items.append(tvb::OperationsItem::fromJson(item));
     for (const kjson::Object &group : kjson::objects(kjson::at(domain, "task_groups"))) {
         tvb::OperationsTaskGroup g;
-        g.icon = tvb::s(kjson::at(group, "icon"));
-        g.label = tvb::s(kjson::at(group, "label"));
+        g.icon = kjson::textOrJson(kjson::at(group, "icon"));
+        g.label = kjson::textOrJson(kjson::at(group, "label"));
         for (const kjson::Object &entry : kjson::objects(kjson::at(group, "items")))
-            g.entries.append({tvb::s(kjson::at(entry, "avatar")), tvb::s(kjson::at(entry, "title")),
-                              tvb::num0(kjson::at(entry, "open")),
-                              tvb::num0(kjson::at(entry, "today")),
-                              tvb::num0(kjson::at(entry, "overdue"))});
+            g.entries.append(
+                {kjson::textOrJson(kjson::at(entry, "avatar")),
+                 kjson::textOrJson(kjson::at(entry, "title")), tvb::num0(kjson::at(entry, "open")),
+                 tvb::num0(kjson::at(entry, "today")), tvb::num0(kjson::at(entry, "overdue"))});
         d.taskGroups.append(g);
     }
     d.absent = peopleOf(kjson::at(domain, "absent"));
@@ -86,7 +88,7 @@ QString tvb::operations::overviewStatus(const kjson::Value *value)
     if (value && value->is_number())
         return tvb::num0(value) > 0 ? QStringLiteral("active") : QStringLiteral("idle");
     if (value && value->is_string()) {
-        const QString text = tvb::s(value);
+        const QString text = kjson::textOrJson(value);
         bool ok = false;
         const double number = text.trimmed().toDouble(&ok);
         if (ok && std::isfinite(number) && number > 0)
@@ -123,7 +125,8 @@ QList<tvb::operations::DayMark> tvb::operations::overtimeTags(const kjson::Objec
         dropped += from;
         for (qsizetype i = from; i < entries.size(); ++i)
             tags.append({QString::fromUtf8(mark) +
-                             overtimeDay(tvb::s(kjson::at(entries[i], "date"))) + QLatin1Char(' ') +
+                             overtimeDay(kjson::textOrJson(kjson::at(entries[i], "date"))) +
+                             QLatin1Char(' ') +
                              overtimeDuration(tvb::num0(kjson::at(entries[i], "minutes"))),
                          kind});
     };
@@ -145,7 +148,7 @@ qint64 tvb::operations::remainingSurplus(const kjson::Object &item)
 double tvb::operations::departmentScale(const QList<kjson::Object> &domains)
 {
     for (const kjson::Object &domain : domains) {
-        if (tvb::s(kjson::at(domain, "id")) != u"finance-month")
+        if (kjson::textOrJson(kjson::at(domain, "id")) != u"finance-month")
             continue;
         const kjson::Object chart = kjson::object(kjson::at(domain, "chart"));
         return std::max(1.0, tvb::num0(kjson::at(chart, "department_scale")));
@@ -155,56 +158,57 @@ double tvb::operations::departmentScale(const QList<kjson::Object> &domains)
 
 QString tvb::operations::eventDay(const kjson::Object &event)
 {
-    const QString label = tvb::s(kjson::at(event, "day_label"));
+    const QString label = kjson::textOrJson(kjson::at(event, "day_label"));
     if (!label.isEmpty())
         return label;
-    const QString start = tvb::s(kjson::at(event, "start")).leftJustified(10, QLatin1Char(' '));
+    const QString start =
+        kjson::textOrJson(kjson::at(event, "start")).leftJustified(10, QLatin1Char(' '));
     return start.mid(5, 5).replace(QLatin1Char('-'), QLatin1Char('/'));
 }
 
 tvb::OperationsItem tvb::OperationsItem::fromJson(const kjson::Object &item)
 {
     OperationsItem r;
-    r.status = s(kjson::at(item, "status"));
-    r.title = s(kjson::at(item, "title"));
-    r.meta = s(kjson::at(item, "meta"));
-    r.detail = s(kjson::at(item, "detail"));
-    r.avatar = s(kjson::at(item, "avatar"));
+    r.status = kjson::textOrJson(kjson::at(item, "status"));
+    r.title = kjson::textOrJson(kjson::at(item, "title"));
+    r.meta = kjson::textOrJson(kjson::at(item, "meta"));
+    r.detail = kjson::textOrJson(kjson::at(item, "detail"));
+    r.avatar = kjson::textOrJson(kjson::at(item, "avatar"));
     r.overdue = kjson::isTrue(kjson::at(item, "overdue"));
-    r.stateLabel = s(kjson::at(item, "state_label"));
-    r.stateKey = s(kjson::at(item, "state_key"));
+    r.stateLabel = kjson::textOrJson(kjson::at(item, "state_label"));
+    r.stateKey = kjson::textOrJson(kjson::at(item, "state_key"));
     if (const kjson::Array *steps = kjson::arr(kjson::at(item, "remaining")))
         for (const kjson::Value &step : *steps)
-            r.remaining.append(s(&step));
+            r.remaining.append(kjson::textOrJson(&step));
     r.remainingMore = operations::remainingSurplus(item);
-    r.inTime = s(kjson::at(item, "in_time"));
-    r.outTime = s(kjson::at(item, "out_time"));
+    r.inTime = kjson::textOrJson(kjson::at(item, "in_time"));
+    r.outTime = kjson::textOrJson(kjson::at(item, "out_time"));
     r.rank = tvop::truncated(num0(kjson::at(item, "rank")));
-    r.share = s(kjson::at(item, "share"));
-    r.department = s(kjson::at(item, "department"));
-    r.calls = s(kjson::at(item, "calls"));
-    r.tokens = s(kjson::at(item, "tokens"));
-    r.cost = s(kjson::at(item, "cost"));
-    r.statusKey = s(kjson::at(item, "status_key"));
+    r.share = kjson::textOrJson(kjson::at(item, "share"));
+    r.department = kjson::textOrJson(kjson::at(item, "department"));
+    r.calls = kjson::textOrJson(kjson::at(item, "calls"));
+    r.tokens = kjson::textOrJson(kjson::at(item, "tokens"));
+    r.cost = kjson::textOrJson(kjson::at(item, "cost"));
+    r.statusKey = kjson::textOrJson(kjson::at(item, "status_key"));
     r.pendingCount = tvop::truncated(num0(kjson::at(item, "pending_count")));
     r.days = operations::overtimeTags(item);
-    r.pending = s(kjson::at(item, "pending"));
-    r.outflow = s(kjson::at(item, "outflow"));
-    r.inflow = s(kjson::at(item, "inflow"));
-    r.net = s(kjson::at(item, "net"));
-    r.netLabel = s(kjson::at(item, "net_label"));
+    r.pending = kjson::textOrJson(kjson::at(item, "pending"));
+    r.outflow = kjson::textOrJson(kjson::at(item, "outflow"));
+    r.inflow = kjson::textOrJson(kjson::at(item, "inflow"));
+    r.net = kjson::textOrJson(kjson::at(item, "net"));
+    r.netLabel = kjson::textOrJson(kjson::at(item, "net_label"));
     r.outflowValue = num0(kjson::at(item, "outflow_value"));
     r.inflowValue = num0(kjson::at(item, "inflow_value"));
     r.netValue = num0(kjson::at(item, "net_value"));
-    r.departmentColor = s(kjson::at(item, "department_color"));
+    r.departmentColor = kjson::textOrJson(kjson::at(item, "department_color"));
     r.municipal = kjson::isTrue(kjson::at(item, "is_municipal"));
-    r.origin = s(kjson::at(item, "origin"));
+    r.origin = kjson::textOrJson(kjson::at(item, "origin"));
     r.participants = tvop::peopleOf(kjson::at(item, "participants"));
-    r.requester = s(kjson::at(item, "requester"));
-    r.requesterAvatar = s(kjson::at(item, "requester_avatar"));
-    r.forecast = s(kjson::at(item, "forecast"));
-    r.author = s(kjson::at(item, "author"));
-    r.authorAvatar = s(kjson::at(item, "author_avatar"));
+    r.requester = kjson::textOrJson(kjson::at(item, "requester"));
+    r.requesterAvatar = kjson::textOrJson(kjson::at(item, "requester_avatar"));
+    r.forecast = kjson::textOrJson(kjson::at(item, "forecast"));
+    r.author = kjson::textOrJson(kjson::at(item, "author"));
+    r.authorAvatar = kjson::textOrJson(kjson::at(item, "author_avatar"));
     r.day = operations::eventDay(item);
     return r;
 }
@@ -223,17 +227,19 @@ tvb::OperationsPage tvb::OperationsPage::fromJson(const kjson::Object &map)
     OperationsPage page;
     const kjson::Object data = kjson::object(kjson::at(map, "data"));
     const kjson::Object center = kjson::object(kjson::at(data, "center"));
-    page.logo = s(kjson::at(center, "logo"));
-    page.centerLabel = s(kjson::at(center, "label"));
-    page.centerSub = s(kjson::at(center, "sub"));
-    page.lang = s(kjson::at(data, "lang"));
-    page.updated = s(kjson::at(map, "updated"));
+    page.logo = kjson::textOrJson(kjson::at(center, "logo"));
+    page.centerLabel = kjson::textOrJson(kjson::at(center, "label"));
+    page.centerSub = kjson::textOrJson(kjson::at(center, "sub"));
+    page.lang = kjson::textOrJson(kjson::at(data, "lang"));
+    page.updated = kjson::textOrJson(kjson::at(map, "updated"));
     page.slideMs = operations::slideMs(map);
     for (const kjson::Object &order : kjson::objects(kjson::at(map, "os"))) {
         if (page.orders.isEmpty())
-            page.newestOs = s(kjson::at(order, "created_at"));
-        page.orders.append({s(kjson::at(order, "ref")), s(kjson::at(order, "title")),
-                            s(kjson::at(order, "dept")), s(kjson::at(order, "time"))});
+            page.newestOs = kjson::textOrJson(kjson::at(order, "created_at"));
+        page.orders.append({kjson::textOrJson(kjson::at(order, "ref")),
+                            kjson::textOrJson(kjson::at(order, "title")),
+                            kjson::textOrJson(kjson::at(order, "dept")),
+                            kjson::textOrJson(kjson::at(order, "time"))});
     }
     const QList<kjson::Object> domains = kjson::objects(kjson::at(data, "domains"));
     page.departmentScale = operations::departmentScale(domains);

@@ -180,9 +180,9 @@ struct OperationsOrder {
 /// The operations board's map (`kind` "operations"): the board's texts `copy`, `updated`,
 /// `slide_ms` and the service orders `os` at the top; `data` with the centre (logo, label,
 /// sub), the language, the `labels` and the `domains`. No map fails: texts read as
-/// `tvb::s` (a number as its digits, a list or map as its JSON, "" for none or null); `data`,
-/// `center`, `copy`, `labels` and a domain's `chart` that are no maps read as empty ones; lists
-/// that are no lists read as empty and their entries that are not maps are skipped (the
+/// `kjson::textOrJson` (a number as its digits, a list or map as its JSON, "" for none or null);
+/// `data`, `center`, `copy`, `labels` and a domain's `chart` that are no maps read as empty ones;
+/// lists that are no lists read as empty and their entries that are not maps are skipped (the
 /// remaining steps keep every entry, as text); numbers read as `tvb::num0` (a number, or a text
 /// holding one; 0 otherwise), a rank and the pending count truncated. Value type.
 struct OperationsPage {
