@@ -479,6 +479,14 @@ void KChipLabel::setIconPainter(KChipIconPainter painter)
     update();
 }
 
+void KChipLabel::paintBody(QPainter &p) const
+{
+    if (m_iconPainter)
+        kPaintChip(p, rect(), m_style, m_text, m_iconPainter, m_lead);
+    else
+        kPaintChip(p, rect(), m_style, m_text, m_icon, m_lead);
+}
+
 const QPixmap &KChipLabel::face()
 {
     const qreal dpr = devicePixelRatioF();
@@ -497,10 +505,7 @@ const QPixmap &KChipLabel::face()
         QPainter q(&pixmap);
         q.setRenderHint(QPainter::Antialiasing);
         q.setRenderHint(QPainter::TextAntialiasing);
-        if (m_iconPainter)
-            kPaintChip(q, rect(), m_style, m_text, m_iconPainter, m_lead);
-        else
-            kPaintChip(q, rect(), m_style, m_text, m_icon, m_lead);
+        paintBody(q);
     }
     m_faces.push_back(Face{m_style, m_text, m_lead, size(), dpr, std::move(pixmap)});
     return m_faces.back().pixmap;
@@ -509,15 +514,10 @@ const QPixmap &KChipLabel::face()
 void KChipLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (m_style.cachedFace) {
+    if (m_style.cachedFace)
         p.drawPixmap(0, 0, face());
-        paintTail(p, rect(), m_style, m_text, m_tail);
-        return;
-    }
-    if (m_iconPainter)
-        kPaintChip(p, rect(), m_style, m_text, m_iconPainter, m_lead);
     else
-        kPaintChip(p, rect(), m_style, m_text, m_icon, m_lead);
+        paintBody(p);
     paintTail(p, rect(), m_style, m_text, m_tail);
 }
 

@@ -531,6 +531,8 @@ protected:
 private:
     void updateName();
     /// The cached face of the current look and size.
+    /// Ground, marks and text, with the icon painter when there is one.
+    void paintBody(QPainter &p) const;
     const QPixmap &face();
 
     QString m_text;
