@@ -377,10 +377,11 @@ void groupsCompute(benchmark::State &state)
 {
     const std::shared_ptr<const kjson::Object> map = groupsMap("staff", 40, 300);
     const tvb::groups::Variant variant = tvb::groups::variantOf(*map);
+    // The board reads its groups once per map; the layout is what it computes again.
+    const QList<tvb::groups::Group> groups = tvb::groups::groupsOf(*map);
     qsizetype pages = 0;
     for (auto _ : state) {
-        const tvb::groups::Layout layout =
-            tvb::groups::compute(variant, tvb::groups::groupsOf(*map), {1256, 578});
+        const tvb::groups::Layout layout = tvb::groups::compute(variant, groups, {1256, 578});
         pages = layout.pages.size();
         benchmark::DoNotOptimize(pages);
     }
