@@ -50,21 +50,22 @@ kjson::Object shelf(int section, int index, int items)
                          {"items", std::move(list)}};
 }
 
-QList<kjson::Object> sections()
+QList<area::dadi::DadiSection> sections()
 {
-    QList<kjson::Object> all;
+    QList<area::dadi::DadiSection> all;
     for (int s = 0; s < 8; ++s)
-        all.append(kjson::Object{{"label", "Seção " + std::to_string(s)},
-                                 {"tone", s % 5},
-                                 {"count", 25},
-                                 {"icon", "fas fa-industry"},
-                                 {"shelves", kjson::Array{shelf(s, 0, 13), shelf(s, 1, 12)}}});
+        all.append(area::dadi::DadiSection::fromJson(
+            kjson::Object{{"label", "Seção " + std::to_string(s)},
+                          {"tone", s % 5},
+                          {"count", 25},
+                          {"icon", "fas fa-industry"},
+                          {"shelves", kjson::Array{shelf(s, 0, 13), shelf(s, 1, 12)}}}));
     return all;
 }
 
 void areaPage(benchmark::State &state, int width)
 {
-    const QList<kjson::Object> all = sections();
+    const QList<area::dadi::DadiSection> all = sections();
     const bool wide = width >= kDadiWideFrom;
     QWidget window;
     window.resize(width, 900);
@@ -75,10 +76,9 @@ void areaPage(benchmark::State &state, int width)
         auto *page = new QWidget(&window);
         auto *column = new QVBoxLayout(page);
         column->addWidget(new dadi_blocks::AdminSections(all, wide, [](int) {}));
-        for (const kjson::Object &section : all)
-            column->addWidget(
-                dadi_blocks::stripedPanel(dadiToneColor(kjson::integer(section, "tone")),
-                                          dadi_blocks::adminSection(section, wide)));
+        for (const area::dadi::DadiSection &section : all)
+            column->addWidget(dadi_blocks::stripedPanel(dadiToneColor(section.tone),
+                                                        dadi_blocks::adminSection(section, wide)));
         page->resize(width, page->heightForWidth(width) > 0 ? page->heightForWidth(width) : 900);
         page->layout()->activate();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
@@ -101,7 +101,8 @@ BENCHMARK(BM_AreaPageNarrow)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 void BM_ShelfSwitch(benchmark::State &state)
 {
-    const QList<kjson::Object> shelves = {shelf(0, 0, 25), shelf(0, 1, 25)};
+    const QList<area::dadi::DadiShelf> shelves = {area::dadi::DadiShelf::fromJson(shelf(0, 0, 25)),
+                                                  area::dadi::DadiShelf::fromJson(shelf(0, 1, 25))};
     QWidget window;
     window.resize(420, 900);
     int selected = 0;
@@ -114,8 +115,7 @@ void BM_ShelfSwitch(benchmark::State &state)
         auto *column = new QVBoxLayout(page);
         column->addWidget(new dadi_blocks::SubTabs(shelves, selected, false, [](int) {}));
         column->addWidget(dadi_blocks::stripedPanel(
-            dadiToneColor(2),
-            dadi_blocks::actionGrid(kjson::objects(shelves[selected], "items"), 2, false)));
+            dadiToneColor(2), dadi_blocks::actionGrid(shelves[selected].items, 2, false)));
         page->resize(420, 900);
         page->layout()->activate();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);

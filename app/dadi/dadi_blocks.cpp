@@ -415,12 +415,11 @@ void Toolbar::paintEvent(QPaintEvent *)
 
 // ---- AreaCard
 
-QString AreaCard::secondLine(const kjson::Object &area)
+QString AreaCard::secondLine(const area::dadi::DadiArea &area)
 {
-    if (kjson::isTrue(kjson::at(area, "mode")))
-        return kjson::str(area, "description");
-    return S::f(QStringLiteral("dadi_shortcuts_n"),
-                {{QStringLiteral("n"), kjson::integer(area, "count")}});
+    if (area.mode)
+        return area.description;
+    return S::f(QStringLiteral("dadi_shortcuts_n"), {{QStringLiteral("n"), area.count}});
 }
 
 QColor AreaCard::tintOf(const QString &id)
@@ -436,22 +435,23 @@ QColor AreaCard::tintOf(const QString &id)
     return KRole::kAccentSoft;
 }
 
-AreaCard::AreaCard(const kjson::Object &area, bool wide, std::function<void()> tap, QWidget *parent)
+AreaCard::AreaCard(const area::dadi::DadiArea &area, bool wide, std::function<void()> tap,
+                   QWidget *parent)
     : QWidget(parent)
 {
-    const QString id = kjson::str(area, "id");
+    const QString &id = area.id;
     setObjectName(QStringLiteral("dadi_area_card_") + id);
-    const QColor accent = dadiHex(area, "accent");
+    const QColor accent = dadiHex(area.accent);
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(wide ? 14 : 12);
     const int box = wide ? 56 : 46;
-    row->addWidget(new Square(box, tintOf(id), 12, QColor(),
-                              new KFaIcon(kjson::str(area, "icon"), wide ? 24 : 20, accent)));
+    row->addWidget(
+        new Square(box, tintOf(id), 12, QColor(), new KFaIcon(area.icon, wide ? 24 : 20, accent)));
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 2);
-    QLabel *label = blockLabel(kjson::str(area, "label"), KRole::kText, wide ? 18 : 16, 800);
+    QLabel *label = blockLabel(area.label, KRole::kText, wide ? 18 : 16, 800);
     label->setObjectName(QStringLiteral("dadi_area_card_label"));
     texts->addWidget(label);
     QLabel *line = blockLabel(secondLine(area), KRole::kTextMuted, wide ? 14 : 13, 500);
@@ -466,7 +466,7 @@ AreaCard::AreaCard(const kjson::Object &area, bool wide, std::function<void()> t
     style.radius = 16;
     auto *frame = new Box(content, style, std::move(tap),
                           wide ? QMargins(18, 20, 18, 20) : QMargins(14, 14, 14, 14));
-    frame->setAccessibleName(kjson::str(area, "label"));
+    frame->setAccessibleName(area.label);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
@@ -488,31 +488,24 @@ QWidget *stripedPanel(const QColor &stripe, QWidget *content)
 
 // ---- SubTabs
 
-int SubTabs::itemCount(const kjson::Object &shelf)
-{
-    return int(kjson::objects(shelf, "items").size());
-}
-
 /// One shelf tab; the selected one has a blue fill, a 2-pixel border and a pointer under it.
 class ShelfTab final : public KTappable {
 public:
-    ShelfTab(const kjson::Object &shelf, bool selected) : m_selected(selected)
+    ShelfTab(const area::dadi::DadiShelf &shelf, bool selected) : m_selected(selected)
     {
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(kjson::str(shelf, "label"));
+        setAccessibleName(shelf.label);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(8, 12, 8, 14);
         column->setSpacing(6);
-        column->addWidget(
-            new Square(30, KRole::kAccentTint, 8, QColor(),
-                       new KFaIcon(kjson::str(shelf, "icon"), 14, KRole::kAccentStrong)),
-            0, Qt::AlignHCenter);
-        QLabel *label = blockLabel(kjson::str(shelf, "label"), KRole::kText, 13, 700);
+        column->addWidget(new Square(30, KRole::kAccentTint, 8, QColor(),
+                                     new KFaIcon(shelf.icon, 14, KRole::kAccentStrong)),
+                          0, Qt::AlignHCenter);
+        QLabel *label = blockLabel(shelf.label, KRole::kText, 13, 700);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(label);
-        m_badge =
-            pillLabel(QString::number(SubTabs::itemCount(shelf)), KRole::kAccent, Qt::white, 11, 8);
+        m_badge = pillLabel(QString::number(shelf.items.size()), KRole::kAccent, Qt::white, 11, 8);
         m_badge->setObjectName(QStringLiteral("dadi_shelf_badge"));
         m_badge->setParent(this);
         m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -557,7 +550,7 @@ private:
     QLabel *m_badge;
 };
 
-SubTabs::SubTabs(const QList<kjson::Object> &shelves, int selected, bool wide,
+SubTabs::SubTabs(const QList<area::dadi::DadiShelf> &shelves, int selected, bool wide,
                  std::function<void(int)> select, QWidget *parent)
     : QWidget(parent), m_flow(new QWidget), m_wide(wide)
 {
@@ -600,7 +593,7 @@ QString AdminSections::unitText()
         .trimmed();
 }
 
-AdminSections::AdminSections(const QList<kjson::Object> &sections, bool wide,
+AdminSections::AdminSections(const QList<area::dadi::DadiSection> &sections, bool wide,
                              std::function<void(int)> jump, QWidget *parent)
     : QWidget(parent)
 {
@@ -608,19 +601,18 @@ AdminSections::AdminSections(const QList<kjson::Object> &sections, bool wide,
     const QString unit = unitText();
     QList<QWidget *> cards;
     for (qsizetype i = 0; i < sections.size(); ++i) {
-        const kjson::Object &section = sections[i];
+        const area::dadi::DadiSection &section = sections[i];
         auto *content = new QWidget;
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(new Square(36, KRole::kSurfaceMuted, 10, kjson::str(section, "icon"), 16,
-                                  KRole::kTextBody));
+        row->addWidget(
+            new Square(36, KRole::kSurfaceMuted, 10, section.icon, 16, KRole::kTextBody));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
-        texts->addWidget(blockLabel(kjson::str(section, "label"), KRole::kText, 14, 800));
-        QLabel *count =
-            blockLabel(QString::number(kjson::integer(section, "count")) + QLatin1Char(' ') + unit,
-                       KRole::kTextMuted, 12, 600);
+        texts->addWidget(blockLabel(section.label, KRole::kText, 14, 800));
+        QLabel *count = blockLabel(QString::number(section.count) + QLatin1Char(' ') + unit,
+                                   KRole::kTextMuted, 12, 600);
         count->setObjectName(QStringLiteral("dadi_section_jump_count"));
         texts->addWidget(count);
         row->addWidget(column, 1);
@@ -633,7 +625,7 @@ AdminSections::AdminSections(const QList<kjson::Object> &sections, bool wide,
         auto *card = new Box(
             content, style, [jump, i] { jump(int(i)); }, QMargins(12, 12, 12, 12));
         card->setObjectName(QStringLiteral("dadi_section_jump_%1").arg(i));
-        card->setAccessibleName(kjson::str(section, "label"));
+        card->setAccessibleName(section.label);
         cards.append(card);
     }
     auto *layout = new QVBoxLayout(this);
@@ -643,9 +635,9 @@ AdminSections::AdminSections(const QList<kjson::Object> &sections, bool wide,
 
 // ---- adminSection
 
-QWidget *adminSection(const kjson::Object &section, bool wide)
+QWidget *adminSection(const area::dadi::DadiSection &section, bool wide)
 {
-    const qint64 tone = kjson::integer(section, "tone");
+    const qint64 tone = section.tone;
     const QColor c = dadiToneColor(tone);
     QVBoxLayout *layout = nullptr;
     QWidget *body = transparentColumn(layout, 12);
@@ -655,12 +647,11 @@ QWidget *adminSection(const kjson::Object &section, bool wide)
     band->setObjectName(QStringLiteral("dadi_section_band"));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(14, 10, 10, 10);
-    bandRow->addWidget(blockLabel(kjson::str(section, "label").toUpper(), c, 14, 800), 1);
-    bandRow->addWidget(
-        pillLabel(QString::number(kjson::integer(section, "count")), c, Qt::white, 13, 8));
+    bandRow->addWidget(blockLabel(section.label.toUpper(), c, 14, 800), 1);
+    bandRow->addWidget(pillLabel(QString::number(section.count), c, Qt::white, 13, 8));
     layout->addWidget(band);
 
-    for (const kjson::Object &shelf : kjson::objects(section, "shelves")) {
+    for (const area::dadi::DadiShelf &shelf : section.shelves) {
         auto *labelRow = new QWidget;
         auto *row = new QHBoxLayout(labelRow);
         row->setContentsMargins(0, 4, 0, 0);
@@ -668,21 +659,20 @@ QWidget *adminSection(const kjson::Object &section, bool wide)
         auto *dash = new KPaintedBox(c, QColor(), 0, 1);
         dash->setFixedSize(16, 3);
         row->addWidget(dash, 0, Qt::AlignVCenter);
-        row->addWidget(blockLabel(kjson::str(shelf, "label").toUpper(), c, 12, 800, false));
-        QLabel *pill =
-            pillLabel(QString::number(SubTabs::itemCount(shelf)), dadiMix(c, 0.12), c, 11, 9);
+        row->addWidget(blockLabel(shelf.label.toUpper(), c, 12, 800, false));
+        QLabel *pill = pillLabel(QString::number(shelf.items.size()), dadiMix(c, 0.12), c, 11, 9);
         pill->setObjectName(QStringLiteral("dadi_shelf_pill"));
         row->addWidget(pill);
         row->addStretch(1);
         layout->addWidget(labelRow);
-        layout->addWidget(actionGrid(kjson::objects(shelf, "items"), tone, wide));
+        layout->addWidget(actionGrid(shelf.items, tone, wide));
     }
     return body;
 }
 
 // ---- actionGrid
 
-QWidget *actionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide)
+QWidget *actionGrid(const QList<area::dadi::DadiShortcut> &items, qint64 tone, bool wide)
 {
     if (items.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("dadi_empty")),
@@ -691,7 +681,7 @@ QWidget *actionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide)
         return empty;
     }
     QList<QWidget *> cards;
-    for (const kjson::Object &item : items)
+    for (const area::dadi::DadiShortcut &item : items)
         cards.append(new ActionCard(item, tone, wide));
     auto *grid = new Grid(cards, wide ? 12 : 8, [wide](const Grid *g) {
         return dadiDesktop(g) ? 4 : wide ? 2 : 1;
@@ -702,20 +692,11 @@ QWidget *actionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide)
 
 // ---- ActionCard
 
-bool ActionCard::isHot(const kjson::Object &item)
-{
-    if (kjson::str(item, "kind") != u"station")
-        return false;
-    bool ok = false;
-    const qint64 n = kjson::str(item, "metric").trimmed().toLongLong(&ok);
-    return ok && n > 0;
-}
-
-QWidget *ActionCard::icon(const kjson::Object &item, bool wide)
+QWidget *ActionCard::icon(const area::dadi::DadiShortcut &item, bool wide)
 {
     const int side = wide ? 48 : 42;
-    const QString name = kjson::str(item, "icon");
-    const QString photo = kjson::str(item, "photo");
+    const QString &name = item.icon;
+    const QString &photo = item.photo;
     QWidget *box = nullptr;
     if (!photo.isEmpty()) {
         KImage::Options options;
@@ -749,14 +730,14 @@ QWidget *ActionCard::icon(const kjson::Object &item, bool wide)
     return holder;
 }
 
-ActionCard::ActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidget *parent)
-    : QWidget(parent), m_role(DadiRoleColors::of(kjson::str(item, "role"), tone)),
-      m_hot(isHot(item))
+ActionCard::ActionCard(const area::dadi::DadiShortcut &item, qint64 tone, bool wide,
+                       QWidget *parent)
+    : QWidget(parent), m_role(DadiRoleColors::of(item.role, tone)), m_hot(item.hot)
 {
     setObjectName(QStringLiteral("dadi_action_card"));
-    const QString metric = kjson::str(item, "metric");
-    const bool station = kjson::str(item, "kind") == u"station";
-    const QString image = kjson::str(item, "image");
+    const QString &metric = item.metric;
+    const bool station = item.kind == u"station";
+    const QString &image = item.image;
 
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
@@ -771,7 +752,7 @@ ActionCard::ActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidge
         options.fit = KImage::Fit::Contain;
         options.radius = 10;
         options.background = KRole::kSurfaceMuted;
-        options.fallback = new KFaIcon(kjson::str(item, "icon"), side / 3, m_role.icon);
+        options.fallback = new KFaIcon(item.icon, side / 3, m_role.icon);
         auto *picture = new KImage(std::move(options));
         picture->setObjectName(QStringLiteral("dadi_action_image"));
         row->addWidget(new Square(side + 4, Qt::white, 12, KRole::kBorder, picture));
@@ -780,13 +761,13 @@ ActionCard::ActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidge
     }
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 3);
-    QLabel *label = blockLabel(kjson::str(item, "label"), KRole::kText, wide ? 15 : 14, 800);
+    QLabel *label = blockLabel(item.label, KRole::kText, wide ? 15 : 14, 800);
     label->setObjectName(QStringLiteral("dadi_action_label"));
     texts->addWidget(label);
-    const QString desc = kjson::str(item, "desc");
+    const QString &desc = item.desc;
     if (!desc.isEmpty())
         texts->addWidget(blockLabel(desc, KRole::kTextMuted, wide ? 13 : 12, 500));
-    const QString metricLabel = kjson::str(item, "metric_label");
+    const QString &metricLabel = item.metricLabel;
     if (!metric.isEmpty() && !metricLabel.isEmpty()) {
         QLabel *third = blockLabel(metricLabel, KRole::kTextSecondary, 11, 700, false);
         third->setObjectName(QStringLiteral("dadi_action_metric_label"));
@@ -820,7 +801,7 @@ ActionCard::ActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidge
     m_box = new Box(
         content, style, [item] { openDadiItemDetached(item); },
         wide ? QMargins(14, 14, 14, 14) : QMargins(12, 10, 12, 10));
-    m_box->setAccessibleName(kjson::str(item, "label"));
+    m_box->setAccessibleName(item.label);
     m_box->setMinimumHeight(!wide ? 74 : image.isEmpty() ? 98 : 118);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -829,16 +810,17 @@ ActionCard::ActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidge
 
 // ---- HeroCard
 
-HeroCard::HeroCard(const kjson::Object &tile, bool compact, QWidget *parent) : QWidget(parent)
+HeroCard::HeroCard(const area::dadi::DadiShortcut &tile, bool compact, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("dadi_me_tile"));
-    const QColor accent = dadiHex(tile, "accent");
+    const QColor accent = dadiHex(tile.accent);
     QVBoxLayout *column = nullptr;
     QWidget *content = transparentColumn(column, 8);
-    m_icon = new KFaIcon(kjson::str(tile, "icon"), 18, Qt::white);
+    m_icon = new KFaIcon(tile.icon, 18, Qt::white);
     m_square = new Square(44, accent, 12, QColor(), m_icon);
     column->addWidget(m_square, 0, Qt::AlignHCenter);
-    m_label = blockLabel(kjson::str(tile, "label"), KRole::kText, 13, 700);
+    m_label = blockLabel(tile.label, KRole::kText, 13, 700);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(m_label);
     Box::Style style;
@@ -848,7 +830,7 @@ HeroCard::HeroCard(const kjson::Object &tile, bool compact, QWidget *parent) : Q
     style.bottomWidth = 5;
     auto *box = new Box(
         content, style, [tile] { openDadiItemDetached(tile); }, QMargins(8, 12, 8, 10));
-    box->setAccessibleName(kjson::str(tile, "label"));
+    box->setAccessibleName(tile.label);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
@@ -874,7 +856,7 @@ void HeroCard::setCompact(bool compact)
 
 // ---- DadiMeGrid
 
-DadiMeGrid::DadiMeGrid(const QList<kjson::Object> &tiles, bool compact, QWidget *parent)
+DadiMeGrid::DadiMeGrid(const QList<area::dadi::DadiShortcut> &tiles, bool compact, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("dadi_me_grid"));
@@ -885,7 +867,7 @@ DadiMeGrid::DadiMeGrid(const QList<kjson::Object> &tiles, bool compact, QWidget 
         return;
     }
     QList<QWidget *> cells;
-    for (const kjson::Object &tile : tiles)
+    for (const area::dadi::DadiShortcut &tile : tiles)
         cells.append(new dadi_blocks::HeroCard(tile, compact));
     m_grid = new dadi_blocks::Grid(cells, 8, [compact](const dadi_blocks::Grid *g) {
         return g->width() >= 520 ? 5 : compact ? 3 : 2;
@@ -901,8 +883,8 @@ namespace dadi_blocks {
 
 // ---- Dock
 
-Dock::Dock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Object> areas,
-           std::function<void(kjson::Object)> pick, QWidget *parent)
+Dock::Dock(bool withSwitcher, const QString &switcherLabel, QList<area::dadi::DadiArea> areas,
+           std::function<void(area::dadi::DadiArea)> pick, QWidget *parent)
     : QWidget(parent), m_label(switcherLabel), m_areas(std::move(areas)), m_pick(std::move(pick))
 {
     setObjectName(QStringLiteral("dadi_dock"));
@@ -964,7 +946,7 @@ QCoro::Task<void> Dock::switcher()
         co_return;
     const int index = picked->toInt();
     if (index >= 0 && index < m_areas.size() && m_pick) {
-        const kjson::Object area = m_areas[index];
+        const area::dadi::DadiArea area = m_areas[index];
         m_pick(area);
     }
 }
@@ -973,23 +955,23 @@ QCoro::Task<void> Dock::switcher()
 
 // ---- Opening a card
 
-QCoro::Task<void> openDadiItem(kjson::Object item)
+QCoro::Task<void> openDadiItem(area::dadi::DadiShortcut item)
 {
-    const QString route = kjson::str(item, "route");
-    const QString url = kjson::str(item, "url");
+    const QString &route = item.route;
+    const QString &url = item.url;
     if (route.isEmpty() || route == u"web") {
         kOpenWeb(url);
         co_return;
     }
     KOpenParams params;
-    params.label = kjson::str(item, "label");
+    params.label = item.label;
     params.webUrl = url;
-    params.args = kjson::object(item, "args");
+    params.args = item.args;
     QCoro::Task<QVariant> opening = KNav::instance().open(route, std::move(params));
     co_await std::move(opening);
 }
 
-void openDadiItemDetached(const kjson::Object &item)
+void openDadiItemDetached(const area::dadi::DadiShortcut &item)
 {
     kDetach(openDadiItem(item), QStringLiteral("opening a floor shortcut"));
 }

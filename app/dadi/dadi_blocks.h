@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dadi/dadi_look.h"
+#include "dadi/model/dadi_hub_page.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/roles.h"
 
@@ -114,11 +115,11 @@ QLabel *toolbarChip(const QString &text, const QColor &fill, const QColor &bar, 
 class AreaCard final : public QWidget {
     Q_OBJECT
 public:
-    AreaCard(const kjson::Object &area, bool wide, std::function<void()> tap,
+    AreaCard(const area::dadi::DadiArea &area, bool wide, std::function<void()> tap,
              QWidget *parent = nullptr);
 
     /// The second line: the description or "{n} shortcuts".
-    [[nodiscard]] static QString secondLine(const kjson::Object &area);
+    [[nodiscard]] static QString secondLine(const area::dadi::DadiArea &area);
     /// The icon box's tint for an area id.
     [[nodiscard]] static QColor tintOf(const QString &id);
 };
@@ -130,12 +131,10 @@ public:
 class SubTabs final : public QWidget {
     Q_OBJECT
 public:
-    SubTabs(const QList<kjson::Object> &shelves, int selected, bool wide,
+    SubTabs(const QList<area::dadi::DadiShelf> &shelves, int selected, bool wide,
             std::function<void(int)> select, QWidget *parent = nullptr);
 
     [[nodiscard]] const QList<QWidget *> &tabs() const { return m_tabs; }
-    /// Number of object entries of a shelf's `items`.
-    [[nodiscard]] static int itemCount(const kjson::Object &shelf);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -150,35 +149,35 @@ private:
 class AdminSections final : public QWidget {
     Q_OBJECT
 public:
-    AdminSections(const QList<kjson::Object> &sections, bool wide, std::function<void(int)> jump,
-                  QWidget *parent = nullptr);
+    AdminSections(const QList<area::dadi::DadiSection> &sections, bool wide,
+                  std::function<void(int)> jump, QWidget *parent = nullptr);
 
     /// "dadi_shortcuts_n" without its placeholder and digits, trimmed ("shortcuts").
     [[nodiscard]] static QString unitText();
 };
 
 /// A whole section: header band with label and count, then each shelf's label row and grid.
-[[nodiscard]] QWidget *adminSection(const kjson::Object &section, bool wide);
+[[nodiscard]] QWidget *adminSection(const area::dadi::DadiSection &section, bool wide);
 
 /// The action cards of a shelf: 4 columns on a desktop window, else 2 when wide, else 1;
 /// the empty state without items.
-[[nodiscard]] QWidget *actionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide);
+[[nodiscard]] QWidget *actionGrid(const QList<area::dadi::DadiShortcut> &items, qint64 tone,
+                                  bool wide);
 
 /// One shortcut: role colours, icon box or framed image, texts, metric box or arrow; tapping
 /// opens the item.
 class ActionCard final : public QWidget {
     Q_OBJECT
 public:
-    ActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidget *parent = nullptr);
+    ActionCard(const area::dadi::DadiShortcut &item, qint64 tone, bool wide,
+               QWidget *parent = nullptr);
 
     [[nodiscard]] const DadiRoleColors &colors() const { return m_role; }
     [[nodiscard]] bool hot() const { return m_hot; }
     [[nodiscard]] Box *box() const { return m_box; }
-    /// A station whose metric reads as a whole number above 0.
-    [[nodiscard]] static bool isHot(const kjson::Object &item);
 
 private:
-    QWidget *icon(const kjson::Object &item, bool wide);
+    QWidget *icon(const area::dadi::DadiShortcut &item, bool wide);
 
     DadiRoleColors m_role;
     bool m_hot = false;
@@ -189,7 +188,7 @@ private:
 class HeroCard final : public QWidget {
     Q_OBJECT
 public:
-    HeroCard(const kjson::Object &tile, bool compact, QWidget *parent = nullptr);
+    HeroCard(const area::dadi::DadiShortcut &tile, bool compact, QWidget *parent = nullptr);
 
     [[nodiscard]] bool compact() const { return m_compact; }
     void setCompact(bool compact);
@@ -208,7 +207,8 @@ private:
 class DadiMeGrid final : public QWidget {
     Q_OBJECT
 public:
-    DadiMeGrid(const QList<kjson::Object> &tiles, bool compact, QWidget *parent = nullptr);
+    DadiMeGrid(const QList<area::dadi::DadiShortcut> &tiles, bool compact,
+               QWidget *parent = nullptr);
 
     [[nodiscard]] dadi_blocks::Grid *grid() const { return m_grid; }
 
@@ -222,8 +222,8 @@ namespace dadi_blocks {
 class Dock final : public QWidget {
     Q_OBJECT
 public:
-    Dock(bool switcher, const QString &switcherLabel, QList<kjson::Object> areas,
-         std::function<void(kjson::Object)> pick, QWidget *parent = nullptr);
+    Dock(bool switcher, const QString &switcherLabel, QList<area::dadi::DadiArea> areas,
+         std::function<void(area::dadi::DadiArea)> pick, QWidget *parent = nullptr);
 
     [[nodiscard]] int buttonCount() const { return m_buttons; }
     /// Opens the area switcher sheet; the picked area goes to the pick action after it closes.
@@ -231,8 +231,8 @@ public:
 
 private:
     QString m_label;
-    QList<kjson::Object> m_areas;
-    std::function<void(kjson::Object)> m_pick;
+    QList<area::dadi::DadiArea> m_areas;
+    std::function<void(area::dadi::DadiArea)> m_pick;
     int m_buttons = 0;
 };
 
@@ -240,6 +240,6 @@ private:
 
 /// Opens a hub card's target: a route through `KNav::open` (with the item's label, url and
 /// args), an empty route or "web" through the link opener.
-QCoro::Task<void> openDadiItem(kjson::Object item);
+QCoro::Task<void> openDadiItem(area::dadi::DadiShortcut item);
 /// `openDadiItem` for a tap: nobody awaits it.
-void openDadiItemDetached(const kjson::Object &item);
+void openDadiItemDetached(const area::dadi::DadiShortcut &item);

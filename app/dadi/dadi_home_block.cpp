@@ -89,7 +89,7 @@ void DadiHomeBlock::show(area::dadi::DadiHomePage page)
             old->widget()->deleteLater();
         delete old;
     }
-    const QList<kjson::Object> &me = m_page->me;
+    const QList<area::dadi::DadiShortcut> &me = m_page->me;
     if (me.isEmpty()) {
         setVisible(false);
         return;

@@ -113,7 +113,8 @@ namespace dadi_hub {
 
 // ---- Notices
 
-Notices::Notices(QList<kjson::Object> notices, QString kicker, QWidget *screen, QWidget *parent)
+Notices::Notices(QList<area::dadi::DadiNotice> notices, QString kicker, QWidget *screen,
+                 QWidget *parent)
     : QWidget(parent), m_notices(std::move(notices)), m_kicker(std::move(kicker))
 {
     setObjectName(QStringLiteral("dadi_notices"));
@@ -168,8 +169,8 @@ Notices::Notices(QList<kjson::Object> notices, QString kicker, QWidget *screen, 
     auto *box = new dadi_blocks::Box(
         content, style,
         [this] {
-            const kjson::Object &n = m_notices[m_index % m_notices.size()];
-            kDetach(dadiTextSheet(this, kjson::str(n, "title"), kjson::str(n, "body"), m_kicker),
+            const area::dadi::DadiNotice &n = m_notices[m_index % m_notices.size()];
+            kDetach(dadiTextSheet(this, n.title, n.body, m_kicker),
                     QStringLiteral("reading a notice"));
         },
         QMargins(0, 0, 0, 0));
@@ -199,14 +200,13 @@ QString Notices::shownTitle() const
 void Notices::show(int index)
 {
     m_index = index;
-    const kjson::Object &notice = m_notices[index];
-    m_title->setText(kjson::str(notice, "title"));
-    const QString body = dadiCollapse(dadiStripImageMarkers(kjson::str(notice, "body")));
+    const area::dadi::DadiNotice &notice = m_notices[index];
+    m_title->setText(notice.title);
+    const QString body = dadiCollapse(dadiStripImageMarkers(notice.body));
     m_text->setText(body);
     m_text->setVisible(!body.isEmpty());
     QStringList meta;
-    for (const char *key : {"author", "date"}) {
-        const QString value = kjson::str(notice, key);
+    for (const QString &value : {notice.author, notice.date}) {
         if (!value.isEmpty())
             meta.append(value);
     }
@@ -218,7 +218,7 @@ void Notices::show(int index)
     auto *letter = dadi_blocks::blockLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
     letter->setAlignment(Qt::AlignCenter);
     letter->setStyleSheet(QStringLiteral("background:" KCSS_ATTENTION ";border-radius:11px;"));
-    const QString photo = kjson::str(notice, "author_photo");
+    const QString &photo = notice.authorPhoto;
     if (photo.isEmpty()) {
         m_avatar->layout()->addWidget(letter);
     } else {
@@ -252,8 +252,8 @@ void Notices::show(int index)
 
 // ---- Mural
 
-Mural::Mural(QList<kjson::Object> entries, QString title, QString openText, QWidget *screen,
-             QWidget *parent)
+Mural::Mural(QList<area::dadi::DadiMuralEntry> entries, QString title, QString openText,
+             QWidget *screen, QWidget *parent)
     : QWidget(parent), m_entries(std::move(entries)), m_title(std::move(title))
 {
     setObjectName(QStringLiteral("dadi_mural"));
@@ -308,8 +308,8 @@ Mural::Mural(QList<kjson::Object> entries, QString title, QString openText, QWid
     auto *box = new dadi_blocks::Box(
         content, style,
         [this] {
-            const kjson::Object &e = m_entries[m_index % m_entries.size()];
-            kDetach(dadiTextSheet(this, kjson::str(e, "title"), kjson::str(e, "body"), m_title),
+            const area::dadi::DadiMuralEntry &e = m_entries[m_index % m_entries.size()];
+            kDetach(dadiTextSheet(this, e.title, e.body, m_title),
                     QStringLiteral("reading the mural"));
         },
         QMargins(14, 12, 14, 12));
@@ -339,20 +339,20 @@ QString Mural::shownTitle() const
 void Mural::show(int index)
 {
     m_index = index;
-    const kjson::Object &entry = m_entries[index];
+    const area::dadi::DadiMuralEntry &entry = m_entries[index];
     for (QWidget *old : m_iconHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
-    m_iconHolder->layout()->addWidget(
-        new KFaIcon(kjson::str(entry, "icon"), 18, DadiTokens::kRoutine));
-    m_entryTitle->setText(kjson::str(entry, "title"));
-    const QString body = dadiCollapse(kjson::str(entry, "body"));
+    m_iconHolder->layout()->addWidget(new KFaIcon(entry.icon, 18, DadiTokens::kRoutine));
+    m_entryTitle->setText(entry.title);
+    const QString body = dadiCollapse(entry.body);
     m_entryBody->setText(body);
     m_entryBody->setVisible(!body.isEmpty());
 }
 
 // ---- Home
 
-Home::Home(kjson::Object hub, std::function<void(kjson::Object)> openArea, QWidget *parent)
+Home::Home(area::dadi::DadiHubPage hub, std::function<void(area::dadi::DadiArea)> openArea,
+           QWidget *parent)
     : QWidget(parent), m_hub(std::move(hub)), m_openArea(std::move(openArea))
 {
     setObjectName(QStringLiteral("dadi_home"));
@@ -376,17 +376,16 @@ void Home::build()
     QLabel *kicker =
         dadi_blocks::blockLabel(QStringLiteral("DADI · APPS"), KRole::kAccent, 12, 800);
     inner->addWidget(kicker);
-    QLabel *title = dadi_blocks::blockLabel(kjson::str(m_hub, "areas_title"), KRole::kText,
-                                            m_wide ? 28 : 22, 800);
+    QLabel *title = dadi_blocks::blockLabel(m_hub.areasTitle, KRole::kText, m_wide ? 28 : 22, 800);
     title->setObjectName(QStringLiteral("dadi_areas_title"));
     inner->addWidget(title);
-    const QString intro = kjson::str(m_hub, "areas_intro");
+    const QString &intro = m_hub.areasIntro;
     if (!intro.isEmpty())
         inner->addWidget(dadi_blocks::blockLabel(intro, KRole::kTextSecondary, 14, 400));
     inner->addSpacing(KTheme::kSpaceM);
     QList<QWidget *> cards;
     QPointer<Home> self(this);
-    for (const kjson::Object &area : kjson::objects(m_hub, "areas")) {
+    for (const area::dadi::DadiArea &area : m_hub.areas) {
         cards.append(new dadi_blocks::AreaCard(area, m_wide, [self, area] {
             if (self && self->m_openArea)
                 self->m_openArea(area);
@@ -431,9 +430,9 @@ void Home::resizeEvent(QResizeEvent *event)
 
 // ---- Area
 
-Area::Area(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
-           std::function<void(kjson::Object)> pick, QList<kjson::Object> allAreas, QString lang,
-           QWidget *screen, QWidget *parent)
+Area::Area(area::dadi::DadiArea area, DadiAreaCache *cache, std::function<void()> back,
+           std::function<void(area::dadi::DadiArea)> pick, QList<area::dadi::DadiArea> allAreas,
+           QString lang, QWidget *screen, QWidget *parent)
     : QWidget(parent), m_area(std::move(area)), m_cache(cache), m_back(std::move(back)),
       m_pick(std::move(pick)), m_allAreas(std::move(allAreas)), m_lang(std::move(lang)),
       m_screen(screen), m_layout(new QVBoxLayout(this))
@@ -442,18 +441,13 @@ Area::Area(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
     m_layout->setContentsMargins(0, 0, 0, 0);
     const auto cached = m_cache->constFind(id());
     if (cached != m_cache->constEnd())
-        m_page = area::dadi::DadiAreaPage::fromJson(*cached);
+        m_page = *cached;
     m_wide = width() >= kDadiWideFrom;
     // The load keeps a shown page over a failure and shows its own error view without one.
     m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return load(ticket); });
     m_cycle->setHostShowsFailure(true);
     build();
     reload();
-}
-
-QString Area::id() const
-{
-    return kjson::str(m_area, "id");
 }
 
 void Area::setLang(const QString &lang, bool load)
@@ -491,10 +485,11 @@ QCoro::Task<void> Area::load(KLoadTicket ticket)
     if (!guard || guard->m_lang != lang)
         co_return;
     // Even a superseded answer is a fresh copy for the next opening.
-    cache->insert(areaId, *page);
+    area::dadi::DadiAreaPage decoded = area::dadi::DadiAreaPage::fromJson(*page);
+    cache->insert(areaId, decoded);
     if (!ticket)
         co_return;
-    m_page = area::dadi::DadiAreaPage::fromJson(*page);
+    m_page = std::move(decoded);
     m_error = nullptr;
     build();
 }
@@ -541,7 +536,7 @@ void Area::build()
     QWidget *view = nullptr;
     m_anchors.clear();
     if (!m_page) {
-        m_crumbs = kjson::str(m_area, "label");
+        m_crumbs = m_area.label;
         if (m_error)
             view = new KErrorPane(m_error, [self] {
                 if (self)
@@ -551,45 +546,43 @@ void Area::build()
             view = new KLoading;
     } else {
         const area::dadi::DadiAreaPage &page = *m_page;
-        const kjson::Object area = page.workspace ? *page.workspace : m_area;
-        const QList<kjson::Object> &sections = page.sections;
+        const area::dadi::DadiArea &area = page.workspace ? *page.workspace : m_area;
+        const QList<area::dadi::DadiSection> &sections = page.sections;
         m_sections = int(sections.size());
-        const QList<kjson::Object> shelves = sections.isEmpty()
-                                                 ? QList<kjson::Object>()
-                                                 : kjson::objects(sections.first(), "shelves");
+        const QList<area::dadi::DadiShelf> shelves =
+            sections.isEmpty() ? QList<area::dadi::DadiShelf>() : sections.first().shelves;
         if (m_shelf >= shelves.size())
             m_shelf = 0;
         QStringList crumbs;
-        crumbs.append(kjson::str(area, "label"));
+        crumbs.append(area.label);
         if (sectionsMode())
-            crumbs.append(kjson::str(sections.first(), "label"));
+            crumbs.append(sections.first().label);
         else if (!shelves.isEmpty())
-            crumbs.append(kjson::str(shelves[m_shelf], "label"));
+            crumbs.append(shelves[m_shelf].label);
         crumbs.removeAll(QString());
         m_crumbs = crumbs.join(QStringLiteral(" / "));
-        const kjson::Object &copy = page.copy;
 
         auto *content = new QWidget;
         content->setObjectName(QStringLiteral("dadi_area_content"));
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 190);
         column->setSpacing(0);
-        column->addWidget(new dadi_blocks::Toolbar(m_crumbs, dadiHex(area, "accent"),
-                                                   kjson::str(copy, "all_areas"), [self] {
-                                                       if (self && self->m_back)
-                                                           self->m_back();
-                                                   }));
+        column->addWidget(
+            new dadi_blocks::Toolbar(m_crumbs, dadiHex(area.accent), page.allAreasText, [self] {
+                if (self && self->m_back)
+                    self->m_back();
+            }));
         auto *inner = new QVBoxLayout;
         const int side = m_wide ? 24 : 12;
         inner->setContentsMargins(side, 14, side, 0);
         inner->setSpacing(14);
-        const QList<kjson::Object> &notices = page.notices;
+        const QList<area::dadi::DadiNotice> &notices = page.notices;
         if (!notices.isEmpty())
             inner->addWidget(new Notices(notices, page.noticesTitle, m_screen));
-        const QList<kjson::Object> &mural = page.mural;
+        const QList<area::dadi::DadiMuralEntry> &mural = page.mural;
         if (!mural.isEmpty())
             inner->addWidget(new Mural(mural, page.muralTitle, page.muralOpen, m_screen));
-        const QList<kjson::Object> &me = page.me;
+        const QList<area::dadi::DadiShortcut> &me = page.me;
         if (!me.isEmpty())
             inner->addWidget(new DadiMeGrid(me, false));
         auto *divider = new QWidget;
@@ -608,10 +601,9 @@ void Area::build()
                 if (self)
                     self->jumpTo(i);
             }));
-            for (const kjson::Object &section : sections) {
-                QWidget *panel =
-                    dadi_blocks::stripedPanel(dadiToneColor(kjson::integer(section, "tone")),
-                                              dadi_blocks::adminSection(section, m_wide));
+            for (const area::dadi::DadiSection &section : sections) {
+                QWidget *panel = dadi_blocks::stripedPanel(
+                    dadiToneColor(section.tone), dadi_blocks::adminSection(section, m_wide));
                 m_anchors.append(panel);
                 inner->addWidget(panel);
             }
@@ -623,10 +615,10 @@ void Area::build()
                 }));
             else
                 inner->addSpacing(KTheme::kSpaceXs);
-            const qint64 tone = kjson::integer(sections.first(), "tone");
+            const qint64 tone = sections.first().tone;
             inner->addWidget(dadi_blocks::stripedPanel(
                 dadiToneColor(tone),
-                dadi_blocks::actionGrid(kjson::objects(shelves[m_shelf], "items"), tone, m_wide)));
+                dadi_blocks::actionGrid(shelves[m_shelf].items, tone, m_wide)));
         }
         column->addLayout(inner);
         column->addStretch(1);
@@ -640,8 +632,8 @@ void Area::build()
 
         delete m_dock;
         m_dock = new dadi_blocks::Dock(
-            true, kjson::str(copy, "app"), m_allAreas,
-            [self](kjson::Object picked) {
+            true, page.appText, m_allAreas,
+            [self](area::dadi::DadiArea picked) {
                 if (self && self->m_pick)
                     self->m_pick(std::move(picked));
             },
@@ -708,29 +700,25 @@ QCoro::Task<void> DadiHubScreen::load(KLoadTicket ticket)
         m_areaView->reload();
     QCoro::Task<kjson::Object> request =
         KApi::instance().get(area::dadi::endpoints::kDadiPage.url());
-    kjson::Object page = co_await std::move(request);
+    const kjson::Object answer = co_await std::move(request);
     if (!ticket || m_lang != lang)
         co_return;
+    area::dadi::DadiHubPage page = area::dadi::DadiHubPage::fromJson(answer);
     if (m_open) {
-        const QString openId = kjson::str(*m_open, "id");
-        for (const kjson::Object &area : kjson::objects(page, "areas")) {
-            if (kjson::str(area, "id") == openId) {
-                m_open = area;
-                break;
-            }
-        }
+        if (const area::dadi::DadiArea *fresh = page.area(m_open->id))
+            m_open = *fresh;
     }
     m_hub = std::move(page);
     if (!m_initialArea.isEmpty() && !m_open) {
-        for (const kjson::Object &area : kjson::objects(*m_hub, "areas")) {
-            if (kjson::str(area, "id") == m_initialArea)
+        for (const area::dadi::DadiArea &area : m_hub->areas) {
+            if (area.id == m_initialArea)
                 m_open = area;
         }
     }
     m_initialArea.clear();
     if (m_areaView) {
         m_areaView->setArea(*m_open);
-        m_areaView->setAllAreas(kjson::objects(*m_hub, "areas"));
+        m_areaView->setAllAreas(m_hub->areas);
         updateBar();
         co_return;
     }
@@ -749,7 +737,7 @@ void DadiHubScreen::onSession()
     reload();
 }
 
-void DadiHubScreen::openAreaRecord(std::optional<kjson::Object> area)
+void DadiHubScreen::openAreaRecord(std::optional<area::dadi::DadiArea> area)
 {
     m_open = std::move(area);
     rebuild();
@@ -766,7 +754,7 @@ bool DadiHubScreen::pushed() const
 
 void DadiHubScreen::updateBar()
 {
-    m_bar->setTitle(m_hub ? kjson::str(*m_hub, "title") : S::t(QStringLiteral("mod_dadi")));
+    m_bar->setTitle(m_hub ? m_hub->title : S::t(QStringLiteral("mod_dadi")));
     m_bar->setVisible(pushed() && !m_open);
 }
 
@@ -777,7 +765,7 @@ void DadiHubScreen::rebuild()
     if (!m_hub) {
         view = new KLoading;
     } else if (!m_open) {
-        m_homeView = new dadi_hub::Home(*m_hub, [self](kjson::Object area) {
+        m_homeView = new dadi_hub::Home(*m_hub, [self](area::dadi::DadiArea area) {
             if (self)
                 self->openAreaRecord(std::move(area));
         });
@@ -789,11 +777,11 @@ void DadiHubScreen::rebuild()
                 if (self)
                     self->openAreaRecord(std::nullopt);
             },
-            [self](kjson::Object area) {
+            [self](area::dadi::DadiArea area) {
                 if (self)
                     self->openAreaRecord(std::move(area));
             },
-            kjson::objects(*m_hub, "areas"), m_lang, this);
+            m_hub->areas, m_lang, this);
         view = m_areaView;
     }
     dadi_hub::retire(m_view);

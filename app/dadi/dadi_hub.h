@@ -22,7 +22,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 /// The cached area pages of one hub screen, by area id.
-using DadiAreaCache = QHash<QString, kjson::Object>;
+using DadiAreaCache = QHash<QString, area::dadi::DadiAreaPage>;
 
 /// Shows a reading sheet (at most 80 % of the window's height): the kicker in capitals, the
 /// title and the body without its image markers, as selectable plain text. Completes when it
@@ -36,7 +36,7 @@ namespace dadi_hub {
 class Notices final : public QWidget {
     Q_OBJECT
 public:
-    Notices(QList<kjson::Object> notices, QString kicker, QWidget *screen,
+    Notices(QList<area::dadi::DadiNotice> notices, QString kicker, QWidget *screen,
             QWidget *parent = nullptr);
     ~Notices() override;
 
@@ -47,7 +47,7 @@ public:
 private:
     void show(int index);
 
-    QList<kjson::Object> m_notices;
+    QList<area::dadi::DadiNotice> m_notices;
     QString m_kicker;
     int m_index = 0;
     QPointer<KScreenTimer> m_timer;
@@ -63,8 +63,8 @@ private:
 class Mural final : public QWidget {
     Q_OBJECT
 public:
-    Mural(QList<kjson::Object> entries, QString title, QString openText, QWidget *screen,
-          QWidget *parent = nullptr);
+    Mural(QList<area::dadi::DadiMuralEntry> entries, QString title, QString openText,
+          QWidget *screen, QWidget *parent = nullptr);
     ~Mural() override;
 
     [[nodiscard]] int index() const { return m_index; }
@@ -73,7 +73,7 @@ public:
 private:
     void show(int index);
 
-    QList<kjson::Object> m_entries;
+    QList<area::dadi::DadiMuralEntry> m_entries;
     QString m_title;
     int m_index = 0;
     QPointer<KScreenTimer> m_timer;
@@ -87,7 +87,8 @@ private:
 class Home final : public QWidget {
     Q_OBJECT
 public:
-    Home(kjson::Object hub, std::function<void(kjson::Object)> openArea, QWidget *parent = nullptr);
+    Home(area::dadi::DadiHubPage hub, std::function<void(area::dadi::DadiArea)> openArea,
+         QWidget *parent = nullptr);
 
     [[nodiscard]] dadi_blocks::Grid *grid() const { return m_grid; }
     [[nodiscard]] dadi_blocks::Dock *dock() const { return m_dock; }
@@ -100,8 +101,8 @@ private:
 
     QPointer<dadi_blocks::Dock> m_dock;
 
-    kjson::Object m_hub;
-    std::function<void(kjson::Object)> m_openArea;
+    area::dadi::DadiHubPage m_hub;
+    std::function<void(area::dadi::DadiArea)> m_openArea;
     QScrollArea *m_scroll = nullptr;
     dadi_blocks::Grid *m_grid = nullptr;
     bool m_wide = false;
@@ -114,19 +115,19 @@ private:
 class Area final : public QWidget {
     Q_OBJECT
 public:
-    Area(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
-         std::function<void(kjson::Object)> pick, QList<kjson::Object> allAreas, QString lang,
-         QWidget *screen, QWidget *parent = nullptr);
+    Area(area::dadi::DadiArea area, DadiAreaCache *cache, std::function<void()> back,
+         std::function<void(area::dadi::DadiArea)> pick, QList<area::dadi::DadiArea> allAreas,
+         QString lang, QWidget *screen, QWidget *parent = nullptr);
 
     /// The area's id as text.
-    [[nodiscard]] QString id() const;
+    [[nodiscard]] QString id() const { return m_area.id; }
     [[nodiscard]] int shelf() const { return m_shelf; }
     [[nodiscard]] bool sectionsMode() const { return m_sections >= 2; }
     [[nodiscard]] QString crumbs() const { return m_crumbs; }
     [[nodiscard]] const std::optional<area::dadi::DadiAreaPage> &page() const { return m_page; }
     /// Takes the record of a refreshed hub.
-    void setArea(kjson::Object area) { m_area = std::move(area); }
-    void setAllAreas(QList<kjson::Object> areas) { m_allAreas = std::move(areas); }
+    void setArea(area::dadi::DadiArea area) { m_area = std::move(area); }
+    void setAllAreas(QList<area::dadi::DadiArea> areas) { m_allAreas = std::move(areas); }
     /// Works in `lang` from now on; when it changed, loads the page again if `load`.
     void setLang(const QString &lang, bool load = true);
     /// Loads the area page now.
@@ -144,11 +145,11 @@ private:
     QCoro::Task<void> load(KLoadTicket ticket);
     void build();
 
-    kjson::Object m_area;
+    area::dadi::DadiArea m_area;
     DadiAreaCache *m_cache;
     std::function<void()> m_back;
-    std::function<void(kjson::Object)> m_pick;
-    QList<kjson::Object> m_allAreas;
+    std::function<void(area::dadi::DadiArea)> m_pick;
+    QList<area::dadi::DadiArea> m_allAreas;
     QString m_lang;
     QWidget *m_screen;
     std::optional<area::dadi::DadiAreaPage> m_page;
@@ -177,15 +178,15 @@ public:
     explicit DadiHubScreen(QString initialArea = {}, QWidget *parent = nullptr);
     ~DadiHubScreen() override;
 
-    [[nodiscard]] const std::optional<kjson::Object> &hub() const { return m_hub; }
-    [[nodiscard]] const std::optional<kjson::Object> &openArea() const { return m_open; }
+    [[nodiscard]] const std::optional<area::dadi::DadiHubPage> &hub() const { return m_hub; }
+    [[nodiscard]] const std::optional<area::dadi::DadiArea> &openArea() const { return m_open; }
     [[nodiscard]] dadi_hub::Area *areaView() const { return m_areaView; }
     [[nodiscard]] dadi_hub::Home *homeView() const { return m_homeView; }
     /// The dock of the view shown (hub home or area).
     [[nodiscard]] dadi_blocks::Dock *dock() const;
     [[nodiscard]] const DadiAreaCache &cache() const { return m_cache; }
     /// Opens an area (or, with none, returns to the hub home).
-    void openAreaRecord(std::optional<kjson::Object> area);
+    void openAreaRecord(std::optional<area::dadi::DadiArea> area);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -198,8 +199,8 @@ private:
     void updateBar();
     [[nodiscard]] bool pushed() const;
 
-    std::optional<kjson::Object> m_hub;
-    std::optional<kjson::Object> m_open;
+    std::optional<area::dadi::DadiHubPage> m_hub;
+    std::optional<area::dadi::DadiArea> m_open;
     DadiAreaCache m_cache;
     QString m_lang;
     QString m_initialArea;

@@ -23,9 +23,9 @@ QColor dadiMix(const QColor &color, double opacity)
 
 // ---- Readers
 
-QColor dadiHex(const kjson::Object &object, std::string_view key)
+QColor dadiHex(const QString &css)
 {
-    return KTheme::fromCss(kjson::str(object, key), KRole::kAccent);
+    return KTheme::fromCss(css, KRole::kAccent);
 }
 
 QColor dadiToneColor(qint64 tone)

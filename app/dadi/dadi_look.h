@@ -18,10 +18,8 @@
 /// `color` with its opacity replaced by `opacity` (0 to 1), laid over opaque white.
 [[nodiscard]] QColor dadiMix(const QColor &color, double opacity);
 
-// ---- Tolerant readers of the floor pages: no missing or odd field ever fails.
-
-/// A CSS colour, blue (#2563EB) when it does not read.
-[[nodiscard]] QColor dadiHex(const kjson::Object &object, std::string_view key);
+/// A CSS colour from a floor page, blue (#2563EB) when it does not read.
+[[nodiscard]] QColor dadiHex(const QString &css);
 
 /// The colour of a section tone: 2 teal, 3 orange, 4 violet, anything else blue.
 [[nodiscard]] QColor dadiToneColor(qint64 tone);

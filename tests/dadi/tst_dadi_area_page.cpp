@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "dadi/model/dadi_area_page.h"
+#include "dadi/model/dadi_hub_page.h"
 
 #include <QTest>
 
@@ -9,11 +10,12 @@ using namespace area::dadi;
 
 namespace {
 
-QString labels(const QList<kjson::Object> &entries)
+template <typename Record>
+QString joined(const QList<Record> &entries, QString Record::*text)
 {
     QStringList out;
-    for (const kjson::Object &entry : entries)
-        out << kjson::str(entry, "label");
+    for (const Record &entry : entries)
+        out << entry.*text;
     return out.join(u',');
 }
 
@@ -21,12 +23,13 @@ QString labels(const QList<kjson::Object> &entries)
 /// "app", the notices with their title, the mural with its title and link text, the tiles.
 QString describe(const DadiAreaPage &page)
 {
-    return QStringList{page.workspace ? kjson::str(*page.workspace, "label") : QStringLiteral("-"),
-                       labels(page.sections),
-                       kjson::str(page.copy, "app"),
-                       page.noticesTitle + u':' + labels(page.notices),
-                       page.muralTitle + u'/' + page.muralOpen + u':' + labels(page.mural),
-                       labels(page.me)}
+    return QStringList{page.workspace ? page.workspace->label : QStringLiteral("-"),
+                       joined(page.sections, &DadiSection::label),
+                       page.appText,
+                       page.noticesTitle + u':' + joined(page.notices, &DadiNotice::title),
+                       page.muralTitle + u'/' + page.muralOpen + u':' +
+                           joined(page.mural, &DadiMuralEntry::title),
+                       joined(page.me, &DadiShortcut::label)}
         .join(QStringLiteral(" | "));
 }
 
@@ -44,8 +47,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("a full area")
             << QByteArray(R"({"workspace":{"label":"Fabrica"},"sections":[{"label":"Corte"},"x"],
-                "copy":{"app":"Dadi"},"notices":[{"label":"Aviso"}],"notices_title":"Mural",
-                "mural":[{"label":"Foto"},7],"mural_title":"Fotos","mural_open":"Abrir",
+                "copy":{"app":"Dadi"},"notices":[{"title":"Aviso"}],"notices_title":"Mural",
+                "mural":[{"title":"Foto"},7],"mural_title":"Fotos","mural_open":"Abrir",
                 "me":[{"label":"Ponto"}]})")
             << QStringLiteral("Fabrica | Corte | Dadi | Mural:Aviso | Fotos/Abrir:Foto | Ponto");
         QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("- |  |  | : | /: | ");
@@ -55,7 +58,7 @@ private Q_SLOTS:
                 "me":{"label":"Ponto"}})")
             << QStringLiteral("- |  |  | : | /: | ");
         QTest::newRow("a number title and a hostile text")
-            << QByteArray(R"({"notices_title":12,"notices":[{"label":"<b>Aviso</b>"}]})")
+            << QByteArray(R"({"notices_title":12,"notices":[{"title":"<b>Aviso</b>"}]})")
             << QStringLiteral("- |  |  | 12:<b>Aviso</b> | /: | ");
     }
 
@@ -64,6 +67,42 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(DadiAreaPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The hub's answer and the records its blocks draw: areas with their second line's
+    /// members, sections with shelves and shortcuts; entries that are not maps and members of
+    /// another kind read as none.
+    void readsTheHubAndItsRecords()
+    {
+        const DadiHubPage hub = DadiHubPage::fromJson(answerOf(R"({"title":"Dadi",
+            "areas_title":"Áreas","areas":[{"id":"stock","label":"Estoque","count":"4"},3,
+            {"id":7,"label":"Escritório","mode":true,"description":"Pedidos"}]})"));
+        QCOMPARE(hub.title, QStringLiteral("Dadi"));
+        QCOMPARE(hub.areasTitle, QStringLiteral("Áreas"));
+        QCOMPARE(hub.areas.size(), 2);
+        QCOMPARE(hub.areas[0].count, 4);
+        QVERIFY(!hub.areas[0].mode);
+        QVERIFY(hub.areas[1].mode);
+        QCOMPARE(hub.area(QStringLiteral("7"))->description, QStringLiteral("Pedidos"));
+        QVERIFY(!hub.area(QStringLiteral("admin")));
+        QVERIFY(DadiHubPage::fromJson(answerOf(R"({"areas":{"id":"stock"}})")).areas.isEmpty());
+
+        const DadiSection section = DadiSection::fromJson(answerOf(R"({"label":"Corte",
+            "tone":"3","count":2,"shelves":[{"label":"Chapas","items":[{"label":"Cortar",
+            "kind":"station","metric":" 2 ","route":"dadi_station","args":{"step":"cut"}},
+            {"label":"Site","route":"web","url":"portal.example.test/ajuda","args":[1]},"x"]},
+            {"label":"Vazia","items":"none"}]})"));
+        QCOMPARE(section.tone, 3);
+        QCOMPARE(section.shelves.size(), 2);
+        QCOMPARE(section.shelves[0].items.size(), 2);
+        QVERIFY(section.shelves[1].items.isEmpty());
+        const DadiShortcut &cut = section.shelves[0].items[0];
+        QVERIFY(cut.hot);
+        QCOMPARE(kjson::str(cut.args, "step"), QStringLiteral("cut"));
+        const DadiShortcut &site = section.shelves[0].items[1];
+        QVERIFY(!site.hot);
+        QVERIFY(site.args.empty());
+        QCOMPARE(site.url, QStringLiteral("portal.example.test/ajuda"));
     }
 };
 

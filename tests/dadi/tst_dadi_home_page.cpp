@@ -9,12 +9,12 @@ using namespace area::dadi;
 
 namespace {
 
-/// The home block's page in one line: the label, then each tile's key.
+/// The home block's page in one line: the label, then each tile's label.
 QString describe(const DadiHomePage &page)
 {
     QStringList keys;
-    for (const kjson::Object &tile : page.me)
-        keys << kjson::str(tile, "key");
+    for (const DadiShortcut &tile : page.me)
+        keys << tile.label;
     return page.meLabel + QStringLiteral(" | ") + keys.join(u',');
 }
 
@@ -31,14 +31,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("expected");
         QTest::newRow("label and tiles")
-            << QByteArray(R"({"me_label":"Ana Lima","me":[{"key":"cut"},"x",7,{"key":"weld"}],
-                "tiles":[{"key":"other"}]})")
+            << QByteArray(R"({"me_label":"Ana Lima","me":[{"label":"cut"},"x",7,{"label":"weld"}],
+                "tiles":[{"label":"other"}]})")
             << QStringLiteral("Ana Lima | cut,weld");
         QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" | ");
         QTest::newRow("members of another kind")
-            << QByteArray(R"({"me_label":["Ana"],"me":{"key":"cut"}})") << QStringLiteral(" | ");
+            << QByteArray(R"({"me_label":["Ana"],"me":{"label":"cut"}})") << QStringLiteral(" | ");
         QTest::newRow("a number label and a hostile text")
-            << QByteArray(R"({"me_label":12,"me":[{"key":"<b>cut</b>"}]})")
+            << QByteArray(R"({"me_label":12,"me":[{"label":"<b>cut</b>"}]})")
             << QStringLiteral("12 | <b>cut</b>");
     }
 

@@ -101,8 +101,8 @@ private:
     }
     dadi_hub::Area *openArea(DadiHubScreen *hub, const char *id)
     {
-        for (const kjson::Object &area : kjson::objects(*hub->hub(), "areas")) {
-            if (kjson::str(area, "id") == QLatin1String(id))
+        for (const area::dadi::DadiArea &area : hub->hub()->areas) {
+            if (area.id == QLatin1String(id))
                 hub->openAreaRecord(area);
         }
         kWaitFor([&] { return hub->areaView() && hub->areaView()->page(); });
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(kjson::objects(o, "list").size(), 2);
         QCOMPARE(kjson::objects(o, "num").size(), 0);
         QVERIFY(kjson::object(o, "obj").empty());
-        QCOMPARE(dadiHex(o, "colour"), QColor(0xFF2563EB));
+        QCOMPARE(dadiHex(kjson::str(o, "colour")), QColor(0xFF2563EB));
         QCOMPARE(dadiStripImageMarkers(QStringLiteral(" a[[img:12]] b [[img:x]] ")),
                  QStringLiteral("a b [[img:x]]"));
         QCOMPARE(dadiCollapse(QStringLiteral(" a \n\n b\t c ")), QStringLiteral("a b c"));
@@ -218,7 +218,8 @@ private slots:
             {R"({"metric":"3"})", false},
         };
         for (const auto &c : cases)
-            QVERIFY2(dadi_blocks::ActionCard::isHot(kjson::parse(c.json)->as_object()) == c.hot,
+            QVERIFY2(area::dadi::DadiShortcut::fromJson(kjson::parse(c.json)->as_object()).hot ==
+                         c.hot,
                      c.json);
     }
 
@@ -503,9 +504,8 @@ private slots:
         hub->reload();
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPage).size() >= 2; }));
         kAwait(KSession::instance().setLang(QStringLiteral("jp")));
-        QVERIFY(kWaitFor([&] {
-            return hub->hub() && kjson::str(*hub->hub(), "areas_title") == QStringLiteral("エリア");
-        }));
+        QVERIFY(kWaitFor(
+            [&] { return hub->hub() && hub->hub()->areasTitle == QStringLiteral("エリア"); }));
         QList<QString> jpAreas;
         for (const auto &r : m_env->server->requestsTo(kPage)) {
             if (langOf(r) == QLatin1String("jp"))
@@ -516,7 +516,7 @@ private slots:
         QCOMPARE(hub->areaView(), area);
         // The held Portuguese answers arrive late and change nothing.
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(*hub->hub(), "areas_title"), QStringLiteral("エリア"));
+        QCOMPARE(hub->hub()->areasTitle, QStringLiteral("エリア"));
     }
 
     void homeBlockKeepsTilesPerPerson()

@@ -6,15 +6,17 @@ DadiAreaPage DadiAreaPage::fromJson(const kjson::Object &answer)
 {
     DadiAreaPage page;
     if (const kjson::Object *workspace = kjson::obj(kjson::at(answer, "workspace")))
-        page.workspace = *workspace;
-    page.sections = kjson::objects(answer, "sections");
-    page.copy = kjson::object(kjson::at(answer, "copy"));
-    page.notices = kjson::objects(answer, "notices");
+        page.workspace = DadiArea::fromJson(*workspace);
+    page.sections = dadiRecords<DadiSection>(answer, "sections");
+    const kjson::Object copy = kjson::object(kjson::at(answer, "copy"));
+    page.allAreasText = kjson::str(copy, "all_areas");
+    page.appText = kjson::str(copy, "app");
+    page.notices = dadiRecords<DadiNotice>(answer, "notices");
     page.noticesTitle = kjson::str(answer, "notices_title");
-    page.mural = kjson::objects(answer, "mural");
+    page.mural = dadiRecords<DadiMuralEntry>(answer, "mural");
     page.muralTitle = kjson::str(answer, "mural_title");
     page.muralOpen = kjson::str(answer, "mural_open");
-    page.me = kjson::objects(answer, "me");
+    page.me = dadiRecords<DadiShortcut>(answer, "me");
     return page;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "dadi/model/dadi_hub_page.h"
 
 #include <QList>
 #include <QString>
@@ -10,23 +11,23 @@
 namespace area::dadi {
 
 /// A work area's hub page (dadi_page.php with `workspace`): the area as the server describes
-/// it, its sections (with their shelves and tiles), the notice board, the mural, the personal
-/// tiles and the page's texts. No answer fails the load: texts read as `str` ("" for none), a
-/// `workspace` that is no map reads as none (the area keeps its hub entry), a `copy` that is
-/// no map as no texts, a `sections`, `notices`, `mural` or `me` that is no list as empty and
-/// their entries that are not maps are skipped. The entries stay as they came: the floor's
-/// blocks read them. Value type.
+/// it, its sections (with their shelves and shortcuts), the notice board, the mural, the
+/// personal tiles and the page's texts. No answer fails the load: texts read as `str` ("" for
+/// none), a `workspace` that is no map reads as none (the area keeps its hub entry), a `copy`
+/// that is no map as no texts, a `sections`, `notices`, `mural` or `me` that is no list as
+/// empty and their entries that are not maps are skipped. Value type.
 struct DadiAreaPage {
-    std::optional<kjson::Object> workspace;
-    QList<kjson::Object> sections;
-    /// The page's texts ("all_areas", "app", …).
-    kjson::Object copy;
-    QList<kjson::Object> notices;
+    std::optional<DadiArea> workspace;
+    QList<DadiSection> sections;
+    /// The page's texts: the back button's "all_areas" and the switcher's "app".
+    QString allAreasText;
+    QString appText;
+    QList<DadiNotice> notices;
     QString noticesTitle;
-    QList<kjson::Object> mural;
+    QList<DadiMuralEntry> mural;
     QString muralTitle;
     QString muralOpen;
-    QList<kjson::Object> me;
+    QList<DadiShortcut> me;
 
     [[nodiscard]] static DadiAreaPage fromJson(const kjson::Object &answer);
 };

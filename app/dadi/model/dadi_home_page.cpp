@@ -4,7 +4,7 @@ namespace area::dadi {
 
 DadiHomePage DadiHomePage::fromJson(const kjson::Object &answer)
 {
-    return {kjson::str(answer, "me_label"), kjson::objects(answer, "me")};
+    return {kjson::str(answer, "me_label"), dadiRecords<DadiShortcut>(answer, "me")};
 }
 
 } // namespace area::dadi

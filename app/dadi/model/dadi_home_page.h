@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "dadi/model/dadi_hub_page.h"
 
 #include <QList>
 #include <QString>
@@ -12,8 +13,7 @@ namespace area::dadi {
 /// list reads as no tiles and its entries that are not maps are skipped. Value type.
 struct DadiHomePage {
     QString meLabel;
-    /// The personal tiles as they came (the floor's tile grid reads them).
-    QList<kjson::Object> me;
+    QList<DadiShortcut> me;
 
     [[nodiscard]] static DadiHomePage fromJson(const kjson::Object &answer);
 };
