@@ -36,16 +36,18 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
                                                    bool iconOnly, Changed onChanged,
                                                    QWidget *parent)
     : QWidget(parent), m_api(api), m_texts(std::move(texts)), m_ticketId(ticketId),
-      m_editor(std::move(editor)), m_label(std::move(label)), m_onChanged(std::move(onChanged))
+      m_editor(area::dadi::DadiDeadlineEditor::fromJson(editor)), m_label(std::move(label)),
+      m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("dadi-deadline"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    if (!shows(m_editor, m_ticketId)) {
+    if (!m_editor.shows(m_ticketId)) {
         hide();
         return;
     }
-    const QString action = kjson::str(kjson::object(m_editor, "copy"), "edit_action");
+    const QString action =
+        m_editor.copy ? m_editor.copy->value(QStringLiteral("edit_action")) : QString();
     if (iconOnly) {
         auto *tool = new QToolButton(this);
         tool->setIcon(KIcons::named(QStringLiteral("edit"), kDeadlineInk));
@@ -57,7 +59,7 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
     } else {
         QString text = action;
         if (text.isEmpty())
-            text = kjson::str(kjson::object(m_editor, "copy"), "modal_title");
+            text = m_editor.copy ? m_editor.copy->value(QStringLiteral("modal_title")) : QString();
         if (text.isEmpty())
             text = m_texts.due();
         auto *push = new QPushButton(KIcons::named(QStringLiteral("calendar_month"), kDeadlineInk),
@@ -78,12 +80,6 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
 }
 
 DadiTicketDeadlineButton::~DadiTicketDeadlineButton() = default;
-
-bool DadiTicketDeadlineButton::shows(const kjson::Object &editor, qint64 ticketId)
-{
-    return ticketId >= 1 && (kjson::isTrue(kjson::at(editor, "can_edit")) ||
-                             kjson::isTrue(kjson::at(editor, "requires_badge")));
-}
 
 QCoro::Task<void> DadiTicketDeadlineButton::openDialog()
 {
@@ -168,7 +164,8 @@ QLabel *plainLabel(const QString &objectName, qreal px, QFont::Weight weight, QC
 } // namespace
 
 DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qint64 ticketId,
-                                                   QString label, kjson::Object editor,
+                                                   QString label,
+                                                   area::dadi::DadiDeadlineEditor editor,
                                                    QWidget *parent)
     : QWidget(parent), m_api(api), m_texts(std::move(texts)), m_ticketId(ticketId),
       m_label(std::move(label)), m_editor(std::move(editor))
@@ -291,7 +288,7 @@ DadiTicketDeadlineDialog::~DadiTicketDeadlineDialog() = default;
 
 QCoro::Task<bool> DadiTicketDeadlineDialog::open(QWidget *context, DadiApi &api, DadiS texts,
                                                  qint64 ticketId, QString label,
-                                                 kjson::Object editor)
+                                                 area::dadi::DadiDeadlineEditor editor)
 {
     auto *dialog = new DadiTicketDeadlineDialog(api, std::move(texts), ticketId, std::move(label),
                                                 std::move(editor));
@@ -310,25 +307,24 @@ QCoro::Task<bool> DadiTicketDeadlineDialog::open(QWidget *context, DadiApi &api,
 
 bool DadiTicketDeadlineDialog::badgeCase() const
 {
-    return kjson::isTrue(kjson::at(m_editor, "requires_badge"));
+    return m_editor.requiresBadge;
 }
 
 QString DadiTicketDeadlineDialog::text(const QString &key) const
 {
-    const kjson::Object *copy = m_prepared ? kjson::obj(kjson::at(*m_prepared, "copy")) : nullptr;
-    if (!copy)
-        copy = kjson::obj(kjson::at(m_editor, "copy"));
+    const QHash<QString, QString> *copy =
+        m_prepared && m_prepared->copy ? &*m_prepared->copy : nullptr;
+    if (!copy && m_editor.copy)
+        copy = &*m_editor.copy;
     static const QHash<QString, QString> renamed{
         {QStringLiteral("title"), QStringLiteral("modal_title")},
         {QStringLiteral("field"), QStringLiteral("field_label")},
         {QStringLiteral("edit"), QStringLiteral("edit_action")},
         {QStringLiteral("no_due"), QStringLiteral("no_due_date")}};
     if (copy) {
-        const QByteArray name = renamed.value(key, key).toUtf8();
-        const kjson::Value *value =
-            kjson::at(*copy, std::string_view(name.constData(), name.size()));
-        if (value && !value->is_null())
-            return kjson::str(value);
+        const auto found = copy->constFind(renamed.value(key, key));
+        if (found != copy->constEnd())
+            return *found;
     }
     if (key == u"title" || key == u"field" || key == u"edit")
         return m_texts.due();
@@ -386,8 +382,7 @@ void DadiTicketDeadlineDialog::refresh()
     m_identify->setEnabled(!m_busy);
 
     m_preparedBox->setVisible(isPrepared);
-    const kjson::Object *who = isPrepared ? kjson::obj(kjson::at(*m_prepared, "editor")) : nullptr;
-    m_editorName->setText(who ? kjson::str(kjson::at(*who, "name")) : QString());
+    m_editorName->setText(isPrepared ? m_prepared->editorName : QString());
     m_editorName->setVisible(!m_editorName->text().isEmpty());
     m_field->setText(text(QStringLiteral("field")));
     m_date->setText(kPlainButtonText(m_due.isEmpty() ? text(QStringLiteral("no_due")) : m_due));
@@ -424,11 +419,13 @@ QCoro::Task<void> DadiTicketDeadlineDialog::prepare(std::optional<QString> badge
     }
     if (!self || self->m_closed)
         co_return;
-    if (reply && kjson::isTrue(kjson::at(reply->body, "ok"))) {
-        m_prepared = reply->body;
-        m_due = kjson::str(kjson::at(reply->body, "due_date"));
-    } else if (reply) {
-        m_error = kjson::str(kjson::at(reply->body, "error"));
+    const std::optional<area::dadi::DadiDeadlineReply> answer =
+        reply ? std::optional(area::dadi::DadiDeadlineReply::fromJson(reply->body)) : std::nullopt;
+    if (answer && answer->ok) {
+        m_prepared = answer;
+        m_due = answer->dueDate;
+    } else if (answer) {
+        m_error = answer->error;
         if (m_error.isEmpty())
             m_error = m_texts.loadError();
     } else {
@@ -523,12 +520,11 @@ QCoro::Task<void> DadiTicketDeadlineDialog::save()
     m_busy = true;
     m_error.clear();
     refresh();
-    const DadiPairs fields{
-        {QStringLiteral("action"), QStringLiteral("save")},
-        {QStringLiteral("ticket_id"), QString::number(m_ticketId)},
-        {QStringLiteral("edit_token"), kjson::str(kjson::at(*m_prepared, "edit_token"))},
-        {QStringLiteral("version"), kjson::str(kjson::at(*m_prepared, "version"))},
-        {QStringLiteral("due_date"), m_due}};
+    const DadiPairs fields{{QStringLiteral("action"), QStringLiteral("save")},
+                           {QStringLiteral("ticket_id"), QString::number(m_ticketId)},
+                           {QStringLiteral("edit_token"), m_prepared->editToken},
+                           {QStringLiteral("version"), m_prepared->version},
+                           {QStringLiteral("due_date"), m_due}};
     std::optional<DadiFormReply> reply;
     try {
         QCoro::Task<DadiFormReply> posting =
@@ -539,12 +535,14 @@ QCoro::Task<void> DadiTicketDeadlineDialog::save()
     if (!self || self->m_closed)
         co_return;
     m_busy = false;
-    if (reply && kjson::isTrue(kjson::at(reply->body, "ok"))) {
+    const std::optional<area::dadi::DadiDeadlineReply> answer =
+        reply ? std::optional(area::dadi::DadiDeadlineReply::fromJson(reply->body)) : std::nullopt;
+    if (answer && answer->ok) {
         finish(true);
         co_return;
     }
-    if (reply) {
-        m_error = kjson::str(kjson::at(reply->body, "error"));
+    if (answer) {
+        m_error = answer->error;
         if (m_error.isEmpty())
             m_error = m_texts.loadError();
         if (reply->status == 403 || reply->status == 409)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "dadi/model/dadi_deadline.h"
 #include "dadi/model/dadi_texts.h"
 
 #include <QDate>
@@ -37,8 +38,12 @@ public:
                              QWidget *parent = nullptr);
     ~DadiTicketDeadlineButton() override;
 
-    /// Whether the button shows anything for this editor and ticket id.
-    [[nodiscard]] static bool shows(const kjson::Object &editor, qint64 ticketId);
+    /// Whether the button shows anything for this editor (as the ticket page gives it) and
+    /// ticket id.
+    [[nodiscard]] static bool shows(const kjson::Object &editor, qint64 ticketId)
+    {
+        return area::dadi::DadiDeadlineEditor::fromJson(editor).shows(ticketId);
+    }
     /// The button drawn, or null when it shows nothing.
     [[nodiscard]] QAbstractButton *button() const { return m_button; }
     [[nodiscard]] qint64 ticketId() const { return m_ticketId; }
@@ -51,7 +56,7 @@ private:
     [[maybe_unused]] DadiApi &m_api; // the dialog's requests
     DadiS m_texts;
     qint64 m_ticketId;
-    kjson::Object m_editor;
+    area::dadi::DadiDeadlineEditor m_editor;
     QString m_label;
     Changed m_onChanged;
     QAbstractButton *m_button = nullptr;
@@ -79,11 +84,11 @@ class DadiTicketDeadlineDialog final : public QWidget {
     Q_OBJECT
 public:
     DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qint64 ticketId, QString label,
-                             kjson::Object editor, QWidget *parent = nullptr);
+                             area::dadi::DadiDeadlineEditor editor, QWidget *parent = nullptr);
     ~DadiTicketDeadlineDialog() override;
 
     static QCoro::Task<bool> open(QWidget *context, DadiApi &api, DadiS texts, qint64 ticketId,
-                                  QString label, kjson::Object editor);
+                                  QString label, area::dadi::DadiDeadlineEditor editor);
 
     /// The text of a dialog key ("title", "save", "no_due", …) by the copy-then-fallback rule.
     [[nodiscard]] QString text(const QString &key) const;
@@ -113,8 +118,8 @@ private:
     DadiS m_texts;
     qint64 m_ticketId;
     QString m_label;
-    kjson::Object m_editor;
-    std::optional<kjson::Object> m_prepared;
+    area::dadi::DadiDeadlineEditor m_editor;
+    std::optional<area::dadi::DadiDeadlineReply> m_prepared;
     bool m_busy = false;
     bool m_closed = false;
     QString m_due;

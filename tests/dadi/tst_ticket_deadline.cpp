@@ -317,7 +317,8 @@ private Q_SLOTS:
         const auto prepared = [&](const QString &badge) {
             auto *open = new DadiTicketDeadlineDialog(
                 DadiApi::instance(), DadiS("pt"), 1003, "OS-1003",
-                objectOf(R"({"requires_badge":true})"), m_env->window.get());
+                area::dadi::DadiDeadlineEditor::fromJson(objectOf(R"({"requires_badge":true})")),
+                m_env->window.get());
             kAwait(open->prepare(badge));
             return open;
         };
@@ -392,8 +393,9 @@ private Q_SLOTS:
         QFETCH(QString, editor);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        DadiTicketDeadlineDialog made(DadiApi::instance(), DadiS(lang), 1003, "OS-1003",
-                                      kjson::parse(editor.toUtf8())->as_object());
+        DadiTicketDeadlineDialog made(
+            DadiApi::instance(), DadiS(lang), 1003, "OS-1003",
+            area::dadi::DadiDeadlineEditor::fromJson(kjson::parse(editor.toUtf8())->as_object()));
         QCOMPARE(made.text(key), expected);
     }
 
