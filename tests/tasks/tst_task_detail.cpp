@@ -135,7 +135,7 @@ private slots:
         QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
         held[0]->respondJson(200, kFixture(QStringLiteral("tasks/view_bare.json")));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(screen->page()->task, "title"), QStringLiteral("Ligar para o cliente"));
+        QCOMPARE(screen->page()->task.title.shown, QStringLiteral("Ligar para o cliente"));
 
         // A workspace change during a load drops its answer.
         screen->reload();
@@ -147,7 +147,7 @@ private slots:
         held[2]->respondJson(200, kFixture(QStringLiteral("tasks/view_bare.json")));
         QVERIFY(kWaitFor([&] { return held.size() == 4; }));
         QVERIFY(kSettleHolding(1));
-        QCOMPARE(kjson::str(screen->page()->task, "title"), QStringLiteral("Ligar para o cliente"));
+        QCOMPARE(screen->page()->task.title.shown, QStringLiteral("Ligar para o cliente"));
     }
 
     void commentsAreSentAndRefusalsKeepTheInput()

@@ -14,8 +14,8 @@ namespace {
 QString describe(const TaskDetailPage &page)
 {
     QStringList comments;
-    for (const kjson::Object &c : page.comments)
-        comments << kjson::str(c, "id");
+    for (const TaskComment &c : page.comments)
+        comments << c.id;
     QStringList files;
     for (const TaskFile &f : page.attachments)
         files << f.name + u':' + f.by;
@@ -29,7 +29,7 @@ QString describe(const TaskDetailPage &page)
     for (const TaskNext &n : page.next)
         next << QString::number(n.id) + u':' + n.title + u':' + n.due;
     const auto yes = [](bool b) { return b ? QStringLiteral("y") : QStringLiteral("n"); };
-    return QStringList{kjson::str(page.task, "title"),
+    return QStringList{page.task.title.shown,
                        comments.join(u','),
                        files.join(u','),
                        viewers.join(u','),
@@ -88,6 +88,50 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(TaskDetailPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The task and its comments as the page draws them: the shown and written texts the reader
+    /// switches between, the people, the source and work order, the minutes; members of
+    /// another kind read as none.
+    void readsTheTaskAndItsComments()
+    {
+        const TaskDetailPage page = TaskDetailPage::fromJson(answerOf(R"({"task":{"id":7,
+            "title":"Paint","title_original":"Pintar","description":"Dry first",
+            "description_original":"  ","overdue":true,"actual_minutes":"40",
+            "estimated_minutes":30.9,"assignee":{"name":"Ana","sub":"Pintura"},
+            "secondary":[{"name":"Rui"},"x"],"source":{"label":"Pedido","web_url":"w"},
+            "ticket":{"id":"1003","title":"Portão","client":"Lima"}},
+            "comments":[{"id":5,"author":"Rui","body":"Done","body_original":"Feito",
+            "mine":true,"attachments":"2"},{"id":6,"body":"Ok","body_original":7,"mine":1}]})"));
+        const TaskRecord &task = page.task;
+        QCOMPARE(task.id, QStringLiteral("7"));
+        QCOMPARE(task.title.text(false), QStringLiteral("Paint"));
+        QCOMPARE(task.title.text(true), QStringLiteral("Pintar"));
+        QCOMPARE(task.description.text(true), QStringLiteral("Dry first"));
+        QVERIFY(task.hasOriginal());
+        QVERIFY(task.overdue);
+        QCOMPARE(task.actualMinutes, 40);
+        QCOMPARE(task.estimatedMinutes, 30);
+        QCOMPARE(task.assignee->sub, QStringLiteral("Pintura"));
+        QCOMPARE(task.secondary.size(), 1);
+        QCOMPARE(task.source->webUrl, QStringLiteral("w"));
+        QCOMPARE(task.ticket->id, 1003);
+        QCOMPARE(task.ticket->client, QStringLiteral("Lima"));
+        QCOMPARE(page.comments.size(), 2);
+        QVERIFY(page.comments[0].body.differs());
+        QVERIFY(page.comments[0].mine);
+        QCOMPARE(page.comments[0].attachments, 2);
+        QVERIFY(!page.comments[1].body.differs());
+        QVERIFY(!page.comments[1].mine);
+
+        const TaskRecord bare = TaskDetailPage::fromJson(answerOf(R"({"task":{"title":"Paint",
+            "assignee":"Ana","source":[1],"ticket":null,"secondary":{"name":"Rui"},
+            "overdue":"true"}})"))
+                                    .task;
+        QVERIFY(!bare.hasOriginal());
+        QVERIFY(!bare.assignee && !bare.source && !bare.ticket);
+        QVERIFY(bare.secondary.isEmpty());
+        QVERIFY(!bare.overdue);
     }
 };
 

@@ -5,7 +5,6 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/media.h"
-#include "core/reader_text.h"
 #include "core/reader_translation_events.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
@@ -49,8 +48,6 @@
 #include <QVBoxLayout>
 
 namespace task_detail {
-
-const QStringList kTaskFields = {QStringLiteral("title"), QStringLiteral("description")};
 
 KKitLabel *text(const QString &value, qreal size, QFont::Weight weight, QColor colour,
                 bool wrap = true)
@@ -297,13 +294,13 @@ QWidget *TaskDetailScreen::avatar(const QString &photo, const QString &name, int
     return new task_detail::Avatar(m_pictures, photo, name, side, initial);
 }
 
-QWidget *TaskDetailScreen::hero(const kjson::Object &task)
+QWidget *TaskDetailScreen::hero(const tasks::TaskRecord &task)
 {
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("visibility"), KRole::kOnAccent);
     params.accent = taskspal::kNavy;
-    params.title = readerText(task, QStringLiteral("title"), m_original);
-    const bool personal = kjson::str(task, "scope") == u"personal";
+    params.title = task.title.text(m_original);
+    const bool personal = task.scope == u"personal";
     const QColor scopeColour = personal ? taskspal::kPersonal : taskspal::kOfficial;
     auto *scope = kMetaChip(
         {label(personal ? "personal" : "official"),
@@ -313,9 +310,9 @@ QWidget *TaskDetailScreen::hero(const kjson::Object &task)
     scope->setObjectName(QStringLiteral("task_scope_chip"));
     params.bottom = task_detail::row(
         {task_detail::text(label("eyebrow"), 12.5, QFont::DemiBold, taskspal::kMuted, false), scope,
-         task_detail::text(QStringLiteral("#") + kjson::str(task, "id"), 12.5, QFont::Normal,
-                           taskspal::kMuted, false)});
-    if (readerHasOriginal(task, task_detail::kTaskFields))
+         task_detail::text(QStringLiteral("#") + task.id, 12.5, QFont::Normal, taskspal::kMuted,
+                           false)});
+    if (task.hasOriginal())
         params.actions.append({S::t(m_original ? QStringLiteral("reader_show_translation")
                                                : QStringLiteral("reader_show_original")),
                                KIcons::named(QStringLiteral("translate"), taskspal::kOfficial),
@@ -334,31 +331,30 @@ QWidget *TaskDetailScreen::hero(const kjson::Object &task)
     return hero;
 }
 
-QWidget *TaskDetailScreen::statusCard(const kjson::Object &task)
+QWidget *TaskDetailScreen::statusCard(const tasks::TaskRecord &task)
 {
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("task_pills"));
     auto *flow = new KFlowLayout(host, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto *status = task_detail::pill(kjson::str(task, "status_label"), QStringLiteral("checklist"),
-                                     taskspal::statusColour(kjson::str(task, "status_color")));
+    auto *status = task_detail::pill(task.statusLabel, QStringLiteral("checklist"),
+                                     taskspal::statusColour(task.statusColor));
     status->setObjectName(QStringLiteral("task_pill_status"));
     flow->addWidget(status);
-    auto *priority =
-        task_detail::pill(kjson::str(task, "priority_label"), QStringLiteral("flag"),
-                          taskspal::priorityColour(kjson::str(task, "priority_color")));
+    auto *priority = task_detail::pill(task.priorityLabel, QStringLiteral("flag"),
+                                       taskspal::priorityColour(task.priorityColor));
     priority->setObjectName(QStringLiteral("task_pill_priority"));
     flow->addWidget(priority);
-    if (kjson::isTrue(kjson::at(task, "overdue"))) {
-        auto *overdue = task_detail::pill(kjson::str(task, "due_at"), QStringLiteral("schedule"),
-                                          taskspal::kDanger);
+    if (task.overdue) {
+        auto *overdue =
+            task_detail::pill(task.dueAt, QStringLiteral("schedule"), taskspal::kDanger);
         overdue->setObjectName(QStringLiteral("task_pill_overdue"));
         flow->addWidget(overdue);
     }
     return new KCard(host);
 }
 
-QWidget *TaskDetailScreen::personChip(const kjson::Object &person)
+QWidget *TaskDetailScreen::personChip(const tasks::TaskPerson &person)
 {
     auto *chip = new QFrame;
     chip->setObjectName(QStringLiteral("task_person"));
@@ -368,31 +364,31 @@ QWidget *TaskDetailScreen::personChip(const kjson::Object &person)
     auto *layout = new QHBoxLayout(chip);
     layout->setContentsMargins(5, 5, 14, 5);
     layout->setSpacing(8);
-    layout->addWidget(avatar(kjson::str(person, "photo"), kjson::str(person, "name"), 30));
-    const QString sub = kjson::str(person, "sub");
+    layout->addWidget(avatar(person.photo, person.name, 30));
+    const QString &sub = person.sub;
     layout->addWidget(task_detail::column(
-        {task_detail::text(kjson::str(person, "name"), 13, QFont::Bold, taskspal::kDark, false),
+        {task_detail::text(person.name, 13, QFont::Bold, taskspal::kDark, false),
          sub.isEmpty() ? nullptr
                        : task_detail::text(sub, 11.5, QFont::Normal, taskspal::kMuted, false)},
         0));
     return chip;
 }
 
-QWidget *TaskDetailScreen::people(const kjson::Object &task)
+QWidget *TaskDetailScreen::people(const tasks::TaskRecord &task)
 {
     QList<QWidget *> parts;
-    if (const kjson::Object *assignee = kjson::obj(kjson::at(task, "assignee")))
-        parts.append(task_detail::row({personChip(*assignee)}));
+    if (task.assignee)
+        parts.append(task_detail::row({personChip(*task.assignee)}));
     else
         parts.append(task_detail::text(QStringLiteral("-"), 14, QFont::Normal, taskspal::kMuted));
-    const QList<kjson::Object> secondary = tasks::list(task, "secondary");
+    const QList<tasks::TaskPerson> &secondary = task.secondary;
     if (!secondary.isEmpty()) {
         parts.append(
             task_detail::text(label("secondary"), 12.5, QFont::DemiBold, taskspal::kMuted));
         auto *host = new QWidget;
         auto *flow = new KFlowLayout(host, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &person : secondary)
+        for (const tasks::TaskPerson &person : secondary)
             flow->addWidget(personChip(person));
         parts.append(host);
     }
@@ -400,29 +396,29 @@ QWidget *TaskDetailScreen::people(const kjson::Object &task)
                               QStringLiteral("person"), task_detail::column(parts));
 }
 
-QWidget *TaskDetailScreen::info(const kjson::Object &task)
+QWidget *TaskDetailScreen::info(const tasks::TaskRecord &task)
 {
     QList<QWidget *> facts;
-    if (!kjson::str(task, "department").isEmpty())
-        facts.append(task_detail::fact(label("department"), kjson::str(task, "department")));
-    facts.append(task_detail::fact(label("start"), kjson::str(task, "start_at")));
-    const bool done = kjson::str(task, "status") == u"done";
-    const bool overdue = kjson::isTrue(kjson::at(task, "overdue"));
+    if (!task.department.isEmpty())
+        facts.append(task_detail::fact(label("department"), task.department));
+    facts.append(task_detail::fact(label("start"), task.startAt));
+    const bool done = task.status == u"done";
+    const bool overdue = task.overdue;
     QWidget *due =
-        task_detail::fact(label("due"), kjson::str(task, done ? "completed_at" : "due_at"),
+        task_detail::fact(label("due"), done ? task.completedAt : task.dueAt,
                           overdue ? std::optional<QColor>(taskspal::kDanger) : std::nullopt);
     due->setObjectName(QStringLiteral("task_fact_due"));
     facts.append(due);
-    if (!kjson::str(task, "estimated").isEmpty())
-        facts.append(task_detail::fact(label("estimated"), kjson::str(task, "estimated")));
+    if (!task.estimated.isEmpty())
+        facts.append(task_detail::fact(label("estimated"), task.estimated));
     return task_detail::panel(QStringLiteral("task_info"), label("info"), QStringLiteral("info"),
                               task_detail::grid(facts));
 }
 
-QWidget *TaskDetailScreen::links(const kjson::Object &task)
+QWidget *TaskDetailScreen::links(const tasks::TaskRecord &task)
 {
-    const kjson::Object *source = kjson::obj(kjson::at(task, "source"));
-    const kjson::Object *ticket = kjson::obj(kjson::at(task, "ticket"));
+    const std::optional<tasks::TaskSource> &source = task.source;
+    const std::optional<tasks::TaskTicket> &ticket = task.ticket;
     if (!source && !ticket)
         return nullptr;
     QList<KRecordRowData> rows;
@@ -431,7 +427,7 @@ QWidget *TaskDetailScreen::links(const kjson::Object &task)
         r.key = QStringLiteral("source");
         r.leadingIcon = KIcons::named(QStringLiteral("link"), taskspal::kOfficial);
         r.leadingColor = taskspal::kOfficial;
-        r.title = kjson::str(*source, "label");
+        r.title = source->label;
         r.subtitle = label("source");
         r.tappable = true;
         rows.append(r);
@@ -441,11 +437,11 @@ QWidget *TaskDetailScreen::links(const kjson::Object &task)
         r.key = QStringLiteral("ticket");
         r.leadingIcon = KIcons::named(QStringLiteral("assignment"), taskspal::kOfficial);
         r.leadingColor = taskspal::kOfficial;
-        const QString title = kjson::str(*ticket, "title");
-        r.title = QStringLiteral("#") + kjson::str(*ticket, "id") +
+        const QString &title = ticket->title;
+        r.title = QStringLiteral("#") + ticket->idText +
                   (title.isEmpty() ? QString() : QStringLiteral(" · ") + title);
         QStringList sub;
-        for (const QString &part : {label("ticket"), kjson::str(*ticket, "client")})
+        for (const QString &part : {label("ticket"), ticket->client})
             if (!part.isEmpty())
                 sub.append(part);
         r.subtitle = sub.join(QStringLiteral(" · "));
@@ -454,8 +450,8 @@ QWidget *TaskDetailScreen::links(const kjson::Object &task)
     }
     auto *list = new KRecordList(rows);
     list->setObjectName(QStringLiteral("task_links"));
-    const QString sourceUrl = source ? kjson::str(*source, "web_url") : QString();
-    const qint64 ticketId = ticket ? kjson::integer(kjson::at(*ticket, "id")) : 0;
+    const QString sourceUrl = source ? source->webUrl : QString();
+    const qint64 ticketId = ticket ? ticket->id : 0;
     connect(list, &KRecordList::activated, this, [sourceUrl, ticketId](const QString &key) {
         if (key == u"source") {
             kDetach(KNav::instance().openDestination(sourceUrl),
@@ -468,9 +464,9 @@ QWidget *TaskDetailScreen::links(const kjson::Object &task)
     return list;
 }
 
-QWidget *TaskDetailScreen::description(const kjson::Object &task)
+QWidget *TaskDetailScreen::description(const tasks::TaskRecord &task)
 {
-    const QString body = readerText(task, QStringLiteral("description"), m_original);
+    const QString &body = task.description.text(m_original);
     QWidget *shown =
         body.isEmpty()
             ? static_cast<QWidget *>(
@@ -485,19 +481,17 @@ QWidget *TaskDetailScreen::description(const kjson::Object &task)
     return task_detail::panel(
         QStringLiteral("task_what"), label("what"), QStringLiteral("checklist"),
         task_detail::column(
-            {task_detail::text(readerText(task, QStringLiteral("title"), m_original), 15,
-                               QFont::Bold, taskspal::kDark),
+            {task_detail::text(task.title.text(m_original), 15, QFont::Bold, taskspal::kDark),
              shown}));
 }
 
-QWidget *TaskDetailScreen::commentBubble(const kjson::Object &comment)
+QWidget *TaskDetailScreen::commentBubble(const tasks::TaskComment &comment)
 {
-    const QString id = kjson::str(comment, "id");
+    const QString &id = comment.id;
     const bool original = m_originalComments.contains(id);
     auto *bubble = new QFrame;
     bubble->setObjectName(QStringLiteral("task_comment_") + id);
-    const QColor fill =
-        kjson::isTrue(kjson::at(comment, "mine")) ? taskspal::kPersonFill : KTone::kSlate50;
+    const QColor fill = comment.mine ? taskspal::kPersonFill : KTone::kSlate50;
     bubble->setProperty("fill", fill);
     bubble->setStyleSheet(
         QStringLiteral("#%1{background:%2;border-radius:%3px;}")
@@ -506,15 +500,14 @@ QWidget *TaskDetailScreen::commentBubble(const kjson::Object &comment)
     inner->setContentsMargins(12, 10, 12, 10);
     inner->setSpacing(4);
     auto *head = new QHBoxLayout;
-    head->addWidget(
-        task_detail::text(kjson::str(comment, "author"), 13, QFont::Bold, taskspal::kDark, false));
+    head->addWidget(task_detail::text(comment.author, 13, QFont::Bold, taskspal::kDark, false));
     head->addStretch(1);
-    head->addWidget(task_detail::text(kjson::str(comment, "created_at"), 11.5, QFont::Normal,
-                                      taskspal::kMuted, false));
+    head->addWidget(
+        task_detail::text(comment.createdAt, 11.5, QFont::Normal, taskspal::kMuted, false));
     inner->addLayout(head);
-    inner->addWidget(task_detail::text(readerText(comment, QStringLiteral("body"), original), 13.5,
-                                       QFont::Normal, KRole::kTextBody));
-    if (readerHasOriginal(comment, {QStringLiteral("body")})) {
+    inner->addWidget(
+        task_detail::text(comment.body.text(original), 13.5, QFont::Normal, KRole::kTextBody));
+    if (comment.body.differs()) {
         auto *toggle = new QPushButton(S::t(original ? QStringLiteral("reader_show_translation")
                                                      : QStringLiteral("reader_show_original")));
         toggle->setObjectName(QStringLiteral("task_comment_toggle_") + id);
@@ -527,7 +520,7 @@ QWidget *TaskDetailScreen::commentBubble(const kjson::Object &comment)
         });
         inner->addWidget(toggle, 0, Qt::AlignLeft);
     }
-    const qint64 files = kjson::integer(kjson::at(comment, "attachments"));
+    const qint64 files = comment.attachments;
     if (files > 0) {
         auto *clip = task_detail::text(QStringLiteral("📎 ") + QString::number(files), 12,
                                        QFont::Normal, taskspal::kMuted, false);
@@ -538,15 +531,14 @@ QWidget *TaskDetailScreen::commentBubble(const kjson::Object &comment)
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(avatar(kjson::str(comment, "photo"), kjson::str(comment, "author"), 32), 0,
-                      Qt::AlignTop);
+    layout->addWidget(avatar(comment.photo, comment.author, 32), 0, Qt::AlignTop);
     layout->addWidget(bubble, 1);
     return line;
 }
 
 QWidget *TaskDetailScreen::commentsPanel()
 {
-    const QList<kjson::Object> &comments = m_page->comments;
+    const QList<tasks::TaskComment> &comments = m_page->comments;
     const QList<tasks::TaskFile> &files = m_page->attachments;
     auto *strip = new KTabStrip({{QStringLiteral("c"), label("comments"),
                                   KIcons::named(QStringLiteral("forum")), int(comments.size())},
@@ -573,7 +565,7 @@ QWidget *TaskDetailScreen::commentsPanel()
         if (comments.isEmpty())
             parts.append(
                 task_detail::text(label("no_comments"), 13.5, QFont::Normal, taskspal::kMuted));
-        for (const kjson::Object &comment : comments)
+        for (const tasks::TaskComment &comment : comments)
             parts.append(commentBubble(comment));
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
@@ -598,16 +590,16 @@ QWidget *TaskDetailScreen::commentsPanel()
     return card;
 }
 
-QWidget *TaskDetailScreen::meta(const kjson::Object &task)
+QWidget *TaskDetailScreen::meta(const tasks::TaskRecord &task)
 {
-    QList<QWidget *> facts{task_detail::fact(label("created_at"), kjson::str(task, "created_at")),
-                           task_detail::fact(label("updated_at"), kjson::str(task, "updated_at"))};
-    if (!kjson::str(task, "completed_by").isEmpty())
-        facts.append(task_detail::fact(label("completed_by"), kjson::str(task, "completed_by")));
+    QList<QWidget *> facts{task_detail::fact(label("created_at"), task.createdAt),
+                           task_detail::fact(label("updated_at"), task.updatedAt)};
+    if (!task.completedBy.isEmpty())
+        facts.append(task_detail::fact(label("completed_by"), task.completedBy));
     return task_detail::panel(
         QStringLiteral("task_meta"), label("info"), QStringLiteral("info"),
-        task_detail::column({task_detail::fact(label("created_by"), kjson::str(task, "created_by")),
-                             task_detail::grid(facts)}));
+        task_detail::column(
+            {task_detail::fact(label("created_by"), task.createdBy), task_detail::grid(facts)}));
 }
 
 QWidget *TaskDetailScreen::viewers()
@@ -693,7 +685,7 @@ void TaskDetailScreen::rebuild()
 {
     if (!m_page)
         return;
-    const kjson::Object &task = m_page->task;
+    const tasks::TaskRecord &task = m_page->task;
     const QString eyebrow = label("eyebrow");
     m_frame.bar->setTitle(eyebrow.isEmpty() ? S::t(QStringLiteral("tasks_title")) : eyebrow);
     m_webEdit->setToolTip(
@@ -793,9 +785,8 @@ QCoro::Task<std::optional<QString>> TaskDetailScreen::askMinutes()
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host || !m_page)
         co_return std::nullopt;
-    const kjson::Object task = m_page->task;
-    const qint64 actual = kjson::integer(kjson::at(task, "actual_minutes"));
-    const qint64 estimated = kjson::integer(kjson::at(task, "estimated_minutes"));
+    const qint64 actual = m_page->task.actualMinutes;
+    const qint64 estimated = m_page->task.estimatedMinutes;
     const QString prefill = actual > 0      ? QString::number(actual)
                             : estimated > 0 ? QString::number(estimated)
                                             : QString();
