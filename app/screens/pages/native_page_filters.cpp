@@ -50,7 +50,10 @@ using area::pages::NativePageFilter;
 
 QString npf::current(const kjson::Object &query, const NativePageFilter &filter)
 {
-    if (const kjson::Value *entry = kjson::at(query, filter.name.toStdString()))
+    // The query holds the user's choice, an empty one included; the server's value is the
+    // default.
+    const std::string key = filter.name.toStdString();
+    if (const kjson::Value *entry = kjson::at(query, key))
         return area::pages::nativePageText(entry);
     return filter.value;
 }

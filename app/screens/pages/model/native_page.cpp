@@ -73,13 +73,6 @@ NativePageFilter NativePageFilter::fromJson(const kjson::Object &filter)
     return out;
 }
 
-QString nativePageParam(const kjson::Object &page)
-{
-    if (const kjson::Object *pagination = kjson::obj(kjson::at(page, "pagination")))
-        return nativePageTextOr(kjson::at(*pagination, "param"), QStringLiteral("p"));
-    return QStringLiteral("p");
-}
-
 std::optional<NativePageServerSort> nativeServerSort(const kjson::Object &page,
                                                      const QString &pageParam)
 {
@@ -146,7 +139,7 @@ NativePage NativePage::fromJson(const kjson::Object &answer)
             qint64(kjson::number(kjson::at(*pagination, "pages")).value_or(1)),
             qint64(kjson::number(kjson::at(*pagination, "page")).value_or(1)),
             nativePageTextOr(kjson::at(*pagination, "param"), QStringLiteral("p"))};
-    page.pageParam = nativePageParam(answer);
+    page.pageParam = page.pagination ? page.pagination->param : QStringLiteral("p");
     page.serverSort = nativeServerSort(answer, page.pageParam);
     for (const kjson::Object &filter : kjson::objects(kjson::at(answer, "filters")))
         page.filters.append(NativePageFilter::fromJson(filter));

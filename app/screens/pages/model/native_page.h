@@ -158,8 +158,6 @@ struct NativePage {
     [[nodiscard]] static NativePage fromJson(const kjson::Object &answer);
 };
 
-/// The pagination parameter of a page model as `NativePage::pageParam` reads it.
-[[nodiscard]] QString nativePageParam(const kjson::Object &page);
 /// The server sort of a page model as `NativePage::serverSort` reads it.
 [[nodiscard]] std::optional<NativePageServerSort> nativeServerSort(const kjson::Object &page,
                                                                    const QString &pageParam);
