@@ -149,7 +149,7 @@ private Q_SLOTS:
 
         kAwait(rail.loadProfile());
         kAwait(rail.loadProfile()); // fails: the profile held stays
-        QCOMPARE(kjson::str(*rail.profile(), "name"), QString("Ana"));
+        QCOMPARE(rail.profile()->name, QString("Ana"));
     }
 
     void aLanguageChangeReloadsTheRail()

@@ -78,9 +78,10 @@ private Q_SLOTS:
 
     void choicesAndSelection()
     {
-        const kjson::Object filter = obj(R"({"options":[{"value":"a","label":"A"},
+        const area::pages::NativePageFilter filter =
+            area::pages::NativePageFilter::fromJson(obj(R"({"options":[{"value":"a","label":"A"},
             {"value":"b","label":"B"},{"value":"a","label":"A again"},{"value":"","label":"All"},
-            {"value":"c","label":"C"}]})");
+            {"value":"c","label":"C"}]})"));
         QCOMPARE(npf::options(filter, true),
                  (QList<npf::Option>{{"a", "A"}, {"b", "B"}, {"c", "C"}}));
         QCOMPARE(npf::options(filter, false).size(), 4);
@@ -95,7 +96,8 @@ private Q_SLOTS:
         QVERIFY(!npf::canConfirm(0, 3));
         QVERIFY(npf::canConfirm(0, 0));
         // The query's entry wins over the server's value, also when it is empty.
-        const kjson::Object named = obj(R"({"name":"s","value":"b"})");
+        const area::pages::NativePageFilter named =
+            area::pages::NativePageFilter::fromJson(obj(R"({"name":"s","value":"b"})"));
         QCOMPARE(npf::current(obj("{}"), named), QStringLiteral("b"));
         QCOMPARE(npf::current(obj(R"({"s":""})"), named), QString());
         QCOMPARE(npf::current(obj(R"({"s":7})"), named), QStringLiteral("7"));

@@ -24,7 +24,7 @@ std::unique_ptr<NativePageState> stateWith(const char *model, const QString &lab
 {
     auto state = std::make_unique<NativePageState>(QStringLiteral("x"), kjson::Object(), label);
     state->beginLoad();
-    state->applyModel(obj(model));
+    state->applyModel(area::pages::NativePage::fromJson(obj(model)));
     return state;
 }
 
@@ -91,13 +91,13 @@ private Q_SLOTS:
     {
         NativePageState state(QStringLiteral("x"), obj(R"({"q":"a"})"), {});
         state.beginLoad();
-        state.applyModel(obj(R"({"filters":[
+        state.applyModel(area::pages::NativePage::fromJson(obj(R"({"filters":[
             {"name":"status","value":"open","authoritative_value":true},
             {"name":"page","value":"2","authoritative_value":true},
             {"name":"Status","value":"x","authoritative_value":true},
             {"name":"1a","value":"x","authoritative_value":true},
             {"name":"owner","value":"ana","authoritative_value":1},
-            {"name":"year","value":2024,"authoritative_value":true}]})"));
+            {"name":"year","value":2024,"authoritative_value":true}]})")));
         QCOMPARE(kjson::serialize(kjson::Value(state.query())),
                  QByteArray(R"({"q":"a","status":"open"})"));
     }
@@ -149,10 +149,9 @@ private Q_SLOTS:
                  QStringLiteral("fa-solid fa-truck"));
 
         QList<QString> chosen;
-        connect(&frame, &NativePageFrame::actionChosen, this,
-                [&chosen](const kjson::Object &action) {
-                    chosen.append(kjson::str(kjson::at(action, "key")));
-                });
+        connect(
+            &frame, &NativePageFrame::actionChosen, this,
+            [&chosen](const area::pages::NativePageAction &action) { chosen.append(action.key); });
         QTest::mouseClick(second, Qt::LeftButton);
         QCOMPARE(chosen, QList<QString>{QStringLiteral("b")});
     }
@@ -183,10 +182,9 @@ private Q_SLOTS:
         QCOMPARE(menu->actions().last()->text(), QStringLiteral("Open BRISEL in the browser"));
 
         QList<QString> chosen;
-        connect(&frame, &NativePageFrame::actionChosen, this,
-                [&chosen](const kjson::Object &action) {
-                    chosen.append(kjson::str(kjson::at(action, "key")));
-                });
+        connect(
+            &frame, &NativePageFrame::actionChosen, this,
+            [&chosen](const area::pages::NativePageAction &action) { chosen.append(action.key); });
         menu->actions().at(1)->trigger();
         QCOMPARE(chosen, QList<QString>{QStringLiteral("n1")});
         menu->actions().last()->trigger();
@@ -226,10 +224,9 @@ private Q_SLOTS:
         QCOMPARE(busy->geometry().top(), bar->geometry().bottom() + 1);
 
         QList<QString> chosen;
-        connect(&frame, &NativePageFrame::actionChosen, this,
-                [&chosen](const kjson::Object &action) {
-                    chosen.append(kjson::str(kjson::at(action, "key")));
-                });
+        connect(
+            &frame, &NativePageFrame::actionChosen, this,
+            [&chosen](const area::pages::NativePageAction &action) { chosen.append(action.key); });
         QVERIFY(frame.menu()->actions().first()->isEnabled());
         frame.menu()->actions().first()->trigger();
         QCOMPARE(chosen, QList<QString>{QStringLiteral("m")});

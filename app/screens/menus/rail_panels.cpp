@@ -186,11 +186,11 @@ QWidget *KRailNav::railColumn()
     layout->setContentsMargins(0, small ? 6 : 10, 1, small ? 4 : 8);
     layout->setSpacing(0);
 
-    const std::optional<kjson::Object> &profile = rail.profile();
-    QString name = profile ? kjson::str(*profile, "name") : QString();
+    const std::optional<KRailProfile> &profile = rail.profile();
+    QString name = profile ? profile->name : QString();
     if (name.isEmpty())
         name = KSession::instance().displayName();
-    const QString photo = profile ? KRailMenu::absolute(kjson::str(*profile, "photo")) : QString();
+    const QString photo = profile ? KRailMenu::absolute(profile->photo) : QString();
     auto *avatar = new KRailAvatar(small ? 32 : 40, open && cur == u"_profile", photo, name);
     avatar->setObjectName(QStringLiteral("rail_avatar"));
     connect(avatar, &KRailAvatar::clicked, this, [this] { tap(QStringLiteral("_profile")); });
@@ -474,8 +474,7 @@ QWidget *KRailNav::profilePanel()
 {
     KRailMenu &rail = KRailMenu::instance();
     KWebMenu &menu = KWebMenu::instance();
-    const std::optional<kjson::Object> &profile = rail.profile();
-    const bool failed = KRailMenu::isFailed(profile);
+    const std::optional<KRailProfile> &profile = rail.profile();
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(12, 0, 12, 16);
@@ -491,8 +490,8 @@ QWidget *KRailNav::profilePanel()
     cardLayout->setSpacing(10);
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    const QString photo =
-        profile && !failed ? KRailMenu::absolute(kjson::str(*profile, "photo")) : QString();
+    // The failure part has every text empty.
+    const QString photo = profile ? KRailMenu::absolute(profile->photo) : QString();
     if (!photo.isEmpty()) {
         KImage::Options options;
         options.url = photo;
@@ -512,20 +511,20 @@ QWidget *KRailNav::profilePanel()
     }
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    QString name = profile && !failed ? kjson::str(*profile, "name") : QString();
+    QString name = profile ? profile->name : QString();
     if (name.isEmpty())
         name = KSession::instance().displayName();
     auto *nameLabel = new KKitLabel(name, 15, QFont::Bold, menupal::kBody);
     nameLabel->setObjectName(QStringLiteral("rail_profile_name"));
     nameLabel->setWordWrap(true);
     names->addWidget(nameLabel);
-    const QString romaji = profile && !failed ? kjson::str(*profile, "romaji") : QString();
+    const QString romaji = profile ? profile->romaji : QString();
     if (!romaji.isEmpty() && romaji != name) {
         auto *r = new KKitLabel(romaji, 12, QFont::Normal, menupal::kMuted);
         r->setObjectName(QStringLiteral("rail_profile_romaji"));
         names->addWidget(r);
     }
-    QString role = profile && !failed ? kjson::str(*profile, "position") : QString();
+    QString role = profile ? profile->position : QString();
     if (role.isEmpty())
         role = menu.roleLabel();
     if (!role.isEmpty()) {
@@ -543,7 +542,7 @@ QWidget *KRailNav::profilePanel()
                                            ";border-radius:" KCSS_RADIUS_SMALL ";}"));
     auto *badgeLayout = new QVBoxLayout(badgeBox);
     badgeLayout->setContentsMargins(6, 6, 6, 6);
-    const QString badge = profile && !failed ? kjson::str(*profile, "badge") : QString();
+    const QString badge = profile ? profile->badge : QString();
     const auto unavailable = [&] {
         auto *note = new KKitLabel(S::t(QStringLiteral("rail_qr_unavailable")), 12, QFont::Normal,
                                    menupal::kMuted);
@@ -608,7 +607,7 @@ QWidget *KRailNav::profilePanel()
 QWidget *KRailNav::marketPanel()
 {
     KRailMenu &rail = KRailMenu::instance();
-    const std::optional<kjson::Object> &market = rail.market();
+    const std::optional<KRailMarket> &market = rail.market();
     if (!market)
         return centredNote(S::t(QStringLiteral("rail_mk_loading")));
     if (KRailMenu::isFailed(market)) {
@@ -627,11 +626,9 @@ QWidget *KRailNav::marketPanel()
         layout->addStretch(1);
         return box;
     }
-    const kjson::Object &data = *market;
-    const bool core = kjson::isTrue(kjson::at(data, "core"));
-    const kjson::Object *accountPtr = kjson::obj(kjson::at(data, "account"));
-    const kjson::Object account = accountPtr ? *accountPtr : kjson::Object();
-    const QString status = kjson::str(account, "billing_status").toLower();
+    const KRailMarket &data = *market;
+    const bool core = data.core;
+    const QString &status = data.billingStatus;
     QString tone = QStringLiteral("rail_mk_ok");
     QColor bg = menupal::kAccountOkFill, fg = menupal::kAccountOk;
     if (core) {
@@ -645,7 +642,7 @@ QWidget *KRailNav::marketPanel()
         bg = KRole::kWarningSoft;
         fg = KRole::kWarningStrong;
     }
-    QString address = kjson::str(data, "url");
+    QString address = data.url;
     if (address.isEmpty())
         address = rail.marketplaceUrl();
     address = KRailMenu::absolute(address);
@@ -668,9 +665,9 @@ QWidget *KRailNav::marketPanel()
     toneLabel->setObjectName(QStringLiteral("rail_mk_tone"));
     toneLabel->setWordWrap(true);
     statusLayout->addWidget(toneLabel);
-    const QString nextDue = kjson::str(account, "next_due_on");
+    const QString &nextDue = data.nextDueOn;
     if (!core) {
-        const QString plan = kjson::str(account, "plan");
+        const QString &plan = data.plan;
         if (!plan.isEmpty())
             statusLayout->addWidget(
                 new KKitLabel(S::t(QStringLiteral("rail_mk_plan")) + QStringLiteral(": ") + plan,
@@ -686,36 +683,34 @@ QWidget *KRailNav::marketPanel()
     wrapLayout->addWidget(statusCard);
     layout->addWidget(statusWrap);
 
-    const QList<kjson::Object> modules = panelObjects(data, "modules");
-    const auto moduleRow = [&](const kjson::Object &module) {
+    const QList<KRailMarketModule> &modules = data.modules;
+    const auto moduleRow = [&](const KRailMarketModule &module) {
         QString subtitle;
-        if (kjson::isTrue(kjson::at(module, "in_plan")) ||
-            kjson::isTrue(kjson::at(module, "is_free")))
+        if (module.inPlan)
             subtitle = S::t(QStringLiteral("rail_mk_inplan"));
-        else if (kjson::str(module, "cycle") == u"one_time")
+        else if (module.lifetime)
             subtitle = S::t(QStringLiteral("rail_mk_life"));
         else if (!nextDue.isEmpty())
             subtitle = S::t(QStringLiteral("rail_mk_next")) + QStringLiteral(": ") + nextDue;
         else
-            subtitle = kjson::str(module, "price");
+            subtitle = module.price;
         kjson::Object shown;
-        shown["label"] = kjson::jstr(kjson::str(module, "label"));
-        shown["icon"] = kjson::jstr(kjson::str(module, "icon"));
-        const QString link =
-            address + QStringLiteral("#module-") +
-            QString::fromLatin1(QUrl::toPercentEncoding(kjson::str(module, "key")));
+        shown["label"] = kjson::jstr(module.label);
+        shown["icon"] = kjson::jstr(module.icon);
+        const QString link = address + QStringLiteral("#module-") +
+                             QString::fromLatin1(QUrl::toPercentEncoding(module.key));
         QWidget *row = itemRow(shown, false, false, subtitle, [this, link] {
             openWeb(link, S::t(QStringLiteral("rail_market")));
         });
-        row->setObjectName(QStringLiteral("rail_mk_module_") + kjson::str(module, "key"));
+        row->setObjectName(QStringLiteral("rail_mk_module_") + module.key);
         return row;
     };
     const QString count = QStringLiteral(" · ") + QString::number(modules.size());
     if (core) {
         layout->addWidget(groupLabel(S::t(QStringLiteral("rail_mk_all")) + count));
-        QList<std::pair<QString, QList<kjson::Object>>> categories;
-        for (const kjson::Object &module : modules) {
-            QString category = kjson::str(module, "category");
+        QList<std::pair<QString, QList<KRailMarketModule>>> categories;
+        for (const KRailMarketModule &module : modules) {
+            QString category = module.category;
             if (category.isEmpty())
                 category = QStringLiteral("—");
             auto it = std::find_if(categories.begin(), categories.end(),
@@ -740,7 +735,7 @@ QWidget *KRailNav::marketPanel()
             });
             layout->addWidget(tile);
             if (expanded) {
-                for (const kjson::Object &module : list)
+                for (const KRailMarketModule &module : list)
                     layout->addWidget(moduleRow(module));
             }
         }
@@ -752,7 +747,7 @@ QWidget *KRailNav::marketPanel()
             none->setContentsMargins(12, 12, 12, 12);
             layout->addWidget(none);
         }
-        for (const kjson::Object &module : modules)
+        for (const KRailMarketModule &module : modules)
             layout->addWidget(moduleRow(module));
     }
     layout->addWidget(linkRow(QStringLiteral("store"), S::t(QStringLiteral("rail_mk_open")),

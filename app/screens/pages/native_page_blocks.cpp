@@ -156,8 +156,7 @@ QWidget *NativePageScreen::buildBlocks()
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QList<kjson::Object> blocks =
-        NativePageState::listOf(kjson::at(m_state->modelOrEmpty(), "blocks"));
+    const QList<kjson::Object> &blocks = m_state->modelOrEmpty().blocks;
     for (int i = 0; i < blocks.size(); ++i) {
         for (QWidget *view : blockRows(i, blocks[i]))
             column->addWidget(view);
@@ -331,8 +330,7 @@ QWidget *NativePageScreen::tableView(qint64 index, const kjson::Object &block)
         pane->setObjectName(QStringLiteral("np-empty-%1").arg(index));
         return pane;
     }
-    const kjson::Object &page = m_state->modelOrEmpty();
-    const std::optional<npt::ServerSort> server = npt::serverSort(page, npt::pageParam(page));
+    const std::optional<npt::ServerSort> &server = m_state->modelOrEmpty().serverSort;
     QStringList marks;
     for (const kjson::Object &column : columns)
         marks.append(npt::sortMark(index, column, server, m_state->sort()));

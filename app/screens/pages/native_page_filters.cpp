@@ -28,11 +28,6 @@
 
 namespace native_page_filters {
 
-QString filterText(const kjson::Value *value)
-{
-    return NativePageState::textOf(value);
-}
-
 /// A field with its caption before it: the filter's label, small and grey, then the field.
 QWidget *captioned(const QString &caption, QWidget *field, const QString &name)
 {
@@ -51,25 +46,27 @@ QWidget *captioned(const QString &caption, QWidget *field, const QString &name)
 } // namespace native_page_filters
 
 using namespace native_page_filters;
+using area::pages::NativePageFilter;
 
-QString npf::current(const kjson::Object &query, const kjson::Object &filter)
+QString npf::current(const kjson::Object &query, const NativePageFilter &filter)
 {
-    const QString name = filterText(kjson::at(filter, "name"));
-    if (const kjson::Value *entry = kjson::at(query, name.toStdString()))
-        return filterText(entry);
-    return filterText(kjson::at(filter, "value"));
+    // The query holds the user's choice, an empty one included; the server's value is the
+    // default.
+    const std::string key = filter.name.toStdString();
+    if (const kjson::Value *entry = kjson::at(query, key))
+        return area::pages::nativePageText(entry);
+    return filter.value;
 }
 
-QList<npf::Option> npf::options(const kjson::Object &filter, bool multi)
+QList<npf::Option> npf::options(const NativePageFilter &filter, bool multi)
 {
     QList<Option> out;
     QStringList seen;
-    for (const kjson::Object &option : NativePageState::listOf(kjson::at(filter, "options"))) {
-        Option one{filterText(kjson::at(option, "value")), filterText(kjson::at(option, "label"))};
+    for (const Option &one : filter.options) {
         if ((multi && one.value.isEmpty()) || seen.contains(one.value))
             continue;
         seen.append(one.value);
-        out.append(std::move(one));
+        out.append(one);
     }
     return out;
 }
@@ -119,14 +116,14 @@ QString npf::pickText(QDate day, bool month)
     return day.toString(month ? QStringLiteral("yyyy-MM") : QStringLiteral("yyyy-MM-dd"));
 }
 
-QCoro::Task<std::optional<QString>> npf::askMulti(QWidget *from, kjson::Object filter,
+QCoro::Task<std::optional<QString>> npf::askMulti(QWidget *from, NativePageFilter filter,
                                                   QString current)
 {
     KOverlayHost *host = from ? KOverlayHost::of(from) : nullptr;
     if (!host)
         co_return std::nullopt;
     const QList<Option> choices = options(filter, true);
-    const bool emptyMeansAll = kjson::isTrue(kjson::at(filter, "empty_means_all"));
+    const bool emptyMeansAll = filter.emptyMeansAll;
     auto ticked = std::make_shared<QStringList>(selection(choices, current, emptyMeansAll));
 
     auto *content = new QWidget;
@@ -135,8 +132,7 @@ QCoro::Task<std::optional<QString>> npf::askMulti(QWidget *from, kjson::Object f
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceL, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    auto *title =
-        new KKitLabel(filterText(kjson::at(filter, "label")), 17, QFont::Bold, KTheme::kText);
+    auto *title = new KKitLabel(filter.label, 17, QFont::Bold, KTheme::kText);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     column->addWidget(title);
@@ -157,7 +153,7 @@ QCoro::Task<std::optional<QString>> npf::askMulti(QWidget *from, kjson::Object f
     cancel->setObjectName(QStringLiteral("np-multi-cancel"));
     cancel->setProperty("kind", QStringLiteral("text"));
     buttons->addWidget(cancel);
-    QString okLabel = filterText(kjson::at(filter, "apply_label"));
+    QString okLabel = filter.applyLabel;
     if (okLabel.isEmpty())
         okLabel = S::t(QStringLiteral("common_confirm"));
     auto *ok = new QPushButton(okLabel.replace(QLatin1Char('&'), QStringLiteral("&&")));
@@ -198,36 +194,32 @@ QCoro::Task<std::optional<QString>> npf::askMulti(QWidget *from, kjson::Object f
     co_return answer->toString();
 }
 
-QWidget *NativePageScreen::filterRow(const kjson::Object &page)
+QWidget *NativePageScreen::filterRow(const area::pages::NativePage &page)
 {
-    const QList<kjson::Object> filters = NativePageState::listOf(kjson::at(page, "filters"));
-    const kjson::Object *search = kjson::obj(kjson::at(page, "search"));
+    const QList<NativePageFilter> &filters = page.filters;
+    const std::optional<area::pages::NativePageSearch> &search = page.search;
     if (filters.isEmpty() && !search)
         return nullptr;
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("np-filters"));
     auto *flow = new KFlowLayout(row, KTheme::kSpaceS, KTheme::kSpaceS);
     if (search && m_search) {
-        const QString placeholder = filterText(kjson::at(*search, "placeholder"));
+        const QString &placeholder = search->placeholder;
         m_search->setPlaceholderText(placeholder.isEmpty() ? S::t(QStringLiteral("common_search"))
                                                            : placeholder);
         flow->addWidget(m_search);
         m_search->show();
     }
     QPointer<NativePageScreen> self(this);
-    for (const kjson::Object &filter : filters) {
-        const QString name = filterText(kjson::at(filter, "name"));
-        const QString label = filterText(kjson::at(filter, "label"));
-        const QString type = [&] {
-            const kjson::Value *t = kjson::at(filter, "type");
-            return t && !t->is_null() ? filterText(t) : QStringLiteral("select");
-        }();
+    for (const NativePageFilter &filter : filters) {
+        const QString &name = filter.name;
+        const QString &label = filter.label;
+        const QString &type = filter.type;
         const QString value = npf::current(m_state->query(), filter);
         const QString key = QStringLiteral("np_f_") + name;
         if (type == u"multi_select") {
             const QList<npf::Option> choices = npf::options(filter, true);
-            const QStringList chosen =
-                npf::selection(choices, value, kjson::isTrue(kjson::at(filter, "empty_means_all")));
+            const QStringList chosen = npf::selection(choices, value, filter.emptyMeansAll);
             auto *button = new KOutlineButton(
                 KIcons::named(QStringLiteral("checklist"), KTheme::kText),
                 QStringLiteral("%1 (%2/%3)").arg(label).arg(chosen.size()).arg(choices.size()),
@@ -237,7 +229,7 @@ QWidget *NativePageScreen::filterRow(const kjson::Object &page)
                 if (!self)
                     return;
                 kDetach(
-                    [](QPointer<NativePageScreen> screen, kjson::Object map, QString shown,
+                    [](QPointer<NativePageScreen> screen, NativePageFilter map, QString shown,
                        QString param) -> QCoro::Task<void> {
                         QCoro::Task<std::optional<QString>> asked =
                             npf::askMulti(screen, std::move(map), std::move(shown));
@@ -250,7 +242,7 @@ QWidget *NativePageScreen::filterRow(const kjson::Object &page)
             flow->addWidget(button);
         } else if (type == u"select") {
             const QList<npf::Option> choices = npf::options(filter, false);
-            const bool authoritative = kjson::isTrue(kjson::at(filter, "authoritative_value"));
+            const bool authoritative = filter.authoritative;
             auto *combo = new QComboBox;
             combo->setObjectName(authoritative ? key + QLatin1Char('_') + value : key);
             combo->setAccessibleName(label);
@@ -297,12 +289,12 @@ QWidget *NativePageScreen::filterRow(const kjson::Object &page)
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(2);
             line->addWidget(button);
-            if (kjson::isTrue(kjson::at(filter, "clearable")) && !value.isEmpty()) {
+            if (filter.clearable && !value.isEmpty()) {
                 auto *clear = new QToolButton;
                 clear->setObjectName(QStringLiteral("np_clear_") + name);
                 clear->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kMuted));
                 clear->setAutoRaise(true);
-                const QString tip = filterText(kjson::at(filter, "clear_label"));
+                const QString &tip = filter.clearLabel;
                 clear->setToolTip(tip.isEmpty() ? label : tip);
                 connect(clear, &QToolButton::clicked, this,
                         [this, name] { set(name, kjson::Value(kjson::jstr(QString())), true); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/pages/model/native_page.h"
 #include "ui/kit/date_picker.h"
 
 #include <QDate>
@@ -20,18 +21,15 @@ class QWidget;
 namespace npf {
 
 /// One choice of a "select" or "multi_select" filter, by the text forms of its keys.
-struct Option {
-    QString value;
-    QString label;
-    bool operator==(const Option &) const = default;
-};
+using Option = area::pages::NativePageOption;
 
 /// The filter's current value: the query's entry under its `name` when the query holds one
 /// (also an empty one), else the text form of its `value`.
-[[nodiscard]] QString current(const kjson::Object &query, const kjson::Object &filter);
+[[nodiscard]] QString current(const kjson::Object &query,
+                              const area::pages::NativePageFilter &filter);
 /// The filter's options in payload order, the first of equal values kept; `multi` leaves out
 /// the options whose value is empty.
-[[nodiscard]] QList<Option> options(const kjson::Object &filter, bool multi);
+[[nodiscard]] QList<Option> options(const area::pages::NativePageFilter &filter, bool multi);
 /// The selected values of a multiple choice: the parts of `current` split at "," that are
 /// option values exactly, in option order; every option when `current` is empty and an empty
 /// value means all.
@@ -55,7 +53,7 @@ struct Option {
 /// ticked as selected ("np-multi-<i>"), "common_cancel" and the `apply_label` (else
 /// "common_confirm") button ("np-multi-ok"). Completes with what confirming sends, or none
 /// when it was cancelled or dismissed.
-[[nodiscard]] QCoro::Task<std::optional<QString>> askMulti(QWidget *from, kjson::Object filter,
-                                                           QString current);
+[[nodiscard]] QCoro::Task<std::optional<QString>>
+askMulti(QWidget *from, area::pages::NativePageFilter filter, QString current);
 
 } // namespace npf

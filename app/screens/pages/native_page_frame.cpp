@@ -82,18 +82,17 @@ void NativePageFrame::showState(const NativePageState &state)
     m_webUrl = state.webUrl();
     m_primary.clear();
     m_secondary.clear();
-    for (const kjson::Object &action : state.actions())
-        (NativePageState::isPrimary(action) ? m_primary : m_secondary).append(action);
+    for (const area::pages::NativePageAction &action : state.actions())
+        (action.primary ? m_primary : m_secondary).append(action);
     for (int i = 0; i < 2; ++i) {
         QToolButton *button = m_buttons[i];
         if (i >= m_primary.size()) {
             button->hide();
             continue;
         }
-        const kjson::Object &action = m_primary.at(i);
-        const QString icon = NativePageState::textOf(kjson::at(action, "icon"));
-        button->setIcon(KIcons::of(iconName(icon), KTheme::kText, QStringLiteral("bolt")));
-        const QString label = NativePageState::textOf(kjson::at(action, "label"));
+        const area::pages::NativePageAction &action = m_primary.at(i);
+        button->setIcon(KIcons::of(iconName(action.icon), KTheme::kText, QStringLiteral("bolt")));
+        const QString &label = action.label;
         button->setToolTip(label.toHtmlEscaped());
         button->setAccessibleName(label);
         button->setEnabled(!state.busy());
@@ -108,13 +107,12 @@ void NativePageFrame::rebuildMenu()
     using namespace native_page_frame;
     m_menu->clear();
     for (int i = 0; i < m_secondary.size(); ++i) {
-        const kjson::Object &action = m_secondary.at(i);
-        const QString icon = NativePageState::textOf(kjson::at(action, "icon"));
-        QString label = NativePageState::textOf(kjson::at(action, "label"));
+        const area::pages::NativePageAction &action = m_secondary.at(i);
+        QString label = action.label;
         // A menu entry reads "&" as a shortcut mark; server texts show as typed.
         label.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *entry = m_menu->addAction(
-            KIcons::of(iconName(icon), KTheme::kText, QStringLiteral("bolt")), label);
+            KIcons::of(iconName(action.icon), KTheme::kText, QStringLiteral("bolt")), label);
         entry->setObjectName(QStringLiteral("np_more_%1").arg(i));
         connect(entry, &QAction::triggered, this, [this, i] {
             if (i < m_secondary.size())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/pages/model/native_page.h"
 
 #include <QList>
 #include <QPointer>
@@ -45,7 +46,7 @@ public:
 
 Q_SIGNALS:
     /// A primary button or a menu entry was chosen.
-    void actionChosen(const kjson::Object &action);
+    void actionChosen(const area::pages::NativePageAction &action);
 
 private:
     void rebuildMenu();
@@ -59,6 +60,6 @@ private:
     QPointer<QWidget> m_body;
     QString m_title;
     QString m_webUrl;
-    QList<kjson::Object> m_primary;
-    QList<kjson::Object> m_secondary;
+    QList<area::pages::NativePageAction> m_primary;
+    QList<area::pages::NativePageAction> m_secondary;
 };

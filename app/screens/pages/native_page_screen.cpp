@@ -43,11 +43,6 @@
 
 namespace native_page_screen {
 
-QString pageText(const kjson::Value *value)
-{
-    return NativePageState::textOf(value);
-}
-
 /// Asks before a post: the question, "common_cancel" and a filled button with `okLabel`.
 QCoro::Task<bool> confirmPost(QWidget *from, QString question, QString okLabel)
 {
@@ -117,6 +112,9 @@ QCoro::Task<kjson::Object> fetchPage(kjson::Object query)
 } // namespace native_page_screen
 
 using namespace native_page_screen;
+using area::pages::NativePage;
+using area::pages::NativePageAction;
+using area::pages::nativePageText;
 
 NativePageScreen::NativePageScreen(QString page, kjson::Object query, QString label,
                                    QWidget *parent)
@@ -136,7 +134,7 @@ NativePageScreen::NativePageScreen(QString page, kjson::Object query, QString la
     m_frame->setBody(m_bodyHost);
     setFailurePaneArea(m_bodyHost);
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    connect(m_frame, &NativePageFrame::actionChosen, this, [this](const kjson::Object &action) {
+    connect(m_frame, &NativePageFrame::actionChosen, this, [this](const NativePageAction &action) {
         kDetach(act(action), QStringLiteral("running a page action"));
     });
 
@@ -150,13 +148,11 @@ NativePageScreen::NativePageScreen(QString page, kjson::Object query, QString la
         rebuildBlocks();
     });
     connect(m_search, &KSearchField::submitted, this, [this](const QString &typed) {
-        const kjson::Object *search = kjson::obj(kjson::at(m_state->modelOrEmpty(), "search"));
+        const std::optional<area::pages::NativePageSearch> &search = m_state->modelOrEmpty().search;
         m_state->setSearchText(typed);
-        if (search && kjson::isTrue(kjson::at(*search, "server"))) {
-            const kjson::Value *name = kjson::at(*search, "name");
+        if (search && search->server) {
             m_state->setRowFilter(QString());
-            set(name && !name->is_null() ? pageText(name) : QStringLiteral("q"),
-                kjson::Value(kjson::jstr(typed.trimmed())));
+            set(search->name, kjson::Value(kjson::jstr(typed.trimmed())));
             return;
         }
         m_state->setRowFilter(typed);
@@ -181,10 +177,9 @@ NativePageScreen::~NativePageScreen()
 
 QByteArray NativePageScreen::document(const std::optional<QPageLayout> &format) const
 {
-    const kjson::Object &model = m_state->modelOrEmpty();
-    const kjson::Value *title = kjson::at(model, "title");
-    const QString heading = title && !title->is_null() ? pageText(title) : m_label;
-    return KPagePdf::build(model, KDeskPrint::header(heading), format);
+    const NativePage &model = m_state->modelOrEmpty();
+    const QString heading = model.title.value_or(m_label);
+    return KPagePdf::build(model.content, KDeskPrint::header(heading), format);
 }
 
 QCoro::Task<void> NativePageScreen::load(KLoadTicket ticket)
@@ -199,10 +194,10 @@ QCoro::Task<void> NativePageScreen::load(KLoadTicket ticket)
         query[entry.key()] = entry.value();
     try {
         QCoro::Task<kjson::Object> pending = fetchPage(std::move(query));
-        kjson::Object page = co_await std::move(pending);
+        const kjson::Object answer = co_await std::move(pending);
         if (!guard || !ticket)
             co_return;
-        m_state->applyModel(std::move(page));
+        m_state->applyModel(NativePage::fromJson(answer));
         m_frame->showState(*m_state);
         rebuild();
     } catch (...) {
@@ -221,13 +216,13 @@ QCoro::Task<void> NativePageScreen::load(KLoadTicket ticket)
 
 void NativePageScreen::set(const QString &key, const kjson::Value &value, bool keepEmpty)
 {
-    const QString valueText = pageText(&value);
+    const QString valueText = area::pages::nativePageText(&value);
     kjson::Object &q = m_state->query();
     if (!valueText.isEmpty() || keepEmpty)
         q[kjson::jstr(key)] = kjson::jstr(valueText);
     else
         NativePageState::removeKey(q, key.toStdString());
-    const QString pageParam = npt::pageParam(m_state->modelOrEmpty());
+    const QString &pageParam = m_state->modelOrEmpty().pageParam;
     if (key != pageParam)
         NativePageState::removeKey(q, pageParam.toStdString());
     reload();
@@ -238,16 +233,16 @@ void NativePageScreen::sortColumn(qint64 block, const kjson::Object &column)
     const kjson::Value *sortable = kjson::at(column, "sortable");
     if (sortable && sortable->is_bool() && !sortable->get_bool())
         return;
-    const kjson::Object &page = m_state->modelOrEmpty();
-    const QString pageParam = npt::pageParam(page);
-    const std::optional<npt::ServerSort> server = npt::serverSort(page, pageParam);
-    const QString sortKey = pageText(kjson::at(column, "sort_key"));
+    const NativePage &page = m_state->modelOrEmpty();
+    const QString &pageParam = page.pageParam;
+    const std::optional<area::pages::NativePageServerSort> &server = page.serverSort;
+    const QString sortKey = nativePageText(kjson::at(column, "sort_key"));
     if (server && !sortKey.isEmpty()) {
         kjson::Object &q = m_state->query();
         const kjson::Value *qKey = kjson::at(q, server->param.toStdString());
         const kjson::Value *qDir = kjson::at(q, server->directionParam.toStdString());
-        const QString currentKey = qKey ? pageText(qKey) : server->key;
-        const QString currentDir = qDir ? pageText(qDir) : server->direction;
+        const QString currentKey = qKey ? nativePageText(qKey) : server->key;
+        const QString currentDir = qDir ? nativePageText(qDir) : server->direction;
         const QString direction = currentKey == sortKey && currentDir == u"asc"
                                       ? QStringLiteral("desc")
                                       : QStringLiteral("asc");
@@ -258,7 +253,7 @@ void NativePageScreen::sortColumn(qint64 block, const kjson::Object &column)
         reload();
         return;
     }
-    const QString key = pageText(kjson::at(column, "key"));
+    const QString key = nativePageText(kjson::at(column, "key"));
     const std::optional<NativePageSort> &current = m_state->sort();
     if (current && current->block == block && current->column == key)
         m_state->setSort(NativePageSort{block, key, !current->ascending});
@@ -275,17 +270,26 @@ void NativePageScreen::showFailureSnack(const QString &words)
 
 QCoro::Task<void> NativePageScreen::act(kjson::Object action)
 {
-    const QString kind = pageText(kjson::at(action, "kind"));
+    QCoro::Task<void> run = act(NativePageAction::fromJson(action));
+    co_await std::move(run);
+}
+
+QCoro::Task<void> NativePageScreen::open(kjson::Object target)
+{
+    QCoro::Task<void> opened = open(NativePageAction::fromJson(target));
+    co_await std::move(opened);
+}
+
+QCoro::Task<void> NativePageScreen::act(NativePageAction action)
+{
+    const QString &kind = action.kind;
     if (kind == u"route") {
         QCoro::Task<void> opened = open(std::move(action));
         co_await std::move(opened);
         co_return;
     }
     if (kind == u"web") {
-        QString url = pageText(kjson::at(action, "web_url"));
-        if (url.isEmpty())
-            url = pageText(kjson::at(action, "url"));
-        kOpenWeb(url);
+        kOpenWeb(action.webUrl.isEmpty() ? action.url : action.webUrl);
         co_return;
     }
     if (kind == u"download") {
@@ -297,12 +301,12 @@ QCoro::Task<void> NativePageScreen::act(kjson::Object action)
     co_await std::move(posted);
 }
 
-QCoro::Task<void> NativePageScreen::post(kjson::Object action)
+QCoro::Task<void> NativePageScreen::post(NativePageAction action)
 {
     QPointer<NativePageScreen> guard(this);
-    const QString question = pageText(kjson::at(action, "confirm"));
+    const QString question = action.confirm;
     if (!question.isEmpty()) {
-        QString okLabel = pageText(kjson::at(action, "label"));
+        QString okLabel = action.label;
         if (okLabel.isEmpty())
             okLabel = S::t(QStringLiteral("common_confirm"));
         QCoro::Task<bool> asked = confirmPost(this, question, okLabel);
@@ -312,11 +316,11 @@ QCoro::Task<void> NativePageScreen::post(kjson::Object action)
     }
     m_state->setBusy(true);
     m_frame->showState(*m_state);
-    const kjson::Object params = kjson::object(kjson::at(action, "params"));
-    const QString key = pageText(kjson::at(action, "key"));
+    const kjson::Object &params = action.params;
+    const QString &key = action.key;
     kjson::Object body;
     QString url;
-    if (pageText(kjson::at(action, "transport")) == u"native_action") {
+    if (action.transport == u"native_action") {
         url = area::pages::endpoints::kPageAction.url();
         body = params;
         body["page"] = kjson::jstr(m_page);
@@ -330,16 +334,16 @@ QCoro::Task<void> NativePageScreen::post(kjson::Object action)
     }
     try {
         QCoro::Task<kjson::Object> pending = KApi::instance().post(url, kjson::Value(body));
-        const kjson::Object answer = co_await std::move(pending);
+        const kjson::Object json = co_await std::move(pending);
         if (!guard)
             co_return;
-        const QString message = pageText(kjson::at(answer, "message"));
-        if (!message.isEmpty()) {
+        const area::pages::NativePagePostAnswer answer =
+            area::pages::NativePagePostAnswer::fromJson(json);
+        if (!answer.message.isEmpty()) {
             KSnackBar::hide(this);
-            KSnackBar::show(this, message, QColor(KTone::kGreen600));
+            KSnackBar::show(this, answer.message, QColor(KTone::kGreen600));
         }
-        const kjson::Value *reloadFlag = kjson::at(answer, "reload");
-        if (!(reloadFlag && reloadFlag->is_bool() && !reloadFlag->get_bool())) {
+        if (answer.reload) {
             QCoro::Task<void> reloaded = reloadAndWait();
             co_await std::move(reloaded);
             if (!guard)
@@ -354,10 +358,10 @@ QCoro::Task<void> NativePageScreen::post(kjson::Object action)
     m_frame->showState(*m_state);
 }
 
-QCoro::Task<void> NativePageScreen::download(kjson::Object action)
+QCoro::Task<void> NativePageScreen::download(NativePageAction action)
 {
     QPointer<NativePageScreen> guard(this);
-    const QString url = pageText(kjson::at(action, "url"));
+    const QString url = action.url;
     if (url.isEmpty())
         co_return;
     m_state->setBusy(true);
@@ -368,10 +372,10 @@ QCoro::Task<void> NativePageScreen::download(kjson::Object action)
         if (resolved.scheme() != base.scheme() || resolved.host() != base.host() ||
             resolved.port(-1) != base.port(-1) || !resolved.userInfo().isEmpty())
             throw std::runtime_error("download outside the workspace");
-        const kjson::Object params = kjson::object(kjson::at(action, "params"));
+        const kjson::Object params = action.params;
         const QString address = resolved.toString();
         QByteArray bytes;
-        if (kjson::isTrue(kjson::at(action, "attachment"))) {
+        if (action.attachment) {
             QCoro::Task<QByteArray> pending = KApi::instance().getAttachmentBytes(address, params);
             bytes = co_await std::move(pending);
         } else {
@@ -381,8 +385,7 @@ QCoro::Task<void> NativePageScreen::download(kjson::Object action)
         if (!guard)
             co_return;
         // The server's name only names the file: it never picks the folder.
-        const QString name =
-            kPlainFileName(pageText(kjson::at(action, "filename")), QStringLiteral("BRISEL.pdf"));
+        const QString name = kPlainFileName(action.filename, QStringLiteral("BRISEL.pdf"));
         m_state->setBusy(false);
         m_frame->showState(*m_state);
         if (name.toLower().endsWith(QLatin1String(".pdf"))) {
@@ -403,20 +406,18 @@ QCoro::Task<void> NativePageScreen::download(kjson::Object action)
     m_frame->showState(*m_state);
 }
 
-QCoro::Task<void> NativePageScreen::open(kjson::Object target)
+QCoro::Task<void> NativePageScreen::open(NativePageAction target)
 {
     QPointer<NativePageScreen> guard(this);
-    const QString route = pageText(kjson::at(target, "route"));
-    const QString webUrl = pageText(kjson::at(target, "web_url"));
+    const QString route = target.route;
+    const QString webUrl = target.webUrl;
     if (route.isEmpty() && webUrl.isEmpty())
         co_return;
     KOpenParams params;
-    params.id = kjson::integer(kjson::at(target, "id"));
+    params.id = target.id;
     params.webUrl = webUrl;
-    params.args = kjson::object(kjson::at(target, "args"));
-    params.label = pageText(kjson::at(target, "label"));
-    if (params.label.isEmpty())
-        params.label = pageText(kjson::at(target, "title"));
+    params.args = target.args;
+    params.label = target.label.isEmpty() ? target.title : target.label;
     const QString key = route.isEmpty() ? QStringLiteral("web") : route;
     const KNav::NewTabOpener newTab = KNav::instance().openInNewTab();
     if (newTab && (QApplication::keyboardModifiers() & Qt::ControlModifier)) {
@@ -427,7 +428,7 @@ QCoro::Task<void> NativePageScreen::open(kjson::Object target)
     co_await std::move(opened);
     if (!guard)
         co_return;
-    if (kjson::isTrue(kjson::at(target, "reload"))) {
+    if (target.reload) {
         QCoro::Task<void> reloaded = reloadAndWait();
         co_await std::move(reloaded);
     }
@@ -439,8 +440,9 @@ QCoro::Task<void> NativePageScreen::exportCsv(qint64 block, kjson::Object table)
     const QList<kjson::Object> rows = npt::rows(block, table, m_state->rowFilter(), m_state->sort(),
                                                 m_state->searchTexts(block, table));
     const QByteArray bytes = npt::csv(kjson::objects(kjson::at(table, "columns")), rows);
-    const kjson::Value *title = kjson::at(m_state->modelOrEmpty(), "title");
-    const QString name = npt::csvFileName(m_state->model() && title ? pageText(title) : m_label);
+    const NativePage &page = m_state->modelOrEmpty();
+    const QString name = npt::csvFileName(
+        m_state->model() && page.titleGiven ? page.title.value_or(QString()) : m_label);
     QCoro::Task<KSaveOutcome> saving =
         kSaveBytesAs(this, QStringLiteral("np-csv-save"), name, bytes);
     const KSaveOutcome outcome = co_await std::move(saving);
@@ -482,12 +484,11 @@ QWidget *NativePageScreen::buildContent()
         }
         return new QWidget;
     }
-    const kjson::Object &page = *m_state->model();
-    const kjson::Value *schema = kjson::at(page, "schema");
-    if (schema && !schema->is_null() && pageText(schema) != u"brisel-page/1") {
+    const NativePage &page = *m_state->model();
+    if (!page.native) {
         auto *fallback = new QWidget;
         auto *column = new QVBoxLayout(fallback);
-        const QString webUrl = pageText(kjson::at(page, "web_url"));
+        const QString webUrl = page.webUrl;
         if (kIsTrustedWebUrl(webUrl)) {
             auto *button = new QPushButton(S::t(QStringLiteral("mod_web")));
             button->setObjectName(QStringLiteral("np-open-web"));
@@ -507,36 +508,31 @@ QWidget *NativePageScreen::buildContent()
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
 
-    const QString subtitle = pageText(kjson::at(page, "subtitle"));
-    if (const kjson::Object *hero = kjson::obj(kjson::at(page, "hero"))) {
+    const QString &subtitle = page.subtitle;
+    if (const std::optional<area::pages::NativePageHero> &hero = page.hero) {
         KPageHeroParams params;
         params.icon = KIcons::named(QStringLiteral("person"), KTheme::kOnPrimary);
-        params.title = pageText(kjson::at(*hero, "title"));
+        params.title = hero->title;
         if (params.title.isEmpty())
-            params.title = pageText(kjson::at(page, "title"));
-        params.eyebrow = pageText(kjson::at(*hero, "eyebrow"));
-        params.subtitle =
-            kjson::at(*hero, "subtitle") ? pageText(kjson::at(*hero, "subtitle")) : subtitle;
-        params.leading = new KPersonAvatar(pageText(kjson::at(*hero, "avatar_url")), params.title,
-                                           48, KTheme::kOnPrimary, KTheme::kPrimary);
-        const QList<kjson::Object> badges = kjson::objects(kjson::at(*hero, "badges"));
-        if (!badges.isEmpty()) {
+            params.title = page.title.value_or(QString());
+        params.eyebrow = hero->eyebrow;
+        params.subtitle = hero->subtitle.value_or(subtitle);
+        params.leading = new KPersonAvatar(hero->avatarUrl, params.title, 48, KTheme::kOnPrimary,
+                                           KTheme::kPrimary);
+        if (!hero->badges.isEmpty()) {
             auto *row = new QWidget;
             auto *flow = new KFlowLayout(row, 6, 6);
-            for (const kjson::Object &b : badges)
+            for (const kjson::Object &b : hero->badges)
                 flow->addWidget(npv::badge(b));
             params.bottom = row;
         }
-        const QStringList keys = kjson::strings(kjson::at(*hero, "action_keys"));
-        for (const kjson::Object &action : NativePageState::listOf(kjson::at(page, "actions"))) {
-            const QString key = pageText(kjson::at(action, "key"));
-            if (!keys.contains(key))
+        for (const NativePageAction &action : page.actions) {
+            if (!hero->actionKeys.contains(action.key))
                 continue;
             KHeroAction heroAction;
-            heroAction.label = pageText(kjson::at(action, "label"));
-            const QString icon = pageText(kjson::at(action, "icon"));
-            heroAction.icon = KIcons::of(icon, KTheme::kText, QStringLiteral("open_in_new"));
-            heroAction.kind = key == u"edit" ? KActionKind::Dark : KActionKind::Outline;
+            heroAction.label = action.label;
+            heroAction.icon = KIcons::of(action.icon, KTheme::kText, QStringLiteral("open_in_new"));
+            heroAction.kind = action.key == u"edit" ? KActionKind::Dark : KActionKind::Outline;
             QPointer<NativePageScreen> self(this);
             heroAction.onPressed = [self, action] {
                 if (self && !self->m_state->busy())
@@ -554,26 +550,22 @@ QWidget *NativePageScreen::buildContent()
         line->setWordWrap(true);
         column->addWidget(line);
     }
-    if (const kjson::Object *notice = kjson::obj(kjson::at(page, "notice"))) {
-        const kjson::Value *tone = kjson::at(*notice, "tone");
-        const QColor color =
-            npt::tone(tone && !tone->is_null() ? pageText(tone) : QStringLiteral("info"));
-        auto *alert = new KAlert(pageText(kjson::at(*notice, "text")), color,
-                                 KIcons::named(QStringLiteral("info"), color));
+    if (const std::optional<area::pages::NativePageNotice> &notice = page.notice) {
+        const QColor color = npt::tone(notice->tone);
+        auto *alert = new KAlert(notice->text, color, KIcons::named(QStringLiteral("info"), color));
         alert->setObjectName(QStringLiteral("np-notice"));
         column->addWidget(alert);
     }
-    const QList<kjson::Object> tabs = NativePageState::listOf(kjson::at(page, "tabs"));
-    if (!tabs.isEmpty()) {
+    if (!page.tabs.isEmpty()) {
         QList<KTab> items;
         QString selected;
-        for (const kjson::Object &tab : tabs) {
+        for (const area::pages::NativePageTab &tab : page.tabs) {
             KTab item;
-            item.key = pageText(kjson::at(tab, "key"));
-            item.label = pageText(kjson::at(tab, "label"));
-            if (const std::optional<double> count = kjson::number(kjson::at(tab, "count")))
-                item.count = int(*count);
-            if (selected.isEmpty() && kjson::isTrue(kjson::at(tab, "active")))
+            item.key = tab.key;
+            item.label = tab.label;
+            if (tab.count)
+                item.count = *tab.count;
+            if (selected.isEmpty() && tab.active)
                 selected = item.key;
             items.append(item);
         }
@@ -581,9 +573,7 @@ QWidget *NativePageScreen::buildContent()
             selected = items.first().key;
         auto *strip = new KTabStrip(items, selected);
         strip->setObjectName(QStringLiteral("np-tabs"));
-        const kjson::Value *param = kjson::at(page, "tab_param");
-        const QString tabParam =
-            param && !param->is_null() ? pageText(param) : QStringLiteral("tab");
+        const QString tabParam = page.tabParam;
         connect(strip, &KTabStrip::changed, this, [this, tabParam](const QString &key) {
             set(tabParam, kjson::Value(kjson::jstr(key)));
         });
@@ -598,8 +588,8 @@ QWidget *NativePageScreen::buildContent()
     m_blocksHost = blocksHost;
     column->addWidget(blocksHost);
     rebuildBlocks();
-    if (const kjson::Object *pagination = kjson::obj(kjson::at(page, "pagination")))
-        if (QWidget *view = pager(*pagination))
+    if (page.pagination)
+        if (QWidget *view = pager(*page.pagination))
             column->addWidget(view);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -621,14 +611,13 @@ void NativePageScreen::rebuildBlocks()
     column->addWidget(buildBlocks());
 }
 
-QWidget *NativePageScreen::pager(const kjson::Object &pagination)
+QWidget *NativePageScreen::pager(const area::pages::NativePagePagination &pagination)
 {
-    const qint64 pages = qint64(kjson::number(kjson::at(pagination, "pages")).value_or(1));
+    const qint64 pages = pagination.pages;
     if (pages <= 1)
         return nullptr;
-    const qint64 current = qint64(kjson::number(kjson::at(pagination, "page")).value_or(1));
-    const kjson::Value *param = kjson::at(pagination, "param");
-    const QString name = param && !param->is_null() ? pageText(param) : QStringLiteral("p");
+    const qint64 current = pagination.page;
+    const QString name = pagination.param;
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("np-pager"));
     auto *line = new QHBoxLayout(row);

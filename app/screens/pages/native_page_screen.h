@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/pages/model/native_page.h"
 #include "ui/runtime/screen.h"
 
 #include <QByteArray>
@@ -40,10 +41,14 @@ public:
     /// Changes one query entry (none or "" removes it unless `keepEmpty`), leaves the first
     /// page unless the entry is the page parameter itself, and reloads.
     void set(const QString &key, const kjson::Value &value, bool keepEmpty = false);
-    /// Runs an action map (route, web, download, or a post after its confirmation).
+    /// Runs an action (route, web, download, or a post after its confirmation).
+    QCoro::Task<void> act(area::pages::NativePageAction action);
+    /// Runs an action map of a block (read as `NativePageAction`).
     QCoro::Task<void> act(kjson::Object action);
     /// Opens a target (a row, a cell, a card, a route action): in a new desktop tab with Ctrl,
     /// else through the dispatcher, reloading afterwards when it asks.
+    QCoro::Task<void> open(area::pages::NativePageAction target);
+    /// Opens a target map of a block (read as `NativePageAction`).
     QCoro::Task<void> open(kjson::Object target);
     /// Saves a table block's rows as CSV through the save dialog.
     QCoro::Task<void> exportCsv(qint64 block, kjson::Object table);
@@ -64,8 +69,8 @@ protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
 
 private:
-    QCoro::Task<void> post(kjson::Object action);
-    QCoro::Task<void> download(kjson::Object action);
+    QCoro::Task<void> post(area::pages::NativePageAction action);
+    QCoro::Task<void> download(area::pages::NativePageAction action);
     void rebuild();
     void rebuildBlocks();
     QWidget *buildContent();
@@ -74,9 +79,9 @@ private:
     QList<QWidget *> blockRows(qint64 index, const kjson::Object &block);
     QWidget *tableView(qint64 index, const kjson::Object &block);
     NativePageBlockHooks blockHooks();
-    QWidget *pager(const kjson::Object &pagination);
+    QWidget *pager(const area::pages::NativePagePagination &pagination);
     /// The search field and the filter controls, or none when the page has neither.
-    QWidget *filterRow(const kjson::Object &page);
+    QWidget *filterRow(const area::pages::NativePage &page);
     void showFailureSnack(const QString &text);
 
     QString m_page;

@@ -5,8 +5,6 @@
 
 #include <QRegularExpression>
 
-#include <cmath>
-
 NativePageState::NativePageState(QString page, const kjson::Object &routeQuery, QString label,
                                  QObject *parent)
     : QObject(parent), m_page(std::move(page)), m_label(std::move(label)), m_q(queryOf(routeQuery))
@@ -40,20 +38,12 @@ QList<kjson::Object> NativePageState::listOf(const kjson::Value *value)
 
 QString NativePageState::textOf(const kjson::Value *value)
 {
-    if (!value || value->is_null())
-        return {};
-    if (value->is_double()) {
-        // Whole doubles read as their digits ("2024"), not as "2024.0".
-        const double number = value->get_double();
-        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9e15)
-            return QString::number(qint64(number));
-    }
-    return kjson::str(value);
+    return area::pages::nativePageText(value);
 }
 
-const kjson::Object &NativePageState::modelOrEmpty() const
+const area::pages::NativePage &NativePageState::modelOrEmpty() const
 {
-    static const kjson::Object kEmpty;
+    static const area::pages::NativePage kEmpty;
     return m_model ? *m_model : kEmpty;
 }
 
@@ -67,23 +57,18 @@ std::optional<bool> NativePageState::collapsed(const QString &section) const
 
 QString NativePageState::title() const
 {
-    const QString title = textOf(kjson::at(modelOrEmpty(), "title"));
+    const QString title = modelOrEmpty().title.value_or(QString());
     return title.isEmpty() ? m_label : title;
 }
 
-QList<kjson::Object> NativePageState::actions() const
+const QList<area::pages::NativePageAction> &NativePageState::actions() const
 {
-    return listOf(kjson::at(modelOrEmpty(), "actions"));
+    return modelOrEmpty().actions;
 }
 
-bool NativePageState::isPrimary(const kjson::Object &action)
+const QString &NativePageState::webUrl() const
 {
-    return kjson::isTrue(kjson::at(action, "primary"));
-}
-
-QString NativePageState::webUrl() const
-{
-    return textOf(kjson::at(modelOrEmpty(), "web_url"));
+    return modelOrEmpty().webUrl;
 }
 
 void NativePageState::beginLoad()
@@ -92,20 +77,17 @@ void NativePageState::beginLoad()
     Q_EMIT changed();
 }
 
-void NativePageState::applyModel(kjson::Object model)
+void NativePageState::applyModel(area::pages::NativePage model)
 {
     if (m_closed)
         return;
     static const QRegularExpression kName(QStringLiteral("^[a-z][a-z0-9_]*$"));
-    for (const kjson::Object &filter : listOf(kjson::at(model, "filters"))) {
-        if (!kjson::isTrue(kjson::at(filter, "authoritative_value")))
+    for (const area::pages::NativePageFilter &filter : model.filters) {
+        if (!filter.authoritative || !filter.stringValue)
             continue;
-        const QString name = kjson::str(kjson::at(filter, "name"));
-        const kjson::Value *value = kjson::at(filter, "value");
-        if (name == QLatin1String("page") || !kName.match(name).hasMatch() || !value ||
-            !value->is_string())
+        if (filter.name == QLatin1String("page") || !kName.match(filter.name).hasMatch())
             continue;
-        m_q[kjson::jstr(name)] = *value;
+        m_q[kjson::jstr(filter.name)] = kjson::jstr(*filter.stringValue);
     }
     m_model = std::move(model);
     m_searchTexts.clear();

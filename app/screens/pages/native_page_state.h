@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/pages/model/native_page.h"
 
 #include <QHash>
 #include <QList>
@@ -39,8 +40,7 @@ public:
     [[nodiscard]] static kjson::Object queryOf(const kjson::Object &routeQuery);
     /// The maps of a list value, in order; anything else gives an empty list.
     [[nodiscard]] static QList<kjson::Object> listOf(const kjson::Value *value);
-    /// A value's text form for the page: none and null as "", texts as they are, numbers and
-    /// flags in their shortest form (2024 as "2024").
+    /// A value's text form for the page (`area::pages::nativePageText`).
     [[nodiscard]] static QString textOf(const kjson::Value *value);
 
     [[nodiscard]] const QString &page() const { return m_page; }
@@ -48,9 +48,9 @@ public:
     [[nodiscard]] const kjson::Object &query() const { return m_q; }
     [[nodiscard]] kjson::Object &query() { return m_q; }
     /// The last page model, or none.
-    [[nodiscard]] const std::optional<kjson::Object> &model() const { return m_model; }
-    /// The page model, or an empty map while there is none.
-    [[nodiscard]] const kjson::Object &modelOrEmpty() const;
+    [[nodiscard]] const std::optional<area::pages::NativePage> &model() const { return m_model; }
+    /// The page model, or an empty page while there is none.
+    [[nodiscard]] const area::pages::NativePage &modelOrEmpty() const;
     [[nodiscard]] std::exception_ptr error() const { return m_error; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool busy() const { return m_busy; }
@@ -64,20 +64,18 @@ public:
     /// The open or closed state the user gave a section, or none.
     [[nodiscard]] std::optional<bool> collapsed(const QString &section) const;
 
-    /// The title: the model's `title` in its text form, else the label.
+    /// The title: the model's `title` when it is not empty, else the label.
     [[nodiscard]] QString title() const;
-    /// The model's actions in the server's order; primary ones have `primary` true (the
-    /// boolean).
-    [[nodiscard]] QList<kjson::Object> actions() const;
-    [[nodiscard]] static bool isPrimary(const kjson::Object &action);
+    /// The model's actions in the server's order.
+    [[nodiscard]] const QList<area::pages::NativePageAction> &actions() const;
     /// The model's `web_url` in its text form.
-    [[nodiscard]] QString webUrl() const;
+    [[nodiscard]] const QString &webUrl() const;
 
     /// A load starts (the screen's load cycle drops the answers of older ones).
     void beginLoad();
     /// The answer of a load: stored, and the authoritative filter values that are texts copied
     /// into the query (names "^[a-z][a-z0-9_]*$" other than "page").
-    void applyModel(kjson::Object model);
+    void applyModel(area::pages::NativePage model);
     /// A failed load: the error is kept; 401, 403, 404 and 410 also drop the page model.
     void applyFailure(std::exception_ptr error);
     void setBusy(bool busy);
@@ -95,7 +93,7 @@ Q_SIGNALS:
 private:
     QString m_page;
     QString m_label;
-    std::optional<kjson::Object> m_model;
+    std::optional<area::pages::NativePage> m_model;
     std::exception_ptr m_error;
     bool m_loading = true;
     bool m_busy = false;

@@ -270,32 +270,9 @@ QList<kjson::Object> rows(qint64 block, const kjson::Object &table, const QStrin
     return out;
 }
 
-QString pageParam(const kjson::Object &page)
-{
-    if (const kjson::Object *pagination = kjson::obj(kjson::at(page, "pagination")))
-        if (const kjson::Value *param = kjson::at(*pagination, "param"); param && !param->is_null())
-            return text(param);
-    return QStringLiteral("p");
-}
-
 std::optional<ServerSort> serverSort(const kjson::Object &page, const QString &pagination)
 {
-    const kjson::Object *map = kjson::obj(kjson::at(page, "server_sort"));
-    if (!map)
-        return std::nullopt;
-    auto read = [map](const char *key, const char *fallback) {
-        const kjson::Value *value = kjson::at(*map, key);
-        return value && !value->is_null() ? text(value) : QString::fromLatin1(fallback);
-    };
-    ServerSort sort{read("param", "sort"), read("direction_param", "dir"), read("key", ""),
-                    read("direction", "asc")};
-    const QString reserved = QStringLiteral("page");
-    if (sort.param.isEmpty() || sort.directionParam.isEmpty() ||
-        sort.param == sort.directionParam || pagination == reserved || sort.param == reserved ||
-        sort.directionParam == reserved || sort.param == pagination ||
-        sort.directionParam == pagination)
-        return std::nullopt;
-    return sort;
+    return area::pages::nativeServerSort(page, pagination);
 }
 
 QString sortMark(qint64 block, const kjson::Object &column, const std::optional<ServerSort> &server,

@@ -68,17 +68,11 @@ void mergeSort(QList<kjson::Object> &rows,
                                         const std::optional<NativePageSort> &sort,
                                         const QStringList *texts = nullptr);
 
-/// The server sort of a page: its parameter names, or none when off.
-struct ServerSort {
-    QString param;
-    QString directionParam;
-    QString key;
-    QString direction;
-};
+/// The server sort of a page: its parameter names, or none when off (as the page model reads
+/// it, `area::pages::nativeServerSort`).
+using ServerSort = area::pages::NativePageServerSort;
 [[nodiscard]] std::optional<ServerSort> serverSort(const kjson::Object &page,
                                                    const QString &pageParam);
-/// The pagination parameter of a page: `pagination.param`, else "p".
-[[nodiscard]] QString pageParam(const kjson::Object &page);
 /// The sort mark of a column: " ▲", " ▼" or "".
 [[nodiscard]] QString sortMark(qint64 block, const kjson::Object &column,
                                const std::optional<ServerSort> &server,

@@ -46,13 +46,6 @@ QStringList railIds(const kjson::Object *object, std::string_view key)
     return ids;
 }
 
-kjson::Object failureMarker()
-{
-    kjson::Object marker;
-    marker["_failed"] = true;
-    return marker;
-}
-
 QString sectionId(const kjson::Object &section)
 {
     return kjson::str(kjson::at(section, "id"));
@@ -86,9 +79,14 @@ void KRailMenu::setEnabled(bool enabled)
     Q_EMIT changed();
 }
 
-bool KRailMenu::isFailed(const std::optional<kjson::Object> &part)
+bool KRailMenu::isFailed(const std::optional<KRailProfile> &part)
 {
-    return part && kjson::isTrue(kjson::at(*part, "_failed"));
+    return part && part->failed;
+}
+
+bool KRailMenu::isFailed(const std::optional<KRailMarket> &part)
+{
+    return part && part->failed;
 }
 
 void KRailMenu::onContext()
@@ -216,9 +214,9 @@ QCoro::Task<void> KRailMenu::loadProfile()
     if (!guard || !context.newest())
         co_return;
     if (answer)
-        m_profile = std::move(answer);
+        m_profile = KRailProfile::fromJson(*answer);
     else if (!m_profile || isFailed(m_profile))
-        m_profile = failureMarker();
+        m_profile = KRailProfile::failure();
     Q_EMIT changed();
 }
 
@@ -242,12 +240,9 @@ QCoro::Task<void> KRailMenu::loadMarket(bool force)
     }
     if (!guard || !context.newest())
         co_return;
-    if (answer && kjson::isTrue(kjson::at(*answer, "ok"))) {
-        m_market = std::move(answer);
+    m_market = answer ? KRailMarket::fromJson(*answer) : KRailMarket::failure();
+    if (!m_market->failed)
         m_marketAt.start();
-    } else {
-        m_market = failureMarker();
-    }
     Q_EMIT changed();
 }
 

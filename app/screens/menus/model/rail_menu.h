@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 
 #include "core/json.h"
+#include "screens/menus/model/rail_parts.h"
 #include "ui/runtime/ticket_source.h"
 
 #include <QElapsedTimer>
@@ -44,10 +45,10 @@ public:
     [[nodiscard]] const QStringList &sectionOrder() const { return m_sectionOrder; }
     [[nodiscard]] const QString &customizeUrl() const { return m_customizeUrl; }
     [[nodiscard]] const QString &marketplaceUrl() const { return m_marketplaceUrl; }
-    /// The profile part, {"_failed":true} after a failed first load, none before.
-    [[nodiscard]] const std::optional<kjson::Object> &profile() const { return m_profile; }
-    /// The marketplace part, {"_failed":true} after a failed load, none before.
-    [[nodiscard]] const std::optional<kjson::Object> &market() const { return m_market; }
+    /// The profile part, the failure part after a failed first load, none before.
+    [[nodiscard]] const std::optional<KRailProfile> &profile() const { return m_profile; }
+    /// The marketplace part, the failure part after a failed load, none before.
+    [[nodiscard]] const std::optional<KRailMarket> &market() const { return m_market; }
     /// The number of the sign-in context the rail shows (a new one at every change of it).
     [[nodiscard]] int generation() const { return m_contexts.seq(); }
 
@@ -73,8 +74,9 @@ public:
     [[nodiscard]] static QString shortLabel(const QString &label);
     /// A workspace path made absolute; "http…" and "data:" texts stay as they are.
     [[nodiscard]] static QString absolute(const QString &path);
-    /// Whether a part answer is the failure marker.
-    [[nodiscard]] static bool isFailed(const std::optional<kjson::Object> &part);
+    /// Whether a part is the failure part.
+    [[nodiscard]] static bool isFailed(const std::optional<KRailProfile> &part);
+    [[nodiscard]] static bool isFailed(const std::optional<KRailMarket> &part);
 
     /// Switches the rail on without a server (QA pictures and tests of the shell layouts).
     void setEnabled(bool enabled);
@@ -97,8 +99,8 @@ private:
     QHash<QString, qint64> m_sectionBadges;
     QString m_customizeUrl;
     QString m_marketplaceUrl;
-    std::optional<kjson::Object> m_profile;
-    std::optional<kjson::Object> m_market;
+    std::optional<KRailProfile> m_profile;
+    std::optional<KRailMarket> m_market;
     QElapsedTimer m_loadedAt;
     QElapsedTimer m_marketAt;
     std::shared_ptr<KLoadJoin> m_pending;

@@ -1,0 +1,153 @@
+#include "screens/pages/model/native_page.h"
+
+#include <cmath>
+
+namespace area::pages {
+
+QString nativePageText(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return {};
+    if (value->is_double()) {
+        // Whole doubles read as their digits ("2024"), not as "2024.0".
+        const double number = value->get_double();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9e15)
+            return QString::number(qint64(number));
+    }
+    return kjson::str(value);
+}
+
+QString nativePageTextOr(const kjson::Value *value, const QString &fallback)
+{
+    return value && !value->is_null() ? nativePageText(value) : fallback;
+}
+
+NativePageAction NativePageAction::fromJson(const kjson::Object &action)
+{
+    NativePageAction out;
+    out.key = nativePageText(kjson::at(action, "key"));
+    out.kind = nativePageText(kjson::at(action, "kind"));
+    out.label = nativePageText(kjson::at(action, "label"));
+    out.title = nativePageText(kjson::at(action, "title"));
+    out.icon = nativePageText(kjson::at(action, "icon"));
+    out.confirm = nativePageText(kjson::at(action, "confirm"));
+    out.transport = nativePageText(kjson::at(action, "transport"));
+    out.route = nativePageText(kjson::at(action, "route"));
+    out.webUrl = nativePageText(kjson::at(action, "web_url"));
+    out.url = nativePageText(kjson::at(action, "url"));
+    out.filename = nativePageText(kjson::at(action, "filename"));
+    out.id = kjson::integer(kjson::at(action, "id"));
+    out.primary = kjson::isTrue(kjson::at(action, "primary"));
+    out.attachment = kjson::isTrue(kjson::at(action, "attachment"));
+    out.reload = kjson::isTrue(kjson::at(action, "reload"));
+    out.params = kjson::object(kjson::at(action, "params"));
+    out.args = kjson::object(kjson::at(action, "args"));
+    return out;
+}
+
+NativePagePostAnswer NativePagePostAnswer::fromJson(const kjson::Object &answer)
+{
+    const kjson::Value *reload = kjson::at(answer, "reload");
+    return {nativePageText(kjson::at(answer, "message")),
+            !(reload && reload->is_bool() && !reload->get_bool())};
+}
+
+NativePageFilter NativePageFilter::fromJson(const kjson::Object &filter)
+{
+    NativePageFilter out;
+    out.name = nativePageText(kjson::at(filter, "name"));
+    out.label = nativePageText(kjson::at(filter, "label"));
+    out.type = nativePageTextOr(kjson::at(filter, "type"), QStringLiteral("select"));
+    const kjson::Value *value = kjson::at(filter, "value");
+    out.value = nativePageText(value);
+    if (value && value->is_string())
+        out.stringValue = out.value;
+    for (const kjson::Object &option : kjson::objects(kjson::at(filter, "options")))
+        out.options.append({nativePageText(kjson::at(option, "value")),
+                            nativePageText(kjson::at(option, "label"))});
+    out.emptyMeansAll = kjson::isTrue(kjson::at(filter, "empty_means_all"));
+    out.authoritative = kjson::isTrue(kjson::at(filter, "authoritative_value"));
+    out.clearable = kjson::isTrue(kjson::at(filter, "clearable"));
+    out.clearLabel = nativePageText(kjson::at(filter, "clear_label"));
+    out.applyLabel = nativePageText(kjson::at(filter, "apply_label"));
+    return out;
+}
+
+std::optional<NativePageServerSort> nativeServerSort(const kjson::Object &page,
+                                                     const QString &pageParam)
+{
+    const kjson::Object *map = kjson::obj(kjson::at(page, "server_sort"));
+    if (!map)
+        return std::nullopt;
+    NativePageServerSort sort{
+        nativePageTextOr(kjson::at(*map, "param"), QStringLiteral("sort")),
+        nativePageTextOr(kjson::at(*map, "direction_param"), QStringLiteral("dir")),
+        nativePageTextOr(kjson::at(*map, "key"), QString()),
+        nativePageTextOr(kjson::at(*map, "direction"), QStringLiteral("asc"))};
+    const QString reserved = QStringLiteral("page");
+    if (sort.param.isEmpty() || sort.directionParam.isEmpty() ||
+        sort.param == sort.directionParam || pageParam == reserved || sort.param == reserved ||
+        sort.directionParam == reserved || sort.param == pageParam ||
+        sort.directionParam == pageParam)
+        return std::nullopt;
+    return sort;
+}
+
+NativePage NativePage::fromJson(const kjson::Object &answer)
+{
+    NativePage page;
+    const kjson::Value *schema = kjson::at(answer, "schema");
+    page.native = !schema || schema->is_null() || nativePageText(schema) == u"brisel-page/1";
+    const kjson::Value *title = kjson::at(answer, "title");
+    page.titleGiven = title != nullptr;
+    if (title && !title->is_null())
+        page.title = nativePageText(title);
+    page.subtitle = nativePageText(kjson::at(answer, "subtitle"));
+    page.webUrl = nativePageText(kjson::at(answer, "web_url"));
+    if (const kjson::Object *hero = kjson::obj(kjson::at(answer, "hero"))) {
+        NativePageHero out;
+        out.title = nativePageText(kjson::at(*hero, "title"));
+        out.eyebrow = nativePageText(kjson::at(*hero, "eyebrow"));
+        if (const kjson::Value *subtitle = kjson::at(*hero, "subtitle"))
+            out.subtitle = nativePageText(subtitle);
+        out.avatarUrl = nativePageText(kjson::at(*hero, "avatar_url"));
+        out.badges = kjson::objects(kjson::at(*hero, "badges"));
+        out.actionKeys = kjson::strings(kjson::at(*hero, "action_keys"));
+        page.hero = std::move(out);
+    }
+    if (const kjson::Object *notice = kjson::obj(kjson::at(answer, "notice")))
+        page.notice =
+            NativePageNotice{nativePageText(kjson::at(*notice, "text")),
+                             nativePageTextOr(kjson::at(*notice, "tone"), QStringLiteral("info"))};
+    for (const kjson::Object &tab : kjson::objects(kjson::at(answer, "tabs"))) {
+        NativePageTab out;
+        out.key = nativePageText(kjson::at(tab, "key"));
+        out.label = nativePageText(kjson::at(tab, "label"));
+        if (const std::optional<double> count = kjson::number(kjson::at(tab, "count")))
+            out.count = int(*count);
+        out.active = kjson::isTrue(kjson::at(tab, "active"));
+        page.tabs.append(std::move(out));
+    }
+    page.tabParam = nativePageTextOr(kjson::at(answer, "tab_param"), QStringLiteral("tab"));
+    if (const kjson::Object *search = kjson::obj(kjson::at(answer, "search")))
+        page.search =
+            NativePageSearch{kjson::isTrue(kjson::at(*search, "server")),
+                             nativePageTextOr(kjson::at(*search, "name"), QStringLiteral("q")),
+                             nativePageText(kjson::at(*search, "placeholder"))};
+    if (const kjson::Object *pagination = kjson::obj(kjson::at(answer, "pagination")))
+        page.pagination = NativePagePagination{
+            qint64(kjson::number(kjson::at(*pagination, "pages")).value_or(1)),
+            qint64(kjson::number(kjson::at(*pagination, "page")).value_or(1)),
+            nativePageTextOr(kjson::at(*pagination, "param"), QStringLiteral("p"))};
+    page.pageParam = page.pagination ? page.pagination->param : QStringLiteral("p");
+    page.serverSort = nativeServerSort(answer, page.pageParam);
+    for (const kjson::Object &filter : kjson::objects(kjson::at(answer, "filters")))
+        page.filters.append(NativePageFilter::fromJson(filter));
+    for (const kjson::Object &action : kjson::objects(kjson::at(answer, "actions")))
+        page.actions.append(NativePageAction::fromJson(action));
+    page.blocks = kjson::objects(kjson::at(answer, "blocks"));
+    page.content = answer;
+    return page;
+}
+
+} // namespace area::pages
