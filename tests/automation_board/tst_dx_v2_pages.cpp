@@ -87,6 +87,46 @@ QString describeEngines(const DxV2Page &page)
     return u'[' + out.join(QStringLiteral("; ")) + u']';
 }
 
+QString opt(const std::optional<QString> &v)
+{
+    return v ? u'\'' + *v + u'\'' : QStringLiteral("none");
+}
+
+/// A machine in one line: the texts, `online` ("+", "-", "?" for sent but no flag, "none"),
+/// the age, the slot counts, the readings as numbers then as texts, the builds and the lists.
+QString describe(const DxMachineRecord &m)
+{
+    const QString online = !m.onlineSent ? QStringLiteral("none")
+                           : !m.online   ? QStringLiteral("?")
+                           : *m.online   ? QStringLiteral("+")
+                                         : QStringLiteral("-");
+    QStringList running;
+    for (const DxMachineBuildRecord &b : m.running)
+        running.append(QStringLiteral("%1/%2@%3").arg(b.name, b.step).arg(b.started));
+    return QStringLiteral("%1/%2/%3/%4%5 on%6 age%7 a%8/%9 b%10/%11q%12 e%13/%14 | %15 %16 %17 "
+                          "%18 | %19 %20 %21 %22 | run[%23] blocked[%24] src[%25]")
+        .arg(m.id, m.name, m.ja, m.role, m.borrowed ? QStringLiteral(" borrowed") : QString(),
+             online, m.ageS ? QString::number(*m.ageS) : QStringLiteral("none"))
+        .arg(m.agentsUsed)
+        .arg(m.agentsTotal)
+        .arg(m.buildUsed)
+        .arg(m.buildTotal)
+        .arg(m.buildQueue)
+        .arg(m.emuUsed)
+        .arg(m.emuTotal)
+        .arg(num(m.cpu), num(m.ram), num(m.diskGb), num(m.diskPct), opt(m.cpuText), opt(m.ramText),
+             opt(m.diskGbText), opt(m.diskPctText), running.join(u','))
+        .arg(m.blocked.join(u','), m.sources.join(u','));
+}
+
+QString describeMachines(const DxV2Page &page)
+{
+    QStringList out;
+    for (const DxMachineRecord &m : page.machines)
+        out.append(describe(m));
+    return u'[' + out.join(QStringLiteral("; ")) + u']';
+}
+
 const QString kEmpty =
     QStringLiteral("now[] queue[] history[] | aw none done none l none h none m none avg 0 acc ''");
 
@@ -204,6 +244,49 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describeEngines(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void machines_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QString bare = QStringLiteral("/// onnone agenone a0/0 b0/0q0 e0/0 | none none none "
+                                            "none | none none none none | run[] blocked[] src[]");
+        QTest::newRow("no json") << QByteArray("{\"machines\":[") << QStringLiteral("[]");
+        QTest::newRow("not a list")
+            << QByteArray(R"({"machines":{"id":"m1"}})") << QStringLiteral("[]");
+        QTest::newRow("elements mistyped")
+            << QByteArray(R"({"machines":[1,"x",null,[],{}]})") << u'[' + bare + u']';
+        QTest::newRow("blocks mistyped")
+            << QByteArray(R"({"machines":[{"agents":[1],"build":"x","emu":null,"online":null,)"
+                          R"("age_s":null,"cpu_pct":null,"sources":"a","borrowed":"true"}]})")
+            << QStringLiteral("[/// on? agenone a0/0 b0/0q0 e0/0 | none none none none | none "
+                              "none none none | run[] blocked[] src[]]");
+        QTest::newRow("full")
+            << QByteArray(R"({"machines":[{"id":"m1","name":"Mac","ja":"マック","role":"build",)"
+                          R"("borrowed":1,"online":false,"age_s":"120",)"
+                          R"("agents":{"total":20,"used":"18","blocked":["quota",3,null]},)"
+                          R"("build":{"total":2,"used":1,"queue":"3","running":[)"
+                          R"({"name":"app","step":"link","started":900},7]},)"
+                          R"("emu":{"total":4,"used":0},"cpu_pct":42.5,"mem_used_pct":"81",)"
+                          R"("disk_free_gb":"lots","disk_free_pct":12,"sources":["ssh",1.0]}]})")
+            << QStringLiteral("[m1/Mac/マック/build borrowed on- age120 a18/20 b1/2q3 e0/4 | 42.5 "
+                              "81 none 12 | '42.5' '81' 'lots' '12' | run[app/link@900] "
+                              "blocked[quota,3,] src[ssh,1.0]]");
+        // Hostile values: a flag that is a text is no flag, hexadecimal and blanks read, an
+        // overlong integer reads as 0, a real truncates; an empty text is sent.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"machines":[{"id":{"a":1},"online":"true","age_s":" 0x10 ",)"
+                          R"("agents":{"total":"99999999999999999999","used":2.9},)"
+                          R"("cpu_pct":"","disk_free_gb":0}]})")
+            << QStringLiteral("[{\u0022a\u0022:1}/// on? age16 a2/0 b0/0q0 e0/0 | none none 0 "
+                              "none | '' none '0' none | run[] blocked[] src[]]");
+    }
+    void machines()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeMachines(DxV2Page::fromJson(answerOf(json))), expected);
     }
 
     void banner_data()

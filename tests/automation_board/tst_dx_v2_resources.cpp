@@ -47,7 +47,7 @@ struct Env {
 DxMachineFace machine(const QByteArray &json)
 {
     const Env e;
-    return DxMachineFace::of(object(json), e.t, e.r, e.f, kNow);
+    return DxMachineFace::of(DxMachineRecord::fromJson(object(json)), e.t, e.r, e.f, kNow);
 }
 
 QString etaText(qint64 at)

@@ -279,7 +279,8 @@ private Q_SLOTS:
         QHash<QString, DxMachineFace> machines;
         bool sources = false;
         for (const kjson::Object &m : dxList(kjson::at(plain, "machines"))) {
-            const DxMachineFace face = DxMachineFace::of(m, t, r, f, now);
+            const DxMachineFace face =
+                DxMachineFace::of(DxMachineRecord::fromJson(m), t, r, f, now);
             machines.insert(face.id, face);
             sources = sources || !dxList(kjson::at(m, "sources")).isEmpty() ||
                       kjson::arr(kjson::at(m, "sources"));

@@ -367,87 +367,67 @@ QWidget *dxMachineDetail(DxV2Screen &screen, const QString &key)
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
     const kjson::Object snapshot = dtSnapshot(screen);
-    std::optional<kjson::Object> machine;
-    for (const kjson::Object &m : dxList(kjson::at(snapshot, "machines"))) {
-        if (dxStr(kjson::at(m, "id")) == key) {
-            machine = m;
-            break;
+    const DxMachineRecord *machine = nullptr;
+    if (screen.page()) {
+        for (const DxMachineRecord &m : screen.page()->machines) {
+            if (m.id == key) {
+                machine = &m;
+                break;
+            }
         }
     }
     if (!machine)
         return dxEmpty(QStringLiteral("—"), fam);
-    const kjson::Object &m = *machine;
-    const kjson::Object agents = dxMap(kjson::at(m, "agents"));
-    const kjson::Object build = dxMap(kjson::at(m, "build"));
-    const kjson::Object emu = dxMap(kjson::at(m, "emu"));
-    const auto ratio = [](const kjson::Object &part) {
-        if (dxInt(kjson::at(part, "total")) < 1)
+    const DxMachineRecord &m = *machine;
+    const auto ratio = [](qint64 used, qint64 total) {
+        if (total < 1)
             return QString();
-        return QString::number(dxInt(kjson::at(part, "used"))) + u'/' +
-               QString::number(dxInt(kjson::at(part, "total")));
+        return QString::number(used) + u'/' + QString::number(total);
     };
 
     QList<DxDlRow> rows;
-    const kjson::Value *online = kjson::at(m, "online");
     QString state = t("mc_nodata");
-    if (online && online->is_bool())
-        state = online->get_bool() ? t("mc_online") : t("mc_offline");
+    if (m.online)
+        state = *m.online ? t("mc_online") : t("mc_offline");
     rows.append({t("t_state"), state});
-    const kjson::Value *age = kjson::at(m, "age_s");
     rows.append({dtCaption(t, "mc_seen", "t"),
-                 dtPresent(age) ? f.ago(DxFmt::nowS() - dxInt(age)) : QStringLiteral("—")});
-    rows.append({t("mc_agents"), ratio(agents)});
-    QString blocked;
-    if (const kjson::Array *list = kjson::arr(kjson::at(agents, "blocked"))) {
-        QStringList parts;
-        for (const kjson::Value &v : *list)
-            parts.append(r.reasonLabel(dxStr(v)));
-        blocked = parts.join(QStringLiteral(", "));
-    }
-    rows.append({dtCaption(t, "mc_blocked", "r", u':'), blocked});
-    const auto percent = [&m](const char *k) {
-        const kjson::Value *v = kjson::at(m, k);
-        return dtPresent(v) ? dxStr(v) + u'%' : QString();
+                 m.ageS ? f.ago(DxFmt::nowS() - *m.ageS) : QStringLiteral("—")});
+    rows.append({t("mc_agents"), ratio(m.agentsUsed, m.agentsTotal)});
+    QStringList blockedParts;
+    for (const QString &code : m.blocked)
+        blockedParts.append(r.reasonLabel(code));
+    rows.append({dtCaption(t, "mc_blocked", "r", u':'), blockedParts.join(QStringLiteral(", "))});
+    const auto percent = [](const std::optional<QString> &text) {
+        return text ? *text + u'%' : QString();
     };
-    rows.append({t("mc_cpu"), percent("cpu_pct")});
-    rows.append({t("mc_ram"), percent("mem_used_pct")});
-    QString disk;
-    if (const kjson::Value *gb = kjson::at(m, "disk_free_gb"); dtPresent(gb))
-        disk = dxStr(gb) + QStringLiteral(" GB");
-    else
-        disk = percent("disk_free_pct");
-    rows.append({t("mc_disk"), disk});
-    QString builds = ratio(build);
-    if (!builds.isEmpty() && dxInt(kjson::at(build, "queue")) >= 1)
-        builds +=
-            QStringLiteral(" · ") +
-            t("mc_queue", {{QStringLiteral("n"), kjson::Value(dxInt(kjson::at(build, "queue")))}});
+    rows.append({t("mc_cpu"), percent(m.cpuText)});
+    rows.append({t("mc_ram"), percent(m.ramText)});
+    rows.append({t("mc_disk"),
+                 m.diskGbText ? *m.diskGbText + QStringLiteral(" GB") : percent(m.diskPctText)});
+    QString builds = ratio(m.buildUsed, m.buildTotal);
+    if (!builds.isEmpty() && m.buildQueue >= 1)
+        builds += QStringLiteral(" · ") +
+                  t("mc_queue", {{QStringLiteral("n"), kjson::Value(m.buildQueue)}});
     rows.append({t("mc_build"), builds});
     QStringList running;
-    for (const kjson::Object &b : dxList(kjson::at(build, "running"))) {
-        QString line = dxStr(kjson::at(b, "name"));
-        const QString step = dxStr(kjson::at(b, "step"));
-        if (!step.isEmpty())
-            line += QStringLiteral(" — ") + step;
-        line += QStringLiteral(" (") + f.ago(dxInt(kjson::at(b, "started"))) + u')';
+    for (const DxMachineBuildRecord &b : m.running) {
+        QString line = b.name;
+        if (!b.step.isEmpty())
+            line += QStringLiteral(" — ") + b.step;
+        line += QStringLiteral(" (") + f.ago(b.started) + u')';
         running.append(line);
     }
     rows.append({t("mc_running_build"), running.join(u'\n')});
-    rows.append({t("mc_emu"), ratio(emu)});
-    QStringList sources;
-    if (const kjson::Array *list = kjson::arr(kjson::at(m, "sources"))) {
-        for (const kjson::Value &v : *list)
-            sources.append(dxStr(v));
-    }
-    rows.append(
-        {t("mc_sources"), sources.isEmpty() ? t("mc_nodata") : sources.join(QStringLiteral(", "))});
+    rows.append({t("mc_emu"), ratio(m.emuUsed, m.emuTotal)});
+    rows.append({t("mc_sources"),
+                 m.sources.isEmpty() ? t("mc_nodata") : m.sources.join(QStringLiteral(", "))});
 
     DtView view("dx2_machine_detail");
-    view.add(dxDTitle(fam, dxStr(kjson::at(m, "name")), kText, dxStr(kjson::at(m, "ja"))), 4);
+    view.add(dxDTitle(fam, m.name, kText, m.ja), 4);
     QStringList sub;
-    if (const QString role = r.roleLabel(dxStr(kjson::at(m, "role"))); !role.isEmpty())
+    if (const QString role = r.roleLabel(m.role); !role.isEmpty())
         sub.append(role);
-    if (dxBool(kjson::at(m, "borrowed")))
+    if (m.borrowed)
         sub.append(t("mc_borrowed"));
     if (!sub.isEmpty())
         view.add(dxDSub(fam, sub.join(QStringLiteral(" · "))), 12);

@@ -7,6 +7,29 @@
 
 namespace area::automation_board {
 
+namespace {
+
+/// The text form of a value sent and not null, else none.
+std::optional<QString> dxSentText(const kjson::Value *v)
+{
+    if (!v || v->is_null())
+        return std::nullopt;
+    return dxStr(v);
+}
+
+/// The text forms of a list's elements; none for anything else.
+QStringList dxTexts(const kjson::Value *v)
+{
+    QStringList out;
+    if (const kjson::Array *list = kjson::arr(v)) {
+        for (const kjson::Value &item : *list)
+            out.append(dxStr(item));
+    }
+    return out;
+}
+
+} // namespace
+
 DxReportRecord DxReportRecord::fromJson(const kjson::Object &report)
 {
     DxReportRecord out;
@@ -58,10 +81,7 @@ DxModelRecord DxModelRecord::fromJson(const kjson::Object &model)
     out.calls1h = dxNum(kjson::at(model, "calls_1h"));
     out.latencyMs = dxNum(kjson::at(model, "lat_ms_1h"));
     out.tokensOut = dxNum(kjson::at(model, "tokens_out"));
-    if (const kjson::Array *list = kjson::arr(kjson::at(model, "routes"))) {
-        for (const kjson::Value &v : *list)
-            out.routes.append(dxStr(v));
-    }
+    out.routes = dxTexts(kjson::at(model, "routes"));
     out.lastAt = dxInt(kjson::at(model, "last_at"));
     return out;
 }
@@ -92,6 +112,46 @@ DxEngineRecord DxEngineRecord::fromJson(const kjson::Object &engine)
     return out;
 }
 
+DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
+{
+    DxMachineRecord out;
+    out.id = dxStr(kjson::at(machine, "id"));
+    out.name = dxStr(kjson::at(machine, "name"));
+    out.ja = dxStr(kjson::at(machine, "ja"));
+    out.role = dxStr(kjson::at(machine, "role"));
+    out.borrowed = dxBool(kjson::at(machine, "borrowed"));
+    const kjson::Value *online = kjson::at(machine, "online");
+    out.onlineSent = online != nullptr;
+    if (online && online->is_bool())
+        out.online = online->get_bool();
+    if (const kjson::Value *age = kjson::at(machine, "age_s"); age && !age->is_null())
+        out.ageS = dxInt(age);
+    const kjson::Object agents = dxMap(kjson::at(machine, "agents"));
+    const kjson::Object build = dxMap(kjson::at(machine, "build"));
+    const kjson::Object emu = dxMap(kjson::at(machine, "emu"));
+    out.agentsTotal = dxInt(kjson::at(agents, "total"));
+    out.agentsUsed = dxInt(kjson::at(agents, "used"));
+    out.blocked = dxTexts(kjson::at(agents, "blocked"));
+    out.buildTotal = dxInt(kjson::at(build, "total"));
+    out.buildUsed = dxInt(kjson::at(build, "used"));
+    out.buildQueue = dxInt(kjson::at(build, "queue"));
+    for (const kjson::Object &b : dxList(kjson::at(build, "running")))
+        out.running.append({dxStr(kjson::at(b, "name")), dxStr(kjson::at(b, "step")),
+                            dxInt(kjson::at(b, "started"))});
+    out.emuTotal = dxInt(kjson::at(emu, "total"));
+    out.emuUsed = dxInt(kjson::at(emu, "used"));
+    out.cpu = dxNum(kjson::at(machine, "cpu_pct"));
+    out.ram = dxNum(kjson::at(machine, "mem_used_pct"));
+    out.diskGb = dxNum(kjson::at(machine, "disk_free_gb"));
+    out.diskPct = dxNum(kjson::at(machine, "disk_free_pct"));
+    out.cpuText = dxSentText(kjson::at(machine, "cpu_pct"));
+    out.ramText = dxSentText(kjson::at(machine, "mem_used_pct"));
+    out.diskGbText = dxSentText(kjson::at(machine, "disk_free_gb"));
+    out.diskPctText = dxSentText(kjson::at(machine, "disk_free_pct"));
+    out.sources = dxTexts(kjson::at(machine, "sources"));
+    return out;
+}
+
 } // namespace area::automation_board
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
@@ -110,6 +170,8 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
         page.models.append(area::automation_board::DxModelRecord::fromJson(model));
     for (const kjson::Object &probe : dxList(kjson::at(answer, "probes")))
         page.probes.append(area::automation_board::DxProbeRecord::fromJson(probe));
+    for (const kjson::Object &machine : dxList(kjson::at(answer, "machines")))
+        page.machines.append(area::automation_board::DxMachineRecord::fromJson(machine));
     const kjson::Object veliaSlots = dxMap(kjson::at(dxMap(kjson::at(answer, "velia")), "slots"));
     page.veliaSlots = dxInt(kjson::at(veliaSlots, "total"));
     page.veliaChatReserve = dxInt(kjson::at(veliaSlots, "chat_reserve"));

@@ -97,6 +97,55 @@ struct DxEngineRecord {
     [[nodiscard]] static DxEngineRecord fromJson(const kjson::Object &engine);
 };
 
+/// One build a machine runs (`build.running`): `name` and `step` as text ("" when missing),
+/// `started` as an integer (0 when missing or unusable). Value; any thread.
+struct DxMachineBuildRecord {
+    QString name;
+    QString step;
+    qint64 started = 0;
+};
+
+/// One build machine (`machines`): `id`, `name`, `ja` and `role` as text ("" when missing),
+/// `borrowed` with `dxBool`; `online` is known only as the flags true and false (whether the key
+/// was sent at all is kept too: a machine that sends none has no reading); `age_s` as an integer
+/// unless missing or null; the slot counts `agents`, `build` and `emu` (`total`, `used`, and
+/// `build.queue`) as integers (0 when missing or unusable, a block that is no map reads as
+/// empty); `agents.blocked` and `sources` as the text forms of a list's elements (none for
+/// anything else); `build.running` its map elements in order. The readings `cpu_pct`,
+/// `mem_used_pct`, `disk_free_gb` and `disk_free_pct` are kept as numbers (none when they do
+/// not read as one) and, for the detail, as their text forms when sent and not null. Nothing
+/// fails. Value; any thread.
+struct DxMachineRecord {
+    QString id;
+    QString name;
+    QString ja;
+    QString role;
+    bool borrowed = false;
+    bool onlineSent = false;
+    std::optional<bool> online;
+    std::optional<qint64> ageS;
+    qint64 agentsTotal = 0;
+    qint64 agentsUsed = 0;
+    QStringList blocked;
+    qint64 buildTotal = 0;
+    qint64 buildUsed = 0;
+    qint64 buildQueue = 0;
+    QList<DxMachineBuildRecord> running;
+    qint64 emuTotal = 0;
+    qint64 emuUsed = 0;
+    std::optional<double> cpu;
+    std::optional<double> ram;
+    std::optional<double> diskGb;
+    std::optional<double> diskPct;
+    std::optional<QString> cpuText;
+    std::optional<QString> ramText;
+    std::optional<QString> diskGbText;
+    std::optional<QString> diskPctText;
+    QStringList sources;
+
+    [[nodiscard]] static DxMachineRecord fromJson(const kjson::Object &machine);
+};
+
 } // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
@@ -109,8 +158,9 @@ struct DxEngineRecord {
 /// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
 /// that no record holds yet are a free-form block the panels read with the same readers: `raw`
 /// keeps the whole answer in the server's key order. The report resolver, the engines, the models,
-/// the probes, the assistant's slots, the brake and the stale sources are read once into records
-/// (their rules on the records). An answer that is not a JSON object fails in the client already
+/// the probes, the machines, the assistant's slots, the brake and the stale sources are read once
+/// into records (their rules on the records). An answer that is not a JSON object fails in the
+/// client already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -125,6 +175,8 @@ struct DxV2Page {
     QList<area::automation_board::DxEngineRecord> engines;
     QList<area::automation_board::DxModelRecord> models;
     QList<area::automation_board::DxProbeRecord> probes;
+    /// `machines`: their map elements in the server's order (anything else reads as none).
+    QList<area::automation_board::DxMachineRecord> machines;
     qint64 veliaSlots = 0;
     qint64 veliaChatReserve = 0;
     /// The brake `kpis.freio` (`dxBool`), and the keys of `stale` whose value is exactly the
