@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/automation_board/model/dx_v2_data.h"
 #include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QTest>
@@ -125,6 +126,60 @@ QString describeMachines(const DxV2Page &page)
     for (const DxMachineRecord &m : page.machines)
         out.append(describe(m));
     return u'[' + out.join(QStringLiteral("; ")) + u']';
+}
+
+/// A trend in one line: the week's rate as a number, the rates' texts, the projections and
+/// the sparkline.
+QString describe(const DxQuotaTrendRecord &t)
+{
+    QStringList spark;
+    for (double v : t.spark)
+        spark.append(QString::number(v));
+    return QStringLiteral("r%1 w%2 s%3 we%4 se%5 [%6]")
+        .arg(num(t.weekRate), opt(t.weekRateText), opt(t.sessionRateText))
+        .arg(t.weekEtaFull)
+        .arg(t.sessionEtaFull)
+        .arg(spark.join(u','));
+}
+
+/// The quotas, the pools and the forecast in one line each, "; " apart.
+QString describeQuota(const DxV2Page &page)
+{
+    const DxQuotaRecord &q = page.quota;
+    QStringList out{QStringLiteral("ts%1").arg(q.ts)};
+    for (const DxAccountRecord &a : q.accounts) {
+        QString flags;
+        for (const auto &[on, c] : {std::pair{a.sim, u's'}, std::pair{a.free, u'f'},
+                                    std::pair{a.owner, u'o'}, std::pair{a.bigOk, u'b'}})
+            flags += on ? QChar(c) : QChar(u'-');
+        out.append(QStringLiteral("#%1 %2 '%3' %4 s%5 w%6/%7 ↻%8/%9 (%10)")
+                       .arg(a.idx)
+                       .arg(a.name, a.why, flags, num(a.session), num(a.week))
+                       .arg(a.weekWhole)
+                       .arg(a.sessionReset)
+                       .arg(a.weekReset)
+                       .arg(describe(a.trend)));
+    }
+    const DxCodexRecord &c = q.codex;
+    out.append(QStringLiteral("codex%1%2 '%3' %4 ↻%5 win%6 (%7)")
+                   .arg(c.present ? QStringLiteral("+") : QStringLiteral("-"),
+                        c.ok ? QStringLiteral(" ok") : QString(), c.why, num(c.pct))
+                   .arg(c.reset)
+                   .arg(c.windowMin)
+                   .arg(describe(c.trend)));
+    for (const DxPoolRecord &p : page.pools) {
+        QStringList chain;
+        for (const DxPoolMemberRecord &m : p.chain)
+            chain.append(m.name + (m.configured ? QStringLiteral("+") : QString()) +
+                         (m.exhausted ? QStringLiteral("x") : QString()));
+        out.append(QStringLiteral("pool %1>%2 [%3]").arg(p.key, p.active, chain.join(u',')));
+    }
+    const auto value = [](const std::optional<kjson::Value> &v) {
+        return v ? dxStr(*v) : QStringLiteral("none");
+    };
+    out.append(QStringLiteral("forecast %1 %2")
+                   .arg(value(page.forecastProjection), value(page.forecastWeekShare)));
+    return out.join(QStringLiteral("; "));
 }
 
 const QString kEmpty =
@@ -287,6 +342,54 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describeMachines(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void quota_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QString none = QStringLiteral("ts0; codex- '' none ↻0 win0 (rnone wnone snone we0 "
+                                            "se0 []); forecast none none");
+        QTest::newRow("no json") << QByteArray("{\"quota\":") << none;
+        QTest::newRow("empty") << QByteArray("{}") << none;
+        QTest::newRow("blocks mistyped")
+            << QByteArray(R"({"quota":[1],"pools":{"key":"a"},"forecast":"soon"})") << none;
+        QTest::newRow("inner blocks mistyped")
+            << QByteArray(R"({"quota":{"ts":"x","accounts":{"idx":1},"codex":[],"trend":[]},)"
+                          R"("pools":[1,{"chain":"a"}],"forecast":{"opus_proj":null}})")
+            << QStringLiteral("ts0; codex- '' none ↻0 win0 (rnone wnone snone we0 se0 []); "
+                              "pool > []; forecast none none");
+        QTest::newRow("full")
+            << QByteArray(R"({"quota":{"ts":900,"accounts":[{"idx":2,"name":"Tamsel",)"
+                          R"("why":"quota","sim":1,"free":false,"owner":true,"big_ok":"1",)"
+                          R"("s":"40","w":99.5,"s_reset":100,"w_reset":"200"},7,{"idx":"x"}],)"
+                          R"("codex":{"ok":true,"pct":"12","reset":300,"win_min":"300"},)"
+                          R"("trend":{"c2":{"w_rate_h":"1.5","s_rate_h":0,"w_eta_full":400,)"
+                          R"("spark":[1,"2","x"]},"c0":{"s_eta_full":5},)"
+                          R"("codex":{"w_rate_h":null,"s_eta_full":"7"}}},)"
+                          R"("pools":[{"key":"office","active":"Orlun","chain":[)"
+                          R"({"name":"Orlun","configured":true,"exhausted":"1"},"x",{"name":2}]}],)"
+                          R"("forecast":{"opus_proj":88,"week_frac_pct":"40"}})")
+            << QStringLiteral("ts900; #2 Tamsel 'quota' s-ob s40 w99.5/99 ↻100/200 (r1.5 w'1.5' "
+                              "s'0' we400 se0 [1,2,0]); #0  '' ---- snone wnone/0 ↻0/0 (rnone "
+                              "wnone snone we0 se5 []); codex+ ok '' 12 ↻300 win300 (rnone wnone "
+                              "snone we0 se7 []); pool office>Orlun [Orlun+x,2]; forecast 88 40");
+        // Hostile values: a present but empty Codex map counts as none; hexadecimal and blanks
+        // read, an overlong integer reads as 0; a forecast keeps the value as sent.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"quota":{"ts":" 0x10 ","codex":{},"accounts":[)"
+                          R"({"idx":"99999999999999999999","w":"100.5","name":{"a":1}}],)"
+                          R"("trend":{"c0":{"w_rate_h":"fast","spark":"1,2"}}},)"
+                          R"("forecast":{"opus_proj":[1],"week_frac_pct":null}})")
+            << QStringLiteral("ts16; #0 {\u0022a\u0022:1} '' ---- snone w100.5/0 ↻0/0 (rnone "
+                              "w'fast' snone we0 se0 []); codex- '' none ↻0 win0 (rnone wnone "
+                              "snone we0 se0 []); forecast [1] none");
+    }
+    void quota()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeQuota(DxV2Page::fromJson(answerOf(json))), expected);
     }
 
     void banner_data()

@@ -293,14 +293,11 @@ private Q_SLOTS:
         QVERIFY(sources);
         // Accounts: one in turn, one out of quota, one simulated, the owner's; trends with and
         // without a rate; the Codex quota's five-hour window; two pools on an exhausted member.
-        const kjson::Object quota = dxMap(kjson::at(plain, "quota"));
-        const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
-        const QString inTurn = dxInTurnLabel(DxV2Page::fromJson(plain).engines);
+        const DxV2Page page = DxV2Page::fromJson(plain);
+        const QString inTurn = dxInTurnLabel(page.engines);
         QSet<QString> kinds;
-        for (const kjson::Object &a : dxList(kjson::at(quota, "accounts"))) {
-            const std::string key = "c" + std::to_string(dxInt(kjson::at(a, "idx")));
-            const DxAccountFace face =
-                DxAccountFace::ofAccount(a, dxMap(kjson::at(trends, key)), inTurn, t, r, f);
+        for (const DxAccountRecord &a : page.quota.accounts) {
+            const DxAccountFace face = DxAccountFace::ofAccount(a, inTurn, t, r, f);
             if (face.inTurn)
                 kinds.insert("turn");
             if (face.chips.last().text == u"a_out · why_exhausted")
@@ -315,11 +312,10 @@ private Q_SLOTS:
                 kinds.insert("rate");
         }
         QCOMPARE(kinds, (QSet<QString>{"turn", "out", "sim", "owner", "collecting", "rate"}));
-        const DxAccountFace codex = DxAccountFace::ofCodex(
-            dxMap(kjson::at(quota, "codex")), dxMap(kjson::at(trends, "codex")), inTurn, t, f);
+        const DxAccountFace codex = DxAccountFace::ofCodex(page.quota.codex, inTurn, t, f);
         QCOMPARE(codex.metaRight, f.dur(18000));
         int exhaustedActive = 0;
-        for (const QList<DxPoolRun> &line : dxPoolsLines(plain, t, r, f)) {
+        for (const QList<DxPoolRun> &line : dxPoolsLines(page, t, r, f)) {
             for (const DxPoolRun &run : line) {
                 if (run.bold && run.text == u"Orlun")
                     ++exhaustedActive;
@@ -350,7 +346,7 @@ private Q_SLOTS:
                                 "crons_failing",    "crons_running",
                                 "crons_total",      "freio"})
             QVERIFY2(kjson::at(kpis, key), key);
-        const QList<DxKpiFace> tiles = dxKpiFaces(plain, t, f, now);
+        const QList<DxKpiFace> tiles = dxKpiFaces(DxV2Page::fromJson(plain), t, f, now);
         QCOMPARE(tiles[5].sub, QStringLiteral("k_ai_sub"));
         QVERIFY(!tiles[7].bad);
         // The amber banner names the one source that is stale (the other is a 1).

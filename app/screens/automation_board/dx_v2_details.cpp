@@ -202,13 +202,14 @@ QWidget *dxAccountDetail(DxV2Screen &screen, const QString &key)
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
     const kjson::Object snapshot = dtSnapshot(screen);
-    const kjson::Object quota = dxMap(kjson::at(snapshot, "quota"));
+    static const DxQuotaRecord noQuota;
+    const DxQuotaRecord &quota = screen.page() ? screen.page()->quota : noQuota;
     const bool codex = key == u"codex";
-    std::optional<kjson::Object> account;
+    const DxAccountRecord *account = nullptr;
     if (!codex) {
-        for (const kjson::Object &a : dxList(kjson::at(quota, "accounts"))) {
-            if (QString::number(dxInt(kjson::at(a, "idx"))) == key) {
-                account = a;
+        for (const DxAccountRecord &a : quota.accounts) {
+            if (QString::number(a.idx) == key) {
+                account = &a;
                 break;
             }
         }
@@ -216,67 +217,61 @@ QWidget *dxAccountDetail(DxV2Screen &screen, const QString &key)
         if (!account)
             return dxEmpty(QStringLiteral("—"), fam);
     }
-    const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
-    const std::string trendKey = codex ? std::string("codex") : "c" + key.toStdString();
-    const kjson::Object series = dxMap(kjson::at(trends, trendKey));
-    const QString name = account ? dxStr(kjson::at(*account, "name")) : QStringLiteral("Codex");
+    const DxQuotaTrendRecord &series = account ? account->trend : quota.codex.trend;
+    const QString name = account ? account->name : QStringLiteral("Codex");
     const QRgb color = DxC::acc(name);
     const QString rateCaption = dtCaption(t, "a_rate", "r");
-    const auto rateOf = [&series, &t](const char *k) {
-        const kjson::Value *v = kjson::at(series, k);
-        return dtPresent(v) ? dxStr(v) : t("a_collecting");
+    const auto rateOf = [&t](const std::optional<QString> &rate) {
+        return rate ? *rate : t("a_collecting");
     };
 
     QList<DxDlRow> rows;
     if (!account) {
-        const kjson::Object c = dxMap(kjson::at(quota, "codex"));
-        rows.append({t("a_week"), f.pct(kjson::at(c, "pct")) + QStringLiteral(" · ↻ ") +
-                                      f.when(dxInt(kjson::at(c, "reset")))});
-        rows.append({rateCaption, rateOf("w_rate_h")});
-        rows.append({t("t_state"), dxBool(kjson::at(c, "ok")) ? t("a_free") : t("a_out")});
+        const DxCodexRecord &c = quota.codex;
+        rows.append({t("a_week"), f.pct(c.pct) + QStringLiteral(" · ↻ ") + f.when(c.reset)});
+        rows.append({rateCaption, rateOf(series.weekRateText)});
+        rows.append({t("t_state"), c.ok ? t("a_free") : t("a_out")});
     } else {
-        const kjson::Object &a = *account;
-        const auto window = [&](const char *used, const char *reset) {
-            const qint64 at = dxInt(kjson::at(a, reset));
-            return f.pct(kjson::at(a, used)) + QStringLiteral(" · ↻ ") + f.when(at) +
-                   QStringLiteral(" (") + f.inT(at) + u')';
+        const DxAccountRecord &a = *account;
+        const auto window = [&](std::optional<double> used, qint64 at) {
+            return f.pct(used) + QStringLiteral(" · ↻ ") + f.when(at) + QStringLiteral(" (") +
+                   f.inT(at) + u')';
         };
-        rows.append({t("a_session"), window("s", "s_reset")});
-        rows.append({t("a_week"), window("w", "w_reset")});
+        rows.append({t("a_session"), window(a.session, a.sessionReset)});
+        rows.append({t("a_week"), window(a.week, a.weekReset)});
+        rows.append({rateCaption + QStringLiteral(" (") + t("a_session") + u')',
+                     rateOf(series.sessionRateText)});
         rows.append(
-            {rateCaption + QStringLiteral(" (") + t("a_session") + u')', rateOf("s_rate_h")});
-        rows.append({rateCaption + QStringLiteral(" (") + t("a_week") + u')', rateOf("w_rate_h")});
-        const qint64 eta = dxInt(kjson::at(series, "w_eta_full"));
+            {rateCaption + QStringLiteral(" (") + t("a_week") + u')', rateOf(series.weekRateText)});
+        const qint64 eta = series.weekEtaFull;
         QString etaText;
         if (eta >= 1)
             etaText = f.when(eta);
-        else if (dtPresent(kjson::at(series, "w_rate_h")))
+        else if (series.weekRateText)
             etaText = t("a_safe");
         else
             etaText = QStringLiteral("—");
         rows.append({dtCaption(t, "a_eta_full", "t", u'~'), etaText});
         QString state;
-        if (dxBool(kjson::at(a, "free"))) {
+        if (a.free) {
             state = t("a_free");
         } else {
             state = t("a_out");
-            const QString why = dxStr(kjson::at(a, "why"));
-            if (!why.isEmpty())
-                state += QStringLiteral(" · ") + r.whyLabel(why);
+            if (!a.why.isEmpty())
+                state += QStringLiteral(" · ") + r.whyLabel(a.why);
         }
         rows.append({t("t_state"), state});
-        rows.append({t("a_big"),
-                     dxBool(kjson::at(a, "big_ok")) ? QStringLiteral("✓") : QStringLiteral("—")});
-        rows.append({dtCaption(t, "a_read", "t"), f.ago(dxInt(kjson::at(quota, "ts")))});
+        rows.append({t("a_big"), a.bigOk ? QStringLiteral("✓") : QStringLiteral("—")});
+        rows.append({dtCaption(t, "a_read", "t"), f.ago(quota.ts)});
     }
 
     DtView view("dx2_account_detail");
     view.add(dxDTitle(fam, name, color), 4);
-    if (account && dxBool(kjson::at(*account, "owner")))
+    if (account && account->owner)
         view.add(dxDSub(fam, t("a_owner")), 4);
     view.space(8);
     view.add(dxDl(fam, rows), 10);
-    view.add(dxSpark(dxNums(kjson::at(series, "spark")), color, kDtSparkHeight), 10);
+    view.add(dxSpark(series.spark, color, kDtSparkHeight), 10);
     const QList<kjson::Object> tasks = dtRunningOf(
         snapshot, [&name](const kjson::Object &task) { return DxRules::accOfTask(task) == name; });
     auto *caption = new DxLine(t("s_now") + QStringLiteral(" · ") + QString::number(tasks.size()),

@@ -152,6 +152,75 @@ DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
     return out;
 }
 
+DxQuotaTrendRecord DxQuotaTrendRecord::fromJson(const kjson::Object &trend)
+{
+    DxQuotaTrendRecord out;
+    out.weekRate = dxNum(kjson::at(trend, "w_rate_h"));
+    out.weekRateText = dxSentText(kjson::at(trend, "w_rate_h"));
+    out.sessionRateText = dxSentText(kjson::at(trend, "s_rate_h"));
+    out.weekEtaFull = dxInt(kjson::at(trend, "w_eta_full"));
+    out.sessionEtaFull = dxInt(kjson::at(trend, "s_eta_full"));
+    out.spark = dxNums(kjson::at(trend, "spark"));
+    return out;
+}
+
+DxAccountRecord DxAccountRecord::fromJson(const kjson::Object &account, const kjson::Object &trend)
+{
+    DxAccountRecord out;
+    out.idx = dxInt(kjson::at(account, "idx"));
+    out.name = dxStr(kjson::at(account, "name"));
+    out.why = dxStr(kjson::at(account, "why"));
+    out.sim = dxBool(kjson::at(account, "sim"));
+    out.free = dxBool(kjson::at(account, "free"));
+    out.owner = dxBool(kjson::at(account, "owner"));
+    out.bigOk = dxBool(kjson::at(account, "big_ok"));
+    out.session = dxNum(kjson::at(account, "s"));
+    out.week = dxNum(kjson::at(account, "w"));
+    out.weekWhole = dxInt(kjson::at(account, "w"));
+    out.sessionReset = dxInt(kjson::at(account, "s_reset"));
+    out.weekReset = dxInt(kjson::at(account, "w_reset"));
+    out.trend = DxQuotaTrendRecord::fromJson(trend);
+    return out;
+}
+
+DxCodexRecord DxCodexRecord::fromJson(const kjson::Object &codex, const kjson::Object &trend)
+{
+    DxCodexRecord out;
+    out.present = !codex.empty();
+    out.ok = dxBool(kjson::at(codex, "ok"));
+    out.why = dxStr(kjson::at(codex, "why"));
+    out.pct = dxNum(kjson::at(codex, "pct"));
+    out.reset = dxInt(kjson::at(codex, "reset"));
+    out.windowMin = dxInt(kjson::at(codex, "win_min"));
+    out.trend = DxQuotaTrendRecord::fromJson(trend);
+    return out;
+}
+
+DxQuotaRecord DxQuotaRecord::fromJson(const kjson::Object &quota)
+{
+    const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
+    DxQuotaRecord out;
+    out.ts = dxInt(kjson::at(quota, "ts"));
+    for (const kjson::Object &account : dxList(kjson::at(quota, "accounts"))) {
+        const std::string key = "c" + std::to_string(dxInt(kjson::at(account, "idx")));
+        out.accounts.append(DxAccountRecord::fromJson(account, dxMap(kjson::at(trends, key))));
+    }
+    out.codex = DxCodexRecord::fromJson(dxMap(kjson::at(quota, "codex")),
+                                        dxMap(kjson::at(trends, "codex")));
+    return out;
+}
+
+DxPoolRecord DxPoolRecord::fromJson(const kjson::Object &pool)
+{
+    DxPoolRecord out;
+    out.key = dxStr(kjson::at(pool, "key"));
+    out.active = dxStr(kjson::at(pool, "active"));
+    for (const kjson::Object &member : dxList(kjson::at(pool, "chain")))
+        out.chain.append({dxStr(kjson::at(member, "name")), dxBool(kjson::at(member, "configured")),
+                          dxBool(kjson::at(member, "exhausted"))});
+    return out;
+}
+
 } // namespace area::automation_board
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
@@ -172,6 +241,14 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
         page.probes.append(area::automation_board::DxProbeRecord::fromJson(probe));
     for (const kjson::Object &machine : dxList(kjson::at(answer, "machines")))
         page.machines.append(area::automation_board::DxMachineRecord::fromJson(machine));
+    page.quota = area::automation_board::DxQuotaRecord::fromJson(dxMap(kjson::at(answer, "quota")));
+    for (const kjson::Object &pool : dxList(kjson::at(answer, "pools")))
+        page.pools.append(area::automation_board::DxPoolRecord::fromJson(pool));
+    const kjson::Object forecast = dxMap(kjson::at(answer, "forecast"));
+    if (const kjson::Value *v = kjson::at(forecast, "opus_proj"); v && !v->is_null())
+        page.forecastProjection = *v;
+    if (const kjson::Value *v = kjson::at(forecast, "week_frac_pct"); v && !v->is_null())
+        page.forecastWeekShare = *v;
     const kjson::Object veliaSlots = dxMap(kjson::at(dxMap(kjson::at(answer, "velia")), "slots"));
     page.veliaSlots = dxInt(kjson::at(veliaSlots, "total"));
     page.veliaChatReserve = dxInt(kjson::at(veliaSlots, "chat_reserve"));

@@ -146,6 +146,92 @@ struct DxMachineRecord {
     [[nodiscard]] static DxMachineRecord fromJson(const kjson::Object &machine);
 };
 
+/// The trend of one quota (`quota.trend.<key>`, "c<idx>" for an account, "codex" for the
+/// Codex quota): the week's rate `w_rate_h` as a number (none when it does not read as one),
+/// the rates `w_rate_h` and `s_rate_h` as their text forms when sent and not null,
+/// `w_eta_full` and `s_eta_full` as integers (0 when missing or unusable), `spark` with
+/// `dxNums`. A trend that is no map reads as empty. Value; any thread.
+struct DxQuotaTrendRecord {
+    std::optional<double> weekRate;
+    std::optional<QString> weekRateText;
+    std::optional<QString> sessionRateText;
+    qint64 weekEtaFull = 0;
+    qint64 sessionEtaFull = 0;
+    QList<double> spark;
+
+    [[nodiscard]] static DxQuotaTrendRecord fromJson(const kjson::Object &trend);
+};
+
+/// One model account of the quotas (`quota.accounts`): `idx` as an integer, `name` and `why`
+/// as text, `sim`, `free`, `owner` and `big_ok` with `dxBool`, the session and week use `s`
+/// and `w` as numbers (none when they do not read as one; `w` also as an integer, 0 when
+/// unusable), `s_reset` and `w_reset` as integers, and the account's trend. Value; any thread.
+struct DxAccountRecord {
+    qint64 idx = 0;
+    QString name;
+    QString why;
+    bool sim = false;
+    bool free = false;
+    bool owner = false;
+    bool bigOk = false;
+    std::optional<double> session;
+    std::optional<double> week;
+    qint64 weekWhole = 0;
+    qint64 sessionReset = 0;
+    qint64 weekReset = 0;
+    DxQuotaTrendRecord trend;
+
+    [[nodiscard]] static DxAccountRecord fromJson(const kjson::Object &account,
+                                                  const kjson::Object &trend);
+};
+
+/// The Codex quota (`quota.codex`): shown only when it is a map with keys (`present`); `ok`
+/// with `dxBool`, `why` as text, `pct` as a number (none when it does not read as one),
+/// `reset` and `win_min` as integers, and the trend "codex" (read whether the quota is
+/// present or not). Value; any thread.
+struct DxCodexRecord {
+    bool present = false;
+    bool ok = false;
+    QString why;
+    std::optional<double> pct;
+    qint64 reset = 0;
+    qint64 windowMin = 0;
+    DxQuotaTrendRecord trend;
+
+    [[nodiscard]] static DxCodexRecord fromJson(const kjson::Object &codex,
+                                                const kjson::Object &trend);
+};
+
+/// The quotas of a snapshot (`quota`): the reading's time `ts` as an integer, the accounts
+/// (the map elements of `accounts` in order, anything else reads as none) and the Codex
+/// quota; a block or trend table that is no map reads as empty. Nothing fails. Value; any
+/// thread.
+struct DxQuotaRecord {
+    qint64 ts = 0;
+    QList<DxAccountRecord> accounts;
+    DxCodexRecord codex;
+
+    [[nodiscard]] static DxQuotaRecord fromJson(const kjson::Object &quota);
+};
+
+/// One member of an engine pool's chain: `name` as text, `configured` and `exhausted` with
+/// `dxBool`. Value; any thread.
+struct DxPoolMemberRecord {
+    QString name;
+    bool configured = false;
+    bool exhausted = false;
+};
+
+/// One engine pool (`pools`): `key` and `active` as text, `chain` its map elements in order
+/// (anything else reads as none). Value; any thread.
+struct DxPoolRecord {
+    QString key;
+    QString active;
+    QList<DxPoolMemberRecord> chain;
+
+    [[nodiscard]] static DxPoolRecord fromJson(const kjson::Object &pool);
+};
+
 } // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
@@ -158,9 +244,9 @@ struct DxMachineRecord {
 /// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
 /// that no record holds yet are a free-form block the panels read with the same readers: `raw`
 /// keeps the whole answer in the server's key order. The report resolver, the engines, the models,
-/// the probes, the machines, the assistant's slots, the brake and the stale sources are read once
-/// into records (their rules on the records). An answer that is not a JSON object fails in the
-/// client already
+/// the probes, the machines, the quotas, the pools, the forecast, the assistant's slots, the brake
+/// and the stale sources are read once into records (their rules on the records). An answer that is
+/// not a JSON object fails in the client already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -177,6 +263,14 @@ struct DxV2Page {
     QList<area::automation_board::DxProbeRecord> probes;
     /// `machines`: their map elements in the server's order (anything else reads as none).
     QList<area::automation_board::DxMachineRecord> machines;
+    area::automation_board::DxQuotaRecord quota;
+    /// `pools`: their map elements in the server's order (anything else reads as none).
+    QList<area::automation_board::DxPoolRecord> pools;
+    /// The week's forecast `forecast.opus_proj` and `.week_frac_pct` as sent, unless missing
+    /// or null (a `forecast` that is no map reads as none): the texts fill them in as they
+    /// stand.
+    std::optional<kjson::Value> forecastProjection;
+    std::optional<kjson::Value> forecastWeekShare;
     qint64 veliaSlots = 0;
     qint64 veliaChatReserve = 0;
     /// The brake `kpis.freio` (`dxBool`), and the keys of `stale` whose value is exactly the
