@@ -182,6 +182,30 @@ QString describeQuota(const DxV2Page &page)
     return out.join(QStringLiteral("; "));
 }
 
+/// The scheduled jobs in one line: the product's jobs (key, flags "e" enabled, "f" failing,
+/// "r" running, the times, the duration, runs and errors, the error), then the host's.
+QString describeJobs(const DxV2Page &page)
+{
+    QStringList out;
+    for (const DxCronRecord &j : page.crons) {
+        const QString flags = QString(j.enabled ? u'e' : u'-') + (j.failing ? u'f' : u'-') +
+                              (j.running ? u'r' : u'-');
+        out.append(QStringLiteral("%1 %2 s%3 e%4 d%5 r%6 x%7 '%8'")
+                       .arg(j.key, flags)
+                       .arg(j.started)
+                       .arg(j.finished)
+                       .arg(j.durationS ? QString::number(*j.durationS) : QStringLiteral("none"),
+                            num(j.runs), num(j.errors), j.error));
+    }
+    for (const DxHostJobRecord &h : page.hostJobs)
+        out.append(QStringLiteral("host %1/%2 %3%4 at%5 '%6'")
+                       .arg(h.key, h.label, h.available ? QStringLiteral("a") : QStringLiteral("-"),
+                            h.warn ? QStringLiteral("w") : QStringLiteral("-"))
+                       .arg(h.at)
+                       .arg(h.line));
+    return u'[' + out.join(QStringLiteral("; ")) + u']';
+}
+
 const QString kEmpty =
     QStringLiteral("now[] queue[] history[] | aw none done none l none h none m none avg 0 acc ''");
 
@@ -390,6 +414,43 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describeQuota(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void jobs_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no json") << QByteArray("{\"crons\":") << QStringLiteral("[]");
+        QTest::newRow("not a map")
+            << QByteArray(R"({"crons":[{"key":"a"}]})") << QStringLiteral("[]");
+        QTest::newRow("lists mistyped")
+            << QByteArray(R"({"crons":{"brisel":{"key":"a"},"host":"x"}})") << QStringLiteral("[]");
+        QTest::newRow("elements mistyped")
+            << QByteArray(R"({"crons":{"brisel":[1,null,{}],"host":[[],{}]}})")
+            << QStringLiteral("[ --- s0 e0 dnone rnone xnone ''; host / -- at0 '']");
+        QTest::newRow("full")
+            << QByteArray(R"({"crons":{"brisel":[{"key":"nfe_import","enabled":true,)"
+                          R"("failing":"1","running":0,"started":100,"finished":"160",)"
+                          R"("dur_s":60,"runs":"12","errors":2,"error":"SEFAZ timeout"},)"
+                          R"({"key":"sync","enabled":1,"running":true,"dur_s":null}],)"
+                          R"("host":[{"key":"certbot","label":"certbot renew","available":true,)"
+                          R"("warn":"1","at":"900","line":"ok · 61 days left"}]}})")
+            << QStringLiteral("[nfe_import ef- s100 e160 d60 r12 x2 'SEFAZ timeout'; sync e-r "
+                              "s0 e0 dnone rnone xnone ''; host certbot/certbot renew aw at900 "
+                              "'ok · 61 days left']");
+        // Hostile values: hexadecimal and blanks read, an overlong integer and a real as a
+        // text read as 0, texts of other kinds take their text form.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"crons":{"brisel":[{"key":7,"started":" 0x10 ",)"
+                          R"("finished":"99999999999999999999","dur_s":"1.5","runs":"many",)"
+                          R"("error":{"a":1}}]}})")
+            << QStringLiteral("[7 --- s16 e0 d0 rnone xnone '{\u0022a\u0022:1}']");
+    }
+    void jobs()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeJobs(DxV2Page::fromJson(answerOf(json))), expected);
     }
 
     void banner_data()

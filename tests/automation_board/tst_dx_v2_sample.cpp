@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(resolver.history.size(), 5);
         QVERIFY(resolver.cards[1].time.startsWith(QStringLiteral(" / ~")));
         // Fifteen jobs, two failing, one running; three of the host, one not available.
-        const DxJobsFace jobs = DxJobsFace::of(plain, false, t, f);
+        const DxJobsFace jobs = DxJobsFace::of(DxV2Page::fromJson(plain), false, t, f);
         QCOMPARE(jobs.total, 15);
         QCOMPARE(jobs.failing, 2);
         QCOMPARE(jobs.rows.size(), 8);
@@ -372,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(jobs.hosts.size(), 3);
         QCOMPARE(jobs.hosts[1].nameColor, dx_palette::kAmber);
         QCOMPARE(jobs.hosts[2].below, QStringLiteral("c_noline"));
-        const DxJobsFace all = DxJobsFace::of(plain, true, t, f);
+        const DxJobsFace all = DxJobsFace::of(DxV2Page::fromJson(plain), true, t, f);
         int off = 0;
         for (const DxJobRowFace &row : all.rows)
             off += row.chip.isEmpty() ? 0 : 1;

@@ -221,6 +221,35 @@ DxPoolRecord DxPoolRecord::fromJson(const kjson::Object &pool)
     return out;
 }
 
+DxCronRecord DxCronRecord::fromJson(const kjson::Object &job)
+{
+    DxCronRecord out;
+    out.key = dxStr(kjson::at(job, "key"));
+    out.error = dxStr(kjson::at(job, "error"));
+    out.enabled = dxBool(kjson::at(job, "enabled"));
+    out.failing = dxBool(kjson::at(job, "failing"));
+    out.running = dxBool(kjson::at(job, "running"));
+    out.started = dxInt(kjson::at(job, "started"));
+    out.finished = dxInt(kjson::at(job, "finished"));
+    if (const kjson::Value *v = kjson::at(job, "dur_s"); v && !v->is_null())
+        out.durationS = dxInt(v);
+    out.runs = dxNum(kjson::at(job, "runs"));
+    out.errors = dxNum(kjson::at(job, "errors"));
+    return out;
+}
+
+DxHostJobRecord DxHostJobRecord::fromJson(const kjson::Object &job)
+{
+    DxHostJobRecord out;
+    out.key = dxStr(kjson::at(job, "key"));
+    out.label = dxStr(kjson::at(job, "label"));
+    out.line = dxStr(kjson::at(job, "line"));
+    out.available = dxBool(kjson::at(job, "available"));
+    out.warn = dxBool(kjson::at(job, "warn"));
+    out.at = dxInt(kjson::at(job, "at"));
+    return out;
+}
+
 } // namespace area::automation_board
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
@@ -244,6 +273,11 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
     page.quota = area::automation_board::DxQuotaRecord::fromJson(dxMap(kjson::at(answer, "quota")));
     for (const kjson::Object &pool : dxList(kjson::at(answer, "pools")))
         page.pools.append(area::automation_board::DxPoolRecord::fromJson(pool));
+    const kjson::Object crons = dxMap(kjson::at(answer, "crons"));
+    for (const kjson::Object &job : dxList(kjson::at(crons, "brisel")))
+        page.crons.append(area::automation_board::DxCronRecord::fromJson(job));
+    for (const kjson::Object &job : dxList(kjson::at(crons, "host")))
+        page.hostJobs.append(area::automation_board::DxHostJobRecord::fromJson(job));
     const kjson::Object forecast = dxMap(kjson::at(answer, "forecast"));
     if (const kjson::Value *v = kjson::at(forecast, "opus_proj"); v && !v->is_null())
         page.forecastProjection = *v;

@@ -232,6 +232,38 @@ struct DxPoolRecord {
     [[nodiscard]] static DxPoolRecord fromJson(const kjson::Object &pool);
 };
 
+/// One scheduled job of the product (`crons.brisel`): `key` and `error` as text, `enabled`,
+/// `failing` and `running` with `dxBool`, `started` and `finished` as integers (0 when missing
+/// or unusable), `dur_s` as an integer unless missing or null, `runs` and `errors` as numbers
+/// (none when they do not read as one). Value; any thread.
+struct DxCronRecord {
+    QString key;
+    QString error;
+    bool enabled = false;
+    bool failing = false;
+    bool running = false;
+    qint64 started = 0;
+    qint64 finished = 0;
+    std::optional<qint64> durationS;
+    std::optional<double> runs;
+    std::optional<double> errors;
+
+    [[nodiscard]] static DxCronRecord fromJson(const kjson::Object &job);
+};
+
+/// One job of the host (`crons.host`): `key`, `label` and `line` as text, `available` and
+/// `warn` with `dxBool`, `at` as an integer (0 when missing or unusable). Value; any thread.
+struct DxHostJobRecord {
+    QString key;
+    QString label;
+    QString line;
+    bool available = false;
+    bool warn = false;
+    qint64 at = 0;
+
+    [[nodiscard]] static DxHostJobRecord fromJson(const kjson::Object &job);
+};
+
 } // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
@@ -244,9 +276,9 @@ struct DxPoolRecord {
 /// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
 /// that no record holds yet are a free-form block the panels read with the same readers: `raw`
 /// keeps the whole answer in the server's key order. The report resolver, the engines, the models,
-/// the probes, the machines, the quotas, the pools, the forecast, the assistant's slots, the brake
-/// and the stale sources are read once into records (their rules on the records). An answer that is
-/// not a JSON object fails in the client already
+/// the probes, the machines, the quotas, the pools, the forecast, the scheduled jobs, the
+/// assistant's slots, the brake and the stale sources are read once into records (their rules on
+/// the records). An answer that is not a JSON object fails in the client already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -264,6 +296,10 @@ struct DxV2Page {
     /// `machines`: their map elements in the server's order (anything else reads as none).
     QList<area::automation_board::DxMachineRecord> machines;
     area::automation_board::DxQuotaRecord quota;
+    /// `crons.brisel` and `crons.host`: their map elements in the server's order (anything
+    /// else, and a `crons` that is no map, reads as none).
+    QList<area::automation_board::DxCronRecord> crons;
+    QList<area::automation_board::DxHostJobRecord> hostJobs;
     /// `pools`: their map elements in the server's order (anything else reads as none).
     QList<area::automation_board::DxPoolRecord> pools;
     /// The week's forecast `forecast.opus_proj` and `.week_frac_pct` as sent, unless missing
