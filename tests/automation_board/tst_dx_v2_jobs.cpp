@@ -81,7 +81,7 @@ QByteArray jobsSnapshot(const QList<QByteArray> &brisel, const QByteArray &host 
 DxJobsFace jobs(const QByteArray &snapshot, bool all = false)
 {
     const Env e;
-    return DxJobsFace::of(object(snapshot), all, e.t, e.f);
+    return DxJobsFace::of(DxV2Page::fromJson(object(snapshot)), all, e.t, e.f);
 }
 
 QStringList names(const QList<DxJobRowFace> &rows)
@@ -311,7 +311,7 @@ private slots:
     {
         QFETCH(QByteArray, job);
         QFETCH(int, rank);
-        QCOMPARE(dxCronRank(object(job)), rank);
+        QCOMPARE(dxCronRank(DxCronRecord::fromJson(object(job))), rank);
     }
 
     void tenEnabledJobs()
@@ -414,7 +414,8 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QString, duration);
         const Env e;
-        const DxJobRowFace face = DxJobRowFace::ofCron(object(job), e.t, e.f);
+        const DxJobRowFace face =
+            DxJobRowFace::ofCron(DxCronRecord::fromJson(object(job)), e.t, e.f);
         QCOMPARE(face.time, time);
         QCOMPARE(face.duration, duration);
         QVERIFY(face.durationColumn);
@@ -452,7 +453,8 @@ private slots:
         QFETCH(QString, time);
         QFETCH(uint, color);
         const Env e;
-        const DxJobRowFace face = DxJobRowFace::ofHost(object(job), e.t, e.f);
+        const DxJobRowFace face =
+            DxJobRowFace::ofHost(DxHostJobRecord::fromJson(object(job)), e.t, e.f);
         QCOMPARE(face.below, below);
         QCOMPARE(face.time, time);
         QCOMPARE(face.nameColor, QRgb(color));
@@ -464,13 +466,18 @@ private slots:
     void rowColumns()
     {
         const Env e;
-        DxJobRow product(DxJobRowFace::ofCron(object(R"({"key":"k","started":5})"), e.t, e.f), {},
-                         {});
+        DxJobRow product(
+            DxJobRowFace::ofCron(DxCronRecord::fromJson(object(R"({"key":"k","started":5})")), e.t,
+                                 e.f),
+            {}, {});
         product.resize(400, product.sizeHint().height());
         // The duration column stays though it is empty; the time column stands left of it.
         QCOMPARE(product.durationRect(), QRectF(344, 0, 56, product.height()));
         QCOMPARE(product.timeRect(), QRectF(252, 0, 92, product.height()));
-        DxJobRow host(DxJobRowFace::ofHost(object(R"({"key":"h","label":"h"})"), e.t, e.f), {}, {});
+        DxJobRow host(
+            DxJobRowFace::ofHost(DxHostJobRecord::fromJson(object(R"({"key":"h","label":"h"})")),
+                                 e.t, e.f),
+            {}, {});
         host.resize(400, host.sizeHint().height());
         QVERIFY(host.durationRect().isNull());
         QCOMPARE(host.timeRect(), QRectF(308, 0, 92, host.height()));

@@ -38,7 +38,7 @@ DxText texts()
 QList<DxKpiFace> faces(const QByteArray &json, qint64 now = kNow)
 {
     const DxText t = texts();
-    return dxKpiFaces(object(json), t, DxFmt(QStringLiteral("en"), t), now);
+    return dxKpiFaces(DxV2Page::fromJson(object(json)), t, DxFmt(QStringLiteral("en"), t), now);
 }
 
 /// A snapshot whose day began `hours` hours before now, with `values` per hour started and done.
@@ -263,11 +263,14 @@ private slots:
 
     void nextReset()
     {
-        QCOMPARE(dxNextReset(object(R"({"accounts":[{"free":true,"s_reset":5}]})")), qint64(0));
-        QCOMPARE(dxNextReset(object(R"({"accounts":[{"w":"99","s_reset":50,"w_reset":9},)"
-                                    R"({"w":120,"s_reset":1,"w_reset":70}]})")),
+        QCOMPARE(dxNextReset(DxQuotaRecord::fromJson(
+                     object(R"({"accounts":[{"free":true,"s_reset":5}]})"))),
+                 qint64(0));
+        QCOMPARE(dxNextReset(DxQuotaRecord::fromJson(
+                     object(R"({"accounts":[{"w":"99","s_reset":50,"w_reset":9},)"
+                            R"({"w":120,"s_reset":1,"w_reset":70}]})"))),
                  qint64(50));
-        QCOMPARE(dxNextReset(object(R"({"accounts":"x"})")), qint64(0));
+        QCOMPARE(dxNextReset(DxQuotaRecord::fromJson(object(R"({"accounts":"x"})"))), qint64(0));
     }
 
     void banner_data()

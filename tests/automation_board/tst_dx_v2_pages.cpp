@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/automation_board/model/dx_v2_data.h"
 #include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QTest>
@@ -84,6 +85,124 @@ QString describeEngines(const DxV2Page &page)
                        .arg(mark(e.essential, u'e') + mark(e.active, u'a') + mark(e.inTurn, u't') +
                             mark(e.exhausted, u'x')));
     }
+    return u'[' + out.join(QStringLiteral("; ")) + u']';
+}
+
+QString opt(const std::optional<QString> &v)
+{
+    return v ? u'\'' + *v + u'\'' : QStringLiteral("none");
+}
+
+/// A machine in one line: the texts, `online` ("+", "-", "?" for sent but no flag, "none"),
+/// the age, the slot counts, the readings as numbers then as texts, the builds and the lists.
+QString describe(const DxMachineRecord &m)
+{
+    const QString online = !m.onlineSent ? QStringLiteral("none")
+                           : !m.online   ? QStringLiteral("?")
+                           : *m.online   ? QStringLiteral("+")
+                                         : QStringLiteral("-");
+    QStringList running;
+    for (const DxMachineBuildRecord &b : m.running)
+        running.append(QStringLiteral("%1/%2@%3").arg(b.name, b.step).arg(b.started));
+    return QStringLiteral("%1/%2/%3/%4%5 on%6 age%7 a%8/%9 b%10/%11q%12 e%13/%14 | %15 %16 %17 "
+                          "%18 | %19 %20 %21 %22 | run[%23] blocked[%24] src[%25]")
+        .arg(m.id, m.name, m.ja, m.role, m.borrowed ? QStringLiteral(" borrowed") : QString(),
+             online, m.ageS ? QString::number(*m.ageS) : QStringLiteral("none"))
+        .arg(m.agentsUsed)
+        .arg(m.agentsTotal)
+        .arg(m.buildUsed)
+        .arg(m.buildTotal)
+        .arg(m.buildQueue)
+        .arg(m.emuUsed)
+        .arg(m.emuTotal)
+        .arg(num(m.cpu), num(m.ram), num(m.diskGb), num(m.diskPct), opt(m.cpuText), opt(m.ramText),
+             opt(m.diskGbText), opt(m.diskPctText), running.join(u','))
+        .arg(m.blocked.join(u','), m.sources.join(u','));
+}
+
+QString describeMachines(const DxV2Page &page)
+{
+    QStringList out;
+    for (const DxMachineRecord &m : page.machines)
+        out.append(describe(m));
+    return u'[' + out.join(QStringLiteral("; ")) + u']';
+}
+
+/// A trend in one line: the week's rate as a number, the rates' texts, the projections and
+/// the sparkline.
+QString describe(const DxQuotaTrendRecord &t)
+{
+    QStringList spark;
+    for (double v : t.spark)
+        spark.append(QString::number(v));
+    return QStringLiteral("r%1 w%2 s%3 we%4 se%5 [%6]")
+        .arg(num(t.weekRate), opt(t.weekRateText), opt(t.sessionRateText))
+        .arg(t.weekEtaFull)
+        .arg(t.sessionEtaFull)
+        .arg(spark.join(u','));
+}
+
+/// The quotas, the pools and the forecast in one line each, "; " apart.
+QString describeQuota(const DxV2Page &page)
+{
+    const DxQuotaRecord &q = page.quota;
+    QStringList out{QStringLiteral("ts%1").arg(q.ts)};
+    for (const DxAccountRecord &a : q.accounts) {
+        QString flags;
+        for (const auto &[on, c] : {std::pair{a.sim, u's'}, std::pair{a.free, u'f'},
+                                    std::pair{a.owner, u'o'}, std::pair{a.bigOk, u'b'}})
+            flags += on ? QChar(c) : QChar(u'-');
+        out.append(QStringLiteral("#%1 %2 '%3' %4 s%5 w%6/%7 ↻%8/%9 (%10)")
+                       .arg(a.idx)
+                       .arg(a.name, a.why, flags, num(a.session), num(a.week))
+                       .arg(a.weekWhole)
+                       .arg(a.sessionReset)
+                       .arg(a.weekReset)
+                       .arg(describe(a.trend)));
+    }
+    const DxCodexRecord &c = q.codex;
+    out.append(QStringLiteral("codex%1%2 '%3' %4 ↻%5 win%6 (%7)")
+                   .arg(c.present ? QStringLiteral("+") : QStringLiteral("-"),
+                        c.ok ? QStringLiteral(" ok") : QString(), c.why, num(c.pct))
+                   .arg(c.reset)
+                   .arg(c.windowMin)
+                   .arg(describe(c.trend)));
+    for (const DxPoolRecord &p : page.pools) {
+        QStringList chain;
+        for (const DxPoolMemberRecord &m : p.chain)
+            chain.append(m.name + (m.configured ? QStringLiteral("+") : QString()) +
+                         (m.exhausted ? QStringLiteral("x") : QString()));
+        out.append(QStringLiteral("pool %1>%2 [%3]").arg(p.key, p.active, chain.join(u',')));
+    }
+    const auto value = [](const std::optional<kjson::Value> &v) {
+        return v ? dxStr(*v) : QStringLiteral("none");
+    };
+    out.append(QStringLiteral("forecast %1 %2")
+                   .arg(value(page.forecastProjection), value(page.forecastWeekShare)));
+    return out.join(QStringLiteral("; "));
+}
+
+/// The scheduled jobs in one line: the product's jobs (key, flags "e" enabled, "f" failing,
+/// "r" running, the times, the duration, runs and errors, the error), then the host's.
+QString describeJobs(const DxV2Page &page)
+{
+    QStringList out;
+    for (const DxCronRecord &j : page.crons) {
+        const QString flags = QString(j.enabled ? u'e' : u'-') + (j.failing ? u'f' : u'-') +
+                              (j.running ? u'r' : u'-');
+        out.append(QStringLiteral("%1 %2 s%3 e%4 d%5 r%6 x%7 '%8'")
+                       .arg(j.key, flags)
+                       .arg(j.started)
+                       .arg(j.finished)
+                       .arg(j.durationS ? QString::number(*j.durationS) : QStringLiteral("none"),
+                            num(j.runs), num(j.errors), j.error));
+    }
+    for (const DxHostJobRecord &h : page.hostJobs)
+        out.append(QStringLiteral("host %1/%2 %3%4 at%5 '%6'")
+                       .arg(h.key, h.label, h.available ? QStringLiteral("a") : QStringLiteral("-"),
+                            h.warn ? QStringLiteral("w") : QStringLiteral("-"))
+                       .arg(h.at)
+                       .arg(h.line));
     return u'[' + out.join(QStringLiteral("; ")) + u']';
 }
 
@@ -204,6 +323,134 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describeEngines(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void machines_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QString bare = QStringLiteral("/// onnone agenone a0/0 b0/0q0 e0/0 | none none none "
+                                            "none | none none none none | run[] blocked[] src[]");
+        QTest::newRow("no json") << QByteArray("{\"machines\":[") << QStringLiteral("[]");
+        QTest::newRow("not a list")
+            << QByteArray(R"({"machines":{"id":"m1"}})") << QStringLiteral("[]");
+        QTest::newRow("elements mistyped")
+            << QByteArray(R"({"machines":[1,"x",null,[],{}]})") << u'[' + bare + u']';
+        QTest::newRow("blocks mistyped")
+            << QByteArray(R"({"machines":[{"agents":[1],"build":"x","emu":null,"online":null,)"
+                          R"("age_s":null,"cpu_pct":null,"sources":"a","borrowed":"true"}]})")
+            << QStringLiteral("[/// on? agenone a0/0 b0/0q0 e0/0 | none none none none | none "
+                              "none none none | run[] blocked[] src[]]");
+        QTest::newRow("full")
+            << QByteArray(R"({"machines":[{"id":"m1","name":"Mac","ja":"マック","role":"build",)"
+                          R"("borrowed":1,"online":false,"age_s":"120",)"
+                          R"("agents":{"total":20,"used":"18","blocked":["quota",3,null]},)"
+                          R"("build":{"total":2,"used":1,"queue":"3","running":[)"
+                          R"({"name":"app","step":"link","started":900},7]},)"
+                          R"("emu":{"total":4,"used":0},"cpu_pct":42.5,"mem_used_pct":"81",)"
+                          R"("disk_free_gb":"lots","disk_free_pct":12,"sources":["ssh",1.0]}]})")
+            << QStringLiteral("[m1/Mac/マック/build borrowed on- age120 a18/20 b1/2q3 e0/4 | 42.5 "
+                              "81 none 12 | '42.5' '81' 'lots' '12' | run[app/link@900] "
+                              "blocked[quota,3,] src[ssh,1.0]]");
+        // Hostile values: a flag that is a text is no flag, hexadecimal and blanks read, an
+        // overlong integer reads as 0, a real truncates; an empty text is sent.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"machines":[{"id":{"a":1},"online":"true","age_s":" 0x10 ",)"
+                          R"("agents":{"total":"99999999999999999999","used":2.9},)"
+                          R"("cpu_pct":"","disk_free_gb":0}]})")
+            << QStringLiteral("[{\u0022a\u0022:1}/// on? age16 a2/0 b0/0q0 e0/0 | none none 0 "
+                              "none | '' none '0' none | run[] blocked[] src[]]");
+    }
+    void machines()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeMachines(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void quota_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QString none = QStringLiteral("ts0; codex- '' none ↻0 win0 (rnone wnone snone we0 "
+                                            "se0 []); forecast none none");
+        QTest::newRow("no json") << QByteArray("{\"quota\":") << none;
+        QTest::newRow("empty") << QByteArray("{}") << none;
+        QTest::newRow("blocks mistyped")
+            << QByteArray(R"({"quota":[1],"pools":{"key":"a"},"forecast":"soon"})") << none;
+        QTest::newRow("inner blocks mistyped")
+            << QByteArray(R"({"quota":{"ts":"x","accounts":{"idx":1},"codex":[],"trend":[]},)"
+                          R"("pools":[1,{"chain":"a"}],"forecast":{"opus_proj":null}})")
+            << QStringLiteral("ts0; codex- '' none ↻0 win0 (rnone wnone snone we0 se0 []); "
+                              "pool > []; forecast none none");
+        QTest::newRow("full")
+            << QByteArray(R"({"quota":{"ts":900,"accounts":[{"idx":2,"name":"Tamsel",)"
+                          R"("why":"quota","sim":1,"free":false,"owner":true,"big_ok":"1",)"
+                          R"("s":"40","w":99.5,"s_reset":100,"w_reset":"200"},7,{"idx":"x"}],)"
+                          R"("codex":{"ok":true,"pct":"12","reset":300,"win_min":"300"},)"
+                          R"("trend":{"c2":{"w_rate_h":"1.5","s_rate_h":0,"w_eta_full":400,)"
+                          R"("spark":[1,"2","x"]},"c0":{"s_eta_full":5},)"
+                          R"("codex":{"w_rate_h":null,"s_eta_full":"7"}}},)"
+                          R"("pools":[{"key":"office","active":"Orlun","chain":[)"
+                          R"({"name":"Orlun","configured":true,"exhausted":"1"},"x",{"name":2}]}],)"
+                          R"("forecast":{"opus_proj":88,"week_frac_pct":"40"}})")
+            << QStringLiteral("ts900; #2 Tamsel 'quota' s-ob s40 w99.5/99 ↻100/200 (r1.5 w'1.5' "
+                              "s'0' we400 se0 [1,2,0]); #0  '' ---- snone wnone/0 ↻0/0 (rnone "
+                              "wnone snone we0 se5 []); codex+ ok '' 12 ↻300 win300 (rnone wnone "
+                              "snone we0 se7 []); pool office>Orlun [Orlun+x,2]; forecast 88 40");
+        // Hostile values: a present but empty Codex map counts as none; hexadecimal and blanks
+        // read, an overlong integer reads as 0; a forecast keeps the value as sent.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"quota":{"ts":" 0x10 ","codex":{},"accounts":[)"
+                          R"({"idx":"99999999999999999999","w":"100.5","name":{"a":1}}],)"
+                          R"("trend":{"c0":{"w_rate_h":"fast","spark":"1,2"}}},)"
+                          R"("forecast":{"opus_proj":[1],"week_frac_pct":null}})")
+            << QStringLiteral("ts16; #0 {\u0022a\u0022:1} '' ---- snone w100.5/0 ↻0/0 (rnone "
+                              "w'fast' snone we0 se0 []); codex- '' none ↻0 win0 (rnone wnone "
+                              "snone we0 se0 []); forecast [1] none");
+    }
+    void quota()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeQuota(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void jobs_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no json") << QByteArray("{\"crons\":") << QStringLiteral("[]");
+        QTest::newRow("not a map")
+            << QByteArray(R"({"crons":[{"key":"a"}]})") << QStringLiteral("[]");
+        QTest::newRow("lists mistyped")
+            << QByteArray(R"({"crons":{"brisel":{"key":"a"},"host":"x"}})") << QStringLiteral("[]");
+        QTest::newRow("elements mistyped")
+            << QByteArray(R"({"crons":{"brisel":[1,null,{}],"host":[[],{}]}})")
+            << QStringLiteral("[ --- s0 e0 dnone rnone xnone ''; host / -- at0 '']");
+        QTest::newRow("full")
+            << QByteArray(R"({"crons":{"brisel":[{"key":"nfe_import","enabled":true,)"
+                          R"("failing":"1","running":0,"started":100,"finished":"160",)"
+                          R"("dur_s":60,"runs":"12","errors":2,"error":"SEFAZ timeout"},)"
+                          R"({"key":"sync","enabled":1,"running":true,"dur_s":null}],)"
+                          R"("host":[{"key":"certbot","label":"certbot renew","available":true,)"
+                          R"("warn":"1","at":"900","line":"ok · 61 days left"}]}})")
+            << QStringLiteral("[nfe_import ef- s100 e160 d60 r12 x2 'SEFAZ timeout'; sync e-r "
+                              "s0 e0 dnone rnone xnone ''; host certbot/certbot renew aw at900 "
+                              "'ok · 61 days left']");
+        // Hostile values: hexadecimal and blanks read, an overlong integer and a real as a
+        // text read as 0, texts of other kinds take their text form.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"crons":{"brisel":[{"key":7,"started":" 0x10 ",)"
+                          R"("finished":"99999999999999999999","dur_s":"1.5","runs":"many",)"
+                          R"("error":{"a":1}}]}})")
+            << QStringLiteral("[7 --- s16 e0 d0 rnone xnone '{\u0022a\u0022:1}']");
+    }
+    void jobs()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeJobs(DxV2Page::fromJson(answerOf(json))), expected);
     }
 
     void banner_data()

@@ -47,7 +47,7 @@ struct Env {
 DxMachineFace machine(const QByteArray &json)
 {
     const Env e;
-    return DxMachineFace::of(object(json), e.t, e.r, e.f, kNow);
+    return DxMachineFace::of(DxMachineRecord::fromJson(object(json)), e.t, e.r, e.f, kNow);
 }
 
 QString etaText(qint64 at)
@@ -384,8 +384,8 @@ private slots:
         QFETCH(QString, inTurn);
         QFETCH(QStringList, chips);
         const Env e;
-        const DxAccountFace face =
-            DxAccountFace::ofAccount(object(json.constData()), {}, inTurn, e.t, e.r, e.f);
+        const DxAccountFace face = DxAccountFace::ofAccount(
+            DxAccountRecord::fromJson(object(json.constData()), {}), inTurn, e.t, e.r, e.f);
         QStringList texts;
         for (const DxChipFace &c : face.chips)
             texts.append(c.text);
@@ -399,13 +399,15 @@ private slots:
         const Env e;
         // In turn it glows but keeps its own chip; its reason shows as received.
         DxAccountFace face = DxAccountFace::ofCodex(
-            object(R"({"ok":false,"why":"Cota Esgotada","pct":40,"win_min":300})"), {},
+            DxCodexRecord::fromJson(
+                object(R"({"ok":false,"why":"Cota Esgotada","pct":40,"win_min":300})"), {}),
             QStringLiteral("Codex"), e.t, e.f);
         QVERIFY(face.inTurn);
         QCOMPARE(face.chips, (QList<DxChipFace>{{"a_out · Cota Esgotada", kRed, false}}));
         QCOMPARE(face.metaRight, e.f.dur(18000));
         QCOMPARE(face.bars.size(), 1);
-        face = DxAccountFace::ofCodex(object(R"({"ok":1,"win_min":0})"), {}, {}, e.t, e.f);
+        face = DxAccountFace::ofCodex(
+            DxCodexRecord::fromJson(object(R"({"ok":1,"win_min":0})"), {}), {}, e.t, e.f);
         QVERIFY(!face.inTurn);
         QCOMPARE(face.chips, (QList<DxChipFace>{{"a_free", kGreen, false}}));
         QVERIFY(face.metaRight.isEmpty());
@@ -432,7 +434,7 @@ private slots:
         QFETCH(QByteArray, value);
         const Env e;
         const kjson::Value v = *kjson::parse(value);
-        const DxQuotaBar bar = DxQuotaBar::of(QStringLiteral("w"), &v, e.f);
+        const DxQuotaBar bar = DxQuotaBar::of(QStringLiteral("w"), dxNum(&v), e.f);
         QCOMPARE(bar.hot, hot);
         QCOMPARE(bar.share, share);
         QCOMPARE(bar.text, text);
@@ -481,8 +483,8 @@ private slots:
         QFETCH(QString, text);
         const Env e;
         const kjson::Value usedValue = *kjson::parse(used);
-        const std::optional<DxToneLine> line =
-            dxEtaLine(dxNum(&usedValue), reset, object(trend), e.t, e.f);
+        const std::optional<DxToneLine> line = dxEtaLine(
+            dxNum(&usedValue), reset, DxQuotaTrendRecord::fromJson(object(trend)), e.t, e.f);
         if (text.isEmpty()) {
             QVERIFY(!line);
             return;
@@ -498,7 +500,8 @@ private slots:
         const kjson::Object account =
             object(R"({"idx":0,"name":"Contact","free":true,"s":40,"w":50,"owner":true})");
         const DxAccountFace face = DxAccountFace::ofAccount(
-            account, object(R"({"s_eta_full":1,"spark":[3]})"), {}, e.t, e.r, e.f);
+            DxAccountRecord::fromJson(account, object(R"({"s_eta_full":1,"spark":[3]})")), {}, e.t,
+            e.r, e.f);
         QCOMPARE(face.id, QStringLiteral("acc:0"));
         QCOMPARE(face.bars.size(), 2);
         QCOMPARE(face.metaLeft, QStringLiteral("a_session ↻ —"));
@@ -517,8 +520,10 @@ private slots:
         for (const char *json : {R"({"s":100})", R"({"s":20})", R"({})"}) {
             const kjson::Object trend = object(R"({"s_eta_full":5})");
             const DxAccountFace f = DxAccountFace::ofAccount(
-                object(json), std::string_view(json) == R"({"s":20})" ? kjson::Object() : trend, {},
-                e.t, e.r, e.f);
+                DxAccountRecord::fromJson(object(json), std::string_view(json) == R"({"s":20})"
+                                                            ? kjson::Object()
+                                                            : trend),
+                {}, e.t, e.r, e.f);
             QVERIFY2(!f.sessionEta, json);
         }
     }
@@ -534,7 +539,8 @@ private slots:
             R"({"key":"empty","chain":"no"}],)"
             R"("resolver_account":"Contact","forecast":{"opus_proj":88,"week_frac_pct":null},)"
             R"("quota":{"ts":0}})");
-        const QList<QList<DxPoolRun>> lines = dxPoolsLines(snapshot, e.t, e.r, e.f);
+        const QList<QList<DxPoolRun>> lines =
+            dxPoolsLines(DxV2Page::fromJson(snapshot), e.t, e.r, e.f);
         QCOMPARE(lines.size(), 4);
         const QList<DxPoolRun> office{
             {"Office: ", kText, true}, {"Orlun", kAmber, true}, {" → ", kDim},
@@ -544,10 +550,10 @@ private slots:
         QCOMPARE(lines[2], (QList<DxPoolRun>{{"on Contact", kMuted}}));
         QCOMPARE(lines[3], (QList<DxPoolRun>{{"88 · —", kMuted}}));
         // The forecast without a projection and the reading's age.
-        const QList<QList<DxPoolRun>> other =
-            dxPoolsLines(object(R"({"forecast":{"opus_proj":null},"quota":{"ts":)" +
-                                QByteArray::number(kNow) + "}}"),
-                         e.t, e.r, e.f);
+        const QList<QList<DxPoolRun>> other = dxPoolsLines(
+            DxV2Page::fromJson(object(R"({"forecast":{"opus_proj":null},"quota":{"ts":)" +
+                                      QByteArray::number(kNow) + "}}")),
+            e.t, e.r, e.f);
         QCOMPARE(other.size(), 1);
         QCOMPARE(other[0][0].text, QStringLiteral("read just now"));
         // The block shows the runs as plain text.

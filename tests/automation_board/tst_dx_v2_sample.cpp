@@ -279,7 +279,8 @@ private Q_SLOTS:
         QHash<QString, DxMachineFace> machines;
         bool sources = false;
         for (const kjson::Object &m : dxList(kjson::at(plain, "machines"))) {
-            const DxMachineFace face = DxMachineFace::of(m, t, r, f, now);
+            const DxMachineFace face =
+                DxMachineFace::of(DxMachineRecord::fromJson(m), t, r, f, now);
             machines.insert(face.id, face);
             sources = sources || !dxList(kjson::at(m, "sources")).isEmpty() ||
                       kjson::arr(kjson::at(m, "sources"));
@@ -292,14 +293,11 @@ private Q_SLOTS:
         QVERIFY(sources);
         // Accounts: one in turn, one out of quota, one simulated, the owner's; trends with and
         // without a rate; the Codex quota's five-hour window; two pools on an exhausted member.
-        const kjson::Object quota = dxMap(kjson::at(plain, "quota"));
-        const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
-        const QString inTurn = dxInTurnLabel(DxV2Page::fromJson(plain).engines);
+        const DxV2Page page = DxV2Page::fromJson(plain);
+        const QString inTurn = dxInTurnLabel(page.engines);
         QSet<QString> kinds;
-        for (const kjson::Object &a : dxList(kjson::at(quota, "accounts"))) {
-            const std::string key = "c" + std::to_string(dxInt(kjson::at(a, "idx")));
-            const DxAccountFace face =
-                DxAccountFace::ofAccount(a, dxMap(kjson::at(trends, key)), inTurn, t, r, f);
+        for (const DxAccountRecord &a : page.quota.accounts) {
+            const DxAccountFace face = DxAccountFace::ofAccount(a, inTurn, t, r, f);
             if (face.inTurn)
                 kinds.insert("turn");
             if (face.chips.last().text == u"a_out · why_exhausted")
@@ -314,11 +312,10 @@ private Q_SLOTS:
                 kinds.insert("rate");
         }
         QCOMPARE(kinds, (QSet<QString>{"turn", "out", "sim", "owner", "collecting", "rate"}));
-        const DxAccountFace codex = DxAccountFace::ofCodex(
-            dxMap(kjson::at(quota, "codex")), dxMap(kjson::at(trends, "codex")), inTurn, t, f);
+        const DxAccountFace codex = DxAccountFace::ofCodex(page.quota.codex, inTurn, t, f);
         QCOMPARE(codex.metaRight, f.dur(18000));
         int exhaustedActive = 0;
-        for (const QList<DxPoolRun> &line : dxPoolsLines(plain, t, r, f)) {
+        for (const QList<DxPoolRun> &line : dxPoolsLines(page, t, r, f)) {
             for (const DxPoolRun &run : line) {
                 if (run.bold && run.text == u"Orlun")
                     ++exhaustedActive;
@@ -349,7 +346,7 @@ private Q_SLOTS:
                                 "crons_failing",    "crons_running",
                                 "crons_total",      "freio"})
             QVERIFY2(kjson::at(kpis, key), key);
-        const QList<DxKpiFace> tiles = dxKpiFaces(plain, t, f, now);
+        const QList<DxKpiFace> tiles = dxKpiFaces(DxV2Page::fromJson(plain), t, f, now);
         QCOMPARE(tiles[5].sub, QStringLiteral("k_ai_sub"));
         QVERIFY(!tiles[7].bad);
         // The amber banner names the one source that is stale (the other is a 1).
@@ -367,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(resolver.history.size(), 5);
         QVERIFY(resolver.cards[1].time.startsWith(QStringLiteral(" / ~")));
         // Fifteen jobs, two failing, one running; three of the host, one not available.
-        const DxJobsFace jobs = DxJobsFace::of(plain, false, t, f);
+        const DxJobsFace jobs = DxJobsFace::of(DxV2Page::fromJson(plain), false, t, f);
         QCOMPARE(jobs.total, 15);
         QCOMPARE(jobs.failing, 2);
         QCOMPARE(jobs.rows.size(), 8);
@@ -375,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(jobs.hosts.size(), 3);
         QCOMPARE(jobs.hosts[1].nameColor, dx_palette::kAmber);
         QCOMPARE(jobs.hosts[2].below, QStringLiteral("c_noline"));
-        const DxJobsFace all = DxJobsFace::of(plain, true, t, f);
+        const DxJobsFace all = DxJobsFace::of(DxV2Page::fromJson(plain), true, t, f);
         int off = 0;
         for (const DxJobRowFace &row : all.rows)
             off += row.chip.isEmpty() ? 0 : 1;

@@ -68,11 +68,11 @@ QColor acMixWhite(QRgb c, double share)
 
 } // namespace
 
-DxQuotaBar DxQuotaBar::of(const QString &label, const kjson::Value *value, const DxFmt &f)
+DxQuotaBar DxQuotaBar::of(const QString &label, std::optional<double> value, const DxFmt &f)
 {
     DxQuotaBar bar;
     bar.label = label;
-    bar.value = dxNum(value);
+    bar.value = value;
     bar.text = f.pct(value);
     const double v = std::clamp(bar.value.value_or(0.0), 0.0, 100.0);
     bar.hot = v >= kHot;
@@ -80,16 +80,16 @@ DxQuotaBar DxQuotaBar::of(const QString &label, const kjson::Value *value, const
     return bar;
 }
 
-QString dxRateText(const kjson::Value *rate)
+QString dxRateText(std::optional<double> rate, const QString &text)
 {
-    const QString text = dxStr(rate);
-    if (dxNum(rate).value_or(0) > 0)
+    if (rate.value_or(0) > 0)
         return u'+' + text;
     return text;
 }
 
 std::optional<DxToneLine> dxEtaLine(std::optional<double> used, qint64 reset,
-                                    const kjson::Object &trend, const DxText &t, const DxFmt &f)
+                                    const DxQuotaTrendRecord &trend, const DxText &t,
+                                    const DxFmt &f)
 {
     if (!used)
         return std::nullopt;
@@ -100,11 +100,12 @@ std::optional<DxToneLine> dxEtaLine(std::optional<double> used, qint64 reset,
                     t("a_reset", {{QStringLiteral("t"), acText(f.when(reset))}});
         return DxToneLine{text, kRed};
     }
-    const kjson::Value *rate = kjson::at(trend, "w_rate_h");
-    if (!dxNum(rate))
+    if (!trend.weekRate)
         return DxToneLine{t("a_collecting"), kMuted};
-    const QString q = t("a_rate", {{QStringLiteral("r"), acText(dxRateText(rate))}});
-    const qint64 e = dxInt(kjson::at(trend, "w_eta_full"));
+    const QString q =
+        t("a_rate", {{QStringLiteral("r"),
+                      acText(dxRateText(trend.weekRate, trend.weekRateText.value_or(QString())))}});
+    const qint64 e = trend.weekEtaFull;
     if (e < 1)
         return DxToneLine{t("a_safe") + QStringLiteral(" · ") + q, kGreen};
     const QString text = t("a_eta_full", {{QStringLiteral("t"), acText(f.when(e))}}) +
@@ -121,113 +122,105 @@ QString dxInTurnLabel(const QList<DxEngineRecord> &engines)
     return {};
 }
 
-DxAccountFace DxAccountFace::ofAccount(const kjson::Object &account, const kjson::Object &trend,
-                                       const QString &inTurn, const DxText &t, const DxRules &r,
-                                       const DxFmt &f)
+DxAccountFace DxAccountFace::ofAccount(const DxAccountRecord &account, const QString &inTurn,
+                                       const DxText &t, const DxRules &r, const DxFmt &f)
 {
     DxAccountFace face;
-    face.name = dxStr(kjson::at(account, "name"));
-    face.id = QStringLiteral("acc:") + QString::number(dxInt(kjson::at(account, "idx")));
+    face.name = account.name;
+    face.id = QStringLiteral("acc:") + QString::number(account.idx);
     face.color = DxC::acc(face.name);
     face.inTurn = !inTurn.isEmpty() && face.name == inTurn;
-    if (dxBool(kjson::at(account, "sim")))
+    if (account.sim)
         face.chips.append({t("a_sim"), kOrange, false});
     if (face.inTurn) {
         face.chips.append({t("a_in_turn"), face.color, true});
-    } else if (dxBool(kjson::at(account, "free"))) {
+    } else if (account.free) {
         face.chips.append({t("a_free"), kGreen, false});
     } else {
-        const QString why = dxStr(kjson::at(account, "why"));
+        const QString &why = account.why;
         face.chips.append(
             {t("a_out") + (why.isEmpty() ? QString() : QStringLiteral(" · ") + r.whyLabel(why)),
              kRed, false});
     }
-    const kjson::Value *s = kjson::at(account, "s");
-    const kjson::Value *w = kjson::at(account, "w");
-    face.bars.append(DxQuotaBar::of(t("a_session"), s, f));
-    face.bars.append(DxQuotaBar::of(t("a_week"), w, f));
-    const qint64 sReset = dxInt(kjson::at(account, "s_reset"));
-    const qint64 wReset = dxInt(kjson::at(account, "w_reset"));
+    face.bars.append(DxQuotaBar::of(t("a_session"), account.session, f));
+    face.bars.append(DxQuotaBar::of(t("a_week"), account.week, f));
+    const qint64 sReset = account.sessionReset;
+    const qint64 wReset = account.weekReset;
     face.metaLeft = t("a_session") + QStringLiteral(" ↻ ") + f.when(sReset);
     face.metaRight = t("a_week") + QStringLiteral(" ↻ ") + f.when(wReset);
-    face.eta = dxEtaLine(dxNum(w), wReset, trend, t, f);
-    const std::optional<double> sUsed = dxNum(s);
-    const qint64 sEta = dxInt(kjson::at(trend, "s_eta_full"));
+    face.eta = dxEtaLine(account.week, wReset, account.trend, t, f);
+    const std::optional<double> sUsed = account.session;
+    const qint64 sEta = account.trend.sessionEtaFull;
     if (sUsed && *sUsed < 100 && sEta >= 1)
         face.sessionEta =
             DxToneLine{t("a_session") + QStringLiteral(": ") +
                            t("a_eta_full", {{QStringLiteral("t"), acText(f.when(sEta))}}),
                        kAmber};
-    face.spark = dxNums(kjson::at(trend, "spark"));
-    if (dxBool(kjson::at(account, "owner")))
+    face.spark = account.trend.spark;
+    if (account.owner)
         face.owner = t("a_owner");
     return face;
 }
 
-DxAccountFace DxAccountFace::ofCodex(const kjson::Object &codex, const kjson::Object &trend,
-                                     const QString &inTurn, const DxText &t, const DxFmt &f)
+DxAccountFace DxAccountFace::ofCodex(const DxCodexRecord &codex, const QString &inTurn,
+                                     const DxText &t, const DxFmt &f)
 {
     DxAccountFace face;
     face.name = QStringLiteral("Codex");
     face.id = QStringLiteral("acc:codex");
     face.color = DxC::acc(face.name);
     face.inTurn = inTurn == u"Codex";
-    if (dxBool(kjson::at(codex, "ok"))) {
+    if (codex.ok) {
         face.chips.append({t("a_free"), kGreen, false});
     } else {
         // The Codex reason shows as the server wrote it.
-        const QString why = dxStr(kjson::at(codex, "why"));
+        const QString &why = codex.why;
         face.chips.append(
             {t("a_out") + (why.isEmpty() ? QString() : QStringLiteral(" · ") + why), kRed, false});
     }
-    const kjson::Value *pct = kjson::at(codex, "pct");
-    const qint64 reset = dxInt(kjson::at(codex, "reset"));
-    const qint64 window = dxInt(kjson::at(codex, "win_min"));
-    face.bars.append(DxQuotaBar::of(t("a_week"), pct, f));
+    const qint64 reset = codex.reset;
+    const qint64 window = codex.windowMin;
+    face.bars.append(DxQuotaBar::of(t("a_week"), codex.pct, f));
     face.metaLeft = t("a_week") + QStringLiteral(" ↻ ") + f.when(reset);
     face.metaRight = window >= 1 ? f.dur(window * 60) : QString();
-    face.eta = dxEtaLine(dxNum(pct), reset, trend, t, f);
-    face.spark = dxNums(kjson::at(trend, "spark"));
+    face.eta = dxEtaLine(codex.pct, reset, codex.trend, t, f);
+    face.spark = codex.trend.spark;
     return face;
 }
 
-QList<QList<DxPoolRun>> dxPoolsLines(const kjson::Object &snapshot, const DxText &t,
-                                     const DxRules &r, const DxFmt &f)
+QList<QList<DxPoolRun>> dxPoolsLines(const DxV2Page &page, const DxText &t, const DxRules &r,
+                                     const DxFmt &f)
 {
     QList<QList<DxPoolRun>> out;
-    for (const kjson::Object &pool : dxList(kjson::at(snapshot, "pools"))) {
-        QList<DxPoolRun> line{
-            {r.poolLabel(dxStr(kjson::at(pool, "key"))) + QStringLiteral(": "), kText, true}};
-        const QString active = dxStr(kjson::at(pool, "active"));
+    for (const DxPoolRecord &pool : page.pools) {
+        QList<DxPoolRun> line{{r.poolLabel(pool.key) + QStringLiteral(": "), kText, true}};
         bool first = true;
-        for (const kjson::Object &member : dxList(kjson::at(pool, "chain"))) {
-            if (!dxBool(kjson::at(member, "configured")))
+        for (const DxPoolMemberRecord &member : pool.chain) {
+            if (!member.configured)
                 continue;
             if (!first)
                 line.append({QStringLiteral(" → "), kDim});
             first = false;
-            const QString name = dxStr(kjson::at(member, "name"));
-            if (name == active)
+            const QString &name = member.name;
+            if (name == pool.active)
                 line.append({name, DxC::acc(name), true});
-            else if (dxBool(kjson::at(member, "exhausted")))
+            else if (member.exhausted)
                 line.append({name, kDim, false, true});
             else
                 line.append({name, kMuted});
         }
         out.append(line);
     }
-    const QString resolver = dxStr(kjson::at(snapshot, "resolver_account"));
+    const QString &resolver = page.resolver.account;
     if (!resolver.isEmpty())
         out.append({{t("resolver_on", {{QStringLiteral("n"), acText(resolver)}}), kMuted}});
-    const kjson::Object forecast = dxMap(kjson::at(snapshot, "forecast"));
-    const kjson::Value *proj = kjson::at(forecast, "opus_proj");
-    if (proj && !proj->is_null()) {
-        const kjson::Value *week = kjson::at(forecast, "week_frac_pct");
-        const kjson::Value w = week && !week->is_null() ? *week : acText(QStringLiteral("—"));
-        out.append(
-            {{t("forecast", {{QStringLiteral("p"), *proj}, {QStringLiteral("w"), w}}), kMuted}});
+    if (page.forecastProjection) {
+        const kjson::Value w = page.forecastWeekShare.value_or(acText(QStringLiteral("—")));
+        out.append({{t("forecast",
+                       {{QStringLiteral("p"), *page.forecastProjection}, {QStringLiteral("w"), w}}),
+                     kMuted}});
     }
-    const qint64 ts = dxInt(kjson::at(dxMap(kjson::at(snapshot, "quota")), "ts"));
+    const qint64 ts = page.quota.ts;
     if (ts >= 1)
         out.append({{t("a_read", {{QStringLiteral("t"), acText(f.ago(ts))}}), kMuted}});
     return out;
@@ -477,20 +470,18 @@ QWidget *dxAccountsPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const DxFmt f = screen.f();
     const QStringList fam = screen.families();
     const QStringList fb = screen.fb();
-    const kjson::Object &snapshot = screen.snapshot();
-    const kjson::Object quota = dxMap(kjson::at(snapshot, "quota"));
-    const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
-    const kjson::Object codex = dxMap(kjson::at(quota, "codex"));
-    const QList<kjson::Object> accounts = dxList(kjson::at(quota, "accounts"));
-    const QString inTurn =
-        dxInTurnLabel(screen.page() ? screen.page()->engines : QList<DxEngineRecord>());
+    static const DxV2Page none;
+    const DxV2Page &page = screen.page() ? *screen.page() : none;
+    const QList<DxAccountRecord> &accounts = page.quota.accounts;
+    const DxCodexRecord &codex = page.quota.codex;
+    const QString inTurn = dxInTurnLabel(page.engines);
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("dx2_accounts_body"));
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(kAcCardGap);
-    if (accounts.isEmpty() && codex.empty()) {
+    if (accounts.isEmpty() && !codex.present) {
         QWidget *empty = dxEmpty(t("a_nodata"), fam);
         empty->setObjectName(QStringLiteral("dx2_accounts_empty"));
         col->addWidget(empty);
@@ -504,15 +495,12 @@ QWidget *dxAccountsPanel(DxV2Screen &screen, const DxSlotArgs &args)
         tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         col->addWidget(tap);
     };
-    for (const kjson::Object &account : accounts) {
-        const std::string key = "c" + std::to_string(dxInt(kjson::at(account, "idx")));
-        addCard(DxAccountFace::ofAccount(account, dxMap(kjson::at(trends, key)), inTurn, t, r, f));
-    }
-    if (!codex.empty())
-        addCard(DxAccountFace::ofCodex(codex, dxMap(kjson::at(trends, "codex")), inTurn, t, f));
-    if (!dxList(kjson::at(snapshot, "pools")).isEmpty() ||
-        !dxStr(kjson::at(snapshot, "resolver_account")).isEmpty())
-        col->addWidget(new DxPoolsBlock(dxPoolsLines(snapshot, t, r, f), fam));
+    for (const DxAccountRecord &account : accounts)
+        addCard(DxAccountFace::ofAccount(account, inTurn, t, r, f));
+    if (codex.present)
+        addCard(DxAccountFace::ofCodex(codex, inTurn, t, f));
+    if (!page.pools.isEmpty() || !page.resolver.account.isEmpty())
+        col->addWidget(new DxPoolsBlock(dxPoolsLines(page, t, r, f), fam));
 
     DxPanelHead head;
     head.title = t("s_accounts");

@@ -49,7 +49,7 @@ struct DxQuotaBar {
     bool hot = false;
     /// The filled share: the value clamped to 0..100, over 100 (0 without a value).
     double share = 0;
-    [[nodiscard]] static DxQuotaBar of(const QString &label, const kjson::Value *value,
+    [[nodiscard]] static DxQuotaBar of(const QString &label, std::optional<double> value,
                                        const DxFmt &f);
     static constexpr double kHot = 85;
 };
@@ -70,21 +70,20 @@ struct DxAccountFace {
     /// The owner's line (`a_owner`), empty for another account.
     QString owner;
 
-    [[nodiscard]] static DxAccountFace ofAccount(const kjson::Object &account,
-                                                 const kjson::Object &trend, const QString &inTurn,
-                                                 const DxText &t, const DxRules &r, const DxFmt &f);
-    [[nodiscard]] static DxAccountFace ofCodex(const kjson::Object &codex,
-                                               const kjson::Object &trend, const QString &inTurn,
+    [[nodiscard]] static DxAccountFace ofAccount(const DxAccountRecord &account,
+                                                 const QString &inTurn, const DxText &t,
+                                                 const DxRules &r, const DxFmt &f);
+    [[nodiscard]] static DxAccountFace ofCodex(const DxCodexRecord &codex, const QString &inTurn,
                                                const DxText &t, const DxFmt &f);
 };
 
 /// The week window's projection line (`_etaLine`) for the used percent, its reset and the
-/// account's trend map, at `DxFmt::nowS`; none without a used percent.
+/// account's trend, at `DxFmt::nowS`; none without a used percent.
 [[nodiscard]] std::optional<DxToneLine> dxEtaLine(std::optional<double> used, qint64 reset,
-                                                  const kjson::Object &trend, const DxText &t,
+                                                  const DxQuotaTrendRecord &trend, const DxText &t,
                                                   const DxFmt &f);
-/// A fill rate's text: "+" and its text form when above 0, else its text form.
-[[nodiscard]] QString dxRateText(const kjson::Value *rate);
+/// A fill rate's text: "+" and its text form `text` when the rate is above 0, else the text.
+[[nodiscard]] QString dxRateText(std::optional<double> rate, const QString &text);
 /// The in-turn label (`_inTurn`): the `label` of the first engine in turn, or empty.
 [[nodiscard]] QString dxInTurnLabel(const QList<DxEngineRecord> &engines);
 
@@ -98,7 +97,7 @@ struct DxPoolRun {
 };
 /// The lines of the pools block: one per pool (label, then the configured chain members
 /// " → " apart), the resolver's account, the forecast and the reading's age.
-[[nodiscard]] QList<QList<DxPoolRun>> dxPoolsLines(const kjson::Object &snapshot, const DxText &t,
+[[nodiscard]] QList<QList<DxPoolRun>> dxPoolsLines(const DxV2Page &page, const DxText &t,
                                                    const DxRules &r, const DxFmt &f);
 
 /// An account's card, painted; its height follows its width. UI thread.

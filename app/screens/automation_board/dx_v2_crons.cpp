@@ -52,26 +52,27 @@ QString jobBareLabel(const DxText &t, const char *key, const char *placeholder)
     return t(key, {jobArg(placeholder, QString())}).trimmed();
 }
 
-QString jobDurationOf(const kjson::Object &job, const DxFmt &f)
+QString jobDurationOf(const DxCronRecord &job, const DxFmt &f)
 {
-    const kjson::Value *v = kjson::at(job, "dur_s");
-    if (!v || v->is_null())
-        return {};
-    return f.dur(dxInt(v));
+    return job.durationS ? f.dur(*job.durationS) : QString();
 }
 
-kjson::Object jobCronsOf(const DxV2Screen &screen)
+/// The snapshot's page, an empty one before the first snapshot.
+const DxV2Page &jobPageOf(const DxV2Screen &screen)
 {
-    return screen.page() ? dxMap(kjson::at(screen.page()->raw, "crons")) : kjson::Object();
+    static const DxV2Page none;
+    return screen.page() ? *screen.page() : none;
 }
 
-std::optional<kjson::Object> jobFindJob(const QList<kjson::Object> &jobs, const QString &key)
+/// The first job of `jobs` with the key `key`, or none.
+template <typename Job>
+const Job *jobFindJob(const QList<Job> &jobs, const QString &key)
 {
-    for (const kjson::Object &job : jobs) {
-        if (dxStr(kjson::at(job, "key")) == key)
-            return job;
+    for (const Job &job : jobs) {
+        if (job.key == key)
+            return &job;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 /// A part of the panel: its rows under a head, tappable.
@@ -98,37 +99,36 @@ QWidget *jobRowsPart(DxV2Screen &screen, QWidget *head, const QList<DxJobRowFace
 
 } // namespace
 
-int dxCronRank(const kjson::Object &job)
+int dxCronRank(const DxCronRecord &job)
 {
-    const bool enabled = dxBool(kjson::at(job, "enabled"));
-    if (dxBool(kjson::at(job, "failing")) && enabled)
+    if (job.failing && job.enabled)
         return kJobRankFailing;
-    if (dxBool(kjson::at(job, "running")))
+    if (job.running)
         return kJobRankRunning;
-    return enabled ? kJobRankEnabled : kJobRankOff;
+    return job.enabled ? kJobRankEnabled : kJobRankOff;
 }
 
-QList<kjson::Object> dxCronsSorted(const QList<kjson::Object> &jobs)
+QList<DxCronRecord> dxCronsSorted(const QList<DxCronRecord> &jobs)
 {
-    QList<kjson::Object> sorted = jobs;
+    QList<DxCronRecord> sorted = jobs;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const kjson::Object &a, const kjson::Object &b) {
+                     [](const DxCronRecord &a, const DxCronRecord &b) {
                          const int ra = dxCronRank(a);
                          const int rb = dxCronRank(b);
                          if (ra != rb)
                              return ra < rb;
-                         return dxInt(kjson::at(a, "started")) > dxInt(kjson::at(b, "started"));
+                         return a.started > b.started;
                      });
     return sorted;
 }
 
-QList<kjson::Object> dxCronsShown(const QList<kjson::Object> &sorted, bool all)
+QList<DxCronRecord> dxCronsShown(const QList<DxCronRecord> &sorted, bool all)
 {
     if (all)
         return sorted;
-    QList<kjson::Object> hot;
-    QList<kjson::Object> enabled;
-    for (const kjson::Object &job : sorted) {
+    QList<DxCronRecord> hot;
+    QList<DxCronRecord> enabled;
+    for (const DxCronRecord &job : sorted) {
         const int rank = dxCronRank(job);
         if (rank <= kJobRankRunning)
             hot.append(job);
@@ -140,51 +140,50 @@ QList<kjson::Object> dxCronsShown(const QList<kjson::Object> &sorted, bool all)
     return hot;
 }
 
-DxJobRowFace DxJobRowFace::ofCron(const kjson::Object &job, const DxText &t, const DxFmt &f)
+DxJobRowFace DxJobRowFace::ofCron(const DxCronRecord &job, const DxText &t, const DxFmt &f)
 {
-    const QString key = dxStr(kjson::at(job, "key"));
-    const bool running = dxBool(kjson::at(job, "running"));
+    const QString &key = job.key;
+    const bool running = job.running;
     const int rank = dxCronRank(job);
     DxJobRowFace face;
     face.id = QStringLiteral("cron:") + key;
     face.name = key;
     face.nameColor = rank == kJobRankFailing ? kRed : running ? kCyan : kText;
-    if (!dxBool(kjson::at(job, "enabled")))
+    if (!job.enabled)
         face.chip = t("c_disabled");
-    face.below = dxStr(kjson::at(job, "error"));
-    const qint64 finished = dxInt(kjson::at(job, "finished"));
+    face.below = job.error;
+    const qint64 finished = job.finished;
     if (running)
         face.time = t("c_running");
     else
-        face.time = f.when(finished >= 1 ? finished : dxInt(kjson::at(job, "started")));
+        face.time = f.when(finished >= 1 ? finished : job.started);
     face.duration = running ? QString() : jobDurationOf(job, f);
     face.durationColumn = true;
     return face;
 }
 
-DxJobRowFace DxJobRowFace::ofHost(const kjson::Object &job, const DxText &t, const DxFmt &f)
+DxJobRowFace DxJobRowFace::ofHost(const DxHostJobRecord &job, const DxText &t, const DxFmt &f)
 {
-    const bool available = dxBool(kjson::at(job, "available"));
-    const QString line = dxStr(kjson::at(job, "line"));
-    const qint64 at = dxInt(kjson::at(job, "at"));
+    const bool available = job.available;
+    const QString &line = job.line;
+    const qint64 at = job.at;
     DxJobRowFace face;
-    face.id = QStringLiteral("host:") + dxStr(kjson::at(job, "key"));
-    face.name = dxStr(kjson::at(job, "label"));
-    face.nameColor = available && dxBool(kjson::at(job, "warn")) ? kAmber : kText;
+    face.id = QStringLiteral("host:") + job.key;
+    face.name = job.label;
+    face.nameColor = available && job.warn ? kAmber : kText;
     face.below = available && !line.isEmpty() ? line : t("c_noline");
     face.belowMono = true;
     face.time = at > 0 ? f.ago(at) : available ? t("c_no_hour") : QStringLiteral("—");
     return face;
 }
 
-DxJobsFace DxJobsFace::of(const kjson::Object &snapshot, bool all, const DxText &t, const DxFmt &f)
+DxJobsFace DxJobsFace::of(const DxV2Page &page, bool all, const DxText &t, const DxFmt &f)
 {
-    const kjson::Object crons = dxMap(kjson::at(snapshot, "crons"));
-    const QList<kjson::Object> jobs = dxList(kjson::at(crons, "brisel"));
-    const QList<kjson::Object> sorted = dxCronsSorted(jobs);
+    const QList<DxCronRecord> &jobs = page.crons;
+    const QList<DxCronRecord> sorted = dxCronsSorted(jobs);
     DxJobsFace face;
     face.total = int(jobs.size());
-    for (const kjson::Object &job : sorted) {
+    for (const DxCronRecord &job : sorted) {
         if (dxCronRank(job) == kJobRankFailing)
             ++face.failing;
     }
@@ -193,14 +192,13 @@ DxJobsFace DxJobsFace::of(const kjson::Object &snapshot, bool all, const DxText 
         face.verdict = t("c_ok_all");
         face.verdictColor = kGreen;
     } else {
-        const kjson::Value n = qint64(face.failing);
-        face.verdict = f.n(&n) + u' ' + t("c_failing");
+        face.verdict = f.n(double(face.failing)) + u' ' + t("c_failing");
         face.verdictColor = kRed;
     }
-    for (const kjson::Object &job : dxCronsShown(sorted, all))
+    for (const DxCronRecord &job : dxCronsShown(sorted, all))
         face.rows.append(DxJobRowFace::ofCron(job, t, f));
     face.toggle = all ? t("c_show_less") : t("c_show_all", {{QStringLiteral("n"), face.total}});
-    for (const kjson::Object &job : dxList(kjson::at(crons, "host")))
+    for (const DxHostJobRecord &job : page.hostJobs)
         face.hosts.append(DxJobRowFace::ofHost(job, t, f));
     return face;
 }
@@ -337,8 +335,7 @@ QWidget *dxCronsPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
     const DxText t = screen.t();
     const QStringList fam = screen.families();
-    const kjson::Object &snapshot = screen.snapshot();
-    const DxJobsFace face = DxJobsFace::of(snapshot, screen.cronsAll(), t, screen.f());
+    const DxJobsFace face = DxJobsFace::of(jobPageOf(screen), screen.cronsAll(), t, screen.f());
 
     const DxStyle prefix = dxTs(fam, kJobSummarySize, kMuted, kJobSummarySpacing, 700);
     const DxStyle verdict = dxTs(fam, kJobSummarySize, face.verdictColor, kJobSummarySpacing, 700);
@@ -372,17 +369,16 @@ QWidget *dxCronsPanel(DxV2Screen &screen, const DxSlotArgs &args)
 QWidget *dxCronDetail(DxV2Screen &screen, const QString &key)
 {
     const QStringList fam = screen.families();
-    const std::optional<kjson::Object> found =
-        jobFindJob(dxList(kjson::at(jobCronsOf(screen), "brisel")), key);
+    const DxCronRecord *found = jobFindJob(jobPageOf(screen).crons, key);
     if (!found)
         return dxEmpty(QStringLiteral("—"), fam);
-    const kjson::Object &job = *found;
+    const DxCronRecord &job = *found;
     const DxText t = screen.t();
     const DxFmt f = screen.f();
-    QString state = dxBool(kjson::at(job, "running"))   ? t("c_running")
-                    : dxBool(kjson::at(job, "failing")) ? t("c_failing")
-                                                        : QStringLiteral("ok");
-    if (!dxBool(kjson::at(job, "enabled")))
+    QString state = job.running   ? t("c_running")
+                    : job.failing ? t("c_failing")
+                                  : QStringLiteral("ok");
+    if (!job.enabled)
         state += QStringLiteral(" · ") + t("c_disabled");
 
     auto *view = new QWidget;
@@ -393,12 +389,12 @@ QWidget *dxCronDetail(DxV2Screen &screen, const QString &key)
     col->addWidget(dxDTitle(fam, key));
     col->addWidget(dxDSub(fam, QStringLiteral("cron/run.php")));
     col->addWidget(dxDl(fam, {{t("t_state"), state},
-                              {t("t_started"), f.when(dxInt(kjson::at(job, "started")))},
-                              {t("t_ended"), f.when(dxInt(kjson::at(job, "finished")))},
+                              {t("t_started"), f.when(job.started)},
+                              {t("t_ended"), f.when(job.finished)},
                               {jobBareLabel(t, "c_dur", "t"), jobDurationOf(job, f)},
-                              {jobBareLabel(t, "c_runs", "n"), f.n(kjson::at(job, "runs"))},
-                              {jobBareLabel(t, "c_errors", "n"), f.n(kjson::at(job, "errors"))},
-                              {t("c_error"), dxStr(kjson::at(job, "error"))}}));
+                              {jobBareLabel(t, "c_runs", "n"), f.n(job.runs)},
+                              {jobBareLabel(t, "c_errors", "n"), f.n(job.errors)},
+                              {t("c_error"), job.error}}));
     col->addStretch(1);
     return view;
 }
@@ -406,24 +402,23 @@ QWidget *dxCronDetail(DxV2Screen &screen, const QString &key)
 QWidget *dxHostDetail(DxV2Screen &screen, const QString &key)
 {
     const QStringList fam = screen.families();
-    const std::optional<kjson::Object> found =
-        jobFindJob(dxList(kjson::at(jobCronsOf(screen), "host")), key);
+    const DxHostJobRecord *found = jobFindJob(jobPageOf(screen).hostJobs, key);
     if (!found)
         return dxEmpty(QStringLiteral("—"), fam);
-    const kjson::Object &job = *found;
+    const DxHostJobRecord &job = *found;
     const DxText t = screen.t();
     const DxFmt f = screen.f();
-    const qint64 at = dxInt(kjson::at(job, "at"));
+    const qint64 at = job.at;
     const QString last =
         at < 1 ? t("c_no_hour") : f.when(at) + QStringLiteral(" (") + f.ago(at) + u')';
-    const QString line = dxStr(kjson::at(job, "line"));
+    const QString &line = job.line;
 
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("dx2_host_detail"));
     auto *col = new QVBoxLayout(view);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(dxDTitle(fam, dxStr(kjson::at(job, "label"))));
+    col->addWidget(dxDTitle(fam, job.label));
     col->addWidget(dxDSub(fam, key));
     col->addWidget(dxDl(fam, {{jobBareLabel(t, "c_last", "t"), last}}));
     col->addSpacing(10);

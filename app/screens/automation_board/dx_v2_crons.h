@@ -4,6 +4,7 @@
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -22,13 +23,13 @@ namespace area::automation_board {
 
 /// A product job's rank: 0 failing and enabled, 1 running, 2 enabled, 3 anything else. Jobs
 /// of rank 0 and 1 need attention ("hot").
-[[nodiscard]] int dxCronRank(const kjson::Object &job);
+[[nodiscard]] int dxCronRank(const DxCronRecord &job);
 /// The product's jobs by rank, then the most recently started first; jobs equal in both keep
 /// the server's order, so that rows do not swap between snapshots.
-[[nodiscard]] QList<kjson::Object> dxCronsSorted(const QList<kjson::Object> &jobs);
+[[nodiscard]] QList<DxCronRecord> dxCronsSorted(const QList<DxCronRecord> &jobs);
 /// The jobs shown: all sorted ones with `all`; else the hot ones followed by as many enabled
 /// ones as fill 8 rows (none once 8 or more are hot), never a switched-off one.
-[[nodiscard]] QList<kjson::Object> dxCronsShown(const QList<kjson::Object> &sorted, bool all);
+[[nodiscard]] QList<DxCronRecord> dxCronsShown(const QList<DxCronRecord> &sorted, bool all);
 
 /// One row of either list, before layout. Value.
 struct DxJobRowFace {
@@ -47,9 +48,9 @@ struct DxJobRowFace {
     /// Every product row keeps its duration column, empty or not; host rows have none.
     bool durationColumn = false;
 
-    [[nodiscard]] static DxJobRowFace ofCron(const kjson::Object &job, const DxText &t,
+    [[nodiscard]] static DxJobRowFace ofCron(const DxCronRecord &job, const DxText &t,
                                              const DxFmt &f);
-    [[nodiscard]] static DxJobRowFace ofHost(const kjson::Object &job, const DxText &t,
+    [[nodiscard]] static DxJobRowFace ofHost(const DxHostJobRecord &job, const DxText &t,
                                              const DxFmt &f);
 };
 
@@ -67,7 +68,7 @@ struct DxJobsFace {
 
     static constexpr int kCollapsedRows = 8;
 
-    [[nodiscard]] static DxJobsFace of(const kjson::Object &snapshot, bool all, const DxText &t,
+    [[nodiscard]] static DxJobsFace of(const DxV2Page &page, bool all, const DxText &t,
                                        const DxFmt &f);
 };
 

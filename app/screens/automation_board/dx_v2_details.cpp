@@ -202,13 +202,14 @@ QWidget *dxAccountDetail(DxV2Screen &screen, const QString &key)
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
     const kjson::Object snapshot = dtSnapshot(screen);
-    const kjson::Object quota = dxMap(kjson::at(snapshot, "quota"));
+    static const DxQuotaRecord noQuota;
+    const DxQuotaRecord &quota = screen.page() ? screen.page()->quota : noQuota;
     const bool codex = key == u"codex";
-    std::optional<kjson::Object> account;
+    const DxAccountRecord *account = nullptr;
     if (!codex) {
-        for (const kjson::Object &a : dxList(kjson::at(quota, "accounts"))) {
-            if (QString::number(dxInt(kjson::at(a, "idx"))) == key) {
-                account = a;
+        for (const DxAccountRecord &a : quota.accounts) {
+            if (QString::number(a.idx) == key) {
+                account = &a;
                 break;
             }
         }
@@ -216,67 +217,61 @@ QWidget *dxAccountDetail(DxV2Screen &screen, const QString &key)
         if (!account)
             return dxEmpty(QStringLiteral("—"), fam);
     }
-    const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
-    const std::string trendKey = codex ? std::string("codex") : "c" + key.toStdString();
-    const kjson::Object series = dxMap(kjson::at(trends, trendKey));
-    const QString name = account ? dxStr(kjson::at(*account, "name")) : QStringLiteral("Codex");
+    const DxQuotaTrendRecord &series = account ? account->trend : quota.codex.trend;
+    const QString name = account ? account->name : QStringLiteral("Codex");
     const QRgb color = DxC::acc(name);
     const QString rateCaption = dtCaption(t, "a_rate", "r");
-    const auto rateOf = [&series, &t](const char *k) {
-        const kjson::Value *v = kjson::at(series, k);
-        return dtPresent(v) ? dxStr(v) : t("a_collecting");
+    const auto rateOf = [&t](const std::optional<QString> &rate) {
+        return rate ? *rate : t("a_collecting");
     };
 
     QList<DxDlRow> rows;
     if (!account) {
-        const kjson::Object c = dxMap(kjson::at(quota, "codex"));
-        rows.append({t("a_week"), f.pct(kjson::at(c, "pct")) + QStringLiteral(" · ↻ ") +
-                                      f.when(dxInt(kjson::at(c, "reset")))});
-        rows.append({rateCaption, rateOf("w_rate_h")});
-        rows.append({t("t_state"), dxBool(kjson::at(c, "ok")) ? t("a_free") : t("a_out")});
+        const DxCodexRecord &c = quota.codex;
+        rows.append({t("a_week"), f.pct(c.pct) + QStringLiteral(" · ↻ ") + f.when(c.reset)});
+        rows.append({rateCaption, rateOf(series.weekRateText)});
+        rows.append({t("t_state"), c.ok ? t("a_free") : t("a_out")});
     } else {
-        const kjson::Object &a = *account;
-        const auto window = [&](const char *used, const char *reset) {
-            const qint64 at = dxInt(kjson::at(a, reset));
-            return f.pct(kjson::at(a, used)) + QStringLiteral(" · ↻ ") + f.when(at) +
-                   QStringLiteral(" (") + f.inT(at) + u')';
+        const DxAccountRecord &a = *account;
+        const auto window = [&](std::optional<double> used, qint64 at) {
+            return f.pct(used) + QStringLiteral(" · ↻ ") + f.when(at) + QStringLiteral(" (") +
+                   f.inT(at) + u')';
         };
-        rows.append({t("a_session"), window("s", "s_reset")});
-        rows.append({t("a_week"), window("w", "w_reset")});
+        rows.append({t("a_session"), window(a.session, a.sessionReset)});
+        rows.append({t("a_week"), window(a.week, a.weekReset)});
+        rows.append({rateCaption + QStringLiteral(" (") + t("a_session") + u')',
+                     rateOf(series.sessionRateText)});
         rows.append(
-            {rateCaption + QStringLiteral(" (") + t("a_session") + u')', rateOf("s_rate_h")});
-        rows.append({rateCaption + QStringLiteral(" (") + t("a_week") + u')', rateOf("w_rate_h")});
-        const qint64 eta = dxInt(kjson::at(series, "w_eta_full"));
+            {rateCaption + QStringLiteral(" (") + t("a_week") + u')', rateOf(series.weekRateText)});
+        const qint64 eta = series.weekEtaFull;
         QString etaText;
         if (eta >= 1)
             etaText = f.when(eta);
-        else if (dtPresent(kjson::at(series, "w_rate_h")))
+        else if (series.weekRateText)
             etaText = t("a_safe");
         else
             etaText = QStringLiteral("—");
         rows.append({dtCaption(t, "a_eta_full", "t", u'~'), etaText});
         QString state;
-        if (dxBool(kjson::at(a, "free"))) {
+        if (a.free) {
             state = t("a_free");
         } else {
             state = t("a_out");
-            const QString why = dxStr(kjson::at(a, "why"));
-            if (!why.isEmpty())
-                state += QStringLiteral(" · ") + r.whyLabel(why);
+            if (!a.why.isEmpty())
+                state += QStringLiteral(" · ") + r.whyLabel(a.why);
         }
         rows.append({t("t_state"), state});
-        rows.append({t("a_big"),
-                     dxBool(kjson::at(a, "big_ok")) ? QStringLiteral("✓") : QStringLiteral("—")});
-        rows.append({dtCaption(t, "a_read", "t"), f.ago(dxInt(kjson::at(quota, "ts")))});
+        rows.append({t("a_big"), a.bigOk ? QStringLiteral("✓") : QStringLiteral("—")});
+        rows.append({dtCaption(t, "a_read", "t"), f.ago(quota.ts)});
     }
 
     DtView view("dx2_account_detail");
     view.add(dxDTitle(fam, name, color), 4);
-    if (account && dxBool(kjson::at(*account, "owner")))
+    if (account && account->owner)
         view.add(dxDSub(fam, t("a_owner")), 4);
     view.space(8);
     view.add(dxDl(fam, rows), 10);
-    view.add(dxSpark(dxNums(kjson::at(series, "spark")), color, kDtSparkHeight), 10);
+    view.add(dxSpark(series.spark, color, kDtSparkHeight), 10);
     const QList<kjson::Object> tasks = dtRunningOf(
         snapshot, [&name](const kjson::Object &task) { return DxRules::accOfTask(task) == name; });
     auto *caption = new DxLine(t("s_now") + QStringLiteral(" · ") + QString::number(tasks.size()),
@@ -367,87 +362,67 @@ QWidget *dxMachineDetail(DxV2Screen &screen, const QString &key)
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
     const kjson::Object snapshot = dtSnapshot(screen);
-    std::optional<kjson::Object> machine;
-    for (const kjson::Object &m : dxList(kjson::at(snapshot, "machines"))) {
-        if (dxStr(kjson::at(m, "id")) == key) {
-            machine = m;
-            break;
+    const DxMachineRecord *machine = nullptr;
+    if (screen.page()) {
+        for (const DxMachineRecord &m : screen.page()->machines) {
+            if (m.id == key) {
+                machine = &m;
+                break;
+            }
         }
     }
     if (!machine)
         return dxEmpty(QStringLiteral("—"), fam);
-    const kjson::Object &m = *machine;
-    const kjson::Object agents = dxMap(kjson::at(m, "agents"));
-    const kjson::Object build = dxMap(kjson::at(m, "build"));
-    const kjson::Object emu = dxMap(kjson::at(m, "emu"));
-    const auto ratio = [](const kjson::Object &part) {
-        if (dxInt(kjson::at(part, "total")) < 1)
+    const DxMachineRecord &m = *machine;
+    const auto ratio = [](qint64 used, qint64 total) {
+        if (total < 1)
             return QString();
-        return QString::number(dxInt(kjson::at(part, "used"))) + u'/' +
-               QString::number(dxInt(kjson::at(part, "total")));
+        return QString::number(used) + u'/' + QString::number(total);
     };
 
     QList<DxDlRow> rows;
-    const kjson::Value *online = kjson::at(m, "online");
     QString state = t("mc_nodata");
-    if (online && online->is_bool())
-        state = online->get_bool() ? t("mc_online") : t("mc_offline");
+    if (m.online)
+        state = *m.online ? t("mc_online") : t("mc_offline");
     rows.append({t("t_state"), state});
-    const kjson::Value *age = kjson::at(m, "age_s");
     rows.append({dtCaption(t, "mc_seen", "t"),
-                 dtPresent(age) ? f.ago(DxFmt::nowS() - dxInt(age)) : QStringLiteral("—")});
-    rows.append({t("mc_agents"), ratio(agents)});
-    QString blocked;
-    if (const kjson::Array *list = kjson::arr(kjson::at(agents, "blocked"))) {
-        QStringList parts;
-        for (const kjson::Value &v : *list)
-            parts.append(r.reasonLabel(dxStr(v)));
-        blocked = parts.join(QStringLiteral(", "));
-    }
-    rows.append({dtCaption(t, "mc_blocked", "r", u':'), blocked});
-    const auto percent = [&m](const char *k) {
-        const kjson::Value *v = kjson::at(m, k);
-        return dtPresent(v) ? dxStr(v) + u'%' : QString();
+                 m.ageS ? f.ago(DxFmt::nowS() - *m.ageS) : QStringLiteral("—")});
+    rows.append({t("mc_agents"), ratio(m.agentsUsed, m.agentsTotal)});
+    QStringList blockedParts;
+    for (const QString &code : m.blocked)
+        blockedParts.append(r.reasonLabel(code));
+    rows.append({dtCaption(t, "mc_blocked", "r", u':'), blockedParts.join(QStringLiteral(", "))});
+    const auto percent = [](const std::optional<QString> &text) {
+        return text ? *text + u'%' : QString();
     };
-    rows.append({t("mc_cpu"), percent("cpu_pct")});
-    rows.append({t("mc_ram"), percent("mem_used_pct")});
-    QString disk;
-    if (const kjson::Value *gb = kjson::at(m, "disk_free_gb"); dtPresent(gb))
-        disk = dxStr(gb) + QStringLiteral(" GB");
-    else
-        disk = percent("disk_free_pct");
-    rows.append({t("mc_disk"), disk});
-    QString builds = ratio(build);
-    if (!builds.isEmpty() && dxInt(kjson::at(build, "queue")) >= 1)
-        builds +=
-            QStringLiteral(" · ") +
-            t("mc_queue", {{QStringLiteral("n"), kjson::Value(dxInt(kjson::at(build, "queue")))}});
+    rows.append({t("mc_cpu"), percent(m.cpuText)});
+    rows.append({t("mc_ram"), percent(m.ramText)});
+    rows.append({t("mc_disk"),
+                 m.diskGbText ? *m.diskGbText + QStringLiteral(" GB") : percent(m.diskPctText)});
+    QString builds = ratio(m.buildUsed, m.buildTotal);
+    if (!builds.isEmpty() && m.buildQueue >= 1)
+        builds += QStringLiteral(" · ") +
+                  t("mc_queue", {{QStringLiteral("n"), kjson::Value(m.buildQueue)}});
     rows.append({t("mc_build"), builds});
     QStringList running;
-    for (const kjson::Object &b : dxList(kjson::at(build, "running"))) {
-        QString line = dxStr(kjson::at(b, "name"));
-        const QString step = dxStr(kjson::at(b, "step"));
-        if (!step.isEmpty())
-            line += QStringLiteral(" — ") + step;
-        line += QStringLiteral(" (") + f.ago(dxInt(kjson::at(b, "started"))) + u')';
+    for (const DxMachineBuildRecord &b : m.running) {
+        QString line = b.name;
+        if (!b.step.isEmpty())
+            line += QStringLiteral(" — ") + b.step;
+        line += QStringLiteral(" (") + f.ago(b.started) + u')';
         running.append(line);
     }
     rows.append({t("mc_running_build"), running.join(u'\n')});
-    rows.append({t("mc_emu"), ratio(emu)});
-    QStringList sources;
-    if (const kjson::Array *list = kjson::arr(kjson::at(m, "sources"))) {
-        for (const kjson::Value &v : *list)
-            sources.append(dxStr(v));
-    }
-    rows.append(
-        {t("mc_sources"), sources.isEmpty() ? t("mc_nodata") : sources.join(QStringLiteral(", "))});
+    rows.append({t("mc_emu"), ratio(m.emuUsed, m.emuTotal)});
+    rows.append({t("mc_sources"),
+                 m.sources.isEmpty() ? t("mc_nodata") : m.sources.join(QStringLiteral(", "))});
 
     DtView view("dx2_machine_detail");
-    view.add(dxDTitle(fam, dxStr(kjson::at(m, "name")), kText, dxStr(kjson::at(m, "ja"))), 4);
+    view.add(dxDTitle(fam, m.name, kText, m.ja), 4);
     QStringList sub;
-    if (const QString role = r.roleLabel(dxStr(kjson::at(m, "role"))); !role.isEmpty())
+    if (const QString role = r.roleLabel(m.role); !role.isEmpty())
         sub.append(role);
-    if (dxBool(kjson::at(m, "borrowed")))
+    if (m.borrowed)
         sub.append(t("mc_borrowed"));
     if (!sub.isEmpty())
         view.add(dxDSub(fam, sub.join(QStringLiteral(" · "))), 12);

@@ -83,15 +83,13 @@ QRgb DxKpiFace::accent() const
     return bad ? kRed : color;
 }
 
-qint64 dxNextReset(const kjson::Object &quota)
+qint64 dxNextReset(const DxQuotaRecord &quota)
 {
     std::optional<qint64> next;
-    for (const kjson::Object &account : dxList(kjson::at(quota, "accounts"))) {
-        if (dxBool(kjson::at(account, "free")))
+    for (const DxAccountRecord &account : quota.accounts) {
+        if (account.free)
             continue;
-        const qint64 at = dxInt(kjson::at(account, "w")) < 100
-                              ? dxInt(kjson::at(account, "s_reset"))
-                              : dxInt(kjson::at(account, "w_reset"));
+        const qint64 at = account.weekWhole < 100 ? account.sessionReset : account.weekReset;
         if (at > 0 && (!next || at < *next))
             next = at;
     }
@@ -105,12 +103,12 @@ int dxKpiColumns(int width, bool wall)
     return width >= kKpiMiddleFrom ? 4 : 2;
 }
 
-QList<DxKpiFace> dxKpiFaces(const kjson::Object &snapshot, const DxText &t, const DxFmt &f,
-                            qint64 now)
+QList<DxKpiFace> dxKpiFaces(const DxV2Page &page, const DxText &t, const DxFmt &f, qint64 now)
 {
+    const kjson::Object &snapshot = page.raw;
     const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
     const kjson::Object hours = dxMap(kjson::at(snapshot, "hours"));
-    const kjson::Object quota = dxMap(kjson::at(snapshot, "quota"));
+    const DxQuotaRecord &quota = page.quota;
     const int h = DxDayPainter::hourNow(snapshot, now);
     const auto k = [&kpis](const char *key) { return kjson::at(kpis, key); };
     const auto n = [&](const char *key) { return f.n(k(key)); };
@@ -131,19 +129,18 @@ QList<DxKpiFace> dxKpiFaces(const kjson::Object &snapshot, const DxText &t, cons
 
     qint64 counted = 0;
     qint64 free = 0;
-    for (const kjson::Object &account : dxList(kjson::at(quota, "accounts"))) {
-        if (dxBool(kjson::at(account, "owner")))
+    for (const DxAccountRecord &account : quota.accounts) {
+        if (account.owner)
             continue;
         ++counted;
-        if (dxBool(kjson::at(account, "free")))
+        if (account.free)
             ++free;
     }
     QString accountsLine = brake ? t("k_freio") + QStringLiteral(" · ") : QString();
-    const kjson::Object codex = dxMap(kjson::at(quota, "codex"));
     if (const qint64 next = dxNextReset(quota); next > 0)
         accountsLine += t("a_reset", {kpiArg("t", f.when(next))});
-    else if (!codex.empty())
-        accountsLine += QStringLiteral("Codex ") + f.pct(kjson::at(codex, "pct"));
+    else if (quota.codex.present)
+        accountsLine += QStringLiteral("Codex ") + f.pct(quota.codex.pct);
 
     QList<DxKpiFace> tiles;
     tiles.reserve(kKpiTileCount);
@@ -439,12 +436,13 @@ void DxAlertBanner::paintEvent(QPaintEvent *)
 
 QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
-    const kjson::Object &snapshot = screen.snapshot();
+    static const DxV2Page none;
+    const DxV2Page &page = screen.page() ? *screen.page() : none;
     const bool compact = screen.currentLayout().compact;
     const QStringList fam = screen.families();
     const QStringList fallback = screen.fb();
     QList<DxKpiTile *> tiles;
-    for (DxKpiFace &face : dxKpiFaces(snapshot, screen.t(), screen.f(), DxFmt::nowS()))
+    for (DxKpiFace &face : dxKpiFaces(page, screen.t(), screen.f(), DxFmt::nowS()))
         tiles.append(new DxKpiTile(std::move(face), compact, fam, fallback));
     auto *strip = new DxKpiStrip(std::move(tiles), args.sideBySide);
     strip->resize(args.width, strip->heightForWidth(args.width));

@@ -43,11 +43,11 @@ struct DxKpiFace {
 };
 
 /// The eight tiles of a snapshot, in order, at `now` (the current hour cuts the sparklines).
-[[nodiscard]] QList<DxKpiFace> dxKpiFaces(const kjson::Object &snapshot, const DxText &t,
-                                          const DxFmt &f, qint64 now);
+[[nodiscard]] QList<DxKpiFace> dxKpiFaces(const DxV2Page &page, const DxText &t, const DxFmt &f,
+                                          qint64 now);
 /// The next quota reset of the accounts that are not free (owner accounts included): the
 /// session reset of one below 100 % of its week, else the week reset; 0 when none is above 0.
-[[nodiscard]] qint64 dxNextReset(const kjson::Object &quota);
+[[nodiscard]] qint64 dxNextReset(const DxQuotaRecord &quota);
 /// The tiles a row holds: 8 on the wall and from 1400 wide, 4 from 740, else 2.
 [[nodiscard]] int dxKpiColumns(int width, bool wall);
 

@@ -38,6 +38,13 @@ constexpr double kMcMarkGlowBlur = 6;
 constexpr double kMcWarnCpu = 90;
 constexpr double kMcWarnDiskGb = 25;
 constexpr double kMcWarnDiskPct = 15;
+
+/// The snapshot's machines, none before the first snapshot.
+const QList<DxMachineRecord> &dxMachinesOf(const DxV2Screen &screen)
+{
+    static const QList<DxMachineRecord> none;
+    return screen.page() ? screen.page()->machines : none;
+}
 constexpr double kMcDiskFullGb = 500;
 
 qint64 mcRound(double d)
@@ -84,95 +91,79 @@ std::optional<DxMeterFace> DxMeterFace::of(const QString &label, std::optional<d
     return m;
 }
 
-DxMachineFace DxMachineFace::of(const kjson::Object &machine, const DxText &t, const DxRules &r,
+DxMachineFace DxMachineFace::of(const DxMachineRecord &machine, const DxText &t, const DxRules &r,
                                 const DxFmt &f, qint64 now)
 {
     DxMachineFace face;
-    const auto str = [&machine](const char *key) { return dxStr(kjson::at(machine, key)); };
-    face.id = str("id");
-    face.name = str("name");
-    const kjson::Object agents = dxMap(kjson::at(machine, "agents"));
-    const kjson::Object build = dxMap(kjson::at(machine, "build"));
-    const kjson::Object emu = dxMap(kjson::at(machine, "emu"));
-    const qint64 agentsTotal = dxInt(kjson::at(agents, "total"));
-    const qint64 agentsUsed = dxInt(kjson::at(agents, "used"));
-    const qint64 buildTotal = dxInt(kjson::at(build, "total"));
-    const qint64 buildUsed = dxInt(kjson::at(build, "used"));
-    const qint64 buildQueue = dxInt(kjson::at(build, "queue"));
-    const qint64 emuTotal = dxInt(kjson::at(emu, "total"));
-    const qint64 emuUsed = dxInt(kjson::at(emu, "used"));
+    face.id = machine.id;
+    face.name = machine.name;
 
     QStringList caption;
-    if (const QString role = r.roleLabel(str("role")); !role.isEmpty())
+    if (const QString role = r.roleLabel(machine.role); !role.isEmpty())
         caption.append(role);
-    if (t.lang() == u"jp" && !str("ja").isEmpty())
-        caption.append(str("ja"));
-    if (dxBool(kjson::at(machine, "borrowed")))
+    if (t.lang() == u"jp" && !machine.ja.isEmpty())
+        caption.append(machine.ja);
+    if (machine.borrowed)
         caption.append(t("mc_borrowed"));
     face.caption = caption.join(QStringLiteral(" · "));
 
     // `online` as sent: only the flags true and false say online or offline.
-    const kjson::Value *online = kjson::at(machine, "online");
-    const bool isOnline = online && online->is_bool() && online->get_bool();
-    face.offline = online && online->is_bool() && !online->get_bool();
+    const bool isOnline = machine.online.value_or(false);
+    face.offline = !machine.online.value_or(true);
     face.dot = isOnline ? kGreen : face.offline ? kRed : kDim;
     face.dotGlow = isOnline || face.offline;
-    face.busy = agentsUsed >= 1 || buildUsed >= 1;
+    face.busy = machine.agentsUsed >= 1 || machine.buildUsed >= 1;
 
-    if (agentsTotal > 0) {
-        face.marks = int(std::min<qint64>(agentsTotal, kMaxMarks));
-        face.marksUsed = int(std::clamp<qint64>(agentsUsed, 0, face.marks));
-        face.slotTip = t("mc_agents") + u' ' + mcNumber(agentsUsed) + u'/' + mcNumber(agentsTotal);
+    if (machine.agentsTotal > 0) {
+        face.marks = int(std::min<qint64>(machine.agentsTotal, kMaxMarks));
+        face.marksUsed = int(std::clamp<qint64>(machine.agentsUsed, 0, face.marks));
+        face.slotTip = t("mc_agents") + u' ' + mcNumber(machine.agentsUsed) + u'/' +
+                       mcNumber(machine.agentsTotal);
     }
 
-    const std::optional<double> cpu = dxNum(kjson::at(machine, "cpu_pct"));
-    const std::optional<double> ram = dxNum(kjson::at(machine, "mem_used_pct"));
+    const std::optional<double> cpu = machine.cpu;
+    const std::optional<double> ram = machine.ram;
     if (auto m = DxMeterFace::of(t("mc_cpu"), cpu, cpu.value_or(0) >= kMcWarnCpu))
         face.meters.append(*m);
     if (auto m = DxMeterFace::of(t("mc_ram"), ram, ram.value_or(0) >= kMcWarnCpu))
         face.meters.append(*m);
-    const kjson::Value *gbValue = kjson::at(machine, "disk_free_gb");
-    if (const std::optional<double> gb = dxNum(gbValue)) {
+    if (const std::optional<double> gb = machine.diskGb) {
         const double share = std::min(100.0, *gb / (kMcDiskFullGb / 100.0));
         if (auto m = DxMeterFace::of(t("mc_disk"), share, *gb < kMcWarnDiskGb,
-                                     f.n(gbValue) + QStringLiteral(" GB")))
+                                     f.n(gb) + QStringLiteral(" GB")))
             face.meters.append(*m);
-    } else if (const std::optional<double> pct = dxNum(kjson::at(machine, "disk_free_pct"))) {
+    } else if (const std::optional<double> pct = machine.diskPct) {
         if (auto m = DxMeterFace::of(t("mc_disk"), pct, *pct < kMcWarnDiskPct,
                                      mcNumber(mcRound(*pct)) + u'%'))
             face.meters.append(*m);
     }
 
     QStringList resources;
-    if (buildTotal > 0) {
-        QString part = t("mc_build") + u' ' + mcNumber(buildUsed) + u'/' + mcNumber(buildTotal);
-        if (buildQueue >= 1)
+    if (machine.buildTotal > 0) {
+        QString part = t("mc_build") + u' ' + mcNumber(machine.buildUsed) + u'/' +
+                       mcNumber(machine.buildTotal);
+        if (machine.buildQueue >= 1)
             part += QStringLiteral(" · ") +
-                    t("mc_queue", {{QStringLiteral("n"), kjson::Value(buildQueue)}});
+                    t("mc_queue", {{QStringLiteral("n"), kjson::Value(machine.buildQueue)}});
         resources.append(part);
     }
-    if (emuTotal > 0)
-        resources.append(t("mc_emu") + u' ' + mcNumber(emuUsed) + u'/' + mcNumber(emuTotal));
+    if (machine.emuTotal > 0)
+        resources.append(t("mc_emu") + u' ' + mcNumber(machine.emuUsed) + u'/' +
+                         mcNumber(machine.emuTotal));
     face.resources = resources.join(QStringLiteral(" · "));
 
-    const QList<kjson::Object> running = dxList(kjson::at(build, "running"));
     QStringList blocked;
-    if (const kjson::Array *list = kjson::arr(kjson::at(agents, "blocked"))) {
-        for (const kjson::Value &code : *list)
-            blocked.append(r.reasonLabel(dxStr(code)));
-    }
+    for (const QString &code : machine.blocked)
+        blocked.append(r.reasonLabel(code));
     const QString blockedText = blocked.join(QStringLiteral(", "));
-    if (!running.isEmpty()) {
-        face.status = QStringLiteral("⚙ ") + dxStr(kjson::at(running.first(), "name"));
+    if (!machine.running.isEmpty()) {
+        face.status = QStringLiteral("⚙ ") + machine.running.first().name;
     } else if (!blockedText.isEmpty()) {
         face.status = t("mc_blocked", {{QStringLiteral("r"), kjson::jstr(blockedText)}});
-    } else if (!online) {
+    } else if (!machine.onlineSent) {
         face.status = t("mc_nodata");
     } else if (face.offline) {
-        const kjson::Value *age = kjson::at(machine, "age_s");
-        const QString seen = !age || age->is_null()
-                                 ? QStringLiteral("—")
-                                 : f.ago(now - dxInt(kjson::at(machine, "age_s")));
+        const QString seen = machine.ageS ? f.ago(now - *machine.ageS) : QStringLiteral("—");
         face.status = t("mc_seen", {{QStringLiteral("t"), kjson::jstr(seen)}});
     }
     return face;
@@ -443,7 +434,7 @@ void DxMachineGrid::resizeEvent(QResizeEvent *event)
 
 // --- panel -----------------------------------------------------------------------------------
 
-QWidget *dxMachineCard(DxV2Screen &screen, const kjson::Object &machine)
+QWidget *dxMachineCard(DxV2Screen &screen, const DxMachineRecord &machine)
 {
     DxMachineFace face =
         DxMachineFace::of(machine, screen.t(), screen.r(), screen.f(), DxFmt::nowS());
@@ -462,9 +453,8 @@ QWidget *dxMachineCard(DxV2Screen &screen, const kjson::Object &machine)
 QWidget *dxMachinesPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
     Q_UNUSED(args);
-    const kjson::Object &snapshot = screen.snapshot();
     QList<QWidget *> cards;
-    for (const kjson::Object &machine : dxList(kjson::at(snapshot, "machines")))
+    for (const DxMachineRecord &machine : dxMachinesOf(screen))
         cards.append(dxMachineCard(screen, machine));
     DxPanelHead head;
     head.title = screen.t()("s_machines");
@@ -474,7 +464,7 @@ QWidget *dxMachinesPanel(DxV2Screen &screen, const DxSlotArgs &args)
 bool dxRefreshMachinesPanel(QWidget *panel, DxV2Screen &screen)
 {
     auto *grid = panel->findChild<DxMachineGrid *>(QStringLiteral("dx2_machine_grid"));
-    const QList<kjson::Object> machines = dxList(kjson::at(screen.snapshot(), "machines"));
+    const QList<DxMachineRecord> &machines = dxMachinesOf(screen);
     if (!grid || grid->cards().size() != machines.size())
         return false;
     const DxText t = screen.t();

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QList>
 #include <QRgb>
@@ -61,7 +62,7 @@ struct DxMachineFace {
 
     static constexpr int kMaxMarks = 16;
 
-    [[nodiscard]] static DxMachineFace of(const kjson::Object &machine, const DxText &t,
+    [[nodiscard]] static DxMachineFace of(const DxMachineRecord &machine, const DxText &t,
                                           const DxRules &r, const DxFmt &f, qint64 now);
 
     [[nodiscard]] bool operator==(const DxMachineFace &) const = default;
@@ -141,7 +142,7 @@ private:
 };
 
 /// The card of one machine, tappable ("mac:<id>").
-[[nodiscard]] QWidget *dxMachineCard(DxV2Screen &screen, const kjson::Object &machine);
+[[nodiscard]] QWidget *dxMachineCard(DxV2Screen &screen, const DxMachineRecord &machine);
 /// The machines panel ("dx2_machines").
 [[nodiscard]] QWidget *dxMachinesPanel(DxV2Screen &screen, const DxSlotArgs &args);
 /// Takes the snapshot's machines into `panel` in place when they are the same machines in the

@@ -561,7 +561,11 @@ QString DxFmt::n(std::optional<double> d) const
 
 QString DxFmt::pct(const kjson::Value *v) const
 {
-    const std::optional<double> d = dxNum(v);
+    return pct(dxNum(v));
+}
+
+QString DxFmt::pct(std::optional<double> d) const
+{
     if (!d)
         return QStringLiteral("—");
     return QString::number(dx_v2_data::roundHalfAway(*d)) + u'%';

@@ -144,6 +144,8 @@ public:
     /// A number as `n` words one read with `dxNum` ("—" for none).
     [[nodiscard]] QString n(std::optional<double> v) const;
     [[nodiscard]] QString pct(const kjson::Value *v) const;
+    /// A share as `pct` words one read with `dxNum` ("—" for none).
+    [[nodiscard]] QString pct(std::optional<double> v) const;
     [[nodiscard]] QString compact(const kjson::Value *v) const;
     /// The compact form of a plain number.
     [[nodiscard]] QString compactOf(double v) const;

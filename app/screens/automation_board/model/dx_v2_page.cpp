@@ -7,6 +7,29 @@
 
 namespace area::automation_board {
 
+namespace {
+
+/// The text form of a value sent and not null, else none.
+std::optional<QString> dxSentText(const kjson::Value *v)
+{
+    if (!v || v->is_null())
+        return std::nullopt;
+    return dxStr(v);
+}
+
+/// The text forms of a list's elements; none for anything else.
+QStringList dxTexts(const kjson::Value *v)
+{
+    QStringList out;
+    if (const kjson::Array *list = kjson::arr(v)) {
+        for (const kjson::Value &item : *list)
+            out.append(dxStr(item));
+    }
+    return out;
+}
+
+} // namespace
+
 DxReportRecord DxReportRecord::fromJson(const kjson::Object &report)
 {
     DxReportRecord out;
@@ -58,10 +81,7 @@ DxModelRecord DxModelRecord::fromJson(const kjson::Object &model)
     out.calls1h = dxNum(kjson::at(model, "calls_1h"));
     out.latencyMs = dxNum(kjson::at(model, "lat_ms_1h"));
     out.tokensOut = dxNum(kjson::at(model, "tokens_out"));
-    if (const kjson::Array *list = kjson::arr(kjson::at(model, "routes"))) {
-        for (const kjson::Value &v : *list)
-            out.routes.append(dxStr(v));
-    }
+    out.routes = dxTexts(kjson::at(model, "routes"));
     out.lastAt = dxInt(kjson::at(model, "last_at"));
     return out;
 }
@@ -92,6 +112,144 @@ DxEngineRecord DxEngineRecord::fromJson(const kjson::Object &engine)
     return out;
 }
 
+DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
+{
+    DxMachineRecord out;
+    out.id = dxStr(kjson::at(machine, "id"));
+    out.name = dxStr(kjson::at(machine, "name"));
+    out.ja = dxStr(kjson::at(machine, "ja"));
+    out.role = dxStr(kjson::at(machine, "role"));
+    out.borrowed = dxBool(kjson::at(machine, "borrowed"));
+    const kjson::Value *online = kjson::at(machine, "online");
+    out.onlineSent = online != nullptr;
+    if (online && online->is_bool())
+        out.online = online->get_bool();
+    if (const kjson::Value *age = kjson::at(machine, "age_s"); age && !age->is_null())
+        out.ageS = dxInt(age);
+    const kjson::Object agents = dxMap(kjson::at(machine, "agents"));
+    const kjson::Object build = dxMap(kjson::at(machine, "build"));
+    const kjson::Object emu = dxMap(kjson::at(machine, "emu"));
+    out.agentsTotal = dxInt(kjson::at(agents, "total"));
+    out.agentsUsed = dxInt(kjson::at(agents, "used"));
+    out.blocked = dxTexts(kjson::at(agents, "blocked"));
+    out.buildTotal = dxInt(kjson::at(build, "total"));
+    out.buildUsed = dxInt(kjson::at(build, "used"));
+    out.buildQueue = dxInt(kjson::at(build, "queue"));
+    for (const kjson::Object &b : dxList(kjson::at(build, "running")))
+        out.running.append({dxStr(kjson::at(b, "name")), dxStr(kjson::at(b, "step")),
+                            dxInt(kjson::at(b, "started"))});
+    out.emuTotal = dxInt(kjson::at(emu, "total"));
+    out.emuUsed = dxInt(kjson::at(emu, "used"));
+    out.cpu = dxNum(kjson::at(machine, "cpu_pct"));
+    out.ram = dxNum(kjson::at(machine, "mem_used_pct"));
+    out.diskGb = dxNum(kjson::at(machine, "disk_free_gb"));
+    out.diskPct = dxNum(kjson::at(machine, "disk_free_pct"));
+    out.cpuText = dxSentText(kjson::at(machine, "cpu_pct"));
+    out.ramText = dxSentText(kjson::at(machine, "mem_used_pct"));
+    out.diskGbText = dxSentText(kjson::at(machine, "disk_free_gb"));
+    out.diskPctText = dxSentText(kjson::at(machine, "disk_free_pct"));
+    out.sources = dxTexts(kjson::at(machine, "sources"));
+    return out;
+}
+
+DxQuotaTrendRecord DxQuotaTrendRecord::fromJson(const kjson::Object &trend)
+{
+    DxQuotaTrendRecord out;
+    out.weekRate = dxNum(kjson::at(trend, "w_rate_h"));
+    out.weekRateText = dxSentText(kjson::at(trend, "w_rate_h"));
+    out.sessionRateText = dxSentText(kjson::at(trend, "s_rate_h"));
+    out.weekEtaFull = dxInt(kjson::at(trend, "w_eta_full"));
+    out.sessionEtaFull = dxInt(kjson::at(trend, "s_eta_full"));
+    out.spark = dxNums(kjson::at(trend, "spark"));
+    return out;
+}
+
+DxAccountRecord DxAccountRecord::fromJson(const kjson::Object &account, const kjson::Object &trend)
+{
+    DxAccountRecord out;
+    out.idx = dxInt(kjson::at(account, "idx"));
+    out.name = dxStr(kjson::at(account, "name"));
+    out.why = dxStr(kjson::at(account, "why"));
+    out.sim = dxBool(kjson::at(account, "sim"));
+    out.free = dxBool(kjson::at(account, "free"));
+    out.owner = dxBool(kjson::at(account, "owner"));
+    out.bigOk = dxBool(kjson::at(account, "big_ok"));
+    out.session = dxNum(kjson::at(account, "s"));
+    out.week = dxNum(kjson::at(account, "w"));
+    out.weekWhole = dxInt(kjson::at(account, "w"));
+    out.sessionReset = dxInt(kjson::at(account, "s_reset"));
+    out.weekReset = dxInt(kjson::at(account, "w_reset"));
+    out.trend = DxQuotaTrendRecord::fromJson(trend);
+    return out;
+}
+
+DxCodexRecord DxCodexRecord::fromJson(const kjson::Object &codex, const kjson::Object &trend)
+{
+    DxCodexRecord out;
+    out.present = !codex.empty();
+    out.ok = dxBool(kjson::at(codex, "ok"));
+    out.why = dxStr(kjson::at(codex, "why"));
+    out.pct = dxNum(kjson::at(codex, "pct"));
+    out.reset = dxInt(kjson::at(codex, "reset"));
+    out.windowMin = dxInt(kjson::at(codex, "win_min"));
+    out.trend = DxQuotaTrendRecord::fromJson(trend);
+    return out;
+}
+
+DxQuotaRecord DxQuotaRecord::fromJson(const kjson::Object &quota)
+{
+    const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
+    DxQuotaRecord out;
+    out.ts = dxInt(kjson::at(quota, "ts"));
+    for (const kjson::Object &account : dxList(kjson::at(quota, "accounts"))) {
+        const std::string key = "c" + std::to_string(dxInt(kjson::at(account, "idx")));
+        out.accounts.append(DxAccountRecord::fromJson(account, dxMap(kjson::at(trends, key))));
+    }
+    out.codex = DxCodexRecord::fromJson(dxMap(kjson::at(quota, "codex")),
+                                        dxMap(kjson::at(trends, "codex")));
+    return out;
+}
+
+DxPoolRecord DxPoolRecord::fromJson(const kjson::Object &pool)
+{
+    DxPoolRecord out;
+    out.key = dxStr(kjson::at(pool, "key"));
+    out.active = dxStr(kjson::at(pool, "active"));
+    for (const kjson::Object &member : dxList(kjson::at(pool, "chain")))
+        out.chain.append({dxStr(kjson::at(member, "name")), dxBool(kjson::at(member, "configured")),
+                          dxBool(kjson::at(member, "exhausted"))});
+    return out;
+}
+
+DxCronRecord DxCronRecord::fromJson(const kjson::Object &job)
+{
+    DxCronRecord out;
+    out.key = dxStr(kjson::at(job, "key"));
+    out.error = dxStr(kjson::at(job, "error"));
+    out.enabled = dxBool(kjson::at(job, "enabled"));
+    out.failing = dxBool(kjson::at(job, "failing"));
+    out.running = dxBool(kjson::at(job, "running"));
+    out.started = dxInt(kjson::at(job, "started"));
+    out.finished = dxInt(kjson::at(job, "finished"));
+    if (const kjson::Value *v = kjson::at(job, "dur_s"); v && !v->is_null())
+        out.durationS = dxInt(v);
+    out.runs = dxNum(kjson::at(job, "runs"));
+    out.errors = dxNum(kjson::at(job, "errors"));
+    return out;
+}
+
+DxHostJobRecord DxHostJobRecord::fromJson(const kjson::Object &job)
+{
+    DxHostJobRecord out;
+    out.key = dxStr(kjson::at(job, "key"));
+    out.label = dxStr(kjson::at(job, "label"));
+    out.line = dxStr(kjson::at(job, "line"));
+    out.available = dxBool(kjson::at(job, "available"));
+    out.warn = dxBool(kjson::at(job, "warn"));
+    out.at = dxInt(kjson::at(job, "at"));
+    return out;
+}
+
 } // namespace area::automation_board
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
@@ -110,6 +268,21 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
         page.models.append(area::automation_board::DxModelRecord::fromJson(model));
     for (const kjson::Object &probe : dxList(kjson::at(answer, "probes")))
         page.probes.append(area::automation_board::DxProbeRecord::fromJson(probe));
+    for (const kjson::Object &machine : dxList(kjson::at(answer, "machines")))
+        page.machines.append(area::automation_board::DxMachineRecord::fromJson(machine));
+    page.quota = area::automation_board::DxQuotaRecord::fromJson(dxMap(kjson::at(answer, "quota")));
+    for (const kjson::Object &pool : dxList(kjson::at(answer, "pools")))
+        page.pools.append(area::automation_board::DxPoolRecord::fromJson(pool));
+    const kjson::Object crons = dxMap(kjson::at(answer, "crons"));
+    for (const kjson::Object &job : dxList(kjson::at(crons, "brisel")))
+        page.crons.append(area::automation_board::DxCronRecord::fromJson(job));
+    for (const kjson::Object &job : dxList(kjson::at(crons, "host")))
+        page.hostJobs.append(area::automation_board::DxHostJobRecord::fromJson(job));
+    const kjson::Object forecast = dxMap(kjson::at(answer, "forecast"));
+    if (const kjson::Value *v = kjson::at(forecast, "opus_proj"); v && !v->is_null())
+        page.forecastProjection = *v;
+    if (const kjson::Value *v = kjson::at(forecast, "week_frac_pct"); v && !v->is_null())
+        page.forecastWeekShare = *v;
     const kjson::Object veliaSlots = dxMap(kjson::at(dxMap(kjson::at(answer, "velia")), "slots"));
     page.veliaSlots = dxInt(kjson::at(veliaSlots, "total"));
     page.veliaChatReserve = dxInt(kjson::at(veliaSlots, "chat_reserve"));

@@ -97,6 +97,173 @@ struct DxEngineRecord {
     [[nodiscard]] static DxEngineRecord fromJson(const kjson::Object &engine);
 };
 
+/// One build a machine runs (`build.running`): `name` and `step` as text ("" when missing),
+/// `started` as an integer (0 when missing or unusable). Value; any thread.
+struct DxMachineBuildRecord {
+    QString name;
+    QString step;
+    qint64 started = 0;
+};
+
+/// One build machine (`machines`): `id`, `name`, `ja` and `role` as text ("" when missing),
+/// `borrowed` with `dxBool`; `online` is known only as the flags true and false (whether the key
+/// was sent at all is kept too: a machine that sends none has no reading); `age_s` as an integer
+/// unless missing or null; the slot counts `agents`, `build` and `emu` (`total`, `used`, and
+/// `build.queue`) as integers (0 when missing or unusable, a block that is no map reads as
+/// empty); `agents.blocked` and `sources` as the text forms of a list's elements (none for
+/// anything else); `build.running` its map elements in order. The readings `cpu_pct`,
+/// `mem_used_pct`, `disk_free_gb` and `disk_free_pct` are kept as numbers (none when they do
+/// not read as one) and, for the detail, as their text forms when sent and not null. Nothing
+/// fails. Value; any thread.
+struct DxMachineRecord {
+    QString id;
+    QString name;
+    QString ja;
+    QString role;
+    bool borrowed = false;
+    bool onlineSent = false;
+    std::optional<bool> online;
+    std::optional<qint64> ageS;
+    qint64 agentsTotal = 0;
+    qint64 agentsUsed = 0;
+    QStringList blocked;
+    qint64 buildTotal = 0;
+    qint64 buildUsed = 0;
+    qint64 buildQueue = 0;
+    QList<DxMachineBuildRecord> running;
+    qint64 emuTotal = 0;
+    qint64 emuUsed = 0;
+    std::optional<double> cpu;
+    std::optional<double> ram;
+    std::optional<double> diskGb;
+    std::optional<double> diskPct;
+    std::optional<QString> cpuText;
+    std::optional<QString> ramText;
+    std::optional<QString> diskGbText;
+    std::optional<QString> diskPctText;
+    QStringList sources;
+
+    [[nodiscard]] static DxMachineRecord fromJson(const kjson::Object &machine);
+};
+
+/// The trend of one quota (`quota.trend.<key>`, "c<idx>" for an account, "codex" for the
+/// Codex quota): the week's rate `w_rate_h` as a number (none when it does not read as one),
+/// the rates `w_rate_h` and `s_rate_h` as their text forms when sent and not null,
+/// `w_eta_full` and `s_eta_full` as integers (0 when missing or unusable), `spark` with
+/// `dxNums`. A trend that is no map reads as empty. Value; any thread.
+struct DxQuotaTrendRecord {
+    std::optional<double> weekRate;
+    std::optional<QString> weekRateText;
+    std::optional<QString> sessionRateText;
+    qint64 weekEtaFull = 0;
+    qint64 sessionEtaFull = 0;
+    QList<double> spark;
+
+    [[nodiscard]] static DxQuotaTrendRecord fromJson(const kjson::Object &trend);
+};
+
+/// One model account of the quotas (`quota.accounts`): `idx` as an integer, `name` and `why`
+/// as text, `sim`, `free`, `owner` and `big_ok` with `dxBool`, the session and week use `s`
+/// and `w` as numbers (none when they do not read as one; `w` also as an integer, 0 when
+/// unusable), `s_reset` and `w_reset` as integers, and the account's trend. Value; any thread.
+struct DxAccountRecord {
+    qint64 idx = 0;
+    QString name;
+    QString why;
+    bool sim = false;
+    bool free = false;
+    bool owner = false;
+    bool bigOk = false;
+    std::optional<double> session;
+    std::optional<double> week;
+    qint64 weekWhole = 0;
+    qint64 sessionReset = 0;
+    qint64 weekReset = 0;
+    DxQuotaTrendRecord trend;
+
+    [[nodiscard]] static DxAccountRecord fromJson(const kjson::Object &account,
+                                                  const kjson::Object &trend);
+};
+
+/// The Codex quota (`quota.codex`): shown only when it is a map with keys (`present`); `ok`
+/// with `dxBool`, `why` as text, `pct` as a number (none when it does not read as one),
+/// `reset` and `win_min` as integers, and the trend "codex" (read whether the quota is
+/// present or not). Value; any thread.
+struct DxCodexRecord {
+    bool present = false;
+    bool ok = false;
+    QString why;
+    std::optional<double> pct;
+    qint64 reset = 0;
+    qint64 windowMin = 0;
+    DxQuotaTrendRecord trend;
+
+    [[nodiscard]] static DxCodexRecord fromJson(const kjson::Object &codex,
+                                                const kjson::Object &trend);
+};
+
+/// The quotas of a snapshot (`quota`): the reading's time `ts` as an integer, the accounts
+/// (the map elements of `accounts` in order, anything else reads as none) and the Codex
+/// quota; a block or trend table that is no map reads as empty. Nothing fails. Value; any
+/// thread.
+struct DxQuotaRecord {
+    qint64 ts = 0;
+    QList<DxAccountRecord> accounts;
+    DxCodexRecord codex;
+
+    [[nodiscard]] static DxQuotaRecord fromJson(const kjson::Object &quota);
+};
+
+/// One member of an engine pool's chain: `name` as text, `configured` and `exhausted` with
+/// `dxBool`. Value; any thread.
+struct DxPoolMemberRecord {
+    QString name;
+    bool configured = false;
+    bool exhausted = false;
+};
+
+/// One engine pool (`pools`): `key` and `active` as text, `chain` its map elements in order
+/// (anything else reads as none). Value; any thread.
+struct DxPoolRecord {
+    QString key;
+    QString active;
+    QList<DxPoolMemberRecord> chain;
+
+    [[nodiscard]] static DxPoolRecord fromJson(const kjson::Object &pool);
+};
+
+/// One scheduled job of the product (`crons.brisel`): `key` and `error` as text, `enabled`,
+/// `failing` and `running` with `dxBool`, `started` and `finished` as integers (0 when missing
+/// or unusable), `dur_s` as an integer unless missing or null, `runs` and `errors` as numbers
+/// (none when they do not read as one). Value; any thread.
+struct DxCronRecord {
+    QString key;
+    QString error;
+    bool enabled = false;
+    bool failing = false;
+    bool running = false;
+    qint64 started = 0;
+    qint64 finished = 0;
+    std::optional<qint64> durationS;
+    std::optional<double> runs;
+    std::optional<double> errors;
+
+    [[nodiscard]] static DxCronRecord fromJson(const kjson::Object &job);
+};
+
+/// One job of the host (`crons.host`): `key`, `label` and `line` as text, `available` and
+/// `warn` with `dxBool`, `at` as an integer (0 when missing or unusable). Value; any thread.
+struct DxHostJobRecord {
+    QString key;
+    QString label;
+    QString line;
+    bool available = false;
+    bool warn = false;
+    qint64 at = 0;
+
+    [[nodiscard]] static DxHostJobRecord fromJson(const kjson::Object &job);
+};
+
 } // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
@@ -109,8 +276,9 @@ struct DxEngineRecord {
 /// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
 /// that no record holds yet are a free-form block the panels read with the same readers: `raw`
 /// keeps the whole answer in the server's key order. The report resolver, the engines, the models,
-/// the probes, the assistant's slots, the brake and the stale sources are read once into records
-/// (their rules on the records). An answer that is not a JSON object fails in the client already
+/// the probes, the machines, the quotas, the pools, the forecast, the scheduled jobs, the
+/// assistant's slots, the brake and the stale sources are read once into records (their rules on
+/// the records). An answer that is not a JSON object fails in the client already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -125,6 +293,20 @@ struct DxV2Page {
     QList<area::automation_board::DxEngineRecord> engines;
     QList<area::automation_board::DxModelRecord> models;
     QList<area::automation_board::DxProbeRecord> probes;
+    /// `machines`: their map elements in the server's order (anything else reads as none).
+    QList<area::automation_board::DxMachineRecord> machines;
+    area::automation_board::DxQuotaRecord quota;
+    /// `crons.brisel` and `crons.host`: their map elements in the server's order (anything
+    /// else, and a `crons` that is no map, reads as none).
+    QList<area::automation_board::DxCronRecord> crons;
+    QList<area::automation_board::DxHostJobRecord> hostJobs;
+    /// `pools`: their map elements in the server's order (anything else reads as none).
+    QList<area::automation_board::DxPoolRecord> pools;
+    /// The week's forecast `forecast.opus_proj` and `.week_frac_pct` as sent, unless missing
+    /// or null (a `forecast` that is no map reads as none): the texts fill them in as they
+    /// stand.
+    std::optional<kjson::Value> forecastProjection;
+    std::optional<kjson::Value> forecastWeekShare;
     qint64 veliaSlots = 0;
     qint64 veliaChatReserve = 0;
     /// The brake `kpis.freio` (`dxBool`), and the keys of `stale` whose value is exactly the
