@@ -41,6 +41,13 @@ kjson::Object rcRow(qint64 id, const QString &subject = {})
     return row;
 }
 
+// A record's row laid out as the center lays it out.
+RcRowLayout rcLayoutOf(const kjson::Object &row, RcRowMode mode, int width,
+                       const RcRowContext &context)
+{
+    return rcLayoutRow(ReportCenterItem::fromJson(row), mode, width, context);
+}
+
 kjson::Array rcOptions(std::initializer_list<std::pair<const char *, const char *>> entries)
 {
     kjson::Array out;
@@ -489,28 +496,27 @@ private Q_SLOTS:
         kjson::Object bug = rcRow(1);
         bug["type"] = "bug";
         const RcPart *type = nullptr;
-        const RcRowLayout table = rcLayoutRow(bug, RcRowMode::Table, 1000, context);
+        const RcRowLayout table = rcLayoutOf(bug, RcRowMode::Table, 1000, context);
         QVERIFY(type = table.find(QStringLiteral("type")));
         QCOMPARE(type->ink, QColor(0xDC, 0x26, 0x26));
-        const RcRowLayout card = rcLayoutRow(bug, RcRowMode::Card, 400, context);
+        const RcRowLayout card = rcLayoutOf(bug, RcRowMode::Card, 400, context);
         QVERIFY(type = card.find(QStringLiteral("type")));
         QVERIFY(!type->ink.isValid());
-        QCOMPARE(rcLayoutRow(rcRow(2), RcRowMode::Table, 1000, context)
-                     .find(QStringLiteral("type"))
-                     ->ink,
-                 QColor(0xD9, 0x77, 0x06));
+        QCOMPARE(
+            rcLayoutOf(rcRow(2), RcRowMode::Table, 1000, context).find(QStringLiteral("type"))->ink,
+            QColor(0xD9, 0x77, 0x06));
 
         // Waiting for the reporter: amber card, the line under the table's status.
         kjson::Object waiting = rcRow(3);
         waiting["awaiting_reporter"] = true;
         waiting["resolver"] = "Kenji";
-        QCOMPARE(rcLayoutRow(waiting, RcRowMode::Card, 400, context).border,
+        QCOMPARE(rcLayoutOf(waiting, RcRowMode::Card, 400, context).border,
                  QColor(0xD9, 0x77, 0x06));
-        QCOMPARE(rcLayoutRow(waiting, RcRowMode::Table, 1000, context)
+        QCOMPARE(rcLayoutOf(waiting, RcRowMode::Table, 1000, context)
                      .find(QStringLiteral("awaiting"))
                      ->text,
                  QStringLiteral("→ waiting"));
-        QCOMPARE(rcLayoutRow(waiting, RcRowMode::Card, 400, context)
+        QCOMPARE(rcLayoutOf(waiting, RcRowMode::Card, 400, context)
                      .find(QStringLiteral("resolver"))
                      ->text,
                  QStringLiteral("Resolved by: Kenji"));
@@ -518,21 +524,20 @@ private Q_SLOTS:
         kjson::Object solved = rcRow(4);
         solved["resolver"] = "Kenji";
         QVERIFY(
-            rcLayoutRow(solved, RcRowMode::Table, 1000, context).find(QStringLiteral("resolver")));
+            rcLayoutOf(solved, RcRowMode::Table, 1000, context).find(QStringLiteral("resolver")));
         QVERIFY(
-            !rcLayoutRow(solved, RcRowMode::Card, 400, context).find(QStringLiteral("resolver")));
-        QVERIFY(rcLayoutRow(solved, RcRowMode::Card, 400, context).border !=
+            !rcLayoutOf(solved, RcRowMode::Card, 400, context).find(QStringLiteral("resolver")));
+        QVERIFY(rcLayoutOf(solved, RcRowMode::Card, 400, context).border !=
                 QColor(0xD9, 0x77, 0x06));
 
         // Colours: none or unreadable fall back to slate; a missing target still shows a chip.
         kjson::Object colours = rcRow(5);
         colours["status_color"] = "nonsense";
-        const RcRowLayout plain = rcLayoutRow(colours, RcRowMode::Card, 400, context);
+        const RcRowLayout plain = rcLayoutOf(colours, RcRowMode::Card, 400, context);
         QCOMPARE(plain.find(QStringLiteral("status"))->ink, QColor(0x47, 0x55, 0x69));
-        QCOMPARE(rcLayoutRow(rcRow(6), RcRowMode::Card, 400, context)
-                     .find(QStringLiteral("status"))
-                     ->ink,
-                 QColor(0x47, 0x55, 0x69));
+        QCOMPARE(
+            rcLayoutOf(rcRow(6), RcRowMode::Card, 400, context).find(QStringLiteral("status"))->ink,
+            QColor(0x47, 0x55, 0x69));
         QVERIFY(plain.find(QStringLiteral("target")));
         QCOMPARE(plain.find(QStringLiteral("target"))->text, QString());
         // Empty agent, tokens and trail leave nothing.
@@ -543,9 +548,9 @@ private Q_SLOTS:
         tag.id = 5;
         tag.kind = QStringLiteral("FIX");
         context.tag = &tag;
-        QVERIFY(rcLayoutRow(rcRow(5), RcRowMode::Card, 400, context).find(QStringLiteral("tag")));
-        QVERIFY(rcLayoutRow(rcRow(5), RcRowMode::Table, 1000, context).height >
-                rcLayoutRow(rcRow(5), RcRowMode::Table, 1000, RcRowContext{&labels, nullptr, false})
+        QVERIFY(rcLayoutOf(rcRow(5), RcRowMode::Card, 400, context).find(QStringLiteral("tag")));
+        QVERIFY(rcLayoutOf(rcRow(5), RcRowMode::Table, 1000, context).height >
+                rcLayoutOf(rcRow(5), RcRowMode::Table, 1000, RcRowContext{&labels, nullptr, false})
                     .height);
 
         // The columns share the width 5 : 2 : 2 : 3 : 2.
@@ -790,8 +795,8 @@ private Q_SLOTS:
                  QStringLiteral("検査記録"));
         // The choice stays with the row when more rows come.
         model->appendRows(kjson::Array{rcRow(99)});
-        QVERIFY(model->showsOriginal(screen->rows()[1].as_object()));
-        QVERIFY(!model->showsOriginal(screen->rows()[0].as_object()));
+        QVERIFY(model->showsOriginal(1));
+        QVERIFY(!model->showsOriginal(0));
     }
 
     void tagsArriveWithoutReloadingTheRows()

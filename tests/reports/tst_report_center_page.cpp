@@ -52,6 +52,28 @@ QString describe(const QByteArray &json)
     }
 }
 
+/// A report centre row in one line: number (whole and as given), subject as translated and as
+/// written and whether they differ, trail, type, target (label, ground, ink), status (label,
+/// colour), age and last change, reporter and photo, agent, resolver, tokens and the two flags.
+QString describeItem(const QByteArray &json)
+{
+    const ReportCenterItem row = ReportCenterItem::fromJson(answerOf(json));
+    return QStringList{
+        QString::number(row.id) + u'/' + row.number,
+        row.subject + u'/' + row.subjectOriginal + u'/' +
+            (row.hasOriginal ? QStringLiteral("orig") : QStringLiteral("-")),
+        row.path,
+        row.type + u'/' + row.typeLabel,
+        row.targetLabel + u'/' + row.targetBg + u'/' + row.targetFg,
+        row.statusLabel + u'/' + row.statusColor,
+        row.openAge + u'/' + row.updatedAt,
+        row.reporter + u'/' + row.reporterPhoto,
+        row.agent + u'/' + row.resolver + u'/' + row.aiTokens,
+        QString(row.awaitingReporter ? QStringLiteral("awaiting") : QStringLiteral("-")) + u'/' +
+            (row.humanReview ? QStringLiteral("review") : QStringLiteral("-"))}
+        .join(u" | ");
+}
+
 } // namespace
 
 /// The report centre page type reads its answers: a full page, an empty one, texts and numbers
@@ -104,6 +126,42 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(json), expected);
+    }
+
+    void readsARow_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full row")
+            << QByteArray(R"({"id":12,"subject":"Check records","subject_original":"検査記録",
+                "path":"App > Stock","type":"bug","type_label":"Issue","target_label":"App",
+                "target_bg":"\u0023eef","target_fg":"red","status_label":"New",
+                "status_color":"\u00232563eb","open_age":"2 d","updated_at":"03/05",
+                "reporter":"Ana","reporter_photo":"a.png","agent":"Bot","resolver":"Kenji",
+                "ai_tokens":"1.2k","awaiting_reporter":true,"qa_human_review":true})")
+            << QStringLiteral("12/12 | Check records/検査記録/orig | App > Stock | bug/Issue | "
+                              "App/\u0023eef/red | New/\u00232563eb | 2 d/03/05 | Ana/a.png | "
+                              "Bot/Kenji/1.2k | awaiting/review");
+        QTest::newRow("empty row")
+            << QByteArray("{}") << QStringLiteral("0/ | //- |  | / | // | / | / | / | // | -/-");
+        QTest::newRow("the number as text, a blank original")
+            << QByteArray(R"({"id":"7","subject":"A","subject_original":"  "})")
+            << QStringLiteral("7/7 | A/A/- |  | / | // | / | / | / | // | -/-");
+        QTest::newRow("an original that differs only in blanks")
+            << QByteArray(R"({"id":7.9,"subject":"A","subject_original":" A "})")
+            << QStringLiteral("7/7.9 | A/ A /- |  | / | // | / | / | / | // | -/-");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"id":[1],"subject":5,"subject_original":6,"path":{"a":1},
+                "type_label":null,"status_color":false,"ai_tokens":1200,
+                "awaiting_reporter":"true","qa_human_review":1})")
+            << QStringLiteral("0/ | 5/5/- |  | / | // | /false | / | / | //1200 | -/-");
+    }
+
+    void readsARow()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeItem(json), expected);
     }
 
     void readsAChoice_data()

@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "screen_test_env.h"
 
 #include "core/api.h"
@@ -8,7 +9,30 @@
 
 #include <QTest>
 
-/// The reports tab's page answer, query, text fill and date fields.
+namespace {
+
+/// A report of the tab in one line: number (whole and as given), date, subject and excerpt as
+/// translated and as written and whether either differs, type and origin, status (label,
+/// colour), last change, author and photo, assistant usage and the two flags.
+QString describeItem(const QByteArray &json)
+{
+    const ReportsItem row = ReportsItem::fromJson(answerOf(json));
+    return QStringList{
+        QString::number(row.id) + u'/' + row.number + u'/' + row.date,
+        row.subject + u'/' + row.subjectOriginal + u'/' + row.excerpt + u'/' + row.excerptOriginal +
+            u'/' + (row.hasOriginal ? QStringLiteral("orig") : QStringLiteral("-")),
+        row.typeLabel + u'/' + row.origin,
+        row.statusLabel + u'/' + row.statusColor,
+        row.updatedAt + u'/' + row.finalName + u'/' + row.finalPhoto,
+        row.aiTokens + u'/' + row.aiCost,
+        QString(row.canConfirm ? QStringLiteral("confirm") : QStringLiteral("-")) + u'/' +
+            (row.bulkConfirmable ? QStringLiteral("bulk") : QStringLiteral("-"))}
+        .join(u" | ");
+}
+
+} // namespace
+
+/// The reports tab's page answer, its rows, query, text fill and date fields.
 class TstReportsPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -37,6 +61,8 @@ private Q_SLOTS:
         QCOMPARE(page.filterLabel(QStringLiteral("type")), QStringLiteral("Type"));
         QCOMPARE(page.types.at(1).value, QStringLiteral("2"));
         QCOMPARE(page.items.size(), 1);
+        QCOMPARE(page.rows.size(), 1);
+        QCOMPARE(page.rows.at(0).id, 3);
         QVERIFY(page.hasMore());
         QCOMPARE(page.center->mineLabel, QStringLiteral("Mine"));
 
@@ -50,6 +76,40 @@ private Q_SLOTS:
         QCOMPARE(bare.total, QStringLiteral("0"));
         QVERIFY(bare.labels.isEmpty());
         QVERIFY(!bare.center);
+    }
+
+    void readsARow_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full row")
+            << QByteArray(R"({"id":12,"date":"2024/03/07","subject":"Leak","excerpt":"Water",
+                "subject_original":"漏れ","excerpt_original":"水","type_label":"Issue",
+                "origin":"App","status_label":"Open","status_color":"red","updated_at":"03/05",
+                "final_name":" Kenji ","final_photo":" k.png ","ai_tokens":"1.2k",
+                "ai_cost":"¥3","can_confirm":true,"bulk_confirmable":true})")
+            << QStringLiteral("12/12/2024/03/07 | Leak/漏れ/Water/水/orig | Issue/App | Open/red | "
+                              "03/05/Kenji/k.png | 1.2k/¥3 | confirm/bulk");
+        QTest::newRow("empty row")
+            << QByteArray("{}") << QStringLiteral("0// | ////- | / | / | // | / | -/-");
+        QTest::newRow("only the excerpt has an original")
+            << QByteArray(R"({"id":"4","subject":"S","excerpt":"E","excerpt_original":"e"})")
+            << QStringLiteral("4/4/ | S/S/E/e/orig | / | / | // | / | -/-");
+        QTest::newRow("blank originals, a blank author")
+            << QByteArray(R"({"id":4,"subject":"S","subject_original":" ","excerpt":"E",
+                "excerpt_original":" E","final_name":"  "})")
+            << QStringLiteral("4/4/ | S/S/E/ E/- | / | / | // | / | -/-");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"id":{"n":1},"date":null,"subject":["S"],"excerpt_original":3,
+                "type_label":2,"ai_cost":0.5,"can_confirm":1,"bulk_confirmable":"true"})")
+            << QStringLiteral("0// | ////- | 2/ | / | // | /0.5 | -/-");
+    }
+
+    void readsARow()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeItem(json), expected);
     }
 
     void listsThatAreNotListsFail_data()

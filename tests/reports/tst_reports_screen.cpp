@@ -708,8 +708,9 @@ private Q_SLOTS:
         const kjson::Object row = kjson::parse(report)->as_object();
         ReportsRowContext context;
         context.awaiting = QStringLiteral("Awaiting your confirmation");
-        const RcRowLayout layout = reportsLayoutRow(
-            row, table ? ReportsRowMode::Table : ReportsRowMode::Card, 600, context);
+        const RcRowLayout layout =
+            reportsLayoutRow(ReportsItem::fromJson(row),
+                             table ? ReportsRowMode::Table : ReportsRowMode::Card, 600, context);
         for (const QString &name : present)
             QVERIFY2(layout.find(name), qPrintable(name));
         for (const QString &name : absent)

@@ -1,7 +1,6 @@
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/reports_palette.h"
 
-#include "core/reader_text.h"
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/request_tags.h"
@@ -170,53 +169,53 @@ RcPart metaChip(const QString &name, const QString &label, std::optional<QColor>
     return part;
 }
 
-RcPart targetPart(const kjson::Object &row, int maxWidth)
+RcPart targetPart(const ReportCenterItem &row, int maxWidth)
 {
     RcPart part;
     part.kind = RcPart::TargetChip;
     part.name = QStringLiteral("target");
-    part.text = kjson::str(row, "target_label");
-    part.fill = reportColor(kjson::at(row, "target_bg"), reportspal::kLinkFill);
-    part.ink = reportColor(kjson::at(row, "target_fg"), reportspal::kTargetInk);
+    part.text = row.targetLabel;
+    part.fill = KTheme::fromCss(row.targetBg, reportspal::kLinkFill);
+    part.ink = KTheme::fromCss(row.targetFg, reportspal::kTargetInk);
     part.font = targetFont();
     part.rect = QRect(QPoint(), targetSize(part.text, maxWidth));
     return part;
 }
 
-RcPart pillPart(const kjson::Object &row, int maxWidth)
+RcPart pillPart(const QString &label, const QString &colour, int maxWidth)
 {
     RcPart part;
     part.kind = RcPart::Pill;
     part.name = QStringLiteral("status");
-    part.text = kjson::str(row, "status_label");
-    part.ink = reportColor(kjson::at(row, "status_color"));
+    part.text = label;
+    part.ink = KTheme::fromCss(colour, reportspal::kSlate);
     part.font = pillFont();
     part.rect = QRect(QPoint(), pillSize(part.text, maxWidth));
     return part;
 }
 
-RcPart avatarPart(const kjson::Object &row, int radius, QPoint at)
+RcPart avatarPart(const ReportCenterItem &row, int radius, QPoint at)
 {
     RcPart part;
     part.kind = RcPart::Avatar;
     part.name = QStringLiteral("avatar");
-    part.text = kjson::str(row, "reporter");
-    part.photo = kjson::str(row, "reporter_photo");
+    part.text = row.reporter;
+    part.photo = row.reporterPhoto;
     part.rect = QRect(at, QSize(radius * 2, radius * 2));
     return part;
 }
 
 // The subject (and its translation switch) of a row at `top`; answers the bottom.
-int subjectParts(RcRowLayout &out, const kjson::Object &row, const RcRowContext &context, int left,
-                 int top, int width, int maxLines, qreal px)
+int subjectParts(RcRowLayout &out, const ReportCenterItem &row, const RcRowContext &context,
+                 int left, int top, int width, int maxLines, qreal px)
 {
     const QFont font = KKitStyle::font(px, QFont::ExtraBold);
-    const QString subject = readerText(row, QStringLiteral("subject"), context.showOriginal);
+    const QString &subject = row.subjectAs(context.showOriginal);
     const int height = textHeight(subject, font, width, maxLines);
     out.parts.append(textPart(QStringLiteral("subject"), subject, font, KTheme::kInk,
                               QRect(left, top, width, height), maxLines));
     int bottom = top + height;
-    if (readerHasOriginal(row, {QStringLiteral("subject")})) {
+    if (row.hasOriginal) {
         RcPart toggle;
         toggle.kind = RcPart::Toggle;
         toggle.name = QStringLiteral("toggle");
@@ -248,10 +247,10 @@ int tagParts(RcRowLayout &out, const RcRowContext &context, int left, int top, i
     return part.rect.bottom() + 1;
 }
 
-RcRowLayout cardLayout(const kjson::Object &row, int width, const RcRowContext &context)
+RcRowLayout cardLayout(const ReportCenterItem &row, int width, const RcRowContext &context)
 {
     RcRowLayout out;
-    const bool awaiting = kjson::isTrue(kjson::at(row, "awaiting_reporter"));
+    const bool awaiting = row.awaitingReporter;
     out.border = awaiting ? reportspal::kWaiting : reportspal::kBorder;
     const int left = kCardPad;
     const int inner = std::max(40, width - 2 * kCardPad);
@@ -261,8 +260,8 @@ RcRowLayout cardLayout(const kjson::Object &row, int width, const RcRowContext &
     const QFont idFont = KKitStyle::font(12.5, QFont::Bold);
     const QFont small = KKitStyle::font(12);
     const QFontMetrics idMetrics(idFont);
-    const QString id = QStringLiteral("#") + kjson::str(row, "id");
-    RcPart pill = pillPart(row, inner / 2);
+    const QString id = QStringLiteral("#") + row.number;
+    RcPart pill = pillPart(row.statusLabel, row.statusColor, inner / 2);
     const int lineHeight = std::max(idMetrics.height(), pill.rect.height());
     const int idWidth = idMetrics.horizontalAdvance(id) + 1;
     out.parts.append(textPart(QStringLiteral("id"), id, idFont, reportspal::kLink,
@@ -270,7 +269,7 @@ RcRowLayout cardLayout(const kjson::Object &row, int width, const RcRowContext &
     pill.rect.moveTopRight(QPoint(left + inner - 1, y));
     const int ageLeft = left + idWidth + 8;
     out.parts.append(
-        textPart(QStringLiteral("age"), kjson::str(row, "open_age"), small, reportspal::kMuted,
+        textPart(QStringLiteral("age"), row.openAge, small, reportspal::kMuted,
                  QRect(ageLeft, y + 1, std::max(0, pill.rect.left() - 8 - ageLeft), lineHeight)));
     out.parts.append(pill);
     y += lineHeight + 8;
@@ -279,7 +278,7 @@ RcRowLayout cardLayout(const kjson::Object &row, int width, const RcRowContext &
     y = subjectParts(out, row, context, left, y, inner, 3, 14.5);
 
     // 3. The trail.
-    const QString path = kjson::str(row, "path");
+    const QString &path = row.path;
     if (!path.isEmpty()) {
         const int h = QFontMetrics(small).height();
         out.parts.append(textPart(QStringLiteral("path"), path, small, reportspal::kMuted,
@@ -289,16 +288,15 @@ RcRowLayout cardLayout(const kjson::Object &row, int width, const RcRowContext &
 
     // 4. The chips: type (default colours), target, review, agent, assistant usage.
     QList<RcPart> chips;
-    chips.append(
-        metaChip(QStringLiteral("type"), kjson::str(row, "type_label"), std::nullopt, inner));
+    chips.append(metaChip(QStringLiteral("type"), row.typeLabel, std::nullopt, inner));
     chips.append(targetPart(row, inner));
-    if (kjson::isTrue(kjson::at(row, "qa_human_review")))
+    if (row.humanReview)
         chips.append(metaChip(QStringLiteral("review"), caption(context, "human_review"),
                               reportspal::kReview, inner));
-    const QString agent = kjson::str(row, "agent");
+    const QString &agent = row.agent;
     if (!agent.isEmpty())
         chips.append(metaChip(QStringLiteral("agent"), agent, std::nullopt, inner));
-    const QString tokens = kjson::str(row, "ai_tokens");
+    const QString &tokens = row.aiTokens;
     if (!tokens.isEmpty())
         chips.append(metaChip(QStringLiteral("tokens"), tokens, reportspal::kDone, inner,
                               QStringLiteral("memory")));
@@ -312,18 +310,18 @@ RcRowLayout cardLayout(const kjson::Object &row, int width, const RcRowContext &
     // 6. Reporter and last change.
     y += 10;
     out.parts.append(avatarPart(row, 10, QPoint(left, y)));
-    const QString updated = kjson::str(row, "updated_at");
+    const QString &updated = row.updatedAt;
     const QFontMetrics smallMetrics(small);
     const int updatedWidth = std::min(inner / 2, smallMetrics.horizontalAdvance(updated) + 1);
     out.parts.append(textPart(QStringLiteral("updated"), updated, small, reportspal::kMuted,
                               QRect(left + inner - updatedWidth, y + 2, updatedWidth, 18)));
     out.parts.append(
-        textPart(QStringLiteral("reporter"), kjson::str(row, "reporter"), small, reportspal::kMuted,
+        textPart(QStringLiteral("reporter"), row.reporter, small, reportspal::kMuted,
                  QRect(left + 26, y + 2, std::max(0, inner - 26 - updatedWidth - 8), 18)));
     y += 20;
 
     // 7. Who resolved it, while the reporter is asked to answer.
-    const QString resolver = kjson::str(row, "resolver");
+    const QString &resolver = row.resolver;
     if (awaiting && !resolver.isEmpty()) {
         const int h = smallMetrics.height();
         out.parts.append(textPart(QStringLiteral("resolver"),
@@ -335,7 +333,7 @@ RcRowLayout cardLayout(const kjson::Object &row, int width, const RcRowContext &
     return out;
 }
 
-RcRowLayout tableLayout(const kjson::Object &row, int width, const RcRowContext &context)
+RcRowLayout tableLayout(const ReportCenterItem &row, int width, const RcRowContext &context)
 {
     RcRowLayout out;
     const QList<QRect> columns = rcColumns(width);
@@ -354,12 +352,12 @@ RcRowLayout tableLayout(const kjson::Object &row, int width, const RcRowContext 
     {
         const QRect c = cell(0);
         int y = top;
-        const QString id = QStringLiteral("#") + kjson::str(row, "id");
+        const QString id = QStringLiteral("#") + row.number;
         out.parts.append(textPart(QStringLiteral("id"), id, bold, reportspal::kLink,
                                   QRect(c.left(), y, c.width(), boldMetrics.height())));
         y += boldMetrics.height() + 2;
         y = subjectParts(out, row, context, c.left(), y, c.width(), 2, 13.5);
-        const QString path = kjson::str(row, "path");
+        const QString &path = row.path;
         if (!path.isEmpty()) {
             out.parts.append(textPart(QStringLiteral("path"), path, small, reportspal::kMuted,
                                       QRect(c.left(), y + 2, c.width(), smallMetrics.height())));
@@ -373,8 +371,8 @@ RcRowLayout tableLayout(const kjson::Object &row, int width, const RcRowContext 
         const QRect c = cell(1);
         QList<RcPart> chips;
         chips.append(targetPart(row, c.width()));
-        const bool bug = kjson::str(row, "type") == QLatin1String("bug");
-        chips.append(metaChip(QStringLiteral("type"), kjson::str(row, "type_label"),
+        const bool bug = row.type == QLatin1String("bug");
+        chips.append(metaChip(QStringLiteral("type"), row.typeLabel,
                               bug ? reportspal::kProblem : reportspal::kWaiting, c.width()));
         const int h = kFlowRects(chips, c.topLeft(), c.width(), kChipGap);
         out.parts.append(chips);
@@ -383,18 +381,18 @@ RcRowLayout tableLayout(const kjson::Object &row, int width, const RcRowContext 
     // Status: pill, waiting line, review chip.
     {
         const QRect c = cell(2);
-        RcPart pill = pillPart(row, c.width());
+        RcPart pill = pillPart(row.statusLabel, row.statusColor, c.width());
         pill.rect.moveTopLeft(c.topLeft());
         out.parts.append(pill);
         int y = pill.rect.bottom() + 1;
-        if (kjson::isTrue(kjson::at(row, "awaiting_reporter"))) {
+        if (row.awaitingReporter) {
             const QString text = QStringLiteral("→ ") + caption(context, "awaiting_reporter");
             const int h = textHeight(text, small, c.width(), 2);
             out.parts.append(textPart(QStringLiteral("awaiting"), text, small, reportspal::kMuted,
                                       QRect(c.left(), y + 4, c.width(), h), 2));
             y += 4 + h;
         }
-        if (kjson::isTrue(kjson::at(row, "qa_human_review"))) {
+        if (row.humanReview) {
             RcPart chip = metaChip(QStringLiteral("review"), caption(context, "human_review"),
                                    reportspal::kReview, c.width());
             chip.rect.moveTopLeft(QPoint(c.left(), y + 4));
@@ -408,16 +406,16 @@ RcRowLayout tableLayout(const kjson::Object &row, int width, const RcRowContext 
         const QRect c = cell(3);
         out.parts.append(avatarPart(row, 12, c.topLeft()));
         out.parts.append(textPart(
-            QStringLiteral("reporter"), kjson::str(row, "reporter"), bold, KTheme::kInk,
+            QStringLiteral("reporter"), row.reporter, bold, KTheme::kInk,
             QRect(c.left() + 30, c.top() + 3, std::max(0, c.width() - 30), boldMetrics.height())));
         int y = c.top() + 24;
-        const QString agent = kjson::str(row, "agent");
+        const QString &agent = row.agent;
         if (!agent.isEmpty()) {
             out.parts.append(textPart(QStringLiteral("agent"), agent, small, reportspal::kMuted,
                                       QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
             y += 4 + smallMetrics.height();
         }
-        const QString resolver = kjson::str(row, "resolver");
+        const QString &resolver = row.resolver;
         if (!resolver.isEmpty()) {
             out.parts.append(textPart(
                 QStringLiteral("resolver"),
@@ -438,14 +436,14 @@ RcRowLayout tableLayout(const kjson::Object &row, int width, const RcRowContext 
         clock.rect = QRect(c.left(), c.top() + 1, 14, 14);
         out.parts.append(clock);
         out.parts.append(textPart(
-            QStringLiteral("age"), kjson::str(row, "open_age"), bold, KTheme::kInk,
+            QStringLiteral("age"), row.openAge, bold, KTheme::kInk,
             QRect(c.left() + 18, c.top(), std::max(0, c.width() - 18), boldMetrics.height())));
         int y = c.top() + boldMetrics.height();
-        out.parts.append(textPart(QStringLiteral("updated"), kjson::str(row, "updated_at"), small,
+        out.parts.append(textPart(QStringLiteral("updated"), row.updatedAt, small,
                                   reportspal::kMuted,
                                   QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
         y += 3 + smallMetrics.height();
-        const QString tokens = kjson::str(row, "ai_tokens");
+        const QString &tokens = row.aiTokens;
         if (!tokens.isEmpty()) {
             out.parts.append(textPart(QStringLiteral("tokens"), tokens, small, reportspal::kDone,
                                       QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
@@ -555,9 +553,9 @@ RcPart metaChip(const QString &name, const QString &label, std::optional<QColor>
     return report_center_rows::metaChip(name, label, colour, maxWidth, icon);
 }
 
-RcPart statusPill(const kjson::Object &row, int maxWidth)
+RcPart statusPill(const QString &label, const QString &colour, int maxWidth)
 {
-    return report_center_rows::pillPart(row, maxWidth);
+    return report_center_rows::pillPart(label, colour, maxWidth);
 }
 
 int flowChips(QList<RcPart> &chips, QPoint origin, int width)
@@ -642,7 +640,7 @@ QList<QRect> rcColumns(int width, int height)
     return out;
 }
 
-RcRowLayout rcLayoutRow(const kjson::Object &row, RcRowMode mode, int width,
+RcRowLayout rcLayoutRow(const ReportCenterItem &row, RcRowMode mode, int width,
                         const RcRowContext &context)
 {
     return mode == RcRowMode::Table ? report_center_rows::tableLayout(row, width, context)
@@ -656,9 +654,13 @@ RcRowsModel::RcRowsModel(QObject *parent) : QAbstractListModel(parent) {}
 void RcRowsModel::setRows(kjson::Array rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
-    m_heights.assign(m_rows.size(), -1);
-    m_layouts.assign(m_rows.size(), std::nullopt);
+    m_records = std::move(rows);
+    m_rows.clear();
+    m_rows.reserve(qsizetype(m_records.size()));
+    for (const kjson::Value &record : m_records)
+        m_rows.append(ReportCenterItem::fromRecord(record));
+    m_heights.assign(m_records.size(), -1);
+    m_layouts.assign(m_records.size(), std::nullopt);
     endResetModel();
 }
 
@@ -666,49 +668,46 @@ void RcRowsModel::appendRows(const kjson::Array &rows)
 {
     if (rows.empty())
         return;
-    const int first = int(m_rows.size());
+    const int first = int(m_records.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
-    for (const kjson::Value &value : rows)
-        m_rows.push_back(value);
-    m_heights.resize(m_rows.size(), -1);
-    m_layouts.resize(m_rows.size());
+    for (const kjson::Value &value : rows) {
+        m_records.push_back(value);
+        m_rows.append(ReportCenterItem::fromRecord(value));
+    }
+    m_heights.resize(m_records.size(), -1);
+    m_layouts.resize(m_records.size());
     endInsertRows();
 }
 
-kjson::Object RcRowsModel::row(int index) const
+const ReportCenterItem &RcRowsModel::item(int index) const
 {
-    if (index < 0 || size_t(index) >= m_rows.size())
-        return {};
-    const kjson::Object *object = kjson::obj(&m_rows[size_t(index)]);
-    return object ? *object : kjson::Object();
+    static const ReportCenterItem none;
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : none;
 }
 
 void RcRowsModel::updateTranslations(const QList<std::pair<QString, kjson::Object>> &updates)
 {
     if (updates.isEmpty())
         return;
-    updateReaderTranslationFields(m_rows, updates,
+    updateReaderTranslationFields(m_records, updates,
                                   {QStringLiteral("subject"), QStringLiteral("excerpt")});
     QSet<QString> changed;
     for (const auto &update : updates)
         changed.insert(update.first);
     for (int i = 0; i < rowCount(); ++i) {
-        if (changed.contains(readerRecordId(row(i)))) {
+        if (changed.contains(m_rows.at(i).number)) {
+            m_rows[i] = ReportCenterItem::fromRecord(m_records[size_t(i)]);
             forgetHeight(i);
             Q_EMIT dataChanged(index(i), index(i));
         }
     }
 }
 
-void RcRowsModel::setLabels(const kjson::Object &labels)
+void RcRowsModel::setLabels(QHash<QString, QString> labels)
 {
-    QHash<QString, QString> texts;
-    for (const auto &entry : labels)
-        texts.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
-                     kjson::str(&entry.value()));
-    if (texts == m_labels)
+    if (labels == m_labels)
         return;
-    m_labels = std::move(texts);
+    m_labels = std::move(labels);
     invalidateHeights();
 }
 
@@ -724,7 +723,7 @@ void RcRowsModel::setTags(QMap<qint64, KRequestTag> tags)
     };
     QList<int> changed;
     for (int i = 0; i < rowCount(); ++i) {
-        const qint64 id = kjson::integer(row(i), "id");
+        const qint64 id = m_rows.at(i).id;
         auto before = m_tags.constFind(id);
         auto after = tags.constFind(id);
         if (!same(before == m_tags.constEnd() ? nullptr : &*before,
@@ -738,9 +737,8 @@ void RcRowsModel::setTags(QMap<qint64, KRequestTag> tags)
     }
 }
 
-const KRequestTag *RcRowsModel::tagOf(const kjson::Object &row) const
+const KRequestTag *RcRowsModel::tagOf(qint64 id) const
 {
-    const qint64 id = kjson::integer(row, "id");
     auto found = m_tags.constFind(id);
     return found == m_tags.constEnd() ? nullptr : &*found;
 }
@@ -753,21 +751,21 @@ void RcRowsModel::setMode(RcRowMode mode)
     invalidateHeights();
 }
 
-bool RcRowsModel::showsOriginal(const kjson::Object &row) const
+bool RcRowsModel::showsOriginal(int index) const
 {
-    return m_original.contains(kjson::integer(row, "id"));
+    return m_original.contains(item(index).id);
 }
 
 void RcRowsModel::toggleOriginal(int index)
 {
-    const qint64 id = kjson::integer(row(index), "id");
+    const qint64 id = item(index).id;
     if (m_original.contains(id))
         m_original.remove(id);
     else
         m_original.insert(id);
     // Every row with that id shows the same choice.
     for (int i = 0; i < rowCount(); ++i) {
-        if (kjson::integer(row(i), "id") == id) {
+        if (m_rows.at(i).id == id) {
             forgetHeight(i);
             Q_EMIT dataChanged(this->index(i), this->index(i));
         }
@@ -779,11 +777,11 @@ RcRowLayout RcRowsModel::layoutOf(int index, int width) const
     const bool kept = width == m_heightsWidth && index >= 0 && size_t(index) < m_layouts.size();
     if (kept && m_layouts[size_t(index)])
         return *m_layouts[size_t(index)];
-    const kjson::Object record = row(index);
+    const ReportCenterItem &record = item(index);
     RcRowContext context;
     context.labels = &m_labels;
-    context.tag = tagOf(record);
-    context.showOriginal = showsOriginal(record);
+    context.tag = tagOf(record.id);
+    context.showOriginal = showsOriginal(index);
     RcRowLayout layout = rcLayoutRow(record, m_mode, width, context);
     if (kept)
         m_layouts[size_t(index)] = layout;
@@ -792,11 +790,11 @@ RcRowLayout RcRowsModel::layoutOf(int index, int width) const
 
 int RcRowsModel::rowHeight(int index, int width) const
 {
-    if (index < 0 || size_t(index) >= m_rows.size())
+    if (index < 0 || index >= m_rows.size())
         return 0;
     if (width != m_heightsWidth) {
-        m_heights.assign(m_rows.size(), -1);
-        m_layouts.assign(m_rows.size(), std::nullopt);
+        m_heights.assign(size_t(m_rows.size()), -1);
+        m_layouts.assign(size_t(m_rows.size()), std::nullopt);
         m_heightsWidth = width;
     }
     int &height = m_heights[size_t(index)];
@@ -817,9 +815,9 @@ void RcRowsModel::forgetHeight(int index)
 
 void RcRowsModel::invalidateHeights()
 {
-    m_heights.assign(m_rows.size(), -1);
-    m_layouts.assign(m_rows.size(), std::nullopt);
-    if (!m_rows.empty())
+    m_heights.assign(size_t(m_rows.size()), -1);
+    m_layouts.assign(size_t(m_rows.size()), std::nullopt);
+    if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }
 
@@ -833,10 +831,9 @@ QVariant RcRowsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return readerText(row(index.row()), QStringLiteral("subject"),
-                          showsOriginal(row(index.row())));
+        return item(index.row()).subjectAs(showsOriginal(index.row()));
     if (role == Qt::UserRole)
-        return kjson::integer(row(index.row()), "id");
+        return item(index.row()).id;
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/reports/model/report_center_page.h"
 #include "screens/reports/model/request_roadmap.h"
 #include "ui/kit/painted_rows_accessible.h"
 
@@ -61,7 +62,7 @@ struct RcRowContext {
 };
 
 /// Lays out one row of the report center. Pure apart from font metrics; UI thread.
-[[nodiscard]] RcRowLayout rcLayoutRow(const kjson::Object &row, RcRowMode mode, int width,
+[[nodiscard]] RcRowLayout rcLayoutRow(const ReportCenterItem &row, RcRowMode mode, int width,
                                       const RcRowContext &context);
 
 /// The painting pieces of the center's rows, for other report lists that paint alike.
@@ -72,8 +73,8 @@ namespace rcpaint {
 /// A meta chip (default colours when `colour` is none) at the origin.
 [[nodiscard]] RcPart metaChip(const QString &name, const QString &label,
                               std::optional<QColor> colour, int maxWidth, const QString &icon = {});
-/// The status pill of a row (`status_label` on `status_color`) at the origin.
-[[nodiscard]] RcPart statusPill(const kjson::Object &row, int maxWidth);
+/// The status pill of a row (its status label in the CSS colour `colour`) at the origin.
+[[nodiscard]] RcPart statusPill(const QString &label, const QString &colour, int maxWidth);
 /// Places chips left to right from `origin`, wrapping within `width`; answers the height used.
 int flowChips(QList<RcPart> &chips, QPoint origin, int width);
 /// The size of a request's tag chip without the requester, as the chip widget lays itself out.
@@ -92,9 +93,6 @@ inline constexpr int kRcColumnWeights[5] = {5, 2, 2, 3, 2};
 /// The left edges and widths of the table's five columns in a row `width` wide.
 [[nodiscard]] QList<QRect> rcColumns(int width, int height = 0);
 
-/// The rows of the report center: the loaded reports in the server's order, their request
-/// tags and the translation choice of each row (kept by id, so it survives load-more and
-/// reloads). Heights are measured once per width and mode and kept while rows are appended.
 /// What a painted report list asks of its model: the height and the parts of a row at a width.
 class RcRowSource {
 public:
@@ -104,6 +102,11 @@ public:
     [[nodiscard]] virtual int rowHeight(int index, int width) const = 0;
 };
 
+/// The rows of the report center: the loaded reports in the server's order, each read once into
+/// a `ReportCenterItem` as it arrives (and again when its translation comes), their request
+/// tags and the translation choice of each row (kept by id, so it survives load-more and
+/// reloads). The records stay beside the rows for the translation watch. Heights are measured
+/// once per width and mode and kept while rows are appended. Owned by its view; UI thread.
 class RcRowsModel final : public QAbstractListModel, public RcRowSource {
     Q_OBJECT
 public:
@@ -112,21 +115,24 @@ public:
     void setRows(kjson::Array rows);
     /// Adds rows at the end; the heights measured so far stay.
     void appendRows(const kjson::Array &rows);
-    [[nodiscard]] const kjson::Array &rows() const { return m_rows; }
-    [[nodiscard]] kjson::Object row(int index) const;
+    /// The records as they came (with the translations merged since).
+    [[nodiscard]] const kjson::Array &rows() const { return m_records; }
+    /// The row at `index` (an empty one out of range).
+    [[nodiscard]] const ReportCenterItem &item(int index) const;
     /// Merges the fresh texts of rows that waited for their translation.
     void updateTranslations(const QList<std::pair<QString, kjson::Object>> &updates);
 
-    void setLabels(const kjson::Object &labels);
+    void setLabels(QHash<QString, QString> labels);
     [[nodiscard]] const QHash<QString, QString> &labels() const { return m_labels; }
     void setTags(QMap<qint64, KRequestTag> tags);
     [[nodiscard]] const QMap<qint64, KRequestTag> &tags() const { return m_tags; }
-    [[nodiscard]] const KRequestTag *tagOf(const kjson::Object &row) const;
+    [[nodiscard]] const KRequestTag *tagOf(qint64 id) const;
 
     void setMode(RcRowMode mode);
     [[nodiscard]] RcRowMode mode() const { return m_mode; }
 
-    [[nodiscard]] bool showsOriginal(const kjson::Object &row) const;
+    /// Whether row `index` shows its subject as written.
+    [[nodiscard]] bool showsOriginal(int index) const;
     void toggleOriginal(int index);
 
     /// The parts of a row at `width` (kept for the width the heights were measured at).
@@ -142,7 +148,8 @@ public:
 private:
     void forgetHeight(int index);
 
-    kjson::Array m_rows;
+    kjson::Array m_records;
+    QList<ReportCenterItem> m_rows;
     QHash<QString, QString> m_labels;
     QMap<qint64, KRequestTag> m_tags;
     QSet<qint64> m_original;

@@ -394,7 +394,7 @@ QCoro::Task<void> ReportCenterScreen::fetch(KLoadTicket ticket, bool append)
     m_pageNo = pageNo;
     m_loadingMore = false;
     RcRowsModel *model = m_rows->rowsModel();
-    model->setLabels(m_page->labels);
+    model->setLabels(m_page->labelTexts);
     if (append)
         model->appendRows(fresh);
     else
@@ -410,10 +410,9 @@ QCoro::Task<void> ReportCenterScreen::fetch(KLoadTicket ticket, bool append)
 QCoro::Task<void> ReportCenterScreen::loadTags(KLoadTicket ticket)
 {
     QList<qint64> ids;
-    for (const kjson::Value &row : rows()) {
-        const kjson::Object *object = kjson::obj(&row);
-        ids.append(object ? kjson::integer(*object, "id") : 0);
-    }
+    const RcRowsModel *model = m_rows->rowsModel();
+    for (int i = 0; i < model->rowCount(); ++i)
+        ids.append(model->item(i).id);
     QCoro::Task<std::optional<QMap<qint64, KRequestTag>>> asking =
         KRequestRoadmap::instance().tags(ids);
     std::optional<QMap<qint64, KRequestTag>> tags = co_await std::move(asking);
@@ -538,12 +537,11 @@ void ReportCenterScreen::choosePeriod(const QString &from, const QString &to)
 
 void ReportCenterScreen::openRow(int index)
 {
-    const kjson::Object row = m_rows->rowsModel()->row(index);
-    const qint64 id = kjson::integer(row, "id");
+    const ReportCenterItem &row = m_rows->rowsModel()->item(index);
+    const qint64 id = row.id;
     if (id <= 0)
         return;
-    kDetach(report_center_screen::openDetail(QPointer<ReportCenterScreen>(this), id,
-                                             kjson::str(row, "subject")),
+    kDetach(report_center_screen::openDetail(QPointer<ReportCenterScreen>(this), id, row.subject),
             QStringLiteral("opening a report"));
 }
 

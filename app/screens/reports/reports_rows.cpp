@@ -1,7 +1,6 @@
 #include "screens/reports/reports_rows.h"
 #include "screens/reports/reports_palette.h"
 
-#include "core/reader_text.h"
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/kit_style.h"
@@ -27,12 +26,6 @@ constexpr int kRtCellPad = 8;
 constexpr int kRtRowPad = 10;
 constexpr int kRtCheck = 18;
 
-const QStringList &rtTranslated()
-{
-    static const QStringList fields{QStringLiteral("subject"), QStringLiteral("excerpt")};
-    return fields;
-}
-
 RcPart rtPart(RcPart::Kind kind, const QString &name, QRect rect)
 {
     RcPart part;
@@ -55,18 +48,18 @@ RcPart rtToggle(bool showOriginal, QPoint at, int maxWidth)
     return toggle;
 }
 
-RcPart rtAvatar(const kjson::Object &row, QPoint at, int side)
+RcPart rtAvatar(const ReportsItem &row, QPoint at, int side)
 {
     RcPart avatar = rtPart(RcPart::Avatar, QStringLiteral("avatar"), QRect(at, QSize(side, side)));
-    avatar.text = kjson::str(row, "final_name").trimmed();
-    avatar.photo = kjson::str(row, "final_photo").trimmed();
+    avatar.text = row.finalName;
+    avatar.photo = row.finalPhoto;
     return avatar;
 }
 
-RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext &context)
+RcRowLayout rtCard(const ReportsItem &row, int width, const ReportsRowContext &context)
 {
     RcRowLayout out;
-    const bool awaiting = kjson::isTrue(kjson::at(row, "can_confirm"));
+    const bool awaiting = row.canConfirm;
     out.border = awaiting ? reportspal::kWaiting : reportspal::kBorder;
     const int left = kRtCardPad;
     const int inner = std::max(60, width - 2 * kRtCardPad);
@@ -78,15 +71,15 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
 
     // 1. Check box, "#id", the date and the status pill.
     int x = left;
-    if (kjson::isTrue(kjson::at(row, "bulk_confirmable"))) {
+    if (row.bulkConfirmable) {
         out.parts.append(
             rtPart(RcPart::Icon, QStringLiteral("check"), QRect(x, y, kRtCheck, kRtCheck)));
-        out.parts.last().spoken = QStringLiteral("#") + kjson::str(row, "id");
+        out.parts.last().spoken = QStringLiteral("#") + row.number;
         x += kRtCheck + 8;
     }
-    RcPart pill = rcpaint::statusPill(row, inner / 2);
+    RcPart pill = rcpaint::statusPill(row.statusLabel, row.statusColor, inner / 2);
     const int lineHeight = std::max({idMetrics.height(), pill.rect.height(), kRtCheck});
-    const QString id = QStringLiteral("#") + kjson::str(row, "id");
+    const QString id = QStringLiteral("#") + row.number;
     const int idWidth = idMetrics.horizontalAdvance(id) + 1;
     out.parts.append(rcpaint::text(QStringLiteral("id"), id, idFont, reportspal::kLink,
                                    QRect(x, y + 1, idWidth, lineHeight)));
@@ -97,13 +90,13 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     const int dateLeft = x + idWidth + 8;
     const int dateRight = pill.text.isEmpty() ? left + inner : pill.rect.left() - 8;
     out.parts.append(
-        rcpaint::text(QStringLiteral("date"), kjson::str(row, "date"), small, reportspal::kMuted,
+        rcpaint::text(QStringLiteral("date"), row.date, small, reportspal::kMuted,
                       QRect(dateLeft, y + 2, std::max(0, dateRight - dateLeft), lineHeight)));
     y += lineHeight + 8;
 
     // 2. The subject on at most three lines.
     const QFont subjectFont = KKitStyle::font(14.5, QFont::ExtraBold);
-    const QString subject = readerText(row, QStringLiteral("subject"), context.showOriginal);
+    const QString &subject = row.subjectAs(context.showOriginal);
     const int subjectHeight = rcpaint::textHeight(subject, subjectFont, inner, 3);
     out.parts.append(rcpaint::text(QStringLiteral("subject"), subject, subjectFont, KTheme::kInk,
                                    QRect(left, y, inner, subjectHeight), 3));
@@ -111,9 +104,9 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
 
     // 3. Type and origin chips, then the request tag.
     QList<RcPart> chips;
-    if (const QString type = kjson::str(row, "type_label"); !type.isEmpty())
+    if (const QString &type = row.typeLabel; !type.isEmpty())
         chips.append(rcpaint::metaChip(QStringLiteral("type"), type, std::nullopt, inner));
-    if (const QString origin = kjson::str(row, "origin"); !origin.isEmpty())
+    if (const QString &origin = row.origin; !origin.isEmpty())
         chips.append(
             rcpaint::metaChip(QStringLiteral("origin"), origin, reportspal::kOrigin, inner));
     if (context.tag) {
@@ -131,7 +124,7 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     }
 
     // 4. The excerpt on at most two lines, and the translation switch.
-    const QString excerpt = readerText(row, QStringLiteral("excerpt"), context.showOriginal);
+    const QString &excerpt = row.excerptAs(context.showOriginal);
     if (!excerpt.isEmpty()) {
         const QFont font = KKitStyle::font(13);
         const int h = rcpaint::textHeight(excerpt, font, inner, 2);
@@ -139,7 +132,7 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
                                        QRect(left, y + 6, inner, h), 2));
         y += 6 + h;
     }
-    if (readerHasOriginal(row, rtTranslated())) {
+    if (row.hasOriginal) {
         out.parts.append(rtToggle(context.showOriginal, QPoint(left, y + 4), inner));
         y = out.parts.last().rect.bottom() + 1;
     }
@@ -147,12 +140,12 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     // 5. The last change and who made it.
     y += 10;
     int textLeft = left;
-    const QString updated = kjson::str(row, "updated_at");
+    const QString &updated = row.updatedAt;
     const int updatedWidth = std::min(inner / 2, smallMetrics.horizontalAdvance(updated) + 1);
     out.parts.append(rcpaint::text(QStringLiteral("updated"), updated, small, reportspal::kMuted,
                                    QRect(textLeft, y + 2, updatedWidth, smallMetrics.height())));
     textLeft += updatedWidth + 10;
-    if (const QString name = kjson::str(row, "final_name").trimmed(); !name.isEmpty()) {
+    if (const QString &name = row.finalName; !name.isEmpty()) {
         out.parts.append(rtAvatar(row, QPoint(textLeft, y), 20));
         out.parts.append(
             rcpaint::text(QStringLiteral("name"), name, small, reportspal::kMuted,
@@ -163,10 +156,10 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
 
     // 6. The assistant's usage.
     QList<RcPart> usage;
-    if (const QString tokens = kjson::str(row, "ai_tokens"); !tokens.isEmpty())
+    if (const QString &tokens = row.aiTokens; !tokens.isEmpty())
         usage.append(rcpaint::metaChip(QStringLiteral("tokens"), tokens, reportspal::kDone, inner,
                                        QStringLiteral("memory")));
-    if (const QString cost = kjson::str(row, "ai_cost"); !cost.isEmpty())
+    if (const QString &cost = row.aiCost; !cost.isEmpty())
         usage.append(rcpaint::metaChip(QStringLiteral("cost"), cost, reportspal::kWaiting, inner,
                                        QStringLiteral("payments")));
     if (!usage.isEmpty()) {
@@ -188,11 +181,10 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     return out;
 }
 
-RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext &context)
+RcRowLayout rtTable(const ReportsItem &row, int width, const ReportsRowContext &context)
 {
     RcRowLayout out;
-    out.border =
-        kjson::isTrue(kjson::at(row, "can_confirm")) ? reportspal::kWaitingFill : KTheme::kSurface;
+    out.border = row.canConfirm ? reportspal::kWaitingFill : KTheme::kSurface;
     const QList<QRect> columns = reportsColumns(width);
     const QFont small = KKitStyle::font(12);
     const QFont bold = KKitStyle::font(12.5, QFont::Bold);
@@ -210,17 +202,17 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         const QRect c = cell(0);
         // The check box's place is kept in every row so that the numbers line up.
         const int x = c.left() + kRtCheck + 6;
-        if (kjson::isTrue(kjson::at(row, "bulk_confirmable"))) {
+        if (row.bulkConfirmable) {
             out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"),
                                     QRect(c.left(), top, kRtCheck, kRtCheck)));
-            out.parts.last().spoken = QStringLiteral("#") + kjson::str(row, "id");
+            out.parts.last().spoken = QStringLiteral("#") + row.number;
         }
         const int w = std::max(10, c.right() - x);
-        out.parts.append(
-            rcpaint::text(QStringLiteral("id"), QStringLiteral("#") + kjson::str(row, "id"), bold,
-                          reportspal::kLink, QRect(x, top + 1, w, boldMetrics.height())));
+        out.parts.append(rcpaint::text(QStringLiteral("id"), QStringLiteral("#") + row.number, bold,
+                                       reportspal::kLink,
+                                       QRect(x, top + 1, w, boldMetrics.height())));
         int y = top + 1 + boldMetrics.height();
-        if (const QString date = kjson::str(row, "date"); !date.isEmpty()) {
+        if (const QString date = row.date; !date.isEmpty()) {
             out.parts.append(rcpaint::text(QStringLiteral("date"), date, small, reportspal::kMuted,
                                            QRect(x, y + 2, w, smallMetrics.height())));
             y += 2 + smallMetrics.height();
@@ -231,27 +223,25 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
     {
         const QRect c = cell(1);
         const QFont subjectFont = KKitStyle::font(13.5, QFont::Bold);
-        const QString subject = readerText(row, QStringLiteral("subject"), context.showOriginal);
+        const QString &subject = row.subjectAs(context.showOriginal);
         const int h = rcpaint::textHeight(subject, subjectFont, c.width(), 2);
         out.parts.append(rcpaint::text(QStringLiteral("subject"), subject, subjectFont,
                                        KTheme::kInk, QRect(c.left(), top, c.width(), h), 2));
         int y = top + h;
-        if (const QString origin = kjson::str(row, "origin"); !origin.isEmpty()) {
+        if (const QString &origin = row.origin; !origin.isEmpty()) {
             RcPart chip =
                 rcpaint::metaChip(QStringLiteral("origin"), origin, reportspal::kOrigin, c.width());
             chip.rect.moveTopLeft(QPoint(c.left(), y + 4));
             out.parts.append(chip);
             y = chip.rect.bottom() + 1;
         }
-        if (const QString excerpt =
-                readerText(row, QStringLiteral("excerpt"), context.showOriginal);
-            !excerpt.isEmpty()) {
+        if (const QString &excerpt = row.excerptAs(context.showOriginal); !excerpt.isEmpty()) {
             out.parts.append(
                 rcpaint::text(QStringLiteral("excerpt"), excerpt, small, KTheme::kSlate,
                               QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
             y += 4 + smallMetrics.height();
         }
-        if (readerHasOriginal(row, rtTranslated())) {
+        if (row.hasOriginal) {
             out.parts.append(rtToggle(context.showOriginal, QPoint(c.left(), y + 2), c.width()));
             y = out.parts.last().rect.bottom() + 1;
         }
@@ -266,7 +256,7 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         bottom = std::max(bottom, y);
     }
     // Type.
-    if (const QString type = kjson::str(row, "type_label"); !type.isEmpty()) {
+    if (const QString &type = row.typeLabel; !type.isEmpty()) {
         const QRect c = cell(2);
         RcPart chip = rcpaint::metaChip(QStringLiteral("type"), type, std::nullopt, c.width());
         chip.rect.moveTopLeft(c.topLeft());
@@ -274,9 +264,9 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         bottom = std::max(bottom, chip.rect.bottom() + 1);
     }
     // Status.
-    if (!kjson::str(row, "status_label").isEmpty()) {
+    if (!row.statusLabel.isEmpty()) {
         const QRect c = cell(3);
-        RcPart pill = rcpaint::statusPill(row, c.width());
+        RcPart pill = rcpaint::statusPill(row.statusLabel, row.statusColor, c.width());
         pill.rect.moveTopLeft(c.topLeft());
         out.parts.append(pill);
         bottom = std::max(bottom, pill.rect.bottom() + 1);
@@ -284,15 +274,15 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
     // Last change: the avatar beside the time, the name under it.
     {
         const QRect c = cell(4);
-        const QString name = kjson::str(row, "final_name").trimmed();
+        const QString &name = row.finalName;
         int x = c.left();
         if (!name.isEmpty()) {
             out.parts.append(rtAvatar(row, c.topLeft(), 24));
             x += 30;
         }
         const int w = std::max(10, c.right() - x);
-        out.parts.append(rcpaint::text(QStringLiteral("updated"), kjson::str(row, "updated_at"),
-                                       small, KTheme::kSlate,
+        out.parts.append(rcpaint::text(QStringLiteral("updated"), row.updatedAt, small,
+                                       KTheme::kSlate,
                                        QRect(x, top + 3, w, smallMetrics.height())));
         int y = top + 3 + smallMetrics.height();
         if (!name.isEmpty()) {
@@ -355,7 +345,7 @@ QList<QRect> reportsColumns(int width)
     return out;
 }
 
-RcRowLayout reportsLayoutRow(const kjson::Object &row, ReportsRowMode mode, int width,
+RcRowLayout reportsLayoutRow(const ReportsItem &row, ReportsRowMode mode, int width,
                              const ReportsRowContext &context)
 {
     return mode == ReportsRowMode::Table ? rtTable(row, width, context)
@@ -366,7 +356,7 @@ RcRowLayout reportsLayoutRow(const kjson::Object &row, ReportsRowMode mode, int 
 
 ReportsRowsModel::ReportsRowsModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void ReportsRowsModel::setRows(QList<kjson::Object> rows)
+void ReportsRowsModel::setRows(QList<ReportsItem> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -375,7 +365,7 @@ void ReportsRowsModel::setRows(QList<kjson::Object> rows)
     endResetModel();
 }
 
-void ReportsRowsModel::appendRows(const QList<kjson::Object> &rows)
+void ReportsRowsModel::appendRows(const QList<ReportsItem> &rows)
 {
     if (rows.isEmpty())
         return;
@@ -387,7 +377,7 @@ void ReportsRowsModel::appendRows(const QList<kjson::Object> &rows)
     endInsertRows();
 }
 
-void ReportsRowsModel::replaceRows(const QList<kjson::Object> &rows)
+void ReportsRowsModel::replaceRows(const QList<ReportsItem> &rows)
 {
     for (int i = 0; i < rows.size() && i < m_rows.size(); ++i) {
         if (rows.at(i) == m_rows.at(i))
@@ -398,20 +388,15 @@ void ReportsRowsModel::replaceRows(const QList<kjson::Object> &rows)
     }
 }
 
-kjson::Object ReportsRowsModel::row(int index) const
-{
-    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : kjson::Object();
-}
-
 qint64 ReportsRowsModel::idAt(int index) const
 {
-    return index >= 0 && index < m_rows.size() ? kjson::integer(m_rows.at(index), "id") : 0;
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index).id : 0;
 }
 
 int ReportsRowsModel::indexOf(qint64 id) const
 {
     for (int i = 0; i < m_rows.size(); ++i)
-        if (kjson::integer(m_rows.at(i), "id") == id)
+        if (m_rows.at(i).id == id)
             return i;
     return -1;
 }
@@ -501,8 +486,8 @@ RcRowLayout ReportsRowsModel::layoutOf(int index, int width) const
     const bool kept = width == m_width && index >= 0 && size_t(index) < m_layouts.size();
     if (kept && m_layouts[size_t(index)])
         return *m_layouts[size_t(index)];
-    const kjson::Object &record = m_rows.at(index);
-    const qint64 id = kjson::integer(record, "id");
+    const ReportsItem &record = m_rows.at(index);
+    const qint64 id = record.id;
     ReportsRowContext context;
     context.tag = tagOf(id);
     context.showOriginal = showsOriginal(id);
@@ -560,12 +545,11 @@ QVariant ReportsRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const kjson::Object &record = m_rows.at(index.row());
+    const ReportsItem &record = m_rows.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return readerText(record, QStringLiteral("subject"),
-                          showsOriginal(kjson::integer(record, "id")));
+        return record.subjectAs(showsOriginal(record.id));
     if (role == Qt::UserRole)
-        return kjson::integer(record, "id");
+        return record.id;
     return {};
 }
 

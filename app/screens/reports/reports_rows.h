@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/reports/model/reports_page.h"
 #include "screens/reports/model/request_roadmap.h"
 #include "screens/reports/report_center_rows.h"
 
@@ -37,7 +38,7 @@ struct ReportsRowContext {
 /// "type", "origin", "tag", "excerpt", "toggle", "updated", "avatar", "name", "tokens",
 /// "cost" and "alert" (each only when the report has it). Cards carry the amber border of a
 /// report waiting for the user. Pure apart from font metrics; UI thread.
-[[nodiscard]] RcRowLayout reportsLayoutRow(const kjson::Object &row, ReportsRowMode mode, int width,
+[[nodiscard]] RcRowLayout reportsLayoutRow(const ReportsItem &row, ReportsRowMode mode, int width,
                                            const ReportsRowContext &context);
 
 /// The reports shown by the tab with their request tags, the bulk selection and each row's
@@ -48,12 +49,11 @@ class ReportsRowsModel final : public QAbstractListModel, public RcRowSource {
 public:
     explicit ReportsRowsModel(QObject *parent = nullptr);
 
-    void setRows(QList<kjson::Object> rows);
-    void appendRows(const QList<kjson::Object> &rows);
-    /// Puts fresh states of rows in place (matched by position), measuring them again.
-    void replaceRows(const QList<kjson::Object> &rows);
-    [[nodiscard]] const QList<kjson::Object> &rows() const { return m_rows; }
-    [[nodiscard]] kjson::Object row(int index) const;
+    void setRows(QList<ReportsItem> rows);
+    void appendRows(const QList<ReportsItem> &rows);
+    /// Puts fresh states of rows in place (matched by position), measuring the changed ones again.
+    void replaceRows(const QList<ReportsItem> &rows);
+    [[nodiscard]] const QList<ReportsItem> &rows() const { return m_rows; }
     [[nodiscard]] qint64 idAt(int index) const;
     /// The index of report `id`, or -1.
     [[nodiscard]] int indexOf(qint64 id) const;
@@ -86,7 +86,7 @@ private:
     void forgetAll();
     void repaint(int index);
 
-    QList<kjson::Object> m_rows;
+    QList<ReportsItem> m_rows;
     QMap<qint64, KRequestTag> m_tags;
     QSet<qint64> m_original;
     QSet<qint64> m_selected;

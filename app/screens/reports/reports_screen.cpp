@@ -199,9 +199,11 @@ QCoro::Task<void> ReportsScreen::fetch(KLoadTicket ticket, bool append)
     else
         m_items = shown.items;
     if (appended)
-        m_rows->rowsModel()->appendRows(shown.items);
+        m_rows->rowsModel()->appendRows(shown.rows);
+    else if (append)
+        m_rows->rowsModel()->setRows(m_rows->rowsModel()->rows() + shown.rows);
     else
-        m_rows->rowsModel()->setRows(m_items);
+        m_rows->rowsModel()->setRows(shown.rows);
     m_page = std::move(shown);
     loadCycle().setHasContent(true);
     // A further page only adds its rows; anything else lays the page out anew.
@@ -223,8 +225,8 @@ QCoro::Task<void> ReportsScreen::fetch(KLoadTicket ticket, bool append)
 QCoro::Task<void> ReportsScreen::loadTags(KLoadTicket ticket)
 {
     QList<qint64> ids;
-    for (const kjson::Object &item : std::as_const(m_items))
-        ids.append(kjson::integer(item, "id"));
+    for (const ReportsItem &row : m_rows->rowsModel()->rows())
+        ids.append(row.id);
     QCoro::Task<std::optional<QMap<qint64, KRequestTag>>> asking =
         KRequestRoadmap::instance().tags(ids);
     std::optional<QMap<qint64, KRequestTag>> tags = co_await std::move(asking);
@@ -269,11 +271,15 @@ QCoro::Task<void> ReportsScreen::refreshTranslations()
                 updateReaderTranslationFields(
                     rows, updates, {QStringLiteral("subject"), QStringLiteral("excerpt")});
                 QList<kjson::Object> merged;
+                QList<ReportsItem> drawn;
                 merged.reserve(qsizetype(rows.size()));
-                for (const kjson::Value &row : rows)
+                drawn.reserve(qsizetype(rows.size()));
+                for (const kjson::Value &row : rows) {
                     merged.append(kjson::obj(&row) ? *kjson::obj(&row) : kjson::Object());
+                    drawn.append(ReportsItem::fromJson(merged.last()));
+                }
                 self->m_items = merged;
-                self->m_rows->rowsModel()->replaceRows(merged);
+                self->m_rows->rowsModel()->replaceRows(drawn);
                 Q_EMIT self->translationsShown();
             },
             [self](int page) -> QCoro::Task<kjson::Array> {

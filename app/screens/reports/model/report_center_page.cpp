@@ -1,6 +1,8 @@
 #include "screens/reports/model/report_center_page.h"
 
+#include "core/json_read.h"
 #include "core/json_shape.h"
+#include "core/reader_text.h"
 
 QString ReportCenterPage::label(const QString &key) const
 {
@@ -19,6 +21,40 @@ ReportCenterChoice ReportCenterChoice::fromJson(const kjson::Object &entry)
     if (const kjson::Value *count = kjson::at(entry, "count"); count && !count->is_null())
         out.countNumber = int(kjson::integer(count));
     return out;
+}
+
+ReportCenterItem ReportCenterItem::fromJson(const kjson::Object &entry)
+{
+    const QString subjectField = QStringLiteral("subject");
+    ReportCenterItem out;
+    out.id = kjson::integer(entry, "id");
+    out.number = kjson::str(entry, "id");
+    out.subject = readerText(entry, subjectField);
+    out.subjectOriginal = readerText(entry, subjectField, true);
+    out.hasOriginal = readerHasOriginal(entry, {subjectField});
+    out.path = kjson::str(entry, "path");
+    out.type = kjson::str(entry, "type");
+    out.typeLabel = kjson::str(entry, "type_label");
+    out.targetLabel = kjson::str(entry, "target_label");
+    out.targetBg = kjson::str(entry, "target_bg");
+    out.targetFg = kjson::str(entry, "target_fg");
+    out.statusLabel = kjson::str(entry, "status_label");
+    out.statusColor = kjson::str(entry, "status_color");
+    out.openAge = kjson::str(entry, "open_age");
+    out.updatedAt = kjson::str(entry, "updated_at");
+    out.reporter = kjson::str(entry, "reporter");
+    out.reporterPhoto = kjson::str(entry, "reporter_photo");
+    out.agent = kjson::str(entry, "agent");
+    out.resolver = kjson::str(entry, "resolver");
+    out.aiTokens = kjson::str(entry, "ai_tokens");
+    out.awaitingReporter = kjson::isTrue(kjson::at(entry, "awaiting_reporter"));
+    out.humanReview = kjson::isTrue(kjson::at(entry, "qa_human_review"));
+    return out;
+}
+
+ReportCenterItem ReportCenterItem::fromRecord(const kjson::Value &record)
+{
+    return fromJson(kjson::object(&record));
 }
 
 ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
@@ -48,5 +84,6 @@ ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
     page.page = kjson::integer(answer, "page", 1);
     page.totalPages = kjson::integer(answer, "total_pages", 1);
     page.labels = kjson::object(answer, "labels");
+    page.labelTexts = kjson::textMap(kjson::at(answer, "labels"));
     return page;
 }

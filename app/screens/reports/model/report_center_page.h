@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,49 @@ struct ReportCenterChoice {
     std::optional<int> countNumber;
 
     [[nodiscard]] static ReportCenterChoice fromJson(const kjson::Object &entry);
+};
+
+/// One report of the center's list as its row draws it, read once from an `items` entry: the
+/// number as a whole number (`integer`, 0 for none) and as the text the server gave (`str`), the
+/// subject as translated and as written (`subject_original` when that is a text that is not
+/// blank, else the translation) and whether the two differ, the flags `awaiting_reporter` and
+/// `qa_human_review` (`isTrue`: the literal true alone), and every other member as `str` ("" for
+/// none): colours stay the server's CSS texts, which the row reads with the theme. Nothing in an
+/// entry fails. Value type.
+struct ReportCenterItem {
+    qint64 id = 0;
+    QString number;
+    QString subject;
+    QString subjectOriginal;
+    bool hasOriginal = false;
+    QString path;
+    QString type;
+    QString typeLabel;
+    QString targetLabel;
+    QString targetBg;
+    QString targetFg;
+    QString statusLabel;
+    QString statusColor;
+    QString openAge;
+    QString updatedAt;
+    QString reporter;
+    QString reporterPhoto;
+    QString agent;
+    QString resolver;
+    QString aiTokens;
+    bool awaitingReporter = false;
+    bool humanReview = false;
+
+    /// The subject as translated, or as written with `original`.
+    [[nodiscard]] const QString &subjectAs(bool original) const
+    {
+        return original ? subjectOriginal : subject;
+    }
+    bool operator==(const ReportCenterItem &) const = default;
+
+    [[nodiscard]] static ReportCenterItem fromJson(const kjson::Object &entry);
+    /// A kept record read alike; a record that is no map reads as an empty row.
+    [[nodiscard]] static ReportCenterItem fromRecord(const kjson::Value &record);
 };
 
 /// The answer of report_center_page.php for one page of reports: the hero's texts, the scope it
@@ -45,6 +89,8 @@ struct ReportCenterPage {
     qint64 page = 1;
     qint64 totalPages = 1;
     kjson::Object labels;
+    /// `labels` as texts (every member as `str`), which the rows draw with.
+    QHash<QString, QString> labelTexts;
     QList<kjson::Object> items;
     QList<ReportCenterChoice> queues;
     QList<ReportCenterChoice> origins;

@@ -1,6 +1,7 @@
 #include "screens/reports/model/reports_page.h"
 
 #include "core/json_shape.h"
+#include "core/reader_text.h"
 
 #include <algorithm>
 
@@ -43,6 +44,33 @@ const ReportsFolder *ReportsPage::folder(const QString &key) const
     return nullptr;
 }
 
+ReportsItem ReportsItem::fromJson(const kjson::Object &entry)
+{
+    const QString subjectField = QStringLiteral("subject");
+    const QString excerptField = QStringLiteral("excerpt");
+    ReportsItem out;
+    out.id = kjson::integer(entry, "id");
+    out.number = kjson::str(entry, "id");
+    out.date = kjson::str(entry, "date");
+    out.subject = readerText(entry, subjectField);
+    out.subjectOriginal = readerText(entry, subjectField, true);
+    out.excerpt = readerText(entry, excerptField);
+    out.excerptOriginal = readerText(entry, excerptField, true);
+    out.hasOriginal = readerHasOriginal(entry, {subjectField, excerptField});
+    out.typeLabel = kjson::str(entry, "type_label");
+    out.origin = kjson::str(entry, "origin");
+    out.statusLabel = kjson::str(entry, "status_label");
+    out.statusColor = kjson::str(entry, "status_color");
+    out.updatedAt = kjson::str(entry, "updated_at");
+    out.finalName = kjson::str(entry, "final_name").trimmed();
+    out.finalPhoto = kjson::str(entry, "final_photo").trimmed();
+    out.aiTokens = kjson::str(entry, "ai_tokens");
+    out.aiCost = kjson::str(entry, "ai_cost");
+    out.canConfirm = kjson::isTrue(kjson::at(entry, "can_confirm"));
+    out.bulkConfirmable = kjson::isTrue(kjson::at(entry, "bulk_confirmable"));
+    return out;
+}
+
 ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
 {
     ReportsPage page;
@@ -68,6 +96,9 @@ ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
     page.types = reports_page::reportsOptions(filters, "types");
     page.statuses = reports_page::reportsOptions(filters, "statuses");
     page.items = kjson::requireObjects<KShapeError>(answer, "items");
+    page.rows.reserve(page.items.size());
+    for (const kjson::Object &item : std::as_const(page.items))
+        page.rows.append(ReportsItem::fromJson(item));
     page.page = reports_page::reportsNumber(answer, "page", 1);
     page.totalPages = reports_page::reportsNumber(answer, "total_pages", 1);
     if (const kjson::Object *center = kjson::obj(kjson::at(answer, "center")))

@@ -32,10 +32,54 @@ struct ReportsCenterSwitch {
     QString label;
 };
 
+/// One report of the tab's list as its row draws it, read once from an `items` entry: the
+/// number as a whole number (`integer`, 0 for none) and as the text the server gave (`str`),
+/// subject and excerpt as translated and as written (`<field>_original` when that is a text
+/// that is not blank, else the translation) and whether either differs, the flags `can_confirm`
+/// and `bulk_confirmable` (`isTrue`: the literal true alone), the last author's name and photo
+/// trimmed, and every other member as `str` ("" for none); the status colour stays the server's CSS
+/// text, which the row reads with the theme. Nothing in an entry fails. Value type.
+struct ReportsItem {
+    qint64 id = 0;
+    QString number;
+    QString date;
+    QString subject;
+    QString subjectOriginal;
+    QString excerpt;
+    QString excerptOriginal;
+    bool hasOriginal = false;
+    QString typeLabel;
+    QString origin;
+    QString statusLabel;
+    QString statusColor;
+    QString updatedAt;
+    QString finalName;
+    QString finalPhoto;
+    QString aiTokens;
+    QString aiCost;
+    bool canConfirm = false;
+    bool bulkConfirmable = false;
+
+    /// The subject as translated, or as written with `original`.
+    [[nodiscard]] const QString &subjectAs(bool original) const
+    {
+        return original ? subjectOriginal : subject;
+    }
+    /// The excerpt as translated, or as written with `original`.
+    [[nodiscard]] const QString &excerptAs(bool original) const
+    {
+        return original ? excerptOriginal : excerpt;
+    }
+    bool operator==(const ReportsItem &) const = default;
+
+    [[nodiscard]] static ReportsItem fromJson(const kjson::Object &entry);
+};
+
 /// The answer of the reports tab's page (`reports_page.php`) as the tab reads it. `items`,
 /// `folders`, `types` and `statuses` must be lists when present (otherwise `fromJson` throws
 /// `KShapeError` and the load counts as failed); `labels` and `filters` that are not maps read
-/// as empty; a `center` that is not a map is absent. Value type.
+/// as empty; a `center` that is not a map is absent; `items` entries that are not maps are
+/// skipped. Value type.
 struct ReportsPage {
     QString title;
     QString intro;
@@ -49,7 +93,10 @@ struct ReportsPage {
     QHash<QString, QString> filterLabels;
     QList<ReportsFilterOption> types;
     QList<ReportsFilterOption> statuses;
+    /// The records as they came, which the translation watch and the bulk selection read.
     QList<kjson::Object> items;
+    /// The same reports as the list draws them.
+    QList<ReportsItem> rows;
     qint64 page = 1;
     qint64 totalPages = 1;
     std::optional<ReportsCenterSwitch> center;
