@@ -25,6 +25,26 @@ kjson::Object json(const QByteArray &text)
     return kjson::parse(text).value().as_object();
 }
 
+DxSlide slideOf(const QByteArray &text)
+{
+    return DxSlide::fromJson(json(text));
+}
+
+DxCard cardOf(const QByteArray &text)
+{
+    return DxCard::fromJson(json(text));
+}
+
+DxProduct productOf(const QByteArray &text)
+{
+    return DxProduct::fromJson(json(text));
+}
+
+DxDeckPage deckOf(const QByteArray &text)
+{
+    return DxDeckPage::fromDeck(json(text));
+}
+
 /// Whether nothing at all was painted.
 bool blank(QWidget &widget)
 {
@@ -182,7 +202,7 @@ private Q_SLOTS:
     void samplesBySlide()
     {
         const auto caption = [](const QByteArray &slide) {
-            const std::optional<DxSnippet> found = dxslide::snippetFor(json(slide));
+            const std::optional<DxSnippet> found = dxslide::snippetFor(slideOf(slide));
             return found ? found->caption : QString();
         };
         QCOMPARE(caption(R"({"id":"services","type":"items"})"),
@@ -204,10 +224,9 @@ private Q_SLOTS:
 
     void flowSteps()
     {
-        QCOMPARE(dxslide::flowSteps(json(R"({"steps":[{"title":"a"}],"items":[{},{}]})")).size(),
-                 1);
-        QCOMPARE(dxslide::flowSteps(json(R"({"steps":[1,"x"],"items":[{},{}]})")).size(), 2);
-        QCOMPARE(dxslide::flowSteps(json(R"({"steps":[]})")).size(), 0);
+        QCOMPARE(slideOf(R"({"steps":[{"title":"a"}],"items":[{},{}]})").steps.size(), 1);
+        QCOMPARE(slideOf(R"({"steps":[1,"x"],"items":[{},{}]})").steps.size(), 2);
+        QCOMPARE(slideOf(R"({"steps":[]})").steps.size(), 0);
         QCOMPARE(dxslide::stepAt(0, 1), 0);
         QCOMPARE(dxslide::stepAt(0.9, 0), 0);
         // Four steps on 14 s change near 3.0, 6.1 and 9.1 s.
@@ -244,10 +263,10 @@ private Q_SLOTS:
 
     void previews()
     {
-        const kjson::Object product = json(R"({"preview":"a.avi","previews":{"jp":"b.avi"}})");
+        const DxProduct product = productOf(R"({"preview":"a.avi","previews":{"jp":"b.avi"}})");
         QCOMPARE(dxslide::previewOf(product, "jp"), "b.avi");
         QCOMPARE(dxslide::previewOf(product, "en"), "a.avi");
-        QCOMPARE(dxslide::previewOf(json(R"({})"), "en"), QString());
+        QCOMPARE(dxslide::previewOf(productOf(R"({})"), "en"), QString());
     }
 
     void panelTypesWithinTheSlide()
@@ -393,7 +412,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         Stage stage;
         for (const QSize size : {QSize(1400, 700), QSize(420, 800)}) {
-            DxSlideView view(&stage.host, json(slide), 0, size);
+            DxSlideView view(&stage.host, slideOf(slide), 0, size);
             view.resize(size);
             const auto *panel = view.findChild<DxCodePanel *>("dx-code-0");
             QCOMPARE(panel ? panel->snippet().caption : QString(), caption);
@@ -403,9 +422,9 @@ private Q_SLOTS:
     void stepsFollowTheClock()
     {
         Stage stage;
-        QList<kjson::Object> four;
+        QList<DxCard> four;
         for (int i = 0; i < 4; ++i)
-            four.append(json(QStringLiteral(R"({"title":"s%1"})").arg(i).toUtf8()));
+            four.append(cardOf(QStringLiteral(R"({"title":"s%1"})").arg(i).toUtf8()));
         DxSteps steps(&stage.host, four, 2);
         steps.resize(1000, 300);
         steps.show();
@@ -437,9 +456,9 @@ private Q_SLOTS:
     {
         Stage stage;
         const auto make = [](int count) {
-            QList<kjson::Object> list;
+            QList<DxCard> list;
             for (int i = 0; i < count; ++i)
-                list.append(json(R"({"title":"t","text":"x"})"));
+                list.append(cardOf(R"({"title":"t","text":"x"})"));
             return list;
         };
         DxSteps one(&stage.host, make(1), 0);
@@ -469,38 +488,40 @@ private Q_SLOTS:
 
     void productRules()
     {
-        const kjson::Object deck = json(R"({"coupon":{"code":"VELMAR27"}})");
-        const kjson::Object noCoupon = json(R"({"coupon":{"code":""}})");
-        const kjson::Object both = json("{\"url\":\"https://velmar.brisel.app/"
-                                        "p\",\"coupon_url\":\"https://velmar.brisel.app/c\"}");
+        const DxDeckPage deck = deckOf(R"({"coupon":{"code":"VELMAR27"}})");
+        const DxDeckPage noCoupon = deckOf(R"({"coupon":{"code":""}})");
+        const DxProduct both = productOf("{\"url\":\"https://velmar.brisel.app/"
+                                         "p\",\"coupon_url\":\"https://velmar.brisel.app/c\"}");
         QCOMPARE(dxslide::productQr(both, deck), "https://velmar.brisel.app/c");
         QCOMPARE(dxslide::productQr(both, noCoupon), "https://velmar.brisel.app/p");
-        const kjson::Object plain = json(
+        const DxProduct plain = productOf(
             "{\"url\":\"http://velmar.example/p\",\"coupon_url\":\"http://velmar.example/c\"}");
         QCOMPARE(dxslide::productQr(plain, deck), QString());
         // Only the exact language replaces the default; a null entry empties it.
-        const kjson::Object product =
-            json(R"({"preview":"a.avi","previews":{"jp":null,"pt":"p.avi"},"poster":"a.png"})");
+        const DxProduct product = productOf(
+            R"({"preview":"a.avi","previews":{"jp":null,"pt":"p.avi"},"poster":"a.png"})");
         QCOMPARE(dxslide::previewOf(product, "jp"), QString());
         QCOMPARE(dxslide::previewOf(product, "pt"), "p.avi");
         QCOMPARE(dxslide::previewOf(product, "en"), "a.avi");
         // A slide's own list wins, even empty; none or null takes the deck's.
-        const kjson::Object withProducts = json(R"({"products":[{"name":"a"},{"name":"b"}]})");
-        QCOMPARE(dxslide::productsOf(json(R"({"products":[]})"), withProducts).size(), 0);
-        QCOMPARE(dxslide::productsOf(json(R"({"products":null})"), withProducts).size(), 2);
-        QCOMPARE(dxslide::productsOf(json(R"({})"), withProducts).size(), 2);
-        QCOMPARE(dxslide::productsOf(json(R"({"products":[1,{"name":"c"}]})"), withProducts).size(),
-                 1);
+        const DxDeckPage withProducts = deckOf(R"({"products":[{"name":"a"},{"name":"b"}]})");
+        QCOMPARE(dxslide::productsOf(slideOf(R"({"products":[]})"), withProducts).size(), 0);
+        QCOMPARE(dxslide::productsOf(slideOf(R"({"products":null})"), withProducts).size(), 2);
+        QCOMPARE(dxslide::productsOf(slideOf(R"({})"), withProducts).size(), 2);
+        QCOMPARE(
+            dxslide::productsOf(slideOf(R"({"products":[1,{"name":"c"}]})"), withProducts).size(),
+            1);
     }
 
     void productSlideCards()
     {
         Stage stage;
-        stage.host.deck = json(R"({"coupon":{"code":"VELMAR27","band":"VELMAR27 · 20%"}})");
+        stage.host.deck = deckOf(R"({"coupon":{"code":"VELMAR27","band":"VELMAR27 · 20%"}})");
         const auto view = [&](const QByteArray &product) {
             return std::make_unique<DxSlideView>(
-                &stage.host, json(QByteArray("{\"type\":\"product\",\"product\":") + product + "}"),
-                0, QSize(1200, 700));
+                &stage.host,
+                slideOf(QByteArray("{\"type\":\"product\",\"product\":") + product + "}"), 0,
+                QSize(1200, 700));
         };
         const auto slide = view(R"({"name":"Estoque QR","proof":{"label":"x","value":0},)"
                                 "\"coupon_url\":\"https://velmar.brisel.app/c\"}");
@@ -522,9 +543,10 @@ private Q_SLOTS:
     void showcasePagesAndPicks()
     {
         Stage stage;
-        QList<kjson::Object> twenty;
+        QList<DxProduct> twenty;
         for (int i = 0; i < 20; ++i)
-            twenty.append(json(QStringLiteral(R"({"slug":"p%1","name":"P%1"})").arg(i).toUtf8()));
+            twenty.append(
+                productOf(QStringLiteral(R"({"slug":"p%1","name":"P%1"})").arg(i).toUtf8()));
         QList<double> seeks;
         stage.host.seek = [&](double position) {
             seeks.append(position);
@@ -602,12 +624,12 @@ private Q_SLOTS:
     {
         Stage stage;
         const Motion motion;
-        QList<kjson::Object> four;
+        QList<DxProduct> four;
         for (int i = 0; i < 4; ++i) {
-            four.append(
-                json(QStringLiteral(R"({"slug":"p%1","name":"P%1","preview":"/assets/p%1.avi"})")
-                         .arg(i)
-                         .toUtf8()));
+            four.append(productOf(
+                QStringLiteral(R"({"slug":"p%1","name":"P%1","preview":"/assets/p%1.avi"})")
+                    .arg(i)
+                    .toUtf8()));
         }
         DxShowcase showcase(&stage.host, four, 14);
         showcase.resize(1000, 600);
@@ -691,7 +713,7 @@ private Q_SLOTS:
     {
         Stage stage;
         const Motion motion;
-        const QList<kjson::Object> two{json(R"({"title":"a"})"), json(R"({"title":"b"})")};
+        const QList<DxCard> two{cardOf(R"({"title":"a"})"), cardOf(R"({"title":"b"})")};
         DxSteps steps(&stage.host, two, 2);
         steps.resize(1000, 300);
         steps.show();
@@ -719,9 +741,9 @@ private Q_SLOTS:
     void productSlideArrangements()
     {
         Stage stage;
-        const kjson::Object slide = json(R"({"type":"product","title":"Registry",)"
-                                         R"("product":{"name":"Estoque QR","poster":"/p.png",)"
-                                         R"("solves":"s","for_whom":"w","features":["a","b"]}})");
+        const DxSlide slide = slideOf(R"({"type":"product","title":"Registry",)"
+                                      R"("product":{"name":"Estoque QR","poster":"/p.png",)"
+                                      R"("solves":"s","for_whom":"w","features":["a","b"]}})");
         DxSlideView view(&stage.host, slide, 0, QSize(1440, 900));
         view.show();
         kDrainEvents();
@@ -780,7 +802,7 @@ private Q_SLOTS:
         for (const QByteArray slide :
              {QByteArray(R"({"type":"gallery","media":{"images":[]}})"),
               QByteArray(R"({"type":"gallery","media":{"images":"a.png"}})")}) {
-            DxSlideView view(&stage.host, json(slide), 0, QSize(800, 600));
+            DxSlideView view(&stage.host, slideOf(slide), 0, QSize(800, 600));
             QVERIFY(view.findChild<QWidget *>("dx-hub"));
             QVERIFY(!view.findChild<DxGallery *>());
         }

@@ -150,9 +150,9 @@ private Q_SLOTS:
         QFETCH(int, slides);
         QFETCH(QString, error);
         try {
-            const kjson::Object deck = dxdeck::parseDeck(kjson::parse(answer).value().as_object());
+            const DxDeckPage deck = DxDeckPage::fromJson(kjson::parse(answer).value().as_object());
             QVERIFY(error.isEmpty());
-            QCOMPARE(dxdeck::slides(deck).size(), slides);
+            QCOMPARE(deck.slides.size(), slides);
         } catch (const DxDeckFormatError &failure) {
             QCOMPARE(QString(failure.what()), error);
         }
@@ -162,12 +162,12 @@ private Q_SLOTS:
     {
         const kjson::Object palette = json("{\"palette\":{\"accent\":\"#ff0000\",\"deep\":\"red\","
                                            "\"hi\":\"#FFF\",\"hi2\":\"#FF00FF00\"}}");
-        const DxPalette read = DxPalette::fromJson(kjson::at(palette, "palette"));
+        const DxPalette read = DxPalette::of(DxDeckPage::fromDeck(palette).colours);
         QCOMPARE(read.accent, QColor(Qt::red));
         DxPalette expected;
         expected.accent = QColor(Qt::red);
         QCOMPARE(read, expected);
-        QCOMPARE(DxPalette::fromJson(nullptr), DxPalette());
+        QCOMPARE(DxPalette::of({}), DxPalette());
 
         // Slide lengths: 14 s unless a number, held within 3 and 180.
         for (const auto &[slide, seconds] : {std::pair{"{}", 14.0},
@@ -177,19 +177,20 @@ private Q_SLOTS:
                                              {"{\"duration\":\"9\"}", 9.0},
                                              {"{\"duration\":\"soon\"}", 14.0},
                                              {"{\"duration\":null}", 14.0}})
-            QCOMPARE(dxdeck::seconds(json(slide)), seconds);
+            QCOMPARE(DxSlide::fromJson(json(slide)).seconds, seconds);
 
         // Languages and the one a deck is shown in.
-        QCOMPARE(dxdeck::languages(json("{}")), QStringList({"pt", "jp", "en"}));
+        QCOMPARE(DxDeckPage::fromDeck(json("{}")).languages, QStringList({"pt", "jp", "en"}));
         QCOMPARE(dxdeck::languageFor({"jp"}, "en"), QString("jp"));
         QCOMPARE(dxdeck::languageFor({"pt", "en"}, "jp"), QString("en"));
         QCOMPARE(dxdeck::languageFor({}, "jp"), QString("jp"));
         QCOMPARE(dxdeck::languageFor({"pt", "jp", "en"}, "pt"), QString("pt"));
 
-        QCOMPARE(dxdeck::effect(json("{\"effect\":\"sparks\"}")), QString("sparks"));
-        QCOMPARE(dxdeck::effect(json("{\"effect\":\"lava\"}")), QString("grid"));
-        QCOMPARE(dxdeck::revision(json("{\"revision\":null,\"generated_at\":12}")), QString("12"));
-        QCOMPARE(dxdeck::revision(json("{}")), QString());
+        const auto deck = [](const char *text) { return DxDeckPage::fromDeck(json(text)); };
+        QCOMPARE(deck("{\"effect\":\"sparks\"}").effect, QString("sparks"));
+        QCOMPARE(deck("{\"effect\":\"lava\"}").effect, QString("grid"));
+        QCOMPARE(deck("{\"revision\":null,\"generated_at\":12}").revision, QString("12"));
+        QCOMPARE(deck("{}").revision, QString());
     }
 
     void slideClock()
@@ -238,7 +239,7 @@ private Q_SLOTS:
         env.server.on("GET", kDxPage,
                       KScript::json(200, "{\"schema_version\":2,\"slides\":[{\"title\":\"F\"}]}"));
         const kjson::Object deck = kAwait(DxPresentationScreen::loadDeck("DX"));
-        QCOMPARE(dxdeck::slides(deck).size(), 1);
+        QCOMPARE(DxDeckPage::fromJson(deck).slides.size(), 1);
         QCOMPARE(env.server.requestsTo(kDxPage).size(), 1);
 
         // Another deck's 404 is the player's error, with a retry.

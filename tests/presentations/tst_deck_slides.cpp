@@ -127,21 +127,25 @@ private Q_SLOTS:
     {
         const kjson::Object texts = json("{\"jp\":{\"jp\":\"日本\"},\"all\":{\"pt\":\"P\",\"en\":"
                                          "\"E\",\"jp\":\"J\"},\"num\":7,\"pt\":{\"pt\":\"só\"}}");
-        QCOMPARE(dxText(kjson::at(texts, "jp"), "pt"), QString());
-        QCOMPARE(dxText(kjson::at(texts, "jp"), "en"), QString());
-        QCOMPARE(dxText(kjson::at(texts, "jp"), "jp"), QString("日本"));
-        QCOMPARE(dxText(kjson::at(texts, "all"), "jp"), QString("J"));
-        QCOMPARE(dxText(kjson::at(texts, "pt"), "jp"), QString("só"));
-        QCOMPARE(dxText(kjson::at(texts, "num"), "en"), QString("7"));
-        QCOMPARE(dxText(nullptr, "en"), QString());
-        // A plain media map passes `pick` unchanged; a language map gives its entry.
-        const kjson::Object media = dxslide::media(
-            json("{\"media\":{\"image\":{\"pt\":\"/a.png\",\"en\":null},\"model\":\"/w.glb\","
-                 "\"model_native\":\"/n.glb\",\"gif\":null}}"),
-            "en");
-        QCOMPARE(kjson::textOrJson(media, "image"), QString("/a.png"));
-        QCOMPARE(kjson::textOrJson(media, "model"), QString("/n.glb"));
-        QVERIFY(!kjson::at(media, "gif"));
+        const auto text = [&texts](std::string_view key, const QString &lang) {
+            return DxLocal::fromJson(kjson::at(texts, key)).in(lang);
+        };
+        QCOMPARE(text("jp", "pt"), QString());
+        QCOMPARE(text("jp", "en"), QString());
+        QCOMPARE(text("jp", "jp"), QString("日本"));
+        QCOMPARE(text("all", "jp"), QString("J"));
+        QCOMPARE(text("pt", "jp"), QString("só"));
+        QCOMPARE(text("num", "en"), QString("7"));
+        QCOMPARE(DxLocal::fromJson(nullptr).in("en"), QString());
+        // A plain media map stands as it is; a language map gives its entry.
+        const DxMedia media =
+            DxSlide::fromJson(
+                json("{\"media\":{\"image\":{\"pt\":\"/a.png\",\"en\":null},"
+                     "\"model\":\"/w.glb\",\"model_native\":\"/n.glb\",\"gif\":null}}"))
+                .media("en");
+        QCOMPARE(media.image, QString("/a.png"));
+        QCOMPARE(media.model, QString("/n.glb"));
+        QVERIFY(!media.hasGif);
         QCOMPARE(dxslide::number(0), QString("01"));
         QCOMPARE(dxslide::number(8), QString("09"));
         QCOMPARE(dxslide::number(99), QString("100"));
@@ -176,8 +180,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, slide);
         QFETCH(int, body);
-        const kjson::Object read = json(slide);
-        QCOMPARE(int(dxslide::body(dxslide::type(read), dxslide::media(read, "en"))), body);
+        const DxSlide read = DxSlide::fromJson(json(slide));
+        QCOMPARE(int(dxslide::body(read.type, read.media("en"))), body);
     }
 
     void layoutRules()
@@ -206,29 +210,32 @@ private Q_SLOTS:
 
     void qrAndCouponRules()
     {
-        const kjson::Object deck = json(
+        const kjson::Object deckJson = json(
             "{\"contact\":{\"qr_url\":\"https://acme.brisel.test/c\"},\"coupon\":{\"code\":\"\","
             "\"url\":\"https://acme.brisel.test/u\",\"scan\":\"S\",\"scan_all\":\"ALL\"}}");
+        const DxDeckPage deck = DxDeckPage::fromDeck(deckJson);
+        const auto slide = [](const QByteArray &text) { return DxSlide::fromJson(json(text)); };
         using Q = dxslide::Qr;
-        QCOMPARE(dxslide::qrList(json("{}"), deck, "en", "Scan to learn more"),
+        QCOMPARE(dxslide::qrList(slide("{}"), deck, "en", "Scan to learn more"),
                  QList<Q>({{"https://acme.brisel.test/c", "Scan to learn more"}}));
-        QCOMPARE(dxslide::qrList(json("{}"), json("{}"), "en", "x"), QList<Q>());
-        QCOMPARE(dxslide::qrList(json("{\"qr\":{\"url\":\"https://a.test/1\",\"label\":{\"en\":"
-                                      "\"One\"}}}"),
+        QCOMPARE(dxslide::qrList(slide("{}"), DxDeckPage::fromDeck(json("{}")), "en", "x"),
+                 QList<Q>());
+        QCOMPARE(dxslide::qrList(slide("{\"qr\":{\"url\":\"https://a.test/1\",\"label\":{\"en\":"
+                                       "\"One\"}}}"),
                                  deck, "en", "x"),
                  QList<Q>({{"https://a.test/1", "One"}}));
-        QCOMPARE(dxslide::qrList(json("{\"qr\":[{\"url\":\"http://a.test/1\"},7,{\"url\":"
-                                      "\"https://a.test/2\"}]}"),
+        QCOMPARE(dxslide::qrList(slide("{\"qr\":[{\"url\":\"http://a.test/1\"},7,{\"url\":"
+                                       "\"https://a.test/2\"}]}"),
                                  deck, "en", "x"),
                  QList<Q>({{"https://a.test/2", ""}}));
         // An empty code is no coupon; an empty slide target stays empty; scan_all wins.
-        QVERIFY(!dxslide::coupon(deck));
-        QCOMPARE(dxslide::couponTarget(json("{\"qr_url\":\"\"}"), deck), QString());
-        QCOMPARE(dxslide::couponTarget(json("{\"qr_url\":null}"), deck),
+        QVERIFY(!deck.coupon);
+        QCOMPARE(dxslide::couponTarget(slide("{\"qr_url\":\"\"}"), deck), QString());
+        QCOMPARE(dxslide::couponTarget(slide("{\"qr_url\":null}"), deck),
                  QString("https://acme.brisel.test/u"));
-        QCOMPARE(dxslide::couponScan(kjson::object(kjson::at(deck, "coupon")), "en"),
+        QCOMPARE(DxCoupon::fromJson(kjson::object(kjson::at(deckJson, "coupon"))).scanText("en"),
                  QString("ALL"));
-        QCOMPARE(dxslide::couponScan(json("{\"scan\":\"S\"}"), "en"), QString("S"));
+        QCOMPARE(DxCoupon::fromJson(json("{\"scan\":\"S\"}")).scanText("en"), QString("S"));
     }
 
     void headingAndTextSlides()

@@ -379,12 +379,10 @@ QCoro::Task<kjson::Object> DxPresentationScreen::loadDeck(QString slug)
 QString DxPresentationScreen::t(const QString &key) const
 {
     if (m_deck) {
-        const kjson::Value *labels = kjson::at(*m_deck, "labels");
-        const kjson::Object *own =
-            kjson::obj(labels ? kjson::at(*labels, m_lang.toStdString()) : nullptr);
-        if (const kjson::Value *text = own ? kjson::at(*own, key.toStdString()) : nullptr;
-            text && !text->is_null())
-            return kjson::textOrJson(text);
+        if (const auto own = m_deck->labels.constFind(m_lang); own != m_deck->labels.constEnd()) {
+            if (const auto text = own->constFind(key); text != own->constEnd())
+                return *text;
+        }
     }
     for (const PlayerText &text : kPlayerTexts) {
         if (key != QLatin1String(text.key))
@@ -403,14 +401,12 @@ bool DxPresentationScreen::modelOwnsDrag() const
 {
     if (m_slides.isEmpty() || m_showVideo)
         return false;
-    const kjson::Object &slide = m_slides[m_index];
+    const DxSlide &slide = m_slides[m_index];
     static const QStringList kOwnDrag = {"architecture", "products", "metrics", "numbers",
                                          "contact"};
-    if (kOwnDrag.contains(kjson::str(slide, "type")))
+    if (kOwnDrag.contains(slide.plainType))
         return false;
-    const kjson::Object media = kjson::object(slide, "media");
-    const kjson::Value *native = kjson::at(media, "model_native");
-    return !kjson::textOrJson(native ? native : kjson::at(media, "model")).isEmpty();
+    return slide.modelInMedia;
 }
 
 double DxPresentationScreen::cameraPos() const
@@ -459,10 +455,10 @@ QCoro::Task<void> DxPresentationScreen::load(bool quiet)
     // A load that a newer one has overtaken leaves the screen to it.
     if (!self || !ticket)
         co_return;
-    KOutcome<kjson::Object> parsed = KOutcome<kjson::Object>::failed(answer.failure());
+    KOutcome<DxDeckPage> parsed = KOutcome<DxDeckPage>::failed(answer.failure());
     if (answer)
-        parsed = kAttemptNow([&] { return dxdeck::parseDeck(*answer); });
-    std::optional<kjson::Object> deck;
+        parsed = kAttemptNow([&] { return DxDeckPage::fromJson(*answer); });
+    std::optional<DxDeckPage> deck;
     QString failure;
     if (parsed)
         deck = parsed.take();
@@ -483,20 +479,20 @@ QCoro::Task<void> DxPresentationScreen::load(bool quiet)
         rebuild();
         co_return;
     }
-    const QStringList languages = dxdeck::languages(*deck);
-    const QString tag = dxdeck::revision(*deck);
+    const QStringList languages = deck->languages;
+    const QString tag = deck->revision;
     m_retries = 0;
     m_loadedAt = KTimers::now();
     if (quiet && tag == m_revision && m_deck)
         co_return;
-    m_slides = dxdeck::slides(*deck);
+    m_slides = deck->slides;
     m_deck = std::move(deck);
     m_revision = tag;
     m_index = quiet ? 0 : std::clamp(m_options.firstSlide, 0, int(m_slides.size()) - 1);
     m_showVideo = false;
-    m_palette = DxPalette::fromJson(kjson::at(*m_deck, "palette"));
+    m_palette = DxPalette::of(m_deck->colours);
     DxPalette::setCurrent(m_palette, this);
-    m_effect = dxdeck::effect(*m_deck);
+    m_effect = m_deck->effect;
     m_lang = dxdeck::languageFor(languages, m_lang);
     startSlide();
     syncStage();
@@ -508,8 +504,7 @@ void DxPresentationScreen::startSlide()
 {
     if (m_slides.isEmpty())
         return;
-    m_clock->setDuration(
-        std::chrono::milliseconds(qRound64(dxdeck::seconds(m_slides[m_index]) * 1000)));
+    m_clock->setDuration(std::chrono::milliseconds(qRound64(m_slides[m_index].seconds * 1000)));
     m_clock->setValue(0);
     if (running())
         m_clock->forward();
@@ -636,7 +631,7 @@ void DxPresentationScreen::setLanguage(const QString &code)
 
 bool DxPresentationScreen::handleKey(int key)
 {
-    const QString type = m_slides.isEmpty() ? QString() : kjson::str(m_slides[m_index], "type");
+    const QString type = m_slides.isEmpty() ? QString() : m_slides[m_index].plainType;
     switch (key) {
     case Qt::Key_Right:
     case Qt::Key_PageDown:
@@ -793,8 +788,7 @@ QWidget *DxPresentationScreen::topBar()
             navigator->pop();
     });
     row->addWidget(back);
-    const kjson::Object brand = m_deck ? kjson::object(*m_deck, "brand") : kjson::Object();
-    if (const QString logo = kjson::str(brand, "logo"); !logo.isEmpty()) {
+    if (const QString logo = m_deck ? m_deck->brandLogo : QString(); !logo.isEmpty()) {
         if (const std::optional<QString> file = PresentationStore::instance().localPath(logo)) {
             const QPixmap picture(*file);
             if (!picture.isNull()) {
@@ -809,8 +803,8 @@ QWidget *DxPresentationScreen::topBar()
         }
     }
     row->addSpacing(10);
-    const QString brandName = kjson::at(brand, "name") ? kjson::textOrJson(kjson::at(brand, "name"))
-                                                       : QStringLiteral("VELMAR DX");
+    const QString brandName =
+        (m_deck ? m_deck->brandName : std::nullopt).value_or(QStringLiteral("VELMAR DX"));
     auto *name = new QLabel(bar);
     name->setObjectName(QStringLiteral("dx-brand"));
     name->setTextFormat(Qt::PlainText);
@@ -923,11 +917,10 @@ QWidget *DxPresentationScreen::controls()
                             QStringLiteral("dx-next"), 24, box);
     connect(next, &QToolButton::clicked, this, [this] { go(m_index + 1); });
     row->addWidget(next);
-    const QString counter =
-        QStringLiteral("%1 / %2   %3")
-            .arg(m_index + 1)
-            .arg(m_slides.size())
-            .arg(PresentationsScreen::tr(kjson::at(m_slides[m_index], "title"), m_lang));
+    const QString counter = QStringLiteral("%1 / %2   %3")
+                                .arg(m_index + 1)
+                                .arg(m_slides.size())
+                                .arg(m_slides[m_index].title.listText(m_lang));
     auto *label = new DxElidedLabel(box);
     label->setObjectName(QStringLiteral("dx-counter"));
     label->setTextFormat(Qt::PlainText);

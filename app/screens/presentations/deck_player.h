@@ -71,7 +71,7 @@ public:
     [[nodiscard]] bool isKiosk() const { return m_kiosk; }
     [[nodiscard]] const QString &lang() const { return m_lang; }
     [[nodiscard]] bool hasDeck() const { return m_deck.has_value(); }
-    [[nodiscard]] const QList<kjson::Object> &slides() const { return m_slides; }
+    [[nodiscard]] const QList<DxSlide> &slides() const { return m_slides; }
     [[nodiscard]] int index() const { return m_index; }
     [[nodiscard]] const QString &error() const { return m_error; }
     [[nodiscard]] const QString &effect() const { return m_effect; }
@@ -140,8 +140,8 @@ private:
     bool m_kiosk = false;
     QString m_lang;
     bool m_light = false;
-    std::optional<kjson::Object> m_deck;
-    QList<kjson::Object> m_slides;
+    std::optional<DxDeckPage> m_deck;
+    QList<DxSlide> m_slides;
     QString m_error;
     QString m_revision;
     DxPalette m_palette;

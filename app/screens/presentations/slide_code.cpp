@@ -201,7 +201,7 @@ void DxWithCode::resizeEvent(QResizeEvent *)
     }
 }
 
-DxArchitecture::DxArchitecture(DxSlideHost *host, QList<kjson::Object> items, QWidget *parent)
+DxArchitecture::DxArchitecture(DxSlideHost *host, QList<DxCard> items, QWidget *parent)
     : QWidget(parent), m_host(host), m_items(std::move(items))
 {
     setObjectName(QStringLiteral("dx-architecture"));
@@ -263,7 +263,7 @@ void DxArchitecture::paintEvent(QPaintEvent *)
     const double cardHeight = std::max(66.0, 24 + QFontMetricsF(title).height() + 4 +
                                                  2 * QFontMetricsF(text).lineSpacing());
     for (int i = 0; i < m_items.size(); ++i) {
-        const kjson::Object &item = m_items[i];
+        const DxCard &item = m_items[i];
         const QRectF card(-cardWidth / 2, -cardHeight / 2, cardWidth, cardHeight);
         QMatrix4x4 matrix;
         matrix(3, 2) = 0.0012f;
@@ -300,14 +300,13 @@ void DxArchitecture::paintEvent(QPaintEvent *)
         double y = card.center().y() - block / 2;
         painter.setFont(title);
         painter.setPen(prespal::kLayerTitle);
-        painter.drawText(QRectF(textX, y, textWidth, titleMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         titleMetrics.elidedText(dxText(kjson::at(item, "title"), m_host->lang),
-                                                 Qt::ElideRight, textWidth));
+        painter.drawText(
+            QRectF(textX, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            titleMetrics.elidedText(item.title.in(m_host->lang), Qt::ElideRight, textWidth));
         y += titleMetrics.height() + 4;
         painter.setFont(text);
         painter.setPen(prespal::kLayerText);
-        const QString body = dxText(kjson::at(item, "text"), m_host->lang);
+        const QString body = item.text.in(m_host->lang);
         // Two lines at most, the last cut with an ellipsis.
         QTextLayout layout(body, text);
         layout.beginLayout();

@@ -79,7 +79,7 @@ private:
 class DxArchitecture final : public QWidget {
     Q_OBJECT
 public:
-    DxArchitecture(DxSlideHost *host, QList<kjson::Object> items, QWidget *parent = nullptr);
+    DxArchitecture(DxSlideHost *host, QList<DxCard> items, QWidget *parent = nullptr);
     [[nodiscard]] double phase() const;
     /// The height of the stack at the current scale.
     [[nodiscard]] int stackHeight() const;
@@ -90,5 +90,5 @@ protected:
 
 private:
     QPointer<DxSlideHost> m_host;
-    QList<kjson::Object> m_items;
+    QList<DxCard> m_items;
 };

@@ -174,7 +174,7 @@ void NumberDisc::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
 }
 
-DxSteps::DxSteps(DxSlideHost *host, QList<kjson::Object> steps, int index, QWidget *parent)
+DxSteps::DxSteps(DxSlideHost *host, QList<DxCard> steps, int index, QWidget *parent)
     : QWidget(parent), m_host(host), m_steps(std::move(steps)), m_index(index)
 {
     setObjectName(QStringLiteral("dx-flow-%1").arg(index));
@@ -254,11 +254,11 @@ void DxSteps::build()
         auto *column = new QVBoxLayout;
         column->setSpacing(4);
         auto *title =
-            new DxText(dxText(kjson::at(m_steps[i], "title"), m_host->lang),
+            new DxText(m_steps[i].title.in(m_host->lang),
                        stepFont(font(), m_host->lang, m_large ? 24 : 19, QFont::ExtraBold), ink);
         title->setMaxLines(2);
         auto *text =
-            new DxText(dxText(kjson::at(m_steps[i], "text"), m_host->lang),
+            new DxText(m_steps[i].text.in(m_host->lang),
                        stepFont(font(), m_host->lang, m_large ? 17 : 14, QFont::Normal), muted);
         text->setMaxLines(3);
         text->setLineHeight(1.35);

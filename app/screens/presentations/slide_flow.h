@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/presentations/model/deck_page.h"
 
 #include <QColor>
 #include <QPointer>
@@ -58,7 +58,7 @@ private:
 class DxSteps final : public QWidget {
     Q_OBJECT
 public:
-    DxSteps(DxSlideHost *host, QList<kjson::Object> steps, int index, QWidget *parent = nullptr);
+    DxSteps(DxSlideHost *host, QList<DxCard> steps, int index, QWidget *parent = nullptr);
     [[nodiscard]] int active() const { return m_active; }
     [[nodiscard]] bool inRow() const { return m_row; }
     [[nodiscard]] QList<DxStepCard *> cards() const { return m_cards; }
@@ -72,7 +72,7 @@ private:
     void build();
 
     QPointer<DxSlideHost> m_host;
-    QList<kjson::Object> m_steps;
+    QList<DxCard> m_steps;
     int m_index;
     int m_active = 0;
     bool m_row = false;

@@ -318,20 +318,18 @@ private:
 /// preview badge and the description. Repaints on its own, apart from the cards.
 class DxDevice final : public QWidget {
 public:
-    DxDevice(DxSlideHost *host, const kjson::Object &product, const QString &key, bool large,
+    DxDevice(DxSlideHost *host, const DxProduct &product, const QString &key, bool large,
              const QString &loadable, const QString &badge, const QFont &captionFont)
         : m_host(host), m_large(large)
     {
         setObjectName(QStringLiteral("dx-device"));
         setAttribute(Qt::WA_NoSystemBackground);
-        auto *still = new DxScreenStill(host, kjson::textOrJson(kjson::at(product, "poster")),
-                                        kjson::textOrJson(kjson::at(product, "logo")));
+        auto *still = new DxScreenStill(host, product.poster, product.logo);
         m_preview = new DxPreviewVideo(host, loadable, still, this);
         m_preview->setObjectName(key);
         m_preview->setCornerRadius(screenRadius());
         m_badge = previewBadge(host, badge, this);
-        if (const QString caption = dxText(kjson::at(product, "description"), host->lang);
-            !caption.isEmpty())
+        if (const QString caption = product.description.in(host->lang); !caption.isEmpty())
             m_caption = new DxScreenCaption(caption, captionFont, this);
     }
     [[nodiscard]] DxPreviewVideo *preview() const { return m_preview; }
@@ -404,17 +402,17 @@ private:
 
 } // namespace
 
-DxLogoCard::DxLogoCard(DxSlideHost *host, const kjson::Object &product, int index, double offset,
+DxLogoCard::DxLogoCard(DxSlideHost *host, const DxProduct &product, int index, double offset,
                        bool selected, QWidget *parent)
-    : QAbstractButton(parent), m_host(host), m_name(kjson::textOrJson(kjson::at(product, "name"))),
-      m_offset(offset), m_lift(selected ? 1 : 0)
+    : QAbstractButton(parent), m_host(host), m_name(product.name), m_offset(offset),
+      m_lift(selected ? 1 : 0)
 {
     setObjectName(QStringLiteral("dx-logo-%1").arg(index));
     setAccessibleName(m_name);
     setCheckable(true);
     setChecked(selected);
     setCursor(Qt::PointingHandCursor);
-    if (const QString logo = kjson::textOrJson(kjson::at(product, "logo")); !logo.isEmpty()) {
+    if (const QString logo = product.logo; !logo.isEmpty()) {
         m_logo = new DxImageView(host, logo, DxImageView::Fit::Contain, 1600, this);
         m_logo->hide();
         connect(m_logo, &DxImageView::settled, this, [this] {
@@ -518,12 +516,12 @@ void DxLogoCard::paintEvent(QPaintEvent *)
                      metrics.elidedText(m_name, Qt::ElideRight, line.width()));
 }
 
-DxShowcase::DxShowcase(DxSlideHost *host, QList<kjson::Object> products, int index, QWidget *parent)
+DxShowcase::DxShowcase(DxSlideHost *host, QList<DxProduct> products, int index, QWidget *parent)
     : QWidget(parent), m_host(host), m_index(index)
 {
     setObjectName(QStringLiteral("dx-showcase-%1").arg(index));
-    for (const kjson::Object &product : products)
-        m_products.append(dxslide::localProduct(product, host ? host->lang : QString()));
+    for (const DxProduct &product : products)
+        m_products.append(product.local(host ? host->lang : QString()));
     if (host && host->clock) {
         m_auto = dxslide::shareAt(host->clock->value(), int(m_products.size()));
         connect(host->clock, &DxSlideClock::valueChanged, this, &DxShowcase::tick);
@@ -628,12 +626,11 @@ void DxShowcase::feature()
 
 QWidget *DxShowcase::makeDevice(int shown, const QRect &area)
 {
-    const kjson::Object &product = m_products[shown];
-    const QString slug = kjson::textOrJson(kjson::at(product, "slug"));
+    const DxProduct &product = m_products[shown];
+    const QString slug = product.slug;
     QString loadable;
     try {
-        loadable =
-            dxmedia::asset(kjson::textOrJson(kjson::at(product, "preview")), m_host->resolver);
+        loadable = dxmedia::asset(product.preview, m_host->resolver);
     } catch (const DxMediaError &) {
         loadable.clear();
     }
@@ -746,12 +743,11 @@ QWidget *DxSlideView::products()
 
 QWidget *DxSlideView::product()
 {
-    const kjson::Object product =
-        dxslide::localProduct(kjson::object(kjson::at(m_slide, "product")), m_host->lang);
+    const DxProduct product = m_slide.product.local(m_host->lang);
     const QString lang = m_host->lang;
-    const QString logo = kjson::textOrJson(kjson::at(product, "logo"));
-    const QString poster = kjson::textOrJson(kjson::at(product, "poster"));
-    QString preview = kjson::textOrJson(kjson::at(product, "preview"));
+    const QString logo = product.logo;
+    const QString poster = product.poster;
+    QString preview = product.preview;
     try {
         // A preview the asset resolution refuses counts as none: the poster alone.
         if (!preview.isEmpty())
@@ -780,15 +776,14 @@ QWidget *DxSlideView::product()
         frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         infoColumn->addWidget(frame);
     };
-    if (const QString solves = dxText(kjson::at(product, "solves"), lang); !solves.isEmpty())
+    if (const QString solves = product.solves.in(lang); !solves.isEmpty())
         infoCard(m_host->t(QStringLiteral("solves")), solves, false, "dx-product-solves");
-    if (const QString whom = dxText(kjson::at(product, "for_whom"), lang); !whom.isEmpty())
+    if (const QString whom = product.forWhom.in(lang); !whom.isEmpty())
         infoCard(m_host->t(QStringLiteral("for_whom")), whom, false, "dx-product-for");
-    const kjson::Object proof = kjson::object(kjson::at(product, "proof"));
-    if (const kjson::Value *value = kjson::at(proof, "value"); value && !value->is_null()) {
+    if (product.proofValue) {
         infoCard(m_host->t(QStringLiteral("proof")) + QStringLiteral(" · ") +
-                     dxText(kjson::at(proof, "label"), lang),
-                 kjson::textOrJson(value), true, "dx-product-proof");
+                     product.proofLabel.in(lang),
+                 *product.proofValue, true, "dx-product-proof");
     }
     if (const QString target = dxslide::productQr(product, m_host->deck); !target.isEmpty()) {
         auto *inside = new QWidget;
@@ -809,14 +804,13 @@ QWidget *DxSlideView::product()
         row->addWidget(white, 0, Qt::AlignTop);
         auto *side = new QVBoxLayout;
         side->setSpacing(0);
-        const std::optional<kjson::Object> coupon = dxslide::coupon(m_host->deck);
-        const bool couponCard =
-            coupon && target == kjson::textOrJson(kjson::at(product, "coupon_url"));
+        const std::optional<DxCoupon> &coupon = m_host->deck.coupon;
+        const bool couponCard = coupon && target == product.couponUrl;
         QString scan;
         if (couponCard) {
             side->addWidget(couponBand(*coupon, 13), 0, Qt::AlignLeft);
             side->addSpacing(8);
-            scan = dxText(kjson::at(*coupon, "scan"), lang);
+            scan = coupon->scan.in(lang);
         }
         if (scan.isEmpty())
             scan = m_host->t(QStringLiteral("scan"));
@@ -832,11 +826,9 @@ QWidget *DxSlideView::product()
     }
     // The feature pills.
     QStringList features;
-    if (const kjson::Value *list = kjson::at(product, "features"); list && list->is_array()) {
-        for (const kjson::Value &entry : list->as_array()) {
-            if (const QString feature = dxText(&entry, lang); !feature.isEmpty())
-                features.append(feature);
-        }
+    for (const DxLocal &entry : product.features) {
+        if (const QString feature = entry.in(lang); !feature.isEmpty())
+            features.append(feature);
     }
     if (!features.isEmpty()) {
         auto *pills = new DxPills;
@@ -867,8 +859,7 @@ QWidget *DxSlideView::product()
         mark->setFixedSize(44, 44);
         headerRow->addWidget(mark);
     }
-    auto *name =
-        new DxText(kjson::textOrJson(kjson::at(product, "name")), font(24, 900), m_host->ink());
+    auto *name = new DxText(product.name, font(24, 900), m_host->ink());
     name->setMaxLines(1);
     headerRow->addWidget(name, 1);
 
@@ -876,9 +867,11 @@ QWidget *DxSlideView::product()
     const QString still = poster.isEmpty() ? logo : poster;
     QWidget *media = nullptr;
     if (!preview.isEmpty()) {
-        kjson::Object film;
-        film["video"] = preview.toStdString();
-        film["image"] = still.toStdString();
+        DxMedia film;
+        film.video = preview;
+        film.hasVideo = true;
+        film.image = still;
+        film.empty = false;
         media = bezel(video(film));
     } else {
         media = bezel(image(still));

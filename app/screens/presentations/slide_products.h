@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/presentations/model/deck_page.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -25,8 +25,8 @@ class QToolButton;
 class DxLogoCard final : public QAbstractButton {
     Q_OBJECT
 public:
-    DxLogoCard(DxSlideHost *host, const kjson::Object &product, int index, double offset,
-               bool selected, QWidget *parent = nullptr);
+    DxLogoCard(DxSlideHost *host, const DxProduct &product, int index, double offset, bool selected,
+               QWidget *parent = nullptr);
     [[nodiscard]] double offset() const { return m_offset; }
     /// The card itself, inside the widget.
     void setCardSize(QSizeF size);
@@ -60,8 +60,7 @@ private:
 class DxShowcase final : public QWidget {
     Q_OBJECT
 public:
-    DxShowcase(DxSlideHost *host, QList<kjson::Object> products, int index,
-               QWidget *parent = nullptr);
+    DxShowcase(DxSlideHost *host, QList<DxProduct> products, int index, QWidget *parent = nullptr);
     [[nodiscard]] int featured() const;
     [[nodiscard]] QList<DxLogoCard *> cards() const { return m_cards; }
     [[nodiscard]] QString pageText() const;
@@ -85,7 +84,7 @@ private:
     [[nodiscard]] QWidget *makeDevice(int shown, const QRect &area);
 
     QPointer<DxSlideHost> m_host;
-    QList<kjson::Object> m_products;
+    QList<DxProduct> m_products;
     int m_index;
     std::optional<int> m_selected;
     int m_auto = 0;

@@ -1,5 +1,4 @@
 #include "screens/presentations/slide_rules.h"
-#include "core/json_read.h"
 
 #include "screens/presentations/presentations_palette.h"
 
@@ -9,66 +8,21 @@
 #include <algorithm>
 #include <cmath>
 
-QString dxText(const kjson::Value *value, const QString &lang)
-{
-    if (!value || value->is_null())
-        return {};
-    if (const kjson::Object *map = kjson::obj(value)) {
-        const kjson::Value *found = kjson::at(*map, lang.toStdString());
-        for (const char *code : {"en", "pt"}) {
-            if (!found)
-                found = kjson::at(*map, code);
-        }
-        return found ? kjson::textOrJson(found) : QString();
-    }
-    return kjson::textOrJson(value);
-}
-
 namespace dxslide {
 
-const kjson::Value *pick(const kjson::Value *value, const QString &lang)
+Body mediaRule(const DxMedia &media)
 {
-    const kjson::Object *map = kjson::obj(value);
-    if (!map)
-        return value;
-    const std::string own = lang.toStdString();
-    if (!map->contains(own) && !map->contains("en") && !map->contains("pt"))
-        return value;
-    for (const std::string_view code : {std::string_view(own), std::string_view("en"),
-                                        std::string_view("pt"), std::string_view("jp")}) {
-        if (const kjson::Value *entry = kjson::at(*map, code); entry && !entry->is_null())
-            return entry;
-    }
-    return nullptr;
-}
-
-kjson::Object media(const kjson::Object &slide, const QString &lang)
-{
-    kjson::Object out;
-    if (const kjson::Object *map = kjson::obj(kjson::at(slide, "media"))) {
-        for (const auto &entry : *map) {
-            if (const kjson::Value *value = pick(&entry.value(), lang); value && !value->is_null())
-                out[entry.key()] = *value;
-        }
-    }
-    if (const kjson::Value *native = kjson::at(out, "model_native"))
-        out["model"] = kjson::Value(*native);
-    return out;
-}
-
-Body mediaRule(const kjson::Object &media)
-{
-    if (!kjson::textOrJson(media, "model").isEmpty())
+    if (!media.model.isEmpty())
         return Body::Model;
-    if (!kjson::textOrJson(media, "image").isEmpty()) {
-        if (kjson::at(media, "video"))
+    if (!media.image.isEmpty()) {
+        if (media.hasVideo)
             return Body::Video;
-        return kjson::at(media, "gif") ? Body::Gif : Body::Image;
+        return media.hasGif ? Body::Gif : Body::Image;
     }
     return Body::Items;
 }
 
-Body body(const QString &type, const kjson::Object &media)
+Body body(const QString &type, const DxMedia &media)
 {
     static const QList<std::pair<QString, Body>> kNamed = {
         {QStringLiteral("statement"), Body::Statement},
@@ -87,16 +41,9 @@ Body body(const QString &type, const kjson::Object &media)
         if (type == name)
             return kind;
     }
-    if (type == u"cover" && media.empty())
+    if (type == u"cover" && media.empty)
         return Body::Cover;
     return mediaRule(media);
-}
-
-QString type(const kjson::Object &slide)
-{
-    const kjson::Value *value = kjson::at(slide, "type");
-    return value ? (value->is_null() ? QStringLiteral("null") : kjson::textOrJson(value))
-                 : QStringLiteral("null");
 }
 
 QString number(int index)
@@ -112,24 +59,14 @@ bool split(bool wide, const QString &type, double height)
     return !stacked || height < 420;
 }
 
-QList<Qr> qrList(const kjson::Object &slide, const kjson::Object &deck, const QString &lang,
+QList<Qr> qrList(const DxSlide &slide, const DxDeckPage &deck, const QString &lang,
                  const QString &scanText)
 {
-    QList<kjson::Object> entries;
-    const kjson::Value *qr = kjson::at(slide, "qr");
-    if (qr && qr->is_array())
-        entries = kjson::objects(qr);
-    else if (const kjson::Object *one = kjson::obj(qr))
-        entries = {*one};
     QList<Qr> out;
-    for (const kjson::Object &entry : entries)
-        out.append(
-            {kjson::textOrJson(kjson::at(entry, "url")), dxText(kjson::at(entry, "label"), lang)});
-    if (out.isEmpty()) {
-        const kjson::Object contact = kjson::object(kjson::at(deck, "contact"));
-        if (const QString url = kjson::textOrJson(kjson::at(contact, "qr_url")); !url.isEmpty())
-            out.append({url, scanText});
-    }
+    for (const DxQrEntry &entry : slide.qr)
+        out.append({entry.url, entry.label.in(lang)});
+    if (out.isEmpty() && !deck.contact.qrUrl.isEmpty())
+        out.append({deck.contact.qrUrl, scanText});
     out.removeIf([](const Qr &entry) { return !entry.url.startsWith(QLatin1String("https://")); });
     return out;
 }
@@ -147,26 +84,9 @@ QrLayout qrLayout(int count, double width, double height, double max)
     return {false, std::max(80.0, size)};
 }
 
-std::optional<kjson::Object> coupon(const kjson::Object &deck)
+QString couponTarget(const DxSlide &slide, const DxDeckPage &deck)
 {
-    const kjson::Object *map = kjson::obj(kjson::at(deck, "coupon"));
-    if (!map || kjson::textOrJson(kjson::at(*map, "code")).isEmpty())
-        return std::nullopt;
-    return *map;
-}
-
-QString couponTarget(const kjson::Object &slide, const kjson::Object &deck)
-{
-    if (const kjson::Value *own = kjson::at(slide, "qr_url"); own && !own->is_null())
-        return kjson::textOrJson(own);
-    const kjson::Object *map = kjson::obj(kjson::at(deck, "coupon"));
-    return map ? kjson::textOrJson(kjson::at(*map, "url")) : QString();
-}
-
-QString couponScan(const kjson::Object &coupon, const QString &lang)
-{
-    const kjson::Value *all = kjson::at(coupon, "scan_all");
-    return dxText(all && !all->is_null() ? all : kjson::at(coupon, "scan"), lang);
+    return slide.qrUrl ? *slide.qrUrl : deck.couponUrl;
 }
 
 double cardScale(double factor)
@@ -179,10 +99,9 @@ double cardHeight(bool metric, double factor)
     return (metric ? 150.0 : 116.0) * cardScale(factor);
 }
 
-QList<kjson::Object> metricsOf(const kjson::Object &slide, const kjson::Object &deck)
+QList<DxCard> metricsOf(const DxSlide &slide, const DxDeckPage &deck)
 {
-    QList<kjson::Object> own = kjson::objects(kjson::at(slide, "metrics"));
-    return own.isEmpty() ? kjson::objects(kjson::at(deck, "metrics")) : own;
+    return slide.metrics.isEmpty() ? deck.metrics : slide.metrics;
 }
 
 } // namespace dxslide
@@ -441,27 +360,19 @@ std::optional<DxSnippet> snippet(const QString &key)
     return *found;
 }
 
-std::optional<DxSnippet> snippetFor(const kjson::Object &slide)
+std::optional<DxSnippet> snippetFor(const DxSlide &slide)
 {
-    if (const kjson::Value *id = kjson::at(slide, "id"); id && !id->is_null()) {
-        if (std::optional<DxSnippet> found = snippet(kjson::textOrJson(id)))
+    if (slide.id) {
+        if (std::optional<DxSnippet> found = snippet(*slide.id))
             return found;
     }
-    return snippet(type(slide));
+    return snippet(slide.type);
 }
 
 CodeSplit codeSplit(double width, double height)
 {
     const bool horizontal = width > 1.6 * height;
     return {(horizontal ? width : height) >= 220, horizontal};
-}
-
-QList<kjson::Object> flowSteps(const kjson::Object &slide)
-{
-    QList<kjson::Object> steps = kjson::objects(kjson::at(slide, "steps"));
-    if (steps.isEmpty())
-        steps = kjson::objects(kjson::at(slide, "items"));
-    return steps;
 }
 
 int stepAt(double value, int count)
@@ -504,38 +415,21 @@ double cardOffset(int position, int cards)
     return position - (cards - 1) / 2.0;
 }
 
-kjson::Object localProduct(const kjson::Object &product, const QString &lang)
+QString previewOf(const DxProduct &product, const QString &lang)
 {
-    kjson::Object out = product;
-    for (const auto &[plural, singular] :
-         {std::pair{"previews", "preview"}, {"posters", "poster"}}) {
-        const kjson::Object *map = kjson::obj(kjson::at(product, plural));
-        if (!map)
-            continue;
-        if (const kjson::Value *own = kjson::at(*map, lang.toStdString()))
-            out[singular] = kjson::textOrJson(own).toStdString();
-    }
-    return out;
+    return product.local(lang).preview;
 }
 
-QString previewOf(const kjson::Object &product, const QString &lang)
+QString productQr(const DxProduct &product, const DxDeckPage &deck)
 {
-    return kjson::textOrJson(kjson::at(localProduct(product, lang), "preview"));
+    if (deck.coupon && product.couponUrl.startsWith(u"https://"))
+        return product.couponUrl;
+    return product.url.startsWith(u"https://") ? product.url : QString();
 }
 
-QString productQr(const kjson::Object &product, const kjson::Object &deck)
+QList<DxProduct> productsOf(const DxSlide &slide, const DxDeckPage &deck)
 {
-    const QString coupon = kjson::textOrJson(kjson::at(product, "coupon_url"));
-    if (dxslide::coupon(deck) && coupon.startsWith(u"https://"))
-        return coupon;
-    const QString url = kjson::textOrJson(kjson::at(product, "url"));
-    return url.startsWith(u"https://") ? url : QString();
-}
-
-QList<kjson::Object> productsOf(const kjson::Object &slide, const kjson::Object &deck)
-{
-    const kjson::Value *own = kjson::at(slide, "products");
-    return kjson::objects(own && !own->is_null() ? own : kjson::at(deck, "products"));
+    return slide.products ? *slide.products : deck.products;
 }
 
 } // namespace dxslide

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/presentations/model/deck_page.h"
 
 #include <QColor>
 #include <QList>
@@ -9,12 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-// What a deck slide shows, decided from its JSON alone (no widgets): the slide views of
+// What a deck slide shows, decided from its page types alone (no widgets): the slide views of
 // slide_views.h and the fuzz target read these.
-
-/// A language text as plain text: a map gives its entry for `lang`, else "en", else "pt"
-/// (never "jp" unless asked for), as text; null gives the empty text; anything else its text.
-[[nodiscard]] QString dxText(const kjson::Value *value, const QString &lang);
 
 /// One built-in code sample a slide's code window types out.
 struct DxSnippet {
@@ -51,15 +47,6 @@ private:
 
 namespace dxslide {
 
-/// A language value resolved for `lang`: a value that is no map, or a map without any of the
-/// keys `lang`, "en" and "pt" (a plain media map), comes back as it is; otherwise the first
-/// entry of `lang`, "en", "pt", "jp" that is not null, else null (nullptr).
-[[nodiscard]] const kjson::Value *pick(const kjson::Value *value, const QString &lang);
-
-/// The slide's `media` with every value resolved for `lang`; a `model_native` also stands
-/// under `model` (the native model wins over the web one). Null entries are left out.
-[[nodiscard]] kjson::Object media(const kjson::Object &slide, const QString &lang);
-
 /// What a slide's body is.
 enum class Body {
     Architecture,
@@ -82,12 +69,9 @@ enum class Body {
 
 /// The body of a slide of `type` with the resolved `media`: the named kinds, else the media
 /// rule (a model; a picture with a video, a gif or itself in the bezel; else the items).
-[[nodiscard]] Body body(const QString &type, const kjson::Object &media);
+[[nodiscard]] Body body(const QString &type, const DxMedia &media);
 /// The media rule alone.
-[[nodiscard]] Body mediaRule(const kjson::Object &media);
-
-/// The slide's type as text ("null" when it has none).
-[[nodiscard]] QString type(const kjson::Object &slide);
+[[nodiscard]] Body mediaRule(const DxMedia &media);
 
 /// The slide number of index `index`: two digits with a leading zero, three from 100 on.
 [[nodiscard]] QString number(int index);
@@ -103,10 +87,10 @@ struct Qr {
     friend bool operator==(const Qr &, const Qr &) = default;
 };
 
-/// The QR codes of `slide`: its `qr` list (map entries) or single map; without any, the deck
-/// contact's `qr_url` captioned `scanText`; only addresses beginning "https://".
-[[nodiscard]] QList<Qr> qrList(const kjson::Object &slide, const kjson::Object &deck,
-                               const QString &lang, const QString &scanText);
+/// The QR codes of `slide`: its `qr` entries; without any, the deck contact's `qr_url`
+/// captioned `scanText`; only addresses beginning "https://".
+[[nodiscard]] QList<Qr> qrList(const DxSlide &slide, const DxDeckPage &deck, const QString &lang,
+                               const QString &scanText);
 
 /// How `count` codes stand in a space `width` × `height` (height ≤ 0: unbounded): in a column
 /// or in a row, each `size` square.
@@ -116,23 +100,19 @@ struct QrLayout {
 };
 [[nodiscard]] QrLayout qrLayout(int count, double width, double height, double max = 240);
 
-/// The deck's coupon when its `code` is not empty.
-[[nodiscard]] std::optional<kjson::Object> coupon(const kjson::Object &deck);
 /// The coupon slide's QR target: the slide's `qr_url` unless null (an empty one stays empty),
 /// else the coupon's `url`.
-[[nodiscard]] QString couponTarget(const kjson::Object &slide, const kjson::Object &deck);
-/// The coupon slide's call to scan: `scan_all`, else `scan`.
-[[nodiscard]] QString couponScan(const kjson::Object &coupon, const QString &lang);
+[[nodiscard]] QString couponTarget(const DxSlide &slide, const DxDeckPage &deck);
 
 /// The text scale a deck card follows: `factor` held within 1 and 2.5.
 [[nodiscard]] double cardScale(double factor);
 /// A card's height: 150 for a metric, 116 for an item, times `cardScale(factor)`.
 [[nodiscard]] double cardHeight(bool metric, double factor);
 /// The metrics a metrics or numbers slide shows: its own, else the deck's.
-[[nodiscard]] QList<kjson::Object> metricsOf(const kjson::Object &slide, const kjson::Object &deck);
+[[nodiscard]] QList<DxCard> metricsOf(const DxSlide &slide, const DxDeckPage &deck);
 
 /// The built-in sample of `slide`: by its `id`, else by its `type`.
-[[nodiscard]] std::optional<DxSnippet> snippetFor(const kjson::Object &slide);
+[[nodiscard]] std::optional<DxSnippet> snippetFor(const DxSlide &slide);
 /// The sample of `key`, if any.
 [[nodiscard]] std::optional<DxSnippet> snippet(const QString &key);
 
@@ -143,8 +123,6 @@ struct CodeSplit {
 };
 [[nodiscard]] CodeSplit codeSplit(double width, double height);
 
-/// The steps of a flow slide: the maps of `steps` when it holds one, else those of `items`.
-[[nodiscard]] QList<kjson::Object> flowSteps(const kjson::Object &slide);
 /// The step reached at clock `value` of `count` steps.
 [[nodiscard]] int stepAt(double value, int count);
 
@@ -165,16 +143,12 @@ struct ShowcasePages {
 /// A card's offset from the middle of its page (`position` on a page of `cards`).
 [[nodiscard]] double cardOffset(int position, int cards);
 
-/// `product` for `lang`: a `previews` or `posters` map holding exactly `lang` replaces
-/// `preview` or `poster` (a null entry with the empty text).
-[[nodiscard]] kjson::Object localProduct(const kjson::Object &product, const QString &lang);
 /// The preview address of the localised `product`.
-[[nodiscard]] QString previewOf(const kjson::Object &product, const QString &lang);
+[[nodiscard]] QString previewOf(const DxProduct &product, const QString &lang);
 /// The address a product's QR card encodes: an https `coupon_url` while the deck has a
 /// coupon, else an https `url`, else none (empty).
-[[nodiscard]] QString productQr(const kjson::Object &product, const kjson::Object &deck);
+[[nodiscard]] QString productQr(const DxProduct &product, const DxDeckPage &deck);
 /// The products of a products slide: its own list, else (none or null) the deck's.
-[[nodiscard]] QList<kjson::Object> productsOf(const kjson::Object &slide,
-                                              const kjson::Object &deck);
+[[nodiscard]] QList<DxProduct> productsOf(const DxSlide &slide, const DxDeckPage &deck);
 
 } // namespace dxslide

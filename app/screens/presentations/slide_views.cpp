@@ -1486,12 +1486,11 @@ void DxModelBody::resizeEvent(QResizeEvent *)
 
 // ---------------------------------------------------------------------------------------------
 
-DxSlideView::DxSlideView(DxSlideHost *host, kjson::Object slide, int index, QSize size,
-                         QWidget *parent)
+DxSlideView::DxSlideView(DxSlideHost *host, DxSlide slide, int index, QSize size, QWidget *parent)
     : QWidget(parent), m_host(host), m_slide(std::move(slide)), m_index(index)
 {
     setObjectName(QStringLiteral("dx-slide-view"));
-    m_type = dxslide::type(m_slide);
+    m_type = m_slide.type;
     resize(size);
     build(size);
 }
@@ -1531,9 +1530,9 @@ QFont DxSlideView::font(double size, int weight, double spacing) const
     return f;
 }
 
-QString DxSlideView::text(std::string_view key) const
+QString DxSlideView::text(const DxLocal &local) const
 {
-    return dxText(kjson::at(m_slide, key), m_host->lang);
+    return local.in(m_host->lang);
 }
 
 void DxSlideView::build(QSize size)
@@ -1558,7 +1557,7 @@ void DxSlideView::build(QSize size)
     outer->addWidget(m_content);
 
     const bool wide = m_shape->wide;
-    const kjson::Object media = dxslide::media(m_slide, m_host->lang);
+    const DxMedia media = m_slide.media(m_host->lang);
     m_body = dxslide::body(m_type, media);
     if (m_body == dxslide::Body::Statement) {
         auto *layout = new QVBoxLayout(m_content);
@@ -1567,13 +1566,13 @@ void DxSlideView::build(QSize size)
     } else {
         QWidget *head = heading(wide);
         QWidget *body = bodyFor(media);
-        const bool hasItems = !kjson::objects(kjson::at(m_slide, "items")).isEmpty();
+        const bool hasItems = !m_slide.items.isEmpty();
         const double height = size.height();
         const std::optional<DxSnippet> sample =
             m_type == u"contact" ? std::nullopt : dxslide::snippetFor(m_slide);
         const auto panel = [&] { return new DxCodePanel(m_host, *sample, m_index); };
         const bool codeBeside = m_shape->split && m_type == u"architecture" && sample;
-        const bool mediaWithCopy = !wide && !media.empty() && hasItems && m_type != u"contact";
+        const bool mediaWithCopy = !wide && !media.empty && hasItems && m_type != u"contact";
         if (sample && !codeBeside && !mediaWithCopy)
             body = new DxWithCode(body, panel());
         if (mediaWithCopy) {
@@ -1615,7 +1614,7 @@ void DxSlideView::build(QSize size)
                 code->setFixedHeight(int(std::clamp(0.38 * height, 170.0, 320.0)));
                 leftColumn->addWidget(code);
             }
-            if (!media.empty() && hasItems) {
+            if (!media.empty && hasItems) {
                 leftColumn->addSpacing(24);
                 leftColumn->addWidget(itemsText());
             }
@@ -1686,12 +1685,10 @@ QWidget *DxSlideView::heading(bool wide)
     line->addWidget(new DxBar(QSizeF(26, 1.5), palette.accent, palette.accent, 0), 0,
                     Qt::AlignVCenter);
     line->addSpacing(10);
-    QString eyebrow = text("kicker").toUpper();
-    if (eyebrow.isEmpty()) {
-        const kjson::Value *own = kjson::at(m_host->deck, "eyebrow");
+    QString eyebrow = text(m_slide.kicker).toUpper();
+    if (eyebrow.isEmpty())
         eyebrow =
-            own ? kjson::textOrJson(own) : QStringLiteral("VELMAR  /  DIGITAL TRANSFORMATION");
-    }
+            m_host->deck.eyebrow.value_or(QStringLiteral("VELMAR  /  DIGITAL TRANSFORMATION"));
     auto *brow = new DxText(eyebrow, font(11, 700, 3), withAlpha(palette.accent, 0.9));
     brow->setObjectName(QStringLiteral("dx-eyebrow"));
     brow->setMaxLines(1);
@@ -1701,14 +1698,15 @@ QWidget *DxSlideView::heading(bool wide)
     column->addWidget(rise(0, row));
     column->addSpacing(wide ? 14 : 10);
 
-    auto *title = new DxText(
-        text("title"), font(wide ? 46 : 29, 900, jp ? 0 : (wide ? -1.6 : -0.8)), m_host->ink());
+    auto *title =
+        new DxText(text(m_slide.title), font(wide ? 46 : 29, 900, jp ? 0 : (wide ? -1.6 : -0.8)),
+                   m_host->ink());
     title->setObjectName(QStringLiteral("dx-title"));
     title->setLineHeight(jp ? 1.25 : 1.04);
     column->addWidget(rise(1, title));
     column->addSpacing(wide ? 16 : 10);
     column->addWidget(rise(2, new DxBar(QSizeF(64, 3), palette.accent, palette.accent2, 2)));
-    if (const QString subtitle = text("subtitle"); !subtitle.isEmpty()) {
+    if (const QString subtitle = text(m_slide.subtitle); !subtitle.isEmpty()) {
         column->addSpacing(wide ? 16 : 12);
         auto *sub = new DxText(subtitle, font(wide ? 18 : 15, 400), m_host->muted());
         sub->setObjectName(QStringLiteral("dx-subtitle"));
@@ -1725,8 +1723,7 @@ QWidget *DxSlideView::statement(bool wide)
     stack->setObjectName(QStringLiteral("dx-statement"));
     auto *layout = new QGridLayout(stack);
     layout->setContentsMargins(0, 0, 0, 0);
-    const kjson::Object media = dxslide::media(m_slide, m_host->lang);
-    if (const QString picture = kjson::textOrJson(media, "image"); !picture.isEmpty()) {
+    if (const QString picture = m_slide.media(m_host->lang).image; !picture.isEmpty()) {
         auto *back = static_cast<DxImageView *>(image(picture, DxImageView::Fit::Cover));
         back->setOpacity(m_host->light ? 0.22 : 0.32);
         layout->addWidget(back, 0, 0);
@@ -1737,15 +1734,15 @@ QWidget *DxSlideView::statement(bool wide)
     lines->setContentsMargins(side, 16, side, 16);
     lines->setSpacing(0);
     lines->addStretch(1);
-    if (const QString kicker = text("kicker"); !kicker.isEmpty()) {
+    if (const QString kicker = text(m_slide.kicker); !kicker.isEmpty()) {
         auto *kick = new DxText(kicker.toUpper(), font(wide ? 20 : 15, 800, jp ? 2 : 4),
                                 m_host->palette.accent2);
         kick->setObjectName(QStringLiteral("dx-statement-kicker"));
         lines->addWidget(rise(0, kick));
     }
     lines->addSpacing(wide ? 18 : 12);
-    auto *title = new DxText(text("title"), font(wide ? (jp ? 52 : 62) : 32, 900, jp ? 0 : -1.4),
-                             m_host->ink());
+    auto *title = new DxText(text(m_slide.title),
+                             font(wide ? (jp ? 52 : 62) : 32, 900, jp ? 0 : -1.4), m_host->ink());
     title->setObjectName(QStringLiteral("dx-title"));
     title->setLineHeight(jp ? 1.3 : 1.05);
     lines->addWidget(rise(1, title));
@@ -1753,7 +1750,7 @@ QWidget *DxSlideView::statement(bool wide)
     lines->addWidget(
         rise(2, new DxBar(QSizeF(96, 4), m_host->palette.accent, m_host->palette.accent, 0)));
     lines->addSpacing(wide ? 22 : 14);
-    auto *sub = new DxText(text("subtitle"), font(wide ? 24 : 17, 400), m_host->muted());
+    auto *sub = new DxText(text(m_slide.subtitle), font(wide ? 24 : 17, 400), m_host->muted());
     sub->setObjectName(QStringLiteral("dx-subtitle"));
     sub->setLineHeight(1.45);
     lines->addWidget(rise(3, sub));
@@ -1764,8 +1761,7 @@ QWidget *DxSlideView::statement(bool wide)
 
 QWidget *DxSlideView::cover()
 {
-    const QString logo =
-        kjson::textOrJson(kjson::at(kjson::object(kjson::at(m_host->deck, "brand")), "logo"));
+    const QString logo = m_host->deck.brandLogo;
     QWidget *inner = logo.isEmpty() ? slideIcon(QStringLiteral("hub"), 96, m_host->palette.accent,
                                                 QStringLiteral("dx-hub"))
                                     : image(logo);
@@ -1788,9 +1784,9 @@ QWidget *DxSlideView::bezel(QWidget *child)
     return new DxBezel(child, m_host->palette.accent);
 }
 
-QWidget *DxSlideView::video(const kjson::Object &media)
+QWidget *DxSlideView::video(const DxMedia &media)
 {
-    const QString address = kjson::textOrJson(media, "video");
+    const QString address = media.video;
     return kept(QStringLiteral("video:") + address, [&]() -> QWidget * {
         QString loadable;
         try {
@@ -1798,9 +1794,7 @@ QWidget *DxSlideView::video(const kjson::Object &media)
         } catch (const DxMediaError &) {
             loadable.clear();
         }
-        const kjson::Value *gif = kjson::at(media, "gif");
-        const QString posterAddress =
-            gif ? kjson::textOrJson(gif) : kjson::textOrJson(media, "image");
+        const QString posterAddress = media.hasGif ? media.gif : media.image;
         auto *poster = new DxImageView(m_host, posterAddress);
         const QString fallback =
             m_host->kiosk ? QString() : m_host->t(QStringLiteral("video_fallback"));
@@ -1819,12 +1813,12 @@ QWidget *DxSlideView::video(const kjson::Object &media)
     });
 }
 
-QWidget *DxSlideView::modelBody(const kjson::Object &media)
+QWidget *DxSlideView::modelBody(const DxMedia &media)
 {
-    const QString model = kjson::textOrJson(media, "model");
+    const QString model = media.model;
     auto *body = static_cast<DxModelBody *>(
         kept(QStringLiteral("model:") + model, [&] { return new DxModelBody(m_host, model); }));
-    const bool hasVideo = kjson::at(media, "video") != nullptr;
+    const bool hasVideo = media.hasVideo;
     const bool showing = m_host->showVideo && hasVideo;
     QWidget *film = showing ? video(media) : nullptr;
     body->setVideo(film, hasVideo,
@@ -1856,9 +1850,8 @@ QWidget *DxSlideView::itemsText()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    for (const kjson::Object &item : kjson::objects(kjson::at(m_slide, "items"))) {
-        const QString line = dxText(kjson::at(item, "title"), m_host->lang) + QStringLiteral("  ") +
-                             dxText(kjson::at(item, "text"), m_host->lang);
+    for (const DxCard &item : m_slide.items) {
+        const QString line = text(item.title) + QStringLiteral("  ") + text(item.text);
         auto *label = new DxText(line, font(15, 400), m_host->muted());
         label->setLineHeight(1.4);
         column->addWidget(label);
@@ -1866,7 +1859,7 @@ QWidget *DxSlideView::itemsText()
     return box;
 }
 
-QWidget *DxSlideView::cards(const QList<kjson::Object> &entries, bool metric)
+QWidget *DxSlideView::cards(const QList<DxCard> &entries, bool metric)
 {
     if (entries.isEmpty()) {
         return slideIcon(QStringLiteral("hub"), 120, withAlpha(m_host->palette.accent, 0.5),
@@ -1875,42 +1868,38 @@ QWidget *DxSlideView::cards(const QList<kjson::Object> &entries, bool metric)
     const QString &lang = m_host->lang;
     const DxPalette &palette = m_host->palette;
     QList<QWidget *> list;
-    for (const kjson::Object &entry : entries) {
+    for (const DxCard &entry : entries) {
         auto *inside = new QWidget;
         auto *column = new QVBoxLayout(inside);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addStretch(1);
         if (metric) {
-            const QString figure = dxText(kjson::at(entry, "prefix"), lang) +
-                                   dxText(kjson::at(entry, "value"), lang) +
-                                   dxText(kjson::at(entry, "suffix"), lang);
+            const QString figure =
+                entry.prefix.in(lang) + entry.value.in(lang) + entry.suffix.in(lang);
             auto *big = new DxText(figure, font(34, 900), palette.accent);
             big->setObjectName(QStringLiteral("dx-card-figure"));
             big->setMaxLines(2);
             column->addWidget(big);
             column->addSpacing(7);
-            auto *label =
-                new DxText(dxText(kjson::at(entry, "label"), lang), font(14, 400), m_host->muted());
+            auto *label = new DxText(entry.label.in(lang), font(14, 400), m_host->muted());
             label->setLineHeight(1.35);
             label->setMaxLines(3);
             column->addWidget(label);
-            if (const kjson::Value *source = kjson::at(entry, "source_label");
-                source && !source->is_null()) {
+            if (entry.sourceLabel.present()) {
                 column->addSpacing(6);
-                auto *small = new DxText(dxText(source, lang), font(11, 400), m_host->muted());
+                auto *small =
+                    new DxText(entry.sourceLabel.in(lang), font(11, 400), m_host->muted());
                 small->setMaxLines(2);
                 column->addWidget(small);
             }
         } else {
-            auto *title =
-                new DxText(dxText(kjson::at(entry, "title"), lang), font(18, 900), m_host->ink());
+            auto *title = new DxText(entry.title.in(lang), font(18, 900), m_host->ink());
             title->setObjectName(QStringLiteral("dx-card-title"));
             title->setMaxLines(2);
             column->addWidget(title);
             column->addSpacing(7);
-            auto *body =
-                new DxText(dxText(kjson::at(entry, "text"), lang), font(14, 400), m_host->muted());
+            auto *body = new DxText(entry.text.in(lang), font(14, 400), m_host->muted());
             body->setMaxLines(3);
             column->addWidget(body);
         }
@@ -1932,10 +1921,10 @@ QWidget *DxSlideView::qrs(const QList<dxslide::Qr> &entries, double max)
 
 QWidget *DxSlideView::coupon()
 {
-    const kjson::Object &deck = m_host->deck;
+    const DxDeckPage &deck = m_host->deck;
     const QString target = dxslide::couponTarget(m_slide, deck);
-    const std::optional<kjson::Object> coupon = dxslide::coupon(deck);
-    const QList<kjson::Object> products = kjson::objects(kjson::at(m_slide, "products"));
+    const std::optional<DxCoupon> coupon = deck.coupon;
+    const QList<DxProduct> products = m_slide.products.value_or(QList<DxProduct>());
     QPointer<DxSlideHost> host(m_host);
     QPointer<DxSlideView> self(this);
     auto *view = new DxCouponColumn([self, host, target, coupon, products](QSize space) {
@@ -1960,7 +1949,7 @@ QWidget *DxSlideView::coupon()
         }
         if (coupon) {
             lines->addWidget(self->couponBand(*coupon, 18), 0, Qt::AlignHCenter);
-            if (const QString scan = dxslide::couponScan(*coupon, lang); !scan.isEmpty()) {
+            if (const QString scan = coupon->scanText(lang); !scan.isEmpty()) {
                 lines->addSpacing(10);
                 auto *call = new DxText(scan, self->font(16, 400), host->ink());
                 call->setObjectName(QStringLiteral("dx-coupon-scan"));
@@ -1981,12 +1970,11 @@ QWidget *DxSlideView::coupon()
                 auto *tile = new QVBoxLayout(inside);
                 tile->setContentsMargins(0, 0, 0, 0);
                 tile->setSpacing(4);
-                const QString logo = kjson::textOrJson(kjson::at(products[i], "logo"));
+                const QString logo = products[i].logo;
                 QWidget *picture = logo.isEmpty() ? new QWidget : new DxImageView(host, logo);
                 picture->setFixedSize(48, 48);
                 tile->addWidget(picture, 0, Qt::AlignHCenter);
-                auto *name = new DxText(kjson::textOrJson(kjson::at(products[i], "name")),
-                                        self->font(11, 800), prespal::kTileText);
+                auto *name = new DxText(products[i].name, self->font(11, 800), prespal::kTileText);
                 name->setMaxLines(1);
                 name->setAlignment(Qt::AlignHCenter);
                 tile->addWidget(name);
@@ -1998,7 +1986,7 @@ QWidget *DxSlideView::coupon()
             lines->addWidget(wrap, 0, Qt::AlignHCenter);
         }
         if (coupon) {
-            if (const QString terms = dxText(kjson::at(*coupon, "terms"), lang); !terms.isEmpty()) {
+            if (const QString terms = coupon->terms.in(lang); !terms.isEmpty()) {
                 lines->addSpacing(12);
                 auto *small = new DxText(terms, self->font(12, 400), host->muted());
                 small->setObjectName(QStringLiteral("dx-coupon-terms"));
@@ -2014,7 +2002,7 @@ QWidget *DxSlideView::coupon()
 
 QWidget *DxSlideView::contact()
 {
-    const kjson::Object contact = kjson::object(kjson::at(m_host->deck, "contact"));
+    const DxContact &contact = m_host->deck.contact;
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("dx-contact"));
     auto *column = new QVBoxLayout(box);
@@ -2057,15 +2045,13 @@ QWidget *DxSlideView::contact()
                         withAlpha(m_host->palette.accent, 0.24));
         column->addWidget(card);
     };
-    if (const QString website = kjson::textOrJson(kjson::at(contact, "website"));
-        !website.isEmpty()) {
-        const kjson::Value *display = kjson::at(contact, "display");
-        const QString shown = display && !display->is_null() ? kjson::textOrJson(display) : website;
+    if (const QString website = contact.website; !website.isEmpty()) {
+        const QString shown = contact.display.value_or(website);
         button(m_host->t(QStringLiteral("contact_website")), QStringLiteral("public"), shown,
                QStringLiteral("dx-contact-site"), [website] { kOpenWeb(website); });
         column->addSpacing(16);
     }
-    if (const QString phone = kjson::textOrJson(kjson::at(contact, "phone")); !phone.isEmpty()) {
+    if (const QString phone = contact.phone; !phone.isEmpty()) {
         button(m_host->t(QStringLiteral("contact_phone")), QStringLiteral("phone"), phone,
                QStringLiteral("dx-contact-phone"), [phone] { kCall(phone); });
     }
@@ -2073,11 +2059,11 @@ QWidget *DxSlideView::contact()
     return slideScroller(box, QStringLiteral("dx-contact-scroll"));
 }
 
-QWidget *DxSlideView::couponBand(const kjson::Object &coupon, double size)
+QWidget *DxSlideView::couponBand(const DxCoupon &coupon, double size)
 {
-    const QString band = dxText(kjson::at(coupon, "band"), m_host->lang);
-    auto *label = new DxText(band.isEmpty() ? kjson::textOrJson(kjson::at(coupon, "code")) : band,
-                             font(size, 900), prespal::kCouponText);
+    const QString band = coupon.band.in(m_host->lang);
+    auto *label =
+        new DxText(band.isEmpty() ? coupon.code : band, font(size, 900), prespal::kCouponText);
     label->setAlignment(Qt::AlignHCenter);
     auto *strip = new DxFrame(label, 10, 10, m_host->palette.accent2, {});
     strip->setObjectName(QStringLiteral("dx-coupon-band"));
@@ -2091,7 +2077,7 @@ QWidget *DxSlideView::card(QWidget *child)
                        withAlpha(m_host->palette.accent, 0.24));
 }
 
-QWidget *DxSlideView::bodyFor(const kjson::Object &media)
+QWidget *DxSlideView::bodyFor(const DxMedia &media)
 {
     using dxslide::Body;
     switch (m_body) {
@@ -2111,28 +2097,21 @@ QWidget *DxSlideView::bodyFor(const kjson::Object &media)
     case Body::Video:
         return bezel(video(media));
     case Body::Gif:
-        return bezel(image(kjson::textOrJson(media, "gif")));
+        return bezel(image(media.gif));
     case Body::Image:
-        return bezel(image(kjson::textOrJson(media, "image")));
+        return bezel(image(media.image));
     case Body::Architecture: {
-        auto *stack = new DxArchitecture(m_host, kjson::objects(kjson::at(m_slide, "items")));
+        auto *stack = new DxArchitecture(m_host, m_slide.items);
         return slideScroller(stack, QStringLiteral("dx-architecture-scroll"));
     }
     case Body::Flow:
-        return new DxSteps(m_host, dxslide::flowSteps(m_slide), m_index);
+        return new DxSteps(m_host, m_slide.steps, m_index);
     case Body::Products:
         return products();
     case Body::Product:
         return product();
     case Body::Gallery: {
-        const kjson::Value *images = kjson::at(media, "images");
-        QStringList addresses;
-        if (images && images->is_array()) {
-            for (const kjson::Value &entry : images->as_array()) {
-                if (const QString address = kjson::textOrJson(&entry); !address.isEmpty())
-                    addresses.append(address);
-            }
-        }
+        const QStringList &addresses = media.images;
         if (addresses.isEmpty())
             return cards({}, false);
         return new DxGallery(m_host, addresses, m_index,
@@ -2142,5 +2121,5 @@ QWidget *DxSlideView::bodyFor(const kjson::Object &media)
     case Body::Statement:
         break;
     }
-    return cards(kjson::objects(kjson::at(m_slide, "items")), false);
+    return cards(m_slide.items, false);
 }

@@ -42,7 +42,7 @@ public:
     ~DxSlideHost() override;
 
     // Inputs of the player, set before a slide view is made.
-    kjson::Object deck;
+    DxDeckPage deck;
     QString lang = QStringLiteral("en");
     bool light = false;
     bool kiosk = false;
@@ -388,8 +388,7 @@ class DxSlideView final : public QWidget {
     Q_OBJECT
 
 public:
-    DxSlideView(DxSlideHost *host, kjson::Object slide, int index, QSize size,
-                QWidget *parent = nullptr);
+    DxSlideView(DxSlideHost *host, DxSlide slide, int index, QSize size, QWidget *parent = nullptr);
     [[nodiscard]] dxslide::Body body() const { return m_body; }
     [[nodiscard]] int index() const { return m_index; }
 
@@ -410,26 +409,27 @@ private:
     QWidget *rise(int order, QWidget *child);
     QWidget *statement(bool wide);
     QWidget *cover();
-    QWidget *bodyFor(const kjson::Object &media);
+    QWidget *bodyFor(const DxMedia &media);
     QWidget *itemsText();
-    QWidget *cards(const QList<kjson::Object> &entries, bool metric);
+    QWidget *cards(const QList<DxCard> &entries, bool metric);
     QWidget *qrs(const QList<dxslide::Qr> &entries, double max = 240);
     QWidget *coupon();
-    QWidget *couponBand(const kjson::Object &coupon, double size);
+    QWidget *couponBand(const DxCoupon &coupon, double size);
     QWidget *card(QWidget *child);
     QWidget *product();
     QWidget *products();
     QWidget *contact();
     QWidget *bezel(QWidget *child);
     QWidget *image(const QString &address, DxImageView::Fit fit = DxImageView::Fit::Contain);
-    QWidget *video(const kjson::Object &media);
-    QWidget *modelBody(const kjson::Object &media);
+    QWidget *video(const DxMedia &media);
+    QWidget *modelBody(const DxMedia &media);
     QWidget *kept(const QString &key, const std::function<QWidget *()> &make);
     [[nodiscard]] QFont font(double size, int weight, double spacing = 0) const;
-    [[nodiscard]] QString text(std::string_view key) const;
+    /// `local` in the host's language.
+    [[nodiscard]] QString text(const DxLocal &local) const;
 
     QPointer<DxSlideHost> m_host;
-    kjson::Object m_slide;
+    DxSlide m_slide;
     int m_index;
     QString m_type;
     dxslide::Body m_body = dxslide::Body::Items;
