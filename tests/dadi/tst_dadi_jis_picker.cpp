@@ -35,13 +35,28 @@ kjson::Object parsed(const QByteArray &json)
     return kjson::parse(json)->as_object();
 }
 
-QStringList keys(const QList<std::pair<QString, QList<kjson::Object>>> &groups)
+JisFamily family(const QByteArray &json)
+{
+    return JisFamily::fromJson(parsed(json));
+}
+
+JisSize size(const QByteArray &json)
+{
+    return JisSize::fromJson(parsed(json));
+}
+
+JisSizesPage sizes(const QByteArray &json)
+{
+    return JisSizesPage::fromJson(parsed(json));
+}
+
+QStringList keys(const QList<std::pair<QString, QList<JisSize>>> &groups)
 {
     QStringList out;
     for (const auto &group : groups) {
         QStringList sizes;
-        for (const kjson::Object &size : group.second)
-            sizes.append(kjson::str(kjson::at(size, "key")));
+        for (const JisSize &size : group.second)
+            sizes.append(size.key);
         out.append(group.first + QLatin1Char('=') + sizes.join(QLatin1Char(',')));
     }
     return out;
@@ -106,40 +121,38 @@ private slots:
 
     void groupsAndOthers()
     {
-        const kjson::Object flat = parsed(R"({"shape":"flat_bar"})");
-        const kjson::Object plate = parsed(R"({"shape":"plate","source":"plate"})");
-        const kjson::Object angle = parsed(R"({"shape":"angle"})");
-        QCOMPARE(jisGroupKey(flat, parsed(R"({"width_mm":50,"size_spec":"50x6"})")),
+        const JisFamily flat = family(R"({"shape":"flat_bar"})");
+        const JisFamily plate = family(R"({"shape":"plate","source":"plate"})");
+        const JisFamily angle = family(R"({"shape":"angle"})");
+        QCOMPARE(jisGroupKey(flat, size(R"({"width_mm":50,"size_spec":"50x6"})")),
                  QString("50 mm"));
-        QCOMPARE(jisGroupKey(flat, parsed(R"({"width_mm":0,"size_spec":"FB 50x6"})")),
+        QCOMPARE(jisGroupKey(flat, size(R"({"width_mm":0,"size_spec":"FB 50x6"})")),
                  QString("FB 50"));
-        QCOMPARE(jisGroupKey(plate, parsed(R"({"thickness_mm":4.5})")), QString("t 4.5 mm"));
-        QCOMPARE(jisGroupKey(plate, parsed(R"({})")), QString("t 0 mm"));
-        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":" L-50x50x6 "})")), QString("L-50x50"));
-        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":"100×100× t6.0"})")),
-                 QString("100×100"));
-        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":"  ","label":"Especial"})")),
+        QCOMPARE(jisGroupKey(plate, size(R"({"thickness_mm":4.5})")), QString("t 4.5 mm"));
+        QCOMPARE(jisGroupKey(plate, size(R"({})")), QString("t 0 mm"));
+        QCOMPARE(jisGroupKey(angle, size(R"({"size_spec":" L-50x50x6 "})")), QString("L-50x50"));
+        QCOMPARE(jisGroupKey(angle, size(R"({"size_spec":"100×100× t6.0"})")), QString("100×100"));
+        QCOMPARE(jisGroupKey(angle, size(R"({"size_spec":"  ","label":"Especial"})")),
                  QString("Especial"));
 
         // Without stock by the first number, not as text; a group with stock first; inside a
         // group stock first, then the thinner.
-        QCOMPARE(keys(jisGroupSizes(plate, parsed(R"({"sizes":[{"key":"a","thickness_mm":12},
+        QCOMPARE(keys(jisGroupSizes(plate, sizes(R"({"sizes":[{"key":"a","thickness_mm":12},
             {"key":"b","thickness_mm":4.5},3]})"))),
                  QStringList({"t 4.5 mm=b", "t 12 mm=a"}));
-        QCOMPARE(keys(jisGroupSizes(plate, parsed(R"({"sizes":[{"key":"a","thickness_mm":4.5},
+        QCOMPARE(keys(jisGroupSizes(plate, sizes(R"({"sizes":[{"key":"a","thickness_mm":4.5},
             {"key":"b","thickness_mm":12,"stock_units":1}]})"))),
                  QStringList({"t 12 mm=b", "t 4.5 mm=a"}));
-        QCOMPARE(
-            keys(jisGroupSizes(
-                angle, parsed(R"({"sizes":[{"key":"6","size_spec":"L-50x50x6","thickness_mm":6},
+        QCOMPARE(keys(jisGroupSizes(
+                     angle, sizes(R"({"sizes":[{"key":"6","size_spec":"L-50x50x6","thickness_mm":6},
             {"key":"4","size_spec":"L-50x50x4","thickness_mm":4},
             {"key":"5","size_spec":"L-50x50x5","thickness_mm":5,"stock_units":2}]})"))),
-            QStringList({"L-50x50=5,4,6"}));
+                 QStringList({"L-50x50=5,4,6"}));
 
-        const kjson::Object family = parsed(R"({"stock_units":10})");
-        QCOMPARE(jisOthersUnits(family, parsed(R"({"sizes":[{"stock_units":9.9995}]})")), 0.0);
-        QCOMPARE(jisOthersUnits(family, parsed(R"({"sizes":[{"stock_units":7.5}]})")), 2.5);
-        QCOMPARE(jisOthersUnits(family, parsed(R"({"sizes":[{"stock_units":12}]})")), 0.0);
+        const JisFamily held = family(R"({"stock_units":10})");
+        QCOMPARE(jisOthersUnits(held, sizes(R"({"sizes":[{"stock_units":9.9995}]})")), 0.0);
+        QCOMPARE(jisOthersUnits(held, sizes(R"({"sizes":[{"stock_units":7.5}]})")), 2.5);
+        QCOMPARE(jisOthersUnits(held, sizes(R"({"sizes":[{"stock_units":12}]})")), 0.0);
     }
 
     void familiesAndSizes()
@@ -153,11 +166,9 @@ private slots:
         StockJisPicker::Options options;
         options.stockType = QStringLiteral("raw_material");
         QList<QStringList> picks;
-        options.onPick = [&](const kjson::Object &family, const kjson::Object &size,
-                             const kjson::Object &answer) {
-            picks.append({kjson::str(kjson::at(family, "spec_name")),
-                          kjson::str(kjson::at(size, "key")),
-                          QString::number(kjson::objects(kjson::at(answer, "sizes")).size())});
+        options.onPick = [&](const JisFamily &family, const JisSize &size,
+                             const JisSizesPage &answer) {
+            picks.append({family.specName, size.key, QString::number(answer.sizes.size())});
         };
         StockJisPicker *picker = make(std::move(options));
         QVERIFY(kWaitFor([&] { return !picker->isLoading(); }));
@@ -211,7 +222,7 @@ private slots:
         m_families = R"({"ok":false})";
         StockJisPicker::Options options;
         options.initialSpecName = QStringLiteral("Cantoneira");
-        options.onCustom = [](const kjson::Object &) {};
+        options.onCustom = [](const JisFamily &) {};
         StockJisPicker *picker = make(options, 679);
         QVERIFY(kWaitFor([&] { return picker->failed(); }));
         QVERIFY(sizeRequests().isEmpty());
@@ -247,12 +258,11 @@ private slots:
         options.withItems = true;
         QList<qint64> items;
         QStringList registered;
-        options.onItem = [&](const kjson::Object &item) {
-            items.append(kjson::integer(kjson::at(item, "id")));
+        options.onItem = [&](const JisStockItem &item) {
+            items.append(kjson::integer(kjson::at(item.record, "id")));
         };
-        options.onRegisterNew = [&](const kjson::Object &, const kjson::Object &size,
-                                    const kjson::Object &) {
-            registered.append(kjson::str(kjson::at(size, "key")));
+        options.onRegisterNew = [&](const JisFamily &, const JisSize &size, const JisSizesPage &) {
+            registered.append(size.key);
         };
         StockJisPicker *picker = make(std::move(options));
         child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira")->click();

@@ -89,27 +89,29 @@ private Q_SLOTS:
         QCOMPARE(num("3"), QString("3"));
         QCOMPARE(num("\"abc\""), QString(""));
         QCOMPARE(num("0.125"), QString("0.13"));
-        const kjson::Object texts = kjson::parse(R"({"pieces":"%s pcs"})")->as_object();
+        const kjson::Value ui = *kjson::parse(R"({"pieces":"%s pcs"})");
+        const JisTexts texts = JisTexts::fromJson(&ui);
+        const auto record = [](const char *json) { return kjson::parse(json)->as_object(); };
         const auto stock = [&](const char *json, bool zero = false) {
-            return jisStockLabel(texts, kjson::parse(json)->as_object(), zero);
+            return jisStockLabel(texts, JisStock::fromJson(record(json)), zero);
         };
         QCOMPARE(stock(R"({"stock_units":3,"stock_meters":12.5})"), QString("3 pcs · 12.5 m"));
         QCOMPARE(stock(R"({"stock_units":3,"stock_meters":0})"), QString("3 pcs"));
         QCOMPARE(stock(R"({"stock_units":0,"stock_meters":5})"), QString(""));
         QCOMPARE(stock(R"({})", true), QString("0 pcs · 0 m"));
-        QCOMPARE(jisMassLabel({}, kjson::parse(R"({"kg_per_m":7.85})")->as_object(), "SS400"),
+        QCOMPARE(jisMassLabel({}, JisMass::fromJson(record(R"({"kg_per_m":7.85})")), "SS400"),
                  QString("SS400 · 7.85 kg/m"));
-        QCOMPARE(jisMassLabel({}, kjson::parse(R"({"kg_per_m2":62.8})")->as_object()),
+        QCOMPARE(jisMassLabel({}, JisMass::fromJson(record(R"({"kg_per_m2":62.8})"))),
                  QString("62.8 kg/m²"));
         QCOMPARE(jisFmt("%s / %d", {"4"}), QString("4 / "));
-        QCOMPARE(jisReferenceMaterial(kjson::parse(R"({"kg_per_m":4.43,"variants":[
-            {"material":"SUS304","kg_per_m":4.434},{"material":"SS400","kg_per_m":4.4300001}]})")
-                                          ->as_object()),
+        QCOMPARE(JisSize::fromJson(record(R"({"kg_per_m":4.43,"variants":[
+            {"material":"SUS304","kg_per_m":4.434},{"material":"SS400","kg_per_m":4.4300001}]})"))
+                     .referenceMaterial,
                  QString("SS400"));
-        const kjson::Object family =
-            kjson::parse(R"({"label":"Angle","label_pt":"Cantoneira"})")->as_object();
-        QCOMPARE(jisFamilyTitle(family, "pt"), QString("Cantoneira"));
-        QCOMPARE(jisFamilyTitle(family, "en"), QString("Angle"));
+        const JisFamily family =
+            JisFamily::fromJson(record(R"({"label":"Angle","label_pt":"Cantoneira"})"));
+        QCOMPARE(family.title("pt"), QString("Cantoneira"));
+        QCOMPARE(family.title("en"), QString("Angle"));
     }
 
     void iconRepaintsOnANewKey()

@@ -346,7 +346,8 @@ QCoro::Task<void> DadiStockCreateDialog::loadMeta()
             const kjson::Object *jisFamily = kjson::obj(kjson::at(self->m_prefill, "jis_family"));
             const kjson::Object *jisSize = kjson::obj(kjson::at(self->m_prefill, "jis_size"));
             if (jisFamily && jisSize)
-                self->pickJis(*jisFamily, *jisSize, kjson::object(self->m_prefill, "jis_data"));
+                self->pickJis(JisFamily::fromJson(*jisFamily), JisSize::fromJson(*jisSize),
+                              JisSizesPage::fromJson(kjson::object(self->m_prefill, "jis_data")));
             else if (!self->m_prefill.empty())
                 self->scheduleExisting(0);
         }
@@ -741,7 +742,7 @@ void DadiStockCreateDialog::chooseType(const QString &value)
     if (m_busy || !m_meta)
         return;
     if (m_jisSize && !rawType(value)) {
-        const QString specName = m_jisFamily ? kjson::str(*m_jisFamily, "spec_name") : QString();
+        const QString specName = m_jisFamily ? m_jisFamily->specName : QString();
         if (m_name->text() == specName) {
             m_filling = true;
             m_name->setText(QString());
@@ -903,7 +904,7 @@ QCoro::Task<void> DadiStockCreateDialog::send()
         if (!jisComplete()) {
             const QString key =
                 jisPlate() ? QStringLiteral("need_format") : QStringLiteral("need_length");
-            m_jisError = kjson::str(kjson::at(jisUi(), key.toStdString()));
+            m_jisError = m_jisData.ui.text(key);
             rebuildJisChosen();
             if (m_jisHeading)
                 reveal(m_jisHeading);

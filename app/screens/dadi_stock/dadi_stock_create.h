@@ -7,6 +7,7 @@
 #include "screens/dadi_stock/model/dadi_stock_catalog_suggestions.h"
 #include "screens/dadi_stock/model/dadi_stock_existing_page.h"
 #include "screens/dadi_stock/model/dadi_stock_meta.h"
+#include "screens/dadi_stock/model/jis_catalog.h"
 
 #include <QHash>
 #include <QList>
@@ -138,9 +139,9 @@ public:
 
     /// The steel-shape section: a picked family and size (and the family's sizes answer) fill
     /// the name, unit and dimensions; `jisClear` returns to the picker.
-    void pickJis(const kjson::Object &family, const kjson::Object &size, const kjson::Object &data);
+    void pickJis(const JisFamily &family, const JisSize &size, const JisSizesPage &data);
     void jisClear();
-    [[nodiscard]] const std::optional<kjson::Object> &jisSize() const { return m_jisSize; }
+    [[nodiscard]] const std::optional<JisSize> &jisSize() const { return m_jisSize; }
     [[nodiscard]] const QString &jisMaterial() const { return m_jisMaterial; }
     [[nodiscard]] std::optional<double> jisLength() const { return m_jisLength; }
     [[nodiscard]] const QString &jisFormat() const { return m_jisFormat; }
@@ -189,11 +190,10 @@ private:
     void rebuildJisChosen();
     void jisApply();
     void jisSet(const std::function<void()> &change);
-    void jisHandEntry(const kjson::Object &family);
+    void jisHandEntry(const JisFamily &family);
     void jisScrollTop();
     [[nodiscard]] bool jisPlate() const;
-    [[nodiscard]] QList<kjson::Object> jisVariants() const;
-    [[nodiscard]] kjson::Object jisUi() const;
+    [[nodiscard]] QList<JisVariant> jisVariants() const;
     [[nodiscard]] bool jisComplete() const;
 
     DadiS m_texts;
@@ -238,9 +238,9 @@ private:
     bool m_typesOpen = false;
 
     // The steel-shape section.
-    std::optional<kjson::Object> m_jisFamily;
-    std::optional<kjson::Object> m_jisSize;
-    kjson::Object m_jisData;
+    std::optional<JisFamily> m_jisFamily;
+    std::optional<JisSize> m_jisSize;
+    JisSizesPage m_jisData;
     QString m_jisMaterial;
     std::optional<double> m_jisLength;
     QString m_jisFormat;

@@ -44,16 +44,6 @@ QWidget *jisHeading(const QString &text)
     return box;
 }
 
-/// A field value written by the section: a positive number (or a text reading as one), whole
-/// numbers without decimals; anything else empties the field.
-QString jisFieldText(const kjson::Value *value)
-{
-    const std::optional<double> number = kjson::num(value);
-    if (!number || !std::isfinite(*number) || *number <= 0)
-        return {};
-    return jisNum(*number, 6);
-}
-
 /// Drops a view of the section that is being replaced: it goes with the event loop (a chip of
 /// it may be running its click), nameless so that nothing finds it meanwhile.
 void jisDiscard(QWidget *view)
@@ -78,18 +68,12 @@ QString jisByTypeLabel(const QString &lang)
 
 bool DadiStockCreateDialog::jisPlate() const
 {
-    return kjson::str(kjson::at(m_jisData, "source")) == QLatin1String("plate");
+    return m_jisData.plate;
 }
 
-QList<kjson::Object> DadiStockCreateDialog::jisVariants() const
+QList<JisVariant> DadiStockCreateDialog::jisVariants() const
 {
-    return m_jisSize ? kjson::objects(kjson::at(*m_jisSize, "variants")) : QList<kjson::Object>();
-}
-
-kjson::Object DadiStockCreateDialog::jisUi() const
-{
-    const kjson::Object *texts = kjson::obj(kjson::at(m_jisData, "ui"));
-    return texts ? *texts : kjson::Object();
+    return m_jisSize ? m_jisSize->variants : QList<JisVariant>();
 }
 
 bool DadiStockCreateDialog::jisComplete() const
@@ -163,12 +147,12 @@ void DadiStockCreateDialog::refreshJis()
         options.stockType = m_stockType.value_or(QString());
         options.initialSpecName = m_jisSpecName;
         QPointer<DadiStockCreateDialog> self(this);
-        options.onPick = [self](const kjson::Object &family, const kjson::Object &size,
-                                const kjson::Object &data) {
+        options.onPick = [self](const JisFamily &family, const JisSize &size,
+                                const JisSizesPage &data) {
             if (self && !self->m_busy)
                 self->pickJis(family, size, data);
         };
-        options.onCustom = [self](const kjson::Object &family) {
+        options.onCustom = [self](const JisFamily &family) {
             if (self)
                 self->jisHandEntry(family);
         };
@@ -209,16 +193,14 @@ void DadiStockCreateDialog::rebuildJisChosen()
     auto *column = new QVBoxLayout(m_jisChosen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const kjson::Object family = m_jisFamily.value_or(kjson::Object());
-    const kjson::Object &size = *m_jisSize;
-    const kjson::Object texts = jisUi();
-    const auto caption = [&texts](std::string_view key) {
-        return kjson::str(kjson::at(texts, key));
-    };
-    const QList<kjson::Object> variants = jisVariants();
-    QList<kjson::Object> ofMaterial;
-    for (const kjson::Object &variant : variants) {
-        if (kjson::str(kjson::at(variant, "material")) == m_jisMaterial)
+    const JisFamily family = m_jisFamily.value_or(JisFamily());
+    const JisSize &size = *m_jisSize;
+    const JisTexts &texts = m_jisData.ui;
+    const auto caption = [&texts](const char *key) { return texts.text(QString::fromLatin1(key)); };
+    const QList<JisVariant> variants = jisVariants();
+    QList<JisVariant> ofMaterial;
+    for (const JisVariant &variant : variants) {
+        if (variant.material == m_jisMaterial)
             ofMaterial.append(variant);
     }
 
@@ -228,42 +210,39 @@ void DadiStockCreateDialog::rebuildJisChosen()
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
     cardRow->setSpacing(KTheme::kSpaceM);
-    cardRow->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 56), 0,
-                       Qt::AlignTop);
+    cardRow->addWidget(new JisShapeIcon(family.shape, 56), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    QStringList titles{kjson::str(kjson::at(family, "label"))};
-    const QString jp = kjson::str(kjson::at(family, "label_jp"));
+    QStringList titles{family.label};
+    const QString jp = family.labelJp;
     if (jp != titles.first())
         titles.append(jp);
     titles.removeAll(QString());
     lines->addWidget(
         jisPlainLabel(titles.join(QStringLiteral("  ")), KRole::kSuccessDeep, 13, QFont::Bold));
-    QLabel *sizeLabel =
-        jisPlainLabel(kjson::str(kjson::at(size, "label")), kJisInk, 21, QFont::Black);
+    QLabel *sizeLabel = jisPlainLabel(size.label, kJisInk, 21, QFont::Black);
     sizeLabel->setObjectName(QStringLiteral("dadi-stock-jis-size-label"));
     lines->addWidget(sizeLabel);
-    kjson::Object massVariant;
-    for (const kjson::Object &variant : ofMaterial) {
-        if (kjson::integer(kjson::at(variant, "id")) == m_linkedCatalogId) {
+    JisVariant massVariant;
+    for (const JisVariant &variant : ofMaterial) {
+        if (variant.id == m_linkedCatalogId) {
             massVariant = variant;
             break;
         }
     }
-    if (massVariant.empty() && !ofMaterial.isEmpty())
+    if (massVariant.blank && !ofMaterial.isEmpty())
         massVariant = ofMaterial.first();
     QStringList summary;
-    if (!massVariant.empty())
-        summary.append(jisMassLabel(texts, massVariant, m_jisMaterial));
-    if (const QString stock = jisStockLabel(texts, size); !stock.isEmpty())
+    if (!massVariant.blank)
+        summary.append(jisMassLabel(texts, massVariant.mass, m_jisMaterial));
+    if (const QString stock = jisStockLabel(texts, size.stock); !stock.isEmpty())
         summary.append(caption("in_stock") + QStringLiteral(": ") + stock);
     summary.removeAll(QString());
     QLabel *summaryLine =
         jisPlainLabel(summary.join(QStringLiteral("  ·  ")), kJisInk, 13, QFont::Normal);
     summaryLine->setObjectName(QStringLiteral("dadi-stock-jis-summary"));
     lines->addWidget(summaryLine);
-    lines->addWidget(
-        jisPlainLabel(kjson::str(kjson::at(family, "spec_name")), kJisGrey, 12, QFont::Normal));
+    lines->addWidget(jisPlainLabel(family.specName, kJisGrey, 12, QFont::Normal));
     cardRow->addLayout(lines, 1);
     auto *change =
         new QPushButton(dadiStockIcon(QStringLiteral("fa-right-left"), kJisInk), caption("change"));
@@ -305,7 +284,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
     };
 
     // Materials.
-    QStringList materials = kjson::strings(kjson::at(size, "materials"));
+    QStringList materials = size.materials;
     materials.removeAll(QString());
     if (!materials.isEmpty()) {
         column->addWidget(jisHeading(caption("material")));
@@ -345,8 +324,8 @@ void DadiStockCreateDialog::rebuildJisChosen()
     flow->setContentsMargins(0, 0, 0, 0);
     if (plate) {
         QStringList formats;
-        for (const kjson::Object &variant : ofMaterial.isEmpty() ? variants : ofMaterial) {
-            const QString format = kjson::str(kjson::at(variant, "format"));
+        for (const JisVariant &variant : ofMaterial.isEmpty() ? variants : ofMaterial) {
+            const QString format = variant.format;
             if (!format.isEmpty() && !formats.contains(format))
                 formats.append(format);
         }
@@ -362,21 +341,17 @@ void DadiStockCreateDialog::rebuildJisChosen()
                 QStringLiteral("dadi-stock-jis-format-") + format));
     } else {
         QList<double> lengths;
-        for (const kjson::Object &variant : std::as_const(ofMaterial)) {
-            const std::optional<double> length =
-                kjson::number(kjson::at(variant, "standard_length_mm"));
+        for (const JisVariant &variant : std::as_const(ofMaterial)) {
+            const std::optional<double> length = variant.standardLengthMm;
             if (length && *length > 0 && !lengths.contains(*length))
                 lengths.append(*length);
         }
         std::sort(lengths.begin(), lengths.end());
-        if (const kjson::Array *extra = kjson::arr(kjson::at(m_jisData, "lengths"))) {
-            for (const kjson::Value &value : *extra) {
-                const std::optional<double> length = kjson::number(&value);
-                if (lengths.size() >= 9)
-                    break;
-                if (length && *length > 0 && !lengths.contains(*length))
-                    lengths.append(*length);
-            }
+        for (const double length : m_jisData.lengths) {
+            if (lengths.size() >= 9)
+                break;
+            if (!lengths.contains(length))
+                lengths.append(length);
         }
         for (const double length : std::as_const(lengths)) {
             const QString text = jisNum(length);
@@ -481,15 +456,15 @@ void DadiStockCreateDialog::rebuildJisChosen()
     m_jisChosen->show();
 }
 
-void DadiStockCreateDialog::pickJis(const kjson::Object &family, const kjson::Object &size,
-                                    const kjson::Object &data)
+void DadiStockCreateDialog::pickJis(const JisFamily &family, const JisSize &size,
+                                    const JisSizesPage &data)
 {
     m_filling = true;
-    m_name->setText(kjson::str(kjson::at(family, "spec_name")));
+    m_name->setText(family.specName);
     for (DadiStockField *field : std::as_const(m_dims))
         field->setText(QString());
     m_filling = false;
-    const QStringList materials = kjson::strings(kjson::at(size, "materials"));
+    const QStringList materials = size.materials;
     m_jisFamily = family;
     m_jisSize = size;
     m_jisData = data;
@@ -500,7 +475,7 @@ void DadiStockCreateDialog::pickJis(const kjson::Object &family, const kjson::Ob
     m_jisAllMaterials = false;
     m_error.reset();
     m_jisError.reset();
-    const QString unit = kjson::str(kjson::at(family, "unit_type"));
+    const QString unit = family.unitType;
     for (const DadiStockChoice &offered : unitTypes()) {
         if (offered.value == unit)
             m_unitType = unit;
@@ -516,49 +491,47 @@ void DadiStockCreateDialog::jisApply()
 {
     if (!m_jisSize)
         return;
-    const QList<kjson::Object> variants = jisVariants();
-    QList<kjson::Object> candidates;
-    for (const kjson::Object &variant : variants) {
-        if (kjson::str(kjson::at(variant, "material")) == m_jisMaterial)
+    const QList<JisVariant> variants = jisVariants();
+    QList<JisVariant> candidates;
+    for (const JisVariant &variant : variants) {
+        if (variant.material == m_jisMaterial)
             candidates.append(variant);
     }
     if (candidates.isEmpty())
         candidates = variants;
     const bool plate = jisPlate();
-    kjson::Object variant;
-    for (const kjson::Object &candidate : std::as_const(candidates)) {
+    JisVariant variant;
+    for (const JisVariant &candidate : std::as_const(candidates)) {
         const bool match =
-            plate ? kjson::str(kjson::at(candidate, "format")) == m_jisFormat
-                  : m_jisLength &&
-                        kjson::number(kjson::at(candidate, "standard_length_mm")).value_or(-1) ==
-                            *m_jisLength;
+            plate ? candidate.format == m_jisFormat
+                  : m_jisLength && candidate.standardLengthMm.value_or(-1) == *m_jisLength;
         if (match) {
             variant = candidate;
             break;
         }
     }
-    if (variant.empty() && !candidates.isEmpty())
+    if (variant.blank && !candidates.isEmpty())
         variant = candidates.first();
-    const kjson::Object &size = *m_jisSize;
+    const JisSize &size = *m_jisSize;
     m_filling = true;
-    m_dims[0]->setText(jisFieldText(kjson::at(size, "thickness_mm")));
+    m_dims[0]->setText(size.thicknessText);
     if (plate) {
         if (!m_jisFormat.isEmpty()) {
-            m_dims[1]->setText(jisFieldText(kjson::at(variant, "width_mm")));
-            m_dims[3]->setText(jisFieldText(kjson::at(variant, "height_mm")));
+            m_dims[1]->setText(variant.widthText);
+            m_dims[3]->setText(variant.heightText);
         } else if (!m_jisCustom) {
             m_dims[1]->setText(QString());
             m_dims[3]->setText(QString());
         }
         m_dims[2]->setText(QString());
     } else {
-        m_dims[1]->setText(jisFieldText(kjson::at(size, "width_mm")));
-        m_dims[2]->setText(jisFieldText(kjson::at(size, "height_mm")));
+        m_dims[1]->setText(size.widthText);
+        m_dims[2]->setText(size.heightText);
         if (!m_jisCustom)
             m_dims[3]->setText(m_jisLength ? jisNum(*m_jisLength, 6) : QString());
     }
     m_filling = false;
-    m_linkedCatalogId = kjson::integer(kjson::at(variant, "id"));
+    m_linkedCatalogId = variant.id;
     m_model = m_jisMaterial;
 }
 
@@ -571,10 +544,10 @@ void DadiStockCreateDialog::jisSet(const std::function<void()> &change)
     scheduleExisting(0);
 }
 
-void DadiStockCreateDialog::jisHandEntry(const kjson::Object &family)
+void DadiStockCreateDialog::jisHandEntry(const JisFamily &family)
 {
     m_filling = true;
-    m_name->setText(kjson::str(kjson::at(family, "spec_name")));
+    m_name->setText(family.specName);
     m_filling = false;
     m_shapeApplied = true;
     refresh();
@@ -584,7 +557,7 @@ void DadiStockCreateDialog::jisHandEntry(const kjson::Object &family)
 void DadiStockCreateDialog::jisClear()
 {
     if (m_jisFamily) {
-        const QString spec = kjson::str(kjson::at(*m_jisFamily, "spec_name"));
+        const QString spec = m_jisFamily->specName;
         if (!spec.isEmpty())
             m_jisSpecName = spec;
     }

@@ -3,6 +3,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/model/jis_catalog.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -90,21 +91,7 @@ QPushButton *existingAction(const QString &key, const QString &text, const QStri
 
 QString stockExistingFmt(const QString &pattern, const QStringList &values)
 {
-    static const QRegularExpression placeholder(QStringLiteral("%[sd]"));
-    QString out;
-    qsizetype from = 0;
-    int next = 0;
-    QRegularExpressionMatchIterator it = placeholder.globalMatch(pattern);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        out += pattern.mid(from, match.capturedStart() - from);
-        if (next < values.size())
-            out += values.at(next);
-        ++next;
-        from = match.capturedEnd();
-    }
-    out += pattern.mid(from);
-    return out;
+    return jisFmt(pattern, values);
 }
 
 QList<DadiStockExistingItem>

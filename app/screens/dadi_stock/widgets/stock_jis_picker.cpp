@@ -97,104 +97,6 @@ void jisPaintMesh(QPainter &painter, double s, bool middle, double outline)
 
 } // namespace
 
-QString jisFmt(const QString &pattern, const QStringList &values)
-{
-    return stockExistingFmt(pattern, values);
-}
-
-QString jisNum(double value, int digits)
-{
-    if (!std::isfinite(value))
-        return {};
-    const double scale = std::pow(10.0, digits);
-    // Exact halves of the binary value go away from zero (0.125 → 0.13).
-    const double rounded = std::round(value * scale) / scale;
-    QString text = QString::number(rounded, 'f', digits);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
-}
-
-QString jisNum(const kjson::Value *value, int digits)
-{
-    std::optional<double> number = kjson::number(value);
-    if (!number) {
-        bool ok = false;
-        const double parsed = kjson::str(value).trimmed().toDouble(&ok);
-        if (!ok)
-            return {};
-        number = parsed;
-    }
-    return jisNum(*number, digits);
-}
-
-QString jisStockLabel(const kjson::Object &texts, const kjson::Object &record, bool showZero)
-{
-    const double units = kjson::number(record, "stock_units").value_or(0.0);
-    const double meters = kjson::number(record, "stock_meters").value_or(0.0);
-    if (units <= 0 && !showZero)
-        return {};
-    QStringList parts{
-        jisFmt(kjson::textOr(texts, "pieces", QStringLiteral("%s")), {jisNum(units)})};
-    if (meters > 0 || showZero)
-        parts.append(
-            jisFmt(kjson::textOr(texts, "meters", QStringLiteral("%s m")), {jisNum(meters, 1)}));
-    return parts.join(QStringLiteral(" · "));
-}
-
-QString jisMassLabel(const kjson::Object &texts, const kjson::Object &record,
-                     const QString &material)
-{
-    const std::optional<double> perMeter = kjson::number(record, "kg_per_m");
-    const bool linear = perMeter && *perMeter > 0;
-    const std::optional<double> mass = linear ? perMeter : kjson::number(record, "kg_per_m2");
-    if (!mass || *mass <= 0)
-        return {};
-    const QString unit = linear ? kjson::textOr(texts, "kgm", QStringLiteral("kg/m"))
-                                : kjson::textOr(texts, "kgm2", QStringLiteral("kg/m²"));
-    const QString label = jisNum(*mass, 3) + QLatin1Char(' ') + unit;
-    return material.isEmpty() ? label : material + QStringLiteral(" · ") + label;
-}
-
-QString jisReferenceMaterial(const kjson::Object &size)
-{
-    const kjson::Value *perMeter = kjson::at(size, "kg_per_m");
-    const std::string_view key = perMeter && !perMeter->is_null() ? "kg_per_m" : "kg_per_m2";
-    const std::optional<double> nominal = kjson::number(size, key);
-    if (!nominal || *nominal <= 0)
-        return {};
-    const QList<kjson::Object> variants = kjson::objects(kjson::at(size, "variants"));
-    for (double tolerance : {0.000001, 0.005}) {
-        for (const kjson::Object &variant : variants) {
-            const std::optional<double> mass = kjson::number(variant, key);
-            const double off = mass ? std::abs(*mass - *nominal) : 1e300;
-            if (tolerance < 0.001 ? off < tolerance : off <= tolerance)
-                return kjson::str(kjson::at(variant, "material"));
-        }
-    }
-    return {};
-}
-
-QString jisFamilyTitle(const kjson::Object &family, const QString &lang)
-{
-    const bool portuguese = lang == QLatin1String("pt") || lang == QLatin1String("jp");
-    const std::initializer_list<std::string_view> order =
-        portuguese ? std::initializer_list<std::string_view>{"label_pt", "label", "spec_name"}
-                   : std::initializer_list<std::string_view>{"label", "label_pt", "spec_name"};
-    for (std::string_view key : order) {
-        const QString text = kjson::str(kjson::at(family, key));
-        if (!text.isEmpty())
-            return text;
-    }
-    return {};
-}
-
 double jisShapeOutlineWidth(double side)
 {
     return std::max(1.2, 0.018 * side);
@@ -322,105 +224,6 @@ void JisShapeIcon::paintEvent(QPaintEvent *)
     jisPaintShape(painter, m_shape, width());
 }
 
-// ---- Measure groups.
-
-QString jisFamilyPortuguese(const kjson::Object &family)
-{
-    return jisFamilyTitle(family, QStringLiteral("pt"));
-}
-
-QString jisGroupKey(const kjson::Object &family, const kjson::Object &size)
-{
-    const std::optional<double> width = kjson::number(kjson::at(size, "width_mm"));
-    if (kjson::str(kjson::at(family, "shape")) == QLatin1String("flat_bar") && width && *width > 0)
-        return jisNum(*width) + QStringLiteral(" mm");
-    if (kjson::str(kjson::at(family, "source")) == QLatin1String("plate"))
-        return QStringLiteral("t ") +
-               jisNum(kjson::number(kjson::at(size, "thickness_mm")).value_or(0.0)) +
-               QStringLiteral(" mm");
-    const QString spec = kjson::trimmed(kjson::at(size, "size_spec"));
-    if (!spec.isEmpty()) {
-        static const QRegularExpression last(QStringLiteral("[x×]\\s*t?\\s*[0-9.]+$"));
-        return QString(spec).remove(last).trimmed();
-    }
-    return kjson::str(kjson::at(size, "label"));
-}
-
-namespace {
-
-double jisUnits(const kjson::Object &record)
-{
-    return kjson::number(kjson::at(record, "stock_units")).value_or(0.0);
-}
-
-double jisUnitsOf(const QList<kjson::Object> &sizes)
-{
-    double sum = 0;
-    for (const kjson::Object &size : sizes)
-        sum += jisUnits(size);
-    return sum;
-}
-
-std::optional<double> jisLeadingNumber(const QString &key)
-{
-    static const QRegularExpression run(QStringLiteral("[0-9.]+"));
-    const QRegularExpressionMatch match = run.match(key);
-    if (!match.hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = match.captured(0).toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-} // namespace
-
-QList<std::pair<QString, QList<kjson::Object>>> jisGroupSizes(const kjson::Object &family,
-                                                              const kjson::Object &sizesAnswer)
-{
-    QList<std::pair<QString, QList<kjson::Object>>> groups;
-    QHash<QString, qsizetype> index;
-    for (const kjson::Object &size : kjson::objects(kjson::at(sizesAnswer, "sizes"))) {
-        const QString key = jisGroupKey(family, size);
-        auto found = index.constFind(key);
-        if (found == index.constEnd()) {
-            index.insert(key, groups.size());
-            groups.append({key, {size}});
-        } else {
-            groups[*found].second.append(size);
-        }
-    }
-    for (auto &group : groups) {
-        std::stable_sort(group.second.begin(), group.second.end(),
-                         [](const kjson::Object &a, const kjson::Object &b) {
-                             const bool stockA = jisUnits(a) > 0;
-                             const bool stockB = jisUnits(b) > 0;
-                             if (stockA != stockB)
-                                 return stockA;
-                             return kjson::number(kjson::at(a, "thickness_mm")).value_or(0.0) <
-                                    kjson::number(kjson::at(b, "thickness_mm")).value_or(0.0);
-                         });
-    }
-    std::stable_sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) {
-        const bool stockA = jisUnitsOf(a.second) > 0;
-        const bool stockB = jisUnitsOf(b.second) > 0;
-        if (stockA != stockB)
-            return stockA;
-        const std::optional<double> numberA = jisLeadingNumber(a.first);
-        const std::optional<double> numberB = jisLeadingNumber(b.first);
-        if (numberA && numberB && *numberA != *numberB)
-            return *numberA < *numberB;
-        return a.first < b.first;
-    });
-    return groups;
-}
-
-double jisOthersUnits(const kjson::Object &family, const kjson::Object &sizesAnswer)
-{
-    const double others =
-        jisUnits(family) - jisUnitsOf(kjson::objects(kjson::at(sizesAnswer, "sizes")));
-    return others > 0.001 ? others : 0.0;
-}
-
 // ---- The picker.
 
 namespace {
@@ -516,18 +319,17 @@ void StockJisPicker::setStockType(const QString &stockType)
     kDetach(load(), QStringLiteral("loading steel-shape families"));
 }
 
-QString StockJisPicker::ui(std::string_view key, const char *fallback) const
+QString StockJisPicker::ui(const char *key, const char *fallback) const
 {
-    const kjson::Value *value = kjson::at(m_ui, key);
-    return value ? kjson::str(value) : QString::fromUtf8(fallback);
+    return m_page.ui.text(QString::fromLatin1(key), QString::fromUtf8(fallback));
 }
 
-const kjson::Object *StockJisPicker::familyOf(const QString &specName) const
+const JisFamily *StockJisPicker::familyOf(const QString &specName) const
 {
     if (specName.isEmpty())
         return nullptr;
-    for (const kjson::Object &family : m_families) {
-        if (kjson::str(kjson::at(family, "spec_name")) == specName)
+    for (const JisFamily &family : m_page.families) {
+        if (family.specName == specName)
             return &family;
     }
     return nullptr;
@@ -548,15 +350,14 @@ QCoro::Task<void> StockJisPicker::load()
     // An answer for an earlier stock type is dropped.
     if (!self || !ticket)
         co_return;
-    if (!answer || !kjson::isTrue(kjson::at(*answer, "ok"))) {
+    JisFamiliesPage page = answer ? JisFamiliesPage::fromJson(*answer) : JisFamiliesPage();
+    if (!page.ok) {
         self->m_loading = false;
         self->m_failed = true;
         self->rebuild();
         co_return;
     }
-    const kjson::Object *texts = kjson::obj(kjson::at(*answer, "ui"));
-    self->m_ui = texts ? *texts : kjson::Object();
-    self->m_families = kjson::objects(kjson::at(*answer, "families"));
+    self->m_page = std::move(page);
     self->m_loading = false;
     self->rebuild();
     if (!self->m_open.isEmpty())
@@ -587,8 +388,11 @@ QCoro::Task<void> StockJisPicker::loadSizes(QString specName)
     if (!self || !ticket)
         co_return;
     self->m_sizesLoading.remove(specName);
-    if (answer && kjson::isTrue(kjson::at(*answer, "ok")))
-        self->m_sizes.insert(specName, *answer);
+    if (answer) {
+        JisSizesPage sizes = JisSizesPage::fromJson(*answer);
+        if (sizes.ok)
+            self->m_sizes.insert(specName, std::move(sizes));
+    }
     self->rebuild();
 }
 
@@ -662,7 +466,7 @@ void StockJisPicker::rebuild()
         column->addLayout(row);
         return;
     }
-    if (const kjson::Object *family = familyOf(m_open))
+    if (const JisFamily *family = familyOf(m_open))
         buildFamily(*family);
     else
         buildFamilies();
@@ -680,8 +484,8 @@ void StockJisPicker::buildFamilies()
     const int columns = m_columns;
     for (int c = 0; c < columns; ++c)
         grid->setColumnStretch(c, 1);
-    for (qsizetype i = 0; i < m_families.size(); ++i)
-        grid->addWidget(familyTile(m_families.at(i)), int(i / columns), int(i % columns));
+    for (qsizetype i = 0; i < m_page.families.size(); ++i)
+        grid->addWidget(familyTile(m_page.families.at(i)), int(i / columns), int(i % columns));
     column->addLayout(grid);
     if (m_options.onCustom) {
         column->addSpacing(KTheme::kSpaceM);
@@ -689,39 +493,36 @@ void StockJisPicker::buildFamilies()
                                     QStringLiteral("fa-keyboard"), ui("custom"));
         connect(custom, &QPushButton::clicked, this, [this] {
             if (m_options.onCustom)
-                m_options.onCustom(kjson::Object());
+                m_options.onCustom(JisFamily());
         });
         column->addWidget(custom, 0, Qt::AlignLeft);
     }
 }
 
-QWidget *StockJisPicker::familyTile(const kjson::Object &family)
+QWidget *StockJisPicker::familyTile(const JisFamily &family)
 {
-    const QString spec = kjson::str(kjson::at(family, "spec_name"));
+    const QString spec = family.specName;
     QPushButton *tile = pickerCard(QStringLiteral("dadi-stock-jis-family-") + spec,
                                    QStringLiteral(KCSS_BORDER), 12);
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(KTheme::kSpaceXs);
-    column->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 112), 0,
-                      Qt::AlignHCenter);
-    QLabel *title =
-        jisPlainLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 14, QFont::DemiBold);
+    column->addWidget(new JisShapeIcon(family.shape, 112), 0, Qt::AlignHCenter);
+    QLabel *title = jisPlainLabel(family.title(DadiApi::lang()), kPickerInk, 14, QFont::DemiBold);
     title->setAlignment(Qt::AlignHCenter);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(title);
-    const QString jp = kjson::str(kjson::at(family, "label_jp"));
+    const QString jp = family.labelJp;
     QLabel *second = jisPlainLabel(jp, kPickerGrey, 12);
     second->setWordWrap(false);
     second->setAlignment(Qt::AlignHCenter);
     column->addWidget(second);
     QLabel *stock =
-        jisPlainLabel(jisStockLabel(m_ui, family, true),
-                      jisUnits(family) > 0 ? kPickerGreen : kPickerGrey, 13, QFont::DemiBold);
+        jisPlainLabel(jisStockLabel(m_page.ui, family.stock, true),
+                      family.stock.units > 0 ? kPickerGreen : kPickerGrey, 13, QFont::DemiBold);
     stock->setAlignment(Qt::AlignHCenter);
     column->addWidget(stock);
-    QLabel *count = jisPlainLabel(jisFmt(ui("sizes", "%d"), {jisNum(kjson::at(family, "sizes"))}),
-                                  kPickerGrey, 12);
+    QLabel *count = jisPlainLabel(jisFmt(ui("sizes", "%d"), {family.sizesText}), kPickerGrey, 12);
     count->setAlignment(Qt::AlignHCenter);
     column->addWidget(count);
     if (QWidget *notice = mismatchNotice(family, true))
@@ -732,12 +533,9 @@ QWidget *StockJisPicker::familyTile(const kjson::Object &family)
     return tile;
 }
 
-QWidget *StockJisPicker::mismatchNotice(const kjson::Object &family, bool compact)
+QWidget *StockJisPicker::mismatchNotice(const JisFamily &family, bool compact)
 {
-    // Only a JSON number counts; its whole part is the count.
-    const double number =
-        kjson::number(kjson::at(family, "stock_unit_mismatch_items")).value_or(0.0);
-    const qint64 count = std::isfinite(number) && number >= 1 && number < 1e15 ? qint64(number) : 0;
+    const qint64 count = family.mismatchItems;
     const QString text = ui("unit_mismatch");
     if (count < 1 || text.isEmpty())
         return nullptr;
@@ -759,10 +557,10 @@ QWidget *StockJisPicker::mismatchNotice(const kjson::Object &family, bool compac
     return wrap;
 }
 
-void StockJisPicker::buildFamily(const kjson::Object &family)
+void StockJisPicker::buildFamily(const JisFamily &family)
 {
     auto *column = static_cast<QVBoxLayout *>(m_content->layout());
-    const QString spec = kjson::str(kjson::at(family, "spec_name"));
+    const QString spec = family.specName;
     auto *back = pickerButton(QStringLiteral("dadi-stock-jis-families-back"),
                               QStringLiteral("fa-arrow-left"), ui("pick_family"));
     back->setStyleSheet(QStringLiteral(
@@ -780,15 +578,14 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     column->addSpacing(10);
     auto *header = new QHBoxLayout;
     header->setSpacing(KTheme::kSpaceM);
-    header->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 72));
+    header->addWidget(new JisShapeIcon(family.shape, 72));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(
-        jisPlainLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 18, QFont::Bold));
-    if (const QString jp = kjson::str(kjson::at(family, "label_jp")); !jp.isEmpty())
+    titles->addWidget(jisPlainLabel(family.title(DadiApi::lang()), kPickerInk, 18, QFont::Bold));
+    if (const QString jp = family.labelJp; !jp.isEmpty())
         titles->addWidget(jisPlainLabel(jp, kPickerGrey, 13));
-    titles->addWidget(
-        jisPlainLabel(jisStockLabel(m_ui, family, true), kPickerGreen, 14, QFont::DemiBold));
+    titles->addWidget(jisPlainLabel(jisStockLabel(m_page.ui, family.stock, true), kPickerGreen, 14,
+                                    QFont::DemiBold));
     header->addLayout(titles, 1);
     column->addLayout(header);
     if (QWidget *notice = mismatchNotice(family, false))
@@ -810,7 +607,7 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
         }
         return;
     }
-    const kjson::Object &answer = *cached;
+    const JisSizesPage &answer = *cached;
     for (const auto &[key, sizes] : jisGroupSizes(family, answer))
         column->addWidget(groupCard(family, answer, key, sizes));
     const double others = jisOthersUnits(family, answer);
@@ -823,7 +620,7 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
         column->addSpacing(KTheme::kSpaceM);
         auto *custom = pickerButton(QStringLiteral("dadi-stock-jis-custom-") + spec,
                                     QStringLiteral("fa-keyboard"), ui("custom"));
-        const kjson::Object record = family;
+        const JisFamily record = family;
         connect(custom, &QPushButton::clicked, this, [this, record] {
             if (m_options.onCustom)
                 m_options.onCustom(record);
@@ -832,8 +629,8 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     }
 }
 
-QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Object &answer,
-                                   const QString &key, const QList<kjson::Object> &sizes)
+QWidget *StockJisPicker::groupCard(const JisFamily &family, const JisSizesPage &answer,
+                                   const QString &key, const QList<JisSize> &sizes)
 {
     const bool expanded = m_openGroup == key;
     QFrame *card = kFramedBox(QStringLiteral("dadi-stock-jis-group-") + key, KRole::kSurface,
@@ -850,23 +647,19 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
-    row->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 44));
+    row->addWidget(new JisShapeIcon(family.shape, 44));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(jisPlainLabel(key, kPickerInk, 15, QFont::DemiBold));
-    double units = 0;
-    double meters = 0;
-    for (const kjson::Object &size : sizes) {
-        units += jisUnits(size);
-        meters += kjson::number(kjson::at(size, "stock_meters")).value_or(0.0);
+    JisStock sum;
+    for (const JisSize &size : sizes) {
+        sum.units += size.stock.units;
+        sum.meters += size.stock.meters;
     }
+    const double units = sum.units;
     QStringList line{jisFmt(ui("sizes", "%d"), {QString::number(sizes.size())})};
-    if (units > 0) {
-        kjson::Object sum;
-        sum["stock_units"] = units;
-        sum["stock_meters"] = meters;
-        line.append(jisStockLabel(m_ui, sum));
-    }
+    if (units > 0)
+        line.append(jisStockLabel(m_page.ui, sum));
     titles->addWidget(jisPlainLabel(line.join(QStringLiteral(" · ")),
                                     units > 0 ? kPickerGreen : kPickerGrey, 12.5));
     row->addLayout(titles, 1);
@@ -888,7 +681,7 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
         divider->setFrameShape(QFrame::HLine);
         divider->setStyleSheet(QStringLiteral("color:" KCSS_BORDER ";"));
         column->addWidget(divider);
-        for (const kjson::Object &size : sizes)
+        for (const JisSize &size : sizes)
             column->addWidget(sizeRow(family, answer, size));
     }
     auto *wrap = new QWidget;
@@ -898,11 +691,11 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
     return wrap;
 }
 
-QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Object &answer,
-                                 const kjson::Object &size)
+QWidget *StockJisPicker::sizeRow(const JisFamily &family, const JisSizesPage &answer,
+                                 const JisSize &size)
 {
-    const QString sizeKey = kjson::str(kjson::at(size, "key"));
-    const QString openKey = kjson::str(kjson::at(family, "spec_name")) + QLatin1Char('|') + sizeKey;
+    const QString sizeKey = size.key;
+    const QString openKey = family.specName + QLatin1Char('|') + sizeKey;
     const bool expanded = m_options.withItems && m_openSize == openKey;
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -918,16 +711,15 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(12, 6, 12, 6);
     line->setSpacing(10);
-    line->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 34));
+    line->addWidget(new JisShapeIcon(family.shape, 34));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(
-        jisPlainLabel(kjson::str(kjson::at(size, "label")), kPickerInk, 14, QFont::DemiBold));
-    if (const QString stock = jisStockLabel(m_ui, size); !stock.isEmpty())
+    titles->addWidget(jisPlainLabel(size.label, kPickerInk, 14, QFont::DemiBold));
+    if (const QString stock = jisStockLabel(m_page.ui, size.stock); !stock.isEmpty())
         titles->addWidget(jisPlainLabel(stock, kPickerGreen, 12.5));
     line->addLayout(titles, 1);
-    const QString material = jisReferenceMaterial(size);
-    const QString mass = jisMassLabel(m_ui, size);
+    const QString material = size.referenceMaterial;
+    const QString mass = jisMassLabel(m_page.ui, size.mass);
     if (!material.isEmpty() && !mass.isEmpty()) {
         auto *right = new QVBoxLayout;
         right->setSpacing(1);
@@ -947,9 +739,9 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     line->addWidget(arrow);
     passClicks(row);
     row->setMinimumHeight(56);
-    const kjson::Object familyRecord = family;
-    const kjson::Object sizeRecord = size;
-    const kjson::Object answerRecord = answer;
+    const JisFamily familyRecord = family;
+    const JisSize sizeRecord = size;
+    const JisSizesPage answerRecord = answer;
     connect(row, &QPushButton::clicked, this,
             [this, familyRecord, sizeRecord, answerRecord, openKey] {
                 if (!m_options.withItems) {
@@ -967,23 +759,17 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     auto *items = new QVBoxLayout;
     items->setContentsMargins(56, 4, 12, 8);
     items->setSpacing(2);
-    const QList<kjson::Object> list = kjson::objects(kjson::at(size, "items"));
-    if (list.isEmpty())
+    if (size.items.isEmpty())
         items->addWidget(jisPlainLabel(ui("no_items"), kPickerGrey, 13));
-    for (const kjson::Object &item : list) {
+    for (const JisStockItem &item : size.items) {
         QStringList parts;
-        for (QString part :
-             {kjson::str(kjson::at(item, "spec")), kjson::str(kjson::at(item, "model")),
-              kjson::str(kjson::at(item, "stock_type")) == QLatin1String("material_reuse")
-                  ? ui("reuse")
-                  : QString()}) {
+        for (QString part : {item.spec, item.model, item.reuse ? ui("reuse") : QString()}) {
             if (!part.trimmed().isEmpty())
                 parts.append(part);
         }
-        const std::optional<double> current = kjson::number(kjson::at(item, "current_stock"));
+        const std::optional<double> current = item.currentStock;
         auto *entry = new PickerCard;
-        entry->setObjectName(QStringLiteral("dadi-stock-jis-item-") +
-                             kjson::str(kjson::at(item, "id")));
+        entry->setObjectName(QStringLiteral("dadi-stock-jis-item-") + item.id);
         entry->setFlat(true);
         entry->setCursor(Qt::PointingHandCursor);
         entry->setStyleSheet(QStringLiteral(
@@ -993,11 +779,10 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
         entryRow->addWidget(jisPlainLabel(parts.join(QStringLiteral(" · ")),
                                           current.value_or(0.0) > 0 ? kPickerInk : kPickerGrey, 13),
                             1);
-        entryRow->addWidget(
-            jisPlainLabel(jisFmt(ui("pieces", "%s"), {jisNum(kjson::at(item, "current_stock"))}),
-                          kPickerInk, 13, QFont::DemiBold));
+        entryRow->addWidget(jisPlainLabel(jisFmt(ui("pieces", "%s"), {item.currentStockText}),
+                                          kPickerInk, 13, QFont::DemiBold));
         passClicks(entry);
-        const kjson::Object record = item;
+        const JisStockItem record = item;
         connect(entry, &QPushButton::clicked, this, [this, record] {
             if (m_options.onItem)
                 m_options.onItem(record);
@@ -1032,19 +817,18 @@ void StockJisPicker::registerIn(KAreaRegistry &registry)
             if (*holder)
                 KOverlayHost::close(holder->data(), QVariant::fromValue(result));
         };
-        const SizeCallback chosen = [closeWith](const kjson::Object &family,
-                                                const kjson::Object &size,
-                                                const kjson::Object &answer) {
+        const SizeCallback chosen = [closeWith](const JisFamily &family, const JisSize &size,
+                                                const JisSizesPage &answer) {
             kjson::Object result;
-            result["jis_family"] = family;
-            result["jis_size"] = size;
-            result["jis_data"] = answer;
+            result["jis_family"] = family.record;
+            result["jis_size"] = size.record;
+            result["jis_data"] = answer.record;
             closeWith(result);
         };
         if (options.withItems) {
-            options.onItem = [closeWith](const kjson::Object &item) {
+            options.onItem = [closeWith](const JisStockItem &item) {
                 kjson::Object result;
-                result["item"] = item;
+                result["item"] = item.record;
                 closeWith(result);
             };
             if (args.canCreate)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/dadi_stock/model/jis_catalog.h"
 #include "ui/runtime/load_cycle.h"
 
 #include <QFont>
@@ -20,29 +21,7 @@ class QLabel;
 
 class QPainter;
 
-// ---- Texts of the steel-shape catalogue.
-
-/// A server template filled from left to right ("%s" and "%d" take the next value; missing
-/// values give empty text, extra values are ignored).
-[[nodiscard]] QString jisFmt(const QString &pattern, const QStringList &values);
-/// A number (or a text that reads as one) with at most `digits` decimals: exact halves of the
-/// binary value round away from zero, trailing zeros and point go ("2.50" → "2.5", 3 → "3");
-/// empty for anything else.
-[[nodiscard]] QString jisNum(const kjson::Value *value, int digits = 2);
-[[nodiscard]] QString jisNum(double value, int digits = 2);
-/// Pieces and metres of a record (`stock_units`, `stock_meters`) by the `pieces` and `meters`
-/// texts: "3 pcs · 12.5 m"; empty without pieces unless `showZero`.
-[[nodiscard]] QString jisStockLabel(const kjson::Object &texts, const kjson::Object &record,
-                                    bool showZero = false);
-/// Material and mass per metre (`kg_per_m`), else per square metre (`kg_per_m2`):
-/// "SS400 · 7.85 kg/m"; empty without a positive mass.
-[[nodiscard]] QString jisMassLabel(const kjson::Object &texts, const kjson::Object &record,
-                                   const QString &material = QString());
-/// The material of the size's variant whose mass matches the size's nominal one (within
-/// 0.000001, else within 0.005); empty when none does.
-[[nodiscard]] QString jisReferenceMaterial(const kjson::Object &size);
-/// A family's title in a floor language: Portuguese first for "pt" and "jp", else `label`.
-[[nodiscard]] QString jisFamilyTitle(const kjson::Object &family, const QString &lang);
+// ---- Drawings of the steel-shape catalogue (its texts and records: model/jis_catalog.h).
 
 /// The outline width of a steel-shape drawing of side `side`: the larger of 1.2 and 1.8 % of it.
 [[nodiscard]] double jisShapeOutlineWidth(double side);
@@ -77,20 +56,6 @@ class KAreaRegistry;
 class QGridLayout;
 class QVBoxLayout;
 
-/// A family's title with Portuguese first (`label_pt`, `label`, `spec_name`).
-[[nodiscard]] QString jisFamilyPortuguese(const kjson::Object &family);
-/// The measure group a size of `family` belongs to: the width of a flat bar ("50 mm"), the
-/// thickness of a plate ("t 4.5 mm"), else the size text without its last dimension, else the
-/// label.
-[[nodiscard]] QString jisGroupKey(const kjson::Object &family, const kjson::Object &size);
-/// The sizes of an answer collected under their group keys: groups with stock first, then by
-/// the first number in the key, then by text; within a group sizes with stock first, then the
-/// thinner.
-[[nodiscard]] QList<std::pair<QString, QList<kjson::Object>>>
-jisGroupSizes(const kjson::Object &family, const kjson::Object &sizesAnswer);
-/// The family's stock outside the listed sizes, when more than 0.001; else 0.
-[[nodiscard]] double jisOthersUnits(const kjson::Object &family, const kjson::Object &sizesAnswer);
-
 /// A plain-text, word-wrapped label in `color`, `points` points (at the floor's 0.75 scale) and
 /// `weight`. Owned by whoever takes it; UI thread.
 [[nodiscard]] QLabel *jisPlainLabel(const QString &text, const QColor &color, double points,
@@ -104,17 +69,19 @@ jisGroupSizes(const kjson::Object &family, const kjson::Object &sizesAnswer);
 class StockJisPicker final : public QWidget {
     Q_OBJECT
 public:
-    using SizeCallback = std::function<void(const kjson::Object &family, const kjson::Object &size,
-                                            const kjson::Object &sizesAnswer)>;
-    using RecordCallback = std::function<void(const kjson::Object &record)>;
+    using SizeCallback = std::function<void(const JisFamily &family, const JisSize &size,
+                                            const JisSizesPage &sizes)>;
+    using FamilyCallback = std::function<void(const JisFamily &family)>;
+    using ItemCallback = std::function<void(const JisStockItem &item)>;
 
     struct Options {
         QString endpoint = QStringLiteral("/api/mobile/v1/stock_forms.php");
         QString stockType;
         bool withItems = false;
         SizeCallback onPick;
-        RecordCallback onCustom;
-        RecordCallback onItem;
+        /// With the open family, or an empty one from the families.
+        FamilyCallback onCustom;
+        ItemCallback onItem;
         SizeCallback onRegisterNew;
         QString initialSpecName;
     };
@@ -152,24 +119,23 @@ private:
     void toggle(const QString &specName);
     void rebuild();
     void scrollTop();
-    [[nodiscard]] QString ui(std::string_view key, const char *fallback = "") const;
-    [[nodiscard]] const kjson::Object *familyOf(const QString &specName) const;
+    [[nodiscard]] QString ui(const char *key, const char *fallback = "") const;
+    [[nodiscard]] const JisFamily *familyOf(const QString &specName) const;
     void buildFamilies();
-    void buildFamily(const kjson::Object &family);
-    [[nodiscard]] QWidget *familyTile(const kjson::Object &family);
-    [[nodiscard]] QWidget *mismatchNotice(const kjson::Object &family, bool compact);
-    [[nodiscard]] QWidget *groupCard(const kjson::Object &family, const kjson::Object &answer,
-                                     const QString &key, const QList<kjson::Object> &sizes);
-    [[nodiscard]] QWidget *sizeRow(const kjson::Object &family, const kjson::Object &answer,
-                                   const kjson::Object &size);
+    void buildFamily(const JisFamily &family);
+    [[nodiscard]] QWidget *familyTile(const JisFamily &family);
+    [[nodiscard]] QWidget *mismatchNotice(const JisFamily &family, bool compact);
+    [[nodiscard]] QWidget *groupCard(const JisFamily &family, const JisSizesPage &answer,
+                                     const QString &key, const QList<JisSize> &sizes);
+    [[nodiscard]] QWidget *sizeRow(const JisFamily &family, const JisSizesPage &answer,
+                                   const JisSize &size);
 
     Options m_options;
-    QList<kjson::Object> m_families;
-    kjson::Object m_ui;
+    JisFamiliesPage m_page;
     bool m_loading = true;
     bool m_failed = false;
     QString m_open;
-    QHash<QString, kjson::Object> m_sizes;
+    QHash<QString, JisSizesPage> m_sizes;
     QSet<QString> m_sizesLoading;
     QString m_openGroup;
     QString m_openSize;
