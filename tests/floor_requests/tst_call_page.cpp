@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/floor_requests/model/call_choices_page.h"
 #include "screens/floor_requests/model/call_page.h"
 
 #include <QTest>
@@ -71,10 +72,30 @@ QString describe(const EcaCatalogPage &page)
         .join(QStringLiteral(" | "));
 }
 
+/// The plain call screen's choices in one line: messages and sources as key=label, the
+/// targets as label/id/type/sent type/kind, the token and the source path.
+QString describe(const DadiCallChoicesPage &page)
+{
+    const auto pairs = [](const QList<DadiCallPair> &list) {
+        QStringList out;
+        for (const DadiCallPair &pair : list)
+            out << pair.key + u'=' + pair.label;
+        return out.join(u',');
+    };
+    QStringList targets;
+    for (const DadiCallTarget &target : page.targets)
+        targets << QStringList{target.label, target.id, target.type, target.sentType, target.kind}
+                       .join(u'/');
+    return QStringList{pairs(page.messages), pairs(page.sources), targets.join(u';'), page.csrf,
+                       page.sourcePath}
+        .join(QStringLiteral(" | "));
+}
+
 } // namespace
 
 /// The help call's options and a caller's catalog read without a widget: whole answers, empty
-/// ones and members of another kind (nothing fails: what does not read reads as none).
+/// ones and members of another kind (nothing fails: what does not read reads as none); the same
+/// for the plain call screen's choices.
 class TstCallPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -153,6 +174,34 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(EcaCatalogPage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsThePlainChoices_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("maps in the server's order")
+            << QByteArray(R"({"csrf":"t","source_path_default":"/dadi/hub",
+                "messages":{"help":"Help","come":{"name":"Come"},"odd":{"x":1},"n":3},
+                "sources":[{"value":"a","label":"A"},{"id":4},"plain",{"key":null,"name":"N"}],
+                "targets":{"a":{"id":3,"label":"Carla"},"b":{"id":3,"type":"group","kind":"maint",
+                "name":"Maint"},"c":"x","d":{"type":null}}})")
+            << QStringLiteral("help=Help,come=Come,odd=odd,n=3 | a=A,4=4,plain=plain,=N | "
+                              "Carla/3//user/;Maint/3/group/group/maint;//// | t | /dadi/hub");
+        QTest::newRow("targets as a list")
+            << QByteArray(R"({"targets":[{"label":"<b>A</b>","id":"9"},7,{"id":null}]})")
+            << QStringLiteral(" |  | <b>A</b>/9//user/;///user/ |  | ");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  |  |  | ");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"messages":"help","sources":7,"targets":"Carla","csrf":[1]})")
+            << QStringLiteral(" |  |  |  | ");
+    }
+
+    void readsThePlainChoices()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(DadiCallChoicesPage::fromJson(answerOf(json))), expected);
     }
 };
 
