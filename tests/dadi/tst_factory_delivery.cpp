@@ -309,8 +309,12 @@ private Q_SLOTS:
     void datesStartFromTheRowsOrToday()
     {
         const QDate today(2025, 3, 31);
-        const kjson::Object dated = rowOf(R"({"id":5,"ref":"OS-5","default_date":"2025-03-05"})");
-        const kjson::Object odd = rowOf(R"({"id":14,"ref":"OS-14","default_date":"31/03"})");
+        const area::dadi_factory::FactoryDeliveryOrder dated =
+            area::dadi_factory::FactoryDeliveryOrder::fromJson(
+                rowOf(R"({"id":5,"ref":"OS-5","default_date":"2025-03-05"})"));
+        const area::dadi_factory::FactoryDeliveryOrder odd =
+            area::dadi_factory::FactoryDeliveryOrder::fromJson(
+                rowOf(R"({"id":14,"ref":"OS-14","default_date":"31/03"})"));
         DadiDeliveryConfirmation one(DadiApi::instance(), DadiS("en"), {dated}, today, {});
         QCOMPARE(one.sharedDate(), QDate(2025, 3, 5));
         QVERIFY(!one.findChild<QRadioButton *>());

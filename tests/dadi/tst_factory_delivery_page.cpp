@@ -14,11 +14,28 @@ namespace {
 QString describe(const FactoryDeliveryPage &page)
 {
     QStringList ids;
-    for (const kjson::Object &item : page.items)
-        ids << kjson::str(item, "id");
+    for (const FactoryDeliveryOrder &item : page.items)
+        ids << QString::number(item.id);
     return QStringList{ids.join(u','), QString::number(page.batchLimit),
                        page.canDeliver ? QStringLiteral("deliver") : QStringLiteral("view"),
                        page.today, page.text("batch_btn", QStringLiteral("~"))}
+        .join(QStringLiteral(" | "));
+}
+
+/// A receipt in one line: whether it lists results, its message, the orders not recorded
+/// (ticket id or "-", as written, reason), the delivery notes and whether they were printed.
+QString describe(const FactoryDeliveryReceipt &receipt)
+{
+    QStringList failures;
+    for (const FactoryDeliveryReceipt::Failure &failure : receipt.failures)
+        failures << (failure.ticketId ? QString::number(*failure.ticketId) : QStringLiteral("-")) +
+                        u'/' + failure.ticketText + u'/' + failure.message;
+    QStringList ids;
+    for (const qint64 id : receipt.deliveryIds)
+        ids << QString::number(id);
+    return QStringList{receipt.listed ? QStringLiteral("listed") : QStringLiteral("unlisted"),
+                       receipt.message, failures.join(u';'), ids.join(u','),
+                       receipt.printed ? QStringLiteral("printed") : QStringLiteral("unprinted")}
         .join(QStringLiteral(" | "));
 }
 
@@ -57,6 +74,59 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(FactoryDeliveryPage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsAnOrder_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a whole order")
+            << QByteArray(R"({"id":"41","ref":"OS-41","title":"<b>Frame</b>","client":"Acme",
+                "default_date":"2025-03-05"})")
+            << QStringLiteral("41|OS-41 · <b>Frame</b>|Acme|2025-03-05");
+        QTest::newRow("empty order") << QByteArray("{}") << QStringLiteral("0| · ||");
+        QTest::newRow("members of another kind")
+            << QByteArray(
+                   R"({"id":[1],"ref":7,"title":null,"client":{"n":1},"default_date":20250305})")
+            << QStringLiteral("0|7 · ||20250305");
+    }
+
+    void readsAnOrder()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const FactoryDeliveryOrder order = FactoryDeliveryOrder::fromJson(answerOf(json));
+        QCOMPARE(
+            QStringList({QString::number(order.id), order.label(), order.client, order.defaultDate})
+                .join(u'|'),
+            expected);
+    }
+
+    void readsTheReceipt_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a receipt with a refusal")
+            << QByteArray(R"({"ok":true,"message":"2 of 3","results":[{"ticket_id":40,"ok":true},
+                {"ticket_id":"9","ok":false,"message":"Locked"},"x",{"message":"?"}],
+                "delivery_ids":[7,"8",1e19,-3.5],"print":{"ok":true}})")
+            << QStringLiteral("listed | 2 of 3 | 9/9/Locked;-//? | 7,-3 | printed");
+        QTest::newRow("a refusal without results")
+            << QByteArray(R"({"ok":false,"message":"No"})")
+            << QStringLiteral("unlisted | No |  |  | unprinted");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"results":{"ticket_id":1},"delivery_ids":"7","print":true})")
+            << QStringLiteral("unlisted |  |  |  | unprinted");
+        QTest::newRow("an empty list and a print not done")
+            << QByteArray(R"({"results":[],"print":{"ok":"true"}})")
+            << QStringLiteral("listed |  |  |  | unprinted");
+    }
+
+    void readsTheReceipt()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(FactoryDeliveryReceipt::fromJson(answerOf(json))), expected);
     }
 
     void readsTheLeaderPrompt_data()

@@ -340,7 +340,8 @@ private Q_SLOTS:
         auto *panel = new DadiFactoryPanel(DadiApi::instance(), DadiS("en"), "workflow", {});
         m_env->place(panel);
         QVERIFY(kWaitFor([&] { return !panel->loading(); }));
-        panel->plan(objectOf(R"({"id":5,"ref":"OS-0005","title":"Base frame","bucket":"plan"})"));
+        panel->plan(area::dadi_factory::FactoryOrder::fromJson(
+            objectOf(R"({"id":5,"ref":"OS-0005","title":"Base frame","bucket":"plan"})")));
         DadiFactoryPlanScreen *screen = nullptr;
         QVERIFY(kWaitFor([&] {
             screen = m_env->top() ? m_env->top()->findChild<DadiFactoryPlanScreen *>() : nullptr;

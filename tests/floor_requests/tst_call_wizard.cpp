@@ -218,12 +218,12 @@ private slots:
         QVERIFY(wizard->loading());
         wizard->chooseCaller(21);
         QVERIFY(kWaitFor([&] { return wizard->ready(); }));
-        QCOMPARE(wizard->requesters().last().at("name").as_string(), "From B");
+        QCOMPARE(wizard->requesters().last().name, QString("From B"));
         // A's answer comes late and is dropped.
         KAnswerCounter answers(kCallTestPath);
         QVERIFY(kWaitFor([&] { return answers.count() == 1; }, 4000));
         kDrainEvents();
-        QCOMPARE(wizard->requesters().last().at("name").as_string(), "From B");
+        QCOMPARE(wizard->requesters().last().name, QString("From B"));
         QCOMPARE(wizard->requesterId(), 21);
     }
 

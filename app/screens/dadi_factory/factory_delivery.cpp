@@ -81,17 +81,6 @@ QString withCount(QString text, qint64 count)
     return text;
 }
 
-qint64 rowId(const kjson::Object &row)
-{
-    return kjson::integer(kjson::at(row, "id"));
-}
-
-QString rowTitle(const kjson::Object &row)
-{
-    return kjson::str(kjson::at(row, "ref")) + QStringLiteral(" · ") +
-           kjson::str(kjson::at(row, "title"));
-}
-
 /// Ends the leader authorisation on the server; the request lives on after the view is gone
 /// and its answer or failure does not matter.
 QCoro::Task<void> endLeader(DadiApi &api)
@@ -114,6 +103,9 @@ void retire(QPointer<QWidget> &view)
 }
 
 } // namespace
+
+using area::dadi_factory::FactoryDeliveryOrder;
+using area::dadi_factory::FactoryDeliveryReceipt;
 
 QString dadiIsoDate(const QDate &date)
 {
@@ -205,9 +197,9 @@ QString DadiFactoryDelivery::tx(std::string_view key, const QString &fallback) c
     return m_page ? m_page->text(key, fallback) : fallback;
 }
 
-QList<kjson::Object> DadiFactoryDelivery::rows() const
+QList<FactoryDeliveryOrder> DadiFactoryDelivery::rows() const
 {
-    return m_page ? m_page->items : QList<kjson::Object>{};
+    return m_page ? m_page->items : QList<FactoryDeliveryOrder>{};
 }
 
 int DadiFactoryDelivery::batchLimit() const
@@ -220,11 +212,11 @@ bool DadiFactoryDelivery::canDeliver() const
     return m_page && m_page->canDeliver;
 }
 
-QList<kjson::Object> DadiFactoryDelivery::chosen() const
+QList<FactoryDeliveryOrder> DadiFactoryDelivery::chosen() const
 {
-    QList<kjson::Object> out;
-    for (const kjson::Object &row : rows())
-        if (m_selected.contains(rowId(row)))
+    QList<FactoryDeliveryOrder> out;
+    for (const FactoryDeliveryOrder &row : rows())
+        if (m_selected.contains(row.id))
             out.append(row);
     return out;
 }
@@ -240,13 +232,13 @@ void DadiFactoryDelivery::toggle(qint64 id, bool on)
 
 void DadiFactoryDelivery::toggleAll()
 {
-    const QList<kjson::Object> all = rows();
+    const QList<FactoryDeliveryOrder> all = rows();
     if (!all.isEmpty() && chosen().size() == all.size()) {
         m_selected.clear();
     } else {
-        for (const kjson::Object &row : all)
-            if (!m_selected.contains(rowId(row)))
-                m_selected.append(rowId(row));
+        for (const FactoryDeliveryOrder &row : all)
+            if (!m_selected.contains(row.id))
+                m_selected.append(row.id);
     }
     render();
 }
@@ -344,13 +336,13 @@ QCoro::Task<void> DadiFactoryDelivery::authorizeLeader()
     }
 }
 
-QCoro::Task<void> DadiFactoryDelivery::confirm(QList<kjson::Object> rows)
+QCoro::Task<void> DadiFactoryDelivery::confirm(QList<FactoryDeliveryOrder> rows)
 {
     if (rows.isEmpty())
         co_return;
     QPointer<DadiFactoryDelivery> self(this);
     QDate today;
-    kjson::Object texts;
+    QHash<QString, QString> texts;
     if (m_page) {
         today = dadiReadIsoDate(m_page->today);
         texts = m_page->texts;
@@ -401,7 +393,7 @@ void DadiFactoryDelivery::render()
         column->addStretch(1);
         return;
     }
-    const QList<kjson::Object> all = rows();
+    const QList<FactoryDeliveryOrder> all = rows();
     if (all.isEmpty()) {
         column->addWidget(
             plainLabel(tx("list_empty", m_texts.empty()), QStringLiteral("delivery-empty"), view));
@@ -416,7 +408,7 @@ void DadiFactoryDelivery::render()
     auto *rowsColumn = new QVBoxLayout(list);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(KTheme::kSpaceS);
-    for (const kjson::Object &row : all)
+    for (const FactoryDeliveryOrder &row : all)
         rowsColumn->addWidget(buildRow(row, list));
     rowsColumn->addStretch(1);
     scroll->setWidget(list);
@@ -446,7 +438,7 @@ QWidget *DadiFactoryDelivery::buildLeader(QWidget *parent)
 
 QWidget *DadiFactoryDelivery::buildBatchBar(QWidget *parent)
 {
-    const QList<kjson::Object> all = rows();
+    const QList<FactoryDeliveryOrder> all = rows();
     const int limit = batchLimit();
     const qsizetype count = chosen().size();
     auto *content = new QWidget;
@@ -494,9 +486,9 @@ QWidget *DadiFactoryDelivery::buildBatchBar(QWidget *parent)
     return new DadiPanel(content, QMargins(12, 10, 12, 10), {}, std::nullopt, parent);
 }
 
-QWidget *DadiFactoryDelivery::buildRow(const kjson::Object &row, QWidget *parent)
+QWidget *DadiFactoryDelivery::buildRow(const FactoryDeliveryOrder &row, QWidget *parent)
 {
-    const qint64 id = rowId(row);
+    const qint64 id = row.id;
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
@@ -512,13 +504,12 @@ QWidget *DadiFactoryDelivery::buildRow(const kjson::Object &row, QWidget *parent
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = plainLabel(rowTitle(row), QStringLiteral("delivery-row-title"), content);
+    auto *title = plainLabel(row.label(), QStringLiteral("delivery-row-title"), content);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     texts->addWidget(title);
-    texts->addWidget(plainLabel(kjson::str(kjson::at(row, "client")),
-                                QStringLiteral("delivery-row-client"), content));
+    texts->addWidget(plainLabel(row.client, QStringLiteral("delivery-row-client"), content));
     line->addLayout(texts, 1);
     if (canDeliver()) {
         auto *one = new QToolButton(content);
@@ -538,15 +529,16 @@ QWidget *DadiFactoryDelivery::buildRow(const kjson::Object &row, QWidget *parent
 // The confirmation
 
 DadiDeliveryConfirmation::DadiDeliveryConfirmation(DadiApi &api, DadiS texts,
-                                                   QList<kjson::Object> items, QDate today,
-                                                   kjson::Object serverTexts, QWidget *parent)
+                                                   QList<FactoryDeliveryOrder> items, QDate today,
+                                                   QHash<QString, QString> serverTexts,
+                                                   QWidget *parent)
     : QWidget(parent), m_api(api), m_texts(std::move(texts)), m_items(std::move(items)),
       m_today(today), m_serverTexts(std::move(serverTexts))
 {
     setObjectName(QStringLiteral("delivery-confirmation"));
     m_sharedDate = m_items.size() == 1 ? dateFor(m_items.first()) : m_today;
-    for (const kjson::Object &row : m_items)
-        m_dates.insert(rowId(row), dateFor(row));
+    for (const FactoryDeliveryOrder &row : m_items)
+        m_dates.insert(row.id, dateFor(row));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 16, 20, 16);
     outer->setSpacing(KTheme::kSpaceM);
@@ -567,8 +559,8 @@ DadiDeliveryConfirmation::DadiDeliveryConfirmation(DadiApi &api, DadiS texts,
 }
 
 QCoro::Task<bool> DadiDeliveryConfirmation::open(QWidget *context, DadiApi &api, DadiS texts,
-                                                 QList<kjson::Object> items, QDate today,
-                                                 kjson::Object serverTexts)
+                                                 QList<FactoryDeliveryOrder> items, QDate today,
+                                                 QHash<QString, QString> serverTexts)
 {
     KOverlayHost *host = KOverlayHost::of(context);
     if (!host)
@@ -594,13 +586,12 @@ QString DadiDeliveryConfirmation::tr3(const QString &jp, const QString &pt, cons
 
 QString DadiDeliveryConfirmation::tx(std::string_view key, const QString &fallback) const
 {
-    const kjson::Value *value = kjson::at(m_serverTexts, key);
-    return value && !value->is_null() ? kjson::str(value) : fallback;
+    return m_serverTexts.value(QString::fromUtf8(key.data(), qsizetype(key.size())), fallback);
 }
 
-QDate DadiDeliveryConfirmation::dateFor(const kjson::Object &row) const
+QDate DadiDeliveryConfirmation::dateFor(const FactoryDeliveryOrder &row) const
 {
-    const QDate date = dadiReadIsoDate(kjson::str(kjson::at(row, "default_date")));
+    const QDate date = dadiReadIsoDate(row.defaultDate);
     return date.isValid() ? date : m_today;
 }
 
@@ -613,17 +604,7 @@ QString DadiDeliveryConfirmation::pdfLabel() const
 
 QList<qint64> DadiDeliveryConfirmation::deliveryIds() const
 {
-    QList<qint64> ids;
-    if (!m_result)
-        return ids;
-    if (const kjson::Array *list = kjson::arr(kjson::at(*m_result, "delivery_ids"))) {
-        for (const kjson::Value &value : *list) {
-            const std::optional<double> n = kjson::number(&value);
-            if (n && *n > -9.0e18 && *n < 9.0e18)
-                ids.append(qint64(*n));
-        }
-    }
-    return ids;
+    return m_result ? m_result->deliveryIds : QList<qint64>();
 }
 
 void DadiDeliveryConfirmation::setPerItem(bool perItem)
@@ -656,8 +637,8 @@ QCoro::Task<void> DadiDeliveryConfirmation::submit()
     m_error.reset();
     render();
     DadiPairs form{{QStringLiteral("op"), QStringLiteral("deliver_batch")}};
-    for (const kjson::Object &row : m_items) {
-        const qint64 id = rowId(row);
+    for (const FactoryDeliveryOrder &row : m_items) {
+        const qint64 id = row.id;
         form.append({QStringLiteral("items[%1]").arg(id),
                      dadiIsoDate(m_perItem ? m_dates.value(id) : m_sharedDate)});
     }
@@ -667,10 +648,10 @@ QCoro::Task<void> DadiDeliveryConfirmation::submit()
         const DadiFormReply reply = co_await std::move(posting);
         if (!self)
             co_return;
-        if (kjson::arr(kjson::at(reply.body, "results"))) {
-            m_result = reply.body;
-            const kjson::Object *print = kjson::obj(kjson::at(reply.body, "print"));
-            m_printed = print && kjson::isTrue(kjson::at(*print, "ok"));
+        FactoryDeliveryReceipt receipt = FactoryDeliveryReceipt::fromJson(reply.body);
+        if (receipt.listed) {
+            m_printed = receipt.printed;
+            m_result = std::move(receipt);
         } else {
             m_error = dadiMsgOf(reply.body, m_texts);
         }
@@ -904,13 +885,12 @@ QWidget *DadiDeliveryConfirmation::buildInput(QWidget *parent)
                                      QStringLiteral("delivery-date-shared"), std::nullopt,
                                      QString()),
                           0, Qt::AlignLeft);
-    for (const kjson::Object &row : m_items) {
-        const qint64 id = rowId(row);
-        column->addWidget(plainLabel(rowTitle(row), QStringLiteral("delivery-item"), input));
+    for (const FactoryDeliveryOrder &row : m_items) {
+        const qint64 id = row.id;
+        column->addWidget(plainLabel(row.label(), QStringLiteral("delivery-item"), input));
         if (m_perItem)
             column->addWidget(dateButton(dadiIsoDate(m_dates.value(id)),
-                                         QStringLiteral("delivery-date-%1").arg(id), id,
-                                         kjson::str(kjson::at(row, "ref"))),
+                                         QStringLiteral("delivery-date-%1").arg(id), id, row.ref),
                               0, Qt::AlignLeft);
     }
     column->addStretch(1);
@@ -923,18 +903,14 @@ QWidget *DadiDeliveryConfirmation::buildReceipt(QWidget *parent)
     auto *column = new QVBoxLayout(receipt);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(plainLabel(kjson::str(kjson::at(*m_result, "message")),
-                                 QStringLiteral("delivery-message"), receipt));
+    column->addWidget(plainLabel(m_result->message, QStringLiteral("delivery-message"), receipt));
     QStringList failed;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_result, "results"))) {
-        if (kjson::isTrue(kjson::at(entry, "ok")))
-            continue;
-        const qint64 ticket = kjson::integer(kjson::at(entry, "ticket_id"));
-        QString ref = kjson::str(kjson::at(entry, "ticket_id"));
-        for (const kjson::Object &row : m_items)
-            if (rowId(row) == ticket && kjson::at(entry, "ticket_id"))
-                ref = kjson::str(kjson::at(row, "ref"));
-        failed.append(ref + QStringLiteral(" · ") + kjson::str(kjson::at(entry, "message")));
+    for (const FactoryDeliveryReceipt::Failure &entry : m_result->failures) {
+        QString ref = entry.ticketText;
+        for (const FactoryDeliveryOrder &row : m_items)
+            if (entry.ticketId && row.id == *entry.ticketId)
+                ref = row.ref;
+        failed.append(ref + QStringLiteral(" · ") + entry.message);
     }
     if (!failed.isEmpty()) {
         QLabel *head =

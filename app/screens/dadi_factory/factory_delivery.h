@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/json.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_factory/model/factory_delivery_page.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -43,7 +43,7 @@ public:
 
     QCoro::Task<void> load();
     QCoro::Task<void> authorizeLeader();
-    QCoro::Task<void> confirm(QList<kjson::Object> rows);
+    QCoro::Task<void> confirm(QList<area::dadi_factory::FactoryDeliveryOrder> rows);
 
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool busy() const { return m_busy; }
@@ -54,7 +54,7 @@ public:
         return m_copy;
     }
     [[nodiscard]] const QList<qint64> &selected() const { return m_selected; }
-    [[nodiscard]] QList<kjson::Object> rows() const;
+    [[nodiscard]] QList<area::dadi_factory::FactoryDeliveryOrder> rows() const;
     [[nodiscard]] int batchLimit() const;
     [[nodiscard]] bool canDeliver() const;
     [[nodiscard]] QLineEdit *searchField() const { return m_search; }
@@ -64,11 +64,12 @@ public:
 private:
     [[nodiscard]] QString tr3(const QString &jp, const QString &pt, const QString &en) const;
     [[nodiscard]] QString tx(std::string_view key, const QString &fallback) const;
-    [[nodiscard]] QList<kjson::Object> chosen() const;
+    [[nodiscard]] QList<area::dadi_factory::FactoryDeliveryOrder> chosen() const;
     void render();
     [[nodiscard]] QWidget *buildLeader(QWidget *parent);
     [[nodiscard]] QWidget *buildBatchBar(QWidget *parent);
-    [[nodiscard]] QWidget *buildRow(const kjson::Object &row, QWidget *parent);
+    [[nodiscard]] QWidget *buildRow(const area::dadi_factory::FactoryDeliveryOrder &row,
+                                    QWidget *parent);
 
     DadiApi &m_api;
     DadiS m_texts;
@@ -97,20 +98,24 @@ private:
 class DadiDeliveryConfirmation final : public QWidget {
     Q_OBJECT
 public:
-    DadiDeliveryConfirmation(DadiApi &api, DadiS texts, QList<kjson::Object> items, QDate today,
-                             kjson::Object serverTexts, QWidget *parent = nullptr);
+    DadiDeliveryConfirmation(DadiApi &api, DadiS texts,
+                             QList<area::dadi_factory::FactoryDeliveryOrder> items, QDate today,
+                             QHash<QString, QString> serverTexts, QWidget *parent = nullptr);
 
     /// Shows the dialog over `context`'s window; true when a delivery was sent.
     static QCoro::Task<bool> open(QWidget *context, DadiApi &api, DadiS texts,
-                                  QList<kjson::Object> items, QDate today,
-                                  kjson::Object serverTexts);
+                                  QList<area::dadi_factory::FactoryDeliveryOrder> items,
+                                  QDate today, QHash<QString, QString> serverTexts);
 
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool delivered() const { return m_delivered; }
     [[nodiscard]] bool printed() const { return m_printed; }
     [[nodiscard]] bool perItem() const { return m_perItem; }
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
-    [[nodiscard]] const std::optional<kjson::Object> &result() const { return m_result; }
+    [[nodiscard]] const std::optional<area::dadi_factory::FactoryDeliveryReceipt> &result() const
+    {
+        return m_result;
+    }
     [[nodiscard]] QDate sharedDate() const { return m_sharedDate; }
     [[nodiscard]] QDate dateOf(qint64 id) const { return m_dates.value(id); }
     [[nodiscard]] QList<qint64> deliveryIds() const;
@@ -127,7 +132,7 @@ public:
 private:
     [[nodiscard]] QString tr3(const QString &jp, const QString &pt, const QString &en) const;
     [[nodiscard]] QString tx(std::string_view key, const QString &fallback) const;
-    [[nodiscard]] QDate dateFor(const kjson::Object &row) const;
+    [[nodiscard]] QDate dateFor(const area::dadi_factory::FactoryDeliveryOrder &row) const;
     [[nodiscard]] QString pdfLabel() const;
     QCoro::Task<void> pickDate(std::optional<qint64> id, QString reference);
     void render();
@@ -136,9 +141,10 @@ private:
 
     DadiApi &m_api;
     DadiS m_texts;
-    QList<kjson::Object> m_items;
+    QList<area::dadi_factory::FactoryDeliveryOrder> m_items;
     QDate m_today;
-    kjson::Object m_serverTexts;
+    /// The list's texts by key, null ones left out.
+    QHash<QString, QString> m_serverTexts;
 
     QDate m_sharedDate;
     QMap<qint64, QDate> m_dates;
@@ -147,7 +153,7 @@ private:
     bool m_printed = false;
     bool m_delivered = false;
     std::optional<QString> m_error;
-    std::optional<kjson::Object> m_result;
+    std::optional<area::dadi_factory::FactoryDeliveryReceipt> m_result;
 
     QVBoxLayout *m_body = nullptr;
     QPointer<QWidget> m_view;

@@ -64,21 +64,16 @@ constexpr BucketChoice kBucketChoices[] = {
     {"urgent", "fab_planning_urgent_badge"},
 };
 
-/// The columns of the planning table: item key (empty for the actions) and width.
-struct TableColumn {
-    const char *key;
-    int width;
-};
-constexpr TableColumn kTableColumns[] = {
-    {"workflow_status", 100}, {"ref", 130},          {"title", 190},       {"end_user", 100},
-    {"due_label", 100},       {"planned_time", 100}, {"worked_time", 100}, {"", 120},
-};
+/// The widths of the planning table's columns: a work order's `tableCells`, then the actions.
+constexpr int kTableColumns[] = {100, 130, 190, 100, 100, 100, 100, 120};
 constexpr int kActionsColumn = 7;
+
+using area::dadi_factory::FactoryOrder;
 
 /// The work orders of the planning table, one row each; a missing value reads "—".
 class FactoryTableModel final : public QAbstractTableModel {
 public:
-    FactoryTableModel(QList<kjson::Object> items, QStringList headers, QObject *parent)
+    FactoryTableModel(QList<FactoryOrder> items, QStringList headers, QObject *parent)
         : QAbstractTableModel(parent), m_items(std::move(items)), m_headers(std::move(headers))
     {
     }
@@ -96,9 +91,7 @@ public:
             return {};
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
             return {};
-        const kjson::Value *value =
-            kjson::at(m_items.at(index.row()), kTableColumns[index.column()].key);
-        const QString text = value ? kjson::str(value) : QStringLiteral("—");
+        const QString text = m_items.at(index.row()).tableCells.value(index.column());
         return role == Qt::ToolTipRole ? QVariant(text.toHtmlEscaped()) : QVariant(text);
     }
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
@@ -109,10 +102,10 @@ public:
             return {};
         return m_headers.at(section);
     }
-    [[nodiscard]] const kjson::Object &item(int row) const { return m_items.at(row); }
+    [[nodiscard]] const FactoryOrder &item(int row) const { return m_items.at(row); }
 
 private:
-    QList<kjson::Object> m_items;
+    QList<FactoryOrder> m_items;
     QStringList m_headers;
 };
 
@@ -263,62 +256,29 @@ QString DadiFactoryPanel::tx(const QString &key, const QString &fallback) const
 {
     if (!m_model)
         return fallback;
-    const kjson::Object *texts = kjson::obj(kjson::at(*m_model, "texts"));
-    const QByteArray name = key.toUtf8();
-    const QString text =
-        texts ? kjson::str(kjson::at(*texts, std::string_view(name.constData(), name.size())))
-              : QString();
+    const QString text = m_model->texts.value(key);
     return text.isEmpty() || text == key ? fallback : text;
 }
 
 bool DadiFactoryPanel::can(std::string_view permission) const
 {
-    if (!m_model)
-        return false;
-    const kjson::Object *permissions = kjson::obj(kjson::at(*m_model, "permissions"));
-    return permissions && kjson::isTrue(kjson::at(*permissions, permission));
+    return m_model && m_model->permissions.contains(
+                          QString::fromUtf8(permission.data(), qsizetype(permission.size())));
 }
 
-QList<kjson::Object> DadiFactoryPanel::items() const
+QList<FactoryOrder> DadiFactoryPanel::items() const
 {
-    return m_model ? dadiTl(kjson::at(*m_model, "items")) : QList<kjson::Object>();
+    return m_model ? m_model->items : QList<FactoryOrder>();
 }
 
-bool DadiFactoryPanel::keeps(const QString &bucket, const kjson::Object &item)
+QList<FactoryOrder> DadiFactoryPanel::visibleItems() const
 {
-    if (bucket == QLatin1String("all"))
-        return true;
-    if (bucket == QLatin1String("urgent"))
-        return kjson::isTrue(kjson::at(item, "urgent"));
-    return kjson::str(kjson::at(item, "bucket")) == bucket;
-}
-
-QList<kjson::Object> DadiFactoryPanel::visibleItems() const
-{
-    QList<kjson::Object> kept;
-    for (const kjson::Object &item : items()) {
-        if (keeps(m_bucket, item))
+    QList<FactoryOrder> kept;
+    for (const FactoryOrder &item : items()) {
+        if (item.keptBy(m_bucket))
             kept.append(item);
     }
     return kept;
-}
-
-QString DadiFactoryPanel::planSummary(const kjson::Object &item)
-{
-    const auto text = [](const kjson::Object &map, std::string_view key) {
-        return kjson::str(kjson::at(map, key));
-    };
-    const QString dot = QStringLiteral(" · ");
-    QStringList steps;
-    for (const kjson::Object &step : dadiTl(kjson::at(item, "plan_steps")))
-        steps << text(step, "label") + QStringLiteral(": ") + text(step, "minutes") +
-                     QStringLiteral(" min") + dot + text(step, "responsible") + dot +
-                     text(step, "status");
-    return QStringList{text(item, "ref") + dot + text(item, "title"),
-                       text(item, "client") + dot + text(item, "end_user"),
-                       text(item, "due_label") + dot + text(item, "piece_quantity"),
-                       steps.join(QLatin1Char('\n'))}
-        .join(QLatin1Char('\n'));
 }
 
 // ---- loading
@@ -359,11 +319,12 @@ QCoro::Task<void> DadiFactoryPanel::fetch(KLoadTicket ticket, bool background)
         const bool ok = kjson::isTrue(kjson::at(reply, "ok"));
         std::optional<qint64> total;
         if (ok) {
-            if (const kjson::Value *page = kjson::at(reply, "page"); page && kjson::number(page))
-                m_page = int(qBound(qint64(1), kjson::integer(page, m_page), qint64(1'000'000)));
-            if (const std::optional<double> n = kjson::number(kjson::at(reply, "total")))
-                total = qint64(qBound(-9.0e18, *n, 9.0e18));
-            m_model = std::move(reply);
+            area::dadi_factory::FactoryPanelPage page =
+                area::dadi_factory::FactoryPanelPage::fromJson(reply);
+            if (page.page)
+                m_page = *page.page;
+            total = page.total;
+            m_model = std::move(page);
         } else {
             m_error = dadiMsgOf(reply, m_texts);
         }
@@ -544,13 +505,13 @@ void DadiFactoryPanel::renderToolbar()
 {
     m_field->setPlaceholderText(
         tx(QStringLiteral("manufacturing_search_placeholder"), m_texts.search()));
-    const QList<kjson::Object> all = items();
+    const QList<FactoryOrder> all = items();
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const BucketChoice &chip = kBucketChoices[i];
         const QString value = QString::fromLatin1(chip.value);
         qsizetype count = 0;
-        for (const kjson::Object &item : all)
-            count += keeps(value, item) ? 1 : 0;
+        for (const FactoryOrder &item : all)
+            count += item.keptBy(value) ? 1 : 0;
         m_chips[i]->setText(tx(QString::fromLatin1(chip.key), value) + QStringLiteral("  ") +
                             QString::number(count));
         m_chips[i]->setChecked(m_bucket == value);
@@ -623,7 +584,7 @@ QWidget *DadiFactoryPanel::buildContent()
             content));
         return content;
     }
-    const QList<kjson::Object> shown = visibleItems();
+    const QList<FactoryOrder> shown = visibleItems();
     if (shown.isEmpty()) {
         auto *empty = new KKitLabel(m_texts.empty(), 13.5, QFont::Normal, kPanelSlate, content);
         empty->setObjectName(QStringLiteral("factory-empty"));
@@ -649,7 +610,7 @@ QWidget *DadiFactoryPanel::buildContent()
     return content;
 }
 
-QWidget *DadiFactoryPanel::buildTable(const QList<kjson::Object> &items, QWidget *parent)
+QWidget *DadiFactoryPanel::buildTable(const QList<FactoryOrder> &items, QWidget *parent)
 {
     const QStringList headers{
         ft(QStringLiteral("状況"), QStringLiteral("Situação"), QStringLiteral("Status")),
@@ -686,10 +647,10 @@ QWidget *DadiFactoryPanel::buildTable(const QList<kjson::Object> &items, QWidget
         "border-bottom: 1px solid " KCSS_FLOOR_BORDER "; padding: 6px 8px; font-weight: bold; }"));
     int rowHeight = FactoryCellDelegate(nullptr).sizeHint({}, {}).height();
     for (int c = 0; c < int(std::size(kTableColumns)); ++c)
-        table->setColumnWidth(c, kTableColumns[c].width);
+        table->setColumnWidth(c, kTableColumns[c]);
     for (int r = 0; r < model->rowCount({}); ++r) {
         table->setRowHeight(r, rowHeight);
-        const kjson::Object &item = model->item(r);
+        const FactoryOrder &item = model->item(r);
         auto *cell = new QWidget;
         auto *row = new QHBoxLayout(cell);
         row->setContentsMargins(4, 0, 4, 0);
@@ -713,7 +674,7 @@ QWidget *DadiFactoryPanel::buildTable(const QList<kjson::Object> &items, QWidget
             if (self)
                 self->open(item);
         });
-        const bool readOnly = kjson::isTrue(kjson::at(item, "read_only"));
+        const bool readOnly = item.readOnly;
         if (!readOnly && can("edit")) {
             QToolButton *plan =
                 tool(QStringLiteral("edit_note"),
@@ -749,9 +710,8 @@ QWidget *DadiFactoryPanel::buildPaging(QWidget *parent)
     auto *row = new QHBoxLayout(paging);
     row->setContentsMargins(0, 10, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
-    const qint64 pages =
-        m_model ? qMax<qint64>(1, kjson::integer(kjson::at(*m_model, "pages"), 1)) : 1;
-    const QString total = m_model ? kjson::str(kjson::at(*m_model, "total")) : QString();
+    const qint64 pages = m_model ? m_model->pages : 1;
+    const QString total = m_model ? m_model->totalText : QString();
     const auto arrow = [&](const QString &icon, const QString &tip, const QString &key,
                            bool enabled, int target) {
         auto *button = new QToolButton(paging);
@@ -786,18 +746,14 @@ QWidget *DadiFactoryPanel::buildPaging(QWidget *parent)
     return paging;
 }
 
-QWidget *DadiFactoryPanel::deadlineButton(const kjson::Object &item, bool iconOnly, QWidget *parent)
+QWidget *DadiFactoryPanel::deadlineButton(const FactoryOrder &item, bool iconOnly, QWidget *parent)
 {
-    if (kjson::str(kjson::at(item, "bucket")) == QLatin1String("activate"))
+    if (item.bucket == QLatin1String("activate"))
         return nullptr;
-    const kjson::Object *editor = kjson::obj(kjson::at(item, "deadline_editor"));
-    const qint64 id = kjson::integer(kjson::at(item, "id"));
-    if (!DadiTicketDeadlineButton::shows(editor ? *editor : kjson::Object(), id))
+    if (!DadiTicketDeadlineButton::shows(item.deadlineEditor, item.id))
         return nullptr;
     auto *button = new DadiTicketDeadlineButton(
-        m_api, m_texts, id, editor ? *editor : kjson::Object(),
-        kjson::str(kjson::at(item, "ref")) + QStringLiteral(" · ") +
-            kjson::str(kjson::at(item, "title")),
+        m_api, m_texts, item.id, item.deadlineEditor, item.ref + QStringLiteral(" · ") + item.title,
         iconOnly, [self = QPointer<DadiFactoryPanel>(this)]() { return reloadOf(self); }, parent);
     button->setEnabled(!m_busy);
     return button;
@@ -844,12 +800,11 @@ QCoro::Task<bool> DadiFactoryPanel::send(DadiPairs form)
     co_return true;
 }
 
-QCoro::Task<void> DadiFactoryPanel::confirm(kjson::Object item, QString action, QString label,
+QCoro::Task<void> DadiFactoryPanel::confirm(FactoryOrder item, QString action, QString label,
                                             std::optional<QString> description, DadiPairs extra)
 {
     QPointer<DadiFactoryPanel> self(this);
-    QString text = kjson::str(kjson::at(item, "ref")) + QStringLiteral(" · ") +
-                   kjson::str(kjson::at(item, "title"));
+    QString text = item.ref + QStringLiteral(" · ") + item.title;
     if (description)
         text += QStringLiteral("\n\n") + *description;
     QWidget *dialog = factoryDialog(
@@ -864,14 +819,13 @@ QCoro::Task<void> DadiFactoryPanel::confirm(kjson::Object item, QString action, 
     const std::optional<QVariant> answer = co_await std::move(showing);
     if (!self || !answer || !answer->toBool())
         co_return;
-    DadiPairs form{{QStringLiteral("action"), action},
-                   {QStringLiteral("ticket_id"), kjson::str(kjson::at(item, "id"))}};
+    DadiPairs form{{QStringLiteral("action"), action}, {QStringLiteral("ticket_id"), item.idText}};
     form.append(extra);
     QCoro::Task<bool> sending = self->send(form);
     co_await std::move(sending);
 }
 
-QCoro::Task<void> DadiFactoryPanel::complete(kjson::Object item)
+QCoro::Task<void> DadiFactoryPanel::complete(FactoryOrder item)
 {
     QPointer<DadiFactoryPanel> self(this);
     const QString label =
@@ -917,11 +871,11 @@ QCoro::Task<void> DadiFactoryPanel::complete(kjson::Object item)
     co_await std::move(confirming);
 }
 
-void DadiFactoryPanel::open(const kjson::Object &item, const QString &stepKey)
+void DadiFactoryPanel::open(const FactoryOrder &item, const QString &stepKey)
 {
     DadiTicketArgs args;
     args.lang = m_texts.lang();
-    args.ticketId = kjson::integer(kjson::at(item, "id"));
+    args.ticketId = item.id;
     args.step = stepKey;
     kDetach(runOpen(std::move(args)), QStringLiteral("opening a work order from the panel"));
 }
@@ -939,19 +893,19 @@ QCoro::Task<void> DadiFactoryPanel::runOpen(DadiTicketArgs args)
         self->load();
 }
 
-void DadiFactoryPanel::plan(const kjson::Object &item)
+void DadiFactoryPanel::plan(const FactoryOrder &item)
 {
     kDetach(runPlan(item), QStringLiteral("planning a work order"));
 }
 
-QCoro::Task<void> DadiFactoryPanel::runPlan(kjson::Object item)
+QCoro::Task<void> DadiFactoryPanel::runPlan(FactoryOrder item)
 {
     QPointer<DadiFactoryPanel> self(this);
     KNavigator *navigator = KNavigator::of(this);
     if (!navigator)
         co_return;
-    QWidget *screen = kMakeScreen(DadiFactoryPlanArgs{
-        m_texts.lang(), item, kjson::str(kjson::at(item, "bucket")) == QLatin1String("activate")});
+    QWidget *screen = kMakeScreen(
+        DadiFactoryPlanArgs{m_texts.lang(), item.row, item.bucket == QLatin1String("activate")});
     QCoro::Task<QVariant> pushing = navigator->push(dadiThemed(screen));
     const QVariant saved = co_await std::move(pushing);
     if (self && saved.typeId() == QMetaType::Bool && saved.toBool())
@@ -970,11 +924,10 @@ void DadiFactoryPanel::startPending()
     if (action.isEmpty())
         return;
     const auto items = this->items();
-    const auto found =
-        std::find_if(items.cbegin(), items.cend(), [this](const kjson::Object &item) {
-            return kjson::integer(kjson::at(item, "id")) == m_pendingOrder;
-        });
-    if (found == items.cend() || kjson::isTrue(kjson::at(*found, "read_only")))
+    const auto found = std::find_if(items.cbegin(), items.cend(), [this](const FactoryOrder &item) {
+        return item.id == m_pendingOrder;
+    });
+    if (found == items.cend() || found->readOnly)
         return;
     // The same conditions as the card's buttons.
     if (action == QLatin1String("plan") && planningCards() && can("edit"))

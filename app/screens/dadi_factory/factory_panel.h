@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/json.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_factory/model/factory_panel_page.h"
 #include "screens/dadi_ticket/model/ticket_args.h"
 
 #include <QPointer>
@@ -52,7 +52,10 @@ public:
     [[nodiscard]] const QString &tab() const { return m_tab; }
     [[nodiscard]] const DadiS &texts() const { return m_texts; }
     /// The last reply whose `ok` was true.
-    [[nodiscard]] const std::optional<kjson::Object> &model() const { return m_model; }
+    [[nodiscard]] const std::optional<area::dadi_factory::FactoryPanelPage> &model() const
+    {
+        return m_model;
+    }
     [[nodiscard]] const std::optional<QString> &loadError() const { return m_error; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool busy() const { return m_busy; }
@@ -72,12 +75,8 @@ public:
     /// True only when the model's `permissions` hold exactly true under `permission`.
     [[nodiscard]] bool can(std::string_view permission) const;
     /// The model's work orders, and those the planning filter keeps.
-    [[nodiscard]] QList<kjson::Object> items() const;
-    [[nodiscard]] QList<kjson::Object> visibleItems() const;
-    /// Whether the planning filter `bucket` ("all", "activate", "plan", "urgent") keeps `item`.
-    [[nodiscard]] static bool keeps(const QString &bucket, const kjson::Object &item);
-    /// The plan summary of a planning card as put on the clipboard.
-    [[nodiscard]] static QString planSummary(const kjson::Object &item);
+    [[nodiscard]] QList<area::dadi_factory::FactoryOrder> items() const;
+    [[nodiscard]] QList<area::dadi_factory::FactoryOrder> visibleItems() const;
 
     /// Starts a load as the newest one; `background` keeps the shown items and error.
     void load(bool background = false);
@@ -95,20 +94,20 @@ public:
     QCoro::Task<bool> send(DadiPairs form);
     /// Asks to confirm `action` on `item` (the dialog titled `label`), then sends it with
     /// `ticket_id` and `extra`.
-    QCoro::Task<void> confirm(kjson::Object item, QString action, QString label,
+    QCoro::Task<void> confirm(area::dadi_factory::FactoryOrder item, QString action, QString label,
                               std::optional<QString> description, DadiPairs extra);
     /// Completes a work order: on "live" straight to the confirmation, elsewhere after the
     /// choice of mode.
-    QCoro::Task<void> complete(kjson::Object item);
+    QCoro::Task<void> complete(area::dadi_factory::FactoryOrder item);
     /// Opens the work order's ticket (on `stepKey` when given); reloads once it is closed.
-    void open(const kjson::Object &item, const QString &stepKey = {});
+    void open(const area::dadi_factory::FactoryOrder &item, const QString &stepKey = {});
     /// Opens the manufacturing plan; reloads when it closes with a saved change.
-    void plan(const kjson::Object &item);
+    void plan(const area::dadi_factory::FactoryOrder &item);
     /// The site plan of a work order on its way to the construction site: asks the server for
     /// the site steps and toolboxes, shows the dialog and sends what was saved in it.
-    QCoro::Task<void> sitePlan(kjson::Object item);
+    QCoro::Task<void> sitePlan(area::dadi_factory::FactoryOrder item);
     /// The delivery settings of a work order in transit: the dialog, then what was saved in it.
-    QCoro::Task<void> delivery(kjson::Object item);
+    QCoro::Task<void> delivery(area::dadi_factory::FactoryOrder item);
     /// Once the next load has succeeded, starts `action` on the work order `order` as its card's
     /// button would: "plan" (the manufacturing plan), "site" (the site plan) or "delivery" (the
     /// delivery settings). Nothing starts when the order is not listed, its card has no such
@@ -130,7 +129,7 @@ private:
     QCoro::Task<void> runLoad(bool background);
     QCoro::Task<void> fetch(KLoadTicket ticket, bool background);
     QCoro::Task<void> runOpen(DadiTicketArgs args);
-    QCoro::Task<void> runPlan(kjson::Object item);
+    QCoro::Task<void> runPlan(area::dadi_factory::FactoryOrder item);
     void startPending();
     static QCoro::Task<void> reloadOf(QPointer<DadiFactoryPanel> panel);
     void tick();
@@ -140,17 +139,18 @@ private:
     void render();
     void renderToolbar();
     [[nodiscard]] QWidget *buildContent();
-    [[nodiscard]] QWidget *buildTable(const QList<kjson::Object> &items, QWidget *parent);
+    [[nodiscard]] QWidget *buildTable(const QList<area::dadi_factory::FactoryOrder> &items,
+                                      QWidget *parent);
     [[nodiscard]] QWidget *buildPaging(QWidget *parent);
-    [[nodiscard]] QWidget *deadlineButton(const kjson::Object &item, bool iconOnly,
-                                          QWidget *parent);
+    [[nodiscard]] QWidget *deadlineButton(const area::dadi_factory::FactoryOrder &item,
+                                          bool iconOnly, QWidget *parent);
 
     DadiApi &m_api;
     DadiS m_texts;
     QString m_tab;
     LiveTotal m_onLiveTotal;
 
-    std::optional<kjson::Object> m_model;
+    std::optional<area::dadi_factory::FactoryPanelPage> m_model;
     std::optional<QString> m_error;
     bool m_loading = true;
     bool m_busy = false;

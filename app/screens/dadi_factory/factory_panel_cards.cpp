@@ -201,31 +201,20 @@ QWidget *cellFact(const QString &label, const QString &value, QWidget *parent)
 
 } // namespace
 
-QList<std::pair<QString, QString>> DadiFactoryCards::siteFacts(DadiFactoryPanel &panel,
-                                                               const kjson::Object &item)
+QList<std::pair<QString, QString>>
+DadiFactoryCards::siteFacts(DadiFactoryPanel &panel, const area::dadi_factory::FactoryOrder &item)
 {
     const auto ft = [&panel](const char *jp, const char *pt, const char *en) {
         return panel.ft(QString::fromUtf8(jp), QString::fromUtf8(pt), QString::fromUtf8(en));
     };
-    const auto joined = [](const kjson::Object &map, std::string_view key) {
-        QStringList parts;
-        if (const kjson::Array *list = kjson::arr(kjson::at(map, key))) {
-            for (const kjson::Value &part : *list)
-                parts << kjson::str(&part);
-        }
-        return parts.join(QStringLiteral(", "));
-    };
+    const QString comma = QStringLiteral(", ");
     QList<std::pair<QString, QString>> facts;
     if (panel.m_tab == QLatin1String("rudazo")) {
-        const kjson::Object *given = kjson::obj(kjson::at(item, "rudazo_plan"));
-        const kjson::Object plan = given ? *given : kjson::Object();
         facts.append({ft("設置日", "Data de instalação", "Installation date"),
-                      kjson::str(plan, "installation_date")});
-        facts.append({ft("工程", "Etapas", "Steps"), joined(plan, "selected_steps")});
-        facts.append({ft("工具箱", "Caixas", "Toolboxes"), joined(plan, "box_labels")});
+                      item.sitePlan.installationDate});
+        facts.append({ft("工程", "Etapas", "Steps"), item.siteStepLabels.join(comma)});
+        facts.append({ft("工具箱", "Caixas", "Toolboxes"), item.siteBoxLabels.join(comma)});
     } else if (panel.m_tab == QLatin1String("transit")) {
-        const kjson::Object *given = kjson::obj(kjson::at(item, "shipment"));
-        const kjson::Object shipment = given ? *given : kjson::Object();
         struct ShipmentFact {
             const char *key;
             const char *jp;
@@ -244,41 +233,39 @@ QList<std::pair<QString, QString>> DadiFactoryCards::siteFacts(DadiFactoryPanel 
             {"service_note", "備考", "Observações", "Notes"},
         };
         for (const ShipmentFact &fact : kFacts)
-            facts.append({ft(fact.jp, fact.pt, fact.en), kjson::str(shipment, fact.key)});
+            facts.append({ft(fact.jp, fact.pt, fact.en),
+                          item.shipment.value(QString::fromLatin1(fact.key))});
     }
     return facts;
 }
 
-QWidget *DadiFactoryCards::card(DadiFactoryPanel &panel, const kjson::Object &item, QWidget *parent)
+QWidget *DadiFactoryCards::card(DadiFactoryPanel &panel,
+                                const area::dadi_factory::FactoryOrder &item, QWidget *parent)
 {
     return panel.planningCards() ? workflowCard(panel, item, parent)
                                  : plainCard(panel, item, parent);
 }
 
-QWidget *DadiFactoryCards::thumb(DadiFactoryPanel &panel, const kjson::Object &item,
-                                 QWidget *parent)
+QWidget *DadiFactoryCards::thumb(DadiFactoryPanel &panel,
+                                 const area::dadi_factory::FactoryOrder &item, QWidget *parent)
 {
-    const kjson::Object *drawing = kjson::obj(kjson::at(item, "drawing"));
-    const kjson::Object *modelTexts =
-        panel.m_model ? kjson::obj(kjson::at(*panel.m_model, "texts")) : nullptr;
-    const kjson::Object *overrides =
-        modelTexts ? kjson::obj(kjson::at(*modelTexts, "drawing")) : nullptr;
-    auto *view = new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing) : std::nullopt,
-                                  52, overrides ? *overrides : kjson::Object(),
-                                  panel.m_texts.lang(), kjson::str(item, "ref"), parent);
+    auto *view = new DrawingThumb(item.drawing, 52,
+                                  panel.m_model ? panel.m_model->drawingTexts : kjson::Object(),
+                                  panel.m_texts.lang(), item.ref, parent);
     view->setObjectName(QStringLiteral("factory-card-drawing"));
     return view;
 }
 
-QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Object &item,
+QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel,
+                                        const area::dadi_factory::FactoryOrder &item,
                                         QWidget *parent)
 {
-    const bool urgent = kjson::isTrue(kjson::at(item, "urgent"));
-    const bool activate = kjson::str(item, "bucket") == QLatin1String("activate");
-    const bool readOnly = kjson::isTrue(kjson::at(item, "read_only"));
+    const bool urgent = item.urgent;
+    const bool activate = item.bucket == QLatin1String("activate");
+    const bool readOnly = item.readOnly;
     const bool enabled = !panel.m_busy;
-    const qint64 id = kjson::integer(kjson::at(item, "id"));
-    const QList<kjson::Object> steps = dadiTl(kjson::at(item, "plan_steps"));
+    const qint64 id = item.id;
+    const QList<area::dadi_factory::FactoryOrderStep> &steps = item.planSteps;
     const QPointer<DadiFactoryPanel> self(&panel);
     const auto ft = [&panel](const char *jp, const char *pt, const char *en) {
         return panel.ft(QString::fromUtf8(jp), QString::fromUtf8(pt), QString::fromUtf8(en));
@@ -286,7 +273,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     const QColor accent = urgent ? kUrgentRed : activate ? kActivateGreen : kCardBlue;
 
     auto *frame = new FactoryCardFrame(accent, parent);
-    frame->setAccessibleName(kjson::str(item, "ref"));
+    frame->setAccessibleName(item.ref);
     frame->setProperty("ticketId", id);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(4 + 12, 12, 12, 12);
@@ -295,7 +282,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     // Status, size of the plan and the expand button.
     auto *top = new QHBoxLayout;
     top->setSpacing(KTheme::kSpaceS);
-    QString status = kjson::str(item, "workflow_status");
+    QString status = item.workflowStatus;
     if (urgent)
         status = panel.tx(QStringLiteral("fab_planning_urgent_badge"), QStringLiteral("Urgent")) +
                  QStringLiteral(" · ") + status;
@@ -338,34 +325,33 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     head->setSpacing(10);
     auto *names = new QVBoxLayout;
     names->setSpacing(KTheme::kSpaceXs);
-    auto *refBox =
-        new KKitLabel(kjson::str(item, "ref"), 12, QFont::Bold, KRole::kAccentDeep, frame);
+    auto *refBox = new KKitLabel(item.ref, 12, QFont::Bold, KRole::kAccentDeep, frame);
     refBox->setObjectName(QStringLiteral("factory-card-ref"));
     refBox->setContentsMargins(8, 3, 8, 3);
     refBox->setStyleSheet(QStringLiteral("background: " KCSS_ACCENT_SOFT "; border-radius: 6px;"));
     names->addWidget(refBox, 0, Qt::AlignLeft);
-    names->addWidget(new FactoryTitle(kjson::str(item, "title"), openItem, frame));
+    names->addWidget(new FactoryTitle(item.title, openItem, frame));
     head->addLayout(names, 1);
     if (panel.production())
         head->addWidget(thumb(panel, item, frame), 0, Qt::AlignTop);
     column->addLayout(head);
-    if (const kjson::Object *gyoumu = kjson::obj(kjson::at(item, "gyoumu")))
-        column->addWidget(new DadiGyoumuLine(*gyoumu, frame));
+    if (item.gyoumu)
+        column->addWidget(new DadiGyoumuLine(*item.gyoumu, frame));
 
     // Facts.
     auto *factsBox = new QWidget(frame);
     auto *facts = new KFlowLayout(factsBox, 14, 6);
     facts->setContentsMargins(0, 0, 0, 0);
-    const QString quantity = kjson::str(item, "piece_quantity");
-    facts->addWidget(iconFact(QStringLiteral("business"), kjson::str(item, "client"),
+    const QString quantity = item.pieceQuantity;
+    facts->addWidget(iconFact(QStringLiteral("business"), item.client,
                               panel.tx(QStringLiteral("client"), QStringLiteral("Client")),
                               factsBox));
-    facts->addWidget(iconFact(QStringLiteral("person"), kjson::str(item, "end_user"),
+    facts->addWidget(iconFact(QStringLiteral("person"), item.endUser,
                               ft("エンドユーザー", "Cliente final", "End user"), factsBox));
-    facts->addWidget(iconFact(QStringLiteral("calendar_month"), kjson::str(item, "due_label"),
+    facts->addWidget(iconFact(QStringLiteral("calendar_month"), item.dueLabel,
                               panel.tx(QStringLiteral("due_date"), QStringLiteral("Due")),
                               factsBox));
-    facts->addWidget(iconFact(QStringLiteral("hourglass_empty"), kjson::str(item, "planned_time"),
+    facts->addWidget(iconFact(QStringLiteral("hourglass_empty"), item.plannedTime,
                               ft("計画時間", "Tempo previsto", "Planned time"), factsBox));
     facts->addWidget(iconFact(
         QStringLiteral("inventory_2"),
@@ -430,7 +416,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     secondaryBox->setObjectName(QStringLiteral("factory-card-secondary"));
     auto *secondary = new KFlowLayout(secondaryBox, 4, 4);
     secondary->setContentsMargins(0, 0, 0, 0);
-    const QString cutList = kjson::str(item, "cut_list_url");
+    const QString cutList = item.cutListUrl;
     if (panel.production() && !cutList.isEmpty()) {
         secondary->addWidget(cardButton(
             QStringLiteral("cut-list"), QStringLiteral("content_cut"),
@@ -456,7 +442,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
             secondary->addWidget(deadline);
     }
     if (!readOnly && panel.can("edit")) {
-        const QString editUrl = kjson::str(item, "edit_url");
+        const QString editUrl = item.editUrl;
         secondary->addWidget(cardButton(
             QStringLiteral("edit-source"), QStringLiteral("edit"),
             ft("元データを編集", "Editar cadastro", "Edit source"), ButtonLook::Flat, kCardBlue,
@@ -468,7 +454,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
             },
             secondaryBox));
     }
-    const QString ref = kjson::str(item, "ref");
+    const QString ref = item.ref;
     secondary->addWidget(cardButton(
         QStringLiteral("print-kanban"), QStringLiteral("print"),
         ft("カンバン印刷", "Imprimir kanban", "Print kanban"), ButtonLook::Flat, kCardBlue, enabled,
@@ -484,7 +470,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
             ft("計画サマリー", "Resumo do plano", "Plan summary"), ButtonLook::Flat, kCardBlue,
             enabled,
             [self, item, copied] {
-                QGuiApplication::clipboard()->setText(DadiFactoryPanel::planSummary(item));
+                QGuiApplication::clipboard()->setText(item.planSummary());
                 if (self)
                     dadiToast(self, copied);
             },
@@ -503,33 +489,33 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
         return text.isEmpty() ? QStringLiteral("—") : text;
     };
     auto *worked = new KKitLabel(ft("実績時間", "Tempo realizado", "Worked time") +
-                                     QStringLiteral(": ") + orDash(kjson::str(item, "worked_time")),
+                                     QStringLiteral(": ") + orDash(item.workedTime),
                                  12.5, QFont::Normal, kCardInk, frame);
     worked->setObjectName(QStringLiteral("factory-card-worked"));
     column->addWidget(worked);
     if (steps.isEmpty()) {
         auto *responsible =
             new KKitLabel(panel.tx(QStringLiteral("responsible"), QStringLiteral("Responsible")) +
-                              QStringLiteral(": ") + orDash(kjson::str(item, "responsible")),
+                              QStringLiteral(": ") + orDash(item.responsible),
                           12.5, QFont::Normal, kCardInk, frame);
         responsible->setObjectName(QStringLiteral("factory-card-responsible"));
         column->addWidget(responsible);
     }
-    for (const kjson::Object &step : steps) {
-        const QString key = kjson::str(step, "key");
+    for (const area::dadi_factory::FactoryOrderStep &step : steps) {
+        const QString key = step.key;
         auto *body = new QWidget;
         auto *line = new QHBoxLayout(body);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new KKitLabel(kjson::str(step, "label") + QStringLiteral(" · ") +
-                                           kjson::str(step, "minutes") + QStringLiteral(" min"),
+        texts->addWidget(new KKitLabel(step.label + QStringLiteral(" · ") + step.minutes +
+                                           QStringLiteral(" min"),
                                        13, QFont::Bold, kCardInk, body));
-        texts->addWidget(new KKitLabel(orDash(kjson::str(step, "responsible")), 12, QFont::Normal,
-                                       kCardSlate, body));
+        texts->addWidget(
+            new KKitLabel(orDash(step.responsible), 12, QFont::Normal, kCardSlate, body));
         line->addLayout(texts, 1);
-        line->addWidget(dadiStatusPill(kjson::str(step, "status"), kjson::str(step, "tone"), body));
+        line->addWidget(dadiStatusPill(step.status, step.tone, body));
         auto *tappable = new DadiPanel(
             body, QMargins(10, 8, 10, 8),
             [self, item, key] {
@@ -544,13 +530,13 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     return frame;
 }
 
-QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Object &item,
-                                     QWidget *parent)
+QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel,
+                                     const area::dadi_factory::FactoryOrder &item, QWidget *parent)
 {
-    const bool urgent = kjson::isTrue(kjson::at(item, "urgent"));
+    const bool urgent = item.urgent;
     const bool enabled = !panel.m_busy;
-    const qint64 id = kjson::integer(kjson::at(item, "id"));
-    const QString ref = kjson::str(item, "ref");
+    const qint64 id = item.id;
+    const QString ref = item.ref;
     const QString &tab = panel.m_tab;
     const QPointer<DadiFactoryPanel> self(&panel);
     const auto ft = [&panel](const char *jp, const char *pt, const char *en) {
@@ -573,12 +559,12 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     auto *refLabel = new KKitLabel(ref, 11.5, QFont::Bold, kCardBlue, frame);
     refLabel->setObjectName(QStringLiteral("factory-card-ref"));
     names->addWidget(refLabel);
-    auto *title = new KKitLabel(kjson::str(item, "title"), 14.5, QFont::Bold, kCardInk, frame);
+    auto *title = new KKitLabel(item.title, 14.5, QFont::Bold, kCardInk, frame);
     title->setObjectName(QStringLiteral("factory-card-title"));
     title->setWordWrap(true);
     names->addWidget(title);
-    if (const kjson::Object *gyoumu = kjson::obj(kjson::at(item, "gyoumu")))
-        names->addWidget(new DadiGyoumuLine(*gyoumu, frame));
+    if (item.gyoumu)
+        names->addWidget(new DadiGyoumuLine(*item.gyoumu, frame));
     head->addLayout(names, 1);
     if (urgent) {
         auto *bolt =
@@ -592,19 +578,18 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     QString status;
     KToneKind tone = KToneKind::Accent;
     if (tab == QLatin1String("completed")) {
-        status = kjson::str(item, "completion_label");
-        const QString mode = kjson::str(item, "completion_mode");
+        status = item.completionLabel;
+        const QString &mode = item.completionMode;
         tone = mode == QLatin1String("transport") ? KToneKind::Accent
                : mode == QLatin1String("rudazo")  ? KToneKind::Warning
                                                   : KToneKind::Success;
     } else if (tab == QLatin1String("transit")) {
-        const kjson::Object *delivery = kjson::obj(kjson::at(item, "delivery_status"));
-        status = delivery ? kjson::str(*delivery, "label") : QString();
-        const QString given = delivery ? kjson::str(*delivery, "class") : QString();
+        status = item.deliveryLabel;
+        const QString &given = item.deliveryClass;
         if (!given.isEmpty())
             tone = kToneKindOf(given);
     } else if (tab == QLatin1String("rudazo")) {
-        status = kjson::str(item, "rudazo_status");
+        status = item.siteStatus;
     }
     auto *pill = dadiStatusPill(status, tone, frame);
     pill->setObjectName(QStringLiteral("factory-card-status"));
@@ -613,32 +598,32 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     // Facts: client, end user and due date always ("—" when empty), the rest when known.
     struct Fact {
         QString label;
-        const char *key;
+        const QString &value;
         bool always;
     };
     const Fact facts[] = {
-        {panel.tx(QStringLiteral("client"), ft("顧客", "Cliente", "Client")), "client", true},
-        {ft("エンドユーザー", "Cliente final", "End user"), "end_user", true},
-        {panel.tx(QStringLiteral("due_date"), ft("納期", "Prazo", "Due date")), "due", true},
-        {panel.tx(QStringLiteral("stage"), ft("工程", "Etapa", "Step")), "step", false},
+        {panel.tx(QStringLiteral("client"), ft("顧客", "Cliente", "Client")), item.client, true},
+        {ft("エンドユーザー", "Cliente final", "End user"), item.endUser, true},
+        {panel.tx(QStringLiteral("due_date"), ft("納期", "Prazo", "Due date")), item.due, true},
+        {panel.tx(QStringLiteral("stage"), ft("工程", "Etapa", "Step")), item.step, false},
         {panel.tx(QStringLiteral("responsible"), ft("担当者", "Responsável", "Responsible")),
-         "responsible", false},
+         item.responsible, false},
         {panel.tx(QStringLiteral("manufacturing_steps_eta_label"),
                   ft("残り", "Restante", "Remaining")),
-         "remaining", false},
+         item.remaining, false},
         {panel.tx(QStringLiteral("tasks_completed_at"),
                   ft("完了日時", "Concluído em", "Completed at")),
-         "completed_at", false},
+         item.completedAt, false},
         {panel.tx(QStringLiteral("tasks_completed_by"),
                   ft("完了者", "Concluído por", "Completed by")),
-         "completed_by", false},
+         item.completedBy, false},
     };
     auto *factsBox = new QWidget(frame);
     factsBox->setObjectName(QStringLiteral("factory-card-facts"));
     auto *flow = new KFlowLayout(factsBox, 0, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const Fact &fact : facts) {
-        const QString value = kjson::str(item, fact.key);
+        const QString &value = fact.value;
         if (!value.isEmpty() || fact.always)
             flow->addWidget(
                 cellFact(fact.label, value.isEmpty() ? QStringLiteral("—") : value, factsBox));
@@ -688,8 +673,7 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
             },
             actionsBox));
     }
-    const kjson::Object *shipment = kjson::obj(kjson::at(item, "shipment"));
-    const qint64 shipmentId = shipment ? kjson::integer(kjson::at(*shipment, "id")) : 0;
+    const qint64 shipmentId = item.shipmentId;
     if (tab == QLatin1String("transit") && panel.can("logistics")) {
         actions->addWidget(cardButton(
             QStringLiteral("delivery"), QStringLiteral("local_shipping"),

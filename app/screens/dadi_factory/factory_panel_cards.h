@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/dadi_factory/model/factory_panel_page.h"
 
 #include <QList>
 #include <QString>
@@ -21,21 +21,23 @@ public:
     DadiFactoryCards() = delete;
 
     /// The card of `item` for the panel's tab.
-    [[nodiscard]] static QWidget *card(DadiFactoryPanel &panel, const kjson::Object &item,
-                                       QWidget *parent);
+    [[nodiscard]] static QWidget *
+    card(DadiFactoryPanel &panel, const area::dadi_factory::FactoryOrder &item, QWidget *parent);
 
     /// The facts a plain card adds on the construction and transit tabs: each label with its
     /// value (empty when the item has none), in the card's order.
-    [[nodiscard]] static QList<std::pair<QString, QString>> siteFacts(DadiFactoryPanel &panel,
-                                                                      const kjson::Object &item);
+    [[nodiscard]] static QList<std::pair<QString, QString>>
+    siteFacts(DadiFactoryPanel &panel, const area::dadi_factory::FactoryOrder &item);
 
 private:
-    [[nodiscard]] static QWidget *workflowCard(DadiFactoryPanel &panel, const kjson::Object &item,
+    [[nodiscard]] static QWidget *workflowCard(DadiFactoryPanel &panel,
+                                               const area::dadi_factory::FactoryOrder &item,
                                                QWidget *parent);
-    [[nodiscard]] static QWidget *plainCard(DadiFactoryPanel &panel, const kjson::Object &item,
+    [[nodiscard]] static QWidget *plainCard(DadiFactoryPanel &panel,
+                                            const area::dadi_factory::FactoryOrder &item,
                                             QWidget *parent);
-    [[nodiscard]] static QWidget *thumb(DadiFactoryPanel &panel, const kjson::Object &item,
-                                        QWidget *parent);
+    [[nodiscard]] static QWidget *
+    thumb(DadiFactoryPanel &panel, const area::dadi_factory::FactoryOrder &item, QWidget *parent);
 };
 
 /// The parts list of a work order in the 88 % sheet, read through the floor client.

@@ -168,7 +168,7 @@ constexpr ShipmentField kShipmentFields[] = {
 
 } // namespace
 
-QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
+QCoro::Task<void> DadiFactoryPanel::sitePlan(area::dadi_factory::FactoryOrder item)
 {
     QPointer<DadiFactoryPanel> self(this);
     kjson::Object options;
@@ -195,8 +195,7 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
     const area::dadi_factory::FactorySiteOptionsPage choices =
         area::dadi_factory::FactorySiteOptionsPage::fromJson(options);
     // What the stored plan holds: its date, its chosen steps and toolboxes (in their order).
-    const area::dadi_factory::FactorySitePlan plan =
-        area::dadi_factory::FactorySitePlan::fromJson(kjson::at(item, "rudazo_plan"));
+    const area::dadi_factory::FactorySitePlan plan = item.sitePlan;
     auto tickedSteps = std::make_shared<QStringList>(plan.steps);
     auto tickedBoxes = std::make_shared<QList<qint64>>(plan.boxIds);
 
@@ -280,20 +279,20 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
     if (!self || !saved)
         co_return;
     DadiPairs sent{{QStringLiteral("action"), QStringLiteral("save_rudazo_plan")},
-                   {QStringLiteral("ticket_id"), kjson::str(kjson::at(item, "id"))}};
+                   {QStringLiteral("ticket_id"), item.idText}};
     sent.append(sitePairs(saved->toStringList()));
     QCoro::Task<bool> sending = self->send(sent);
     co_await std::move(sending);
 }
 
-QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
+QCoro::Task<void> DadiFactoryPanel::delivery(area::dadi_factory::FactoryOrder item)
 {
     QPointer<DadiFactoryPanel> self(this);
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host)
         co_return;
     // The stored shipment's facts by key ("" for a missing one).
-    const QHash<QString, QString> shipment = kjson::textMap(kjson::at(item, "shipment"));
+    const QHash<QString, QString> shipment = item.shipment;
 
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
@@ -352,7 +351,7 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
     if (!self || !saved)
         co_return;
     DadiPairs sent{{QStringLiteral("action"), QStringLiteral("save_transit_delivery")},
-                   {QStringLiteral("ticket_id"), kjson::str(kjson::at(item, "id"))}};
+                   {QStringLiteral("ticket_id"), item.idText}};
     sent.append(sitePairs(saved->toStringList()));
     QCoro::Task<bool> sending = self->send(sent);
     co_await std::move(sending);

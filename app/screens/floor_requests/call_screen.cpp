@@ -23,69 +23,6 @@
 
 namespace area::floor_requests {
 
-namespace call_screen {
-
-/// The first of `keys` that the object holds (as text), or none.
-std::optional<QString> firstOf(const kjson::Object &object,
-                               std::initializer_list<std::string_view> keys)
-{
-    for (std::string_view key : keys) {
-        if (const kjson::Value *value = kjson::at(object, key); value && !value->is_null())
-            return kjson::str(value);
-    }
-    return std::nullopt;
-}
-
-} // namespace call_screen
-
-QList<DadiCallPair> dadiCallPairs(const kjson::Value *value)
-{
-    QList<DadiCallPair> pairs;
-    if (!value)
-        return pairs;
-    if (value->is_object()) {
-        for (const auto &entry : value->as_object()) {
-            const QString key = kjson::qstr(entry.key());
-            QString label;
-            if (entry.value().is_object())
-                label = call_screen::firstOf(entry.value().as_object(), {"label", "name"})
-                            .value_or(key);
-            else
-                label = kjson::str(&entry.value());
-            pairs.append({key, label});
-        }
-    } else if (value->is_array()) {
-        for (const kjson::Value &item : value->as_array()) {
-            if (item.is_object()) {
-                const kjson::Object &object = item.as_object();
-                const QString key =
-                    call_screen::firstOf(object, {"value", "key", "id"}).value_or(QString());
-                pairs.append({key, call_screen::firstOf(object, {"label", "name"}).value_or(key)});
-            } else {
-                const QString text = kjson::str(&item);
-                pairs.append({text, text});
-            }
-        }
-    }
-    return pairs;
-}
-
-QList<kjson::Object> dadiCallTargets(const kjson::Value *value)
-{
-    QList<kjson::Object> targets;
-    if (!value)
-        return targets;
-    if (value->is_array())
-        return kjson::objects(value);
-    if (value->is_object()) {
-        for (const auto &entry : value->as_object()) {
-            if (entry.value().is_object())
-                targets.append(entry.value().as_object());
-        }
-    }
-    return targets;
-}
-
 DadiCallScreen::DadiCallScreen(DadiApi &api, DadiS texts, QWidget *parent)
     : KScreen(parent), m_api(api), m_texts(std::move(texts))
 {
@@ -126,9 +63,9 @@ QCoro::Task<void> DadiCallScreen::load(KLoadTicket ticket)
     }
     if (!ticket)
         co_return;
-    m_choices = std::move(answer);
-    const QList<DadiCallPair> messages = dadiCallPairs(kjson::at(*m_choices, "messages"));
-    const QList<DadiCallPair> sources = dadiCallPairs(kjson::at(*m_choices, "sources"));
+    m_choices = DadiCallChoicesPage::fromJson(answer);
+    const QList<DadiCallPair> &messages = m_choices->messages;
+    const QList<DadiCallPair> &sources = m_choices->sources;
     m_messageTag = messages.isEmpty() ? std::nullopt : std::optional<QString>(messages[0].key);
     m_sourceKey = sources.isEmpty() ? std::nullopt : std::optional<QString>(sources[0].key);
     build();
@@ -178,7 +115,7 @@ void DadiCallScreen::build()
     };
     QVBoxLayout *messageRows = group(m_texts.call(), QStringLiteral("dadi-call-messages"));
     auto *messageButtons = new QButtonGroup(content);
-    for (const DadiCallPair &pair : dadiCallPairs(kjson::at(*m_choices, "messages"))) {
+    for (const DadiCallPair &pair : std::as_const(m_choices->messages)) {
         const QString key = pair.key;
         radio(messageRows, messageButtons, pair.label, m_messageTag == key, [this, key] {
             chooseMessage(key);
@@ -186,7 +123,7 @@ void DadiCallScreen::build()
     }
     QVBoxLayout *sourceRows = group(QStringLiteral("Local"), QStringLiteral("dadi-call-sources"));
     auto *sourceButtons = new QButtonGroup(content);
-    for (const DadiCallPair &pair : dadiCallPairs(kjson::at(*m_choices, "sources"))) {
+    for (const DadiCallPair &pair : std::as_const(m_choices->sources)) {
         const QString key = pair.key;
         radio(sourceRows, sourceButtons, pair.label, m_sourceKey == key, [this, key] {
             chooseSource(key);
@@ -195,13 +132,10 @@ void DadiCallScreen::build()
     QVBoxLayout *targetRows = group(QStringLiteral("Quem"), QStringLiteral("dadi-call-targets"));
     auto *targetButtons = new QButtonGroup(content);
     int index = 0;
-    for (const kjson::Object &target : dadiCallTargets(kjson::at(*m_choices, "targets"))) {
+    for (const DadiCallTarget &target : std::as_const(m_choices->targets)) {
         // A target without a label, name or id reads as an empty row.
-        const QString label =
-            call_screen::firstOf(target, {"label", "name", "id"}).value_or(QString());
-        const bool same = m_target && kjson::str(*m_target, "id") == kjson::str(target, "id") &&
-                          kjson::str(*m_target, "type") == kjson::str(target, "type");
-        radio(targetRows, targetButtons, label, same, [this, target] {
+        const bool same = m_target && m_target->same(target);
+        radio(targetRows, targetButtons, target.label, same, [this, target] {
             chooseTarget(target);
         })->setObjectName(QStringLiteral("dadi-call-target-%1").arg(index++));
     }
@@ -231,7 +165,7 @@ void DadiCallScreen::chooseSource(const QString &key)
     m_sourceKey = key;
 }
 
-void DadiCallScreen::chooseTarget(const kjson::Object &target)
+void DadiCallScreen::chooseTarget(const DadiCallTarget &target)
 {
     m_target = target;
 }
@@ -249,18 +183,16 @@ QCoro::Task<void> DadiCallScreen::sendFlow()
     m_sending = true;
     if (m_send)
         m_send->setEnabled(false);
-    const kjson::Object &target = *m_target;
-    const QString type =
-        kjson::at(target, "type") ? kjson::str(target, "type") : QStringLiteral("user");
+    const DadiCallTarget target = *m_target;
     DadiPairs body{
         {QStringLiteral("action"), QStringLiteral("create")},
-        {QStringLiteral("csrf"), kjson::str(*m_choices, "csrf")},
+        {QStringLiteral("csrf"), m_choices->csrf},
         {QStringLiteral("message_tag"), *m_messageTag},
         {QStringLiteral("source_key"), *m_sourceKey},
-        {QStringLiteral("source_path"), kjson::str(*m_choices, "source_path_default")},
-        {QStringLiteral("target_type"), type},
-        {QStringLiteral("target_kind"), kjson::str(target, "kind")},
-        {QStringLiteral("target_id"), kjson::str(target, "id")},
+        {QStringLiteral("source_path"), m_choices->sourcePath},
+        {QStringLiteral("target_type"), target.sentType},
+        {QStringLiteral("target_kind"), target.kind},
+        {QStringLiteral("target_id"), target.id},
     };
     std::optional<DadiCallResult> result;
     try {

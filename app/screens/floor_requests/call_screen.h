@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/floor_requests/model/call_choices_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -17,19 +17,6 @@ class KAreaRegistry;
 class QPushButton;
 
 namespace area::floor_requests {
-
-/// One choice of the plain call screen: the key sent back and the row's text.
-struct DadiCallPair {
-    QString key;
-    QString label;
-};
-
-/// The choices of a list the server gives as an object (key → text, or → {label|name}) or as
-/// an array (objects with value|key|id and label|name, or plain values as key and label), in
-/// the server's order; anything else gives none.
-[[nodiscard]] QList<DadiCallPair> dadiCallPairs(const kjson::Value *value);
-/// The targets: the objects of an array, or the object values of an object, in order.
-[[nodiscard]] QList<kjson::Object> dadiCallTargets(const kjson::Value *value);
 
 /// The floor's plain help-call screen: the server's messages, sources and targets as three
 /// radio lists ("Local" and "Quem" are the same in every language) and a send button; the
@@ -48,12 +35,12 @@ public:
 
     [[nodiscard]] const std::optional<QString> &messageTag() const { return m_messageTag; }
     [[nodiscard]] const std::optional<QString> &sourceKey() const { return m_sourceKey; }
-    [[nodiscard]] const std::optional<kjson::Object> &target() const { return m_target; }
+    [[nodiscard]] const std::optional<DadiCallTarget> &target() const { return m_target; }
     [[nodiscard]] bool sending() const { return m_sending; }
     [[nodiscard]] QPushButton *sendButton() const { return m_send; }
     void chooseMessage(const QString &key);
     void chooseSource(const QString &key);
-    void chooseTarget(const kjson::Object &target);
+    void chooseTarget(const DadiCallTarget &target);
     /// Sends the call when the options are loaded and every choice is made.
     void send();
 
@@ -69,11 +56,11 @@ private:
     DadiApi &m_api;
     DadiS m_texts;
     KScreenFrame m_frame;
-    std::optional<kjson::Object> m_choices;
+    std::optional<DadiCallChoicesPage> m_choices;
     bool m_sending = false;
     std::optional<QString> m_messageTag;
     std::optional<QString> m_sourceKey;
-    std::optional<kjson::Object> m_target;
+    std::optional<DadiCallTarget> m_target;
     QPointer<QPushButton> m_send;
 };
 

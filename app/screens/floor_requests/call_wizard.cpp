@@ -21,6 +21,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace area::floor_requests {
@@ -131,8 +132,7 @@ QString EcaWizard::placeLabel() const
     const auto found = m_sourceByKey.constFind(m_sourceKey);
     if (found == m_sourceByKey.constEnd())
         return {};
-    const QString full = kjson::str(*found, "full_label");
-    return full.isEmpty() ? kjson::str(*found, "label") : full;
+    return found->callLabel();
 }
 
 bool EcaWizard::valid(int step) const
@@ -188,8 +188,8 @@ QCoro::Task<void> EcaWizard::openFlow()
     const std::optional<kjson::Object> heldCatalog = cache.catalog(0);
     const bool cached = heldOptions && heldCatalog;
     if (cached) {
-        applyOptions(*heldOptions);
-        applyCatalog(*heldCatalog);
+        applyOptions(EcaOptionsPage::fromJson(*heldOptions));
+        applyCatalog(EcaCatalogPage::fromJson(*heldCatalog));
         setReadyState();
         refresh();
     }
@@ -205,7 +205,7 @@ QCoro::Task<void> EcaWizard::openFlow()
         if (!guard)
             co_return;
         cache.put(std::nullopt, answer, std::nullopt);
-        applyOptions(answer);
+        applyOptions(EcaOptionsPage::fromJson(answer));
         finished->finish();
         refresh();
     } catch (...) {
@@ -227,7 +227,7 @@ QCoro::Task<void> EcaWizard::loadCatalog(bool quiet)
     EcaCatalogCache &cache = EcaCatalogCache::instance();
     if (!quiet) {
         if (const std::optional<kjson::Object> held = cache.catalog(requester)) {
-            applyCatalog(*held);
+            applyCatalog(EcaCatalogPage::fromJson(*held));
             setReadyState();
             quiet = true;
         } else {
@@ -248,7 +248,7 @@ QCoro::Task<void> EcaWizard::loadCatalog(bool quiet)
         if (!kjson::isTrue(kjson::at(answer, "ok")))
             throw std::runtime_error("catalog refused");
         cache.put(answer, std::nullopt, requester);
-        applyCatalog(answer);
+        applyCatalog(EcaCatalogPage::fromJson(answer));
         setReadyState();
         refresh();
         QStringList urls = EcaCatalogCache::photoUrls(answer);
@@ -263,50 +263,38 @@ QCoro::Task<void> EcaWizard::loadCatalog(bool quiet)
     }
 }
 
-void EcaWizard::applyOptions(const kjson::Object &options)
+void EcaWizard::applyOptions(const EcaOptionsPage &options)
 {
-    const kjson::Object widget = kjson::object(options, "widget");
-    m_strings.clear();
-    const kjson::Object strings = kjson::object(widget, "strings");
-    for (const auto &entry : strings)
-        m_strings.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
-    if (kjson::at(widget, "messageTags"))
-        m_messages = kjson::objects(kjson::at(widget, "messageTags"));
-    else
-        m_messages = kjson::objects(kjson::at(options, "messages"));
-    const QString csrf = kjson::str(options, "csrf");
-    if (!csrf.isEmpty())
-        m_csrf = csrf;
-    const kjson::Value *path = kjson::at(widget, "sourcePath");
-    m_sourcePath = path ? kjson::str(path) : QStringLiteral("/dadi.php");
-    m_loggedUserId = kjson::integer(widget, "loggedUserId");
+    m_strings = options.strings;
+    m_messages = options.messages;
+    if (!options.csrf.isEmpty())
+        m_csrf = options.csrf;
+    m_sourcePath = options.sourcePath;
+    m_loggedUserId = options.loggedUserId;
     bool known = false;
-    for (const kjson::Object &reason : std::as_const(m_messages))
-        known = known || kjson::str(reason, "key") == m_messageTag;
+    for (const EcaReason &reason : std::as_const(m_messages))
+        known = known || reason.key == m_messageTag;
     if (!known)
-        m_messageTag = m_messages.isEmpty() ? QString() : kjson::str(m_messages.first(), "key");
+        m_messageTag = m_messages.isEmpty() ? QString() : m_messages.first().key;
 }
 
-void EcaWizard::applyCatalog(const kjson::Object &catalog)
+void EcaWizard::applyCatalog(EcaCatalogPage catalog)
 {
-    m_requesters = kjson::objects(kjson::at(catalog, "requesters"));
+    m_catalog = std::move(catalog);
     m_requesterById.clear();
-    for (const kjson::Object &person : std::as_const(m_requesters))
-        m_requesterById.insert(kjson::integer(person, "id"), person);
+    for (const EcaPerson &person : std::as_const(m_catalog.requesters))
+        m_requesterById.insert(person.id, person);
     if (!m_requesterById.contains(m_requesterId)) {
-        const qint64 fallback = kjson::integer(catalog, "default_requester_id");
+        const qint64 fallback = m_catalog.defaultRequesterId;
         m_requesterId = m_requesterById.contains(fallback) ? fallback : 0;
     }
-    m_sources = kjson::objects(kjson::at(catalog, "sources"));
     m_sourceByKey.clear();
-    for (const kjson::Object &source : std::as_const(m_sources))
-        m_sourceByKey.insert(kjson::str(source, "key"), source);
-    m_suggested = kjson::objects(kjson::at(catalog, "suggested"));
-    m_targets = kjson::object(catalog, "targets");
+    for (const EcaSource &source : std::as_const(m_catalog.sources))
+        m_sourceByKey.insert(source.key, source);
     if (m_target && !targetExists(*m_target))
         m_target.reset();
     if (!m_sourceByKey.contains(m_sourceKey)) {
-        const QString fallback = kjson::str(catalog, "default_source_key");
+        const QString fallback = m_catalog.defaultSourceKey;
         std::optional<QString> remembered;
         if (KPrefs::hasInstance())
             remembered = KPrefs::instance().getString(QString::fromLatin1(kLastPlaceKey));
@@ -321,22 +309,15 @@ void EcaWizard::applyCatalog(const kjson::Object &catalog)
 
 bool EcaWizard::targetExists(const EcaTarget &target) const
 {
-    if (target.type == QLatin1String("department")) {
-        for (const kjson::Object &department : kjson::objects(m_targets, "departments")) {
-            if (kjson::integer(department, "id") == target.id)
-                return true;
-        }
-        return false;
-    }
-    if (target.kind == QLatin1String("boss")) {
-        const kjson::Value *boss = kjson::at(m_targets, "boss");
-        return boss && boss->is_object() && kjson::integer(boss->as_object(), "id") == target.id;
-    }
-    for (const kjson::Object &person : kjson::objects(m_targets, "people")) {
-        if (kjson::integer(person, "id") == target.id)
-            return true;
-    }
-    return false;
+    const auto listed = [&target](const QList<EcaPerson> &people) {
+        return std::any_of(people.cbegin(), people.cend(),
+                           [&target](const EcaPerson &person) { return person.id == target.id; });
+    };
+    if (target.type == QLatin1String("department"))
+        return listed(m_catalog.departments);
+    if (target.kind == QLatin1String("boss"))
+        return m_catalog.boss && m_catalog.boss->id == target.id;
+    return listed(m_catalog.people);
 }
 
 void EcaWizard::chooseCaller(qint64 id)
@@ -414,7 +395,7 @@ QCoro::Task<void> EcaWizard::waitOptions()
         if (!guard)
             co_return;
         EcaCatalogCache::instance().put(std::nullopt, answer, std::nullopt);
-        applyOptions(answer);
+        applyOptions(EcaOptionsPage::fromJson(answer));
     } catch (...) {
         // The call goes out with whatever token is held.
     }
@@ -515,15 +496,12 @@ void EcaWizard::walkTo(int step)
             QTimer::singleShot(200, this, [this] { walkTo(m_walkTo); });
             return;
         }
-        if (m_step == 2 && !valid(2) && !m_suggested.isEmpty())
-            chooseSource(kjson::str(m_suggested.first(), "key"));
+        if (m_step == 2 && !valid(2) && !m_catalog.suggested.isEmpty())
+            chooseSource(m_catalog.suggested.first().key);
         if (m_step == 3 && !m_target) {
-            const kjson::Value *boss = kjson::at(m_targets, "boss");
-            if (boss && boss->is_object())
-                chooseTarget(EcaTarget{
-                    QStringLiteral("user"), QStringLiteral("boss"),
-                    kjson::integer(boss->as_object(), "id"), kjson::str(boss->as_object(), "name"),
-                    kjson::str(boss->as_object(), "photo_url"), t(QStringLiteral("boss"))});
+            if (const std::optional<EcaPerson> &boss = m_catalog.boss)
+                chooseTarget(EcaTarget{QStringLiteral("user"), QStringLiteral("boss"), boss->id,
+                                       boss->name, boss->photoUrl, t(QStringLiteral("boss"))});
         }
         if (!valid(m_step))
             return;

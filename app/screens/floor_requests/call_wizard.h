@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/floor_requests/model/call_page.h"
 
 #include <QColor>
 #include <QFuture>
@@ -109,7 +109,7 @@ public:
     [[nodiscard]] const QString &sourceKey() const { return m_sourceKey; }
     [[nodiscard]] const std::optional<EcaTarget> &target() const { return m_target; }
     [[nodiscard]] const QString &messageTag() const { return m_messageTag; }
-    [[nodiscard]] const QList<kjson::Object> &requesters() const { return m_requesters; }
+    [[nodiscard]] const QList<EcaPerson> &requesters() const { return m_catalog.requesters; }
     [[nodiscard]] EcaLayout layoutClass() const { return m_layout; }
     [[nodiscard]] QLineEdit *callerSearch() const { return m_callerQ; }
     [[nodiscard]] QLineEdit *placeSearch() const { return m_placeQ; }
@@ -144,8 +144,8 @@ private:
     QCoro::Task<void> loadCatalog(bool quiet);
     QCoro::Task<void> sendFlow();
     QCoro::Task<void> waitOptions();
-    void applyOptions(const kjson::Object &options);
-    void applyCatalog(const kjson::Object &catalog);
+    void applyOptions(const EcaOptionsPage &options);
+    void applyCatalog(EcaCatalogPage catalog);
     [[nodiscard]] bool targetExists(const EcaTarget &target) const;
     void setReadyState();
     void setFailed();
@@ -165,10 +165,10 @@ private:
     QList<QWidget *> railSlots();
     QWidget *status();
     QWidget *actions();
-    QWidget *personCard(const kjson::Object &person, const QString &subtitle, bool selected,
+    QWidget *personCard(const EcaPerson &person, const QString &subtitle, bool selected,
                         std::function<void()> onTap, const QString &badge, bool group);
-    QWidget *placeCard(const kjson::Object &source, const QString &reason);
-    QWidget *reasonCard(const kjson::Object &reason);
+    QWidget *placeCard(const EcaSource &source, const QString &reason);
+    QWidget *reasonCard(const EcaReason &reason);
     [[nodiscard]] QString query(const QLineEdit *field) const;
 
     DadiApi &m_api;
@@ -177,7 +177,7 @@ private:
     EcaLayout m_layout;
 
     QHash<QString, QString> m_strings;
-    QList<kjson::Object> m_messages;
+    QList<EcaReason> m_messages;
     QString m_csrf;
     QString m_sourcePath = QStringLiteral("/dadi.php");
     qint64 m_loggedUserId = 0;
@@ -189,14 +189,12 @@ private:
     QString m_statusText;
     bool m_statusError = false;
     bool m_loadFailed = false;
-    QList<kjson::Object> m_requesters;
-    QHash<qint64, kjson::Object> m_requesterById;
+    /// The catalog shown, with its callers by id and places by key (the last of a repeated one).
+    EcaCatalogPage m_catalog;
+    QHash<qint64, EcaPerson> m_requesterById;
     qint64 m_requesterId = 0;
-    QList<kjson::Object> m_sources;
-    QHash<QString, kjson::Object> m_sourceByKey;
-    QList<kjson::Object> m_suggested;
+    QHash<QString, EcaSource> m_sourceByKey;
     QString m_sourceKey;
-    kjson::Object m_targets;
     std::optional<EcaTarget> m_target;
     QString m_messageTag;
     int m_walkTo = 0;

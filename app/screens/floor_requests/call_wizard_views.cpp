@@ -234,7 +234,7 @@ QWidget *EcaWizard::buildBody()
     }
 }
 
-QWidget *EcaWizard::personCard(const kjson::Object &person, const QString &subtitle, bool selected,
+QWidget *EcaWizard::personCard(const EcaPerson &person, const QString &subtitle, bool selected,
                                std::function<void()> onTap, const QString &badge, bool group)
 {
     auto *content = new QWidget;
@@ -243,8 +243,7 @@ QWidget *EcaWizard::personCard(const kjson::Object &person, const QString &subti
     row->setSpacing(12);
     auto *pictureBox = new QWidget;
     pictureBox->setFixedSize(CallStyle::kAvatar + 6, CallStyle::kAvatar);
-    QWidget *picture = avatar(m_api, kjson::str(person, "name"), kjson::str(person, "photo_url"),
-                              CallStyle::kAvatar, group);
+    QWidget *picture = avatar(m_api, person.name, person.photoUrl, CallStyle::kAvatar, group);
     picture->setParent(pictureBox);
     picture->move(0, 0);
     if (!badge.isEmpty()) {
@@ -259,14 +258,14 @@ QWidget *EcaWizard::personCard(const kjson::Object &person, const QString &subti
     row->addWidget(pictureBox);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(text(kjson::str(person, "name"), 15, QFont::Bold, CallStyle::kText));
+    names->addWidget(text(person.name, 15, QFont::Bold, CallStyle::kText));
     if (!subtitle.isEmpty())
         names->addWidget(text(subtitle, 12, QFont::Normal, CallStyle::kMuted));
     row->addLayout(names, 1);
     content->setMinimumHeight(74 - 20);
     QWidget *card =
         choice(content, m_sending ? std::function<void()>() : std::move(onTap), selected);
-    card->setObjectName(QStringLiteral("eca-person-") + kjson::str(person, "id"));
+    card->setObjectName(QStringLiteral("eca-person-") + person.idText);
     return card;
 }
 
@@ -274,13 +273,12 @@ QWidget *EcaWizard::stepCaller()
 {
     QList<QWidget *> cards;
     const QString q = query(m_callerQ);
-    for (const kjson::Object &person : std::as_const(m_requesters)) {
-        if (!matches(hay(person, {"name", "name_romaji", "department_name"}), q))
+    for (const EcaPerson &person : std::as_const(m_catalog.requesters)) {
+        if (!matches(person.searchText, q))
             continue;
-        const qint64 id = kjson::integer(person, "id");
+        const qint64 id = person.id;
         cards.append(personCard(
-            person, kjson::str(person, "department_name"), id == m_requesterId,
-            [this, id] { chooseCaller(id); },
+            person, person.departmentName, id == m_requesterId, [this, id] { chooseCaller(id); },
             id == m_loggedUserId && id != 0 ? t(QStringLiteral("you")) : QString(), false));
     }
     if (cards.isEmpty()) {
@@ -291,26 +289,25 @@ QWidget *EcaWizard::stepCaller()
     return grid(cards, m_layout.compact ? 1 : 0, 220, 10);
 }
 
-QWidget *EcaWizard::placeCard(const kjson::Object &source, const QString &reason)
+QWidget *EcaWizard::placeCard(const EcaSource &source, const QString &reason)
 {
-    const QString kind =
-        kjson::at(source, "kind") ? kjson::str(source, "kind") : QStringLiteral("screen");
-    const bool hasColor = kjson::at(source, "color") != nullptr;
-    const QColor color = ecaHex(kjson::str(source, "color"), CallStyle::kPlaceFallback);
-    const QColor soft = ecaHex(kjson::str(source, "soft"), CallStyle::kSoftFallback);
+    const QString kind = source.cardKind();
+    const bool hasColor = source.hasColor;
+    const QColor color = ecaHex(source.color, CallStyle::kPlaceFallback);
+    const QColor soft = ecaHex(source.soft, CallStyle::kSoftFallback);
     const bool dense = m_layout.dense;
     const bool compact = m_layout.compact;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QString icon = kjson::str(source, "icon");
+    QString icon = source.icon;
     if (icon.isEmpty())
         icon = QStringLiteral("fa-location-dot");
     const int iconSize = compact ? 20 : dense ? 24 : 30;
-    const QString code = kjson::str(source, "code");
+    const QString code = source.code;
     auto *picture =
-        new EcaPhoto(m_api, kjson::str(source, "photo_url"), CallStyle::kPlaceDecode,
+        new EcaPhoto(m_api, source.photoUrl, CallStyle::kPlaceDecode,
                      [soft, color, icon, iconSize](QPainter &painter, const QRectF &box) {
                          painter.fillRect(box, soft);
                          KFaIcons::paintSolid(painter, icon, box, iconSize, color);
@@ -349,14 +346,13 @@ QWidget *EcaWizard::placeCard(const kjson::Object &source, const QString &reason
         column->addLayout(line);
     }
     const bool placeColored = kind == QLatin1String("place") && hasColor;
-    QLabel *label =
-        text(kjson::str(source, "label"), 14, QFont::Bold, placeColored ? color : CallStyle::kText);
+    QLabel *label = text(source.label, 14, QFont::Bold, placeColored ? color : CallStyle::kText);
     column->addWidget(label);
     QString subtitle;
     if (kind == QLatin1String("place"))
         subtitle = t(QStringLiteral("whole_place"));
     else if (kind == QLatin1String("zone"))
-        subtitle = kjson::str(source, "place_label");
+        subtitle = source.placeLabel;
     if (!subtitle.isEmpty()) {
         QLabel *sub = text(subtitle, 12, QFont::Normal, CallStyle::kMuted);
         if (compact)
@@ -364,7 +360,7 @@ QWidget *EcaWizard::placeCard(const kjson::Object &source, const QString &reason
         column->addWidget(sub);
     }
     column->addStretch(1);
-    const QString key = kjson::str(source, "key");
+    const QString key = source.key;
     QWidget *card = choice(
         content, m_sending ? std::function<void()>() : [this, key] { chooseSource(key); },
         key == m_sourceKey, dense, 12);
@@ -379,19 +375,16 @@ QWidget *EcaWizard::stepPlace()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     const QString q = query(m_placeQ);
-    const auto sourceHay = [](const kjson::Object &source) {
-        return hay(source, {"label", "place_label", "code", "full_label"});
-    };
     const int columns = m_layout.compact ? 3 : 0;
     const int minWidth = m_layout.dense ? 132 : 172;
     const int gap = m_layout.dense ? 9 : 12;
     int shown = 0;
     QList<QWidget *> suggested;
-    for (const kjson::Object &entry : std::as_const(m_suggested)) {
-        const auto found = m_sourceByKey.constFind(kjson::str(entry, "key"));
-        if (found == m_sourceByKey.constEnd() || !matches(sourceHay(*found), q))
+    for (const EcaSuggestion &entry : std::as_const(m_catalog.suggested)) {
+        const auto found = m_sourceByKey.constFind(entry.key);
+        if (found == m_sourceByKey.constEnd() || !matches(found->searchText, q))
             continue;
-        suggested.append(placeCard(*found, kjson::str(entry, "reason")));
+        suggested.append(placeCard(*found, entry.reason));
     }
     if (!suggested.isEmpty()) {
         shown += static_cast<int>(suggested.size());
@@ -408,26 +401,25 @@ QWidget *EcaWizard::stepPlace()
         column->addWidget(
             text(t(QStringLiteral("all_places")).toUpper(), 12, QFont::Bold, CallStyle::kMuted));
     }
-    for (const kjson::Object &place : std::as_const(m_sources)) {
-        if (kjson::str(place, "kind") != QLatin1String("place"))
+    for (const EcaSource &place : std::as_const(m_catalog.sources)) {
+        if (place.kind != QLatin1String("place"))
             continue;
-        const QString placeKey = kjson::str(place, "key");
+        const QString placeKey = place.key;
         QList<QWidget *> cards;
-        if (matches(sourceHay(place), q))
+        if (matches(place.searchText, q))
             cards.append(placeCard(place, QString()));
         int zones = 0;
-        for (const kjson::Object &zone : std::as_const(m_sources)) {
-            if (kjson::str(zone, "kind") != QLatin1String("zone") ||
-                kjson::str(zone, "place_key") != placeKey)
+        for (const EcaSource &zone : std::as_const(m_catalog.sources)) {
+            if (zone.kind != QLatin1String("zone") || zone.placeKey != placeKey)
                 continue;
             ++zones;
-            if (matches(sourceHay(zone), q))
+            if (matches(zone.searchText, q))
                 cards.append(placeCard(zone, QString()));
         }
         if (cards.isEmpty())
             continue;
         shown += static_cast<int>(cards.size());
-        const QColor bar = ecaHex(kjson::str(place, "color"), CallStyle::kGroupFallback);
+        const QColor bar = ecaHex(place.color, CallStyle::kGroupFallback);
         auto *group = new QWidget;
         group->setObjectName(QStringLiteral("eca-group-") + placeKey);
         group->setProperty("barColor", bar);
@@ -446,7 +438,7 @@ QWidget *EcaWizard::stepPlace()
         sides->addLayout(inner, 1);
         auto *head = new QHBoxLayout;
         head->addWidget(new EcaGlyph(QStringLiteral("fa-building"), 14, bar));
-        head->addWidget(text(kjson::str(place, "label"), 15, QFont::Bold, CallStyle::kText), 1);
+        head->addWidget(text(place.label, 15, QFont::Bold, CallStyle::kText), 1);
         if (zones > 0) {
             QLabel *count =
                 text(QString::number(zones) + QLatin1Char(' ') + t(QStringLiteral("zones")), 12,
@@ -459,14 +451,13 @@ QWidget *EcaWizard::stepPlace()
         column->addWidget(group);
     }
     QList<QWidget *> others;
-    for (const kjson::Object &source : std::as_const(m_sources)) {
-        const QString kind = kjson::str(source, "kind");
+    for (const EcaSource &source : std::as_const(m_catalog.sources)) {
+        const QString &kind = source.kind;
         if (kind == QLatin1String("place"))
             continue;
-        if (kind == QLatin1String("zone") &&
-            m_sourceByKey.contains(kjson::str(source, "place_key")))
+        if (kind == QLatin1String("zone") && m_sourceByKey.contains(source.placeKey))
             continue;
-        if (matches(sourceHay(source), q))
+        if (matches(source.searchText, q))
             others.append(placeCard(source, QString()));
     }
     if (!others.isEmpty()) {
@@ -510,14 +501,9 @@ QWidget *EcaWizard::stepTarget()
         column->addLayout(head);
         column->addWidget(grid(cards, columns, 220, 10));
     };
-    const auto card = [&](const kjson::Object &entry, const QString &type, const QString &kind,
+    const auto card = [&](const EcaPerson &entry, const QString &type, const QString &kind,
                           const QString &subtitle, bool isGroup) {
-        EcaTarget target{type,
-                         kind,
-                         kjson::integer(entry, "id"),
-                         kjson::str(entry, "name"),
-                         kjson::str(entry, "photo_url"),
-                         subtitle};
+        EcaTarget target{type, kind, entry.id, entry.name, entry.photoUrl, subtitle};
         const bool selected = m_target && m_target->same(target);
         QWidget *made = personCard(
             entry, subtitle, selected, [this, target] { chooseTarget(target); }, QString(),
@@ -525,33 +511,27 @@ QWidget *EcaWizard::stepTarget()
         made->setObjectName(QStringLiteral("eca-target-%1-%2").arg(kind).arg(target.id));
         return made;
     };
-    const kjson::Value *boss = kjson::at(m_targets, "boss");
-    const QList<kjson::Object> departments = kjson::objects(m_targets, "departments");
-    const QList<kjson::Object> people = kjson::objects(m_targets, "people");
-    const bool any = (boss && boss->is_object()) || !departments.isEmpty() || !people.isEmpty();
-    if (boss && boss->is_object()) {
-        const kjson::Object &record = boss->as_object();
+    const bool any = m_catalog.hasTargets();
+    if (const std::optional<EcaPerson> &boss = m_catalog.boss) {
         QList<QWidget *> cards;
-        if (matches(hay(record, {"name", "name_romaji"}) + QLatin1Char(' ') +
-                        t(QStringLiteral("boss")),
-                    q))
-            cards.append(card(record, QStringLiteral("user"), QStringLiteral("boss"),
+        if (matches(boss->searchText + QLatin1Char(' ') + t(QStringLiteral("boss")), q))
+            cards.append(card(*boss, QStringLiteral("user"), QStringLiteral("boss"),
                               t(QStringLiteral("boss")), false));
         group(QStringLiteral("boss"), QStringLiteral("fa-star"), cards);
     }
     QList<QWidget *> departmentCards;
-    for (const kjson::Object &department : departments) {
-        if (matches(kjson::str(department, "name"), q))
+    for (const EcaPerson &department : std::as_const(m_catalog.departments)) {
+        if (matches(department.searchText, q))
             departmentCards.append(card(department, QStringLiteral("department"),
                                         QStringLiteral("department"),
                                         t(QStringLiteral("departments")), true));
     }
     group(QStringLiteral("departments"), QStringLiteral("fa-users"), departmentCards);
     QList<QWidget *> peopleCards;
-    for (const kjson::Object &person : people) {
-        if (matches(hay(person, {"name", "name_romaji", "department_name"}), q))
+    for (const EcaPerson &person : std::as_const(m_catalog.people)) {
+        if (matches(person.searchText, q))
             peopleCards.append(card(person, QStringLiteral("user"), QStringLiteral("person"),
-                                    kjson::str(person, "department_name"), false));
+                                    person.departmentName, false));
     }
     group(QStringLiteral("people"), QStringLiteral("fa-user"), peopleCards);
     if (!any && m_ready) {
@@ -573,23 +553,21 @@ QWidget *EcaWizard::stepTarget()
     return page;
 }
 
-QWidget *EcaWizard::reasonCard(const kjson::Object &reason)
+QWidget *EcaWizard::reasonCard(const EcaReason &reason)
 {
-    const QString key = kjson::str(reason, "key");
+    const QString key = reason.key;
     const EcaTone tone = EcaTone::of(key);
     const bool selected = key == m_messageTag;
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    QString icon = kjson::str(reason, "icon");
+    QString icon = reason.icon;
     if (icon.isEmpty())
         icon = QStringLiteral("fa-tag");
     row->addWidget(new EcaGlyph(icon, 16, selected ? CallStyle::kOnAccent : tone.accent,
                                 selected ? tone.accent : tone.tint, CallStyle::kReasonTile, 10));
-    row->addWidget(
-        text(kjson::str(reason, "label"), 15, QFont::Bold, selected ? tone.ink : CallStyle::kText),
-        1);
+    row->addWidget(text(reason.label, 15, QFont::Bold, selected ? tone.ink : CallStyle::kText), 1);
     auto *card = new EcaChoice(
         m_sending ? std::function<void()>() : [this, key] { chooseReason(key); }, selected, false,
         14, tone.accent, tone.tint);
@@ -607,7 +585,7 @@ QWidget *EcaWizard::stepReview()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     QList<QWidget *> cards;
-    for (const kjson::Object &reason : std::as_const(m_messages))
+    for (const EcaReason &reason : std::as_const(m_messages))
         cards.append(reasonCard(reason));
     column->addWidget(grid(cards, m_layout.compact ? 1 : 0, 240, 10));
     if (m_layout.noRail)
@@ -658,9 +636,9 @@ QList<QWidget *> EcaWizard::railSlots()
     QWidget *caller = nullptr;
     if (const auto found = m_requesterById.constFind(m_requesterId);
         found != m_requesterById.constEnd() && m_requesterId != 0)
-        caller = railPerson(avatar(m_api, kjson::str(*found, "name"),
-                                   kjson::str(*found, "photo_url"), CallStyle::kRailAvatar, false),
-                            kjson::str(*found, "name"), kjson::str(*found, "department_name"));
+        caller =
+            railPerson(avatar(m_api, found->name, found->photoUrl, CallStyle::kRailAvatar, false),
+                       found->name, found->departmentName);
     slotCards.append(slot(QStringLiteral("caller"), caller, QStringLiteral("eca-slot-caller")));
     QWidget *location = nullptr;
     if (m_sourceKey == QLatin1String("custom")) {
@@ -671,12 +649,12 @@ QList<QWidget *> EcaWizard::railSlots()
                                   typed, QString());
     } else if (const auto found = m_sourceByKey.constFind(m_sourceKey);
                found != m_sourceByKey.constEnd()) {
-        const QColor color = ecaHex(kjson::str(*found, "color"), CallStyle::kTileFallback);
-        const QColor soft = ecaHex(kjson::str(*found, "soft"), CallStyle::kSoftFallback);
-        QString icon = kjson::str(*found, "icon");
+        const QColor color = ecaHex(found->color, CallStyle::kTileFallback);
+        const QColor soft = ecaHex(found->soft, CallStyle::kSoftFallback);
+        QString icon = found->icon;
         if (icon.isEmpty())
             icon = QStringLiteral("fa-location-dot");
-        auto *tile = new EcaPhoto(m_api, kjson::str(*found, "photo_url"), 0,
+        auto *tile = new EcaPhoto(m_api, found->photoUrl, 0,
                                   [soft, color, icon](QPainter &painter, const QRectF &box) {
                                       painter.fillRect(box, soft);
                                       painter.setPen(QPen(color, 3));
@@ -685,10 +663,8 @@ QList<QWidget *> EcaWizard::railSlots()
                                   });
         tile->setRadius(8);
         tile->setFixedSize(64, 40);
-        location = railPerson(tile, kjson::str(*found, "label"),
-                              kjson::str(*found, "kind") == QLatin1String("zone")
-                                  ? kjson::str(*found, "place_label")
-                                  : QString());
+        location = railPerson(tile, found->label,
+                              found->kind == QLatin1String("zone") ? found->placeLabel : QString());
     }
     slotCards.append(
         slot(QStringLiteral("location"), location, QStringLiteral("eca-slot-location")));
@@ -702,8 +678,8 @@ QList<QWidget *> EcaWizard::railSlots()
     slotCards.append(slot(QStringLiteral("called_to"), called, QStringLiteral("eca-slot-target")));
     QWidget *reason = nullptr;
     if (m_step >= 4 || m_sent) {
-        for (const kjson::Object &entry : std::as_const(m_messages)) {
-            if (kjson::str(entry, "key") != m_messageTag)
+        for (const EcaReason &entry : std::as_const(m_messages)) {
+            if (entry.key != m_messageTag)
                 continue;
             const EcaTone tone = EcaTone::of(m_messageTag);
             auto *chip = new QFrame;
@@ -717,11 +693,11 @@ QList<QWidget *> EcaWizard::railSlots()
                     .arg(tone.tint.name(), line.name(QColor::HexArgb)));
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(8, 4, 8, 4);
-            QString icon = kjson::str(entry, "icon");
+            QString icon = entry.icon;
             if (icon.isEmpty())
                 icon = QStringLiteral("fa-tag");
             row->addWidget(new EcaGlyph(icon, 13, tone.accent));
-            row->addWidget(text(kjson::str(entry, "label"), 13, QFont::Bold, tone.ink), 1);
+            row->addWidget(text(entry.label, 13, QFont::Bold, tone.ink), 1);
             reason = chip;
         }
     }

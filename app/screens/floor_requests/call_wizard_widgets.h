@@ -314,14 +314,6 @@ inline QWidget *avatar(DadiApi &api, const QString &name, const QString &photo, 
     return photoView;
 }
 
-inline QString hay(const kjson::Object &entry, std::initializer_list<std::string_view> keys)
-{
-    QStringList parts;
-    for (std::string_view key : keys)
-        parts.append(kjson::str(entry, key));
-    return parts.join(QLatin1Char(' '));
-}
-
 inline bool matches(const QString &haystack, const QString &query)
 {
     return query.isEmpty() || haystack.toLower().contains(query.toLower());

@@ -1,0 +1,88 @@
+#include "screens/floor_requests/model/call_choices_page.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace area::floor_requests {
+
+namespace call_choices_page {
+
+/// The first of `keys` that the object holds (as text), or none.
+std::optional<QString> firstOf(const kjson::Object &object,
+                               std::initializer_list<std::string_view> keys)
+{
+    for (std::string_view key : keys) {
+        if (const kjson::Value *value = kjson::at(object, key); value && !value->is_null())
+            return kjson::str(value);
+    }
+    return std::nullopt;
+}
+
+} // namespace call_choices_page
+
+QList<DadiCallPair> dadiCallPairs(const kjson::Value *value)
+{
+    QList<DadiCallPair> pairs;
+    if (!value)
+        return pairs;
+    if (value->is_object()) {
+        for (const auto &entry : value->as_object()) {
+            const QString key = kjson::qstr(entry.key());
+            QString label;
+            if (entry.value().is_object())
+                label = call_choices_page::firstOf(entry.value().as_object(), {"label", "name"})
+                            .value_or(key);
+            else
+                label = kjson::str(&entry.value());
+            pairs.append({key, label});
+        }
+    } else if (value->is_array()) {
+        for (const kjson::Value &item : value->as_array()) {
+            if (item.is_object()) {
+                const kjson::Object &object = item.as_object();
+                const QString key =
+                    call_choices_page::firstOf(object, {"value", "key", "id"}).value_or(QString());
+                pairs.append(
+                    {key, call_choices_page::firstOf(object, {"label", "name"}).value_or(key)});
+            } else {
+                const QString text = kjson::str(&item);
+                pairs.append({text, text});
+            }
+        }
+    }
+    return pairs;
+}
+
+DadiCallTarget DadiCallTarget::fromJson(const kjson::Object &target)
+{
+    DadiCallTarget out;
+    out.label = call_choices_page::firstOf(target, {"label", "name", "id"}).value_or(QString());
+    out.id = kjson::str(target, "id");
+    out.type = kjson::str(target, "type");
+    out.sentType = kjson::at(target, "type") ? out.type : QStringLiteral("user");
+    out.kind = kjson::str(target, "kind");
+    return out;
+}
+
+DadiCallChoicesPage DadiCallChoicesPage::fromJson(const kjson::Object &answer)
+{
+    DadiCallChoicesPage page;
+    page.messages = dadiCallPairs(kjson::at(answer, "messages"));
+    page.sources = dadiCallPairs(kjson::at(answer, "sources"));
+    const kjson::Value *targets = kjson::at(answer, "targets");
+    if (targets && targets->is_array()) {
+        for (const kjson::Object &target : kjson::objects(targets))
+            page.targets.append(DadiCallTarget::fromJson(target));
+    } else if (targets && targets->is_object()) {
+        for (const auto &entry : targets->as_object()) {
+            if (entry.value().is_object())
+                page.targets.append(DadiCallTarget::fromJson(entry.value().as_object()));
+        }
+    }
+    page.csrf = kjson::str(answer, "csrf");
+    page.sourcePath = kjson::str(answer, "source_path_default");
+    return page;
+}
+
+} // namespace area::floor_requests
