@@ -309,8 +309,8 @@ private slots:
         fin::AiUsageScreen *screen = shown();
         QVERIFY(screen);
         const auto open = [this, screen](const char *id) {
-            kjson::Object person;
-            person["user_id"] = id;
+            fin::AiPerson person;
+            person.userId = QString::fromLatin1(id);
             kDetach(screen->showSummary(person), QStringLiteral("test"));
             return kWaitFor([this] { return find(QStringLiteral("ai-usage-summary")); });
         };

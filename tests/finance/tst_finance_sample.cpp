@@ -270,24 +270,24 @@ private slots:
         const QDate first(today.year(), today.month(), 1);
         QCOMPARE(ai.daily.size(), first.daysInMonth());
         QCOMPARE(ai.daily.first().label, first.toString(QStringLiteral("dd/MM")));
-        QCOMPARE(fin::dn(ai.top("fx_rate")), 150.0);
+        QCOMPARE(ai.fxRate, 150.0);
         int withoutInitials = 0;
         int withPhoto = 0;
         int withoutCost = 0;
         int withoutSummary = 0;
-        for (const kjson::Object &person : ai.people) {
-            withoutInitials += kjson::str(person, "initials").isEmpty() ? 1 : 0;
-            withPhoto += kjson::str(person, "photo_url").isEmpty() ? 0 : 1;
-            withoutCost += kjson::at(person, "cost_jpy") ? 0 : 1;
-            withoutSummary += ai.summaryOf(person).empty() ? 1 : 0;
+        for (const fin::AiPerson &person : ai.people) {
+            withoutInitials += person.initials.isEmpty() ? 1 : 0;
+            withPhoto += person.photoUrl.isEmpty() ? 0 : 1;
+            withoutCost += person.cost ? 0 : 1;
+            withoutSummary += ai.summaryOf(person) ? 0 : 1;
         }
         QVERIFY(withoutInitials >= 2);
         QVERIFY(withPhoto >= 5);
         QCOMPARE(withoutCost, 1);
         QCOMPARE(withoutSummary, 1);
         int unnamed = 0;
-        for (const kjson::Object &model : ai.models)
-            unnamed += kjson::at(model, "model_name") ? 0 : 1;
+        for (const fin::AiUsageEntry &model : ai.models)
+            unnamed += model.named ? 0 : 1;
         QCOMPARE(unnamed, 1);
         QVERIFY(!ai.subdepartments.isEmpty() && !ai.sources.isEmpty());
         QCOMPARE(kjson::str(ai.range, "from"), first.toString(Qt::ISODate));

@@ -13,6 +13,40 @@ QString serialized(const kjson::Object &object)
     return QString::fromUtf8(kjson::serialize(object));
 }
 
+/// An invoice block in one line: label/state/tone/tip/view caption, P for a PDF.
+QString describe(const MfgInvoice &invoice)
+{
+    return QStringList{invoice.label,     invoice.state,
+                       invoice.tone,      invoice.tip,
+                       invoice.viewLabel, invoice.pdf ? QStringLiteral("P") : QStringLiteral("-")}
+        .join(u'/');
+}
+
+/// An approval in one line: the seal steps (state:label:who:at:seal), the alert (tone:text, L
+/// for the portal link, or "no alert"), the hints (icon:text), then the actions offered.
+QString describe(const MfgApproval &approval)
+{
+    QStringList steps;
+    for (const MfgSealStep &step : approval.steps)
+        steps << QStringList{step.state, step.label, step.who, step.at, step.seal}.join(u':');
+    QStringList hints;
+    for (const MfgApprovalHint &hint : approval.hints)
+        hints << hint.icon + u':' + hint.text;
+    QStringList actions;
+    if (approval.submit)
+        actions << QStringLiteral("submit:") + approval.submitLabel + u':' + approval.submitTone;
+    if (approval.cancel)
+        actions << QStringLiteral("cancel");
+    if (approval.mine != 0)
+        actions << QStringLiteral("mine:%1").arg(approval.mine);
+    if (approval.revoke)
+        actions << QStringLiteral("revoke");
+    const QString alert = approval.alert ? approval.alert->tone + u':' + approval.alert->text +
+                                               (approval.alert->portalLink ? u'L' : u'-')
+                                         : QStringLiteral("no alert");
+    return QStringList{steps.join(u','), alert, hints.join(u','), actions.join(u',')}.join(u" | ");
+}
+
 /// A list page in one line: month, E for editable and T for the shared template, the total,
 /// page of pages, each statement, the workers, the worker groups (R for retired), the portal
 /// page and the texts.
@@ -29,7 +63,7 @@ QString describe(const MfgPaymentsPage &page)
                     .arg(r.amount)
                     .arg(r.no, r.confirmedAt, r.confirmedTip, r.paState, r.portalTone,
                          r.portalLabel, r.deleteConfirm)
-                    .arg(serialized(r.invoice));
+                    .arg(describe(r.invoice));
     parts << list.join(u',') << page.workers.join(u',');
     list.clear();
     for (const MfgPaymentWorkerGroup &g : page.workerOptions) {
@@ -43,8 +77,8 @@ QString describe(const MfgPaymentsPage &page)
 }
 
 /// A statement page in one line: worker, month, amount, print page, L for editable lines, T
-/// for the shared template, the portal page, then the view, lines, invoice and texts as they
-/// came.
+/// for the shared template, the portal page, then the view and lines as they came, the invoice
+/// and the texts.
 QString describe(const MfgPaymentPage &page)
 {
     return QStringList{page.worker + u' ' + page.month + u' ' + QString::number(page.amount),
@@ -52,7 +86,7 @@ QString describe(const MfgPaymentPage &page)
                            (page.tplActive ? u'T' : u'-') + u' ' + page.portalAdminUrl,
                        serialized(page.view),
                        serialized(page.lines),
-                       serialized(page.invoice),
+                       describe(page.invoice),
                        serialized(page.texts)}
         .join(u" | ");
 }
@@ -80,7 +114,7 @@ private Q_SLOTS:
             "retired":1},2]},1],"web":{"portal_admin":"/pa"},"t":{"k":"v"}})")
             << QStringLiteral(
                    "2025-03 ET | 1234.5 | 2/3 | #12 Ana 2025-03 1000 N-1 c/t pending info:Portal "
-                   "'Apagar?' {\"pdf\":1} | Ana,Bea | g:G[Ana/D R] | /pa | {\"k\":\"v\"}");
+                   "'Apagar?' /////P | Ana,Bea | g:G[Ana/D R] | /pa | {\"k\":\"v\"}");
         QTest::newRow("empty answer")
             << QByteArray("{}") << QStringLiteral(" -- | 0 | 0/0 |  |  |  |  | {}");
         QTest::newRow("broken answer: members of another kind, entries not maps")
@@ -106,19 +140,73 @@ private Q_SLOTS:
             << QStringLiteral(
                    "Ana 2025-03 99 | /p LT /pa | {\"worker\":\"Ana\",\"month\":\"2025-03\","
                    "\"amount\":\"99\",\"print_web\":\"/p\",\"actions\":{\"edit_lines\":\"1\"},"
-                   "\"lines\":{\"a\":[]},\"invoice\":{\"x\":1}} | {\"a\":[]} | {\"x\":1} | "
+                   "\"lines\":{\"a\":[]},\"invoice\":{\"x\":1}} | {\"a\":[]} | /////- | "
                    "{\"k\":\"v\"}");
         QTest::newRow("empty answer")
-            << QByteArray("{}") << QStringLiteral("  0 |  --  | {} | {} | {} | {}");
+            << QByteArray("{}") << QStringLiteral("  0 |  --  | {} | {} | /////- | {}");
         QTest::newRow("broken answer: a view of another kind")
             << QByteArray(R"({"view":[1],"tpl_active":"true","t":[1]})")
-            << QStringLiteral("  0 |  --  | {} | {} | {} | {}");
+            << QStringLiteral("  0 |  --  | {} | {} | /////- | {}");
     }
     void statementReadsTheAnswer()
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(MfgPaymentPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The statement's invoice block: texts as they came, the PDF by the loose flag.
+    void invoiceReadsTheBlock_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"view":{"invoice":{"label":"Fatura","state":"fix","tone":"warn",
+            "tip":"Corrigir","view_label":"Ver","pdf":"1"}}})")
+            << QStringLiteral("Fatura/fix/warn/Corrigir/Ver/P");
+        QTest::newRow("figures and a false flag")
+            << QByteArray(R"({"view":{"invoice":{"label":7,"pdf":0}}})")
+            << QStringLiteral("7/////-");
+        QTest::newRow("broken: an invoice of another kind")
+            << QByteArray(R"({"view":{"invoice":"Fatura"}})") << QStringLiteral("/////-");
+    }
+    void invoiceReadsTheBlock()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MfgPaymentPage::fromJson(answerOf(json)).invoice), expected);
+    }
+
+    /// The statement's approval: the seals, the alert (none when empty or no map), the hints
+    /// and the actions (submit only as a map that is not empty, `mine` as a whole number).
+    void approvalReadsTheStatement_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"view":{"hanko":[{"state":"done","label":"Chefe","who":"Ana",
+            "at":"03/01","seal":"安"},{"state":"you","label":"Dir"},2],
+            "alert":{"tone":"sent","text":"Enviado","portal_link":true},
+            "hints":[{"icon":"lock","text":"Travado"},{"text":"Livre"},"x"],
+            "actions":{"submit":{"label":"Enviar","tone":"danger"},"cancel":1,"mine":"44",
+            "revoke":"1"}}})")
+            << QStringLiteral("done:Chefe:Ana:03/01:安,you:Dir::: | sent:EnviadoL | "
+                              "lock:Travado,:Livre | submit:Enviar:danger,cancel,mine:44,revoke");
+        QTest::newRow("an empty submit and alert, flags that are not set")
+            << QByteArray(R"({"view":{"alert":{},"actions":{"submit":{},"cancel":0,
+            "revoke":"no","mine":0}}})")
+            << QStringLiteral(" | no alert |  | ");
+        QTest::newRow("broken: members of another kind")
+            << QByteArray(R"({"view":{"hanko":{"state":"done"},"alert":[1],"hints":"x",
+            "actions":{"submit":"Enviar","mine":"x"}}})")
+            << QStringLiteral(" | no alert |  | ");
+        QTest::newRow("no view") << QByteArray("{}") << QStringLiteral(" | no alert |  | ");
+    }
+    void approvalReadsTheStatement()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MfgPaymentPage::fromJson(answerOf(json)).approval), expected);
     }
 };
 

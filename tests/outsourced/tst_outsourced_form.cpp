@@ -24,9 +24,9 @@ QByteArray compact(const QJsonObject &o)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-kjson::Object obj(const QJsonObject &o)
+OutsourcedField readField(const QJsonObject &o)
 {
-    return kjson::parse(compact(o))->as_object();
+    return OutsourcedField::fromJson(kjson::parse(compact(o))->as_object());
 }
 
 QJsonObject fieldOf(const char *name, const char *kind, QJsonValue value, const char *pp = "")
@@ -126,9 +126,10 @@ private Q_SLOTS:
 
     void rules()
     {
-        const QList<kjson::Object> fields{
-            obj(fieldOf("a", "text", "", "identity")), obj(fieldOf("b", "text", "")),
-            obj(fieldOf("c", "text", "", "identity")), obj(fieldOf("d", "text", "", "identity"))};
+        const QList<OutsourcedField> fields{readField(fieldOf("a", "text", "", "identity")),
+                                            readField(fieldOf("b", "text", "")),
+                                            readField(fieldOf("c", "text", "", "identity")),
+                                            readField(fieldOf("d", "text", "", "identity"))};
         const QList<osform::Block> blocks = osform::blocks(fields);
         QCOMPARE(blocks.size(), 3);
         QCOMPARE(blocks[0].number, 1);
@@ -151,20 +152,20 @@ private Q_SLOTS:
         QCOMPARE(osform::timeStart("8:5"), QTime(8, 0));
         QCOMPARE(osform::timeStart("7:45 a"), QTime(7, 45));
         QCOMPARE(osform::timeStart("25:00"), QTime(8, 0));
-        const kjson::Object select = obj(options(fieldOf("s", "select", "")));
+        const OutsourcedField select = readField(options(fieldOf("s", "select", "")));
         QCOMPARE(osform::display(select, QStringLiteral("b"), false), QStringLiteral("Beta"));
         QCOMPARE(osform::display(select, QStringLiteral("zz"), false), QStringLiteral("zz"));
-        const kjson::Object checks = obj(options(fieldOf("c", "checks", QJsonArray{})));
+        const OutsourcedField checks = readField(options(fieldOf("c", "checks", QJsonArray{})));
         QCOMPARE(osform::display(checks, QStringList{"b", "q"}, false), QStringLiteral("Beta・q"));
-        const kjson::Object password = obj(fieldOf("p", "password", ""));
+        const OutsourcedField password = readField(fieldOf("p", "password", ""));
         QCOMPARE(osform::display(password, QStringLiteral("pw"), false),
                  QString(12, QChar(0x2022)));
         QCOMPARE(osform::display(password, QStringLiteral("pw"), true), QStringLiteral("pw"));
         QCOMPARE(osform::display(password, QString(), false), QString());
-        QCOMPARE(
-            osform::display(obj(fieldOf("d", "date", "")), QStringLiteral("2024-05-01"), false),
-            QStringLiteral("2024/05/01"));
-        QCOMPARE(osform::display(obj(fieldOf("k", "check", "")), QString(), false),
+        QCOMPARE(osform::display(readField(fieldOf("d", "date", "")), QStringLiteral("2024-05-01"),
+                                 false),
+                 QStringLiteral("2024/05/01"));
+        QCOMPARE(osform::display(readField(fieldOf("k", "check", "")), QString(), false),
                  QStringLiteral("—"));
     }
 

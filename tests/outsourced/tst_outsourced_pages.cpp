@@ -48,14 +48,46 @@ QString describe(const OutsourcedPage &page)
     return parts.join(u" | ");
 }
 
+/// A field in one line: name:label:kind, the block (pp/section/sub/group), help, placeholder,
+/// input mode and the ticked value, R for read-only, the options (value=label), the files
+/// (url=name), the suggestions, and the value (a list in brackets).
+QString describe(const OutsourcedField &f)
+{
+    QStringList options;
+    for (const OutsourcedOption &o : f.options)
+        options << o.value + u'=' + o.label;
+    QStringList files;
+    for (const OutsourcedFile &file : f.files)
+        files << file.url + u'=' + file.name;
+    return QStringList{f.name + u':' + f.label + u':' + f.kind,
+                       QStringList{f.pp, f.section, f.sectionSub, f.group}.join(u'/'),
+                       QStringList{f.help, f.placeholder, f.inputMode, f.onValue}.join(u'/'),
+                       f.readonly ? QStringLiteral("R") : QStringLiteral("-"),
+                       options.join(u','),
+                       files.join(u','),
+                       f.suggestions.join(u','),
+                       f.isList ? u'[' + f.values.join(u',') + u']' : f.value}
+        .join(u' ');
+}
+
+/// A tab in one line: id:label, P for a panel, its web page, then its fields.
+QString describe(const OutsourcedTab &tab)
+{
+    QStringList fields;
+    for (const OutsourcedField &f : tab.fields)
+        fields << u'(' + describe(f) + u')';
+    return tab.id + u':' + tab.label + u' ' + (tab.panel ? u'P' : u'-') + u' ' + tab.webUrl + u' ' +
+           fields.join(u',');
+}
+
 /// A form page in one line: the worker (name, type, code, photo, QR text, L for a linked user),
-/// the tabs and hidden members as they came, the rights, the web pages, the texts.
+/// the tabs, the hidden members as they came, the rights, the web pages, the texts.
 QString describe(const OutsourcedFormPage &page)
 {
     const OutsourcedIdentity &i = page.identity;
     QStringList tabs;
-    for (const kjson::Object &tab : page.tabs)
-        tabs << QString::fromUtf8(kjson::serialize(tab));
+    for (const OutsourcedTab &tab : page.tabs)
+        tabs << describe(tab);
     return QStringList{QStringList{i.name, i.employmentType, i.employeeCode, i.photo, i.qrPayload,
                                    i.linkedUser ? QStringLiteral("L") : QStringLiteral("-")}
                            .join(u','),
@@ -118,7 +150,7 @@ private Q_SLOTS:
             "photo":"/p","qr_payload":"Q","linked_user":{"id":1}},
             "tabs":[{"key":"a","fields":[{"name":"x"}]},1],"hidden":{"id":5},
             "can":{"edit":1,"transfer":false},"web":{"card_print":"/c"},"t":{"save":"Salvar"}})")
-            << QStringLiteral("Ana,PJ,7,/p,Q,L | {\"key\":\"a\",\"fields\":[{\"name\":\"x\"}]} | "
+            << QStringLiteral("Ana,PJ,7,/p,Q,L | : -  (x::text /// /// -    ) | "
                               "{\"id\":5} | {edit=1,transfer=0}{card_print=/c}{save=Salvar}");
         QTest::newRow("empty answer")
             << QByteArray("{}") << QStringLiteral(",,,,,- |  | {} | {}{}{}");
@@ -135,6 +167,45 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(OutsourcedFormPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The form's tabs and fields: texts as the server writes them, an unknown kind as
+    /// "text", flags by the loose rule, a list value kept as a list, entries that are not maps
+    /// skipped.
+    void formReadsTheTabs_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"tabs":[{"id":"person-rh","label":"RH","web_url":"/w","fields":[
+            {"name":"kind","label":"Tipo","kind":"select","pp":"1","section":"S",
+            "section_sub":"s","group":"G","help":"h","placeholder":"p","inputmode":"decimal",
+            "readonly":"1","options":[{"value":"a","label":"Alfa"},{"value":2},"x"],
+            "value":"a"},
+            {"name":"days","kind":"checks","value":["mon",3,null]},
+            {"name":"doc","kind":"file","files":[{"url":"/f.png","name":"F"},1]},
+            {"name":"city","kind":"ticker","suggestions":["Tokyo",5,{"a":1}],"value":12},
+            {"name":"night","kind":"check","on_value":"1","value":null}]},
+            {"id":"fin","label":"Money","panel":true},3]})")
+            << QStringLiteral(
+                   "person-rh:RH - /w (kind:Tipo:select 1/S/s/G h/p/decimal/ R a=Alfa,2=   a),"
+                   "(days::checks /// /// -    [mon,3,]),(doc::file /// /// -  /f.png=F  ),"
+                   "(city::text /// /// -   Tokyo,5, 12),(night::check /// ///1 -    ) | "
+                   "fin:Money P  ");
+        QTest::newRow("broken: members of another kind")
+            << QByteArray(R"({"tabs":[{"id":[1],"panel":"yes","fields":{"name":"x"}},
+            {"fields":[{"name":"y","options":"a","files":{"url":"/f"},"suggestions":"Tokyo",
+            "value":{"a":1}}]}]})")
+            << QStringLiteral(": -   | : -  (y::text /// /// -    )");
+    }
+    void formReadsTheTabs()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QStringList tabs;
+        for (const OutsourcedTab &tab : OutsourcedFormPage::fromJson(answerOf(json)).tabs)
+            tabs << describe(tab);
+        QCOMPARE(tabs.join(QStringLiteral(" | ")), expected);
     }
 };
 

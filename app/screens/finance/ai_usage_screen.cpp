@@ -9,7 +9,6 @@
 #include "screens/finance/dashboard_common.h"
 #include "screens/finance/dashboard_failure.h"
 #include "screens/finance/finance_style.h"
-#include "screens/finance/model/ai_department_report.h"
 #include "screens/finance/model/endpoints.h"
 #include "ui/image/image.h"
 #include "ui/kit/kit_label.h"
@@ -83,15 +82,16 @@ QWidget *column(const QList<QWidget *> &children, int gap, const QString &name =
     return host;
 }
 
-/// `number` of the entry `key` of `row`.
-QString num(const kjson::Object &row, std::string_view key)
+/// A figure written whole, grouped as the session language writes it.
+QString num(double figure)
 {
-    return area::finance::number(kjson::at(row, key));
+    return area::finance::wholeNumber(figure);
 }
 
-QString fixed1(const kjson::Object &row, std::string_view key)
+/// A share written with one decimal.
+QString fixed1(double share)
 {
-    return area::finance::dashboardFixed(area::finance::dn(kjson::at(row, key)), 1);
+    return area::finance::dashboardFixed(share, 1);
 }
 
 /// A list row: a title over a subtitle.
@@ -376,8 +376,7 @@ QCoro::Task<void> AiUsageScreen::loadDepartments(KLoadTicket ticket)
         co_return;
     // Built once per answer: the tab shows the kept report on every rebuild.
     const kjson::Object range = m_page ? m_page->range : kjson::Object();
-    m_departments = buildAiDepartmentReport(dl(kjson::at(answer, "rows")),
-                                            dm(kjson::at(answer, "labor")), range);
+    m_departments = AiDepartmentsView::fromAnswer(answer, range);
     if (m_tab == u"departments")
         renderSection();
 }
@@ -550,60 +549,56 @@ QWidget *AiUsageScreen::buildOverview()
 
     QList<QWidget *> lines;
     if (!page.people.isEmpty()) {
-        const kjson::Object &top = page.people.first();
+        const AiPerson &top = page.people.first();
         lines.append(aus::listRow(t("top_user"),
-                                  kjson::textOrJson(top, "name") + aus::kSep +
-                                      aus::fixed1(top, "share") + QLatin1Char('%'),
+                                  top.name + aus::kSep + aus::fixed1(top.share) + QLatin1Char('%'),
                                   QStringLiteral("ai-usage-top-user")));
     }
     if (!page.subdepartments.isEmpty())
-        lines.append(aus::listRow(t("top_subdepartment"),
-                                  kjson::textOrJson(page.subdepartments.first(), "name"),
+        lines.append(aus::listRow(t("top_subdepartment"), page.subdepartments.first().name,
                                   QStringLiteral("ai-usage-top-subdepartment")));
     if (!page.models.isEmpty())
-        lines.append(aus::listRow(t("top_model"), aiModelName(page.models.first(), false),
+        lines.append(aus::listRow(t("top_model"), page.models.first().name,
                                   QStringLiteral("ai-usage-top-model")));
     if (!page.sources.isEmpty())
-        lines.append(aus::listRow(t("top_source"),
-                                  kjson::textOrJson(page.sources.first(), "source"),
+        lines.append(aus::listRow(t("top_source"), page.sources.first().name,
                                   QStringLiteral("ai-usage-top-source")));
     lines.append(aus::listRow(t("top3_concentration"),
-                              dashboardFixed(dn(page.top("top_three_share")), 1) + QLatin1Char('%'),
+                              dashboardFixed(page.topThreeShare, 1) + QLatin1Char('%'),
                               QStringLiteral("ai-usage-top-three")));
     auto *summary =
         new DashboardPanel(t("executive_summary"), QString(), aus::column(lines, aus::kRowGap));
 
     QList<DashboardBar> parts;
-    for (const kjson::Object &part : page.tokenParts)
-        parts.append({aus::num(part, "value"), kjson::textOrJson(part, "label"),
-                      dn(kjson::at(part, "value"))});
+    for (const AiTokenPart &part : page.tokenParts)
+        parts.append({aus::num(part.value), part.label, part.value});
     auto *mixBars = new DashboardBarList(parts);
     mixBars->setObjectName(QStringLiteral("ai-usage-token-mix"));
     auto *mix = new DashboardPanel(t("token_mix"), QString(), mixBars);
 
     QList<QWidget *> subRows;
     for (int i = 0; i < page.subdepartments.size(); ++i) {
-        const kjson::Object &sub = page.subdepartments.at(i);
+        const AiTeam &sub = page.subdepartments.at(i);
         QList<QWidget *> members;
-        for (const kjson::Object &member : dl(kjson::at(sub, "members"))) {
-            auto *tap = new KTapArea(aus::listRow(kjson::textOrJson(member, "name"),
-                                                  aus::num(member, "tokens_total") +
-                                                      QLatin1Char(' ') + t("tokens") + aus::kSep +
-                                                      aus::fixed1(member, "unit_share") +
-                                                      QStringLiteral("% ") + t("unit_share"),
-                                                  QStringLiteral("ai-usage-member")),
-                                     QMargins(16, 4, 4, 4));
+        for (const AiPerson &member : sub.members) {
+            auto *tap =
+                new KTapArea(aus::listRow(member.name,
+                                          aus::num(member.tokens) + QLatin1Char(' ') + t("tokens") +
+                                              aus::kSep + aus::fixed1(member.unitShare) +
+                                              QStringLiteral("% ") + t("unit_share"),
+                                          QStringLiteral("ai-usage-member")),
+                             QMargins(16, 4, 4, 4));
             tap->setObjectName(QStringLiteral("ai-usage-member-row"));
-            tap->setAccessibleName(kjson::textOrJson(member, "name"));
+            tap->setAccessibleName(member.name);
             connect(tap, &KTapArea::clicked, this, [this, member] {
                 kDetach(showSummary(member), QStringLiteral("ai usage summary"));
             });
             members.append(tap);
         }
-        subRows.append(expandable(QStringLiteral("sub:%1").arg(i), kjson::textOrJson(sub, "name"),
-                                  aus::num(sub, "tokens_total") + QLatin1Char(' ') + t("tokens") +
-                                      aus::kSep + yen(kjson::at(sub, "cost_jpy")) + aus::kSep +
-                                      aus::fixed1(sub, "share") + QLatin1Char('%'),
+        subRows.append(expandable(QStringLiteral("sub:%1").arg(i), sub.name,
+                                  aus::num(sub.tokens) + QLatin1Char(' ') + t("tokens") +
+                                      aus::kSep + aiYen(sub.cost) + aus::kSep +
+                                      aus::fixed1(sub.share) + QLatin1Char('%'),
                                   aus::column(members, 2)));
     }
     auto *subs = new DashboardPanel(t("subdepartments"), t("dx_consumption_hint"),
@@ -666,37 +661,35 @@ void AiUsageScreen::renderPeople()
         m_peopleList->hide();
         m_peopleList->deleteLater();
     }
-    const QList<kjson::Object> rows = m_page->peopleRows(m_query, m_sort);
+    const QList<AiPerson> rows = m_page->peopleRows(m_query, m_sort);
     QList<QWidget *> items;
     if (rows.isEmpty())
         items.append(aus::text(t("no_results"), 14, QFont::Normal, finance_style::kSlate,
                                QStringLiteral("ai-usage-no-results")));
     for (int i = 0; i < rows.size(); ++i) {
-        const kjson::Object &person = rows.at(i);
-        QString initials = kjson::textOrJson(person, "initials");
+        const AiPerson &person = rows.at(i);
+        QString initials = person.initials;
         if (initials.isEmpty())
             initials = QString::number(i + 1);
         auto *tap = new KTapArea(QMargins(4, 6, 4, 6), nullptr);
         tap->setObjectName(QStringLiteral("ai-usage-person"));
-        tap->setAccessibleName(kjson::textOrJson(person, "name"));
+        tap->setAccessibleName(person.name);
         auto *rowContent = new QWidget(tap);
         auto *line = new QHBoxLayout(rowContent);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
-        line->addWidget(new aus::Avatar(initials, kjson::textOrJson(person, "photo_url")), 0,
-                        Qt::AlignVCenter);
-        line->addWidget(aus::listRow(kjson::textOrJson(person, "name"),
-                                     kjson::textOrJson(person, "department") + QLatin1Char('\n') +
-                                         aus::num(person, "tokens_total") + QLatin1Char(' ') +
-                                         t("tokens") + aus::kSep + aus::num(person, "calls") +
-                                         QLatin1Char(' ') + t("calls") + aus::kSep +
-                                         duration(kjson::at(person, "duration_ms")),
+        line->addWidget(new aus::Avatar(initials, person.photoUrl), 0, Qt::AlignVCenter);
+        line->addWidget(aus::listRow(person.name,
+                                     person.department + QLatin1Char('\n') +
+                                         aus::num(person.tokens) + QLatin1Char(' ') + t("tokens") +
+                                         aus::kSep + aus::num(person.calls) + QLatin1Char(' ') +
+                                         t("calls") + aus::kSep + durationMs(person.durationMs),
                                      QStringLiteral("ai-usage-person-text")),
                         1);
-        KKitLabel *cost = aus::text(yen(kjson::at(person, "cost_jpy")), 14, QFont::Bold, aus::kRed,
+        KKitLabel *cost = aus::text(aiYen(person.cost), 14, QFont::Bold, aus::kRed,
                                     QStringLiteral("ai-usage-person-cost"));
         cost->setAlignment(Qt::AlignCenter);
-        KKitLabel *share = aus::text(aus::fixed1(person, "share") + QLatin1Char('%'), 12,
+        KKitLabel *share = aus::text(aus::fixed1(person.share) + QLatin1Char('%'), 12,
                                      QFont::Normal, finance_style::kSlate);
         share->setAlignment(Qt::AlignCenter);
         cost->setWordWrap(false);
@@ -724,31 +717,29 @@ QWidget *AiUsageScreen::buildDepartments()
         loading->setObjectName(QStringLiteral("ai-usage-departments-loading"));
         return loading;
     }
-    const QList<kjson::Object> departments = dl(kjson::at(*m_departments, "departments"));
-    const kjson::Object totals = dm(kjson::at(*m_departments, "totals"));
+    const AiDepartmentsView &report = *m_departments;
+    const QList<AiDepartment> &departments = report.departments;
     const QString reports = t("reports");
 
     QList<QWidget *> parts;
-    const kjson::Object first = departments.isEmpty() ? kjson::Object() : departments.first();
-    const bool priced = dn(kjson::at(totals, "hour_rate")) > 0;
     auto *tiles = new DashboardMetrics({
         {aus::kBlue,
-         departments.isEmpty() ? QString() : aus::num(first, "total") + QLatin1Char(' ') + reports,
+         departments.isEmpty() ? QString()
+                               : aus::num(departments.first().total) + QLatin1Char(' ') + reports,
          t("most_impacted"),
-         departments.isEmpty() ? QStringLiteral("—") : kjson::textOrJson(first, "name")},
-        {aus::kRed, QString(), t("current_backlog"), aus::num(totals, "open")},
-        {aus::kBlue, kjson::textOrJson(totals, "hour_rate_source"), t("forecast_cost"),
-         priced ? yen(kjson::at(totals, "forecast_cost")) : QStringLiteral("—")},
+         departments.isEmpty() ? QStringLiteral("—") : departments.first().name},
+        {aus::kRed, QString(), t("current_backlog"), aus::num(report.open)},
+        {aus::kBlue, report.hourRateSource, t("forecast_cost"),
+         report.priced ? aiYen(report.forecastCost) : QStringLiteral("—")},
         {aus::kGreen, QString(), t("classified_origin"),
-         aus::num(totals, "coverage") + QLatin1Char('%')},
+         aus::num(report.coverage) + QLatin1Char('%')},
     });
     tiles->setObjectName(QStringLiteral("ai-usage-departments-tiles"));
     parts.append(tiles);
     QList<DashboardBar> bars;
     for (int i = 0; i < std::min<qsizetype>(aus::kTopDepartments, departments.size()); ++i) {
-        const kjson::Object &department = departments.at(i);
-        bars.append({aus::num(department, "total"), kjson::textOrJson(department, "name"),
-                     dn(kjson::at(department, "total"))});
+        const AiDepartment &department = departments.at(i);
+        bars.append({aus::num(department.total), department.name, department.total});
     }
     auto *barList = new DashboardBarList(bars);
     barList->setObjectName(QStringLiteral("ai-usage-departments-bars"));
@@ -757,41 +748,36 @@ QWidget *AiUsageScreen::buildDepartments()
         parts.append(aus::text(t("no_data"), 14, QFont::Normal, finance_style::kSlate,
                                QStringLiteral("ai-usage-departments-none")));
     for (int i = 0; i < departments.size(); ++i) {
-        const kjson::Object &department = departments.at(i);
-        const kjson::Value minutes(dn(kjson::at(department, "minutes")) * 60000.0);
+        const AiDepartment &department = departments.at(i);
         const QString subtitle =
-            aus::num(department, "total") + QLatin1Char(' ') + reports + aus::kSep +
-            aus::num(department, "open") + QLatin1Char(' ') + t("open_reports") + aus::kSep +
-            aus::num(department, "resolved") + QLatin1Char(' ') + t("corrected") +
-            QLatin1Char('\n') + aus::num(department, "page_count") + QLatin1Char(' ') + t("pages") +
-            aus::kSep + aus::num(department, "rate") + QLatin1Char('%') + aus::kSep +
-            duration(&minutes) + aus::kSep + yen(kjson::at(department, "forecast_cost"));
+            aus::num(department.total) + QLatin1Char(' ') + reports + aus::kSep +
+            aus::num(department.open) + QLatin1Char(' ') + t("open_reports") + aus::kSep +
+            aus::num(department.resolved) + QLatin1Char(' ') + t("corrected") + QLatin1Char('\n') +
+            aus::num(department.pageCount) + QLatin1Char(' ') + t("pages") + aus::kSep +
+            aus::num(department.rate) + QLatin1Char('%') + aus::kSep +
+            durationMs(department.minutes * 60000.0) + aus::kSep + aiYen(department.forecastCost);
         QList<QWidget *> inner;
-        for (const kjson::Object &system : dl(kjson::at(department, "systems")))
-            inner.append(aus::listRow(
-                kjson::textOrJson(system, "name"),
-                aus::num(system, "total") + QLatin1Char(' ') + reports + aus::kSep +
-                    aus::num(system, "total_all") + QLatin1Char(' ') + t("all_history") +
-                    aus::kSep + aus::num(system, "open") + QLatin1Char(' ') + t("open_reports"),
-                QStringLiteral("ai-usage-system")));
+        for (const AiDepartmentSystem &system : department.systems)
+            inner.append(aus::listRow(system.name,
+                                      aus::num(system.total) + QLatin1Char(' ') + reports +
+                                          aus::kSep + aus::num(system.totalAll) + QLatin1Char(' ') +
+                                          t("all_history") + aus::kSep + aus::num(system.open) +
+                                          QLatin1Char(' ') + t("open_reports"),
+                                      QStringLiteral("ai-usage-system")));
         QList<QStringList> rows;
-        for (const kjson::Object &page : dl(kjson::at(department, "pages"))) {
-            const kjson::Value pageMinutes(dn(kjson::at(page, "minutes")) * 60000.0);
-            rows.append({kjson::textOrJson(page, "label") + QLatin1Char('\n') +
-                             kjson::textOrJson(page, "url"),
-                         aus::num(page, "total"), aus::num(page, "open"),
-                         aus::num(page, "rate") + QLatin1Char('%'), duration(&pageMinutes)});
-        }
+        for (const AiDepartmentPage &page : department.pages)
+            rows.append({page.label + QLatin1Char('\n') + page.url, aus::num(page.total),
+                         aus::num(page.open), aus::num(page.rate) + QLatin1Char('%'),
+                         durationMs(page.minutes * 60000.0)});
         auto *table = new DashboardTable(
             {t("pages"), reports, t("open_reports"), t("correction_rate"), t("declared_time")},
             rows);
         table->setObjectName(QStringLiteral("ai-usage-pages-table"));
         inner.append(table);
         QWidget *row =
-            expandable(QStringLiteral("dept:") + kjson::textOrJson(department, "id") +
-                           QLatin1Char(':') + kjson::textOrJson(department, "name"),
-                       kjson::textOrJson(department, "name"), subtitle, aus::column(inner, 6));
-        row->setProperty("department", kjson::textOrJson(department, "name"));
+            expandable(QStringLiteral("dept:") + department.id + QLatin1Char(':') + department.name,
+                       department.name, subtitle, aus::column(inner, 6));
+        row->setProperty("department", department.name);
         parts.append(row);
     }
     parts.append(aus::text(t("estimate_note"), 12, QFont::Normal, finance_style::kSlate,
@@ -804,40 +790,30 @@ QWidget *AiUsageScreen::buildDepartments()
 
 QWidget *AiUsageScreen::buildBreakdown(bool models)
 {
-    const QList<kjson::Object> &entries = models ? m_page->models : m_page->sources;
+    const QList<AiUsageEntry> &entries = models ? m_page->models : m_page->sources;
     QList<QWidget *> rows;
     if (entries.isEmpty())
         rows.append(aus::text(t("no_data"), 14, QFont::Normal, finance_style::kSlate,
                               QStringLiteral("ai-usage-breakdown-none")));
     for (int i = 0; i < entries.size(); ++i) {
-        const kjson::Object &entry = entries.at(i);
-        const QString title =
-            models ? aiModelName(entry, true) : kjson::textOrJson(entry, "source");
+        const AiUsageEntry &entry = entries.at(i);
         auto *tiles = new DashboardMetrics({
-            {aus::kBlue, QString(), t("calls"), aus::num(entry, "calls")},
-            {aus::kBlue, QString(), t("time"), duration(kjson::at(entry, "duration_ms"))},
-            {aus::kBlue, models ? kjson::textOrJson(entry, "provider") : QString(), t("cache"),
-             aus::num(entry, "cache_read")},
+            {aus::kBlue, QString(), t("calls"), aus::num(entry.calls)},
+            {aus::kBlue, QString(), t("time"), durationMs(entry.durationMs)},
+            {aus::kBlue, models ? entry.provider : QString(), t("cache"),
+             aus::num(entry.cacheRead)},
         });
         QList<QWidget *> inner{tiles};
         if (models) {
-            QStringList routes;
-            if (const kjson::Value *list = kjson::at(entry, "routes"); list && list->is_array()) {
-                for (const kjson::Value &route : list->get_array())
-                    routes.append(ds(&route));
-            }
-            const kjson::Value *identified = kjson::at(entry, "identified");
-            const bool badge = identified && identified->is_bool() && identified->get_bool();
             inner.append(aus::text(
-                t("routes") + QStringLiteral(": ") + routes.join(aus::kSep) + aus::kSep +
-                    (badge ? t("identified_badge") : t("legacy_badge")),
+                t("routes") + QStringLiteral(": ") + entry.routes.join(aus::kSep) + aus::kSep +
+                    (entry.identified ? t("identified_badge") : t("legacy_badge")),
                 12, QFont::Normal, finance_style::kSlate, QStringLiteral("ai-usage-routes")));
         }
         rows.append(expandable(
-            (models ? QStringLiteral("model:%1") : QStringLiteral("source:%1")).arg(i), title,
-            aus::num(entry, "tokens_total") + QLatin1Char(' ') + t("tokens") + aus::kSep +
-                yen(kjson::at(entry, "cost_jpy")) + aus::kSep + aus::fixed1(entry, "share") +
-                QLatin1Char('%'),
+            (models ? QStringLiteral("model:%1") : QStringLiteral("source:%1")).arg(i), entry.title,
+            aus::num(entry.tokens) + QLatin1Char(' ') + t("tokens") + aus::kSep +
+                aiYen(entry.cost) + aus::kSep + aus::fixed1(entry.share) + QLatin1Char('%'),
             aus::column(inner, 6)));
     }
     auto *panel =
@@ -848,13 +824,13 @@ QWidget *AiUsageScreen::buildBreakdown(bool models)
     return panel;
 }
 
-QCoro::Task<void> AiUsageScreen::showSummary(kjson::Object person)
+QCoro::Task<void> AiUsageScreen::showSummary(AiPerson person)
 {
     QPointer<AiUsageScreen> guard(this);
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host || !m_page)
         co_return;
-    const kjson::Object summary = m_page->summaryOf(person);
+    const AiSummary summary = m_page->summaryOf(person).value_or(AiSummary());
     auto *dialog = new QWidget;
     dialog->setObjectName(QStringLiteral("ai-usage-summary"));
     auto *layout = new QVBoxLayout(dialog);
@@ -862,11 +838,10 @@ QCoro::Task<void> AiUsageScreen::showSummary(kjson::Object person)
     layout->setSpacing(10);
     auto *header = new QHBoxLayout;
     header->addWidget(
-        aus::column({aus::text(kjson::textOrJson(summary, "name"), 22, QFont::ExtraBold,
-                               KTheme::kText, QStringLiteral("ai-summary-name")),
-                     aus::text(kjson::textOrJson(summary, "department") + aus::kSep + m_page->month,
-                               13, QFont::Normal, finance_style::kSlate,
-                               QStringLiteral("ai-summary-department"))},
+        aus::column({aus::text(summary.name, 22, QFont::ExtraBold, KTheme::kText,
+                               QStringLiteral("ai-summary-name")),
+                     aus::text(summary.department + aus::kSep + m_page->month, 13, QFont::Normal,
+                               finance_style::kSlate, QStringLiteral("ai-summary-department"))},
                     4),
         1);
     auto *close = new QToolButton(dialog);
@@ -882,24 +857,23 @@ QCoro::Task<void> AiUsageScreen::showSummary(kjson::Object person)
     layout->addLayout(header);
 
     auto *tiles = new DashboardMetrics({
-        {aus::kBlue, QString(), t("calls"), aus::num(summary, "calls")},
-        {aus::kBlue, QString(), t("tokens"), aus::num(summary, "tokens")},
-        {aus::kBlue, QString(), t("cache"), aus::num(summary, "cache")},
-        {aus::kBlue, QString(), t("time"), duration(kjson::at(summary, "duration"))},
-        {aus::kRed, aus::fixed1(summary, "share") + QLatin1Char('%'), t("cost"),
-         yen(kjson::at(summary, "cost_jpy"))},
+        {aus::kBlue, QString(), t("calls"), aus::num(summary.calls)},
+        {aus::kBlue, QString(), t("tokens"), aus::num(summary.tokens)},
+        {aus::kBlue, QString(), t("cache"), aus::num(summary.cache)},
+        {aus::kBlue, QString(), t("time"), durationMs(summary.duration)},
+        {aus::kRed, aus::fixed1(summary.share) + QLatin1Char('%'), t("cost"), aiYen(summary.cost)},
     });
     tiles->setObjectName(QStringLiteral("ai-summary-tiles"));
     QList<QWidget *> modelRows;
-    for (const kjson::Object &modelRow : dl(kjson::at(summary, "models"))) {
+    for (const AiSummaryModel &modelRow : summary.models) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("ai-summary-model"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(aus::listRow(kjson::textOrJson(modelRow, "model_name"),
-                                     aus::num(modelRow, "calls") + QLatin1Char(' ') + t("calls") +
-                                         aus::kSep + aus::num(modelRow, "tokens_total") +
-                                         QLatin1Char(' ') + t("tokens"),
+        line->addWidget(aus::listRow(modelRow.name,
+                                     aus::num(modelRow.calls) + QLatin1Char(' ') + t("calls") +
+                                         aus::kSep + aus::num(modelRow.tokens) + QLatin1Char(' ') +
+                                         t("tokens"),
                                      QStringLiteral("ai-summary-model-text")),
                         1);
         KKitLabel *cost = aus::text(m_page->modelCost(summary, modelRow), 14, QFont::Bold,

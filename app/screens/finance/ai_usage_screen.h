@@ -76,7 +76,10 @@ public:
     [[nodiscard]] const std::optional<AiUsagePage> &page() const { return m_page; }
     /// The departments' report built from the last departments answer (none before it came,
     /// and after a reload of the report).
-    [[nodiscard]] const std::optional<kjson::Object> &departments() const { return m_departments; }
+    [[nodiscard]] const std::optional<AiDepartmentsView> &departments() const
+    {
+        return m_departments;
+    }
     [[nodiscard]] KLoadCycle &departmentsCycle() const { return *m_departmentsCycle; }
     [[nodiscard]] const QString &tab() const { return m_tab; }
     [[nodiscard]] const QString &query() const { return m_query; }
@@ -92,7 +95,7 @@ public:
     void setSort(AiPeopleSort sort);
     /// The summary dialog of a person of the ranking or a member of a subdepartment; completes
     /// when it is closed.
-    QCoro::Task<void> showSummary(kjson::Object person);
+    QCoro::Task<void> showSummary(AiPerson person);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -115,7 +118,7 @@ private:
                                       const QString &subtitle, QWidget *body);
 
     std::optional<AiUsagePage> m_page;
-    std::optional<kjson::Object> m_departments;
+    std::optional<AiDepartmentsView> m_departments;
     KLoadCycle *m_departmentsCycle = nullptr;
     QString m_tab = QStringLiteral("overview");
     QString m_query;

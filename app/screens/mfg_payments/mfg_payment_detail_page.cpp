@@ -210,7 +210,7 @@ void MfgPaymentDetailPage::render()
     column->addWidget(header());
     MpApprovalHost approval;
     approval.page = this;
-    approval.view = m_data->view;
+    approval.approval = m_data->approval;
     approval.texts = m_data->texts;
     approval.portalAdmin = m_data->portalAdminUrl;
     approval.statementId = m_id;
@@ -428,14 +428,14 @@ QWidget *MfgPaymentDetailPage::header()
     lineFlow->addWidget(amount);
     c.column->addWidget(line);
 
-    const kjson::Object &invoice = v.invoice;
-    if (!kjson::str(invoice, "label").isEmpty()) {
+    const MfgInvoice &invoice = v.invoice;
+    if (!invoice.label.isEmpty()) {
         auto *invoiceRow = new QWidget;
         auto *invoiceFlow = new KFlowLayout(invoiceRow, 8, 6);
         invoiceFlow->setContentsMargins(0, 0, 0, 0);
         if (KChipButton *badge = mpkit::invoiceBadge(invoice))
             invoiceFlow->addWidget(badge);
-        if (kjson::flag(invoice, "pdf"))
+        if (invoice.pdf)
             invoiceFlow->addWidget(
                 mpkit::invoiceViewBtn(this, v.texts, invoice, m_id, v.worker + u' ' + v.month));
         c.column->addWidget(invoiceRow);

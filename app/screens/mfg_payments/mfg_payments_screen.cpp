@@ -528,7 +528,7 @@ QWidget *MfgPaymentsScreen::statementCard(const MfgPaymentRow &row)
         badge->setObjectName(QStringLiteral("mfg-payment-portal"));
         badgeFlow->addWidget(badge);
     }
-    const kjson::Object &invoice = row.invoice;
+    const MfgInvoice &invoice = row.invoice;
     if (KChipButton *badge = mpkit::invoiceBadge(invoice))
         badgeFlow->addWidget(badge);
 
@@ -554,7 +554,7 @@ QWidget *MfgPaymentsScreen::statementCard(const MfgPaymentRow &row)
         mppal::kBlue);
     view->setObjectName(QStringLiteral("mfg-payment-open"));
     actionFlow->addWidget(view);
-    if (kjson::flag(invoice, "pdf")) {
+    if (invoice.pdf) {
         const QString title = row.worker + u' ' + row.month;
         actionFlow->addWidget(mpkit::invoiceViewBtn(this, m_data->texts, invoice, id, title));
     }

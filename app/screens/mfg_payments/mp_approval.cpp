@@ -46,9 +46,9 @@ QLabel *icon(const QString &name, int size, const QColor &color)
     return label;
 }
 
-QWidget *payAlert(const kjson::Object &alert, const MpApprovalHost &host)
+QWidget *payAlert(const MfgPayAlert &alert, const MpApprovalHost &host)
 {
-    const MpAlertTone tone = mpAlertTone(kjson::str(alert, "tone"));
+    const MpAlertTone tone = mpAlertTone(alert.tone);
     QFrame *box = kFramedBox(QStringLiteral("mp-pay-alert"), tone.fill, tone.line, 8);
     box->setProperty("fill", tone.fill);
     auto *column = new QVBoxLayout(box);
@@ -57,11 +57,10 @@ QWidget *payAlert(const kjson::Object &alert, const MpApprovalHost &host)
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(icon(tone.icon, 14, tone.ink), 0, Qt::AlignTop);
-    row->addWidget(text(kjson::str(alert, "text"), 12, QFont::Normal, tone.ink,
-                        QStringLiteral("mp-pay-alert-text")),
-                   1);
+    row->addWidget(
+        text(alert.text, 12, QFont::Normal, tone.ink, QStringLiteral("mp-pay-alert-text")), 1);
     column->addLayout(row);
-    if (kjson::flag(alert, "portal_link")) {
+    if (alert.portalLink) {
         auto *link =
             new QPushButton(KIcons::named(QStringLiteral("badge"), tone.ink),
                             kjson::label(host.texts, QStringLiteral("mfg_pa_goto_portal_admin"))
@@ -119,14 +118,13 @@ MpAlertTone mpAlertTone(const QString &tone)
 
 // ---- MpSealBox
 
-MpSealBox::MpSealBox(kjson::Object step, QWidget *parent) : QWidget(parent), m_step(std::move(step))
+MpSealBox::MpSealBox(MfgSealStep step, QWidget *parent) : QWidget(parent), m_step(std::move(step))
 {
     setObjectName(QStringLiteral("mp-seal-box"));
     setFixedSize(sizeHint());
-    setAccessibleName(kjson::str(m_step, "label") + u' ' + kjson::str(m_step, "who"));
-    const QString at = kjson::str(m_step, "at");
-    if (!at.isEmpty())
-        setToolTip(at.toHtmlEscaped());
+    setAccessibleName(m_step.label + u' ' + m_step.who);
+    if (!m_step.at.isEmpty())
+        setToolTip(m_step.at.toHtmlEscaped());
 }
 
 QColor MpSealBox::fill() const
@@ -167,9 +165,8 @@ void MpSealBox::paintEvent(QPaintEvent *)
     f.setBold(true);
     p.setFont(f);
     p.setPen(mppal::kSealLabel);
-    p.drawText(
-        band.adjusted(4, 0, -4, 0), Qt::AlignCenter,
-        QFontMetrics(f).elidedText(kjson::str(m_step, "label"), Qt::ElideRight, width() - 8));
+    p.drawText(band.adjusted(4, 0, -4, 0), Qt::AlignCenter,
+               QFontMetrics(f).elidedText(m_step.label, Qt::ElideRight, width() - 8));
     // The seal area: 64 high under the band.
     const QRectF area(0, 25, width(), 64);
     const QString state = this->state();
@@ -187,7 +184,7 @@ void MpSealBox::paintEvent(QPaintEvent *)
         seal.setWeight(QFont::ExtraBold);
         p.setFont(seal);
         p.setPen(mppal::kSealRed);
-        p.drawText(ring, Qt::AlignCenter | Qt::TextSingleLine, kjson::str(m_step, "seal"));
+        p.drawText(ring, Qt::AlignCenter | Qt::TextSingleLine, m_step.seal);
         p.restore();
     } else if (state == u"returned" || state == u"you" || state == u"now") {
         const QString name =
@@ -205,7 +202,7 @@ void MpSealBox::paintEvent(QPaintEvent *)
     p.setPen(mppal::kSealWho);
     const QRectF whoRect(4, 90, width() - 8, 32);
     const QFontMetrics whoMetrics(who);
-    QString line = kjson::str(m_step, "who");
+    const QString &line = m_step.who;
     QString first = line;
     QString second;
     if (whoMetrics.horizontalAdvance(line) > whoRect.width()) {
@@ -225,7 +222,7 @@ void MpSealBox::paintEvent(QPaintEvent *)
     p.setFont(at);
     p.setPen(atColor());
     p.drawText(QRectF(4, 124, width() - 8, 20), Qt::AlignCenter,
-               QFontMetrics(at).elidedText(kjson::str(m_step, "at"), Qt::ElideRight, width() - 8));
+               QFontMetrics(at).elidedText(m_step.at, Qt::ElideRight, width() - 8));
     // The border last, over the band.
     p.setPen(QPen(border(), lineWidth));
     p.setBrush(Qt::NoBrush);
@@ -255,28 +252,26 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
     seals->setObjectName(QStringLiteral("mp-seals"));
     auto *sealFlow = new KFlowLayout(seals, 10, 10);
     sealFlow->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &step : kjson::objects(host.view, "hanko"))
+    const MfgApproval &approval = host.approval;
+    for (const MfgSealStep &step : approval.steps)
         sealFlow->addWidget(new MpSealBox(step));
     column->addWidget(seals);
 
-    const kjson::Object alert = kjson::object(host.view, "alert");
-    if (!alert.empty())
-        column->addWidget(payAlert(alert, host));
-    for (const kjson::Object &hint : kjson::objects(host.view, "hints")) {
+    if (approval.alert)
+        column->addWidget(payAlert(*approval.alert, host));
+    for (const MfgApprovalHint &hint : approval.hints) {
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        const QString name = kjson::str(hint, "icon");
+        const QString &name = hint.icon;
         if (!name.isEmpty())
             row->addWidget(icon(name == u"lock" ? QStringLiteral("lock") : QStringLiteral("edit"),
                                 14, mppal::kHint),
                            0, Qt::AlignTop);
-        row->addWidget(text(kjson::str(hint, "text"), 12, QFont::Normal, mppal::kHint,
-                            QStringLiteral("mp-hint")),
+        row->addWidget(text(hint.text, 12, QFont::Normal, mppal::kHint, QStringLiteral("mp-hint")),
                        1);
         column->addLayout(row);
     }
 
-    const kjson::Object acts = kjson::object(host.view, "actions");
     auto *buttons = new QWidget;
     buttons->setObjectName(QStringLiteral("mp-approval-actions"));
     auto *flow = new KFlowLayout(buttons, 8, 8);
@@ -298,24 +293,22 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
     const auto T = [&](const char *key) {
         return kjson::label(host.texts, QString::fromLatin1(key));
     };
-    const kjson::Object *submit = kjson::obj(kjson::at(acts, "submit"));
-    if (submit && !submit->empty()) {
+    if (approval.submit) {
         kjson::Object body;
         body["pa_action"] = "pa_submit";
         body["statement_id"] = host.statementId;
-        add("submit", kjson::str(*submit, "label"), QStringLiteral("approval"), false,
-            kToneKindOf(kjson::str(*submit, "tone")) == KToneKind::Danger ? mppal::kRed
-                                                                          : mppal::kBlue,
+        add("submit", approval.submitLabel, QStringLiteral("approval"), false,
+            kToneKindOf(approval.submitTone) == KToneKind::Danger ? mppal::kRed : mppal::kBlue,
             body, T("mfg_pa_submit_confirm"), false);
     }
-    if (kjson::flag(acts, "cancel")) {
+    if (approval.cancel) {
         kjson::Object body;
         body["pa_action"] = "pa_cancel";
         body["statement_id"] = host.statementId;
         add("cancel", T("logi_pa_btn_cancel"), QStringLiteral("history"), true, mppal::kRed, body,
             T("logi_pa_cancel_confirm"), true);
     }
-    const qint64 mine = kjson::integer(acts, "mine");
+    const qint64 mine = approval.mine;
     if (mine > 0) {
         kjson::Object approve;
         approve["pa_action"] = "pa_approve";
@@ -328,7 +321,7 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
         add("return", T("logi_pa_btn_return"), QStringLiteral("history"), true, mppal::kRed,
             giveBack, QString(), false, true, T("logi_pa_return_reason_placeholder"));
     }
-    if (kjson::flag(acts, "revoke")) {
+    if (approval.revoke) {
         kjson::Object body;
         body["pa_action"] = "pa_revoke";
         body["statement_id"] = host.statementId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_payments/model/mfg_payment_page.h"
 
 #include <QColor>
 #include <QString>
@@ -28,9 +29,9 @@ struct MpAlertTone {
 class MpSealBox final : public QWidget {
     Q_OBJECT
 public:
-    explicit MpSealBox(kjson::Object step, QWidget *parent = nullptr);
+    explicit MpSealBox(MfgSealStep step, QWidget *parent = nullptr);
 
-    [[nodiscard]] QString state() const { return kjson::str(m_step, "state"); }
+    [[nodiscard]] QString state() const { return m_step.state; }
     [[nodiscard]] bool isYours() const { return state() == u"you"; }
     [[nodiscard]] QColor fill() const;
     [[nodiscard]] QColor border() const;
@@ -43,15 +44,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    kjson::Object m_step;
+    MfgSealStep m_step;
 };
 
 /// What the approval panel needs of its page.
 struct MpApprovalHost {
     QWidget *page = nullptr;
-    kjson::Object view;  ///< the statement (`hanko`, `alert`, `hints`, `actions`)
-    kjson::Object texts; ///< the page's `t`
-    QString portalAdmin; ///< `web.portal_admin`
+    MfgApproval approval; ///< the statement's seals, alert, hints and actions
+    kjson::Object texts;  ///< the page's `t`
+    QString portalAdmin;  ///< `web.portal_admin`
     qint64 statementId = 0;
     bool busy = false;
     /// Posts one approval action through the page (after its question was answered).

@@ -147,27 +147,27 @@ KChipButton *badge(QStringView tone, const QString &icon, const QString &label, 
     return badge(kToneKindOf(tone), icon, label, tip, std::move(action));
 }
 
-KChipButton *invoiceBadge(const kjson::Object &invoice)
+KChipButton *invoiceBadge(const MfgInvoice &invoice)
 {
-    const QString label = kjson::str(invoice, "label");
+    const QString &label = invoice.label;
     if (label.isEmpty())
         return nullptr;
-    const QString state = kjson::str(invoice, "state");
+    const QString &state = invoice.state;
     const QString icon = state == u"done" || state == u"received" ? QStringLiteral("receipt_long")
                          : state == u"fix"                        ? QStringLiteral("history")
                                            : QStringLiteral("hourglass_empty");
-    KChipButton *chip = badge(kjson::str(invoice, "tone"), icon, label, kjson::str(invoice, "tip"));
+    KChipButton *chip = badge(invoice.tone, icon, label, invoice.tip);
     chip->setObjectName(QStringLiteral("mp-invoice-badge"));
     return chip;
 }
 
-MpBtn *invoiceViewBtn(QWidget *context, const kjson::Object &texts, const kjson::Object &invoice,
+MpBtn *invoiceViewBtn(QWidget *context, const kjson::Object &texts, const MfgInvoice &invoice,
                       qint64 id, const QString &title)
 {
     Q_UNUSED(texts);
     QPointer<QWidget> guard(context);
     auto *button = new MpBtn(
-        kjson::str(invoice, "view_label"), QStringLiteral("picture_as_pdf"),
+        invoice.viewLabel, QStringLiteral("picture_as_pdf"),
         [guard, id, title] {
             if (guard)
                 kDetach(openInvoice(guard.data(), id, title),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_payments/model/mfg_invoice.h"
 #include "ui/theme/tone_map.h"
 
 #include <QAbstractButton>
@@ -100,11 +101,11 @@ namespace mpkit {
                                  const QString &tip = {}, std::function<void()> action = {});
 /// The badge of a worker's invoice, or nullptr when its `label` is empty: the invoice's tone,
 /// a receipt ("done", "received"), a history arrow ("fix") or an hourglass, its `tip`.
-[[nodiscard]] KChipButton *invoiceBadge(const kjson::Object &invoice);
+[[nodiscard]] KChipButton *invoiceBadge(const MfgInvoice &invoice);
 /// The compact blue outline button with the invoice's `view_label` that opens the invoice PDF
 /// of statement `id` (`openInvoice`) titled `title`.
 [[nodiscard]] MpBtn *invoiceViewBtn(QWidget *context, const kjson::Object &texts,
-                                    const kjson::Object &invoice, qint64 id, const QString &title);
+                                    const MfgInvoice &invoice, qint64 id, const QString &title);
 /// Downloads the invoice PDF of statement `id` and shows it over `context`'s window as
 /// "invoice_<id>.pdf" titled `title`; a failure shows a red snack bar with the server's message
 /// (or "md_pdf_failed"). Nothing escapes.

@@ -47,27 +47,26 @@
 
 namespace osform {
 
-QList<Block> blocks(const QList<kjson::Object> &fields)
+QList<Block> blocks(const QList<OutsourcedField> &fields)
 {
     QList<Block> out;
     int counter = 0;
     for (qsizetype i = 0; i < fields.size();) {
-        const kjson::Object &first = fields[i];
+        const OutsourcedField &first = fields[i];
         Block block;
-        block.pp = kjson::str(first, "pp");
-        block.section = kjson::str(first, "section");
-        block.sectionSub = kjson::str(first, "section_sub");
-        block.group = kjson::str(first, "group");
+        block.pp = first.pp;
+        block.section = first.section;
+        block.sectionSub = first.sectionSub;
+        block.group = first.group;
         if (!block.pp.isEmpty())
             block.number = ++counter;
         qsizetype j = i;
         for (; j < fields.size(); ++j) {
-            const kjson::Object &f = fields[j];
-            const QString pp = kjson::str(f, "pp");
-            const bool same = block.number > 0
-                                  ? pp == block.pp
-                                  : pp.isEmpty() && kjson::str(f, "section") == block.section &&
-                                        kjson::str(f, "group") == block.group;
+            const OutsourcedField &f = fields[j];
+            const QString &pp = f.pp;
+            const bool same = block.number > 0 ? pp == block.pp
+                                               : pp.isEmpty() && f.section == block.section &&
+                                                     f.group == block.group;
             if (!same)
                 break;
             block.fields.append(f);
@@ -116,33 +115,16 @@ QTime timeStart(const QString &text)
     return QTime(8, 0);
 }
 
-QString optLabel(const kjson::Object &field, const QString &value)
+QString display(const OutsourcedField &field, const QVariant &value, bool revealed)
 {
-    for (const kjson::Object &option : kjson::objects(field, "options"))
-        if (kjson::str(option, "value") == value)
-            return kjson::str(option, "label");
-    return value;
-}
-
-QString kind(const kjson::Object &field)
-{
-    static const QStringList known{"text",     "number", "email",  "tel",    "password",
-                                   "textarea", "select", "radios", "checks", "check",
-                                   "date",     "time",   "file"};
-    const QString k = kjson::str(field, "kind");
-    return known.contains(k) ? k : QStringLiteral("text");
-}
-
-QString display(const kjson::Object &field, const QVariant &value, bool revealed)
-{
-    const QString k = kind(field);
+    const QString &k = field.kind;
     const QString text = value.typeId() == QMetaType::QStringList ? QString() : value.toString();
     if (k == u"select" || k == u"radios")
-        return optLabel(field, text);
+        return field.optionLabel(text);
     if (k == u"checks") {
         QStringList labels;
         for (const QString &v : value.toStringList())
-            labels.append(optLabel(field, v));
+            labels.append(field.optionLabel(v));
         return value.typeId() == QMetaType::QStringList ? labels.join(QStringLiteral("・"))
                                                         : QString();
     }
@@ -356,9 +338,9 @@ bool OutsourcedFormScreen::can(std::string_view right) const
     return m_data && m_data->rights.value(QString::fromUtf8(right.data(), qsizetype(right.size())));
 }
 
-QList<kjson::Object> OutsourcedFormScreen::tabs() const
+QList<OutsourcedTab> OutsourcedFormScreen::tabs() const
 {
-    return m_data ? m_data->tabs : QList<kjson::Object>();
+    return m_data ? m_data->tabs : QList<OutsourcedTab>();
 }
 
 bool OutsourcedFormScreen::isWide() const
@@ -387,25 +369,20 @@ QCoro::Task<void> OutsourcedFormScreen::load(KLoadTicket ticket)
     render();
 }
 
-void OutsourcedFormScreen::initValues(const QList<kjson::Object> &tabs)
+void OutsourcedFormScreen::initValues(const QList<OutsourcedTab> &tabs)
 {
     m_values.clear();
-    for (const kjson::Object &tab : tabs) {
-        for (const kjson::Object &f : kjson::objects(tab, "fields")) {
-            const QString name = kjson::str(f, "name");
-            if (name.isEmpty() || osform::kind(f) == u"file")
+    for (const OutsourcedTab &tab : tabs) {
+        for (const OutsourcedField &f : tab.fields) {
+            const QString &name = f.name;
+            if (name.isEmpty() || f.kind == u"file")
                 continue;
-            const kjson::Value *v = kjson::at(f, "value");
-            if (v && v->is_array()) {
-                QStringList list;
-                for (const kjson::Value &element : v->as_array())
-                    list.append(kjson::str(&element));
-                m_values.insert(name, list);
-            } else {
-                m_values.insert(name, kjson::str(v));
-            }
+            if (f.isList)
+                m_values.insert(name, f.values);
+            else
+                m_values.insert(name, f.value);
             if (m_controls.contains(name))
-                m_controls.insert(name, kjson::str(v));
+                m_controls.insert(name, f.value);
         }
     }
     m_dirty = false;
@@ -414,12 +391,12 @@ void OutsourcedFormScreen::initValues(const QList<kjson::Object> &tabs)
 kjson::Object OutsourcedFormScreen::formFields() const
 {
     kjson::Object out = m_data ? m_data->hidden : kjson::Object();
-    for (const kjson::Object &tab : tabs()) {
-        if (kjson::flag(tab, "panel"))
+    for (const OutsourcedTab &tab : tabs()) {
+        if (tab.panel)
             continue;
-        for (const kjson::Object &f : kjson::objects(tab, "fields")) {
-            const QString name = kjson::str(f, "name");
-            const QString k = osform::kind(f);
+        for (const OutsourcedField &f : tab.fields) {
+            const QString &name = f.name;
+            const QString &k = f.kind;
             if (name.isEmpty() || k == u"file")
                 continue;
             const QVariant v = m_values.value(name);
@@ -505,14 +482,14 @@ QCoro::Task<void> OutsourcedFormScreen::save()
         QCoro::Task<kjson::Object> posting =
             KApi::instance().post(area::outsourced::endpoints::kOutsourcedPage.url(),
                                   kjson::Value(std::move(body)), query);
-        const kjson::Object answer = co_await std::move(posting);
+        const kjson::Object reply = co_await std::move(posting);
+        const OutsourcedActionAnswer answer = OutsourcedActionAnswer::fromJson(reply);
         if (!guard || m_closing)
             co_return;
-        const QString message = kjson::str(answer, "message");
-        if (!message.trimmed().isEmpty())
-            mdToast(this, message);
+        if (!answer.message.trimmed().isEmpty())
+            mdToast(this, answer.message);
         m_changed = true;
-        const qint64 created = kjson::integer(answer, "id");
+        const qint64 created = answer.id;
         if (isNew() && created > 0) {
             if (KNavigator *navigator = KNavigator::of(this)) {
                 m_closing = true;
@@ -557,7 +534,7 @@ QCoro::Task<void> OutsourcedFormScreen::cancelEdit()
         close(QVariant(m_changed));
         co_return;
     }
-    initValues(m_data ? m_data->tabs : QList<kjson::Object>());
+    initValues(m_data ? m_data->tabs : QList<OutsourcedTab>());
     m_editing = false;
     m_saveError.clear();
     render();
@@ -684,10 +661,10 @@ void OutsourcedFormScreen::render()
                 .arg(ospal::kAmberSoft.name(), ospal::kAmberInk.name()));
         cardColumn->addWidget(badge, 0, Qt::AlignLeft);
     }
-    const QList<kjson::Object> all = tabs();
+    const QList<OutsourcedTab> all = tabs();
     cardColumn->addWidget(tabBar(all));
-    const kjson::Object tab =
-        all.isEmpty() ? kjson::Object() : all[std::clamp<qsizetype>(m_tab, 0, all.size() - 1)];
+    const OutsourcedTab tab =
+        all.isEmpty() ? OutsourcedTab() : all[std::clamp<qsizetype>(m_tab, 0, all.size() - 1)];
     cardColumn->addWidget(tabBody(tab, m_wideShown));
     column->addWidget(card);
     if (m_editing) {
@@ -798,7 +775,7 @@ QCoro::Task<void> OutsourcedFormScreen::action(QString verb)
         }
         if (!guard || m_closing)
             co_return;
-        const QString message = kjson::str(answer, "message");
+        const QString message = OutsourcedActionAnswer::fromJson(answer).message;
         if (!message.trimmed().isEmpty())
             mdToast(this, message);
         if (closing) {
@@ -1005,15 +982,14 @@ QWidget *OutsourcedFormScreen::identityCard()
     return box;
 }
 
-QWidget *OutsourcedFormScreen::tabBar(const QList<kjson::Object> &all)
+QWidget *OutsourcedFormScreen::tabBar(const QList<OutsourcedTab> &all)
 {
     auto *strip = new QWidget;
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (qsizetype i = 0; i < all.size(); ++i) {
-        auto *button = new os_form::TabButton(kjson::str(all[i], "label"),
-                                              kjson::flag(all[i], "panel"), i == m_tab);
+        auto *button = new os_form::TabButton(all[i].label, all[i].panel, i == m_tab);
         button->setObjectName(QStringLiteral("os-form-tab-%1").arg(i));
         connect(button, &QAbstractButton::clicked, this, [this, i] { setTab(int(i)); });
         row->addWidget(button);
@@ -1038,7 +1014,7 @@ QWidget *OutsourcedFormScreen::tabBar(const QList<kjson::Object> &all)
     return scroll;
 }
 
-QWidget *OutsourcedFormScreen::tabBody(const kjson::Object &tab, bool wide)
+QWidget *OutsourcedFormScreen::tabBody(const OutsourcedTab &tab, bool wide)
 {
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("os-form-tab-body"));
@@ -1049,17 +1025,17 @@ QWidget *OutsourcedFormScreen::tabBody(const kjson::Object &tab, bool wide)
     head->setSpacing(2);
     head->addWidget(
         os_form::text(S::t(QStringLiteral("pp_record")), 11, QFont::DemiBold, ospal::kMuted));
-    const QString label = kjson::str(tab, "label");
+    const QString &label = tab.label;
     head->addWidget(
         os_form::text(label, 18, QFont::Bold, ospal::kInk, QStringLiteral("os-form-tab-title")));
-    const QString descKey = QStringLiteral("pp_desc_") + osform::tabSuffix(kjson::str(tab, "id"));
+    const QString descKey = QStringLiteral("pp_desc_") + osform::tabSuffix(tab.id);
     const QString desc = S::t(descKey);
     if (desc != descKey)
         head->addWidget(os_form::text(desc, 13, QFont::Normal, ospal::kMuted,
                                       QStringLiteral("os-form-tab-desc")));
     column->addLayout(head);
-    const QString webUrl = kjson::str(tab, "web_url");
-    if (kjson::flag(tab, "panel")) {
+    const QString webUrl = tab.webUrl;
+    if (tab.panel) {
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("os-form-panel"));
         box->setStyleSheet(QStringLiteral("#os-form-panel{background:%1;border-radius:8px;}")
@@ -1075,13 +1051,12 @@ QWidget *OutsourcedFormScreen::tabBody(const kjson::Object &tab, bool wide)
         column->addWidget(box);
         return body;
     }
-    const QList<kjson::Object> fields = kjson::objects(tab, "fields");
+    const QList<OutsourcedField> &fields = tab.fields;
     for (const osform::Block &block : osform::blocks(fields))
         column->addWidget(block.number > 0 ? ppBlock(block, wide)
                                            : sectionBlock(block, wide, label));
-    const bool hasFile = std::any_of(fields.begin(), fields.end(), [](const kjson::Object &f) {
-        return osform::kind(f) == u"file";
-    });
+    const bool hasFile = std::any_of(fields.begin(), fields.end(),
+                                     [](const OutsourcedField &f) { return f.kind == u"file"; });
     if (m_editing && hasFile) {
         auto *notice = new QWidget;
         notice->setObjectName(QStringLiteral("os-form-file-notice"));
@@ -1174,50 +1149,50 @@ QWidget *OutsourcedFormScreen::sectionBlock(const osform::Block &block, bool wid
     return box;
 }
 
-QWidget *OutsourcedFormScreen::grid(const QList<kjson::Object> &fields, bool twoColumns)
+QWidget *OutsourcedFormScreen::grid(const QList<OutsourcedField> &fields, bool twoColumns)
 {
     auto *g = new OsFormGrid(twoColumns);
     g->setObjectName(QStringLiteral("os-form-grid"));
-    for (const kjson::Object &f : fields) {
-        const QString k = osform::kind(f);
+    for (const OutsourcedField &f : fields) {
+        const QString &k = f.kind;
         g->addField(field(f), k == u"textarea" || k == u"checks");
     }
     return g;
 }
 
-QWidget *OutsourcedFormScreen::field(const kjson::Object &f)
+QWidget *OutsourcedFormScreen::field(const OutsourcedField &f)
 {
     auto *box = new QWidget;
-    const QString name = kjson::str(f, "name");
+    const QString &name = f.name;
     box->setObjectName(os_form::key(name));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    const QString label = kjson::str(f, "label");
+    const QString &label = f.label;
     column->addWidget(
         os_form::text(label.isEmpty() ? name : label, 12, QFont::DemiBold, ospal::kOutlineInk));
-    const bool editable = m_editing && !kjson::flag(f, "readonly") && osform::kind(f) != u"file";
+    const bool editable = m_editing && !f.readonly && f.kind != u"file";
     column->addWidget(editable ? input(f) : displayView(f));
-    const QString help = kjson::str(f, "help");
+    const QString &help = f.help;
     if (!help.isEmpty())
         column->addWidget(os_form::text(help, 11, QFont::Normal, ospal::kMuted));
     return box;
 }
 
-QWidget *OutsourcedFormScreen::displayView(const kjson::Object &f)
+QWidget *OutsourcedFormScreen::displayView(const OutsourcedField &f)
 {
-    const QString name = kjson::str(f, "name");
-    const QString k = osform::kind(f);
+    const QString &name = f.name;
+    const QString &k = f.kind;
     if (k == u"file") {
-        const QList<kjson::Object> files = kjson::objects(f, "files");
+        const QList<OutsourcedFile> &files = f.files;
         if (files.isEmpty())
             return os_form::text(S::t(QStringLiteral("os_file_none")), 13, QFont::Normal,
                                  ospal::kMuted, os_form::key(name) + QStringLiteral("-none"));
         auto *wrap = new QWidget;
         auto *flow = new KFlowLayout(wrap, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &file : files) {
-            const QString url = kjson::str(file, "url");
+        for (const OutsourcedFile &file : files) {
+            const QString url = file.url;
             auto *button = new QPushButton;
             button->setCursor(Qt::PointingHandCursor);
             connect(button, &QPushButton::clicked, this, [url] { kOpenWeb(url); });
@@ -1238,7 +1213,7 @@ QWidget *OutsourcedFormScreen::displayView(const kjson::Object &f)
                 inner->addWidget(image);
             } else {
                 button->setObjectName(os_form::key(name) + QStringLiteral("-chip"));
-                button->setText(kjson::str(file, "name"));
+                button->setText(file.name);
                 button->setIcon(KIcons::named(QStringLiteral("attach_file"), ospal::kInk));
             }
             flow->addWidget(button);
@@ -1270,25 +1245,23 @@ QWidget *OutsourcedFormScreen::displayView(const kjson::Object &f)
     return row;
 }
 
-QWidget *OutsourcedFormScreen::input(const kjson::Object &f)
+QWidget *OutsourcedFormScreen::input(const OutsourcedField &f)
 {
-    const QString name = kjson::str(f, "name");
-    const QString k = osform::kind(f);
+    const QString &name = f.name;
+    const QString &k = f.kind;
     const QString stored = m_values.value(name).toString();
     if (k == u"select") {
         auto *combo = new QComboBox;
         combo->setObjectName(os_form::key(name) + QStringLiteral("-select"));
-        const QList<kjson::Object> options = kjson::objects(f, "options");
+        const QList<OutsourcedOption> &options = f.options;
         bool known = false;
-        for (const kjson::Object &o : options)
-            known = known || kjson::str(o, "value") == stored;
+        for (const OutsourcedOption &o : options)
+            known = known || o.value == stored;
         // A stored value that no option has is shown as itself (and sent unchanged).
         if (!known && !options.isEmpty())
             combo->addItem(stored.isEmpty() ? QStringLiteral("—") : stored, stored);
-        for (const kjson::Object &o : options) {
-            const QString label = kjson::str(o, "label");
-            combo->addItem(label.isEmpty() ? QStringLiteral("—") : label, kjson::str(o, "value"));
-        }
+        for (const OutsourcedOption &o : options)
+            combo->addItem(o.label.isEmpty() ? QStringLiteral("—") : o.label, o.value);
         combo->setCurrentIndex(std::max(0, combo->findData(stored)));
         connect(combo, &QComboBox::activated, this,
                 [this, name, combo](int index) { set(name, combo->itemData(index).toString()); });
@@ -1300,7 +1273,7 @@ QWidget *OutsourcedFormScreen::input(const kjson::Object &f)
         auto *box = new QCheckBox;
         box->setObjectName(os_form::key(name) + QStringLiteral("-switch"));
         box->setChecked(!stored.isEmpty());
-        const QString on = kjson::str(f, "on_value");
+        const QString on = f.onValue;
         connect(box, &QCheckBox::clicked, this,
                 [this, name, on](bool checked) { set(name, checked ? on : QString()); });
         return box;
@@ -1311,7 +1284,7 @@ QWidget *OutsourcedFormScreen::input(const kjson::Object &f)
         auto *area = new QPlainTextEdit;
         area->setObjectName(os_form::key(name) + QStringLiteral("-input"));
         area->setPlainText(controlText(name));
-        area->setPlaceholderText(kjson::str(f, "placeholder"));
+        area->setPlaceholderText(f.placeholder);
         area->setStyleSheet(os_form::inputStyle());
         const int line = area->fontMetrics().lineSpacing();
         area->setMinimumHeight(line * 3 + 20);
@@ -1323,15 +1296,15 @@ QWidget *OutsourcedFormScreen::input(const kjson::Object &f)
     return textInput(f, k);
 }
 
-QWidget *OutsourcedFormScreen::textInput(const kjson::Object &f, const QString &k)
+QWidget *OutsourcedFormScreen::textInput(const OutsourcedField &f, const QString &k)
 {
-    const QString name = kjson::str(f, "name");
+    const QString name = f.name;
     auto *edit = new QLineEdit;
     edit->setObjectName(os_form::key(name) + QStringLiteral("-input"));
     edit->setText(controlText(name));
-    edit->setPlaceholderText(kjson::str(f, "placeholder"));
+    edit->setPlaceholderText(f.placeholder);
     edit->setStyleSheet(os_form::inputStyle());
-    const QString mode = kjson::str(f, "inputmode");
+    const QString &mode = f.inputMode;
     if (k == u"number")
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     else if (k == u"email")
@@ -1354,13 +1327,7 @@ QWidget *OutsourcedFormScreen::textInput(const kjson::Object &f, const QString &
         connect(eye, &QAction::triggered, this, [this, name] { toggleRevealed(name); });
         return edit;
     }
-    const QStringList all = kjson::strings(kjson::at(f, "suggestions"));
-    QStringList offered;
-    for (const kjson::Value &v : [&] {
-             const kjson::Array *a = kjson::arr(kjson::at(f, "suggestions"));
-             return a ? *a : kjson::Array();
-         }())
-        offered.append(kjson::str(&v));
+    const QStringList offered = f.suggestions;
     if (!offered.isEmpty()) {
         QAction *more =
             edit->addAction(KIcons::named(QStringLiteral("arrow_drop_down"), ospal::kMuted),
@@ -1385,9 +1352,9 @@ QWidget *OutsourcedFormScreen::textInput(const kjson::Object &f, const QString &
     return edit;
 }
 
-QWidget *OutsourcedFormScreen::pickBox(const kjson::Object &f, bool date)
+QWidget *OutsourcedFormScreen::pickBox(const OutsourcedField &f, bool date)
 {
-    const QString name = kjson::str(f, "name");
+    const QString name = f.name;
     const QString stored = m_values.value(name).toString();
     auto *box = new QFrame;
     box->setObjectName(os_form::key(name) + QStringLiteral("-box"));
@@ -1442,11 +1409,11 @@ QWidget *OutsourcedFormScreen::pickBox(const kjson::Object &f, bool date)
     return box;
 }
 
-QWidget *OutsourcedFormScreen::chips(const kjson::Object &f, bool multiple)
+QWidget *OutsourcedFormScreen::chips(const OutsourcedField &f, bool multiple)
 {
-    const QString name = kjson::str(f, "name");
+    const QString name = f.name;
     const QVariant stored = m_values.value(name);
-    const QList<kjson::Object> options = kjson::objects(f, "options");
+    const QList<OutsourcedOption> options = f.options;
     const QStringList chosen =
         stored.typeId() == QMetaType::QStringList ? stored.toStringList() : QStringList();
     auto *wrap = new QWidget;
@@ -1454,9 +1421,9 @@ QWidget *OutsourcedFormScreen::chips(const kjson::Object &f, bool multiple)
     auto *flow = new KFlowLayout(wrap, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < options.size(); ++i) {
-        const QString value = kjson::str(options[i], "value");
+        const QString value = options[i].value;
         const bool selected = multiple ? chosen.contains(value) : stored.toString() == value;
-        QPushButton *button = os_form::chip(kjson::str(options[i], "label"), selected);
+        QPushButton *button = os_form::chip(options[i].label, selected);
         button->setObjectName(os_form::key(name) + QStringLiteral("-chip-%1").arg(i));
         connect(button, &QPushButton::clicked, this, [this, name, value, multiple, options] {
             if (!multiple) {
@@ -1469,10 +1436,9 @@ QWidget *OutsourcedFormScreen::chips(const kjson::Object &f, bool multiple)
             if (!set_.removeAll(value))
                 set_.append(value);
             QStringList ordered;
-            for (const kjson::Object &o : options) {
-                const QString v = kjson::str(o, "value");
-                if (set_.contains(v) && !ordered.contains(v))
-                    ordered.append(v);
+            for (const OutsourcedOption &o : options) {
+                if (set_.contains(o.value) && !ordered.contains(o.value))
+                    ordered.append(o.value);
             }
             set(name, ordered);
         });

@@ -27,13 +27,13 @@ struct Block {
     QString section;
     QString sectionSub;
     QString group;
-    QList<kjson::Object> fields;
+    QList<OutsourcedField> fields;
 };
 
 /// Groups a tab's fields in order: a field with `pp` takes every directly following field of
 /// the same `pp`; one without takes the following ones without `pp` of the same section and
 /// group. Numbers count numbered blocks only.
-[[nodiscard]] QList<Block> blocks(const QList<kjson::Object> &fields);
+[[nodiscard]] QList<Block> blocks(const QList<OutsourcedField> &fields);
 /// The part of a tab id after its last "-" (the whole id without one).
 [[nodiscard]] QString tabSuffix(const QString &id);
 /// An address that names a picture (jpg, jpeg, png, gif, webp; any case; a query may follow).
@@ -42,12 +42,8 @@ struct Block {
 [[nodiscard]] QStringList suggestions(const QStringList &all, const QString &typed);
 /// Where the time picker opens: the H:MM or HH:MM at the start of the text, else 08:00.
 [[nodiscard]] QTime timeStart(const QString &text);
-/// The label of the first option whose value is `value`; `value` itself when none is.
-[[nodiscard]] QString optLabel(const kjson::Object &field, const QString &value);
-/// A field's kind; a missing or unknown one is "text".
-[[nodiscard]] QString kind(const kjson::Object &field);
 /// The text a field's value view shows for `value` (a text or a list of texts).
-[[nodiscard]] QString display(const kjson::Object &field, const QVariant &value, bool revealed);
+[[nodiscard]] QString display(const OutsourcedField &field, const QVariant &value, bool revealed);
 
 } // namespace osform
 
@@ -110,24 +106,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void initValues(const QList<kjson::Object> &tabs);
+    void initValues(const QList<OutsourcedTab> &tabs);
     void render();
     void close(QVariant result);
-    [[nodiscard]] QList<kjson::Object> tabs() const;
+    [[nodiscard]] QList<OutsourcedTab> tabs() const;
     [[nodiscard]] bool isWide() const;
     QWidget *identityCard();
     [[nodiscard]] QString web(std::string_view key) const;
-    QWidget *tabBar(const QList<kjson::Object> &tabs);
-    QWidget *tabBody(const kjson::Object &tab, bool wide);
+    QWidget *tabBar(const QList<OutsourcedTab> &tabs);
+    QWidget *tabBody(const OutsourcedTab &tab, bool wide);
     QWidget *ppBlock(const osform::Block &block, bool wide);
     QWidget *sectionBlock(const osform::Block &block, bool wide, const QString &tabLabel);
-    QWidget *grid(const QList<kjson::Object> &fields, bool twoColumns);
-    QWidget *field(const kjson::Object &field);
-    QWidget *displayView(const kjson::Object &field);
-    QWidget *input(const kjson::Object &field);
-    QWidget *textInput(const kjson::Object &field, const QString &kind);
-    QWidget *pickBox(const kjson::Object &field, bool date);
-    QWidget *chips(const kjson::Object &field, bool multiple);
+    QWidget *grid(const QList<OutsourcedField> &fields, bool twoColumns);
+    QWidget *field(const OutsourcedField &field);
+    QWidget *displayView(const OutsourcedField &field);
+    QWidget *input(const OutsourcedField &field);
+    QWidget *textInput(const OutsourcedField &field, const QString &kind);
+    QWidget *pickBox(const OutsourcedField &field, bool date);
+    QWidget *chips(const OutsourcedField &field, bool multiple);
     [[nodiscard]] QString controlText(const QString &name);
 
     qint64 m_record;

@@ -13,6 +13,7 @@
 #include "screens/common/common.h"
 #include "screens/outsourced/model/endpoints.h"
 #include "screens/outsourced/model/outsourced_args.h"
+#include "screens/outsourced/model/outsourced_form_page.h"
 #include "screens/outsourced/os_contact_export.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_palette.h"
@@ -878,7 +879,7 @@ QCoro::Task<void> OutsourcedScreen::post(kjson::Object body, bool form)
         }
         if (!guard)
             co_return;
-        mdToast(this, kjson::str(answer, "message"));
+        mdToast(this, OutsourcedActionAnswer::fromJson(answer).message);
         done = true;
     } catch (const KApiError &error) {
         if (!guard)

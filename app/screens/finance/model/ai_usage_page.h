@@ -2,9 +2,12 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <string_view>
 
 namespace area::finance {
@@ -30,15 +33,101 @@ struct AiDay {
     double bar = 0;
 };
 
+/// An amount in yen that may be absent: none for a missing or null member, else `dn` of it.
+using AiYen = std::optional<double>;
+
+/// `yen`'s text of an amount that may be absent: "—" for none, else "¥" and `wholeNumber`.
+[[nodiscard]] QString aiYen(const AiYen &amount);
+/// The amount of a member that may be absent: none for a missing or null value, else `dn`.
+[[nodiscard]] AiYen aiYenOf(const kjson::Value *value);
+
+/// A person of the ranking, or a member of a subdepartment.
+struct AiPerson {
+    /// `user_id` as `ds` writes it: the key of the person's summary.
+    QString userId;
+    QString name;
+    QString department;
+    QString initials;
+    QString photoUrl;
+    double tokens = 0;
+    double calls = 0;
+    double durationMs = 0;
+    double share = 0;
+    double unitShare = 0;
+    AiYen cost;
+    /// `ds` of `name` and `department`, joined by a blank and in lower case: what the search
+    /// looks in.
+    QString haystack;
+};
+
+/// A subdepartment of the overview, with its members.
+struct AiTeam {
+    QString name;
+    double tokens = 0;
+    AiYen cost;
+    double share = 0;
+    QList<AiPerson> members;
+};
+
+/// One part of the token mix.
+struct AiTokenPart {
+    QString label;
+    double value = 0;
+};
+
+/// A model or a source of the breakdown tabs.
+struct AiUsageEntry {
+    /// A model's `aiModelName` without the key (the summary's top model); a source's `source`.
+    QString name;
+    /// A model's `aiModelName` with the key (its row's title); a source's `source`.
+    QString title;
+    /// A model has its own `model_name` (present, null counting too).
+    bool named = false;
+    QString provider;
+    double calls = 0;
+    double durationMs = 0;
+    double cacheRead = 0;
+    double tokens = 0;
+    AiYen cost;
+    double share = 0;
+    /// A model's `routes` as `ds` writes each (none when it is no list).
+    QStringList routes;
+    /// `identified` is the literal true.
+    bool identified = false;
+};
+
+/// A model of a person's summary.
+struct AiSummaryModel {
+    QString name;
+    double calls = 0;
+    double tokens = 0;
+    double costUsd = 0;
+};
+
+/// A person's summary (`summaries[user_id]`); a person without one reads as this type's
+/// default: empty texts, zeros and no cost.
+struct AiSummary {
+    QString name;
+    QString department;
+    double calls = 0;
+    double tokens = 0;
+    double cache = 0;
+    double duration = 0;
+    double share = 0;
+    AiYen cost;
+    QList<AiSummaryModel> models;
+};
+
 /// The AI usage report, read once where the dashboards endpoint answers ("report" = "ai").
 ///
 /// Reading rules: every entry is optional and read tolerantly through the dashboard readers
-/// (`ds`, `dn`, `dm`, `dl`): a missing text is empty, a missing figure 0, a missing amount "—"
-/// where it is shown through `yen`, a missing list or map empty; list entries that are not maps
-/// are dropped. `texts` carries every label (no fallback). Lists keep the server's order.
-/// Nothing makes the load fail. Value type; any thread.
+/// (`ds`, `dn`, `dm`, `dl`): a missing text is empty, a missing figure 0, a missing or null
+/// amount none (shown "—"), a missing list or map empty; list entries that are not maps are
+/// dropped, and so are summaries that are not maps. `texts` carries every label (no fallback).
+/// Lists keep the server's order. Nothing makes the load fail. The key figures stay in the
+/// answer (`total`, `top`). Value type; any thread.
 struct AiUsagePage {
-    /// The whole answer (the labels and the figures read from it).
+    /// The whole answer (the labels and the key figures read from it).
     kjson::Object model;
     QString title;
     QString subtitle;
@@ -46,12 +135,16 @@ struct AiUsagePage {
     kjson::Object totals;
     /// The days of `daily` that are maps, in order.
     QList<AiDay> daily;
-    QList<kjson::Object> tokenParts;
-    QList<kjson::Object> people;
-    QList<kjson::Object> subdepartments;
-    QList<kjson::Object> models;
-    QList<kjson::Object> sources;
-    kjson::Object summaries;
+    QList<AiTokenPart> tokenParts;
+    QList<AiPerson> people;
+    QList<AiTeam> subdepartments;
+    QList<AiUsageEntry> models;
+    QList<AiUsageEntry> sources;
+    /// The summaries by user id.
+    QHash<QString, AiSummary> summaries;
+    /// `dn` of `fx_rate` and of `top_three_share`.
+    double fxRate = 0;
+    double topThreeShare = 0;
     /// The period of the departments' report (`from`, `to`).
     kjson::Object range;
 
@@ -64,15 +157,65 @@ struct AiUsagePage {
     /// The figure `key` at the top level of the answer (null pointer when missing).
     [[nodiscard]] const kjson::Value *top(std::string_view key) const;
     /// The people whose "name department", in lower case, holds `query` trimmed and in lower
-    /// case (an empty query keeps everyone), largest `dn` of `sort`'s entry first; equal figures
-    /// keep the server's order.
-    [[nodiscard]] QList<kjson::Object> peopleRows(const QString &query, AiPeopleSort sort) const;
-    /// The summary of a person's `user_id` (an empty map when there is none).
-    [[nodiscard]] kjson::Object summaryOf(const kjson::Object &person) const;
-    /// A summary's model cost: "—" when the summary has no `cost_jpy` (or null), else `yen` of
-    /// the model's `cost_usd` times the answer's `fx_rate`.
-    [[nodiscard]] QString modelCost(const kjson::Object &summary,
-                                    const kjson::Object &modelRow) const;
+    /// case (an empty query keeps everyone), largest figure of `sort` first; equal figures keep
+    /// the server's order.
+    [[nodiscard]] QList<AiPerson> peopleRows(const QString &query, AiPeopleSort sort) const;
+    /// The summary of a person's `user_id`; none when the answer has none for it.
+    [[nodiscard]] std::optional<AiSummary> summaryOf(const AiPerson &person) const;
+    /// A summary's model cost: "—" when the summary has no cost, else `yen` of the model's
+    /// `cost_usd` times the answer's `fx_rate`.
+    [[nodiscard]] QString modelCost(const AiSummary &summary, const AiSummaryModel &modelRow) const;
+};
+
+/// One page of a department in the departments' report.
+struct AiDepartmentPage {
+    QString label;
+    QString url;
+    double total = 0;
+    double open = 0;
+    double rate = 0;
+    double minutes = 0;
+};
+
+/// One system of a department in the departments' report.
+struct AiDepartmentSystem {
+    QString name;
+    double total = 0;
+    double totalAll = 0;
+    double open = 0;
+};
+
+/// One department of the departments' report.
+struct AiDepartment {
+    QString id;
+    QString name;
+    double total = 0;
+    double open = 0;
+    double resolved = 0;
+    double minutes = 0;
+    double pageCount = 0;
+    double rate = 0;
+    AiYen forecastCost;
+    QList<AiDepartmentSystem> systems;
+    QList<AiDepartmentPage> pages;
+};
+
+/// The departments' report as the tab shows it, read from what `buildAiDepartmentReport` built
+/// (its members as documented there; read by the dashboard readers, so nothing fails).
+/// `priced` is a `hour_rate` above 0. Value type; any thread.
+struct AiDepartmentsView {
+    QList<AiDepartment> departments;
+    double open = 0;
+    double coverage = 0;
+    AiYen forecastCost;
+    bool priced = false;
+    QString hourRateSource;
+
+    [[nodiscard]] static AiDepartmentsView fromReport(const kjson::Object &report);
+    /// The report of a departments answer (its `rows` and `labor`) over the AI report's
+    /// `range`, built by `buildAiDepartmentReport` and read as `fromReport` reads it.
+    [[nodiscard]] static AiDepartmentsView fromAnswer(const kjson::Object &answer,
+                                                      const kjson::Object &range);
 };
 
 /// A day's label under its bar: the part before its first "/" ("05/12" gives "05"), the whole

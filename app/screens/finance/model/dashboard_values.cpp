@@ -165,7 +165,12 @@ QString yen(const kjson::Value *value, QStringView lang)
 
 QString duration(const kjson::Value *value)
 {
-    const double minutes = std::round(dn(value) / 60000.0) + 0.0;
+    return durationMs(dn(value));
+}
+
+QString durationMs(double milliseconds)
+{
+    const double minutes = std::round(milliseconds / 60000.0) + 0.0;
     if (minutes < 60)
         return QString::number(minutes, 'f', 0) + QStringLiteral("min");
     const double hours = std::floor(minutes / 60.0);

@@ -49,5 +49,7 @@ namespace area::finance {
 /// A count of milliseconds as whole minutes (rounded, halves away from zero): "45min" below an
 /// hour (zero and negative counts included), else "2h 5min".
 [[nodiscard]] QString duration(const kjson::Value *value);
+/// `duration` of a count of milliseconds.
+[[nodiscard]] QString durationMs(double milliseconds);
 
 } // namespace area::finance

@@ -25,7 +25,7 @@ MfgPaymentsPage MfgPaymentsPage::fromJson(const kjson::Object &answer)
         one.portalLabel = kjson::str(portal, "label");
         one.portalTone = kjson::str(portal, "tone");
         one.deleteConfirm = kjson::str(row, "delete_confirm");
-        one.invoice = kjson::object(row, "invoice");
+        one.invoice = MfgInvoice::fromJson(kjson::object(row, "invoice"));
         page.rows.append(one);
     }
     page.workers = kjson::strings(answer, "workers");

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_payments/model/mfg_invoice.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-/// One payment statement of the month list. `invoice` is the worker's invoice block as it
-/// came, which the shared invoice badge and viewer read (free-form).
+/// One payment statement of the month list, with the worker's invoice block.
 struct MfgPaymentRow {
     qint64 id = 0;
     QString worker;
@@ -21,7 +21,7 @@ struct MfgPaymentRow {
     QString portalLabel;
     QString portalTone;
     QString deleteConfirm;
-    kjson::Object invoice;
+    MfgInvoice invoice;
 };
 
 /// A worker of the manual statement's choice.

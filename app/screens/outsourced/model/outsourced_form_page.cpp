@@ -2,6 +2,67 @@
 
 #include "core/json_read.h"
 
+QString OutsourcedField::optionLabel(const QString &value) const
+{
+    for (const OutsourcedOption &option : options)
+        if (option.value == value)
+            return option.label;
+    return value;
+}
+
+OutsourcedField OutsourcedField::fromJson(const kjson::Object &field)
+{
+    static const QStringList known{"text",     "number", "email",  "tel",    "password",
+                                   "textarea", "select", "radios", "checks", "check",
+                                   "date",     "time",   "file"};
+    OutsourcedField out;
+    out.name = kjson::str(field, "name");
+    out.label = kjson::str(field, "label");
+    const QString kind = kjson::str(field, "kind");
+    out.kind = known.contains(kind) ? kind : QStringLiteral("text");
+    out.pp = kjson::str(field, "pp");
+    out.section = kjson::str(field, "section");
+    out.sectionSub = kjson::str(field, "section_sub");
+    out.group = kjson::str(field, "group");
+    out.help = kjson::str(field, "help");
+    out.placeholder = kjson::str(field, "placeholder");
+    out.inputMode = kjson::str(field, "inputmode");
+    out.onValue = kjson::str(field, "on_value");
+    out.readonly = kjson::flag(field, "readonly");
+    for (const kjson::Object &option : kjson::objects(field, "options"))
+        out.options.append({kjson::str(option, "value"), kjson::str(option, "label")});
+    for (const kjson::Object &file : kjson::objects(field, "files"))
+        out.files.append({kjson::str(file, "url"), kjson::str(file, "name")});
+    if (const kjson::Array *suggestions = kjson::arr(kjson::at(field, "suggestions")))
+        for (const kjson::Value &suggestion : *suggestions)
+            out.suggestions.append(kjson::str(&suggestion));
+    const kjson::Value *value = kjson::at(field, "value");
+    out.value = kjson::str(value);
+    if (value && value->is_array()) {
+        out.isList = true;
+        for (const kjson::Value &element : value->as_array())
+            out.values.append(kjson::str(&element));
+    }
+    return out;
+}
+
+OutsourcedTab OutsourcedTab::fromJson(const kjson::Object &tab)
+{
+    OutsourcedTab out;
+    out.id = kjson::str(tab, "id");
+    out.label = kjson::str(tab, "label");
+    out.webUrl = kjson::str(tab, "web_url");
+    out.panel = kjson::flag(tab, "panel");
+    for (const kjson::Object &field : kjson::objects(tab, "fields"))
+        out.fields.append(OutsourcedField::fromJson(field));
+    return out;
+}
+
+OutsourcedActionAnswer OutsourcedActionAnswer::fromJson(const kjson::Object &answer)
+{
+    return {kjson::str(answer, "message"), kjson::integer(answer, "id")};
+}
+
 QString OutsourcedFormPage::t(const QString &key) const
 {
     const QString text = texts.value(key);
@@ -18,7 +79,8 @@ OutsourcedFormPage OutsourcedFormPage::fromJson(const kjson::Object &answer)
     page.identity.photo = kjson::str(identity, "photo");
     page.identity.qrPayload = kjson::str(identity, "qr_payload");
     page.identity.linkedUser = kjson::has(identity, "linked_user");
-    page.tabs = kjson::objects(answer, "tabs");
+    for (const kjson::Object &tab : kjson::objects(answer, "tabs"))
+        page.tabs.append(OutsourcedTab::fromJson(tab));
     page.hidden = kjson::object(answer, "hidden");
     for (const auto &member : kjson::object(answer, "can"))
         page.rights.insert(kjson::qstr(member.key()), kjson::flag(&member.value()));
