@@ -37,7 +37,7 @@ QCoro::Task<void> openOverControl(QString what)
     }
     const QList<kjson::Object> rows = screen->rows();
     for (int i = 0; i < rows.size(); ++i) {
-        if (!kjson::isTrue(kjson::at(rows.at(i), "closed")))
+        if (!kjson::flag(kjson::at(rows.at(i), "closed")))
             continue;
         if (what == u"edit") {
             auto *page = new AttendanceEditRecordPage(kjson::integer(kjson::at(rows.at(i), "id")),

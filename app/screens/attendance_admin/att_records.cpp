@@ -150,8 +150,8 @@ QString AttRecordCard::punchLine(const kjson::Object &row)
     const QString out = kjson::str(row, "out");
     QString end = out;
     if (end.isEmpty())
-        end = kjson::isTrue(kjson::at(row, "open")) ? S::t(QStringLiteral("attc_working"))
-                                                    : QStringLiteral("--:--");
+        end = kjson::flag(kjson::at(row, "open")) ? S::t(QStringLiteral("attc_working"))
+                                                  : QStringLiteral("--:--");
     return (in.isEmpty() ? QStringLiteral("--:--") : in) + QStringLiteral(" – ") + end;
 }
 
