@@ -87,8 +87,12 @@ QString describe(const AttendanceControlPage &page)
         absences << absence.name + u'/' + absence.date + u'/' + absence.type + u'/' +
                         absence.reason;
     QStringList rows;
-    for (const kjson::Object &row : page.rows)
-        rows << QString::fromUtf8(kjson::serialize(row));
+    for (const AttendanceRecord &row : page.rows)
+        rows << QStringLiteral("%1:%2:%3%4:%5:%6")
+                    .arg(row.id)
+                    .arg(row.name, row.open ? QStringLiteral("o") : QStringLiteral("-"),
+                         row.closed ? QStringLiteral("c") : QStringLiteral("-"), row.statusLabel)
+                    .arg(row.worked);
     return QStringList{page.title,
                        page.from + u'~' + page.to + u' ' + page.status,
                        QString(page.privileged ? u'P' : u'-'),
@@ -194,12 +198,14 @@ private Q_SLOTS:
             "stats":{"total":31,"late":"2","absence":null,"open":1.9},
             "missing_today":[{"name":"Ana","work_start":"08:00","late":"15"}],
             "absences":[{"name":"Bo","date":"2026-03-31","reason":"Férias"}],
-            "rows":[{"id":1,"name":"Ana"},5]})")
+            "rows":[{"id":1,"name":"Ana","open":"1","closed":true,"worked":"480",
+                "status":{"label":"Atraso","color":"red"}},5,{"id":"x","status":"late",
+                "open":"yes"}]})")
             << QStringLiteral("Ponto | 2026-03-01~2026-03-31 late | P | 1/2 31 | "
                               "missing=Sem ponto,records=Registos | "
                               "2026-03-31~2026-03-31,~,~,2026-03-01~ | all=Todos | "
                               "31/2/0/1 | Ana@08:00+15 | Bo/2026-03-31//Férias | "
-                              "{\"id\":1,\"name\":\"Ana\"}");
+                              "1:Ana:oc:Atraso:480,0::--::0");
         QTest::newRow("empty answer")
             << QByteArray("{}")
             << QStringLiteral(" | ~  | - | 0/0 0 |  | ~,~,~,~ |  | 0/0/0/0 |  |  | ");

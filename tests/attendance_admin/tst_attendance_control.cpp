@@ -86,7 +86,7 @@ QCoro::Task<void> openSheet(QWidget *context, std::shared_ptr<const KAttManage> 
                             kjson::Object record, std::optional<bool> *result)
 {
     QCoro::Task<bool> showing =
-        showAttendanceRecordSheet(context, std::move(manage), std::move(record));
+        showAttendanceRecordSheet(context, std::move(manage), AttendanceRecord::fromJson(record));
     const bool closed = co_await std::move(showing);
     *result = closed;
 }
@@ -197,20 +197,23 @@ private Q_SLOTS:
         QCOMPARE(AttRecordCard::shortDate(QStringLiteral("2024-05-01")), QStringLiteral("05/01"));
         QCOMPARE(AttRecordCard::shortDate(QStringLiteral("5/1")), QStringLiteral("5/1"));
         QJsonObject r{{"in", "09:02"}, {"out", ""}, {"open", true}};
-        QCOMPARE(AttRecordCard::punchLine(obj(r)), QStringLiteral("09:02 – working"));
+        QCOMPARE(AttRecordCard::punchLine(AttendanceRecord::fromJson(obj(r))),
+                 QStringLiteral("09:02 – working"));
         r.insert("open", false);
-        QCOMPARE(AttRecordCard::punchLine(obj(r)), QStringLiteral("09:02 – --:--"));
+        QCOMPARE(AttRecordCard::punchLine(AttendanceRecord::fromJson(obj(r))),
+                 QStringLiteral("09:02 – --:--"));
 
-        const AttRecordCard extra =
-            AttRecordCard::from(obj({{"overtime", 30}, {"zangyo", 45}, {"status", "late"}}));
+        const AttRecordCard extra = AttRecordCard::from(AttendanceRecord::fromJson(
+            obj({{"overtime", 30}, {"zangyo", 45}, {"status", "late"}})));
         QCOMPARE(extra.chips.size(), 1);
         QCOMPARE(extra.chips.first().label, QStringLiteral("Overtime 1:15"));
         QCOMPARE(extra.accent, QColor(0x64, 0x74, 0x8B));
         QVERIFY(extra.statusLabel.isEmpty());
-        const AttRecordCard same = AttRecordCard::from(
-            obj({{"absence_type", "Falta"}, {"absence_reason", "Gripe"}, {"notes", "Gripe"}}));
+        const AttRecordCard same = AttRecordCard::from(AttendanceRecord::fromJson(
+            obj({{"absence_type", "Falta"}, {"absence_reason", "Gripe"}, {"notes", "Gripe"}})));
         QCOMPARE(same.notes, QStringLiteral("Falta · Gripe"));
-        const AttRecordCard onlyReason = AttRecordCard::from(obj({{"absence_reason", "Gripe"}}));
+        const AttRecordCard onlyReason =
+            AttRecordCard::from(AttendanceRecord::fromJson(obj({{"absence_reason", "Gripe"}})));
         QVERIFY(onlyReason.notes.isEmpty());
     }
 

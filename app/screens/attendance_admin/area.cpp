@@ -35,13 +35,12 @@ QCoro::Task<void> openOverControl(QString what)
         co_await screen->chooseRegister(what);
         co_return;
     }
-    const QList<kjson::Object> rows = screen->rows();
+    const QList<AttendanceRecord> rows = screen->rows();
     for (int i = 0; i < rows.size(); ++i) {
-        if (!kjson::flag(kjson::at(rows.at(i), "closed")))
+        if (!rows.at(i).closed)
             continue;
         if (what == u"edit") {
-            auto *page = new AttendanceEditRecordPage(kjson::integer(kjson::at(rows.at(i), "id")),
-                                                      screen->meta());
+            auto *page = new AttendanceEditRecordPage(rows.at(i).id, screen->meta());
             co_await KNav::instance().push(page);
         } else {
             co_await screen->openRecord(i);

@@ -144,38 +144,34 @@ QString AttRecordCard::shortDate(const QString &date)
     return date.mid(5).replace(u'-', u'/');
 }
 
-QString AttRecordCard::punchLine(const kjson::Object &row)
+QString AttRecordCard::punchLine(const AttendanceRecord &row)
 {
-    const QString in = kjson::str(row, "in");
-    const QString out = kjson::str(row, "out");
-    QString end = out;
+    const QString &in = row.in;
+    QString end = row.out;
     if (end.isEmpty())
-        end = kjson::flag(kjson::at(row, "open")) ? S::t(QStringLiteral("attc_working"))
-                                                  : QStringLiteral("--:--");
+        end = row.open ? S::t(QStringLiteral("attc_working")) : QStringLiteral("--:--");
     return (in.isEmpty() ? QStringLiteral("--:--") : in) + QStringLiteral(" – ") + end;
 }
 
-QColor AttRecordCard::statusColour(const kjson::Object &row)
+QColor AttRecordCard::statusColour(const AttendanceRecord &row)
 {
-    const kjson::Object *status = kjson::obj(kjson::at(row, "status"));
-    const QString css = status ? kjson::str(*status, "color").trimmed() : QString();
+    const QString css = row.statusColor.trimmed();
     const QColor parsed = css.isEmpty() ? QColor() : KTheme::fromCss(css);
     return parsed.isValid() ? parsed : aapal::kStatusFallback;
 }
 
-AttRecordCard AttRecordCard::from(const kjson::Object &row)
+AttRecordCard AttRecordCard::from(const AttendanceRecord &row)
 {
     AttRecordCard card;
-    card.name = kjson::str(row, "name");
-    card.date = shortDate(kjson::str(row, "date"));
+    card.name = row.name;
+    card.date = shortDate(row.date);
     card.accent = statusColour(row);
-    const kjson::Object *status = kjson::obj(kjson::at(row, "status"));
-    card.statusLabel = status ? kjson::str(*status, "label") : QString();
-    if (!kjson::str(row, "in").isEmpty() || !kjson::str(row, "out").isEmpty())
+    card.statusLabel = row.statusLabel;
+    if (!row.in.isEmpty() || !row.out.isEmpty())
         card.punch = punchLine(row);
-    const qint64 worked = kjson::integer(row, "worked");
-    const qint64 late = kjson::integer(row, "late");
-    const qint64 extra = kjson::integer(row, "overtime") + kjson::integer(row, "zangyo");
+    const qint64 worked = row.worked;
+    const qint64 late = row.late;
+    const qint64 extra = row.overtime + row.zangyo;
     if (worked > 0)
         card.chips.append(
             {kHm(worked), KIcons::named(QStringLiteral("schedule"), aapal::kTeal), aapal::kTeal});
@@ -186,11 +182,11 @@ AttRecordCard AttRecordCard::from(const kjson::Object &row)
     if (extra > 0)
         card.chips.append({S::t(QStringLiteral("attc_overtime")) + QLatin1Char(' ') + kHm(extra),
                            QIcon(), aapal::kOrange});
-    const QString type = kjson::str(row, "absence_type");
-    const QString notes = kjson::str(row, "notes");
+    const QString &type = row.absenceType;
+    const QString &notes = row.notes;
     if (!type.isEmpty() || !notes.isEmpty()) {
         QStringList parts;
-        for (const QString &part : {type, kjson::str(row, "absence_reason"), notes})
+        for (const QString &part : {type, row.absenceReason, notes})
             if (!part.isEmpty() && !parts.contains(part))
                 parts.append(part);
         card.notes = parts.join(QStringLiteral(" · "));
@@ -291,24 +287,24 @@ void AttRecordPaint::paint(QPainter &p, const QRect &whole, const AttRecordCard 
 
 AttRecordModel::AttRecordModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void AttRecordModel::setRows(const QList<kjson::Object> &rows)
+void AttRecordModel::setRows(const QList<AttendanceRecord> &rows)
 {
     beginResetModel();
     m_rows = rows;
     m_cards.clear();
-    for (const kjson::Object &row : rows)
+    for (const AttendanceRecord &row : rows)
         m_cards.append(AttRecordCard::from(row));
     m_heights.assign(size_t(m_rows.size()), -1);
     endResetModel();
 }
 
-void AttRecordModel::appendRows(const QList<kjson::Object> &rows)
+void AttRecordModel::appendRows(const QList<AttendanceRecord> &rows)
 {
     if (rows.isEmpty())
         return;
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
-    for (const kjson::Object &row : rows) {
+    for (const AttendanceRecord &row : rows) {
         m_rows.append(row);
         m_cards.append(AttRecordCard::from(row));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance_admin/model/attendance_control_page.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/painted_rows_accessible.h"
 
@@ -23,15 +24,15 @@ struct AttRecordCard {
     /// The absence type, its reason and the notes, without empty or repeated parts.
     QString notes;
 
-    [[nodiscard]] static AttRecordCard from(const kjson::Object &row);
+    [[nodiscard]] static AttRecordCard from(const AttendanceRecord &row);
     /// A date of 10 or more characters from its sixth with "/" for "-" ("2024-05-01" → "05/01");
     /// a shorter one as it is.
     [[nodiscard]] static QString shortDate(const QString &date);
     /// "<in or --:--> – <out>", or "working" (shared text) in place of an empty out while the
     /// person is clocked in, else "--:--".
-    [[nodiscard]] static QString punchLine(const kjson::Object &row);
+    [[nodiscard]] static QString punchLine(const AttendanceRecord &row);
     /// The status colour of a row (`status.color` as CSS), slate grey when absent or unreadable.
-    [[nodiscard]] static QColor statusColour(const kjson::Object &row);
+    [[nodiscard]] static QColor statusColour(const AttendanceRecord &row);
 };
 
 /// The loaded record rows and their cards; heights are measured once per width. UI thread.
@@ -39,9 +40,9 @@ class AttRecordModel final : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit AttRecordModel(QObject *parent = nullptr);
-    void setRows(const QList<kjson::Object> &rows);
-    void appendRows(const QList<kjson::Object> &rows);
-    [[nodiscard]] const kjson::Object &row(int index) const { return m_rows.at(index); }
+    void setRows(const QList<AttendanceRecord> &rows);
+    void appendRows(const QList<AttendanceRecord> &rows);
+    [[nodiscard]] const AttendanceRecord &row(int index) const { return m_rows.at(index); }
     [[nodiscard]] const AttRecordCard &card(int index) const { return m_cards.at(index); }
     [[nodiscard]] int rowHeight(int index, int width) const;
     void invalidateHeights();
@@ -50,7 +51,7 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    QList<kjson::Object> m_rows;
+    QList<AttendanceRecord> m_rows;
     QList<AttRecordCard> m_cards;
     mutable std::vector<int> m_heights;
     mutable int m_heightsWidth = -1;

@@ -211,7 +211,7 @@ QCoro::Task<void> AttendanceControlScreen::fetch(KLoadTicket ticket, bool next)
 
 void AttendanceControlScreen::apply(AttendanceControlPage answer, int pageNo, bool next)
 {
-    const QList<kjson::Object> rows = std::exchange(answer.rows, {});
+    const QList<AttendanceRecord> rows = std::exchange(answer.rows, {});
     m_page = std::move(answer);
     m_pageNo = pageNo;
     m_loadingMore = false;

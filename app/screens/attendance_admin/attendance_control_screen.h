@@ -43,7 +43,7 @@ public:
                                              int page);
 
     [[nodiscard]] const std::optional<AttendanceControlPage> &page() const { return m_page; }
-    [[nodiscard]] const QList<kjson::Object> &rows() const { return m_rows; }
+    [[nodiscard]] const QList<AttendanceRecord> &rows() const { return m_rows; }
     [[nodiscard]] const std::shared_ptr<const KAttManage> &meta() const { return m_meta; }
     [[nodiscard]] const QString &from() const { return m_from; }
     [[nodiscard]] const QString &to() const { return m_to; }
@@ -102,7 +102,7 @@ private:
     QString m_status;
     /// The last page's answer; its records are moved into `m_rows`.
     std::optional<AttendanceControlPage> m_page;
-    QList<kjson::Object> m_rows;
+    QList<AttendanceRecord> m_rows;
     int m_pageNo = 1;
     bool m_loadingMore = false;
     bool m_metaAsked = false;

@@ -1,5 +1,6 @@
 #include "screens/attendance_admin/record_sheet.h"
 #include "core/json_read.h"
+#include "screens/attendance_admin/att_records.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -99,7 +100,7 @@ private:
 
 namespace rs = record_sheet;
 
-AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Object record,
+AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, AttendanceRecord record,
                                QWidget *parent)
     : QWidget(parent), m_meta(std::move(meta)), m_record(std::move(record))
 {
@@ -129,7 +130,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
     column->setSpacing(10);
     column->addWidget(buildFigures());
 
-    const QString location = kjson::str(m_record, "location");
+    const QString &location = m_record.location;
     if (!location.isEmpty()) {
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
@@ -143,7 +144,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
         line->addWidget(where, 1);
         column->addLayout(line);
     }
-    const QString notes = kjson::str(m_record, "notes");
+    const QString &notes = m_record.notes;
     if (!notes.isEmpty()) {
         KKitLabel *shown = rs::label(notes, 12.5, QFont::Normal, aapal::kMuted);
         shown->setObjectName(QStringLiteral("attendance-record-notes"));
@@ -160,7 +161,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
     column->addWidget(
         rs::label(t("ponto_record_adjustments_hint"), 12.5, QFont::Normal, aapal::kMuted));
 
-    if (kjson::flag(kjson::at(m_record, "open"))) {
+    if (m_record.open) {
         column->addWidget(attmanage::sectionLabel(t("clock_out")));
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
@@ -179,7 +180,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
         column->addLayout(row);
     }
 
-    if (kjson::flag(kjson::at(m_record, "closed"))) {
+    if (m_record.closed) {
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("attendance-record-total"));
         box->setStyleSheet(
@@ -203,7 +204,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
         auto *fieldsHost = new QWidget;
         auto *fields = new KFlowLayout(fieldsHost, 8, 8);
         fields->setContentsMargins(0, 0, 0, 0);
-        const qint64 worked = kjson::integer(m_record, "worked");
+        const qint64 worked = m_record.worked;
         const auto field = [this, fields](const char *key, const QString &name, qint64 start,
                                           bool show) {
             auto *host = new QWidget;
@@ -251,7 +252,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Ob
     actions->setRightAligned(true);
     actions->setContentsMargins(0, 6, 0, 0);
     if (m_meta->zangyoDay()) {
-        const bool on = kjson::flag(kjson::at(m_record, "manual_zangyo_day"));
+        const bool on = m_record.manualZangyoDay;
         QPushButton *toggle = attmanage::outlineButton(
             t("ponto_holiday_work_day_toggle"),
             KIcons::named(QStringLiteral("event"), on ? aapal::kSave : aapal::kInk));
@@ -308,7 +309,7 @@ QString AttRecordSheet::t(const char *key) const
 
 qint64 AttRecordSheet::recordId() const
 {
-    return kjson::integer(m_record, "id");
+    return m_record.id;
 }
 
 QWidget *AttRecordSheet::buildHeader()
@@ -319,20 +320,17 @@ QWidget *AttRecordSheet::buildHeader()
     row->setSpacing(10);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    KKitLabel *name = rs::label(kjson::str(m_record, "name"), 18, QFont::ExtraBold, aapal::kInk);
+    KKitLabel *name = rs::label(m_record.name, 18, QFont::ExtraBold, aapal::kInk);
     name->setObjectName(QStringLiteral("attendance-record-name"));
     titles->addWidget(name);
     KKitLabel *date =
-        rs::label(kjson::str(m_record, "date").replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted);
+        rs::label(QString(m_record.date).replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted);
     date->setObjectName(QStringLiteral("attendance-record-date"));
     titles->addWidget(date);
     row->addLayout(titles, 1);
-    const kjson::Object *status = kjson::obj(kjson::at(m_record, "status"));
-    const QString statusLabel = status ? kjson::str(*status, "label") : QString();
+    const QString &statusLabel = m_record.statusLabel;
     if (!statusLabel.isEmpty()) {
-        const QString css = kjson::str(*status, "color").trimmed();
-        const QColor parsed = css.isEmpty() ? QColor() : KTheme::fromCss(css);
-        const QColor colour = parsed.isValid() ? parsed : aapal::kStatusFallback;
+        const QColor colour = AttRecordCard::statusColour(m_record);
         auto *pill = new KChipLabel(statusLabel, aapal::kStatusPill.tinted(colour));
         pill->setObjectName(QStringLiteral("attendance-record-status"));
         row->addWidget(pill, 0, Qt::AlignTop);
@@ -355,30 +353,24 @@ QWidget *AttRecordSheet::buildFigures()
     host->setObjectName(QStringLiteral("attendance-record-figures"));
     auto *flow = new KFlowLayout(host, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    const QString in = kjson::str(m_record, "in");
-    QString out = kjson::str(m_record, "out");
-    if (out.isEmpty())
-        out = kjson::flag(kjson::at(m_record, "open")) ? S::t(QStringLiteral("attc_working"))
-                                                       : QStringLiteral("--:--");
-    flow->addWidget(rs::tile(
-        QStringLiteral("attendance-figure-punch"), S::t(QStringLiteral("attc_start")),
-        (in.isEmpty() ? QStringLiteral("--:--") : in) + QStringLiteral(" – ") + out, aapal::kInk));
-    const qint64 worked = kjson::integer(m_record, "worked");
+    flow->addWidget(rs::tile(QStringLiteral("attendance-figure-punch"),
+                             S::t(QStringLiteral("attc_start")), AttRecordCard::punchLine(m_record),
+                             aapal::kInk));
+    const qint64 worked = m_record.worked;
     flow->addWidget(rs::tile(QStringLiteral("attendance-figure-worked"), t("worked_minutes"),
                              worked < 1 ? QStringLiteral("—") : kHm(worked), aapal::kTeal));
     const QString min = S::t(QStringLiteral("attr_min"));
     flow->addWidget(rs::tile(QStringLiteral("attendance-figure-break"), t("break_minutes"),
-                             QString::number(kjson::integer(m_record, "break")) + min,
-                             aapal::kInk));
-    const qint64 late = kjson::integer(m_record, "late");
+                             QString::number(m_record.breakMinutes) + min, aapal::kInk));
+    const qint64 late = m_record.late;
     if (late > 0)
         flow->addWidget(rs::tile(QStringLiteral("attendance-figure-late"), t("late_minutes"),
                                  QString::number(late) + min, aapal::kAmber));
-    const qint64 extra = kjson::integer(m_record, "overtime") + kjson::integer(m_record, "zangyo");
+    const qint64 extra = m_record.overtime + m_record.zangyo;
     if (extra > 0)
         flow->addWidget(rs::tile(QStringLiteral("attendance-figure-overtime"), t("overtime"),
                                  kHm(extra), aapal::kOrange));
-    const qint64 early = kjson::integer(m_record, "early_leave");
+    const qint64 early = m_record.earlyLeave;
     if (early > 0)
         flow->addWidget(rs::tile(QStringLiteral("attendance-figure-early"), t("early_leave"),
                                  QString::number(early) + min, aapal::kRed));
@@ -452,9 +444,9 @@ QCoro::Task<void> AttRecordSheet::deleteRecord()
     if (m_busy)
         co_return;
     QPointer<AttRecordSheet> guard(this);
-    const QString message = t("ponto_delete_record_confirm") + QLatin1Char(' ') +
-                            kjson::str(m_record, "name") + QStringLiteral("?\n") + t("date") +
-                            QStringLiteral(": ") + kjson::str(m_record, "date");
+    const QString message = t("ponto_delete_record_confirm") + QLatin1Char(' ') + m_record.name +
+                            QStringLiteral("?\n") + t("date") + QStringLiteral(": ") +
+                            m_record.date;
     QCoro::Task<std::optional<QString>> asking =
         attmanage::askDeleteReason(this, message, t("cancel"), t("ponto_delete_reason_placeholder"),
                                    t("ponto_delete_reason_label"), t("delete"));
@@ -470,17 +462,16 @@ QCoro::Task<void> AttRecordSheet::deleteRecord()
 
 QString AttRecordSheet::zangyoQuestion() const
 {
-    const bool on = kjson::flag(kjson::at(m_record, "manual_zangyo_day"));
+    const bool on = m_record.manualZangyoDay;
     const auto dash = [](const QString &value) {
         return value.isEmpty() ? QStringLiteral("-") : value;
     };
     return t(on ? "ponto_holiday_work_day_disable_confirm"
                 : "ponto_holiday_work_day_enable_confirm") +
-           QLatin1Char(' ') + kjson::str(m_record, "name") + QStringLiteral("?\n") + t("date") +
-           QStringLiteral(": ") + kjson::str(m_record, "date") + QLatin1Char('\n') +
-           t("ponto_holiday_work_day_time_label") + QStringLiteral(": ") +
-           dash(kjson::str(m_record, "in")) + QStringLiteral(" – ") +
-           dash(kjson::str(m_record, "out"));
+           QLatin1Char(' ') + m_record.name + QStringLiteral("?\n") + t("date") +
+           QStringLiteral(": ") + m_record.date + QLatin1Char('\n') +
+           t("ponto_holiday_work_day_time_label") + QStringLiteral(": ") + dash(m_record.in) +
+           QStringLiteral(" – ") + dash(m_record.out);
 }
 
 QCoro::Task<void> AttRecordSheet::toggleZangyo()
@@ -488,7 +479,7 @@ QCoro::Task<void> AttRecordSheet::toggleZangyo()
     if (m_busy)
         co_return;
     QPointer<AttRecordSheet> guard(this);
-    const bool on = kjson::flag(kjson::at(m_record, "manual_zangyo_day"));
+    const bool on = m_record.manualZangyoDay;
     QCoro::Task<bool> asking = attmanage::confirm(
         this, zangyoQuestion(), t("cancel"),
         t(on ? "ponto_holiday_work_day_disable" : "ponto_holiday_work_day_enable"));
@@ -565,7 +556,7 @@ QCoro::Task<void> AttRecordSheet::runPreview()
 
 QCoro::Task<bool> showAttendanceRecordSheet(QWidget *context,
                                             std::shared_ptr<const KAttManage> meta,
-                                            kjson::Object record)
+                                            AttendanceRecord record)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host || !meta)

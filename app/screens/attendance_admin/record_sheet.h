@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/attendance_admin/att_manage.h"
+#include "screens/attendance_admin/model/attendance_control_page.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,11 +29,11 @@ public:
     /// How long typing in a total field rests before the preview is asked for.
     static constexpr int kPreviewDelayMs = 350;
 
-    AttRecordSheet(std::shared_ptr<const KAttManage> meta, kjson::Object record,
+    AttRecordSheet(std::shared_ptr<const KAttManage> meta, AttendanceRecord record,
                    QWidget *parent = nullptr);
     ~AttRecordSheet() override;
 
-    [[nodiscard]] const kjson::Object &record() const { return m_record; }
+    [[nodiscard]] const AttendanceRecord &record() const { return m_record; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const QString &preview() const { return m_preview; }
     [[nodiscard]] QLineEdit *hoursField() const { return m_hours; }
@@ -66,7 +67,7 @@ private:
     QWidget *buildFigures();
 
     std::shared_ptr<const KAttManage> m_meta;
-    kjson::Object m_record;
+    AttendanceRecord m_record;
     bool m_busy = false;
     QString m_preview;
     KLoadCycle *m_cycle = nullptr; ///< side lane "preview": only the newest preview shows
@@ -86,4 +87,4 @@ private:
 /// UI thread.
 QCoro::Task<bool> showAttendanceRecordSheet(QWidget *context,
                                             std::shared_ptr<const KAttManage> meta,
-                                            kjson::Object record);
+                                            AttendanceRecord record);

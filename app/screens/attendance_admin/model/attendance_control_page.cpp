@@ -14,6 +14,34 @@ std::optional<AttendanceControlRange> range(const kjson::Object &chips, std::str
 
 } // namespace attendance_control_page
 
+AttendanceRecord AttendanceRecord::fromJson(const kjson::Object &record)
+{
+    AttendanceRecord out;
+    out.id = kjson::integer(record, "id");
+    out.name = kjson::str(record, "name");
+    out.date = kjson::str(record, "date");
+    out.in = kjson::str(record, "in");
+    out.out = kjson::str(record, "out");
+    if (const kjson::Object *status = kjson::obj(kjson::at(record, "status"))) {
+        out.statusLabel = kjson::str(*status, "label");
+        out.statusColor = kjson::str(*status, "color");
+    }
+    out.open = kjson::flag(kjson::at(record, "open"));
+    out.closed = kjson::flag(kjson::at(record, "closed"));
+    out.manualZangyoDay = kjson::flag(kjson::at(record, "manual_zangyo_day"));
+    out.worked = kjson::integer(record, "worked");
+    out.breakMinutes = kjson::integer(record, "break");
+    out.late = kjson::integer(record, "late");
+    out.overtime = kjson::integer(record, "overtime");
+    out.zangyo = kjson::integer(record, "zangyo");
+    out.earlyLeave = kjson::integer(record, "early_leave");
+    out.location = kjson::str(record, "location");
+    out.notes = kjson::str(record, "notes");
+    out.absenceType = kjson::str(record, "absence_type");
+    out.absenceReason = kjson::str(record, "absence_reason");
+    return out;
+}
+
 AttendanceControlPage AttendanceControlPage::fromJson(const kjson::Object &answer)
 {
     namespace read = attendance_control_page;
@@ -45,6 +73,7 @@ AttendanceControlPage AttendanceControlPage::fromJson(const kjson::Object &answe
     for (const kjson::Object &absence : kjson::objects(answer, "absences"))
         page.absences.append({kjson::str(absence, "name"), kjson::str(absence, "date"),
                               kjson::str(absence, "type"), kjson::str(absence, "reason")});
-    page.rows = kjson::objects(answer, "rows");
+    for (const kjson::Object &row : kjson::objects(answer, "rows"))
+        page.rows.append(AttendanceRecord::fromJson(row));
     return page;
 }
