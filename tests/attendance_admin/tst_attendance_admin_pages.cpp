@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "screens/attendance_admin/model/attendance_control_page.h"
+#include "screens/attendance_admin/model/attendance_manage_meta.h"
 #include "screens/attendance_admin/model/edit_record_page.h"
 #include "screens/attendance_admin/model/work_schedule_rules_page.h"
 
@@ -220,6 +221,42 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(AttendanceControlPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The management meta: flags read tolerantly, both request-kind lists joined, texts and
+    /// web pages as maps; members of another kind read as none and never fail.
+    void manageMetaReadsTheAnswer()
+    {
+        const AttendanceManageMeta meta = AttendanceManageMeta::fromJson(answerOf(R"({
+            "can_manage":"1","can_delete_record":true,"zangyo_day":0,"today":"2026-03-31",
+            "t":{"save":"Salvar","none":null},"web":{"trip":"portal.example.test/trip"},
+            "managed_request_types":["absence",3],"managed_request_extended_types":["trip"],
+            "absence_types":[{"label":"Férias","value":"vac","period":"dias"},"x"],
+            "bulk_staff":[{"id":"7","name":"Ana"},{"name":"Bo"}]})"));
+        QVERIFY(meta.canManage);
+        QVERIFY(meta.canDeleteRecord);
+        QVERIFY(!meta.zangyoDay);
+        QCOMPARE(meta.today, QStringLiteral("2026-03-31"));
+        QCOMPARE(meta.texts.value(QStringLiteral("save")), QStringLiteral("Salvar"));
+        QVERIFY(meta.texts.value(QStringLiteral("none")).isEmpty());
+        QCOMPARE(meta.web.value(QStringLiteral("trip")),
+                 QStringLiteral("portal.example.test/trip"));
+        QCOMPARE(
+            meta.managedRequestTypes,
+            QStringList({QStringLiteral("absence"), QStringLiteral("3"), QStringLiteral("trip")}));
+        QCOMPARE(meta.absenceTypes.size(), 1);
+        QCOMPARE(meta.absenceTypes[0].period, QStringLiteral("dias"));
+        QCOMPARE(meta.bulkStaff.size(), 2);
+        QCOMPARE(meta.bulkStaff[0].id, 7);
+        QCOMPARE(meta.bulkStaff[1].id, 0);
+
+        const AttendanceManageMeta broken = AttendanceManageMeta::fromJson(answerOf(R"({
+            "can_manage":"yes","t":["Salvar"],"web":"x","managed_request_types":{"a":1},
+            "absence_types":{"label":"x"},"bulk_staff":"Ana"})"));
+        QVERIFY(!broken.canManage);
+        QVERIFY(broken.texts.isEmpty() && broken.web.isEmpty());
+        QVERIFY(broken.managedRequestTypes.isEmpty());
+        QVERIFY(broken.absenceTypes.isEmpty() && broken.bulkStaff.isEmpty());
     }
 };
 

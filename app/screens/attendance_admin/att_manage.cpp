@@ -94,7 +94,7 @@ namespace am = att_manage;
 
 // ---- KAttManage
 
-KAttManage::KAttManage(kjson::Object meta) : m_meta(std::move(meta)) {}
+KAttManage::KAttManage(kjson::Object meta) : m_meta(AttendanceManageMeta::fromJson(meta)) {}
 
 QCoro::Task<std::shared_ptr<const KAttManage>> KAttManage::load()
 {
@@ -114,52 +114,20 @@ QCoro::Task<std::shared_ptr<const KAttManage>> KAttManage::load()
     co_return meta;
 }
 
-bool KAttManage::canManage() const
-{
-    return kjson::flag(kjson::at(m_meta, "can_manage"));
-}
-
-bool KAttManage::canDeleteRecord() const
-{
-    return kjson::flag(kjson::at(m_meta, "can_delete_record"));
-}
-
-bool KAttManage::zangyoDay() const
-{
-    return kjson::flag(kjson::at(m_meta, "zangyo_day"));
-}
-
-kjson::Object KAttManage::texts() const
-{
-    return kjson::object(kjson::at(m_meta, "t"));
-}
-
 QString KAttManage::t(const QString &key) const
 {
-    const kjson::Object *table = kjson::obj(kjson::at(m_meta, "t"));
-    const QString text = table ? kjson::str(kjson::at(*table, key.toStdString())) : QString();
+    const QString text = m_meta.texts.value(key);
     return text.isEmpty() ? key : text;
 }
 
 QString KAttManage::web(const QString &kind) const
 {
-    const kjson::Object *links = kjson::obj(kjson::at(m_meta, "web"));
-    return links ? kjson::str(kjson::at(*links, kind.toStdString())) : QString();
+    return m_meta.web.value(kind);
 }
 
 bool KAttManage::hasManagedRequest(const QString &kind) const
 {
-    const auto lists = [&kind](const kjson::Value *list) {
-        const kjson::Array *items = kjson::arr(list);
-        if (!items)
-            return false;
-        for (const kjson::Value &item : *items)
-            if (kjson::str(&item) == kind)
-                return true;
-        return false;
-    };
-    return lists(kjson::at(m_meta, "managed_request_types")) ||
-           lists(kjson::at(m_meta, "managed_request_extended_types"));
+    return m_meta.managedRequestTypes.contains(kind);
 }
 
 // ---- readers

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance_admin/model/attendance_manage_meta.h"
 
 #include <QColor>
 #include <QIcon>
@@ -28,12 +29,10 @@ public:
     /// allow managing (nothing is shown, nothing retried). UI thread.
     static QCoro::Task<std::shared_ptr<const KAttManage>> load();
 
-    [[nodiscard]] const kjson::Object &meta() const { return m_meta; }
-    [[nodiscard]] bool canManage() const;
-    [[nodiscard]] bool canDeleteRecord() const;
-    [[nodiscard]] bool zangyoDay() const;
-    /// The server's texts (`t`), empty when it sends none or not as a map.
-    [[nodiscard]] kjson::Object texts() const;
+    [[nodiscard]] const AttendanceManageMeta &meta() const { return m_meta; }
+    [[nodiscard]] bool canManage() const { return m_meta.canManage; }
+    [[nodiscard]] bool canDeleteRecord() const { return m_meta.canDeleteRecord; }
+    [[nodiscard]] bool zangyoDay() const { return m_meta.zangyoDay; }
     /// The server's text for `key`, or the key itself when it gives none (or an empty one).
     [[nodiscard]] QString t(const QString &key) const;
     /// The web page of a request kind, "" when the server names none.
@@ -42,7 +41,7 @@ public:
     [[nodiscard]] bool hasManagedRequest(const QString &kind) const;
 
 private:
-    kjson::Object m_meta;
+    AttendanceManageMeta m_meta;
 };
 
 /// What the attendance administration pages share: the action poster of the

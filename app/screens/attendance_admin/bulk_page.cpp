@@ -69,7 +69,7 @@ namespace bp = bulk_page;
 
 // ---- AttBulkStaffModel
 
-AttBulkStaffModel::AttBulkStaffModel(QList<kjson::Object> staff, QObject *parent)
+AttBulkStaffModel::AttBulkStaffModel(QList<AttendanceBulkPerson> staff, QObject *parent)
     : QAbstractListModel(parent), m_staff(std::move(staff))
 {
     setSearch(QString());
@@ -81,15 +81,14 @@ void AttBulkStaffModel::setSearch(const QString &text)
     beginResetModel();
     m_shown.clear();
     for (int i = 0; i < m_staff.size(); ++i)
-        if (needle.isEmpty() || kjson::str(m_staff.at(i), "name").toLower().contains(needle))
+        if (needle.isEmpty() || m_staff.at(i).name.toLower().contains(needle))
             m_shown.append(i);
     endResetModel();
 }
 
 qint64 AttBulkStaffModel::idAt(int row) const
 {
-    // An id that is no number is taken as 0, as the server's list gives it.
-    return kjson::integer(kjson::at(m_staff.at(m_shown.at(row)), "id"));
+    return m_staff.at(m_shown.at(row)).id;
 }
 
 void AttBulkStaffModel::toggle(int row)
@@ -135,7 +134,7 @@ QVariant AttBulkStaffModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return kjson::str(m_staff.at(m_shown.at(index.row())), "name");
+        return m_staff.at(m_shown.at(index.row())).name;
     case Qt::CheckStateRole:
         return m_selection.contains(idAt(index.row())) ? Qt::Checked : Qt::Unchecked;
     default:
@@ -164,9 +163,9 @@ AttendanceBulkPage::AttendanceBulkPage(std::shared_ptr<const KAttManage> meta, Q
     : QWidget(parent), m_meta(std::move(meta))
 {
     setObjectName(QStringLiteral("AttendanceBulkPage"));
-    m_from = kjson::str(m_meta->meta(), "today");
+    m_from = m_meta->meta().today;
     m_to = m_from;
-    m_model = new AttBulkStaffModel(kjson::objects(kjson::at(m_meta->meta(), "bulk_staff")), this);
+    m_model = new AttBulkStaffModel(m_meta->meta().bulkStaff, this);
     connect(m_model, &AttBulkStaffModel::selectionChanged, this, [this] { refresh(); });
 
     const KPageFrame frame = kPageFrame(this, QStringLiteral("attendance-bulk"));
@@ -346,9 +345,9 @@ void AttendanceBulkPage::setRange(const QString &from, const QString &to)
 QStringList AttendanceBulkPage::dates() const
 {
     if (m_period == u"today")
-        return {kjson::str(m_meta->meta(), "today")};
+        return {m_meta->meta().today};
     if (m_period == u"yesterday")
-        return {kjson::str(m_meta->meta(), "yesterday")};
+        return {m_meta->meta().yesterday};
     const QDate from = QDate::fromString(m_from, Qt::ISODate);
     const QDate to = QDate::fromString(m_to, Qt::ISODate);
     QStringList out;

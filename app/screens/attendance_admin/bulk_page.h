@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/attendance_admin/att_manage.h"
+#include "screens/attendance_admin/model/attendance_manage_meta.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -20,7 +21,7 @@ class QPushButton;
 class AttBulkStaffModel final : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit AttBulkStaffModel(QList<kjson::Object> staff, QObject *parent = nullptr);
+    explicit AttBulkStaffModel(QList<AttendanceBulkPerson> staff, QObject *parent = nullptr);
     /// Shows the staff whose name holds the trimmed, lower-cased text (all for none).
     void setSearch(const QString &text);
     [[nodiscard]] const QList<qint64> &selection() const { return m_selection; }
@@ -42,7 +43,7 @@ Q_SIGNALS:
 private:
     [[nodiscard]] qint64 idAt(int row) const;
 
-    QList<kjson::Object> m_staff;
+    QList<AttendanceBulkPerson> m_staff;
     QList<int> m_shown;
     QList<qint64> m_selection;
 };

@@ -105,7 +105,7 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     m_date = new AttDateField;
     m_date->setObjectName(QStringLiteral("attendance-manual-date"));
     m_date->setAccessibleName(t("date"));
-    m_date->setValue(kjson::str(m_meta->meta(), "today"));
+    m_date->setValue(m_meta->meta().today);
     m_in = new AttTimeField;
     m_in->setObjectName(QStringLiteral("attendance-manual-in"));
     m_in->setAccessibleName(t("ponto_manual_in_time_label"));
@@ -124,8 +124,8 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     m_type->setMinimumHeight(40);
     m_type->setAccessibleName(t("request_absence_type"));
     m_type->addItem(t("ponto_manual_absence_type_none"), QString());
-    for (const kjson::Object &type : kjson::objects(kjson::at(m_meta->meta(), "absence_types")))
-        m_type->addItem(kjson::str(type, "label"), kjson::str(type, "value"));
+    for (const AttendanceAbsenceType &type : m_meta->meta().absenceTypes)
+        m_type->addItem(type.label, type.value);
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { showAbsence(); });
     column->addWidget(mp::labelled(t("request_absence_type"), m_type));
 
@@ -215,9 +215,9 @@ void AttendanceManualPage::showAbsence()
 {
     const QString type = m_type->currentData().toString();
     QString period;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(m_meta->meta(), "absence_types")))
-        if (!type.isEmpty() && kjson::str(entry, "value") == type)
-            period = kjson::str(entry, "period");
+    for (const AttendanceAbsenceType &entry : m_meta->meta().absenceTypes)
+        if (!type.isEmpty() && entry.value == type)
+            period = entry.period;
     m_period->setText(period);
     m_absence->setVisible(!type.isEmpty());
 }

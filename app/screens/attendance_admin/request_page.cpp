@@ -116,7 +116,7 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
     setObjectName(QStringLiteral("AttendanceManagedRequestPage"));
     m_cycle = new KLoadCycle(this);
     m_type = m_kind;
-    m_start = kjson::str(m_manage->meta(), "today");
+    m_start = m_manage->meta().today;
     m_end = m_start;
 
     const KPageFrame frame = kPageFrame(this, QStringLiteral("attendance-request"));
@@ -160,13 +160,13 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
     column->addWidget(m_targetProblem);
 
     // 2. The absence type.
-    const QList<kjson::Object> types = kjson::objects(kjson::at(m_manage->meta(), "absence_types"));
+    const QList<AttendanceAbsenceType> &types = m_manage->meta().absenceTypes;
     if (m_kind == u"absence" && !types.isEmpty()) {
         column->addWidget(attmanage::sectionLabel(t(QStringLiteral("request_absence_type"))));
         m_typeBox = rqp::choice(QStringLiteral("attendance-request-type"));
         m_typeBox->setAccessibleName(t(QStringLiteral("request_absence_type")));
-        for (const kjson::Object &type : types)
-            m_typeBox->addItem(kjson::str(type, "label"), kjson::str(type, "value"));
+        for (const AttendanceAbsenceType &type : types)
+            m_typeBox->addItem(type.label, type.value);
         m_typeBox->setCurrentIndex(-1);
         connect(m_typeBox, &QComboBox::activated, this,
                 [this](int index) { pickType(m_typeBox->itemData(index).toString()); });
