@@ -83,6 +83,37 @@ private Q_SLOTS:
             NotificationsPage::fromJson(answerOf(R"({"title":"Avisos","unread":1})"));
         QVERIFY(!(first.head == read.head));
     }
+
+    /// A notification as its row draws it: the shown and written texts, the flags only as the
+    /// JSON true, the grouped count (1 when it does not read), the actor, the ids that are
+    /// numbers and the target; members of another kind read as none.
+    void readsARecord()
+    {
+        const NotificationRecord full = NotificationRecord::fromJson(answerOf(R"({"id":31,
+            "title":"New task","title_original":"Nova tarefa","body":"Paint","is_read":true,
+            "archived":1,"grouped_count":"3","actor":{"name":"Ana","label":"De",
+            "photo_url":"a.jpg"},"ids":[31,"32",33.0],"type":"task","type_label":"Tarefa",
+            "target":{"route":" task ","id":"9","args":{"tab":"c"}},"web_url":"w"})"));
+        QCOMPARE(full.id, QStringLiteral("31"));
+        QCOMPARE(full.title.text(true), QStringLiteral("Nova tarefa"));
+        QVERIFY(full.hasOriginal());
+        QVERIFY(full.read);
+        QVERIFY(!full.archived);
+        QCOMPARE(full.grouped, 3);
+        QCOMPARE(full.actor->photo, QStringLiteral("a.jpg"));
+        QCOMPARE(full.ids, (QList<qint64>{31, 33}));
+        QCOMPARE(full.route, QStringLiteral(" task "));
+        QCOMPARE(full.targetId, 9);
+        QCOMPARE(kjson::str(full.targetArgs, "tab"), QStringLiteral("c"));
+
+        const NotificationRecord broken = NotificationRecord::fromJson(answerOf(R"({
+            "grouped_count":"many","actor":"Ana","ids":{"a":1},"target":["task"]})"));
+        QCOMPARE(broken.grouped, 1);
+        QVERIFY(!broken.actor);
+        QVERIFY(broken.ids.isEmpty());
+        QVERIFY(broken.route.isEmpty());
+        QVERIFY(!broken.hasOriginal());
+    }
 };
 
 QTEST_MAIN(TstNotificationsPage)

@@ -39,7 +39,6 @@ constexpr int kChipGap = 6;
 constexpr int kAvatar = 20;
 constexpr int kToggleIcon = 16;
 constexpr qreal kArchivedOpacity = 0.55;
-const QStringList kTranslated{QStringLiteral("title"), QStringLiteral("body")};
 
 int scaled(qreal px)
 {
@@ -270,12 +269,12 @@ const NotifPart *NotifRowLayout::find(QStringView name) const
     return nullptr;
 }
 
-NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showOriginal,
-                              const NotifRowLabels &labels)
+NotifRowLayout notifLayoutRow(const area::home::NotificationRecord &record, int width,
+                              bool showOriginal, const NotifRowLabels &labels)
 {
     NotifRowLayout out;
-    const bool read = kjson::isTrue(kjson::at(record, "is_read"));
-    const bool archived = kjson::isTrue(kjson::at(record, "archived"));
+    const bool read = record.read;
+    const bool archived = record.archived;
     out.read = read;
     out.archived = archived;
 
@@ -283,14 +282,14 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
     tile.kind = NotifPart::Tile;
     tile.name = QStringLiteral("tile");
     tile.rect = QRect(kPad, kPad, kTile, kTile);
-    const auto [toneBg, toneFg] = khome::notificationTone(kjson::str(record, "tone"));
+    const auto [toneBg, toneFg] = khome::notificationTone(record.tone);
     tile.fill = toneBg;
     tile.ink = toneFg;
     if (read) {
         tile.fill.setAlphaF(0.7f);
         tile.ink.setAlphaF(0.7f);
     }
-    tile.icon = kjson::str(record, "icon");
+    tile.icon = record.icon;
     tile.iconPx = kTileIcon;
     out.parts.append(tile);
 
@@ -301,7 +300,7 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
     int y = kPad;
 
     // The title, with the number of notifications it groups beside it.
-    const qint64 grouped = kjson::integer(kjson::at(record, "grouped_count"), 1);
+    const qint64 grouped = record.grouped;
     NotifPart count;
     if (grouped > 1) {
         count.kind = NotifPart::Grouped;
@@ -314,9 +313,9 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
             QRect(0, y, QFontMetrics(count.font).horizontalAdvance(count.lines[0]) + 20, 24);
     }
     const int titleWidth = std::max(1, column - (grouped > 1 ? count.rect.width() + 6 : 0));
-    const NotifPart title = textPart(
-        QStringLiteral("title"), readerText(record, QStringLiteral("title"), showOriginal), 14,
-        QFont::Bold, read ? KRole::kTextFaint : KRole::kText, 3, QRect(left, y, titleWidth, 0));
+    const NotifPart title =
+        textPart(QStringLiteral("title"), record.title.text(showOriginal), 14, QFont::Bold,
+                 read ? KRole::kTextFaint : KRole::kText, 3, QRect(left, y, titleWidth, 0));
     out.parts.append(title);
     int titleHeight = title.rect.height();
     if (grouped > 1) {
@@ -326,7 +325,7 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
     }
     y += titleHeight;
 
-    const QString body = readerText(record, QStringLiteral("body"), showOriginal).trimmed();
+    const QString body = record.body.text(showOriginal).trimmed();
     if (!body.isEmpty()) {
         y += 3;
         const NotifPart text =
@@ -336,7 +335,7 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
         y += text.rect.height();
     }
 
-    if (readerHasOriginal(record, kTranslated)) {
+    if (record.hasOriginal()) {
         y += 2;
         NotifPart toggle;
         toggle.kind = NotifPart::Toggle;
@@ -358,23 +357,23 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
     QList<NotifPart> chips;
     const QColor chipBg = read ? KRole::kBorder : KRole::kSurfaceMuted;
     const QColor chipFg = read ? KRole::kTextMuted : KRole::kTextSecondary;
-    chips.append(chipPart(QStringLiteral("time"), kjson::str(record, "created_at"),
-                          QStringLiteral("schedule"), chipBg, chipFg, column));
-    if (const kjson::Object *actor = kjson::obj(kjson::at(record, "actor"))) {
-        const QString name = kjson::str(*actor, "name");
-        NotifPart chip = chipPart(QStringLiteral("actor"),
-                                  kjson::str(*actor, "label") + QStringLiteral(": ") + name,
-                                  QString(), homepal::kActorFill, homepal::kActorInk, column, true);
-        chip.photo = kjson::str(*actor, "photo_url");
+    chips.append(chipPart(QStringLiteral("time"), record.createdAt, QStringLiteral("schedule"),
+                          chipBg, chipFg, column));
+    if (const std::optional<area::home::NotificationActor> &actor = record.actor) {
+        const QString &name = actor->name;
+        NotifPart chip =
+            chipPart(QStringLiteral("actor"), actor->label + QStringLiteral(": ") + name, QString(),
+                     homepal::kActorFill, homepal::kActorInk, column, true);
+        chip.photo = actor->photo;
         chip.person = name.isEmpty() ? QStringLiteral("?") : name;
         chips.append(chip);
     }
-    const QString readAt = kjson::str(record, "read_at");
+    const QString &readAt = record.readAt;
     if (read && !readAt.isEmpty())
         chips.append(chipPart(QStringLiteral("read_at"), labels.readAt + QLatin1Char(' ') + readAt,
                               QStringLiteral("done_all"), KRole::kSuccessTint,
                               KRole::kSuccessStrong, column));
-    const QString typeLabel = kjson::str(record, "type_label");
+    const QString &typeLabel = record.typeLabel;
     if (!typeLabel.isEmpty())
         chips.append(chipPart(QStringLiteral("type"), typeLabel, QStringLiteral("sell"), chipBg,
                               chipFg, column));
@@ -393,7 +392,7 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
         NotifPart mark;
         mark.kind = NotifPart::Chevron;
         mark.name = QStringLiteral("chevron");
-        const bool web = kjson::str(kjson::mapRef(record, "target"), "route") == u"web";
+        const bool web = record.route == u"web";
         mark.icon = web ? QStringLiteral("open_in_new") : QStringLiteral("chevron_right");
         mark.ink = KRole::kTextFaint;
         mark.rect = QRect(width - kPad - chevron, (out.height - chevron) / 2, chevron, chevron);
@@ -402,28 +401,26 @@ NotifRowLayout notifLayoutRow(const kjson::Object &record, int width, bool showO
     return out;
 }
 
-QString notifSpoken(const kjson::Object &record, bool showOriginal, const NotifRowLabels &labels)
+QString notifSpoken(const area::home::NotificationRecord &record, bool showOriginal,
+                    const NotifRowLabels &labels)
 {
     QStringList said;
     const auto add = [&said](const QString &text) {
         if (!text.trimmed().isEmpty())
             said << text.trimmed();
     };
-    add(readerText(record, QStringLiteral("title"), showOriginal));
-    const qint64 grouped = kjson::integer(kjson::at(record, "grouped_count"), 1);
-    if (grouped > 1)
-        add(QStringLiteral("x%1").arg(grouped));
-    add(readerText(record, QStringLiteral("body"), showOriginal));
-    add(kjson::str(record, "created_at"));
-    if (const kjson::Object *actor = kjson::obj(kjson::at(record, "actor")))
-        add(kjson::str(*actor, "label") + QStringLiteral(": ") + kjson::str(*actor, "name"));
-    const bool read = kjson::isTrue(kjson::at(record, "is_read"));
-    const QString readAt = kjson::str(record, "read_at");
-    if (read && !readAt.isEmpty())
-        add(labels.readAt + QLatin1Char(' ') + readAt);
-    if (!read)
+    add(record.title.text(showOriginal));
+    if (record.grouped > 1)
+        add(QStringLiteral("x%1").arg(record.grouped));
+    add(record.body.text(showOriginal));
+    add(record.createdAt);
+    if (record.actor)
+        add(record.actor->label + QStringLiteral(": ") + record.actor->name);
+    if (record.read && !record.readAt.isEmpty())
+        add(labels.readAt + QLatin1Char(' ') + record.readAt);
+    if (!record.read)
         add(labels.unread);
-    if (kjson::isTrue(kjson::at(record, "archived")))
+    if (record.archived)
         add(labels.archived);
     return said.join(QStringLiteral(", "));
 }
@@ -432,10 +429,19 @@ QString notifSpoken(const kjson::Object &record, bool showOriginal, const NotifR
 
 NotifRowsModel::NotifRowsModel(QObject *parent) : QAbstractListModel(parent) {}
 
+area::home::NotificationRecord NotifRowsModel::decode(const kjson::Value &row)
+{
+    static const kjson::Object kNone;
+    return area::home::NotificationRecord::fromJson(row.is_object() ? row.as_object() : kNone);
+}
+
 void NotifRowsModel::setRows(kjson::Array rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_records.clear();
+    for (const kjson::Value &row : m_rows)
+        m_records.append(decode(row));
     m_layouts.assign(m_rows.size(), std::nullopt);
     endResetModel();
 }
@@ -446,17 +452,18 @@ void NotifRowsModel::appendRows(const kjson::Array &rows)
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + int(rows.size()) - 1);
-    for (const kjson::Value &row : rows)
+    for (const kjson::Value &row : rows) {
         m_rows.push_back(row);
+        m_records.append(decode(row));
+    }
     m_layouts.resize(m_rows.size());
     endInsertRows();
 }
 
-kjson::Object NotifRowsModel::row(int index) const
+const area::home::NotificationRecord &NotifRowsModel::record(int index) const
 {
-    if (index < 0 || index >= rowCount() || !m_rows.at(size_t(index)).is_object())
-        return {};
-    return m_rows.at(size_t(index)).as_object();
+    static const area::home::NotificationRecord kNone;
+    return index >= 0 && index < m_records.size() ? m_records.at(index) : kNone;
 }
 
 void NotifRowsModel::markRead(int index)
@@ -464,6 +471,7 @@ void NotifRowsModel::markRead(int index)
     if (index < 0 || index >= rowCount() || !m_rows.at(size_t(index)).is_object())
         return;
     m_rows.at(size_t(index)).as_object()["is_read"] = true;
+    m_records[index].read = true;
     forget(index);
     Q_EMIT dataChanged(this->index(index), this->index(index));
 }
@@ -472,6 +480,8 @@ void NotifRowsModel::updateTranslations(const QList<std::pair<QString, kjson::Ob
                                         const QStringList &fields)
 {
     updateReaderTranslationFields(m_rows, updates, fields);
+    for (qsizetype i = 0; i < m_records.size(); ++i)
+        m_records[i] = decode(m_rows.at(size_t(i)));
     invalidateLayouts();
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
@@ -490,14 +500,14 @@ void NotifRowsModel::setLabels(NotifRowLabels labels)
 
 bool NotifRowsModel::showsOriginal(int index) const
 {
-    return m_original.contains(readerRecordId(row(index)));
+    return m_original.contains(record(index).id);
 }
 
 void NotifRowsModel::toggleOriginal(int index)
 {
     if (index < 0 || index >= rowCount())
         return;
-    const QString id = readerRecordId(row(index));
+    const QString id = record(index).id;
     if (!m_original.remove(id))
         m_original.insert(id);
     forget(index);
@@ -512,10 +522,7 @@ const NotifRowLayout &NotifRowsModel::layoutOf(int index, int width) const
     }
     std::optional<NotifRowLayout> &kept = m_layouts.at(size_t(index));
     if (!kept) {
-        const kjson::Value &value = m_rows.at(size_t(index));
-        static const kjson::Object kNone;
-        const kjson::Object &record = value.is_object() ? value.as_object() : kNone;
-        kept = notifLayoutRow(record, width, showsOriginal(index), m_labels);
+        kept = notifLayoutRow(m_records.at(index), width, showsOriginal(index), m_labels);
     }
     return *kept;
 }
@@ -546,7 +553,7 @@ QVariant NotifRowsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return notifSpoken(row(index.row()), showsOriginal(index.row()), m_labels);
+        return notifSpoken(record(index.row()), showsOriginal(index.row()), m_labels);
     return {};
 }
 
@@ -648,7 +655,7 @@ NotifRowsView::NotifRowsView(QWidget *parent)
 int NotifRowsView::rowOf(const QString &id) const
 {
     for (int row = 0, n = m_model->rowCount(); row < n; ++row) {
-        if (readerRecordId(m_model->row(row)) == id)
+        if (m_model->record(row).id == id)
             return row;
     }
     return -1;
@@ -696,10 +703,10 @@ void NotifRowsView::press(int row, const QString &name)
         return;
     }
     if (name == u"type") {
-        Q_EMIT typeChosen(kjson::str(m_model->row(row), "type"));
+        Q_EMIT typeChosen(m_model->record(row).type);
         return;
     }
-    if (!kjson::isTrue(kjson::at(m_model->row(row), "archived")))
+    if (!m_model->record(row).archived)
         Q_EMIT opened(row);
 }
 
@@ -732,8 +739,7 @@ QList<KPaintedRowsAccess::Part> NotifRowsView::accessibleParts(int row) const
 
 bool NotifRowsView::accessibleRowPressable(int row) const
 {
-    return row >= 0 && row < m_model->rowCount() &&
-           !kjson::isTrue(kjson::at(m_model->row(row), "archived"));
+    return row >= 0 && row < m_model->rowCount() && !m_model->record(row).archived;
 }
 
 void NotifRowsView::accessiblePress(int row, int part)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/home/model/notifications_page.h"
 #include "ui/kit/painted_rows_accessible.h"
 
 #include <QAbstractListModel>
@@ -57,16 +58,18 @@ struct NotifRowLabels {
 };
 
 /// Lays out one row `width` wide. Pure apart from font metrics; UI thread.
-[[nodiscard]] NotifRowLayout notifLayoutRow(const kjson::Object &record, int width,
+[[nodiscard]] NotifRowLayout notifLayoutRow(const area::home::NotificationRecord &record, int width,
                                             bool showOriginal, const NotifRowLabels &labels);
 /// What a screen reader reads for a row: its texts in reading order, the parts a user presses
 /// on their own (the translation switch, the type chip) left out.
-[[nodiscard]] QString notifSpoken(const kjson::Object &record, bool showOriginal,
+[[nodiscard]] QString notifSpoken(const area::home::NotificationRecord &record, bool showOriginal,
                                   const NotifRowLabels &labels);
 
 /// The loaded notifications in the server's order and the translation choice of each row
-/// (kept by id, so it survives further pages and reloads). Layouts are made once per row and
-/// width and kept while rows are appended. UI thread.
+/// (kept by id, so it survives further pages and reloads). Each row is read into its record
+/// when it arrives and again when it changes (read, or its translation merged into the
+/// server's row). Layouts are made once per row and width and kept while rows are appended.
+/// UI thread.
 class NotifRowsModel final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -75,8 +78,10 @@ public:
     void setRows(kjson::Array rows);
     /// Adds rows at the end; the layouts made so far stay.
     void appendRows(const kjson::Array &rows);
+    /// The rows as the server sent them, with the merged translations and read marks.
     [[nodiscard]] const kjson::Array &rows() const { return m_rows; }
-    [[nodiscard]] kjson::Object row(int index) const;
+    /// Row `index` read; an empty record out of range.
+    [[nodiscard]] const area::home::NotificationRecord &record(int index) const;
     /// Marks row `index` read (its look changes at once).
     void markRead(int index);
     /// Merges the fresh texts of rows that waited for their translation.
@@ -98,8 +103,10 @@ public:
 
 private:
     void forget(int index);
+    [[nodiscard]] static area::home::NotificationRecord decode(const kjson::Value &row);
 
     kjson::Array m_rows;
+    QList<area::home::NotificationRecord> m_records;
     NotifRowLabels m_labels;
     QSet<QString> m_original;
     mutable std::vector<std::optional<NotifRowLayout>> m_layouts; ///< at m_width

@@ -45,18 +45,6 @@ constexpr std::chrono::milliseconds kNotifSearchDelay{500};
 const QStringList kTranslatedFields{QStringLiteral("title"), QStringLiteral("body")};
 const QString kWatchField = QStringLiteral("translation_watch");
 
-QList<qint64> idsOf(const kjson::Object &record)
-{
-    QList<qint64> ids;
-    if (const kjson::Array *list = kjson::arr(kjson::at(record, "ids"))) {
-        for (const kjson::Value &id : *list) {
-            if (id.is_number())
-                ids.append(kjson::integer(&id));
-        }
-    }
-    return ids;
-}
-
 QString searchQuery(const QString &text)
 {
     return text.trimmed();
@@ -376,23 +364,19 @@ QCoro::Task<void> NotificationsScreen::openRecord(int index)
     NotifRowsModel *rows = m_rows->rowsModel();
     if (index < 0 || index >= rows->rowCount() || !rows->rows().at(size_t(index)).is_object())
         co_return;
-    const kjson::Object record = rows->row(index);
-    if (kjson::isTrue(kjson::at(record, "archived")))
+    const area::home::NotificationRecord record = rows->record(index);
+    if (record.archived)
         co_return;
-    const QList<qint64> ids = idsOf(record);
-    if (!kjson::isTrue(kjson::at(record, "is_read")) && !ids.isEmpty()) {
+    const QList<qint64> &ids = record.ids;
+    if (!record.read && !ids.isEmpty()) {
         rows->markRead(index);
         KHub::instance().bump(-qint64(ids.size()));
         kDetach(postRead(ids), QStringLiteral("marking a notification read"));
     }
-    const kjson::Object target = kjson::mapRef(record, "target");
-    const QString route = kjson::str(target, "route").trimmed();
+    const QString route = record.route.trimmed();
     if (route.isEmpty() || route == u"none" || route == u"notification")
         co_return;
-    const qint64 id = kjson::integer(kjson::at(target, "id"));
-    const QString webUrl = kjson::str(record, "web_url");
-    const kjson::Object args = kjson::mapRef(target, "args");
-    co_await KNav::instance().openNotice(route, id, webUrl, args);
+    co_await KNav::instance().openNotice(route, record.targetId, record.webUrl, record.targetArgs);
 }
 
 QCoro::Task<void> NotificationsScreen::markAll()

@@ -1,5 +1,7 @@
 #include "screens/home/model/notifications_page.h"
 
+#include "core/json_shape.h"
+
 namespace area::home {
 
 namespace {
@@ -14,6 +16,38 @@ QList<NotificationsChoice> choicesOf(const kjson::Object &answer, std::string_vi
 }
 
 } // namespace
+
+NotificationRecord NotificationRecord::fromJson(const kjson::Object &record)
+{
+    NotificationRecord out;
+    out.id = kjson::str(record, "id");
+    out.title = KReaderText::of(record, QStringLiteral("title"));
+    out.body = KReaderText::of(record, QStringLiteral("body"));
+    out.read = kjson::isTrue(kjson::at(record, "is_read"));
+    out.archived = kjson::isTrue(kjson::at(record, "archived"));
+    out.tone = kjson::str(record, "tone");
+    out.icon = kjson::str(record, "icon");
+    out.grouped = kjson::integer(kjson::at(record, "grouped_count"), 1);
+    out.createdAt = kjson::str(record, "created_at");
+    if (const kjson::Object *actor = kjson::obj(kjson::at(record, "actor")))
+        out.actor = NotificationActor{kjson::str(*actor, "name"), kjson::str(*actor, "label"),
+                                      kjson::str(*actor, "photo_url")};
+    out.readAt = kjson::str(record, "read_at");
+    out.type = kjson::str(record, "type");
+    out.typeLabel = kjson::str(record, "type_label");
+    if (const kjson::Array *list = kjson::arr(kjson::at(record, "ids"))) {
+        for (const kjson::Value &id : *list) {
+            if (id.is_number())
+                out.ids.append(kjson::integer(&id));
+        }
+    }
+    const kjson::Object &target = kjson::mapRef(record, "target");
+    out.route = kjson::str(target, "route");
+    out.targetId = kjson::integer(kjson::at(target, "id"));
+    out.targetArgs = kjson::mapRef(target, "args");
+    out.webUrl = kjson::str(record, "web_url");
+    return out;
+}
 
 NotificationsPage NotificationsPage::fromJson(const kjson::Object &answer)
 {

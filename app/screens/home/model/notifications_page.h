@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/reader_text.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 #include <string_view>
 
@@ -31,6 +34,44 @@ struct NotificationsHead {
     QHash<QString, QString> labels;
 
     bool operator==(const NotificationsHead &) const = default;
+};
+
+/// Who a notification is from: name, role label and photo.
+struct NotificationActor {
+    QString name;
+    QString label;
+    QString photo;
+};
+
+/// One notification as its row draws it and a tap opens it. Texts read as `str` ("" for
+/// none); `is_read` and `archived` only as the JSON true; `grouped_count` as `integer` (1 when
+/// it does not read); `ids` keeps its JSON numbers; an `actor` that is no map reads as none, a
+/// `target` that is no map as no target (its `args` kept as they came for the opening route).
+/// The title and body carry the reader's translation and the written text. Value type.
+struct NotificationRecord {
+    QString id;
+    KReaderText title;
+    KReaderText body;
+    bool read = false;
+    bool archived = false;
+    QString tone;
+    QString icon;
+    qint64 grouped = 1;
+    QString createdAt;
+    std::optional<NotificationActor> actor;
+    QString readAt;
+    QString type;
+    QString typeLabel;
+    QList<qint64> ids;
+    QString route;
+    qint64 targetId = 0;
+    kjson::Object targetArgs;
+    QString webUrl;
+
+    /// Whether the title or the body has a written text apart from the shown one.
+    [[nodiscard]] bool hasOriginal() const { return title.differs() || body.differs(); }
+
+    [[nodiscard]] static NotificationRecord fromJson(const kjson::Object &record);
 };
 
 /// The answer of the notifications page around its items (which the rows model reads where they

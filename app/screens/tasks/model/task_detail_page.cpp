@@ -6,15 +6,6 @@
 
 namespace tasks {
 
-namespace {
-
-TaskReaderText readerField(const kjson::Object &record, const QString &field)
-{
-    return {readerText(record, field), readerText(record, field, true)};
-}
-
-} // namespace
-
 TaskPerson TaskPerson::fromJson(const kjson::Object &person)
 {
     return {kjson::str(person, "photo"), kjson::str(person, "name"), kjson::str(person, "sub")};
@@ -24,8 +15,8 @@ TaskRecord TaskRecord::fromJson(const kjson::Object &task)
 {
     TaskRecord out;
     out.id = kjson::str(task, "id");
-    out.title = readerField(task, QStringLiteral("title"));
-    out.description = readerField(task, QStringLiteral("description"));
+    out.title = KReaderText::of(task, QStringLiteral("title"));
+    out.description = KReaderText::of(task, QStringLiteral("description"));
     out.scope = kjson::str(task, "scope");
     out.status = kjson::str(task, "status");
     out.statusLabel = kjson::str(task, "status_label");
@@ -64,7 +55,7 @@ TaskComment TaskComment::fromJson(const kjson::Object &comment)
     out.author = kjson::str(comment, "author");
     out.photo = kjson::str(comment, "photo");
     out.createdAt = kjson::str(comment, "created_at");
-    out.body = readerField(comment, QStringLiteral("body"));
+    out.body = KReaderText::of(comment, QStringLiteral("body"));
     out.mine = kjson::isTrue(comment, "mine");
     out.attachments = kjson::integer(comment, "attachments");
     out.translationPending = kjson::isTrue(comment, "translation_pending");

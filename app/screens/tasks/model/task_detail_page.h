@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/reader_text.h"
 
 #include <QList>
 #include <QString>
@@ -40,22 +41,6 @@ struct TaskPerson {
     [[nodiscard]] static TaskPerson fromJson(const kjson::Object &person);
 };
 
-/// A user-written text as translated for the reader (`shown`) and as it was written
-/// (`original`: its `<field>_original` when that is a text that is not blank, else the shown
-/// text).
-struct TaskReaderText {
-    QString shown;
-    QString original;
-
-    /// The text to show, the written one with `showOriginal`.
-    [[nodiscard]] const QString &text(bool showOriginal) const
-    {
-        return showOriginal ? original : shown;
-    }
-    /// Whether the written text differs from the shown one (both trimmed).
-    [[nodiscard]] bool differs() const { return original.trimmed() != shown.trimmed(); }
-};
-
 /// What a task came from: its label and web address.
 struct TaskSource {
     QString label;
@@ -77,8 +62,8 @@ struct TaskTicket {
 /// map read as none; `secondary` keeps its map entries.
 struct TaskRecord {
     QString id;
-    TaskReaderText title;
-    TaskReaderText description;
+    KReaderText title;
+    KReaderText description;
     QString scope;
     QString status;
     QString statusLabel;
@@ -119,7 +104,7 @@ struct TaskComment {
     QString author;
     QString photo;
     QString createdAt;
-    TaskReaderText body;
+    KReaderText body;
     bool mine = false;
     qint64 attachments = 0;
     bool translationPending = false;
