@@ -223,11 +223,11 @@ private Q_SLOTS:
         kjson::Object s;
         s["id"] = "prototype-logistics";
         s["color"] = "#000000";
-        QCOMPARE(KWebMenuView::colorFor(s), QColor(0x16, 0xA3, 0x4A));
+        QCOMPARE(KWebMenuView::colorFor(KMenuSection::fromJson(s)), QColor(0x16, 0xA3, 0x4A));
         s["id"] = "custom";
-        QCOMPARE(KWebMenuView::colorFor(s), QColor(0, 0, 0));
+        QCOMPARE(KWebMenuView::colorFor(KMenuSection::fromJson(s)), QColor(0, 0, 0));
         s["color"] = "#abc";
-        QCOMPARE(KWebMenuView::colorFor(s), QColor(0x1E, 0x5D, 0xC8));
+        QCOMPARE(KWebMenuView::colorFor(KMenuSection::fromJson(s)), QColor(0x1E, 0x5D, 0xC8));
     }
 
     void railTapsFoldAndTheDrawerStaysOpen()
@@ -310,7 +310,7 @@ private Q_SLOTS:
                  QString("https://acme.brisel.test/market/#module-crm"));
 
         // An item that differs from a tree item only in its query order opens the tree item.
-        rail->openItem(itemWithUrl("/reports/list.php?a=1&b=2"));
+        rail->openItem(KMenuItem::fromJson(itemWithUrl("/reports/list.php?a=1&b=2")));
         QCOMPARE(KWebMenu::instance().recentUrls().first(),
                  QString("/system/reports/list.php?b=2&a=1"));
     }

@@ -22,11 +22,11 @@ kjson::Object section(const char *id)
     return s;
 }
 
-QStringList ids(const QList<kjson::Object> &sections)
+QStringList ids(const QList<KMenuSection> &sections)
 {
     QStringList out;
-    for (const kjson::Object &s : sections)
-        out << kjson::str(s, "id");
+    for (const KMenuSection &s : sections)
+        out << s.id;
     return out;
 }
 
@@ -42,8 +42,8 @@ private Q_SLOTS:
 
     void orderingAndHiding()
     {
-        const QList<kjson::Object> sections = {section("A"), section("B"), section("C"),
-                                               section("D")};
+        const QList<KMenuSection> sections =
+            KMenuSection::listOf({section("A"), section("B"), section("C"), section("D")});
         QCOMPARE(ids(KRailMenu::orderSections(sections, {"C", "A"}, {"D"})),
                  QStringList({"C", "A", "B"}));
         QCOMPARE(ids(KRailMenu::orderSections(sections, {"B", "A", "B"}, {})),
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(rail.enabled());
         QCOMPARE(ids(rail.railSections()),
                  QStringList({"prototype-production", "prototype-central"}));
-        QCOMPARE(kjson::str(*rail.settingsSection(), "id"), QString("prototype-settings"));
+        QCOMPARE(rail.settingsSection()->id, QString("prototype-settings"));
         QCOMPARE(rail.sectionBadge(rail.railSections().first()), 7);
         QCOMPARE(rail.customizeUrl(), QString("/rail.php"));
         const auto requests = m_server->requestsTo(kRailPath);

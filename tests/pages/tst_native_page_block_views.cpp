@@ -1,3 +1,4 @@
+#include "json_fixture.h"
 #include "screen_test_env.h"
 
 #include "screens/pages/native_page_accent_bar.h"
@@ -23,6 +24,16 @@ QList<kjson::Object> items(const QByteArray &json)
 {
     const kjson::Value parsed = *kjson::parse(json);
     return kjson::objects(&parsed);
+}
+
+/// The records of a block's items.
+template <typename Record>
+QList<Record> records(const QList<kjson::Object> &maps)
+{
+    QList<Record> out;
+    for (const kjson::Object &map : maps)
+        out.append(Record::fromJson(map));
+    return out;
 }
 
 /// Lays `view` out `width` wide in a window `windowWidth` wide.
@@ -80,14 +91,15 @@ private Q_SLOTS:
 
     void kpiTilesWrapAndOpenTheirLinks()
     {
-        QList<kjson::Object> opened;
+        QList<area::pages::NativePageAction> opened;
         NativePageBlockHooks hooks;
-        hooks.open = [&](const kjson::Object &target) { opened.append(target); };
-        QWidget *view = npv::kpis(
-            items("[{\"label\":\"A\",\"value\":1,\"route\":\"task\"},"
-                  "{\"label\":\"B\",\"value\":\"2\",\"web_url\":\"/x\"},{\"label\":\"C\"},"
-                  "{\"label\":\"D\"},{\"label\":\"E\",\"tone\":\"danger\"}]"),
-            hooks);
+        hooks.open = [&](const area::pages::NativePageAction &target) { opened.append(target); };
+        QWidget *view =
+            npv::kpis(records<area::pages::NativePageKpi>(items(
+                          "[{\"label\":\"A\",\"value\":1,\"route\":\"task\"},"
+                          "{\"label\":\"B\",\"value\":\"2\",\"web_url\":\"/x\"},{\"label\":\"C\"},"
+                          "{\"label\":\"D\"},{\"label\":\"E\",\"tone\":\"danger\"}]")),
+                      hooks);
         layOut(m_env->window.get(), view, 1200, 1300);
         auto *first = view->findChild<KKpiTile *>(QStringLiteral("np-kpi-0"));
         auto *last = view->findChild<KKpiTile *>(QStringLiteral("np-kpi-4"));
@@ -101,7 +113,7 @@ private Q_SLOTS:
         plain->click();
         first->click();
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(kjson::str(opened[0], "route"), QStringLiteral("task"));
+        QCOMPARE(opened[0].route, QStringLiteral("task"));
     }
 
     void barsScaleToTheLargest_data()
@@ -126,7 +138,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, bars);
         QFETCH(QList<double>, fractions);
         QFETCH(QStringList, shown);
-        std::unique_ptr<QWidget> view(npv::bars(items(bars)));
+        std::unique_ptr<QWidget> view(
+            npv::bars(records<area::pages::NativePageBarItem>(items(bars))));
         for (int i = 0; i < fractions.size(); ++i) {
             auto *bar = view->findChild<NativePageBar *>(QStringLiteral("np-bar-%1").arg(i));
             QVERIFY(bar);
@@ -137,12 +150,12 @@ private Q_SLOTS:
 
     void legendChips()
     {
-        std::unique_ptr<QWidget> view(
-            npv::legend(items("["
-                              "{\"label\":\"A\",\"color\":\"#16A34A\",\"count\":3.7},{\"label\":"
-                              "\"B\",\"count\":\"3\"},"
-                              "{\"label\":\"C\",\"color\":\"#DC2626\",\"dashed\":true},{\"label\":"
-                              "\"D\",\"color\":\"red\"}]")));
+        std::unique_ptr<QWidget> view(npv::legend(records<area::pages::NativePageLegendItem>(
+            items("["
+                  "{\"label\":\"A\",\"color\":\"#16A34A\",\"count\":3.7},{\"label\":"
+                  "\"B\",\"count\":\"3\"},"
+                  "{\"label\":\"C\",\"color\":\"#DC2626\",\"dashed\":true},{\"label\":"
+                  "\"D\",\"color\":\"red\"}]"))));
         const auto chip = [&](int i) {
             return view->findChild<KChipLabel *>(QStringLiteral("np-legend-%1").arg(i));
         };
@@ -175,7 +188,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QColor, ink);
         const kjson::Value parsed = *kjson::parse(json);
-        std::unique_ptr<QWidget> view(npv::badge(kjson::object(&parsed)));
+        std::unique_ptr<QWidget> view(
+            npv::badge(area::pages::NativePageBadge::fromJson(kjson::object(&parsed))));
         auto *chip = qobject_cast<KChipLabel *>(view.get());
         QVERIFY(chip);
         QCOMPARE(chip->objectName(), QStringLiteral("np-badge"));
@@ -216,19 +230,20 @@ private Q_SLOTS:
 
     void cardsLayOutInColumnsWithAccents()
     {
-        QList<kjson::Object> acted;
-        QList<kjson::Object> opened;
+        QList<area::pages::NativePageAction> acted;
+        QList<area::pages::NativePageAction> opened;
         NativePageBlockHooks hooks;
-        hooks.open = [&](const kjson::Object &target) { opened.append(target); };
-        hooks.act = [&](const kjson::Object &action) { acted.append(action); };
+        hooks.open = [&](const area::pages::NativePageAction &target) { opened.append(target); };
+        hooks.act = [&](const area::pages::NativePageAction &action) { acted.append(action); };
         const kjson::Value three(3);
         QWidget *view = npv::cards(
-            items("["
-                  "{\"title\":\"A\",\"accent\":\"#16A34A\",\"accent_none\":true,\"route\":\"task\","
-                  "\"meta\":[[\"only\"],[\"Client\",\"Acme\",\"extra\"],\"not a pair\"]},"
-                  "{\"title\":\"B\",\"accent\":\"green\",\"actions\":[{\"key\":\"archive\","
-                  "\"label\":\"Archive\"}]},"
-                  "{\"title\":\"C\",\"accent\":\"#1E5DC8\"}]"),
+            records<area::pages::NativePageCard>(items(
+                "["
+                "{\"title\":\"A\",\"accent\":\"#16A34A\",\"accent_none\":true,\"route\":\"task\","
+                "\"meta\":[[\"only\"],[\"Client\",\"Acme\",\"extra\"],\"not a pair\"]},"
+                "{\"title\":\"B\",\"accent\":\"green\",\"actions\":[{\"key\":\"archive\","
+                "\"label\":\"Archive\"}]},"
+                "{\"title\":\"C\",\"accent\":\"#1E5DC8\"}]")),
             &three, hooks);
         layOut(m_env->window.get(), view, 1000, 1300);
         auto *a = view->findChild<KCard *>(QStringLiteral("np-card-0"));
@@ -262,7 +277,7 @@ private Q_SLOTS:
         QVERIFY(menu && menu->menu());
         menu->menu()->findChild<QAction *>(QStringLiteral("np_card_action_0"))->trigger();
         QCOMPARE(acted.size(), 1);
-        QCOMPARE(kjson::str(acted[0], "key"), QStringLiteral("archive"));
+        QCOMPARE(acted[0].key, QStringLiteral("archive"));
 
         // The same block in a narrower window: two per row.
         layOut(m_env->window.get(), view, 1000, 1000);
@@ -283,8 +298,11 @@ private Q_SLOTS:
 
     void fieldsSideBySideOrStacked()
     {
-        const QList<kjson::Object> list = items(
-            "[{\"label\":\"Name\",\"value\":\"Ana\"},{\"label\":\"Phone\",\"value\":\"   \"}]");
+        const QList<area::pages::NativePageField> list =
+            area::pages::NativePageBlock::fromJson(
+                answerOf("{\"type\":\"fields\",\"items\":[{\"label\":\"Name\",\"value\":\"Ana\"},"
+                         "{\"label\":\"Phone\",\"value\":\"   \"}]}"))
+                .fields;
         std::unique_ptr<QWidget> side(npv::fields(list, false));
         QVERIFY(side->findChild<KInfoRow *>(QStringLiteral("np-field-0")));
         QVERIFY(!side->findChild<QWidget *>(QStringLiteral("np-field-1")));
@@ -306,7 +324,7 @@ private Q_SLOTS:
             kjson::Object block;
             block["payload"] = kjson::jstr(QStringLiteral("  ") + payload + QStringLiteral(" "));
             block["manual_code"] = "X";
-            QWidget *view = npv::identityQr(3, block);
+            QWidget *view = npv::identityQr(3, area::pages::NativePageIdentity::fromJson(block));
             layOut(m_env->window.get(), view, 400, 1300);
             auto *code = view->findChild<NativePageQr *>(QStringLiteral("np_identity_qr_3"));
             QVERIFY(code);
@@ -332,7 +350,8 @@ private Q_SLOTS:
         block["empty_text"] = "No code";
         block["manual_label"] = "Type";
         block["manual_code"] = "EMP-1";
-        std::unique_ptr<QWidget> view(npv::identityQr(0, block));
+        std::unique_ptr<QWidget> view(
+            npv::identityQr(0, area::pages::NativePageIdentity::fromJson(block)));
         QVERIFY(!view->findChild<NativePageQr *>());
         QStringList words;
         for (QLabel *label : view->findChildren<QLabel *>())

@@ -108,6 +108,80 @@ QString describe(const NativePageFilter &f)
         .join(u',');
 }
 
+/// A block in one line: type, title, icon, the collapse frame (c collapsible, k the own key,
+/// x collapsed), then what its kind holds.
+QString describe(const NativePageBlock &b)
+{
+    QStringList parts{b.type, b.title, b.icon,
+                      QString(b.collapsible ? QStringLiteral("c") : QString()) +
+                          (b.collapseKey ? QStringLiteral("k:") + *b.collapseKey : QString()) +
+                          (b.collapsed ? QStringLiteral("x") : QString())};
+    if (b.type == u"stack" || b.type == u"grid") {
+        QStringList children;
+        for (const NativePageBlock &child : b.children)
+            children << (child.type.isEmpty() ? QStringLiteral("-") : child.type);
+        parts << children.join(u'+') << (b.deep ? QStringLiteral("deep") : QString())
+              << QString::fromUtf8(kjson::serialize(b.weights));
+    }
+    for (const NativePageKpi &k : b.kpis)
+        parts << QStringList{k.icon, k.label, k.value, k.tone,
+                             k.linked ? k.target.route + k.target.webUrl : QStringLiteral("-")}
+                     .join(u'/');
+    for (const NativePageBarItem &bar : b.bars)
+        parts << QStringList{bar.label, bar.display, QString::number(bar.value), bar.tone}.join(
+            u'/');
+    for (const NativePageLegendItem &l : b.legend)
+        parts << QStringList{l.label,
+                             l.swatch ? l.swatch->name(QColor::HexArgb) : QStringLiteral("-"),
+                             l.dashed ? QStringLiteral("dashed") : QString(),
+                             l.count ? QString::number(*l.count) : QStringLiteral("-")}
+                     .join(u'/');
+    for (const NativePageCard &c : b.cards) {
+        QStringList meta;
+        for (const auto &[first, second] : c.meta)
+            meta << first + u'=' + second;
+        QStringList actions;
+        for (const NativePageAction &action : c.actions)
+            actions << action.key + u':' + action.tone;
+        parts << QStringList{c.title,
+                             c.badge ? c.badge->text + u':' + c.badge->tone : QStringLiteral("-"),
+                             actions.join(u';'),
+                             c.hasMeta ? meta.join(u';') : QStringLiteral("-"),
+                             c.linked ? QStringLiteral("linked") : QString(),
+                             c.accent ? c.accent->name() : QStringLiteral("-"),
+                             c.accentNone ? QStringLiteral("none") : QString()}
+                     .join(u'/');
+    }
+    for (const NativePageField &f : b.fields)
+        parts << f.label + u'=' + f.value;
+    if (b.type == u"fields")
+        parts << (b.stacked ? QStringLiteral("stacked") : QStringLiteral("side"))
+              << (b.mobileStacked ? QStringLiteral("mobile") : QString());
+    if (b.identity)
+        parts << QStringList{b.identity->payload, b.identity->emptyText, b.identity->manualLabel,
+                             b.identity->manualCode}
+                     .join(u'/');
+    if (b.type == u"table")
+        parts << b.emptyText.value_or(QStringLiteral("-"))
+              << (b.total ? QString::number(*b.total) : QStringLiteral("-"));
+    if (b.type == u"text")
+        parts << b.body;
+    if (b.type == u"cards")
+        parts << QString::fromUtf8(kjson::serialize(b.columns));
+    if (b.type == u"correspondence")
+        parts << QString::number(b.items.size());
+    return parts.join(u" | ");
+}
+
+/// A stack `levels` deep around a text block.
+QByteArray nested(int levels)
+{
+    QByteArray json = R"({"type":"text","body":"deep"})";
+    for (int i = 0; i < levels; ++i)
+        json = R"({"type":"stack","blocks":[)" + json + "]}";
+    return json;
+}
+
 } // namespace
 
 /// A server-described page reads its answer once, without a widget: nothing fails the load,
@@ -174,6 +248,89 @@ private Q_SLOTS:
         const kjson::Object answer = answerOf(R"({"title":"T","blocks":[{"type":"text"}]})");
         QCOMPARE(kjson::serialize(kjson::Value(NativePage::fromJson(answer).content)),
                  kjson::serialize(kjson::Value(answer)));
+    }
+
+    void readsABlock_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a collapsible grid")
+            << QByteArray(R"({"type":"grid","title":"G","icon":"fa-x","collapsible":true,
+                "collapse_key":7,"collapsed":true,"weights":[60,40],
+                "blocks":[{"type":"text"},"x",{"type":"kpis"}]})")
+            << QStringLiteral("grid | G | fa-x | ck:7x | text+kpis |  | [60,40]");
+        QTest::newRow("key figures")
+            << QByteArray(R"({"type":"kpis","items":[{"icon":"paid","label":"Sales","value":12.0,
+                "tone":null,"color":"green","route":"sales"},{"label":"Late","value":"3",
+                "tone":"danger","web_url":"/late"},{"label":"Plain"},4]})")
+            << QStringLiteral("kpis |  |  |  | paid/Sales/12/green/sales | /Late/3/danger//late | "
+                              "/Plain///-");
+        QTest::newRow("bars")
+            << QByteArray(R"({"type":"bars","items":[{"label":"A","value":10,"display":"10 pcs"},
+                {"label":"B","value":"40","display":null},{"label":"C","value":-2.5,"color":"red"}]})")
+            << QStringLiteral("bars |  |  |  | A/10 pcs/10/ | B/40/0/ | C/-2.5/-2.5/red");
+        QTest::newRow("a legend")
+            << QByteArray(R"({"type":"legend","items":[{"label":"A","color":"16A34A","count":3.7},
+                {"label":"B","color":"red","dashed":true,"count":"3"},{"label":"C",
+                "color":"80DC2626","count":1e16}]})")
+            << QStringLiteral(
+                   "legend |  |  |  | A/\u0023ff16a34a//3 | B/-/dashed/- | C/\u002380dc2626//-");
+        QTest::newRow("cards")
+            << QByteArray(
+                   R"({"type":"cards","columns":3,"items":[{"title":"A","badge":{"text":"New",
+                "tone":"info"},"actions":[{"key":"del","tone":"red"},"x"],"meta":[["only"],
+                ["Client","Acme","extra"],"not a pair"],"route":"task","accent":"16A34A",
+                "accent_none":true},{"title":"B","badge":"x","meta":{},"accent":"green"}]})")
+            << QStringLiteral("cards |  |  |  | A/New:info/del:red/Client=Acme/linked/"
+                              "\u002316a34a/none | B/-//-//-/ | 3");
+        QTest::newRow("stacked fields")
+            << QByteArray(R"({"type":"fields","layout":"stacked","mobile_stacked":1,
+                "items":[{"label":"Name","value":"Ana"},{"label":"Age","value":41.0}]})")
+            << QStringLiteral("fields |  |  |  | Name=Ana | Age=41 | stacked | ");
+        QTest::newRow("an identity code")
+            << QByteArray(R"({"type":"identity_qr","payload":"  EMP-1 ","empty_text":"None",
+                "manual_label":"Type","manual_code":7})")
+            << QStringLiteral("identity_qr |  |  |  | EMP-1/None/Type/7");
+        QTest::newRow("a table") << QByteArray(
+                                        R"({"type":"table","empty":null,"total":"12","rows":[]})")
+                                 << QStringLiteral("table |  |  |  | - | -");
+        QTest::newRow("a table with its texts")
+            << QByteArray(R"({"type":"table","empty":"No rows","total":120})")
+            << QStringLiteral("table |  |  |  | No rows | 120");
+        QTest::newRow("a thread")
+            << QByteArray(R"({"type":"correspondence","items":[{"text":"a"},"b",{"text":"c"}]})")
+            << QStringLiteral("correspondence |  |  |  | 2");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"type":"stack","title":3,"collapsible":"true","collapse_key":null,
+                "blocks":{"type":"text"}})")
+            << QStringLiteral("stack | 3 |  |  |  |  | null");
+        QTest::newRow("a broken answer")
+            << QByteArray(R"({"type":"stack","blocks":[)") << QStringLiteral(" |  |  | ");
+    }
+    void readsABlock()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(NativePageBlock::fromJson(answerOf(json))), expected);
+    }
+
+    void readsNestedBlocksEightLevelsDown()
+    {
+        // The text at depth 8 is read; one level more and the stack at depth 8 keeps an empty
+        // record for its child.
+        const NativePageBlock eight = NativePageBlock::fromJson(answerOf(nested(8)));
+        const NativePageBlock nine = NativePageBlock::fromJson(answerOf(nested(9)));
+        const auto innermost = [](const NativePageBlock &top, int levels) {
+            const NativePageBlock *at = &top;
+            for (int i = 0; i < levels; ++i)
+                at = &at->children.first();
+            return *at;
+        };
+        QCOMPARE(innermost(eight, 8).body, QStringLiteral("deep"));
+        QVERIFY(!innermost(eight, 7).deep);
+        QCOMPARE(innermost(nine, 8).type, QStringLiteral("stack"));
+        QVERIFY(innermost(nine, 8).deep);
+        QCOMPARE(innermost(nine, 9).type, QString());
     }
 
     void readsAnAction_data()

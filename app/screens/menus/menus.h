@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "core/queued_call.h"
+#include "screens/menus/model/menu_records.h"
 
 #include <QHash>
 #include <QPointer>
@@ -59,7 +60,7 @@ public:
     [[nodiscard]] KSearchField *menuFilter() const { return m_menuFilter; }
     [[nodiscard]] KSearchField *modulesFilter() const { return m_modulesFilter; }
     /// Opens a panel's item: the web menu tree's entry for its link when there is one.
-    void openItem(const kjson::Object &item);
+    void openItem(const KMenuItem &item);
     /// Opens a web address as a "web" route.
     void openWeb(const QString &url, const QString &label);
     /// Forgets the remembered selection and open state (tests).
@@ -88,11 +89,11 @@ private:
     void openReports();
     QWidget *railColumn();
     QWidget *panel();
-    QWidget *sectionList(const kjson::Object &section);
+    QWidget *sectionList(const KMenuSection &section);
     QWidget *modulesList();
     QWidget *profilePanel();
     QWidget *marketPanel();
-    QWidget *itemRow(const kjson::Object &item, bool active, bool hidden, const QString &subtitle,
+    QWidget *itemRow(const KMenuItem &item, bool active, bool hidden, const QString &subtitle,
                      std::function<void()> onTap);
     QWidget *linkRow(const QString &icon, const QString &text, const QString &key,
                      std::function<void()> onTap);

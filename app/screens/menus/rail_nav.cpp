@@ -101,22 +101,22 @@ QString KRailNav::norm(const QString &text)
 
 QString KRailNav::current() const
 {
-    const QList<kjson::Object> sections = KRailMenu::instance().railSections();
-    const std::optional<kjson::Object> settings = KRailMenu::instance().settingsSection();
+    const QList<KMenuSection> sections = KRailMenu::instance().railSections();
+    const std::optional<KMenuSection> settings = KRailMenu::instance().settingsSection();
     QStringList valid;
-    for (const kjson::Object &section : sections)
-        valid << kjson::str(section, "id");
-    valid << (settings ? kjson::str(*settings, "id") : QString()) << QStringLiteral("_profile")
+    for (const KMenuSection &section : sections)
+        valid << section.id;
+    valid << (settings ? settings->id : QString()) << QStringLiteral("_profile")
           << QStringLiteral("_modules") << QStringLiteral("_market");
     if (!m_sel.isEmpty() && valid.contains(m_sel))
         return m_sel;
     if (!m_options.currentUrl.isEmpty()) {
-        for (const kjson::Object &section : sections) {
-            if (KWebMenu::containsUrl(KWebMenu::sectionItems(section), m_options.currentUrl))
-                return kjson::str(section, "id");
+        for (const KMenuSection &section : sections) {
+            if (KWebMenu::containsUrl(section.items(), m_options.currentUrl))
+                return section.id;
         }
     }
-    return sections.isEmpty() ? QStringLiteral("_modules") : kjson::str(sections.first(), "id");
+    return sections.isEmpty() ? QStringLiteral("_modules") : sections.first().id;
 }
 
 void KRailNav::tap(const QString &id)
@@ -170,11 +170,11 @@ std::optional<kjson::Object> KRailNav::treeItem(const QString &url)
     return KWebMenu::instance().byUrl(url);
 }
 
-void KRailNav::openItem(const kjson::Object &item)
+void KRailNav::openItem(const KMenuItem &item)
 {
     if (m_options.inDrawer)
         closeDrawer();
-    const QString url = kjson::str(item, "url");
+    const QString &url = item.url;
     if (const std::optional<kjson::Object> tree = treeItem(url)) {
         if (m_options.onOpenItem)
             m_options.onOpenItem(*tree);
@@ -182,12 +182,7 @@ void KRailNav::openItem(const kjson::Object &item)
             kDetach(KWebMenu::instance().open(*tree), QStringLiteral("opening a menu item"));
         return;
     }
-    const kjson::Value *route = kjson::at(item, "route");
-    const kjson::Value *id = kjson::at(item, "id");
-    const kjson::Object *args = kjson::obj(kjson::at(item, "args"));
-    kDetach(KNav::instance().openNotice(route ? kjson::str(route) : QStringLiteral("web"),
-                                        id && id->is_number() ? kjson::integer(id) : 0, url,
-                                        args ? *args : kjson::Object(), kjson::str(item, "label")),
+    kDetach(KNav::instance().openNotice(item.route, item.id, url, item.args, item.label),
             QStringLiteral("opening a rail item"));
 }
 

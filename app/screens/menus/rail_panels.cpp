@@ -36,18 +36,6 @@
 
 namespace {
 
-QList<kjson::Object> panelObjects(const kjson::Object &object, std::string_view key)
-{
-    QList<kjson::Object> list;
-    if (const kjson::Array *array = kjson::arr(kjson::at(object, key))) {
-        for (const kjson::Value &entry : *array) {
-            if (entry.is_object())
-                list.append(entry.as_object());
-        }
-    }
-    return list;
-}
-
 /// A white column with the rail's border line on its right.
 class KRailSurface final : public QWidget {
 public:
@@ -134,11 +122,11 @@ QWidget *KRailNav::linkRow(const QString &icon, const QString &text, const QStri
     return press;
 }
 
-QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
-                           const QString &subtitle, std::function<void()> onTap)
+QWidget *KRailNav::itemRow(const KMenuItem &item, bool active, bool hidden, const QString &subtitle,
+                           std::function<void()> onTap)
 {
     auto *press = new KMenuPress;
-    press->setObjectName(QStringLiteral("rail_item_") + kjson::str(item, "url"));
+    press->setObjectName(QStringLiteral("rail_item_") + item.url);
     press->setMinimumHeight(40);
     if (active)
         press->setLook(menupal::kChosenFill);
@@ -148,14 +136,13 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
     const QColor iconColor = active   ? menupal::kActive
                              : hidden ? menupal::kHiddenIcon
                                       : menupal::kMuted;
-    QString icon = KLucide::forItem(kjson::str(item, "icon"));
+    QString icon = KLucide::forItem(item.icon);
     if (icon.isEmpty())
         icon = QStringLiteral("link");
     press->row()->addWidget(new KLucide(icon, 17, iconColor));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *label = new KKitLabel(kjson::str(item, "label"), 13.5,
-                                active ? QFont::Bold : QFont::Medium, labelColor);
+    auto *label = new KKitLabel(item.label, 13.5, active ? QFont::Bold : QFont::Medium, labelColor);
     label->setWordWrap(true);
     texts->addWidget(label);
     if (!subtitle.isEmpty())
@@ -163,11 +150,10 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
     press->row()->addLayout(texts, 1);
     if (hidden)
         press->row()->addWidget(new KLucide(QStringLiteral("eye-off"), 13, menupal::kHiddenLabel));
-    const kjson::Value *badge = kjson::at(item, "badge");
-    if (badge && badge->is_number() && kjson::integer(badge) >= 1)
+    if (item.badge >= 1)
         press->row()->addWidget(
-            new KMenuCount(kjson::integer(badge), KRole::kDivider, menupal::kBody, 11, 22));
-    if (kjson::isTrue(kjson::at(item, "external")) || kjson::str(item, "route") == u"browser")
+            new KMenuCount(item.badge, KRole::kDivider, menupal::kBody, 11, 22));
+    if (item.external || item.route == u"browser")
         press->row()->addWidget(new KLucide(QStringLiteral("external-link"), 13, menupal::kMuted));
     connect(press, &KMenuPress::clicked, this, std::move(onTap));
     return press;
@@ -213,10 +199,10 @@ QWidget *KRailNav::railColumn()
     auto *listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 6);
     listLayout->setSpacing(0);
-    for (const kjson::Object &section : rail.railSections()) {
-        const QString id = kjson::str(section, "id");
-        const QString label = kjson::str(section, "label");
-        listLayout->addWidget(button(id, KLucide::forSection(id, kjson::str(section, "icon")),
+    for (const KMenuSection &section : rail.railSections()) {
+        const QString &id = section.id;
+        const QString &label = section.label;
+        listLayout->addWidget(button(id, KLucide::forSection(id, section.icon),
                                      KRailMenu::shortLabel(label), label,
                                      rail.sectionBadge(section), QStringLiteral("rail_sec_") + id));
     }
@@ -235,9 +221,9 @@ QWidget *KRailNav::railColumn()
     layout->addWidget(button(QStringLiteral("_market"), QStringLiteral("store"),
                              S::t(QStringLiteral("rail_market")), QString(), 0,
                              QStringLiteral("rail_market")));
-    if (const std::optional<kjson::Object> settings = rail.settingsSection()) {
-        const QString label = kjson::str(*settings, "label");
-        layout->addWidget(button(kjson::str(*settings, "id"), QStringLiteral("settings"),
+    if (const std::optional<KMenuSection> settings = rail.settingsSection()) {
+        const QString &label = settings->label;
+        layout->addWidget(button(settings->id, QStringLiteral("settings"),
                                  KRailMenu::shortLabel(label), label, rail.sectionBadge(*settings),
                                  QStringLiteral("rail_settings")));
     }
@@ -248,12 +234,12 @@ QWidget *KRailNav::panel()
 {
     const QString cur = current();
     KRailMenu &rail = KRailMenu::instance();
-    std::optional<kjson::Object> section;
-    QList<kjson::Object> candidates = rail.railSections();
-    if (const std::optional<kjson::Object> settings = rail.settingsSection())
+    std::optional<KMenuSection> section;
+    QList<KMenuSection> candidates = rail.railSections();
+    if (const std::optional<KMenuSection> settings = rail.settingsSection())
         candidates.append(*settings);
-    for (const kjson::Object &entry : candidates) {
-        if (kjson::str(entry, "id") == cur)
+    for (const KMenuSection &entry : candidates) {
+        if (entry.id == cur)
             section = entry;
     }
     QString icon;
@@ -268,8 +254,8 @@ QWidget *KRailNav::panel()
         icon = QStringLiteral("store");
         title = S::t(QStringLiteral("rail_market"));
     } else {
-        icon = KLucide::forSection(cur, section ? kjson::str(*section, "icon") : QString());
-        title = section ? kjson::str(*section, "label") : QString();
+        icon = KLucide::forSection(cur, section ? section->icon : QString());
+        title = section ? section->label : QString();
     }
     auto *frame = new KRailSurface(!m_options.inDrawer);
     frame->setObjectName(QStringLiteral("rail_panel"));
@@ -328,12 +314,12 @@ void KRailNav::rebuildList()
     if (cur == u"_modules") {
         list = modulesList();
     } else {
-        std::optional<kjson::Object> section;
-        QList<kjson::Object> candidates = KRailMenu::instance().railSections();
-        if (const std::optional<kjson::Object> settings = KRailMenu::instance().settingsSection())
+        std::optional<KMenuSection> section;
+        QList<KMenuSection> candidates = KRailMenu::instance().railSections();
+        if (const std::optional<KMenuSection> settings = KRailMenu::instance().settingsSection())
             candidates.append(*settings);
-        for (const kjson::Object &entry : candidates) {
-            if (kjson::str(entry, "id") == cur)
+        for (const KMenuSection &entry : candidates) {
+            if (entry.id == cur)
                 section = entry;
         }
         list = section ? sectionList(*section) : new QWidget;
@@ -353,7 +339,7 @@ void KRailNav::rebuildList()
     Q_EMIT rebuilt();
 }
 
-QWidget *KRailNav::sectionList(const kjson::Object &section)
+QWidget *KRailNav::sectionList(const KMenuSection &section)
 {
     const QString query = norm(m_menuFilter->text());
     auto *content = new QWidget;
@@ -361,11 +347,11 @@ QWidget *KRailNav::sectionList(const kjson::Object &section)
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(0);
     bool any = false;
-    for (const kjson::Object &group : panelObjects(section, "groups")) {
-        const QString label = kjson::str(group, "label");
-        QList<kjson::Object> kept;
-        for (const kjson::Object &item : panelObjects(group, "items")) {
-            if (query.isEmpty() || norm(kjson::str(item, "label") + u' ' + label).contains(query))
+    for (const KMenuGroup &group : section.groups) {
+        const QString &label = group.label;
+        QList<KMenuItem> kept;
+        for (const KMenuItem &item : group.items) {
+            if (query.isEmpty() || norm(item.label + u' ' + label).contains(query))
                 kept.append(item);
         }
         if (kept.isEmpty())
@@ -373,9 +359,9 @@ QWidget *KRailNav::sectionList(const kjson::Object &section)
         any = true;
         if (!label.isEmpty())
             layout->addWidget(groupLabel(label));
-        for (const kjson::Object &item : kept) {
+        for (const KMenuItem &item : kept) {
             const bool active = !m_options.currentUrl.isEmpty() &&
-                                KWebMenu::containsUrl({item}, m_options.currentUrl);
+                                KWebMenu::containsUrl(QList<KMenuItem>{item}, m_options.currentUrl);
             layout->addWidget(
                 itemRow(item, active, false, QString(), [this, item] { openItem(item); }));
         }
@@ -398,19 +384,18 @@ QWidget *KRailNav::modulesList()
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(2);
     bool any = false;
-    for (const kjson::Object &section : KRailMenu::instance().modules()) {
-        const QString id = kjson::str(section, "id");
-        const QString sectionLabel = kjson::str(section, "label");
-        const bool hidden = kjson::isTrue(kjson::at(section, "hidden"));
-        QList<std::pair<QString, QList<kjson::Object>>> groups;
+    for (const KMenuSection &section : KRailMenu::instance().modules()) {
+        const QString &id = section.id;
+        const QString &sectionLabel = section.label;
+        const bool hidden = section.hidden;
+        QList<std::pair<QString, QList<KMenuItem>>> groups;
         int count = 0;
-        for (const kjson::Object &group : panelObjects(section, "groups")) {
-            const QString label = kjson::str(group, "label");
-            QList<kjson::Object> kept;
-            for (const kjson::Object &item : panelObjects(group, "items")) {
+        for (const KMenuGroup &group : section.groups) {
+            const QString &label = group.label;
+            QList<KMenuItem> kept;
+            for (const KMenuItem &item : group.items) {
                 if (!searching ||
-                    norm(sectionLabel + u' ' + label + u' ' + kjson::str(item, "label"))
-                        .contains(query))
+                    norm(sectionLabel + u' ' + label + u' ' + item.label).contains(query))
                     kept.append(item);
             }
             if (!kept.isEmpty()) {
@@ -426,7 +411,7 @@ QWidget *KRailNav::modulesList()
         const bool expanded = m_moduleFolds.value(foldKey, searching);
         auto *tile = new KMenuPress;
         tile->setObjectName(foldKey);
-        QString icon = KLucide::forSection(id, kjson::str(section, "icon"));
+        QString icon = KLucide::forSection(id, section.icon);
         tile->row()->addWidget(
             new KLucide(icon, 18, hidden ? menupal::kHiddenLabel : menupal::kAccent));
         tile->row()->addWidget(new KKitLabel(sectionLabel, 13.5, QFont::DemiBold,
@@ -452,9 +437,9 @@ QWidget *KRailNav::modulesList()
             for (const auto &[label, items] : groups) {
                 if (!label.isEmpty())
                     layout->addWidget(groupLabel(label));
-                for (const kjson::Object &item : items)
-                    layout->addWidget(itemRow(item, false, kjson::isTrue(kjson::at(item, "hidden")),
-                                              QString(), [this, item] { openItem(item); }));
+                for (const KMenuItem &item : items)
+                    layout->addWidget(itemRow(item, false, item.hidden, QString(),
+                                              [this, item] { openItem(item); }));
             }
         }
     }
@@ -590,16 +575,16 @@ QWidget *KRailNav::profilePanel()
                                   if (m_options.onProfile)
                                       m_options.onProfile();
                               }));
-    const auto list = [&](const QString &caption, const QList<kjson::Object> &items) {
+    const auto list = [&](const QString &caption, const QList<KMenuItem> &items) {
         if (items.isEmpty())
             return;
         layout->addWidget(groupLabel(caption));
-        for (const kjson::Object &item : items)
+        for (const KMenuItem &item : items)
             layout->addWidget(
                 itemRow(item, false, false, QString(), [this, item] { openItem(item); }));
     };
-    list(S::t(QStringLiteral("rail_my_menu")), menu.me());
-    list(menu.toolsLabel(), menu.tools());
+    list(S::t(QStringLiteral("rail_my_menu")), menu.meRecords());
+    list(menu.toolsLabel(), menu.toolRecords());
     layout->addStretch(1);
     return scrolled(content);
 }
@@ -694,9 +679,9 @@ QWidget *KRailNav::marketPanel()
             subtitle = S::t(QStringLiteral("rail_mk_next")) + QStringLiteral(": ") + nextDue;
         else
             subtitle = module.price;
-        kjson::Object shown;
-        shown["label"] = kjson::jstr(module.label);
-        shown["icon"] = kjson::jstr(module.icon);
+        KMenuItem shown;
+        shown.label = module.label;
+        shown.icon = module.icon;
         const QString link = address + QStringLiteral("#module-") +
                              QString::fromLatin1(QUrl::toPercentEncoding(module.key));
         QWidget *row = itemRow(shown, false, false, subtitle, [this, link] {

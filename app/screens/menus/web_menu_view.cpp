@@ -53,29 +53,17 @@ QSet<QString> &openGroups()
     return set;
 }
 
-qint64 badgeOf(const kjson::Object &item)
-{
-    const kjson::Value *badge = kjson::at(item, "badge");
-    return badge && badge->is_number() ? kjson::integer(badge) : 0;
-}
-
-QIcon itemIcon(const kjson::Object &item, bool extra, const QColor &color)
+QIcon itemIcon(const KMenuItem &item, bool extra, const QColor &color)
 {
     if (extra) {
-        const QString key = kjson::str(item, "key");
+        const QString &key = item.key;
         if (key == u"approvals")
             return KIcons::named(QStringLiteral("approval"), color);
         if (key == u"notifications")
             return KIcons::named(QStringLiteral("notifications"), color);
         return KIcons::named(QStringLiteral("forum"), color);
     }
-    return KIcons::of(kjson::str(item, "icon"), color);
-}
-
-QString itemKey(const kjson::Object &item)
-{
-    const QString url = kjson::str(item, "url");
-    return url.isEmpty() ? kjson::str(item, "key") : url;
+    return KIcons::of(item.icon, color);
 }
 
 } // namespace
@@ -119,14 +107,14 @@ KWebMenuView::KWebMenuView(QList<QWidget *> leading, QWidget *footer, QString ac
 
 KWebMenuView::~KWebMenuView() = default;
 
-QColor KWebMenuView::colorFor(const kjson::Object &section)
+QColor KWebMenuView::colorFor(const KMenuSection &section)
 {
-    const QString id = kjson::str(section, "id");
+    const QString &id = section.id;
     for (const SectionColour &entry : kSectionColours) {
         if (id == QLatin1String(entry.id))
             return QColor::fromRgba(entry.rgb);
     }
-    QString hex = kjson::str(section, "color");
+    QString hex = section.color;
     const qsizetype hash = hex.indexOf(u'#');
     if (hash >= 0)
         hex.remove(hash, 1);
@@ -135,12 +123,6 @@ QColor KWebMenuView::colorFor(const kjson::Object &section)
     if (hex.size() == 6 && ok)
         return QColor::fromRgb(0xFF000000u | rgb);
     return menupal::kMenuLink;
-}
-
-QString KWebMenuView::sectionIdentity(const kjson::Object &section)
-{
-    const kjson::Value *id = kjson::at(section, "id");
-    return id && !id->is_null() ? kjson::str(id) : kjson::str(section, "label");
 }
 
 void KWebMenuView::resetOpenState()
@@ -172,18 +154,16 @@ void KWebMenuView::rebuild()
     m_scroll->verticalScrollBar()->setValue(scroll);
 }
 
-QList<kjson::Object> KWebMenuView::appExtras() const
+QList<KMenuItem> KWebMenuView::appExtras() const
 {
-    QList<kjson::Object> extras;
+    QList<KMenuItem> extras;
     const KHub &hub = KHub::instance();
     const auto extra = [](const char *key, const char *label, const char *route, qint64 badge) {
-        kjson::Object item;
-        item["key"] = key;
-        item["label"] = kjson::jstr(S::t(QLatin1String(label)));
-        item["route"] = route;
-        if (badge > 0)
-            item["badge"] = badge;
-        item["app"] = true;
+        KMenuItem item;
+        item.key = QLatin1String(key);
+        item.label = S::t(QLatin1String(label));
+        item.route = QLatin1String(route);
+        item.badge = std::max<qint64>(badge, 0);
         return item;
     };
     if (hub.has(QStringLiteral("approvals")))
@@ -193,8 +173,8 @@ QList<kjson::Object> KWebMenuView::appExtras() const
         extras.append(extra("notifications", "mod_notifications", "notification",
                             hub.badge(QStringLiteral("notifications"))));
     if (hub.hasChat() || KWebMenu::instance().hasChat()) {
-        kjson::Object chat = extra("velchat", "chat_open_velchat", "velchat", 0);
-        chat["external"] = true;
+        KMenuItem chat = extra("velchat", "chat_open_velchat", "velchat", 0);
+        chat.external = true;
         extras.append(chat);
     }
     return extras;
@@ -215,7 +195,7 @@ QWidget *KWebMenuView::caption(const QString &icon, const QColor &color, const Q
 void KWebMenuView::buildHome(QVBoxLayout *column)
 {
     KWebMenu &menu = KWebMenu::instance();
-    const QList<kjson::Object> favourites = menu.favorites();
+    const QList<KMenuItem> favourites = KMenuItem::listOf(menu.favorites());
     if (!favourites.isEmpty()) {
         column->addWidget(caption(QStringLiteral("star"), menupal::kFavourite,
                                   S::t(QStringLiteral("wm_favorites"))));
@@ -224,29 +204,30 @@ void KWebMenuView::buildHome(QVBoxLayout *column)
         column->addWidget(new KHintBar(S::t(QStringLiteral("wm_fav_hint")),
                                        KIcons::named(QStringLiteral("star_outline"))));
     }
-    QList<kjson::Object> recents;
-    for (const kjson::Object &item : menu.recents()) {
+    QList<KMenuItem> recents;
+    for (const kjson::Object &entry : menu.recents()) {
         if (recents.size() >= 6)
             break;
-        if (!menu.isFavorite(kjson::str(item, "url")))
-            recents.append(item);
+        KMenuItem item = KMenuItem::fromJson(entry);
+        if (!menu.isFavorite(item.url))
+            recents.append(std::move(item));
     }
     if (!recents.isEmpty()) {
         column->addWidget(
             caption(QStringLiteral("history"), KTheme::kMuted, S::t(QStringLiteral("wm_recent"))));
         column->addWidget(chips(recents));
     }
-    const QList<kjson::Object> extras = appExtras();
-    QList<kjson::Object> mine = extras;
-    mine += menu.me();
-    mine += menu.tools();
+    const QList<KMenuItem> extras = appExtras();
+    QList<KMenuItem> mine = extras;
+    mine += menu.meRecords();
+    mine += menu.toolRecords();
     m_extrasCount = int(extras.size());
     if (!mine.isEmpty()) {
         column->addWidget(
             caption(QStringLiteral("person"), KTheme::kMuted, S::t(QStringLiteral("wm_my_menu"))));
         column->addWidget(tiles(mine, false, true));
     }
-    for (const kjson::Object &entry : menu.sections())
+    for (const KMenuSection &entry : menu.sectionRecords())
         column->addWidget(section(entry));
 }
 
@@ -275,19 +256,17 @@ void KWebMenuView::buildResults(QVBoxLayout *column)
             where << record->section;
         if (!record->group.isEmpty())
             where << record->group;
-        list->addWidget(row(record->item, where.join(QStringLiteral(" › ")), false));
+        list->addWidget(
+            row(KMenuItem::fromJson(record->item), where.join(QStringLiteral(" › ")), false));
     }
     column->addWidget(card);
 }
 
-QWidget *KWebMenuView::section(const kjson::Object &entry)
+QWidget *KWebMenuView::section(const KMenuSection &entry)
 {
     const QColor color = colorFor(entry);
-    const QString identity = sectionIdentity(entry);
-    const QList<kjson::Object> items = KWebMenu::sectionItems(entry);
-    qint64 badge = 0;
-    for (const kjson::Object &item : items)
-        badge += badgeOf(item);
+    const QString &identity = entry.identity;
+    const qint64 badge = entry.badge;
     const bool open = openSections().contains(identity);
 
     auto *card = new QWidget;
@@ -303,7 +282,7 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
 
     auto *header = new KMenuPress;
     header->setObjectName(QStringLiteral("wm_sec_") + identity);
-    header->setAccessibleName(kjson::str(entry, "label"));
+    header->setAccessibleName(entry.label);
     auto *bar = new QWidget;
     bar->setFixedWidth(4);
     bar->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(color.name()));
@@ -316,17 +295,17 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
         QStringLiteral("background:%1;border-radius:9px;").arg(tint.name(QColor::HexArgb)));
     auto *tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(8, 8, 8, 8);
-    const QString iconClass = kjson::str(entry, "icon");
+    const QString &iconClass = entry.icon;
     tileLayout->addWidget(
         new KIconView(KIcons::of(iconClass, color, QStringLiteral("folder")), 20, color));
     header->row()->addWidget(tile);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *label = new KKitLabel(kjson::str(entry, "label"), 15, QFont::DemiBold, KTheme::kText);
+    auto *label = new KKitLabel(entry.label, 15, QFont::DemiBold, KTheme::kText);
     label->setWordWrap(false);
     titles->addWidget(label);
-    titles->addWidget(new KKitLabel(S::f(QStringLiteral("wm_items"), {{"n", items.size()}}), 12,
-                                    QFont::Normal, KTheme::kMuted));
+    titles->addWidget(new KKitLabel(S::f(QStringLiteral("wm_items"), {{"n", entry.itemCount()}}),
+                                    12, QFont::Normal, KTheme::kMuted));
     header->row()->addLayout(titles, 1);
     header->row()->addWidget(new KMenuCount(badge, color, Qt::white));
     header->row()->addWidget(new KIconView(
@@ -340,23 +319,12 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
     column->addWidget(header);
 
     if (open) {
-        const kjson::Value *groups = kjson::at(entry, "groups");
-        const bool folds = KWebMenu::foldsGroups(groups);
+        const bool folds = entry.folds;
         int position = 0;
-        for (const kjson::Value &groupValue :
-             kjson::arr(groups) ? *kjson::arr(groups) : kjson::Array()) {
-            if (!groupValue.is_object())
-                continue;
-            const kjson::Object &group = groupValue.as_object();
-            const QString groupLabel = kjson::str(group, "label");
+        for (const KMenuGroup &group : entry.groups) {
+            const QString &groupLabel = group.label;
             const QString key = identity + u'/' + QString::number(position++) + u'/' + groupLabel;
-            QList<kjson::Object> groupItems;
-            if (const kjson::Array *list = kjson::arr(kjson::at(group, "items"))) {
-                for (const kjson::Value &item : *list) {
-                    if (item.is_object())
-                        groupItems.append(item.as_object());
-                }
-            }
+            const QList<KMenuItem> &groupItems = group.items;
             auto *line = new QFrame;
             line->setFrameShape(QFrame::HLine);
             line->setStyleSheet(QStringLiteral("color:" KCSS_DIVIDER ";"));
@@ -370,10 +338,7 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
                 groupHeader->setObjectName(QStringLiteral("wm_grp_") + key);
                 auto *name = new KKitLabel(groupLabel, 13, QFont::DemiBold, color);
                 groupHeader->row()->addWidget(name, 1);
-                qint64 groupBadge = 0;
-                for (const kjson::Object &item : groupItems)
-                    groupBadge += badgeOf(item);
-                groupHeader->row()->addWidget(new KMenuCount(groupBadge, color, Qt::white));
+                groupHeader->row()->addWidget(new KMenuCount(group.badge, color, Qt::white));
                 groupHeader->row()->addWidget(
                     new KKitLabel(S::f(QStringLiteral("wm_items"), {{"n", groupItems.size()}}), 12,
                                   QFont::Normal, KTheme::kMuted));
@@ -397,7 +362,7 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
                 column->addWidget(strip);
             }
             if (groupOpen) {
-                for (const kjson::Object &item : groupItems)
+                for (const KMenuItem &item : groupItems)
                     column->addWidget(row(item, QString(), false));
             }
         }
@@ -405,34 +370,33 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
     return card;
 }
 
-QWidget *KWebMenuView::row(const kjson::Object &item, const QString &secondLine, bool extra)
+QWidget *KWebMenuView::row(const KMenuItem &item, const QString &secondLine, bool extra)
 {
     auto *press = new KMenuPress;
-    press->setObjectName(QStringLiteral("wm_item_") + kjson::str(item, "url"));
+    press->setObjectName(QStringLiteral("wm_item_") + item.url);
     press->setMinimumHeight(44);
     press->row()->addWidget(
         new KIconView(itemIcon(item, extra, KTheme::kMuted), 20, KTheme::kMuted));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *label = new KKitLabel(kjson::str(item, "label"), 14, QFont::Medium, KTheme::kText);
+    auto *label = new KKitLabel(item.label, 14, QFont::Medium, KTheme::kText);
     label->setWordWrap(true);
     texts->addWidget(label);
-    const QString second = secondLine.isEmpty() ? kjson::str(item, "sub") : secondLine;
+    const QString second = secondLine.isEmpty() ? item.sub : secondLine;
     if (!second.isEmpty()) {
         auto *sub = new KKitLabel(second, 12, QFont::Normal, KTheme::kMuted);
         sub->setObjectName(QStringLiteral("wm_second"));
         texts->addWidget(sub);
     }
     press->row()->addLayout(texts, 1);
-    if (!extra && KWebMenu::instance().isFavorite(kjson::str(item, "url"))) {
+    if (!extra && KWebMenu::instance().isFavorite(item.url)) {
         auto *star = new KIconView(KIcons::named(QStringLiteral("star"), menupal::kFavourite), 14,
                                    menupal::kFavourite);
         star->setObjectName(QStringLiteral("wm_star"));
         press->row()->addWidget(star);
     }
-    press->row()->addWidget(new KMenuCount(badgeOf(item), menupal::kMenuBadge, Qt::white));
-    const bool native =
-        extra ? !kjson::isTrue(kjson::at(item, "external")) : KWebMenu::isNative(item);
+    press->row()->addWidget(new KMenuCount(item.badge, menupal::kMenuBadge, Qt::white));
+    const bool native = extra ? !item.external : KWebMenu::isNative(item);
     auto *mark = new KIconView(
         KIcons::named(native ? QStringLiteral("chevron_right") : QStringLiteral("open_in_new")),
         native ? 20 : 16, KTheme::kIconMuted);
@@ -447,7 +411,7 @@ QWidget *KWebMenuView::row(const kjson::Object &item, const QString &secondLine,
     return press;
 }
 
-QWidget *KWebMenuView::tiles(const QList<kjson::Object> &items, bool favourites, bool extras)
+QWidget *KWebMenuView::tiles(const QList<KMenuItem> &items, bool favourites, bool extras)
 {
     auto *grid = new QWidget;
     auto *layout = new QGridLayout(grid);
@@ -456,10 +420,11 @@ QWidget *KWebMenuView::tiles(const QList<kjson::Object> &items, bool favourites,
     const int width = m_scroll->viewport()->width() - 2 * KTheme::kSpaceL;
     const int columns = width >= 700 ? 6 : width >= 480 ? 5 : 4;
     for (int i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items.at(i);
+        const KMenuItem &item = items.at(i);
         const bool extra = extras && i < m_extrasCount;
         auto *tile = new KMenuPress(Qt::Vertical);
-        tile->setObjectName(QStringLiteral("wm_tile_") + itemKey(item));
+        tile->setObjectName(QStringLiteral("wm_tile_") +
+                            (item.url.isEmpty() ? item.key : item.url));
         tile->setLook(Qt::white, favourites ? menupal::kFavourite : menupal::kLine, 12);
         tile->row()->setContentsMargins(4, 8, 4, 8);
         tile->row()->setSpacing(KTheme::kSpaceXs);
@@ -471,14 +436,13 @@ QWidget *KWebMenuView::tiles(const QList<kjson::Object> &items, bool favourites,
         iconLayout->setContentsMargins(9, 9, 9, 9);
         iconLayout->addWidget(
             new KIconView(itemIcon(item, extra, KTheme::kPrimary), 22, KTheme::kPrimary), 0, 0);
-        auto *count =
-            new KMenuCount(badgeOf(item), menupal::kMenuBadge, Qt::white, 10, 16, iconBox);
+        auto *count = new KMenuCount(item.badge, menupal::kMenuBadge, Qt::white, 10, 16, iconBox);
         count->setObjectName(QStringLiteral("wm_tile_badge"));
         count->adjustSize();
         count->move(40 - count->width() + 4, -2);
         count->raise();
         tile->row()->addWidget(iconBox, 0, Qt::AlignHCenter);
-        auto *label = new KKitLabel(kjson::str(item, "label"), 12, QFont::Medium, KTheme::kText);
+        auto *label = new KKitLabel(item.label, 12, QFont::Medium, KTheme::kText);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
         label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
@@ -495,7 +459,7 @@ QWidget *KWebMenuView::tiles(const QList<kjson::Object> &items, bool favourites,
     return grid;
 }
 
-QWidget *KWebMenuView::chips(const QList<kjson::Object> &items)
+QWidget *KWebMenuView::chips(const QList<KMenuItem> &items)
 {
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -507,16 +471,15 @@ QWidget *KWebMenuView::chips(const QList<kjson::Object> &items)
     auto *layout = new QHBoxLayout(strip);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(KTheme::kSpaceS);
-    for (const kjson::Object &item : items) {
+    for (const KMenuItem &item : items) {
         auto *chip = new KMenuPress;
-        chip->setObjectName(QStringLiteral("wm_chip_") + kjson::str(item, "url"));
+        chip->setObjectName(QStringLiteral("wm_chip_") + item.url);
         chip->setLook(Qt::white, menupal::kLine, 16);
         chip->row()->setContentsMargins(10, 5, 12, 5);
         chip->row()->setSpacing(6);
         chip->row()->addWidget(
             new KIconView(itemIcon(item, false, KTheme::kPrimary), 16, KTheme::kPrimary));
-        chip->row()->addWidget(
-            new KKitLabel(kjson::str(item, "label"), 13, QFont::Medium, KTheme::kText));
+        chip->row()->addWidget(new KKitLabel(item.label, 13, QFont::Medium, KTheme::kText));
         connect(chip, &KMenuPress::clicked, this, [this, item] { tapItem(item, false); });
         layout->addWidget(chip);
     }
@@ -526,10 +489,10 @@ QWidget *KWebMenuView::chips(const QList<kjson::Object> &items)
     return scroll;
 }
 
-void KWebMenuView::tapItem(const kjson::Object &item, bool extra)
+void KWebMenuView::tapItem(const KMenuItem &item, bool extra)
 {
     if (extra) {
-        const QString route = kjson::str(item, "route");
+        const QString route = item.route;
         kDetach(
             [](QString route) -> QCoro::Task<void> {
                 co_await KNav::instance().open(route);
@@ -543,17 +506,17 @@ void KWebMenuView::tapItem(const kjson::Object &item, bool extra)
             co_await KWebMenu::instance().open(item);
             kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
             kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
-        }(item),
+        }(item.source),
         QStringLiteral("opening a menu item"));
 }
 
-void KWebMenuView::toggleFavorite(const kjson::Object &item)
+void KWebMenuView::toggleFavorite(const KMenuItem &item)
 {
-    const QString link = kjson::str(item, "url");
+    const QString link = item.url;
     if (link.isEmpty())
         return;
     const bool was = KWebMenu::instance().isFavorite(link);
-    const QString name = kjson::str(item, "label");
+    const QString name = item.label;
     QPointer<KWebMenuView> guard(this);
     kDetach(
         [](QPointer<KWebMenuView> guard, QString link, bool was,

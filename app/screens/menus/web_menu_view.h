@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/menus/model/menu_records.h"
 
 #include <QColor>
 #include <QList>
@@ -30,9 +31,7 @@ public:
     ~KWebMenuView() override;
 
     /// A section's accent colour: by its id, else its "#rrggbb" `color`, else blue.
-    [[nodiscard]] static QColor colorFor(const kjson::Object &section);
-    /// The identity of a section: its `id`, else its `label`.
-    [[nodiscard]] static QString sectionIdentity(const kjson::Object &section);
+    [[nodiscard]] static QColor colorFor(const KMenuSection &section);
     /// Forgets the expanded sections and groups (tests).
     static void resetOpenState();
 
@@ -45,14 +44,14 @@ public:
 private:
     void buildHome(QVBoxLayout *column);
     void buildResults(QVBoxLayout *column);
-    QWidget *section(const kjson::Object &section);
-    QWidget *row(const kjson::Object &item, const QString &secondLine, bool extra);
-    QWidget *tiles(const QList<kjson::Object> &items, bool favourites, bool extras);
-    QWidget *chips(const QList<kjson::Object> &items);
+    QWidget *section(const KMenuSection &section);
+    QWidget *row(const KMenuItem &item, const QString &secondLine, bool extra);
+    QWidget *tiles(const QList<KMenuItem> &items, bool favourites, bool extras);
+    QWidget *chips(const QList<KMenuItem> &items);
     QWidget *caption(const QString &icon, const QColor &color, const QString &text);
-    [[nodiscard]] QList<kjson::Object> appExtras() const;
-    void tapItem(const kjson::Object &item, bool extra);
-    void toggleFavorite(const kjson::Object &item);
+    [[nodiscard]] QList<KMenuItem> appExtras() const;
+    void tapItem(const KMenuItem &item, bool extra);
+    void toggleFavorite(const KMenuItem &item);
 
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_column = nullptr;

@@ -29,10 +29,7 @@
 
 namespace native_page_block_views {
 
-QString viewText(const kjson::Value *value)
-{
-    return NativePageState::textOf(value);
-}
+using namespace area::pages;
 
 /// Children in rows that wrap, each as wide as its width rule says for the available width and
 /// as high as it wants at that width; a row is as high as its tallest child.
@@ -118,17 +115,9 @@ KKitLabel *selectableLabel(const QString &words, int size, QFont::Weight weight,
     return label;
 }
 
-/// Key figures and bars take `tone` first and `color` second.
-QColor figureTone(const kjson::Object &item)
-{
-    const kjson::Value *tone = kjson::at(item, "tone");
-    return npt::tone(tone && !tone->is_null() ? viewText(tone)
-                                              : viewText(kjson::at(item, "color")));
-}
-
 /// The card's action menu button: the item's actions, each handed to `act`.
-QToolButton *cardMenu(int card, const QList<kjson::Object> &actions,
-                      std::function<void(const kjson::Object &)> act)
+QToolButton *cardMenu(int card, const QList<NativePageAction> &actions,
+                      std::function<void(const NativePageAction &)> act)
 {
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("np-card-menu-%1").arg(card));
@@ -139,12 +128,12 @@ QToolButton *cardMenu(int card, const QList<kjson::Object> &actions,
     auto *menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("np-card-menu"));
     for (int i = 0; i < actions.size(); ++i) {
-        QString label = viewText(kjson::at(actions[i], "label"));
+        QString label = actions[i].label;
         QAction *entry = menu->addAction(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
         entry->setObjectName(QStringLiteral("np_card_action_%1").arg(i));
-        if (viewText(kjson::at(actions[i], "tone")) == u"red")
+        if (actions[i].tone == u"red")
             entry->setIcon(KIcons::named(KIcons::kWarning, KTone::kRed700));
-        const kjson::Object action = actions[i];
+        const NativePageAction action = actions[i];
         QObject::connect(entry, &QAction::triggered, button, [act, action] {
             if (act)
                 act(action);
@@ -178,16 +167,16 @@ private:
     NativePageAccentBar *m_bar;
 };
 
-QWidget *recordCard(int index, const kjson::Object &item, const NativePageBlockHooks &hooks)
+QWidget *recordCard(int index, const NativePageCard &item, const NativePageBlockHooks &hooks)
 {
-    const QString title = viewText(kjson::at(item, "title"));
+    const QString &title = item.title;
     QWidget *content = stackOf(QStringLiteral("np-card-content"), KTheme::kSpaceS);
     auto *layout = static_cast<QVBoxLayout *>(content->layout());
 
     auto *head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(KTheme::kSpaceS);
-    const QString icon = viewText(kjson::at(item, "icon"));
+    const QString &icon = item.icon;
     if (!icon.isEmpty())
         // A bare icon name ("truck") or a class text ("fa-solid fa-truck").
         head->addWidget(
@@ -197,46 +186,42 @@ QWidget *recordCard(int index, const kjson::Object &item, const NativePageBlockH
     KKitLabel *heading = plainLabel(title, 15, QFont::Bold, KTheme::kText);
     heading->setObjectName(QStringLiteral("np-card-title"));
     head->addWidget(heading, 1);
-    if (const kjson::Object *mark = kjson::obj(kjson::at(item, "badge")))
-        head->addWidget(npv::badge(*mark), 0, Qt::AlignTop);
-    const QList<kjson::Object> actions = kjson::objects(kjson::at(item, "actions"));
-    if (!actions.isEmpty())
-        head->addWidget(cardMenu(index, actions, hooks.act), 0, Qt::AlignTop);
+    if (item.badge)
+        head->addWidget(npv::badge(*item.badge), 0, Qt::AlignTop);
+    if (!item.actions.isEmpty())
+        head->addWidget(cardMenu(index, item.actions, hooks.act), 0, Qt::AlignTop);
     layout->addLayout(head);
 
-    const QString subtitle = viewText(kjson::at(item, "subtitle"));
+    const QString &subtitle = item.subtitle;
     if (!subtitle.isEmpty()) {
         KKitLabel *line = plainLabel(subtitle, 13, QFont::Normal, KTheme::kMuted);
         line->setObjectName(QStringLiteral("np-card-subtitle"));
         layout->addWidget(line);
     }
-    const QString image = viewText(kjson::at(item, "image_url"));
+    const QString &image = item.imageUrl;
     if (!image.isEmpty())
         layout->addWidget(kRecordImageView(image, 220, title));
-    const QString body = viewText(kjson::at(item, "body"));
+    const QString &body = item.body;
     if (!body.isEmpty()) {
         KKitLabel *words = selectableLabel(body, 14, QFont::Normal, KTheme::kText);
         words->setObjectName(QStringLiteral("np-card-body"));
         layout->addWidget(words);
     }
-    if (const kjson::Array *meta = kjson::arr(kjson::at(item, "meta"))) {
+    if (item.hasMeta) {
         auto *pairs = new QWidget;
         pairs->setObjectName(QStringLiteral("np-card-meta"));
         auto *flow = new KFlowLayout(pairs, 14, 4);
-        for (const kjson::Value &entry : *meta) {
-            const kjson::Array *pair = entry.if_array();
-            if (!pair || pair->size() < 2)
-                continue;
+        for (const auto &[first, second] : item.meta) {
             auto *one = new QWidget;
             one->setObjectName(QStringLiteral("np-card-pair"));
             auto *row = new QHBoxLayout(one);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(0);
-            auto *label = new KKitLabel(viewText(&(*pair)[0]) + QStringLiteral("  "), 12,
-                                        QFont::Normal, KTheme::kMuted);
+            auto *label =
+                new KKitLabel(first + QStringLiteral("  "), 12, QFont::Normal, KTheme::kMuted);
             label->setTextFormat(Qt::PlainText);
             row->addWidget(label);
-            auto *value = new KKitLabel(viewText(&(*pair)[1]), 12, QFont::DemiBold, KTheme::kText);
+            auto *value = new KKitLabel(second, 12, QFont::DemiBold, KTheme::kText);
             value->setTextFormat(Qt::PlainText);
             row->addWidget(value);
             flow->addWidget(one);
@@ -244,16 +229,16 @@ QWidget *recordCard(int index, const kjson::Object &item, const NativePageBlockH
         layout->addWidget(pairs);
     }
 
-    const bool linked = npt::hasLink(item);
+    const bool linked = item.linked;
     auto *view = new KCard(content, QMargins(16, 14, 14, 14), linked);
     view->setObjectName(QStringLiteral("np-card-%1").arg(index));
     view->setAccessibleName(title);
     if (linked && hooks.open) {
-        QObject::connect(view, &KCard::clicked, view, [open = hooks.open, item] { open(item); });
+        QObject::connect(view, &KCard::clicked, view,
+                         [open = hooks.open, target = item.target] { open(target); });
     }
-    if (const std::optional<QColor> accent = npt::hexColor(kjson::at(item, "accent"))) {
-        auto *bar =
-            new NativePageAccentBar(*accent, kjson::isTrue(kjson::at(item, "accent_none")), view);
+    if (item.accent) {
+        auto *bar = new NativePageAccentBar(*item.accent, item.accentNone, view);
         bar->setObjectName(QStringLiteral("np-card-accent"));
         new AccentKeeper(view, bar);
     }
@@ -264,13 +249,9 @@ QWidget *recordCard(int index, const kjson::Object &item, const NativePageBlockH
 
 using namespace native_page_block_views;
 
-QWidget *npv::badge(const kjson::Object &map)
+QWidget *npv::badge(const NativePageBadge &badge)
 {
-    const kjson::Value *color = kjson::at(map, "color");
-    const QString tone =
-        color && !color->is_null() ? viewText(color) : viewText(kjson::at(map, "tone"));
-    auto *chip = new KChipLabel(viewText(kjson::at(map, "text")),
-                                kBadge.withTone(badgeTone(npt::tone(tone))));
+    auto *chip = new KChipLabel(badge.text, kBadge.withTone(badgeTone(npt::tone(badge.tone))));
     chip->setObjectName(QStringLiteral("np-badge"));
     chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return chip;
@@ -295,33 +276,11 @@ double npv::kpiWidth(int items, double width)
     return (width - 8.0 * (n - 1)) / n;
 }
 
-double npv::barValue(const kjson::Object &item)
-{
-    const std::optional<double> value = kjson::number(kjson::at(item, "value"));
-    return value && std::isfinite(*value) ? *value : 0.0;
-}
-
 double npv::barFraction(double value, double largest)
 {
     if (!(largest > 0))
         return 0;
     return std::clamp(value / largest, 0.0, 1.0);
-}
-
-QString npv::barDisplay(const kjson::Object &item)
-{
-    const kjson::Value *display = kjson::at(item, "display");
-    if (display && !display->is_null())
-        return viewText(display);
-    return viewText(kjson::at(item, "value"));
-}
-
-std::optional<qint64> npv::legendCount(const kjson::Value *count)
-{
-    const std::optional<double> n = kjson::number(count);
-    if (!n || std::fabs(*n) > 9.0e15)
-        return std::nullopt;
-    return qint64(std::trunc(*n));
 }
 
 int npv::cardColumns(const kjson::Value *columns, double width, int windowWidth)
@@ -348,21 +307,19 @@ int npv::qrSide(double width)
     return int(std::clamp(std::floor(width - 16), 1.0, 176.0));
 }
 
-QWidget *npv::kpis(const QList<kjson::Object> &items, NativePageBlockHooks hooks)
+QWidget *npv::kpis(const QList<NativePageKpi> &items, NativePageBlockHooks hooks)
 {
     QList<QWidget *> tiles;
     for (int i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items[i];
-        const bool linked = npt::hasLink(item);
-        const QColor color = figureTone(item);
-        auto *tile = new KKpiTile(
-            KIcons::of(viewText(kjson::at(item, "icon")), color, QStringLiteral("insights")),
-            viewText(kjson::at(item, "label")), viewText(kjson::at(item, "value")), color,
-            std::nullopt, linked);
+        const NativePageKpi &item = items[i];
+        const bool linked = item.linked;
+        const QColor color = npt::tone(item.tone);
+        auto *tile = new KKpiTile(KIcons::of(item.icon, color, QStringLiteral("insights")),
+                                  item.label, item.value, color, std::nullopt, linked);
         tile->setObjectName(QStringLiteral("np-kpi-%1").arg(i));
         if (linked && hooks.open)
             QObject::connect(tile, &KKpiTile::clicked, tile,
-                             [open = hooks.open, item] { open(item); });
+                             [open = hooks.open, target = item.target] { open(target); });
         tiles.append(tile);
     }
     const int count = int(items.size());
@@ -372,18 +329,18 @@ QWidget *npv::kpis(const QList<kjson::Object> &items, NativePageBlockHooks hooks
     return view;
 }
 
-QWidget *npv::bars(const QList<kjson::Object> &items)
+QWidget *npv::bars(const QList<NativePageBarItem> &items)
 {
     double largest = 0;
-    for (const kjson::Object &item : items)
-        largest = std::max(largest, barValue(item));
+    for (const NativePageBarItem &item : items)
+        largest = std::max(largest, item.value);
     QWidget *view = stackOf(QStringLiteral("np-bars"), KTheme::kSpaceS);
     QList<NativePageBar *> rows;
     int labelColumn = 0;
     for (int i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items[i];
-        auto *bar = new NativePageBar(viewText(kjson::at(item, "label")), barDisplay(item),
-                                      barFraction(barValue(item), largest), figureTone(item));
+        const NativePageBarItem &item = items[i];
+        auto *bar = new NativePageBar(item.label, item.display, barFraction(item.value, largest),
+                                      npt::tone(item.tone));
         bar->setObjectName(QStringLiteral("np-bar-%1").arg(i));
         labelColumn = std::max(labelColumn, bar->labelWidth());
         view->layout()->addWidget(bar);
@@ -396,24 +353,22 @@ QWidget *npv::bars(const QList<kjson::Object> &items)
     return view;
 }
 
-QWidget *npv::legend(const QList<kjson::Object> &items)
+QWidget *npv::legend(const QList<NativePageLegendItem> &items)
 {
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("np-legend"));
     auto *flow = new KFlowLayout(view, 8, 8);
     for (int i = 0; i < items.size(); ++i) {
-        const kjson::Object &item = items[i];
-        auto *chip = npv::legendChip(
-            viewText(kjson::at(item, "label")),
-            npt::hexColor(kjson::at(item, "color")).value_or(QColor(KTone::kSlate500)),
-            kjson::isTrue(kjson::at(item, "dashed")), legendCount(kjson::at(item, "count")));
+        const NativePageLegendItem &item = items[i];
+        auto *chip = npv::legendChip(item.label, item.swatch.value_or(QColor(KTone::kSlate500)),
+                                     item.dashed, item.count);
         chip->setObjectName(QStringLiteral("np-legend-%1").arg(i));
         flow->addWidget(chip);
     }
     return view;
 }
 
-QWidget *npv::cards(const QList<kjson::Object> &items, const kjson::Value *columns,
+QWidget *npv::cards(const QList<NativePageCard> &items, const kjson::Value *columns,
                     NativePageBlockHooks hooks)
 {
     if (items.isEmpty()) {
@@ -440,12 +395,12 @@ QWidget *npv::cards(const QList<kjson::Object> &items, const kjson::Value *colum
     return view;
 }
 
-QWidget *npv::fields(const QList<kjson::Object> &items, bool stacked)
+QWidget *npv::fields(const QList<NativePageField> &items, bool stacked)
 {
     QWidget *view = stackOf(QStringLiteral("np-fields"), stacked ? 12 : KTheme::kSpaceS);
     for (int i = 0; i < items.size(); ++i) {
-        const QString label = viewText(kjson::at(items[i], "label"));
-        const QString value = viewText(kjson::at(items[i], "value"));
+        const QString &label = items[i].label;
+        const QString &value = items[i].value;
         if (!stacked) {
             if (value.trimmed().isEmpty())
                 continue;
@@ -464,31 +419,29 @@ QWidget *npv::fields(const QList<kjson::Object> &items, bool stacked)
     return view;
 }
 
-QWidget *npv::identityQr(qint64 index, const kjson::Object &block)
+QWidget *npv::identityQr(qint64 index, const NativePageIdentity &block)
 {
     QWidget *view = stackOf(QStringLiteral("np-identity"), 0);
     auto *layout = static_cast<QVBoxLayout *>(view->layout());
-    const QString payload = viewText(kjson::at(block, "payload")).trimmed();
+    const QString &payload = block.payload;
     const QImage modules = payload.isEmpty() ? QImage() : kQrModules(payload, KQrLevel::L);
     if (!modules.isNull()) {
         auto *code = new NativePageQr(modules);
         code->setObjectName(QStringLiteral("np_identity_qr_%1").arg(index));
         layout->addWidget(code);
     } else {
-        KKitLabel *empty =
-            plainLabel(viewText(kjson::at(block, "empty_text")), 14, QFont::Normal, KTheme::kMuted);
+        KKitLabel *empty = plainLabel(block.emptyText, 14, QFont::Normal, KTheme::kMuted);
         empty->setObjectName(QStringLiteral("np-identity-empty"));
         layout->addWidget(empty);
     }
-    const QString manualLabel = viewText(kjson::at(block, "manual_label"));
+    const QString &manualLabel = block.manualLabel;
     if (!manualLabel.isEmpty()) {
         layout->addSpacing(10);
         KKitLabel *caption = plainLabel(manualLabel, 12, QFont::Normal, KTheme::kMuted);
         caption->setObjectName(QStringLiteral("np-identity-label"));
         layout->addWidget(caption);
     }
-    KKitLabel *manual =
-        selectableLabel(viewText(kjson::at(block, "manual_code")), 22, QFont::Bold, KTheme::kText);
+    KKitLabel *manual = selectableLabel(block.manualCode, 22, QFont::Bold, KTheme::kText);
     manual->setObjectName(QStringLiteral("np-identity-code"));
     layout->addWidget(manual);
     return view;

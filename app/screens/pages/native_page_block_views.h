@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/pages/model/native_page_blocks.h"
 #include "ui/theme/chip_style.h"
 
 #include <QColor>
@@ -15,14 +16,15 @@
 /// What the record and figure blocks hand back to their page: a target to open (a tile or a
 /// card with `route` or `web_url`) and an action of a card's menu. Either may be empty.
 struct NativePageBlockHooks {
-    std::function<void(const kjson::Object &)> open;
-    std::function<void(const kjson::Object &)> act;
+    std::function<void(const area::pages::NativePageAction &)> open;
+    std::function<void(const area::pages::NativePageAction &)> act;
 };
 
 /// The figure blocks ("kpis", "bars", "legend") and record blocks ("cards", "fields",
 /// "identity_qr") of a server-described page: their layout rules as pure functions, and the
-/// views the page puts into the block's panel. The views read the items they are given and
-/// show every server text as plain text. UI thread (the rules: any thread).
+/// views the page puts into the block's panel. The views draw the records they are given
+/// (app/screens/pages/model/native_page_blocks.h) and show every server text as plain text. UI
+/// thread (the rules: any thread).
 namespace npv {
 
 /// A page badge: 22 high, 10 on each side, the 12-pixel bold text in the middle, measured to
@@ -62,9 +64,9 @@ inline constexpr KChipStyle kLegend = kChip.withHeight(kLegendHeight)
 [[nodiscard]] KChipLabel *legendChip(const QString &label, const QColor &swatch, bool dashed,
                                      std::optional<qint64> count);
 
-/// A page badge ("np-badge", a `KChipLabel` in `kBadge`): its `text` in the colour of `color`
-/// (else `tone`) in `badgeTone`.
-[[nodiscard]] QWidget *badge(const kjson::Object &map);
+/// A page badge ("np-badge", a `KChipLabel` in `kBadge`): its text in the colour of its tone in
+/// `badgeTone`.
+[[nodiscard]] QWidget *badge(const area::pages::NativePageBadge &badge);
 
 /// Key figures: how many tiles share a row at `width` (4 from 1050, 2 from 500, else 1, never
 /// more than there are items, 1 without items).
@@ -72,15 +74,9 @@ inline constexpr KChipStyle kLegend = kChip.withHeight(kLegendHeight)
 /// The width of every key-figure tile at `width`: (width − 8 × (n − 1)) ÷ n.
 [[nodiscard]] double kpiWidth(int items, double width);
 
-/// A bar's value: its number, 0 for anything else (none, null, a text).
-[[nodiscard]] double barValue(const kjson::Object &item);
 /// The filled part of a bar, between 0 and 1: value ÷ the largest value of the block; 0 when
 /// the largest is 0 or below.
 [[nodiscard]] double barFraction(double value, double largest);
-/// The figure on a bar's right: its `display`, else the text form of `value`.
-[[nodiscard]] QString barDisplay(const kjson::Object &item);
-/// A legend chip's count: a number truncated to an integer; none for anything else.
-[[nodiscard]] std::optional<qint64> legendCount(const kjson::Value *count);
 
 /// The cards' number of columns for a block of `width` in a window `windowWidth` wide. The
 /// wanted `columns` (truncated; not a number counts as 1) is capped at 3 from a window of
@@ -96,22 +92,24 @@ inline constexpr KChipStyle kLegend = kChip.withHeight(kLegendHeight)
 
 /// The tiles of a "kpis" block in rows that wrap. A tile with a link opens it through
 /// `hooks.open`; one without is not tappable. Tiles are "np-kpi-<i>".
-[[nodiscard]] QWidget *kpis(const QList<kjson::Object> &items, NativePageBlockHooks hooks);
+[[nodiscard]] QWidget *kpis(const QList<area::pages::NativePageKpi> &items,
+                            NativePageBlockHooks hooks);
 /// The bar rows of a "bars" block ("np-bar-<i>", `NativePageBar`).
-[[nodiscard]] QWidget *bars(const QList<kjson::Object> &items);
-/// The chips of a "legend" block in rows that wrap ("np-legend-<i>", `legendChip`).
-[[nodiscard]] QWidget *legend(const QList<kjson::Object> &items);
+[[nodiscard]] QWidget *bars(const QList<area::pages::NativePageBarItem> &items);
+/// The chips of a "legend" block in rows that wrap ("np-legend-<i>", `legendChip`; a chip
+/// without a swatch colour is slate).
+[[nodiscard]] QWidget *legend(const QList<area::pages::NativePageLegendItem> &items);
 /// The cards of a "cards" block ("np-card-<i>"), in `cardColumns` columns; without items the
 /// empty pane with "np_empty".
-[[nodiscard]] QWidget *cards(const QList<kjson::Object> &items, const kjson::Value *columns,
-                             NativePageBlockHooks hooks);
+[[nodiscard]] QWidget *cards(const QList<area::pages::NativePageCard> &items,
+                             const kjson::Value *columns, NativePageBlockHooks hooks);
 /// The label and value pairs of a "fields" block: stacked, label above value, or side by side
 /// (rows with a blank value left out).
-[[nodiscard]] QWidget *fields(const QList<kjson::Object> &items, bool stacked);
-/// The identity QR block: the code of the trimmed `payload` ("np_identity_qr_<index>",
-/// `NativePageQr`), or `empty_text` when there is none or it fits no QR symbol; the manual
-/// label and the manual code.
-[[nodiscard]] QWidget *identityQr(qint64 index, const kjson::Object &block);
+[[nodiscard]] QWidget *fields(const QList<area::pages::NativePageField> &items, bool stacked);
+/// The identity QR block: the code of the payload ("np_identity_qr_<index>", `NativePageQr`),
+/// or the empty text when there is none or it fits no QR symbol; the manual label and the
+/// manual code.
+[[nodiscard]] QWidget *identityQr(qint64 index, const area::pages::NativePageIdentity &block);
 
 } // namespace npv
 

@@ -26,13 +26,11 @@
 
 namespace native_page_blocks {
 
-constexpr int kGap = 14;
-constexpr int kMaxDepth = 8;
+using area::pages::NativePageAction;
+using area::pages::NativePageBlock;
 
-QString blockText(const kjson::Value *value)
-{
-    return NativePageState::textOf(value);
-}
+constexpr int kGap = 14;
+constexpr int kMaxDepth = area::pages::kNativeBlockDepth;
 
 /// Children side by side in cells of `NativePageScreen::gridWidths`, rows wrapping; each row
 /// as high as its tallest child at its cell width.
@@ -96,10 +94,9 @@ QCoro::Task<void> nothing()
     co_return;
 }
 
-QWidget *textBlock(const kjson::Object &block)
+QWidget *textBlock(const NativePageBlock &block)
 {
-    auto *label =
-        new KKitLabel(blockText(kjson::at(block, "body")), 14, QFont::Normal, KTheme::kText);
+    auto *label = new KKitLabel(block.body, 14, QFont::Normal, KTheme::kText);
     label->setObjectName(QStringLiteral("np-text"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -156,7 +153,7 @@ QWidget *NativePageScreen::buildBlocks()
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QList<kjson::Object> &blocks = m_state->modelOrEmpty().blocks;
+    const QList<NativePageBlock> &blocks = m_state->modelOrEmpty().blocks;
     for (int i = 0; i < blocks.size(); ++i) {
         for (QWidget *view : blockRows(i, blocks[i]))
             column->addWidget(view);
@@ -165,14 +162,14 @@ QWidget *NativePageScreen::buildBlocks()
     return host;
 }
 
-QList<QWidget *> NativePageScreen::blockRows(qint64 index, const kjson::Object &block)
+QList<QWidget *> NativePageScreen::blockRows(qint64 index, const NativePageBlock &block)
 {
-    const QList<kjson::Object> items = NativePageState::listOf(kjson::at(block, "items"));
-    if (blockText(kjson::at(block, "type")) == u"correspondence" && !items.isEmpty()) {
+    const QList<kjson::Object> &items = block.items;
+    if (block.type == u"correspondence" && !items.isEmpty()) {
         QList<QWidget *> views;
         QPointer<NativePageScreen> self(this);
         for (int i = 0; i < items.size(); ++i) {
-            kjson::Object one = block;
+            kjson::Object one = block.source;
             kjson::Array only;
             only.push_back(kjson::Value(items[i]));
             one["items"] = std::move(only);
@@ -190,16 +187,16 @@ QList<QWidget *> NativePageScreen::blockRows(qint64 index, const kjson::Object &
     return {blockView(index, block, 0)};
 }
 
-QWidget *NativePageScreen::blockView(qint64 index, const kjson::Object &block, int depth)
+QWidget *NativePageScreen::blockView(qint64 index, const NativePageBlock &block, int depth)
 {
-    const QString type = blockText(kjson::at(block, "type"));
+    const QString &type = block.type;
     QPointer<NativePageScreen> self(this);
     auto openFn = [self](kjson::Object target) {
         return self ? self->open(std::move(target)) : nothing();
     };
     if (type == u"stack" || type == u"grid") {
         QList<QWidget *> children;
-        const QList<kjson::Object> list = NativePageState::listOf(kjson::at(block, "blocks"));
+        const QList<NativePageBlock> &list = block.children;
         for (int i = 0; i < list.size(); ++i) {
             const std::optional<qint64> child = childIndex(index, i);
             if (!child || depth + 1 > kMaxDepth) {
@@ -208,10 +205,8 @@ QWidget *NativePageScreen::blockView(qint64 index, const kjson::Object &block, i
             }
             children.append(blockView(*child, list[i], depth + 1));
         }
-        if (type == u"grid") {
-            const kjson::Value *weights = kjson::at(block, "weights");
-            return new Grid(children, weights ? *weights : kjson::Value());
-        }
+        if (type == u"grid")
+            return new Grid(children, block.weights);
         auto *stack = new QWidget;
         stack->setObjectName(QStringLiteral("np-stack"));
         auto *column = new QVBoxLayout(stack);
@@ -225,14 +220,14 @@ QWidget *NativePageScreen::blockView(qint64 index, const kjson::Object &block, i
     if (type == u"table") {
         content = tableView(index, block);
     } else if (type == u"line_chart") {
-        content = new KPageSeriesChart(block);
+        content = new KPageSeriesChart(block.source);
     } else if (type == u"schedule_board") {
-        content = new KPageScheduleBoard(block, openFn);
+        content = new KPageScheduleBoard(block.source, openFn);
     } else if (type == u"calendar_grid") {
-        content = new KPageCalendarGrid(block, openFn);
+        content = new KPageCalendarGrid(block.source, openFn);
     } else if (type == u"correspondence") {
         content = new KPageCorrespondence(
-            block,
+            block.source,
             [self](kjson::Object action) {
                 return self ? self->act(std::move(action)) : nothing();
             },
@@ -240,31 +235,30 @@ QWidget *NativePageScreen::blockView(qint64 index, const kjson::Object &block, i
     } else if (type == u"text") {
         content = textBlock(block);
     } else if (type == u"kpis") {
-        content = npv::kpis(NativePageState::listOf(kjson::at(block, "items")), blockHooks());
+        content = npv::kpis(block.kpis, blockHooks());
     } else if (type == u"bars") {
-        content = npv::bars(NativePageState::listOf(kjson::at(block, "items")));
+        content = npv::bars(block.bars);
     } else if (type == u"legend") {
-        content = npv::legend(NativePageState::listOf(kjson::at(block, "items")));
+        content = npv::legend(block.legend);
     } else if (type == u"cards") {
-        content = npv::cards(NativePageState::listOf(kjson::at(block, "items")),
-                             kjson::at(block, "columns"), blockHooks());
+        content = npv::cards(block.cards, &block.columns, blockHooks());
     } else if (type == u"fields") {
         const QWidget *shown = window();
         const bool stacked =
-            blockText(kjson::at(block, "layout")) == u"stacked" ||
-            (kjson::isTrue(kjson::at(block, "mobile_stacked")) && shown && shown->width() < 600);
-        content = npv::fields(NativePageState::listOf(kjson::at(block, "items")), stacked);
+            block.stacked || (block.mobileStacked && shown && shown->width() < 600);
+        content = npv::fields(block.fields, stacked);
     } else if (type == u"identity_qr") {
-        content = npv::identityQr(index, block);
+        content =
+            npv::identityQr(index, block.identity.value_or(area::pages::NativePageIdentity()));
     }
-    const QString title = blockText(kjson::at(block, "title"));
+    const QString &title = block.title;
     if (type == u"kpis" && title.isEmpty() && content)
         return content;
 
     KPanelParams params;
     params.title = title;
     params.child = content ? content : new QWidget;
-    const QString icon = blockText(kjson::at(block, "icon"));
+    const QString &icon = block.icon;
     if (!icon.isEmpty())
         params.icon = KIcons::of(icon, KTheme::kNavy);
     if (type == u"table" && !title.isEmpty()) {
@@ -273,7 +267,7 @@ QWidget *NativePageScreen::blockView(qint64 index, const kjson::Object &block, i
         csv->setIcon(KIcons::named(QStringLiteral("download"), KTheme::kSlate));
         csv->setToolTip(S::t(QStringLiteral("np_export_csv")));
         csv->setAutoRaise(true);
-        const kjson::Object table = block;
+        const kjson::Object table = block.source;
         connect(csv, &QToolButton::clicked, this, [self, index, table] {
             if (self)
                 kDetach(self->exportCsv(index, table), QStringLiteral("exporting a table"));
@@ -281,13 +275,11 @@ QWidget *NativePageScreen::blockView(qint64 index, const kjson::Object &block, i
         params.trailing = csv;
     }
     QString collapseKey;
-    const bool collapsible = kjson::isTrue(kjson::at(block, "collapsible")) && !title.isEmpty();
+    const bool collapsible = block.collapsible && !title.isEmpty();
     if (collapsible) {
-        const kjson::Value *own = kjson::at(block, "collapse_key");
-        collapseKey = blockText(kjson::at(m_state->query(), "w")) + QLatin1Char('#') +
-                      (own && !own->is_null() ? blockText(own) : QString::number(index));
-        params.collapsed =
-            m_state->collapsed(collapseKey).value_or(kjson::isTrue(kjson::at(block, "collapsed")));
+        collapseKey = area::pages::nativePageText(kjson::at(m_state->query(), "w")) +
+                      QLatin1Char('#') + block.collapseKey.value_or(QString::number(index));
+        params.collapsed = m_state->collapsed(collapseKey).value_or(block.collapsed);
     }
     auto *panel = new KPanel(std::move(params));
     panel->setObjectName(collapsible ? QStringLiteral("np_acc_") + collapseKey
@@ -306,26 +298,25 @@ NativePageBlockHooks NativePageScreen::blockHooks()
 {
     QPointer<NativePageScreen> self(this);
     NativePageBlockHooks hooks;
-    hooks.open = [self](const kjson::Object &target) {
+    hooks.open = [self](const NativePageAction &target) {
         if (self)
             kDetach(self->open(target), QStringLiteral("opening a block's target"));
     };
-    hooks.act = [self](const kjson::Object &action) {
+    hooks.act = [self](const NativePageAction &action) {
         if (self)
             kDetach(self->act(action), QStringLiteral("running a card action"));
     };
     return hooks;
 }
 
-QWidget *NativePageScreen::tableView(qint64 index, const kjson::Object &block)
+QWidget *NativePageScreen::tableView(qint64 index, const NativePageBlock &record)
 {
-    const QList<kjson::Object> columns = NativePageState::listOf(kjson::at(block, "columns"));
+    const kjson::Object &block = record.source;
+    const QList<kjson::Object> columns = kjson::objects(kjson::at(block, "columns"));
     const QList<kjson::Object> rows = npt::rows(index, block, m_state->rowFilter(), m_state->sort(),
                                                 m_state->searchTexts(index, block));
     if (rows.isEmpty()) {
-        const kjson::Value *empty = kjson::at(block, "empty");
-        auto *pane = new KEmpty(empty && !empty->is_null() ? blockText(empty)
-                                                           : S::t(QStringLiteral("np_empty")),
+        auto *pane = new KEmpty(record.emptyText.value_or(S::t(QStringLiteral("np_empty"))),
                                 KIcons::named(QStringLiteral("inbox"), KTheme::kIconMuted));
         pane->setObjectName(QStringLiteral("np-empty-%1").arg(index));
         return pane;
@@ -350,7 +341,7 @@ QWidget *NativePageScreen::tableView(qint64 index, const kjson::Object &block)
     };
     auto *table = new NativePageTable(columns, rows, marks, std::move(hooks));
     table->setObjectName(QStringLiteral("np-table-%1").arg(index));
-    const std::optional<double> total = kjson::number(kjson::at(block, "total"));
+    const std::optional<double> &total = record.total;
     if (!total)
         return table;
     auto *box = new QWidget;

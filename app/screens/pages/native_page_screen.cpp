@@ -522,7 +522,7 @@ QWidget *NativePageScreen::buildContent()
         if (!hero->badges.isEmpty()) {
             auto *row = new QWidget;
             auto *flow = new KFlowLayout(row, 6, 6);
-            for (const kjson::Object &b : hero->badges)
+            for (const area::pages::NativePageBadge &b : hero->badges)
                 flow->addWidget(npv::badge(b));
             params.bottom = row;
         }

@@ -75,9 +75,9 @@ private:
     void rebuildBlocks();
     QWidget *buildContent();
     QWidget *buildBlocks();
-    QWidget *blockView(qint64 index, const kjson::Object &block, int depth);
-    QList<QWidget *> blockRows(qint64 index, const kjson::Object &block);
-    QWidget *tableView(qint64 index, const kjson::Object &block);
+    QWidget *blockView(qint64 index, const area::pages::NativePageBlock &block, int depth);
+    QList<QWidget *> blockRows(qint64 index, const area::pages::NativePageBlock &block);
+    QWidget *tableView(qint64 index, const area::pages::NativePageBlock &block);
     NativePageBlockHooks blockHooks();
     QWidget *pager(const area::pages::NativePagePagination &pagination);
     /// The search field and the filter controls, or none when the page has neither.

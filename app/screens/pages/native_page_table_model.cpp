@@ -59,18 +59,7 @@ QColor tone(const QString &name)
 
 std::optional<QColor> hexColor(const kjson::Value *value)
 {
-    QString hex = text(value);
-    if (hex.startsWith(QLatin1Char('#')))
-        hex.remove(0, 1);
-    if (hex.size() != 6 && hex.size() != 8)
-        return std::nullopt;
-    bool ok = false;
-    const quint32 number = hex.toUInt(&ok, 16);
-    if (!ok)
-        return std::nullopt;
-    if (hex.size() == 6)
-        return QColor::fromRgb(number);
-    return QColor::fromRgba(number);
+    return area::pages::nativePageHexColor(value);
 }
 
 bool hasLink(const kjson::Object &item)

@@ -46,11 +46,6 @@ QStringList railIds(const kjson::Object *object, std::string_view key)
     return ids;
 }
 
-QString sectionId(const kjson::Object &section)
-{
-    return kjson::str(kjson::at(section, "id"));
-}
-
 } // namespace
 
 KRailMenu::KRailMenu()
@@ -164,13 +159,13 @@ void KRailMenu::take(const kjson::Object &answer)
 {
     // Everything is read before anything is kept: a bad answer leaves the model as it was.
     const bool serverEnabled = kjson::isTrue(kjson::at(answer, "enabled"));
-    QList<kjson::Object> modules;
+    QList<KMenuSection> modules;
     if (const kjson::Value *value = kjson::at(answer, "modules"); value && !value->is_null()) {
         if (!value->is_array())
             throw KMenuShapeError("modules is not an array");
         for (const kjson::Value &entry : value->as_array()) {
             if (entry.is_object())
-                modules.append(entry.as_object());
+                modules.append(KMenuSection::fromJson(entry.as_object()));
         }
     }
     const kjson::Object *hidden = kjson::obj(kjson::at(answer, "hidden"));
@@ -246,36 +241,36 @@ QCoro::Task<void> KRailMenu::loadMarket(bool force)
     Q_EMIT changed();
 }
 
-std::optional<kjson::Object> KRailMenu::settingsSection() const
+std::optional<KMenuSection> KRailMenu::settingsSection() const
 {
     if (!KWebMenu::hasInstance())
         return std::nullopt;
-    for (const kjson::Object &section : KWebMenu::instance().fullSections()) {
-        if (sectionId(section) == u"prototype-settings")
+    for (const KMenuSection &section : KWebMenu::instance().fullSectionRecords()) {
+        if (section.id == u"prototype-settings")
             return section;
     }
     return std::nullopt;
 }
 
-QList<kjson::Object> KRailMenu::railSections() const
+QList<KMenuSection> KRailMenu::railSections() const
 {
     if (!KWebMenu::hasInstance())
         return {};
-    QList<kjson::Object> sections;
-    for (const kjson::Object &section : KWebMenu::instance().fullSections()) {
-        if (sectionId(section) != u"prototype-settings")
+    QList<KMenuSection> sections;
+    for (const KMenuSection &section : KWebMenu::instance().fullSectionRecords()) {
+        if (section.id != u"prototype-settings")
             sections.append(section);
     }
     return orderSections(sections, m_sectionOrder, m_hiddenSections);
 }
 
-qint64 KRailMenu::sectionBadge(const kjson::Object &section) const
+qint64 KRailMenu::sectionBadge(const KMenuSection &section) const
 {
-    return m_sectionBadges.value(sectionId(section), 0);
+    return m_sectionBadges.value(section.id, 0);
 }
 
-QList<kjson::Object> KRailMenu::orderSections(const QList<kjson::Object> &sections,
-                                              const QStringList &order, const QStringList &hidden)
+QList<KMenuSection> KRailMenu::orderSections(const QList<KMenuSection> &sections,
+                                             const QStringList &order, const QStringList &hidden)
 {
     QHash<QString, qint64> position;
     for (int i = 0; i < order.size(); ++i)
@@ -286,7 +281,7 @@ QList<kjson::Object> KRailMenu::orderSections(const QList<kjson::Object> &sectio
     };
     QList<Entry> entries;
     for (int j = 0; j < sections.size(); ++j) {
-        const QString id = sectionId(sections.at(j));
+        const QString &id = sections.at(j).id;
         if (hidden.contains(id))
             continue;
         entries.append({position.value(id, 100000 + j), j});
@@ -294,7 +289,7 @@ QList<kjson::Object> KRailMenu::orderSections(const QList<kjson::Object> &sectio
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         return a.sort != b.sort ? a.sort < b.sort : a.index < b.index;
     });
-    QList<kjson::Object> out;
+    QList<KMenuSection> out;
     for (const Entry &entry : entries)
         out.append(sections.at(entry.index));
     return out;

@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 
 #include "core/json.h"
+#include "screens/menus/model/menu_records.h"
 #include "screens/menus/model/rail_parts.h"
 #include "ui/runtime/ticket_source.h"
 
@@ -40,7 +41,8 @@ public:
     [[nodiscard]] bool enabled() const;
     [[nodiscard]] bool serverEnabled() const { return m_serverEnabled; }
     [[nodiscard]] bool loaded() const { return m_loaded; }
-    [[nodiscard]] const QList<kjson::Object> &modules() const { return m_modules; }
+    /// The module catalogue: its sections with their groups and items (hidden ones flagged).
+    [[nodiscard]] const QList<KMenuSection> &modules() const { return m_modules; }
     [[nodiscard]] const QStringList &hiddenSections() const { return m_hiddenSections; }
     [[nodiscard]] const QStringList &sectionOrder() const { return m_sectionOrder; }
     [[nodiscard]] const QString &customizeUrl() const { return m_customizeUrl; }
@@ -60,16 +62,16 @@ public:
     QCoro::Task<void> loadMarket(bool force = false);
 
     /// The web menu's "prototype-settings" section, if any.
-    [[nodiscard]] std::optional<kjson::Object> settingsSection() const;
+    [[nodiscard]] std::optional<KMenuSection> settingsSection() const;
     /// The web menu's other sections, without the hidden ones, in the user's order.
-    [[nodiscard]] QList<kjson::Object> railSections() const;
-    [[nodiscard]] qint64 sectionBadge(const kjson::Object &section) const;
+    [[nodiscard]] QList<KMenuSection> railSections() const;
+    [[nodiscard]] qint64 sectionBadge(const KMenuSection &section) const;
 
     /// Sections named in `order` first, in that order (an id listed twice by its last place),
     /// then the others in their given order; hidden ids left out.
-    [[nodiscard]] static QList<kjson::Object> orderSections(const QList<kjson::Object> &sections,
-                                                            const QStringList &order,
-                                                            const QStringList &hidden);
+    [[nodiscard]] static QList<KMenuSection> orderSections(const QList<KMenuSection> &sections,
+                                                           const QStringList &order,
+                                                           const QStringList &hidden);
     /// The label without "Divisão de", "División", "Division", "事業部" and the like.
     [[nodiscard]] static QString shortLabel(const QString &label);
     /// A workspace path made absolute; "http…" and "data:" texts stay as they are.
@@ -93,7 +95,7 @@ private:
     bool m_forced = false;
     bool m_loaded = false;
     bool m_following = false; ///< asked for once: reloads when the session changes
-    QList<kjson::Object> m_modules;
+    QList<KMenuSection> m_modules;
     QStringList m_hiddenSections;
     QStringList m_sectionOrder;
     QHash<QString, qint64> m_sectionBadges;

@@ -495,6 +495,36 @@ void KWebMenu::takeAnswer(const kjson::Object &answer)
 void KWebMenu::invalidateIndex()
 {
     m_index.reset();
+    m_records.reset();
+}
+
+const KWebMenu::Records &KWebMenu::records() const
+{
+    if (!m_records)
+        m_records = std::make_unique<Records>(
+            Records{KMenuSection::listOf(m_sections), KMenuSection::listOf(m_fullSections),
+                    KMenuItem::listOf(m_me), KMenuItem::listOf(m_tools)});
+    return *m_records;
+}
+
+const QList<KMenuSection> &KWebMenu::sectionRecords() const
+{
+    return records().sections;
+}
+
+const QList<KMenuSection> &KWebMenu::fullSectionRecords() const
+{
+    return records().fullSections;
+}
+
+const QList<KMenuItem> &KWebMenu::meRecords() const
+{
+    return records().me;
+}
+
+const QList<KMenuItem> &KWebMenu::toolRecords() const
+{
+    return records().tools;
 }
 
 const KWebMenu::Index &KWebMenu::index() const
@@ -617,6 +647,27 @@ bool KWebMenu::containsUrl(const QList<kjson::Object> &items, const QString &url
             return true;
     }
     return false;
+}
+
+bool KWebMenu::containsUrl(const QList<KMenuItem> &items, const QString &url)
+{
+    if (url.isEmpty())
+        return false;
+    const QString key = dedupeKey(url);
+    for (const KMenuItem &item : items) {
+        if (item.url == url || (!key.isEmpty() && dedupeKey(item.url) == key))
+            return true;
+    }
+    return false;
+}
+
+bool KWebMenu::isNative(const KMenuItem &item)
+{
+    if (item.route == u"web") {
+        return !item.url.isEmpty() && hasInstance() && instance().m_nativeLink &&
+               instance().m_nativeLink(item.url);
+    }
+    return item.route != u"browser" && item.route != u"none";
 }
 
 bool KWebMenu::isNative(const kjson::Object &item)

@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 
 #include "core/json.h"
+#include "screens/menus/model/menu_records.h"
 #include "ui/runtime/ticket_source.h"
 
 #include <QElapsedTimer>
@@ -58,6 +59,12 @@ public:
     [[nodiscard]] const QList<kjson::Object> &fullSections() const { return m_fullSections; }
     [[nodiscard]] const QList<kjson::Object> &me() const { return m_me; }
     [[nodiscard]] const QList<kjson::Object> &tools() const { return m_tools; }
+    /// `sections()`, `fullSections()`, `me()` and `tools()` as records, read once on first use
+    /// after a change of the data.
+    [[nodiscard]] const QList<KMenuSection> &sectionRecords() const;
+    [[nodiscard]] const QList<KMenuSection> &fullSectionRecords() const;
+    [[nodiscard]] const QList<KMenuItem> &meRecords() const;
+    [[nodiscard]] const QList<KMenuItem> &toolRecords() const;
     [[nodiscard]] const QString &toolsLabel() const { return m_toolsLabel; }
     [[nodiscard]] const QString &roleLabel() const { return m_roleLabel; }
     [[nodiscard]] const QStringList &favoriteUrls() const { return m_favoriteUrls; }
@@ -104,10 +111,12 @@ public:
     [[nodiscard]] static QList<kjson::Object> sectionItems(const kjson::Object &section);
     /// Whether an item's link equals `url` or has its non-empty dedupe key.
     [[nodiscard]] static bool containsUrl(const QList<kjson::Object> &items, const QString &url);
+    [[nodiscard]] static bool containsUrl(const QList<KMenuItem> &items, const QString &url);
     /// Whether the item opens a screen of the program: its route ("web" when absent) is none of
     /// "web", "browser", "none", or it is "web" and the live menu's `setNativeLink` check takes
     /// its link.
     [[nodiscard]] static bool isNative(const kjson::Object &item);
+    [[nodiscard]] static bool isNative(const KMenuItem &item);
     /// Whether an area opens a web link natively (the menus area hands in the registry's
     /// web-link handlers).
     using NativeLink = std::function<bool(const QString &url)>;
@@ -182,4 +191,12 @@ private:
     };
     mutable std::unique_ptr<Index> m_index;
     const Index &index() const;
+    struct Records {
+        QList<KMenuSection> sections;
+        QList<KMenuSection> fullSections;
+        QList<KMenuItem> me;
+        QList<KMenuItem> tools;
+    };
+    mutable std::unique_ptr<Records> m_records;
+    const Records &records() const;
 };

@@ -36,6 +36,7 @@ NativePageAction NativePageAction::fromJson(const kjson::Object &action)
     out.webUrl = nativePageText(kjson::at(action, "web_url"));
     out.url = nativePageText(kjson::at(action, "url"));
     out.filename = nativePageText(kjson::at(action, "filename"));
+    out.tone = nativePageText(kjson::at(action, "tone"));
     out.id = kjson::integer(kjson::at(action, "id"));
     out.primary = kjson::isTrue(kjson::at(action, "primary"));
     out.attachment = kjson::isTrue(kjson::at(action, "attachment"));
@@ -111,7 +112,8 @@ NativePage NativePage::fromJson(const kjson::Object &answer)
         if (const kjson::Value *subtitle = kjson::at(*hero, "subtitle"))
             out.subtitle = nativePageText(subtitle);
         out.avatarUrl = nativePageText(kjson::at(*hero, "avatar_url"));
-        out.badges = kjson::objects(kjson::at(*hero, "badges"));
+        for (const kjson::Object &badge : kjson::objects(kjson::at(*hero, "badges")))
+            out.badges.append(NativePageBadge::fromJson(badge));
         out.actionKeys = kjson::strings(kjson::at(*hero, "action_keys"));
         page.hero = std::move(out);
     }
@@ -145,7 +147,8 @@ NativePage NativePage::fromJson(const kjson::Object &answer)
         page.filters.append(NativePageFilter::fromJson(filter));
     for (const kjson::Object &action : kjson::objects(kjson::at(answer, "actions")))
         page.actions.append(NativePageAction::fromJson(action));
-    page.blocks = kjson::objects(kjson::at(answer, "blocks"));
+    for (const kjson::Object &block : kjson::objects(kjson::at(answer, "blocks")))
+        page.blocks.append(NativePageBlock::fromJson(block));
     page.content = answer;
     return page;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/pages/model/native_page_action.h"
+#include "screens/pages/model/native_page_blocks.h"
 
 #include <QList>
 #include <QString>
@@ -9,39 +11,6 @@
 #include <optional>
 
 namespace area::pages {
-
-/// A value's text form on a server-described page: none and null as "", texts as they are,
-/// numbers and flags in their shortest form (whole doubles as their digits, 2024 as "2024").
-[[nodiscard]] QString nativePageText(const kjson::Value *value);
-/// `nativePageText` of a value that is there and not null, else `fallback`.
-[[nodiscard]] QString nativePageTextOr(const kjson::Value *value, const QString &fallback);
-
-/// An action or a link target of a page (the page's `actions`, a row, a cell, a card): what
-/// the page does with it, read once. Texts as `nativePageText`; `primary`, `attachment` and
-/// `reload` the JSON true; `params` and `args` a map (anything else an empty one) that is sent
-/// or handed on as the server wrote it; `id` as `kjson::integer`. Reading fails nothing.
-/// Value type.
-struct NativePageAction {
-    QString key;
-    QString kind; ///< "route", "web", "download", else a post
-    QString label;
-    QString title;
-    QString icon;
-    QString confirm;   ///< the question asked before a post ("" asks none)
-    QString transport; ///< "native_action" posts to page_action.php
-    QString route;
-    QString webUrl;
-    QString url;
-    QString filename;
-    qint64 id = 0;
-    bool primary = false;
-    bool attachment = false;
-    bool reload = false;
-    kjson::Object params;
-    kjson::Object args;
-
-    [[nodiscard]] static NativePageAction fromJson(const kjson::Object &action);
-};
 
 /// The answer of a post: the message it shows (none when "") and whether the page loads
 /// again (unless `reload` is the JSON false). Reading fails nothing. Value type.
@@ -59,7 +28,7 @@ struct NativePageHero {
     QString eyebrow;
     std::optional<QString> subtitle;
     QString avatarUrl;
-    QList<kjson::Object> badges; ///< drawn by the page's badge view
+    QList<NativePageBadge> badges;
     QStringList actionKeys;
 };
 
@@ -129,9 +98,9 @@ struct NativePageFilter {
 /// `schema` (a text other than "brisel-page/1", or any other kind than none and null) reads as
 /// `native` false and shows only its web button; every member of the wrong kind reads as
 /// empty (texts as `nativePageText`, flags the JSON true, lists that are no list as none and
-/// their entries that are no map skipped, maps that are no map as none). The `blocks` are the
-/// server's free-form block maps, drawn by the page's block views, and `content` is the whole
-/// answer as it came, which the print service lays out. Value type.
+/// their entries that are no map skipped, maps that are no map as none). The `blocks` are read
+/// as `NativePageBlock`s, and `content` is the whole answer as it came, which the print service
+/// lays out. Value type.
 struct NativePage {
     bool native = true;
     /// The title: none when the answer has none or null.
@@ -152,7 +121,7 @@ struct NativePage {
     std::optional<NativePageServerSort> serverSort;
     QList<NativePageFilter> filters;
     QList<NativePageAction> actions;
-    QList<kjson::Object> blocks;
+    QList<NativePageBlock> blocks;
     kjson::Object content;
 
     [[nodiscard]] static NativePage fromJson(const kjson::Object &answer);

@@ -1,0 +1,83 @@
+#include "screens/menus/model/menu_records.h"
+
+KMenuItem KMenuItem::fromJson(const kjson::Object &item)
+{
+    KMenuItem out;
+    out.key = kjson::str(item, "key");
+    out.label = kjson::str(item, "label");
+    out.url = kjson::str(item, "url");
+    out.icon = kjson::str(item, "icon");
+    out.sub = kjson::str(item, "sub");
+    const kjson::Value *route = kjson::at(item, "route");
+    out.route = route ? kjson::str(route) : QStringLiteral("web");
+    const kjson::Value *id = kjson::at(item, "id");
+    out.id = id && id->is_number() ? kjson::integer(id) : 0;
+    out.args = kjson::object(kjson::at(item, "args"));
+    const kjson::Value *badge = kjson::at(item, "badge");
+    out.badge = badge && badge->is_number() ? kjson::integer(badge) : 0;
+    out.external = kjson::isTrue(kjson::at(item, "external"));
+    out.hidden = kjson::isTrue(kjson::at(item, "hidden"));
+    out.source = item;
+    return out;
+}
+
+QList<KMenuItem> KMenuItem::listOf(const QList<kjson::Object> &items)
+{
+    QList<KMenuItem> out;
+    out.reserve(items.size());
+    for (const kjson::Object &item : items)
+        out.append(fromJson(item));
+    return out;
+}
+
+QList<KMenuItem> KMenuSection::items() const
+{
+    QList<KMenuItem> out;
+    for (const KMenuGroup &group : groups)
+        out += group.items;
+    return out;
+}
+
+qsizetype KMenuSection::itemCount() const
+{
+    qsizetype count = 0;
+    for (const KMenuGroup &group : groups)
+        count += group.items.size();
+    return count;
+}
+
+KMenuSection KMenuSection::fromJson(const kjson::Object &section)
+{
+    KMenuSection out;
+    const kjson::Value *id = kjson::at(section, "id");
+    out.id = kjson::str(id);
+    out.label = kjson::str(section, "label");
+    out.identity = id && !id->is_null() ? out.id : out.label;
+    out.icon = kjson::str(section, "icon");
+    out.color = kjson::str(section, "color");
+    out.hidden = kjson::isTrue(kjson::at(section, "hidden"));
+    int labelled = 0;
+    qsizetype count = 0;
+    for (const kjson::Object &entry : kjson::objects(kjson::at(section, "groups"))) {
+        KMenuGroup group;
+        group.label = kjson::str(entry, "label");
+        group.items = KMenuItem::listOf(kjson::objects(kjson::at(entry, "items")));
+        for (const KMenuItem &item : group.items)
+            group.badge += item.badge;
+        out.badge += group.badge;
+        labelled += group.label.isEmpty() ? 0 : 1;
+        count += group.items.size();
+        out.groups.append(std::move(group));
+    }
+    out.folds = count >= 9 && labelled >= 2;
+    return out;
+}
+
+QList<KMenuSection> KMenuSection::listOf(const QList<kjson::Object> &sections)
+{
+    QList<KMenuSection> out;
+    out.reserve(sections.size());
+    for (const kjson::Object &section : sections)
+        out.append(fromJson(section));
+    return out;
+}

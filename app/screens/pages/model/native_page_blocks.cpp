@@ -1,0 +1,163 @@
+#include "screens/pages/model/native_page_blocks.h"
+
+#include <cmath>
+
+namespace area::pages {
+
+std::optional<QColor> nativePageHexColor(const kjson::Value *value)
+{
+    QString hex = nativePageText(value);
+    if (hex.startsWith(QLatin1Char('#')))
+        hex.remove(0, 1);
+    if (hex.size() != 6 && hex.size() != 8)
+        return std::nullopt;
+    bool ok = false;
+    const quint32 number = hex.toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    if (hex.size() == 6)
+        return QColor::fromRgb(number);
+    return QColor::fromRgba(number);
+}
+
+namespace {
+
+/// Whether a target has a `route` or `web_url` that is not empty.
+bool linkedIn(const NativePageAction &target)
+{
+    return !target.route.isEmpty() || !target.webUrl.isEmpty();
+}
+
+} // namespace
+
+NativePageBadge NativePageBadge::fromJson(const kjson::Object &badge)
+{
+    return {nativePageText(kjson::at(badge, "text")),
+            nativePageTextOr(kjson::at(badge, "color"), nativePageText(kjson::at(badge, "tone")))};
+}
+
+NativePageKpi NativePageKpi::fromJson(const kjson::Object &item)
+{
+    NativePageKpi out;
+    out.icon = nativePageText(kjson::at(item, "icon"));
+    out.label = nativePageText(kjson::at(item, "label"));
+    out.value = nativePageText(kjson::at(item, "value"));
+    out.tone = nativePageTextOr(kjson::at(item, "tone"), nativePageText(kjson::at(item, "color")));
+    out.target = NativePageAction::fromJson(item);
+    out.linked = linkedIn(out.target);
+    return out;
+}
+
+NativePageBarItem NativePageBarItem::fromJson(const kjson::Object &item)
+{
+    NativePageBarItem out;
+    out.label = nativePageText(kjson::at(item, "label"));
+    const kjson::Value *value = kjson::at(item, "value");
+    out.display = nativePageTextOr(kjson::at(item, "display"), nativePageText(value));
+    const std::optional<double> number = kjson::number(value);
+    out.value = number && std::isfinite(*number) ? *number : 0.0;
+    out.tone = nativePageTextOr(kjson::at(item, "tone"), nativePageText(kjson::at(item, "color")));
+    return out;
+}
+
+NativePageLegendItem NativePageLegendItem::fromJson(const kjson::Object &item)
+{
+    NativePageLegendItem out;
+    out.label = nativePageText(kjson::at(item, "label"));
+    out.swatch = nativePageHexColor(kjson::at(item, "color"));
+    out.dashed = kjson::isTrue(kjson::at(item, "dashed"));
+    const std::optional<double> count = kjson::number(kjson::at(item, "count"));
+    if (count && std::fabs(*count) <= 9.0e15)
+        out.count = qint64(std::trunc(*count));
+    return out;
+}
+
+NativePageCard NativePageCard::fromJson(const kjson::Object &item)
+{
+    NativePageCard out;
+    out.title = nativePageText(kjson::at(item, "title"));
+    out.icon = nativePageText(kjson::at(item, "icon"));
+    if (const kjson::Object *badge = kjson::obj(kjson::at(item, "badge")))
+        out.badge = NativePageBadge::fromJson(*badge);
+    for (const kjson::Object &action : kjson::objects(kjson::at(item, "actions")))
+        out.actions.append(NativePageAction::fromJson(action));
+    out.subtitle = nativePageText(kjson::at(item, "subtitle"));
+    out.imageUrl = nativePageText(kjson::at(item, "image_url"));
+    out.body = nativePageText(kjson::at(item, "body"));
+    if (const kjson::Array *meta = kjson::arr(kjson::at(item, "meta"))) {
+        out.hasMeta = true;
+        for (const kjson::Value &entry : *meta) {
+            const kjson::Array *pair = entry.if_array();
+            if (pair && pair->size() >= 2)
+                out.meta.append({nativePageText(&(*pair)[0]), nativePageText(&(*pair)[1])});
+        }
+    }
+    out.target = NativePageAction::fromJson(item);
+    out.linked = linkedIn(out.target);
+    out.accent = nativePageHexColor(kjson::at(item, "accent"));
+    out.accentNone = kjson::isTrue(kjson::at(item, "accent_none"));
+    return out;
+}
+
+NativePageIdentity NativePageIdentity::fromJson(const kjson::Object &block)
+{
+    return {nativePageText(kjson::at(block, "payload")).trimmed(),
+            nativePageText(kjson::at(block, "empty_text")),
+            nativePageText(kjson::at(block, "manual_label")),
+            nativePageText(kjson::at(block, "manual_code"))};
+}
+
+NativePageBlock NativePageBlock::fromJson(const kjson::Object &block, int depth)
+{
+    NativePageBlock out;
+    out.type = nativePageText(kjson::at(block, "type"));
+    out.title = nativePageText(kjson::at(block, "title"));
+    out.icon = nativePageText(kjson::at(block, "icon"));
+    out.collapsible = kjson::isTrue(kjson::at(block, "collapsible"));
+    if (const kjson::Value *key = kjson::at(block, "collapse_key"); key && !key->is_null())
+        out.collapseKey = nativePageText(key);
+    out.collapsed = kjson::isTrue(kjson::at(block, "collapsed"));
+    const QString &type = out.type;
+    if (type == u"stack" || type == u"grid") {
+        const QList<kjson::Object> children = kjson::objects(kjson::at(block, "blocks"));
+        out.deep = depth + 1 > kNativeBlockDepth;
+        for (const kjson::Object &child : children)
+            out.children.append(out.deep ? NativePageBlock() : fromJson(child, depth + 1));
+        if (const kjson::Value *weights = kjson::at(block, "weights"))
+            out.weights = *weights;
+    } else if (type == u"text") {
+        out.body = nativePageText(kjson::at(block, "body"));
+    } else if (type == u"kpis") {
+        for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
+            out.kpis.append(NativePageKpi::fromJson(item));
+    } else if (type == u"bars") {
+        for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
+            out.bars.append(NativePageBarItem::fromJson(item));
+    } else if (type == u"legend") {
+        for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
+            out.legend.append(NativePageLegendItem::fromJson(item));
+    } else if (type == u"cards") {
+        for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
+            out.cards.append(NativePageCard::fromJson(item));
+        if (const kjson::Value *columns = kjson::at(block, "columns"))
+            out.columns = *columns;
+    } else if (type == u"fields") {
+        for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
+            out.fields.append({nativePageText(kjson::at(item, "label")),
+                               nativePageText(kjson::at(item, "value"))});
+        out.stacked = nativePageText(kjson::at(block, "layout")) == u"stacked";
+        out.mobileStacked = kjson::isTrue(kjson::at(block, "mobile_stacked"));
+    } else if (type == u"identity_qr") {
+        out.identity = NativePageIdentity::fromJson(block);
+    } else if (type == u"table") {
+        if (const kjson::Value *empty = kjson::at(block, "empty"); empty && !empty->is_null())
+            out.emptyText = nativePageText(empty);
+        out.total = kjson::number(kjson::at(block, "total"));
+    } else if (type == u"correspondence") {
+        out.items = kjson::objects(kjson::at(block, "items"));
+    }
+    out.source = block;
+    return out;
+}
+
+} // namespace area::pages
