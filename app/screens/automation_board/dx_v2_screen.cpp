@@ -528,7 +528,7 @@ void DxV2Screen::apply(DxV2Page page, const QString &lang)
     m_fails = 0;
     m_error = nullptr;
     m_forbidden = false;
-    m_flow = DxFlow::build(m_page->raw, t(), r());
+    m_flow = DxFlow::build(*m_page, t(), r());
     ++m_rev;
     m_built = false;
     rebuild();
