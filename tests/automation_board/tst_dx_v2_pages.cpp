@@ -534,6 +534,37 @@ private slots:
         QCOMPARE(describeTasks(DxV2Page::fromJson(answerOf(json))), expected);
     }
 
+    void hours_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no json") << QByteArray("{\"hours\":") << QStringLiteral("[] [] [] [] []");
+        QTest::newRow("not a map")
+            << QByteArray(R"({"hours":[1,2]})") << QStringLiteral("[] [] [] [] []");
+        QTest::newRow("series mistyped")
+            << QByteArray(R"({"hours":{"started":"1,2","done":{"0":1},"failed":null}})")
+            << QStringLiteral("[] [] [] [] []");
+        QTest::newRow("full")
+            << QByteArray(R"({"hours":{"started":[1,"2","x",null,2.5],"done":[3],)"
+                          R"("failed":[0,1],"builds_ok":[" 0x10 "],"builds_fail":[true]}})")
+            << QStringLiteral("[1,2,0,0,2.5] [3] [0,1] [16] [0]");
+    }
+    void hours()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DxHoursRecord h = DxV2Page::fromJson(answerOf(json)).hours;
+        QStringList out;
+        for (const QList<double> &series :
+             {h.started, h.done, h.failed, h.buildsOk, h.buildsFail}) {
+            QStringList values;
+            for (double v : series)
+                values.append(QString::number(v));
+            out.append(u'[' + values.join(u',') + u']');
+        }
+        QCOMPARE(out.join(u' '), expected);
+    }
+
     void banner_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -307,6 +307,17 @@ DxTaskRecord DxTaskRecord::fromJson(const kjson::Object &task)
     return out;
 }
 
+DxHoursRecord DxHoursRecord::fromJson(const kjson::Object &hours)
+{
+    DxHoursRecord out;
+    out.started = dxNums(kjson::at(hours, "started"));
+    out.done = dxNums(kjson::at(hours, "done"));
+    out.failed = dxNums(kjson::at(hours, "failed"));
+    out.buildsOk = dxNums(kjson::at(hours, "builds_ok"));
+    out.buildsFail = dxNums(kjson::at(hours, "builds_fail"));
+    return out;
+}
+
 } // namespace area::automation_board
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
@@ -331,6 +342,7 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
         page.tasks.append(area::automation_board::DxTaskRecord::fromJson(task));
     for (const kjson::Object &task : dxList(kjson::at(answer, "recent")))
         page.recent.append(area::automation_board::DxTaskRecord::fromJson(task));
+    page.hours = area::automation_board::DxHoursRecord::fromJson(dxMap(kjson::at(answer, "hours")));
     page.quota = area::automation_board::DxQuotaRecord::fromJson(dxMap(kjson::at(answer, "quota")));
     for (const kjson::Object &pool : dxList(kjson::at(answer, "pools")))
         page.pools.append(area::automation_board::DxPoolRecord::fromJson(pool));

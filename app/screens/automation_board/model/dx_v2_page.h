@@ -315,6 +315,21 @@ struct DxTaskRecord {
     [[nodiscard]] static DxTaskRecord fromJson(const kjson::Object &task);
 };
 
+/// The day's figures per hour (`hours`): the series `started`, `done`, `failed`, `builds_ok`
+/// and `builds_fail`, each indexed by hour, read with `dxNums` (a series that is no list reads
+/// as none, an element that does not read as a number as 0; an `hours` that is no map as
+/// empty). Value; any thread.
+struct DxHoursRecord {
+    QList<double> started;
+    QList<double> done;
+    QList<double> failed;
+    QList<double> buildsOk;
+    QList<double> buildsFail;
+
+    [[nodiscard]] bool operator==(const DxHoursRecord &) const = default;
+    [[nodiscard]] static DxHoursRecord fromJson(const kjson::Object &hours);
+};
+
 } // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
@@ -328,8 +343,9 @@ struct DxTaskRecord {
 /// that no record holds yet are a free-form block the panels read with the same readers: `raw`
 /// keeps the whole answer in the server's key order. The report resolver, the engines, the models,
 /// the probes, the machines, the quotas, the pools, the forecast, the scheduled jobs, the tasks,
-/// the assistant's slots, the brake and the stale sources are read once into records (their rules
-/// on the records). An answer that is not a JSON object fails in the client already
+/// the day's hours, the assistant's slots, the brake and the stale sources are read once into
+/// records (their rules on the records). An answer that is not a JSON object fails in the client
+/// already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -351,6 +367,7 @@ struct DxV2Page {
     QList<area::automation_board::DxTaskRecord> tasks;
     QList<area::automation_board::DxTaskRecord> recent;
     area::automation_board::DxQuotaRecord quota;
+    area::automation_board::DxHoursRecord hours;
     /// `crons.brisel` and `crons.host`: their map elements in the server's order (anything
     /// else, and a `crons` that is no map, reads as none).
     QList<area::automation_board::DxCronRecord> crons;
