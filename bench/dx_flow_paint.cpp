@@ -120,8 +120,8 @@ void BM_DxNowPanelLayout(benchmark::State &state)
     const DxText t(QStringLiteral("en"), {});
     const DxRules r(t);
     const DxFmt f(QStringLiteral("en"), t);
-    QList<kjson::Object> running;
-    QList<kjson::Object> waiting;
+    QList<DxTaskRecord> running;
+    QList<DxTaskRecord> waiting;
     for (int i = 0; i < kTasks; ++i) {
         kjson::Object task;
         task["name"] = kjson::jstr(QStringLiteral("dx-%1").arg(i));
@@ -138,21 +138,21 @@ void BM_DxNowPanelLayout(benchmark::State &state)
         task["reason"] = "slots";
         if (i % 2 == 0) {
             task["state"] = "running";
-            running.append(task);
+            running.append(DxTaskRecord::fromJson(task));
         } else {
             task["state"] = "queue";
-            waiting.append(task);
+            waiting.append(DxTaskRecord::fromJson(task));
         }
     }
-    const kjson::Object snapshot;
+    const QList<DxMachineRecord> machines;
     for (auto _ : state) {
         QList<DxCardFace> cards;
         cards.reserve(running.size());
-        for (const kjson::Object &task : running)
-            cards.append(DxCardFace::of(task, snapshot, t, r, f, kNow));
+        for (const DxTaskRecord &task : running)
+            cards.append(DxCardFace::of(task, machines, t, r, f, kNow));
         QList<DxRowFace> rows;
         rows.reserve(waiting.size());
-        for (const kjson::Object &task : waiting)
+        for (const DxTaskRecord &task : waiting)
             rows.append(DxRowFace::ofTask(task, r));
         DxNowList cardList(*screen, std::move(cards));
         DxNowList rowList(*screen, std::move(rows));

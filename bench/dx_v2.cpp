@@ -96,11 +96,12 @@ kjson::Object bigSnapshot()
 
 void BM_DxFlowBuild(benchmark::State &state)
 {
-    const kjson::Object snapshot = bigSnapshot();
+    // The snapshot is read once where it arrives; the graph is built from its records.
+    const DxV2Page page = DxV2Page::fromJson(bigSnapshot());
     const DxText t(QStringLiteral("en"), {});
     const DxRules r(t);
     for (auto _ : state) {
-        DxFlow flow = DxFlow::build(snapshot, t, r);
+        DxFlow flow = DxFlow::build(page, t, r);
         benchmark::DoNotOptimize(flow.height);
     }
 }

@@ -6,7 +6,7 @@
 #include "bench_support.h"
 
 #include "core/json.h"
-#include "screens/operations/operations_chart_model.h"
+#include "screens/operations/model/operations_chart_model.h"
 #include "screens/operations/ops_chart_painter.h"
 
 #include <QApplication>
@@ -80,6 +80,7 @@ void BM_OverviewCards1MB(benchmark::State &state)
     const kjson::Object chart = kjson::object(kjson::at(parsed->as_object(), "chart"));
     state.counters["bytes"] = double(bytes.size());
     for (auto _ : state) {
+        // The cards' points as the answer's arrival reads them, then their geometry.
         for (const opschart::Spec &spec : opschart::specs(QStringLiteral("overview"))) {
             const QList<opschart::Point> points = opschart::points(chart, spec);
             const KOpsChartGeometry g = KOpsChartGeometry::of(

@@ -31,7 +31,7 @@ void readAll(const kjson::Value &v, const DxFmt &f, int depth)
     if (depth > 6)
         return;
     if (const kjson::Object *o = kjson::obj(&v)) {
-        (void)dxTaskPct(*o, 1'700'000'000);
+        (void)area::automation_board::DxTaskRecord::fromJson(*o).pct(1'700'000'000);
         for (const auto &entry : *o)
             readAll(entry.value(), f, depth + 1);
     } else if (const kjson::Array *a = kjson::arr(&v)) {
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!value->is_object())
         return 0;
     const DxV2Page page = DxV2Page::fromJson(value->as_object());
-    const DxFlow flow = DxFlow::build(page.raw, t, DxRules(t));
+    const DxFlow flow = DxFlow::build(page, t, DxRules(t));
     for (const char *key : {"src:people", "src:reports", "src:session", "q:wait", "q:run", "r:run",
                             "r:done", "r:fail"}) {
         if (!flow.node(QString::fromLatin1(key)))

@@ -9,6 +9,8 @@
 
 #include <ctime>
 
+using area::automation_board::DxTaskRecord;
+
 namespace {
 
 kjson::Value js(const char *text)
@@ -146,12 +148,17 @@ private Q_SLOTS:
 
     void taskPct()
     {
-        QCOMPARE(dxTaskPct(obj("{\"progress_pct\":\"41.6\"}"), 0), std::optional<int>(42));
-        QCOMPARE(dxTaskPct(obj("{\"started\":100,\"eta_at\":200}"), 190), std::optional<int>(90));
-        QCOMPARE(dxTaskPct(obj("{\"started\":100,\"eta_at\":200}"), 300), std::optional<int>(99));
-        QCOMPARE(dxTaskPct(obj("{\"started\":100,\"eta_at\":200}"), 50), std::optional<int>(-50));
-        QCOMPARE(dxTaskPct(obj("{\"started\":200,\"eta_at\":200}"), 300), std::nullopt);
-        QCOMPARE(dxTaskPct(obj("{}"), 300), std::nullopt);
+        QCOMPARE(DxTaskRecord::fromJson(obj("{\"progress_pct\":\"41.6\"}")).pct(0),
+                 std::optional<int>(42));
+        QCOMPARE(DxTaskRecord::fromJson(obj("{\"started\":100,\"eta_at\":200}")).pct(190),
+                 std::optional<int>(90));
+        QCOMPARE(DxTaskRecord::fromJson(obj("{\"started\":100,\"eta_at\":200}")).pct(300),
+                 std::optional<int>(99));
+        QCOMPARE(DxTaskRecord::fromJson(obj("{\"started\":100,\"eta_at\":200}")).pct(50),
+                 std::optional<int>(-50));
+        QCOMPARE(DxTaskRecord::fromJson(obj("{\"started\":200,\"eta_at\":200}")).pct(300),
+                 std::nullopt);
+        QCOMPARE(DxTaskRecord::fromJson(obj("{}")).pct(300), std::nullopt);
     }
 
     void lang_data()
@@ -207,16 +214,18 @@ private Q_SLOTS:
                                     "\"r_slots\":\"no slot\"}"));
         QCOMPARE(r.accLabel(QStringLiteral("Company  7")), QStringLiteral("Co 7"));
         QCOMPARE(r.accLabel(QStringLiteral("company 7b")), QStringLiteral("company 7b"));
-        QCOMPARE(DxRules::accOfTask(obj("{\"model\":\"gpt-4o\"}")), QStringLiteral("Codex"));
-        QCOMPARE(DxRules::accOfTask(obj("{\"model_tag\":\"codex\"}")), QStringLiteral("Codex"));
-        QCOMPARE(DxRules::accOfTask(obj("{\"model\":\"claude\"}")), QString());
+        QCOMPARE(DxTaskRecord::fromJson(obj("{\"model\":\"gpt-4o\"}")).runsOn,
+                 QStringLiteral("Codex"));
+        QCOMPARE(DxTaskRecord::fromJson(obj("{\"model_tag\":\"codex\"}")).runsOn,
+                 QStringLiteral("Codex"));
+        QCOMPARE(DxTaskRecord::fromJson(obj("{\"model\":\"claude\"}")).runsOn, QString());
         QCOMPARE(r.reasonLabel(QString()), QString());
         QCOMPARE(r.reasonLabel(QStringLiteral("slots")), QStringLiteral("no slot"));
         QCOMPARE(r.stateLabel(QStringLiteral("odd")), QStringLiteral("odd"));
         QCOMPARE(r.whyLabel(QStringLiteral("Cota Esgotada")), QStringLiteral("out"));
-        QVERIFY(DxRules::isRun(obj("{\"state\":\"stale\"}")));
-        QVERIFY(DxRules::isWait(obj("{\"state\":\"paused\"}")));
-        QVERIFY(!DxRules::isWait(obj("{\"state\":\"done\"}")));
+        QVERIFY(DxTaskRecord::fromJson(obj("{\"state\":\"stale\"}")).isRun());
+        QVERIFY(DxTaskRecord::fromJson(obj("{\"state\":\"paused\"}")).isWait());
+        QVERIFY(!DxTaskRecord::fromJson(obj("{\"state\":\"done\"}")).isWait());
     }
 
     void dur_data()
@@ -333,14 +342,14 @@ private Q_SLOTS:
         QCOMPARE(page.raw, answer);
         // Whatever the answer holds, the flow graph builds.
         const DxText t = texts("en");
-        const DxFlow flow = DxFlow::build(page.raw, t, DxRules(t));
+        const DxFlow flow = DxFlow::build(page, t, DxRules(t));
         QVERIFY(flow.nodes.size() >= 8);
     }
 
     void emptyFlow()
     {
         const DxText t = texts("en");
-        const DxFlow flow = DxFlow::build({}, t, DxRules(t));
+        const DxFlow flow = DxFlow::build(DxV2Page(), t, DxRules(t));
         QCOMPARE(flow.order, (QStringList{"src:people", "src:reports", "src:session", "q:wait",
                                           "q:run", "r:run", "r:done", "r:fail"}));
         for (const DxNode &n : flow.nodes)
@@ -360,7 +369,7 @@ private Q_SLOTS:
         const DxText t = texts("en", "{\"acc_company\":\"Company {n}\",\"f_running\":\"Run\"}");
         const kjson::Object day =
             kFixtureJson(QStringLiteral("automation_board/day.json")).as_object();
-        const DxFlow flow = DxFlow::build(day, t, DxRules(t));
+        const DxFlow flow = DxFlow::build(DxV2Page::fromJson(day), t, DxRules(t));
         // Company 7 keeps its raw key and shows its label.
         QVERIFY(flow.node(QStringLiteral("acc:COMPANY 7")));
         QCOMPARE(flow.node(QStringLiteral("acc:COMPANY 7"))->label, QStringLiteral("Company 7"));
@@ -423,7 +432,7 @@ private Q_SLOTS:
         const DxText t = texts("en");
         const kjson::Object snap = obj("{\"resolver\":{\"now\":[{}]},\"resolver_account\":\"X\","
                                        "\"engines\":[{\"label\":\"X\"}]}");
-        const DxFlow flow = DxFlow::build(snap, t, DxRules(t));
+        const DxFlow flow = DxFlow::build(DxV2Page::fromJson(snap), t, DxRules(t));
         QVERIFY(!flow.edge(QStringLiteral("acc:X"), QStringLiteral("m:velia")));
         QCOMPARE(flow.edge(QStringLiteral("q:run"), QStringLiteral("acc:X"))->count, 1);
         // No running task lacks an account: nothing goes to "acc:?".

@@ -386,7 +386,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         const kjson::Object snapshot =
             kjson::parse(QByteArray("{\"machines\":" + machines + "}"))->as_object();
-        QCOMPARE(dxMachineName(snapshot, QStringLiteral("m1")), name);
+        QCOMPARE(dxMachineName(DxV2Page::fromJson(snapshot).machines, QStringLiteral("m1")), name);
     }
 };
 

@@ -215,9 +215,9 @@ private Q_SLOTS:
 
     void liveEdgesHaveNoQuietLine()
     {
-        const DxFlow flow =
-            DxFlow::build(kjson::parse(kLive)->as_object(), DxText(QStringLiteral("en"), {}),
-                          DxRules(DxText(QStringLiteral("en"), {})));
+        const DxFlow flow = DxFlow::build(DxV2Page::fromJson(kjson::parse(kLive)->as_object()),
+                                          DxText(QStringLiteral("en"), {}),
+                                          DxRules(DxText(QStringLiteral("en"), {})));
         QVERIFY(flow.anyLive());
         const QImage still = paintStatic(flow);
         const QImage solid = paintLive(flow, false, 0);

@@ -36,7 +36,8 @@ DxCardFace cardOf(const QByteArray &json, qint64 now = KDxBoardEnv::kWall)
     const kjson::Object snapshot =
         kjson::parse(QByteArray(R"({"machines":[{"id":"m1","name":"Mac Studio 01"}]})"))
             ->as_object();
-    return DxCardFace::of(task(json), snapshot, t, DxRules(t), DxFmt(QStringLiteral("en"), t), now);
+    return DxCardFace::of(DxTaskRecord::fromJson(task(json)), DxV2Page::fromJson(snapshot).machines,
+                          t, DxRules(t), DxFmt(QStringLiteral("en"), t), now);
 }
 
 QStringList chipTexts(const DxCardFace &face)
@@ -252,7 +253,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, chip);
         const DxText t(QStringLiteral("en"), {});
-        const DxRowFace row = DxRowFace::ofTask(kjson::parse(task)->as_object(), DxRules(t));
+        const DxRowFace row =
+            DxRowFace::ofTask(DxTaskRecord::fromJson(kjson::parse(task)->as_object()), DxRules(t));
         QCOMPARE(row.pos, pos);
         QCOMPARE(row.text, text);
         QCOMPARE(row.trailing ? row.trailing->first : QString(), chip);

@@ -93,21 +93,24 @@ QString opt(const std::optional<QString> &v)
     return v ? u'\'' + *v + u'\'' : QStringLiteral("none");
 }
 
-/// A machine in one line: the texts, `online` ("+", "-", "?" for sent but no flag, "none"),
+/// A machine in one line: the texts ("*" after the name when it was sent), `online` ("+",
+/// "-", "0" for null, "?" for another value, "none"),
 /// the age, the slot counts, the readings as numbers then as texts, the builds and the lists.
 QString describe(const DxMachineRecord &m)
 {
-    const QString online = !m.onlineSent ? QStringLiteral("none")
-                           : !m.online   ? QStringLiteral("?")
-                           : *m.online   ? QStringLiteral("+")
-                                         : QStringLiteral("-");
+    const QString online = !m.onlineSent  ? QStringLiteral("none")
+                           : m.onlineNull ? QStringLiteral("0")
+                           : !m.online    ? QStringLiteral("?")
+                           : *m.online    ? QStringLiteral("+")
+                                          : QStringLiteral("-");
     QStringList running;
     for (const DxMachineBuildRecord &b : m.running)
         running.append(QStringLiteral("%1/%2@%3").arg(b.name, b.step).arg(b.started));
     return QStringLiteral("%1/%2/%3/%4%5 on%6 age%7 a%8/%9 b%10/%11q%12 e%13/%14 | %15 %16 %17 "
                           "%18 | %19 %20 %21 %22 | run[%23] blocked[%24] src[%25]")
-        .arg(m.id, m.name, m.ja, m.role, m.borrowed ? QStringLiteral(" borrowed") : QString(),
-             online, m.ageS ? QString::number(*m.ageS) : QStringLiteral("none"))
+        .arg(m.id, m.name + (m.named ? QStringLiteral("*") : QString()), m.ja, m.role,
+             m.borrowed ? QStringLiteral(" borrowed") : QString(), online,
+             m.ageS ? QString::number(*m.ageS) : QStringLiteral("none"))
         .arg(m.agentsUsed)
         .arg(m.agentsTotal)
         .arg(m.buildUsed)
@@ -204,6 +207,37 @@ QString describeJobs(const DxV2Page &page)
                        .arg(h.at)
                        .arg(h.line));
     return u'[' + out.join(QStringLiteral("; ")) + u']';
+}
+
+/// A task in one line: the texts, the account that runs it, the flags ("p" priority, "r"
+/// running, "w" waiting), the integers, the progress share and the percent at 150.
+QString describe(const DxTaskRecord &t)
+{
+    const QString flags =
+        QString(t.priority ? u'p' : u'-') + (t.isRun() ? u'r' : u'-') + (t.isWait() ? u'w' : u'-');
+    const std::optional<int> pct = t.pct(150);
+    return QStringLiteral("%1/%2/%3/%4 src %5/%6 pool %7 m %8/%9@%10 why %11/%12 p %13/%14 "
+                          "proj %15 on '%16' %17 s%18 t%19-%20 eta%21 q%22 f%23 pct %24/%25")
+        .arg(t.name, t.title, t.state, t.outcome, t.source, t.who, t.pool, t.model, t.modelTag)
+        .arg(t.machine, t.reason, t.reasonArg, t.progress, t.now, t.project, t.runsOn, flags)
+        .arg(t.slot)
+        .arg(t.started)
+        .arg(t.ended)
+        .arg(t.etaAt)
+        .arg(t.queuePos)
+        .arg(t.files)
+        .arg(num(t.progressPct), pct ? QString::number(*pct) : QStringLiteral("none"));
+}
+
+QString describeTasks(const DxV2Page &page)
+{
+    QStringList out;
+    for (const DxTaskRecord &t : page.tasks)
+        out.append(describe(t));
+    out.append(QStringLiteral("recent"));
+    for (const DxTaskRecord &t : page.recent)
+        out.append(describe(t));
+    return out.join(QStringLiteral("; "));
 }
 
 const QString kEmpty =
@@ -339,7 +373,7 @@ private slots:
         QTest::newRow("blocks mistyped")
             << QByteArray(R"({"machines":[{"agents":[1],"build":"x","emu":null,"online":null,)"
                           R"("age_s":null,"cpu_pct":null,"sources":"a","borrowed":"true"}]})")
-            << QStringLiteral("[/// on? agenone a0/0 b0/0q0 e0/0 | none none none none | none "
+            << QStringLiteral("[/// on0 agenone a0/0 b0/0q0 e0/0 | none none none none | none "
                               "none none none | run[] blocked[] src[]]");
         QTest::newRow("full")
             << QByteArray(R"({"machines":[{"id":"m1","name":"Mac","ja":"マック","role":"build",)"
@@ -349,7 +383,7 @@ private slots:
                           R"({"name":"app","step":"link","started":900},7]},)"
                           R"("emu":{"total":4,"used":0},"cpu_pct":42.5,"mem_used_pct":"81",)"
                           R"("disk_free_gb":"lots","disk_free_pct":12,"sources":["ssh",1.0]}]})")
-            << QStringLiteral("[m1/Mac/マック/build borrowed on- age120 a18/20 b1/2q3 e0/4 | 42.5 "
+            << QStringLiteral("[m1/Mac*/マック/build borrowed on- age120 a18/20 b1/2q3 e0/4 | 42.5 "
                               "81 none 12 | '42.5' '81' 'lots' '12' | run[app/link@900] "
                               "blocked[quota,3,] src[ssh,1.0]]");
         // Hostile values: a flag that is a text is no flag, hexadecimal and blanks read, an
@@ -451,6 +485,84 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describeJobs(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void tasks_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QString bare =
+            QStringLiteral("/// src / pool  m /@ why / p / proj  on '' --- s0 t0-0 "
+                           "eta0 q0 f0 pct none/none");
+        QTest::newRow("no json") << QByteArray("{\"tasks\":[") << QStringLiteral("recent");
+        QTest::newRow("not lists")
+            << QByteArray(R"({"tasks":{"name":"a"},"recent":"x"})") << QStringLiteral("recent");
+        QTest::newRow("elements mistyped")
+            << QByteArray(R"({"tasks":[1,null,{}],"recent":[[],{}]})")
+            << bare + QStringLiteral("; recent; ") + bare;
+        QTest::newRow("running")
+            << QByteArray(R"({"tasks":[{"name":"dx-1","title":"Labels","state":"running",)"
+                          R"("source":"resolver","who":"Ana","pool":"office","model":"gpt-5",)"
+                          R"("machine":"m1","slot":"2","started":100,"eta_at":200,)"
+                          R"("progress":"half","now":"reading","project":"brisel","files":3,)"
+                          R"("priority":1}]})")
+            << QStringLiteral("dx-1/Labels/running/ src resolver/Ana pool office m gpt-5/@m1 why "
+                              "/ p half/reading proj brisel on 'Codex' pr- s2 t100-0 eta200 q0 "
+                              "f3 pct none/50; recent");
+        QTest::newRow("waiting and done")
+            << QByteArray(R"({"tasks":[{"name":"dx-2","state":"quota","account":"Tamsel",)"
+                          R"("model_tag":"codex","reason":"quota","reason_arg":"5h",)"
+                          R"("queue_pos":"4","progress_pct":"41.6"}],)"
+                          R"("recent":[{"name":"dx-0","outcome":"done","ended":90}]})")
+            << QStringLiteral("dx-2//quota/ src / pool  m /codex@ why quota/5h p / proj  on "
+                              "'Tamsel' --w s0 t0-0 eta0 q4 f0 pct 41.6/42; recent; dx-0///done "
+                              "src / pool  m /@ why / p / proj  on '' --- s0 t0-90 eta0 q0 f0 "
+                              "pct none/none");
+        // Hostile values: hexadecimal and blanks read, an overlong integer reads as 0, texts of
+        // other kinds take their text form; a state is matched exactly.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"tasks":[{"name":7,"state":"Running","title":{"a":1},)"
+                          R"("started":" 0x10 ","eta_at":"99999999999999999999","model":"GPT-5",)"
+                          R"("priority":"true"}]})")
+            << QStringLiteral("7/{\u0022a\u0022:1}/Running/ src / pool  m GPT-5/@ why / p / proj "
+                              " on '' --- s0 t16-0 eta0 q0 f0 pct none/none; recent");
+    }
+    void tasks()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeTasks(DxV2Page::fromJson(answerOf(json))), expected);
+    }
+
+    void hours_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no json") << QByteArray("{\"hours\":") << QStringLiteral("[] [] [] [] []");
+        QTest::newRow("not a map")
+            << QByteArray(R"({"hours":[1,2]})") << QStringLiteral("[] [] [] [] []");
+        QTest::newRow("series mistyped")
+            << QByteArray(R"({"hours":{"started":"1,2","done":{"0":1},"failed":null}})")
+            << QStringLiteral("[] [] [] [] []");
+        QTest::newRow("full")
+            << QByteArray(R"({"hours":{"started":[1,"2","x",null,2.5],"done":[3],)"
+                          R"("failed":[0,1],"builds_ok":[" 0x10 "],"builds_fail":[true]}})")
+            << QStringLiteral("[1,2,0,0,2.5] [3] [0,1] [16] [0]");
+    }
+    void hours()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DxHoursRecord h = DxV2Page::fromJson(answerOf(json)).hours;
+        QStringList out;
+        for (const QList<double> &series :
+             {h.started, h.done, h.failed, h.buildsOk, h.buildsFail}) {
+            QStringList values;
+            for (double v : series)
+                values.append(QString::number(v));
+            out.append(u'[' + values.join(u',') + u']');
+        }
+        QCOMPARE(out.join(u' '), expected);
     }
 
     void banner_data()

@@ -23,6 +23,8 @@ constexpr double kSlot = 964.0 / 24;
 
 } // namespace
 
+using area::automation_board::DxHoursRecord;
+
 class TstDxV2Paint : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -62,7 +64,7 @@ private Q_SLOTS:
     {
         QFETCH(int, hour);
         QFETCH(int, points);
-        const DxDayPainter day{obj("{\"started\":[4,2]}"), hour, {}};
+        const DxDayPainter day{DxHoursRecord::fromJson(obj("{\"started\":[4,2]}")), hour, {}};
         const DxDayPainter::Plan plan = day.plan();
         QCOMPARE(plan.started.size(), points);
         if (points > 0) {
@@ -81,7 +83,7 @@ private Q_SLOTS:
         const QByteArray hours = "{\"done\":[2,0],\"failed\":[1,3],\"builds_ok\":[0,1],"
                                  "\"builds_fail\":\"x\",\"started\":[" +
                                  list.toLatin1() + "]}";
-        const DxDayPainter day{obj(hours.constData()), 3, {}};
+        const DxDayPainter day{DxHoursRecord::fromJson(obj(hours.constData())), 3, {}};
         const DxDayPainter::Plan plan = day.plan();
         // Entries beyond the 24th do not count, not even for the scale.
         QCOMPARE(plan.scale, 3.0);
@@ -111,7 +113,9 @@ private Q_SLOTS:
         QFETCH(QString, snapshot);
         QFETCH(qint64, now);
         QFETCH(int, hour);
-        QCOMPARE(DxDayPainter::hourNow(obj(snapshot.toLatin1().constData()), now), hour);
+        QCOMPARE(DxDayPainter::hourNow(
+                     DxV2Page::fromJson(obj(snapshot.toLatin1().constData())).day0, now),
+                 hour);
     }
 
     void sparkline()

@@ -120,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(day0 <= now && now - day0 < 86400);
 
         const DxText t(dxLang(lang), *kjson::obj(kjson::at(withTexts, "t")));
-        const DxFlow flow = DxFlow::build(plain, t, DxRules(t));
+        const DxFlow flow = DxFlow::build(DxV2Page::fromJson(plain), t, DxRules(t));
         QVERIFY(flow.node(QStringLiteral("m:velia")));
         QCOMPARE(flow.node(QStringLiteral("m:m3"))->sub, t("mc_offline"));
         // The borrowed machine without work is left out of the graph.

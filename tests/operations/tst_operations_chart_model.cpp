@@ -1,6 +1,7 @@
+#include "json_fixture.h"
 #include "test_support.h"
 
-#include "screens/operations/operations_chart_model.h"
+#include "screens/operations/model/operations_chart_model.h"
 #include "screens/operations/ops_chart_painter.h"
 
 #include <QImage>
@@ -34,6 +35,40 @@ const opschart::Spec &spec(const char *label)
         if (QLatin1String(s.label) == QLatin1String(label))
             return s;
     qFatal("no spec");
+}
+
+/// A read page in one line: the labels it kept, the scope, the freshness dates, the totals,
+/// the funnel entries ("key count linked amount hours", "-" for none) and the points of three
+/// cards.
+QString describe(const opschart::ChartPage &page)
+{
+    QStringList labels = page.labels.keys();
+    labels.sort();
+    QStringList parts;
+    for (const QString &key : labels)
+        parts.append(key + u'=' + page.labels.value(key));
+    QStringList totals;
+    for (double v : page.totals)
+        totals.append(QString::number(v));
+    QStringList funnel;
+    const auto opt = [](const std::optional<double> &v) {
+        return v ? QString::number(*v) : QStringLiteral("-");
+    };
+    for (const opschart::FunnelEntry &e : page.funnel)
+        funnel.append(QStringLiteral("%1 %2 %3 %4 %5")
+                          .arg(e.key, QString::number(e.count), opt(e.linked),
+                               QString::number(e.amount), opt(e.hours)));
+    QStringList points;
+    for (const char *label : {"worker_hours", "worker_revenue", "daily_hours"}) {
+        QStringList shown;
+        for (const opschart::Point &p : page.pointsOf(spec(label)))
+            shown.append(p.label + u':' + QString::number(p.value));
+        points.append(shown.join(u','));
+    }
+    return QStringLiteral("{%1} %2 %3..%4 %5/%6 [%7] [%8] [%9]")
+        .arg(parts.join(u','), QString::number(page.ticketsCount), page.scopeStart, page.scopeEnd,
+             page.salesDate, page.reportDate, totals.join(u','), funnel.join(u';'),
+             points.join(u'|'));
 }
 
 QDateTime utc(int y, int m, int d, int h)
@@ -114,6 +149,48 @@ private Q_SLOTS:
         QCOMPARE(opschart::display(value, unit), text);
     }
 
+    void theAnswerIsReadOnce_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QString broken = QStringLiteral("Invalid Operations chart data");
+        QTest::newRow("no chart") << QByteArray(R"({"labels":{"a":"A"}})") << broken;
+        QTest::newRow("no labels") << QByteArray(R"({"chart":{"scope":{}}})") << broken;
+        QTest::newRow("chart empty") << QByteArray(R"({"chart":{},"labels":{"a":"A"}})") << broken;
+        QTest::newRow("labels a list")
+            << QByteArray(R"({"chart":{"scope":{}},"labels":["A"]})") << broken;
+        QTest::newRow("blocks mistyped")
+            << QByteArray(R"({"chart":{"scope":[],"freshness":"x","totals":3,"funnel":[],)"
+                          R"("by_worker":{"worker":"w"}},"labels":{"a":null,"b":7,"c":{"d":1}}})")
+            << QStringLiteral("{a=,b=7,c=} 0 .. / [0,0,0,0,0] [] [||]");
+        QTest::newRow("full")
+            << QByteArray(R"({"chart":{"scope":{"tickets_count":"12","start":"2024-05-01",)"
+                          R"("end":5},"freshness":{"max_sales_date":"2024-05-30"},)"
+                          R"("totals":{"accounted_revenue_yen":1500,"hours":2.5,)"
+                          R"("sales_records_count":1e400},)"
+                          R"("funnel":{"outsourced":{"count":1},"quotes":{"count":4,"linked":null,)"
+                          R"("total_amount":"9","hours":3},"invoices":"n/a"},)"
+                          R"("by_worker":[{"worker":"w1","hours":2,"accounted":5},7,)"
+                          R"({"worker":"w2","hours":"9","accounted":1}],)"
+                          R"("daily_hours":[{"date":"d2","hours":1},{"date":"d1","hours":4}]},)"
+                          R"("labels":{"stat_hours":"Hours"}})")
+            << QStringLiteral(
+                   "{stat_hours=Hours} 0 2024-05-01..5 2024-05-30/ [1500,0,2.5,0,0] "
+                   "[quotes 4 0 0 3;outsourced 1 - 0 -] [w1:2,w2:0|w1:5,w2:1|d2:1,d1:4]");
+    }
+    void theAnswerIsReadOnce()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QString shown;
+        try {
+            shown = describe(opschart::ChartPage::fromJson(answerOf(json)));
+        } catch (const std::runtime_error &e) {
+            shown = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(shown, expected);
+    }
+
     void onlyFiniteNumbersCount()
     {
         const kjson::Object row = object(R"({"a":12.5,"b":"123","c":true,"d":null})");
@@ -123,9 +200,9 @@ private Q_SLOTS:
         QCOMPARE(opschart::number(kjson::at(row, "d")), 0.0);
         QCOMPARE(opschart::number(nullptr), 0.0);
         // A total sent as a text of digits shows as zero.
-        const QList<opschart::Pair> totals =
-            opschart::totals(object(R"({"totals":{"accounted_revenue_yen":"123","hours":1234.5}})"),
-                             object(R"({"stat_revenue":"Revenue"})"));
+        const QList<opschart::Pair> totals = opschart::totals(opschart::ChartPage::read(
+            object(R"({"totals":{"accounted_revenue_yen":"123","hours":1234.5}})"),
+            object(R"({"stat_revenue":"Revenue"})")));
         QCOMPARE(totals.size(), 5);
         QCOMPARE(totals[0], (opschart::Pair{"Revenue", "¥0"}));
         QCOMPARE(totals[2].value, QStringLiteral("1,234.50 h"));
@@ -148,28 +225,33 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, entry);
         QFETCH(QString, text);
-        QCOMPARE(opschart::funnelValue(object(entry)), text);
+        QCOMPARE(opschart::funnelValue(opschart::FunnelEntry::fromJson(object(entry))), text);
     }
 
     void aFunnelEntryThatIsNoObjectShowsNoChip()
     {
-        const QList<opschart::Pair> pairs = opschart::funnel(
+        const QList<opschart::Pair> pairs = opschart::funnel(opschart::ChartPage::read(
             object(
                 R"({"funnel":{"quotes":{"count":2},"invoices":"n/a","outsourced":{"count":1}}})"),
-            object(R"({"funnel_quotes":"Quotes","funnel_outsourced":"Outsourced"})"));
+            object(R"({"funnel_quotes":"Quotes","funnel_outsourced":"Outsourced"})")));
         QCOMPARE(pairs, (QList<opschart::Pair>{{"Quotes", "2"}, {"Outsourced", "1"}}));
     }
 
     void scopeAndFreshnessLines()
     {
-        QCOMPARE(opschart::scope(object(R"({"scope":{"tickets_count":12,"start":"2024-05-01"}})"),
-                                 "demands"),
+        QCOMPARE(opschart::scope(
+                     opschart::ChartPage::read(
+                         object(R"({"scope":{"tickets_count":12,"start":"2024-05-01"}})"), {}),
+                     "demands"),
                  QStringLiteral("12 demands · 2024-05-01 → …"));
-        QCOMPARE(opschart::scope(object(R"({"scope":{"tickets_count":3}})"), "demands"),
+        QCOMPARE(opschart::scope(
+                     opschart::ChartPage::read(object(R"({"scope":{"tickets_count":3}})"), {}),
+                     "demands"),
                  QStringLiteral("3 demands"));
-        QCOMPARE(opschart::freshness(object(R"({"freshness":{"max_sales_date":"2024-05-30"}})"),
-                                     object(R"({"data_freshness":"Data","stat_revenue":"Revenue",)"
-                                            R"("stat_reports":"Reports"})")),
+        QCOMPARE(opschart::freshness(opschart::ChartPage::read(
+                     object(R"({"freshness":{"max_sales_date":"2024-05-30"}})"),
+                     object(R"({"data_freshness":"Data","stat_revenue":"Revenue",)"
+                            R"("stat_reports":"Reports"})"))),
                  QStringLiteral("Data · Revenue 2024-05-30 · Reports —"));
     }
 

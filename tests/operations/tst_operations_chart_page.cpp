@@ -60,7 +60,11 @@ const QByteArray kLabels =
 
 QByteArray answer(const QByteArray &marker = "base", const QByteArray &labels = kLabels)
 {
-    return "{\"chart\":" + chart(marker) + ",\"labels\":" + labels + "}";
+    // The marker rides in the labels too, which the page keeps whole: it tells the answers apart.
+    QByteArray marked = labels;
+    if (marked.startsWith('{') && marked.size() > 2)
+        marked.insert(1, "\"marker\":\"" + marker + "\",");
+    return "{\"chart\":" + chart(marker) + ",\"labels\":" + marked + "}";
 }
 
 QString poppler(const QString &tool, const QStringList &args)
@@ -233,7 +237,7 @@ private Q_SLOTS:
         held[0]->respondJson(200, answer("obra"));
         QVERIFY(kWaitFor([&] { return answers.count() == 1; }));
         kDrainEvents();
-        QCOMPARE(kjson::str(*page->chart(), "marker"), QStringLiteral("service"));
+        QCOMPARE(page->chart()->label("marker"), QStringLiteral("service"));
     }
 
     void cardsFollowTheType()

@@ -41,16 +41,6 @@ QString dtCaption(const DxText &t, const char *key, const char *placeholder, QCh
     return text;
 }
 
-bool dtPresent(const kjson::Value *v)
-{
-    return v && !v->is_null();
-}
-
-kjson::Object dtSnapshot(const DxV2Screen &screen)
-{
-    return screen.page() ? screen.page()->raw : kjson::Object();
-}
-
 /// The snapshot's report resolver, an empty one before the first snapshot.
 const DxResolverRecord &dtResolver(const DxV2Screen &screen)
 {
@@ -59,12 +49,14 @@ const DxResolverRecord &dtResolver(const DxV2Screen &screen)
 }
 
 /// The running tasks of the snapshot that pass `test`, in snapshot order.
-QList<kjson::Object> dtRunningOf(const kjson::Object &snapshot,
-                                 const std::function<bool(const kjson::Object &)> &test)
+QList<DxTaskRecord> dtRunningOf(const DxV2Screen &screen,
+                                const std::function<bool(const DxTaskRecord &)> &test)
 {
-    QList<kjson::Object> out;
-    for (const kjson::Object &task : dxList(kjson::at(snapshot, "tasks"))) {
-        if (DxRules::isRun(task) && test(task))
+    QList<DxTaskRecord> out;
+    if (!screen.page())
+        return out;
+    for (const DxTaskRecord &task : screen.page()->tasks) {
+        if (task.isRun() && test(task))
             out.append(task);
     }
     return out;
@@ -93,9 +85,9 @@ private:
     QVBoxLayout *m_col;
 };
 
-void dtAddTasks(DxV2Screen &screen, DtView &view, const QList<kjson::Object> &tasks)
+void dtAddTasks(DxV2Screen &screen, DtView &view, const QList<DxTaskRecord> &tasks)
 {
-    for (const kjson::Object &task : tasks) {
+    for (const DxTaskRecord &task : tasks) {
         view.space(7);
         view.add(dxTaskCard(screen, task));
     }
@@ -163,20 +155,19 @@ QWidget *dxNodeDetail(DxV2Screen &screen, const QString &key)
     const bool reports = key == u"src:reports" || key == u"m:velia";
     if (node->tasks.isEmpty() && !reports)
         view.add(dxEmpty(QStringLiteral("—"), fam));
-    for (const kjson::Object &task : node->tasks) {
+    for (const DxTaskRecord &task : node->tasks) {
         view.space(7);
-        if (!dxStr(kjson::at(task, "state")).isEmpty()) {
+        if (!task.state.isEmpty()) {
             view.add(dxTaskCard(screen, task));
             continue;
         }
-        const QString title = dxStr(kjson::at(task, "title"));
         DxRowFace row;
-        row.id = QStringLiteral("task:") + dxStr(kjson::at(task, "name"));
-        const bool done = dxStr(kjson::at(task, "outcome")) == u"done";
+        row.id = QStringLiteral("task:") + task.name;
+        const bool done = task.outcome == u"done";
         row.pos = done ? QStringLiteral("✓") : QStringLiteral("✗");
         row.posColor = done ? kGreen : kRed;
-        row.text = title.isEmpty() ? dxStr(kjson::at(task, "name")) : title;
-        row.time = f.when(dxInt(kjson::at(task, "ended")));
+        row.text = task.shownTitle();
+        row.time = f.when(task.ended);
         view.add(dxQRow(screen, row));
     }
     if (reports) {
@@ -201,7 +192,6 @@ QWidget *dxAccountDetail(DxV2Screen &screen, const QString &key)
     const DxText t = screen.t();
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
-    const kjson::Object snapshot = dtSnapshot(screen);
     static const DxQuotaRecord noQuota;
     const DxQuotaRecord &quota = screen.page() ? screen.page()->quota : noQuota;
     const bool codex = key == u"codex";
@@ -272,8 +262,8 @@ QWidget *dxAccountDetail(DxV2Screen &screen, const QString &key)
     view.space(8);
     view.add(dxDl(fam, rows), 10);
     view.add(dxSpark(series.spark, color, kDtSparkHeight), 10);
-    const QList<kjson::Object> tasks = dtRunningOf(
-        snapshot, [&name](const kjson::Object &task) { return DxRules::accOfTask(task) == name; });
+    const QList<DxTaskRecord> tasks =
+        dtRunningOf(screen, [&name](const DxTaskRecord &task) { return task.runsOn == name; });
     auto *caption = new DxLine(t("s_now") + QStringLiteral(" · ") + QString::number(tasks.size()),
                                dxTs(fam, 13, kText, 0, 700));
     caption->setObjectName(QStringLiteral("dx2_detail_now"));
@@ -289,7 +279,6 @@ QWidget *dxEngineDetail(DxV2Screen &screen, const QString &key)
     const QStringList fam = screen.families();
     const DxText t = screen.t();
     const DxFmt f = screen.f();
-    const kjson::Object snapshot = dtSnapshot(screen);
     const DxEngineRecord *engine = nullptr;
     if (screen.page()) {
         for (const DxEngineRecord &e : screen.page()->engines) {
@@ -317,8 +306,8 @@ QWidget *dxEngineDetail(DxV2Screen &screen, const QString &key)
     else
         state = t("a_free");
     view.add(dxDl(fam, {{t("t_model"), e.model}, {t("e_type"), e.type}, {t("t_state"), state}}), 6);
-    dtAddTasks(screen, view, dtRunningOf(snapshot, [&label](const kjson::Object &task) {
-                   return DxRules::accOfTask(task) == label;
+    dtAddTasks(screen, view, dtRunningOf(screen, [&label](const DxTaskRecord &task) {
+                   return task.runsOn == label;
                }));
     return view.view();
 }
@@ -361,7 +350,6 @@ QWidget *dxMachineDetail(DxV2Screen &screen, const QString &key)
     const DxText t = screen.t();
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
-    const kjson::Object snapshot = dtSnapshot(screen);
     const DxMachineRecord *machine = nullptr;
     if (screen.page()) {
         for (const DxMachineRecord &m : screen.page()->machines) {
@@ -429,8 +417,8 @@ QWidget *dxMachineDetail(DxV2Screen &screen, const QString &key)
     else
         view.space(12);
     view.add(dxDl(fam, rows), 6);
-    dtAddTasks(screen, view, dtRunningOf(snapshot, [&key](const kjson::Object &task) {
-                   return dxStr(kjson::at(task, "machine")) == key;
+    dtAddTasks(screen, view, dtRunningOf(screen, [&key](const DxTaskRecord &task) {
+                   return task.machine == key;
                }));
     return view.view();
 }

@@ -389,28 +389,17 @@ QWidget *dxDl(const QStringList &families, const QList<DxDlRow> &rows)
     return box;
 }
 
-QString dxMachineName(const kjson::Object &snapshot, const QString &id)
+QString dxMachineName(const QList<DxMachineRecord> &machines, const QString &id)
 {
-    // Read in place: every task card asks, and a copy of the list per card adds up.
-    const kjson::Array *machines = kjson::arr(kjson::at(snapshot, "machines"));
-    if (!machines)
-        return id;
-    for (const kjson::Value &entry : *machines) {
-        if (!entry.is_object())
-            continue;
-        const kjson::Object &m = entry.get_object();
-        if (dxStr(kjson::at(m, "id")) != id)
-            continue;
-        const kjson::Value *name = kjson::at(m, "name");
-        if (!name || name->is_null())
-            return id;
-        return dxStr(name);
+    for (const DxMachineRecord &m : machines) {
+        if (m.id == id)
+            return m.named ? m.name : id;
     }
     return id;
 }
 
-std::optional<kjson::Object> dxTaskRecord(const kjson::Object &snapshot, const DxTaskLogs &logs,
-                                          const QString &name)
+std::optional<DxTaskRecord> dxTaskRecord(const kjson::Object &snapshot, const DxTaskLogs &logs,
+                                         const QString &name)
 {
     std::optional<kjson::Object> current;
     for (const char *list : {"tasks", "recent"}) {
@@ -431,9 +420,10 @@ std::optional<kjson::Object> dxTaskRecord(const kjson::Object &snapshot, const D
         for (const auto &field : *current)
             out[field.key()] = field.value();
     }
-    if (dxStr(kjson::at(out, "state")).isEmpty())
-        out["state"] = dxStr(kjson::at(out, "outcome")) == u"done" ? "done" : "failed";
-    return out;
+    DxTaskRecord task = DxTaskRecord::fromJson(out);
+    if (task.state.isEmpty())
+        task.state = task.outcome == u"done" ? QStringLiteral("done") : QStringLiteral("failed");
+    return task;
 }
 
 QWidget *dxDetail(DxV2Screen &screen, const QString &kind, const QString &key, QWidget *drawer)
@@ -462,32 +452,31 @@ QWidget *dxDetail(DxV2Screen &screen, const QString &kind, const QString &key, Q
 QWidget *dxTaskDetail(DxV2Screen &screen, const QString &name)
 {
     const QStringList fam = screen.families();
-    const kjson::Object &snapshot = screen.snapshot();
-    const std::optional<kjson::Object> found = dxTaskRecord(snapshot, screen.taskLogs(), name);
+    const std::optional<DxTaskRecord> found =
+        dxTaskRecord(screen.snapshot(), screen.taskLogs(), name);
     if (!found)
         return dxEmpty(QStringLiteral("—"), fam);
-    const kjson::Object &task = *found;
+    const DxTaskRecord &task = *found;
     const DxText t = screen.t();
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
-    const auto str = [&task](const char *key) { return dxStr(kjson::at(task, key)); };
-    const auto num = [&task](const char *key) { return dxInt(kjson::at(task, key)); };
+    static const QList<DxMachineRecord> noMachines;
+    const QList<DxMachineRecord> &machines = screen.page() ? screen.page()->machines : noMachines;
 
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("dx2_task_detail"));
     auto *col = new QVBoxLayout(view);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    const QString title = str("title").isEmpty() ? str("name") : str("title");
-    col->addWidget(dxDTitle(fam, title));
+    col->addWidget(dxDTitle(fam, task.shownTitle()));
     col->addSpacing(8);
 
-    const QString state = str("state");
+    const QString &state = task.state;
     QList<QWidget *> chips;
     auto *stateChip = dxChip(r.stateLabel(state), DxC::state(state), false, fam);
     stateChip->setObjectName(QStringLiteral("dx2_task_state"));
     chips.append(stateChip);
-    if (dxBool(kjson::at(task, "priority"))) {
+    if (task.priority) {
         auto *priority = dxChip(t("t_priority"), kAmber, false, fam);
         priority->setObjectName(QStringLiteral("dx2_task_priority"));
         chips.append(priority);
@@ -496,49 +485,49 @@ QWidget *dxTaskDetail(DxV2Screen &screen, const QString &name)
     col->addSpacing(14);
 
     QList<DxDlRow> rows;
-    rows.append({t("t_name"), str("name")});
-    rows.append({t("t_who"), str("who")});
-    const QString account = DxRules::accOfTask(task);
+    rows.append({t("t_name"), task.name});
+    rows.append({t("t_who"), task.who});
+    const QString &account = task.runsOn;
     if (!account.isEmpty()) {
         QList<QWidget *> parts{dxChip(r.accLabel(account), DxC::acc(account), false, fam)};
-        if (!str("pool").isEmpty())
-            parts.append(new DxLine(r.poolLabel(str("pool")), dxTs(fam, 13, kText)));
+        if (!task.pool.isEmpty())
+            parts.append(new DxLine(r.poolLabel(task.pool), dxTs(fam, 13, kText)));
         rows.append({t("t_account"), {}, rowOf(parts, 6)});
     }
-    rows.append({t("t_model"), str("model").isEmpty() ? str("model_tag") : str("model")});
-    if (!str("machine").isEmpty()) {
-        QString machine = dxMachineName(snapshot, str("machine"));
-        if (num("slot") >= 1)
-            machine += QStringLiteral(" · ") + t("t_slot") + u' ' + QString::number(num("slot"));
+    rows.append({t("t_model"), task.model.isEmpty() ? task.modelTag : task.model});
+    if (!task.machine.isEmpty()) {
+        QString machine = dxMachineName(machines, task.machine);
+        if (task.slot >= 1)
+            machine += QStringLiteral(" · ") + t("t_slot") + u' ' + QString::number(task.slot);
         rows.append({t("t_machine"), machine});
     }
-    rows.append({t("t_started"), when(f, num("started"), true)});
-    rows.append({t("t_ended"), when(f, num("ended"), false)});
-    const qint64 eta = num("eta_at");
+    rows.append({t("t_started"), when(f, task.started, true)});
+    rows.append({t("t_ended"), when(f, task.ended, false)});
+    const qint64 eta = task.etaAt;
     if (eta >= 1) {
         QString value = f.when(eta);
         if (DxFmt::nowS() < eta)
             value += QStringLiteral(" (") + f.inT(eta) + u')';
         rows.append({caption(t, "t_eta", "t"), value});
     }
-    if (!str("progress").isEmpty()) {
-        QString value = str("progress");
-        if (const std::optional<double> pct = dxNum(kjson::at(task, "progress_pct")))
+    if (!task.progress.isEmpty()) {
+        QString value = task.progress;
+        if (const std::optional<double> pct = task.progressPct)
             value += QStringLiteral(" · ") + QString::number(qint64(std::round(*pct))) + u'%';
         rows.append({t("t_progress"), value});
     }
-    rows.append({t("t_now"), str("now")});
-    rows.append({t("t_project"), str("project")});
-    if (num("files") >= 1)
-        rows.append({caption(t, "t_files", "n"), QString::number(num("files"))});
+    rows.append({t("t_now"), task.now});
+    rows.append({t("t_project"), task.project});
+    if (task.files >= 1)
+        rows.append({caption(t, "t_files", "n"), QString::number(task.files)});
     if (state == u"queue") {
         QStringList parts;
-        if (const QString reason = r.reasonLabel(str("reason")); !reason.isEmpty())
+        if (const QString reason = r.reasonLabel(task.reason); !reason.isEmpty())
             parts.append(reason);
-        if (!str("reason_arg").isEmpty())
-            parts.append(str("reason_arg"));
-        if (num("queue_pos") >= 1)
-            parts.append(t("t_pos", {{QStringLiteral("n"), kjson::Value(num("queue_pos"))}}));
+        if (!task.reasonArg.isEmpty())
+            parts.append(task.reasonArg);
+        if (task.queuePos >= 1)
+            parts.append(t("t_pos", {{QStringLiteral("n"), kjson::Value(task.queuePos)}}));
         rows.append({t("t_reason"), parts.join(QStringLiteral(" · "))});
     }
     col->addWidget(dxDl(fam, rows));

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 #include "ui/kit/tappable.h"
 
 #include <QHash>
@@ -143,15 +144,15 @@ struct DxDlRow {
 
 /// The display name of a machine: the `name` of the snapshot's machine with that `id`, else
 /// the id.
-[[nodiscard]] QString dxMachineName(const kjson::Object &snapshot, const QString &id);
+[[nodiscard]] QString dxMachineName(const QList<DxMachineRecord> &machines, const QString &id);
 
 /// The record of the task `name` the drawer shows: the snapshot's (`tasks`, else `recent`)
 /// over the fields of the last fetched record, so that it follows each snapshot and keeps
 /// what only the fetch told; the fetched record alone once the task left the snapshot; none
 /// when neither knows it. An empty `state` becomes "done" for the outcome "done", else
-/// "failed".
-[[nodiscard]] std::optional<kjson::Object>
-dxTaskRecord(const kjson::Object &snapshot, const DxTaskLogs &logs, const QString &name);
+/// "failed". The merged fields are read into the record once, as the drawer builds the view.
+[[nodiscard]] std::optional<DxTaskRecord> dxTaskRecord(const kjson::Object &snapshot,
+                                                       const DxTaskLogs &logs, const QString &name);
 /// The task detail (kind "task"): title, chips, fields and the log.
 [[nodiscard]] QWidget *dxTaskDetail(DxV2Screen &screen, const QString &name);
 

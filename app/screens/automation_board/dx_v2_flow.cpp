@@ -7,30 +7,22 @@
 #include <algorithm>
 #include <array>
 
+using area::automation_board::DxEngineRecord;
+using area::automation_board::DxMachineRecord;
+using area::automation_board::DxTaskRecord;
+
 namespace dx_v2_flow {
 
 using namespace dx_palette;
 
 /// Node texts of the five columns.
-QString srcOf(const kjson::Object &task)
+QString srcOf(const DxTaskRecord &task)
 {
-    const QString source = dxStr(kjson::at(task, "source"));
-    if (source == u"resolver" || source == u"relatos")
+    if (task.source == u"resolver" || task.source == u"relatos")
         return QStringLiteral("reports");
-    if (!dxStr(kjson::at(task, "who")).isEmpty())
+    if (!task.who.isEmpty())
         return QStringLiteral("people");
     return QStringLiteral("session");
-}
-
-/// A slot count of a machine's `agents` or `build` map: an integer when it reads as one.
-qint64 slot(const kjson::Object &map, std::string_view key)
-{
-    const kjson::Value *v = kjson::at(map, key);
-    if (!v)
-        return 0;
-    if (v->is_int64() || v->is_uint64() || v->is_double())
-        return dxInt(*v);
-    return dxNum(*v) ? dxInt(*v) : 0;
 }
 
 class Builder {
@@ -68,7 +60,7 @@ private:
 };
 
 DxNode makeNode(int col, QString key, QString label, int count, QString sub, QRgb color,
-                QList<kjson::Object> tasks, bool build = false)
+                QList<DxTaskRecord> tasks, bool build = false)
 {
     DxNode n;
     n.col = col;
@@ -136,27 +128,26 @@ QRgb DxC::state(const QString &state)
     return kMuted;
 }
 
-DxFlow DxFlow::build(const kjson::Object &snapshot, const DxText &t, const DxRules &r)
+DxFlow DxFlow::build(const DxV2Page &page, const DxText &t, const DxRules &r)
 {
     using namespace dx_v2_flow;
     using namespace dx_palette;
-    const QList<kjson::Object> tasks = dxList(kjson::at(snapshot, "tasks"));
-    const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
-    const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
-    const int nowCount = int(dxList(kjson::at(resolver, "now")).size());
-    const int queueCount = int(dxList(kjson::at(resolver, "queue")).size());
-    const QList<kjson::Object> engines = dxList(kjson::at(snapshot, "engines"));
-    const QList<kjson::Object> machines = dxList(kjson::at(snapshot, "machines"));
-    const QString resAcc = dxStr(kjson::at(snapshot, "resolver_account"));
+    const QList<DxTaskRecord> &tasks = page.tasks;
+    const kjson::Object kpis = dxMap(kjson::at(page.raw, "kpis"));
+    const int nowCount = int(page.resolver.now.size());
+    const int queueCount = int(page.resolver.queue.size());
+    const QList<DxEngineRecord> &engines = page.engines;
+    const QList<DxMachineRecord> &machines = page.machines;
+    const QString &resAcc = page.resolver.account;
 
     Builder b;
     // Origins.
     const std::array<std::pair<const char *, QRgb>, 3> origins{
         {{"people", kCyan}, {"reports", kViolet}, {"session", kMuted}}};
     for (const auto &[name, color] : origins) {
-        QList<kjson::Object> mine;
+        QList<DxTaskRecord> mine;
         const QString n = QString::fromLatin1(name);
-        for (const kjson::Object &task : tasks) {
+        for (const DxTaskRecord &task : tasks) {
             if (srcOf(task) == n)
                 mine.append(task);
         }
@@ -167,12 +158,12 @@ DxFlow DxFlow::build(const kjson::Object &snapshot, const DxText &t, const DxRul
                        std::move(mine)));
     }
     // Queue.
-    QList<kjson::Object> waiting;
-    QList<kjson::Object> running;
-    for (const kjson::Object &task : tasks) {
-        if (DxRules::isWait(task))
+    QList<DxTaskRecord> waiting;
+    QList<DxTaskRecord> running;
+    for (const DxTaskRecord &task : tasks) {
+        if (task.isWait())
             waiting.append(task);
-        if (DxRules::isRun(task))
+        if (task.isRun())
             running.append(task);
     }
     b.add(makeNode(1, QStringLiteral("q:wait"), t("f_queue"), int(waiting.size()) + queueCount,
@@ -181,42 +172,42 @@ DxFlow DxFlow::build(const kjson::Object &snapshot, const DxText &t, const DxRul
                    t("f_running"), kCyan, running));
     // Accounts: the engines' names first, then those of running tasks.
     QStringList accounts;
-    for (const kjson::Object &engine : engines) {
-        const QString name = dxStr(kjson::at(engine, "label"));
+    for (const DxEngineRecord &engine : engines) {
+        const QString &name = engine.label;
         if (!accounts.contains(name))
             accounts.append(name);
     }
-    for (const kjson::Object &task : running) {
-        const QString name = DxRules::accOfTask(task);
+    for (const DxTaskRecord &task : running) {
+        const QString &name = task.runsOn;
         if (!name.isEmpty() && !accounts.contains(name))
             accounts.append(name);
     }
     for (const QString &a : accounts) {
-        QList<kjson::Object> mine;
-        for (const kjson::Object &task : running) {
-            if (DxRules::accOfTask(task) == a)
+        QList<DxTaskRecord> mine;
+        for (const DxTaskRecord &task : running) {
+            if (task.runsOn == a)
                 mine.append(task);
         }
         int count = int(mine.size());
         if (a == resAcc)
             count += nowCount;
         QString sub;
-        for (const kjson::Object &engine : engines) {
-            if (dxStr(kjson::at(engine, "label")) != a)
+        for (const DxEngineRecord &engine : engines) {
+            if (engine.label != a)
                 continue;
-            if (dxBool(kjson::at(engine, "in_turn")))
+            if (engine.inTurn)
                 sub = t("a_in_turn");
-            else if (dxBool(kjson::at(engine, "exhausted")))
+            else if (engine.exhausted)
                 sub = t("a_out");
             else
-                sub = dxStr(kjson::at(engine, "model"));
+                sub = engine.model;
             break;
         }
         b.add(makeNode(2, "acc:" + a, r.accLabel(a), count, sub, DxC::acc(a), std::move(mine)));
     }
-    QList<kjson::Object> unknown;
-    for (const kjson::Object &task : running) {
-        if (DxRules::accOfTask(task).isEmpty())
+    QList<DxTaskRecord> unknown;
+    for (const DxTaskRecord &task : running) {
+        if (task.runsOn.isEmpty())
             unknown.append(task);
     }
     if (!unknown.isEmpty()) {
@@ -225,26 +216,23 @@ DxFlow DxFlow::build(const kjson::Object &snapshot, const DxText &t, const DxRul
                        std::move(unknown)));
     }
     // Machines.
-    for (const kjson::Object &machine : machines) {
-        const kjson::Object agents = dxMap(kjson::at(machine, "agents"));
-        const kjson::Object build = dxMap(kjson::at(machine, "build"));
-        const qint64 agentsUsed = slot(agents, "used");
-        const qint64 agentsTotal = slot(agents, "total");
-        const qint64 buildUsed = slot(build, "used");
-        if (dxBool(kjson::at(machine, "borrowed")) && agentsUsed == 0 && buildUsed == 0)
+    for (const DxMachineRecord &machine : machines) {
+        const qint64 agentsUsed = machine.agentsUsed;
+        const qint64 agentsTotal = machine.agentsTotal;
+        const qint64 buildUsed = machine.buildUsed;
+        if (machine.borrowed && agentsUsed == 0 && buildUsed == 0)
             continue;
-        const QString id = dxStr(kjson::at(machine, "id"));
-        QList<kjson::Object> mine;
-        for (const kjson::Object &task : running) {
-            if (dxStr(kjson::at(task, "machine")) == id)
+        const QString &id = machine.id;
+        QList<DxTaskRecord> mine;
+        for (const DxTaskRecord &task : running) {
+            if (task.machine == id)
                 mine.append(task);
         }
         int count = int(mine.size());
         if (id == u"velia")
             count += nowCount;
-        const kjson::Value *online = kjson::at(machine, "online");
-        const bool offline = online && online->is_bool() && !online->get_bool();
-        const bool noData = !online || online->is_null();
+        const bool offline = !machine.online.value_or(true);
+        const bool noData = !machine.onlineSent || machine.onlineNull;
         QString sub;
         if (buildUsed > 0)
             sub = t("mc_running_build");
@@ -255,14 +243,14 @@ DxFlow DxFlow::build(const kjson::Object &snapshot, const DxText &t, const DxRul
         else if (agentsTotal >= 1)
             sub = QString::number(agentsUsed) + u'/' + QString::number(agentsTotal);
         const QRgb color = offline ? kRed : noData ? kDim : kBlue;
-        b.add(makeNode(3, "m:" + id, dxStr(kjson::at(machine, "name")), count, sub, color,
-                       std::move(mine), buildUsed > 0));
+        b.add(makeNode(3, "m:" + id, machine.name, count, sub, color, std::move(mine),
+                       buildUsed > 0));
     }
     // Results.
-    QList<kjson::Object> done;
-    QList<kjson::Object> failed;
-    for (const kjson::Object &task : dxList(kjson::at(snapshot, "recent"))) {
-        if (dxStr(kjson::at(task, "outcome")) == u"done")
+    QList<DxTaskRecord> done;
+    QList<DxTaskRecord> failed;
+    for (const DxTaskRecord &task : page.recent) {
+        if (task.outcome == u"done")
             done.append(task);
         else
             failed.append(task);
@@ -293,17 +281,17 @@ DxFlow DxFlow::build(const kjson::Object &snapshot, const DxText &t, const DxRul
     }
 
     // Edges.
-    for (const kjson::Object &task : tasks) {
+    for (const DxTaskRecord &task : tasks) {
         const QString s = "src:" + srcOf(task);
-        if (DxRules::isWait(task)) {
+        if (task.isWait()) {
             b.edge(s, QStringLiteral("q:wait"), 1, kAmber);
-        } else if (DxRules::isRun(task)) {
-            const QString a = DxRules::accOfTask(task);
+        } else if (task.isRun()) {
+            const QString &a = task.runsOn;
             const QString ak = a.isEmpty() ? QStringLiteral("acc:?") : "acc:" + a;
             const QRgb c = DxC::acc(a);
             b.edge(s, QStringLiteral("q:run"), 1, kCyan);
             b.edge(QStringLiteral("q:run"), ak, 1, c);
-            const QString machine = dxStr(kjson::at(task, "machine"));
+            const QString &machine = task.machine;
             if (!machine.isEmpty()) {
                 const QString mk = "m:" + machine;
                 b.edge(ak, mk, 1, c);

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QHash>
 #include <QList>
@@ -28,7 +29,7 @@ struct DxNode {
     int count = 0;
     QString sub;
     QRgb color = 0;
-    QList<kjson::Object> tasks;
+    QList<area::automation_board::DxTaskRecord> tasks;
     bool build = false;
     double x = 0;
     double y = 0;
@@ -62,8 +63,7 @@ struct DxFlow {
     /// The height of a graph before its first snapshot.
     static constexpr double kEmptyHeight = 200;
 
-    [[nodiscard]] static DxFlow build(const kjson::Object &snapshot, const DxText &t,
-                                      const DxRules &r);
+    [[nodiscard]] static DxFlow build(const DxV2Page &page, const DxText &t, const DxRules &r);
     /// Some edge carries tasks.
     [[nodiscard]] bool anyLive() const;
     [[nodiscard]] const DxNode *node(const QString &key) const;

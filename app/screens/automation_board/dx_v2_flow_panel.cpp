@@ -686,10 +686,10 @@ QWidget *dxFlowPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const QStringList fam = screen.families();
     const QStringList headers{t("f_request"), t("f_queue"), t("f_account"), t("f_machine"),
                               t("f_result")};
-    const kjson::Object &snapshot = screen.snapshot();
+    static const DxV2Page none;
+    const DxV2Page &page = screen.page() ? *screen.page() : none;
     const bool fixed = screen.currentLayout().fixed;
-    DxDayPainter day{dxMap(kjson::at(snapshot, "hours")),
-                     DxDayPainter::hourNow(snapshot, DxFmt::nowS()), screen.fb()};
+    DxDayPainter day{page.hours, DxDayPainter::hourNow(page.day0, DxFmt::nowS()), screen.fb()};
 
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);

@@ -107,14 +107,11 @@ QList<DxKpiFace> dxKpiFaces(const DxV2Page &page, const DxText &t, const DxFmt &
 {
     const kjson::Object &snapshot = page.raw;
     const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
-    const kjson::Object hours = dxMap(kjson::at(snapshot, "hours"));
     const DxQuotaRecord &quota = page.quota;
-    const int h = DxDayPainter::hourNow(snapshot, now);
+    const int h = DxDayPainter::hourNow(page.day0, now);
     const auto k = [&kpis](const char *key) { return kjson::at(kpis, key); };
     const auto n = [&](const char *key) { return f.n(k(key)); };
-    const auto upToNow = [&hours, h](const char *key) {
-        return dxNums(kjson::at(hours, key)).mid(0, h + 1);
-    };
+    const auto upToNow = [h](const QList<double> &series) { return series.mid(0, h + 1); };
 
     const QString motorKey = dxStr(k("motor"));
     const QString motor = t.opt((QStringLiteral("motor_") + motorKey).toStdString(),
@@ -149,7 +146,7 @@ QList<DxKpiFace> dxKpiFaces(const DxV2Page &page, const DxText &t, const DxFmt &
     running.figure = n("running");
     running.sub = t("k_running_sub", {kpiArg("q", n("queue")), kpiArg("w", n("quota_wait"))});
     running.color = kCyan;
-    running.spark = upToNow("started");
+    running.spark = upToNow(page.hours.started);
     tiles.append(running);
 
     DxKpiFace done;
@@ -158,7 +155,7 @@ QList<DxKpiFace> dxKpiFaces(const DxV2Page &page, const DxText &t, const DxFmt &
     done.sub = t("k_done_sub",
                  {kpiArg("f", n("failed_today")), kpiArg("p", kpiAsReceivedPct(k("success_pct")))});
     done.color = dxInt(k("failed_today")) <= 0 ? kGreen : kAmber;
-    done.spark = upToNow("done");
+    done.spark = upToNow(page.hours.done);
     tiles.append(done);
 
     DxKpiFace reports;

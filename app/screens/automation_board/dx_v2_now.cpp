@@ -282,88 +282,84 @@ void dxPaintChip(QPainter &p, const QRectF &box, const QString &text, QRgb color
 
 // --- task lists ------------------------------------------------------------------------------
 
-QList<kjson::Object> dxRunningTasks(const kjson::Object &snapshot)
+QList<DxTaskRecord> dxRunningTasks(const QList<DxTaskRecord> &tasks)
 {
-    QList<kjson::Object> out;
-    for (const kjson::Object &task : dxList(kjson::at(snapshot, "tasks"))) {
-        if (DxRules::isRun(task))
+    QList<DxTaskRecord> out;
+    for (const DxTaskRecord &task : tasks) {
+        if (task.isRun())
             out.append(task);
     }
-    std::stable_sort(out.begin(), out.end(), [](const kjson::Object &a, const kjson::Object &b) {
-        return dxInt(kjson::at(a, "started")) > dxInt(kjson::at(b, "started"));
+    std::stable_sort(out.begin(), out.end(), [](const DxTaskRecord &a, const DxTaskRecord &b) {
+        return a.started > b.started;
     });
     return out;
 }
 
-QList<kjson::Object> dxWaitingTasks(const kjson::Object &snapshot)
+QList<DxTaskRecord> dxWaitingTasks(const QList<DxTaskRecord> &tasks)
 {
-    QList<kjson::Object> out;
-    for (const kjson::Object &task : dxList(kjson::at(snapshot, "tasks"))) {
-        if (DxRules::isWait(task))
+    QList<DxTaskRecord> out;
+    for (const DxTaskRecord &task : tasks) {
+        if (task.isWait())
             out.append(task);
     }
-    const auto place = [](const kjson::Object &task) {
-        const qint64 pos = dxInt(kjson::at(task, "queue_pos"));
-        return pos == 0 ? qint64(kUnplaced) : pos;
+    const auto place = [](const DxTaskRecord &task) {
+        return task.queuePos == 0 ? qint64(kUnplaced) : task.queuePos;
     };
     std::stable_sort(
         out.begin(), out.end(),
-        [&place](const kjson::Object &a, const kjson::Object &b) { return place(a) < place(b); });
+        [&place](const DxTaskRecord &a, const DxTaskRecord &b) { return place(a) < place(b); });
     return out;
 }
 
-DxCardFace DxCardFace::of(const kjson::Object &task, const kjson::Object &snapshot, const DxText &t,
-                          const DxRules &r, const DxFmt &f, qint64 now)
+DxCardFace DxCardFace::of(const DxTaskRecord &task, const QList<DxMachineRecord> &machines,
+                          const DxText &t, const DxRules &r, const DxFmt &f, qint64 now)
 {
-    const auto str = [&task](const char *key) { return dxStr(kjson::at(task, key)); };
     DxCardFace face;
-    face.id = QStringLiteral("task:") + str("name");
-    face.title = str("title").isEmpty() ? str("name") : str("title");
-    const QString state = str("state");
-    const QString account = DxRules::accOfTask(task);
+    face.id = QStringLiteral("task:") + task.name;
+    face.title = task.shownTitle();
+    const QString &state = task.state;
+    const QString &account = task.runsOn;
     face.accent = account.isEmpty() ? DxC::state(state) : DxC::acc(account);
     if (!account.isEmpty())
         face.chips.emplaceBack(r.accLabel(account), face.accent);
-    QString model = str("model");
+    QString model = task.model;
     if (model.startsWith(u"claude-"))
         model = model.mid(7);
     if (model.isEmpty())
-        model = str("model_tag");
+        model = task.modelTag;
     if (!model.isEmpty())
         face.chips.emplaceBack(model, kMuted);
-    const QString machine = str("machine");
+    const QString &machine = task.machine;
     if (!machine.isEmpty()) {
-        QString label = dxMachineName(snapshot, machine);
-        const qint64 slot = dxInt(kjson::at(task, "slot"));
+        QString label = dxMachineName(machines, machine);
+        const qint64 slot = task.slot;
         if (slot >= 1)
             label += u'-' + QString::number(slot);
         face.chips.emplaceBack(label, kBlue);
     }
     if (state != u"running")
         face.chips.emplaceBack(r.stateLabel(state), DxC::state(state));
-    const qint64 started = dxInt(kjson::at(task, "started"));
+    const qint64 started = task.started;
     if (started >= 1)
         face.time = f.dur(now - started);
-    const qint64 eta = dxInt(kjson::at(task, "eta_at"));
+    const qint64 eta = task.etaAt;
     if (now < eta)
         face.time +=
             QStringLiteral(" · ") + t("t_eta", {{QStringLiteral("t"), kjson::jstr(f.when(eta))}});
-    face.progress = str("progress").isEmpty() ? str("now") : str("progress");
-    face.pct = dxTaskPct(task, now);
+    face.progress = task.progress.isEmpty() ? task.now : task.progress;
+    face.pct = task.pct(now);
     return face;
 }
 
-DxRowFace DxRowFace::ofTask(const kjson::Object &task, const DxRules &r)
+DxRowFace DxRowFace::ofTask(const DxTaskRecord &task, const DxRules &r)
 {
-    const auto str = [&task](const char *key) { return dxStr(kjson::at(task, key)); };
     DxRowFace row;
-    row.id = QStringLiteral("task:") + str("name");
-    const qint64 pos = dxInt(kjson::at(task, "queue_pos"));
+    row.id = QStringLiteral("task:") + task.name;
+    const qint64 pos = task.queuePos;
     row.pos = pos >= 1 ? QString::number(pos) : QStringLiteral("·");
-    const QString title = str("title").isEmpty() ? str("name") : str("title");
-    row.text = (dxBool(kjson::at(task, "priority")) ? QStringLiteral("★ ") : QString()) + title;
-    const QString state = str("state");
-    const QString label = state == u"queue" ? r.reasonLabel(str("reason")) : r.stateLabel(state);
+    row.text = (task.priority ? QStringLiteral("★ ") : QString()) + task.shownTitle();
+    const QString &state = task.state;
+    const QString label = state == u"queue" ? r.reasonLabel(task.reason) : r.stateLabel(state);
     if (!label.isEmpty())
         row.trailing = std::pair{label, DxC::state(state)};
     return row;
@@ -750,12 +746,29 @@ void DxNowList::paintRow(QPainter &p, const DxNowItem &item) const
 
 // --- panel -----------------------------------------------------------------------------------
 
-QWidget *dxTaskCard(DxV2Screen &screen, const kjson::Object &task)
+namespace {
+
+/// The snapshot's tasks, none before the first snapshot.
+const QList<DxTaskRecord> &nowTasks(const DxV2Screen &screen)
 {
-    const kjson::Object &snapshot = screen.snapshot();
+    static const QList<DxTaskRecord> none;
+    return screen.page() ? screen.page()->tasks : none;
+}
+
+/// The snapshot's machines, none before the first snapshot.
+const QList<DxMachineRecord> &nowMachines(const DxV2Screen &screen)
+{
+    static const QList<DxMachineRecord> none;
+    return screen.page() ? screen.page()->machines : none;
+}
+
+} // namespace
+
+QWidget *dxTaskCard(DxV2Screen &screen, const DxTaskRecord &task)
+{
     return new DxNowList(screen,
-                         QList<DxCardFace>{DxCardFace::of(task, snapshot, screen.t(), screen.r(),
-                                                          screen.f(), DxFmt::nowS())});
+                         QList<DxCardFace>{DxCardFace::of(task, nowMachines(screen), screen.t(),
+                                                          screen.r(), screen.f(), DxFmt::nowS())});
 }
 
 QWidget *dxQRow(DxV2Screen &screen, const DxRowFace &row)
@@ -770,12 +783,12 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const DxRules r = screen.r();
     const DxFmt f = screen.f();
     const QStringList fam = screen.families();
-    const kjson::Object &snapshot = screen.snapshot();
+    const QList<DxMachineRecord> &machines = nowMachines(screen);
     const bool fixed = screen.currentLayout().fixed;
     const qint64 now = DxFmt::nowS();
 
-    const QList<kjson::Object> running = dxRunningTasks(snapshot);
-    const QList<kjson::Object> waiting = dxWaitingTasks(snapshot);
+    const QList<DxTaskRecord> running = dxRunningTasks(nowTasks(screen));
+    const QList<DxTaskRecord> waiting = dxWaitingTasks(nowTasks(screen));
     QWidget *runPart = nullptr;
     if (running.isEmpty()) {
         runPart = dxEmpty(t("empty_running"), fam);
@@ -783,8 +796,8 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
     } else {
         QList<DxCardFace> cards;
         cards.reserve(running.size());
-        for (const kjson::Object &task : running)
-            cards.append(DxCardFace::of(task, snapshot, t, r, f, now));
+        for (const DxTaskRecord &task : running)
+            cards.append(DxCardFace::of(task, machines, t, r, f, now));
         runPart = new DxNowList(screen, std::move(cards));
     }
     QWidget *waitPart = nullptr;
@@ -794,7 +807,7 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
     } else {
         QList<DxRowFace> rows;
         rows.reserve(waiting.size());
-        for (const kjson::Object &task : waiting)
+        for (const DxTaskRecord &task : waiting)
             rows.append(DxRowFace::ofTask(task, r));
         waitPart = new DxNowList(screen, std::move(rows));
     }
@@ -838,9 +851,9 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
 
 bool dxRefreshNowPanel(QWidget *panel, DxV2Screen &screen)
 {
-    const kjson::Object &snapshot = screen.snapshot();
-    const QList<kjson::Object> running = dxRunningTasks(snapshot);
-    const QList<kjson::Object> waiting = dxWaitingTasks(snapshot);
+    const QList<DxMachineRecord> &machines = nowMachines(screen);
+    const QList<DxTaskRecord> running = dxRunningTasks(nowTasks(screen));
+    const QList<DxTaskRecord> waiting = dxWaitingTasks(nowTasks(screen));
     auto *cards = panel->findChild<DxNowList *>(QStringLiteral("dx2_now_cards"));
     auto *rows = panel->findChild<DxNowList *>(QStringLiteral("dx2_now_rows"));
     auto *count = panel->findChild<KChipLabel *>(QStringLiteral("dx2_now-count"));
@@ -856,14 +869,14 @@ bool dxRefreshNowPanel(QWidget *panel, DxV2Screen &screen)
     if (cards) {
         QList<DxCardFace> faces;
         faces.reserve(running.size());
-        for (const kjson::Object &task : running)
-            faces.append(DxCardFace::of(task, snapshot, t, r, f, now));
+        for (const DxTaskRecord &task : running)
+            faces.append(DxCardFace::of(task, machines, t, r, f, now));
         cards->setCards(std::move(faces));
     }
     if (rows) {
         QList<DxRowFace> faces;
         faces.reserve(waiting.size());
-        for (const kjson::Object &task : waiting)
+        for (const DxTaskRecord &task : waiting)
             faces.append(DxRowFace::ofTask(task, r));
         rows->setRows(std::move(faces));
     }

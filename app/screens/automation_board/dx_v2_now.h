@@ -5,6 +5,7 @@
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QList>
 #include <QPointer>
@@ -105,9 +106,10 @@ struct DxCardFace {
     QString time;
     QString progress;
     std::optional<int> pct;
-    [[nodiscard]] static DxCardFace of(const kjson::Object &task, const kjson::Object &snapshot,
-                                       const DxText &t, const DxRules &r, const DxFmt &f,
-                                       qint64 now);
+    /// `machines` name the task's machine.
+    [[nodiscard]] static DxCardFace of(const DxTaskRecord &task,
+                                       const QList<DxMachineRecord> &machines, const DxText &t,
+                                       const DxRules &r, const DxFmt &f, qint64 now);
 };
 
 /// What a queue row shows (`_qRow`'s inputs).
@@ -122,7 +124,7 @@ struct DxRowFace {
     QString time;
     /// The row of a waiting task: position ("·" below 1), "★ " for priority, the reason or
     /// state chip.
-    [[nodiscard]] static DxRowFace ofTask(const kjson::Object &task, const DxRules &r);
+    [[nodiscard]] static DxRowFace ofTask(const DxTaskRecord &task, const DxRules &r);
 };
 
 /// A painted list of task cards or rows, with one tap target per item. Its height follows its
@@ -199,7 +201,7 @@ private:
 };
 
 /// The card of one task (`_taskCard`), as a one-item list.
-[[nodiscard]] QWidget *dxTaskCard(DxV2Screen &screen, const kjson::Object &task);
+[[nodiscard]] QWidget *dxTaskCard(DxV2Screen &screen, const DxTaskRecord &task);
 /// One row (`_qRow`), as a one-item list.
 [[nodiscard]] QWidget *dxQRow(DxV2Screen &screen, const DxRowFace &row);
 /// The now panel ("dx2_now").
@@ -209,9 +211,9 @@ private:
 /// needs another shape (a list empty or no longer empty): the panel is then built anew.
 [[nodiscard]] bool dxRefreshNowPanel(QWidget *panel, DxV2Screen &screen);
 
-/// The running tasks of a snapshot (most recently started first) and the waiting ones (by
+/// The running tasks of a snapshot's tasks (most recently started first) and the waiting ones (by
 /// position, 0 last).
-[[nodiscard]] QList<kjson::Object> dxRunningTasks(const kjson::Object &snapshot);
-[[nodiscard]] QList<kjson::Object> dxWaitingTasks(const kjson::Object &snapshot);
+[[nodiscard]] QList<DxTaskRecord> dxRunningTasks(const QList<DxTaskRecord> &tasks);
+[[nodiscard]] QList<DxTaskRecord> dxWaitingTasks(const QList<DxTaskRecord> &tasks);
 
 } // namespace area::automation_board

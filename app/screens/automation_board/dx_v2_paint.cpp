@@ -164,11 +164,11 @@ DxDayPainter::Plan DxDayPainter::plan() const
 {
     using namespace dx_v2_paint;
     using namespace dx_palette;
-    const QList<double> started = dxNums(kjson::at(hours, "started"));
-    const QList<double> done = dxNums(kjson::at(hours, "done"));
-    const QList<double> failed = dxNums(kjson::at(hours, "failed"));
-    const QList<double> buildsOk = dxNums(kjson::at(hours, "builds_ok"));
-    const QList<double> buildsFail = dxNums(kjson::at(hours, "builds_fail"));
+    const QList<double> &started = hours.started;
+    const QList<double> &done = hours.done;
+    const QList<double> &failed = hours.failed;
+    const QList<double> &buildsOk = hours.buildsOk;
+    const QList<double> &buildsFail = hours.buildsFail;
     Plan plan;
     double m = 1;
     for (int i = 0; i < 24; ++i) {
@@ -246,9 +246,9 @@ bool DxDayPainter::shouldRepaint(const DxDayPainter &old) const
     return old.hours != hours || old.now != now;
 }
 
-int DxDayPainter::hourNow(const kjson::Object &snapshot, qint64 nowS)
+int DxDayPainter::hourNow(qint64 day0, qint64 nowS)
 {
-    const qint64 hours = (nowS - dxInt(kjson::at(snapshot, "day0"))) / 3600;
+    const qint64 hours = (nowS - day0) / 3600;
     return int(std::clamp<qint64>(hours, 0, 23));
 }
 

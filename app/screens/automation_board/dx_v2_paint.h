@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/automation_board/model/dx_v2_page.h"
 
 #include <QColor>
 #include <QList>
@@ -33,9 +34,8 @@ struct DxGlassBorderPainter {
 /// builds, a line of started tasks up to the current hour and a band over the current hour.
 /// Drawn in a 1000 × 120 space scaled to the canvas. Value; UI thread.
 struct DxDayPainter {
-    /// The snapshot's "hours" map (series "started", "done", "failed", "builds_ok",
-    /// "builds_fail", each indexed by hour).
-    kjson::Object hours;
+    /// The snapshot's figures per hour.
+    area::automation_board::DxHoursRecord hours;
     /// The current hour, 0..23.
     int now = 0;
     QStringList fonts;
@@ -59,8 +59,9 @@ struct DxDayPainter {
     [[nodiscard]] Plan plan() const;
     void paint(QPainter &p, QSizeF size) const;
     [[nodiscard]] bool shouldRepaint(const DxDayPainter &old) const;
-    /// The current hour of a snapshot's day: whole hours since its "day0", clamped to 0..23.
-    [[nodiscard]] static int hourNow(const kjson::Object &snapshot, qint64 nowS);
+    /// The current hour of a snapshot's day: whole hours since its start `day0`, clamped to
+    /// 0..23.
+    [[nodiscard]] static int hourNow(qint64 day0, qint64 nowS);
 };
 
 /// A small line chart of a short series on a scale from 0 to `max` (or the largest value, at

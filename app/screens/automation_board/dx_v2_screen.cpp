@@ -446,7 +446,7 @@ bool DxV2Screen::reduced() const
 
 QString DxV2Screen::footerText() const
 {
-    const qint64 api = m_page ? dxInt(kjson::at(m_page->raw, "build_ms")) : 0;
+    const qint64 api = m_page ? m_page->buildMs : 0;
     return t()("foot") + QStringLiteral(" · render ") + QString::number(m_renderMs) +
            QStringLiteral(" ms · API ") + QString::number(api) + QStringLiteral(" ms");
 }
@@ -528,7 +528,7 @@ void DxV2Screen::apply(DxV2Page page, const QString &lang)
     m_fails = 0;
     m_error = nullptr;
     m_forbidden = false;
-    m_flow = DxFlow::build(m_page->raw, t(), r());
+    m_flow = DxFlow::build(*m_page, t(), r());
     ++m_rev;
     m_built = false;
     rebuild();

@@ -67,6 +67,7 @@ QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &ar
     const kjson::Object none;
     const kjson::Object &snapshot = screen.page() ? screen.page()->raw : none;
     const qint64 now = DxFmt::nowS();
+    const qint64 day0 = screen.page() ? screen.page()->day0 : 0;
     const DxFmt f = screen.f();
     QByteArray sig = QByteArray::number(int(slot)) + '|' + QByteArray::number(args.width) +
                      (args.sideBySide ? "|s" : "|w");
@@ -87,7 +88,7 @@ QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &ar
         break;
     case DxSlot::Kpis:
         add({"kpis", "hours", "quota", "stale"});
-        sig += '|' + QByteArray::number(DxDayPainter::hourNow(snapshot, now));
+        sig += '|' + QByteArray::number(DxDayPainter::hourNow(day0, now));
         break;
     case DxSlot::Flow:
         // The graph as drawn (its nodes' places, labels, counts and colours, its edges), not
@@ -108,7 +109,7 @@ QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &ar
             sig += '|' + QByteArray::number(flow->height, 'g', 17);
         }
         add({"hours"});
-        sig += '|' + QByteArray::number(DxDayPainter::hourNow(snapshot, now));
+        sig += '|' + QByteArray::number(DxDayPainter::hourNow(day0, now));
         sig += screen.reduced() ? "|still" : "|moving";
         break;
     case DxSlot::Engines:

@@ -107,7 +107,7 @@ OperationsChartPage::~OperationsChartPage()
 
 QString OperationsChartPage::label(std::string_view key) const
 {
-    return kjson::str(m_labels, key);
+    return m_labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString OperationsChartPage::title() const
@@ -140,21 +140,22 @@ QCoro::Task<void> OperationsChartPage::load(KLoadTicket ticket)
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
-    kjson::Object chart;
-    kjson::Object labels;
+    std::optional<opschart::ChartPage> page;
     if (answer) {
-        chart = kjson::object(kjson::at(answer.value(), "chart"));
-        labels = kjson::object(kjson::at(answer.value(), "labels"));
+        try {
+            page = opschart::ChartPage::fromJson(answer.value());
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+    } else {
+        m_error = answer.failure();
     }
-    if (!answer || chart.empty() || labels.empty()) {
-        m_error = answer
-                      ? std::make_exception_ptr(std::runtime_error("Invalid Operations chart data"))
-                      : answer.failure();
+    if (!page) {
         render();
         co_return;
     }
-    m_chart = std::move(chart);
-    m_labels = std::move(labels);
+    m_labels = page->labels;
+    m_chart = std::move(page);
     render();
 }
 
@@ -220,7 +221,7 @@ QCoro::Task<void> OperationsChartPage::print()
         co_return;
     QPointer<OperationsChartPage> guard(this);
     const QString shownTitle = title();
-    const kjson::Object model = opschart::printModel(*m_chart, m_labels, shownTitle, m_view);
+    const kjson::Object model = opschart::printModel(*m_chart, shownTitle, m_view);
     m_printing = true;
     m_print->setEnabled(false);
     bool failed = false;
@@ -249,7 +250,7 @@ void OperationsChartPage::registerPrint()
         return;
     }
     const QString shownTitle = title();
-    const kjson::Object model = opschart::printModel(*m_chart, m_labels, shownTitle, m_view);
+    const kjson::Object model = opschart::printModel(*m_chart, shownTitle, m_view);
     KDeskPrint::registerDocument(
         this,
         [model, shownTitle] { return KPagePdf::build(model, KDeskPrint::header(shownTitle)); },
@@ -372,7 +373,7 @@ QWidget *OperationsChartPage::buildPanel()
 
 QWidget *OperationsChartPage::buildFigures()
 {
-    const kjson::Object &chart = *m_chart;
+    const opschart::ChartPage &chart = *m_chart;
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("operations-chart-figures"));
     auto *column = new QVBoxLayout(host);
@@ -382,13 +383,11 @@ QWidget *OperationsChartPage::buildFigures()
         chartText(opschart::scope(chart, label("scope_demands")), 14, QFont::Bold, KTheme::kText);
     scope->setObjectName(QStringLiteral("operations-chart-scope"));
     column->addWidget(scope);
-    KKitLabel *fresh =
-        chartText(opschart::freshness(chart, m_labels), 12, QFont::Normal, ops::kChartText);
+    KKitLabel *fresh = chartText(opschart::freshness(chart), 12, QFont::Normal, ops::kChartText);
     fresh->setObjectName(QStringLiteral("operations-chart-freshness"));
     column->addWidget(fresh);
     QList<KStat> stats;
-    for (const QList<opschart::Pair> &pairs :
-         {opschart::totals(chart, m_labels), opschart::funnel(chart, m_labels)})
+    for (const QList<opschart::Pair> &pairs : {opschart::totals(chart), opschart::funnel(chart)})
         for (const opschart::Pair &pair : pairs)
             stats.append(KStat{pair.label, pair.value, std::nullopt, {}, {}, false});
     auto *chips = new KStatChips(std::move(stats));
@@ -402,7 +401,7 @@ QWidget *OperationsChartPage::buildFigures()
 QWidget *OperationsChartPage::buildCard(const opschart::Spec &spec)
 {
     const QString cardTitle = label(std::string("card_") + spec.label);
-    const QList<opschart::Point> points = opschart::points(*m_chart, spec);
+    const QList<opschart::Point> points = m_chart->pointsOf(spec);
     const QString unit = QString::fromUtf8(spec.unit);
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "screens/operations/operations_chart_model.h"
+#include "screens/operations/model/operations_chart_model.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -43,8 +43,8 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
     [[nodiscard]] QString title() const;
-    [[nodiscard]] const std::optional<kjson::Object> &chart() const { return m_chart; }
-    [[nodiscard]] const kjson::Object &labels() const { return m_labels; }
+    [[nodiscard]] const std::optional<opschart::ChartPage> &chart() const { return m_chart; }
+    [[nodiscard]] const QHash<QString, QString> &labels() const { return m_labels; }
     [[nodiscard]] bool showsError() const { return m_error != nullptr; }
     [[nodiscard]] bool printing() const { return m_printing; }
     [[nodiscard]] const QString &range() const { return m_range; }
@@ -83,8 +83,9 @@ private:
     QString m_openingTitle;
     QString m_webUrl;
     Clock m_clock;
-    kjson::Object m_labels;
-    std::optional<kjson::Object> m_chart;
+    /// The last answer's labels, kept after a failed load for the panel.
+    QHash<QString, QString> m_labels;
+    std::optional<opschart::ChartPage> m_chart;
     std::exception_ptr m_error;
     QString m_range = QStringLiteral("all");
     QString m_kind = QStringLiteral("all");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/operations/operations_chart_model.h"
+#include "screens/operations/model/operations_chart_model.h"
 
 #include <QColor>
 #include <QList>

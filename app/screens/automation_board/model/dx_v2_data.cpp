@@ -310,18 +310,6 @@ QString dxClip(const QString &s, int width)
     return s;
 }
 
-std::optional<int> dxTaskPct(const kjson::Object &task, qint64 now)
-{
-    if (const auto p = dxNum(kjson::at(task, "progress_pct")))
-        return int(dx_v2_data::roundHalfAway(*p));
-    const qint64 s = dxInt(kjson::at(task, "started"));
-    const qint64 e = dxInt(kjson::at(task, "eta_at"));
-    if (s < 1 || s >= e)
-        return std::nullopt;
-    const double share = double(now - s) * 100.0 / double(e - s);
-    return int(std::min<qint64>(dx_v2_data::roundHalfAway(share), 99));
-}
-
 QString dxLang(const QString &code)
 {
     const QString c = code.trimmed().toLower();
@@ -367,29 +355,6 @@ std::optional<QString> DxText::builtIn(std::string_view key, const QString &lang
 }
 
 } // namespace automation_board
-
-bool DxRules::isRun(const kjson::Object &task)
-{
-    const QString s = dxStr(kjson::at(task, "state"));
-    return s == u"running" || s == u"stale";
-}
-
-bool DxRules::isWait(const kjson::Object &task)
-{
-    const QString s = dxStr(kjson::at(task, "state"));
-    return s == u"queue" || s == u"quota" || s == u"paused";
-}
-
-QString DxRules::accOfTask(const kjson::Object &task)
-{
-    const QString account = dxStr(kjson::at(task, "account"));
-    if (!account.isEmpty())
-        return account;
-    if (dxStr(kjson::at(task, "model_tag")) == u"codex" ||
-        dxStr(kjson::at(task, "model")).startsWith(u"gpt-"))
-        return QStringLiteral("Codex");
-    return {};
-}
 
 QString DxRules::accLabel(const QString &name) const
 {

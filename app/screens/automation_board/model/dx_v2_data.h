@@ -41,10 +41,10 @@
 /// Cuts `s` once its width passes `width` (CJK and full-width forms count 2, every other code
 /// point 1) and appends "…".
 [[nodiscard]] QString dxClip(const QString &s, int width);
-/// A task's progress in percent: `progress_pct` rounded when it reads as a number, else the
-/// share of the time from `started` to `eta_at` that has passed at `now` (at most 99; none
-/// without a usable pair).
-[[nodiscard]] std::optional<int> dxTaskPct(const kjson::Object &task, qint64 now);
+namespace dx_v2_data {
+/// A number rounded, halves away from zero; 0 for what is not finite or does not fit 64 bits.
+[[nodiscard]] qint64 roundHalfAway(double d);
+} // namespace dx_v2_data
 
 /// The dashboard's language for a session code: "jp", "pt", "en" or "tl".
 [[nodiscard]] QString dxLang(const QString &code);
@@ -95,15 +95,12 @@ private:
 
 using automation_board::DxText;
 
-/// The dashboard's rules over tasks and names. Value; any thread.
+/// The dashboard's labels of accounts, roles, reasons, pools, states and causes. Value; any
+/// thread.
 class DxRules final {
 public:
     explicit DxRules(DxText t) : m_t(std::move(t)) {}
 
-    [[nodiscard]] static bool isRun(const kjson::Object &task);
-    [[nodiscard]] static bool isWait(const kjson::Object &task);
-    /// The account that runs a task: its `account`, else "Codex" for a Codex model, else "".
-    [[nodiscard]] static QString accOfTask(const kjson::Object &task);
     [[nodiscard]] QString accLabel(const QString &name) const;
     [[nodiscard]] QString roleLabel(const QString &role) const;
     [[nodiscard]] QString reasonLabel(const QString &reason) const;

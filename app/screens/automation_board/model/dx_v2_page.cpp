@@ -119,9 +119,12 @@ DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
     out.name = dxStr(kjson::at(machine, "name"));
     out.ja = dxStr(kjson::at(machine, "ja"));
     out.role = dxStr(kjson::at(machine, "role"));
+    if (const kjson::Value *name = kjson::at(machine, "name"))
+        out.named = !name->is_null();
     out.borrowed = dxBool(kjson::at(machine, "borrowed"));
     const kjson::Value *online = kjson::at(machine, "online");
     out.onlineSent = online != nullptr;
+    out.onlineNull = online && online->is_null();
     if (online && online->is_bool())
         out.online = online->get_bool();
     if (const kjson::Value *age = kjson::at(machine, "age_s"); age && !age->is_null())
@@ -250,6 +253,71 @@ DxHostJobRecord DxHostJobRecord::fromJson(const kjson::Object &job)
     return out;
 }
 
+bool DxTaskRecord::isRun() const
+{
+    return state == u"running" || state == u"stale";
+}
+
+bool DxTaskRecord::isWait() const
+{
+    return state == u"queue" || state == u"quota" || state == u"paused";
+}
+
+std::optional<int> DxTaskRecord::pct(qint64 at) const
+{
+    if (progressPct)
+        return int(dx_v2_data::roundHalfAway(*progressPct));
+    if (started < 1 || started >= etaAt)
+        return std::nullopt;
+    const double share = double(at - started) * 100.0 / double(etaAt - started);
+    return int(std::min<qint64>(dx_v2_data::roundHalfAway(share), 99));
+}
+
+DxTaskRecord DxTaskRecord::fromJson(const kjson::Object &task)
+{
+    const auto text = [&task](std::string_view key) { return dxStr(kjson::at(task, key)); };
+    const auto whole = [&task](std::string_view key) { return dxInt(kjson::at(task, key)); };
+    DxTaskRecord out;
+    out.name = text("name");
+    out.title = text("title");
+    out.state = text("state");
+    out.outcome = text("outcome");
+    out.source = text("source");
+    out.who = text("who");
+    out.pool = text("pool");
+    out.model = text("model");
+    out.modelTag = text("model_tag");
+    out.machine = text("machine");
+    out.reason = text("reason");
+    out.reasonArg = text("reason_arg");
+    out.progress = text("progress");
+    out.now = text("now");
+    out.project = text("project");
+    out.runsOn = text("account");
+    if (out.runsOn.isEmpty() && (out.modelTag == u"codex" || out.model.startsWith(u"gpt-")))
+        out.runsOn = QStringLiteral("Codex");
+    out.priority = dxBool(kjson::at(task, "priority"));
+    out.slot = whole("slot");
+    out.started = whole("started");
+    out.ended = whole("ended");
+    out.etaAt = whole("eta_at");
+    out.queuePos = whole("queue_pos");
+    out.files = whole("files");
+    out.progressPct = dxNum(kjson::at(task, "progress_pct"));
+    return out;
+}
+
+DxHoursRecord DxHoursRecord::fromJson(const kjson::Object &hours)
+{
+    DxHoursRecord out;
+    out.started = dxNums(kjson::at(hours, "started"));
+    out.done = dxNums(kjson::at(hours, "done"));
+    out.failed = dxNums(kjson::at(hours, "failed"));
+    out.buildsOk = dxNums(kjson::at(hours, "builds_ok"));
+    out.buildsFail = dxNums(kjson::at(hours, "builds_fail"));
+    return out;
+}
+
 } // namespace area::automation_board
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
@@ -270,6 +338,11 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
         page.probes.append(area::automation_board::DxProbeRecord::fromJson(probe));
     for (const kjson::Object &machine : dxList(kjson::at(answer, "machines")))
         page.machines.append(area::automation_board::DxMachineRecord::fromJson(machine));
+    for (const kjson::Object &task : dxList(kjson::at(answer, "tasks")))
+        page.tasks.append(area::automation_board::DxTaskRecord::fromJson(task));
+    for (const kjson::Object &task : dxList(kjson::at(answer, "recent")))
+        page.recent.append(area::automation_board::DxTaskRecord::fromJson(task));
+    page.hours = area::automation_board::DxHoursRecord::fromJson(dxMap(kjson::at(answer, "hours")));
     page.quota = area::automation_board::DxQuotaRecord::fromJson(dxMap(kjson::at(answer, "quota")));
     for (const kjson::Object &pool : dxList(kjson::at(answer, "pools")))
         page.pools.append(area::automation_board::DxPoolRecord::fromJson(pool));

@@ -107,11 +107,11 @@ struct DxMachineBuildRecord {
 
 /// One build machine (`machines`): `id`, `name`, `ja` and `role` as text ("" when missing),
 /// `borrowed` with `dxBool`; `online` is known only as the flags true and false (whether the key
-/// was sent at all is kept too: a machine that sends none has no reading); `age_s` as an integer
-/// unless missing or null; the slot counts `agents`, `build` and `emu` (`total`, `used`, and
-/// `build.queue`) as integers (0 when missing or unusable, a block that is no map reads as
-/// empty); `agents.blocked` and `sources` as the text forms of a list's elements (none for
-/// anything else); `build.running` its map elements in order. The readings `cpu_pct`,
+/// was sent at all, and sent as null, is kept too: a machine that sends none has no reading);
+/// `age_s` as an integer unless missing or null; the slot counts `agents`, `build` and `emu`
+/// (`total`, `used`, and `build.queue`) as integers (0 when missing or unusable, a block that is no
+/// map reads as empty); `agents.blocked` and `sources` as the text forms of a list's elements (none
+/// for anything else); `build.running` its map elements in order. The readings `cpu_pct`,
 /// `mem_used_pct`, `disk_free_gb` and `disk_free_pct` are kept as numbers (none when they do
 /// not read as one) and, for the detail, as their text forms when sent and not null. Nothing
 /// fails. Value; any thread.
@@ -120,8 +120,12 @@ struct DxMachineRecord {
     QString name;
     QString ja;
     QString role;
+    /// Whether `name` was sent and not null.
+    bool named = false;
     bool borrowed = false;
     bool onlineSent = false;
+    /// `online` sent as null.
+    bool onlineNull = false;
     std::optional<bool> online;
     std::optional<qint64> ageS;
     qint64 agentsTotal = 0;
@@ -264,6 +268,68 @@ struct DxHostJobRecord {
     [[nodiscard]] static DxHostJobRecord fromJson(const kjson::Object &job);
 };
 
+/// One task of the queue (`tasks`) or of the day's results (`recent`), or the record the task
+/// view builds from both with the task's log: every text with `dxStr` ("" when missing),
+/// `priority` with `dxBool`, `slot`, `started`, `ended`, `eta_at`, `queue_pos` and `files` as
+/// integers (0 when missing or unusable), `progress_pct` as a number (none when it does not
+/// read as one). The account that runs it is its `account`, else "Codex" for a Codex model
+/// (`model_tag` "codex" or a `model` starting "gpt-"), else "". Value; any thread.
+struct DxTaskRecord {
+    QString name;
+    QString title;
+    QString state;
+    QString outcome;
+    QString source;
+    QString who;
+    QString pool;
+    QString model;
+    QString modelTag;
+    QString machine;
+    QString reason;
+    QString reasonArg;
+    QString progress;
+    QString now;
+    QString project;
+    /// The account that runs it (see above).
+    QString runsOn;
+    bool priority = false;
+    qint64 slot = 0;
+    qint64 started = 0;
+    qint64 ended = 0;
+    qint64 etaAt = 0;
+    qint64 queuePos = 0;
+    qint64 files = 0;
+    std::optional<double> progressPct;
+
+    /// Running: the state "running" or "stale".
+    [[nodiscard]] bool isRun() const;
+    /// Waiting: the state "queue", "quota" or "paused".
+    [[nodiscard]] bool isWait() const;
+    /// Its title, else its name.
+    [[nodiscard]] const QString &shownTitle() const { return title.isEmpty() ? name : title; }
+    /// Its progress in percent at `now`: `progress_pct` rounded when it reads as a number, else
+    /// the share of the time from `started` to `eta_at` that has passed (at most 99; none
+    /// without a usable pair).
+    [[nodiscard]] std::optional<int> pct(qint64 now) const;
+
+    [[nodiscard]] static DxTaskRecord fromJson(const kjson::Object &task);
+};
+
+/// The day's figures per hour (`hours`): the series `started`, `done`, `failed`, `builds_ok`
+/// and `builds_fail`, each indexed by hour, read with `dxNums` (a series that is no list reads
+/// as none, an element that does not read as a number as 0; an `hours` that is no map as
+/// empty). Value; any thread.
+struct DxHoursRecord {
+    QList<double> started;
+    QList<double> done;
+    QList<double> failed;
+    QList<double> buildsOk;
+    QList<double> buildsFail;
+
+    [[nodiscard]] bool operator==(const DxHoursRecord &) const = default;
+    [[nodiscard]] static DxHoursRecord fromJson(const kjson::Object &hours);
+};
+
 } // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
@@ -276,9 +342,10 @@ struct DxHostJobRecord {
 /// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
 /// that no record holds yet are a free-form block the panels read with the same readers: `raw`
 /// keeps the whole answer in the server's key order. The report resolver, the engines, the models,
-/// the probes, the machines, the quotas, the pools, the forecast, the scheduled jobs, the
-/// assistant's slots, the brake and the stale sources are read once into records (their rules on
-/// the records). An answer that is not a JSON object fails in the client already
+/// the probes, the machines, the quotas, the pools, the forecast, the scheduled jobs, the tasks,
+/// the day's hours, the assistant's slots, the brake and the stale sources are read once into
+/// records (their rules on the records). An answer that is not a JSON object fails in the client
+/// already
 /// (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
@@ -295,7 +362,12 @@ struct DxV2Page {
     QList<area::automation_board::DxProbeRecord> probes;
     /// `machines`: their map elements in the server's order (anything else reads as none).
     QList<area::automation_board::DxMachineRecord> machines;
+    /// `tasks` and `recent`: their map elements in the server's order (anything else reads as
+    /// none).
+    QList<area::automation_board::DxTaskRecord> tasks;
+    QList<area::automation_board::DxTaskRecord> recent;
     area::automation_board::DxQuotaRecord quota;
+    area::automation_board::DxHoursRecord hours;
     /// `crons.brisel` and `crons.host`: their map elements in the server's order (anything
     /// else, and a `crons` that is no map, reads as none).
     QList<area::automation_board::DxCronRecord> crons;

@@ -1,4 +1,6 @@
-#include "screens/operations/operations_chart_model.h"
+#include "screens/operations/model/operations_chart_model.h"
+
+#include "core/json_read.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -6,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
 
 namespace opschart {
 
@@ -27,6 +30,17 @@ QString whole(double value)
 {
     return grouped(std::round(value), 0);
 }
+
+struct Total {
+    const char *key;
+    const char *caption;
+    const char *unit;
+};
+constexpr std::array<Total, 5> kTotals{{{"accounted_revenue_yen", "revenue", "¥"},
+                                        {"subtotal", "subtotal", "¥"},
+                                        {"hours", "hours", "h"},
+                                        {"reports_count", "reports", ""},
+                                        {"sales_records_count", "sales_lines", ""}}};
 
 } // namespace
 
@@ -91,13 +105,70 @@ QList<Point> points(const kjson::Object &chart, const Spec &spec)
     return out;
 }
 
-QString scope(const kjson::Object &chart, const QString &demands)
+FunnelEntry FunnelEntry::fromJson(const kjson::Object &entry)
 {
-    const kjson::Object of = map(chart, "scope");
-    QString out =
-        display(number(kjson::at(of, "tickets_count")), QString()) + QLatin1Char(' ') + demands;
-    const QString start = kjson::str(of, "start");
-    const QString end = kjson::str(of, "end");
+    FunnelEntry out;
+    out.count = number(kjson::at(entry, "count"));
+    if (const kjson::Value *linked = kjson::at(entry, "linked"))
+        out.linked = number(linked);
+    out.amount = number(kjson::at(entry, "total_amount"));
+    if (const kjson::Value *hours = kjson::at(entry, "hours"))
+        out.hours = number(hours);
+    return out;
+}
+
+QString ChartPage::label(std::string_view key) const
+{
+    return labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
+}
+
+QList<Point> ChartPage::pointsOf(const Spec &spec) const
+{
+    return points.value(QLatin1String(spec.label));
+}
+
+ChartPage ChartPage::read(const kjson::Object &chart, const kjson::Object &labels)
+{
+    ChartPage page;
+    const kjson::Value labelsValue(labels);
+    page.labels = kjson::textMap(&labelsValue);
+    const kjson::Object scope = map(chart, "scope");
+    page.ticketsCount = number(kjson::at(scope, "tickets_count"));
+    page.scopeStart = kjson::str(scope, "start");
+    page.scopeEnd = kjson::str(scope, "end");
+    const kjson::Object fresh = map(chart, "freshness");
+    page.salesDate = kjson::str(fresh, "max_sales_date");
+    page.reportDate = kjson::str(fresh, "max_report_date");
+    const kjson::Object sums = map(chart, "totals");
+    for (std::size_t i = 0; i < kTotals.size(); ++i)
+        page.totals[i] = number(kjson::at(sums, kTotals[i].key));
+    const kjson::Object funnelMap = map(chart, "funnel");
+    for (const char *key : kFunnel) {
+        if (const kjson::Object *entry = kjson::obj(kjson::at(funnelMap, key))) {
+            FunnelEntry read = FunnelEntry::fromJson(*entry);
+            read.key = QString::fromLatin1(key);
+            page.funnel.append(std::move(read));
+        }
+    }
+    for (const Spec &spec : kSpecs)
+        page.points.insert(QLatin1String(spec.label), opschart::points(chart, spec));
+    return page;
+}
+
+ChartPage ChartPage::fromJson(const kjson::Object &answer)
+{
+    const kjson::Object chart = kjson::object(kjson::at(answer, "chart"));
+    const kjson::Object labels = kjson::object(kjson::at(answer, "labels"));
+    if (chart.empty() || labels.empty())
+        throw std::runtime_error("Invalid Operations chart data");
+    return read(chart, labels);
+}
+
+QString scope(const ChartPage &page, const QString &demands)
+{
+    QString out = display(page.ticketsCount, QString()) + QLatin1Char(' ') + demands;
+    const QString &start = page.scopeStart;
+    const QString &end = page.scopeEnd;
     if (!start.isEmpty() || !end.isEmpty()) {
         const QString ellipsis = QStringLiteral("…");
         out += QStringLiteral(" · ") + (start.isEmpty() ? ellipsis : start) +
@@ -106,66 +177,47 @@ QString scope(const kjson::Object &chart, const QString &demands)
     return out;
 }
 
-QString freshness(const kjson::Object &chart, const kjson::Object &labels)
+QString freshness(const ChartPage &page)
 {
-    const kjson::Object of = map(chart, "freshness");
     const auto orDash = [](const QString &text) {
         return text.isEmpty() ? QStringLiteral("—") : text;
     };
-    return kjson::str(labels, "data_freshness") + QStringLiteral(" · ") +
-           kjson::str(labels, "stat_revenue") + QLatin1Char(' ') +
-           orDash(kjson::str(of, "max_sales_date")) + QStringLiteral(" · ") +
-           kjson::str(labels, "stat_reports") + QLatin1Char(' ') +
-           orDash(kjson::str(of, "max_report_date"));
+    return page.label("data_freshness") + QStringLiteral(" · ") + page.label("stat_revenue") +
+           QLatin1Char(' ') + orDash(page.salesDate) + QStringLiteral(" · ") +
+           page.label("stat_reports") + QLatin1Char(' ') + orDash(page.reportDate);
 }
 
-QList<Pair> totals(const kjson::Object &chart, const kjson::Object &labels)
+QList<Pair> totals(const ChartPage &page)
 {
-    struct Total {
-        const char *key;
-        const char *caption;
-        const char *unit;
-    };
-    static constexpr std::array<Total, 5> kTotals{{{"accounted_revenue_yen", "revenue", "¥"},
-                                                   {"subtotal", "subtotal", "¥"},
-                                                   {"hours", "hours", "h"},
-                                                   {"reports_count", "reports", ""},
-                                                   {"sales_records_count", "sales_lines", ""}}};
-    const kjson::Object of = map(chart, "totals");
     QList<Pair> out;
-    for (const Total &total : kTotals)
-        out.append({kjson::str(labels, std::string("stat_") + total.caption),
-                    display(number(kjson::at(of, total.key)), QString::fromUtf8(total.unit))});
+    for (std::size_t i = 0; i < kTotals.size(); ++i)
+        out.append({page.label(std::string("stat_") + kTotals[i].caption),
+                    display(page.totals[i], QString::fromUtf8(kTotals[i].unit))});
     return out;
 }
 
-QString funnelValue(const kjson::Object &entry)
+QString funnelValue(const FunnelEntry &entry)
 {
-    const double count = number(kjson::at(entry, "count"));
+    const double count = entry.count;
     QStringList parts{display(count, QString())};
-    if (kjson::at(entry, "linked")) {
-        const double linked = number(kjson::at(entry, "linked"));
+    if (entry.linked) {
+        const double linked = *entry.linked;
         const double share = count == 0 ? 0 : std::round(linked / count * 100);
         parts.append(display(linked, QString()) + QLatin1Char('/') + display(count, QString()) +
                      QStringLiteral(" (") + whole(share) + QStringLiteral("%)"));
     }
-    if (const double amount = number(kjson::at(entry, "total_amount")); amount != 0)
+    if (const double amount = entry.amount; amount != 0)
         parts.append(display(amount, QStringLiteral("¥")));
-    if (kjson::at(entry, "hours"))
-        parts.append(display(number(kjson::at(entry, "hours")), QStringLiteral("h")));
+    if (entry.hours)
+        parts.append(display(*entry.hours, QStringLiteral("h")));
     return parts.join(QStringLiteral(" · "));
 }
 
-QList<Pair> funnel(const kjson::Object &chart, const kjson::Object &labels)
+QList<Pair> funnel(const ChartPage &page)
 {
-    const kjson::Object of = map(chart, "funnel");
     QList<Pair> out;
-    for (const char *key : kFunnel) {
-        const kjson::Object *entry = kjson::obj(kjson::at(of, key));
-        if (!entry)
-            continue;
-        out.append({kjson::str(labels, std::string("funnel_") + key), funnelValue(*entry)});
-    }
+    for (const FunnelEntry &entry : page.funnel)
+        out.append({page.label("funnel_" + entry.key.toStdString()), funnelValue(entry)});
     return out;
 }
 
@@ -195,11 +247,10 @@ std::pair<std::optional<QDate>, std::optional<QDate>> quickRange(const QString &
     return {std::nullopt, std::nullopt};
 }
 
-kjson::Object printModel(const kjson::Object &chart, const kjson::Object &labels,
-                         const QString &title, const QString &view)
+kjson::Object printModel(const ChartPage &page, const QString &title, const QString &view)
 {
     kjson::Array kpis;
-    for (const QList<Pair> &pairs : {totals(chart, labels), funnel(chart, labels)}) {
+    for (const QList<Pair> &pairs : {totals(page), funnel(page)}) {
         for (const Pair &pair : pairs) {
             kjson::Object item;
             item["label"] = kjson::jstr(pair.label);
@@ -214,7 +265,7 @@ kjson::Object printModel(const kjson::Object &chart, const kjson::Object &labels
     blocks.push_back(std::move(figures));
     for (const Spec &spec : specs(view)) {
         kjson::Array items;
-        for (const Point &point : points(chart, spec)) {
+        for (const Point &point : page.pointsOf(spec)) {
             kjson::Object item;
             item["label"] = kjson::jstr(point.label);
             item["value"] = kjson::jstr(display(point.value, QString::fromUtf8(spec.unit)));
@@ -222,14 +273,14 @@ kjson::Object printModel(const kjson::Object &chart, const kjson::Object &labels
         }
         kjson::Object block;
         block["type"] = "fields";
-        block["title"] = kjson::jstr(kjson::str(labels, std::string("card_") + spec.label));
+        block["title"] = kjson::jstr(page.label(std::string("card_") + spec.label));
         block["items"] = std::move(items);
         blocks.push_back(std::move(block));
     }
     kjson::Object model;
     model["title"] = kjson::jstr(title);
-    model["subtitle"] = kjson::jstr(scope(chart, kjson::str(labels, "scope_demands")) +
-                                    QLatin1Char('\n') + freshness(chart, labels));
+    model["subtitle"] =
+        kjson::jstr(scope(page, page.label("scope_demands")) + QLatin1Char('\n') + freshness(page));
     model["blocks"] = std::move(blocks);
     return model;
 }

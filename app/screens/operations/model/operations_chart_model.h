@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -12,8 +13,8 @@
 #include <utility>
 
 /// The readings of the operations chart page, apart from its widgets: the chart specs of each
-/// view, the points of a card, the texts of values, totals, funnel, scope and freshness, the
-/// quick ranges of dates and the printed document's model. Pure.
+/// view, the answer read once (`ChartPage`), the texts of values, totals, funnel, scope and
+/// freshness, the quick ranges of dates and the printed document's model. Pure.
 namespace opschart {
 
 /// One chart card: its label (title "card_" + label), the chart's row list, the row keys of a
@@ -66,6 +67,52 @@ struct Pair {
     bool operator==(const Pair &) const = default;
 };
 
+/// One entry of the funnel (`chart.funnel.<key>`, an entry that is no object is none): its
+/// `count` and `total_amount`, and `linked` and `hours` when the entry has them (as `number`).
+struct FunnelEntry {
+    QString key;
+    double count = 0;
+    std::optional<double> linked;
+    double amount = 0;
+    std::optional<double> hours;
+
+    [[nodiscard]] static FunnelEntry fromJson(const kjson::Object &entry);
+};
+
+/// The answer of operations_chart_page.php, read where it arrives.
+///
+/// Reading rules: an answer whose `chart` or `labels` is missing, no object or an empty one
+/// fails the load (`fromJson` throws "Invalid Operations chart data"); everything else reads as
+/// empty. Numbers count only as finite JSON numbers (`number`: a text of digits is 0); texts
+/// read as `kjson::str` ("" when missing). `labels` is read once into a table whose missing and
+/// blank texts both read "". The points of every card spec are read once from the chart's row
+/// lists (rows that are no objects skipped; the highest first up to a spec's limit, equal ones
+/// in the server's order). Value; any thread.
+struct ChartPage {
+    QHash<QString, QString> labels;
+    double ticketsCount = 0;
+    QString scopeStart;
+    QString scopeEnd;
+    QString salesDate;
+    QString reportDate;
+    /// `chart.totals`: `accounted_revenue_yen`, `subtotal`, `hours`, `reports_count` and
+    /// `sales_records_count`, in this order.
+    std::array<double, 5> totals{};
+    /// The funnel's entries that are objects, in `kFunnel` order.
+    QList<FunnelEntry> funnel;
+    /// The points of each spec, by the spec's label.
+    QHash<QString, QList<Point>> points;
+
+    /// The text of `key` in `labels`; "" when it has none.
+    [[nodiscard]] QString label(std::string_view key) const;
+    /// The points of `spec`'s card.
+    [[nodiscard]] QList<Point> pointsOf(const Spec &spec) const;
+
+    [[nodiscard]] static ChartPage fromJson(const kjson::Object &answer);
+    /// The page of a `chart` block and a `labels` table as they stand, neither required.
+    [[nodiscard]] static ChartPage read(const kjson::Object &chart, const kjson::Object &labels);
+};
+
 /// The specs of a view: "overview" shows those of workers, stages and timeline (six cards).
 [[nodiscard]] QList<Spec> specs(const QString &view);
 /// The style a card draws in: its own; else "bar" for status reports and person demands
@@ -82,16 +129,16 @@ struct Pair {
 [[nodiscard]] QList<Point> points(const kjson::Object &chart, const Spec &spec);
 /// "12 demands · 2024-05-01 → …": the case count and the word `demands`, then the dates when
 /// not both empty (an empty one "…").
-[[nodiscard]] QString scope(const kjson::Object &chart, const QString &demands);
+[[nodiscard]] QString scope(const ChartPage &page, const QString &demands);
 /// "<data_freshness> · <stat_revenue> <sales date or —> · <stat_reports> <report date or —>".
-[[nodiscard]] QString freshness(const kjson::Object &chart, const kjson::Object &labels);
+[[nodiscard]] QString freshness(const ChartPage &page);
 /// The five totals, in order, captioned "stat_…".
-[[nodiscard]] QList<Pair> totals(const kjson::Object &chart, const kjson::Object &labels);
-/// The funnel entries that are objects, captioned "funnel_…".
-[[nodiscard]] QList<Pair> funnel(const kjson::Object &chart, const kjson::Object &labels);
+[[nodiscard]] QList<Pair> totals(const ChartPage &page);
+/// The funnel entries, captioned "funnel_…".
+[[nodiscard]] QList<Pair> funnel(const ChartPage &page);
 /// An entry's text: count; "linked/count (p%)" with `linked`; the amount when not 0; the
 /// hours with `hours`; joined with " · ".
-[[nodiscard]] QString funnelValue(const kjson::Object &entry);
+[[nodiscard]] QString funnelValue(const FunnelEntry &entry);
 
 /// The Japan calendar date of `utcNow` (UTC plus nine hours), whatever the machine's zone.
 [[nodiscard]] QDate japanDate(const QDateTime &utcNow);
@@ -101,7 +148,7 @@ struct Pair {
 
 /// The printed document's model: title, subtitle (scope, a line break, freshness) and the
 /// blocks (the totals and funnel as key figures, one block of fields per card of `view`).
-[[nodiscard]] kjson::Object printModel(const kjson::Object &chart, const kjson::Object &labels,
-                                       const QString &title, const QString &view);
+[[nodiscard]] kjson::Object printModel(const ChartPage &page, const QString &title,
+                                       const QString &view);
 
 } // namespace opschart
