@@ -352,7 +352,7 @@ void DepartmentPerformanceScreen::render()
     box->addWidget(buildTabs());
 
     dpr::BlockContext context;
-    context.labels = model.labels;
+    context.labels = model.texts;
     context.groups = &m_groupKeys;
     context.open = [this](const kjson::Object &link, const QString &name) { open(link, name); };
     context.goGroup = [this](const QString &group) { goGroup(group); };
@@ -386,13 +386,9 @@ void DepartmentPerformanceScreen::render()
                                const QString &key) {
         if (!section.shown)
             return;
-        QList<kjson::Object> children;
-        for (const QString &note : section.notes) {
-            kjson::Object noteBlock;
-            noteBlock["type"] = "note";
-            noteBlock["text"] = kjson::jstr(note);
-            children.append(noteBlock);
-        }
+        QList<area::monthly_report::DprBlock> children;
+        for (const QString &note : section.notes)
+            children.append(area::monthly_report::DprBlock::noteOf(note));
         children.append(section.blocks);
         box->addWidget(dpr::accordion(section.title, children, context, key));
     };
