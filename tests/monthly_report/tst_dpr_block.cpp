@@ -191,18 +191,32 @@ private Q_SLOTS:
         QCOMPARE(describe(DprBlock::fromJson(answerOf(json))), expected);
     }
 
-    void aRowsFigureAndNotes()
+    void readsALinkAndMakesANote_data()
     {
-        const DprItem item = DprItem::fromJson(
-            answerOf(R"({"key":"hours","label":"Horas","text":"1:05","sub":"x","pct":3})"));
-        const kjson::Object figure = item.figure();
-        QCOMPARE(figure.size(), size_t(3));
-        QCOMPARE(kjson::str(figure, "key"), QStringLiteral("hours"));
-        QCOMPARE(kjson::str(figure, "label"), QStringLiteral("Horas"));
-        QCOMPARE(kjson::str(figure, "text"), QStringLiteral("1:05"));
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full link")
+            << QByteArray(
+                   R"({"route":"stock_item","id":"42","url":"/s/42","args":{"tab":"moves"}})")
+            << QStringLiteral("stock_item 42 /s/42 tab");
+        QTest::newRow("an id of another kind, args that are no map")
+            << QByteArray(R"({"route":7,"id":4.9,"args":["tab"]})") << QStringLiteral("7 4  ");
+        QTest::newRow("empty") << QByteArray("{}") << QStringLiteral(" 0  ");
+    }
+
+    void readsALinkAndMakesANote()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DprLink link = DprLink::fromJson(answerOf(json));
+        QStringList args;
+        for (const auto &entry : link.args)
+            args << kjson::qstr(entry.key());
+        QCOMPARE(link.route + u' ' + QString::number(link.id) + u' ' + link.url + u' ' +
+                     args.join(u','),
+                 expected);
         const DprBlock note = DprBlock::noteOf(QStringLiteral("Nota"));
-        QCOMPARE(note.type, QStringLiteral("note"));
-        QCOMPARE(note.text, QStringLiteral("Nota"));
+        QCOMPARE(note.type + u'/' + note.text, QStringLiteral("note/Nota"));
     }
 };
 

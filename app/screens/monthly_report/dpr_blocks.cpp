@@ -162,7 +162,7 @@ QWidget *grid(const QList<QWidget *> &tiles, const QString &name = {},
 }
 
 /// `view` as a tap target that opens the records behind `item`.
-QWidget *detailTap(QWidget *view, const kjson::Object &item, const BlockContext &context,
+QWidget *detailTap(QWidget *view, const DprItem &item, const BlockContext &context,
                    const QString &name)
 {
     auto *tap = new KTapArea(view);
@@ -203,9 +203,9 @@ QWidget *kpis(const DprBlock &block, const BlockContext &context)
             lastRow->addWidget(new KIconView(
                 KIcons::named(QStringLiteral("chevron_right"), tn.main), 16, tn.main));
         box->addWidget(last);
-        tiles.append(item.detail ? detailTap(tile, item.figure(), context,
-                                             QStringLiteral("dpr_kpi_open_") + item.key)
-                                 : tile);
+        tiles.append(
+            item.detail ? detailTap(tile, item, context, QStringLiteral("dpr_kpi_open_") + item.key)
+                        : tile);
     }
     return grid(tiles, QStringLiteral("dpr_kpis"), [](int width) {
         return width >= 1100 ? 6 : width >= 640 ? 3 : 2;
@@ -367,10 +367,9 @@ QWidget *metrics(const DprBlock &element, const BlockContext &context)
         const QString &key = item.key;
         if (!key.isEmpty())
             tile->setObjectName(QStringLiteral("dpr_metric_") + key);
-        tiles.append(
-            item.detail && !key.isEmpty()
-                ? detailTap(tile, item.figure(), context, QStringLiteral("dpr_metric_open_") + key)
-                : tile);
+        tiles.append(item.detail && !key.isEmpty()
+                         ? detailTap(tile, item, context, QStringLiteral("dpr_metric_open_") + key)
+                         : tile);
     }
     auto *host = grid(tiles, QStringLiteral("dpr_metrics"), [](int width) {
         return width >= 760 ? 4 : width >= 420 ? 3 : 2;
@@ -453,8 +452,8 @@ QWidget *compare(const DprBlock &block, bool framed, const BlockContext &context
             figure.key = line.key;
             figure.label = line.label;
             figure.text = line.cur;
-            current = detailTap(current, figure.figure(), context,
-                                QStringLiteral("dpr_compare_open_") + line.key);
+            current =
+                detailTap(current, figure, context, QStringLiteral("dpr_compare_open_") + line.key);
         }
         box->addWidget(current);
     }

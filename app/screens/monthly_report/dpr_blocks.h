@@ -22,8 +22,8 @@ struct BlockContext {
     QHash<QString, QString> labels;
     /// Opens a link record (`route`, `id`, `url`, `args`) under a label.
     std::function<void(const kjson::Object &link, const QString &label)> open;
-    /// Opens the records behind a key figure (an item with at least `key`, `label`, `text`).
-    std::function<void(const kjson::Object &item)> detail;
+    /// Opens the records behind a key figure (its `key`, `label` and `text`).
+    std::function<void(const area::monthly_report::DprItem &item)> detail;
     /// Opens a purchase's breakdown.
     std::function<void(const kjson::Object &purchase)> purchase;
     /// Scrolls to a group's card.

@@ -53,12 +53,13 @@ QList<DprItem> tableRows(const kjson::Value *list)
 
 } // namespace dpr_block
 
-kjson::Object DprItem::figure() const
+DprLink DprLink::fromJson(const kjson::Object &link)
 {
-    kjson::Object out;
-    out["key"] = kjson::jstr(key);
-    out["label"] = kjson::jstr(label);
-    out["text"] = kjson::jstr(text);
+    DprLink out;
+    out.route = kjson::str(link, "route");
+    out.id = kjson::integer(link, "id");
+    out.url = kjson::str(link, "url");
+    out.args = kjson::object(kjson::at(link, "args"));
     return out;
 }
 

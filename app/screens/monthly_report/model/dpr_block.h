@@ -64,10 +64,18 @@ struct DprItem {
     kjson::Object purchase;
     QList<DprItem> metrics;
 
-    /// The key figure the records dialog opens on: `key`, `label` and `text`.
-    [[nodiscard]] kjson::Object figure() const;
-
     [[nodiscard]] static DprItem fromJson(const kjson::Object &entry);
+};
+
+/// A link record as the dashboard opens it: `route` and `url` as `str`, `id` as `integer` (0 for
+/// none), `args` the map handed to the screen opened (empty when it is no map).
+struct DprLink {
+    QString route;
+    qint64 id = 0;
+    QString url;
+    kjson::Object args;
+
+    [[nodiscard]] static DprLink fromJson(const kjson::Object &link);
 };
 
 /// A grid line of a chart: its value (`real`) and its label.
