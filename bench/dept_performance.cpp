@@ -38,9 +38,10 @@ QJsonValue withoutPhotos(const QJsonValue &value)
     return out;
 }
 
-const QList<kjson::Object> &blocks()
+// The sample blocks repeated to kBlocks, as the server sends them.
+const QJsonArray &sampleBlocks()
 {
-    static const QList<kjson::Object> made = [] {
+    static const QJsonArray made = [] {
         const QJsonArray sample =
             kSampleDepartmentPerformancePage(1, QStringLiteral("month"), QDate(2025, 4, 15))
                 .value(u"blocks")
@@ -48,9 +49,18 @@ const QList<kjson::Object> &blocks()
         QJsonArray many;
         while (many.size() < kBlocks)
             many.append(withoutPhotos(sample.at(many.size() % sample.size())));
-        const QByteArray json = QJsonDocument(many).toJson(QJsonDocument::Compact);
+        return many;
+    }();
+    return made;
+}
+
+// Those blocks as the page reads them.
+const QList<area::monthly_report::DprBlock> &blocks()
+{
+    static const QList<area::monthly_report::DprBlock> made = [] {
+        const QByteArray json = QJsonDocument(sampleBlocks()).toJson(QJsonDocument::Compact);
         const std::optional<kjson::Value> value = kjson::parse(json);
-        return kjson::objects(&*value);
+        return area::monthly_report::DprBlock::listOf(&*value);
     }();
     return made;
 }
@@ -113,8 +123,8 @@ BENCHMARK(BM_DprWidthChange)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_DprAsLabels(benchmark::State &state)
 {
     QStringList all;
-    for (const kjson::Object &block : blocks())
-        texts(QJsonDocument::fromJson(kjson::serialize(kjson::Value(block))).object(), all);
+    for (const QJsonValue &block : sampleBlocks())
+        texts(block.toObject(), all);
     for (auto _ : state) {
         auto *view = new QWidget;
         auto *column = new QVBoxLayout(view);

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using area::monthly_report::DprBlock;
+
 namespace {
 
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/department_performance_page.php");
@@ -408,7 +410,7 @@ private Q_SLOTS:
         QFETCH(QString, rows);
         const std::optional<kjson::Value> value = kjson::parse(blocks);
         QStringList out;
-        for (const QList<int> &line : dpr::layoutRows(kjson::objects(&*value), width)) {
+        for (const QList<int> &line : dpr::layoutRows(DprBlock::listOf(&*value), width)) {
             QStringList cells;
             for (int index : line)
                 cells << QString::number(index);
@@ -435,9 +437,9 @@ private Q_SLOTS:
         QCOMPARE(dpr::colW(3, 4), 0);
         QCOMPARE(dpr::initial(QStringLiteral("e\u0301mile")), QStringLiteral("E\u0301"));
         QCOMPARE(dpr::initial(QString()), QStringLiteral("?"));
-        QCOMPARE(dpr::limit(parsed("{\"limit\":3.7}")), std::optional<int>(3));
-        QCOMPARE(dpr::limit(parsed("{\"limit\":-2}")), std::nullopt);
-        QCOMPARE(dpr::limit(parsed("{\"limit\":\"x\"}")), std::nullopt);
+        QCOMPARE(DprBlock::fromJson(parsed("{\"limit\":3.7}")).limit, std::optional<int>(3));
+        QCOMPARE(DprBlock::fromJson(parsed("{\"limit\":-2}")).limit, std::nullopt);
+        QCOMPARE(DprBlock::fromJson(parsed("{\"limit\":\"x\"}")).limit, std::nullopt);
         QCOMPARE(dpr::iconName(QStringLiteral("truck")), QStringLiteral("local_shipping"));
         QVERIFY(dpr::iconName(QStringLiteral("rocket")).isEmpty());
     }
@@ -446,7 +448,7 @@ private Q_SLOTS:
     {
         QWidget host;
         dpr::BlockContext context;
-        context.labels = parsed("{\"view_all\":\"All\"}");
+        context.labels = {{QStringLiteral("view_all"), QStringLiteral("All")}};
         QList<kjson::Object> opened;
         QList<kjson::Object> purchases;
         context.open = [&](const kjson::Object &link, const QString &) { opened.append(link); };
@@ -457,11 +459,11 @@ private Q_SLOTS:
                 items.append(QJsonObject{{"title", QStringLiteral("R%1").arg(i)}});
             return QJsonObject{{"type", "rows"}, {"items", items}, {"more_label", "More"}};
         };
-        QWidget *five = dpr::element(toKjson(rowsOf(5)), context);
+        QWidget *five = dpr::element(DprBlock::fromJson(toKjson(rowsOf(5))), context);
         five->setParent(&host);
         QCOMPARE(five->findChildren<QWidget *>(QStringLiteral("dpr_row")).size(), 5);
         QVERIFY(!five->findChild<QToolButton *>(QStringLiteral("dpr_rows_more")));
-        QWidget *six = dpr::element(toKjson(rowsOf(6)), context);
+        QWidget *six = dpr::element(DprBlock::fromJson(toKjson(rowsOf(6))), context);
         six->setParent(&host);
         QCOMPARE(six->findChildren<QWidget *>(QStringLiteral("dpr_row")).size(), 5);
         auto *more = six->findChild<QToolButton *>(QStringLiteral("dpr_rows_more"));
@@ -477,7 +479,7 @@ private Q_SLOTS:
                                              {"purchase", QJsonObject{{"title", "PC"}}},
                                              {"link", QJsonObject{{"route", "purchase"}}}},
                                  QJsonObject{{"title", "N"}, {"link", QJsonValue()}}}}};
-        QWidget *withActions = dpr::element(toKjson(actions), context);
+        QWidget *withActions = dpr::element(DprBlock::fromJson(toKjson(actions)), context);
         withActions->setParent(&host);
         const auto buttons =
             withActions->findChildren<QAbstractButton *>(QStringLiteral("dpr_row_action"));
@@ -497,7 +499,7 @@ private Q_SLOTS:
                                 QJsonObject{{"cells", QJsonArray{"y", "2", "Odd"}},
                                             {"states", QJsonObject{{"2", "weird"}}}},
                                 QJsonArray{"z", "3", "4"}}}};
-        QWidget *table = dpr::element(toKjson(sheet), context);
+        QWidget *table = dpr::element(DprBlock::fromJson(toKjson(sheet)), context);
         table->setParent(&host);
         const auto tags = table->findChildren<QWidget *>(QStringLiteral("dpr_state"));
         QCOMPARE(tags.size(), 2);
@@ -602,7 +604,9 @@ private Q_SLOTS:
             name = QStringLiteral("dpr_person_metric");
         }
         QWidget *view = shown(
-            dpr::block(toKjson(QJsonObject{{"type", type}, {"items", items}}), context), width);
+            dpr::block(DprBlock::fromJson(toKjson(QJsonObject{{"type", type}, {"items", items}})),
+                       context),
+            width);
         QList<QWidget *> tiles;
         for (QWidget *w : view->findChildren<QWidget *>())
             if (type == u"kpis" ? w->objectName().startsWith(name) : w->objectName() == name)
@@ -624,7 +628,7 @@ private Q_SLOTS:
             {"rows",
              QJsonArray{QJsonObject{{"key", "zero"}, {"cur_pct", 0}}, QJsonObject{{"key", "none"}},
                         QJsonObject{{"key", "over"}, {"cur_pct", 250}}}}};
-        QWidget *view = shown(dpr::block(toKjson(block), context), 600);
+        QWidget *view = shown(dpr::block(DprBlock::fromJson(toKjson(block)), context), 600);
         auto barOf = [view](const char *key) {
             return view->findChild<QWidget *>(QStringLiteral("dpr_compare_") + key)
                 ->findChild<dpr::Bar *>();
@@ -710,7 +714,8 @@ private Q_SLOTS:
         QWidget host;
         dpr::BlockContext context;
         QWidget *none = dpr::element(
-            parsed("{\"type\":\"people\",\"items\":[],\"empty\":\"Nobody\",\"more_label\":\"M\"}"),
+            DprBlock::fromJson(parsed(
+                "{\"type\":\"people\",\"items\":[],\"empty\":\"Nobody\",\"more_label\":\"M\"}")),
             context);
         none->setParent(&host);
         auto *text = qobject_cast<KKitLabel *>(none);

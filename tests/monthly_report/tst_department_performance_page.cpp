@@ -25,8 +25,8 @@ QString describe(const DprAccordion &section)
     if (!section.shown)
         return QStringLiteral("none");
     QStringList types;
-    for (const kjson::Object &block : section.blocks)
-        types << kjson::str(block, "type");
+    for (const DprBlock &block : section.blocks)
+        types << block.type;
     return section.title + u'[' + section.notes.join(u',') + QStringLiteral("]{") +
            types.join(u',') + u'}';
 }
@@ -50,8 +50,8 @@ QString describe(const DepartmentPerformancePage &page)
         texts << it.key() + u'=' + it.value();
     std::sort(texts.begin(), texts.end());
     QStringList blocks;
-    for (const kjson::Object &block : page.blocks)
-        blocks << kjson::str(block, "type");
+    for (const DprBlock &block : page.blocks)
+        blocks << block.type;
     return QStringList{page.title + u'/' + page.subtitle + u'/' + page.snapshot + u'/' +
                            page.department + u'/' + page.generated,
                        p.mode + u'/' + p.value + u'/' + p.range + u'/' + p.status + u'/' + p.date +

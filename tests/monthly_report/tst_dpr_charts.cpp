@@ -11,6 +11,8 @@
 
 #include <numbers>
 
+using area::monthly_report::DprBlock;
+
 namespace {
 
 kjson::Object parsed(const QByteArray &json)
@@ -26,8 +28,9 @@ dpr::LineChartData chartOf(int labels, const QByteArray &values, const QByteArra
     for (int i = 0; i < labels; ++i)
         x += (i ? ",\"" : "\"") + QByteArray::number(i) + "\"";
     x += "]";
-    return dpr::lineChartData(parsed("{" + (range.isEmpty() ? "\"min\":0,\"max\":100" : range) +
-                                     ",\"x\":" + x + ",\"series\":[{\"values\":" + values + "}]}"));
+    return dpr::lineChartData(
+        DprBlock::fromJson(parsed("{" + (range.isEmpty() ? "\"min\":0,\"max\":100" : range) +
+                                  ",\"x\":" + x + ",\"series\":[{\"values\":" + values + "}]}")));
 }
 
 QString pointsOf(const dpr::LineGeometry &geometry)
@@ -120,9 +123,9 @@ private Q_SLOTS:
 
     void ticksAndSlicesReadNumericTexts()
     {
-        const dpr::LineChartData data = dpr::lineChartData(
+        const dpr::LineChartData data = dpr::lineChartData(DprBlock::fromJson(
             parsed("{\"min\":0,\"max\":100,\"ticks\":[{\"v\":\"50\",\"label\":\"half\"},"
-                   "{\"v\":\"x\"}],\"series\":[{\"color\":\"nope\"}]}"));
+                   "{\"v\":\"x\"}],\"series\":[{\"color\":\"nope\"}]}")));
         QCOMPARE(data.ticks[0].value, 50.0);
         QCOMPARE(data.ticks[1].value, 0.0);
         QCOMPARE(data.series[0].color.rgba(), 0xFF245AC0u);
@@ -142,8 +145,9 @@ private Q_SLOTS:
         QVERIFY(mr::donutArcs({{0, Qt::red}, {-3, Qt::green}}).isEmpty());
         // A slice value may be a numeric text.
         QWidget *element = dpr::element(
-            parsed("{\"type\":\"donut\",\"slices\":[{\"value\":\"3\",\"color\":\"#FF0000\"},"
-                   "{\"value\":1,\"color\":\"#0000FF\"}]}"),
+            DprBlock::fromJson(
+                parsed("{\"type\":\"donut\",\"slices\":[{\"value\":\"3\",\"color\":\"#FF0000\"},"
+                       "{\"value\":1,\"color\":\"#0000FF\"}]}")),
             {});
         element->setParent(m_env->navigator->pageAt(0));
         auto *ring = element->findChild<dpr::Donut *>();
@@ -174,7 +178,7 @@ private Q_SLOTS:
             parsed("{\"type\":\"donut\",\"total\":\"10\",\"slices\":[{\"value\":1,\"label\":\"A\","
                    "\"text\":\"1\"},{\"value\":2,\"label\":\"B\",\"text\":\"2\"}]}");
         for (int width : {359, 360}) {
-            QWidget *view = dpr::element(element, {});
+            QWidget *view = dpr::element(DprBlock::fromJson(element), {});
             view->setParent(m_env->navigator->pageAt(0));
             view->setGeometry(0, 0, width, view->heightForWidth(width));
             view->show();
@@ -197,7 +201,7 @@ private Q_SLOTS:
                    "\"table_label\":\"Data\",\"summary_head\":[\"S\",\"P\"],"
                    "\"summary\":[{\"label\":\"L\",\"prev\":\"1\",\"cur\":\"2\",\"delta\":\"+1\"}],"
                    "\"extra\":[{\"type\":\"note\",\"text\":\"Extra\"}]}");
-        QWidget *view = dpr::block(block, {});
+        QWidget *view = dpr::block(DprBlock::fromJson(block), {});
         view->setParent(m_env->navigator->pageAt(0));
         view->setGeometry(0, 0, 600, 600);
         view->show();

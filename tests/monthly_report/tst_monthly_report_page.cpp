@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/monthly_report/model/monthly_report_link.h"
 #include "screens/monthly_report/model/monthly_report_page.h"
 
 #include <QTest>
@@ -280,6 +281,35 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(MonthlyReportPage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsALink_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every member")
+            << QByteArray(R"({"route":"monthly_report_list","id":12,"web_url":"/m?x=1",
+                "args":{"month":"2025-03","side":"out"}})")
+            << QStringLiteral("monthly_report_list 12 /m?x=1 month,side");
+        QTest::newRow("an id as text with blanks")
+            << QByteArray(R"({"id":" 7 "})") << QStringLiteral(" 7  ");
+        QTest::newRow("an id that is no whole number, args that are no map")
+            << QByteArray(R"({"id":"7a","args":[1]})") << QStringLiteral(" 0  ");
+        QTest::newRow("a fractional id") << QByteArray(R"({"id":7.5})") << QStringLiteral(" 0  ");
+        QTest::newRow("empty") << QByteArray("{}") << QStringLiteral(" 0  ");
+    }
+
+    void readsALink()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const MonthlyReportLink link = MonthlyReportLink::fromJson(answerOf(json));
+        QStringList args;
+        for (const auto &entry : link.args)
+            args << kjson::qstr(entry.key());
+        QCOMPARE(link.route + u' ' + QString::number(link.id) + u' ' + link.webUrl + u' ' +
+                     args.join(u','),
+                 expected);
     }
 
     void labelsReadEmptyWhenMissing()

@@ -16,6 +16,22 @@ QString idsOf(const QList<kjson::Object> &list)
     return ids.join(u',');
 }
 
+QString periodsOf(const QList<ReportCenterPeriod> &list)
+{
+    QStringList out;
+    for (const ReportCenterPeriod &entry : list)
+        out << entry.from + u'-' + entry.to + u'=' + entry.label;
+    return out.join(u',');
+}
+
+QString valuesOf(const QList<ReportCenterOption> &list)
+{
+    QStringList out;
+    for (const ReportCenterOption &entry : list)
+        out << (entry.label.isEmpty() ? entry.value : entry.value + u'=' + entry.label);
+    return out.join(u',');
+}
+
 QString keysOf(const QList<ReportCenterChoice> &list)
 {
     QStringList keys;
@@ -42,10 +58,10 @@ QString describe(const QByteArray &json)
                            idsOf(page.items),
                            keysOf(page.queues),
                            keysOf(page.origins),
-                           idsOf(page.periods),
-                           idsOf(page.types),
-                           idsOf(page.reporters),
-                           idsOf(page.sorts)}
+                           periodsOf(page.periods),
+                           valuesOf(page.types),
+                           valuesOf(page.reporters),
+                           valuesOf(page.sorts)}
             .join(u" | ");
     } catch (const KShapeError &error) {
         return QStringLiteral("fails: ") + QString::fromUtf8(error.what());
@@ -92,10 +108,11 @@ private Q_SLOTS:
                 "queues_title":"Filas","queues_hint":"qh","origins_hint":"oh","total":"42",
                 "page":2,"total_pages":3.0,"labels":{"search":"Buscar","empty":"Nada"},
                 "items":[{"id":1},"x",{"id":2}],"queues":[{"key":"q"}],"origins":[{"key":"o"}],
-                "filters":{"periods":[{"id":"p"}],"types":[{"id":"t"}],
-                "reporters":[{"id":"r"}],"sorts":[{"id":"s"}]}})")
+                "filters":{"periods":[{"dfrom":"p","dto":"q","label":"Semana"}],
+                "types":[{"value":"t","label":"Tipo"}],"reporters":[{"value":"r"}],
+                "sorts":[{"value":"s"},7]}})")
             << QStringLiteral("Relatos/Todos/k | dashboard/Fila/https://x/r | n/Filas/qh/oh | "
-                              "42 2/3 | Buscar/Nada | 1,2 | q | o | p | t | r | s");
+                              "42 2/3 | Buscar/Nada | 1,2 | q | o | p-q=Semana | t=Tipo | r | s");
         QTest::newRow("empty answer")
             << QByteArray("{}") << QStringLiteral("// | // | /// | 0 1/1 | / |  |  |  |  |  |  | ");
         QTest::newRow("texts and maps of another kind")

@@ -263,13 +263,13 @@ private Q_SLOTS:
         QFETCH(QString, sizeLine);
         QFETCH(bool, opens);
         const kjson::Object map = kjson::parse(file)->as_object();
-        auto *row = new RFileRow(map);
+        auto *row = new RFileRow(ReportAttachment::fromJson(map));
         m_env->place(row);
         QCOMPARE(row->sizeLine(), sizeLine);
         QCOMPARE(row->opens(), opens);
-        QCOMPARE(reportAttachmentAvailable(map), opens);
+        QCOMPARE(ReportAttachment::fromJson(map).available(), opens);
         if (!sizeLine.isEmpty()) {
-            auto *bare = new RFileRow(object("{\"name\":\"a.pdf\"}"));
+            auto *bare = new RFileRow(ReportAttachment::fromJson(object("{\"name\":\"a.pdf\"}")));
             QVERIFY(row->heightForWidth(400) > bare->heightForWidth(400));
             delete bare;
         }
@@ -277,7 +277,8 @@ private Q_SLOTS:
 
     void aRowThatCannotOpenIgnoresTaps()
     {
-        auto *row = new RFileRow(object("{\"name\":\"a.docx\",\"native_pdf_url\":\"/api/a.pdf\"}"));
+        auto *row = new RFileRow(ReportAttachment::fromJson(
+            object("{\"name\":\"a.docx\",\"native_pdf_url\":\"/api/a.pdf\"}")));
         m_env->place(row);
         QTest::mouseClick(row, Qt::LeftButton);
         kDrainEvents();
@@ -290,8 +291,9 @@ private Q_SLOTS:
     {
         m_env->server->on("GET", "/api/mobile/file.php",
                           KScript::raw(200, "application/pdf", "%PDF-1.4"));
-        auto *row = new RFileRow(object("{\"name\":\"plan.pdf\",\"size\":2048,\"native_url\":\"/"
-                                        "api/mobile/file.php?kind=report&id=7&att=2\"}"));
+        auto *row = new RFileRow(ReportAttachment::fromJson(
+            object("{\"name\":\"plan.pdf\",\"size\":2048,\"native_url\":\"/"
+                   "api/mobile/file.php?kind=report&id=7&att=2\"}")));
         m_env->place(row);
         QTest::mouseClick(row, Qt::LeftButton);
         QVERIFY(
@@ -327,8 +329,9 @@ private Q_SLOTS:
         m_env->server->on("GET", "/uploads/r/notes.pdf",
                           KScript::raw(200, "application/pdf", "%PDF-1.4 notes"));
         openReportAttachment(m_env->window.get(),
-                             object("{\"name\":\"notes.docx\",\"url\":\"/uploads/r/notes.docx\", "
-                                    "\"pdf_url\":\"/uploads/r/notes.pdf\",\"size\":\"12\"}"));
+                             ReportAttachment::fromJson(object(
+                                 "{\"name\":\"notes.docx\",\"url\":\"/uploads/r/notes.docx\", "
+                                 "\"pdf_url\":\"/uploads/r/notes.pdf\",\"size\":\"12\"}")));
         KFileViewerScreen *viewer = nullptr;
         QVERIFY(
             kWaitFor([&] { return (viewer = qobject_cast<KFileViewerScreen *>(m_env->top())); }));
@@ -373,8 +376,8 @@ private Q_SLOTS:
         QFETCH(bool, bearer);
         QFETCH(QString, kind);
         m_env->server->on("GET", path, KScript::raw(200, "application/octet-stream", "bytes"));
-        const QList<KViewerItem> items =
-            reportAttachmentItems(kjson::parse(attachment)->as_object());
+        const QList<KViewerItem> items = reportAttachmentItems(
+            ReportAttachment::fromJson(kjson::parse(attachment)->as_object()));
         QCOMPARE(items.size(), 1);
         QCOMPARE(kAwait(items[0].bytes()), QByteArray("bytes"));
         QCOMPARE(m_env->server->requests().size(), 1);
@@ -390,14 +393,16 @@ private Q_SLOTS:
 
     void nothingToOpenPushesNothing()
     {
-        openReportAttachment(m_env->window.get(),
-                             object("{\"name\":\"a.docx\",\"native_pdf_url\":\"\"}"));
-        QVERIFY(reportAttachmentItems(object("{\"name\":\"a\"}")).isEmpty());
+        openReportAttachment(
+            m_env->window.get(),
+            ReportAttachment::fromJson(object("{\"name\":\"a.docx\",\"native_pdf_url\":\"\"}")));
+        QVERIFY(reportAttachmentItems(ReportAttachment::fromJson(object("{\"name\":\"a\"}")))
+                    .isEmpty());
         kDrainEvents();
         QVERIFY(!m_env->top());
         // A native rendition alone still opens as the PDF.
-        QCOMPARE(itemNames(reportAttachmentItems(
-                     object("{\"name\":\"a.docx\",\"native_pdf_url\":\"/p\"}"))),
+        QCOMPARE(itemNames(reportAttachmentItems(ReportAttachment::fromJson(
+                     object("{\"name\":\"a.docx\",\"native_pdf_url\":\"/p\"}")))),
                  QStringList{"a.pdf"});
     }
 

@@ -352,7 +352,7 @@ void DepartmentPerformanceScreen::render()
     box->addWidget(buildTabs());
 
     dpr::BlockContext context;
-    context.labels = model.labels;
+    context.labels = model.texts;
     context.groups = &m_groupKeys;
     context.open = [this](const kjson::Object &link, const QString &name) { open(link, name); };
     context.goGroup = [this](const QString &group) { goGroup(group); };
@@ -366,10 +366,10 @@ void DepartmentPerformanceScreen::render()
             },
             close.isEmpty() ? label("cancel") : close);
     };
-    context.detail = [this](const kjson::Object &item) {
+    context.detail = [this](const area::monthly_report::DprItem &item) {
         kjson::Object query = m_query.values();
         query["snapshot"] = kjson::jstr(m_model->snapshot);
-        dpr::showDetail(this, item, std::move(query), m_model->labels,
+        dpr::showDetail(this, item, std::move(query), m_model->texts,
                         [self = QPointer(this)](const kjson::Object &link, const QString &name) {
                             if (self)
                                 self->open(link, name);
@@ -386,13 +386,9 @@ void DepartmentPerformanceScreen::render()
                                const QString &key) {
         if (!section.shown)
             return;
-        QList<kjson::Object> children;
-        for (const QString &note : section.notes) {
-            kjson::Object noteBlock;
-            noteBlock["type"] = "note";
-            noteBlock["text"] = kjson::jstr(note);
-            children.append(noteBlock);
-        }
+        QList<area::monthly_report::DprBlock> children;
+        for (const QString &note : section.notes)
+            children.append(area::monthly_report::DprBlock::noteOf(note));
         children.append(section.blocks);
         box->addWidget(dpr::accordion(section.title, children, context, key));
     };
@@ -644,11 +640,12 @@ void DepartmentPerformanceScreen::open(const kjson::Object &link, const QString 
 {
     if (link.empty())
         return;
+    const area::monthly_report::DprLink target = area::monthly_report::DprLink::fromJson(link);
     KOpenParams params;
-    params.id = kjson::integer(kjson::at(link, "id"));
+    params.id = target.id;
     params.label = name;
-    params.webUrl = kjson::str(kjson::at(link, "url"));
-    params.args = kjson::object(kjson::at(link, "args"));
-    kDetach(KNav::instance().open(kjson::str(kjson::at(link, "route")), std::move(params)),
+    params.webUrl = target.url;
+    params.args = target.args;
+    kDetach(KNav::instance().open(target.route, std::move(params)),
             QStringLiteral("opening a performance link"));
 }

@@ -1,5 +1,4 @@
 #include "screens/monthly_report/dpr_blocks.h"
-#include "core/json_read.h"
 
 #include "screens/monthly_report/dpr_charts.h"
 #include "screens/monthly_report/dpr_model.h"
@@ -23,6 +22,9 @@
 #include <algorithm>
 
 namespace dpr {
+
+using area::monthly_report::DprBlock;
+using area::monthly_report::DprItem;
 
 namespace {
 
@@ -55,13 +57,6 @@ QHBoxLayout *row(QWidget *host, int spacing = 6)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(spacing);
     return box;
-}
-
-std::optional<double> fraction(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return std::nullopt;
-    return std::clamp(kjson::real(value) / 100.0, 0.0, 1.0);
 }
 
 /// One line of plain text cut with an ellipsis at its width.
@@ -167,7 +162,7 @@ QWidget *grid(const QList<QWidget *> &tiles, const QString &name = {},
 }
 
 /// `view` as a tap target that opens the records behind `item`.
-QWidget *detailTap(QWidget *view, const kjson::Object &item, const BlockContext &context,
+QWidget *detailTap(QWidget *view, const DprItem &item, const BlockContext &context,
                    const QString &name)
 {
     auto *tap = new KTapArea(view);
@@ -180,64 +175,62 @@ QWidget *detailTap(QWidget *view, const kjson::Object &item, const BlockContext 
     return tap;
 }
 
-QWidget *kpis(const kjson::Object &block, const BlockContext &context)
+QWidget *kpis(const DprBlock &block, const BlockContext &context)
 {
     QList<QWidget *> tiles;
-    for (const kjson::Object &item : kjson::objects(kjson::at(block, "items"))) {
-        const Tone tn = tone(kjson::str(item, "tone"));
+    for (const DprItem &item : block.items) {
+        const Tone tn = tone(item.tone);
         auto *tile = new Box(kDprWhite, kDprCardBorder, 11);
         tile->setStrip(tn.main);
         tile->setWash(tn.soft);
-        tile->setObjectName(QStringLiteral("dpr_kpi_") + kjson::str(item, "key"));
+        tile->setObjectName(QStringLiteral("dpr_kpi_") + item.key);
         auto *box = column(tile, 10, 4);
         box->setContentsMargins(10, 12, 10, 10);
         auto *first = new QWidget;
         auto *firstRow = row(first);
-        firstRow->addWidget(new KIconView(iconOf(kjson::str(item, "icon"), tn.main), 16, tn.main),
-                            0, Qt::AlignTop);
-        KKitLabel *caption = label(kjson::str(item, "label"), 11.5, QFont::DemiBold, kDprInk);
+        firstRow->addWidget(new KIconView(iconOf(item.icon, tn.main), 16, tn.main), 0,
+                            Qt::AlignTop);
+        KKitLabel *caption = label(item.label, 11.5, QFont::DemiBold, kDprInk);
         caption->setFixedHeight(32);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         firstRow->addWidget(caption, 1);
         box->addWidget(first);
-        box->addWidget(new Figure(kjson::str(item, "text"), 22, tn.main));
+        box->addWidget(new Figure(item.text, 22, tn.main));
         auto *last = new QWidget;
         auto *lastRow = row(last);
-        lastRow->addWidget(new Elided(kjson::str(item, "sub"), 11, QFont::Normal, kDprGrey), 1);
-        if (kjson::isTrue(kjson::at(item, "detail")))
+        lastRow->addWidget(new Elided(item.sub, 11, QFont::Normal, kDprGrey), 1);
+        if (item.detail)
             lastRow->addWidget(new KIconView(
                 KIcons::named(QStringLiteral("chevron_right"), tn.main), 16, tn.main));
         box->addWidget(last);
-        tiles.append(kjson::isTrue(kjson::at(item, "detail"))
-                         ? detailTap(tile, item, context,
-                                     QStringLiteral("dpr_kpi_open_") + kjson::str(item, "key"))
-                         : tile);
+        tiles.append(
+            item.detail ? detailTap(tile, item, context, QStringLiteral("dpr_kpi_open_") + item.key)
+                        : tile);
     }
     return grid(tiles, QStringLiteral("dpr_kpis"), [](int width) {
         return width >= 1100 ? 6 : width >= 640 ? 3 : 2;
     });
 }
 
-QWidget *signalTiles(const kjson::Object &block, const BlockContext &context)
+QWidget *signalTiles(const DprBlock &block, const BlockContext &context)
 {
     QList<QWidget *> tiles;
-    for (const kjson::Object &item : kjson::objects(kjson::at(block, "items"))) {
+    for (const DprItem &item : block.items) {
         auto *content = new Box(kDprWhite, kDprCardBorder, 9);
         content->setMinimumHeight(44);
         auto *line = row(content, 8);
         line->setContentsMargins(10, 8, 10, 8);
-        line->addWidget(
-            new KIconView(iconOf(kjson::str(item, "icon"), kDprDefault), 18, kDprDefault));
-        KKitLabel *caption = label(kjson::str(item, "label"), 12, QFont::Normal, kDprInk);
+        line->addWidget(new KIconView(iconOf(item.icon, kDprDefault), 18, kDprDefault));
+        KKitLabel *caption = label(item.label, 12, QFont::Normal, kDprInk);
         clampLines(caption, 3);
         line->addWidget(caption, 1);
-        line->addWidget(label(kjson::str(item, "text"), 13, QFont::Bold, kDprInk, false));
+        line->addWidget(label(item.text, 13, QFont::Bold, kDprInk, false));
         line->addWidget(
             new KIconView(KIcons::named(QStringLiteral("chevron_right"), kDprGrey), 16, kDprGrey));
         auto *tile = new KTapArea(content);
         tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        tile->setObjectName(QStringLiteral("dpr_signal_") + kjson::str(item, "key"));
-        const QString group = kjson::str(item, "group");
+        tile->setObjectName(QStringLiteral("dpr_signal_") + item.key);
+        const QString group = item.group;
         QObject::connect(tile, &QAbstractButton::clicked, tile, [goGroup = context.goGroup, group] {
             if (goGroup)
                 goGroup(group);
@@ -248,54 +241,54 @@ QWidget *signalTiles(const kjson::Object &block, const BlockContext &context)
                 [](int width) { return width >= 640 ? 4 : 2; });
 }
 
-QWidget *quality(const kjson::Object &block)
+QWidget *quality(const DprBlock &block)
 {
     auto *frame = new Box(kDprQualityGround, kDprQualityBorder, 9);
-    const QList<kjson::Object> items = kjson::objects(kjson::at(block, "items"));
-    const QString title = kjson::str(block, "title");
-    const QString count = kjson::str(block, "count");
-    auto *body = new Expandable([title, count, items](QVBoxLayout *box, bool open,
-                                                      std::function<void()> flip) {
-        auto *head = new QWidget;
-        auto *headRow = row(head, 8);
-        headRow->setContentsMargins(12, 10, 12, 10);
-        headRow->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), kDprQualityInk), 18,
-                                         kDprQualityInk));
-        headRow->addWidget(label(title, 12.5, QFont::Bold, kDprQualityInk), 1);
-        auto *pill = new Box(kDprQualityPill, kDprQualityPill, 9);
-        auto *pillRow = row(pill);
-        pillRow->setContentsMargins(8, 2, 8, 2);
-        pillRow->addWidget(label(count, 11, QFont::Bold, kDprQualityInk, false));
-        headRow->addWidget(pill);
-        headRow->addWidget(new KIconView(
-            KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                          kDprQualityInk),
-            18, kDprQualityInk));
-        auto *tap = new KTapArea(head);
-        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        tap->setObjectName(QStringLiteral("dpr_quality"));
-        QObject::connect(tap, &QAbstractButton::clicked, tap, [flip] { flip(); });
-        box->addWidget(tap);
-        if (!open)
-            return;
-        for (const kjson::Object &item : items) {
-            auto *line = new QWidget;
-            auto *lineRow = row(line, 8);
-            lineRow->setContentsMargins(14, 2, 14, 4);
-            lineRow->addWidget(label(kjson::str(item, "label"), 12, QFont::Normal, kDprInk), 1);
-            lineRow->addWidget(label(kjson::str(item, "text"), 12, QFont::Bold, kDprInk, false));
-            box->addWidget(line);
-        }
-        box->addSpacing(8);
-    });
+    const QList<DprItem> items = block.items;
+    const QString title = block.title;
+    const QString count = block.count;
+    auto *body = new Expandable(
+        [title, count, items](QVBoxLayout *box, bool open, std::function<void()> flip) {
+            auto *head = new QWidget;
+            auto *headRow = row(head, 8);
+            headRow->setContentsMargins(12, 10, 12, 10);
+            headRow->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), kDprQualityInk),
+                                             18, kDprQualityInk));
+            headRow->addWidget(label(title, 12.5, QFont::Bold, kDprQualityInk), 1);
+            auto *pill = new Box(kDprQualityPill, kDprQualityPill, 9);
+            auto *pillRow = row(pill);
+            pillRow->setContentsMargins(8, 2, 8, 2);
+            pillRow->addWidget(label(count, 11, QFont::Bold, kDprQualityInk, false));
+            headRow->addWidget(pill);
+            headRow->addWidget(new KIconView(
+                KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                              kDprQualityInk),
+                18, kDprQualityInk));
+            auto *tap = new KTapArea(head);
+            tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            tap->setObjectName(QStringLiteral("dpr_quality"));
+            QObject::connect(tap, &QAbstractButton::clicked, tap, [flip] { flip(); });
+            box->addWidget(tap);
+            if (!open)
+                return;
+            for (const DprItem &item : items) {
+                auto *line = new QWidget;
+                auto *lineRow = row(line, 8);
+                lineRow->setContentsMargins(14, 2, 14, 4);
+                lineRow->addWidget(label(item.label, 12, QFont::Normal, kDprInk), 1);
+                lineRow->addWidget(label(item.text, 12, QFont::Bold, kDprInk, false));
+                box->addWidget(line);
+            }
+            box->addSpacing(8);
+        });
     column(frame)->addWidget(body);
     return frame;
 }
 
-QWidget *card(const kjson::Object &block, const BlockContext &context)
+QWidget *card(const DprBlock &block, const BlockContext &context)
 {
-    const QString key = kjson::str(block, "key");
-    const QString toneWord = kjson::str(block, "tone");
+    const QString &key = block.key;
+    const QString &toneWord = block.tone;
     const bool toned = !toneWord.isEmpty();
     const Tone tn = tone(toneWord);
     auto *frame = new Box(kDprWhite, kDprCardBorder, 12);
@@ -311,10 +304,9 @@ QWidget *card(const kjson::Object &block, const BlockContext &context)
     auto *headRow = row(head, 8);
     headRow->setContentsMargins(13, 10, 13, 10);
     const QColor iconColour = toned ? tn.main : kDprInk;
-    headRow->addWidget(
-        new KIconView(iconOf(kjson::str(block, "icon"), iconColour), 18, iconColour));
-    headRow->addWidget(label(kjson::str(block, "title"), 14, QFont::Bold, kDprInk), 1);
-    const QString meta = kjson::str(block, "meta");
+    headRow->addWidget(new KIconView(iconOf(block.icon, iconColour), 18, iconColour));
+    headRow->addWidget(label(block.title, 14, QFont::Bold, kDprInk), 1);
+    const QString &meta = block.meta;
     if (!meta.isEmpty()) {
         KKitLabel *metaLabel = label(meta, 11, QFont::Normal, kDprGrey);
         metaLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -327,56 +319,55 @@ QWidget *card(const kjson::Object &block, const BlockContext &context)
     auto *body = new QWidget;
     auto *bodyBox = column(body, 0, 0);
     bodyBox->setContentsMargins(13, 4, 13, 4);
-    for (const kjson::Object &child : kjson::objects(kjson::at(block, "children")))
+    for (const DprBlock &child : block.children)
         bodyBox->addWidget(element(child, context));
     box->addWidget(body);
     return frame;
 }
 
-QWidget *section(const kjson::Object &block)
+QWidget *section(const DprBlock &block)
 {
     auto *host = new QWidget;
     auto *box = column(host);
     box->addSpacing(14);
-    box->addWidget(label(kjson::str(block, "title"), 17, QFont::Bold, kDprInk));
+    box->addWidget(label(block.title, 17, QFont::Bold, kDprInk));
     box->addSpacing(2);
-    if (!kjson::str(block, "note").isEmpty())
-        box->addWidget(note(kjson::str(block, "note")));
+    if (!block.note.isEmpty())
+        box->addWidget(note(block.note));
     return host;
 }
 
-QWidget *bar(const kjson::Object &item)
+QWidget *bar(const DprBlock &item)
 {
-    const Tone tn = tone(kjson::str(item, "tone"));
+    const Tone tn = tone(item.tone);
     auto *host = new QWidget;
     auto *box = column(host, 0, 4);
     box->setContentsMargins(0, 6, 0, 2);
     auto *line = new QWidget;
     auto *lineRow = row(line, 8);
-    lineRow->addWidget(label(kjson::str(item, "label"), 12, QFont::Normal, kDprInk), 1);
-    lineRow->addWidget(label(kjson::str(item, "text"), 12, QFont::Bold, tn.main, false));
+    lineRow->addWidget(label(item.label, 12, QFont::Normal, kDprInk), 1);
+    lineRow->addWidget(label(item.text, 12, QFont::Bold, tn.main, false));
     box->addWidget(line);
-    box->addWidget(new Bar(fraction(kjson::at(item, "pct")).value_or(0), tn.main, kDprTrack, 7, 4));
+    box->addWidget(new Bar(item.pct.value_or(0), tn.main, kDprTrack, 7, 4));
     return host;
 }
 
-QWidget *metrics(const kjson::Object &element, const BlockContext &context)
+QWidget *metrics(const DprBlock &element, const BlockContext &context)
 {
-    const bool compact = kjson::isTrue(kjson::at(element, "compact"));
+    const bool compact = element.compact;
     QList<QWidget *> tiles;
-    for (const kjson::Object &item : kjson::objects(kjson::at(element, "items"))) {
+    for (const DprItem &item : element.items) {
         auto *tile = new Box(compact ? QColor(Qt::transparent) : kDprTile,
                              compact ? QColor(Qt::transparent) : kDprTile, 8);
         auto *box = column(tile, 8, 2);
-        KKitLabel *caption = label(kjson::str(item, "label"), 11, QFont::Normal, kDprGrey);
+        KKitLabel *caption = label(item.label, 11, QFont::Normal, kDprGrey);
         clampLines(caption, 2);
         box->addWidget(caption);
-        box->addWidget(new Figure(kjson::str(item, "text"), 15,
-                                  kjson::isTrue(kjson::at(item, "na")) ? kDprGrey : kDprInk));
-        const QString key = kjson::str(item, "key");
+        box->addWidget(new Figure(item.text, 15, item.na ? kDprGrey : kDprInk));
+        const QString &key = item.key;
         if (!key.isEmpty())
             tile->setObjectName(QStringLiteral("dpr_metric_") + key);
-        tiles.append(kjson::isTrue(kjson::at(item, "detail")) && !key.isEmpty()
+        tiles.append(item.detail && !key.isEmpty()
                          ? detailTap(tile, item, context, QStringLiteral("dpr_metric_open_") + key)
                          : tile);
     }
@@ -387,23 +378,23 @@ QWidget *metrics(const kjson::Object &element, const BlockContext &context)
     return host;
 }
 
-QWidget *columns(const kjson::Object &element)
+QWidget *columns(const DprBlock &element)
 {
     auto *host = new QWidget;
     auto *box = column(host, 0, 6);
     box->setContentsMargins(0, 6, 0, 6);
-    for (const kjson::Object &item : kjson::objects(kjson::at(element, "items"))) {
-        const bool estimate = kjson::isTrue(kjson::at(item, "estimate"));
+    for (const DprItem &item : element.items) {
+        const bool estimate = item.estimate;
         auto *line = new QWidget;
         auto *lineRow = row(line, 8);
-        KKitLabel *caption = label(kjson::str(item, "label"), 11.5, QFont::Normal,
-                                   estimate ? kDprDefault : kDprGrey, false);
+        KKitLabel *caption =
+            label(item.label, 11.5, QFont::Normal, estimate ? kDprDefault : kDprGrey, false);
         caption->setFixedWidth(82);
         lineRow->addWidget(caption);
-        lineRow->addWidget(new Bar(fraction(kjson::at(item, "pct")).value_or(0),
-                                   estimate ? kDprEstimateBar : kDprDefault, kDprTrack, 10, 3),
+        lineRow->addWidget(new Bar(item.pct.value_or(0), estimate ? kDprEstimateBar : kDprDefault,
+                                   kDprTrack, 10, 3),
                            1);
-        KKitLabel *value = label(kjson::str(item, "text"), 11.5, QFont::Bold, kDprInk, false);
+        KKitLabel *value = label(item.text, 11.5, QFont::Bold, kDprInk, false);
         value->setFixedWidth(46);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lineRow->addWidget(value);
@@ -412,78 +403,77 @@ QWidget *columns(const kjson::Object &element)
     return host;
 }
 
-QWidget *compareBar(const kjson::Object &row_, std::string_view pct, std::string_view value,
-                    QColor colour)
+QWidget *compareBar(std::optional<double> share, const QString &value, QColor colour)
 {
     auto *line = new QWidget;
     auto *lineRow = row(line, 0);
-    lineRow->addWidget(
-        new Bar(fraction(kjson::at(row_, pct)), colour, QColor(Qt::transparent), 11, 3, 2), 1);
-    KKitLabel *text = label(kjson::str(row_, value), 12, QFont::Bold, kDprInk, false);
+    lineRow->addWidget(new Bar(share, colour, QColor(Qt::transparent), 11, 3, 2), 1);
+    KKitLabel *text = label(value, 12, QFont::Bold, kDprInk, false);
     text->setFixedWidth(92);
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lineRow->addWidget(text);
     return line;
 }
 
-QWidget *compare(const kjson::Object &block, bool framed, const BlockContext &context)
+QWidget *compare(const DprBlock &block, bool framed, const BlockContext &context)
 {
     QWidget *host = framed ? new Box(kDprWhite, kDprCardBorder, 12) : new QWidget;
     auto *box = column(host, framed ? 12 : 0, 4);
     if (!framed)
         box->setContentsMargins(0, 8, 0, 8);
-    box->addWidget(label(kjson::str(block, "title"), 14, QFont::Bold, kDprInk));
+    box->addWidget(label(block.title, 14, QFont::Bold, kDprInk));
     auto *legend = new QWidget;
     auto *legendRow = row(legend, 6);
-    for (const auto &[colour, name, range] : {std::tuple{kDprPrev, "prev_label", "prev_range"},
-                                              std::tuple{kDprDefault, "cur_label", "cur_range"}}) {
+    for (const auto &[colour, name, range] :
+         {std::tuple{kDprPrev, block.prevLabel, block.prevRange},
+          std::tuple{kDprDefault, block.curLabel, block.curRange}}) {
         auto *square = new Box(colour, colour, 2);
         square->setFixedSize(10, 10);
         legendRow->addWidget(square);
         legendRow->addWidget(
-            label(kjson::str(block, name) + QStringLiteral(" · ") + kjson::str(block, range), 11,
-                  QFont::Normal, kDprGrey, false));
+            label(name + QStringLiteral(" · ") + range, 11, QFont::Normal, kDprGrey, false));
         legendRow->addSpacing(8);
     }
     legendRow->addStretch(1);
     box->addWidget(legend);
-    for (const kjson::Object &line : kjson::objects(kjson::at(block, "rows"))) {
+    for (const DprItem &line : block.rows) {
         auto *head = new QWidget;
         auto *headRow = row(head, 8);
-        headRow->addWidget(label(kjson::str(line, "label"), 12.5, QFont::DemiBold, kDprInk), 1);
-        headRow->addWidget(label(kjson::str(line, "delta"), 11, QFont::Bold, kDprGrey, false));
+        headRow->addWidget(label(line.label, 12.5, QFont::DemiBold, kDprInk), 1);
+        headRow->addWidget(label(line.delta, 11, QFont::Bold, kDprGrey, false));
         box->addSpacing(4);
         box->addWidget(head);
-        box->addWidget(compareBar(line, "prev_pct", "prev", kDprPrev));
-        QWidget *current = compareBar(line, "cur_pct", "cur", kDprDefault);
-        current->setObjectName(QStringLiteral("dpr_compare_") + kjson::str(line, "key"));
-        if (kjson::isTrue(kjson::at(line, "detail"))) {
-            kjson::Object figure;
-            figure["key"] = kjson::jstr(kjson::str(line, "key"));
-            figure["label"] = kjson::jstr(kjson::str(line, "label"));
-            figure["text"] = kjson::jstr(kjson::str(line, "cur"));
-            current = detailTap(current, figure, context,
-                                QStringLiteral("dpr_compare_open_") + kjson::str(line, "key"));
+        box->addWidget(compareBar(line.prevPct, line.prev, kDprPrev));
+        QWidget *current = compareBar(line.curPct, line.cur, kDprDefault);
+        current->setObjectName(QStringLiteral("dpr_compare_") + line.key);
+        if (line.detail) {
+            // The current period's figure is the one whose records open.
+            DprItem figure;
+            figure.key = line.key;
+            figure.label = line.label;
+            figure.text = line.cur;
+            current =
+                detailTap(current, figure, context, QStringLiteral("dpr_compare_open_") + line.key);
         }
         box->addWidget(current);
     }
     return host;
 }
 
-QWidget *links(const kjson::Object &element, const BlockContext &context)
+QWidget *links(const DprBlock &element, const BlockContext &context)
 {
     auto *host = new QWidget;
     auto *flow = new KFlowLayout(host, 8, 8);
     flow->setContentsMargins(0, 6, 0, 6);
-    flow->addWidget(label(kjson::str(element, "label"), 11.5, QFont::Normal, kDprGrey, false));
-    for (const kjson::Object &item : kjson::objects(kjson::at(element, "items"))) {
-        KKitLabel *text = label(kjson::str(item, "label"), 12, QFont::Bold, kDprDefault, false);
+    flow->addWidget(label(element.label, 11.5, QFont::Normal, kDprGrey, false));
+    for (const DprItem &item : element.items) {
+        KKitLabel *text = label(item.label, 12, QFont::Bold, kDprDefault, false);
         QFont font = text->font();
         font.setUnderline(true);
         text->setFont(font);
         auto *tap = new KTapArea(text);
-        const kjson::Object link = kjson::object(kjson::at(item, "link"));
-        const QString name = kjson::str(item, "label");
+        const kjson::Object link = item.link;
+        const QString name = item.label;
         QObject::connect(tap, &QAbstractButton::clicked, tap, [open = context.open, link, name] {
             if (open && !link.empty())
                 open(link, name);
@@ -493,25 +483,25 @@ QWidget *links(const kjson::Object &element, const BlockContext &context)
     return host;
 }
 
-QWidget *rowsList(const kjson::Object &element, const BlockContext &context)
+QWidget *rowsList(const DprBlock &element, const BlockContext &context)
 {
-    const QList<kjson::Object> items = kjson::objects(kjson::at(element, "items"));
-    const int max = limit(element).value_or(5);
-    const QString linkLabel = kjson::str(element, "link_label");
-    const QString moreLabel = kjson::str(element, "more_label");
+    const QList<DprItem> items = element.items;
+    const int max = element.limit.value_or(5);
+    const QString linkLabel = element.linkLabel;
+    const QString moreLabel = element.moreLabel;
     return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
         const qsizetype shown = expanded ? items.size() : std::min<qsizetype>(items.size(), max);
         for (qsizetype i = 0; i < shown; ++i) {
-            const kjson::Object &item = items[i];
+            const DprItem &item = items[i];
             auto *line = new QWidget;
             line->setObjectName(QStringLiteral("dpr_row"));
             auto *lineRow = row(line, 10);
             lineRow->setContentsMargins(0, 8, 0, 8);
             auto *left = new QWidget;
             auto *leftBox = column(left, 0, 2);
-            leftBox->addWidget(label(kjson::str(item, "title"), 12.5, QFont::Bold, kDprInk));
-            if (!kjson::str(item, "sub").isEmpty())
-                leftBox->addWidget(label(kjson::str(item, "sub"), 11, QFont::Normal, kDprGrey));
+            leftBox->addWidget(label(item.title, 12.5, QFont::Bold, kDprInk));
+            if (!item.sub.isEmpty())
+                leftBox->addWidget(label(item.sub, 11, QFont::Normal, kDprGrey));
             lineRow->addWidget(left, 1);
             auto *right = new QWidget;
             auto *rightBox = column(right, 0, 2);
@@ -519,20 +509,16 @@ QWidget *rowsList(const kjson::Object &element, const BlockContext &context)
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 rightBox->addWidget(l, 0, Qt::AlignRight);
             };
-            if (!kjson::str(item, "value").isEmpty())
-                addRight(label(kjson::str(item, "value"), 12.5, QFont::Bold, kDprInk, false));
-            for (const kjson::Value &extra : kjson::arr(kjson::at(item, "extra"))
-                                                 ? *kjson::arr(kjson::at(item, "extra"))
-                                                 : kjson::Array())
-                addRight(label(kjson::str(&extra), 11, QFont::Normal, kDprGrey, false));
-            const kjson::Value *purchase = kjson::at(item, "purchase");
-            const kjson::Value *link = kjson::at(item, "link");
-            const bool hasPurchase = purchase && !purchase->is_null();
-            if (hasPurchase || (link && !link->is_null())) {
+            if (!item.value.isEmpty())
+                addRight(label(item.value, 12.5, QFont::Bold, kDprInk, false));
+            for (const QString &extra : item.extra)
+                addRight(label(extra, 11, QFont::Normal, kDprGrey, false));
+            const bool hasPurchase = item.hasPurchase;
+            if (hasPurchase || item.linked) {
                 auto *button = new KMrButton(linkLabel, QIcon(), false, true);
                 button->setObjectName(QStringLiteral("dpr_row_action"));
-                const kjson::Object record = kjson::object(hasPurchase ? purchase : link);
-                const QString title = kjson::str(item, "title");
+                const kjson::Object record = hasPurchase ? item.purchase : item.link;
+                const QString title = item.title;
                 QObject::connect(button, &QAbstractButton::clicked, button, [=] {
                     if (hasPurchase) {
                         if (context.purchase)
@@ -558,26 +544,12 @@ QWidget *rowsList(const kjson::Object &element, const BlockContext &context)
     });
 }
 
-QWidget *table(const kjson::Object &element, const BlockContext &context)
+QWidget *table(const DprBlock &element, const BlockContext &context)
 {
-    QStringList head;
-    if (const kjson::Array *cells = kjson::arr(kjson::at(element, "head")))
-        for (const kjson::Value &cell : *cells)
-            head << kjson::str(&cell);
-    QList<kjson::Object> rows;
-    if (const kjson::Array *list = kjson::arr(kjson::at(element, "rows"))) {
-        for (const kjson::Value &entry : *list) {
-            if (const kjson::Object *map = kjson::obj(&entry)) {
-                rows.append(*map);
-            } else {
-                kjson::Object plain;
-                plain["cells"] = entry;
-                rows.append(plain);
-            }
-        }
-    }
-    const int max = limit(element).value_or(0);
-    const QString moreText = kjson::str(context.labels, "view_all");
+    const QStringList head = element.head;
+    const QList<DprItem> rows = element.rows;
+    const int max = element.limit.value_or(0);
+    const QString moreText = context.labels.value(QStringLiteral("view_all"));
     return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
         auto *sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("dpr_table"));
@@ -598,31 +570,26 @@ QWidget *table(const kjson::Object &element, const BlockContext &context)
         const qsizetype shown =
             (max < 1 || expanded) ? rows.size() : std::min<qsizetype>(rows.size(), max);
         for (qsizetype i = 0; i < shown; ++i) {
-            const kjson::Object &record = rows[i];
-            QStringList cells;
-            if (const kjson::Array *list = kjson::arr(kjson::at(record, "cells")))
-                for (const kjson::Value &cell : *list)
-                    cells << kjson::str(&cell);
-            const kjson::Object states = kjson::object(kjson::at(record, "states"));
-            const bool alert = kjson::isTrue(kjson::at(record, "alert"));
+            const DprItem &record = rows[i];
+            const QStringList &cells = record.cells;
+            const bool alert = record.alert;
             const int r = static_cast<int>(i) + 1;
             for (int c = 0; c < cells.size(); ++c) {
                 if (c == 0) {
                     auto *first = new QWidget;
                     first->setMaximumWidth(260);
                     auto *firstRow = row(first, 6);
-                    if (kjson::at(record, "photo"))
-                        firstRow->addWidget(avatar(kjson::str(record, "photo"), cells[0], 22));
-                    if (!kjson::str(record, "badge").isEmpty()) {
+                    if (record.hasPhoto)
+                        firstRow->addWidget(avatar(record.photo, cells[0], 22));
+                    if (!record.badge.isEmpty()) {
                         auto *chip = new Box(kDprBadge, kDprBadge, 4);
                         auto *chipRow = row(chip);
                         chipRow->setContentsMargins(5, 1, 5, 1);
-                        chipRow->addWidget(label(kjson::str(record, "badge"), 10.5, QFont::DemiBold,
-                                                 kDprGrey, false));
+                        chipRow->addWidget(
+                            label(record.badge, 10.5, QFont::DemiBold, kDprGrey, false));
                         firstRow->addWidget(chip);
                     }
-                    const kjson::Value *link = kjson::at(record, "link");
-                    const bool linked = link && !link->is_null();
+                    const bool linked = record.linked;
                     KKitLabel *text =
                         label(cells[0], 12, QFont::Bold, linked ? kDprDefault : kDprInk, false);
                     if (linked) {
@@ -631,7 +598,7 @@ QWidget *table(const kjson::Object &element, const BlockContext &context)
                         text->setFont(font);
                         auto *tap = new KTapArea(text);
                         tap->setObjectName(QStringLiteral("dpr_table_link"));
-                        const kjson::Object target = kjson::object(link);
+                        const kjson::Object target = record.link;
                         const QString name = cells[0];
                         QObject::connect(tap, &QAbstractButton::clicked, tap, [=] {
                             if (context.open && !target.empty())
@@ -644,8 +611,7 @@ QWidget *table(const kjson::Object &element, const BlockContext &context)
                     place(first, r, c, kDprWhite, Qt::AlignLeft);
                     continue;
                 }
-                const QString state =
-                    kjson::str(kjson::at(states, QString::number(c).toStdString()));
+                const QString state = record.states.value(QString::number(c));
                 if (!state.isEmpty()) {
                     place(stateTag(cells[c], state), r, c, kDprWhite, Qt::AlignRight);
                 } else {
@@ -675,41 +641,37 @@ QWidget *table(const kjson::Object &element, const BlockContext &context)
     });
 }
 
-QWidget *people(const kjson::Object &element)
+QWidget *people(const DprBlock &element)
 {
-    const QList<kjson::Object> items = kjson::objects(kjson::at(element, "items"));
+    const QList<DprItem> items = element.items;
     if (items.isEmpty())
-        return label(kjson::str(element, "empty"), 12, QFont::Normal, kDprGrey);
-    const int max = limit(element).value_or(6);
-    const QString moreLabel = kjson::str(element, "more_label");
+        return label(element.empty, 12, QFont::Normal, kDprGrey);
+    const int max = element.limit.value_or(6);
+    const QString moreLabel = element.moreLabel;
     return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
         const qsizetype shown = expanded ? items.size() : std::min<qsizetype>(items.size(), max);
         for (qsizetype i = 0; i < shown; ++i) {
-            const kjson::Object &person = items[i];
+            const DprItem &person = items[i];
             auto *card = new Box(kDprHeaderGround, kDprHeaderGround, 9);
-            card->setObjectName(QStringLiteral("dpr_person_") + kjson::str(person, "id"));
+            card->setObjectName(QStringLiteral("dpr_person_") + person.id);
             auto *cardBox = column(card, 10, 8);
             auto *first = new QWidget;
             auto *firstRow = row(first, 8);
-            firstRow->addWidget(
-                avatar(kjson::str(person, "photo"), kjson::str(person, "name"), 30));
-            firstRow->addWidget(label(kjson::str(person, "name"), 13, QFont::ExtraBold, kDprInk),
-                                1);
+            firstRow->addWidget(avatar(person.photo, person.name, 30));
+            firstRow->addWidget(label(person.name, 13, QFont::ExtraBold, kDprInk), 1);
             cardBox->addWidget(first);
             QList<QWidget *> tiles;
-            for (const kjson::Object &metric : kjson::objects(kjson::at(person, "metrics"))) {
+            for (const DprItem &metric : person.metrics) {
                 auto *tile = new QWidget;
                 tile->setObjectName(QStringLiteral("dpr_person_metric"));
                 auto *tileBox = column(tile, 0, 2);
                 auto *line = new QWidget;
                 auto *lineRow = row(line, 4);
-                lineRow->addWidget(
-                    new Elided(kjson::str(metric, "label"), 11, QFont::Normal, kDprGrey), 1);
-                lineRow->addWidget(
-                    label(kjson::str(metric, "text"), 11.5, QFont::Bold, kDprInk, false));
+                lineRow->addWidget(new Elided(metric.label, 11, QFont::Normal, kDprGrey), 1);
+                lineRow->addWidget(label(metric.text, 11.5, QFont::Bold, kDprInk, false));
                 tileBox->addWidget(line);
-                tileBox->addWidget(new Bar(fraction(kjson::at(metric, "pct")).value_or(0),
-                                           kDprGreen, kDprPersonTrack, 4, 3));
+                tileBox->addWidget(
+                    new Bar(metric.pct.value_or(0), kDprGreen, kDprPersonTrack, 4, 3));
                 tiles.append(tile);
             }
             // The metric columns follow the list's width: the card's padding is 10 a side.
@@ -929,9 +891,9 @@ QWidget *note(const QString &text, const QString &style)
     return paragraph;
 }
 
-QWidget *header(const kjson::Object &block)
+QWidget *header(const DprBlock &block)
 {
-    const Tone tn = tone(kjson::str(block, "tone"));
+    const Tone tn = tone(block.tone);
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("dpr_header"));
     auto *box = column(host, 0, 8);
@@ -940,35 +902,32 @@ QWidget *header(const kjson::Object &block)
     auto *square = new Box(tn.soft, tn.soft, 10);
     square->setFixedSize(40, 40);
     auto *squareRow = row(square);
-    squareRow->addWidget(new KIconView(iconOf(kjson::str(block, "icon"), tn.main), 22, tn.main), 0,
+    squareRow->addWidget(new KIconView(iconOf(block.icon, tn.main), 22, tn.main), 0,
                          Qt::AlignCenter);
     topRow->addWidget(square);
-    topRow->addWidget(label(kjson::str(block, "name"), 20, QFont::Bold, kDprInk), 1);
+    topRow->addWidget(label(block.name, 20, QFont::Bold, kDprInk), 1);
     auto *pill = new Box(kDprStateGreyGround, kDprStateGreyGround, 11);
     auto *pillRow = row(pill);
     pillRow->setContentsMargins(10, 3, 10, 3);
-    pillRow->addWidget(
-        label(kjson::str(block, "people"), 11.5, QFont::DemiBold, kDprStateGreyInk, false));
+    pillRow->addWidget(label(block.people, 11.5, QFont::DemiBold, kDprStateGreyInk, false));
     topRow->addWidget(pill);
     box->addWidget(top);
     QList<QWidget *> chips;
-    if (const kjson::Array *sections = kjson::arr(kjson::at(block, "sections"))) {
-        QColor edge = tn.main;
-        edge.setAlphaF(0.25f);
-        for (const kjson::Value &entry : *sections) {
-            auto *chip = new Box(tn.soft, edge, 8);
-            auto *chipRow = row(chip);
-            chipRow->setContentsMargins(8, 2, 8, 2);
-            chipRow->addWidget(label(kjson::str(&entry), 11, QFont::DemiBold, tn.main, false));
-            chips.append(chip);
-        }
+    QColor edge = tn.main;
+    edge.setAlphaF(0.25f);
+    for (const QString &entry : block.sections) {
+        auto *chip = new Box(tn.soft, edge, 8);
+        auto *chipRow = row(chip);
+        chipRow->setContentsMargins(8, 2, 8, 2);
+        chipRow->addWidget(label(entry, 11, QFont::DemiBold, tn.main, false));
+        chips.append(chip);
     }
     if (!chips.isEmpty())
         box->addWidget(grid(chips));
     return host;
 }
 
-QWidget *accordion(const QString &title, const QList<kjson::Object> &children,
+QWidget *accordion(const QString &title, const QList<DprBlock> &children,
                    const BlockContext &context, const QString &key)
 {
     auto *frame = new Box(kDprWhite, kDprCardBorder, 9);
@@ -993,7 +952,7 @@ QWidget *accordion(const QString &title, const QList<kjson::Object> &children,
         auto *content = new QWidget;
         auto *contentBox = column(content);
         contentBox->setContentsMargins(13, 0, 13, 12);
-        for (const kjson::Object &child : children)
+        for (const DprBlock &child : children)
             contentBox->addWidget(element(child, context));
         box->addWidget(content);
     });
@@ -1005,15 +964,15 @@ QWidget *accordion(const QString &title, const QList<kjson::Object> &children,
     return host;
 }
 
-QWidget *element(const kjson::Object &el, const BlockContext &context)
+QWidget *element(const DprBlock &el, const BlockContext &context)
 {
-    const QString type = kjson::str(el, "type");
+    const QString &type = el.type;
     if (type == u"bar")
         return bar(el);
     if (type == u"note")
-        return note(kjson::str(el, "text"), kjson::str(el, "style"));
+        return note(el.text, el.style);
     if (type == u"heading") {
-        KKitLabel *heading = label(kjson::str(el, "text"), 11, QFont::Bold, kDprGrey);
+        KKitLabel *heading = label(el.text, 11, QFont::Bold, kDprGrey);
         heading->setLetterSpacing(0.6);
         heading->setContentsMargins(0, 8, 0, 2);
         return heading;
@@ -1029,8 +988,7 @@ QWidget *element(const kjson::Object &el, const BlockContext &context)
     if (type == u"columns")
         return columns(el);
     if (type == u"accordion")
-        return accordion(kjson::str(el, "title"), kjson::objects(kjson::at(el, "children")),
-                         context);
+        return accordion(el.title, el.children, context);
     if (type == u"compare")
         return compare(el, false, context);
     if (type == u"links")
@@ -1045,9 +1003,9 @@ QWidget *element(const kjson::Object &el, const BlockContext &context)
     return empty;
 }
 
-QWidget *block(const kjson::Object &b, const BlockContext &context)
+QWidget *block(const DprBlock &b, const BlockContext &context)
 {
-    const QString type = kjson::str(b, "type");
+    const QString &type = b.type;
     if (type == u"header")
         return header(b);
     if (type == u"kpis")
@@ -1063,18 +1021,18 @@ QWidget *block(const kjson::Object &b, const BlockContext &context)
     if (type == u"section")
         return section(b);
     if (type == u"accordion")
-        return accordion(kjson::str(b, "title"), kjson::objects(kjson::at(b, "children")), context);
+        return accordion(b.title, b.children, context);
     if (type == u"chart")
         return chart(b, true, context);
     return element(b, context);
 }
 
-QWidget *layout(const QList<kjson::Object> &blocks, const BlockContext &context)
+QWidget *layout(const QList<DprBlock> &blocks, const BlockContext &context)
 {
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("dpr_blocks"));
     auto *box = new BlockLayout(host, blocks);
-    for (const kjson::Object &entry : blocks)
+    for (const DprBlock &entry : blocks)
         box->addWidget(block(entry, context));
     return host;
 }
@@ -1197,7 +1155,7 @@ int TileLayout::place(const QRect &rect, bool apply) const
     return any ? y + rowHeight - rect.y() + m.bottom() : m.top() + m.bottom();
 }
 
-BlockLayout::BlockLayout(QWidget *parent, QList<kjson::Object> blocks)
+BlockLayout::BlockLayout(QWidget *parent, QList<DprBlock> blocks)
     : QLayout(parent), m_blocks(std::move(blocks))
 {
     setContentsMargins(0, 0, 0, 0);

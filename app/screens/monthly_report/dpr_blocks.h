@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/dpr_block.h"
 
 #include <QColor>
 #include <QHash>
@@ -17,11 +18,12 @@ namespace dpr {
 
 /// What the blocks need of their screen.
 struct BlockContext {
-    kjson::Object labels;
+    /// The page's labels as texts.
+    QHash<QString, QString> labels;
     /// Opens a link record (`route`, `id`, `url`, `args`) under a label.
     std::function<void(const kjson::Object &link, const QString &label)> open;
-    /// Opens the records behind a key figure (an item with at least `key`, `label`, `text`).
-    std::function<void(const kjson::Object &item)> detail;
+    /// Opens the records behind a key figure (its `key`, `label` and `text`).
+    std::function<void(const area::monthly_report::DprItem &item)> detail;
     /// Opens a purchase's breakdown.
     std::function<void(const kjson::Object &purchase)> purchase;
     /// Scrolls to a group's card.
@@ -144,7 +146,7 @@ private:
 /// width, 12 apart. Re-laid on every width, never rebuilt. Owned by its widget; UI thread.
 class BlockLayout final : public QLayout {
 public:
-    BlockLayout(QWidget *parent, QList<kjson::Object> blocks);
+    BlockLayout(QWidget *parent, QList<area::monthly_report::DprBlock> blocks);
     ~BlockLayout() override;
 
     void addItem(QLayoutItem *item) override;
@@ -163,7 +165,7 @@ private:
     int place(const QRect &rect, bool apply) const;
 
     QList<QLayoutItem *> m_items;
-    QList<kjson::Object> m_blocks;
+    QList<area::monthly_report::DprBlock> m_blocks;
     mutable QPair<int, int> m_cached{-1, 0};
 };
 
@@ -174,17 +176,21 @@ private:
 
 /// The views of the page's blocks in a `BlockLayout`. Every view follows its width: a width
 /// change lays the blocks out again without building them anew.
-[[nodiscard]] QWidget *layout(const QList<kjson::Object> &blocks, const BlockContext &context);
+[[nodiscard]] QWidget *layout(const QList<area::monthly_report::DprBlock> &blocks,
+                              const BlockContext &context);
 /// One top-level block.
-[[nodiscard]] QWidget *block(const kjson::Object &block, const BlockContext &context);
+[[nodiscard]] QWidget *block(const area::monthly_report::DprBlock &block,
+                             const BlockContext &context);
 /// One nested element (an empty view for an unknown type).
-[[nodiscard]] QWidget *element(const kjson::Object &element, const BlockContext &context);
+[[nodiscard]] QWidget *element(const area::monthly_report::DprBlock &element,
+                               const BlockContext &context);
 /// A collapsible section (closed at first) of `children` under `title`.
-[[nodiscard]] QWidget *accordion(const QString &title, const QList<kjson::Object> &children,
+[[nodiscard]] QWidget *accordion(const QString &title,
+                                 const QList<area::monthly_report::DprBlock> &children,
                                  const BlockContext &context, const QString &key = {});
 /// A paragraph: "error" bold red, any other style grey.
 [[nodiscard]] QWidget *note(const QString &text, const QString &style = QStringLiteral("note"));
 /// The page header block.
-[[nodiscard]] QWidget *header(const kjson::Object &block);
+[[nodiscard]] QWidget *header(const area::monthly_report::DprBlock &block);
 
 } // namespace dpr

@@ -1,6 +1,5 @@
 #include "screens/monthly_report/dpr_charts.h"
 
-#include "core/json_read.h"
 #include "screens/monthly_report/dpr_blocks.h"
 #include "screens/monthly_report/dpr_model.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -17,21 +16,15 @@
 
 namespace dpr {
 
+using area::monthly_report::DprBlock;
+using area::monthly_report::DprItem;
+
 namespace {
 
 constexpr double kPlotLeft = 52;
 constexpr double kPlotTop = 8;
 constexpr int kChartHeight = 170;
 constexpr int kDonutSide = 132;
-
-QStringList textsOf(const kjson::Value *value)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(value))
-        for (const kjson::Value &entry : *list)
-            out << kjson::str(&entry);
-    return out;
-}
 
 KKitLabel *chartLabel(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
                       bool wrap = false)
@@ -111,25 +104,18 @@ private:
 
 } // namespace
 
-LineChartData lineChartData(const kjson::Object &block)
+LineChartData lineChartData(const DprBlock &block)
 {
     LineChartData data;
-    data.x = textsOf(kjson::at(block, "x"));
-    data.min = kjson::real(kjson::at(block, "min"));
-    data.max = kjson::real(kjson::at(block, "max"));
-    for (const kjson::Object &tick : kjson::objects(kjson::at(block, "ticks")))
-        data.ticks.append({kjson::real(kjson::at(tick, "v")), kjson::str(tick, "label")});
-    for (const kjson::Object &entry : kjson::objects(kjson::at(block, "series"))) {
+    data.x = block.x;
+    data.min = block.min;
+    data.max = block.max;
+    for (const area::monthly_report::DprTick &tick : block.ticks)
+        data.ticks.append({tick.value, tick.label});
+    for (const area::monthly_report::DprSeries &entry : block.series) {
         Series series;
-        series.color = hex(kjson::str(entry, "color"));
-        if (const kjson::Array *values = kjson::arr(kjson::at(entry, "values"))) {
-            for (const kjson::Value &value : *values) {
-                if (value.is_number())
-                    series.values.append(value.to_number<double>());
-                else
-                    series.values.append(std::nullopt);
-            }
-        }
+        series.color = hex(entry.color);
+        series.values = entry.values;
         data.series.append(series);
     }
     return data;
@@ -283,7 +269,7 @@ void Donut::paintEvent(QPaintEvent *)
     }
 }
 
-QWidget *chart(const kjson::Object &block, bool framed, const BlockContext &context)
+QWidget *chart(const DprBlock &block, bool framed, const BlockContext &context)
 {
     QWidget *host = framed ? new Box(kDprWhite, kDprCardBorder, 12) : new QWidget;
     host->setObjectName(QStringLiteral("dpr_chart"));
@@ -297,9 +283,9 @@ QWidget *chart(const kjson::Object &block, bool framed, const BlockContext &cont
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 6);
     headRow->setSpacing(8);
-    KKitLabel *title = chartLabel(kjson::str(block, "title"), 14, QFont::Bold, kDprInk, true);
+    KKitLabel *title = chartLabel(block.title, 14, QFont::Bold, kDprInk, true);
     headRow->addWidget(title, 1);
-    headRow->addWidget(chartLabel(kjson::str(block, "unit"), 11, QFont::Normal, kDprGrey), 0,
+    headRow->addWidget(chartLabel(block.unit, 11, QFont::Normal, kDprGrey), 0,
                        Qt::AlignRight | Qt::AlignVCenter);
     box->addWidget(head);
     auto *plot = new LineChart(lineChartData(block));
@@ -307,8 +293,8 @@ QWidget *chart(const kjson::Object &block, bool framed, const BlockContext &cont
     box->addWidget(plot);
     box->addSpacing(6);
 
-    const QStringList head4 = textsOf(kjson::at(block, "summary_head"));
-    const QList<kjson::Object> summary = kjson::objects(kjson::at(block, "summary"));
+    const QStringList &head4 = block.summaryHead;
+    const QList<DprItem> &summary = block.summary;
     if (!head4.isEmpty() || !summary.isEmpty()) {
         auto *table = new QWidget;
         table->setObjectName(QStringLiteral("dpr_chart_summary"));
@@ -326,62 +312,56 @@ QWidget *chart(const kjson::Object &block, bool framed, const BlockContext &cont
         auto *rule = new Box(kDprCardBorder, kDprCardBorder, 0);
         rule->setFixedHeight(1);
         rows->addWidget(rule);
-        for (const kjson::Object &entry : summary) {
+        for (const DprItem &entry : summary) {
             auto *first = new QWidget;
             auto *firstRow = new QHBoxLayout(first);
             firstRow->setContentsMargins(0, 0, 0, 0);
             firstRow->setSpacing(6);
-            firstRow->addWidget(swatch(hex(kjson::str(entry, "color")), 8));
-            firstRow->addWidget(
-                chartLabel(kjson::str(entry, "label"), 12, QFont::DemiBold, kDprInk), 1);
+            firstRow->addWidget(swatch(hex(entry.color), 8));
+            firstRow->addWidget(chartLabel(entry.label, 12, QFont::DemiBold, kDprInk), 1);
             // Figures shrink to fit their column rather than being cut.
-            auto figure = [&entry](std::string_view key, QFont::Weight weight, QColor color) {
-                auto *f = new Figure(kjson::str(entry, key), 12, color);
+            auto figure = [](const QString &text, const QString &key, QFont::Weight weight,
+                             QColor color) {
+                auto *f = new Figure(text, 12, color);
                 f->setWeight(weight);
                 f->setAlignment(Qt::AlignRight);
-                f->setObjectName(QStringLiteral("dpr_summary_") +
-                                 QString::fromLatin1(key.data(), qsizetype(key.size())));
+                f->setObjectName(QStringLiteral("dpr_summary_") + key);
                 return f;
             };
-            rows->addWidget(summaryRow({first, figure("prev", QFont::Medium, kDprInk),
-                                        figure("cur", QFont::ExtraBold, kDprInk),
-                                        figure("delta", QFont::Medium, kDprGrey)}));
+            rows->addWidget(summaryRow(
+                {first, figure(entry.prev, QStringLiteral("prev"), QFont::Medium, kDprInk),
+                 figure(entry.cur, QStringLiteral("cur"), QFont::ExtraBold, kDprInk),
+                 figure(entry.delta, QStringLiteral("delta"), QFont::Medium, kDprGrey)}));
         }
         box->addWidget(table);
     }
 
-    kjson::Object sheet;
-    sheet["type"] = "table";
-    if (const kjson::Value *value = kjson::at(block, "table_head"))
-        sheet["head"] = *value;
-    if (const kjson::Value *value = kjson::at(block, "table"))
-        sheet["rows"] = *value;
-    box->addWidget(accordion(kjson::str(block, "table_label"), {sheet}, context,
-                             QStringLiteral("dpr_chart_table")));
-    for (const kjson::Object &extra : kjson::objects(kjson::at(block, "extra")))
+    box->addWidget(
+        accordion(block.tableLabel, {block.sheet()}, context, QStringLiteral("dpr_chart_table")));
+    for (const DprBlock &extra : block.extra)
         box->addWidget(element(extra, context));
     return host;
 }
 
-QWidget *donut(const kjson::Object &el)
+QWidget *donut(const DprBlock &el)
 {
     QList<double> values;
     QList<QColor> colors;
-    const QList<kjson::Object> slices = kjson::objects(kjson::at(el, "slices"));
-    for (const kjson::Object &slice : slices) {
-        values.append(kjson::real(kjson::at(slice, "value")));
-        colors.append(hex(kjson::str(slice, "color")));
+    const QList<DprItem> &slices = el.slices;
+    for (const DprItem &slice : slices) {
+        values.append(slice.amount);
+        colors.append(hex(slice.color));
     }
     auto *ring = new Donut(values, colors);
     auto *centre = new QVBoxLayout(ring);
     centre->setContentsMargins(22, 22, 22, 22);
     centre->setSpacing(0);
     centre->addStretch(1);
-    auto *total = new Figure(kjson::str(el, "total"), 17, kDprInk);
+    auto *total = new Figure(el.total, 17, kDprInk);
     total->setAlignment(Qt::AlignHCenter);
     total->setObjectName(QStringLiteral("dpr_donut_total"));
     centre->addWidget(total);
-    KKitLabel *unit = chartLabel(kjson::str(el, "unit"), 10.5, QFont::Normal, kDprGrey);
+    KKitLabel *unit = chartLabel(el.unit, 10.5, QFont::Normal, kDprGrey);
     unit->setAlignment(Qt::AlignCenter);
     centre->addWidget(unit);
     centre->addStretch(1);
@@ -397,9 +377,8 @@ QWidget *donut(const kjson::Object &el)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         row->addWidget(swatch(colors[i], 9));
-        row->addWidget(chartLabel(kjson::str(slices[i], "label"), 12, QFont::Normal, kDprInk, true),
-                       1);
-        row->addWidget(chartLabel(kjson::str(slices[i], "text"), 12, QFont::Bold, kDprInk));
+        row->addWidget(chartLabel(slices[i].label, 12, QFont::Normal, kDprInk, true), 1);
+        row->addWidget(chartLabel(slices[i].text, 12, QFont::Bold, kDprInk));
         lines->addWidget(line);
     }
     auto *view = new DonutElement(ring, legend);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/monthly_report/model/dpr_block.h"
 
 #include <QColor>
 #include <QList>
@@ -39,7 +39,7 @@ struct LineChartData {
 };
 /// A chart block's line chart: only JSON numbers are series values (a numeric text is a gap),
 /// while a tick's `v` may also be a numeric text.
-[[nodiscard]] LineChartData lineChartData(const kjson::Object &block);
+[[nodiscard]] LineChartData lineChartData(const area::monthly_report::DprBlock &block);
 
 /// Where a line chart's parts stand in an area of `size`.
 struct LineGeometry {
@@ -113,9 +113,10 @@ private:
 /// A chart block: title and unit, the line chart, the summary table, the collapsible data
 /// table (also when empty) and the extra elements. Framed (a top-level block) it stands in a
 /// white box; embedded, it has 8 pixels above and below.
-[[nodiscard]] QWidget *chart(const kjson::Object &block, bool framed, const BlockContext &context);
+[[nodiscard]] QWidget *chart(const area::monthly_report::DprBlock &block, bool framed,
+                             const BlockContext &context);
 /// A donut element: the 132-pixel ring with total and unit in its centre and the legend, beside
 /// the ring from a width of 360, under it below.
-[[nodiscard]] QWidget *donut(const kjson::Object &element);
+[[nodiscard]] QWidget *donut(const area::monthly_report::DprBlock &element);
 
 } // namespace dpr

@@ -113,8 +113,8 @@ QList<DprKpiDetailRow> localRows(const QList<DprKpiDetailRow> &rows, const QStri
     return out;
 }
 
-KpiDetailDialog::KpiDetailDialog(kjson::Object kpi, kjson::Object query, kjson::Object labels,
-                                 LinkOpener open, QWidget *parent)
+KpiDetailDialog::KpiDetailDialog(area::monthly_report::DprItem kpi, kjson::Object query,
+                                 QHash<QString, QString> labels, LinkOpener open, QWidget *parent)
     : QWidget(parent), m_kpi(std::move(kpi)), m_query(std::move(query)),
       m_labels(std::move(labels)), m_open(std::move(open))
 {
@@ -139,10 +139,10 @@ KpiDetailDialog::KpiDetailDialog(kjson::Object kpi, kjson::Object query, kjson::
     headRow->setContentsMargins(16, 12, 8, 8);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *name = new KKitLabel(kjson::str(m_kpi, "label"), 14, QFont::Bold, kDprInk);
+    auto *name = new KKitLabel(m_kpi.label, 14, QFont::Bold, kDprInk);
     name->setWordWrap(true);
     titles->addWidget(name);
-    m_total = new KKitLabel(kjson::str(m_kpi, "text"), 22, QFont::Bold, kDprDefault);
+    m_total = new KKitLabel(m_kpi.text, 22, QFont::Bold, kDprDefault);
     m_total->setObjectName(QStringLiteral("dpr_detail_total"));
     titles->addWidget(m_total);
     headRow->addLayout(titles, 1);
@@ -249,7 +249,7 @@ KpiDetailDialog::~KpiDetailDialog()
 
 QString KpiDetailDialog::label(std::string_view key) const
 {
-    return kjson::str(m_labels, key);
+    return m_labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 bool KpiDetailDialog::serverMode() const
@@ -376,7 +376,7 @@ void KpiDetailDialog::refresh()
         m_direction == u"asc" ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"),
         kDprInk));
     const QString total = m_data ? m_data->total : QString();
-    m_total->setText(!total.isEmpty() ? total : kjson::str(m_kpi, "text"));
+    m_total->setText(!total.isEmpty() ? total : m_kpi.text);
     m_shown = visibleRows();
 
     m_spinner->setVisible(!m_error && !m_data);
@@ -456,10 +456,10 @@ void KpiDetailDialog::refresh()
     }
 }
 
-void showDetail(QWidget *context, const kjson::Object &kpi, kjson::Object query,
-                kjson::Object labels, LinkOpener open)
+void showDetail(QWidget *context, const area::monthly_report::DprItem &kpi, kjson::Object query,
+                QHash<QString, QString> labels, LinkOpener open)
 {
-    const QString key = kjson::str(kpi, "key");
+    const QString &key = kpi.key;
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (key.isEmpty() || !host)
         return;

@@ -2,10 +2,12 @@
 
 #include "core/json.h"
 #include "screens/monthly_report/dpr_purchase_dialog.h"
+#include "screens/monthly_report/model/dpr_block.h"
 #include "screens/monthly_report/model/dpr_kpi_detail_page.h"
 
 #include "ui/runtime/load_cycle.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -41,8 +43,8 @@ using area::monthly_report::DprKpiDetailRow;
 class KpiDetailDialog final : public QWidget {
     Q_OBJECT
 public:
-    KpiDetailDialog(kjson::Object kpi, kjson::Object query, kjson::Object labels, LinkOpener open,
-                    QWidget *parent = nullptr);
+    KpiDetailDialog(area::monthly_report::DprItem kpi, kjson::Object query,
+                    QHash<QString, QString> labels, LinkOpener open, QWidget *parent = nullptr);
     ~KpiDetailDialog() override;
 
     [[nodiscard]] int page() const { return m_page; }
@@ -72,9 +74,9 @@ private:
     void rebuildSortMenu();
     [[nodiscard]] QString label(std::string_view key) const;
 
-    kjson::Object m_kpi;
+    area::monthly_report::DprItem m_kpi;
     kjson::Object m_query;
-    kjson::Object m_labels;
+    QHash<QString, QString> m_labels;
     LinkOpener m_open;
     std::optional<DprKpiDetailPage> m_data;
     std::exception_ptr m_error;
@@ -105,9 +107,10 @@ private:
     KKitLabel *m_pageText = nullptr;
 };
 
-/// Shows the detail dialog of `kpi` over `context`'s window, 12 pixels from its edges, at most
-/// 760 × 760. Nothing for a figure without a key.
-void showDetail(QWidget *context, const kjson::Object &kpi, kjson::Object query,
-                kjson::Object labels, LinkOpener open);
+/// Shows the detail dialog of `kpi` (its key, label and text) over `context`'s window, 12 pixels
+/// from its edges, at most 760 × 760, with the page's labels as texts. Nothing for a figure
+/// without a key.
+void showDetail(QWidget *context, const area::monthly_report::DprItem &kpi, kjson::Object query,
+                QHash<QString, QString> labels, LinkOpener open);
 
 } // namespace dpr

@@ -116,28 +116,27 @@ Params rangePeriod(QDate first, QDate last)
     return out;
 }
 
-bool canPair(const kjson::Object &block)
+bool canPair(const area::monthly_report::DprBlock &block)
 {
-    const QString type = kjson::str(kjson::at(block, "type"));
+    const QString &type = block.type;
     if (type == u"chart" || type == u"compare")
         return true;
-    if (type != u"card" || kjson::isTrue(kjson::at(block, "wide")))
+    if (type != u"card" || block.wide)
         return false;
     static const QStringList kKeys = {
         QStringLiteral("case_portfolio"), QStringLiteral("production"),
         QStringLiteral("operation"),      QStringLiteral("activity"),
         QStringLiteral("finance"),        QStringLiteral("client_issues")};
-    const QString key = kjson::str(kjson::at(block, "key"));
+    const QString &key = block.key;
     return kKeys.contains(key) || key.startsWith(u"group_") || key.startsWith(u"biz_");
 }
 
-QList<QList<int>> layoutRows(const QList<kjson::Object> &blocks, int width)
+QList<QList<int>> layoutRows(const QList<area::monthly_report::DprBlock> &blocks, int width)
 {
     QList<QList<int>> rows;
     for (int i = 0; i < blocks.size(); ++i) {
         if (width >= 900 && i + 1 < blocks.size() && canPair(blocks[i]) && canPair(blocks[i + 1]) &&
-            kjson::str(kjson::at(blocks[i], "type")) ==
-                kjson::str(kjson::at(blocks[i + 1], "type"))) {
+            blocks[i].type == blocks[i + 1].type) {
             rows.append({i, i + 1});
             ++i;
         } else {
@@ -225,15 +224,6 @@ QString initial(const QString &text)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
     const qsizetype end = finder.toNextBoundary();
     return trimmed.left(end > 0 ? end : 1).toUpper();
-}
-
-std::optional<int> limit(const kjson::Object &element)
-{
-    const kjson::Value *value = kjson::at(element, "limit");
-    const std::optional<double> number = kjson::number(value);
-    if (!number || *number < 0 || *number > 1e9)
-        return std::nullopt;
-    return static_cast<int>(*number);
 }
 
 } // namespace dpr

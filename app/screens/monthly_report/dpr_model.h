@@ -58,9 +58,10 @@ modePeriod(const area::monthly_report::DepartmentPerformancePage &page, const QS
 [[nodiscard]] Params rangePeriod(QDate first, QDate last);
 
 /// Whether a block may share a row with a neighbour of the same type.
-[[nodiscard]] bool canPair(const kjson::Object &block);
+[[nodiscard]] bool canPair(const area::monthly_report::DprBlock &block);
 /// The rows of a block list at `width`: one index, or two that stand side by side.
-[[nodiscard]] QList<QList<int>> layoutRows(const QList<kjson::Object> &blocks, int width);
+[[nodiscard]] QList<QList<int>> layoutRows(const QList<area::monthly_report::DprBlock> &blocks,
+                                           int width);
 
 /// The main and the soft colour of a tone word (any other word: blue).
 struct Tone {
@@ -77,7 +78,5 @@ struct Tone {
 [[nodiscard]] QString iconName(const QString &word);
 /// The first grapheme of `text`, upper-cased; "?" for an empty text.
 [[nodiscard]] QString initial(const QString &text);
-/// A list's `limit`: a non-negative whole number, else none (show everything).
-[[nodiscard]] std::optional<int> limit(const kjson::Object &element);
 
 } // namespace dpr

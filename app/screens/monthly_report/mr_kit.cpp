@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "nav/nav.h"
+#include "screens/monthly_report/model/monthly_report_link.h"
 #include "screens/monthly_report/mr_layout.h"
 #include "screens/monthly_report/mr_list_state.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -493,13 +494,13 @@ void mr::go(const kjson::Object &link)
 {
     if (link.empty())
         return;
-    bool ok = false;
-    const qint64 id = kjson::str(link, "id").trimmed().toLongLong(&ok);
+    const area::monthly_report::MonthlyReportLink target =
+        area::monthly_report::MonthlyReportLink::fromJson(link);
     KOpenParams params;
-    params.id = ok ? id : 0;
-    params.webUrl = kjson::str(link, "web_url");
-    params.args = kjson::object(link, "args");
-    kDetach(KNav::instance().open(kjson::str(link, "route"), std::move(params)),
+    params.id = target.id;
+    params.webUrl = target.webUrl;
+    params.args = target.args;
+    kDetach(KNav::instance().open(target.route, std::move(params)),
             QStringLiteral("opening a report link"));
 }
 

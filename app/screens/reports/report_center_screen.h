@@ -129,7 +129,7 @@ private:
     [[nodiscard]] QWidget *origins(int perRow);
     [[nodiscard]] QWidget *searchCard();
     [[nodiscard]] QWidget *filterFields();
-    [[nodiscard]] QWidget *choiceList(const QString &name, const QList<kjson::Object> &options,
+    [[nodiscard]] QWidget *choiceList(const QString &name, const QList<ReportCenterOption> &options,
                                       const QString &current,
                                       std::function<void(const QString &)> pick);
     [[nodiscard]] QWidget *dateField(const QString &name, const QString &value, bool to);

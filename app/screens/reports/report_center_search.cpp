@@ -193,16 +193,16 @@ QWidget *ReportCenterScreen::searchCard()
     column->addLayout(row);
 
     if (m_filtersOpen) {
-        const QList<kjson::Object> &periods = m_page->periods;
+        const QList<ReportCenterPeriod> &periods = m_page->periods;
         if (!periods.isEmpty()) {
             auto *chips = new QWidget;
             chips->setObjectName(QStringLiteral("report-center-periods"));
             auto *flow = new KFlowLayout(chips, 6, 6);
-            for (const kjson::Object &period : periods) {
-                const QString from = kjson::str(period, "dfrom");
-                const QString to = kjson::str(period, "dto");
+            for (const ReportCenterPeriod &period : periods) {
+                const QString from = period.from;
+                const QString to = period.to;
                 KStat stat;
-                stat.label = kjson::str(period, "label");
+                stat.label = period.label;
                 stat.selected = m_from == from && m_to == to;
                 stat.onTap = [this, from, to] { choosePeriod(from, to); };
                 auto *chip = kStatChip(stat);
@@ -286,7 +286,8 @@ QWidget *ReportCenterScreen::filterFields()
     return new RcsFieldGrid(fields);
 }
 
-QWidget *ReportCenterScreen::choiceList(const QString &name, const QList<kjson::Object> &options,
+QWidget *ReportCenterScreen::choiceList(const QString &name,
+                                        const QList<ReportCenterOption> &options,
                                         const QString &current,
                                         std::function<void(const QString &)> pick)
 {
@@ -294,9 +295,9 @@ QWidget *ReportCenterScreen::choiceList(const QString &name, const QList<kjson::
     box->setObjectName(QStringLiteral("report-center-") + name);
     int chosen = -1;
     for (int i = 0; i < options.size(); ++i) {
-        const QString value = kjson::str(options[i], "value");
-        box->addItem(kjson::str(options[i], "label"), value);
-        box->setItemData(i, kjson::str(options[i], "label"), Qt::ToolTipRole);
+        const QString &value = options[i].value;
+        box->addItem(options[i].label, value);
+        box->setItemData(i, options[i].label, Qt::ToolTipRole);
         if (value == current && chosen < 0)
             chosen = i;
     }

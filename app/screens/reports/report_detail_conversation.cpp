@@ -39,14 +39,14 @@ namespace {
 // A thumbnail that opens its attachment on a tap, when it can be opened.
 class RdetThumb final : public KTappable {
 public:
-    RdetThumb(kjson::Object attachment, QWidget *parent = nullptr)
+    RdetThumb(ReportAttachment attachment, QWidget *parent = nullptr)
         : KTappable(parent), m_attachment(std::move(attachment))
     {
         setObjectName(QStringLiteral("report-detail-comment-thumb"));
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         KImage::Options options;
-        options.url = kjson::str(m_attachment, "url");
+        options.url = m_attachment.url;
         options.height = 140;
         options.width = 140;
         options.fit = KImage::Fit::Cover;
@@ -62,7 +62,7 @@ protected:
     void paintEvent(QPaintEvent *) override {}
 
 private:
-    kjson::Object m_attachment;
+    ReportAttachment m_attachment;
 };
 
 } // namespace
@@ -167,8 +167,9 @@ QWidget *ReportDetailScreen::commentBubble(const ReportDetailEntry &item, bool l
         files = new QWidget;
         files->setObjectName(QStringLiteral("report-detail-comment-files"));
         auto *flow = new KFlowLayout(files, 8, 8);
-        for (const kjson::Object &attachment : attachments) {
-            if (kjson::isTrue(kjson::at(attachment, "is_image"))) {
+        for (const kjson::Object &entry : attachments) {
+            const ReportAttachment attachment = ReportAttachment::fromJson(entry);
+            if (attachment.isImage) {
                 flow->addWidget(new RdetThumb(attachment));
             } else {
                 auto *row = new RFileRow(attachment);

@@ -217,12 +217,12 @@ QString ReportDetailScreen::fileUrl(const kjson::Object &entry) const
     return KConfig::withTenant(address.toString(QUrl::FullyEncoded));
 }
 
-kjson::Object ReportDetailScreen::nativeFile(const kjson::Object &entry,
-                                             const QString &webUrl) const
+ReportAttachment ReportDetailScreen::nativeFile(const kjson::Object &entry,
+                                                const QString &webUrl) const
 {
-    kjson::Object file = entry;
-    file["native_url"] = kjson::jstr(fileUrl(entry));
-    file["url"] = kjson::jstr(webUrl);
+    ReportAttachment file = ReportAttachment::fromJson(entry);
+    file.nativeUrl = fileUrl(entry);
+    file.url = webUrl;
     return file;
 }
 
@@ -663,7 +663,7 @@ QWidget *ReportDetailScreen::photosPanel()
             KIcons::named(QStringLiteral("broken_image"), KTheme::kHint), 32, KTheme::kHint);
         options.background = KRole::kSurfaceMuted;
         auto *image = new KImage(std::move(options));
-        const kjson::Object file = nativeFile(photo);
+        const ReportAttachment file = nativeFile(photo);
         auto *tile = new RdetTapArea(image, [self, file] {
             if (self)
                 openReportAttachment(self, file);
@@ -701,17 +701,17 @@ QWidget *ReportDetailScreen::attachmentsPanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     const QString attachmentUrl = attachment ? kjson::str(*attachment, "url") : QString();
-    const auto addRow = [column](const kjson::Object &file) {
+    const auto addRow = [column](const ReportAttachment &file) {
         auto *row = new RFileRow(file);
         row->setObjectName(QStringLiteral("report-detail-file"));
-        row->setProperty("rdetWebUrl", kjson::str(file, "url"));
+        row->setProperty("rdetWebUrl", file.url);
         column->addWidget(row);
     };
     for (const kjson::Object &entry : others)
         addRow(nativeFile(entry,
                           kjson::str(entry, "group") == u"attachment" ? attachmentUrl : QString()));
     if (others.isEmpty())
-        addRow(*attachment);
+        addRow(ReportAttachment::fromJson(*attachment));
     KPanelParams params;
     params.title = l(QStringLiteral("attachment"));
     params.icon = KIcons::named(QStringLiteral("attach_file"), KTheme::kChosen);

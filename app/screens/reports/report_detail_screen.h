@@ -4,6 +4,7 @@
 #include "core/picked_file.h"
 #include "core/reader_translation_events.h"
 #include "screens/reports/model/report_action.h"
+#include "screens/reports/model/report_attachment.h"
 #include "screens/reports/model/report_detail_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -77,8 +78,8 @@ public:
     /// The report file endpoint's address of a listed file, with the workspace key.
     [[nodiscard]] QString fileUrl(const kjson::Object &entry) const;
     /// A listed file as the viewer opens it: bytes from `fileUrl`, `webUrl` as its web address.
-    [[nodiscard]] kjson::Object nativeFile(const kjson::Object &entry,
-                                           const QString &webUrl = {}) const;
+    [[nodiscard]] ReportAttachment nativeFile(const kjson::Object &entry,
+                                              const QString &webUrl = {}) const;
     /// The comment field of the composer (null before the first page shows).
     [[nodiscard]] QPlainTextEdit *commentField() const { return m_comment; }
 

@@ -38,19 +38,16 @@ constexpr int kRowPadV = 10;
 constexpr int kRowIcon = 22;
 constexpr int kRowEye = 18;
 
-QString sizeLineOf(const kjson::Object &file)
+QString sizeLineOf(const ReportAttachment &file)
 {
-    const kjson::Value *size = kjson::at(file, "size");
-    if (size && size->is_number())
-        return fmtSize(size);
-    return kjson::str(size);
+    return file.sizeNumber ? fmtSize(*file.sizeNumber) : file.sizeText;
 }
 
 } // namespace
 
-RFileRow::RFileRow(kjson::Object file, QWidget *parent)
-    : KTappable(parent), m_file(std::move(file)), m_name(kjson::str(m_file, "name")),
-      m_size(sizeLineOf(m_file)), m_opens(reportAttachmentAvailable(m_file))
+RFileRow::RFileRow(ReportAttachment file, QWidget *parent)
+    : KTappable(parent), m_file(std::move(file)), m_name(m_file.name), m_size(sizeLineOf(m_file)),
+      m_opens(m_file.available())
 {
     setObjectName(QStringLiteral("report-file-row"));
     setAccessibleName(m_name);
@@ -157,25 +154,19 @@ struct AttachmentRead {
     std::optional<KFileKind> kind;
 };
 
-AttachmentRead readAttachment(const kjson::Object &a)
+AttachmentRead readAttachment(const ReportAttachment &a)
 {
     AttachmentRead r;
-    r.name = kjson::str(a, "name");
-    r.nativeUrl = kjson::str(a, "native_url");
-    r.webUrl = kview::_abs(kjson::str(a, "url"));
-    r.nativePdfUrl = kjson::str(a, "native_pdf_url");
-    r.webPdfUrl = kview::_abs(kjson::str(a, "pdf_url"));
-    const kjson::Value *size = kjson::at(a, "size");
-    if (size && size->is_number()) {
-        const double bytes = size->to_number<double>();
-        r.size = std::isfinite(bytes) && bytes > 0 && bytes < 9.0e18 ? qint64(bytes) : 0;
-    }
-    const QString viewer = kjson::str(a, "viewer");
-    r.picture = kjson::isTrue(kjson::at(a, "is_image")) || viewer == u"image" ||
-                viewerKindOf(r.name) == KFileKind::image;
+    r.name = a.name;
+    r.nativeUrl = a.nativeUrl;
+    r.webUrl = kview::_abs(a.url);
+    r.nativePdfUrl = a.nativePdfUrl;
+    r.webPdfUrl = kview::_abs(a.pdfUrl);
+    r.size = a.bytes();
+    r.picture = a.isImage || a.viewer == u"image" || viewerKindOf(r.name) == KFileKind::image;
     if (r.picture)
         r.kind = KFileKind::image;
-    else if (kjson::isTrue(kjson::at(a, "is_pdf")) || viewer == u"pdf")
+    else if (a.isPdf || a.viewer == u"pdf")
         r.kind = KFileKind::pdf;
     return r;
 }
@@ -206,12 +197,6 @@ QCoro::Task<QByteArray> fetchPicture(QString webUrl)
 
 } // namespace
 
-bool reportAttachmentAvailable(const kjson::Object &attachment)
-{
-    return !kjson::str(attachment, "native_url").isEmpty() ||
-           !kjson::str(attachment, "url").isEmpty() || !kjson::str(attachment, "pdf_url").isEmpty();
-}
-
 QString reportPdfName(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -219,7 +204,7 @@ QString reportPdfName(const QString &name)
     return stem + QStringLiteral(".pdf");
 }
 
-QList<KViewerItem> reportAttachmentItems(const kjson::Object &attachment)
+QList<KViewerItem> reportAttachmentItems(const ReportAttachment &attachment)
 {
     const AttachmentRead a = readAttachment(attachment);
     const QString main = a.nativeUrl.isEmpty() ? a.webUrl : a.nativeUrl;
@@ -242,7 +227,7 @@ QList<KViewerItem> reportAttachmentItems(const kjson::Object &attachment)
     return items;
 }
 
-void openReportAttachment(QWidget *context, const kjson::Object &attachment)
+void openReportAttachment(QWidget *context, const ReportAttachment &attachment)
 {
     Q_UNUSED(context);
     QList<KViewerItem> items = reportAttachmentItems(attachment);
@@ -251,14 +236,14 @@ void openReportAttachment(QWidget *context, const kjson::Object &attachment)
     kPushViewerOnRoot(new KFileViewerScreen(std::move(items), 0, std::nullopt, QString()));
 }
 
-void reportAttachmentTap(KTappable *tap, kjson::Object attachment)
+void reportAttachmentTap(KTappable *tap, ReportAttachment attachment)
 {
-    const bool opens = reportAttachmentAvailable(attachment);
+    const bool opens = attachment.available();
     tap->setTappable(opens);
     if (opens)
         tap->setCursor(Qt::PointingHandCursor);
     QObject::connect(tap, &QAbstractButton::clicked, tap, [tap, attachment] {
-        if (reportAttachmentAvailable(attachment))
+        if (attachment.available())
             openReportAttachment(tap, attachment);
     });
 }

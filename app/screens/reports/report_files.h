@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/multipart_form.h"
 #include "core/picked_file.h"
+#include "screens/reports/model/report_attachment.h"
 #include "ui/kit/picked_files.h"
 #include "ui/kit/tappable.h"
 #include "viewers/viewer_item.h"
@@ -26,13 +27,12 @@ class QToolButton;
 /// of a report's file or message attachment in the document viewer (the picking and the strip of
 /// picked files are ui/kit/picked_files.h). Views and functions of the UI thread.
 
-/// One file a report has on the server (`name`, `size` and the addresses that
-/// `openReportAttachment` reads): its icon, name, size line and an eye. A tap opens it in the
+/// One file a report has on the server: its icon, name, size line and an eye. A tap opens it in the
 /// viewer when it can be opened; otherwise the row takes no taps.
 class RFileRow final : public KTappable {
     Q_OBJECT
 public:
-    explicit RFileRow(kjson::Object file, QWidget *parent = nullptr);
+    explicit RFileRow(ReportAttachment file, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &name() const { return m_name; }
     /// `fmtSize` of a numeric `size`, else `size` as text; "" shows no line.
@@ -50,15 +50,11 @@ private:
     [[nodiscard]] QFont nameFont() const;
     [[nodiscard]] QFont sizeFont() const;
 
-    kjson::Object m_file;
+    ReportAttachment m_file;
     QString m_name;
     QString m_size;
     bool m_opens = false;
 };
-
-/// Whether an attachment can be opened: `native_url`, `url` or `pdf_url` is given (a
-/// `native_pdf_url` alone is not enough).
-[[nodiscard]] bool reportAttachmentAvailable(const kjson::Object &attachment);
 
 /// The name of an attachment's PDF rendition: the name without its extension, then ".pdf".
 [[nodiscard]] QString reportPdfName(const QString &name);
@@ -66,10 +62,10 @@ private:
 /// The viewer items of an attachment: its PDF rendition first when it has one, then the file
 /// itself. Bytes come from the native addresses before the web ones; the bearer goes only to
 /// the workspace's own host.
-[[nodiscard]] QList<KViewerItem> reportAttachmentItems(const kjson::Object &attachment);
+[[nodiscard]] QList<KViewerItem> reportAttachmentItems(const ReportAttachment &attachment);
 
 /// Opens an attachment in the document viewer on the program's root navigator, its PDF
 /// rendition first; nothing when it has no address. Returns at once.
-void openReportAttachment(QWidget *context, const kjson::Object &attachment);
+void openReportAttachment(QWidget *context, const ReportAttachment &attachment);
 /// Makes `tap` open `attachment` when tapped, when it can be opened; else it does not react.
-void reportAttachmentTap(KTappable *tap, kjson::Object attachment);
+void reportAttachmentTap(KTappable *tap, ReportAttachment attachment);

@@ -118,8 +118,8 @@ void ReportFilesPage::showFiles()
     for (const kjson::Object &entry : m_files) {
         // The bytes come through the report file endpoint; the web address stays the
         // browser's fallback.
-        kjson::Object file = entry;
-        file["native_url"] = kjson::jstr(fileUrl(entry));
+        ReportAttachment file = ReportAttachment::fromJson(entry);
+        file.nativeUrl = fileUrl(entry);
         m_filesBox->addWidget(new RFileRow(std::move(file)));
     }
 }

@@ -175,14 +175,14 @@ private:
 // An attachment as a line: icon and underlined name; a tap opens it when it can be opened.
 class RpanelAttachmentRow final : public KTappable {
 public:
-    RpanelAttachmentRow(kjson::Object attachment, QColor colour)
+    RpanelAttachmentRow(ReportAttachment attachment, QColor colour)
         : m_attachment(std::move(attachment)), m_colour(colour)
     {
         setObjectName(QStringLiteral("report-panel-attachment"));
-        const bool image = kjson::isTrue(kjson::at(m_attachment, "is_image"));
+        const bool image = m_attachment.isImage;
         m_icon = KLucide::pixmap(image ? QStringLiteral("images") : QStringLiteral("paperclip"), 15,
                                  colour, devicePixelRatioF());
-        m_name = kjson::str(m_attachment, "name");
+        m_name = m_attachment.name;
         setToolTip(m_name);
         reportAttachmentTap(this, m_attachment);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -210,7 +210,7 @@ protected:
     }
 
 private:
-    kjson::Object m_attachment;
+    ReportAttachment m_attachment;
     QColor m_colour;
     QPixmap m_icon;
     QString m_name;
@@ -557,7 +557,7 @@ QWidget *ReportPanelHome::nameLine(const ReportPanelMessage &message, int kind, 
 
 QWidget *ReportPanelHome::attachmentRow(const kjson::Object &attachment, const QColor &colour)
 {
-    return new RpanelAttachmentRow(attachment, colour);
+    return new RpanelAttachmentRow(ReportAttachment::fromJson(attachment), colour);
 }
 
 QWidget *ReportPanelHome::avatar(const QString &name, const QString &photo, int size)

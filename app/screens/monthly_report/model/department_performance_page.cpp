@@ -45,7 +45,7 @@ DepartmentPerformancePage DepartmentPerformancePage::fromJson(const kjson::Objec
                                 kjson::str(entry, "icon")});
     out.labels = kjson::object(page, "labels");
     out.texts = kjson::textMap(kjson::at(page, "labels"));
-    out.blocks = kjson::objects(page, "blocks");
+    out.blocks = DprBlock::listOf(kjson::at(page, "blocks"));
     const kjson::Object unallocated = kjson::object(page, "unallocated");
     if (!unallocated.empty()) {
         out.unallocated.shown = true;
@@ -53,7 +53,7 @@ DepartmentPerformancePage DepartmentPerformancePage::fromJson(const kjson::Objec
         out.unallocated.notes = {kjson::str(unallocated, "note")};
         for (const kjson::Object &child : kjson::objects(unallocated, "blocks"))
             if (kjson::str(child, "type") != u"accordion")
-                out.unallocated.blocks.append(child);
+                out.unallocated.blocks.append(DprBlock::fromJson(child));
     }
     const kjson::Object guide = kjson::object(page, "guide");
     if (!guide.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/dpr_block.h"
 #include "screens/monthly_report/model/dpr_print_page.h"
 
 #include <QHash>
@@ -43,13 +44,12 @@ struct DprDepartmentTab {
 };
 
 /// A collapsible section under the blocks (`unallocated`, `guide`): there while the server's
-/// is a map with members; its title, its notes in order and the blocks it holds (free-form
-/// blocks, as the server describes them).
+/// is a map with members; its title, its notes in order and the blocks it holds.
 struct DprAccordion {
     bool shown = false;
     QString title;
     QStringList notes;
-    QList<kjson::Object> blocks;
+    QList<DprBlock> blocks;
 };
 
 /// The page of "department_performance_page.php": one department over one period.
@@ -58,11 +58,10 @@ struct DprAccordion {
 /// else); `period`, `nav` and its targets, `labels`, `unallocated` and `guide` that are no maps
 /// read as empty, `modes`, `departments` and `blocks` that are no lists as none and their
 /// entries that are not maps are skipped. A navigation target (`nav.prev`, `.next`, `.today`)
-/// is its members as query texts. The blocks are the one free-form part: `blocks` (and an
-/// accordion's) stay the server's maps, whose shape each block's `type` decides, and `labels`
-/// stays the server's map beside them, which the block builders and the key figures' dialog
-/// read; `texts` is the same labels read once. `print` is what the print options read. Value
-/// type.
+/// is its members as query texts. `blocks` (and an accordion's) are read into `DprBlock`s, each
+/// by the rules of its kind. `labels` stays the server's map, which the key figures' dialog
+/// reads; `texts` is the same labels read once, which the blocks draw with. `print` is what the
+/// print options read. Value type.
 struct DepartmentPerformancePage {
     QString title;
     QString subtitle;
@@ -80,7 +79,7 @@ struct DepartmentPerformancePage {
     QList<DprDepartmentTab> departments;
     QHash<QString, QString> texts;
     kjson::Object labels;
-    QList<kjson::Object> blocks;
+    QList<DprBlock> blocks;
     /// `unallocated`: its `note`, then its blocks that are no accordions.
     DprAccordion unallocated;
     /// `guide`: its `text` and `method` as notes.

@@ -66,10 +66,18 @@ ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &origin : kjson::requireObjects<KShapeError>(answer, "origins"))
         page.origins.append(ReportCenterChoice::fromJson(origin));
     const kjson::Object offered = kjson::object(answer, "filters");
-    page.periods = kjson::requireObjects<KShapeError>(offered, "periods");
-    page.types = kjson::requireObjects<KShapeError>(offered, "types");
-    page.reporters = kjson::requireObjects<KShapeError>(offered, "reporters");
-    page.sorts = kjson::requireObjects<KShapeError>(offered, "sorts");
+    for (const kjson::Object &period : kjson::requireObjects<KShapeError>(offered, "periods"))
+        page.periods.append(
+            {kjson::str(period, "dfrom"), kjson::str(period, "dto"), kjson::str(period, "label")});
+    const auto options = [&offered](std::string_view key) {
+        QList<ReportCenterOption> out;
+        for (const kjson::Object &option : kjson::requireObjects<KShapeError>(offered, key))
+            out.append({kjson::str(option, "value"), kjson::str(option, "label")});
+        return out;
+    };
+    page.types = options("types");
+    page.reporters = options("reporters");
+    page.sorts = options("sorts");
     page.title = kjson::str(answer, "title");
     page.intro = kjson::str(answer, "intro");
     page.kana = kjson::str(answer, "kana");

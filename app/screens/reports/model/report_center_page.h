@@ -22,6 +22,21 @@ struct ReportCenterChoice {
     [[nodiscard]] static ReportCenterChoice fromJson(const kjson::Object &entry);
 };
 
+/// An offered filter value (an entry of `filters.types`, `.reporters` or `.sorts`): the value
+/// sent and the label shown, both `str`.
+struct ReportCenterOption {
+    QString value;
+    QString label;
+};
+
+/// An offered period (an entry of `filters.periods`): its first and last day as sent (`dfrom`,
+/// `dto`) and its label, all `str`.
+struct ReportCenterPeriod {
+    QString from;
+    QString to;
+    QString label;
+};
+
 /// One report of the center's list as its row draws it, read once from an `items` entry: the
 /// number as a whole number (`integer`, 0 for none) and as the text the server gave (`str`), the
 /// subject as translated and as written (`subject_original` when that is a text that is not
@@ -68,12 +83,13 @@ struct ReportCenterItem {
 /// The answer of report_center_page.php for one page of reports: the hero's texts, the scope it
 /// answered for, the position (total, page, pages), the notices and hints, the texts map the
 /// screen and its rows draw with (handed on as it came), the items of this page, the queues,
-/// the origins (`ReportCenterChoice`) and the offered filters (periods, types, reporters, sorts),
-/// lists of maps drawn as they came. A list member (`items`, `queues`, `origins`, or one of the
-/// four under `filters`) that is there but no list fails the load with `KShapeError`; a missing or
-/// null one reads as empty, and entries that are not maps are skipped. Everything else reads as
-/// empty: texts as `str` ("" for none), the total as `integer` (0 for none), page and pages as
-/// `integer` (1 for none), a `labels` or `filters` that is no map as an empty one. Value type.
+/// the origins (`ReportCenterChoice`) and the offered filters (`ReportCenterPeriod`s, and
+/// `ReportCenterOption`s for types, reporters and sorts). A list member (`items`, `queues`,
+/// `origins`, or one of the four under `filters`) that is there but no list fails the load with
+/// `KShapeError`; a missing or null one reads as empty, and entries that are not maps are skipped.
+/// Everything else reads as empty: texts as `str` ("" for none), the total as `integer` (0 for
+/// none), page and pages as `integer` (1 for none), a `labels` or `filters` that is no map as an
+/// empty one. Value type.
 struct ReportCenterPage {
     QString title;
     QString intro;
@@ -94,10 +110,10 @@ struct ReportCenterPage {
     QList<kjson::Object> items;
     QList<ReportCenterChoice> queues;
     QList<ReportCenterChoice> origins;
-    QList<kjson::Object> periods;
-    QList<kjson::Object> types;
-    QList<kjson::Object> reporters;
-    QList<kjson::Object> sorts;
+    QList<ReportCenterPeriod> periods;
+    QList<ReportCenterOption> types;
+    QList<ReportCenterOption> reporters;
+    QList<ReportCenterOption> sorts;
 
     /// The `labels` entry `key` (`str`); "" when it has none.
     [[nodiscard]] QString label(const QString &key) const;
