@@ -110,6 +110,13 @@ int GuidedFormScreen::currentIndex() const
     return m_section >= 0 && m_section < visible.size() ? visible.at(m_section) : -1;
 }
 
+const GuidedSectionHead &GuidedFormScreen::headAt(int index) const
+{
+    static const GuidedSectionHead none;
+    return m_form && index >= 0 && index < m_form->sections.size() ? m_form->sections.at(index)
+                                                                   : none;
+}
+
 const QList<kjson::Object> &GuidedFormScreen::fieldsAt(int index) const
 {
     static const QList<kjson::Object> none;
@@ -214,11 +221,10 @@ QCoro::Task<void> GuidedFormScreen::load(KLoadTicket ticket)
         co_return;
     }
     m_answers = std::move(answers);
-    kjson::Object model = answer.take();
-    m_draftId = v18i(kjson::at(model, "draft_id"));
-    m_analysis = v18m(kjson::at(model, "analysis"));
-    m_completed = v18m(kjson::at(model, "completed"));
-    setModel(std::move(model));
+    setModel(answer.take());
+    m_draftId = m_form->draftId;
+    m_analysis = m_form->analysis;
+    m_completed = m_form->completed;
     m_error = nullptr;
     loadCycle().setHasContent(true);
     render();
@@ -445,6 +451,8 @@ QCoro::Task<void> GuidedFormScreen::send()
     setBusy(true);
     try {
         const kjson::Object model = data();
+        const QString nonce = m_form ? m_form->formNonce.value_or(QString()) : QString();
+        const QString draftToken = m_form ? m_form->draftToken : QString();
         const QStringList uploads = guided_form::uploadNames(visibleSections());
         // Files of upload fields go first, one by one; those already sent stay sent.
         for (const QString &name : uploads) {
@@ -454,8 +462,8 @@ QCoro::Task<void> GuidedFormScreen::send()
                     continue;
                 KMultipartForm form;
                 form.addField(QStringLiteral("action"), QStringLiteral("upload"));
-                form.addField(QStringLiteral("form_nonce"), v18s(kjson::at(model, "form_nonce")));
-                form.addField(QStringLiteral("draft_token"), v18s(kjson::at(model, "draft_token")));
+                form.addField(QStringLiteral("form_nonce"), nonce);
+                form.addField(QStringLiteral("draft_token"), draftToken);
                 RPickedFile::fromPath(path).addTo(form, QStringLiteral("file"));
                 QCoro::Task<kjson::Object> uploading =
                     KApi::instance().postMultipart(url(), std::move(form));

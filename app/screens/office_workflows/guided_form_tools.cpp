@@ -604,7 +604,7 @@ QCoro::Task<void> GuidedFormTools::postal()
     query["postal_code"] = kjson::jstr(v18s(kjson::at(m_screen->answers(), "postal_box")));
     QCoro::Task<kjson::Object> getting = get(std::move(query));
     const kjson::Object answer = co_await std::move(getting);
-    const QList<kjson::Object> addresses = kjson::shapeList(answer, "addresses");
+    const QList<GuidedAddress> addresses = GuidedPostalAnswer::fromJson(answer).addresses;
     if (!guard || !m_screen)
         co_return;
     if (addresses.isEmpty()) {
@@ -626,9 +626,9 @@ QCoro::Task<void> GuidedFormTools::postal()
         rows->addWidget(note);
     }
     for (int i = 0; i < addresses.size(); ++i) {
-        const kjson::Object &address = addresses.at(i);
-        auto *entry = new QPushButton(guidedButtonText(v18s(kjson::at(address, "address")) + u'\n' +
-                                                       v18s(kjson::at(address, "postal_code"))));
+        const GuidedAddress &address = addresses.at(i);
+        auto *entry =
+            new QPushButton(guidedButtonText(address.address + u'\n' + address.postalCode));
         entry->setObjectName(QStringLiteral("guided-postal-entry"));
         entry->setProperty("kind", QStringLiteral("outlined"));
         entry->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 12px;"));
@@ -652,12 +652,10 @@ QCoro::Task<void> GuidedFormTools::postal()
     const int index = chosen->toInt();
     if (index < 0 || index >= addresses.size())
         co_return;
-    const kjson::Object &address = addresses.at(index);
+    const GuidedAddress &address = addresses.at(index);
     kjson::Object values;
-    const kjson::Value *code = kjson::at(address, "postal_code");
-    const kjson::Value *line = kjson::at(address, "address");
-    values["postal_box"] = code ? *code : kjson::Value(nullptr);
-    values["address"] = line ? *line : kjson::Value(nullptr);
+    values["postal_box"] = address.postalCodeValue;
+    values["address"] = address.addressValue;
     m_screen->applyValues(values);
     m_message = label("postal_filled", fixed("postal_filled"));
 }
@@ -684,9 +682,8 @@ QCoro::Task<void> GuidedFormTools::supplier()
     const kjson::Object answer = co_await std::move(getting);
     if (!guard || !m_screen)
         co_return;
-    const kjson::Object profile = v18m(kjson::at(answer, "profile"));
-    if (const QString code = v18s(kjson::at(profile, "default_document_title_code"));
-        !code.isEmpty()) {
+    const GuidedSupplierProfile profile = GuidedSupplierProfile::fromJson(answer);
+    if (const QString code = profile.documentTitleCode; !code.isEmpty()) {
         for (const kjson::Object &field : guided_form::allFields(m_screen->data())) {
             if (v18s(kjson::at(field, "name")) != u"document_title_code")
                 continue;
@@ -697,8 +694,8 @@ QCoro::Task<void> GuidedFormTools::supplier()
             break;
         }
     }
-    if (const kjson::Value *due = kjson::at(profile, "suggested_due_date"); !v18s(due).isEmpty())
-        values["due_date"] = *due;
+    if (profile.suggestedDueDate)
+        values["due_date"] = *profile.suggestedDueDate;
     m_screen->applyValues(values);
 }
 
@@ -743,13 +740,14 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
     const kjson::Object answer = co_await std::move(sending);
     if (!guard || !m_screen)
         co_return;
-    const kjson::Object result = v18m(kjson::at(answer, "data"));
-    const kjson::Object candidates = guided_form::receiptFormCandidates(result, m_screen->data());
+    const GuidedReceiptScan scan = GuidedReceiptScan::fromJson(answer);
+    const kjson::Object candidates =
+        guided_form::receiptFormCandidates(scan.data, m_screen->data());
     QList<kjson::Object> fields;
     for (const kjson::Object &field : guided_form::allFields(m_screen->data()))
         if (kjson::at(candidates, v18s(kjson::at(field, "name")).toStdString()))
             fields << field;
-    auto *review = new gto::ReceiptReview(fields, candidates, v18s(kjson::at(result, "raw_text")),
+    auto *review = new gto::ReceiptReview(fields, candidates, scan.rawText,
                                           label("financial_receipt_capture_review_title",
                                                 fixed("financial_receipt_capture_review_title")),
                                           fixed("apply"), fixed("cancel"));

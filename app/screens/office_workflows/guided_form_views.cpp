@@ -370,8 +370,7 @@ void GuidedFormScreen::renderInvoice()
                 tools->show();
             }
             inner->addWidget(fieldsGrid(fieldsAt(index)));
-            KPanel *section =
-                gvi::panel(v18s(kjson::at(m_sections.at(index), "title")), body, cyan);
+            KPanel *section = gvi::panel(headAt(index).title, body, cyan);
             section->setObjectName(QStringLiteral("guided-section"));
             panels->addWidget(section);
         }
