@@ -587,6 +587,17 @@ private Q_SLOTS:
         QCOMPARE(describe(OfficeRequestPage::fromJson(answerOf(json.constData()))), expected);
     }
 
+    void officeRequestSentReadsItsId()
+    {
+        for (const auto &[json, id] : {std::pair{"{'id':'R-7'}", "R-7"},
+                                       {"{'id':42}", "42"},
+                                       {"{'id':['x']}", ""},
+                                       {"{'id':null}", ""},
+                                       {"{}", ""},
+                                       {"not json", ""}})
+            QCOMPARE(OfficeRequestSent::fromJson(answerOf(json)).id, QString::fromUtf8(id));
+    }
+
     void officeRequestOptionCaptions()
     {
         const OfficeRequestField field =
