@@ -11,6 +11,7 @@
 #include "core/timers.h"
 #include "core/workspace.h"
 #include "screens/presentations/model/endpoints.h"
+#include "screens/presentations/model/presentations_page.h"
 #include "screens/presentations/presentation_urls.h"
 
 #include <QCryptographicHash>
@@ -65,11 +66,6 @@ QString currentWorkspace()
         return QStringLiteral("core");
     const QString key = KWorkspaceStore::instance().current().key();
     return key.isEmpty() ? QStringLiteral("core") : key;
-}
-
-bool isOffline(const kjson::Object &answer)
-{
-    return kjson::isTrue(kjson::at(answer, "_offline"));
 }
 
 /// Runs `task` to its end in the background, failures swallowed; the join finishes then.
@@ -272,18 +268,15 @@ QCoro::Task<kjson::Object> PresentationStore::list()
 {
     QCoro::Task<kjson::Object> reading = read({}, QStringLiteral("_list"));
     kjson::Object answer = co_await std::move(reading);
-    if (!isOffline(answer)) {
-        const QList<kjson::Object> decks = kjson::objects(kjson::at(answer, "decks"));
+    if (const PresentationsPage listed = PresentationsPage::fromJson(answer); !listed.offline) {
         kjson::Array previews;
-        QStringList slugs;
-        for (const kjson::Object &summary : decks) {
-            const QString preview = kjson::str(kjson::at(summary, "preview_image"));
+        for (const QString &preview : listed.previews) {
             if (preview.startsWith(QLatin1String("/assets/")))
                 previews.emplace_back(kjson::jstr(preview));
-            const QString slug = safeSlug(kjson::str(kjson::at(summary, "slug")));
-            if (!slug.isEmpty())
-                slugs.append(slug);
         }
+        QStringList slugs;
+        for (const DxDeckSummary &deck : listed.decks)
+            slugs.append(deck.slug);
         if (!previews.empty()) {
             kjson::Object holder;
             holder["assets"] = std::move(previews);
@@ -318,7 +311,7 @@ QCoro::Task<void> PresentationStore::prefetchAll(QStringList slugs)
             co_return;
         if (!inTime || !answer->has_value())
             continue;
-        if (isOffline(**answer))
+        if (kjson::isTrue(kjson::at(**answer, "_offline")))
             break;
         qCInfo(lcPresentations).noquote() << "[presentations] prefetch " + slug;
         QCoro::Task<void> assets = prefetchAssets(slug, deckOf(**answer));
