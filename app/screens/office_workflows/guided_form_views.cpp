@@ -3,10 +3,10 @@
 // form; and the section tools the screen keeps for them.
 #include "screens/office_workflows/guided_form_fields.h"
 #include "screens/office_workflows/guided_form_labels.h"
-#include "screens/office_workflows/guided_form_model.h"
 #include "screens/office_workflows/guided_form_screen.h"
 #include "screens/office_workflows/guided_form_tools.h"
-#include "screens/office_workflows/guided_form_tools_model.h"
+#include "screens/office_workflows/model/guided_form_model.h"
+#include "screens/office_workflows/model/guided_form_tools_model.h"
 #include "screens/office_workflows/office_workflows_style.h"
 
 #include "core/detach.h"
