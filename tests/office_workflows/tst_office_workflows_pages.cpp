@@ -749,6 +749,43 @@ private Q_SLOTS:
         }
     }
 
+    // A reply of the form's own requests: analysis keys, the draft (~ for none), the message,
+    // the uploaded id and the confirmation form's keys (~ for none).
+    void guidedReplyReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray("{'analysis':{'hours':3},'draft_id':'0x10','message':"
+                                             "'Oi','id':7,'confirmation_form':{'form_nonce':'n'}}")
+                               << QStringLiteral("hours|16|Oi|7|form_nonce");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("|~||0|~");
+        QTest::newRow("null draft, kinds that read as none")
+            << QByteArray("{'analysis':[1],'draft_id':null,'message':['x'],'id':'abc',"
+                          "'confirmation_form':[{}]}")
+            << QStringLiteral("|~||0|~");
+        QTest::newRow("a draft of another kind is 0")
+            << QByteArray("{'draft_id':true}") << QStringLiteral("|0||0|~");
+    }
+    void guidedReplyReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const GuidedReply reply = GuidedReply::fromJson(answerOf(json.constData()));
+        const auto keys = [](const kjson::Object &block) {
+            QStringList out;
+            for (const auto &entry : block)
+                out << kjson::qstr(entry.key());
+            return out.join(u',');
+        };
+        QCOMPARE(QStringList(
+                     {keys(reply.analysis),
+                      reply.draftId ? QString::number(*reply.draftId) : QStringLiteral("~"),
+                      reply.message, QString::number(reply.id),
+                      reply.confirmationForm ? keys(*reply.confirmationForm) : QStringLiteral("~")})
+                     .join(u'|'),
+                 expected);
+    }
+
     // A submission's answer: the message, the reference (else the quote id) and the QR text.
     void guidedSubmittedReads_data()
     {

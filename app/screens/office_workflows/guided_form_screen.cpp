@@ -388,7 +388,7 @@ QCoro::Task<void> GuidedFormScreen::advance()
             co_return;
         failure = analysed.failure();
         if (analysed) {
-            m_analysis = v18m(kjson::at(*analysed, "analysis"));
+            m_analysis = GuidedReply::fromJson(*analysed).analysis;
             m_busy = false;
             navigate(m_section, true);
         }
@@ -409,8 +409,8 @@ QCoro::Task<kjson::Object> GuidedFormScreen::discoveryAction(QString action, kjs
     QCoro::Task<kjson::Object> posting = KApi::instance().post(url(), body);
     kjson::Object answer = co_await std::move(posting);
     if (guard) {
-        if (const kjson::Value *draft = kjson::at(answer, "draft_id"); draft && !draft->is_null())
-            m_draftId = v18i(draft);
+        if (const std::optional<qint64> draft = GuidedReply::fromJson(answer).draftId)
+            m_draftId = *draft;
     }
     co_return answer;
 }
@@ -470,7 +470,7 @@ QCoro::Task<void> GuidedFormScreen::send()
                 const kjson::Object sent = co_await std::move(uploading);
                 if (!guard)
                     co_return;
-                m_uploaded.insert(path, v18i(kjson::at(sent, "id")));
+                m_uploaded.insert(path, GuidedReply::fromJson(sent).id);
             }
         }
         kjson::Object answer;
@@ -504,10 +504,8 @@ QCoro::Task<void> GuidedFormScreen::send()
         }
         if (!guard)
             co_return;
-        if (const kjson::Object *confirmation =
-                kjson::at(answer, "confirmation_form")
-                    ? kjson::at(answer, "confirmation_form")->if_object()
-                    : nullptr) {
+        if (const std::optional<kjson::Object> confirmation =
+                GuidedReply::fromJson(answer).confirmationForm) {
             if (!guided_form::validConfirmation(*confirmation))
                 throw std::runtime_error("Invalid confirmation form");
             m_busy = false;

@@ -294,7 +294,7 @@ void GuidedFormScreen::updateEstimate()
     if (!m_estimate)
         return;
     const QString line = guided_form::estimateLine(label("estimate", QString()), m_analysis,
-                                                   v18i(kjson::at(data(), "rate")));
+                                                   m_form ? m_form->rate : 0);
     m_estimate->setText(line);
     m_estimate->setVisible(!line.isEmpty());
 }

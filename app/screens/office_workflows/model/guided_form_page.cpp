@@ -38,10 +38,24 @@ GuidedFormPage GuidedFormPage::fromJson(const kjson::Object &answer)
             {kjson::integerOrHex(kjson::at(draft, "id")), kjson::str(draft, "title")});
     page.draftId = kjson::integerOrHex(kjson::at(answer, "draft_id"));
     page.draftToken = kjson::str(answer, "draft_token");
+    page.rate = kjson::integerOrHex(kjson::at(answer, "rate"));
     page.analysis = kjson::object(answer, "analysis");
     page.completed = kjson::object(answer, "completed");
     page.form = answer;
     return page;
+}
+
+GuidedReply GuidedReply::fromJson(const kjson::Object &answer)
+{
+    GuidedReply out;
+    out.analysis = kjson::object(answer, "analysis");
+    if (const kjson::Value *draft = kjson::at(answer, "draft_id"); draft && !draft->is_null())
+        out.draftId = kjson::integerOrHex(draft);
+    out.message = kjson::str(answer, "message");
+    out.id = kjson::integerOrHex(kjson::at(answer, "id"));
+    if (const kjson::Object *form = kjson::obj(kjson::at(answer, "confirmation_form")))
+        out.confirmationForm = *form;
+    return out;
 }
 
 GuidedPostalAnswer GuidedPostalAnswer::fromJson(const kjson::Object &answer)

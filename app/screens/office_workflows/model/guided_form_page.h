@@ -73,6 +73,22 @@ struct GuidedShare {
     [[nodiscard]] static GuidedShare of(const kjson::Object &answer);
 };
 
+/// An answer of one of the form's own requests (save, analyze, assist, a file's upload, the
+/// submission) as the screen reads it: the review's `analysis` (a free-form block; another kind
+/// reads as empty), the `draft_id` when there and not null, the assistant's `message` as text,
+/// the uploaded file's `id` (a whole number, hexadecimal text read, else 0) and the
+/// `confirmation_form` when it is a map (a free-form form, checked where it is taken). Nothing
+/// in it fails. Value type.
+struct GuidedReply {
+    kjson::Object analysis;
+    std::optional<qint64> draftId;
+    QString message;
+    qint64 id = 0;
+    std::optional<kjson::Object> confirmationForm;
+
+    [[nodiscard]] static GuidedReply fromJson(const kjson::Object &answer);
+};
+
 /// One link button of a form section: its `icon` name, `label` and `url` as texts.
 struct GuidedLink {
     QString icon;
@@ -156,11 +172,11 @@ struct GuidedReceiptScan {
 /// nonce only when present and not null, and the `labels` that are non-empty JSON texts (any
 /// other kind is no label). `sections` holds the head of each section map of the form's list, in
 /// its order; `drafts` the form's saved drafts; `draftId` the draft it shows (0 for none) and
-/// `draftToken` its token; `analysis` and `completed` are the review's analysis and the
-/// completed quote, free-form blocks (a member that is no map reads as empty). A section's or
-/// the form's `links` or `drafts` that is there and no list throws `KShapeError` (a failed
-/// load); the screen also refuses `sections` that is no list when it seeds the answers. Value
-/// type.
+/// `draftToken` its token; `rate` the estimate's rate; `analysis` and `completed` are the review's
+/// analysis and the completed quote, free-form blocks (a member that is no map reads as empty). A
+/// section's or the form's `links` or `drafts` that is there and no list throws `KShapeError` (a
+/// failed load); the screen also refuses `sections` that is no list when it seeds the answers.
+/// Value type.
 struct GuidedFormPage {
     kjson::Object form;
     QString title;
@@ -174,6 +190,7 @@ struct GuidedFormPage {
     QList<GuidedDraft> drafts;
     qint64 draftId = 0;
     QString draftToken;
+    qint64 rate = 0; ///< the estimate's hour rate (a whole number, hexadecimal text read, else 0)
     kjson::Object analysis;
     kjson::Object completed;
 
