@@ -547,7 +547,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
-        QCOMPARE(dadiContractsRefusal(answerOf(json.constData())).value_or(QStringLiteral("~")),
+        QCOMPARE(DadiContractsAction::fromJson(answerOf(json.constData()))
+                     .refusal.value_or(QStringLiteral("~")),
                  expected);
     }
 
