@@ -750,6 +750,34 @@ private Q_SLOTS:
         }
     }
 
+    // A supplier search: each item as id (as sent) / number / label; a wrong shape the error.
+    void guidedSupplierSearchReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("items") << QByteArray("{'items':[{'id':12,'label':'Acme'},{'id':'0x0A'},"
+                                             "'x',{'label':7}]}")
+                               << QStringLiteral("12/12/Acme \"0x0A\"/10/ null/0/7");
+        QTest::newRow("none") << QByteArray("{'items':null}") << QString();
+        QTest::newRow("items that are no list")
+            << QByteArray("{'items':{'id':1}}") << QStringLiteral("items");
+    }
+    void guidedSupplierSearchReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        try {
+            QStringList items;
+            for (const GuidedSupplier &item :
+                 GuidedSupplierSearch::fromJson(answerOf(json.constData())).items)
+                items << QString::fromUtf8(kjson::serialize(item.id)) + u'/' +
+                             QString::number(item.number) + u'/' + item.label;
+            QCOMPARE(items.join(u' '), expected);
+        } catch (const KShapeError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(expected), error.what());
+        }
+    }
+
     // A reply of the form's own requests: analysis keys, the draft (~ for none), the message,
     // the uploaded id and the confirmation form's keys (~ for none).
     void guidedReplyReads_data()

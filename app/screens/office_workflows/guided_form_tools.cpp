@@ -236,7 +236,7 @@ private:
             const kjson::Object answer = co_await std::move(searching);
             if (!guard)
                 co_return;
-            m_items = kjson::shapeList(answer, "items");
+            m_items = GuidedSupplierSearch::fromJson(answer).items;
         } catch (...) {
             if (!guard)
                 co_return;
@@ -261,13 +261,13 @@ private:
             empty->setObjectName(QStringLiteral("guided-supplier-empty"));
             m_rows->addWidget(empty);
         }
-        for (const kjson::Object &item : std::as_const(m_items)) {
-            auto *entry = new QPushButton(guidedButtonText(v18s(kjson::at(item, "label"))));
+        for (const GuidedSupplier &item : std::as_const(m_items)) {
+            auto *entry = new QPushButton(guidedButtonText(item.label));
             entry->setObjectName(QStringLiteral("guided-supplier-item"));
             entry->setProperty("kind", QStringLiteral("text"));
             entry->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 6px;"));
             connect(entry, &QPushButton::clicked, this,
-                    [this, item] { KOverlayHost::close(this, mapResult(item)); });
+                    [this, item] { KOverlayHost::close(this, mapResult(item.record)); });
             m_rows->addWidget(entry);
         }
         m_rows->addStretch(1);
@@ -282,7 +282,7 @@ private:
     QWidget *m_list;
     QVBoxLayout *m_rows;
     bool m_loading = false;
-    QList<kjson::Object> m_items;
+    QList<GuidedSupplier> m_items;
 };
 
 /// The review of a receipt reading: one input per candidate field, the text read under a
@@ -671,13 +671,13 @@ QCoro::Task<void> GuidedFormTools::supplier()
     const std::optional<kjson::Object> item = gto::mapOf(co_await std::move(showing));
     if (!guard || !m_screen || !item)
         co_return;
-    const kjson::Value *id = kjson::at(*item, "id");
+    const GuidedSupplier chosen = GuidedSupplier::fromJson(*item);
     kjson::Object values;
-    values["supplier_id"] = v18i(id);
-    values["counterpart_name"] = kjson::jstr(v18s(kjson::at(*item, "label")));
+    values["supplier_id"] = chosen.number;
+    values["counterpart_name"] = kjson::jstr(chosen.label);
     kjson::Object query;
     query["action"] = "supplier_lookup";
-    query["supplier_id"] = id ? *id : kjson::Value(nullptr);
+    query["supplier_id"] = chosen.id;
     QCoro::Task<kjson::Object> getting = get(std::move(query));
     const kjson::Object answer = co_await std::move(getting);
     if (!guard || !m_screen)

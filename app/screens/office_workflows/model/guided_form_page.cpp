@@ -71,6 +71,21 @@ GuidedPostalAnswer GuidedPostalAnswer::fromJson(const kjson::Object &answer)
     return out;
 }
 
+GuidedSupplier GuidedSupplier::fromJson(const kjson::Object &entry)
+{
+    const kjson::Value *id = kjson::at(entry, "id");
+    return {id ? *id : kjson::Value(nullptr), kjson::integerOrHex(id), kjson::str(entry, "label"),
+            entry};
+}
+
+GuidedSupplierSearch GuidedSupplierSearch::fromJson(const kjson::Object &answer)
+{
+    GuidedSupplierSearch out;
+    for (const kjson::Object &entry : kjson::shapeList(answer, "items"))
+        out.items.append(GuidedSupplier::fromJson(entry));
+    return out;
+}
+
 GuidedSupplierProfile GuidedSupplierProfile::fromJson(const kjson::Object &answer)
 {
     GuidedSupplierProfile out;

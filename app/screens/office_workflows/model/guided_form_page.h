@@ -142,6 +142,26 @@ struct GuidedPostalAnswer {
     [[nodiscard]] static GuidedPostalAnswer fromJson(const kjson::Object &answer);
 };
 
+/// One supplier of a form's supplier search: its `id` as sent (null when missing) and as a whole
+/// number (hexadecimal text read, else 0), its `label` as text, and the entry as sent (which the
+/// search hands back when it is chosen).
+struct GuidedSupplier {
+    kjson::Value id;
+    qint64 number = 0;
+    QString label;
+    kjson::Object record;
+
+    [[nodiscard]] static GuidedSupplier fromJson(const kjson::Object &entry);
+};
+
+/// The answer of a form's supplier search: the maps of its `items` list (none or null reads as
+/// none; another kind throws `KShapeError`, a failed search). Value type.
+struct GuidedSupplierSearch {
+    QList<GuidedSupplier> items;
+
+    [[nodiscard]] static GuidedSupplierSearch fromJson(const kjson::Object &answer);
+};
+
 /// What a form's supplier lookup tells of the chosen supplier (`profile`; another kind reads as
 /// none): its default document title code as text, and the suggested due date as sent when
 /// its text is not empty. Value type.
