@@ -105,25 +105,6 @@ QCoro::Task<bool> waitWithin(std::shared_ptr<KLoadJoin> job, std::chrono::millis
     co_return job->done();
 }
 
-void addAsset(const kjson::Value *value, QStringList &out, QSet<QString> &seen, int depth = 0)
-{
-    if (!value || depth > 64)
-        return;
-    if (value->is_string()) {
-        const QString text = kjson::str(value);
-        if (text.startsWith(QLatin1String("/assets/")) && !seen.contains(text)) {
-            seen.insert(text);
-            out.append(text);
-        }
-    } else if (value->is_object()) {
-        for (const auto &entry : value->as_object())
-            addAsset(&entry.value(), out, seen, depth + 1);
-    } else if (value->is_array()) {
-        for (const kjson::Value &entry : value->as_array())
-            addAsset(&entry, out, seen, depth + 1);
-    }
-}
-
 /// The deck itself of a deck answer (which may wrap it in `presentation`).
 kjson::Object deckOf(const kjson::Object &answer)
 {
@@ -633,37 +614,7 @@ QString PresentationStore::resolve(const QString &address)
 
 QStringList PresentationStore::assetsOf(const kjson::Object &deck)
 {
-    QStringList out;
-    QSet<QString> seen;
-    const kjson::Value *assets = kjson::at(deck, "assets");
-    if (assets && assets->is_array() && !assets->as_array().empty()) {
-        addAsset(assets, out, seen);
-    } else {
-        if (const kjson::Value *brand = kjson::at(deck, "brand"); brand && brand->is_object())
-            addAsset(kjson::at(brand->as_object(), "logo"), out, seen);
-        for (const kjson::Object &slide : kjson::objects(kjson::at(deck, "slides"))) {
-            addAsset(kjson::at(slide, "media"), out, seen);
-            for (const char *key : {"product", "products"}) {
-                const kjson::Value *value = kjson::at(slide, key);
-                if (!value)
-                    continue;
-                QList<kjson::Object> products;
-                if (value->is_array())
-                    products = kjson::objects(value);
-                else if (value->is_object())
-                    products.append(value->as_object());
-                for (const kjson::Object &product : products) {
-                    for (const char *field : {"logo", "preview", "poster", "previews", "posters"})
-                        addAsset(kjson::at(product, field), out, seen);
-                }
-            }
-        }
-    }
-    for (const kjson::Object &product : kjson::objects(kjson::at(deck, "products"))) {
-        addAsset(kjson::at(product, "logo"), out, seen);
-        addAsset(kjson::at(product, "poster"), out, seen);
-    }
-    return out;
+    return dxdeck::assetsOf(deck);
 }
 
 bool PresentationStore::validAsset(const QString &path, const QString &contentType,
