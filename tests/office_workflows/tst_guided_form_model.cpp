@@ -1,7 +1,7 @@
 #include "test_support.h"
 
 #include "screens/field_pages/model/field_values.h"
-#include "screens/office_workflows/guided_form_model.h"
+#include "screens/office_workflows/model/guided_form_model.h"
 
 #include <QTest>
 

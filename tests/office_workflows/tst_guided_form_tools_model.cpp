@@ -4,7 +4,7 @@
 
 #include "core/json.h"
 #include "screens/field_pages/model/field_values.h"
-#include "screens/office_workflows/guided_form_tools_model.h"
+#include "screens/office_workflows/model/guided_form_tools_model.h"
 
 #include <QTest>
 

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "core/json_shape.h"
 #include "screens/office_workflows/model/dadi_contract_signature_page.h"
 #include "screens/office_workflows/model/dadi_contracts_page.h"
 #include "screens/office_workflows/model/dadi_event_detail_page.h"
@@ -546,7 +547,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
-        QCOMPARE(dadiContractsRefusal(answerOf(json.constData())).value_or(QStringLiteral("~")),
+        QCOMPARE(DadiContractsAction::fromJson(answerOf(json.constData()))
+                     .refusal.value_or(QStringLiteral("~")),
                  expected);
     }
 
@@ -584,6 +586,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(OfficeRequestPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    void officeRequestSentReadsItsId()
+    {
+        for (const auto &[json, id] : {std::pair{"{'id':'R-7'}", "R-7"},
+                                       {"{'id':42}", "42"},
+                                       {"{'id':['x']}", ""},
+                                       {"{'id':null}", ""},
+                                       {"{}", ""},
+                                       {"not json", ""}})
+            QCOMPARE(OfficeRequestSent::fromJson(answerOf(json)).id, QString::fromUtf8(id));
     }
 
     void officeRequestOptionCaptions()
@@ -626,6 +639,205 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(GuidedFormPage::fromJson(answerOf(json.constData()))), expected);
+    }
+
+    // A guided form's sections, drafts and blocks in one line: each section head as
+    // title/hint/body/code/code label with its links (icon:label:url), the drafts as id=title,
+    // the shown draft and its token, and the keys of the analysis and completed blocks; a
+    // wrong shape gives the error.
+    void guidedFormReadsItsSections_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'sections':[{'title':'Empresa','hint':'h','body':'b','company_code':"
+                          "'C-7','company_code_label':'Codigo','links':[{'icon':'web','label':"
+                          "'Site','url':'u'},3]},7,{'title':2}],'drafts':[{'id':'0x1F','title':"
+                          "'Rascunho'},{'title':'sem id'}],'draft_id':12.9,'draft_token':'t',"
+                          "'analysis':{'score':1},'completed':{'quote_id':9}}")
+            << QStringLiteral("Empresa/h/b/C-7/Codigo[web:Site:u] 2////[] | 31=Rascunho 0=sem id "
+                              "| 12 t | score | quote_id");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  | 0  |  | ");
+        QTest::newRow("blocks that are no maps, sections that are no list")
+            << QByteArray("{'sections':{'a':{}},'analysis':[1],'completed':'x','draft_id':true,"
+                          "'links':5}")
+            << QStringLiteral(" |  | 0  |  | ");
+        QTest::newRow("links that are no list")
+            << QByteArray("{'sections':[{'title':'a','links':'x'}]}") << QStringLiteral("links");
+        QTest::newRow("drafts that are no list")
+            << QByteArray("{'drafts':{'id':1}}") << QStringLiteral("drafts");
+    }
+    void guidedFormReadsItsSections()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        try {
+            const GuidedFormPage page = GuidedFormPage::fromJson(answerOf(json.constData()));
+            QStringList heads;
+            for (const GuidedSectionHead &head : page.sections) {
+                QStringList links;
+                for (const GuidedLink &link : head.links)
+                    links << link.icon + u':' + link.label + u':' + link.url;
+                heads << QStringList{head.title, head.hint, head.body, head.companyCode,
+                                     head.companyCodeLabel}
+                                 .join(u'/') +
+                             u'[' + links.join(u',') + u']';
+            }
+            QStringList drafts;
+            for (const GuidedDraft &draft : page.drafts)
+                drafts << QString::number(draft.id) + u'=' + draft.title;
+            const auto keys = [](const kjson::Object &block) {
+                QStringList out;
+                for (const auto &entry : block)
+                    out << kjson::qstr(entry.key());
+                return out.join(u',');
+            };
+            QCOMPARE(QStringList({heads.join(u' '), drafts.join(u' '),
+                                  QString::number(page.draftId) + u' ' + page.draftToken,
+                                  keys(page.analysis), keys(page.completed)})
+                         .join(QStringLiteral(" | ")),
+                     expected);
+        } catch (const KShapeError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(expected), error.what());
+        }
+    }
+
+    // The section tools' answers: a postal lookup's addresses (text / as sent), a supplier's
+    // profile (code / due date as sent, ~ for none) and a receipt scan (data keys / raw text); a
+    // wrong shape gives the error.
+    void guidedToolAnswersRead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'addresses':[{'address':'Rua A','postal_code':4400},{'address':null},"
+                          "7],'profile':{'default_document_title_code':'NF','suggested_due_date':"
+                          "'2027-02-01'},'data':{'raw_text':'Total 10','total':10}}")
+            << QStringLiteral("Rua A 4400 \"Rua A\" 4400,   null null | NF 2027-02-01 | "
+                              "raw_text,total Total 10");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  ~ |  ");
+        QTest::newRow("kinds that read as none")
+            << QByteArray("{'addresses':null,'profile':[1],'data':'x'}")
+            << QStringLiteral(" |  ~ |  ");
+        QTest::newRow("a blank due date is none")
+            << QByteArray("{'profile':{'suggested_due_date':''}}") << QStringLiteral(" |  ~ |  ");
+        QTest::newRow("addresses that are no list")
+            << QByteArray("{'addresses':{'address':'Rua A'}}") << QStringLiteral("addresses");
+    }
+    void guidedToolAnswersRead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json.constData());
+        const GuidedSupplierProfile profile = GuidedSupplierProfile::fromJson(answer);
+        const GuidedReceiptScan scan = GuidedReceiptScan::fromJson(answer);
+        QStringList keys;
+        for (const auto &entry : scan.data)
+            keys << kjson::qstr(entry.key());
+        const QString rest = profile.documentTitleCode + u' ' +
+                             (profile.suggestedDueDate ? kjson::str(&*profile.suggestedDueDate)
+                                                       : QStringLiteral("~")) +
+                             QStringLiteral(" | ") + keys.join(u',') + u' ' + scan.rawText;
+        try {
+            QStringList addresses;
+            for (const GuidedAddress &address : GuidedPostalAnswer::fromJson(answer).addresses)
+                addresses << address.address + u' ' + address.postalCode + u' ' +
+                                 QString::fromUtf8(kjson::serialize(address.addressValue)) + u' ' +
+                                 QString::fromUtf8(kjson::serialize(address.postalCodeValue));
+            QCOMPARE(addresses.join(QStringLiteral(", ")) + QStringLiteral(" | ") + rest, expected);
+        } catch (const KShapeError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(expected), error.what());
+        }
+    }
+
+    // A supplier search: each item as id (as sent) / number / label; a wrong shape the error.
+    void guidedSupplierSearchReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("items") << QByteArray("{'items':[{'id':12,'label':'Acme'},{'id':'0x0A'},"
+                                             "'x',{'label':7}]}")
+                               << QStringLiteral("12/12/Acme \"0x0A\"/10/ null/0/7");
+        QTest::newRow("none") << QByteArray("{'items':null}") << QString();
+        QTest::newRow("items that are no list")
+            << QByteArray("{'items':{'id':1}}") << QStringLiteral("items");
+    }
+    void guidedSupplierSearchReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        try {
+            QStringList items;
+            for (const GuidedSupplier &item :
+                 GuidedSupplierSearch::fromJson(answerOf(json.constData())).items)
+                items << QString::fromUtf8(kjson::serialize(item.id)) + u'/' +
+                             QString::number(item.number) + u'/' + item.label;
+            QCOMPARE(items.join(u' '), expected);
+        } catch (const KShapeError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(expected), error.what());
+        }
+    }
+
+    // A reply of the form's own requests: analysis keys, the draft (~ for none), the message,
+    // the uploaded id and the confirmation form's keys (~ for none).
+    void guidedReplyReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray("{'analysis':{'hours':3},'draft_id':'0x10','message':"
+                                             "'Oi','id':7,'confirmation_form':{'form_nonce':'n'}}")
+                               << QStringLiteral("hours|16|Oi|7|form_nonce");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("|~||0|~");
+        QTest::newRow("null draft, kinds that read as none")
+            << QByteArray("{'analysis':[1],'draft_id':null,'message':['x'],'id':'abc',"
+                          "'confirmation_form':[{}]}")
+            << QStringLiteral("|~||0|~");
+        QTest::newRow("a draft of another kind is 0")
+            << QByteArray("{'draft_id':true}") << QStringLiteral("|0||0|~");
+    }
+    void guidedReplyReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const GuidedReply reply = GuidedReply::fromJson(answerOf(json.constData()));
+        const auto keys = [](const kjson::Object &block) {
+            QStringList out;
+            for (const auto &entry : block)
+                out << kjson::qstr(entry.key());
+            return out.join(u',');
+        };
+        QCOMPARE(QStringList(
+                     {keys(reply.analysis),
+                      reply.draftId ? QString::number(*reply.draftId) : QStringLiteral("~"),
+                      reply.message, QString::number(reply.id),
+                      reply.confirmationForm ? keys(*reply.confirmationForm) : QStringLiteral("~")})
+                     .join(u'|'),
+                 expected);
+    }
+
+    // A submission's answer: the message, the reference (else the quote id) and the QR text.
+    void guidedSubmittedReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("reference") << QByteArray("{'message':'Enviado','reference':'R-1','qr':'q'}")
+                                   << QStringLiteral("Enviado|R-1|q");
+        QTest::newRow("null reference takes the quote id")
+            << QByteArray("{'message':'Ok','reference':null,'quote_id':42}")
+            << QStringLiteral("Ok|42|");
+        QTest::newRow("neither") << QByteArray("{'quote_id':null,'qr':['x']}")
+                                 << QStringLiteral("|~|");
+        QTest::newRow("a reference of another kind reads as its text")
+            << QByteArray("{'message':3,'reference':{'a':1}}") << QStringLiteral("3||");
+    }
+    void guidedSubmittedReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const GuidedSubmitted read = GuidedSubmitted::fromJson(answerOf(json.constData()));
+        QCOMPARE(read.message + u'|' + read.reference.value_or(QStringLiteral("~")) + u'|' +
+                     read.qr,
+                 expected);
     }
 
     // A guided session in one line: S when started, the ids as JSON, the summary, the history

@@ -293,10 +293,20 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const kjson::Object answer = answerOf(json);
         const PortalImageStart run = PortalImageStart::fromJson(answer);
-        QCOMPARE(QStringList({run.generationId, run.title, run.summary, run.prompt,
-                              PortalImageStart::statusOf(answer)})
+        QCOMPARE(QStringList({run.generationId, run.title, run.summary, run.prompt, run.status})
                      .join(u'/'),
                  expected);
+    }
+
+    void readsAnActionsMessage()
+    {
+        for (const auto &[json, message] : {std::pair{R"({"ok":true,"message":"Salvo"})", "Salvo"},
+                                            {R"({"message":12})", "12"},
+                                            {R"({"message":["x"]})", ""},
+                                            {R"({"message":null})", ""},
+                                            {"{}", ""}})
+            QCOMPARE(PortalActionAnswer::fromJson(answerOf(json)).message,
+                     QString::fromUtf8(message));
     }
 
     void visitOfAnId()

@@ -213,10 +213,11 @@ private Q_SLOTS:
                      (shown.urgent ? u'U' : u'-') + (shown.done ? u'D' : u'-'),
                  look);
         // A sheet answer names its link in `url`.
-        QCOMPARE(workflow::eventSheetsOfAnswer(
-                     kjson::parse(QByteArray(R"({"url":"/p.php?sheets=4"})"))->as_object()),
+        QCOMPARE(workflow::EventSheetAnswer::fromJson(
+                     kjson::parse(QByteArray(R"({"url":"/p.php?sheets=4"})"))->as_object())
+                     .sheets,
                  QStringLiteral("4"));
-        QCOMPARE(workflow::eventSheetsOfAnswer(kjson::Object()), QString());
+        QCOMPARE(workflow::EventSheetAnswer::fromJson(kjson::Object()).sheets, QString());
     }
 
     void editedRows_data()

@@ -237,6 +237,37 @@ private Q_SLOTS:
         QVERIFY(empty.features.isEmpty());
     }
 
+    void assets_data()
+    {
+        QTest::addColumn<QByteArray>("deck");
+        QTest::addColumn<QStringList>("assets");
+        QTest::newRow("an empty assets list reads the slides")
+            << QByteArray(
+                   R"({"assets":[],"slides":[{"media":{"image":{"pt":"/assets/p.png"}},)"
+                   R"("products":[{"previews":{"jp":"/assets/j.mp4"},"url":"/assets/u"}]}]})")
+            << QStringList{"/assets/p.png", "/assets/j.mp4"};
+        QTest::newRow("each once, other texts and kinds left out")
+            << QByteArray(R"({"brand":{"logo":"/assets/l.svg"},"slides":[1,{"media":)"
+                          R"(["/assets/l.svg",7,"/other/x.png",{"a":null}]}],)"
+                          R"("products":{"logo":"/assets/m.svg"}})")
+            << QStringList{"/assets/l.svg"};
+        QTest::newRow("a brand that is no map")
+            << QByteArray(R"({"brand":"/assets/l.svg","products":[{"poster":"/assets/5.png"}]})")
+            << QStringList{"/assets/5.png"};
+        QByteArray deep = "\"/assets/deep.png\"";
+        for (int i = 0; i < 28; ++i)
+            deep = "[" + deep + "]";
+        QTest::newRow("texts deep inside")
+            << QByteArray("{\"assets\":[" + deep + ",\"/assets/top.png\"]}")
+            << QStringList{"/assets/deep.png", "/assets/top.png"};
+    }
+    void assets()
+    {
+        QFETCH(QByteArray, deck);
+        QFETCH(QStringList, assets);
+        QCOMPARE(dxdeck::assetsOf(answerOf(deck)), assets);
+    }
+
     void deckMembers()
     {
         const DxDeckPage deck = DxDeckPage::fromDeck(

@@ -71,6 +71,26 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(describe(PresentationsPage::fromJson(answerOf(json))), expected);
     }
+
+    void keepsEveryPreview_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("previews");
+        QTest::newRow("skipped decks keep theirs")
+            << QByteArray(R"({"decks":[{"slug":"__","preview_image":"/assets/a.png"},7,)"
+                          R"({"slug":"dx","preview_image":"/assets/b.png"},{"slug":"x"}]})")
+            << QStringList{"/assets/a.png", "/assets/b.png", ""};
+        QTest::newRow("texts of another kind")
+            << QByteArray(R"({"decks":[{"preview_image":5},{"preview_image":["/assets/c"]}]})")
+            << QStringList{"5", ""};
+        QTest::newRow("decks no list") << QByteArray(R"({"decks":"x"})") << QStringList();
+    }
+    void keepsEveryPreview()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, previews);
+        QCOMPARE(PresentationsPage::fromJson(answerOf(json)).previews, previews);
+    }
 };
 
 QTEST_MAIN(TstPresentationsPage)

@@ -334,7 +334,7 @@ QCoro::Task<bool> DadiContractsScreen::act(QString action, DadiContractQuote quo
         const kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return false;
-        const std::optional<QString> refusal = dadiContractsRefusal(answer);
+        const std::optional<QString> refusal = DadiContractsAction::fromJson(answer).refusal;
         const bool refused = refusal.has_value();
         // A refused action shows only its error, after the reload: never the follow-up of one
         // that went through.

@@ -262,7 +262,7 @@ QCoro::Task<void> DadiEventDetailScreen::print(QString kind)
             workflowError(this, answer.failure());
             co_return;
         }
-        const QString sheets = workflow::eventSheetsOfAnswer(*answer);
+        const QString sheets = workflow::EventSheetAnswer::fromJson(*answer).sheets;
         if (sheets.isEmpty()) {
             workflowError(this, c("empty_sheet"));
             co_return;

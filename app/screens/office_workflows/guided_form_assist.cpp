@@ -452,7 +452,7 @@ private:
                 mine["content"] = kjson::jstr(message);
                 kjson::Object reply;
                 reply["role"] = "assistant";
-                reply["content"] = kjson::jstr(v18s(kjson::at(answer, "message")));
+                reply["content"] = kjson::jstr(GuidedReply::fromJson(answer).message);
                 screen->m_conversation.emplace_back(std::move(mine));
                 screen->m_conversation.emplace_back(std::move(reply));
             }

@@ -4,9 +4,9 @@
 #include "core/json_shape.h"
 #include "screens/office_workflows/guided_form_fields.h"
 #include "screens/office_workflows/guided_form_labels.h"
-#include "screens/office_workflows/guided_form_model.h"
 #include "screens/office_workflows/guided_form_screen.h"
 #include "screens/office_workflows/guided_form_tools.h"
+#include "screens/office_workflows/model/guided_form_model.h"
 #include "screens/office_workflows/office_workflows_style.h"
 
 #include "core/detach.h"
@@ -525,7 +525,7 @@ QWidget *GuidedFormScreen::discoveryTools()
                               label("assisted_mode", QStringLiteral("Quenra")));
     connect(guided, &QPushButton::clicked, this,
             [this] { kDetach(guidedAssistant(), QStringLiteral("running the guided assistant")); });
-    const QList<kjson::Object> drafts = kjson::shapeList(data(), "drafts");
+    const QList<GuidedDraft> &drafts = m_form->drafts;
     if (!drafts.isEmpty()) {
         auto *menuButton = new QToolButton;
         menuButton->setObjectName(QStringLiteral("guided-drafts"));
@@ -536,9 +536,9 @@ QWidget *GuidedFormScreen::discoveryTools()
         menuButton->setMinimumSize(48, 48);
         auto *menu = new QMenu(menuButton);
         menu->setObjectName(QStringLiteral("guided-drafts-menu"));
-        for (const kjson::Object &draft : drafts) {
-            const qint64 id = v18i(kjson::at(draft, "id"));
-            QAction *item = menu->addAction(guidedButtonText(v18s(kjson::at(draft, "title"))));
+        for (const GuidedDraft &draft : drafts) {
+            const qint64 id = draft.id;
+            QAction *item = menu->addAction(guidedButtonText(draft.title));
             connect(item, &QAction::triggered, this, [this, id] { openDraft(id); });
         }
         menuButton->setMenu(menu);
@@ -563,7 +563,7 @@ QWidget *GuidedFormScreen::stepChips()
     for (int i = 0; i < sections.size(); ++i) {
         const bool current = i == m_section && !m_review;
         auto *chip = new V18Chip(QString::number(i + 1) + QStringLiteral(". ") +
-                                     v18s(kjson::at(m_sections.at(sections.at(i)), "title")),
+                                     headAt(sections.at(i)).title,
                                  current ? guided_style::kStepChip : KRole::kTextMuted);
         chip->setObjectName(current ? QStringLiteral("guided-step-current")
                                     : QStringLiteral("guided-step"));
@@ -598,8 +598,7 @@ QWidget *GuidedFormScreen::sidebar()
                            current ? guided_style::kStepBadgeCurrent : guided_style::kStepBadge);
         badge->setFixedSize(guided_style::kStepBadge.height, guided_style::kStepBadge.height);
         line->addWidget(badge, 0, Qt::AlignTop);
-        line->addWidget(gfr::text(v18s(kjson::at(m_sections.at(sections.at(i)), "title")), 13,
-                                  QFont::DemiBold, KRole::kText),
+        line->addWidget(gfr::text(headAt(sections.at(i)).title, 13, QFont::DemiBold, KRole::kText),
                         1);
         column->addWidget(entry);
     }
@@ -622,14 +621,15 @@ QWidget *GuidedFormScreen::reviewPanels()
         layout->addWidget(analysis);
         analysis->show();
     }
-    for (const kjson::Object &section : visibleSections()) {
+    for (int index : visibleIndexes()) {
+        const GuidedSectionHead &head = headAt(index);
         auto *body = new QWidget;
         auto *lines = new QVBoxLayout(body);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(4);
-        if (const QString text = v18s(kjson::at(section, "body")); !text.isEmpty())
-            lines->addWidget(gfr::text(text));
-        for (const kjson::Object &field : guided_form::fieldsOf(section)) {
+        if (!head.body.isEmpty())
+            lines->addWidget(gfr::text(head.body));
+        for (const kjson::Object &field : fieldsAt(index)) {
             const QString type = v18s(kjson::at(field, "type"));
             if (type == u"image_preview" || !guided_form::isVisible(field, m_answers))
                 continue;
@@ -651,7 +651,7 @@ QWidget *GuidedFormScreen::reviewPanels()
             lines->addWidget(line);
         }
         KPanelParams params;
-        params.title = v18s(kjson::at(section, "title"));
+        params.title = head.title;
         params.child = body;
         auto *panel = new KPanel(params);
         panel->setObjectName(QStringLiteral("guided-review-panel"));
@@ -662,23 +662,22 @@ QWidget *GuidedFormScreen::reviewPanels()
 
 QWidget *GuidedFormScreen::sectionPanel(int index)
 {
-    static const kjson::Object none;
-    const kjson::Object &section = index >= 0 ? m_sections.at(index) : none;
+    const GuidedSectionHead &section = headAt(index);
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    if (const QString hint = v18s(kjson::at(section, "hint")); !hint.isEmpty()) {
+    if (const QString hint = section.hint; !hint.isEmpty()) {
         QLabel *label = gfr::text(hint, 14, QFont::Normal, KRole::kTextSecondary);
         label->setObjectName(QStringLiteral("guided-hint"));
         layout->addWidget(label);
     }
-    if (const QString text = v18s(kjson::at(section, "body")); !text.isEmpty()) {
+    if (const QString text = section.body; !text.isEmpty()) {
         QLabel *label = gfr::selectable(text);
         label->setObjectName(QStringLiteral("guided-body"));
         layout->addWidget(label);
     }
-    if (const QString code = v18s(kjson::at(section, "company_code")); !code.isEmpty()) {
+    if (const QString code = section.companyCode; !code.isEmpty()) {
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("guided-company-code"));
         box->setStyleSheet(QStringLiteral("#guided-company-code { border: 1px solid %1; "
@@ -691,8 +690,7 @@ QWidget *GuidedFormScreen::sectionPanel(int index)
         row->addWidget(icon, 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(gfr::text(v18s(kjson::at(section, "company_code_label")), 12,
-                                   QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(gfr::text(section.companyCodeLabel, 12, QFont::Normal, KRole::kTextMuted));
         texts->addWidget(gfr::selectable(code, 24, QFont::Bold));
         row->addLayout(texts, 1);
         layout->addWidget(box);
@@ -702,29 +700,29 @@ QWidget *GuidedFormScreen::sectionPanel(int index)
         tools->show();
     }
     layout->addWidget(fieldsGrid(fieldsAt(index)));
-    const QList<kjson::Object> links = kjson::shapeList(section, "links");
+    const QList<GuidedLink> &links = section.links;
     if (!links.isEmpty()) {
         auto *row = new QWidget;
         auto *flow = new KFlowLayout(row, 8, 8);
-        for (const kjson::Object &link : links) {
-            const QString icon = v18s(kjson::at(link, "icon"));
+        for (const GuidedLink &link : links) {
+            const QString icon = link.icon;
             const char *glyph = icon == u"apple"     ? "fa-brands fa-apple"
                                 : icon == u"android" ? "fa-brands fa-android"
                                 : icon == u"web"     ? "fa-solid fa-globe"
                                                      : "fa-solid fa-play";
             auto *button =
                 new QPushButton(KIcons::of(QString::fromLatin1(glyph), guided_style::kInk),
-                                guidedButtonText(v18s(kjson::at(link, "label"))));
+                                guidedButtonText(link.label));
             button->setObjectName(QStringLiteral("guided-link"));
             button->setProperty("kind", QStringLiteral("outlined"));
-            const QString url = v18s(kjson::at(link, "url"));
+            const QString url = link.url;
             connect(button, &QPushButton::clicked, this, [url] { openLink(url); });
             flow->addWidget(button);
         }
         layout->addWidget(row);
     }
     KPanelParams params;
-    params.title = v18s(kjson::at(section, "title"));
+    params.title = section.title;
     params.child = body;
     auto *panel = new KPanel(params);
     panel->setObjectName(QStringLiteral("guided-section"));
@@ -806,17 +804,15 @@ QCoro::Task<void> GuidedFormScreen::showSuccess(kjson::Object answer)
         icon->setPixmap(
             KIcons::of(u"fa-solid fa-circle-check", guided_style::kSuccess).pixmap(40, 40));
         column->addWidget(icon, 0, Qt::AlignHCenter);
-        QString message = v18s(kjson::at(answer, "message"));
-        const kjson::Value *reference = kjson::at(answer, "reference");
-        if (!reference || reference->is_null())
-            reference = kjson::at(answer, "quote_id");
-        if (reference && !reference->is_null())
-            message += u'\n' + v18s(reference);
+        const GuidedSubmitted submitted = GuidedSubmitted::fromJson(answer);
+        QString message = submitted.message;
+        if (submitted.reference)
+            message += u'\n' + *submitted.reference;
         QLabel *text = gfr::selectable(message, 15);
         text->setObjectName(QStringLiteral("guided-success-text"));
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
-        if (const QString qr = v18s(kjson::at(answer, "qr")); !qr.isEmpty()) {
+        if (const QString qr = submitted.qr; !qr.isEmpty()) {
             auto *code = new QLabel;
             code->setObjectName(QStringLiteral("guided-success-qr"));
             code->setPixmap(QPixmap::fromImage(kQrImage(qr, 200)));

@@ -13,8 +13,8 @@
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/office_workflows/guided_form_fields.h"
-#include "screens/office_workflows/guided_form_model.h"
-#include "screens/office_workflows/guided_form_tools_model.h"
+#include "screens/office_workflows/model/guided_form_model.h"
+#include "screens/office_workflows/model/guided_form_tools_model.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/navigator.h"
 
@@ -108,6 +108,13 @@ int GuidedFormScreen::currentIndex() const
 {
     const QList<int> visible = visibleIndexes();
     return m_section >= 0 && m_section < visible.size() ? visible.at(m_section) : -1;
+}
+
+const GuidedSectionHead &GuidedFormScreen::headAt(int index) const
+{
+    static const GuidedSectionHead none;
+    return m_form && index >= 0 && index < m_form->sections.size() ? m_form->sections.at(index)
+                                                                   : none;
 }
 
 const QList<kjson::Object> &GuidedFormScreen::fieldsAt(int index) const
@@ -214,11 +221,10 @@ QCoro::Task<void> GuidedFormScreen::load(KLoadTicket ticket)
         co_return;
     }
     m_answers = std::move(answers);
-    kjson::Object model = answer.take();
-    m_draftId = v18i(kjson::at(model, "draft_id"));
-    m_analysis = v18m(kjson::at(model, "analysis"));
-    m_completed = v18m(kjson::at(model, "completed"));
-    setModel(std::move(model));
+    setModel(answer.take());
+    m_draftId = m_form->draftId;
+    m_analysis = m_form->analysis;
+    m_completed = m_form->completed;
     m_error = nullptr;
     loadCycle().setHasContent(true);
     render();
@@ -382,7 +388,7 @@ QCoro::Task<void> GuidedFormScreen::advance()
             co_return;
         failure = analysed.failure();
         if (analysed) {
-            m_analysis = v18m(kjson::at(*analysed, "analysis"));
+            m_analysis = GuidedReply::fromJson(*analysed).analysis;
             m_busy = false;
             navigate(m_section, true);
         }
@@ -403,8 +409,8 @@ QCoro::Task<kjson::Object> GuidedFormScreen::discoveryAction(QString action, kjs
     QCoro::Task<kjson::Object> posting = KApi::instance().post(url(), body);
     kjson::Object answer = co_await std::move(posting);
     if (guard) {
-        if (const kjson::Value *draft = kjson::at(answer, "draft_id"); draft && !draft->is_null())
-            m_draftId = v18i(draft);
+        if (const std::optional<qint64> draft = GuidedReply::fromJson(answer).draftId)
+            m_draftId = *draft;
     }
     co_return answer;
 }
@@ -445,6 +451,8 @@ QCoro::Task<void> GuidedFormScreen::send()
     setBusy(true);
     try {
         const kjson::Object model = data();
+        const QString nonce = m_form ? m_form->formNonce.value_or(QString()) : QString();
+        const QString draftToken = m_form ? m_form->draftToken : QString();
         const QStringList uploads = guided_form::uploadNames(visibleSections());
         // Files of upload fields go first, one by one; those already sent stay sent.
         for (const QString &name : uploads) {
@@ -454,15 +462,15 @@ QCoro::Task<void> GuidedFormScreen::send()
                     continue;
                 KMultipartForm form;
                 form.addField(QStringLiteral("action"), QStringLiteral("upload"));
-                form.addField(QStringLiteral("form_nonce"), v18s(kjson::at(model, "form_nonce")));
-                form.addField(QStringLiteral("draft_token"), v18s(kjson::at(model, "draft_token")));
+                form.addField(QStringLiteral("form_nonce"), nonce);
+                form.addField(QStringLiteral("draft_token"), draftToken);
                 RPickedFile::fromPath(path).addTo(form, QStringLiteral("file"));
                 QCoro::Task<kjson::Object> uploading =
                     KApi::instance().postMultipart(url(), std::move(form));
                 const kjson::Object sent = co_await std::move(uploading);
                 if (!guard)
                     co_return;
-                m_uploaded.insert(path, v18i(kjson::at(sent, "id")));
+                m_uploaded.insert(path, GuidedReply::fromJson(sent).id);
             }
         }
         kjson::Object answer;
@@ -496,10 +504,8 @@ QCoro::Task<void> GuidedFormScreen::send()
         }
         if (!guard)
             co_return;
-        if (const kjson::Object *confirmation =
-                kjson::at(answer, "confirmation_form")
-                    ? kjson::at(answer, "confirmation_form")->if_object()
-                    : nullptr) {
+        if (const std::optional<kjson::Object> confirmation =
+                GuidedReply::fromJson(answer).confirmationForm) {
             if (!guided_form::validConfirmation(*confirmation))
                 throw std::runtime_error("Invalid confirmation form");
             m_busy = false;

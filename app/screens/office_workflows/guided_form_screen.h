@@ -162,6 +162,8 @@ private:
     [[nodiscard]] QList<int> visibleIndexes() const;
     /// The model position of the shown section, or -1.
     [[nodiscard]] int currentIndex() const;
+    /// The head of the section at `index` of the form's list (an empty one for none).
+    [[nodiscard]] const GuidedSectionHead &headAt(int index) const;
     [[nodiscard]] const QList<kjson::Object> &fieldsAt(int index) const;
     [[nodiscard]] kjson::Object field(const QString &name) const;
     [[nodiscard]] bool editable() const;

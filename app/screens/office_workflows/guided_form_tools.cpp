@@ -14,9 +14,9 @@
 #include "l10n/s.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/office_workflows/guided_form_fields.h"
-#include "screens/office_workflows/guided_form_model.h"
 #include "screens/office_workflows/guided_form_screen.h"
-#include "screens/office_workflows/guided_form_tools_model.h"
+#include "screens/office_workflows/model/guided_form_model.h"
+#include "screens/office_workflows/model/guided_form_tools_model.h"
 #include "screens/office_workflows/office_workflows_style.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/image_picker.h"
@@ -236,7 +236,7 @@ private:
             const kjson::Object answer = co_await std::move(searching);
             if (!guard)
                 co_return;
-            m_items = kjson::shapeList(answer, "items");
+            m_items = GuidedSupplierSearch::fromJson(answer).items;
         } catch (...) {
             if (!guard)
                 co_return;
@@ -261,13 +261,13 @@ private:
             empty->setObjectName(QStringLiteral("guided-supplier-empty"));
             m_rows->addWidget(empty);
         }
-        for (const kjson::Object &item : std::as_const(m_items)) {
-            auto *entry = new QPushButton(guidedButtonText(v18s(kjson::at(item, "label"))));
+        for (const GuidedSupplier &item : std::as_const(m_items)) {
+            auto *entry = new QPushButton(guidedButtonText(item.label));
             entry->setObjectName(QStringLiteral("guided-supplier-item"));
             entry->setProperty("kind", QStringLiteral("text"));
             entry->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 6px;"));
             connect(entry, &QPushButton::clicked, this,
-                    [this, item] { KOverlayHost::close(this, mapResult(item)); });
+                    [this, item] { KOverlayHost::close(this, mapResult(item.record)); });
             m_rows->addWidget(entry);
         }
         m_rows->addStretch(1);
@@ -282,7 +282,7 @@ private:
     QWidget *m_list;
     QVBoxLayout *m_rows;
     bool m_loading = false;
-    QList<kjson::Object> m_items;
+    QList<GuidedSupplier> m_items;
 };
 
 /// The review of a receipt reading: one input per candidate field, the text read under a
@@ -604,7 +604,7 @@ QCoro::Task<void> GuidedFormTools::postal()
     query["postal_code"] = kjson::jstr(v18s(kjson::at(m_screen->answers(), "postal_box")));
     QCoro::Task<kjson::Object> getting = get(std::move(query));
     const kjson::Object answer = co_await std::move(getting);
-    const QList<kjson::Object> addresses = kjson::shapeList(answer, "addresses");
+    const QList<GuidedAddress> addresses = GuidedPostalAnswer::fromJson(answer).addresses;
     if (!guard || !m_screen)
         co_return;
     if (addresses.isEmpty()) {
@@ -626,9 +626,9 @@ QCoro::Task<void> GuidedFormTools::postal()
         rows->addWidget(note);
     }
     for (int i = 0; i < addresses.size(); ++i) {
-        const kjson::Object &address = addresses.at(i);
-        auto *entry = new QPushButton(guidedButtonText(v18s(kjson::at(address, "address")) + u'\n' +
-                                                       v18s(kjson::at(address, "postal_code"))));
+        const GuidedAddress &address = addresses.at(i);
+        auto *entry =
+            new QPushButton(guidedButtonText(address.address + u'\n' + address.postalCode));
         entry->setObjectName(QStringLiteral("guided-postal-entry"));
         entry->setProperty("kind", QStringLiteral("outlined"));
         entry->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 12px;"));
@@ -652,12 +652,10 @@ QCoro::Task<void> GuidedFormTools::postal()
     const int index = chosen->toInt();
     if (index < 0 || index >= addresses.size())
         co_return;
-    const kjson::Object &address = addresses.at(index);
+    const GuidedAddress &address = addresses.at(index);
     kjson::Object values;
-    const kjson::Value *code = kjson::at(address, "postal_code");
-    const kjson::Value *line = kjson::at(address, "address");
-    values["postal_box"] = code ? *code : kjson::Value(nullptr);
-    values["address"] = line ? *line : kjson::Value(nullptr);
+    values["postal_box"] = address.postalCodeValue;
+    values["address"] = address.addressValue;
     m_screen->applyValues(values);
     m_message = label("postal_filled", fixed("postal_filled"));
 }
@@ -673,20 +671,19 @@ QCoro::Task<void> GuidedFormTools::supplier()
     const std::optional<kjson::Object> item = gto::mapOf(co_await std::move(showing));
     if (!guard || !m_screen || !item)
         co_return;
-    const kjson::Value *id = kjson::at(*item, "id");
+    const GuidedSupplier chosen = GuidedSupplier::fromJson(*item);
     kjson::Object values;
-    values["supplier_id"] = v18i(id);
-    values["counterpart_name"] = kjson::jstr(v18s(kjson::at(*item, "label")));
+    values["supplier_id"] = chosen.number;
+    values["counterpart_name"] = kjson::jstr(chosen.label);
     kjson::Object query;
     query["action"] = "supplier_lookup";
-    query["supplier_id"] = id ? *id : kjson::Value(nullptr);
+    query["supplier_id"] = chosen.id;
     QCoro::Task<kjson::Object> getting = get(std::move(query));
     const kjson::Object answer = co_await std::move(getting);
     if (!guard || !m_screen)
         co_return;
-    const kjson::Object profile = v18m(kjson::at(answer, "profile"));
-    if (const QString code = v18s(kjson::at(profile, "default_document_title_code"));
-        !code.isEmpty()) {
+    const GuidedSupplierProfile profile = GuidedSupplierProfile::fromJson(answer);
+    if (const QString code = profile.documentTitleCode; !code.isEmpty()) {
         for (const kjson::Object &field : guided_form::allFields(m_screen->data())) {
             if (v18s(kjson::at(field, "name")) != u"document_title_code")
                 continue;
@@ -697,8 +694,8 @@ QCoro::Task<void> GuidedFormTools::supplier()
             break;
         }
     }
-    if (const kjson::Value *due = kjson::at(profile, "suggested_due_date"); !v18s(due).isEmpty())
-        values["due_date"] = *due;
+    if (profile.suggestedDueDate)
+        values["due_date"] = *profile.suggestedDueDate;
     m_screen->applyValues(values);
 }
 
@@ -743,13 +740,14 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
     const kjson::Object answer = co_await std::move(sending);
     if (!guard || !m_screen)
         co_return;
-    const kjson::Object result = v18m(kjson::at(answer, "data"));
-    const kjson::Object candidates = guided_form::receiptFormCandidates(result, m_screen->data());
+    const GuidedReceiptScan scan = GuidedReceiptScan::fromJson(answer);
+    const kjson::Object candidates =
+        guided_form::receiptFormCandidates(scan.data, m_screen->data());
     QList<kjson::Object> fields;
     for (const kjson::Object &field : guided_form::allFields(m_screen->data()))
         if (kjson::at(candidates, v18s(kjson::at(field, "name")).toStdString()))
             fields << field;
-    auto *review = new gto::ReceiptReview(fields, candidates, v18s(kjson::at(result, "raw_text")),
+    auto *review = new gto::ReceiptReview(fields, candidates, scan.rawText,
                                           label("financial_receipt_capture_review_title",
                                                 fixed("financial_receipt_capture_review_title")),
                                           fixed("apply"), fixed("cancel"));

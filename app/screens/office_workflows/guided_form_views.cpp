@@ -3,10 +3,10 @@
 // form; and the section tools the screen keeps for them.
 #include "screens/office_workflows/guided_form_fields.h"
 #include "screens/office_workflows/guided_form_labels.h"
-#include "screens/office_workflows/guided_form_model.h"
 #include "screens/office_workflows/guided_form_screen.h"
 #include "screens/office_workflows/guided_form_tools.h"
-#include "screens/office_workflows/guided_form_tools_model.h"
+#include "screens/office_workflows/model/guided_form_model.h"
+#include "screens/office_workflows/model/guided_form_tools_model.h"
 #include "screens/office_workflows/office_workflows_style.h"
 
 #include "core/detach.h"
@@ -294,7 +294,7 @@ void GuidedFormScreen::updateEstimate()
     if (!m_estimate)
         return;
     const QString line = guided_form::estimateLine(label("estimate", QString()), m_analysis,
-                                                   v18i(kjson::at(data(), "rate")));
+                                                   m_form ? m_form->rate : 0);
     m_estimate->setText(line);
     m_estimate->setVisible(!line.isEmpty());
 }
@@ -370,8 +370,7 @@ void GuidedFormScreen::renderInvoice()
                 tools->show();
             }
             inner->addWidget(fieldsGrid(fieldsAt(index)));
-            KPanel *section =
-                gvi::panel(v18s(kjson::at(m_sections.at(index), "title")), body, cyan);
+            KPanel *section = gvi::panel(headAt(index).title, body, cyan);
             section->setObjectName(QStringLiteral("guided-section"));
             panels->addWidget(section);
         }

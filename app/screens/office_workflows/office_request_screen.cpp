@@ -761,9 +761,8 @@ QWidget *OfficeRequestScreen::buildConfirmation()
         ore::plain(m_page->successTitle, 24, QFont::Bold, KRole::kText, Qt::AlignCenter));
     column->addWidget(
         ore::plain(m_page->successBody, 15, QFont::Normal, KRole::kTextBody, Qt::AlignCenter));
-    auto *reference =
-        ore::plain(m_page->reference + QStringLiteral(": ") + v18s(kjson::at(*m_result, "id")), 16,
-                   QFont::Black, accent, Qt::AlignCenter);
+    auto *reference = ore::plain(m_page->reference + QStringLiteral(": ") + m_result->id, 16,
+                                 QFont::Black, accent, Qt::AlignCenter);
     reference->setObjectName(QStringLiteral("office-request-reference"));
     reference->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(reference);
@@ -831,7 +830,7 @@ QCoro::Task<void> OfficeRequestScreen::send()
     if (!guard)
         co_return;
     if (answer)
-        m_result = answer.take();
+        m_result = OfficeRequestSent::fromJson(*answer);
     else
         m_error = v18err(answer.failure());
     m_sending = false;

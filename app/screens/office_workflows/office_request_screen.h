@@ -73,7 +73,7 @@ public:
     [[nodiscard]] int step() const { return m_step; }
     [[nodiscard]] bool sending() const { return m_sending; }
     [[nodiscard]] const QString &error() const { return m_error; }
-    [[nodiscard]] const std::optional<kjson::Object> &result() const { return m_result; }
+    [[nodiscard]] const std::optional<OfficeRequestSent> &result() const { return m_result; }
     [[nodiscard]] QColor accent() const;
     /// The sections of the page (none while there is none, or when `sections` is no list).
     [[nodiscard]] QList<OfficeRequestSection> sections() const;
@@ -128,7 +128,7 @@ private:
     kjson::Object m_values;
     QHash<QString, QPointer<QWidget>> m_inputs;
     QHash<QString, QPointer<QLabel>> m_messages;
-    std::optional<kjson::Object> m_result;
+    std::optional<OfficeRequestSent> m_result;
     QString m_error;
     bool m_sending = false;
     int m_step = 0;

@@ -411,7 +411,7 @@ QCoro::Task<void> PreRegistrationPortalScreen::generateImage()
                 co_return;
             if (!status)
                 break;
-            const QString state = PortalImageStart::statusOf(*status);
+            const QString state = PortalImageStart::fromJson(*status).status;
             if (state == u"completed") {
                 co_await reloadAndWait();
                 if (!guard)

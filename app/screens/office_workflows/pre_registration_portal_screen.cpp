@@ -823,7 +823,7 @@ PreRegistrationPortalScreen::action(QString verb, kjson::Object fields,
         setBusy(false);
         co_return std::nullopt;
     }
-    const QString message = v18s(kjson::at(*answer, "message"));
+    const QString message = PortalActionAnswer::fromJson(*answer).message;
     if (!message.isEmpty())
         v18snack(this, message);
     if (reload) {

@@ -11,6 +11,7 @@
 #include "core/timers.h"
 #include "core/workspace.h"
 #include "screens/presentations/model/endpoints.h"
+#include "screens/presentations/model/presentations_page.h"
 #include "screens/presentations/presentation_urls.h"
 
 #include <QCryptographicHash>
@@ -67,11 +68,6 @@ QString currentWorkspace()
     return key.isEmpty() ? QStringLiteral("core") : key;
 }
 
-bool isOffline(const kjson::Object &answer)
-{
-    return kjson::isTrue(kjson::at(answer, "_offline"));
-}
-
 /// Runs `task` to its end in the background, failures swallowed; the join finishes then.
 std::shared_ptr<KLoadJoin> startJoined(QCoro::Task<void> task, const QString &context)
 {
@@ -107,25 +103,6 @@ QCoro::Task<bool> waitWithin(std::shared_ptr<KLoadJoin> job, std::chrono::millis
     timer->start(limit);
     co_await KLoadJoin::wait(gate);
     co_return job->done();
-}
-
-void addAsset(const kjson::Value *value, QStringList &out, QSet<QString> &seen, int depth = 0)
-{
-    if (!value || depth > 64)
-        return;
-    if (value->is_string()) {
-        const QString text = kjson::str(value);
-        if (text.startsWith(QLatin1String("/assets/")) && !seen.contains(text)) {
-            seen.insert(text);
-            out.append(text);
-        }
-    } else if (value->is_object()) {
-        for (const auto &entry : value->as_object())
-            addAsset(&entry.value(), out, seen, depth + 1);
-    } else if (value->is_array()) {
-        for (const kjson::Value &entry : value->as_array())
-            addAsset(&entry, out, seen, depth + 1);
-    }
 }
 
 /// The deck itself of a deck answer (which may wrap it in `presentation`).
@@ -272,18 +249,15 @@ QCoro::Task<kjson::Object> PresentationStore::list()
 {
     QCoro::Task<kjson::Object> reading = read({}, QStringLiteral("_list"));
     kjson::Object answer = co_await std::move(reading);
-    if (!isOffline(answer)) {
-        const QList<kjson::Object> decks = kjson::objects(kjson::at(answer, "decks"));
+    if (const PresentationsPage listed = PresentationsPage::fromJson(answer); !listed.offline) {
         kjson::Array previews;
-        QStringList slugs;
-        for (const kjson::Object &summary : decks) {
-            const QString preview = kjson::str(kjson::at(summary, "preview_image"));
+        for (const QString &preview : listed.previews) {
             if (preview.startsWith(QLatin1String("/assets/")))
                 previews.emplace_back(kjson::jstr(preview));
-            const QString slug = safeSlug(kjson::str(kjson::at(summary, "slug")));
-            if (!slug.isEmpty())
-                slugs.append(slug);
         }
+        QStringList slugs;
+        for (const DxDeckSummary &deck : listed.decks)
+            slugs.append(deck.slug);
         if (!previews.empty()) {
             kjson::Object holder;
             holder["assets"] = std::move(previews);
@@ -318,7 +292,7 @@ QCoro::Task<void> PresentationStore::prefetchAll(QStringList slugs)
             co_return;
         if (!inTime || !answer->has_value())
             continue;
-        if (isOffline(**answer))
+        if (kjson::isTrue(kjson::at(**answer, "_offline")))
             break;
         qCInfo(lcPresentations).noquote() << "[presentations] prefetch " + slug;
         QCoro::Task<void> assets = prefetchAssets(slug, deckOf(**answer));
@@ -640,37 +614,7 @@ QString PresentationStore::resolve(const QString &address)
 
 QStringList PresentationStore::assetsOf(const kjson::Object &deck)
 {
-    QStringList out;
-    QSet<QString> seen;
-    const kjson::Value *assets = kjson::at(deck, "assets");
-    if (assets && assets->is_array() && !assets->as_array().empty()) {
-        addAsset(assets, out, seen);
-    } else {
-        if (const kjson::Value *brand = kjson::at(deck, "brand"); brand && brand->is_object())
-            addAsset(kjson::at(brand->as_object(), "logo"), out, seen);
-        for (const kjson::Object &slide : kjson::objects(kjson::at(deck, "slides"))) {
-            addAsset(kjson::at(slide, "media"), out, seen);
-            for (const char *key : {"product", "products"}) {
-                const kjson::Value *value = kjson::at(slide, key);
-                if (!value)
-                    continue;
-                QList<kjson::Object> products;
-                if (value->is_array())
-                    products = kjson::objects(value);
-                else if (value->is_object())
-                    products.append(value->as_object());
-                for (const kjson::Object &product : products) {
-                    for (const char *field : {"logo", "preview", "poster", "previews", "posters"})
-                        addAsset(kjson::at(product, field), out, seen);
-                }
-            }
-        }
-    }
-    for (const kjson::Object &product : kjson::objects(kjson::at(deck, "products"))) {
-        addAsset(kjson::at(product, "logo"), out, seen);
-        addAsset(kjson::at(product, "poster"), out, seen);
-    }
-    return out;
+    return dxdeck::assetsOf(deck);
 }
 
 bool PresentationStore::validAsset(const QString &path, const QString &contentType,

@@ -70,11 +70,12 @@ QList<kjson::Object> dadiContractItemRecords(const kjson::Object &record)
     return kjson::objects(record, "items");
 }
 
-std::optional<QString> dadiContractsRefusal(const kjson::Object &answer)
+DadiContractsAction DadiContractsAction::fromJson(const kjson::Object &answer)
 {
-    if (!kjson::isFalse(kjson::at(answer, "ok")))
-        return std::nullopt;
-    return kjson::str(answer, "error");
+    DadiContractsAction action;
+    if (kjson::isFalse(kjson::at(answer, "ok")))
+        action.refusal = kjson::str(answer, "error");
+    return action;
 }
 
 DadiContractsMeta DadiContractsMeta::fromJson(const kjson::Object &answer)

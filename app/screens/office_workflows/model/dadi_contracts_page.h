@@ -69,9 +69,13 @@ struct DadiContractQuote {
 /// item editor takes them.
 [[nodiscard]] QList<kjson::Object> dadiContractItemRecords(const kjson::Object &record);
 
-/// Why the board refused a workflow action: an answer whose `ok` is the literal false is a
-/// refusal, told by its `error` (possibly ""); any other answer took the action.
-[[nodiscard]] std::optional<QString> dadiContractsRefusal(const kjson::Object &answer);
+/// What the board answers a workflow action: an answer whose `ok` is the literal false is a
+/// `refusal`, told by its `error` (possibly ""); any other answer took the action. Value type.
+struct DadiContractsAction {
+    std::optional<QString> refusal;
+
+    [[nodiscard]] static DadiContractsAction fromJson(const kjson::Object &answer);
+};
 
 /// The contracts board's texts and edit form (`dadi_contracts.php?action=meta`), read once. `copy`
 /// is the board's texts table: every member as its text (a number as its digits), a missing one

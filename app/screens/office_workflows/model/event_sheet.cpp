@@ -139,9 +139,9 @@ EventRowLook eventRowLook(const kjson::Object &row)
             kjson::str(row, "status") == u"done"};
 }
 
-QString eventSheetsOfAnswer(const kjson::Object &answer)
+EventSheetAnswer EventSheetAnswer::fromJson(const kjson::Object &answer)
 {
-    return eventSheetsOf(kjson::str(answer, "url"));
+    return {eventSheetsOf(kjson::str(answer, "url"))};
 }
 
 QString eventSheetsOf(const QString &url)

@@ -81,8 +81,13 @@ struct EventRowLook {
 };
 [[nodiscard]] EventRowLook eventRowLook(const kjson::Object &row);
 
-/// The `sheets` of the sheet link a `sheet` answer names (its `url`; see `eventSheetsOf`).
-[[nodiscard]] QString eventSheetsOfAnswer(const kjson::Object &answer);
+/// What a `sheet` answer names: the `sheets` of its sheet link (its `url`; see
+/// `eventSheetsOf`), empty when it names none. Value type.
+struct EventSheetAnswer {
+    QString sheets;
+
+    [[nodiscard]] static EventSheetAnswer fromJson(const kjson::Object &answer);
+};
 /// The `sheets` query value of the sheet link the server prepared; empty when `url` is not a
 /// URL or carries none.
 [[nodiscard]] QString eventSheetsOf(const QString &url);

@@ -1,4 +1,5 @@
 #include "screens/office_workflows/model/guided_form_page.h"
+#include "core/json_shape.h"
 
 GuidedFormPage GuidedFormPage::fromJson(const kjson::Object &answer)
 {
@@ -15,8 +16,106 @@ GuidedFormPage GuidedFormPage::fromJson(const kjson::Object &answer)
     for (const auto &entry : kjson::object(answer, "labels"))
         if (entry.value().is_string() && !entry.value().get_string().empty())
             page.labels.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
+    if (const kjson::Array *sections = kjson::arr(kjson::at(answer, "sections"))) {
+        for (const kjson::Value &entry : *sections) {
+            const kjson::Object *section = kjson::obj(&entry);
+            if (!section)
+                continue;
+            GuidedSectionHead head{kjson::str(*section, "title"),
+                                   kjson::str(*section, "hint"),
+                                   kjson::str(*section, "body"),
+                                   kjson::str(*section, "company_code"),
+                                   kjson::str(*section, "company_code_label"),
+                                   {}};
+            for (const kjson::Object &link : kjson::shapeList(*section, "links"))
+                head.links.append(
+                    {kjson::str(link, "icon"), kjson::str(link, "label"), kjson::str(link, "url")});
+            page.sections.append(std::move(head));
+        }
+    }
+    for (const kjson::Object &draft : kjson::shapeList(answer, "drafts"))
+        page.drafts.append(
+            {kjson::integerOrHex(kjson::at(draft, "id")), kjson::str(draft, "title")});
+    page.draftId = kjson::integerOrHex(kjson::at(answer, "draft_id"));
+    page.draftToken = kjson::str(answer, "draft_token");
+    page.rate = kjson::integerOrHex(kjson::at(answer, "rate"));
+    page.analysis = kjson::object(answer, "analysis");
+    page.completed = kjson::object(answer, "completed");
     page.form = answer;
     return page;
+}
+
+GuidedReply GuidedReply::fromJson(const kjson::Object &answer)
+{
+    GuidedReply out;
+    out.analysis = kjson::object(answer, "analysis");
+    if (const kjson::Value *draft = kjson::at(answer, "draft_id"); draft && !draft->is_null())
+        out.draftId = kjson::integerOrHex(draft);
+    out.message = kjson::str(answer, "message");
+    out.id = kjson::integerOrHex(kjson::at(answer, "id"));
+    if (const kjson::Object *form = kjson::obj(kjson::at(answer, "confirmation_form")))
+        out.confirmationForm = *form;
+    return out;
+}
+
+GuidedPostalAnswer GuidedPostalAnswer::fromJson(const kjson::Object &answer)
+{
+    GuidedPostalAnswer out;
+    for (const kjson::Object &address : kjson::shapeList(answer, "addresses")) {
+        const kjson::Value *line = kjson::at(address, "address");
+        const kjson::Value *code = kjson::at(address, "postal_code");
+        out.addresses.append({kjson::str(line), kjson::str(code),
+                              line ? *line : kjson::Value(nullptr),
+                              code ? *code : kjson::Value(nullptr)});
+    }
+    return out;
+}
+
+GuidedSupplier GuidedSupplier::fromJson(const kjson::Object &entry)
+{
+    const kjson::Value *id = kjson::at(entry, "id");
+    return {id ? *id : kjson::Value(nullptr), kjson::integerOrHex(id), kjson::str(entry, "label"),
+            entry};
+}
+
+GuidedSupplierSearch GuidedSupplierSearch::fromJson(const kjson::Object &answer)
+{
+    GuidedSupplierSearch out;
+    for (const kjson::Object &entry : kjson::shapeList(answer, "items"))
+        out.items.append(GuidedSupplier::fromJson(entry));
+    return out;
+}
+
+GuidedSupplierProfile GuidedSupplierProfile::fromJson(const kjson::Object &answer)
+{
+    GuidedSupplierProfile out;
+    const kjson::Object profile = kjson::object(answer, "profile");
+    out.documentTitleCode = kjson::str(profile, "default_document_title_code");
+    if (const kjson::Value *due = kjson::at(profile, "suggested_due_date");
+        !kjson::str(due).isEmpty())
+        out.suggestedDueDate = *due;
+    return out;
+}
+
+GuidedReceiptScan GuidedReceiptScan::fromJson(const kjson::Object &answer)
+{
+    GuidedReceiptScan out;
+    out.data = kjson::object(answer, "data");
+    out.rawText = kjson::str(out.data, "raw_text");
+    return out;
+}
+
+GuidedSubmitted GuidedSubmitted::fromJson(const kjson::Object &answer)
+{
+    GuidedSubmitted out;
+    out.message = kjson::str(answer, "message");
+    const kjson::Value *reference = kjson::at(answer, "reference");
+    if (!reference || reference->is_null())
+        reference = kjson::at(answer, "quote_id");
+    if (reference && !reference->is_null())
+        out.reference = kjson::str(reference);
+    out.qr = kjson::str(answer, "qr");
+    return out;
 }
 
 GuidedSession GuidedSession::fromJson(const kjson::Object &guided)

@@ -60,3 +60,8 @@ OfficeRequestPage OfficeRequestPage::fromJson(const kjson::Object &answer)
     page.copy = kjson::Labels::fromJson(kjson::at(answer, "copy"));
     return page;
 }
+
+OfficeRequestSent OfficeRequestSent::fromJson(const kjson::Object &answer)
+{
+    return {kjson::str(answer, "id")};
+}

@@ -35,6 +35,14 @@ struct OfficeRequestSection {
     QList<OfficeRequestField> fields;
 };
 
+/// What a sent request form answers: the `id` of the request it made, as text (a number as its
+/// digits, a list or map as ""). Nothing in it fails. Value type.
+struct OfficeRequestSent {
+    QString id;
+
+    [[nodiscard]] static OfficeRequestSent fromJson(const kjson::Object &answer);
+};
+
 /// A request form the server describes (`meeting_request_page.php`,
 /// `pre_registration_request_page.php`). No answer fails the load: texts read as they come (a
 /// number as its digits, a list or map as ""), the logo without surrounding blanks;

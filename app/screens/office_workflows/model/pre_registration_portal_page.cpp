@@ -141,12 +141,13 @@ PortalAttachment PortalAttachment::fromJson(const kjson::Object &attachment)
 PortalImageStart PortalImageStart::fromJson(const kjson::Object &answer)
 {
     return {kjson::str(answer, "generation_id"), kjson::str(answer, "title"),
-            kjson::str(answer, "summary"), kjson::str(answer, "prompt")};
+            kjson::str(answer, "summary"), kjson::str(answer, "prompt"),
+            kjson::str(answer, "status")};
 }
 
-QString PortalImageStart::statusOf(const kjson::Object &answer)
+PortalActionAnswer PortalActionAnswer::fromJson(const kjson::Object &answer)
 {
-    return kjson::str(answer, "status");
+    return {kjson::str(answer, "message")};
 }
 
 PortalChecklistLine PortalChecklistLine::fromJson(const kjson::Object &item)

@@ -72,15 +72,22 @@ struct PortalSuggestion {
 
 /// The answer of a concept image's start (`image_start`): its `generation_id` (followed while
 /// not empty) and the `title`, `summary` and `prompt` each status poll sends back, as texts. A
-/// poll's answer (`image_status`) tells its `status` as text.
+/// poll's answer (`image_status`, read the same way) tells its `status` as text.
 struct PortalImageStart {
     QString generationId;
     QString title;
     QString summary;
     QString prompt;
+    QString status;
 
     [[nodiscard]] static PortalImageStart fromJson(const kjson::Object &answer);
-    [[nodiscard]] static QString statusOf(const kjson::Object &answer);
+};
+
+/// What a portal action answers for the user: its `message` as text ("" for none). Value type.
+struct PortalActionAnswer {
+    QString message;
+
+    [[nodiscard]] static PortalActionAnswer fromJson(const kjson::Object &answer);
 };
 
 /// One reference of the concept images (`references`): its `label` and `path` as texts.

@@ -2,6 +2,8 @@
 
 #include "screens/presentations/model/presentations_page.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -260,7 +262,66 @@ DxCoupon DxCoupon::fromJson(const kjson::Object &coupon)
             local("scan"), local("scan_all")};
 }
 
+namespace {
+
+/// Adds the "/assets/" texts of `value` and everything inside it, each once.
+void addAsset(const kjson::Value *value, QStringList &out, QSet<QString> &seen, int depth = 0)
+{
+    if (!value || depth > 64)
+        return;
+    if (value->is_string()) {
+        const QString text = kjson::str(value);
+        if (text.startsWith(QLatin1String("/assets/")) && !seen.contains(text)) {
+            seen.insert(text);
+            out.append(text);
+        }
+    } else if (value->is_object()) {
+        for (const auto &entry : value->as_object())
+            addAsset(&entry.value(), out, seen, depth + 1);
+    } else if (value->is_array()) {
+        for (const kjson::Value &entry : value->as_array())
+            addAsset(&entry, out, seen, depth + 1);
+    }
+}
+
+} // namespace
+
 namespace dxdeck {
+
+QStringList assetsOf(const kjson::Object &deck)
+{
+    QStringList out;
+    QSet<QString> seen;
+    const kjson::Value *assets = kjson::at(deck, "assets");
+    if (assets && assets->is_array() && !assets->as_array().empty()) {
+        addAsset(assets, out, seen);
+    } else {
+        if (const kjson::Value *brand = kjson::at(deck, "brand"); brand && brand->is_object())
+            addAsset(kjson::at(brand->as_object(), "logo"), out, seen);
+        for (const kjson::Object &slide : kjson::objects(kjson::at(deck, "slides"))) {
+            addAsset(kjson::at(slide, "media"), out, seen);
+            for (const char *key : {"product", "products"}) {
+                const kjson::Value *value = kjson::at(slide, key);
+                if (!value)
+                    continue;
+                QList<kjson::Object> products;
+                if (value->is_array())
+                    products = kjson::objects(value);
+                else if (value->is_object())
+                    products.append(value->as_object());
+                for (const kjson::Object &product : products) {
+                    for (const char *field : {"logo", "preview", "poster", "previews", "posters"})
+                        addAsset(kjson::at(product, field), out, seen);
+                }
+            }
+        }
+    }
+    for (const kjson::Object &product : kjson::objects(kjson::at(deck, "products"))) {
+        addAsset(kjson::at(product, "logo"), out, seen);
+        addAsset(kjson::at(product, "poster"), out, seen);
+    }
+    return out;
+}
 
 QString languageFor(const QStringList &deckLanguages, const QString &current)
 {

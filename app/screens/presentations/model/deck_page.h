@@ -187,6 +187,12 @@ inline const QStringList kEffects = {QStringLiteral("grid"), QStringLiteral("spa
                                      QStringLiteral("routes"), QStringLiteral("confetti"),
                                      QStringLiteral("constellation")};
 
+/// The asset addresses a deck names, first occurrence first: every "/assets/" text inside its
+/// `assets` list when that holds anything, else inside the brand's logo, the slides' media and
+/// the slides' products' logos, previews and posters; then the logos and posters of the deck's
+/// products (texts found up to 64 levels deep).
+[[nodiscard]] QStringList assetsOf(const kjson::Object &deck);
+
 /// The language to show a deck in when `current` was asked for: `current` when the deck
 /// carries it or carries no language; else "en" when it carries that, else its first.
 [[nodiscard]] QString languageFor(const QStringList &deckLanguages, const QString &current);

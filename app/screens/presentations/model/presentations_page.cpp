@@ -59,6 +59,7 @@ PresentationsPage PresentationsPage::fromJson(const kjson::Object &answer)
 {
     PresentationsPage page;
     for (const kjson::Object &deck : kjson::objects(kjson::at(answer, "decks"))) {
+        page.previews.append(kjson::str(kjson::at(deck, "preview_image")));
         DxDeckSummary summary;
         summary.slug = dxlist::safeSlug(kjson::str(kjson::at(deck, "slug")));
         if (summary.slug.isEmpty())

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -45,9 +46,12 @@ struct DxDeckSummary {
 /// whether it is the stored copy (`_offline`, true only for the JSON literal true). Nothing in
 /// it fails the load: a `decks` that is no list reads as none, entries that are no maps and
 /// decks whose slug keeps no safe character are skipped, a `palette` that is no map gives no
-/// colours, texts of another kind read as their text. Value type.
+/// colours, texts of another kind read as their text. `previews` are the `preview_image` texts of
+/// every deck entry that is a map, in order, those of skipped decks included (what the store
+/// keeps for offline use). Value type.
 struct PresentationsPage {
     QList<DxDeckSummary> decks;
+    QStringList previews;
     bool offline = false;
 
     [[nodiscard]] static PresentationsPage fromJson(const kjson::Object &answer);

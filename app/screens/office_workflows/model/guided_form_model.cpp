@@ -1,8 +1,6 @@
-#include "screens/office_workflows/guided_form_model.h"
+#include "screens/office_workflows/model/guided_form_model.h"
 #include "core/json_read.h"
 #include "core/json_shape.h"
-
-#include "screens/field_pages/model/field_values.h"
 
 #include <QRegularExpression>
 
@@ -33,7 +31,7 @@ ProtocolKey protocolKeyOf(const QString &form)
 kjson::Object loadQuery(const kjson::Object &query)
 {
     kjson::Object out = query;
-    const ProtocolKey protocol = protocolKeyOf(v18s(kjson::at(query, "form")));
+    const ProtocolKey protocol = protocolKeyOf(kjson::str(kjson::at(query, "form")));
     if (!protocol.key.isEmpty())
         out[kjson::jstr(protocol.key)] = kjson::jstr(protocol.value);
     return out;
@@ -53,13 +51,13 @@ void seedAnswers(kjson::Object &answers, const kjson::Object &model)
 {
     for (const kjson::Object &section : sectionsOf(model)) {
         for (const kjson::Object &field : fieldsOf(section)) {
-            const QString type = v18s(kjson::at(field, "type"));
+            const QString type = kjson::str(kjson::at(field, "type"));
             if (type == u"image_preview")
                 continue;
             const kjson::Value *upload = kjson::at(field, "upload");
             if (type == u"file" && upload && upload->is_bool() && !upload->get_bool())
                 continue;
-            const std::string name = v18s(kjson::at(field, "name")).toStdString();
+            const std::string name = kjson::str(kjson::at(field, "name")).toStdString();
             if (answers.contains(name))
                 continue;
             if (const kjson::Value *value = kjson::at(field, "value"))
@@ -90,12 +88,12 @@ QString textForm(const kjson::Value *value)
             parts << kjson::qstr(entry.key()) + QStringLiteral(": ") + textForm(&entry.value());
         return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
     }
-    return v18s(value);
+    return kjson::str(value);
 }
 
 bool isVisible(const kjson::Object &map, const kjson::Object &answers)
 {
-    for (const auto &entry : v18m(kjson::at(map, "when")))
+    for (const auto &entry : kjson::object(kjson::at(map, "when")))
         if (textForm(kjson::at(answers, std::string_view(entry.key()))) != textForm(&entry.value()))
             return false;
     return true;
@@ -169,12 +167,12 @@ void addValueParts(QList<Part> &out, const QString &name, const kjson::Value &va
 {
     if (const kjson::Array *list = value.if_array()) {
         for (const kjson::Value &item : *list)
-            out.append({name + QStringLiteral("[]"), v18s(&item)});
+            out.append({name + QStringLiteral("[]"), kjson::str(&item)});
     } else if (const kjson::Object *map = value.if_object()) {
         for (const auto &entry : *map)
-            out.append({name + u'[' + kjson::qstr(entry.key()) + u']', v18s(&entry.value())});
+            out.append({name + u'[' + kjson::qstr(entry.key()) + u']', kjson::str(&entry.value())});
     } else {
-        out.append({name, v18s(&value)});
+        out.append({name, kjson::str(&value)});
     }
 }
 
@@ -194,39 +192,40 @@ QList<kjson::Object> enabledOptions(const kjson::Object &field)
 
 QString shownOption(const kjson::Object &field, const kjson::Value *answer)
 {
-    const QString text = v18s(answer);
+    const QString text = kjson::str(answer);
     if (text.isEmpty())
         return {};
     for (const kjson::Object &option : enabledOptions(field))
-        if (v18s(kjson::at(option, "value")) == text)
+        if (kjson::str(kjson::at(option, "value")) == text)
             return text;
     return {};
 }
 
 bool textFails(const kjson::Object &field, const QString &text, const kjson::Object &answers)
 {
-    const QString type = v18s(kjson::at(field, "type"));
+    const QString type = kjson::str(kjson::at(field, "type"));
     if (kjson::isTrue(field, "required") && text.trimmed().isEmpty())
         return true;
     static const QRegularExpression email(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
     if (type == u"email" && !text.isEmpty() && !email.match(text).hasMatch())
         return true;
-    if (!text.isEmpty() && text.toUcs4().size() < v18i(kjson::at(field, "min_length")))
+    if (!text.isEmpty() &&
+        text.toUcs4().size() < kjson::integerOrHex(kjson::at(field, "min_length")))
         return true;
     if (type == u"number" && !text.isEmpty() &&
-        numberOr(text, -1) < numberOr(v18s(kjson::at(field, "min")), 0))
+        numberOr(text, -1) < numberOr(kjson::str(kjson::at(field, "min")), 0))
         return true;
     const kjson::Value *matches = kjson::at(field, "matches");
     if (!matches || matches->is_null())
         return false;
-    return text != v18s(kjson::at(answers, v18s(matches).toStdString()));
+    return text != kjson::str(kjson::at(answers, kjson::str(matches).toStdString()));
 }
 
 bool choiceFails(const kjson::Object &field, const kjson::Value *answer, int fileCount)
 {
     if (!kjson::isTrue(field, "required"))
         return false;
-    const QString type = v18s(kjson::at(field, "type"));
+    const QString type = kjson::str(kjson::at(field, "type"));
     if (type == u"check")
         return !(answer && answer->is_bool() && answer->get_bool());
     if (type == u"file")
@@ -238,19 +237,19 @@ bool choiceFails(const kjson::Object &field, const kjson::Value *answer, int fil
             return true;
         return kjson::isTrue(field, "require_all") && chosen != enabledOptions(field).size();
     }
-    return v18s(answer).isEmpty();
+    return kjson::str(answer).isEmpty();
 }
 
 QString displayText(const kjson::Object &field, const kjson::Value *answer)
 {
     const QList<kjson::Object> options = enabledOptions(field);
     const auto labelOf = [&options](const kjson::Value *value) {
-        const QString text = v18s(value);
+        const QString text = kjson::str(value);
         for (const kjson::Object &option : options) {
-            if (v18s(kjson::at(option, "value")) != text)
+            if (kjson::str(kjson::at(option, "value")) != text)
                 continue;
             const kjson::Value *label = kjson::at(option, "label");
-            return label && !label->is_null() ? v18s(label) : text;
+            return label && !label->is_null() ? kjson::str(label) : text;
         }
         return text;
     };
@@ -260,7 +259,7 @@ QString displayText(const kjson::Object &field, const kjson::Value *answer)
             parts << labelOf(&item);
         return parts.join(QStringLiteral(", "));
     }
-    if (v18s(kjson::at(field, "type")) == u"check")
+    if (kjson::str(kjson::at(field, "type")) == u"check")
         return answer && answer->is_bool() && answer->get_bool() ? QStringLiteral("✓")
                                                                  : QStringLiteral("—");
     return labelOf(answer);
@@ -277,7 +276,7 @@ QStringList extensionsOf(const kjson::Object &field)
         return own;
     QStringList out = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                        QStringLiteral("webp")};
-    if (v18s(kjson::at(field, "accept")) != u"image")
+    if (kjson::str(kjson::at(field, "accept")) != u"image")
         out << QStringLiteral("pdf");
     return out;
 }
@@ -309,13 +308,13 @@ QList<Part> submissionParts(const kjson::Object &query, const kjson::Object &ans
     kjson::Object fields = query;
     for (const auto &entry : answers)
         fields[entry.key()] = entry.value();
-    const ProtocolKey protocol = protocolKeyOf(v18s(kjson::at(query, "form")));
+    const ProtocolKey protocol = protocolKeyOf(kjson::str(kjson::at(query, "form")));
     if (!protocol.key.isEmpty())
         fields[kjson::jstr(protocol.key)] = kjson::jstr(protocol.value);
     fields["action"] = "create";
-    fields["form_nonce"] = kjson::jstr(v18s(kjson::at(model, "form_nonce")));
+    fields["form_nonce"] = kjson::jstr(kjson::str(kjson::at(model, "form_nonce")));
     if (const kjson::Value *token = kjson::at(model, "draft_token"); token && !token->is_null())
-        fields["draft_token"] = kjson::jstr(v18s(token));
+        fields["draft_token"] = kjson::jstr(kjson::str(token));
     QList<Part> out;
     for (const auto &entry : fields)
         addValueParts(out, kjson::qstr(entry.key()), entry.value());
@@ -327,9 +326,9 @@ QStringList uploadNames(const QList<kjson::Object> &sections)
     QStringList out;
     for (const kjson::Object &section : sections) {
         for (const kjson::Object &field : fieldsOf(section)) {
-            if (v18s(kjson::at(field, "type")) != u"file" || !kjson::isTrue(field, "upload"))
+            if (kjson::str(kjson::at(field, "type")) != u"file" || !kjson::isTrue(field, "upload"))
                 continue;
-            const QString name = v18s(kjson::at(field, "name"));
+            const QString name = kjson::str(kjson::at(field, "name"));
             if (!out.contains(name))
                 out << name;
         }
@@ -339,7 +338,7 @@ QStringList uploadNames(const QList<kjson::Object> &sections)
 
 bool validConfirmation(const kjson::Object &form)
 {
-    return !v18s(kjson::at(form, "form_nonce")).isEmpty() && !sectionsOf(form).isEmpty();
+    return !kjson::str(kjson::at(form, "form_nonce")).isEmpty() && !sectionsOf(form).isEmpty();
 }
 
 kjson::Object confirmationAnswers(const kjson::Object &form)
@@ -348,7 +347,8 @@ kjson::Object confirmationAnswers(const kjson::Object &form)
     for (const kjson::Object &section : sectionsOf(form)) {
         for (const kjson::Object &field : fieldsOf(section)) {
             const kjson::Value *value = kjson::at(field, "value");
-            out[v18s(kjson::at(field, "name")).toStdString()] = value ? *value : kjson::Value("");
+            out[kjson::str(kjson::at(field, "name")).toStdString()] =
+                value ? *value : kjson::Value("");
         }
     }
     return out;

@@ -1,6 +1,4 @@
-#include "screens/office_workflows/guided_form_tools_model.h"
-
-#include "screens/field_pages/model/field_values.h"
+#include "screens/office_workflows/model/guided_form_tools_model.h"
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
@@ -57,7 +55,7 @@ QList<kjson::Object> allFields(const kjson::Object &model)
 
 QString hoursText(const kjson::Value *hours)
 {
-    return !hours || hours->is_null() ? QStringLiteral("0") : v18s(hours);
+    return !hours || hours->is_null() ? QStringLiteral("0") : kjson::str(hours);
 }
 
 QString estimateAmount(const kjson::Value *hours, qint64 rate)
@@ -100,17 +98,17 @@ QString analysisInputText(const kjson::Value *value)
     if (value && value->is_array()) {
         QStringList lines;
         for (const kjson::Value &item : value->get_array())
-            lines << v18s(&item);
+            lines << kjson::str(&item);
         return lines.join(u'\n');
     }
-    return v18s(value);
+    return kjson::str(value);
 }
 
 QString shareContact(const kjson::Object &share)
 {
     QStringList parts;
     for (const char *key : {"company", "email", "phone"})
-        if (const QString part = v18s(kjson::at(share, key)); !part.isEmpty())
+        if (const QString part = kjson::str(kjson::at(share, key)); !part.isEmpty())
             parts << part;
     return parts.join(QStringLiteral(" · "));
 }
@@ -120,8 +118,8 @@ kjson::Array lookupOptions(const QList<kjson::Object> &items)
     kjson::Array out;
     for (const kjson::Object &item : items) {
         kjson::Object option;
-        option["value"] = kjson::jstr(v18s(kjson::at(item, "id")));
-        option["label"] = kjson::jstr(v18s(kjson::at(item, "label")));
+        option["value"] = kjson::jstr(kjson::str(kjson::at(item, "id")));
+        option["label"] = kjson::jstr(kjson::str(kjson::at(item, "label")));
         out.emplace_back(std::move(option));
     }
     return out;
@@ -134,7 +132,7 @@ kjson::Array sectionsWithOptions(const kjson::Value *sections, const QString &na
     for (kjson::Object section : mapsOf(sections)) {
         kjson::Array fields;
         for (kjson::Object field : mapsOf(kjson::at(section, "fields"))) {
-            if (v18s(kjson::at(field, "name")) == name)
+            if (kjson::str(kjson::at(field, "name")) == name)
                 field["options"] = options;
             fields.emplace_back(std::move(field));
         }
@@ -148,7 +146,7 @@ bool offersValue(const kjson::Array &options, const QString &text)
 {
     for (const kjson::Value &option : options)
         if (const kjson::Object *map = option.if_object())
-            if (v18s(kjson::at(*map, "value")) == text)
+            if (kjson::str(kjson::at(*map, "value")) == text)
                 return true;
     return false;
 }
@@ -158,7 +156,7 @@ kjson::Object receiptFormCandidates(const kjson::Object &ocr, const kjson::Objec
     const QList<kjson::Object> fields = allFields(model);
     const auto fieldNamed = [&fields](const QString &name) -> const kjson::Object * {
         for (const kjson::Object &field : fields)
-            if (v18s(kjson::at(field, "name")) == name)
+            if (kjson::str(kjson::at(field, "name")) == name)
                 return &field;
         return nullptr;
     };
@@ -173,14 +171,14 @@ kjson::Object receiptFormCandidates(const kjson::Object &ocr, const kjson::Objec
     };
     kjson::Object out;
     for (const Row &row : kRows) {
-        const QString text = v18s(kjson::at(ocr, row.ocr));
+        const QString text = kjson::str(kjson::at(ocr, row.ocr));
         const QString name = QString::fromLatin1(row.field);
         const kjson::Object *field = fieldNamed(name);
         if (text.isEmpty() || !field)
             continue;
         if (name == u"total_amount" && !(decimalOf(text).value_or(Decimal(0)) > 0))
             continue;
-        if (v18s(kjson::at(*field, "type")) == u"select") {
+        if (kjson::str(kjson::at(*field, "type")) == u"select") {
             const kjson::Value *options = kjson::at(*field, "options");
             if (!options || !options->is_array() ||
                 !offersValue(options->get_array(), text.toUpper()))
@@ -188,15 +186,16 @@ kjson::Object receiptFormCandidates(const kjson::Object &ocr, const kjson::Objec
         }
         out[row.field] = kjson::jstr(name == u"currency" ? text.toUpper() : text);
     }
-    const QString suggestion = v18s(kjson::at(ocr, "suggested_department")).toLower().trimmed();
+    const QString suggestion =
+        kjson::str(kjson::at(ocr, "suggested_department")).toLower().trimmed();
     if (suggestion.isEmpty())
         return out;
     const kjson::Object *department = fieldNamed(QStringLiteral("department_id"));
     if (!department)
         return out;
     for (const kjson::Object &option : mapsOf(kjson::at(*department, "options"))) {
-        const QString label = v18s(kjson::at(option, "label")).toLower();
-        const QString value = v18s(kjson::at(option, "value"));
+        const QString label = kjson::str(kjson::at(option, "label")).toLower();
+        const QString value = kjson::str(kjson::at(option, "value"));
         if (label.isEmpty() || value.isEmpty() || value == u"0")
             continue;
         if (label == suggestion || label.contains(suggestion) || suggestion.contains(label)) {
