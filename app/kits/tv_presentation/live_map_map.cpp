@@ -297,11 +297,9 @@ QList<KMapPolyline> routeLines(const LmRecords &records)
         }
         if (!points.isEmpty()) {
             const auto driver = records.drivers.constFind(kjson::str(route, "driver_key"));
-            if (driver != records.drivers.constEnd() &&
-                kjson::str(*driver, "status") != u"offline") {
-                if (const std::optional<KLatLng> at = positionOf(*driver))
-                    points.prepend(*at);
-            }
+            if (driver != records.drivers.constEnd() && driver->status != u"offline" &&
+                driver->position)
+                points.prepend({driver->position->first, driver->position->second});
         }
         if (points.size() < 2)
             continue;
@@ -402,10 +400,9 @@ bool PersonMarker::dimmed() const
 
 namespace {
 
-void fillIdentity(PersonMarker &m, const kjson::Object &record)
+void fillIdentity(PersonMarker &m, const QString &name, const QString &initial)
 {
-    const QString name = kjson::str(record, "name");
-    m.initial = kjson::str(record, "initial");
+    m.initial = initial;
     if (m.initial.isEmpty())
         m.initial = name.isEmpty() ? u"?"_s : QString(name.at(0));
     m.label = name.trimmed().section(QRegularExpression(u"\\s+"_s), 0, 0);
@@ -421,24 +418,26 @@ QList<PersonMarker> personMarkers(const LmRecords &records)
         const std::optional<KLatLng> at = positionOf(kjson::object(person, "shared"));
         if (!at)
             continue;
-        std::optional<kjson::Object> driver;
+        const Driver *driver = nullptr;
         if (kjson::isTrue(person, "on_map")) {
             const auto d = records.drivers.constFind(kjson::str(person, "driver_key"));
             if (d != records.drivers.constEnd())
-                driver = *d;
+                driver = &*d;
         }
-        const kjson::Object &shown = driver ? *driver : person;
         PersonMarker m;
         m.position = *at;
         m.kind = u"online"_s;
         m.key = kjson::str(person, "key");
-        m.status = kjson::str(shown, "status");
-        fillIdentity(m, shown);
+        if (driver) {
+            m.status = driver->status;
+            fillIdentity(m, driver->name, driver->initial);
+        } else {
+            m.status = kjson::str(person, "status");
+            fillIdentity(m, kjson::str(person, "name"), kjson::str(person, "initial"));
+        }
         const QString company = kjson::str(person, "company");
         m.colour = company.isEmpty() ? QColor(0xFF7C4DD1) : companyColour(records, company);
-        m.photoKey = driver && kjson::isTrue(*driver, "has_photo")
-                         ? kjson::str(*driver, "key")
-                         : kjson::str(person, "photo_key");
+        m.photoKey = driver && driver->hasPhoto ? driver->key : kjson::str(person, "photo_key");
         m.shared = true;
         markers.append(m);
     }
@@ -452,7 +451,7 @@ QList<PersonMarker> personMarkers(const LmRecords &records)
         m.kind = u"driver"_s;
         m.key = kjson::str(driver, "key");
         m.status = kjson::str(driver, "status");
-        fillIdentity(m, driver);
+        fillIdentity(m, kjson::str(driver, "name"), kjson::str(driver, "initial"));
         m.colour = companyColour(records, kjson::str(driver, "company"));
         m.photoKey = kjson::isTrue(driver, "has_photo") ? m.key : records.driverPhotos.value(m.key);
         if (m.status == u"moving") {

@@ -60,14 +60,17 @@ struct Settings {
     [[nodiscard]] static Settings fromJson(const kjson::Object &map);
 };
 
-/// What a company's lines and panel show of its record: the key and colour as texts, whether it
-/// has "counts", and its counts by name, each read as a whole number (hexadecimal texts too; 0
+/// What a company's lines, group head and panel show of its record: the key, colour and name as
+/// texts, the marks "is_demo" and "is_test" (the JSON literal true only), whether it has
+/// "counts", and its counts by name, each read as a whole number (hexadecimal texts too; 0
 /// when it does not read, and for a name that is not there). "counts" that is not a map reads
 /// as none.
 struct CompanyFigures {
     QString key;
     QString color;
     QString name;
+    bool demo = false;
+    bool test = false;
     bool hasCounts = false;
     QHash<QString, qint64> counts;
 
@@ -128,6 +131,8 @@ struct LiveMapPage {
     QString scopeCompany;
     /// The payload's "updated".
     QString updated;
+    /// Whether the payload's "is_today" is the JSON literal false.
+    bool notToday = false;
     QList<SelectorEntry> selector;
     QList<SourceState> sources;
     /// The payload's "totals" by member, each read as `kjson::integer` reads a whole number (0 for
