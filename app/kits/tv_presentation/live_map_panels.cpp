@@ -426,7 +426,7 @@ void LiveMapView::openDriver(const QString &key)
     for (const QString &routeKey : driver.routeKeys) {
         const auto route = m_records.routes.constFind(routeKey);
         if (route != m_records.routes.constEnd())
-            routes.append(live_map::Route::fromJson(*route));
+            routes.append(*route);
     }
     const QString word = statusText(driver);
     const bool hide = driver.hidesProgress();
@@ -533,8 +533,8 @@ void LiveMapView::openStop(const QString &key)
     const auto it = m_records.stops.constFind(key);
     if (it == m_records.stops.constEnd())
         return;
-    const live_map::Stop stop = live_map::Stop::fromJson(it->first);
-    const live_map::Route route = live_map::Route::fromJson(it->second);
+    const live_map::Stop stop = it->first;
+    const live_map::Route route = it->second;
     const live_map::CompanyFigures company = companyOf(route.company);
     std::optional<live_map::Driver> driver;
     const QString driverKey = route.driverKey;
@@ -679,10 +679,10 @@ void LiveMapView::openOnline(const QString &key)
 void LiveMapView::openCompany(const QString &key)
 {
     using namespace lm_panels;
-    const auto it = m_records.companies.constFind(key);
-    if (it == m_records.companies.constEnd())
+    const auto it = m_records.companyFigures.constFind(key);
+    if (it == m_records.companyFigures.constEnd())
         return;
-    const live_map::CompanyFigures figures = live_map::CompanyFigures::fromJson(*it);
+    const live_map::CompanyFigures figures = *it;
     if (!figures.hasCounts)
         return;
     const QColor accent = coColor(key);

@@ -534,18 +534,15 @@ void LmRecords::read(const kjson::Object &payload)
 {
     // Every list is read first, so that a malformed one leaves the maps as they were.
     const QList<kjson::Object> driverRecords = listOf(payload, "drivers");
-    const QList<kjson::Object> routeList = listOf(payload, "routes");
+    const QList<kjson::Object> routeRecords = listOf(payload, "routes");
     const QList<kjson::Object> companyList = listOf(payload, "companies");
     const QList<kjson::Object> selector = listOf(payload, "selector");
     const QList<kjson::Object> onlineRecords = listOf(payload, "online");
     const QList<kjson::Object> alerts = listOf(payload, "alerts");
     (void)listOf(payload, "sources");
-    QList<QList<kjson::Object>> routeStops;
-    routeStops.reserve(routeList.size());
-    for (const kjson::Object &route : routeList)
-        routeStops.append(listOf(route, "stops"));
+    for (const kjson::Object &route : routeRecords)
+        (void)listOf(route, "stops");
 
-    routes = byKey(routeList);
     companies = byKey(companyList);
     for (const kjson::Object &entry : selector) {
         const QString key = kjson::textOrJson(entry, "key");
@@ -555,10 +552,16 @@ void LmRecords::read(const kjson::Object &payload)
     companyFigures.clear();
     for (auto it = companies.cbegin(); it != companies.cend(); ++it)
         companyFigures.insert(it.key(), live_map::CompanyFigures::fromJson(it.value()));
+    routes.clear();
+    routeList.clear();
+    routeList.reserve(routeRecords.size());
     stops.clear();
-    for (qsizetype r = 0; r < routeList.size(); ++r) {
-        for (const kjson::Object &stop : routeStops[r])
-            stops.insert(kjson::textOrJson(stop, "key"), {stop, routeList[r]});
+    for (const kjson::Object &record : routeRecords) {
+        const live_map::Route route = live_map::Route::fromJson(record);
+        routes.insert(kjson::textOrJson(record, "key"), route);
+        routeList.append(route);
+        for (const live_map::Stop &stop : route.stops)
+            stops.insert(stop.key, {stop, route});
     }
     online.clear();
     onlineList.clear();
@@ -795,7 +798,7 @@ bool LmRecords::hasPoints() const
             return true;
     }
     for (const auto &stop : stops) {
-        if (lmPosition(stop.first))
+        if (stop.first.position)
             return true;
     }
     for (const live_map::Person &person : online) {

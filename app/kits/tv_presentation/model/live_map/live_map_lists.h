@@ -169,7 +169,9 @@ bool lmTick(LmPager &pager);
 struct LmRecords {
     /// The drivers and the people online by key (the later one of a twice-listed key).
     QHash<QString, live_map::Driver> drivers;
-    QHash<QString, kjson::Object> routes;
+    /// The routes by key, and in payload order.
+    QHash<QString, live_map::Route> routes;
+    QList<live_map::Route> routeList;
     QHash<QString, kjson::Object> companies;
     /// The companies' figures by key, read from `companies`.
     QHash<QString, live_map::CompanyFigures> companyFigures;
@@ -180,7 +182,7 @@ struct LmRecords {
     QList<std::shared_ptr<const live_map::Person>> onlineList;
     QList<std::shared_ptr<const live_map::Alert>> alertList;
     /// Stop key → (stop, route).
-    QHash<QString, std::pair<kjson::Object, kjson::Object>> stops;
+    QHash<QString, std::pair<live_map::Stop, live_map::Route>> stops;
     QHash<QString, QString> driverPhotos;
     QHash<QString, int> alertsByDriver;
     QHash<QString, int> alertsByCompany;

@@ -1,6 +1,7 @@
 #include "kits/tv_presentation/model/live_map/live_map_page.h"
 
 #include "core/json_read.h"
+#include "kits/tv_presentation/model/live_map/live_map_lists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,7 @@ Stop Stop::fromJson(const kjson::Object &stop)
     out.arrived = kjson::textOrJson(stop, "arrived");
     out.done = kjson::textOrJson(stop, "done");
     out.reason = kjson::textOrJson(stop, "reason");
+    out.position = lmPosition(stop);
     return out;
 }
 

@@ -79,8 +79,9 @@ struct CompanyFigures {
     [[nodiscard]] static CompanyFigures fromJson(const kjson::Object &company);
 };
 
-/// A stop of a route as its panel and rows show it: every field read as text ("" for none or
-/// null, a number as its text).
+/// A stop of a route as its panel, rows and map dot show it: every field read as text ("" for
+/// none or null, a number as its text), and its position ("lat" and "lng" as `lmPosition`
+/// reads them).
 struct Stop {
     QString key;
     QString n;
@@ -92,15 +93,16 @@ struct Stop {
     QString arrived;
     QString done;
     QString reason;
+    std::optional<std::pair<double, double>> position;
 
     /// Whether the stop is still to come ("pending", "late" or "in_progress").
     [[nodiscard]] bool upcoming() const;
     [[nodiscard]] static Stop fromJson(const kjson::Object &stop);
 };
 
-/// A route as the driver's and the stop's panels show it: its texts, the planned minutes of
-/// "duration_min" (a JSON number's whole part, or a text read as a whole decimal number; 0
-/// otherwise) beside that value's text, the distance's text and whether it is there (not null),
+/// A route as the driver's and the stop's panels and the map show it: its texts, the planned
+/// minutes of "duration_min" (a JSON number's whole part, or a text read as a whole decimal number;
+/// 0 otherwise) beside that value's text, the distance's text and whether it is there (not null),
 /// and its "stops" that are maps (a value that is not a list reads as none).
 struct Route {
     QString code;

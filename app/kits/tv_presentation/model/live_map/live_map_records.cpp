@@ -1,6 +1,7 @@
 #include "kits/tv_presentation/model/live_map/live_map_records.h"
 
 #include "core/json_read.h"
+#include "core/map/mercator.h"
 #include "kits/tv_presentation/model/live_map/live_map_lists.h"
 
 namespace live_map {
@@ -90,12 +91,27 @@ Driver Driver::fromJson(const kjson::Object &driver)
     out.duty.gpsPoints = kjson::integerOrHex(duty, "gps_points");
     out.duty.gpsFill = FillValue::of(kjson::at(duty, "gps_points"));
     out.duty.hasOut = kjson::has(duty, "out");
+    out.duty.free = kjson::isTrue(duty, "free");
+    out.duty.gpsOff = kjson::isTrue(duty, "gps_off");
     const kjson::Object next = kjson::object(driver, "next");
     out.next.present = !next.empty();
     out.next.n = kjson::textOrJson(next, "n");
     out.next.area = kjson::textOrJson(next, "area");
     out.next.window = kjson::textOrJson(next, "window");
     out.position = lmPosition(driver);
+    out.heading = kjson::number(driver, "heading");
+    const kjson::Array *trail = kjson::arr(kjson::at(driver, "trail"));
+    if (kjson::number(driver, "lat") && trail && trail->size() >= 2) {
+        for (const kjson::Value &entry : *trail) {
+            const kjson::Array *pair = kjson::arr(&entry);
+            if (!pair || pair->size() < 2 || !(*pair)[0].is_number() || !(*pair)[1].is_number())
+                continue;
+            const double lat = (*pair)[0].to_number<double>();
+            const double lng = (*pair)[1].to_number<double>();
+            if (kmercator::isValid(lat, lng))
+                out.trail.append({lat, lng});
+        }
+    }
     return out;
 }
 

@@ -40,7 +40,8 @@ struct FillValue {
 [[nodiscard]] QString fill(QString text, const FillValue &value);
 
 /// A driver's "duty": whether it is a map with members, its texts, "gps_points" as a count
-/// and as a fill, whether "out" is there (not null), and the map marker's "free" and "gps_off".
+/// and as a fill, whether "out" is there (not null), and the map marker's flags "free" and
+/// "gps_off".
 struct Duty {
     bool present = false;
     QString state;
@@ -51,6 +52,8 @@ struct Duty {
     qint64 gpsPoints = 0;
     FillValue gpsFill;
     bool hasOut = false;
+    bool free = false;
+    bool gpsOff = false;
 };
 
 /// A driver's "progress" counts.
@@ -92,6 +95,11 @@ struct Driver {
     NextStop next;
     /// The driver's position ("lat" and "lng" as `lmPosition` reads them).
     std::optional<std::pair<double, double>> position;
+    /// "heading" when it is a finite JSON number.
+    std::optional<double> heading;
+    /// The points of "trail" (pairs of JSON numbers of a valid position; others left out)
+    /// when "lat" is a JSON number and "trail" a list of two entries or more; else none.
+    QList<std::pair<double, double>> trail;
     /// The driver's rank among the drivers (`lmDriverRank`, with the page's alerts), set where
     /// the page is read.
     int rank = 9;
