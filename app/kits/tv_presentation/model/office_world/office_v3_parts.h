@@ -33,6 +33,8 @@ struct OV3TaskRow {
     /// The first of `title`, `short` and `name` that is not blank; `ownTitle` is `title` alone.
     QString title;
     QString ownTitle;
+    /// `name` alone (the presence rooms pick their tasks by its prefix).
+    QString name;
     QString outcome;
     QString reason;
     QString reasonArg;
@@ -160,5 +162,59 @@ struct OV3Fronts {
     [[nodiscard]] std::optional<OV3Product> product(const QString &key) const;
     [[nodiscard]] static OV3Fronts fromJson(const kjson::Object &fronts);
 };
+
+/// A presence user's place in a product room (an entry of `occupancy.people[].rooms`): the room
+/// key and the version as text, and `instances` as text when the entry has the key at all.
+struct OV3Membership {
+    QString room;
+    QString version;
+    std::optional<QString> instances;
+};
+
+/// A presence user (`occupancy.people`) as a product room's users tab lists them: whether they
+/// are anonymous, the photo and name, and their rooms (entries that are not maps left out).
+struct OV3PresenceUser {
+    bool anonymous = false;
+    QString photo;
+    QString name;
+    QList<OV3Membership> rooms;
+
+    /// The first place in room `key`, or none.
+    [[nodiscard]] const OV3Membership *in(const QString &key) const;
+    [[nodiscard]] static OV3PresenceUser fromJson(const kjson::Object &person);
+};
+
+/// An occupancy room (`occupancy.rooms`) as its window shows it: whether `missing` lists
+/// anything (the counts are partial) and `today` as text.
+struct OV3OccupancyRoom {
+    bool partial = false;
+    QString today;
+
+    [[nodiscard]] static OV3OccupancyRoom fromJson(const kjson::Object &room);
+};
+
+/// A player of a game's roster: `first` as text and `level` as text when the entry has the key
+/// at all, and the `platform`.
+struct OV3Player {
+    QString first;
+    std::optional<QString> level;
+    QString platform;
+};
+
+/// A game's live block as a game room's "now" section shows it: whether the block has `players`
+/// at all, `players` when it is a finite JSON number, and `roster` while it is a list (an entry
+/// that is not a map holds its place as none).
+struct OV3GameNow {
+    bool hasPlayers = false;
+    std::optional<double> players;
+    std::optional<QList<std::optional<OV3Player>>> roster;
+
+    [[nodiscard]] static OV3GameNow fromJson(const kjson::Object &game);
+};
+
+/// The 24 event counts of today for a room key, from the world answer's `events`: an event of
+/// that `focus` counts in the hour of the first "h:mm" or "hh:mm" its `time` holds (modulo 24);
+/// one without counts nowhere.
+[[nodiscard]] QList<int> roomEventHours(const kjson::Object &worldData, const QString &roomKey);
 
 } // namespace office_world
