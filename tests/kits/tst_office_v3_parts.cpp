@@ -73,6 +73,42 @@ QString roomPartText(const QString &kind, const kjson::Object &json)
                            game.roster ? roster.join(u';') : QStringLiteral("no roster")}
             .join(u'|');
     }
+    if (kind == u"failure") {
+        const OV3Failure failure = OV3Failure::fromJson(json);
+        return failure.reason +
+               (failure.retry ? QStringLiteral("|retry") : QStringLiteral("|final"));
+    }
+    if (kind == u"job") {
+        const OV3Job job = OV3Job::fromJson(json);
+        return QStringList{job.machine, job.name, job.step, QString::number(job.started)}.join(
+            u'|');
+    }
+    if (kind == u"visit") {
+        const OV3Visit visit = OV3Visit::fromJson(json);
+        return QStringList{visit.report ? QStringLiteral("report") : QStringLiteral("chat"),
+                           visit.product,
+                           visit.handoff ? QStringLiteral("handoff") : QStringLiteral("kept")}
+            .join(u'|');
+    }
+    if (kind == u"resolver") {
+        QStringList out;
+        for (const auto &[busy, actions] : OV3Tasks::fromJson(json).resolvers) {
+            QStringList steps;
+            for (const auto &[ts, step] : actions)
+                steps << ts + u' ' + step;
+            out << (busy ? QStringLiteral("busy:") : QStringLiteral("idle:")) + steps.join(u',');
+        }
+        return out.join(u'|');
+    }
+    if (kind == u"agent") {
+        const QList<int> hours = agentEventHours(json, 12, QStringLiteral("2026-03-02"));
+        QStringList out;
+        for (int h = 0; h < hours.size(); ++h) {
+            if (hours.at(h))
+                out << QString::number(h) + u'=' + QString::number(hours.at(h));
+        }
+        return QString::number(hours.size()) + u':' + out.join(u',');
+    }
     const QList<int> hours = roomEventHours(json, QStringLiteral("dept:3"));
     QStringList out;
     for (int h = 0; h < hours.size(); ++h) {
@@ -151,6 +187,36 @@ private Q_SLOTS:
                 {"focus":"dept:3","time":"noon"},{"focus":"dept:4","time":"9:00"},
                 {"focus":"dept:3"},7]})")
             << "24:1=1,9=1,21=1";
+        QTest::newRow("failure to retry")
+            << "failure" << QByteArray(R"({"reason":"quota","retry":true})") << "quota|retry";
+        QTest::newRow("failure, retry of another kind")
+            << "failure" << QByteArray(R"({"reason":7,"retry":"yes"})") << "7|final";
+        QTest::newRow("job") << "job" << QByteArray(R"({"mlabel":"mac-1","name":"app","step":"sign",
+                "started":1772420000.9})")
+                             << "mac-1|app|sign|1772420000";
+        QTest::newRow("job, started of another kind")
+            << "job" << QByteArray(R"({"mlabel":null,"started":"soon"})") << "|||0";
+        QTest::newRow("visit, a handed-over report")
+            << "visit" << QByteArray(R"({"kind":"report","product":"velcad","handoff":true})")
+            << "report|velcad|handoff";
+        QTest::newRow("visit, anything else a chat")
+            << "visit" << QByteArray(R"({"kind":"Report","handoff":1})") << "chat||kept";
+        QTest::newRow("resolvers")
+            << "resolver"
+            << QByteArray(R"({"resolver":[{"busy":true,"actions":[{"ts":"10:01","step":"a"},
+                3]},{"busy":"true","actions":[]},7]})")
+            << "busy:10:01 a|idle:";
+        QTest::newRow("resolver of another kind")
+            << "resolver" << QByteArray(R"({"resolver":{"busy":true}})") << "";
+        QTest::newRow("agent events of the day")
+            << "agent"
+            << QByteArray(R"({"events":[{"agent_uid":12,"created_at":"2026-03-02 09:15:00"},
+                {"agent_uid":"12","created_at":"2026-03-02 23:59:59"},
+                {"agent_uid":12.7,"created_at":"2026-03-02 xx:00:00"},
+                {"agent_uid":12,"created_at":"2026-03-01 09:00:00"},
+                {"agent_uid":13,"created_at":"2026-03-02 09:00:00"},
+                {"created_at":"2026-03-02 09:00:00"},{"agent_uid":12,"created_at":"2026-03-02"}]})")
+            << "24:0=1,9=1,23=1";
         QTest::newRow("events of another kind")
             << "events" << QByteArray(R"({"events":{"a":1}})") << "24:";
     }

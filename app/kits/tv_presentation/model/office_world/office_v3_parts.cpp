@@ -111,6 +111,12 @@ OV3Tasks OV3Tasks::fromJson(const kjson::Object &vps)
     out.done = hourRow(kjson::at(hours, "done"));
     out.failed = hourRow(kjson::at(hours, "failed"));
     out.slotsTotal = kjson::str(kjson::object(vps, "slots"), "total");
+    for (const kjson::Object &resolver : kjson::objects(kjson::at(vps, "resolver"))) {
+        QList<std::pair<QString, QString>> actions;
+        for (const kjson::Object &action : kjson::objects(kjson::at(resolver, "actions")))
+            actions.append({kjson::str(action, "ts"), kjson::str(action, "step")});
+        out.resolvers.append({kjson::isTrue(kjson::at(resolver, "busy")), std::move(actions)});
+    }
     return out;
 }
 
@@ -302,6 +308,50 @@ QList<int> roomEventHours(const kjson::Object &worldData, const QString &roomKey
         if (!match.hasMatch())
             continue;
         counts[match.captured(1).toInt() % 24] += 1;
+    }
+    return counts;
+}
+
+OV3Failure OV3Failure::fromJson(const kjson::Object &failure)
+{
+    OV3Failure out;
+    out.reason = kjson::str(failure, "reason");
+    out.retry = kjson::isTrue(kjson::at(failure, "retry"));
+    return out;
+}
+
+OV3Job OV3Job::fromJson(const kjson::Object &job)
+{
+    OV3Job out;
+    out.machine = kjson::str(job, "mlabel");
+    out.name = kjson::str(job, "name");
+    out.step = kjson::str(job, "step");
+    out.started = kjson::integer(kjson::at(job, "started"));
+    return out;
+}
+
+OV3Visit OV3Visit::fromJson(const kjson::Object &visit)
+{
+    OV3Visit out;
+    out.report = kjson::str(visit, "kind") == u"report";
+    out.product = kjson::str(visit, "product");
+    out.handoff = kjson::isTrue(kjson::at(visit, "handoff"));
+    return out;
+}
+
+QList<int> agentEventHours(const kjson::Object &live, qint64 uid, const QString &today)
+{
+    QList<int> counts(24, 0);
+    for (const kjson::Object &event : kjson::objects(kjson::at(live, "events"))) {
+        if (kjson::integer(kjson::at(event, "agent_uid"), -1) != uid ||
+            !kjson::at(event, "agent_uid"))
+            continue;
+        const QString at = kjson::str(event, "created_at");
+        if (at.size() < 13 || !at.startsWith(today))
+            continue;
+        bool ok = false;
+        const int hour = at.mid(11, 2).toInt(&ok);
+        counts[(ok && hour >= 0 ? hour : 0) % 24] += 1;
     }
     return counts;
 }

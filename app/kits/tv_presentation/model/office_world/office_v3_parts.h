@@ -65,6 +65,8 @@ struct OV3Tasks {
     QList<int> failed;
     /// `slots.total` as text.
     QString slotsTotal;
+    /// `resolver`: each resolver's busy flag and its actions' time and step.
+    QList<std::pair<bool, QList<std::pair<QString, QString>>>> resolvers;
 
     [[nodiscard]] static OV3Tasks fromJson(const kjson::Object &vps);
 };
@@ -211,6 +213,42 @@ struct OV3GameNow {
 
     [[nodiscard]] static OV3GameNow fromJson(const kjson::Object &game);
 };
+
+/// Why a task failed, as its figure keeps it (`OV3Actor::failure`): the `reason` and whether
+/// it will be retried (`retry` is true).
+struct OV3Failure {
+    QString reason;
+    bool retry = false;
+
+    [[nodiscard]] static OV3Failure fromJson(const kjson::Object &failure);
+};
+
+/// A build or emulator job as its figure keeps it (`OV3Actor::data`): the machine's label
+/// (`mlabel`), the job's `name` and `step`, and when it `started` (Unix seconds, 0 for none).
+struct OV3Job {
+    QString machine;
+    QString name;
+    QString step;
+    qint64 started = 0;
+
+    [[nodiscard]] static OV3Job fromJson(const kjson::Object &job);
+};
+
+/// A reception client's visit as its figure keeps it (`OV3Actor::data`): a report or a chat
+/// (`kind`), the `product` and whether it was handed over (`handoff` is true).
+struct OV3Visit {
+    bool report = false;
+    QString product;
+    bool handoff = false;
+
+    [[nodiscard]] static OV3Visit fromJson(const kjson::Object &visit);
+};
+
+/// The 24 event counts of an agent on the day `today` ("yyyy-MM-dd"), from the live answer's
+/// `events`: an event whose `agent_uid` is there and reads as `uid`, with a `created_at` of
+/// that day, counts in its hour (characters 12 and 13; 0 when they are not a number).
+[[nodiscard]] QList<int> agentEventHours(const kjson::Object &live, qint64 uid,
+                                         const QString &today);
 
 /// The 24 event counts of today for a room key, from the world answer's `events`: an event of
 /// that `focus` counts in the hour of the first "h:mm" or "hh:mm" its `time` holds (modulo 24);
