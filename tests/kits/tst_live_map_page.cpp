@@ -23,6 +23,8 @@ QString fieldOf(const LiveMapPage &page, const QString &field)
         return page.scopeCompany;
     if (field == u"updated")
         return page.updated;
+    if (field == u"notToday")
+        return page.notToday ? u"not today"_qs : u"today"_qs;
     if (field == u"selector") {
         QStringList out;
         for (const live_map::SelectorEntry &e : page.selector)
@@ -116,6 +118,15 @@ private Q_SLOTS:
         QTest::newRow("updated as a number")
             << QByteArray("{}") << QByteArray(R"({"updated":1205})") << "updated"
             << "1205";
+        QTest::newRow("is_today false: not today")
+            << QByteArray("{}") << QByteArray(R"({"is_today":false})") << "notToday"
+            << "not today";
+        QTest::newRow("is_today absent, 0 or a text: today")
+            << QByteArray("{}") << QByteArray(R"({"is_today":0,"x":"false"})") << "notToday"
+            << "today";
+        QTest::newRow("is_today the text false: today")
+            << QByteArray("{}") << QByteArray(R"({"is_today":"false"})") << "notToday"
+            << "today";
         QTest::newRow("selector with demo and test")
             << QByteArray("{}") << QByteArray(R"({"selector":[{"key":"a","name":"A","is_demo":true},
                 {"key":"b","name":"B","is_test":true},{"key":7,"name":"C","is_demo":1}]})")

@@ -234,11 +234,12 @@ private Q_SLOTS:
         const kjson::Value whole = kjson::parse("12").value();
         const kjson::Value map = kjson::parse(R"({"d":3,"o":null,"n":"x"})").value();
         const kjson::Value null = kjson::parse("null").value();
-        QCOMPARE(live_map::fill(u"{n} km · {n}"_s, &number), u"12.5 km · {n}"_s);
-        QCOMPARE(live_map::fill(u"{n} min"_s, &whole), u"12 min"_s);
-        QCOMPARE(live_map::fill(u"{d}/{o} {d} {n}"_s, &map), u"3/ 3 x"_s);
-        QCOMPARE(live_map::fill(u"a {n} b"_s, &null), u"a  b"_s);
-        QCOMPARE(live_map::fill(u"a {n} b"_s, nullptr), u"a  b"_s);
+        using live_map::FillValue;
+        QCOMPARE(live_map::fill(u"{n} km · {n}"_s, FillValue::of(&number)), u"12.5 km · {n}"_s);
+        QCOMPARE(live_map::fill(u"{n} min"_s, FillValue::of(&whole)), u"12 min"_s);
+        QCOMPARE(live_map::fill(u"{d}/{o} {d} {n}"_s, FillValue::of(&map)), u"3/ 3 x"_s);
+        QCOMPARE(live_map::fill(u"a {n} b"_s, FillValue::of(&null)), u"a  b"_s);
+        QCOMPARE(live_map::fill(u"a {n} b"_s, FillValue::of(nullptr)), u"a  b"_s);
         QCOMPARE(live_map::factColumns(800, 4), 3);
         QCOMPARE(live_map::factColumns(801, 4), 4);
         QCOMPARE(live_map::factColumns(800, 5), 3);
@@ -266,17 +267,19 @@ private Q_SLOTS:
             {R"({})", u"st_nogps"_s},
         };
         for (const Case &c : cases)
-            QCOMPARE(fx.view->statusText(json(c.driver)), c.word);
-        QVERIFY(!LiveMapView::hideProgress(json(R"({"route_keys":[]})")));
-        QVERIFY(LiveMapView::hideProgress(json(R"({"duty":{"state":"on_duty"}})")));
-        QVERIFY(LiveMapView::hideProgress(json(R"({"duty":{"out":null},"route_keys":[]})")));
-        QVERIFY(!LiveMapView::hideProgress(json(R"({"duty":{"out":"3"}})")));
-        QVERIFY(!LiveMapView::hideProgress(json(R"({"duty":{"a":1},"route_keys":["r"]})")));
+            QCOMPARE(fx.view->statusText(live_map::Driver::fromJson(json(c.driver))), c.word);
+        const auto hideProgress = [](const kjson::Object &driver) {
+            return live_map::Driver::fromJson(driver).hidesProgress();
+        };
+        QVERIFY(!hideProgress(json(R"({"route_keys":[]})")));
+        QVERIFY(hideProgress(json(R"({"duty":{"state":"on_duty"}})")));
+        QVERIFY(hideProgress(json(R"({"duty":{"out":null},"route_keys":[]})")));
+        QVERIFY(!hideProgress(json(R"({"duty":{"out":"3"}})")));
+        QVERIFY(!hideProgress(json(R"({"duty":{"a":1},"route_keys":["r"]})")));
         // A route key list of another kind reads as empty.
-        QVERIFY(LiveMapView::hideProgress(json(R"({"duty":{"a":1},"route_keys":"r"})")));
+        QVERIFY(hideProgress(json(R"({"duty":{"a":1},"route_keys":"r"})")));
         QCOMPARE(fx.view->coColor(u"nowhere"_s), QColor(0xFF94A3B8));
-        QCOMPARE(kjson::textOrJson(kjson::at(fx.view->companyOf(u"nowhere"_s), "name")),
-                 u"nowhere"_s);
+        QCOMPARE(fx.view->companyOf(u"nowhere"_s).name, u"nowhere"_s);
     }
 
     void driverPanelWithRoutes()
@@ -601,13 +604,17 @@ private Q_SLOTS:
         fx.source.photos.insert(u"ph-1"_s, face);
         // The dock's rows and the markers ask for the sizes they draw.
         const qsizetype before = fx.source.asked.count(u"ph-1"_s);
-        QCOMPARE(fx.view->photoKey(json(R"({"key":"d1"})")), u"ph-1"_s);
-        QCOMPARE(fx.view->photoKey(json(R"({"key":"d2"})")), QString());
-        QCOMPARE(fx.view->photoKey(json(R"({"key":"d3","has_photo":true})")), u"d3"_s);
-        const kjson::Object d1 = json(R"({"key":"d1","name":"Ann"})");
+        const auto driver = [](const char *record) {
+            return live_map::Driver::fromJson(json(record));
+        };
+        QCOMPARE(fx.view->photoKey(driver(R"({"key":"d1"})")), u"ph-1"_s);
+        QCOMPARE(fx.view->photoKey(driver(R"({"key":"d2"})")), QString());
+        QCOMPARE(fx.view->photoKey(driver(R"({"key":"d3","has_photo":true})")), u"d3"_s);
+        const live_map::Driver d1 = driver(R"({"key":"d1","name":"Ann"})");
         for (int i = 0; i < 3; ++i)
-            delete fx.view->avatar(d1, u"moving"_s, Qt::blue, u"ph-1"_s, 32);
-        std::unique_ptr<V2Item> one(fx.view->avatar(d1, u"moving"_s, Qt::blue, u"ph-1"_s, 32));
+            delete fx.view->avatar(d1.initial, d1.name, u"moving"_s, Qt::blue, u"ph-1"_s, 32);
+        std::unique_ptr<V2Item> one(
+            fx.view->avatar(d1.initial, d1.name, u"moving"_s, Qt::blue, u"ph-1"_s, 32));
         // The photo is scaled off the UI thread.
         QVERIFY(kWaitFor([&one] { return one->data(2).toBool(); }));
         fx.settle();
@@ -622,20 +629,25 @@ private Q_SLOTS:
         QVERIFY(cached);
         QCOMPARE(cached->size(), QSize(64, 64));
         // A failed photo leaves the letter, and is not asked again.
-        std::unique_ptr<V2Item> failed(fx.view->avatar(d1, u"offline"_s, Qt::blue, u"gone"_s, 32));
+        std::unique_ptr<V2Item> failed(
+            fx.view->avatar(d1.initial, d1.name, u"offline"_s, Qt::blue, u"gone"_s, 32));
         fx.settle();
-        std::unique_ptr<V2Item> again(fx.view->avatar(d1, u"offline"_s, Qt::blue, u"gone"_s, 32));
+        std::unique_ptr<V2Item> again(
+            fx.view->avatar(d1.initial, d1.name, u"offline"_s, Qt::blue, u"gone"_s, 32));
         fx.settle();
         QCOMPARE(fx.source.asked.count(u"gone"_s), 1);
         QVERIFY(!again->data(2).toBool());
         QCOMPARE(again->data(0).toString(), u"A"_s);
         QVERIFY(again->data(1).toBool());
-        std::unique_ptr<V2Item> grapheme(fx.view->avatar(json(R"({"name":"👩‍🔧 Mechanic"})"),
-                                                         u"recent"_s, Qt::blue, QString(), 32));
+        const live_map::Person mechanic =
+            live_map::Person::fromJson(json(R"({"name":"👩‍🔧 Mechanic"})"));
+        std::unique_ptr<V2Item> grapheme(
+            fx.view->avatar(mechanic.initial, mechanic.name, u"recent"_s, Qt::blue, QString(), 32));
         QCOMPARE(grapheme->data(0).toString(), u"👩‍🔧"_s);
         QVERIFY(grapheme->data(1).toBool());
         std::unique_ptr<V2Item> unnamed(
-            fx.view->avatar(json(R"({"initial":""})"), u"nogps"_s, Qt::blue, QString(), 32));
+            fx.view->avatar(live_map::Person::fromJson(json(R"({"initial":""})")).initial,
+                            QString(), u"nogps"_s, Qt::blue, QString(), 32));
         QCOMPARE(unnamed->data(0).toString(), u"?"_s);
     }
 };

@@ -28,6 +28,13 @@ namespace {
 
 using Kpi = std::pair<QString, QString>;
 
+/// A game room's "now" section over a game's live block as the simulation keeps it.
+AiOfficeBlocks gameNow(const AiOfficeDetailInput &in, const kjson::Object &game)
+{
+    const OV3GameNow read = OV3GameNow::fromJson(game);
+    return detailGameNow(in, &read);
+}
+
 const QString kOffice = QStringLiteral("/api/mobile/brisel/v1/office_v3.php");
 
 kjson::Object parsed(const QByteArray &json)
@@ -530,7 +537,7 @@ private Q_SLOTS:
                                               {"platform", "ios"}});
         kjson::Object game{{"players", 11}};
         game["roster"] = roster;
-        AiOfficeBlocks now = detailGameNow(stage.input(), &game);
+        AiOfficeBlocks now = gameNow(stage.input(), game);
         QCOMPARE(now.size(), 1);
         QCOMPARE(now.at(0).text, QString("🎮 ov3_g_playing(n=11)"));
         QCOMPARE(now.at(0).children.size(), 9);
@@ -539,14 +546,14 @@ private Q_SLOTS:
         QCOMPARE(now.at(0).children.last().text, QString("ov3_more(n=3)"));
 
         stage.v3->view = QStringLiteral("basic");
-        now = detailGameNow(stage.input(), &game);
+        now = gameNow(stage.input(), game);
         QVERIFY(now.at(0).children.isEmpty());
         stage.v3->view = QStringLiteral("full");
         game["players"] = 0;
-        QCOMPARE(texts(detailGameNow(stage.input(), &game)),
+        QCOMPARE(texts(gameNow(stage.input(), game)),
                  (QStringList{"🎮 ov3_g_playing(n=0)", "ov3_g_none"}));
         game["players"] = "x";
-        QCOMPARE(texts(detailGameNow(stage.input(), &game)), QStringList{"ov3_g_nosrc"});
+        QCOMPARE(texts(gameNow(stage.input(), game)), QStringList{"ov3_g_nosrc"});
         QCOMPARE(texts(detailGameNow(stage.input(), nullptr)), QStringList{"ov3_g_nosrc"});
 
         // In a game room the section comes before the occupants; the details name the source.
@@ -564,7 +571,7 @@ private Q_SLOTS:
             {"focus":"dept:3","time":"at 21:10"},{"focus":"dept:3","time":"25:00"},
             {"focus":"dept:3","time":"noon"},{"focus":"dept:4","time":"9:00"},
             {"focus":"dept:3"}]})");
-        const QList<int> counts = detailRoomEvHours(world, "dept:3");
+        const QList<int> counts = roomEventHours(world, "dept:3");
         QCOMPARE(counts.size(), 24);
         QCOMPARE(counts.at(9), 2);
         QCOMPARE(counts.at(21), 1);

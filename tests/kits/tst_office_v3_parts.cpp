@@ -41,6 +41,83 @@ QString tasksText(const QList<OV3TaskRow> &rows)
     return out.join(u';');
 }
 
+/// A presence user, an occupancy room, a game's "now" or a room's event hours as one line.
+QString roomPartText(const QString &kind, const kjson::Object &json)
+{
+    if (kind == u"user") {
+        const OV3PresenceUser user = OV3PresenceUser::fromJson(json);
+        QStringList rooms;
+        for (const OV3Membership &m : user.rooms)
+            rooms << m.room + u'@' + m.version + u'x' + m.instances.value_or(QStringLiteral("-"));
+        const OV3Membership *velcad = user.in(QStringLiteral("saas:velcad"));
+        return QStringList{user.anonymous ? QStringLiteral("anon") : QStringLiteral("named"),
+                           user.photo, user.name, rooms.join(u';'),
+                           velcad ? velcad->version : QStringLiteral("not in velcad")}
+            .join(u'|');
+    }
+    if (kind == u"room") {
+        const OV3OccupancyRoom room = OV3OccupancyRoom::fromJson(json);
+        return (room.partial ? QStringLiteral("partial|") : QStringLiteral("whole|")) + room.today;
+    }
+    if (kind == u"game") {
+        const OV3GameNow game = OV3GameNow::fromJson(json);
+        QStringList roster;
+        if (game.roster) {
+            for (const std::optional<OV3Player> &p : *game.roster)
+                roster << (p ? p->first + u'/' + p->level.value_or(QStringLiteral("-")) + u'/' +
+                                   p->platform
+                             : QStringLiteral("none"));
+        }
+        return QStringList{game.hasPlayers ? QStringLiteral("has") : QStringLiteral("lacks"),
+                           game.players ? QString::number(*game.players) : QStringLiteral("-"),
+                           game.roster ? roster.join(u';') : QStringLiteral("no roster")}
+            .join(u'|');
+    }
+    if (kind == u"failure") {
+        const OV3Failure failure = OV3Failure::fromJson(json);
+        return failure.reason +
+               (failure.retry ? QStringLiteral("|retry") : QStringLiteral("|final"));
+    }
+    if (kind == u"job") {
+        const OV3Job job = OV3Job::fromJson(json);
+        return QStringList{job.machine, job.name, job.step, QString::number(job.started)}.join(
+            u'|');
+    }
+    if (kind == u"visit") {
+        const OV3Visit visit = OV3Visit::fromJson(json);
+        return QStringList{visit.report ? QStringLiteral("report") : QStringLiteral("chat"),
+                           visit.product,
+                           visit.handoff ? QStringLiteral("handoff") : QStringLiteral("kept")}
+            .join(u'|');
+    }
+    if (kind == u"resolver") {
+        QStringList out;
+        for (const auto &[busy, actions] : OV3Tasks::fromJson(json).resolvers) {
+            QStringList steps;
+            for (const auto &[ts, step] : actions)
+                steps << ts + u' ' + step;
+            out << (busy ? QStringLiteral("busy:") : QStringLiteral("idle:")) + steps.join(u',');
+        }
+        return out.join(u'|');
+    }
+    if (kind == u"agent") {
+        const QList<int> hours = agentEventHours(json, 12, QStringLiteral("2026-03-02"));
+        QStringList out;
+        for (int h = 0; h < hours.size(); ++h) {
+            if (hours.at(h))
+                out << QString::number(h) + u'=' + QString::number(hours.at(h));
+        }
+        return QString::number(hours.size()) + u':' + out.join(u',');
+    }
+    const QList<int> hours = roomEventHours(json, QStringLiteral("dept:3"));
+    QStringList out;
+    for (int h = 0; h < hours.size(); ++h) {
+        if (hours.at(h))
+            out << QString::number(h) + u'=' + QString::number(hours.at(h));
+    }
+    return QString::number(hours.size()) + u':' + out.join(u',');
+}
+
 } // namespace
 
 /// The V3 layer's parts as the detail window reads them, without a widget: full parts, empty
@@ -71,6 +148,85 @@ private Q_SLOTS:
         QCOMPARE(rowText(hourRow(kjson::at(answer, "r"))), expected);
     }
 
+    void readsRoomParts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("user in two rooms")
+            << "user" << QByteArray(R"({"anonymous":false,"photo":"p.png","name":"Ana","rooms":[
+                {"key":"saas:my_app","version":"2.1"},{"key":"saas:velcad","version":"9",
+                "instances":3},{"key":"saas:velcad","version":"8"}]})")
+            << "named|p.png|Ana|saas:my_app@2.1x-;saas:velcad@9x3;saas:velcad@8x-|9";
+        QTest::newRow("user anonymous, instances null is there")
+            << "user"
+            << QByteArray(R"({"anonymous":true,"rooms":[{"key":"saas:velcad","instances":null},
+                "x",7]})")
+            << "anon|||saas:velcad@x|";
+        QTest::newRow("user with rooms of another kind")
+            << "user" << QByteArray(R"({"anonymous":"true","name":5,"rooms":{"key":"a"}})")
+            << "named||5||not in velcad";
+        QTest::newRow("room partial")
+            << "room" << QByteArray(R"({"missing":["ios"],"today":12})") << "partial|12";
+        QTest::newRow("room, missing empty or of another kind")
+            << "room" << QByteArray(R"({"missing":"ios","today":null})") << "whole|";
+        QTest::newRow("room, empty list") << "room" << QByteArray(R"({"missing":[]})") << "whole|";
+        QTest::newRow("game with roster")
+            << "game"
+            << QByteArray(R"({"players":3.7,"roster":[{"first":"Yu","level":4,"platform":"ios"},
+                null,{"first":"","level":null}]})")
+            << "has|3.7|Yu/4/ios;none;//";
+        QTest::newRow("game, players of another kind")
+            << "game" << QByteArray(R"({"players":"3","roster":{"a":1}})") << "has|-|no roster";
+        QTest::newRow("game, players null")
+            << "game" << QByteArray(R"({"players":null})") << "has|-|no roster";
+        QTest::newRow("game, empty block") << "game" << QByteArray("{}") << "lacks|-|no roster";
+        QTest::newRow("events by hour")
+            << "events" << QByteArray(R"({"events":[{"focus":"dept:3","time":"9:05"},
+                {"focus":"dept:3","time":"at 21:10"},{"focus":"dept:3","time":"25:00"},
+                {"focus":"dept:3","time":"noon"},{"focus":"dept:4","time":"9:00"},
+                {"focus":"dept:3"},7]})")
+            << "24:1=1,9=1,21=1";
+        QTest::newRow("failure to retry")
+            << "failure" << QByteArray(R"({"reason":"quota","retry":true})") << "quota|retry";
+        QTest::newRow("failure, retry of another kind")
+            << "failure" << QByteArray(R"({"reason":7,"retry":"yes"})") << "7|final";
+        QTest::newRow("job") << "job" << QByteArray(R"({"mlabel":"mac-1","name":"app","step":"sign",
+                "started":1772420000.9})")
+                             << "mac-1|app|sign|1772420000";
+        QTest::newRow("job, started of another kind")
+            << "job" << QByteArray(R"({"mlabel":null,"started":"soon"})") << "|||0";
+        QTest::newRow("visit, a handed-over report")
+            << "visit" << QByteArray(R"({"kind":"report","product":"velcad","handoff":true})")
+            << "report|velcad|handoff";
+        QTest::newRow("visit, anything else a chat")
+            << "visit" << QByteArray(R"({"kind":"Report","handoff":1})") << "chat||kept";
+        QTest::newRow("resolvers")
+            << "resolver"
+            << QByteArray(R"({"resolver":[{"busy":true,"actions":[{"ts":"10:01","step":"a"},
+                3]},{"busy":"true","actions":[]},7]})")
+            << "busy:10:01 a|idle:";
+        QTest::newRow("resolver of another kind")
+            << "resolver" << QByteArray(R"({"resolver":{"busy":true}})") << "";
+        QTest::newRow("agent events of the day")
+            << "agent"
+            << QByteArray(R"({"events":[{"agent_uid":12,"created_at":"2026-03-02 09:15:00"},
+                {"agent_uid":"12","created_at":"2026-03-02 23:59:59"},
+                {"agent_uid":12.7,"created_at":"2026-03-02 xx:00:00"},
+                {"agent_uid":12,"created_at":"2026-03-01 09:00:00"},
+                {"agent_uid":13,"created_at":"2026-03-02 09:00:00"},
+                {"created_at":"2026-03-02 09:00:00"},{"agent_uid":12,"created_at":"2026-03-02"}]})")
+            << "24:0=1,9=1,23=1";
+        QTest::newRow("events of another kind")
+            << "events" << QByteArray(R"({"events":{"a":1}})") << "24:";
+    }
+    void readsRoomParts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(roomPartText(kind, answerOf(json)), expected);
+    }
     void readsTasks_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -574,21 +574,22 @@ QList<std::function<void()>> LiveMapView::opensOf(const QString &key, const LmIt
 {
     const QPointer<LiveMapView> self(this);
     if (key == kDrivers) {
-        const QString driver = kjson::textOrJson(item.data(), "key");
+        const QString driver = item.driver ? item.driver->key : QString();
         return {[self, driver] {
             if (self)
                 self->openDriver(driver);
         }};
     }
     if (key == kOnline) {
-        const QString person = kjson::textOrJson(item.data(), "key");
+        const QString person = item.person ? item.person->key : QString();
         return {[self, person] {
             if (self)
                 self->openOnline(person);
         }};
     }
     if (key == kCompanies) {
-        const QString company = kjson::textOrJson(item.data(), "key");
+        // A company line's group key is its record's key.
+        const QString company = item.company;
         const auto detail = [self, company] {
             if (self)
                 self->openCompany(company);
@@ -601,8 +602,8 @@ QList<std::function<void()>> LiveMapView::opensOf(const QString &key, const LmIt
                 },
                 detail};
     }
-    const QString driver = kjson::textOrJson(item.data(), "driver");
-    const QString company = kjson::textOrJson(item.data(), "company");
+    const QString driver = item.alert ? item.alert->driver : QString();
+    const QString company = item.alert ? item.alert->company : QString();
     return {[self, driver, company] {
         if (!self)
             return;

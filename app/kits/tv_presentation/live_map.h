@@ -123,24 +123,23 @@ public:
     void openCompany(const QString &key);
 
     /// A driver's status word (the duty's text decides while it has no position).
-    [[nodiscard]] QString statusText(const kjson::Object &driver) const;
-    /// Whether a driver's progress shows as "—": a duty without routes and nothing out.
-    [[nodiscard]] static bool hideProgress(const kjson::Object &driver);
+    [[nodiscard]] QString statusText(const live_map::Driver &driver) const;
     /// A route status's word ("m_route_st_<status>"), the status itself when it has none.
     [[nodiscard]] QString routeStatus(const QString &status) const;
-    /// The company record of a key; an unknown key gives {"name": key, "color": "#94a3b8"}.
-    [[nodiscard]] kjson::Object companyOf(const QString &key) const;
+    /// The company of a key; an unknown key gives the name `key` and the colour "#94a3b8".
+    [[nodiscard]] live_map::CompanyFigures companyOf(const QString &key) const;
     [[nodiscard]] QColor coColor(const QString &key) const;
     /// The text of a key with its placeholders filled (`live_map::fill`).
-    [[nodiscard]] QString f(const QString &key, const kjson::Value *value) const;
-    [[nodiscard]] QString seenText(const kjson::Object &person) const;
-    [[nodiscard]] QString roleText(const kjson::Object &person) const;
-    [[nodiscard]] static QString appText(const kjson::Object &person);
+    [[nodiscard]] QString f(const QString &key, const live_map::FillValue &value) const;
+    [[nodiscard]] QString seenText(const live_map::Person &person) const;
+    [[nodiscard]] QString roleText(const live_map::Person &person) const;
+    [[nodiscard]] static QString appText(const live_map::Person &person);
     /// The photo key of a driver: its own when it has a photo, else a linked person's.
-    [[nodiscard]] QString photoKey(const kjson::Object &driver) const;
-    /// The round avatar of a record (size + 4 wide with its ring).
-    [[nodiscard]] V2Item *avatar(const kjson::Object &record, const QString &status, QColor colour,
-                                 const QString &photoKey, qreal size) const;
+    [[nodiscard]] QString photoKey(const live_map::Driver &driver) const;
+    /// The round avatar of a person or driver by their initial and name (size + 4 wide with its
+    /// ring).
+    [[nodiscard]] V2Item *avatar(const QString &initial, const QString &name, const QString &status,
+                                 QColor colour, const QString &photoKey, qreal size) const;
     /// One row of the companies tab (people, work or action row); `cursor` is the remote
     /// cursor's cell on it, if any.
     [[nodiscard]] V2Item *companyItemRow(const LmMetrics &lmm, const QString &kind,
@@ -237,15 +236,15 @@ private:
     V2Item *entry(const LmMetrics &lmm, const QString &key, const LmEntry &entry, int index,
                   bool indent);
     V2Item *groupHead(const LmMetrics &lmm, const QString &key, const LmHead &head, bool cursor);
-    V2Item *driverRow(const LmMetrics &lmm, const kjson::Object &driver, std::optional<int> cursor,
-                      bool indent);
-    V2Item *onlineRow(const LmMetrics &lmm, const kjson::Object &person, std::optional<int> cursor,
-                      bool indent);
-    V2Item *alertRow(const LmMetrics &lmm, const kjson::Object &alert, std::optional<int> cursor);
+    V2Item *driverRow(const LmMetrics &lmm, const live_map::Driver &driver,
+                      std::optional<int> cursor, bool indent);
+    V2Item *onlineRow(const LmMetrics &lmm, const live_map::Person &person,
+                      std::optional<int> cursor, bool indent);
+    V2Item *alertRow(const LmMetrics &lmm, const live_map::Alert &alert, std::optional<int> cursor);
     V2Item *emptyLine(const LmMetrics &lmm, const QString &key, bool searching);
-    V2Item *onlineAvatar(const kjson::Object &person, qreal size) const;
-    V2Item *roleChip(const kjson::Object &person, qreal size) const;
-    V2Item *badge(const kjson::Object *company, qreal size) const;
+    V2Item *onlineAvatar(const live_map::Person &person, qreal size) const;
+    V2Item *roleChip(const live_map::Person &person, qreal size) const;
+    V2Item *badge(const live_map::CompanyFigures *company, qreal size) const;
 
     LiveMapSource *m_src;
     LiveMapViewOptions m_options;
@@ -322,9 +321,6 @@ void panelBox(const LmPalette &palette, V2Box &box, qreal radius);
 /// The palette's panel shadows (one dark, two light).
 [[nodiscard]] QList<V2Box::Shadow> shadows(const LmPalette &palette);
 
-/// Fills a text's placeholders: an object value fills every "{key}" with each member's text
-/// ("" for null), in the object's order; any other value the first "{n}" only; null nothing.
-[[nodiscard]] QString fill(QString text, const kjson::Value *value);
 /// The grid of facts: `cols` columns on frames taller than 800, else at most 3; a wide fact
 /// takes two.
 [[nodiscard]] VaduPart factGrid(const VaduModalKit &kit, QList<VaduFact> facts, int cols = 4);
@@ -335,7 +331,7 @@ void panelBox(const LmPalette &palette, V2Box &box, qreal radius);
 /// A company's colour dot: a rounded square with a faint ring.
 [[nodiscard]] V2Item *coDot(QColor colour, qreal size);
 /// A company's dot and name on one line.
-[[nodiscard]] V2Item *coName(const kjson::Object &company, qreal size, QColor ink);
+[[nodiscard]] V2Item *coName(const CompanyFigures &company, qreal size, QColor ink);
 /// A count chip (icon and count in `colour`); nothing for 0 on a frame up to 1400 wide or with
 /// `hideZero`, else a faint 0.
 [[nodiscard]] V2Item *countChip(const LmMetrics &lmm, qint64 count, QColor colour, char32_t icon,

@@ -31,23 +31,11 @@ namespace live_map {
 
 namespace {
 
-std::optional<KLatLng> positionOf(const kjson::Object &record)
+std::optional<KLatLng> latLng(const std::optional<std::pair<double, double>> &position)
 {
-    const auto p = lmPosition(record);
-    if (!p)
+    if (!position)
         return std::nullopt;
-    return KLatLng{p->first, p->second};
-}
-
-QList<kjson::Object> listIn(const kjson::Object &o, std::string_view key)
-{
-    return kjson::objectList(o, key).value_or(QList<kjson::Object>{});
-}
-
-const kjson::Object &payloadOf(const LmRecords &records)
-{
-    static const kjson::Object empty;
-    return records.page ? *records.page : empty;
+    return KLatLng{position->first, position->second};
 }
 
 bool isOpenStop(const QString &status)
@@ -79,23 +67,19 @@ Band bandOf(double zoom)
 
 QList<KLatLng> framedPoints(const LmRecords &records)
 {
-    const kjson::Object &payload = payloadOf(records);
-    const QList<kjson::Object> drivers = listIn(payload, "drivers");
-    const QList<kjson::Object> routes = listIn(payload, "routes");
     QList<KLatLng> active;
-    for (const kjson::Object &driver : drivers) {
-        const std::optional<KLatLng> at = positionOf(driver);
-        const QString status = kjson::str(driver, "status");
-        if (!at || (status != u"moving" && status != u"stopped"))
+    for (const std::shared_ptr<const Driver> &driver : records.driverList) {
+        const std::optional<KLatLng> at = latLng(driver->position);
+        if (!at || (driver->status != u"moving" && driver->status != u"stopped"))
             continue;
         active.append(*at);
-        for (const QString &routeKey : kjson::strings(driver, "route_keys")) {
+        for (const QString &routeKey : driver->routeKeys) {
             const auto route = records.routes.constFind(routeKey);
             if (route == records.routes.constEnd())
                 continue;
-            for (const kjson::Object &stop : listIn(*route, "stops")) {
-                const std::optional<KLatLng> s = positionOf(stop);
-                if (s && isOpenStop(kjson::str(stop, "status")))
+            for (const Stop &stop : route->stops) {
+                const std::optional<KLatLng> s = latLng(stop.position);
+                if (s && isOpenStop(stop.status))
                     active.append(*s);
             }
         }
@@ -103,18 +87,18 @@ QList<KLatLng> framedPoints(const LmRecords &records)
     if (!active.isEmpty())
         return active;
     QList<KLatLng> all;
-    for (const kjson::Object &driver : drivers) {
-        if (const std::optional<KLatLng> at = positionOf(driver))
+    for (const std::shared_ptr<const Driver> &driver : records.driverList) {
+        if (const std::optional<KLatLng> at = latLng(driver->position))
             all.append(*at);
     }
-    for (const kjson::Object &route : routes) {
-        for (const kjson::Object &stop : listIn(route, "stops")) {
-            if (const std::optional<KLatLng> s = positionOf(stop))
+    for (const Route &route : records.routeList) {
+        for (const Stop &stop : route.stops) {
+            if (const std::optional<KLatLng> s = latLng(stop.position))
                 all.append(*s);
         }
     }
-    for (const kjson::Object &person : listIn(payload, "online")) {
-        if (const std::optional<KLatLng> s = positionOf(kjson::object(person, "shared")))
+    for (const std::shared_ptr<const Person> &person : records.onlineList) {
+        if (const std::optional<KLatLng> s = latLng(person->sharedAt))
             all.append(*s);
     }
     return all;
@@ -122,15 +106,14 @@ QList<KLatLng> framedPoints(const LmRecords &records)
 
 QSet<QString> positionKeys(const LmRecords &records)
 {
-    const kjson::Object &payload = payloadOf(records);
     QSet<QString> keys;
-    for (const kjson::Object &driver : listIn(payload, "drivers")) {
-        if (positionOf(driver))
-            keys.insert(u"d:"_s + kjson::str(driver, "key"));
+    for (const std::shared_ptr<const Driver> &driver : records.driverList) {
+        if (driver->position)
+            keys.insert(u"d:"_s + driver->key);
     }
-    for (const kjson::Object &person : listIn(payload, "online")) {
-        if (positionOf(kjson::object(person, "shared")))
-            keys.insert(u"o:"_s + kjson::str(person, "key"));
+    for (const std::shared_ptr<const Person> &person : records.onlineList) {
+        if (person->sharedAt)
+            keys.insert(u"o:"_s + person->key);
     }
     return keys;
 }
@@ -279,27 +262,26 @@ QList<KTileLayer> tileLayers(const Settings &map, bool dark)
 QColor companyColour(const LmRecords &records, const QString &key)
 {
     static const QColor fallback(0xFF94A3B8);
-    const auto company = records.companies.constFind(key);
-    if (key.isEmpty() || company == records.companies.constEnd())
+    const auto company = records.companyFigures.constFind(key);
+    if (key.isEmpty() || company == records.companyFigures.constEnd())
         return fallback;
-    return vaduHex(kjson::str(*company, "color"), fallback);
+    return vaduHex(company->color, fallback);
 }
 
 QList<KMapPolyline> routeLines(const LmRecords &records)
 {
     QList<KMapPolyline> lines;
-    for (const kjson::Object &route : listIn(payloadOf(records), "routes")) {
+    for (const Route &route : records.routeList) {
         QList<KLatLng> points;
-        for (const kjson::Object &stop : listIn(route, "stops")) {
-            const std::optional<KLatLng> at = positionOf(stop);
-            if (at && !isClosedStop(kjson::str(stop, "status")))
+        for (const Stop &stop : route.stops) {
+            const std::optional<KLatLng> at = latLng(stop.position);
+            if (at && !isClosedStop(stop.status))
                 points.append(*at);
         }
         if (!points.isEmpty()) {
-            const auto driver = records.drivers.constFind(kjson::str(route, "driver_key"));
-            if (driver != records.drivers.constEnd() &&
-                kjson::str(*driver, "status") != u"offline") {
-                if (const std::optional<KLatLng> at = positionOf(*driver))
+            const auto driver = records.drivers.constFind(route.driverKey);
+            if (driver != records.drivers.constEnd() && driver->status != u"offline") {
+                if (const std::optional<KLatLng> at = latLng(driver->position))
                     points.prepend(*at);
             }
         }
@@ -307,7 +289,7 @@ QList<KMapPolyline> routeLines(const LmRecords &records)
             continue;
         KMapPolyline line;
         line.points = points;
-        line.colour = withAlpha(companyColour(records, kjson::str(route, "company")), 0.45);
+        line.colour = withAlpha(companyColour(records, route.company), 0.45);
         line.width = 2;
         line.dash = {4, 7};
         line.wholeDashes = true;
@@ -319,27 +301,13 @@ QList<KMapPolyline> routeLines(const LmRecords &records)
 QList<KMapPolyline> trails(const LmRecords &records)
 {
     QList<KMapPolyline> lines;
-    for (const kjson::Object &driver : listIn(payloadOf(records), "drivers")) {
-        if (!kjson::number(driver, "lat"))
-            continue;
-        const kjson::Value *trail = driver.if_contains("trail");
-        if (!trail || !trail->is_array() || trail->as_array().size() < 2)
+    for (const std::shared_ptr<const Driver> &driver : records.driverList) {
+        if (driver->trail.size() < 2)
             continue;
         KMapPolyline line;
-        for (const kjson::Value &entry : trail->as_array()) {
-            if (!entry.is_array() || entry.as_array().size() < 2)
-                continue;
-            const kjson::Array &pair = entry.as_array();
-            if (!pair[0].is_number() || !pair[1].is_number())
-                continue;
-            const double lat = pair[0].to_number<double>();
-            const double lng = pair[1].to_number<double>();
-            if (kmercator::isValid(lat, lng))
-                line.points.append({lat, lng});
-        }
-        if (line.points.size() < 2)
-            continue;
-        line.colour = withAlpha(companyColour(records, kjson::str(driver, "company")), 0.75);
+        for (const auto &[lat, lng] : driver->trail)
+            line.points.append({lat, lng});
+        line.colour = withAlpha(companyColour(records, driver->company), 0.75);
         line.width = 4;
         lines.append(line);
     }
@@ -355,17 +323,17 @@ QList<StopDot> stopDots(const LmRecords &records, Band band)
         StopDot dot;
     };
     QList<Ranked> all;
-    for (const kjson::Object &route : listIn(payloadOf(records), "routes")) {
-        const QColor glow = companyColour(records, kjson::str(route, "company"));
-        for (const kjson::Object &stop : listIn(route, "stops")) {
-            const std::optional<KLatLng> at = positionOf(stop);
+    for (const Route &route : records.routeList) {
+        const QColor glow = companyColour(records, route.company);
+        for (const Stop &stop : route.stops) {
+            const std::optional<KLatLng> at = latLng(stop.position);
             if (!at)
                 continue;
             StopDot dot;
             dot.position = *at;
-            dot.key = kjson::str(stop, "key");
-            dot.status = kjson::str(stop, "status");
-            dot.number = kjson::str(stop, "n");
+            dot.key = stop.key;
+            dot.status = stop.status;
+            dot.number = stop.n;
             dot.glow = glow;
             const bool done = dot.status == u"delivered" || dot.status == u"skipped";
             switch (band) {
@@ -402,10 +370,9 @@ bool PersonMarker::dimmed() const
 
 namespace {
 
-void fillIdentity(PersonMarker &m, const kjson::Object &record)
+void fillIdentity(PersonMarker &m, const QString &name, const QString &initial)
 {
-    const QString name = kjson::str(record, "name");
-    m.initial = kjson::str(record, "initial");
+    m.initial = initial;
     if (m.initial.isEmpty())
         m.initial = name.isEmpty() ? u"?"_s : QString(name.at(0));
     m.label = name.trimmed().section(QRegularExpression(u"\\s+"_s), 0, 0);
@@ -415,54 +382,51 @@ void fillIdentity(PersonMarker &m, const kjson::Object &record)
 
 QList<PersonMarker> personMarkers(const LmRecords &records)
 {
-    const kjson::Object &payload = payloadOf(records);
     QList<PersonMarker> markers;
-    for (const kjson::Object &person : listIn(payload, "online")) {
-        const std::optional<KLatLng> at = positionOf(kjson::object(person, "shared"));
+    for (const std::shared_ptr<const Person> &person : records.onlineList) {
+        const std::optional<KLatLng> at = latLng(person->sharedAt);
         if (!at)
             continue;
-        std::optional<kjson::Object> driver;
-        if (kjson::isTrue(person, "on_map")) {
-            const auto d = records.drivers.constFind(kjson::str(person, "driver_key"));
+        const Driver *driver = nullptr;
+        if (person->onMap) {
+            const auto d = records.drivers.constFind(person->driverKey);
             if (d != records.drivers.constEnd())
-                driver = *d;
+                driver = &*d;
         }
-        const kjson::Object &shown = driver ? *driver : person;
         PersonMarker m;
         m.position = *at;
         m.kind = u"online"_s;
-        m.key = kjson::str(person, "key");
-        m.status = kjson::str(shown, "status");
-        fillIdentity(m, shown);
-        const QString company = kjson::str(person, "company");
+        m.key = person->key;
+        if (driver) {
+            m.status = driver->status;
+            fillIdentity(m, driver->name, driver->initial);
+        } else {
+            m.status = person->status;
+            fillIdentity(m, person->name, person->initial);
+        }
+        const QString &company = person->company;
         m.colour = company.isEmpty() ? QColor(0xFF7C4DD1) : companyColour(records, company);
-        m.photoKey = driver && kjson::isTrue(*driver, "has_photo")
-                         ? kjson::str(*driver, "key")
-                         : kjson::str(person, "photo_key");
+        m.photoKey = driver && driver->hasPhoto ? driver->key : person->photoKey;
         m.shared = true;
         markers.append(m);
     }
     QList<PersonMarker> still, moving;
-    for (const kjson::Object &driver : listIn(payload, "drivers")) {
-        const std::optional<KLatLng> at = positionOf(driver);
+    for (const std::shared_ptr<const Driver> &driver : records.driverList) {
+        const std::optional<KLatLng> at = latLng(driver->position);
         if (!at)
             continue;
         PersonMarker m;
         m.position = *at;
         m.kind = u"driver"_s;
-        m.key = kjson::str(driver, "key");
-        m.status = kjson::str(driver, "status");
-        fillIdentity(m, driver);
-        m.colour = companyColour(records, kjson::str(driver, "company"));
-        m.photoKey = kjson::isTrue(driver, "has_photo") ? m.key : records.driverPhotos.value(m.key);
-        if (m.status == u"moving") {
-            const std::optional<double> heading = kjson::number(driver, "heading");
-            if (heading && std::isfinite(*heading))
-                m.heading = *heading;
-        }
-        const kjson::Object duty = kjson::object(driver, "duty");
-        m.free = kjson::str(duty, "kind") == u"shift" && kjson::isTrue(duty, "free");
-        m.gpsOff = kjson::isTrue(duty, "gps_off");
+        m.key = driver->key;
+        m.status = driver->status;
+        fillIdentity(m, driver->name, driver->initial);
+        m.colour = companyColour(records, driver->company);
+        m.photoKey = driver->hasPhoto ? m.key : records.driverPhotos.value(m.key);
+        if (m.status == u"moving" && driver->heading)
+            m.heading = *driver->heading;
+        m.free = driver->duty.kind == u"shift" && driver->duty.free;
+        m.gpsOff = driver->duty.gpsOff;
         (m.status == u"moving" ? moving : still).append(m);
     }
     markers += still;

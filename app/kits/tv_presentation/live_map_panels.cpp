@@ -29,11 +29,6 @@ QString orDash(const QString &text)
     return text.isEmpty() ? kDash : text;
 }
 
-kjson::Value number(qint64 value)
-{
-    return kjson::Value(value);
-}
-
 V2TextStyle valueStyle(qreal size = 14.7, int weight = 800)
 {
     V2TextStyle style;
@@ -155,22 +150,6 @@ VaduPart columns(QList<QList<VaduPart>> cols)
 
 namespace live_map {
 
-QString fill(QString text, const kjson::Value *value)
-{
-    using namespace lm_panels;
-    if (const kjson::Object *map = kjson::obj(value)) {
-        for (const auto &member : *map) {
-            const QString slot = u'{' + kjson::qstr(member.key()) + u'}';
-            text.replace(slot, kjson::textOrJson(&member.value()));
-        }
-        return text;
-    }
-    const qsizetype at = text.indexOf(u"{n}"_s);
-    if (at >= 0)
-        text.replace(at, 3, kjson::textOrJson(value));
-    return text;
-}
-
 int factColumns(double height, int cols)
 {
     using namespace lm_panels;
@@ -230,21 +209,20 @@ VaduPart factGrid(const VaduModalKit &kit, QList<VaduFact> facts, int cols)
 
 // ---- shared readers
 
-QString LiveMapView::f(const QString &key, const kjson::Value *value) const
+QString LiveMapView::f(const QString &key, const live_map::FillValue &value) const
 {
     using namespace lm_panels;
     return live_map::fill(t(key), value);
 }
 
-QString LiveMapView::statusText(const kjson::Object &driver) const
+QString LiveMapView::statusText(const live_map::Driver &driver) const
 {
     using namespace lm_panels;
-    const QString status = kjson::textOrJson(driver, "status");
-    const kjson::Object duty = kjson::object(driver, "duty");
-    const QString state = kjson::textOrJson(duty, "state");
+    const QString &status = driver.status;
+    const QString &state = driver.duty.state;
     const bool working = state == u"on_duty" || state == u"preparing";
-    if (!duty.empty() && (status == u"nogps" || (status == u"offline" && !working))) {
-        QString out = kjson::textOrJson(duty, "text");
+    if (driver.duty.present && (status == u"nogps" || (status == u"offline" && !working))) {
+        QString out = driver.duty.text;
         if (working)
             out += kDot + t(u"duty_no_gps"_s);
         return out;
@@ -252,24 +230,13 @@ QString LiveMapView::statusText(const kjson::Object &driver) const
     if (status == u"moving")
         return t(u"st_moving"_s);
     if (status == u"stopped")
-        return f(u"st_stopped"_s, kjson::at(driver, "still_min"));
+        return f(u"st_stopped"_s, driver.stillMin);
     if (status == u"offline") {
-        const qint64 age = kjson::integerOrHex(driver, "age_min");
-        if (age < 120)
-            return f(u"st_offline"_s, kjson::at(driver, "age_min"));
-        const kjson::Value hours = number(age / 60);
-        return f(u"st_offline_h"_s, &hours);
+        if (driver.ageMin < 120)
+            return f(u"st_offline"_s, driver.ageFill);
+        return f(u"st_offline_h"_s, live_map::FillValue::of(driver.ageMin / 60));
     }
     return t(u"st_nogps"_s);
-}
-
-bool LiveMapView::hideProgress(const kjson::Object &driver)
-{
-    using namespace lm_panels;
-    if (kjson::object(driver, "duty").empty())
-        return false;
-    const kjson::Array *keys = kjson::arr(kjson::at(driver, "route_keys"));
-    return (!keys || keys->empty()) && !kjson::has(kjson::object(driver, "duty"), "out");
 }
 
 QString LiveMapView::routeStatus(const QString &status) const
@@ -279,21 +246,22 @@ QString LiveMapView::routeStatus(const QString &status) const
     return word.isEmpty() ? status : word;
 }
 
-kjson::Object LiveMapView::companyOf(const QString &key) const
+live_map::CompanyFigures LiveMapView::companyOf(const QString &key) const
 {
     using namespace lm_panels;
-    if (const auto it = m_records.companies.constFind(key); it != m_records.companies.constEnd())
+    if (const auto it = m_records.companyFigures.constFind(key);
+        it != m_records.companyFigures.constEnd())
         return *it;
-    kjson::Object made;
-    made["name"] = kjson::jstr(key);
-    made["color"] = "#94a3b8";
+    live_map::CompanyFigures made;
+    made.name = key;
+    made.color = u"#94a3b8"_s;
     return made;
 }
 
 QColor LiveMapView::coColor(const QString &key) const
 {
     using namespace lm_panels;
-    return vaduHex(kjson::textOrJson(companyOf(key), "color"), lm_ink::kNoCompany);
+    return vaduHex(companyOf(key).color, lm_ink::kNoCompany);
 }
 
 namespace lm_panels {
@@ -304,13 +272,13 @@ QString stopWord(const LiveMapView &view, const QString &status)
     return word.isEmpty() ? status : word;
 }
 
-VaduV2Head personHead(const kjson::Object &record, QColor accent, QString kicker, QString title,
-                      QStringList lines)
+VaduV2Head personHead(const QString &name, const QString &initial, QColor accent, QString kicker,
+                      QString title, QStringList lines)
 {
     VaduV2Head head;
     kjson::Object person;
-    person["name"] = kjson::jstr(kjson::textOrJson(record, "name"));
-    person["initial"] = kjson::jstr(kjson::textOrJson(record, "initial"));
+    person["name"] = kjson::jstr(name);
+    person["initial"] = kjson::jstr(initial);
     head.person = person;
     head.accent = accent;
     head.kicker = std::move(kicker);
@@ -451,88 +419,74 @@ void LiveMapView::openDriver(const QString &key)
     const auto it = m_records.drivers.constFind(key);
     if (it == m_records.drivers.constEnd())
         return;
-    const kjson::Object driver = *it;
-    const QString coKey = kjson::textOrJson(driver, "company");
-    const kjson::Object company = companyOf(coKey);
-    const QColor accent = coColor(coKey);
-    const kjson::Object progress = kjson::object(driver, "progress");
-    const kjson::Object duty = kjson::object(driver, "duty");
-    const QString status = kjson::textOrJson(driver, "status");
+    const live_map::Driver driver = *it;
+    const live_map::CompanyFigures company = companyOf(driver.company);
+    const QColor accent = coColor(driver.company);
     QList<live_map::Route> routes;
-    if (const kjson::Array *keys = kjson::arr(kjson::at(driver, "route_keys"))) {
-        for (const kjson::Value &value : *keys) {
-            const auto route = m_records.routes.constFind(kjson::textOrJson(&value));
-            if (route != m_records.routes.constEnd())
-                routes.append(live_map::Route::fromJson(*route));
-        }
+    for (const QString &routeKey : driver.routeKeys) {
+        const auto route = m_records.routes.constFind(routeKey);
+        if (route != m_records.routes.constEnd())
+            routes.append(*route);
     }
     const QString word = statusText(driver);
-    const bool hide = hideProgress(driver);
+    const bool hide = driver.hidesProgress();
 
-    QString kicker = kjson::textOrJson(company, "name");
-    if (!kjson::textOrJson(driver, "code").isEmpty())
-        kicker += kDot + kjson::textOrJson(driver, "code");
+    QString kicker = company.name;
+    if (!driver.code.isEmpty())
+        kicker += kDot + driver.code;
     QStringList lines{word};
-    if (!kjson::textOrJson(driver, "at").isEmpty()) {
-        kjson::Object at;
-        at["t"] = kjson::jstr(kjson::textOrJson(driver, "at"));
-        const kjson::Value value(at);
-        lines.append(f(u"last_update"_s, &value));
-    }
+    if (!driver.at.isEmpty())
+        lines.append(f(u"last_update"_s, live_map::FillValue::named({{u"t"_s, driver.at}})));
     VaduV2Info info;
-    info.head = personHead(driver, accent, kicker, kjson::textOrJson(driver, "name"), lines);
+    info.head = personHead(driver.name, driver.initial, accent, kicker, driver.name, lines);
     const QPointer<LiveMapView> self(this);
-    info.body = [self, driver, progress, duty, status, routes, word,
-                 hide](VaduModalKit &kit) -> QList<VaduPart> {
+    info.body = [self, driver, routes, word, hide](VaduModalKit &kit) -> QList<VaduPart> {
         if (!self)
             return {};
         const LiveMapView &v = *self;
         const LmPalette &light = LmPalette::lightSet();
-        const QString state = kjson::textOrJson(duty, "state");
+        const live_map::Duty &duty = driver.duty;
+        const live_map::Progress &progress = driver.progress;
+        const QString &state = duty.state;
         QList<VaduFact> facts;
-        facts.append({v.t(u"m_status"_s), spans({V2Span{word, light.st(status, state), {}, {}}})});
-        facts.append({v.t(u"m_last"_s), tx(kjson::textOrJson(driver, "at"))});
-        facts.append({v.t(u"m_speed"_s),
-                      tx(kjson::has(driver, "speed") ? v.f(u"m_kmh"_s, kjson::at(driver, "speed"))
-                                                     : kDash)});
-        QList<V2Span> prog{
-            V2Span{hide ? kDash
-                        : QString::number(kjson::integerOrHex(progress, "done")) + u" / "_s +
-                              QString::number(kjson::integerOrHex(progress, "total")),
-                   {},
-                   {},
-                   {}}};
-        if (kjson::integerOrHex(progress, "late") > 0)
-            prog.append(V2Span{kDot + v.t(u"k_late"_s) + u' ' +
-                                   QString::number(kjson::integerOrHex(progress, "late")),
+        facts.append(
+            {v.t(u"m_status"_s), spans({V2Span{word, light.st(driver.status, state), {}, {}}})});
+        facts.append({v.t(u"m_last"_s), tx(driver.at)});
+        facts.append(
+            {v.t(u"m_speed"_s), tx(driver.speed ? v.f(u"m_kmh"_s, *driver.speed) : kDash)});
+        QList<V2Span> prog{V2Span{hide ? kDash
+                                       : QString::number(progress.done) + u" / "_s +
+                                             QString::number(progress.total),
+                                  {},
+                                  {},
+                                  {}}};
+        if (progress.late > 0)
+            prog.append(V2Span{kDot + v.t(u"k_late"_s) + u' ' + QString::number(progress.late),
                                lm_ink::kLate,
                                {},
                                {}});
-        if (kjson::integerOrHex(progress, "failed") > 0)
-            prog.append(V2Span{kDot + v.t(u"k_failed"_s) + u' ' +
-                                   QString::number(kjson::integerOrHex(progress, "failed")),
+        if (progress.failed > 0)
+            prog.append(V2Span{kDot + v.t(u"k_failed"_s) + u' ' + QString::number(progress.failed),
                                lm_ink::kFailed,
                                {},
                                {}});
         facts.append({v.t(u"m_progress"_s), spans(prog)});
-        if (!duty.empty()) {
+        if (duty.present) {
             const QColor ink = light.st(QString(), state);
-            if (kjson::textOrJson(duty, "kind") == u"shift") {
-                facts.append({v.t(u"m_shift"_s), tx(kjson::textOrJson(duty, "text"), ink), true});
-                facts.append({v.t(u"m_shift_msg"_s),
-                              tx(kjson::textOrJson(duty, "detail"), lm_ink::kText, 3), true});
+            if (duty.kind == u"shift") {
+                facts.append({v.t(u"m_shift"_s), tx(duty.text, ink), true});
+                facts.append({v.t(u"m_shift_msg"_s), tx(duty.detail, lm_ink::kText, 3), true});
             } else {
-                facts.append({v.t(u"m_duty"_s), tx(kjson::textOrJson(duty, "text"), ink)});
-                facts.append({v.t(u"m_duty_detail"_s), tx(kjson::textOrJson(duty, "detail"))});
-                facts.append({v.t(u"m_pieces"_s), tx(kjson::textOrJson(duty, "pieces"))});
+                facts.append({v.t(u"m_duty"_s), tx(duty.text, ink)});
+                facts.append({v.t(u"m_duty_detail"_s), tx(duty.detail)});
+                facts.append({v.t(u"m_pieces"_s), tx(duty.pieces)});
                 facts.append({v.t(u"m_gps"_s),
-                              tx(kjson::integerOrHex(duty, "gps_points") < 1
-                                     ? v.t(u"m_gps_none"_s)
-                                     : v.f(u"m_gps_portal"_s, kjson::at(duty, "gps_points")))});
+                              tx(duty.gpsPoints < 1 ? v.t(u"m_gps_none"_s)
+                                                    : v.f(u"m_gps_portal"_s, duty.gpsFill))});
             }
         }
         QList<VaduPart> parts{live_map::factGrid(kit, facts, 4)};
-        if (routes.isEmpty() && duty.empty())
+        if (routes.isEmpty() && !duty.present)
             parts.append(kit.empty(v.t(u"m_no_route"_s), VaduIcon{kRouteIcon}));
         for (const live_map::Route &route : routes) {
             QStringList bits{v.routeStatus(route.status)};
@@ -540,10 +494,9 @@ void LiveMapView::openDriver(const QString &key)
                 bits.append(route.vehicle);
             if (!route.started.isEmpty())
                 bits.append(v.t(u"m_started"_s) + u' ' + route.started);
-            if (route.durationMinutes >= 1) {
-                const kjson::Value duration(kjson::jstr(route.durationText));
-                bits.append(v.t(u"m_planned"_s) + u' ' + v.f(u"m_min"_s, &duration));
-            }
+            if (route.durationMinutes >= 1)
+                bits.append(v.t(u"m_planned"_s) + u' ' +
+                            v.f(u"m_min"_s, live_map::FillValue::ofText(route.durationText)));
             if (route.hasDistance && route.distanceText != u"0")
                 bits.append(route.distanceText + u" km"_s);
             parts.append(routeBox(route.code + kDot + route.name, bits.join(kDot)));
@@ -568,8 +521,8 @@ void LiveMapView::openDriver(const QString &key)
         return parts;
     };
     openModal(VaduModalRequest::info(std::move(info)));
-    if (const auto position = lmPosition(driver); position && m_map)
-        m_map->focusOn(position->first, position->second);
+    if (driver.position && m_map)
+        m_map->focusOn(driver.position->first, driver.position->second);
 }
 
 // ---- the stop panel
@@ -580,10 +533,10 @@ void LiveMapView::openStop(const QString &key)
     const auto it = m_records.stops.constFind(key);
     if (it == m_records.stops.constEnd())
         return;
-    const live_map::Stop stop = live_map::Stop::fromJson(it->first);
-    const live_map::Route route = live_map::Route::fromJson(it->second);
-    const kjson::Object company = companyOf(route.company);
-    std::optional<kjson::Object> driver;
+    const live_map::Stop stop = it->first;
+    const live_map::Route route = it->second;
+    const live_map::CompanyFigures company = companyOf(route.company);
+    std::optional<live_map::Driver> driver;
     const QString driverKey = route.driverKey;
     if (!driverKey.isEmpty()) {
         if (const auto d = m_records.drivers.constFind(driverKey);
@@ -599,11 +552,7 @@ void LiveMapView::openStop(const QString &key)
     if (title.isEmpty())
         title = orDash(stop.ref);
     VaduV2Info info;
-    kjson::Object person;
-    person["name"] = kjson::jstr(stop.n);
-    person["initial"] = kjson::jstr(stop.n);
-    info.head = personHead(person, accent, kjson::textOrJson(company, "name") + kDot + route.code,
-                           title, {word});
+    info.head = personHead(stop.n, stop.n, accent, company.name + kDot + route.code, title, {word});
     const QPointer<LiveMapView> self(this);
     info.body = [self, stop, route, driver, status, word,
                  key](VaduModalKit &kit) -> QList<VaduPart> {
@@ -620,11 +569,10 @@ void LiveMapView::openStop(const QString &key)
         if (!driver) {
             facts.append({v.t(u"m_driver"_s), tx(kDash)});
         } else {
-            const QString driverStatus = kjson::textOrJson(*driver, "status");
             facts.append(
                 {v.t(u"m_driver"_s),
-                 spans({V2Span{kjson::textOrJson(*driver, "name") + kDot, {}, {}, {}},
-                        V2Span{v.statusText(*driver), lm_ink::driver(driverStatus), {}, {}}})});
+                 spans({V2Span{driver->name + kDot, {}, {}, {}},
+                        V2Span{v.statusText(*driver), lm_ink::driver(driver->status), {}, {}}})});
         }
         facts.append({v.t(u"m_route"_s),
                       tx(route.code + kDot + route.name + kDot + v.routeStatus(route.status))});
@@ -657,38 +605,36 @@ void LiveMapView::openOnline(const QString &key)
     const auto it = m_records.online.constFind(key);
     if (it == m_records.online.constEnd())
         return;
-    const kjson::Object person = *it;
-    const bool onMap = kjson::isTrue(kjson::at(person, "on_map"));
-    const QString driverKey = kjson::textOrJson(person, "driver_key");
-    if (onMap && !driverKey.isEmpty() && m_records.drivers.contains(driverKey)) {
-        openDriver(driverKey);
+    const live_map::Person person = *it;
+    if (person.onMap && !person.driverKey.isEmpty() &&
+        m_records.drivers.contains(person.driverKey)) {
+        openDriver(person.driverKey);
         return;
     }
-    const QString coKey = kjson::textOrJson(person, "company");
-    std::optional<kjson::Object> company;
-    if (!coKey.isEmpty())
-        company = companyOf(coKey);
-    const kjson::Object shared = kjson::object(person, "shared");
+    std::optional<live_map::CompanyFigures> company;
+    if (!person.company.isEmpty())
+        company = companyOf(person.company);
     QString position;
-    if (shared.empty()) {
-        position = t(onMap ? u"m_pos_map"_s : u"m_pos_none"_s);
+    if (!person.shared) {
+        position = t(person.onMap ? u"m_pos_map"_s : u"m_pos_none"_s);
     } else {
-        position = f(u"m_pos_shared"_s, kjson::at(shared, "age_min"));
-        if (kjson::has(shared, "acc"))
-            position += kDot + f(u"m_pos_acc"_s, kjson::at(shared, "acc"));
+        position = f(u"m_pos_shared"_s, person.sharedAge);
+        if (person.sharedAcc)
+            position += kDot + f(u"m_pos_acc"_s, *person.sharedAcc);
     }
     QString kicker = t(u"h_online"_s);
     if (company)
-        kicker += kDot + kjson::textOrJson(*company, "name");
+        kicker += kDot + company->name;
     VaduV2Info info;
-    info.head = personHead(person, company ? coColor(coKey) : lm_ink::kNoCompany, kicker,
-                           kjson::textOrJson(person, "name"), {roleText(person), seenText(person)});
+    info.head = personHead(person.name, person.initial,
+                           company ? coColor(person.company) : lm_ink::kNoCompany, kicker,
+                           person.name, {roleText(person), seenText(person)});
     const QPointer<LiveMapView> self(this);
     info.body = [self, person, company, position](VaduModalKit &kit) -> QList<VaduPart> {
         if (!self)
             return {};
         const LiveMapView &v = *self;
-        auto [bg, ink] = live_map::roleColors(kjson::textOrJson(person, "role"), v.c());
+        auto [bg, ink] = live_map::roleColors(person.role, v.c());
         if (bg == v.c().roleBg && ink == v.c().ink) {
             bg = lm_ink::kChip;
             ink = lm_ink::kDark;
@@ -698,7 +644,7 @@ void LiveMapView::openOnline(const QString &key)
         QList<VaduFact> facts;
         facts.append({v.t(u"m_role"_s), VaduModal::chipPart({chip})});
         if (company) {
-            const kjson::Object co = *company;
+            const live_map::CompanyFigures co = *company;
             facts.append({v.t(u"company"_s), [co](QGraphicsItem *parent, QSizeF box) -> qreal {
                               V2Item *line = live_map::coName(co, 14, lm_ink::kText);
                               line->setParentItem(parent);
@@ -708,20 +654,14 @@ void LiveMapView::openOnline(const QString &key)
         } else {
             facts.append({v.t(u"company"_s), tx(v.t(u"role_core"_s))});
         }
-        facts.append({v.t(u"m_seen"_s),
-                      tx(v.seenText(person), lm_ink::driver(kjson::textOrJson(person, "status")))});
-        facts.append(
-            {v.t(u"m_devices"_s), tx(QString::number(kjson::integerOrHex(person, "sessions")))});
+        facts.append({v.t(u"m_seen"_s), tx(v.seenText(person), lm_ink::driver(person.status))});
+        facts.append({v.t(u"m_devices"_s), tx(QString::number(person.sessions))});
         QList<V2Span> app{V2Span{orDash(appText(person)), {}, {}, {}}};
-        const QString version = kjson::textOrJson(person, "version");
-        const QString latest = kjson::textOrJson(person, "latest");
-        if (kjson::isTrue(kjson::at(person, "outdated"))) {
-            kjson::Object fills;
-            fills["v"] = kjson::jstr(version);
-            fills["l"] = kjson::jstr(latest);
-            const kjson::Value value(fills);
-            app.append(V2Span{kDot + v.f(u"outdated"_s, &value), lm_ink::kLate, {}, {}});
-        } else if (!version.isEmpty() && !latest.isEmpty()) {
+        if (person.outdated) {
+            const live_map::FillValue value =
+                live_map::FillValue::named({{u"v"_s, person.version}, {u"l"_s, person.latest}});
+            app.append(V2Span{kDot + v.f(u"outdated"_s, value), lm_ink::kLate, {}, {}});
+        } else if (!person.version.isEmpty() && !person.latest.isEmpty()) {
             app.append(V2Span{kDot + v.t(u"m_update_ok"_s), lm_ink::kGood, {}, {}});
         }
         facts.append({v.t(u"m_app"_s), spans(app), true});
@@ -730,8 +670,8 @@ void LiveMapView::openOnline(const QString &key)
                 note(v.t(u"online_note"_s), VaduIcon{kShieldIcon})};
     };
     openModal(VaduModalRequest::info(std::move(info)));
-    if (const auto at = lmPosition(shared); at && m_map)
-        m_map->focusOn(at->first, at->second);
+    if (person.sharedAt && m_map)
+        m_map->focusOn(person.sharedAt->first, person.sharedAt->second);
 }
 
 // ---- the company panel
@@ -739,10 +679,10 @@ void LiveMapView::openOnline(const QString &key)
 void LiveMapView::openCompany(const QString &key)
 {
     using namespace lm_panels;
-    const auto it = m_records.companies.constFind(key);
-    if (it == m_records.companies.constEnd())
+    const auto it = m_records.companyFigures.constFind(key);
+    if (it == m_records.companyFigures.constEnd())
         return;
-    const live_map::CompanyFigures figures = live_map::CompanyFigures::fromJson(*it);
+    const live_map::CompanyFigures figures = *it;
     if (!figures.hasCounts)
         return;
     const QColor accent = coColor(key);
@@ -795,27 +735,24 @@ void LiveMapView::openCompany(const QString &key)
             facts.append({v.t(u"k_finished"_s), tx(QString::number(count("duty_finished")))});
             facts.append({v.t(u"k_not_started"_s), tx(QString::number(count("duty_not_started")))});
             QString pieces = kDash;
-            if (count("pieces_out") >= 1) {
-                kjson::Object fills;
-                fills["d"] = count("pieces_done");
-                fills["o"] = count("pieces_out");
-                const kjson::Value value(fills);
-                pieces = v.f(u"duty_pieces"_s, &value);
-            }
+            if (count("pieces_out") >= 1)
+                pieces = v.f(
+                    u"duty_pieces"_s,
+                    live_map::FillValue::named({{u"d"_s, QString::number(count("pieces_done"))},
+                                                {u"o"_s, QString::number(count("pieces_out"))}}));
             facts.append({v.t(u"m_pieces"_s), tx(pieces)});
         }
         QList<VaduPart> parts{live_map::factGrid(kit, facts, 5)};
         struct Ranked {
-            kjson::Object driver;
+            std::shared_ptr<const live_map::Driver> driver;
             int rank;
             int index;
         };
         QList<Ranked> ranked;
-        const QList<kjson::Object> drivers = kjson::objects(kjson::at(v.p(), "drivers"));
+        const QList<std::shared_ptr<const live_map::Driver>> &drivers = v.records().driverList;
         for (int i = 0; i < drivers.size(); ++i)
-            if (kjson::textOrJson(drivers[i], "company") == key)
-                ranked.append(
-                    {drivers[i], lmDriverRank(drivers[i], v.records().alertsByDriver), i});
+            if (drivers[i]->company == key)
+                ranked.append({drivers[i], drivers[i]->rank, i});
         std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
             return a.rank != b.rank ? a.rank < b.rank : a.index < b.index;
         });
@@ -824,10 +761,10 @@ void LiveMapView::openCompany(const QString &key)
             parts.append(kit.empty(v.t(u"no_drivers"_s)));
         const QPointer<LiveMapView> owner(&v);
         for (int i = 0; i < std::min<qsizetype>(ranked.size(), kCompanyDrivers); ++i) {
-            const kjson::Object driver = ranked[i].driver;
-            const bool hide = hideProgress(driver);
-            const QString word = v.statusText(driver);
-            const QString photo = v.photoKey(driver);
+            const std::shared_ptr<const live_map::Driver> driver = ranked[i].driver;
+            const bool hide = driver->hidesProgress();
+            const QString word = v.statusText(*driver);
+            const QString photo = v.photoKey(*driver);
             parts.append([owner, driver, hide, word, photo, accent](QGraphicsItem *parent,
                                                                     QSizeF box) -> qreal {
                 if (!owner)
@@ -836,7 +773,7 @@ void LiveMapView::openCompany(const QString &key)
                 auto *line =
                     new VaduModalBox(QRectF(0, 0, box.width(), h), Qt::transparent, 0, parent);
                 line->setObjectName(u"lm-modal-driver"_s);
-                const QString driverKey = kjson::textOrJson(driver, "key");
+                const QString driverKey = driver->key;
                 line->setData(0, driverKey);
                 line->setOnTap([owner, driverKey] {
                     if (!owner)
@@ -846,41 +783,38 @@ void LiveMapView::openCompany(const QString &key)
                 });
                 new VaduModalBox(QRectF(0, 4, 3, h - 8), accent, 1.5, line);
                 new VaduModalBox(QRectF(0, h - 1, box.width(), 1), lm_ink::kHairline, 0, line);
-                const QString status = kjson::textOrJson(driver, "status");
-                V2Item *face = owner->avatar(driver, status, accent, photo, 32);
+                const QString status = driver->status;
+                V2Item *face =
+                    owner->avatar(driver->initial, driver->name, status, accent, photo, 32);
                 face->setParentItem(line);
                 face->setPos(10, (h - face->size().height()) / 2);
                 qreal right = box.width() - 8;
                 if (!hide) {
-                    const kjson::Object progress = kjson::object(driver, "progress");
+                    const live_map::Progress &progress = driver->progress;
                     V2TextStyle style = valueStyle(14, 900);
                     style.tabular = true;
-                    auto *prog = new V2Text(
-                        {V2Span{QString::number(kjson::integerOrHex(progress, "done")), {}, {}, {}},
-                         V2Span{u"/"_s + QString::number(kjson::integerOrHex(progress, "total")),
-                                lm_ink::kGrey, 700, 11.5}},
-                        style, line);
+                    auto *prog = new V2Text({V2Span{QString::number(progress.done), {}, {}, {}},
+                                             V2Span{u"/"_s + QString::number(progress.total),
+                                                    lm_ink::kGrey, 700, 11.5}},
+                                            style, line);
                     prog->setPos(right - prog->naturalWidth(), (h - prog->size().height()) / 2);
                     right -= prog->naturalWidth() + 10;
                 }
                 const qreal left = 10 + face->size().width() + 10;
                 const qreal width = std::max<qreal>(10, right - left);
-                auto *name =
-                    new VaduModalText(kjson::textOrJson(driver, "name"), vaduFont(13.5, 800),
-                                      lm_ink::kText, width, 1, Qt::AlignLeft, line);
+                auto *name = new VaduModalText(driver->name, vaduFont(13.5, 800), lm_ink::kText,
+                                               width, 1, Qt::AlignLeft, line);
                 name->setPos(left, 8);
-                auto *sub = new VaduModalText(
-                    word, vaduFont(12, 700),
-                    LmPalette::lightSet().st(
-                        status, kjson::textOrJson(kjson::object(driver, "duty"), "state")),
-                    width, 1, Qt::AlignLeft, line);
+                auto *sub = new VaduModalText(word, vaduFont(12, 700),
+                                              LmPalette::lightSet().st(status, driver->duty.state),
+                                              width, 1, Qt::AlignLeft, line);
                 sub->setPos(left, 8 + name->height() + 1);
                 return h;
             });
         }
         if (ranked.size() > kCompanyDrivers) {
-            const kjson::Value rest = number(ranked.size() - kCompanyDrivers);
-            parts.append(note(v.f(u"m_more"_s, &rest)));
+            parts.append(note(v.f(
+                u"m_more"_s, live_map::FillValue::of(qint64(ranked.size() - kCompanyDrivers)))));
         }
         return parts;
     };

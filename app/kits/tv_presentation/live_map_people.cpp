@@ -162,13 +162,13 @@ V2Item *coDot(QColor colour, qreal size)
     return dot;
 }
 
-V2Item *coName(const kjson::Object &company, qreal size, QColor ink)
+V2Item *coName(const CompanyFigures &company, qreal size, QColor ink)
 {
     using namespace lm_people;
     auto *strip = new V2Strip;
     strip->setObjectName(u"lm-co-name"_s);
-    strip->add(coDot(vaduHex(kjson::textOrJson(company, "color"), lm_ink::kNoCompany), 0.7 * size));
-    auto *name = new V2Text(kjson::textOrJson(company, "name"), lm_people::styleOf(ink, size, 800));
+    strip->add(coDot(vaduHex(company.color, lm_ink::kNoCompany), 0.7 * size));
+    auto *name = new V2Text(company.name, lm_people::styleOf(ink, size, 800));
     name->flex = 1;
     name->loose = true;
     strip->add(name, 0.45 * size);
@@ -204,49 +204,48 @@ V2Item *countChip(const LmMetrics &lmm, qint64 count, QColor colour, char32_t ic
 
 } // namespace live_map
 
-QString LiveMapView::seenText(const kjson::Object &person) const
+QString LiveMapView::seenText(const live_map::Person &person) const
 {
     using namespace lm_people;
-    if (kjson::integerOrHex(person, "age_min") > 0)
-        return f(u"seen_min"_s, kjson::at(person, "age_min"));
+    if (person.ageMin > 0)
+        return f(u"seen_min"_s, person.ageFill);
     return t(u"seen_now"_s);
 }
 
-QString LiveMapView::roleText(const kjson::Object &person) const
+QString LiveMapView::roleText(const live_map::Person &person) const
 {
     using namespace lm_people;
-    const QString role = kjson::textOrJson(person, "role");
+    const QString &role = person.role;
     const QString word = role.isEmpty() ? QString() : t(u"role_"_s + role);
     return word.isEmpty() ? role : word;
 }
 
-QString LiveMapView::appText(const kjson::Object &person)
+QString LiveMapView::appText(const live_map::Person &person)
 {
     using namespace lm_people;
-    const QString platform = kjson::textOrJson(person, "platform");
+    const QString &platform = person.platform;
     QString out = platform == u"ios" ? u"iOS"_s : platform == u"android" ? u"Android"_s : QString();
-    const QString version = kjson::textOrJson(person, "version");
+    const QString &version = person.version;
     if (!version.isEmpty())
         out += u' ' + version;
     return out;
 }
 
-QString LiveMapView::photoKey(const kjson::Object &driver) const
+QString LiveMapView::photoKey(const live_map::Driver &driver) const
 {
     using namespace lm_people;
-    const QString key = kjson::textOrJson(driver, "key");
-    if (kjson::isTrue(kjson::at(driver, "has_photo")))
-        return key;
-    return m_records.driverPhotos.value(key);
+    if (driver.hasPhoto)
+        return driver.key;
+    return m_records.driverPhotos.value(driver.key);
 }
 
-V2Item *LiveMapView::avatar(const kjson::Object &record, const QString &status, QColor colour,
-                            const QString &photoKey, qreal size) const
+V2Item *LiveMapView::avatar(const QString &initial, const QString &name, const QString &status,
+                            QColor colour, const QString &photoKey, qreal size) const
 {
     using namespace lm_people;
-    QString letter = kjson::textOrJson(record, "initial");
+    QString letter = initial;
     if (letter.isEmpty())
-        letter = VaduAvatar::firstGrapheme(kjson::textOrJson(record, "name"));
+        letter = VaduAvatar::firstGrapheme(name);
     if (letter.isEmpty())
         letter = u"?"_s;
     const LmPalette &pal = c();
@@ -330,11 +329,10 @@ V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const QString &kind,
     };
     if (people) {
         title = t(u"k_drivers"_s) + u' ' + QString::number(co.count(u"drivers"_s));
-        kjson::Object fills;
-        fills["d"] = co.count(u"drivers"_s);
-        fills["o"] = co.count(u"online"_s);
-        const kjson::Value value(fills);
-        second.append(V2Span{f(u"co_people"_s, &value), {}, {}, {}});
+        const live_map::FillValue value =
+            live_map::FillValue::named({{u"d"_s, QString::number(co.count(u"drivers"_s))},
+                                        {u"o"_s, QString::number(co.count(u"online"_s))}});
+        second.append(V2Span{f(u"co_people"_s, value), {}, {}, {}});
         chip("on_duty", pal.toneTeal, 0xF46C, "k_on_duty");
         chip("moving", pal.toneGreen, 0xF0D1, "k_moving");
         chip("stopped", pal.toneAmber, 0xF28B, "k_stopped");
@@ -342,13 +340,10 @@ V2Item *LiveMapView::companyItemRow(const LmMetrics &lmm, const QString &kind,
     } else {
         title = t(u"k_stops"_s) + u' ' + QString::number(co.count(u"stops"_s));
         QString line;
-        if (co.count(u"pieces_out"_s) >= 1) {
-            kjson::Object fills;
-            fills["d"] = co.count(u"pieces_done"_s);
-            fills["o"] = co.count(u"pieces_out"_s);
-            const kjson::Value value(fills);
-            line = f(u"duty_pieces"_s, &value);
-        }
+        if (co.count(u"pieces_out"_s) >= 1)
+            line = f(u"duty_pieces"_s, live_map::FillValue::named(
+                                           {{u"d"_s, QString::number(co.count(u"pieces_done"_s))},
+                                            {u"o"_s, QString::number(co.count(u"pieces_out"_s))}}));
         if (co.count(u"stops"_s) > 0) {
             if (!line.isEmpty())
                 line += u" · "_s;

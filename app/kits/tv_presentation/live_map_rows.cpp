@@ -109,30 +109,29 @@ V2Item *LiveMapView::entry(const LmMetrics &lmm, const QString &key, const LmEnt
     if (const auto *head = std::get_if<LmHead>(&entry))
         return groupHead(lmm, key, *head, cell.has_value());
     if (const auto *row = std::get_if<LmRow>(&entry)) {
-        const kjson::Object &record = row->item.data();
+        const LmItem &item = row->item;
         if (key == u"drivers")
-            return driverRow(lmm, record, cell, indent);
+            return driverRow(lmm, item.driver ? *item.driver : live_map::Driver{}, cell, indent);
         if (key == u"online")
-            return onlineRow(lmm, record, cell, indent);
+            return onlineRow(lmm, item.person ? *item.person : live_map::Person{}, cell, indent);
         if (key == u"companies")
-            return companyItemRow(
-                lmm, row->item.kind,
-                row->item.figures ? *row->item.figures : live_map::CompanyFigures{}, cell);
-        return alertRow(lmm, record, cell);
+            return companyItemRow(lmm, item.kind,
+                                  item.figures ? *item.figures : live_map::CompanyFigures{}, cell);
+        return alertRow(lmm, item.alert ? *item.alert : live_map::Alert{}, cell);
     }
     return emptyLine(lmm, key, std::get<LmEmpty>(entry).searching);
 }
 
-V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver,
+V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const live_map::Driver &driver,
                                std::optional<int> cursor, bool indent)
 {
     const LmPalette &pal = c();
-    const QString key = kjson::textOrJson(driver, "key");
-    const QColor accent = coColor(kjson::textOrJson(driver, "company"));
-    const kjson::Object progress = kjson::object(driver, "progress");
-    const kjson::Object duty = kjson::object(driver, "duty");
-    const QString dutyState = kjson::textOrJson(duty, "state");
-    const QString status = kjson::textOrJson(driver, "status");
+    const QString key = driver.key;
+    const QColor accent = coColor(driver.company);
+    const live_map::Progress &progress = driver.progress;
+    const live_map::Duty &duty = driver.duty;
+    const QString &dutyState = duty.state;
+    const QString &status = driver.status;
 
     auto *first = new V2Strip;
     if (m_records.alertsByDriver.value(key) > 0) {
@@ -141,11 +140,11 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
         first->add(warn);
         first->space(5);
     }
-    auto *name = new V2Text(kjson::textOrJson(driver, "name"), v2Style(lmm.fs(), 800, pal.ink));
+    auto *name = new V2Text(driver.name, v2Style(lmm.fs(), 800, pal.ink));
     name->flex = 1;
     name->loose = true;
     first->add(name);
-    const QString code = kjson::textOrJson(driver, "code");
+    const QString &code = driver.code;
     if (!st(u"drivers"_s).norm.isEmpty() && !code.isEmpty()) {
         auto *codeText = new V2Text(code, v2Style(0.72 * lmm.fs(), 700, pal.inkMuted));
         codeText->setObjectName(u"tlm-driver-code"_s);
@@ -154,23 +153,21 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
 
     QList<V2Span> second;
     QString statusLine = statusText(driver);
-    const QString at = kjson::textOrJson(driver, "at");
+    const QString &at = driver.at;
     if (!at.isEmpty())
         statusLine += u" · "_s + at;
     const bool noPosition = status == u"nogps" || status == u"offline";
-    const QString dutyArg = !duty.empty() && noPosition ? dutyState : QString();
+    const QString dutyArg = duty.present && noPosition ? dutyState : QString();
     second.append(V2Span{statusLine, pal.st(status, dutyArg), 800, {}});
     QString tail;
-    const kjson::Object next = kjson::object(driver, "next");
-    if (!next.empty()) {
-        tail = kjson::textOrJson(next, "n") + u' ' + kjson::textOrJson(next, "area");
-        const QString window = kjson::textOrJson(next, "window");
-        if (!window.isEmpty())
-            tail += u" · "_s + window;
-    } else if (!duty.empty()) {
+    const live_map::NextStop &next = driver.next;
+    if (next.present) {
+        tail = next.n + u' ' + next.area;
+        if (!next.window.isEmpty())
+            tail += u" · "_s + next.window;
+    } else if (duty.present) {
         QStringList parts;
-        for (const char *part : {"pieces", "detail"}) {
-            const QString text = kjson::textOrJson(duty, part);
+        for (const QString &text : {duty.pieces, duty.detail}) {
             if (!text.isEmpty())
                 parts.append(text);
         }
@@ -180,12 +177,12 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
         second.append(V2Span{u" · "_s + tail, {}, {}, {}});
 
     auto *right = new V2Strip;
-    if (!hideProgress(driver)) {
-        auto *done = new V2Text(QString::number(kjson::integerOrHex(progress, "done")),
-                                v2Style(lmm.fs(), 900, pal.ink, true));
+    if (!driver.hidesProgress()) {
+        auto *done =
+            new V2Text(QString::number(progress.done), v2Style(lmm.fs(), 900, pal.ink, true));
         done->setObjectName(u"tlm-done"_s);
         right->add(done);
-        auto *total = new V2Text(u"/"_s + QString::number(kjson::integerOrHex(progress, "total")),
+        auto *total = new V2Text(u"/"_s + QString::number(progress.total),
                                  v2Style(0.65 * lmm.fs(), 700, pal.inkMuted, true));
         total->setObjectName(u"tlm-total"_s);
         right->add(total);
@@ -198,13 +195,13 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
         pill->setObjectName(u"tlm-prog-em"_s);
         right->add(pill, 3);
     };
-    if (kjson::integerOrHex(progress, "late") > 0)
-        progEm(kjson::integerOrHex(progress, "late"), pal.orange, t(u"k_late"_s));
-    if (kjson::integerOrHex(progress, "failed") > 0)
-        progEm(kjson::integerOrHex(progress, "failed"), pal.red, t(u"k_failed"_s));
+    if (progress.late > 0)
+        progEm(progress.late, pal.orange, t(u"k_late"_s));
+    if (progress.failed > 0)
+        progEm(progress.failed, pal.red, t(u"k_failed"_s));
 
     auto *strip = new V2Strip;
-    strip->add(avatar(driver, status, accent, photoKey(driver), lmm.av()));
+    strip->add(avatar(driver.initial, driver.name, status, accent, photoKey(driver), lmm.av()));
     V2Item *cell = live_map::two(*this, lmm, first, second);
     cell->flex = 1;
     strip->add(cell, 7);
@@ -231,49 +228,46 @@ V2Item *LiveMapView::driverRow(const LmMetrics &lmm, const kjson::Object &driver
     return row;
 }
 
-V2Item *LiveMapView::roleChip(const kjson::Object &person, qreal size) const
+V2Item *LiveMapView::roleChip(const live_map::Person &person, qreal size) const
 {
-    const auto [fill, ink] = live_map::roleColors(kjson::textOrJson(person, "role"), c());
+    const auto [fill, ink] = live_map::roleColors(person.role, c());
     V2Box *box = lm_rows::chip(roleText(person), v2Style(0.9 * size, 900, ink), fill, 5);
     box->setObjectName(u"tlm-role"_s);
     return box;
 }
 
-V2Item *LiveMapView::onlineAvatar(const kjson::Object &person, qreal size) const
+V2Item *LiveMapView::onlineAvatar(const live_map::Person &person, qreal size) const
 {
-    const QString driverKey = kjson::textOrJson(person, "driver_key");
+    const QString &driverKey = person.driverKey;
     const auto driver = m_records.drivers.constFind(driverKey);
-    if (kjson::isTrue(kjson::at(person, "on_map")) && !driverKey.isEmpty() &&
-        driver != m_records.drivers.constEnd())
-        return avatar(*driver, kjson::textOrJson(*driver, "status"),
-                      coColor(kjson::textOrJson(*driver, "company")), photoKey(*driver), size);
-    const QString company = kjson::textOrJson(person, "company");
-    return avatar(person, kjson::textOrJson(person, "status"),
-                  company.isEmpty() ? live_map::kNoCompany : coColor(company),
-                  kjson::textOrJson(person, "photo_key"), size);
+    if (person.onMap && !driverKey.isEmpty() && driver != m_records.drivers.constEnd())
+        return avatar(driver->initial, driver->name, driver->status, coColor(driver->company),
+                      photoKey(*driver), size);
+    const QString &company = person.company;
+    return avatar(person.initial, person.name, person.status,
+                  company.isEmpty() ? live_map::kNoCompany : coColor(company), person.photoKey,
+                  size);
 }
 
-V2Item *LiveMapView::onlineRow(const LmMetrics &lmm, const kjson::Object &person,
+V2Item *LiveMapView::onlineRow(const LmMetrics &lmm, const live_map::Person &person,
                                std::optional<int> cursor, bool indent)
 {
     const LmPalette &pal = c();
-    const QString company = kjson::textOrJson(person, "company");
+    const QString &company = person.company;
     const QColor accent = company.isEmpty() ? live_map::kNoCompany : coColor(company);
-    const QString status = kjson::textOrJson(person, "status");
-    const QString driverKey = kjson::textOrJson(person, "driver_key");
+    const QString &status = person.status;
+    const QString &driverKey = person.driverKey;
     const bool knownDriver = !driverKey.isEmpty() && m_records.drivers.contains(driverKey);
-    const QString position = !kjson::object(person, "shared").empty() && !knownDriver
-                                 ? t(u"shared_pos"_s)
-                                 : t(u"on_map"_s);
+    const QString position = person.shared && !knownDriver ? t(u"shared_pos"_s) : t(u"on_map"_s);
 
     V2TextStyle nameStyle = v2Style(lmm.fs(), 800, pal.ink);
     nameStyle.lineHeight = 1.15;
-    auto *name = new V2Text(kjson::textOrJson(person, "name"), nameStyle);
+    auto *name = new V2Text(person.name, nameStyle);
 
     auto *second = new V2Strip;
     second->add(roleChip(person, lmm.fsS()));
     QList<V2Span> spans{{seenText(person), pal.st(status), 800, {}}, {u" · "_s, {}, {}, {}}};
-    if (kjson::isTrue(kjson::at(person, "on_map"))) {
+    if (person.onMap) {
         auto *seen = new V2Text(spans, v2Style(lmm.fsS(), 700, pal.inkSoft));
         second->add(seen, 5);
         second->add(new V2Glyph(VaduIcon{0xF3C5}, lmm.fsS(), pal.toneGreen));
@@ -301,15 +295,12 @@ V2Item *LiveMapView::onlineRow(const LmMetrics &lmm, const kjson::Object &person
     const QString app = appText(person);
     if (!app.isEmpty())
         right->add(new V2Text(app, v2Style(lmm.fsXs(), 800, pal.inkSoft, true)));
-    if (kjson::isTrue(kjson::at(person, "outdated"))) {
+    if (person.outdated) {
         const live_map::ChipInks inks = live_map::outdatedInks(pal.dark);
         V2Box *old = lm_rows::chip(t(u"outdated_short"_s), v2Style(lmm.fsXs(), 800, inks.text),
                                    inks.fill, 6, inks.border);
-        kjson::Object fills;
-        fills["v"] = kjson::jstr(kjson::textOrJson(person, "version"));
-        fills["l"] = kjson::jstr(kjson::textOrJson(person, "latest"));
-        const kjson::Value value(fills);
-        old->setToolTip(f(u"outdated"_s, &value));
+        old->setToolTip(f(u"outdated"_s, live_map::FillValue::named(
+                                             {{u"v"_s, person.version}, {u"l"_s, person.latest}})));
         old->setObjectName(u"tlm-outdated"_s);
         right->add(old, 2);
     }
@@ -330,7 +321,7 @@ V2Item *LiveMapView::onlineRow(const LmMetrics &lmm, const kjson::Object &person
     live_map::RowShellOptions options;
     options.opacity = status == u"recent" ? 0.72 : 1.0;
     options.padL = indent ? 14 : 7;
-    const QString key = kjson::textOrJson(person, "key");
+    const QString key = person.key;
     const QPointer<LiveMapView> self(this);
     V2Item *row = live_map::rowShell(
         *this, lmm, strip, cursor.has_value(), accent,
@@ -346,13 +337,13 @@ V2Item *LiveMapView::onlineRow(const LmMetrics &lmm, const kjson::Object &person
     return row;
 }
 
-V2Item *LiveMapView::alertRow(const LmMetrics &lmm, const kjson::Object &alert,
+V2Item *LiveMapView::alertRow(const LmMetrics &lmm, const live_map::Alert &alert,
                               std::optional<int> cursor)
 {
     const LmPalette &pal = c();
-    const bool danger = kjson::textOrJson(alert, "severity") == u"danger";
+    const bool danger = alert.danger;
     const QColor ink = danger ? pal.toneRed : pal.toneAmber;
-    const QString type = kjson::textOrJson(alert, "type");
+    const QString &type = alert.type;
     V2Item *icon = nullptr;
     if (type == u"no_signal")
         icon = live_map::material(u"signal_cellular_off"_s, lmm.fs(), ink);
@@ -374,15 +365,10 @@ V2Item *LiveMapView::alertRow(const LmMetrics &lmm, const kjson::Object &alert,
     iconBox->setObjectName(u"tlm-alert-icon"_s);
     iconBox->setData(0, type);
 
-    const QString text = kjson::textOrJson(alert, "text");
-    const QString company = kjson::textOrJson(alert, "company");
+    const QString &text = alert.text;
+    const QString &company = alert.company;
     V2Item *content = nullptr;
-    const kjson::Array *companies = kjson::arr(kjson::at(p(), "companies"));
-    const auto listed = companies
-                            ? std::count_if(companies->begin(), companies->end(),
-                                            [](const kjson::Value &v) { return v.is_object(); })
-                            : 0;
-    if (listed < 2) {
+    if (m_page.companyCount < 2) {
         auto *line = new V2Text(text, v2Style(lmm.fsS(), 800, pal.ink));
         line->setObjectName(u"tlm-alert-text"_s);
         content = line;
@@ -404,7 +390,7 @@ V2Item *LiveMapView::alertRow(const LmMetrics &lmm, const kjson::Object &alert,
     live_map::RowShellOptions options;
     options.gradient = V2Box::Gradient{danger ? live_map::kDangerTint : live_map::kWarnTint,
                                        QColor(Qt::transparent)};
-    const QString driver = kjson::textOrJson(alert, "driver");
+    const QString &driver = alert.driver;
     const QPointer<LiveMapView> self(this);
     V2Item *row = live_map::rowShell(
         *this, lmm, strip, cursor.has_value(), coColor(company),
@@ -431,10 +417,7 @@ V2Item *LiveMapView::emptyLine(const LmMetrics &lmm, const QString &key, bool se
     V2Item *icon = nullptr;
     const qreal side = lmm.fsS() + 1;
     if (searching) {
-        kjson::Object fills;
-        fills["q"] = kjson::jstr(st(key).query);
-        const kjson::Value value(fills);
-        text = f(u"no_match"_s, &value);
+        text = f(u"no_match"_s, live_map::FillValue::named({{u"q"_s, st(key).query}}));
         icon = live_map::material(u"search_off"_s, side, pal.inkMuted);
     } else {
         char32_t glyph = 0xF3ED;
@@ -442,9 +425,7 @@ V2Item *LiveMapView::emptyLine(const LmMetrics &lmm, const QString &key, bool se
             text = t(u"no_drivers"_s);
             glyph = 0xF7C0;
         } else if (key == u"online") {
-            const kjson::Value *today = kjson::at(p(), "is_today");
-            const bool notToday = today && today->is_bool() && !today->get_bool();
-            text = t(notToday ? u"online_today_only"_s : u"no_online"_s);
+            text = t(m_page.notToday ? u"online_today_only"_s : u"no_online"_s);
             glyph = 0xF3CD;
         } else if (key == u"companies") {
             text = t(u"no_companies"_s);
@@ -467,14 +448,14 @@ V2Item *LiveMapView::emptyLine(const LmMetrics &lmm, const QString &key, bool se
     return box;
 }
 
-V2Item *LiveMapView::badge(const kjson::Object *company, qreal size) const
+V2Item *LiveMapView::badge(const live_map::CompanyFigures *company, qreal size) const
 {
     if (!company)
         return nullptr;
     QString word;
-    if (kjson::isTrue(kjson::at(*company, "is_demo")))
+    if (company->demo)
         word = t(u"demo"_s);
-    else if (kjson::isTrue(kjson::at(*company, "is_test")))
+    else if (company->test)
         word = t(u"test"_s);
     if (word.isEmpty())
         return nullptr;
@@ -502,11 +483,12 @@ V2Item *LiveMapView::groupHead(const LmMetrics &lmm, const QString &key, const L
     name->flex = 1;
     name->loose = true;
     strip->add(name, 6);
-    if (V2Item *mark = badge(g.company.get(), lmm.fs()))
+    if (V2Item *mark = badge(g.figures.get(), lmm.fs()))
         strip->add(mark, 4);
     strip->add(lm_rows::spring());
-    const kjson::Object counts = g.company ? kjson::object(*g.company, "counts") : kjson::Object();
-    const qint64 number = key == u"companies" ? kjson::integerOrHex(counts, "drivers") : head.count;
+    const live_map::CompanyFigures none;
+    const live_map::CompanyFigures &counts = g.figures ? *g.figures : none;
+    const qint64 number = key == u"companies" ? counts.count(u"drivers"_s) : head.count;
     auto *count = new V2Text(QString::number(number), v2Style(lmm.fsS(), 800, pal.inkMuted, true));
     count->setObjectName(u"tlm-group-count"_s);
     strip->add(count, 6);
@@ -523,8 +505,7 @@ V2Item *LiveMapView::groupHead(const LmMetrics &lmm, const QString &key, const L
         pill->fit();
         pill->setObjectName(u"tlm-alert-pill"_s);
         pill->setData(0, g.alerts);
-        const kjson::Value value(qint64(g.alerts));
-        pill->setToolTip(f(u"g_alerts"_s, &value));
+        pill->setToolTip(f(u"g_alerts"_s, live_map::FillValue::of(qint64(g.alerts))));
         strip->add(pill, 5);
     }
     const auto counter = [&](qint64 value, QColor tone, char32_t glyph, const char *tip,
@@ -538,25 +519,23 @@ V2Item *LiveMapView::groupHead(const LmMetrics &lmm, const QString &key, const L
     if (key == u"online") {
         qint64 online = 0, onMap = 0, outdated = 0;
         for (const LmItem &item : g.items) {
-            online += kjson::textOrJson(item.data(), "status") == u"online";
-            onMap += kjson::isTrue(kjson::at(item.data(), "on_map"));
-            outdated += kjson::isTrue(kjson::at(item.data(), "outdated"));
+            if (!item.person)
+                continue;
+            online += item.person->status == u"online";
+            onMap += item.person->onMap;
+            outdated += item.person->outdated;
         }
         counter(online, pal.toneViolet, 0xF3CD, "k_online", "online");
         counter(onMap, pal.toneGreen, 0xF3C5, "on_map", "on_map");
         counter(outdated, pal.toneOrange, 0xF093, "k_outdated", "outdated");
     } else {
-        counter(kjson::integerOrHex(counts, "on_duty"), pal.toneTeal, 0xF46C, "k_on_duty",
-                "on_duty");
-        counter(kjson::integerOrHex(counts, "moving"), pal.toneGreen, 0xF0D1, "k_moving", "moving");
+        counter(counts.count(u"on_duty"_s), pal.toneTeal, 0xF46C, "k_on_duty", "on_duty");
+        counter(counts.count(u"moving"_s), pal.toneGreen, 0xF0D1, "k_moving", "moving");
         if (key != u"companies") {
-            counter(kjson::integerOrHex(counts, "stopped"), pal.toneAmber, 0xF28B, "k_stopped",
-                    "stopped");
-            counter(kjson::integerOrHex(counts, "offline"), pal.toneSlate, 0xF012, "k_offline",
-                    "offline");
+            counter(counts.count(u"stopped"_s), pal.toneAmber, 0xF28B, "k_stopped", "stopped");
+            counter(counts.count(u"offline"_s), pal.toneSlate, 0xF012, "k_offline", "offline");
         }
-        counter(kjson::integerOrHex(counts, "online"), pal.toneViolet, 0xF3CD, "k_online",
-                "online");
+        counter(counts.count(u"online"_s), pal.toneViolet, 0xF3CD, "k_online", "online");
     }
     if (head.pages > 1) {
         if (V2Item *control = pager(lmm, key, g.key, head.page, head.pages))

@@ -22,7 +22,7 @@ enum class Who { Presence, Staff, Task, Build, Client, Attendant };
 
 Who whoIs(const AiOfficeDetailInput &in, const OActor &actor)
 {
-    if (kjson::obj(kjson::at(actor.data, "presence")))
+    if (actor.presence())
         return Who::Presence;
     const OV3Actor *record = in.layer ? OV3Layer::v3of(actor) : nullptr;
     if (!record)
@@ -132,16 +132,16 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
 
     AiOfficeBlocks details;
     if (record.failure) {
-        const QString reason = kjson::str(*record.failure, "reason");
+        const OV3Failure failure = OV3Failure::fromJson(*record.failure);
+        const QString &reason = failure.reason;
         details.append(AiOfficeModalBuild::_sec(
             in.text(QStringLiteral("ov3_sec_result")),
             {line(QStringLiteral("⚠ ") +
                       in.text(QStringLiteral("ov3_reason_") +
                               (reason.isEmpty() ? QStringLiteral("error") : reason)),
                   tone::kWarn),
-             dim(in.text(kjson::isTrue(kjson::at(*record.failure, "retry"))
-                             ? QStringLiteral("ov3_retry_yes")
-                             : QStringLiteral("ov3_retry_no")))}));
+             dim(in.text(failure.retry ? QStringLiteral("ov3_retry_yes")
+                                       : QStringLiteral("ov3_retry_no")))}));
     }
     if (state != u"running") {
         QString queueLine;
@@ -196,18 +196,7 @@ QList<int> detailAgentEvHours(const AiOfficeDetailInput &in, qint64 uid)
         return counts;
     const QString today = QDateTime::fromSecsSinceEpoch(in.now + 9 * 3600, QTimeZone::utc())
                               .toString(QStringLiteral("yyyy-MM-dd"));
-    for (const kjson::Object &event : kjson::objects(kjson::at(in.sim->live, "events"))) {
-        if (kjson::integer(kjson::at(event, "agent_uid"), -1) != uid ||
-            !kjson::at(event, "agent_uid"))
-            continue;
-        const QString at = kjson::str(event, "created_at");
-        if (at.size() < 13 || !at.startsWith(today))
-            continue;
-        bool ok = false;
-        const int hour = at.mid(11, 2).toInt(&ok);
-        counts[(ok && hour >= 0 ? hour : 0) % 24] += 1;
-    }
-    return counts;
+    return agentEventHours(in.sim->live, uid, today);
 }
 
 AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &actor)
@@ -221,20 +210,17 @@ AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &acto
     case Who::Staff: {
         out.append(statusLine(in, actor));
         if (actor.intent && actor.intent->requester) {
-            const QString name = kjson::str(*actor.intent->requester, "name");
+            const QString name = actor.intent->requesterName();
             if (!name.isEmpty())
                 out.append(dim(name));
         }
         if (actor.kind == u"agent" && in.full()) {
-            for (const kjson::Object &resolver :
-                 kjson::objects(kjson::at(in.part("vps"), "resolver"))) {
-                const QList<kjson::Object> actions = kjson::objects(kjson::at(resolver, "actions"));
-                if (actions.isEmpty() || !kjson::isTrue(kjson::at(resolver, "busy")))
+            for (const auto &[busy, actions] : OV3Tasks::fromJson(in.part("vps")).resolvers) {
+                if (actions.isEmpty() || !busy)
                     continue;
                 AiOfficeBlocks lines;
-                for (const kjson::Object &action : actions)
-                    lines.append(line(kjson::str(action, "ts") + QStringLiteral("  ") +
-                                      kjson::str(action, "step")));
+                for (const auto &[ts, step] : actions)
+                    lines.append(line(ts + QStringLiteral("  ") + step));
                 out.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_resolver_actions")),
                                                     std::move(lines)));
                 break;
@@ -243,21 +229,19 @@ AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &acto
         break;
     }
     case Who::Build: {
-        const kjson::Object &job = OV3Layer::v3of(actor)->data;
+        const OV3Job job = OV3Job::fromJson(OV3Layer::v3of(actor)->data);
         out.append(line(in.layer->statusLine(actor), aiHex(actor.color).rgba()));
-        const QString machine = kjson::str(job, "mlabel");
-        if (!machine.isEmpty())
-            out.append(line(machine));
+        if (!job.machine.isEmpty())
+            out.append(line(job.machine));
         if (in.full()) {
-            const QString name = kjson::str(job, "name");
-            if (!name.isEmpty())
-                out.append(dim(name));
-            const QString step = kjson::str(job, "step");
+            if (!job.name.isEmpty())
+                out.append(dim(job.name));
+            const QString &step = job.step;
             if (!step.isEmpty())
                 out.append(
                     line(in.text(QStringLiteral("ov3_b_step"), {{QStringLiteral("s"), step}})));
         }
-        const qint64 started = kjson::integer(kjson::at(job, "started"));
+        const qint64 started = job.started;
         if (started > 0)
             out.append(
                 line(in.text(QStringLiteral("ov3_running_for"),
@@ -299,12 +283,11 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
         const OV3Reception reception = OV3Reception::fromJson(in.part("reception"));
         AiOfficeBlocks details;
         if (who == Who::Client) {
-            const kjson::Object &data = OV3Layer::v3of(*actor)->data;
-            QString visit = (kjson::str(data, "kind") == u"report"
-                                 ? in.text(QStringLiteral("ov3_recep_report"))
-                                 : in.text(QStringLiteral("ov3_recep_chat"))) +
-                            QStringLiteral(" · ") + kjson::str(data, "product");
-            if (kjson::isTrue(kjson::at(data, "handoff")))
+            const OV3Visit read = OV3Visit::fromJson(OV3Layer::v3of(*actor)->data);
+            QString visit = (read.report ? in.text(QStringLiteral("ov3_recep_report"))
+                                         : in.text(QStringLiteral("ov3_recep_chat"))) +
+                            QStringLiteral(" · ") + read.product;
+            if (read.handoff)
                 visit += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_recep_handoff"));
             details.append(line(visit));
         }

@@ -140,7 +140,7 @@ std::optional<QString> v3PhotoOf(const AiOfficeV2View &view, const OActor *actor
     if (!actor)
         return std::nullopt;
     QString photo;
-    if (const kjson::Object *presence = kjson::obj(kjson::at(actor->data, "presence"))) {
+    if (const kjson::Object *presence = actor->presence()) {
         if (kjson::isTrue(kjson::at(*presence, "anonymous")))
             return std::nullopt;
         photo = kjson::str(kjson::at(*presence, "photo"));
@@ -167,7 +167,7 @@ std::optional<QString> v3PhotoOf(const AiOfficeV2View &view, const OActor *actor
 
 QString v3StatusOf(const AiOfficeV2View &view, const OActor &actor)
 {
-    if (kjson::obj(kjson::at(actor.data, "presence")))
+    if (actor.presence())
         return view.text(QStringLiteral("ov3_p_online"));
     if (actor.kind == u"task" && OV3Layer::v3of(actor) && view.v3Layer())
         return view.v3Layer()->statusLine(actor);

@@ -119,11 +119,9 @@ struct AiOfficeDetailRow {
                                              const office_world::ORoom &room);
 [[nodiscard]] AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in,
                                               const office_world::ORoom &room);
-/// The 24 event counts of today for a room key, from the world answer's `events`.
-[[nodiscard]] QList<int> detailRoomEvHours(const kjson::Object &worldData, const QString &roomKey);
 /// The game section of a "game:" room.
 [[nodiscard]] AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in,
-                                           const kjson::Object *game);
+                                           const office_world::OV3GameNow *game);
 /// The sales tab's content.
 [[nodiscard]] AiOfficeBlocks detailSales(const AiOfficeDetailInput &in,
                                          const QList<office_world::OV3Sale> &sales);

@@ -5,6 +5,7 @@
 #include "kits/tv_presentation/ai_office/office_hud.h"
 #include "kits/tv_presentation/ai_office/office_view.h"
 #include "kits/tv_presentation/model/office_world/office_sim.h"
+#include "kits/tv_presentation/model/office_world/office_v3_parts.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QDateTime>
@@ -60,7 +61,7 @@ void AiOfficeModalBuild::header()
     if (actor) {
         name = actor->name;
         const OV3Actor *record = OV3Layer::v3of(*actor);
-        if (kjson::obj(kjson::at(actor->data, "presence"))) {
+        if (actor->presence()) {
             label = tr(QStringLiteral("ov3_p_title"));
         } else if (actor->kind == u"task" && v3 && record) {
             const QString &role = record->kind;
@@ -72,9 +73,9 @@ void AiOfficeModalBuild::header()
             } else if (role == u"emu" || role == u"qemu") {
                 label = tr(QStringLiteral("ov3_b_emu"));
             } else if (role == u"rclient") {
-                label = tr(kjson::str(record->data, "kind") == u"report"
-                               ? QStringLiteral("ov3_recep_report")
-                               : QStringLiteral("ov3_recep_chat"));
+                label =
+                    tr(OV3Visit::fromJson(record->data).report ? QStringLiteral("ov3_recep_report")
+                                                               : QStringLiteral("ov3_recep_chat"));
             } else if (role == u"ratt") {
                 label = tr(QStringLiteral("ov3_recep_attendant"));
             } else {

@@ -495,11 +495,11 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
         if (key == u"saaslobby" || sale.room == key)
             sales.append(sale);
     }
-    const kjson::Object *game = nullptr;
+    std::optional<OV3GameNow> game;
     if (key.startsWith(QLatin1String("game:")) && in.sim) {
         const auto found = in.sim->games.find(key);
         if (found != in.sim->games.end())
-            game = &found->second;
+            game = OV3GameNow::fromJson(found->second);
     }
     const std::vector<std::shared_ptr<OActor>> occupants = inRoom(in, room);
 
@@ -523,7 +523,7 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
 
     AiOfficeBlocks now;
     if (key.startsWith(QLatin1String("game:")))
-        now = detailGameNow(in, game);
+        now = detailGameNow(in, game ? &*game : nullptr);
     for (AiOfficeBlock &block : people(in, room))
         now.append(std::move(block));
 
@@ -537,13 +537,13 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
         chart = in.hourRows({{in.text(QStringLiteral("ov3_lg_sales")), fronts.salesFlow}},
                             in.text(QStringLiteral("ov3_today_sales")));
     } else {
-        chart = in.hours({{in.text(QStringLiteral("ov3_lg_events")),
-                           row24(detailRoomEvHours(in.worldData, key))}},
-                         in.text(QStringLiteral("ov3_today_events")));
+        chart = in.hours(
+            {{in.text(QStringLiteral("ov3_lg_events")), row24(roomEventHours(in.worldData, key))}},
+            in.text(QStringLiteral("ov3_today_events")));
     }
 
     AiOfficeBlocks details;
-    if (game && kjson::at(*game, "players"))
+    if (game && game->hasPlayers)
         details.append(dim(in.text(QStringLiteral("ov3_g_src"))));
     if (const std::optional<QString> note = roomNote(in, key))
         details.append(dim(*note));
@@ -567,22 +567,21 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
         in.layer && in.layer->presence ? in.layer->presence->rooms.find(room.key) : nullptr;
     if (!found)
         return {};
-    const kjson::Object &entry = *found;
+    const OV3OccupancyRoom entry = OV3OccupancyRoom::fromJson(*found);
     const QString key = room.key;
     const bool full = in.full();
     AiOfficeBlocks head;
     head.append(line(in.layer->presence->suffix(room)));
     head.append(dim(in.text(QStringLiteral("ov3_p_legend"))));
-    const kjson::Array *missing = kjson::arr(kjson::at(entry, "missing"));
-    if (missing && !missing->empty())
+    if (entry.partial)
         head.append(dim(in.text(QStringLiteral("ov3_p_partial"))));
     QString prefix = key.size() >= 5 ? key.mid(5) : QString();
     prefix.replace(QLatin1Char('_'), QLatin1Char('-'));
     prefix += QLatin1Char('-');
-    for (const kjson::Object &task : kjson::objects(kjson::at(in.part("vps"), "tasks"))) {
-        if (!kjson::str(task, "name").startsWith(prefix))
+    for (const OV3TaskRow &task : OV3Tasks::fromJson(in.part("vps")).tasks) {
+        if (!task.name.startsWith(prefix))
             continue;
-        const QString taskKey = kjson::str(task, "key");
+        const QString taskKey = task.key;
         AiOfficeDetailRow row;
         row.pic = AiOfficeDetailRow::Pic::Task;
         if (const std::shared_ptr<OActor> *actor = in.layer->actors.find(taskKey))
@@ -590,48 +589,41 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
         row.key = taskKey;
         row.size = 28;
         if (full) {
-            row.title = kjson::str(task, "title");
+            row.title = task.ownTitle;
             if (row.title.isEmpty())
-                row.title = kjson::str(task, "name");
+                row.title = task.name;
         } else {
             row.title = in.text(QStringLiteral("ov3_task"));
         }
-        row.subtitle = kjson::str(task, "state") == u"queue"
-                           ? in.text(QStringLiteral("ov3_queue_pos"),
-                                     {{QStringLiteral("n"),
-                                       orMark(kjson::str(task, "queue_pos"), QStringLiteral("?"))}})
-                           : in.text(QStringLiteral("ov3_phase_working"));
+        row.subtitle =
+            task.state == u"queue"
+                ? in.text(QStringLiteral("ov3_queue_pos"),
+                          {{QStringLiteral("n"), orMark(task.queuePos, QStringLiteral("?"))}})
+                : in.text(QStringLiteral("ov3_phase_working"));
         head.append(detailRowBlock(in, std::move(row)));
     }
 
     AiOfficeBlocks users = head;
     int shown = 0;
-    for (const kjson::Object &person : in.layer->presence->people) {
+    for (const kjson::Object &record : in.layer->presence->people) {
         if (shown >= 40)
             break;
-        std::optional<kjson::Object> membership;
-        for (const kjson::Object &place : kjson::objects(kjson::at(person, "rooms"))) {
-            if (kjson::str(place, "key") == key) {
-                membership = place;
-                break;
-            }
-        }
+        const OV3PresenceUser person = OV3PresenceUser::fromJson(record);
+        const OV3Membership *membership = person.in(key);
         if (!membership)
             continue;
         ++shown;
-        const bool anonymous = kjson::isTrue(kjson::at(person, "anonymous"));
-        const QString photo = kjson::str(person, "photo");
+        const bool anonymous = person.anonymous;
+        const QString photo = person.photo;
         AiOfficeDetailRow row;
         row.pic = anonymous || photo.isEmpty() ? AiOfficeDetailRow::Pic::Outline
                                                : AiOfficeDetailRow::Pic::Photo;
         row.photo = photo;
         row.size = 28;
-        row.title = anonymous ? in.text(QStringLiteral("ov3_p_user")) : kjson::str(person, "name");
-        row.subtitle = kjson::str(*membership, "version");
+        row.title = anonymous ? in.text(QStringLiteral("ov3_p_user")) : person.name;
+        row.subtitle = membership->version;
         if (key == u"saas:velcad") {
-            const QString instances = kjson::at(*membership, "instances")
-                                          ? kjson::str(*membership, "instances")
-                                          : QStringLiteral("1");
+            const QString instances = membership->instances.value_or(QStringLiteral("1"));
             row.subtitle += QStringLiteral(" · ") + instances + QLatin1Char(' ') +
                             in.text(QStringLiteral("ov3_p_instances"));
         }
@@ -642,62 +634,45 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
     for (AiOfficeBlock &block : roomInfo(in, room))
         summary.append(std::move(block));
     AiOfficeBlocks details = summary;
-    const QString today = orMark(kjson::str(entry, "today"), QStringLiteral("—"));
+    const QString today = orMark(entry.today, QStringLiteral("—"));
     return fourTabs(std::move(summary), std::move(users),
                     {line(in.text(QStringLiteral("ov3_p_today")) + QStringLiteral(": ") + today),
                      dim(in.text(QStringLiteral("ov3_p_legend")))},
                     std::move(details));
 }
 
-QList<int> detailRoomEvHours(const kjson::Object &worldData, const QString &roomKey)
+AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in, const OV3GameNow *game)
 {
-    static const QRegularExpression kTime(QStringLiteral("(\\d{1,2}):\\d{2}"));
-    QList<int> counts(24, 0);
-    for (const kjson::Object &event : kjson::objects(kjson::at(worldData, "events"))) {
-        if (kjson::str(event, "focus") != roomKey)
-            continue;
-        const QRegularExpressionMatch match = kTime.match(kjson::str(event, "time"));
-        if (!match.hasMatch())
-            continue;
-        counts[match.captured(1).toInt() % 24] += 1;
-    }
-    return counts;
-}
-
-AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in, const kjson::Object *game)
-{
-    const std::optional<double> players =
-        game ? kjson::number(kjson::at(*game, "players")) : std::nullopt;
+    const std::optional<double> players = game ? game->players : std::nullopt;
     if (!players)
         return {dim(in.text(QStringLiteral("ov3_g_nosrc")))};
     const qint64 n = qint64(std::trunc(std::clamp(*players, -1e12, 1e12)));
-    const kjson::Array *roster = in.full() ? kjson::arr(kjson::at(*game, "roster")) : nullptr;
+    const std::optional<QList<std::optional<OV3Player>>> roster =
+        in.full() ? game->roster : std::nullopt;
     AiOfficeBlocks rows;
     if (n <= 0) {
         rows.append(dim(in.text(QStringLiteral("ov3_g_none"))));
     } else if (roster) {
-        std::size_t taken = 0;
-        for (const kjson::Value &entry : *roster) {
+        qsizetype taken = 0;
+        for (const std::optional<OV3Player> &player : *roster) {
             if (taken >= 8)
                 break;
             ++taken;
-            const kjson::Object *player = kjson::obj(&entry);
             if (!player)
                 continue;
             AiOfficeDetailRow row;
             row.pic = AiOfficeDetailRow::Pic::Dot;
-            row.title = orMark(kjson::str(*player, "first"), QStringLiteral("—"));
+            row.title = orMark(player->first, QStringLiteral("—"));
             QStringList parts;
-            if (kjson::at(*player, "level"))
-                parts.append(in.text(QStringLiteral("ov3_g_lv"),
-                                     {{QStringLiteral("n"), kjson::str(*player, "level")}}));
-            const QString platform = kjson::str(*player, "platform");
-            if (!platform.isEmpty())
-                parts.append(platform.toUpper());
+            if (player->level)
+                parts.append(
+                    in.text(QStringLiteral("ov3_g_lv"), {{QStringLiteral("n"), *player->level}}));
+            if (!player->platform.isEmpty())
+                parts.append(player->platform.toUpper());
             row.subtitle = parts.join(QStringLiteral(" · "));
             rows.append(detailRowBlock(in, std::move(row)));
         }
-        if (!roster->empty() && n > qint64(taken))
+        if (!roster->isEmpty() && n > qint64(taken))
             rows.append(dim(in.text(QStringLiteral("ov3_more"),
                                     {{QStringLiteral("n"), count(n - qint64(taken))}})));
     }

@@ -180,7 +180,7 @@ QString officeActorStatus(const AiOfficeV2View &view, const OActor &actor)
         line = idle();
     }
     if (intent && intent->requester) {
-        const QString who = kjson::str(kjson::at(*intent->requester, "name"));
+        const QString who = intent->requesterName();
         if (!who.isEmpty())
             line += dot + who;
     }

@@ -148,6 +148,8 @@ QList<LmGroup> groupItems(const QList<LmItem> &items, const LmActiveTest &active
             group.color =
                 (kjson::has(*group.company, "color") ? kjson::textOrJson(*group.company, "color")
                                                      : kNoColor);
+            group.figures = std::make_shared<const live_map::CompanyFigures>(
+                live_map::CompanyFigures::fromJson(*group.company));
             group.alerts = alertCounts.value(key, 0);
             group.order = index.positions.value(key, kAbsentOrder);
         }
@@ -531,49 +533,68 @@ bool lmTick(LmPager &pager)
 void LmRecords::read(const kjson::Object &payload)
 {
     // Every list is read first, so that a malformed one leaves the maps as they were.
-    const QList<kjson::Object> driverList = listOf(payload, "drivers");
-    const QList<kjson::Object> routeList = listOf(payload, "routes");
+    const QList<kjson::Object> driverRecords = listOf(payload, "drivers");
+    const QList<kjson::Object> routeRecords = listOf(payload, "routes");
     const QList<kjson::Object> companyList = listOf(payload, "companies");
     const QList<kjson::Object> selector = listOf(payload, "selector");
-    const QList<kjson::Object> onlineList = listOf(payload, "online");
+    const QList<kjson::Object> onlineRecords = listOf(payload, "online");
     const QList<kjson::Object> alerts = listOf(payload, "alerts");
     (void)listOf(payload, "sources");
-    QList<QList<kjson::Object>> routeStops;
-    routeStops.reserve(routeList.size());
-    for (const kjson::Object &route : routeList)
-        routeStops.append(listOf(route, "stops"));
+    for (const kjson::Object &route : routeRecords)
+        (void)listOf(route, "stops");
 
-    drivers = byKey(driverList);
-    routes = byKey(routeList);
     companies = byKey(companyList);
     for (const kjson::Object &entry : selector) {
         const QString key = kjson::textOrJson(entry, "key");
         if (!companies.contains(key))
             companies.insert(key, entry);
     }
+    companyFigures.clear();
+    for (auto it = companies.cbegin(); it != companies.cend(); ++it)
+        companyFigures.insert(it.key(), live_map::CompanyFigures::fromJson(it.value()));
+    routes.clear();
+    routeList.clear();
+    routeList.reserve(routeRecords.size());
     stops.clear();
-    for (qsizetype r = 0; r < routeList.size(); ++r) {
-        for (const kjson::Object &stop : routeStops[r])
-            stops.insert(kjson::textOrJson(stop, "key"), {stop, routeList[r]});
+    for (const kjson::Object &record : routeRecords) {
+        const live_map::Route route = live_map::Route::fromJson(record);
+        routes.insert(kjson::textOrJson(record, "key"), route);
+        routeList.append(route);
+        for (const live_map::Stop &stop : route.stops)
+            stops.insert(stop.key, {stop, route});
     }
-    online = byKey(onlineList);
+    online.clear();
+    onlineList.clear();
+    onlineList.reserve(onlineRecords.size());
     driverPhotos.clear();
-    for (const kjson::Object &person : onlineList) {
-        const QString driver = kjson::textOrJson(person, "driver_key");
-        const QString photo = kjson::textOrJson(person, "photo_key");
-        if (!driver.isEmpty() && !photo.isEmpty())
-            driverPhotos.insert(driver, photo);
+    for (const kjson::Object &record : onlineRecords) {
+        auto person = std::make_shared<const live_map::Person>(live_map::Person::fromJson(record));
+        online.insert(person->key, *person);
+        if (!person->driverKey.isEmpty() && !person->photoKey.isEmpty())
+            driverPhotos.insert(person->driverKey, person->photoKey);
+        onlineList.append(std::move(person));
     }
     page = std::make_shared<const kjson::Object>(payload);
     alertsByDriver.clear();
     alertsByCompany.clear();
-    for (const kjson::Object &alert : alerts) {
-        const QString driver = kjson::textOrJson(alert, "driver");
-        const QString company = kjson::textOrJson(alert, "company");
-        if (!driver.isEmpty())
-            ++alertsByDriver[driver];
-        if (!company.isEmpty())
-            ++alertsByCompany[company];
+    alertList.clear();
+    alertList.reserve(alerts.size());
+    for (const kjson::Object &record : alerts) {
+        auto alert = std::make_shared<const live_map::Alert>(live_map::Alert::fromJson(record));
+        if (!alert->driver.isEmpty())
+            ++alertsByDriver[alert->driver];
+        if (!alert->company.isEmpty())
+            ++alertsByCompany[alert->company];
+        alertList.append(std::move(alert));
+    }
+    drivers.clear();
+    driverList.clear();
+    driverList.reserve(driverRecords.size());
+    for (const kjson::Object &record : driverRecords) {
+        live_map::Driver driver = live_map::Driver::fromJson(record);
+        driver.rank = lmDriverRank(record, alertsByDriver);
+        drivers.insert(driver.key, driver);
+        driverList.append(std::make_shared<const live_map::Driver>(std::move(driver)));
     }
 }
 
@@ -668,6 +689,7 @@ void LmRecords::buildSpecs(const QString &coreName)
                 lmNorm(kjson::at(d, "name")) + QLatin1Char('|') + lmNorm(kjson::at(d, "code"));
             item.company = companyOf(d);
             item.record = list[i];
+            item.driver = driverList.value(i);
             order.emplace_back(item.rank, item.index);
             items.append(std::move(item));
         }
@@ -690,6 +712,7 @@ void LmRecords::buildSpecs(const QString &coreName)
             item.text = lmNorm(kjson::at(*list[i], "name"));
             item.company = companyOf(*list[i]);
             item.record = list[i];
+            item.person = onlineList.value(i);
             onlineSpec.items.append(std::move(item));
         }
         const auto isOnline = [](const LmItem &item) {
@@ -752,6 +775,7 @@ void LmRecords::buildSpecs(const QString &coreName)
             item.rank = textIs(*list[i], "severity", "danger") ? 0 : 1;
             item.index = int(i);
             item.record = list[i];
+            item.alert = alertList.value(i);
             alertSpec.items.append(std::move(item));
         }
         std::stable_sort(alertSpec.items.begin(), alertSpec.items.end(),
@@ -769,16 +793,16 @@ void LmRecords::buildSpecs(const QString &coreName)
 
 bool LmRecords::hasPoints() const
 {
-    for (const kjson::Object &driver : drivers) {
-        if (lmPosition(driver))
+    for (const live_map::Driver &driver : drivers) {
+        if (driver.position)
             return true;
     }
     for (const auto &stop : stops) {
-        if (lmPosition(stop.first))
+        if (stop.first.position)
             return true;
     }
-    for (const kjson::Object &person : online) {
-        if (lmPosition(kjson::object(person, "shared")))
+    for (const live_map::Person &person : online) {
+        if (person.sharedAt)
             return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/model/live_map/live_map_page.h"
+#include "kits/tv_presentation/model/live_map/live_map_records.h"
 
 #include <QHash>
 #include <QList>
@@ -49,6 +50,11 @@ struct LmItem {
     /// A company line's figures, read once from its record and shared by its three lines;
     /// none for every other item.
     std::shared_ptr<const live_map::CompanyFigures> figures;
+    /// A driver's, a person's or an alert's record as its row shows it, read once with the
+    /// page; none for the other lists' items.
+    std::shared_ptr<const live_map::Driver> driver;
+    std::shared_ptr<const live_map::Person> person;
+    std::shared_ptr<const live_map::Alert> alert;
 };
 
 /// The group key of the items without a company.
@@ -59,6 +65,9 @@ struct LmGroup {
     QString key;
     /// The company record, shared with the page it was read from; none for the core group.
     std::shared_ptr<const kjson::Object> company;
+    /// The company record's figures and marks as the group's head shows them; none for the
+    /// core group.
+    std::shared_ptr<const live_map::CompanyFigures> figures;
     QString name;
     QString color;
     QList<LmItem> items;
@@ -158,12 +167,22 @@ bool lmTick(LmPager &pager);
 
 /// The records of one live map payload by key and its four lists, rebuilt at each arrival.
 struct LmRecords {
-    QHash<QString, kjson::Object> drivers;
-    QHash<QString, kjson::Object> routes;
+    /// The drivers and the people online by key (the later one of a twice-listed key).
+    QHash<QString, live_map::Driver> drivers;
+    /// The routes by key, and in payload order.
+    QHash<QString, live_map::Route> routes;
+    QList<live_map::Route> routeList;
     QHash<QString, kjson::Object> companies;
-    QHash<QString, kjson::Object> online;
+    /// The companies' figures by key, read from `companies`.
+    QHash<QString, live_map::CompanyFigures> companyFigures;
+    QHash<QString, live_map::Person> online;
+    /// The map entries of the payload's "drivers", "online" and "alerts" in payload order,
+    /// each read once; the lists' items share them.
+    QList<std::shared_ptr<const live_map::Driver>> driverList;
+    QList<std::shared_ptr<const live_map::Person>> onlineList;
+    QList<std::shared_ptr<const live_map::Alert>> alertList;
     /// Stop key → (stop, route).
-    QHash<QString, std::pair<kjson::Object, kjson::Object>> stops;
+    QHash<QString, std::pair<live_map::Stop, live_map::Route>> stops;
     QHash<QString, QString> driverPhotos;
     QHash<QString, int> alertsByDriver;
     QHash<QString, int> alertsByCompany;

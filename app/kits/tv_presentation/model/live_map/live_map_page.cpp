@@ -1,6 +1,7 @@
 #include "kits/tv_presentation/model/live_map/live_map_page.h"
 
 #include "core/json_read.h"
+#include "kits/tv_presentation/model/live_map/live_map_lists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,7 @@ Stop Stop::fromJson(const kjson::Object &stop)
     out.arrived = kjson::textOrJson(stop, "arrived");
     out.done = kjson::textOrJson(stop, "done");
     out.reason = kjson::textOrJson(stop, "reason");
+    out.position = lmPosition(stop);
     return out;
 }
 
@@ -100,6 +102,8 @@ CompanyFigures CompanyFigures::fromJson(const kjson::Object &company)
     out.key = kjson::textOrJson(company, "key");
     out.color = kjson::textOrJson(company, "color");
     out.name = kjson::textOrJson(company, "name");
+    out.demo = kjson::isTrue(company, "is_demo");
+    out.test = kjson::isTrue(company, "is_test");
     out.hasCounts = kjson::has(company, "counts");
     for (const auto &member : kjson::object(company, "counts"))
         out.counts.insert(kjson::qstr(member.key()), kjson::integerOrHex(&member.value()));
@@ -117,6 +121,7 @@ LiveMapPage LiveMapPage::fromJson(const kjson::Object &response, const kjson::Ob
     page.minRows = rows < 1 ? 3 : int(std::min<qint64>(rows, 1000));
     page.scopeCompany = kjson::textOrJson(kjson::object(payload, "scope"), "company");
     page.updated = kjson::textOrJson(payload, "updated");
+    page.notToday = kjson::isFalse(kjson::at(payload, "is_today"));
     for (const kjson::Object &entry : kjson::objects(payload, "selector"))
         page.selector.append({kjson::textOrJson(entry, "key"), kjson::textOrJson(entry, "name"),
                               kjson::isTrue(entry, "is_demo"), kjson::isTrue(entry, "is_test")});

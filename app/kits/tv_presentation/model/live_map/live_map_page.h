@@ -60,14 +60,17 @@ struct Settings {
     [[nodiscard]] static Settings fromJson(const kjson::Object &map);
 };
 
-/// What a company's lines and panel show of its record: the key and colour as texts, whether it
-/// has "counts", and its counts by name, each read as a whole number (hexadecimal texts too; 0
+/// What a company's lines, group head and panel show of its record: the key, colour and name as
+/// texts, the marks "is_demo" and "is_test" (the JSON literal true only), whether it has
+/// "counts", and its counts by name, each read as a whole number (hexadecimal texts too; 0
 /// when it does not read, and for a name that is not there). "counts" that is not a map reads
 /// as none.
 struct CompanyFigures {
     QString key;
     QString color;
     QString name;
+    bool demo = false;
+    bool test = false;
     bool hasCounts = false;
     QHash<QString, qint64> counts;
 
@@ -76,8 +79,9 @@ struct CompanyFigures {
     [[nodiscard]] static CompanyFigures fromJson(const kjson::Object &company);
 };
 
-/// A stop of a route as its panel and rows show it: every field read as text ("" for none or
-/// null, a number as its text).
+/// A stop of a route as its panel, rows and map dot show it: every field read as text ("" for
+/// none or null, a number as its text), and its position ("lat" and "lng" as `lmPosition`
+/// reads them).
 struct Stop {
     QString key;
     QString n;
@@ -89,15 +93,16 @@ struct Stop {
     QString arrived;
     QString done;
     QString reason;
+    std::optional<std::pair<double, double>> position;
 
     /// Whether the stop is still to come ("pending", "late" or "in_progress").
     [[nodiscard]] bool upcoming() const;
     [[nodiscard]] static Stop fromJson(const kjson::Object &stop);
 };
 
-/// A route as the driver's and the stop's panels show it: its texts, the planned minutes of
-/// "duration_min" (a JSON number's whole part, or a text read as a whole decimal number; 0
-/// otherwise) beside that value's text, the distance's text and whether it is there (not null),
+/// A route as the driver's and the stop's panels and the map show it: its texts, the planned
+/// minutes of "duration_min" (a JSON number's whole part, or a text read as a whole decimal number;
+/// 0 otherwise) beside that value's text, the distance's text and whether it is there (not null),
 /// and its "stops" that are maps (a value that is not a list reads as none).
 struct Route {
     QString code;
@@ -128,6 +133,8 @@ struct LiveMapPage {
     QString scopeCompany;
     /// The payload's "updated".
     QString updated;
+    /// Whether the payload's "is_today" is the JSON literal false.
+    bool notToday = false;
     QList<SelectorEntry> selector;
     QList<SourceState> sources;
     /// The payload's "totals" by member, each read as `kjson::integer` reads a whole number (0 for

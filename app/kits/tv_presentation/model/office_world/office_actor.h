@@ -64,6 +64,12 @@ struct OIntent {
     std::optional<kjson::Object> conversation;
     std::optional<kjson::Object> worker;
     std::optional<kjson::Object> requester;
+
+    /// The requester's `name` as text ("" without a requester).
+    [[nodiscard]] QString requesterName() const
+    {
+        return requester ? kjson::str(*requester, "name") : QString();
+    }
 };
 
 /// Waiting at an elevator's door for its cab.
@@ -153,6 +159,11 @@ struct OActor {
     std::weak_ptr<OActor> patrolBuddy;
     std::optional<QString> patrolRoom;
 
+    /// The `presence` block of a presence figure's data (a map), or none for other figures.
+    [[nodiscard]] const kjson::Object *presence() const
+    {
+        return kjson::obj(kjson::at(data, "presence"));
+    }
     /// The claim id a spot records for its holder: id and kind joined by ":" ("17:person").
     [[nodiscard]] QString cid() const { return QString::number(id) + QLatin1Char(':') + kind; }
 };

@@ -1,5 +1,9 @@
 #include "kits/tv_presentation/model/office_world/office_v3_parts.h"
 
+#include "core/json_read.h"
+
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,6 +44,7 @@ OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
             break;
     }
     out.ownTitle = kjson::str(entry, "title");
+    out.name = kjson::str(entry, "name");
     out.outcome = kjson::str(entry, "outcome");
     out.reason = kjson::str(entry, "reason");
     out.reasonArg = kjson::str(entry, "reason_arg");
@@ -106,6 +111,12 @@ OV3Tasks OV3Tasks::fromJson(const kjson::Object &vps)
     out.done = hourRow(kjson::at(hours, "done"));
     out.failed = hourRow(kjson::at(hours, "failed"));
     out.slotsTotal = kjson::str(kjson::object(vps, "slots"), "total");
+    for (const kjson::Object &resolver : kjson::objects(kjson::at(vps, "resolver"))) {
+        QList<std::pair<QString, QString>> actions;
+        for (const kjson::Object &action : kjson::objects(kjson::at(resolver, "actions")))
+            actions.append({kjson::str(action, "ts"), kjson::str(action, "step")});
+        out.resolvers.append({kjson::isTrue(kjson::at(resolver, "busy")), std::move(actions)});
+    }
     return out;
 }
 
@@ -223,6 +234,126 @@ OV3Fronts OV3Fronts::fromJson(const kjson::Object &fronts)
         out.sales.append(OV3Sale::fromJson(sale));
     out.salesFlow = hourRow(kjson::at(kjson::object(fronts, "sales_total"), "flow"));
     return out;
+}
+
+const OV3Membership *OV3PresenceUser::in(const QString &key) const
+{
+    for (const OV3Membership &place : rooms) {
+        if (place.room == key)
+            return &place;
+    }
+    return nullptr;
+}
+
+OV3PresenceUser OV3PresenceUser::fromJson(const kjson::Object &person)
+{
+    OV3PresenceUser out;
+    out.anonymous = kjson::isTrue(person, "anonymous");
+    out.photo = kjson::str(person, "photo");
+    out.name = kjson::str(person, "name");
+    for (const kjson::Object &place : kjson::objects(kjson::at(person, "rooms"))) {
+        OV3Membership membership;
+        membership.room = kjson::str(place, "key");
+        membership.version = kjson::str(place, "version");
+        if (kjson::at(place, "instances"))
+            membership.instances = kjson::str(place, "instances");
+        out.rooms.append(std::move(membership));
+    }
+    return out;
+}
+
+OV3OccupancyRoom OV3OccupancyRoom::fromJson(const kjson::Object &room)
+{
+    OV3OccupancyRoom out;
+    const kjson::Array *missing = kjson::arr(kjson::at(room, "missing"));
+    out.partial = missing && !missing->empty();
+    out.today = kjson::str(room, "today");
+    return out;
+}
+
+OV3GameNow OV3GameNow::fromJson(const kjson::Object &game)
+{
+    OV3GameNow out;
+    out.hasPlayers = kjson::at(game, "players") != nullptr;
+    out.players = kjson::number(kjson::at(game, "players"));
+    if (const kjson::Array *roster = kjson::arr(kjson::at(game, "roster"))) {
+        QList<std::optional<OV3Player>> players;
+        players.reserve(qsizetype(roster->size()));
+        for (const kjson::Value &entry : *roster) {
+            const kjson::Object *player = kjson::obj(&entry);
+            if (!player) {
+                players.append(std::nullopt);
+                continue;
+            }
+            OV3Player made;
+            made.first = kjson::str(*player, "first");
+            if (kjson::at(*player, "level"))
+                made.level = kjson::str(*player, "level");
+            made.platform = kjson::str(*player, "platform");
+            players.append(std::move(made));
+        }
+        out.roster = std::move(players);
+    }
+    return out;
+}
+
+QList<int> roomEventHours(const kjson::Object &worldData, const QString &roomKey)
+{
+    static const QRegularExpression kTime(QStringLiteral("(\\d{1,2}):\\d{2}"));
+    QList<int> counts(24, 0);
+    for (const kjson::Object &event : kjson::objects(kjson::at(worldData, "events"))) {
+        if (kjson::str(event, "focus") != roomKey)
+            continue;
+        const QRegularExpressionMatch match = kTime.match(kjson::str(event, "time"));
+        if (!match.hasMatch())
+            continue;
+        counts[match.captured(1).toInt() % 24] += 1;
+    }
+    return counts;
+}
+
+OV3Failure OV3Failure::fromJson(const kjson::Object &failure)
+{
+    OV3Failure out;
+    out.reason = kjson::str(failure, "reason");
+    out.retry = kjson::isTrue(kjson::at(failure, "retry"));
+    return out;
+}
+
+OV3Job OV3Job::fromJson(const kjson::Object &job)
+{
+    OV3Job out;
+    out.machine = kjson::str(job, "mlabel");
+    out.name = kjson::str(job, "name");
+    out.step = kjson::str(job, "step");
+    out.started = kjson::integer(kjson::at(job, "started"));
+    return out;
+}
+
+OV3Visit OV3Visit::fromJson(const kjson::Object &visit)
+{
+    OV3Visit out;
+    out.report = kjson::str(visit, "kind") == u"report";
+    out.product = kjson::str(visit, "product");
+    out.handoff = kjson::isTrue(kjson::at(visit, "handoff"));
+    return out;
+}
+
+QList<int> agentEventHours(const kjson::Object &live, qint64 uid, const QString &today)
+{
+    QList<int> counts(24, 0);
+    for (const kjson::Object &event : kjson::objects(kjson::at(live, "events"))) {
+        if (kjson::integer(kjson::at(event, "agent_uid"), -1) != uid ||
+            !kjson::at(event, "agent_uid"))
+            continue;
+        const QString at = kjson::str(event, "created_at");
+        if (at.size() < 13 || !at.startsWith(today))
+            continue;
+        bool ok = false;
+        const int hour = at.mid(11, 2).toInt(&ok);
+        counts[(ok && hour >= 0 ? hour : 0) % 24] += 1;
+    }
+    return counts;
 }
 
 } // namespace office_world

@@ -33,6 +33,8 @@ struct OV3TaskRow {
     /// The first of `title`, `short` and `name` that is not blank; `ownTitle` is `title` alone.
     QString title;
     QString ownTitle;
+    /// `name` alone (the presence rooms pick their tasks by its prefix).
+    QString name;
     QString outcome;
     QString reason;
     QString reasonArg;
@@ -63,6 +65,8 @@ struct OV3Tasks {
     QList<int> failed;
     /// `slots.total` as text.
     QString slotsTotal;
+    /// `resolver`: each resolver's busy flag and its actions' time and step.
+    QList<std::pair<bool, QList<std::pair<QString, QString>>>> resolvers;
 
     [[nodiscard]] static OV3Tasks fromJson(const kjson::Object &vps);
 };
@@ -160,5 +164,95 @@ struct OV3Fronts {
     [[nodiscard]] std::optional<OV3Product> product(const QString &key) const;
     [[nodiscard]] static OV3Fronts fromJson(const kjson::Object &fronts);
 };
+
+/// A presence user's place in a product room (an entry of `occupancy.people[].rooms`): the room
+/// key and the version as text, and `instances` as text when the entry has the key at all.
+struct OV3Membership {
+    QString room;
+    QString version;
+    std::optional<QString> instances;
+};
+
+/// A presence user (`occupancy.people`) as a product room's users tab lists them: whether they
+/// are anonymous, the photo and name, and their rooms (entries that are not maps left out).
+struct OV3PresenceUser {
+    bool anonymous = false;
+    QString photo;
+    QString name;
+    QList<OV3Membership> rooms;
+
+    /// The first place in room `key`, or none.
+    [[nodiscard]] const OV3Membership *in(const QString &key) const;
+    [[nodiscard]] static OV3PresenceUser fromJson(const kjson::Object &person);
+};
+
+/// An occupancy room (`occupancy.rooms`) as its window shows it: whether `missing` lists
+/// anything (the counts are partial) and `today` as text.
+struct OV3OccupancyRoom {
+    bool partial = false;
+    QString today;
+
+    [[nodiscard]] static OV3OccupancyRoom fromJson(const kjson::Object &room);
+};
+
+/// A player of a game's roster: `first` as text and `level` as text when the entry has the key
+/// at all, and the `platform`.
+struct OV3Player {
+    QString first;
+    std::optional<QString> level;
+    QString platform;
+};
+
+/// A game's live block as a game room's "now" section shows it: whether the block has `players`
+/// at all, `players` when it is a finite JSON number, and `roster` while it is a list (an entry
+/// that is not a map holds its place as none).
+struct OV3GameNow {
+    bool hasPlayers = false;
+    std::optional<double> players;
+    std::optional<QList<std::optional<OV3Player>>> roster;
+
+    [[nodiscard]] static OV3GameNow fromJson(const kjson::Object &game);
+};
+
+/// Why a task failed, as its figure keeps it (`OV3Actor::failure`): the `reason` and whether
+/// it will be retried (`retry` is true).
+struct OV3Failure {
+    QString reason;
+    bool retry = false;
+
+    [[nodiscard]] static OV3Failure fromJson(const kjson::Object &failure);
+};
+
+/// A build or emulator job as its figure keeps it (`OV3Actor::data`): the machine's label
+/// (`mlabel`), the job's `name` and `step`, and when it `started` (Unix seconds, 0 for none).
+struct OV3Job {
+    QString machine;
+    QString name;
+    QString step;
+    qint64 started = 0;
+
+    [[nodiscard]] static OV3Job fromJson(const kjson::Object &job);
+};
+
+/// A reception client's visit as its figure keeps it (`OV3Actor::data`): a report or a chat
+/// (`kind`), the `product` and whether it was handed over (`handoff` is true).
+struct OV3Visit {
+    bool report = false;
+    QString product;
+    bool handoff = false;
+
+    [[nodiscard]] static OV3Visit fromJson(const kjson::Object &visit);
+};
+
+/// The 24 event counts of an agent on the day `today` ("yyyy-MM-dd"), from the live answer's
+/// `events`: an event whose `agent_uid` is there and reads as `uid`, with a `created_at` of
+/// that day, counts in its hour (characters 12 and 13; 0 when they are not a number).
+[[nodiscard]] QList<int> agentEventHours(const kjson::Object &live, qint64 uid,
+                                         const QString &today);
+
+/// The 24 event counts of today for a room key, from the world answer's `events`: an event of
+/// that `focus` counts in the hour of the first "h:mm" or "hh:mm" its `time` holds (modulo 24);
+/// one without counts nowhere.
+[[nodiscard]] QList<int> roomEventHours(const kjson::Object &worldData, const QString &roomKey);
 
 } // namespace office_world
