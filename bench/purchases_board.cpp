@@ -65,7 +65,7 @@ purchasing::Purchase purchaseAt(int i, bool pictures)
         items.emplace_back(std::move(item));
     }
     (*p)["items"] = std::move(items);
-    return p;
+    return std::make_shared<purchasing::PurchaseRecord>(purchasing::PurchaseRecord::fromJson(*p));
 }
 
 QList<purchasing::Purchase> purchases(int count, bool pictures)
@@ -76,7 +76,7 @@ QList<purchasing::Purchase> purchases(int count, bool pictures)
     return out;
 }
 
-QList<kjson::Object> sections()
+QList<purchasing::PurchaseSection> sections()
 {
     kjson::Object missing;
     missing["key"] = "missing";
@@ -86,12 +86,13 @@ QList<kjson::Object> sections()
     priced["key"] = "priced";
     priced["label"] = "Com preço";
     priced["count"] = kHeld;
-    return {missing, priced};
+    return {purchasing::PurchaseSection::fromJson(missing),
+            purchasing::PurchaseSection::fromJson(priced)};
 }
 
 QList<PurchaseCard> cardsOf(const QList<purchasing::Purchase> &list, int from)
 {
-    const kjson::Object l = labels();
+    const QHash<QString, QString> l = purchasing::labelTexts(labels());
     QList<PurchaseCard> cards;
     for (int i = from; i < list.size(); ++i)
         cards.append(PurchaseCard::from(*list.at(i), l));

@@ -247,8 +247,7 @@ private slots:
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
         kDrainEvents();
         QCOMPARE(m_env->snack(), QString());
-        QCOMPARE(kjson::str(purchasing::records(*screen->purchase(), "items")[0], "edit_qty"),
-                 QStringLiteral("1"));
+        QCOMPARE(screen->purchase()->items[0].editQty, QStringLiteral("1"));
     }
 
     void savingDialogStaysOpen()

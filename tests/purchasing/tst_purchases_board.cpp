@@ -276,7 +276,7 @@ private slots:
         held[1]->respondJson(200, fixtureWith(R"({"groups":[{"ref":"T-1"},{"ref":"T-2"}]})"));
         kDrainEvents();
         QCOMPARE(screen->purchases().size(), 1);
-        QCOMPARE(kjson::str(*screen->purchases().at(0), "ref"), QStringLiteral("R-1"));
+        QCOMPARE(screen->purchases().at(0)->ref, QStringLiteral("R-1"));
         QCOMPARE(screen->tab(), QStringLiteral("received"));
     }
 
@@ -437,9 +437,9 @@ private slots:
         m_env->navigator->pop();
         QVERIFY(
             kWaitFor([&] { return queries().size() == 2 && !screen->loadCycle().isLoading(); }));
-        const kjson::Object item = purchasing::records(*screen->purchases().at(2), "items").at(0);
-        QCOMPARE(kjson::str(item, "received_qty"), QStringLiteral("2.5"));
-        QCOMPARE(kjson::str(item, "total"), QStringLiteral("¥2,500"));
+        const purchasing::PurchaseItem item = screen->purchases().at(2)->items.at(0);
+        QCOMPARE(item.receivedQty, QStringLiteral("2.5"));
+        QCOMPARE(item.total, QStringLiteral("¥2,500"));
     }
 
     void cardSentOrderButton()

@@ -12,7 +12,8 @@ namespace {
 
 purchasing::Purchase purchase(const char *json)
 {
-    return std::make_shared<kjson::Object>(kjson::parse(QByteArray(json))->as_object());
+    return std::make_shared<purchasing::PurchaseRecord>(
+        purchasing::PurchaseRecord::fromJson(kjson::parse(QByteArray(json))->as_object()));
 }
 
 kjson::Object object(const char *json)
@@ -27,7 +28,7 @@ QString shape(const QList<BoardEntry> &entries)
     for (const BoardEntry &e : entries) {
         switch (e.kind) {
         case BoardEntry::Kind::Head:
-            parts << QStringLiteral("H:") + kjson::str(e.section, "key");
+            parts << QStringLiteral("H:") + e.section.key;
             break;
         case BoardEntry::Kind::Card:
             parts << QStringLiteral("C%1").arg(e.purchase);
@@ -113,20 +114,18 @@ private slots:
         for (const QChar c : prices)
             purchases.append(
                 purchase(c == u'm' ? R"({"price_missing":true})" : R"({"price_missing":"1"})"));
-        QList<kjson::Object> records;
-        for (const QString &key : sections.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            kjson::Object section;
-            section["key"] = kjson::jstr(key);
-            records.append(section);
-        }
+        QList<purchasing::PurchaseSection> records;
+        for (const QString &key : sections.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            records.append({key, QString(), 0});
         QCOMPARE(shape(purchasing::boardEntries(purchases, records)), expected);
     }
 
     void cardTexts()
     {
         KScreenTestEnv env;
-        const kjson::Object labels = object(R"({"overdue":"late %d days [%d]","items":"items",
-            "arrival":"Arrives","sent_order":""})");
+        const QHash<QString, QString> labels =
+            purchasing::labelTexts(object(R"({"overdue":"late %d days [%d]","items":"items",
+            "arrival":"Arrives","sent_order":""})"));
         const PurchaseCard three = PurchaseCard::from(
             *purchase(R"({"ref":"PO-1","overdue":true,"overdue_days":5,"stage":"pending_approval",
                 "next_approval":"Kenji","arrival":"2026-12-01","items_count":3,
@@ -156,7 +155,8 @@ private slots:
         QCOMPARE(none.sentOrderPart, 0);
 
         // One item takes the singular when the labels give it; without it, the plural stays.
-        const kjson::Object withOne = object(R"({"items":"items","item":"item"})");
+        const QHash<QString, QString> withOne =
+            purchasing::labelTexts(object(R"({"items":"items","item":"item"})"));
         QCOMPARE(PurchaseCard::from(*purchase(R"({"items_count":1})"), withOne).itemsLine,
                  QStringLiteral("1 item"));
         QCOMPARE(PurchaseCard::from(*purchase(R"({"items_count":2})"), withOne).itemsLine,
@@ -165,11 +165,11 @@ private slots:
                  QStringLiteral("1 items"));
 
         // Accents: the first that applies.
-        QCOMPARE(PurchaseCard::accentOf(object(R"({"price_missing":true,"stage":"received"})")),
+        QCOMPARE(PurchaseCard::accentOf(*purchase(R"({"price_missing":true,"stage":"received"})")),
                  QColor(KTone::kOrange600));
-        QCOMPARE(PurchaseCard::accentOf(object(R"({"stage":"in_transit"})")),
+        QCOMPARE(PurchaseCard::accentOf(*purchase(R"({"stage":"in_transit"})")),
                  QColor(KTone::kSky600));
-        QCOMPARE(PurchaseCard::accentOf(object(R"({"stage":"returned"})")),
+        QCOMPARE(PurchaseCard::accentOf(*purchase(R"({"stage":"returned"})")),
                  QColor(KTone::kViolet600));
     }
 
@@ -239,27 +239,30 @@ private slots:
 
     void correctionWritesTheItem()
     {
-        kjson::Object item = object(R"({"id":31,"qty":"2","received_qty":"1","unit_price":"¥900",
-            "edit_history":[{"at":"old"}]})");
+        purchasing::PurchaseItem item = purchasing::PurchaseItem::fromJson(
+            object(R"({"id":31,"qty":"2","received_qty":"1","unit_price":"¥900",
+            "edit_history":[{"at":"old"}]})"));
         purchasing::applyCorrection(item, QStringLiteral("2,5"), QStringLiteral("1000"),
                                     QStringLiteral(" ok "), QStringLiteral("2026-12-19 10:30"),
                                     QStringLiteral("Ana"));
-        QCOMPARE(kjson::str(item, "qty"), QStringLiteral("2.5"));
-        QCOMPARE(kjson::str(item, "received_qty"), QStringLiteral("2.5"));
-        QCOMPARE(kjson::str(item, "edit_qty"), QStringLiteral("2.5"));
-        QCOMPARE(kjson::str(item, "edit_price"), QStringLiteral("1000"));
-        QCOMPARE(kjson::str(item, "unit_price"), QStringLiteral("¥1,000"));
-        QCOMPARE(kjson::str(item, "total"), QStringLiteral("¥2,500"));
-        const QList<kjson::Object> history = purchasing::records(item, "edit_history");
+        QCOMPARE(item.qty, QStringLiteral("2.5"));
+        QCOMPARE(item.receivedQty, QStringLiteral("2.5"));
+        QCOMPARE(item.editQty, QStringLiteral("2.5"));
+        QCOMPARE(item.editPrice, QStringLiteral("1000"));
+        QCOMPARE(item.unitPrice, QStringLiteral("¥1,000"));
+        QCOMPARE(item.total, QStringLiteral("¥2,500"));
+        const QList<purchasing::PurchaseEditLine> &history = item.history;
         QCOMPARE(history.size(), 2);
-        QCOMPARE(kjson::serialize(history[0]),
-                 QByteArray(R"({"at":"2026-12-19 10:30","by":"Ana","qty_from":"","qty_to":"2.5",)"
-                            R"("price_from":"","price_to":"1000","note":"ok"})"));
-        QCOMPARE(kjson::str(history[1], "at"), QStringLiteral("old"));
+        const purchasing::PurchaseEditLine &line = history[0];
+        QCOMPARE((QStringList{line.at, line.by, line.qtyFrom, line.qtyTo, line.priceFrom,
+                              line.priceTo, line.note}),
+                 (QStringList{"2026-12-19 10:30", "Ana", "", "2.5", "", "1000", "ok"}));
+        QCOMPARE(history[1].at, QStringLiteral("old"));
+        QCOMPARE(kjson::integer(&item.id), 31);
 
         purchasing::applyCorrection(item, QStringLiteral("4"), QStringLiteral("0"), {}, {}, {});
-        QCOMPARE(kjson::str(item, "unit_price"), QString());
-        QCOMPARE(kjson::str(item, "total"), QString());
+        QCOMPARE(item.unitPrice, QString());
+        QCOMPARE(item.total, QString());
     }
 
     void linkKinds_data()

@@ -165,6 +165,45 @@ QString describe(const PurchasesPage &page)
     return parts.join(u" | ");
 }
 
+/// A purchase of the board in one line: its texts, flags (O overdue, M price missing, A asap,
+/// R rejected), numbers and items (texts, asset, part, flags E editable and L locked, the id as
+/// sent and the history).
+QString describe(const purchasing::PurchaseRecord &p)
+{
+    QStringList parts{p.ref,      p.stage,         p.stageIcon,  p.stageLabel,   p.source,
+                      p.origin,   p.rejectedStage, p.ticketCode, p.ticketTitle,  p.requester,
+                      p.supplier, p.total,         p.arrival,    p.nextApproval, p.itemsCount};
+    parts << QStringLiteral("late=%1(%2)").arg(p.overdueDays).arg(p.overdueDaysText);
+    parts << QString(p.overdue ? u'O' : u'-') + (p.priceMissing ? u'M' : u'-') +
+                 (p.asap ? u'A' : u'-') + (p.rejected ? u'R' : u'-');
+    parts << QStringLiteral("t%1 s%2").arg(p.ticketId).arg(p.sentOrderPart);
+    for (const purchasing::PurchaseItem &i : p.items) {
+        QStringList history;
+        for (const purchasing::PurchaseEditLine &l : i.history)
+            history << QStringList{l.at, l.by, l.qtyFrom, l.qtyTo, l.priceFrom, l.priceTo, l.note}
+                           .join(u',');
+        parts << QStringList{QString::fromUtf8(kjson::serialize(i.id)) + u'=' + i.idText,
+                             i.name,
+                             i.photo,
+                             i.receivedQty + u'/' + i.qty,
+                             i.unitPrice,
+                             i.total,
+                             i.hasAsset ? i.assetReason + u'+' + i.assetLabel : QStringLiteral("~"),
+                             i.osNumber,
+                             i.statusLabel,
+                             i.arrival,
+                             i.link,
+                             i.unit,
+                             i.editKind,
+                             i.editQty + u'@' + i.editPrice,
+                             QString::number(i.sentOrderPart) + (i.canEditReceived ? u'E' : u'-') +
+                                 (i.qtyLocked ? u'L' : u'-'),
+                             history.join(u';')}
+                     .join(u'/');
+    }
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 class TstPurchasingPages : public QObject {
@@ -288,6 +327,69 @@ private slots:
         QFETCH(QByteArray, json);
         QVERIFY_THROWS_EXCEPTION(KShapeError, MyPurchaseDetailPage::fromJson(answerOf(json)));
     }
+    void purchaseRecordsRead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(
+                   "{'ref':'PO-7','stage':'in_transit','stage_icon':'truck','stage_label':'Em "
+                   "trânsito','source':'Web','origin':'Loja','rejected_stage':'','ticket_code':"
+                   "'T-1','ticket_title':'Prensa','requester':'Ana','supplier':'Yamato','total':"
+                   "'¥1,000','arrival':'12/04','next_approval':'Kenji','items_count':2,"
+                   "'overdue_days':'3','overdue':true,'price_missing':false,'asap':true,"
+                   "'rejected':true,'ticket_id':'41','sent_order_part':88.9,'items':[{'id':'p-7',"
+                   "'name':'Placa','photo':'/p/1.png','received_qty':1,'qty':2,'unit_price':"
+                   "'¥500','total':'¥1,000','asset_classification':{'reason':'Fixo','label':"
+                   "'Ativo'},'os_number':'OS-9','status_label':'Parcial','arrival':'12/05',"
+                   "'link':' https://shop.example/9 ','unit':'pcs','edit_kind':'asset',"
+                   "'edit_qty':'1','edit_price':'500','sent_order_part':'12','can_edit_received':"
+                   "true,'qty_locked':true,'edit_history':[{'at':'12/01','by':'Rui','qty_from':1,"
+                   "'qty_to':2,'price_from':'','price_to':'500','note':'ok'},'x']},3]}")
+            << QStringLiteral(
+                   "PO-7 | in_transit | truck | Em trânsito | Web | Loja |  | T-1 | Prensa | Ana | "
+                   "Yamato | ¥1,000 | 12/04 | Kenji | 2 | late=3(3) | O-AR | t41 s88 | "
+                   "\"p-7\"=p-7/Placa//p/1.png/1/2/¥500/¥1,000/Fixo+Ativo/OS-9/Parcial/12/05/"
+                   "https://shop.example/9/pcs/asset/1@500/12EL/12/01,Rui,1,2,,500,ok");
+        // Flags only for the value true; an id that is missing posts null; members of another
+        // kind read as empty; items that are no list read as none.
+        QTest::newRow("loose")
+            << QByteArray("{'ref':7,'overdue':1,'price_missing':'true','overdue_days':'x',"
+                          "'items_count':'3','items':[{'asset_classification':'Fixo','link':['a'],"
+                          "'can_edit_received':'true','edit_history':{'at':'1'}}]}")
+            << QStringLiteral("7 |  |  |  |  |  |  |  |  |  |  |  |  |  | 3 | late=0(x) | ---- | "
+                              "t0 s0 | null=///////~///////@/0--/");
+        QTest::newRow("items of another kind")
+            << QByteArray("{'items':{'name':'x'},'ticket_id':[1]}")
+            << QStringLiteral(
+                   " |  |  |  |  |  |  |  |  |  |  |  |  |  |  | late=0() | ---- | t0 s0");
+    }
+    void purchaseRecordsRead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(purchasing::PurchaseRecord::fromJson(answerOf(json))), expected);
+    }
+
+    void priceSectionsRead()
+    {
+        const PurchasesPage page = PurchasesPage::fromJson(answerOf(
+            R"({"price_sections":[{"key":"missing","label":"Sem preço","count":"4"},7,
+                {"key":"priced","label":3,"count":2.9}],"labels":{"item":"item","n":2,"x":null},
+                "groups":[{"ref":"A"},"B",{"ref":"C"}]})"));
+        QCOMPARE(page.priceSections.size(), 2);
+        QCOMPARE(page.priceSections.at(0).key, QStringLiteral("missing"));
+        QCOMPARE(page.priceSections.at(0).count, 4);
+        QCOMPARE(page.priceSections.at(1).label, QStringLiteral("3"));
+        QCOMPARE(page.priceSections.at(1).count, 2);
+        QCOMPARE(page.texts.value("n"), QStringLiteral("2"));
+        QCOMPARE(page.texts.value("x"), QString());
+        QCOMPARE(page.text("item"), QStringLiteral("item"));
+        QCOMPARE(page.purchases.size(), 2);
+        QCOMPARE(page.purchases.at(1).ref, QStringLiteral("C"));
+        QCOMPARE(page.groups.size(), 2);
+    }
+
     void purchasesReadTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -78,13 +78,11 @@ private slots:
 
     void bestTotal()
     {
-        const kjson::Object best = kjson::parse("{\"id\":\"17\",\"total\":900}")->as_object();
-        const kjson::Object named = kjson::parse("{\"id\":17}")->as_object();
-        const kjson::Object other = kjson::parse("{\"id\":18}")->as_object();
-        QVERIFY(purchasing::historyBestTotal(best, named, 2));
-        QVERIFY(!purchasing::historyBestTotal(best, other, 2));
-        QVERIFY(!purchasing::historyBestTotal(best, named, 1));
-        QVERIFY(!purchasing::historyBestTotal(kjson::Object(), named, 3));
+        const std::optional<qint64> best = 17;
+        QVERIFY(purchasing::historyBestTotal(best, 17, 2));
+        QVERIFY(!purchasing::historyBestTotal(best, 18, 2));
+        QVERIFY(!purchasing::historyBestTotal(best, 17, 1));
+        QVERIFY(!purchasing::historyBestTotal(std::nullopt, 17, 3));
     }
 };
 

@@ -26,7 +26,7 @@ class TstStockCatalog : public QObject {
 private:
     std::unique_ptr<WorkOrderTestEnv> m_env;
     StockCatalogSelector *m_selector = nullptr;
-    QList<kjson::Object> m_applied;
+    QList<StockCatalogRow> m_applied;
     std::unique_ptr<QSignalSpy> m_settled;
     KScript m_answer;
 
@@ -56,7 +56,7 @@ private Q_SLOTS:
         m_answer = KScript::json(200, kAnswer);
         m_env->server->on("GET", kPath, [this](const KLocalHttpRequest &) { return m_answer; });
         m_selector =
-            new StockCatalogSelector(12, [this](const kjson::Object &row) { m_applied << row; });
+            new StockCatalogSelector(12, [this](const StockCatalogRow &row) { m_applied << row; });
         m_settled = std::make_unique<QSignalSpy>(m_selector, &StockCatalogSelector::settled);
         m_env->place(m_selector);
     }
@@ -126,11 +126,10 @@ private Q_SLOTS:
         QVERIFY(settle(1));
         m_selector->findChild<QAbstractButton *>("scatalog-apply")->click();
         QCOMPARE(m_applied.size(), 1);
-        QCOMPARE(kjson::integer(m_applied.first(), "id"), 6);
+        QCOMPARE(m_applied.first().id, QStringLiteral("6"));
         QCOMPARE(KSnackBar::current(m_selector)->text(),
                  QStringLiteral("Applied. Review the fields and save the record."));
-        QCOMPARE(StockCatalogRow::fromJson(m_applied.first()).label,
-                 QStringLiteral("Flat bar · SS400 · 50+6 · 5500"));
+        QCOMPARE(m_applied.first().label, QStringLiteral("Flat bar · SS400 · 50+6 · 5500"));
 
         // Two rows, or one row with another count: nothing chosen.
         m_answer = (KScript::json(200, R"({"rows":[{"id":1},{"id":2}],"count":1})"));

@@ -656,7 +656,7 @@ private Q_SLOTS:
         QTest::keyClick(search, Qt::Key_Return);
         QVERIFY(kWaitFor([this] { return optionRequests().size() == 3; }));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(picker->items().first(), "name"), QStringLiteral("new 1"));
+        QCOMPARE(picker->items().first().name, QStringLiteral("new 1"));
         QVERIFY(!picker->loading());
     }
 
@@ -786,7 +786,7 @@ private Q_SLOTS:
         QFETCH(QString, sizeText);
         QFETCH(QString, label);
         StockEditScreen *screen = open();
-        screen->applyCatalog(kjson::parse(entry)->as_object());
+        screen->applyCatalog(StockCatalogRow::fromJson(kjson::parse(entry)->as_object()));
         QCOMPARE(screen->v(QStringLiteral("name")), name);
         QCOMPARE(screen->v(QStringLiteral("specification_text")), sizeText);
         QCOMPARE(screen->catalogLabel(), label);

@@ -142,6 +142,44 @@ private Q_SLOTS:
             QCOMPARE(error.code(), QStringLiteral("bad_payload"));
         }
     }
+
+    /// The picker's pages: rows as texts with their subtitle, and whether more follow.
+    void readsThePickerPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("whole")
+            << QByteArray(R"({"has_more":true,"items":[{"id":3,"name":"Chapa 4.5","code":"MC-3",
+                "model":"SS400","family":"Chapa","shape":"plate","thickness":4.5,"width":1219,
+                "height":"","length":2438,"photo":"p/3.jpg","photo_url":"/media/3.jpg"}]})")
+            << QStringList{"3|Chapa 4.5|MC-3|SS400|4.5|1219||2438|p/3.jpg|/media/3.jpg|"
+                           "MC-3 · SS400 · Chapa · plate"}
+            << true;
+        // Members of another kind read as empty; entries that are no map are skipped.
+        QTest::newRow("loose rows")
+            << QByteArray(R"({"has_more":1,"items":[{"name":["x"],"family":"Cantoneira"},7,
+                {"id":"9","code":"","shape":null}]})")
+            << QStringList{"||||||||||Cantoneira", "9||||||||||"} << false;
+        QTest::newRow("items no list")
+            << QByteArray(R"({"items":{"id":1},"has_more":"true"})") << QStringList{} << false;
+        QTest::newRow("empty") << QByteArray("{}") << QStringList{} << false;
+    }
+
+    void readsThePickerPage()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, more);
+        const StockEditPickPage page = StockEditPickPage::fromJson(answerOf(json));
+        QStringList read;
+        for (const StockEditPickRow &r : page.items)
+            read << QStringList{r.id,     r.name,   r.code,  r.model,    r.thickness, r.width,
+                                r.height, r.length, r.photo, r.photoUrl, r.subtitle}
+                        .join(u'|');
+        QCOMPARE(read, rows);
+        QCOMPARE(page.hasMore, more);
+    }
 };
 
 QTEST_MAIN(TstStockEditPage)

@@ -130,8 +130,7 @@ private Q_SLOTS:
         picker = m_env->window->findChild<StockEditPicker *>();
         QVERIFY(kWaitFor([picker] { return !picker->loading(); }));
         QVERIFY(!picker->hasMore());
-        QCOMPARE(kjson::str(picker->items().first(), "photo_url"),
-                 QStringLiteral("uploads/stock/bars.jpg"));
+        QCOMPARE(picker->items().first().photoUrl, QStringLiteral("uploads/stock/bars.jpg"));
         picker->choose(0);
         QVERIFY(kWaitFor([screen] {
             return screen->photoUrl() == u"https://acme.brisel.test/uploads/stock/bars.jpg";

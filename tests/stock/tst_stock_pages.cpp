@@ -187,7 +187,8 @@ QString describe(const StockReceivingPage &page)
 }
 
 /// A catalog answer in one line: the count, the sole row's id, each filter's values (names
-/// sorted), then each row (id, label, the row as sent).
+/// sorted), then each row (id, label, and what the form takes: name, material and the four
+/// dimensions).
 QString describe(const StockCatalogPage &page)
 {
     QStringList parts{QString::number(page.count), page.soleId()};
@@ -198,8 +199,11 @@ QString describe(const StockCatalogPage &page)
         filters << name + u'=' + page.options.value(name).join(u'/');
     parts << filters.join(u',');
     for (const StockCatalogRow &row : page.rows)
-        parts << QStringLiteral("#%1 %2 %3")
-                     .arg(row.id, row.label, QString::fromUtf8(kjson::serialize(row.row)));
+        parts << QStringLiteral("#%1 %2 [%3]")
+                     .arg(row.id, row.label,
+                          QStringList{row.name, row.material, row.thickness, row.width, row.height,
+                                      row.length}
+                              .join(u'/'));
     return parts.join(u" | ");
 }
 
@@ -476,20 +480,27 @@ private Q_SLOTS:
                 "thickness":[6,"6.0"]},"rows":[{"id":6,"spec_name":"Flat bar","material":"SS400",
                 "size_spec":"50+6","standard_length":5500}]})")
             << QStringLiteral("1 | 6 | material=SS400/SUS304,thickness=6/6.0 | "
-                              "#6 Flat bar · SS400 · 50+6 · 5500 {\"id\":6,\"spec_name\":"
-                              "\"Flat bar\",\"material\":\"SS400\",\"size_spec\":\"50+6\","
-                              "\"standard_length\":5500}");
+                              "#6 Flat bar · SS400 · 50+6 · 5500 [Flat bar/SS400////]");
+        // The form's name is the canonical one when there and not null; a dimension only when
+        // it reads as a number above 0, written as sent.
+        QTest::newRow("what the form takes")
+            << QByteArray(R"({"rows":[{"id":7,"canonical_type_name":"Chapa","spec_name":"Plate",
+                "thickness_mm":"4.50","width_mm":"1,5","height_mm":0,"standard_length_mm":6000},
+                {"id":8,"canonical_type_name":null,"spec_name":"L","material":"SS400",
+                "thickness_mm":-6,"width_mm":" 50 ","height_mm":"abc"}]})")
+            << QStringLiteral("0 |  |  | #7 Plate [Chapa//4.50///6000] | "
+                              "#8 L · SS400 [L/SS400// 50 //]");
         QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("0 |  | ");
         QTest::newRow("two rows or another count choose nothing")
             << QByteArray(R"({"count":"1","rows":[{"id":1},{"id":2}]})")
-            << QStringLiteral("1 |  |  | #1  {\"id\":1} | #2  {\"id\":2}");
+            << QStringLiteral("1 |  |  | #1  [/////] | #2  [/////]");
         QTest::newRow("members of another kind")
             << QByteArray(R"({"count":"x","options":["a"],"rows":{"id":1}})")
             << QStringLiteral("0 |  | ");
         QTest::newRow("hostile options and rows")
             << QByteArray(R"({"count":1e300,"options":{"a":"x","b":[null,{"c":1},true]},
                 "rows":[1,{"id":"<b>","material":["x"]}]})")
-            << QStringLiteral("0 |  | b=true | #<b>  {\"id\":\"<b>\",\"material\":[\"x\"]}");
+            << QStringLiteral("0 |  | b=true | #<b>  [/////]");
     }
     void catalogReadsTheAnswer()
     {

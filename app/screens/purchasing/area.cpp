@@ -12,6 +12,7 @@
 #include "nav/web_native_route.h"
 #include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/model/purchases_model.h"
+#include "screens/purchasing/model/purchases_page.h"
 #include "screens/purchasing/model/purchasing_args.h"
 #include "screens/purchasing/my_purchases_screen.h"
 #include "screens/purchasing/purchase_detail_screen.h"
@@ -33,12 +34,12 @@ QCoro::Task<void> openPurchaseOfPage(QString tab, int index)
         query["page"] = 1;
         QCoro::Task<kjson::Object> request = KApi::instance().get(
             area::purchasing::endpoints::kPurchasesPage.url(), std::move(query));
-        const kjson::Object page = co_await std::move(request);
-        const QList<kjson::Object> groups = purchasing::records(page, "groups");
-        if (index < 0 || index >= groups.size())
+        const kjson::Object answer = co_await std::move(request);
+        const PurchasesPage page = PurchasesPage::fromJson(answer);
+        if (index < 0 || index >= page.groups.size())
             co_return;
         QCoro::Task<QVariant> shown =
-            kPushScreen(PurchaseDetailArgs{groups.at(index), kjson::object(page, "labels")});
+            kPushScreen(PurchaseDetailArgs{page.groups.at(index), page.labels});
         co_await std::move(shown);
     } catch (...) {
         // A QA run shows what it reached.

@@ -150,13 +150,13 @@ Layout layOut(const PurchaseCard &card, const QRect &r)
 
 // ---- PurchaseCard
 
-QColor PurchaseCard::accentOf(const kjson::Object &purchase)
+QColor PurchaseCard::accentOf(const purchasing::PurchaseRecord &purchase)
 {
-    if (kjson::isTrue(kjson::at(purchase, "overdue")))
+    if (purchase.overdue)
         return pupal::kOverdue;
-    if (kjson::isTrue(kjson::at(purchase, "price_missing")))
+    if (purchase.priceMissing)
         return pupal::kPriceMissing;
-    const QString stage = kjson::str(purchase, "stage");
+    const QString &stage = purchase.stage;
     if (stage == u"pending_approval")
         return pupal::kPendingApproval;
     if (stage == u"in_transit")
@@ -166,28 +166,27 @@ QColor PurchaseCard::accentOf(const kjson::Object &purchase)
     return pupal::kOtherStage;
 }
 
-PurchaseCard PurchaseCard::from(const kjson::Object &purchase, const kjson::Object &labels)
+PurchaseCard PurchaseCard::from(const purchasing::PurchaseRecord &purchase,
+                                const QHash<QString, QString> &labels)
 {
     PurchaseCard card;
-    card.ref = kjson::str(purchase, "ref");
+    card.ref = purchase.ref;
     card.accent = accentOf(purchase);
     card.photo = purchasing::firstPhoto(purchase);
-    if (kjson::isTrue(kjson::at(purchase, "overdue")))
+    if (purchase.overdue)
         card.flags.append({purchasing::overdueText(purchase, labels),
                            KIcons::named(KIcons::kWarning, pupal::kOverdue), pupal::kOverdue});
-    if (kjson::isTrue(kjson::at(purchase, "asap")))
+    if (purchase.asap)
         card.flags.append({S::t(QStringLiteral("purchases_asap")),
                            KIcons::named(QStringLiteral("bolt"), pupal::kPriceMissing),
                            pupal::kPriceMissing});
-    const QString stageLabel = kjson::str(purchase, "stage_label");
-    if (kjson::isTrue(kjson::at(purchase, "price_missing")) && !stageLabel.isEmpty())
+    const QString &stageLabel = purchase.stageLabel;
+    if (purchase.priceMissing && !stageLabel.isEmpty())
         card.flags.append({stageLabel, KIcons::named(KIcons::kWarning, pupal::kPriceMissing),
                            pupal::kPriceMissing});
     card.name = purchasing::nameLine(purchase);
-    if (!kjson::str(purchase, "ticket_title").isEmpty())
-        card.caseLine = (kjson::str(purchase, "ticket_code") + QLatin1Char(' ') +
-                         kjson::str(purchase, "ticket_title"))
-                            .trimmed();
+    if (!purchase.ticketTitle.isEmpty())
+        card.caseLine = (purchase.ticketCode + QLatin1Char(' ') + purchase.ticketTitle).trimmed();
     const auto meta = [&card](const QString &text, const char *icon,
                               std::optional<QColor> color = std::nullopt) {
         if (!text.trimmed().isEmpty())
@@ -195,25 +194,27 @@ PurchaseCard PurchaseCard::from(const kjson::Object &purchase, const kjson::Obje
                               KIcons::named(QLatin1String(icon), color.value_or(KRole::kTextMuted)),
                               color});
     };
-    meta(kjson::str(purchase, "requester"), "person");
-    meta(kjson::str(purchase, "supplier"), "storefront");
-    const QString arrival = kjson::str(purchase, "arrival");
+    meta(purchase.requester, "person");
+    meta(purchase.supplier, "storefront");
+    const QString &arrival = purchase.arrival;
     if (!arrival.isEmpty())
-        meta(kjson::str(labels, "arrival") + QLatin1Char(' ') + arrival, "local_shipping");
-    if (kjson::str(purchase, "stage") == u"pending_approval")
-        meta(kjson::str(purchase, "next_approval"), "approval", pupal::kNextApproval);
-    const QString total = kjson::str(purchase, "total");
+        meta(labels.value(QStringLiteral("arrival")) + QLatin1Char(' ') + arrival,
+             "local_shipping");
+    if (purchase.stage == u"pending_approval")
+        meta(purchase.nextApproval, "approval", pupal::kNextApproval);
+    const QString &total = purchase.total;
     card.total = total.isEmpty() ? QStringLiteral("—") : total;
     // The labels may give the singular apart ("item"); a count of one takes it when they do.
-    const QString itemsCount = kjson::str(kjson::at(purchase, "items_count"));
-    QString itemsWord = itemsCount.trimmed() == u"1" ? kjson::str(labels, "item") : QString();
+    const QString &itemsCount = purchase.itemsCount;
+    QString itemsWord =
+        itemsCount.trimmed() == u"1" ? labels.value(QStringLiteral("item")) : QString();
     if (itemsWord.isEmpty())
-        itemsWord = kjson::str(labels, "items");
+        itemsWord = labels.value(QStringLiteral("items"));
     card.itemsLine = itemsCount + QLatin1Char(' ') + itemsWord;
-    const qint64 part = kjson::integer(purchase, "sent_order_part");
+    const qint64 part = purchase.sentOrderPart;
     if (part > 0) {
         card.sentOrderPart = part;
-        const QString caption = kjson::str(labels, "sent_order");
+        const QString caption = labels.value(QStringLiteral("sent_order"));
         card.sentOrderCaption = caption.isEmpty() ? QStringLiteral("注文書") : caption;
     }
     return card;
@@ -343,11 +344,11 @@ void PurchaseCardPaint::paintCard(QPainter &p, const QRect &r, const PurchaseCar
     }
 }
 
-void PurchaseCardPaint::paintHead(QPainter &p, const QRect &r, const kjson::Object &section,
-                                  bool missing)
+void PurchaseCardPaint::paintHead(QPainter &p, const QRect &r,
+                                  const purchasing::PurchaseSection &section, bool missing)
 {
     const QColor colour = missing ? pupal::kSectionMissing : pupal::kSectionPriced;
-    const qint64 count = kjson::integer(section, "count");
+    const qint64 count = section.count;
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(r), 10, 10);
@@ -377,8 +378,7 @@ void PurchaseCardPaint::paintHead(QPainter &p, const QRect &r, const kjson::Obje
     p.setFont(labelFont);
     p.setPen(missing ? colour : pupal::kSectionPricedText);
     p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(labelFont).elidedText(kjson::str(section, "label"), Qt::ElideRight,
-                                                  label.width()));
+               QFontMetrics(labelFont).elidedText(section.label, Qt::ElideRight, label.width()));
 }
 
 // ---- PurchaseCardModel
@@ -452,13 +452,12 @@ QVariant PurchaseCardModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         if (card)
             return m_cards.at(e.purchase).ref + QLatin1Char(' ') + m_cards.at(e.purchase).name;
-        return e.kind == purchasing::BoardEntry::Kind::Head ? kjson::str(e.section, "label")
-                                                            : QString();
+        return e.kind == purchasing::BoardEntry::Kind::Head ? e.section.label : QString();
     case KeyRole:
         if (card)
             return QStringLiteral("purchase-card-%1").arg(e.purchase);
         if (e.kind == purchasing::BoardEntry::Kind::Head)
-            return QStringLiteral("purchases-price-section-") + kjson::str(e.section, "key");
+            return QStringLiteral("purchases-price-section-") + e.section.key;
         return QStringLiteral("purchases-gap");
     case KindRole:
         return int(e.kind);

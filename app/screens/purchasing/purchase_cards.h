@@ -28,10 +28,10 @@ struct PurchaseCard {
     qint64 sentOrderPart = 0;
     QString sentOrderCaption;
 
-    [[nodiscard]] static PurchaseCard from(const kjson::Object &purchase,
-                                           const kjson::Object &labels);
+    [[nodiscard]] static PurchaseCard from(const purchasing::PurchaseRecord &purchase,
+                                           const QHash<QString, QString> &labels);
     /// The accent of a purchase: overdue red, price missing orange, then by stage.
-    [[nodiscard]] static QColor accentOf(const kjson::Object &purchase);
+    [[nodiscard]] static QColor accentOf(const purchasing::PurchaseRecord &purchase);
 };
 
 /// The entries of the purchasing board's list (section heads, cards, gaps). Heights are
@@ -73,7 +73,8 @@ constexpr int kThumb = 48;
 [[nodiscard]] QRect sentOrderRect(const QRect &r, const PurchaseCard &card);
 void paintCard(QPainter &p, const QRect &r, const PurchaseCard &card, const QPixmap &picture,
                bool failed, bool hovered, bool buttonHovered);
-void paintHead(QPainter &p, const QRect &r, const kjson::Object &section, bool missing);
+void paintHead(QPainter &p, const QRect &r, const purchasing::PurchaseSection &section,
+               bool missing);
 /// A picture tile without a picture: a box icon (no address) or a broken image (failed).
 void paintEmptyTile(QPainter &p, const QRect &r, bool failed);
 } // namespace PurchaseCardPaint

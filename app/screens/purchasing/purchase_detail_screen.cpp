@@ -63,35 +63,38 @@ QString joinedNonEmpty(const QStringList &parts, const QString &separator)
 }
 
 /// The item row's subtitle: quantities, price, amount and the asset reason, two blanks apart.
-QString subtitleOf(const kjson::Object &item, const kjson::Object &labels)
+QString subtitleOf(const purchasing::PurchaseItem &item, const QHash<QString, QString> &labels)
 {
     QStringList parts;
-    parts.append(kjson::str(labels, "qty") + QLatin1Char(' ') + kjson::str(item, "received_qty") +
-                 QLatin1Char('/') + kjson::str(item, "qty"));
-    const QString price = kjson::str(item, "unit_price");
-    if (!price.isEmpty())
-        parts.append(price);
-    const QString total = kjson::str(item, "total");
-    if (!total.isEmpty())
-        parts.append(QStringLiteral("= ") + total);
-    if (const kjson::Object *asset = kjson::obj(kjson::at(item, "asset_classification")))
-        parts.append(kjson::str(*asset, "reason"));
+    parts.append(labels.value(QStringLiteral("qty")) + QLatin1Char(' ') + item.receivedQty +
+                 QLatin1Char('/') + item.qty);
+    if (!item.unitPrice.isEmpty())
+        parts.append(item.unitPrice);
+    if (!item.total.isEmpty())
+        parts.append(QStringLiteral("= ") + item.total);
+    if (item.hasAsset)
+        parts.append(item.assetReason);
     return parts.join(QStringLiteral("  "));
 }
 
 /// One line of a correction's history.
-QString historyLine(const kjson::Object &entry, const kjson::Object &labels)
+QString historyLine(const purchasing::PurchaseEditLine &entry,
+                    const QHash<QString, QString> &labels)
 {
-    QString line =
-        kjson::str(entry, "at") + QLatin1Char(' ') + kjson::str(entry, "by") +
-        QStringLiteral(" : ") + kjson::str(labels, "qty") + QLatin1Char(' ') +
-        kjson::str(entry, "qty_from") + QStringLiteral("→") + kjson::str(entry, "qty_to") +
-        QStringLiteral(" / ") + kjson::str(labels, "unit_price") + QStringLiteral(" ¥") +
-        kjson::str(entry, "price_from") + QStringLiteral("→¥") + kjson::str(entry, "price_to");
-    const QString note = kjson::str(entry, "note");
-    if (!note.isEmpty())
-        line += QStringLiteral(" — ") + note;
+    QString line = entry.at + QLatin1Char(' ') + entry.by + QStringLiteral(" : ") +
+                   labels.value(QStringLiteral("qty")) + QLatin1Char(' ') + entry.qtyFrom +
+                   QStringLiteral("→") + entry.qtyTo + QStringLiteral(" / ") +
+                   labels.value(QStringLiteral("unit_price")) + QStringLiteral(" ¥") +
+                   entry.priceFrom + QStringLiteral("→¥") + entry.priceTo;
+    if (!entry.note.isEmpty())
+        line += QStringLiteral(" — ") + entry.note;
     return line;
+}
+
+/// A caption of the board's texts ("" when it has none).
+QString caption(const QHash<QString, QString> &labels, const char *key)
+{
+    return labels.value(QString::fromLatin1(key));
 }
 
 /// A dialog button: "text" (cancel), "outlined" or filled (the default look).
@@ -127,8 +130,9 @@ void failureSnack(QWidget *context, const QString &text)
 
 PurchaseDetailScreen::PurchaseDetailScreen(kjson::Object purchase, kjson::Object labels,
                                            QWidget *parent)
-    : QWidget(parent), m_purchase(std::make_shared<kjson::Object>(std::move(purchase))),
-      m_labels(std::move(labels)), m_bar(new KAppBar(QString()))
+    : QWidget(parent), m_purchase(std::make_shared<purchasing::PurchaseRecord>(
+                           purchasing::PurchaseRecord::fromJson(purchase))),
+      m_labels(purchasing::labelTexts(labels)), m_bar(new KAppBar(QString()))
 {
     setObjectName(QStringLiteral("PurchaseDetailScreen"));
     auto *outer = new QVBoxLayout(this);
@@ -153,29 +157,22 @@ void PurchaseDetailScreen::share(purchasing::Purchase purchase)
     rebuild();
 }
 
-kjson::Array *PurchaseDetailScreen::items()
-{
-    kjson::Value *value = m_purchase->if_contains("items");
-    return value && value->is_array() ? &value->get_array() : nullptr;
-}
-
 QWidget *PurchaseDetailScreen::hero()
 {
-    const kjson::Object &p = *m_purchase;
-    const bool overdue = kjson::isTrue(kjson::at(p, "overdue"));
+    const purchasing::PurchaseRecord &p = *m_purchase;
+    const bool overdue = p.overdue;
     const QColor colour = overdue ? pupal::kOverdue : pupal::kRef;
     KPageHeroParams params;
-    params.icon = KIcons::of(kjson::str(p, "stage_icon"), colour, QStringLiteral("shopping_cart"));
-    params.title = kjson::str(p, "ref");
-    params.eyebrow = kjson::str(p, "stage_label");
-    params.subtitle = purchase_detail::joinedNonEmpty(
-        {kjson::str(p, "source"), kjson::str(p, "origin")}, QStringLiteral(" · "));
+    params.icon = KIcons::of(p.stageIcon, colour, QStringLiteral("shopping_cart"));
+    params.title = p.ref;
+    params.eyebrow = p.stageLabel;
+    params.subtitle = purchase_detail::joinedNonEmpty({p.source, p.origin}, QStringLiteral(" · "));
     params.accent = colour;
     params.softIcon = true;
-    const qint64 part = kjson::integer(p, "sent_order_part");
+    const qint64 part = p.sentOrderPart;
     if (part > 0) {
-        const QString ref = kjson::str(p, "ref");
-        params.actions.append({kjson::str(m_labels, "sent_order"),
+        const QString ref = p.ref;
+        params.actions.append({purchase_detail::caption(m_labels, "sent_order"),
                                KIcons::named(QStringLiteral("picture_as_pdf"), KRole::kAccent),
                                [this, part, ref] {
                                    kDetach(kOpenSentOrderPdf(this, part, ref),
@@ -183,7 +180,7 @@ QWidget *PurchaseDetailScreen::hero()
                                },
                                KActionKind::Outline});
     }
-    const qint64 ticket = kjson::integer(p, "ticket_id");
+    const qint64 ticket = p.ticketId;
     if (ticket > 0) {
         params.actions.append({S::t(QStringLiteral("quotes_open_case")),
                                KIcons::named(QStringLiteral("assignment"), KRole::kAccent),
@@ -198,7 +195,7 @@ QWidget *PurchaseDetailScreen::hero()
     return view;
 }
 
-QWidget *PurchaseDetailScreen::itemBlock(int index, const kjson::Object &item)
+QWidget *PurchaseDetailScreen::itemBlock(int index, const purchasing::PurchaseItem &item)
 {
     auto *block = new QWidget;
     block->setObjectName(QStringLiteral("purchase-item-%1").arg(index));
@@ -208,7 +205,7 @@ QWidget *PurchaseDetailScreen::itemBlock(int index, const kjson::Object &item)
 
     KRecordRowData row;
     row.key = QStringLiteral("purchase-item-row-%1").arg(index);
-    const QString photo = kjson::str(item, "photo");
+    const QString &photo = item.photo;
     row.leadingImage = photo;
     row.leadingSide = 44;
     row.leadingGround = pupal::kTileGround;
@@ -216,42 +213,41 @@ QWidget *PurchaseDetailScreen::itemBlock(int index, const kjson::Object &item)
     row.leadingIcon = KIcons::named(photo.isEmpty() ? QStringLiteral("inventory_2")
                                                     : QStringLiteral("broken_image"),
                                     pupal::kTileIcon);
-    row.title = kjson::str(item, "name");
+    row.title = item.name;
     row.subtitle = purchase_detail::subtitleOf(item, m_labels);
-    const QString os = kjson::str(item, "os_number");
+    const QString &os = item.osNumber;
     if (!os.isEmpty())
-        row.chips.append({kjson::str(m_labels, "os_number") + QLatin1Char(' ') + os,
+        row.chips.append({purchase_detail::caption(m_labels, "os_number") + QLatin1Char(' ') + os,
                           KIcons::named(QStringLiteral("sell"), pupal::kRef), pupal::kRef});
     // A blank status or asset class would be an empty pill.
-    const QString status = kjson::str(item, "status_label");
+    const QString &status = item.statusLabel;
     if (!status.trimmed().isEmpty())
         row.chips.append({status, {}, std::nullopt});
-    const kjson::Object *asset = kjson::obj(kjson::at(item, "asset_classification"));
-    if (asset && !kjson::trimmed(*asset, "label").isEmpty())
-        row.chips.append({kjson::str(*asset, "label"), {}, std::nullopt});
-    const QString arrival = kjson::str(item, "arrival");
+    if (item.hasAsset && !item.assetLabel.trimmed().isEmpty())
+        row.chips.append({item.assetLabel, {}, std::nullopt});
+    const QString &arrival = item.arrival;
     if (!arrival.isEmpty())
         row.chips.append({arrival,
                           KIcons::named(QStringLiteral("local_shipping"), KRole::kTextMuted),
                           std::nullopt});
-    const QList<kjson::Object> history = purchasing::records(item, "edit_history");
+    const QList<purchasing::PurchaseEditLine> &history = item.history;
     if (!history.isEmpty())
-        row.chips.append({kjson::str(m_labels, "re_edited"),
+        row.chips.append({purchase_detail::caption(m_labels, "re_edited"),
                           KIcons::named(QStringLiteral("edit_note"), pupal::kEdited),
                           pupal::kEdited});
-    const qint64 part = kjson::integer(item, "sent_order_part");
+    const qint64 part = item.sentOrderPart;
     if (part > 0) {
         row.trailingButton = KIcons::named(QStringLiteral("picture_as_pdf"), KRole::kAccent);
-        const QString caption = kjson::str(m_labels, "sent_order");
+        const QString caption = purchase_detail::caption(m_labels, "sent_order");
         row.trailingButtonLabel = caption.isEmpty() ? QStringLiteral("注文書") : caption;
     }
-    const QString link = kjson::trimmed(item, "link");
+    const QString link = item.link;
     row.tappable = purchasing::purchaseLinkKind(link) != purchasing::PurchaseLinkKind::None;
     auto *list = new KRecordList({row});
     list->setObjectName(QStringLiteral("purchase-item-list-%1").arg(index));
     list->pictures()->setHeaders(
         [](const QString &address) { return kview::authFor(KMedia::absolute(address)); });
-    const QString ref = kjson::str(*m_purchase, "ref");
+    const QString ref = m_purchase->ref;
     connect(list, &KRecordList::activated, this, [this, link] {
         kDetach(kOpenPurchaseLink(this, link), QStringLiteral("opening a purchase link"));
     });
@@ -261,14 +257,14 @@ QWidget *PurchaseDetailScreen::itemBlock(int index, const kjson::Object &item)
     });
     column->addWidget(list);
 
-    if (kjson::isTrue(kjson::at(item, "can_edit_received"))) {
+    if (item.canEditReceived) {
         auto *edit = new QWidget;
         auto *editColumn = new QVBoxLayout(edit);
         editColumn->setContentsMargins(12, 0, 12, 4);
         editColumn->setSpacing(3);
         auto *button = new KOutlineButton(KIcons::named(QStringLiteral("edit"), KRole::kAccent),
-                                          kjson::str(m_labels, "re_button"), false);
-        button->setObjectName(QStringLiteral("received-edit-") + kjson::str(item, "id"));
+                                          purchase_detail::caption(m_labels, "re_button"), false);
+        button->setObjectName(QStringLiteral("received-edit-") + item.idText);
         connect(button, &QAbstractButton::clicked, this, [this, index] {
             kDetach(editReceived(index), QStringLiteral("correcting a received quantity"));
         });
@@ -287,19 +283,18 @@ QWidget *PurchaseDetailScreen::itemBlock(int index, const kjson::Object &item)
 
 void PurchaseDetailScreen::rebuild()
 {
-    const kjson::Object &p = *m_purchase;
-    m_bar->setTitle(kjson::str(p, "ref"));
+    const purchasing::PurchaseRecord &p = *m_purchase;
+    m_bar->setTitle(p.ref);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 32);
     column->setSpacing(10);
     column->addWidget(hero());
-    if (kjson::isTrue(kjson::at(p, "rejected"))) {
-        auto *alert =
-            new KAlert((S::t(QStringLiteral("purchases_rejected")) + QLatin1Char(' ') +
-                        kjson::str(p, "rejected_stage"))
-                           .trimmed(),
-                       pupal::kOverdue, KIcons::named(QStringLiteral("block"), pupal::kOverdue));
+    if (p.rejected) {
+        auto *alert = new KAlert(
+            (S::t(QStringLiteral("purchases_rejected")) + QLatin1Char(' ') + p.rejectedStage)
+                .trimmed(),
+            pupal::kOverdue, KIcons::named(QStringLiteral("block"), pupal::kOverdue));
         alert->setObjectName(QStringLiteral("purchase-rejected"));
         column->addWidget(alert);
     }
@@ -307,32 +302,25 @@ void PurchaseDetailScreen::rebuild()
     auto *rowColumn = new QVBoxLayout(rows);
     rowColumn->setContentsMargins(0, 0, 0, 0);
     rowColumn->setSpacing(8);
-    if (kjson::integer(p, "ticket_id") > 0)
-        rowColumn->addWidget(new KInfoRow(
-            S::t(QStringLiteral("quotations_cases")),
-            (kjson::str(p, "ticket_code") + QLatin1Char(' ') + kjson::str(p, "ticket_title"))
-                .trimmed()));
+    if (p.ticketId > 0)
+        rowColumn->addWidget(
+            new KInfoRow(S::t(QStringLiteral("quotations_cases")),
+                         (p.ticketCode + QLatin1Char(' ') + p.ticketTitle).trimmed()));
     for (const char *key : {"requester", "supplier", "total", "arrival"}) {
-        const QString value = kjson::str(p, key);
-        rowColumn->addWidget(
-            new KInfoRow(kjson::str(m_labels, key), value.isEmpty() ? QStringLiteral("—") : value));
+        const QString value = p.fact(key);
+        rowColumn->addWidget(new KInfoRow(purchase_detail::caption(m_labels, key),
+                                          value.isEmpty() ? QStringLiteral("—") : value));
     }
-    if (!kjson::str(p, "next_approval").isEmpty())
+    if (!p.nextApproval.isEmpty())
         rowColumn->addWidget(
-            new KInfoRow(kjson::str(m_labels, "next_approval"), kjson::str(p, "next_approval")));
+            new KInfoRow(purchase_detail::caption(m_labels, "next_approval"), p.nextApproval));
     KPanelParams panel;
     panel.child = rows;
     auto *info = new KPanel(std::move(panel));
     info->setObjectName(QStringLiteral("purchase-detail-info"));
     column->addWidget(info);
-    if (const kjson::Array *list = items()) {
-        int index = 0;
-        for (const kjson::Value &value : *list) {
-            if (const kjson::Object *item = kjson::obj(&value))
-                column->addWidget(itemBlock(index, *item));
-            ++index;
-        }
-    }
+    for (int index = 0; index < p.items.size(); ++index)
+        column->addWidget(itemBlock(index, p.items.at(index)));
     column->addStretch(1);
 
     auto *scroll = new QScrollArea;
@@ -360,14 +348,12 @@ void PurchaseDetailScreen::rebuild()
 QCoro::Task<void> PurchaseDetailScreen::editReceived(int itemIndex)
 {
     QPointer<PurchaseDetailScreen> guard(this);
-    kjson::Array *list = items();
-    if (!list || itemIndex < 0 || itemIndex >= int(list->size()) ||
-        !(*list)[size_t(itemIndex)].is_object())
+    if (itemIndex < 0 || itemIndex >= m_purchase->items.size())
         co_return;
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host)
         co_return;
-    kjson::Object *item = &(*list)[size_t(itemIndex)].get_object();
+    purchasing::PurchaseItem *item = &m_purchase->items[itemIndex];
     auto *dialog = new ReceivedEditDialog(m_purchase, item, m_labels);
     QPointer<ReceivedEditDialog> dialogGuard(dialog);
     KOverlayOptions options;
@@ -386,57 +372,55 @@ QCoro::Task<void> PurchaseDetailScreen::editReceived(int itemIndex)
 
 // ---- ReceivedEditDialog
 
-ReceivedEditDialog::ReceivedEditDialog(std::shared_ptr<kjson::Object> owner, kjson::Object *item,
-                                       kjson::Object labels, QWidget *parent)
+ReceivedEditDialog::ReceivedEditDialog(purchasing::Purchase owner, purchasing::PurchaseItem *item,
+                                       QHash<QString, QString> labels, QWidget *parent)
     : QWidget(parent), m_owner(std::move(owner)), m_item(item), m_labels(std::move(labels))
 {
     setObjectName(QStringLiteral("received-edit"));
-    const kjson::Object &it = *m_item;
+    const purchasing::PurchaseItem &it = *m_item;
+    const auto caption = [this](const char *key) {
+        return purchase_detail::caption(m_labels, key);
+    };
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(8);
-    column->addWidget(
-        purchase_detail::label(kjson::str(m_labels, "re_title"), KRole::kText, 17, 700));
-    if (!kjson::str(it, "name").isEmpty())
-        column->addWidget(purchase_detail::label(kjson::str(it, "name"), KRole::kText, 14, 700));
-    column->addWidget(
-        purchase_detail::label(kjson::str(m_labels, "re_hint"), KRole::kTextMuted, 12, 400));
-    const QString kind = kjson::str(it, "edit_kind");
+    column->addWidget(purchase_detail::label(caption("re_title"), KRole::kText, 17, 700));
+    if (!it.name.isEmpty())
+        column->addWidget(purchase_detail::label(it.name, KRole::kText, 14, 700));
+    column->addWidget(purchase_detail::label(caption("re_hint"), KRole::kTextMuted, 12, 400));
+    const QString &kind = it.editKind;
     if (kind == u"stock")
-        column->addWidget(purchase_detail::label(kjson::str(m_labels, "re_stock_note"),
-                                                 KRole::kTextMuted, 12, 400));
-    const bool locked = kjson::isTrue(kjson::at(it, "qty_locked"));
+        column->addWidget(
+            purchase_detail::label(caption("re_stock_note"), KRole::kTextMuted, 12, 400));
+    const bool locked = it.qtyLocked;
     if (locked) {
         QLabel *lock = purchase_detail::label(
-            kjson::str(m_labels, kind == u"asset" ? "re_locked_asset" : "re_locked_partial"),
-            pupal::kLocked, 12, 600);
+            caption(kind == u"asset" ? "re_locked_asset" : "re_locked_partial"), pupal::kLocked, 12,
+            600);
         lock->setObjectName(QStringLiteral("received-edit-locked"));
         column->addWidget(lock);
     }
-    QString qtyCaption = kjson::str(m_labels, "qty");
-    const QString unit = kjson::str(it, "unit");
+    QString qtyCaption = caption("qty");
+    const QString &unit = it.unit;
     if (!unit.isEmpty() && unit != u"unit")
         qtyCaption += QStringLiteral(" (") + unit + QLatin1Char(')');
     QLabel *qtyLabel = purchase_detail::label(qtyCaption, KRole::kTextSecondary, 12, 600);
     qtyLabel->setObjectName(QStringLiteral("received-edit-qty-caption"));
     column->addWidget(qtyLabel);
-    m_qty = purchase_detail::numberField(kjson::str(it, "edit_qty"),
-                                         QStringLiteral("received-edit-qty"));
+    m_qty = purchase_detail::numberField(it.editQty, QStringLiteral("received-edit-qty"));
     m_qty->setReadOnly(locked);
     column->addWidget(m_qty);
-    column->addWidget(
-        purchase_detail::label(kjson::str(m_labels, "unit_price") + QStringLiteral(" (¥)"),
-                               KRole::kTextSecondary, 12, 600));
-    m_price = purchase_detail::numberField(kjson::str(it, "edit_price"),
-                                           QStringLiteral("received-edit-price"));
+    column->addWidget(purchase_detail::label(caption("unit_price") + QStringLiteral(" (¥)"),
+                                             KRole::kTextSecondary, 12, 600));
+    m_price = purchase_detail::numberField(it.editPrice, QStringLiteral("received-edit-price"));
     column->addWidget(m_price);
     m_amount = purchase_detail::label(QString(), KRole::kText, 14, 700);
     m_amount->setObjectName(QStringLiteral("received-edit-amount"));
     column->addWidget(m_amount);
     m_note = new QLineEdit;
     m_note->setObjectName(QStringLiteral("received-edit-note"));
-    m_note->setPlaceholderText(kjson::str(m_labels, "re_note"));
+    m_note->setPlaceholderText(caption("re_note"));
     m_note->setMaxLength(500);
     m_note->setMinimumHeight(40);
     column->addWidget(m_note);
@@ -454,8 +438,8 @@ ReceivedEditDialog::ReceivedEditDialog(std::shared_ptr<kjson::Object> owner, kjs
     connect(m_cancel, &QPushButton::clicked, this,
             [this] { KOverlayHost::close(this, std::nullopt); });
     buttons->addWidget(m_cancel);
-    m_save = purchase_detail::dialogButton(kjson::str(m_labels, "re_save"),
-                                           QStringLiteral("received-edit-save"));
+    m_save =
+        purchase_detail::dialogButton(caption("re_save"), QStringLiteral("received-edit-save"));
     connect(m_save, &QPushButton::clicked, this,
             [this] { kDetach(save(), QStringLiteral("saving a received quantity")); });
     buttons->addWidget(m_save);
@@ -474,7 +458,7 @@ double ReceivedEditDialog::total() const
 
 void ReceivedEditDialog::refresh()
 {
-    m_amount->setText(kjson::str(m_labels, "re_amount") + QStringLiteral(": ") +
+    m_amount->setText(purchase_detail::caption(m_labels, "re_amount") + QStringLiteral(": ") +
                       purchasing::yen(total()));
     m_cancel->setEnabled(!m_saving);
     m_save->setEnabled(!m_saving);
@@ -493,13 +477,10 @@ QCoro::Task<void> ReceivedEditDialog::save()
     const QString price = m_price->text();
     const QString note = m_note->text().trimmed();
     // The item outlives the dialog through its purchase, which this coroutine keeps alive.
-    const std::shared_ptr<kjson::Object> owner = m_owner;
-    kjson::Object *item = m_item;
+    const purchasing::Purchase owner = m_owner;
+    purchasing::PurchaseItem *item = m_item;
     kjson::Object body;
-    if (const kjson::Value *id = kjson::at(*item, "id"))
-        body["part_id"] = *id;
-    else
-        body["part_id"] = nullptr;
+    body["part_id"] = item->id;
     body["quantity"] = kjson::jstr(purchasing::postedText(quantity));
     body["unit_price"] = kjson::jstr(purchasing::postedText(price, KAmountKind::Yen));
     body["note"] = kjson::jstr(note);
@@ -529,7 +510,7 @@ QCoro::Task<void> ReceivedEditDialog::save()
     const QString by = kjson::str(KSession::instance().user(), "name");
     purchasing::applyCorrection(*item, quantity, price, note, at, by);
     if (guard)
-        KOverlayHost::close(guard.data(), QVariant(kjson::str(m_labels, "re_title")));
+        KOverlayHost::close(guard.data(), QVariant(purchase_detail::caption(m_labels, "re_title")));
 }
 
 // ---- The sent order and the purchase links

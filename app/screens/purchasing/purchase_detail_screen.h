@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/purchasing/model/purchases_model.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -35,11 +36,10 @@ public:
 private:
     void rebuild();
     QWidget *hero();
-    QWidget *itemBlock(int index, const kjson::Object &item);
-    [[nodiscard]] kjson::Array *items();
+    QWidget *itemBlock(int index, const purchasing::PurchaseItem &item);
 
     purchasing::Purchase m_purchase;
-    kjson::Object m_labels;
+    QHash<QString, QString> m_labels;
     KAppBar *m_bar;
     QVBoxLayout *m_column;
     QPointer<QWidget> m_content;
@@ -55,8 +55,8 @@ class ReceivedEditDialog final : public QWidget {
 public:
     /// `item` is the item record the correction is written into; it must outlive the dialog's
     /// save (the screen keeps the record alive through its shared purchase).
-    ReceivedEditDialog(std::shared_ptr<kjson::Object> owner, kjson::Object *item,
-                       kjson::Object labels, QWidget *parent = nullptr);
+    ReceivedEditDialog(purchasing::Purchase owner, purchasing::PurchaseItem *item,
+                       QHash<QString, QString> labels, QWidget *parent = nullptr);
 
     /// Quantity × unit price as typed.
     [[nodiscard]] double total() const;
@@ -66,9 +66,9 @@ public:
 private:
     void refresh();
 
-    std::shared_ptr<kjson::Object> m_owner;
-    kjson::Object *m_item;
-    kjson::Object m_labels;
+    purchasing::Purchase m_owner;
+    purchasing::PurchaseItem *m_item;
+    QHash<QString, QString> m_labels;
     QLineEdit *m_qty;
     QLineEdit *m_price;
     QLineEdit *m_note;

@@ -206,8 +206,8 @@ QCoro::Task<void> PurchasesScreen::fetch(KLoadTicket ticket, bool next)
     const int firstNew = next ? int(m_purchases.size()) : 0;
     if (!next)
         m_purchases.clear();
-    for (const kjson::Object &record : m_page->groups)
-        m_purchases.append(std::make_shared<kjson::Object>(record));
+    for (const purchasing::PurchaseRecord &record : m_page->purchases)
+        m_purchases.append(std::make_shared<purchasing::PurchaseRecord>(record));
     m_loadingMore = false;
     rebuildTop();
     showEntries(next, firstNew);
@@ -219,7 +219,7 @@ QCoro::Task<void> PurchasesScreen::fetch(KLoadTicket ticket, bool next)
 
 void PurchasesScreen::showEntries(bool append, int firstNewPurchase)
 {
-    const kjson::Object pageLabels = labels();
+    const QHash<QString, QString> &pageLabels = m_page->texts;
     QList<purchasing::BoardEntry> entries =
         purchasing::boardEntries(m_purchases, m_page->priceSections);
     purchases_screen::dropLater(m_empty);
@@ -402,8 +402,8 @@ QCoro::Task<void> PurchasesScreen::openCardSentOrder(int index)
     if (index < 0 || index >= m_purchases.size())
         co_return;
     const purchasing::Purchase purchase = m_purchases.at(index);
-    const qint64 part = kjson::integer(*purchase, "sent_order_part");
-    const QString ref = kjson::str(*purchase, "ref");
+    const qint64 part = purchase->sentOrderPart;
+    const QString ref = purchase->ref;
     QCoro::Task<void> opening =
         kOpenSentOrderPdf(this, part, ref.isEmpty() ? QStringLiteral("注文書") : ref);
     co_await std::move(opening);

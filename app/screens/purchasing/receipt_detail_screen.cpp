@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/file_picker.h"
+#include "core/json_read.h"
 #include "core/multipart_form.h"
 #include "dadi/dadi.h"
 #include "l10n/s.h"
@@ -191,14 +192,6 @@ QCoro::Task<kjson::Object> compare(kjson::Object scope, kjson::Object values)
         KConfig::receiptDetailPage() + QStringLiteral("?action=review_preview"), std::move(fields));
     const kjson::Object answer = co_await std::move(request);
     co_return kjson::object(answer, "review");
-}
-
-/// The snack bar of an action that worked: the server's message, or the shared "done" when it
-/// sent none.
-QString doneText(const kjson::Object &answer)
-{
-    const QString message = kjson::str(answer, "message");
-    return message.isEmpty() ? S::t(QStringLiteral("common_saved")) : message;
 }
 
 } // namespace receipt_detail
@@ -676,7 +669,8 @@ QCoro::Task<void> ReceiptDetailScreen::receive(std::optional<kjson::Object> item
     if (!guard || !result || !result->canConvert<kjson::Object>())
         co_return;
     const kjson::Object answer = result->value<kjson::Object>();
-    KSnackBar::show(this, receipt_detail::doneText(answer), KSnackTone::Success);
+    KSnackBar::show(this, kjson::strOr(answer, "message", S::t(QStringLiteral("common_saved"))),
+                    KSnackTone::Success);
     reload();
 }
 
@@ -825,7 +819,8 @@ QCoro::Task<void> ReceiptDetailScreen::pick(bool ocr)
                 co_return;
             m_pendingReview.reset();
         }
-        KSnackBar::show(this, receipt_detail::doneText(answer), KSnackTone::Success);
+        KSnackBar::show(this, kjson::strOr(answer, "message", S::t(QStringLiteral("common_saved"))),
+                        KSnackTone::Success);
     } catch (...) {
         if (!guard)
             co_return;

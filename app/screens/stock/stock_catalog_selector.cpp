@@ -180,7 +180,7 @@ void StockCatalogSelector::apply()
     for (const StockCatalogRow &row : m_data->rows) {
         if (row.id == m_selectedId) {
             if (m_onApply)
-                m_onApply(row.row);
+                m_onApply(row);
             KSnackBar::show(this, t(QStringLiteral("applied")), KSnackTone::Success);
             return;
         }

@@ -27,7 +27,7 @@ class QVBoxLayout;
 class StockCatalogSelector final : public QWidget {
     Q_OBJECT
 public:
-    using ApplyFn = std::function<void(const kjson::Object &row)>;
+    using ApplyFn = std::function<void(const StockCatalogRow &row)>;
 
     /// The filters, in their order of dependence.
     [[nodiscard]] static const QStringList &filterNames();

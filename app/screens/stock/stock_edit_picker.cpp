@@ -88,16 +88,16 @@ QVariant StockEditPickerModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const kjson::Object &row = m_rows.at(index.row());
+    const StockEditPickRow &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return kjson::str(kjson::at(row, "name"));
+        return row.name;
     case SubtitleRole:
-        return subtitle(row);
+        return row.subtitle;
     case Qt::ToolTipRole: {
-        const QString sub = subtitle(row);
-        const QString name = kjson::str(kjson::at(row, "name"));
+        const QString &sub = row.subtitle;
+        const QString &name = row.name;
         return (sub.isEmpty() ? name : name + QLatin1Char('\n') + sub).toHtmlEscaped();
     }
     default:
@@ -112,24 +112,13 @@ void StockEditPickerModel::clear()
     endResetModel();
 }
 
-void StockEditPickerModel::append(const QList<kjson::Object> &rows)
+void StockEditPickerModel::append(const QList<StockEditPickRow> &rows)
 {
     if (rows.isEmpty())
         return;
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
     m_rows.append(rows);
     endInsertRows();
-}
-
-QString StockEditPickerModel::subtitle(const kjson::Object &row)
-{
-    QStringList parts;
-    for (const char *key : {"code", "model", "family", "shape"}) {
-        const QString text = kjson::str(kjson::at(row, key));
-        if (!text.isEmpty())
-            parts.append(text);
-    }
-    return parts.join(QStringLiteral(" · "));
 }
 
 // ---- dialog
@@ -293,8 +282,9 @@ QCoro::Task<void> StockEditPicker::fetch(KLoadTicket ticket, bool next)
     if (answer) {
         if (!next)
             m_model->clear();
-        m_model->append(kjson::objects(kjson::at(*answer, "items")));
-        m_hasMore = kjson::isTrue(kjson::at(*answer, "has_more"));
+        StockEditPickPage page = StockEditPickPage::fromJson(*answer);
+        m_model->append(page.items);
+        m_hasMore = page.hasMore;
     } else {
         m_error = failure.isEmpty() ? S::t(QStringLiteral("common_error")) : failure;
     }

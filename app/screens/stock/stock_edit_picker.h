@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/stock_edit_page.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -19,8 +20,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 
-/// The rows of the stock picker: a row's "name" is its title; its subtitle joins the
-/// non-empty "code", "model", "family" and "shape" with " · ". UI thread.
+/// The rows of the stock picker: a row's name is its title, under it its subtitle. UI thread.
 class StockEditPickerModel final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -29,21 +29,19 @@ public:
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
-    [[nodiscard]] const QList<kjson::Object> &rows() const { return m_rows; }
+    [[nodiscard]] const QList<StockEditPickRow> &rows() const { return m_rows; }
     void clear();
-    void append(const QList<kjson::Object> &rows);
-
-    [[nodiscard]] static QString subtitle(const kjson::Object &row);
+    void append(const QList<StockEditPickRow> &rows);
 
 private:
-    QList<kjson::Object> m_rows;
+    QList<StockEditPickRow> m_rows;
 };
 
 /// The stock edit form's picker dialog for catalog entries ("catalog"), existing items
 /// ("existing") or photo suggestions ("photos"): a search field, the rows of the edit
 /// endpoint's options (20 a page, "load more" while the server has more) and a cancel
 /// button. Choosing a row closes the dialog (`KOverlayHost::close`) with the row as a
-/// `kjson::Object`; cancel closes it with no result.
+/// `StockEditPickRow`; cancel closes it with no result.
 ///
 /// Every load runs in the dialog's load cycle: an answer of an older load that arrives after a
 /// newer load started (or after a change of language, account or workspace) is dropped. A
@@ -58,7 +56,7 @@ public:
     StockEditPicker(qint64 id, QString kind, QString title, QString cancelLabel,
                     QWidget *parent = nullptr);
 
-    [[nodiscard]] const QList<kjson::Object> &items() const { return m_model->rows(); }
+    [[nodiscard]] const QList<StockEditPickRow> &items() const { return m_model->rows(); }
     [[nodiscard]] bool loading() const;
     [[nodiscard]] bool hasMore() const { return m_hasMore; }
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }

@@ -27,16 +27,6 @@ const char *const kStockEditDimensionKeys[] = {"dimension_thickness", "dimension
 constexpr int kStockEditPhotoWidth = 1600;
 constexpr int kStockEditPhotoQuality = 85;
 
-/// A dimension of a catalog entry: its text when it reads as a number above 0 (a comma is not a
-/// decimal point there), else "".
-QString stockEditCatalogDimension(const kjson::Object &entry, std::string_view key)
-{
-    const QString text = kjson::str(entry, key);
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && value > 0 ? text : QString();
-}
-
 } // namespace
 
 const QStringList &StockEditScreen::fieldKeys()
@@ -287,58 +277,44 @@ void StockEditScreen::addAlias(const QString &name)
     setField(key, (v(key) + QLatin1Char('\n') + name).trimmed());
 }
 
-void StockEditScreen::applyPicked(const QString &kind, const kjson::Object &row)
+void StockEditScreen::applyPicked(const QString &kind, const StockEditPickRow &row)
 {
     if (kind == u"catalog") {
-        setValue(QStringLiteral("linked_material_catalog_id"), kjson::str(row, "id"));
-        m_catalogLabel =
-            (kjson::str(row, "name") + QLatin1Char(' ') + kjson::str(row, "code")).trimmed();
-        setField(QStringLiteral("name"), kjson::str(row, "name"));
-        setField(QStringLiteral("model"), kjson::str(row, "model"));
-        setField(QStringLiteral("dimension_thickness"), kjson::str(row, "thickness"));
-        setField(QStringLiteral("dimension_width"), kjson::str(row, "width"));
-        setField(QStringLiteral("dimension_height"), kjson::str(row, "height"));
-        setField(QStringLiteral("dimension_length"), kjson::str(row, "length"));
+        setValue(QStringLiteral("linked_material_catalog_id"), row.id);
+        m_catalogLabel = (row.name + QLatin1Char(' ') + row.code).trimmed();
+        setField(QStringLiteral("name"), row.name);
+        setField(QStringLiteral("model"), row.model);
+        setField(QStringLiteral("dimension_thickness"), row.thickness);
+        setField(QStringLiteral("dimension_width"), row.width);
+        setField(QStringLiteral("dimension_height"), row.height);
+        setField(QStringLiteral("dimension_length"), row.length);
         setField(QStringLiteral("specification_text"), QString());
     } else {
         if (kind == u"existing") {
-            setValue(QStringLiteral("existing_material_source_id"), kjson::str(row, "id"));
-            setField(QStringLiteral("name"), kjson::str(row, "name"));
-            setField(QStringLiteral("model"), kjson::str(row, "model"));
+            setValue(QStringLiteral("existing_material_source_id"), row.id);
+            setField(QStringLiteral("name"), row.name);
+            setField(QStringLiteral("model"), row.model);
         }
-        const QString photo = kjson::str(row, "photo");
-        if (!photo.isEmpty()) {
-            setValue(QStringLiteral("photo_suggestion_path"), photo);
-            m_photoUrl = photoAddress(kjson::str(row, "photo_url"));
+        if (!row.photo.isEmpty()) {
+            setValue(QStringLiteral("photo_suggestion_path"), row.photo);
+            m_photoUrl = photoAddress(row.photoUrl);
             m_pickedPhoto.clear();
         }
     }
     render();
 }
 
-void StockEditScreen::applyCatalog(const kjson::Object &entry)
+void StockEditScreen::applyCatalog(const StockCatalogRow &entry)
 {
-    const kjson::Value *canonical = kjson::at(entry, "canonical_type_name");
-    setField(QStringLiteral("name"), canonical && !canonical->is_null()
-                                         ? kjson::str(canonical)
-                                         : kjson::str(entry, "spec_name"));
-    setField(QStringLiteral("model"), kjson::str(entry, "material"));
-    setField(QStringLiteral("dimension_thickness"),
-             stockEditCatalogDimension(entry, "thickness_mm"));
-    setField(QStringLiteral("dimension_width"), stockEditCatalogDimension(entry, "width_mm"));
-    setField(QStringLiteral("dimension_height"), stockEditCatalogDimension(entry, "height_mm"));
-    setField(QStringLiteral("dimension_length"),
-             stockEditCatalogDimension(entry, "standard_length_mm"));
+    setField(QStringLiteral("name"), entry.name);
+    setField(QStringLiteral("model"), entry.material);
+    setField(QStringLiteral("dimension_thickness"), entry.thickness);
+    setField(QStringLiteral("dimension_width"), entry.width);
+    setField(QStringLiteral("dimension_height"), entry.height);
+    setField(QStringLiteral("dimension_length"), entry.length);
     syncDimensions();
-    setValue(QStringLiteral("linked_material_catalog_id"), kjson::str(entry, "id"));
-    QStringList parts;
-    for (const char *key :
-         {"spec_name", "material", "size_spec", "thickness_spec", "standard_length"}) {
-        const QString text = kjson::str(entry, key);
-        if (!text.isEmpty())
-            parts.append(text);
-    }
-    m_catalogLabel = parts.join(QStringLiteral(" · "));
+    setValue(QStringLiteral("linked_material_catalog_id"), entry.id);
+    m_catalogLabel = entry.label;
     render();
 }
 
@@ -366,9 +342,9 @@ QCoro::Task<void> StockEditScreen::pick(QString kind)
     QCoro::Task<std::optional<QVariant>> shown =
         KOverlayHost::of(this)->showDialog(picker, options);
     const std::optional<QVariant> result = co_await std::move(shown);
-    if (!guard || !result || !result->canConvert<kjson::Object>())
+    if (!guard || !result || !result->canConvert<StockEditPickRow>())
         co_return;
-    const kjson::Object row = result->value<kjson::Object>();
+    const StockEditPickRow row = result->value<StockEditPickRow>();
     applyPicked(kind, row);
 }
 

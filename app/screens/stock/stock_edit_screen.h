@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/stock_catalog_page.h"
 #include "screens/stock/model/stock_edit_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -75,9 +76,9 @@ public:
     /// Sets a select's value, then its follow-up rule (a category empties the subcategory).
     void choose(const QString &key, const QString &value);
     /// Takes over a row of the picker of `kind` ("catalog", "existing", "photos").
-    void applyPicked(const QString &kind, const kjson::Object &row);
+    void applyPicked(const QString &kind, const StockEditPickRow &row);
     /// Takes over an entry of the catalog panel.
-    void applyCatalog(const kjson::Object &entry);
+    void applyCatalog(const StockCatalogRow &entry);
     /// Empties the catalog link and its label.
     void clearCatalog();
     /// Adds an alias suggestion on a new line of the aliases.

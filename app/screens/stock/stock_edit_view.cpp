@@ -145,7 +145,7 @@ void StockEditScreen::render()
         // One panel for the form's life: its kind and filters stay while the form changes.
         if (!m_catalogPanel) {
             QPointer<StockEditScreen> self(this);
-            m_catalogPanel = new StockCatalogSelector(m_id, [self](const kjson::Object &entry) {
+            m_catalogPanel = new StockCatalogSelector(m_id, [self](const StockCatalogRow &entry) {
                 if (self)
                     self->applyCatalog(entry);
             });

@@ -26,13 +26,6 @@ QList<DadiStockChoice> choicesOf(const QList<kjson::Object> &entries, std::strin
     return choices;
 }
 
-/// A list member the new-item dialog can take: a list, null or absent.
-bool listOrNone(const kjson::Object &answer, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(answer, key);
-    return !value || value->is_null() || value->is_array();
-}
-
 DadiStockTypeProfile profileOf(const kjson::Object &profile)
 {
     const kjson::Value *mode = kjson::at(profile, "specification_mode");
@@ -73,8 +66,9 @@ DadiStockFormsMeta DadiStockFormsMeta::fromJson(const kjson::Object &answer)
     meta.invalidDimension = kjson::str(copy, "invalid_dimension");
     meta.invalidQuantity = kjson::str(copy, "invalid_quantity");
     meta.reuseModes = dadi_stock_meta::choicesOf(kjson::objects(answer, "reuse_modes"), "value");
-    meta.listsReadable = dadi_stock_meta::listOrNone(answer, "types") &&
-                         dadi_stock_meta::listOrNone(answer, "unit_types");
+    // The new-item dialog takes a list, null or nothing for either.
+    meta.listsReadable = kjson::objectList(answer, "types").has_value() &&
+                         kjson::objectList(answer, "unit_types").has_value();
     meta.types = dadi_stock_meta::choicesOf(kjson::objects(answer, "types"), "value");
     meta.unitTypes = dadi_stock_meta::choicesOf(kjson::objects(answer, "unit_types"), "value");
     meta.categories = dadi_stock_meta::choicesOf(kjson::objects(answer, "categories"), "value");

@@ -33,13 +33,107 @@ QString normalisedTab(const QString &initial)
     return QStringLiteral("pending_approval");
 }
 
-QString receiveRoute(const kjson::Object &page)
+QHash<QString, QString> labelTexts(const kjson::Object &labels)
 {
-    return kjson::trimmed(page, "receipts_url").isEmpty() ? QString() : QStringLiteral("receipts");
+    QHash<QString, QString> texts;
+    for (const auto &entry : labels)
+        texts.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
+    return texts;
+}
+
+PurchaseEditLine PurchaseEditLine::fromJson(const kjson::Object &line)
+{
+    return {kjson::str(line, "at"),         kjson::str(line, "by"),
+            kjson::str(line, "qty_from"),   kjson::str(line, "qty_to"),
+            kjson::str(line, "price_from"), kjson::str(line, "price_to"),
+            kjson::str(line, "note")};
+}
+
+PurchaseItem PurchaseItem::fromJson(const kjson::Object &item)
+{
+    PurchaseItem out;
+    if (const kjson::Value *id = kjson::at(item, "id"))
+        out.id = *id;
+    out.idText = kjson::str(item, "id");
+    out.name = kjson::str(item, "name");
+    out.photo = kjson::str(item, "photo");
+    out.receivedQty = kjson::str(item, "received_qty");
+    out.qty = kjson::str(item, "qty");
+    out.unitPrice = kjson::str(item, "unit_price");
+    out.total = kjson::str(item, "total");
+    if (const kjson::Object *asset = kjson::obj(kjson::at(item, "asset_classification"))) {
+        out.hasAsset = true;
+        out.assetReason = kjson::str(*asset, "reason");
+        out.assetLabel = kjson::str(*asset, "label");
+    }
+    out.osNumber = kjson::str(item, "os_number");
+    out.statusLabel = kjson::str(item, "status_label");
+    out.arrival = kjson::str(item, "arrival");
+    out.link = kjson::trimmed(item, "link");
+    out.unit = kjson::str(item, "unit");
+    out.editKind = kjson::str(item, "edit_kind");
+    out.editQty = kjson::str(item, "edit_qty");
+    out.editPrice = kjson::str(item, "edit_price");
+    out.sentOrderPart = kjson::integer(item, "sent_order_part");
+    out.canEditReceived = kjson::isTrue(kjson::at(item, "can_edit_received"));
+    out.qtyLocked = kjson::isTrue(kjson::at(item, "qty_locked"));
+    for (const kjson::Object &line : kjson::objects(item, "edit_history"))
+        out.history.append(PurchaseEditLine::fromJson(line));
+    return out;
+}
+
+QString PurchaseRecord::fact(std::string_view key) const
+{
+    if (key == "requester")
+        return requester;
+    if (key == "supplier")
+        return supplier;
+    if (key == "total")
+        return total;
+    if (key == "arrival")
+        return arrival;
+    return {};
+}
+
+PurchaseRecord PurchaseRecord::fromJson(const kjson::Object &purchase)
+{
+    PurchaseRecord out;
+    out.ref = kjson::str(purchase, "ref");
+    out.stage = kjson::str(purchase, "stage");
+    out.stageIcon = kjson::str(purchase, "stage_icon");
+    out.stageLabel = kjson::str(purchase, "stage_label");
+    out.source = kjson::str(purchase, "source");
+    out.origin = kjson::str(purchase, "origin");
+    out.rejectedStage = kjson::str(purchase, "rejected_stage");
+    out.ticketCode = kjson::str(purchase, "ticket_code");
+    out.ticketTitle = kjson::str(purchase, "ticket_title");
+    out.requester = kjson::str(purchase, "requester");
+    out.supplier = kjson::str(purchase, "supplier");
+    out.total = kjson::str(purchase, "total");
+    out.arrival = kjson::str(purchase, "arrival");
+    out.nextApproval = kjson::str(purchase, "next_approval");
+    out.itemsCount = kjson::str(purchase, "items_count");
+    out.overdueDays = kjson::num(kjson::at(purchase, "overdue_days")).value_or(0);
+    out.overdueDaysText = kjson::str(purchase, "overdue_days");
+    out.overdue = kjson::isTrue(kjson::at(purchase, "overdue"));
+    out.priceMissing = kjson::isTrue(kjson::at(purchase, "price_missing"));
+    out.asap = kjson::isTrue(kjson::at(purchase, "asap"));
+    out.rejected = kjson::isTrue(kjson::at(purchase, "rejected"));
+    out.ticketId = kjson::integer(purchase, "ticket_id");
+    out.sentOrderPart = kjson::integer(purchase, "sent_order_part");
+    for (const kjson::Object &item : kjson::objects(purchase, "items"))
+        out.items.append(PurchaseItem::fromJson(item));
+    return out;
+}
+
+PurchaseSection PurchaseSection::fromJson(const kjson::Object &section)
+{
+    return {kjson::str(section, "key"), kjson::str(section, "label"),
+            kjson::integer(section, "count")};
 }
 
 QList<BoardEntry> boardEntries(const QList<Purchase> &purchases,
-                               const QList<kjson::Object> &sections)
+                               const QList<PurchaseSection> &sections)
 {
     QList<BoardEntry> entries;
     entries.reserve(purchases.size() * 2 + 3);
@@ -52,13 +146,12 @@ QList<BoardEntry> boardEntries(const QList<Purchase> &purchases,
             card(i);
         return entries;
     }
-    std::optional<kjson::Object> missing;
-    std::optional<kjson::Object> priced;
-    for (const kjson::Object &section : sections) {
-        const QString key = kjson::str(section, "key");
-        if (key == u"missing" && !missing)
+    std::optional<PurchaseSection> missing;
+    std::optional<PurchaseSection> priced;
+    for (const PurchaseSection &section : sections) {
+        if (section.key == u"missing" && !missing)
             missing = section;
-        else if (key == u"priced" && !priced)
+        else if (section.key == u"priced" && !priced)
             priced = section;
     }
     if (missing)
@@ -75,17 +168,17 @@ QList<BoardEntry> boardEntries(const QList<Purchase> &purchases,
         entries.append({BoardEntry::Kind::Head, -1, *priced, false});
     };
     for (int i = 0; i < purchases.size(); ++i) {
-        if (!kjson::isTrue(kjson::at(*purchases.at(i), "price_missing")))
+        if (!purchases.at(i)->priceMissing)
             pricedHead();
         card(i);
     }
     return entries;
 }
 
-QString nameLine(const kjson::Object &purchase)
+QString nameLine(const PurchaseRecord &purchase)
 {
-    const QList<kjson::Object> items = records(purchase, "items");
-    QString line = items.isEmpty() ? QString() : kjson::str(items.first(), "name");
+    const QList<PurchaseItem> &items = purchase.items;
+    QString line = items.isEmpty() ? QString() : items.first().name;
     if (items.size() > 1)
         line += QLatin1Char(' ') + S::f(QStringLiteral("purchases_and_more"),
                                         {{QStringLiteral("n"), int(items.size()) - 1}});
@@ -93,20 +186,19 @@ QString nameLine(const kjson::Object &purchase)
     return line.isEmpty() ? QStringLiteral("—") : line;
 }
 
-QString overdueText(const kjson::Object &purchase, const kjson::Object &labels)
+QString overdueText(const PurchaseRecord &purchase, const QHash<QString, QString> &labels)
 {
-    const kjson::Value *days = kjson::at(purchase, "overdue_days");
-    if (kjson::num(days).value_or(0) > 0)
-        return kjson::str(labels, "overdue").replace(QStringLiteral("%d"), kjson::str(days));
+    if (purchase.overdueDays > 0)
+        return labels.value(QStringLiteral("overdue"))
+            .replace(QStringLiteral("%d"), purchase.overdueDaysText);
     return S::t(QStringLiteral("purchases_overdue"));
 }
 
-QString firstPhoto(const kjson::Object &purchase)
+QString firstPhoto(const PurchaseRecord &purchase)
 {
-    for (const kjson::Object &item : records(purchase, "items")) {
-        const QString photo = kjson::str(item, "photo");
-        if (!photo.isEmpty())
-            return photo;
+    for (const PurchaseItem &item : purchase.items) {
+        if (!item.photo.isEmpty())
+            return item.photo;
     }
     return {};
 }
@@ -136,33 +228,20 @@ QString postedText(const QString &text, KAmountKind kind)
     return value ? numberText(*value) : text.trimmed();
 }
 
-void applyCorrection(kjson::Object &item, const QString &quantity, const QString &price,
+void applyCorrection(PurchaseItem &item, const QString &quantity, const QString &price,
                      const QString &note, const QString &at, const QString &by)
 {
     const double q = decimalOf(quantity);
     const double p = decimalOf(price, KAmountKind::Yen);
-    const boost::json::string qText = kjson::jstr(numberText(q));
-    const boost::json::string pText = kjson::jstr(numberText(p));
-    item["qty"] = qText;
-    item["received_qty"] = qText;
-    item["edit_qty"] = qText;
-    item["edit_price"] = pText;
-    item["unit_price"] = p > 0 ? kjson::jstr(yen(p)) : boost::json::string();
-    item["total"] = q * p > 0 ? kjson::jstr(yen(q * p)) : boost::json::string();
-    kjson::Array history;
-    kjson::Object entry;
-    entry["at"] = kjson::jstr(at);
-    entry["by"] = kjson::jstr(by);
-    entry["qty_from"] = "";
-    entry["qty_to"] = qText;
-    entry["price_from"] = "";
-    entry["price_to"] = pText;
-    entry["note"] = kjson::jstr(note.trimmed());
-    history.emplace_back(std::move(entry));
-    if (const kjson::Array *old = kjson::arr(kjson::at(item, "edit_history")))
-        for (const kjson::Value &line : *old)
-            history.push_back(line);
-    item["edit_history"] = std::move(history);
+    const QString qText = numberText(q);
+    const QString pText = numberText(p);
+    item.qty = qText;
+    item.receivedQty = qText;
+    item.editQty = qText;
+    item.editPrice = pText;
+    item.unitPrice = p > 0 ? yen(p) : QString();
+    item.total = q * p > 0 ? yen(q * p) : QString();
+    item.history.prepend({at, by, QString(), qText, QString(), pText, note.trimmed()});
 }
 
 QString linkKindName(PurchaseLinkKind kind)

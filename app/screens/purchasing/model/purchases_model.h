@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "ui/kit/format.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -14,22 +15,118 @@
 /// types; any thread (except `purchaseLinkKind`, which reads the current workspace).
 namespace purchasing {
 
+/// One line of an item's correction history, its members as texts (a number as its digits,
+/// another kind as ""). Value type.
+struct PurchaseEditLine {
+    QString at;
+    QString by;
+    QString qtyFrom;
+    QString qtyTo;
+    QString priceFrom;
+    QString priceTo;
+    QString note;
+
+    [[nodiscard]] static PurchaseEditLine fromJson(const kjson::Object &line);
+};
+
+/// One item of a purchase. Texts as they come (a number as its digits, another kind as "");
+/// `link` trimmed; `sentOrderPart` a whole number (0 when none); the flags true only for the
+/// JSON literal true; `hasAsset` when `asset_classification` is a map (its `reason` and
+/// `label` then read from it); `history` the map entries of `edit_history`, newest first.
+/// `id` is the part's id as sent (null when missing): a correction posts it back as it is.
+/// Value type.
+struct PurchaseItem {
+    kjson::Value id;
+    QString idText;
+    QString name;
+    QString photo;
+    QString receivedQty;
+    QString qty;
+    QString unitPrice;
+    QString total;
+    bool hasAsset = false;
+    QString assetReason;
+    QString assetLabel;
+    QString osNumber;
+    QString statusLabel;
+    QString arrival;
+    QString link;
+    QString unit;
+    QString editKind;
+    QString editQty;
+    QString editPrice;
+    qint64 sentOrderPart = 0;
+    bool canEditReceived = false;
+    bool qtyLocked = false;
+    QList<PurchaseEditLine> history;
+
+    [[nodiscard]] static PurchaseItem fromJson(const kjson::Object &item);
+};
+
+/// One purchase of the board (an entry of `groups`), read as its items are: texts as they
+/// come, whole numbers for `ticket_id` and `sent_order_part`, flags only for the JSON literal
+/// true, `items_count` as its text, `overdue_days` the number it reads as (0 when it does not)
+/// beside its text, and the map entries of `items`. Nothing fails it. Value type.
+struct PurchaseRecord {
+    QString ref;
+    QString stage;
+    QString stageIcon;
+    QString stageLabel;
+    QString source;
+    QString origin;
+    QString rejectedStage;
+    QString ticketCode;
+    QString ticketTitle;
+    QString requester;
+    QString supplier;
+    QString total;
+    QString arrival;
+    QString nextApproval;
+    QString itemsCount;
+    double overdueDays = 0;
+    QString overdueDaysText;
+    bool overdue = false;
+    bool priceMissing = false;
+    bool asap = false;
+    bool rejected = false;
+    qint64 ticketId = 0;
+    qint64 sentOrderPart = 0;
+    QList<PurchaseItem> items;
+
+    /// The text of one of the facts the detail lists ("requester", "supplier", "total",
+    /// "arrival"); "" for another key.
+    [[nodiscard]] QString fact(std::string_view key) const;
+
+    [[nodiscard]] static PurchaseRecord fromJson(const kjson::Object &purchase);
+};
+
+/// A price section head of the board: its key ("missing", "priced"), label and count (a whole
+/// number). Value type.
+struct PurchaseSection {
+    QString key;
+    QString label;
+    qint64 count = 0;
+
+    [[nodiscard]] static PurchaseSection fromJson(const kjson::Object &section);
+};
+
 /// A purchase record of the board, shared with the purchase detail: a correction made there
 /// writes into the same record, so the board shows it until its next reload replaces it.
-using Purchase = std::shared_ptr<kjson::Object>;
+using Purchase = std::shared_ptr<PurchaseRecord>;
 
 /// The records of a list value: a value that is no list gives none; elements that are not
 /// maps are dropped; each kept one is copied.
 [[nodiscard]] QList<kjson::Object> records(const kjson::Value *value);
 [[nodiscard]] QList<kjson::Object> records(const kjson::Object &object, std::string_view key);
 
+/// A texts map as the purchasing screens read it: every member as its text (a number as its
+/// digits), a missing one reading ""; a map of another kind reads as empty.
+[[nodiscard]] QHash<QString, QString> labelTexts(const kjson::Object &labels);
+
 /// The board's tab for an initial tab (route argument, web link): trimmed and lower-cased;
 /// "to_buy", "awaiting_payment" and "overdue" are "in_transit"; "chief_pending", "in_transit",
 /// "received" and "cancelled" stay; anything else is "pending_approval".
 [[nodiscard]] QString normalisedTab(const QString &initial);
-
-/// The route key of the receive action: "receipts" when the page's "receipts_url" is not blank.
-[[nodiscard]] QString receiveRoute(const kjson::Object &page);
 
 /// One entry of the board's list.
 struct BoardEntry {
@@ -37,8 +134,8 @@ struct BoardEntry {
     Kind kind = Kind::Card;
     /// The purchase of a card (its index in the board's purchases).
     int purchase = -1;
-    /// A head's section record, and whether it is the "missing" one.
-    kjson::Object section;
+    /// A head's section, and whether it is the "missing" one.
+    PurchaseSection section;
     bool missing = false;
 
     bool operator==(const BoardEntry &other) const
@@ -52,16 +149,17 @@ struct BoardEntry {
 /// before the first purchase that has a price, the "priced" head (preceded by a gap when
 /// entries come before it already). The server sends the purchases without a price first.
 [[nodiscard]] QList<BoardEntry> boardEntries(const QList<Purchase> &purchases,
-                                             const QList<kjson::Object> &sections);
+                                             const QList<PurchaseSection> &sections);
 
 /// The name line of a card: the first item's name, with "purchases_and_more" for the other
 /// items; "—" when empty.
-[[nodiscard]] QString nameLine(const kjson::Object &purchase);
+[[nodiscard]] QString nameLine(const PurchaseRecord &purchase);
 /// The overdue chip's text: labels "overdue" with "%d" filled when "overdue_days" is above 0,
 /// else the built-in "purchases_overdue".
-[[nodiscard]] QString overdueText(const kjson::Object &purchase, const kjson::Object &labels);
+[[nodiscard]] QString overdueText(const PurchaseRecord &purchase,
+                                  const QHash<QString, QString> &labels);
 /// The first non-empty item photo, or "".
-[[nodiscard]] QString firstPhoto(const kjson::Object &purchase);
+[[nodiscard]] QString firstPhoto(const PurchaseRecord &purchase);
 
 /// An amount in yen as the purchasing screens write it: rounded half away from zero, grouped
 /// by three, the minus after the sign ("¥-1,234,567"); a number that is not finite counts as 0.
@@ -77,7 +175,7 @@ struct BoardEntry {
 
 /// What a correction that the server took writes into the item: the quantities, the price and
 /// the amount, and a first history line (`at` "YYYY-MM-DD HH:MM", `by` the user's name).
-void applyCorrection(kjson::Object &item, const QString &quantity, const QString &price,
+void applyCorrection(PurchaseItem &item, const QString &quantity, const QString &price,
                      const QString &note, const QString &at, const QString &by);
 
 /// The kind of a purchase link.

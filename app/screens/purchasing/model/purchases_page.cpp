@@ -21,7 +21,7 @@ QList<PurchasesTab> tabsOf(const kjson::Object &answer, std::string_view key)
 
 QString PurchasesPage::text(std::string_view key) const
 {
-    return kjson::str(labels, key);
+    return texts.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 PurchasesPage PurchasesPage::fromJson(const kjson::Object &answer)
@@ -31,7 +31,8 @@ PurchasesPage PurchasesPage::fromJson(const kjson::Object &answer)
     page.kana = kjson::str(answer, "kana");
     page.subtitle = kjson::str(answer, "subtitle");
     page.canApprove = kjson::isTrue(kjson::at(answer, "can_approve"));
-    page.receiveRoute = purchasing::receiveRoute(answer);
+    page.receiveRoute =
+        kjson::trimmed(answer, "receipts_url").isEmpty() ? QString() : QStringLiteral("receipts");
     page.webUrl = kjson::str(answer, "web_url");
     page.tabs = purchases_page::tabsOf(answer, "tabs");
     page.myTabs = purchases_page::tabsOf(answer, "my_tabs");
@@ -40,7 +41,11 @@ PurchasesPage PurchasesPage::fromJson(const kjson::Object &answer)
     page.page = kjson::real(answer, "page", 1);
     page.totalPages = kjson::real(answer, "total_pages", 1);
     page.labels = kjson::object(answer, "labels");
+    page.texts = purchasing::labelTexts(page.labels);
     page.groups = purchasing::records(answer, "groups");
-    page.priceSections = purchasing::records(answer, "price_sections");
+    for (const kjson::Object &record : page.groups)
+        page.purchases.append(purchasing::PurchaseRecord::fromJson(record));
+    for (const kjson::Object &section : purchasing::records(answer, "price_sections"))
+        page.priceSections.append(purchasing::PurchaseSection::fromJson(section));
     return page;
 }

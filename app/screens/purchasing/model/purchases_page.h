@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/purchasing/model/purchases_model.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QString>
@@ -23,10 +26,11 @@ struct PurchasesTab {
 /// that are not lists read as none (their entries that are not maps skipped). Texts as they
 /// come (a number as its digits, another kind as ""); `page` and `total_pages` are the
 /// tolerant number (1 when it does not read); `can_approve` is true only for the JSON literal
-/// true. Three blocks stay as the server sends them: `labels`, the texts map the cards and the
-/// purchase detail read (it travels in the detail's arguments); `groups`, the purchase records
-/// the cards show and the detail shares and changes; and `price_sections`, the board's section
-/// heads. Value type.
+/// true. `labels` is the texts map: read once into `texts` (every member as its text, a
+/// missing one ""), and kept as sent in `labels` for the detail's arguments; `groups` are the
+/// purchase records, read into `purchases` (the cards show them, the detail shares and changes
+/// them; `groups` keeps them as sent for a detail opened without the board) and
+/// `price_sections` the board's section heads. Value type.
 struct PurchasesPage {
     QString title;
     QString kana;
@@ -42,8 +46,10 @@ struct PurchasesPage {
     double page = 1;
     double totalPages = 1;
     kjson::Object labels;
+    QHash<QString, QString> texts;
     QList<kjson::Object> groups;
-    QList<kjson::Object> priceSections;
+    QList<purchasing::PurchaseRecord> purchases;
+    QList<purchasing::PurchaseSection> priceSections;
 
     /// The page's text for `key`, "" when it has none.
     [[nodiscard]] QString text(std::string_view key) const;

@@ -50,10 +50,9 @@ bool historyLowestPrice(std::optional<double> price, std::optional<double> lowes
     return requests >= 2 && price && lowest && std::fabs(*price - *lowest) < kHalfCent;
 }
 
-bool historyBestTotal(const kjson::Object &best, const kjson::Object &request, qsizetype requests)
+bool historyBestTotal(std::optional<qint64> bestId, qint64 requestId, qsizetype requests)
 {
-    return requests >= 2 && !best.empty() &&
-           kjson::integer(kjson::at(best, "id")) == kjson::integer(kjson::at(request, "id"));
+    return requests >= 2 && bestId && *bestId == requestId;
 }
 
 } // namespace purchasing

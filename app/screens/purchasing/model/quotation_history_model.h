@@ -24,9 +24,9 @@ namespace purchasing {
 /// requests, the lowest is known and the price differs from it by less than 0.005.
 [[nodiscard]] bool historyLowestPrice(std::optional<double> price, std::optional<double> lowest,
                                       qsizetype requests);
-/// Whether a request's total is marked as the best: the group's "best" names that request and
-/// the group has at least two requests.
-[[nodiscard]] bool historyBestTotal(const kjson::Object &best, const kjson::Object &request,
+/// Whether a request's total is marked as the best: the group's "best" names that request (by
+/// its id; none when the group has no best) and the group has at least two requests.
+[[nodiscard]] bool historyBestTotal(std::optional<qint64> bestId, qint64 requestId,
                                     qsizetype requests);
 
 } // namespace purchasing

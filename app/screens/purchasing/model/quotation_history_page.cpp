@@ -59,7 +59,10 @@ QuotationHistoryGroup QuotationHistoryGroup::fromJson(const kjson::Object &group
         const kjson::Object prices = kjson::object(request, "prices");
         for (const std::string &key : itemKeys)
             row.prices.append(purchasing::historyNumber(kjson::at(prices, key)));
-        row.bestTotal = purchasing::historyBestTotal(best, request, requests.size());
+        // A best of none (an empty map) names no request.
+        row.bestTotal = purchasing::historyBestTotal(
+            best.empty() ? std::nullopt : std::optional<qint64>(kjson::integer(best, "id")),
+            kjson::integer(request, "id"), requests.size());
         out.requests.append(std::move(row));
     }
     out.hasBest = !best.empty();

@@ -1,6 +1,21 @@
 #include "screens/stock/model/stock_catalog_page.h"
 
+#include "core/json_read.h"
+
 #include <QSet>
+
+namespace {
+
+/// A dimension of a catalog row: its text when it reads as a number above 0, else "".
+QString stockCatalogDimension(const kjson::Object &row, std::string_view key)
+{
+    const QString text = kjson::str(row, key);
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && value > 0 ? text : QString();
+}
+
+} // namespace
 
 StockCatalogRow StockCatalogRow::fromJson(const kjson::Object &row)
 {
@@ -11,7 +26,17 @@ StockCatalogRow StockCatalogRow::fromJson(const kjson::Object &row)
         if (!part.isEmpty())
             parts.append(part);
     }
-    return {kjson::str(row, "id"), parts.join(QStringLiteral(" · ")), row};
+    StockCatalogRow out;
+    out.id = kjson::str(row, "id");
+    out.label = parts.join(QStringLiteral(" · "));
+    out.name = kjson::has(row, "canonical_type_name") ? kjson::str(row, "canonical_type_name")
+                                                      : kjson::str(row, "spec_name");
+    out.material = kjson::str(row, "material");
+    out.thickness = stockCatalogDimension(row, "thickness_mm");
+    out.width = stockCatalogDimension(row, "width_mm");
+    out.height = stockCatalogDimension(row, "height_mm");
+    out.length = stockCatalogDimension(row, "standard_length_mm");
+    return out;
 }
 
 QString StockCatalogPage::soleId() const

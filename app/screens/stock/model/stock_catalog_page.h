@@ -8,13 +8,20 @@
 #include <QStringList>
 
 /// One row of the material catalog: its id as text, its label (the non-empty of `spec_name`,
-/// `material`, `size_spec`, `thickness_spec` and `standard_length`, joined by " · "), and the
-/// row as sent, handed whole to the form that applies it (the one free-form block: the form
-/// takes the fields it knows). Value type.
+/// `material`, `size_spec`, `thickness_spec` and `standard_length`, joined by " · "), and what
+/// the form takes from it: the name (`canonical_type_name` when there and not null, else
+/// `spec_name`), the material and the four dimensions (`thickness_mm`, `width_mm`, `height_mm`,
+/// `standard_length_mm`), each its text when that reads as a number above 0 (a comma is no
+/// decimal point there), else "". Texts as they come (a number as its digits). Value type.
 struct StockCatalogRow {
     QString id;
     QString label;
-    kjson::Object row;
+    QString name;
+    QString material;
+    QString thickness;
+    QString width;
+    QString height;
+    QString length;
 
     [[nodiscard]] static StockCatalogRow fromJson(const kjson::Object &row);
 };

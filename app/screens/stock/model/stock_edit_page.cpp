@@ -101,3 +101,35 @@ StockEditPage StockEditPage::fromJson(const kjson::Object &answer)
                                kjson::str(row, "unit"), kjson::str(row, "order_date")});
     return page;
 }
+
+StockEditPickRow StockEditPickRow::fromJson(const kjson::Object &row)
+{
+    StockEditPickRow out;
+    out.id = kjson::str(row, "id");
+    out.name = kjson::str(row, "name");
+    out.code = kjson::str(row, "code");
+    out.model = kjson::str(row, "model");
+    out.thickness = kjson::str(row, "thickness");
+    out.width = kjson::str(row, "width");
+    out.height = kjson::str(row, "height");
+    out.length = kjson::str(row, "length");
+    out.photo = kjson::str(row, "photo");
+    out.photoUrl = kjson::str(row, "photo_url");
+    QStringList parts;
+    for (const char *key : {"code", "model", "family", "shape"}) {
+        const QString text = kjson::str(row, key);
+        if (!text.isEmpty())
+            parts.append(text);
+    }
+    out.subtitle = parts.join(QStringLiteral(" · "));
+    return out;
+}
+
+StockEditPickPage StockEditPickPage::fromJson(const kjson::Object &answer)
+{
+    StockEditPickPage page;
+    for (const kjson::Object &row : kjson::objects(answer, "items"))
+        page.items.append(StockEditPickRow::fromJson(row));
+    page.hasMore = kjson::isTrue(answer, "has_more");
+    return page;
+}

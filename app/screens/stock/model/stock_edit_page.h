@@ -86,3 +86,32 @@ struct StockEditPage {
 
     [[nodiscard]] static StockEditPage fromJson(const kjson::Object &answer);
 };
+
+/// One row of the edit form's picker (the edit endpoint's "options" of a kind): its members as
+/// texts (a number as its digits, another kind as ""); `subtitle` joins the non-empty `code`,
+/// `model`, `family` and `shape` with " · ". Value type.
+struct StockEditPickRow {
+    QString id;
+    QString name;
+    QString code;
+    QString model;
+    QString thickness;
+    QString width;
+    QString height;
+    QString length;
+    QString photo;
+    QString photoUrl;
+    QString subtitle;
+
+    [[nodiscard]] static StockEditPickRow fromJson(const kjson::Object &row);
+};
+
+/// One page of the picker's rows. Nothing fails it: `items` that is no list reads as none (its
+/// entries that are not maps skipped); `has_more` is true only for the JSON literal true.
+/// Value type.
+struct StockEditPickPage {
+    QList<StockEditPickRow> items;
+    bool hasMore = false;
+
+    [[nodiscard]] static StockEditPickPage fromJson(const kjson::Object &answer);
+};

@@ -1,17 +1,8 @@
 #include "screens/stock/model/stock_item_page.h"
 
+#include "core/json_read.h"
+
 #include <QStringList>
-
-namespace {
-
-/// The member's text, "—" when it is blank.
-QString orDash(const kjson::Object &item, std::string_view key)
-{
-    const QString value = kjson::str(item, key);
-    return value.trimmed().isEmpty() ? QStringLiteral("—") : value;
-}
-
-} // namespace
 
 StockItemPage StockItemPage::fromJson(const kjson::Object &answer)
 {
@@ -27,14 +18,14 @@ StockItemPage StockItemPage::fromJson(const kjson::Object &answer)
     detail.qty = kjson::str(item, "qty");
     detail.min = kjson::str(item, "min");
     detail.qrUrl = kjson::str(item, "qr_url");
-    detail.location = orDash(item, "location");
-    detail.code = orDash(item, "code");
-    detail.model = orDash(item, "model");
+    detail.location = kjson::dashed(item, "location");
+    detail.code = kjson::dashed(item, "code");
+    detail.model = kjson::dashed(item, "model");
     detail.dimensions = kjson::str(item, "dimensions");
     detail.partner = kjson::str(item, "partner");
     detail.unitCost = kjson::str(item, "unit_cost");
     detail.notes = kjson::str(item, "notes");
-    detail.updated = orDash(item, "updated");
+    detail.updated = kjson::dashed(item, "updated");
     page.labels = StockLabels::fromJson(kjson::at(answer, "labels"));
     page.canAdjust = kjson::isTrue(kjson::at(answer, "can_adjust"));
     page.canEdit = kjson::isTrue(kjson::at(answer, "can_edit"));
