@@ -50,10 +50,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] QString name() const;
+    [[nodiscard]] const QString &name() const { return m_case.name; }
     /// Everything but the name: padding, icon and gap, and the badge with its gap.
     [[nodiscard]] int frameWidth() const;
     kjson::Object m_file;
+    /// The file read once: its name, its badge (the upper-cased extension) and its tone.
+    GyoumuCaseFile m_case;
+    QString m_badge;
+    GyoumuFileTone m_tone;
     bool m_large;
 };
 

@@ -6,6 +6,7 @@
 // outside it.
 
 #include "core/json.h"
+#include "screens/work_orders/model/case_files_page.h"
 #include "screens/work_orders/model/piece_model.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/load_cycle.h"
@@ -169,7 +170,7 @@ public:
     [[nodiscard]] bool failed() const { return m_failed; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool hasModel() const { return m_model.has_value(); }
-    [[nodiscard]] const kjson::Object *model() const { return m_model ? &*m_model : nullptr; }
+    [[nodiscard]] const GyoumuCaseFilesPage *model() const { return m_model ? &*m_model : nullptr; }
 
     /// Posts one change ("material_set", "process_set", "process_unlink" with their fields).
     void post(kjson::Object fields);
@@ -186,19 +187,18 @@ private:
     QCoro::Task<void> runPost(kjson::Object fields);
     void apply(const kjson::Object &answer);
     void rebuild();
-    QWidget *productBox(const kjson::Object &product);
+    QWidget *productBox(const GyoumuCaseProduct &product);
     QWidget *row(const QString &title, const QString &subtitle, bool greyed,
-                 const QList<kjson::Object> &files, QList<QWidget *> buttons);
+                 const QList<GyoumuCaseFile> &files, QList<QWidget *> buttons);
     QWidget *addButton(const QString &key, const QString &title, QList<qint64> linked,
                        std::function<kjson::Object(QList<qint64>)> makeFields);
-    [[nodiscard]] QList<kjson::Object> filesOf(const kjson::Object &entry) const;
-    [[nodiscard]] QList<kjson::Object> caseFiles() const;
+    [[nodiscard]] QList<GyoumuCaseFile> caseFiles() const;
     [[nodiscard]] bool canEdit() const;
 
     qint64 m_id;
     GyoumuFilesStrings m_strings;
     QPointer<QWidget> m_header;
-    std::optional<kjson::Object> m_model;
+    std::optional<GyoumuCaseFilesPage> m_model;
     bool m_hidden = false;
     bool m_failed = false;
     bool m_busy = false;
