@@ -192,13 +192,16 @@ private Q_SLOTS:
 
     void drawingKinds()
     {
-        QVERIFY(drawings::_is3d(obj(R"({"kind":"glb"})")));
-        QVERIFY(drawings::_is3d(obj(R"({"kind":"cad3d"})")));
-        QVERIFY(!drawings::_is3d(obj(R"({"kind":"GLB"})")));
-        QCOMPARE(drawings::files(obj(R"({"hero":{"id":1},"items":"x"})")).size(), 1);
-        QCOMPARE(drawings::files(obj(R"({"hero":{"id":1},"items":[{"id":2},3,{"id":4}]})")).size(),
-                 2);
-        QVERIFY(drawings::files(obj(R"({"items":[]})")).isEmpty());
+        QVERIFY(DrawingFile::fromJson(obj(R"({"kind":"glb"})")).is3d);
+        QVERIFY(DrawingFile::fromJson(obj(R"({"kind":"cad3d"})")).is3d);
+        QVERIFY(!DrawingFile::fromJson(obj(R"({"kind":"GLB"})")).is3d);
+        QCOMPARE(WorkOrderDrawing::fromJson(obj(R"({"hero":{"id":1},"items":"x"})")).files.size(),
+                 1);
+        QCOMPARE(
+            WorkOrderDrawing::fromJson(obj(R"({"hero":{"id":1},"items":[{"id":2},3,{"id":4}]})"))
+                .files.size(),
+            2);
+        QVERIFY(WorkOrderDrawing::fromJson(obj(R"({"items":[]})")).files.isEmpty());
     }
 
     void caseFileTones_data()

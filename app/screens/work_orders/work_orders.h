@@ -7,6 +7,7 @@
 
 #include "core/json.h"
 #include "screens/work_orders/model/case_files_page.h"
+#include "screens/work_orders/model/drawing_page.h"
 #include "screens/work_orders/model/piece_model.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/load_cycle.h"
@@ -47,31 +48,24 @@ private:
     QString m_base;
 };
 
-/// Drawing objects of work-order rows (`hero`, `thumb`, `count`, `items`) and their file
-/// entries. Pure; any thread unless said otherwise.
+/// Drawing objects of work-order rows (`hero`, `thumb`, `count`, `items`; read into
+/// `WorkOrderDrawing`, model/drawing_page.h) and their badges. Pure; any thread unless said
+/// otherwise.
 namespace drawings {
-/// True when the entry's `kind` is exactly "glb" or "cad3d".
-[[nodiscard]] bool _is3d(const kjson::Object &entry);
 /// The `hero` object, or null.
 [[nodiscard]] const kjson::Object *hero(const kjson::Object *drawing);
-/// `thumb.thumb_url` (trimmed).
+/// `thumb.thumb_url` (trimmed), for rows that paint the block as it came.
 [[nodiscard]] QString thumbUrl(const kjson::Object &drawing);
-/// `count` as a whole number (0 when none).
-[[nodiscard]] qint64 count(const kjson::Object &drawing);
-/// The object entries of `items` (a value of another kind counts as absent); without any,
-/// the hero alone.
-[[nodiscard]] QList<kjson::Object> files(const kjson::Object &drawing);
-/// True when the entry's `id` and `ticket_id` are both at least 1.
-[[nodiscard]] bool openable(const kjson::Object &entry);
-/// The badge's text: "3D" for 3D entries, else the upper-cased `ext`.
-[[nodiscard]] QString badgeText(const kjson::Object &entry);
-/// Paints the type badge ("3D" on blue, else the upper-cased `ext` on dark slate) with its
-/// lower left corner at `bottomLeft`; nothing without a text. UI thread (fonts).
-void paintBadge(QPainter &p, const QPointF &bottomLeft, const kjson::Object &entry, bool large);
+/// Paints the file's badge (`DrawingFile::badge`: "3D" on blue, else the extension on dark
+/// slate) with its lower left corner at `bottomLeft`; nothing without a text. UI thread (fonts).
+void paintBadge(QPainter &p, const QPointF &bottomLeft, const DrawingFile &file, bool large);
 /// The badge's size (empty without a text).
-[[nodiscard]] QSizeF badgeSize(const kjson::Object &entry, bool large);
+[[nodiscard]] QSizeF badgeSize(const DrawingFile &file, bool large);
 /// Paints a whole tile of `size` inside `area` (`size` + 6 square): frame, placeholder, the
-/// preview when given, badge and count bubble; for record-list rows. UI thread.
+/// preview when given, badge and count bubble. UI thread.
+void paintTile(QPainter &p, const QRectF &area, const WorkOrderDrawing *drawing,
+               const QImage &preview, qreal size);
+/// `paintTile` of a drawing block as it came (its main file and count), for record-list rows.
 void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, const QImage &preview,
                qreal size);
 } // namespace drawings
@@ -109,6 +103,8 @@ protected:
 
 private:
     kjson::Object m_drawing;
+    /// The block read once.
+    WorkOrderDrawing m_read;
     bool m_hasHero = false;
     int m_size;
     kjson::Object m_texts;
