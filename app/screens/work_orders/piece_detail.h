@@ -66,6 +66,8 @@ private:
     void placeColumns(bool wide);
 
     kjson::Object m_piece;
+    /// The card's head read once.
+    PieceRow m_row;
     bool m_highlighted;
     bool m_wide = false;
     QBoxLayout *m_lower = nullptr;

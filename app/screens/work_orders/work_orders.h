@@ -271,6 +271,8 @@ private:
     bool m_embedded;
 
     QList<kjson::Object> m_pieces;
+    /// The pieces read once as the answer arrived, in the same order.
+    QList<PieceRow> m_pieceRows;
     KLoadCycle *m_cycle = nullptr;
     bool m_failed = false;
     bool m_collapsed = true;
