@@ -156,6 +156,28 @@ private Q_SLOTS:
             << QStringLiteral("—|||No.|2");
     }
 
+    void readsAPieceDrawing_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a drawing")
+            << QByteArray(R"({"name":" Base.pdf ","thumbnail_url":" t.png ","kind":" PDF "})")
+            << QStringLiteral("Base.pdf|t.png|PDF");
+        QTest::newRow("empty drawing") << QByteArray("{}") << QStringLiteral("||");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"name":7,"thumbnail_url":null,"kind":["dxf"]})")
+            << QStringLiteral("7||");
+    }
+
+    void readsAPieceDrawing()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const PieceDrawing drawing = PieceDrawing::fromJson(obj(json.constData()));
+        QCOMPARE(QStringList({drawing.name, drawing.thumbnailUrl, drawing.kind}).join(u'|'),
+                 expected);
+    }
+
     void readsAPieceRow()
     {
         QFETCH(QByteArray, json);

@@ -170,13 +170,14 @@ PieceLoader pieceApiLoader()
 
 PieceDrawingThumb::PieceDrawingThumb(kjson::Object drawing, QList<kjson::Object> drawings,
                                      QString lang, QString title, QWidget *parent)
-    : KTappable(parent), m_drawing(std::move(drawing)), m_drawings(std::move(drawings)),
-      m_lang(std::move(lang)), m_title(std::move(title)), m_source(new KThumbSource(this))
+    : KTappable(parent), m_drawing(PieceDrawing::fromJson(drawing)),
+      m_drawings(std::move(drawings)), m_lang(std::move(lang)), m_title(std::move(title)),
+      m_source(new KThumbSource(this))
 {
     setObjectName(QStringLiteral("piece-drawing"));
     setFixedSize(kTileWidth, kTileHeight);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(kjson::trimmed(kjson::at(m_drawing, "name")));
+    setAccessibleName(m_drawing.name);
     setToolTip(accessibleName().toHtmlEscaped());
     connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, &PieceDrawingThumb::open);
@@ -188,12 +189,12 @@ void PieceDrawingThumb::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_source->load(kjson::trimmed(kjson::at(m_drawing, "thumbnail_url")), kTileDecode);
+    m_source->load(m_drawing.thumbnailUrl, kTileDecode);
 }
 
 void PieceDrawingThumb::open()
 {
-    kPushViewer(pieceDrawingScreen(m_drawing, m_lang, m_title, m_drawings));
+    kPushViewer(pieceDrawingScreen(m_drawing.entry, m_lang, m_title, m_drawings));
 }
 
 void PieceDrawingThumb::paintEvent(QPaintEvent *)
@@ -213,7 +214,7 @@ void PieceDrawingThumb::paintEvent(QPaintEvent *)
         kPaintSpinner(p, box.center(), 22, wopal::kFaint);
     } else {
         // The kind view: an icon above the kind in upper case.
-        const QString kind = kjson::trimmed(kjson::at(m_drawing, "kind"));
+        const QString &kind = m_drawing.kind;
         const bool pdf = kind.toLower() == u"pdf";
         const QRectF icon(box.center().x() - 17, box.center().y() - 26, 34, 34);
         KKitStyle::paintIcon(

@@ -32,7 +32,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    kjson::Object m_drawing;
+    /// The drawing read once: its name, preview and kind.
+    PieceDrawing m_drawing;
     QList<kjson::Object> m_drawings;
     QString m_lang;
     QString m_title;

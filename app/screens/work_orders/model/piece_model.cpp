@@ -158,6 +158,12 @@ QString quantityLine(const kjson::Object &piece)
 
 } // namespace pieces
 
+PieceDrawing PieceDrawing::fromJson(const kjson::Object &drawing)
+{
+    return {drawing, kjson::trimmed(drawing, "name"), kjson::trimmed(drawing, "thumbnail_url"),
+            kjson::trimmed(drawing, "kind")};
+}
+
 PieceRow PieceRow::fromJson(const kjson::Object &piece)
 {
     PieceRow row;

@@ -61,6 +61,17 @@ struct Fact {
 [[nodiscard]] QString quantityLine(const kjson::Object &piece);
 } // namespace pieces
 
+/// One drawing of a piece as its tile draws it: the trimmed `name`, `thumbnail_url` and `kind`;
+/// `entry` is the drawing as it came (the viewer opens it). Value type.
+struct PieceDrawing {
+    kjson::Object entry;
+    QString name;
+    QString thumbnailUrl;
+    QString kind;
+
+    [[nodiscard]] static PieceDrawing fromJson(const kjson::Object &drawing);
+};
+
 /// What a piece's card heads with and the list finds it by, read once from a piece of the
 /// answer: the number as shown (the trimmed `material_no`, "—" when blank), the trimmed mark,
 /// the name (the trimmed `name`, else `specification`), the title of its drawings ("No.<n>
