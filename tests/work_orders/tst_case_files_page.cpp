@@ -51,6 +51,35 @@ QString describe(const GyoumuCaseFilesPage &page)
 class TstCaseFilesPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void readsAFile_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a whole file")
+            << QByteArray(R"({"id":11,"ticket_id":"42","name":" plate ","file":" p.dxf ",
+                "kind":" dxf ","ext":"dxf","open_url":" /o ","created_label":"today",
+                "process_label":" Cutting ","size":2048})")
+            << QStringLiteral("11|42|plate|p.dxf|dxf|dxf|/o|today|Cutting|2048");
+        QTest::newRow("the file's name for a blank one")
+            << QByteArray(R"({"name":" ","file":"b.pdf","size":-1})")
+            << QStringLiteral("0|0|b.pdf|b.pdf||||||0");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"id":[1],"name":{"a":1},"kind":null,"ext":7,"size":"x"})")
+            << QStringLiteral("0|0||||7||||0");
+    }
+
+    void readsAFile()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const GyoumuCaseFile file = GyoumuCaseFile::fromJson(answerOf(json));
+        QCOMPARE(QStringList({QString::number(file.id), QString::number(file.ticketId), file.name,
+                              file.file, file.kind, file.ext, file.openUrl, file.createdLabel,
+                              file.processLabel, QString::number(file.size)})
+                     .join(u'|'),
+                 expected);
+    }
+
     void readsTheCase_data()
     {
         QTest::addColumn<QByteArray>("json");

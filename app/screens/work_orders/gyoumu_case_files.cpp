@@ -70,7 +70,7 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
         check->setChecked(linked.contains(id));
         check->setAccessibleName(file.name);
         row->addWidget(check);
-        const GyoumuFileTone tone = gyoumuFileTone(file.entry);
+        const GyoumuFileTone tone = gyoumuFileTone(file);
         row->addWidget(new KIconView(KIcons::named(tone.icon), 20, tone.color));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
@@ -170,8 +170,13 @@ QString GyoumuFilesStrings::f(const QString &key,
 
 GyoumuFileTone gyoumuFileTone(const kjson::Object &file)
 {
-    const QString kind = kjson::trimmed(file, "kind").toLower();
-    const QString ext = kjson::trimmed(file, "ext").toLower();
+    return gyoumuFileTone(GyoumuCaseFile::fromJson(file));
+}
+
+GyoumuFileTone gyoumuFileTone(const GyoumuCaseFile &file)
+{
+    const QString kind = file.kind.toLower();
+    const QString ext = file.ext.toLower();
     static const QStringList models = {QStringLiteral("glb"),  QStringLiteral("gltf"),
                                        QStringLiteral("step"), QStringLiteral("stp"),
                                        QStringLiteral("iges"), QStringLiteral("igs"),
@@ -187,20 +192,16 @@ GyoumuFileTone gyoumuFileTone(const kjson::Object &file)
     return {KRole::kTextSecondary, QStringLiteral("insert_drive_file")};
 }
 
-KViewerItem gyoumuFileItem(const kjson::Object &file)
+KViewerItem gyoumuFileItem(const GyoumuCaseFile &file)
 {
-    QString name = kjson::trimmed(file, "file");
-    if (name.isEmpty())
-        name = kjson::trimmed(file, "name");
-    if (!kjson::trimmed(file, "open_url").isEmpty()) {
-        kjson::Object copy = file;
+    const QString name = file.file.isEmpty() ? file.name : file.file;
+    if (!file.openUrl.isEmpty()) {
+        kjson::Object copy = file.entry;
         copy["name"] = kjson::jstr(name);
         return pieceDrawingItem(copy);
     }
-    return projectFileItem(kjson::integer(kjson::at(file, "id")), name,
-                           kjson::integer(kjson::at(file, "ticket_id")),
-                           {.size = qMax<qint64>(0, kjson::integer(kjson::at(file, "size"))),
-                            .createdLabel = kjson::trimmed(file, "created_label")});
+    return projectFileItem(file.id, name, file.ticketId,
+                           {.size = file.size, .createdLabel = file.createdLabel});
 }
 
 QCoro::Task<void> openGyoumuFiles(QWidget *context, QList<kjson::Object> files, int index,
@@ -210,9 +211,8 @@ QCoro::Task<void> openGyoumuFiles(QWidget *context, QList<kjson::Object> files, 
     QList<KViewerItem> items;
     int start = 0;
     for (int i = 0; i < files.size(); ++i) {
-        const kjson::Object &file = files.at(i);
-        if (kjson::integer(kjson::at(file, "id")) < 1 ||
-            kjson::integer(kjson::at(file, "ticket_id")) < 1)
+        const GyoumuCaseFile file = GyoumuCaseFile::fromJson(files.at(i));
+        if (file.id < 1 || file.ticketId < 1)
             continue;
         if (i == index)
             start = int(items.size());
@@ -227,7 +227,7 @@ QList<QPair<QString, QList<kjson::Object>>> gyoumuGroupByProcess(const QList<kjs
 {
     QList<QPair<QString, QList<kjson::Object>>> groups;
     for (const kjson::Object &file : files) {
-        const QString key = kjson::trimmed(file, "process_label");
+        const QString key = GyoumuCaseFile::fromJson(file).processLabel;
         auto it = std::find_if(groups.begin(), groups.end(),
                                [&key](const auto &group) { return group.first == key; });
         if (it == groups.end())
@@ -243,7 +243,7 @@ QList<QPair<QString, QList<kjson::Object>>> gyoumuGroupByProcess(const QList<kjs
 GyoumuFileChip::GyoumuFileChip(kjson::Object file, std::function<void()> onTap, bool large,
                                QWidget *parent)
     : KTappable(parent), m_file(std::move(file)), m_case(GyoumuCaseFile::fromJson(m_file)),
-      m_badge(m_case.ext.toUpper()), m_tone(gyoumuFileTone(m_file)), m_large(large)
+      m_badge(m_case.ext.toUpper()), m_tone(gyoumuFileTone(m_case)), m_large(large)
 {
     setObjectName(QStringLiteral("gcf-file-%1").arg(m_case.id));
     setCursor(Qt::PointingHandCursor);

@@ -31,10 +31,17 @@ GyoumuCaseFile GyoumuCaseFile::fromJson(const kjson::Object &entry)
 {
     GyoumuCaseFile file;
     file.id = kjson::integer(entry, "id");
+    file.ticketId = kjson::integer(entry, "ticket_id");
+    file.file = kjson::trimmed(entry, "file");
     file.name = kjson::trimmed(entry, "name");
     if (file.name.isEmpty())
-        file.name = kjson::trimmed(entry, "file");
+        file.name = file.file;
+    file.kind = kjson::trimmed(entry, "kind");
     file.ext = kjson::trimmed(entry, "ext");
+    file.openUrl = kjson::trimmed(entry, "open_url");
+    file.createdLabel = kjson::trimmed(entry, "created_label");
+    file.processLabel = kjson::trimmed(entry, "process_label");
+    file.size = qMax<qint64>(0, kjson::integer(entry, "size"));
     file.entry = entry;
     return file;
 }

@@ -5,13 +5,21 @@
 #include <QList>
 #include <QString>
 
-/// One file of a business case: its id (`integer`), the name shown (the trimmed `name`, else the
-/// trimmed `file`), the trimmed extension, and the entry as it came, which the file chips, tones
-/// and viewer items of the work orders' face take. Value type.
+/// One file of a business case: its id and ticket (`integer`), the name shown (the trimmed
+/// `name`, else the trimmed `file`), the trimmed `file`, `kind`, extension, `open_url`,
+/// `created_label` and `process_label`, its size (`integer`, at least 0), and the entry as it
+/// came (the viewer opens one with its own address from it). Value type.
 struct GyoumuCaseFile {
     qint64 id = 0;
+    qint64 ticketId = 0;
     QString name;
+    QString file;
+    QString kind;
     QString ext;
+    QString openUrl;
+    QString createdLabel;
+    QString processLabel;
+    qint64 size = 0;
     kjson::Object entry;
 
     [[nodiscard]] static GyoumuCaseFile fromJson(const kjson::Object &entry);
