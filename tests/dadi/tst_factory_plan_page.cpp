@@ -94,6 +94,33 @@ private Q_SLOTS:
                                  (void)FactoryPlanPage::fromJson(
                                      answerOf(R"({"ok":true,"steps":[{"key":"cut"},"weld"]})")));
     }
+
+    void readsThePanelRow_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a whole row")
+            << QByteArray(R"({"id":23,"ref":"OS-23","title":"<b>Frame</b>","piece_quantity":2.5})")
+            << QStringLiteral("23|OS-23 · <b>Frame</b>|2.5|");
+        QTest::newRow("a quantity as text")
+            << QByteArray(R"({"id":"23","piece_quantity":" 4 "})") << QStringLiteral("23| · |-|4");
+        QTest::newRow("empty row") << QByteArray("{}") << QStringLiteral("| · |-|");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"id":[1],"ref":null,"piece_quantity":{"n":1}})")
+            << QStringLiteral("| · |-|");
+    }
+
+    void readsThePanelRow()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const FactoryPlanRow row = FactoryPlanRow::fromJson(answerOf(json));
+        QCOMPARE(QStringList({row.id, row.heading,
+                              row.quantity ? QString::number(*row.quantity) : QStringLiteral("-"),
+                              row.quantityText})
+                     .join(u'|'),
+                 expected);
+    }
 };
 
 QTEST_MAIN(TstFactoryPlanPage)

@@ -24,6 +24,54 @@ kjson::Object purchaseTestJson(const QByteArray &text)
 class TestPurchaseRequest : public QObject {
     Q_OBJECT
 private slots:
+    void repliesAndSearchesRead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a resolved badge")
+            << QByteArray(R"({"ok":true,"scan_token":"s1","requester":{"name":"<b>Ana</b>"},
+                "message":7})")
+            << QStringLiteral("ok|7|-|s1|<b>Ana</b>");
+        QTest::newRow("a work order found")
+            << QByteArray(R"({"ok":true,"ticket_id":12.0})") << QStringLiteral("ok||12||-");
+        QTest::newRow("a refusal")
+            << QByteArray(R"({"ok":"true","ticket_id":"12","message":"Nope","requester":"Ana"})")
+            << QStringLiteral("refused|Nope|-||-");
+        QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral("refused||-||-");
+    }
+
+    void repliesAndSearchesRead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const PurchaseReply reply = PurchaseReply::fromJson(purchaseTestJson(json));
+        QCOMPARE(
+            QStringList({reply.ok ? QStringLiteral("ok") : QStringLiteral("refused"), reply.message,
+                         reply.ticketId ? QString::number(*reply.ticketId) : QStringLiteral("-"),
+                         reply.scanToken, reply.requester.value_or(QStringLiteral("-"))})
+                .join(u'|'),
+            expected);
+    }
+
+    void searchHitsAreCutAndSkipWhatIsNoMap()
+    {
+        const kjson::Object items = purchaseTestJson(
+            R"({"items":[{"id":3,"name":"Acme","stock_item_id":"9"},"x",{"id":"4","name":5},
+                {"id":6}],"results":[{"id":1,"title":"OS-1"},2]})");
+        const QList<PurchaseSupplierHit> suppliers = purchaseSupplierHits(items, 2);
+        QCOMPARE(suppliers.size(), 2);
+        QCOMPARE(suppliers.at(1).id, 4);
+        QCOMPARE(suppliers.at(1).name, QStringLiteral("5"));
+        QCOMPARE(purchaseStockHits(items, 10).size(), 3);
+        QCOMPARE(purchaseStockHits(items, 10).at(0).stockItemId, 9);
+        QCOMPARE(purchaseCaseHits(items).size(), 1);
+        QCOMPARE(purchaseCaseHits(items).at(0).label, QStringLiteral("OS-1"));
+        const kjson::Object wrong = purchaseTestJson(R"({"items":{"id":1},"results":"x"})");
+        QVERIFY(purchaseSupplierHits(wrong, 5).isEmpty());
+        QVERIFY(purchaseStockHits(wrong, 5).isEmpty());
+        QVERIFY(purchaseCaseHits(wrong).isEmpty());
+    }
+
     void pageReadsListsAndSkipsWhatIsNoMap()
     {
         const PurchasePage page =

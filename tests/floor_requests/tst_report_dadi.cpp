@@ -321,7 +321,7 @@ private slots:
         QFETCH(QString, type);
         const DadiPellixReply read = DadiPellixReply::read(reply);
         QCOMPARE(read.text, text);
-        QCOMPARE(read.action ? kjson::str(*read.action, "type") : QStringLiteral("<none>"), type);
+        QCOMPARE(read.action ? read.action->type : QStringLiteral("<none>"), type);
     }
 
     void cardsAndOffers()
@@ -338,7 +338,7 @@ private slots:
         // An unknown kind offers the form; the second incident card adds nothing.
         QCOMPARE(bubbles(c),
                  QStringList({"a:Hi, I am Pellix", "u:one", "a:", "u:two", "a:See", "u:three"}));
-        QCOMPARE(kjson::str(*c->chatMessages()[2].action, "type"), QStringLiteral("other"));
+        QCOMPARE(c->chatMessages()[2].action->type, QStringLiteral("other"));
         QVERIFY(!c->chatMessages()[2].asCard);
         QVERIFY(c->chatMessages()[4].asCard);
         kDrainEvents();
@@ -348,13 +348,14 @@ private slots:
         QCOMPARE(c->values().reportType, QStringLiteral("incident"));
 
         // Attendance cards open the request form.
-        dadiPellixOpenRequest(
+        dadiPellixOpenRequest(DadiPellixAction::fromJson(
             kjson::parse(
                 R"({"type":"absence_request","date":"2026-12-31","attendance_type":"paid"})")
-                ->as_object());
+                ->as_object()));
+        dadiPellixOpenRequest(DadiPellixAction::fromJson(
+            kjson::parse(R"({"type":"time_correction","date":"2026-12-29"})")->as_object()));
         dadiPellixOpenRequest(
-            kjson::parse(R"({"type":"time_correction","date":"2026-12-29"})")->as_object());
-        dadiPellixOpenRequest(kjson::parse(R"({"type":"other"})")->as_object());
+            DadiPellixAction::fromJson(kjson::parse(R"({"type":"other"})")->as_object()));
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 2; }));
         QCOMPARE(m_env->made[0].className, QStringLiteral("AttendanceRequestFormScreen"));
         QCOMPARE(kjson::str(m_env->made[0].values, "kind"), QStringLiteral("absence"));

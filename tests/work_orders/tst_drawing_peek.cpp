@@ -88,8 +88,8 @@ private Q_SLOTS:
                  QStringLiteral("+3 more files (see all in the order)"));
         const QList<DrawingFileTile *> chips = surface->findChildren<DrawingFileTile *>();
         QCOMPARE(chips.size(), 2);
-        QCOMPARE(drawings::badgeText(chips.at(0)->file()), QStringLiteral("PDF"));
-        QCOMPARE(drawings::badgeText(chips.at(1)->file()), QStringLiteral("GLB")); // not 3D
+        QCOMPARE(chips.at(0)->file().badge, QStringLiteral("PDF"));
+        QCOMPARE(chips.at(1)->file().badge, QStringLiteral("GLB")); // not 3D
 
         QTest::mouseClick(surface->findChild<QAbstractButton *>("drawing-peek-close"),
                           Qt::LeftButton);

@@ -133,9 +133,60 @@ private Q_SLOTS:
         facts = pieces::facts(obj(R"({"cut_length_mm":"abc","grade":"SS400"})"), en);
         QCOMPARE(facts.size(), 1);
         QCOMPARE(facts.at(0).label, QStringLiteral("Grade"));
-        QCOMPARE(pieces::drawingTitle(obj(R"({"material_no":3,"mark":"B1","name":"Base plate"})")),
+        QCOMPARE(PieceRow::fromJson(obj(R"({"material_no":3,"mark":"B1","name":"Base plate"})"))
+                     .drawingTitle,
                  QStringLiteral("No.3 B1 Base plate"));
-        QCOMPARE(pieces::numberText(obj(R"({"material_no":""})")), QStringLiteral("—"));
+        QCOMPARE(PieceRow::fromJson(obj(R"({"material_no":""})")).number, QStringLiteral("—"));
+    }
+
+    void readsAPieceRow_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a whole piece")
+            << QByteArray(R"({"material_no":" 3 ","mark":" B1 ","name":" Base plate ",
+                "specification":"PL-9","material_id":"90"})")
+            << QStringLiteral("3|B1|Base plate|No.3 B1 Base plate|90");
+        QTest::newRow("the specification for a blank name")
+            << QByteArray(R"({"material_no":12,"name":"  ","specification":"H-150"})")
+            << QStringLiteral("12||H-150|No.12  H-150|0");
+        QTest::newRow("empty piece") << QByteArray("{}") << QStringLiteral("—|||No.|0");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"material_no":[3],"mark":{"a":1},"name":null,"material_id":2.9})")
+            << QStringLiteral("—|||No.|2");
+    }
+
+    void readsAPieceDrawing_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a drawing")
+            << QByteArray(R"({"name":" Base.pdf ","thumbnail_url":" t.png ","kind":" PDF "})")
+            << QStringLiteral("Base.pdf|t.png|PDF");
+        QTest::newRow("empty drawing") << QByteArray("{}") << QStringLiteral("||");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"name":7,"thumbnail_url":null,"kind":["dxf"]})")
+            << QStringLiteral("7||");
+    }
+
+    void readsAPieceDrawing()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const PieceDrawing drawing = PieceDrawing::fromJson(obj(json.constData()));
+        QCOMPARE(QStringList({drawing.name, drawing.thumbnailUrl, drawing.kind}).join(u'|'),
+                 expected);
+    }
+
+    void readsAPieceRow()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const PieceRow row = PieceRow::fromJson(obj(json.constData()));
+        QCOMPARE(QStringList({row.number, row.mark, row.name, row.drawingTitle,
+                              QString::number(row.materialId)})
+                     .join(u'|'),
+                 expected);
     }
 
     void pieceLanguages()
@@ -192,13 +243,16 @@ private Q_SLOTS:
 
     void drawingKinds()
     {
-        QVERIFY(drawings::_is3d(obj(R"({"kind":"glb"})")));
-        QVERIFY(drawings::_is3d(obj(R"({"kind":"cad3d"})")));
-        QVERIFY(!drawings::_is3d(obj(R"({"kind":"GLB"})")));
-        QCOMPARE(drawings::files(obj(R"({"hero":{"id":1},"items":"x"})")).size(), 1);
-        QCOMPARE(drawings::files(obj(R"({"hero":{"id":1},"items":[{"id":2},3,{"id":4}]})")).size(),
-                 2);
-        QVERIFY(drawings::files(obj(R"({"items":[]})")).isEmpty());
+        QVERIFY(DrawingFile::fromJson(obj(R"({"kind":"glb"})")).is3d);
+        QVERIFY(DrawingFile::fromJson(obj(R"({"kind":"cad3d"})")).is3d);
+        QVERIFY(!DrawingFile::fromJson(obj(R"({"kind":"GLB"})")).is3d);
+        QCOMPARE(WorkOrderDrawing::fromJson(obj(R"({"hero":{"id":1},"items":"x"})")).files.size(),
+                 1);
+        QCOMPARE(
+            WorkOrderDrawing::fromJson(obj(R"({"hero":{"id":1},"items":[{"id":2},3,{"id":4}]})"))
+                .files.size(),
+            2);
+        QVERIFY(WorkOrderDrawing::fromJson(obj(R"({"items":[]})")).files.isEmpty());
     }
 
     void caseFileTones_data()

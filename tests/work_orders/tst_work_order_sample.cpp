@@ -54,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::integer(pieces->pieces().first(), "material_id"), 86);
         QCOMPARE(kjson::integer(pieces->pieces().last(), "material_id"), 90);
         QVERIFY(pieces->focusCard());
-        QCOMPARE(pieces::drawingTitle(pieces->focusCard()->piece()),
+        QCOMPARE(PieceRow::fromJson(pieces->focusCard()->piece()).drawingTitle,
                  QStringLiteral("No.3 B1 Base plate"));
 
         const QList<PieceDrawingThumb *> tiles = pieces->findChildren<PieceDrawingThumb *>();

@@ -395,8 +395,11 @@ QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
         if (!ticket)
             co_return;
         const bool ok = kjson::isTrue(kjson::at(reply, "ok"));
+        // A refused answer reads too: it still decides the first tab.
+        area::dadi_factory::FactoryOverviewPage page =
+            area::dadi_factory::FactoryOverviewPage::fromJson(reply);
         if (m_tab.isEmpty()) {
-            const bool managers = kjson::isTrue(kjson::at(reply, "can_manage_panel"));
+            const bool managers = page.canManage;
             m_tab = managers ? QStringLiteral("workflow") : QStringLiteral("history");
             const auto start =
                 std::find_if(std::begin(kTabs), std::end(kTabs), [this](const TabDef &tab) {
@@ -408,7 +411,7 @@ QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
                 m_startAction.clear();
         }
         if (ok)
-            m_page = area::dadi_factory::FactoryOverviewPage::fromJson(reply);
+            m_page = std::move(page);
         else
             m_page.reset();
         m_liveTotal.reset();

@@ -252,9 +252,9 @@ private:
 
 DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::Object row,
                                              bool activate, QWidget *parent)
-    : KScreen(parent), m_api(api), m_texts(std::move(texts)), m_orderId(kjson::str(row, "id")),
-      m_heading(kjson::str(row, "ref") + QStringLiteral(" · ") + kjson::str(row, "title")),
-      m_activate(activate)
+    : KScreen(parent), m_api(api), m_texts(std::move(texts)),
+      m_row(area::dadi_factory::FactoryPlanRow::fromJson(row)), m_orderId(m_row.id),
+      m_heading(m_row.heading), m_activate(activate)
 {
     setObjectName(QStringLiteral("DadiFactoryPlanScreen"));
     const KPageFrame frame = kPageFrame(this, QStringLiteral("factory-plan"));
@@ -280,9 +280,7 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
     scroll->setWidget(page);
 
     // The quantity field lives as long as the screen; each drawing of the list takes it in.
-    const kjson::Value *quantity = kjson::at(row, "piece_quantity");
-    QString initial = quantity && quantity->is_number() ? planNumberText(*kjson::num(quantity))
-                                                        : kjson::trimmed(quantity);
+    QString initial = m_row.quantity ? planNumberText(*m_row.quantity) : m_row.quantityText;
     if (initial.isEmpty())
         initial = QStringLiteral("1");
     m_quantity = planNumberField(QStringLiteral("factory-plan-quantity"), initial, this);

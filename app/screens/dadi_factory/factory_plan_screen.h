@@ -90,7 +90,8 @@ private:
 
     DadiApi &m_api;
     DadiS m_texts;
-    /// The work order's id and its heading ("<ref> · <title>"), read from the panel's row.
+    /// The panel's row read once: the work order's id, heading and piece quantity.
+    area::dadi_factory::FactoryPlanRow m_row;
     QString m_orderId;
     QString m_heading;
     bool m_activate;

@@ -488,12 +488,7 @@ QCoro::Task<void> PurchaseForm::runStockSearch(QString query)
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
     if (!ticket || !answer)
         co_return;
-    m_stockResults.clear();
-    for (const kjson::Object &entry : kjson::objects(answer.value(), "items")) {
-        if (m_stockResults.size() >= PurchaseStyle::kStockRows)
-            break;
-        m_stockResults.append(PurchaseStockHit::fromJson(entry));
-    }
+    m_stockResults = purchaseStockHits(answer.value(), PurchaseStyle::kStockRows);
     render();
 }
 
@@ -508,12 +503,7 @@ QCoro::Task<void> PurchaseForm::runSupplierSearch(QString query)
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
     if (!ticket || !answer)
         co_return;
-    m_supplierResults.clear();
-    for (const kjson::Object &entry : kjson::objects(answer.value(), "items")) {
-        if (m_supplierResults.size() >= PurchaseStyle::kSupplierRows)
-            break;
-        m_supplierResults.append({kjson::integer(entry, "id"), kjson::str(entry, "name")});
-    }
+    m_supplierResults = purchaseSupplierHits(answer.value(), PurchaseStyle::kSupplierRows);
     render();
 }
 
@@ -528,9 +518,7 @@ QCoro::Task<void> PurchaseForm::runCaseSearch(QString query)
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
     if (!ticket || !answer)
         co_return;
-    m_caseResults.clear();
-    for (const kjson::Object &entry : kjson::objects(answer.value(), "results"))
-        m_caseResults.append(PurchaseCaseHit::fromJson(entry));
+    m_caseResults = purchaseCaseHits(answer.value());
     render();
 }
 
@@ -550,17 +538,16 @@ QCoro::Task<void> PurchaseForm::linkOs()
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
     if (!guard || !answer)
         co_return;
-    const kjson::Object &body = answer.value();
-    const std::optional<double> ticket = kjson::number(body, "ticket_id");
-    if (kjson::isTrue(body, "ok") && ticket) {
-        m_request.ticketId = qint64(*ticket);
+    const PurchaseReply body = PurchaseReply::fromJson(answer.value());
+    if (body.ok && body.ticketId) {
+        m_request.ticketId = *body.ticketId;
         m_request.ticketLabel = code;
         m_caseResults.clear();
         suggestAssetClass();
         render();
         co_return;
     }
-    const QString message = kjson::str(body, "message");
+    const QString &message = body.message;
     snack(message.isEmpty() ? m_texts.notFound() : message, false);
 }
 
@@ -596,17 +583,15 @@ QCoro::Task<void> PurchaseForm::resolveRequester(QString code)
         snack(m_texts.loadError(), false);
         co_return;
     }
-    const kjson::Object &body = reply.value().body;
-    if (!kjson::isTrue(body, "ok")) {
-        const QString message = kjson::str(body, "message");
+    const PurchaseReply body = PurchaseReply::fromJson(reply.value().body);
+    if (!body.ok) {
+        const QString &message = body.message;
         snack(message.isEmpty() ? m_texts.loadError() : message, false);
         co_return;
     }
     // A new scan replaces the token and the requester.
-    m_request.scanToken = kjson::str(body, "scan_token");
-    m_request.requester.reset();
-    if (const kjson::Object *requester = kjson::obj(kjson::at(body, "requester")))
-        m_request.requester = kjson::str(*requester, "name");
+    m_request.scanToken = body.scanToken;
+    m_request.requester = body.requester;
     if (!m_request.scanToken.isEmpty() && m_request.requester && m_request.step == 0)
         m_request.step = 1;
     render();
@@ -687,9 +672,9 @@ QCoro::Task<void> PurchaseForm::submit()
         render();
         co_return;
     }
-    const kjson::Object &body = reply.value().body;
-    const bool saved = kjson::isTrue(body, "ok");
-    const QString message = kjson::str(body, "message");
+    const PurchaseReply body = PurchaseReply::fromJson(reply.value().body);
+    const bool saved = body.ok;
+    const QString message = body.message;
     snack(message.isEmpty() ? t(saved ? "epr_saved" : "epr_error_save") : message, saved);
     if (saved) {
         reset();

@@ -70,23 +70,6 @@ double dadiDotOpacity(double t, int index)
     return 0.25;
 }
 
-DadiPellixReply DadiPellixReply::read(const QString &reply)
-{
-    static const QRegularExpression block(QStringLiteral("```pellix-action\\s*([\\s\\S]*?)```"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    DadiPellixReply out;
-    const QRegularExpressionMatch match = block.match(reply);
-    if (!match.hasMatch()) {
-        out.text = reply.trimmed();
-        return out;
-    }
-    out.text = (reply.left(match.capturedStart()) + reply.mid(match.capturedEnd())).trimmed();
-    const std::optional<kjson::Value> parsed = kjson::parse(match.captured(1).trimmed().toUtf8());
-    if (parsed && parsed->is_object())
-        out.action = parsed->as_object();
-    return out;
-}
-
 // ---- The controller
 
 DadiReportController::DadiReportController(QObject *parent) : QObject(parent) {}
@@ -144,7 +127,7 @@ QCoro::Task<void> DadiReportController::load()
     notify();
 }
 
-void DadiReportController::addAssistant(QString text, std::optional<kjson::Object> action,
+void DadiReportController::addAssistant(QString text, std::optional<DadiPellixAction> action,
                                         bool asCard)
 {
     m_messages.append(
@@ -317,7 +300,7 @@ QCoro::Task<void> DadiReportController::handleReply(QString reply)
 {
     QPointer<DadiReportController> guard(this);
     const DadiPellixReply read = DadiPellixReply::read(reply);
-    const QString kind = read.action ? kjson::str(*read.action, "type").toLower() : QString();
+    const QString kind = read.action ? read.action->kind : QString();
     if (kind == QLatin1String("incident") || kind == QLatin1String("time_correction") ||
         kind == QLatin1String("absence_request")) {
         if (!m_filed) {
@@ -332,8 +315,9 @@ QCoro::Task<void> DadiReportController::handleReply(QString reply)
         co_return;
     if (kind != QLatin1String("bug") && kind != QLatin1String("idea") &&
         kind != QLatin1String("guide")) {
-        kjson::Object other;
-        other["type"] = "other";
+        DadiPellixAction other;
+        other.type = QStringLiteral("other");
+        other.kind = other.type;
         addAssistant(QString(), other, false);
         co_return;
     }
@@ -341,8 +325,8 @@ QCoro::Task<void> DadiReportController::handleReply(QString reply)
     addAssistant(l(QStringLiteral("pellix_opening")));
     notify();
     const QString type = kind == QLatin1String("idea") ? QStringLiteral("criativo") : kind;
-    const bool ok = co_await submit(kjson::str(*read.action, "description"), m_pellixFiles,
-                                    kjson::str(*read.action, "subject"), type);
+    const bool ok =
+        co_await submit(read.action->description, m_pellixFiles, read.action->subject, type);
     if (!guard)
         co_return;
     if (!ok)
@@ -400,16 +384,16 @@ QString DadiReportController::takeSubmitError()
     return error;
 }
 
-void dadiPellixOpenRequest(const kjson::Object &action)
+void dadiPellixOpenRequest(const DadiPellixAction &action)
 {
-    const QString kind = kjson::str(action, "type").toLower();
+    const QString &kind = action.kind;
     AttendanceRequestFormArgs args;
-    args.date = kjson::str(action, "date");
+    args.date = action.date;
     if (kind == QLatin1String("time_correction")) {
         args.kind = QStringLiteral("correction");
     } else if (kind == QLatin1String("absence_request")) {
         args.kind = QStringLiteral("absence");
-        args.attendanceType = kjson::str(action, "attendance_type");
+        args.attendanceType = action.attendanceType;
     } else {
         return;
     }

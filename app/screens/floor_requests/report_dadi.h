@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/picked_file.h"
+#include "screens/floor_requests/model/pellix_reply.h"
 #include "screens/floor_requests/model/report_form_page.h"
 
 #include <QList>
@@ -31,7 +32,7 @@ namespace area::floor_requests {
 struct DadiPellixMsg {
     QString role;
     QString text;
-    std::optional<kjson::Object> action;
+    std::optional<DadiPellixAction> action;
     bool asCard = false;
     QList<RPickedFile> files;
 };
@@ -46,15 +47,6 @@ struct DadiMdText {
 
 /// The opacity of typing dot `index` (0, 1, 2) at the animation's phase `t` (0..1).
 [[nodiscard]] double dadiDotOpacity(double t, int index);
-
-/// What an assistant reply holds: the visible text (the text around the first
-/// "```pellix-action …```" block, joined as it stands and trimmed) and the block's object, if
-/// it holds one.
-struct DadiPellixReply {
-    QString text;
-    std::optional<kjson::Object> action;
-    [[nodiscard]] static DadiPellixReply read(const QString &reply);
-};
 
 /// The values of the manual report form, edited by the modal's fields.
 struct DadiReportValues {
@@ -137,7 +129,8 @@ private:
     QCoro::Task<void> exchange(QString text);
     QCoro::Task<kjson::Object> peek(QString text);
     QCoro::Task<void> handleReply(QString reply);
-    void addAssistant(QString text, std::optional<kjson::Object> action = {}, bool asCard = false);
+    void addAssistant(QString text, std::optional<DadiPellixAction> action = {},
+                      bool asCard = false);
 
     QString m_pageName = QStringLiteral("Dadi");
     std::optional<ReportFormPage> m_form;
@@ -157,7 +150,7 @@ private:
 /// Opens the attendance request form an assistant card offers: "time_correction" as a
 /// correction of the card's date, "absence_request" as an absence of its date and type; any
 /// other kind does nothing.
-void dadiPellixOpenRequest(const kjson::Object &action);
+void dadiPellixOpenRequest(const DadiPellixAction &action);
 
 /// The floor's problem report: a card over the window (min(window − 24, 500) wide) with the
 /// assistant's chat or the two-step manual form, and the notices of its outcomes. The scrim

@@ -479,7 +479,7 @@ QWidget *DadiReportModal::bubble(const DadiPellixMsg &message)
     auto *line = new QWidget;
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    const QString kind = message.action ? kjson::str(*message.action, "type").toLower() : QString();
+    const QString kind = message.action ? message.action->kind : QString();
     QWidget *shown = nullptr;
     if (message.asCard && message.action) {
         auto *card = new QFrame;
@@ -503,7 +503,7 @@ QWidget *DadiReportModal::bubble(const DadiPellixMsg &message)
         column->addLayout(top);
         if (!message.text.isEmpty())
             column->addWidget(new report_views::DadiMdLabel(message.text, ReportStyle::kText, 14));
-        const kjson::Object action = *message.action;
+        const DadiPellixAction action = *message.action;
         QPushButton *go = report_views::button(m_c->l(titleKey), true, [this, kind, action] {
             if (kind == QLatin1String("incident")) {
                 for (const ReportFormType &type : m_c->types()) {

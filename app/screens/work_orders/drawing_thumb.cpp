@@ -37,17 +37,16 @@ QFont badgeFont(bool large)
     return KKitStyle::font(large ? 11 : 8.5, QFont::Black);
 }
 
-QString placeholderIcon(const kjson::Object *entry)
+QString placeholderIcon(const std::optional<DrawingFile> &file)
 {
-    return entry && drawings::_is3d(*entry) ? QStringLiteral("view_in_ar")
-                                            : QStringLiteral("architecture");
+    return file && file->is3d ? QStringLiteral("view_in_ar") : QStringLiteral("architecture");
 }
 
 // The preview panel of the peek: 1.6 times as wide as high, placeholder icon, the preview at
 // full size and the large badge; a click closes the peek with the first file.
 class PeekPanel final : public KTappable {
 public:
-    PeekPanel(kjson::Object drawing, QWidget *parent = nullptr)
+    PeekPanel(WorkOrderDrawing drawing, QWidget *parent = nullptr)
         : KTappable(parent), m_drawing(std::move(drawing)), m_source(new KThumbSource(this))
     {
         setObjectName(QStringLiteral("drawing-peek-panel"));
@@ -57,7 +56,7 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
-        m_source->load(drawings::thumbUrl(m_drawing), 0);
+        m_source->load(m_drawing.thumbUrl, 0);
     }
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int w) const override { return qRound(w / 1.6); }
@@ -74,7 +73,7 @@ protected:
         p.fillPath(shape, wopal::kThumbGround);
         p.save();
         p.setClipPath(shape);
-        const kjson::Object *hero = drawings::hero(&m_drawing);
+        const std::optional<DrawingFile> &hero = m_drawing.hero;
         const QRectF icon(width() / 2.0 - 32, height() / 2.0 - 32, 64, 64);
         KKitStyle::paintIcon(p, icon, KIcons::named(placeholderIcon(hero)), wopal::kLineStrong);
         kPaintFitted(p, QRectF(rect()).adjusted(8, 8, -8, -8), m_source->image());
@@ -85,19 +84,35 @@ protected:
     }
 
 private:
-    kjson::Object m_drawing;
+    WorkOrderDrawing m_drawing;
     KThumbSource *m_source;
 };
 
-QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
+QCoro::Task<void> openDrawingFiles(QList<DrawingFile> files, int index, std::optional<QString> lang,
+                                   QString label)
+{
+    QList<KViewerItem> items;
+    int start = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        if (!files.at(i).openable)
+            continue;
+        if (i == index)
+            start = int(items.size());
+        items.append(drawingViewerItem(files.at(i)));
+    }
+    if (items.isEmpty())
+        co_return;
+    co_await kOpenViewer(std::move(items), start, std::move(lang), std::move(label));
+}
+
+QCoro::Task<void> runPeek(QPointer<QWidget> context, WorkOrderDrawing drawing,
                           std::optional<QString> lang, kjson::Object texts, QString label)
 {
     if (!context)
         co_return;
     const DrawingTexts strings(texts, lang);
-    const QList<kjson::Object> files = drawings::files(drawing);
-    const kjson::Object *hero = drawings::hero(&drawing);
-    const QString title = label.trimmed().isEmpty() && hero ? kjson::trimmed(*hero, "name") : label;
+    const QList<DrawingFile> files = drawing.files;
+    const QString title = label.trimmed().isEmpty() && drawing.hero ? drawing.hero->name : label;
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("drawing-peek"));
@@ -127,7 +142,7 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
                      [content] { KOverlayHost::close(content, QVariant(0)); });
     column->addWidget(panel);
 
-    const qint64 count = drawings::count(drawing);
+    const qint64 count = drawing.count;
     if (files.size() < count) {
         auto *more =
             new KKitLabel(strings.t(QStringLiteral("more"))
@@ -175,7 +190,7 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
     const std::optional<QVariant> chosen = co_await host->showDialog(content, options);
     if (!chosen || !context)
         co_return;
-    co_await openDrawingViewer(context, files, chosen->toInt(), lang, label);
+    co_await openDrawingFiles(files, chosen->toInt(), lang, label);
 }
 
 } // namespace
@@ -211,12 +226,6 @@ QString DrawingTexts::t(const QString &key) const
 
 namespace drawings {
 
-bool _is3d(const kjson::Object &entry)
-{
-    const QString kind = kjson::trimmed(entry, "kind");
-    return kind == u"glb" || kind == u"cad3d";
-}
-
 const kjson::Object *hero(const kjson::Object *drawing)
 {
     return drawing ? kjson::obj(kjson::at(*drawing, "hero")) : nullptr;
@@ -224,47 +233,12 @@ const kjson::Object *hero(const kjson::Object *drawing)
 
 QString thumbUrl(const kjson::Object &drawing)
 {
-    const kjson::Object *thumb = kjson::obj(kjson::at(drawing, "thumb"));
-    return thumb ? kjson::trimmed(*thumb, "thumb_url") : QString();
+    return kjson::trimmed(kjson::object(drawing, "thumb"), "thumb_url");
 }
 
-qint64 count(const kjson::Object &drawing)
+QSizeF badgeSize(const DrawingFile &file, bool large)
 {
-    return kjson::integer(kjson::at(drawing, "count"));
-}
-
-QList<kjson::Object> files(const kjson::Object &drawing)
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *items = kjson::arr(kjson::at(drawing, "items"))) {
-        for (const kjson::Value &item : *items) {
-            if (item.is_object())
-                out.append(item.get_object());
-        }
-    }
-    if (out.isEmpty()) {
-        if (const kjson::Object *h = hero(&drawing))
-            out.append(*h);
-    }
-    return out;
-}
-
-QString badgeText(const kjson::Object &entry)
-{
-    if (_is3d(entry))
-        return QStringLiteral("3D");
-    return kjson::trimmed(entry, "ext").toUpper();
-}
-
-bool openable(const kjson::Object &entry)
-{
-    return kjson::integer(kjson::at(entry, "id")) >= 1 &&
-           kjson::integer(kjson::at(entry, "ticket_id")) >= 1;
-}
-
-QSizeF badgeSize(const kjson::Object &entry, bool large)
-{
-    const QString text = badgeText(entry);
+    const QString &text = file.badge;
     if (text.isEmpty())
         return {};
     const QFontMetricsF metrics(badgeFont(large));
@@ -273,18 +247,18 @@ QSizeF badgeSize(const kjson::Object &entry, bool large)
             metrics.height() * 1.1 + 2 * pad.height()};
 }
 
-void paintBadge(QPainter &p, const QPointF &bottomLeft, const kjson::Object &entry, bool large)
+void paintBadge(QPainter &p, const QPointF &bottomLeft, const DrawingFile &file, bool large)
 {
-    const QString text = badgeText(entry);
+    const QString &text = file.badge;
     if (text.isEmpty())
         return;
-    const QSizeF size = badgeSize(entry, large);
+    const QSizeF size = badgeSize(file, large);
     const QRectF box(bottomLeft.x(), bottomLeft.y() - size.height(), size.width(), size.height());
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(box, 4, 4);
-    p.fillPath(shape, _is3d(entry) ? wopal::kMark : wopal::kBadgeShade);
+    p.fillPath(shape, file.is3d ? wopal::kMark : wopal::kBadgeShade);
     p.setPen(Qt::white);
     p.setFont(badgeFont(large));
     p.drawText(box, Qt::AlignCenter, text);
@@ -294,13 +268,23 @@ void paintBadge(QPainter &p, const QPointF &bottomLeft, const kjson::Object &ent
 void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, const QImage &preview,
                qreal size)
 {
+    WorkOrderDrawing tile;
+    if (const kjson::Object *main = hero(drawing)) {
+        tile.hero = DrawingFile::fromJson(*main);
+        tile.count = kjson::integer(*drawing, "count");
+    }
+    paintTile(p, area, &tile, preview, size);
+}
+
+void paintTile(QPainter &p, const QRectF &area, const WorkOrderDrawing *drawing,
+               const QImage &preview, qreal size)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF square(area.left() + 0.5, area.bottom() - size + 0.5, size - 1, size - 1);
     QPainterPath shape;
     shape.addRoundedRect(square, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
-    const kjson::Object *h = hero(drawing);
-    if (!h) {
+    if (!drawing || !drawing->hero) {
         p.setPen(QPen(wopal::kLineStrong, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
@@ -317,15 +301,15 @@ void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, co
     const qreal icon = 0.4 * size;
     KKitStyle::paintIcon(p,
                          QRectF(square.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                         KIcons::named(placeholderIcon(h)), wopal::kFaint);
+                         KIcons::named(placeholderIcon(drawing->hero)), wopal::kFaint);
     kPaintFitted(p, square.adjusted(2, 2, -2, -2), preview);
-    paintBadge(p, QPointF(square.left() + 2, square.bottom() - 2), *h, false);
+    paintBadge(p, QPointF(square.left() + 2, square.bottom() - 2), *drawing->hero, false);
     p.restore();
     p.setPen(QPen(wopal::kLine, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
 
-    const qint64 n = drawing ? count(*drawing) : 0;
+    const qint64 n = drawing->count;
     if (n > 1) {
         const QString text = QString::number(n);
         const QFont font = KKitStyle::font(9.5, QFont::Black);
@@ -363,52 +347,40 @@ QString drawingShortName(const QString &name)
     return text(0, 11) + QStringLiteral("…") + text(kept.size() - 22, 22);
 }
 
-KViewerItem drawingViewerItem(const kjson::Object &file)
+KViewerItem drawingViewerItem(const DrawingFile &file)
 {
-    QString name = kjson::trimmed(file, "file");
-    if (name.isEmpty())
-        name = kjson::trimmed(file, "name");
-    return projectFileItem(kjson::integer(kjson::at(file, "id")), name,
-                           kjson::integer(kjson::at(file, "ticket_id")),
-                           {.size = qMax<qint64>(0, kjson::integer(kjson::at(file, "size")))});
+    return projectFileItem(file.id, file.viewerName(), file.ticketId, {.size = file.size});
 }
 
 QCoro::Task<void> openDrawingViewer(QWidget *context, QList<kjson::Object> files, int index,
                                     std::optional<QString> lang, QString label)
 {
     Q_UNUSED(context);
-    QList<KViewerItem> items;
-    int start = 0;
-    for (int i = 0; i < files.size(); ++i) {
-        if (!drawings::openable(files.at(i)))
-            continue;
-        if (i == index)
-            start = int(items.size());
-        items.append(drawingViewerItem(files.at(i)));
-    }
-    if (items.isEmpty())
-        co_return;
-    co_await kOpenViewer(std::move(items), start, std::move(lang), std::move(label));
+    QList<DrawingFile> read;
+    for (const kjson::Object &file : files)
+        read.append(DrawingFile::fromJson(file));
+    co_await openDrawingFiles(std::move(read), index, std::move(lang), std::move(label));
 }
 
 QCoro::Task<void> showDrawingPeek(QWidget *context, kjson::Object drawing,
                                   std::optional<QString> lang, kjson::Object texts, QString label)
 {
-    co_await runPeek(QPointer<QWidget>(context), std::move(drawing), std::move(lang),
-                     std::move(texts), std::move(label));
+    WorkOrderDrawing read = WorkOrderDrawing::fromJson(drawing);
+    co_await runPeek(QPointer<QWidget>(context), std::move(read), std::move(lang), std::move(texts),
+                     std::move(label));
 }
 
 // ---- tile
 
 DrawingThumb::DrawingThumb(std::optional<kjson::Object> drawing, int size, kjson::Object texts,
                            std::optional<QString> lang, QString label, QWidget *parent)
-    : KTappable(parent), m_drawing(drawing.value_or(kjson::Object())), m_size(qMax(8, size)),
+    : KTappable(parent), m_drawing(drawing.value_or(kjson::Object())),
+      m_read(WorkOrderDrawing::fromJson(m_drawing)), m_size(qMax(8, size)),
       m_texts(std::move(texts)), m_lang(std::move(lang)), m_label(std::move(label)),
       m_source(new KThumbSource(this))
 {
     setObjectName(QStringLiteral("drawing-thumb"));
-    const kjson::Object *h = drawings::hero(&m_drawing);
-    m_hasHero = h != nullptr;
+    m_hasHero = m_read.hero.has_value();
     setFixedSize(sizeHint());
     const DrawingTexts strings(m_texts, m_lang);
     if (!m_hasHero) {
@@ -416,8 +388,8 @@ DrawingThumb::DrawingThumb(std::optional<kjson::Object> drawing, int size, kjson
         setToolTip(strings.t(QStringLiteral("empty")).toHtmlEscaped());
         setAccessibleName(strings.t(QStringLiteral("empty")));
     } else {
-        const QString tip = kjson::trimmed(*h, "name") + QStringLiteral(" — ") +
-                            strings.t(QStringLiteral("thumb_tip"));
+        const QString tip =
+            m_read.hero->name + QStringLiteral(" — ") + strings.t(QStringLiteral("thumb_tip"));
         setAccessibleName(tip);
         setToolTip(tip.toHtmlEscaped());
         setCursor(Qt::PointingHandCursor);
@@ -437,7 +409,7 @@ void DrawingThumb::showEvent(QShowEvent *event)
     if (m_started || !m_hasHero)
         return;
     m_started = true;
-    m_source->load(drawings::thumbUrl(m_drawing), 3 * m_size);
+    m_source->load(m_read.thumbUrl, 3 * m_size);
 }
 
 void DrawingThumb::openPeek()
@@ -450,8 +422,7 @@ void DrawingThumb::openPeek()
 void DrawingThumb::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    drawings::paintTile(p, QRectF(rect()), m_hasHero ? &m_drawing : nullptr, m_source->image(),
-                        m_size);
+    drawings::paintTile(p, QRectF(rect()), &m_read, m_source->image(), m_size);
     if (m_hasHero) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(0, 6, m_size, m_size), KTheme::kRadiusSmall,
@@ -463,13 +434,13 @@ void DrawingThumb::paintEvent(QPaintEvent *)
 
 // ---- file chip
 
-DrawingFileTile::DrawingFileTile(kjson::Object file, QWidget *parent)
-    : KTappable(parent), m_file(std::move(file)),
-      m_short(drawingShortName(kjson::trimmed(m_file, "name"))), m_source(new KThumbSource(this))
+DrawingFileTile::DrawingFileTile(DrawingFile file, QWidget *parent)
+    : KTappable(parent), m_file(std::move(file)), m_short(drawingShortName(m_file.name)),
+      m_source(new KThumbSource(this))
 {
     setObjectName(QStringLiteral("drawing-chip"));
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(kjson::trimmed(m_file, "name"));
+    setAccessibleName(m_file.name);
     setToolTip(accessibleName().toHtmlEscaped());
     connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
 }
@@ -489,8 +460,8 @@ void DrawingFileTile::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    if (kjson::trimmed(m_file, "kind").toLower() != u"dxf")
-        m_source->load(kjson::trimmed(m_file, "thumb_url"), kTilePreview);
+    if (m_file.kind.toLower() != u"dxf")
+        m_source->load(m_file.thumbUrl, kTilePreview);
 }
 
 void DrawingFileTile::paintEvent(QPaintEvent *)
@@ -510,10 +481,10 @@ void DrawingFileTile::paintEvent(QPaintEvent *)
     p.save();
     p.setClipPath(squareShape);
     p.fillPath(squareShape, wopal::kThumbGround);
-    const QString kind = kjson::trimmed(m_file, "kind").toLower();
-    const QString icon = drawings::_is3d(m_file) ? QStringLiteral("view_in_ar")
-                         : kind == u"dxf"        ? QStringLiteral("architecture")
-                                                 : QStringLiteral("insert_drive_file");
+    const QString kind = m_file.kind.toLower();
+    const QString icon = m_file.is3d      ? QStringLiteral("view_in_ar")
+                         : kind == u"dxf" ? QStringLiteral("architecture")
+                                          : QStringLiteral("insert_drive_file");
     KKitStyle::paintIcon(p, QRectF(square.center() - QPointF(8, 8), QSizeF(16, 16)),
                          KIcons::named(icon), wopal::kFaint);
     kPaintFitted(p, square, m_source->image());

@@ -14,25 +14,24 @@ class KThumbSource;
 /// points.
 [[nodiscard]] QString drawingShortName(const QString &name);
 
-/// The viewer item of a file entry (`projectFileItem` of its `id`, `file` or `name`,
-/// `ticket_id` and `size`).
-[[nodiscard]] KViewerItem drawingViewerItem(const kjson::Object &file);
+/// The viewer item of a file (`projectFileItem` of its id, viewer name, ticket and size).
+[[nodiscard]] KViewerItem drawingViewerItem(const DrawingFile &file);
 
 /// One file of the peek: its preview (102 px), its short name and badge; a click runs the
 /// given action. Owned by the peek; UI thread.
 class DrawingFileTile final : public KTappable {
     Q_OBJECT
 public:
-    DrawingFileTile(kjson::Object file, QWidget *parent = nullptr);
+    DrawingFileTile(DrawingFile file, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] const kjson::Object &file() const { return m_file; }
+    [[nodiscard]] const DrawingFile &file() const { return m_file; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    kjson::Object m_file;
+    DrawingFile m_file;
     QString m_short;
     KThumbSource *m_source;
     bool m_started = false;

@@ -31,17 +31,6 @@ namespace {
 
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/gyoumu_case_files.php");
 
-QString fileName(const kjson::Object &file)
-{
-    const QString name = kjson::trimmed(file, "name");
-    return name.isEmpty() ? kjson::trimmed(file, "file") : name;
-}
-
-QList<kjson::Object> objectsOf(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
 KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
                  bool wrap = true)
 {
@@ -54,7 +43,7 @@ KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QCol
 // The picker of linked files: one checkbox row per file of the case; Save closes with the
 // checked ids in the order of the files (a QVariantList of qint64).
 QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
-                       const QList<kjson::Object> &files, const QList<qint64> &linked,
+                       const QList<GyoumuCaseFile> &files, const QList<qint64> &linked,
                        int windowHeight)
 {
     auto *content = new QWidget;
@@ -70,8 +59,8 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
     auto boxes = std::make_shared<QList<QPair<qint64, QCheckBox *>>>();
-    for (const kjson::Object &file : files) {
-        const qint64 id = kjson::integer(kjson::at(file, "id"));
+    for (const GyoumuCaseFile &file : files) {
+        const qint64 id = file.id;
         auto *rowWidget = new QWidget;
         auto *row = new QHBoxLayout(rowWidget);
         row->setContentsMargins(0, 4, 0, 4);
@@ -79,16 +68,16 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
         auto *check = new QCheckBox;
         check->setObjectName(QStringLiteral("gcf-pick-%1").arg(id));
         check->setChecked(linked.contains(id));
-        check->setAccessibleName(fileName(file));
+        check->setAccessibleName(file.name);
         row->addWidget(check);
         const GyoumuFileTone tone = gyoumuFileTone(file);
         row->addWidget(new KIconView(KIcons::named(tone.icon), 20, tone.color));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto *name = label(fileName(file), 14, QFont::DemiBold, wopal::kInk, false);
+        auto *name = label(file.name, 14, QFont::DemiBold, wopal::kInk, false);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(name);
-        const QString ext = kjson::trimmed(file, "ext").toUpper();
+        const QString ext = file.ext.toUpper();
         if (!ext.isEmpty())
             texts->addWidget(label(ext, 11.5, QFont::Medium, wopal::kMuted, false));
         row->addLayout(texts, 1);
@@ -131,7 +120,7 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
 }
 
 QCoro::Task<void> pickAndPost(QPointer<GyoumuCaseFilesSection> section, QString lang, QString title,
-                              QList<kjson::Object> files, QList<qint64> linked,
+                              QList<GyoumuCaseFile> files, QList<qint64> linked,
                               std::function<kjson::Object(QList<qint64>)> makeFields)
 {
     if (!section)
@@ -181,8 +170,13 @@ QString GyoumuFilesStrings::f(const QString &key,
 
 GyoumuFileTone gyoumuFileTone(const kjson::Object &file)
 {
-    const QString kind = kjson::trimmed(file, "kind").toLower();
-    const QString ext = kjson::trimmed(file, "ext").toLower();
+    return gyoumuFileTone(GyoumuCaseFile::fromJson(file));
+}
+
+GyoumuFileTone gyoumuFileTone(const GyoumuCaseFile &file)
+{
+    const QString kind = file.kind.toLower();
+    const QString ext = file.ext.toLower();
     static const QStringList models = {QStringLiteral("glb"),  QStringLiteral("gltf"),
                                        QStringLiteral("step"), QStringLiteral("stp"),
                                        QStringLiteral("iges"), QStringLiteral("igs"),
@@ -198,20 +192,16 @@ GyoumuFileTone gyoumuFileTone(const kjson::Object &file)
     return {KRole::kTextSecondary, QStringLiteral("insert_drive_file")};
 }
 
-KViewerItem gyoumuFileItem(const kjson::Object &file)
+KViewerItem gyoumuFileItem(const GyoumuCaseFile &file)
 {
-    QString name = kjson::trimmed(file, "file");
-    if (name.isEmpty())
-        name = kjson::trimmed(file, "name");
-    if (!kjson::trimmed(file, "open_url").isEmpty()) {
-        kjson::Object copy = file;
+    const QString name = file.file.isEmpty() ? file.name : file.file;
+    if (!file.openUrl.isEmpty()) {
+        kjson::Object copy = file.entry;
         copy["name"] = kjson::jstr(name);
         return pieceDrawingItem(copy);
     }
-    return projectFileItem(kjson::integer(kjson::at(file, "id")), name,
-                           kjson::integer(kjson::at(file, "ticket_id")),
-                           {.size = qMax<qint64>(0, kjson::integer(kjson::at(file, "size"))),
-                            .createdLabel = kjson::trimmed(file, "created_label")});
+    return projectFileItem(file.id, name, file.ticketId,
+                           {.size = file.size, .createdLabel = file.createdLabel});
 }
 
 QCoro::Task<void> openGyoumuFiles(QWidget *context, QList<kjson::Object> files, int index,
@@ -221,9 +211,8 @@ QCoro::Task<void> openGyoumuFiles(QWidget *context, QList<kjson::Object> files, 
     QList<KViewerItem> items;
     int start = 0;
     for (int i = 0; i < files.size(); ++i) {
-        const kjson::Object &file = files.at(i);
-        if (kjson::integer(kjson::at(file, "id")) < 1 ||
-            kjson::integer(kjson::at(file, "ticket_id")) < 1)
+        const GyoumuCaseFile file = GyoumuCaseFile::fromJson(files.at(i));
+        if (file.id < 1 || file.ticketId < 1)
             continue;
         if (i == index)
             start = int(items.size());
@@ -238,7 +227,7 @@ QList<QPair<QString, QList<kjson::Object>>> gyoumuGroupByProcess(const QList<kjs
 {
     QList<QPair<QString, QList<kjson::Object>>> groups;
     for (const kjson::Object &file : files) {
-        const QString key = kjson::trimmed(file, "process_label");
+        const QString key = GyoumuCaseFile::fromJson(file).processLabel;
         auto it = std::find_if(groups.begin(), groups.end(),
                                [&key](const auto &group) { return group.first == key; });
         if (it == groups.end())
@@ -253,9 +242,10 @@ QList<QPair<QString, QList<kjson::Object>>> gyoumuGroupByProcess(const QList<kjs
 
 GyoumuFileChip::GyoumuFileChip(kjson::Object file, std::function<void()> onTap, bool large,
                                QWidget *parent)
-    : KTappable(parent), m_file(std::move(file)), m_large(large)
+    : KTappable(parent), m_file(std::move(file)), m_case(GyoumuCaseFile::fromJson(m_file)),
+      m_badge(m_case.ext.toUpper()), m_tone(gyoumuFileTone(m_case)), m_large(large)
 {
-    setObjectName(QStringLiteral("gcf-file-%1").arg(kjson::integer(kjson::at(m_file, "id"))));
+    setObjectName(QStringLiteral("gcf-file-%1").arg(m_case.id));
     setCursor(Qt::PointingHandCursor);
     // Narrower than asked when the row is: the name is cut then.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -265,16 +255,11 @@ GyoumuFileChip::GyoumuFileChip(kjson::Object file, std::function<void()> onTap, 
         connect(this, &QAbstractButton::clicked, this, std::move(onTap));
 }
 
-QString GyoumuFileChip::name() const
-{
-    return fileName(m_file);
-}
-
 int GyoumuFileChip::frameWidth() const
 {
     const QSize pad = m_large ? QSize(12, 10) : QSize(9, 6);
     const int icon = m_large ? 20 : 16;
-    const QString ext = kjson::trimmed(m_file, "ext").toUpper();
+    const QString &ext = m_badge;
     const int badge =
         ext.isEmpty()
             ? 0
@@ -310,7 +295,7 @@ QString GyoumuFileChip::shownName() const
 void GyoumuFileChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const GyoumuFileTone tone = gyoumuFileTone(m_file);
+    const GyoumuFileTone &tone = m_tone;
     kPaintChip(
         p, rect(),
         wopal::kFileChip.withTone(KToneColors{tone.color, KKitStyle::withAlpha(tone.color, 0.08),
@@ -322,7 +307,7 @@ void GyoumuFileChip::paintEvent(QPaintEvent *)
     const int icon = m_large ? 20 : 16;
     KKitStyle::paintIcon(p, QRectF(pad.width(), (height() - icon) / 2.0, icon, icon),
                          KIcons::named(tone.icon), tone.color);
-    const QString ext = kjson::trimmed(m_file, "ext").toUpper();
+    const QString &ext = m_badge;
     const QFont badgeFont = KKitStyle::font(10, QFont::Black);
     const int badge = ext.isEmpty() ? 0 : QFontMetrics(badgeFont).horizontalAdvance(ext) + 12;
     const qreal nameLeft = pad.width() + icon + 6;
@@ -481,9 +466,9 @@ QCoro::Task<void> GyoumuCaseFilesSection::fetch(KLoadTicket ticket)
 
 void GyoumuCaseFilesSection::apply(const kjson::Object &answer)
 {
-    if (kjson::isTrue(kjson::at(answer, "ok")) &&
-        !objectsOf(kjson::at(answer, "products")).isEmpty()) {
-        m_model = answer;
+    GyoumuCaseFilesPage page = GyoumuCaseFilesPage::fromJson(answer);
+    if (page.shown) {
+        m_model = std::move(page);
         m_hidden = false;
         m_failed = false;
     } else {
@@ -551,35 +536,14 @@ QCoro::Task<void> GyoumuCaseFilesSection::runPost(kjson::Object fields)
     emit settled();
 }
 
-QList<kjson::Object> GyoumuCaseFilesSection::caseFiles() const
+QList<GyoumuCaseFile> GyoumuCaseFilesSection::caseFiles() const
 {
-    return m_model ? objectsOf(kjson::at(*m_model, "files")) : QList<kjson::Object>();
+    return m_model ? m_model->files : QList<GyoumuCaseFile>();
 }
 
 bool GyoumuCaseFilesSection::canEdit() const
 {
-    return m_model && kjson::isTrue(kjson::at(*m_model, "can_edit"));
-}
-
-QList<kjson::Object> GyoumuCaseFilesSection::filesOf(const kjson::Object &entry) const
-{
-    const QList<kjson::Object> files = caseFiles();
-    QList<kjson::Object> out;
-    const kjson::Array *ids = kjson::arr(kjson::at(entry, "file_ids"));
-    if (!ids)
-        return out;
-    for (const kjson::Value &id : *ids) {
-        const qint64 wanted = kjson::integer(&id);
-        if (wanted == 0)
-            continue;
-        for (const kjson::Object &file : files) {
-            if (kjson::integer(kjson::at(file, "id")) == wanted) {
-                out.append(file);
-                break;
-            }
-        }
-    }
-    return out;
+    return m_model && m_model->canEdit;
 }
 
 void GyoumuCaseFilesSection::rebuild()
@@ -597,7 +561,7 @@ void GyoumuCaseFilesSection::rebuild()
                                     QStringLiteral("gcf-retry"), [this] { reload(); }));
         return;
     }
-    const QList<kjson::Object> files = caseFiles();
+    const QList<GyoumuCaseFile> files = caseFiles();
     if (files.isEmpty()) {
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("gcf-no-files"));
@@ -610,7 +574,7 @@ void GyoumuCaseFilesSection::rebuild()
         column->setSpacing(KTheme::kSpaceS);
         column->addWidget(
             label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, wopal::kMuted));
-        const QString web = kjson::trimmed(*m_model, "web_url");
+        const QString web = m_model->webUrl;
         if (kIsTrustedWebUrl(web)) {
             auto *open = new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")),
                                             m_strings.t(QStringLiteral("open_web")), false);
@@ -620,7 +584,7 @@ void GyoumuCaseFilesSection::rebuild()
         }
         m_body->addWidget(box);
     }
-    for (const kjson::Object &product : objectsOf(kjson::at(*m_model, "products")))
+    for (const GyoumuCaseProduct &product : std::as_const(m_model->products))
         m_body->addWidget(productBox(product));
     if (m_busy) {
         auto *busy = new KLoading(20, KTheme::kPrimary);
@@ -629,17 +593,16 @@ void GyoumuCaseFilesSection::rebuild()
     }
 }
 
-QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
+QWidget *GyoumuCaseFilesSection::productBox(const GyoumuCaseProduct &product)
 {
     const bool edit = canEdit() && !caseFiles().isEmpty();
-    const qint64 productId = kjson::integer(kjson::at(product, "product_id"));
+    const qint64 productId = product.productId;
     const QString line = m_strings.t(QStringLiteral("product")) + QLatin1Char(' ') +
-                         kjson::trimmed(product, "product_no") + QStringLiteral("  ") +
-                         kjson::trimmed(product, "name");
+                         product.productNo + QStringLiteral("  ") + product.name;
 
     QWidget *materialsColumn = nullptr;
-    const QList<kjson::Object> materials = objectsOf(kjson::at(product, "materials"));
-    const QList<kjson::Object> processes = objectsOf(kjson::at(product, "processes"));
+    const QList<GyoumuCaseMaterial> &materials = product.materials;
+    const QList<GyoumuCaseProcess> &processes = product.processes;
     const auto columnOf = [](const QString &heading) {
         auto *box = new QWidget;
         auto *column = new QVBoxLayout(box);
@@ -650,19 +613,15 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
     };
     if (!materials.isEmpty()) {
         auto [box, column] = columnOf(m_strings.t(QStringLiteral("materials")));
-        for (const kjson::Object &material : materials) {
-            const QString no = kjson::trimmed(material, "no");
-            const QString title =
-                ((no.isEmpty() ? QString() : QStringLiteral("No.") + no + QStringLiteral("  ")) +
-                 kjson::trimmed(material, "label"))
-                    .trimmed();
-            const QList<kjson::Object> linked = filesOf(material);
+        for (const GyoumuCaseMaterial &material : materials) {
+            const QString title = material.title();
+            const QList<GyoumuCaseFile> &linked = material.files;
             QList<QWidget *> buttons;
             if (edit) {
-                const qint64 materialId = kjson::integer(kjson::at(material, "id"));
+                const qint64 materialId = material.id;
                 QList<qint64> ids;
-                for (const kjson::Object &file : linked)
-                    ids << kjson::integer(kjson::at(file, "id"));
+                for (const GyoumuCaseFile &file : linked)
+                    ids << file.id;
                 buttons << addButton(QStringLiteral("gcf-mat-%1").arg(materialId), title, ids,
                                      [materialId](QList<qint64> chosen) {
                                          kjson::Object fields;
@@ -675,30 +634,28 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
                                          return fields;
                                      });
             }
-            column->addWidget(
-                row(title, kjson::trimmed(material, "drawing_no"), false, linked, buttons));
+            column->addWidget(row(title, material.drawingNo, false, linked, buttons));
         }
         materialsColumn = box;
     }
     QWidget *processesColumn = nullptr;
     if (!processes.isEmpty()) {
         auto [box, column] = columnOf(m_strings.t(QStringLiteral("processes")));
-        for (const kjson::Object &process : processes) {
-            const kjson::Value *inList = kjson::at(process, "in_list");
-            const bool listed = !(inList && inList->is_bool() && !inList->get_bool());
-            const QString key = kjson::trimmed(process, "key");
-            const QString title = kjson::trimmed(process, "label");
-            const qint64 minutes = kjson::integer(kjson::at(process, "minutes"));
+        for (const GyoumuCaseProcess &process : processes) {
+            const bool listed = process.listed;
+            const QString key = process.key;
+            const QString title = process.label;
+            const qint64 minutes = process.minutes;
             QStringList subtitle;
             if (minutes > 0)
                 subtitle << m_strings.f(QStringLiteral("minutes"),
                                         {{QStringLiteral("n"), QString::number(minutes)}});
             if (!listed)
                 subtitle << m_strings.t(QStringLiteral("out_of_list"));
-            const QList<kjson::Object> linked = filesOf(process);
+            const QList<GyoumuCaseFile> &linked = process.files;
             QList<qint64> ids;
-            for (const kjson::Object &file : linked)
-                ids << kjson::integer(kjson::at(file, "id"));
+            for (const GyoumuCaseFile &file : linked)
+                ids << file.id;
             const auto fieldsFor = [productId, key](const char *action, QList<qint64> chosen) {
                 kjson::Object fields;
                 fields["action"] = action;
@@ -745,7 +702,7 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
 }
 
 QWidget *GyoumuCaseFilesSection::row(const QString &title, const QString &subtitle, bool greyed,
-                                     const QList<kjson::Object> &files, QList<QWidget *> buttons)
+                                     const QList<GyoumuCaseFile> &files, QList<QWidget *> buttons)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -771,7 +728,10 @@ QWidget *GyoumuCaseFilesSection::row(const QString &title, const QString &subtit
         trailing << label(m_strings.t(QStringLiteral("none")), 12.5, QFont::Normal, wopal::kFaint,
                           false);
     trailing << buttons;
-    column->addWidget(new GyoumuFileChips(files, m_strings.lang(), title, false, trailing));
+    QList<kjson::Object> entries;
+    for (const GyoumuCaseFile &file : files)
+        entries.append(file.entry);
+    column->addWidget(new GyoumuFileChips(entries, m_strings.lang(), title, false, trailing));
     return box;
 }
 

@@ -20,11 +20,13 @@ struct GyoumuFileTone {
     QString icon;
 };
 /// Drawings (dxf, dwg) blue, PDF red, 3D models violet, images green, anything else slate.
+[[nodiscard]] GyoumuFileTone gyoumuFileTone(const GyoumuCaseFile &file);
+/// `gyoumuFileTone` of a file entry as it came.
 [[nodiscard]] GyoumuFileTone gyoumuFileTone(const kjson::Object &file);
 
 /// The viewer item of a case file: `pieceDrawingItem` when it opens from its own `open_url`,
 /// else `projectFileItem` of its id, name, ticket, size and date label.
-[[nodiscard]] KViewerItem gyoumuFileItem(const kjson::Object &file);
+[[nodiscard]] KViewerItem gyoumuFileItem(const GyoumuCaseFile &file);
 
 /// Pushes the viewer for the openable files (`id` and `ticket_id` at least 1), starting at
 /// the tapped one (the first when it was dropped); completes when the viewer is closed, at
@@ -50,10 +52,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] QString name() const;
+    [[nodiscard]] const QString &name() const { return m_case.name; }
     /// Everything but the name: padding, icon and gap, and the badge with its gap.
     [[nodiscard]] int frameWidth() const;
     kjson::Object m_file;
+    /// The file read once: its name, its badge (the upper-cased extension) and its tone.
+    GyoumuCaseFile m_case;
+    QString m_badge;
+    GyoumuFileTone m_tone;
     bool m_large;
 };
 

@@ -170,13 +170,14 @@ PieceLoader pieceApiLoader()
 
 PieceDrawingThumb::PieceDrawingThumb(kjson::Object drawing, QList<kjson::Object> drawings,
                                      QString lang, QString title, QWidget *parent)
-    : KTappable(parent), m_drawing(std::move(drawing)), m_drawings(std::move(drawings)),
-      m_lang(std::move(lang)), m_title(std::move(title)), m_source(new KThumbSource(this))
+    : KTappable(parent), m_drawing(PieceDrawing::fromJson(drawing)),
+      m_drawings(std::move(drawings)), m_lang(std::move(lang)), m_title(std::move(title)),
+      m_source(new KThumbSource(this))
 {
     setObjectName(QStringLiteral("piece-drawing"));
     setFixedSize(kTileWidth, kTileHeight);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(kjson::trimmed(kjson::at(m_drawing, "name")));
+    setAccessibleName(m_drawing.name);
     setToolTip(accessibleName().toHtmlEscaped());
     connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, &PieceDrawingThumb::open);
@@ -188,12 +189,12 @@ void PieceDrawingThumb::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_source->load(kjson::trimmed(kjson::at(m_drawing, "thumbnail_url")), kTileDecode);
+    m_source->load(m_drawing.thumbnailUrl, kTileDecode);
 }
 
 void PieceDrawingThumb::open()
 {
-    kPushViewer(pieceDrawingScreen(m_drawing, m_lang, m_title, m_drawings));
+    kPushViewer(pieceDrawingScreen(m_drawing.entry, m_lang, m_title, m_drawings));
 }
 
 void PieceDrawingThumb::paintEvent(QPaintEvent *)
@@ -213,7 +214,7 @@ void PieceDrawingThumb::paintEvent(QPaintEvent *)
         kPaintSpinner(p, box.center(), 22, wopal::kFaint);
     } else {
         // The kind view: an icon above the kind in upper case.
-        const QString kind = kjson::trimmed(kjson::at(m_drawing, "kind"));
+        const QString &kind = m_drawing.kind;
         const bool pdf = kind.toLower() == u"pdf";
         const QRectF icon(box.center().x() - 17, box.center().y() - 26, 34, 34);
         KKitStyle::paintIcon(
@@ -258,7 +259,8 @@ KFileViewerScreen *pieceDrawingScreen(const kjson::Object &drawing, QString lang
 
 PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QString badge,
                      QWidget *parent)
-    : QWidget(parent), m_piece(std::move(piece)), m_highlighted(highlighted)
+    : QWidget(parent), m_piece(std::move(piece)), m_row(PieceRow::fromJson(m_piece)),
+      m_highlighted(highlighted)
 {
     setObjectName(QStringLiteral("piece-card"));
     const PieceStrings strings(lang);
@@ -277,7 +279,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     numberColumn->setSpacing(0);
     auto *no = text(QStringLiteral("No."), 11, QFont::DemiBold, KRole::kBorder, false);
     no->setAlignment(Qt::AlignHCenter);
-    auto *digits = text(pieces::numberText(m_piece), 24, QFont::Black, Qt::white, false);
+    auto *digits = text(m_row.number, 24, QFont::Black, Qt::white, false);
     digits->setObjectName(QStringLiteral("piece-no"));
     digits->setAlignment(Qt::AlignHCenter);
     numberColumn->addWidget(no);
@@ -294,13 +296,13 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
         pillRow->addWidget(text(badge, 11.5, QFont::Bold, Qt::white, false));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }
-    const QString mark = kjson::trimmed(kjson::at(m_piece, "mark"));
+    const QString &mark = m_row.mark;
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(0);
     if (!mark.isEmpty())
         nameRow->addWidget(text(mark + QStringLiteral("  "), 16, QFont::Bold, wopal::kMark, false),
                            0, Qt::AlignTop);
-    auto *name = text(pieces::displayName(m_piece), 16, QFont::Bold, wopal::kInk);
+    auto *name = text(m_row.name, 16, QFont::Bold, wopal::kInk);
     name->setObjectName(QStringLiteral("piece-name"));
     nameRow->addWidget(name, 1);
     names->addLayout(nameRow);
@@ -371,7 +373,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     } else {
         KFlowLayout *flow = nullptr;
         m_drawings = flowBox(&flow, 6);
-        const QString title = pieces::drawingTitle(m_piece);
+        const QString title = m_row.drawingTitle;
         for (const kjson::Object &drawing : drawings)
             flow->addWidget(new PieceDrawingThumb(drawing, drawings, strings.lang(), title));
     }
@@ -515,6 +517,9 @@ QCoro::Task<void> PieceDetailList::fetch(KLoadTicket ticket)
     // Shown when the cycle reports the load ended (then it no longer counts as loading).
     m_failed = failed;
     m_pieces = failed ? QList<kjson::Object>() : list;
+    m_pieceRows.clear();
+    for (const kjson::Object &piece : std::as_const(m_pieces))
+        m_pieceRows.append(PieceRow::fromJson(piece));
 }
 
 PieceCard *PieceDetailList::focusCard() const
@@ -586,11 +591,11 @@ void PieceDetailList::rebuild()
 
     QList<kjson::Object> focused;
     QList<kjson::Object> others;
-    for (const kjson::Object &piece : m_pieces) {
-        if (m_focusMaterialId >= 1 && pieces::materialId(piece) == m_focusMaterialId)
-            focused.append(piece);
+    for (const PieceRow &row : std::as_const(m_pieceRows)) {
+        if (m_focusMaterialId >= 1 && row.materialId == m_focusMaterialId)
+            focused.append(row.entry);
         else
-            others.append(piece);
+            others.append(row.entry);
     }
     // The hint, the cards and the "all" button join the shown list as one box: added one at a
     // time, each card would be shown on its own later and lay the whole list out again.

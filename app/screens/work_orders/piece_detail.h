@@ -32,7 +32,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    kjson::Object m_drawing;
+    /// The drawing read once: its name, preview and kind.
+    PieceDrawing m_drawing;
     QList<kjson::Object> m_drawings;
     QString m_lang;
     QString m_title;
@@ -66,6 +67,8 @@ private:
     void placeColumns(bool wide);
 
     kjson::Object m_piece;
+    /// The card's head read once.
+    PieceRow m_row;
     bool m_highlighted;
     bool m_wide = false;
     QBoxLayout *m_lower = nullptr;

@@ -6,6 +6,8 @@
 // outside it.
 
 #include "core/json.h"
+#include "screens/work_orders/model/case_files_page.h"
+#include "screens/work_orders/model/drawing_page.h"
 #include "screens/work_orders/model/piece_model.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/load_cycle.h"
@@ -46,31 +48,24 @@ private:
     QString m_base;
 };
 
-/// Drawing objects of work-order rows (`hero`, `thumb`, `count`, `items`) and their file
-/// entries. Pure; any thread unless said otherwise.
+/// Drawing objects of work-order rows (`hero`, `thumb`, `count`, `items`; read into
+/// `WorkOrderDrawing`, model/drawing_page.h) and their badges. Pure; any thread unless said
+/// otherwise.
 namespace drawings {
-/// True when the entry's `kind` is exactly "glb" or "cad3d".
-[[nodiscard]] bool _is3d(const kjson::Object &entry);
 /// The `hero` object, or null.
 [[nodiscard]] const kjson::Object *hero(const kjson::Object *drawing);
-/// `thumb.thumb_url` (trimmed).
+/// `thumb.thumb_url` (trimmed), for rows that paint the block as it came.
 [[nodiscard]] QString thumbUrl(const kjson::Object &drawing);
-/// `count` as a whole number (0 when none).
-[[nodiscard]] qint64 count(const kjson::Object &drawing);
-/// The object entries of `items` (a value of another kind counts as absent); without any,
-/// the hero alone.
-[[nodiscard]] QList<kjson::Object> files(const kjson::Object &drawing);
-/// True when the entry's `id` and `ticket_id` are both at least 1.
-[[nodiscard]] bool openable(const kjson::Object &entry);
-/// The badge's text: "3D" for 3D entries, else the upper-cased `ext`.
-[[nodiscard]] QString badgeText(const kjson::Object &entry);
-/// Paints the type badge ("3D" on blue, else the upper-cased `ext` on dark slate) with its
-/// lower left corner at `bottomLeft`; nothing without a text. UI thread (fonts).
-void paintBadge(QPainter &p, const QPointF &bottomLeft, const kjson::Object &entry, bool large);
+/// Paints the file's badge (`DrawingFile::badge`: "3D" on blue, else the extension on dark
+/// slate) with its lower left corner at `bottomLeft`; nothing without a text. UI thread (fonts).
+void paintBadge(QPainter &p, const QPointF &bottomLeft, const DrawingFile &file, bool large);
 /// The badge's size (empty without a text).
-[[nodiscard]] QSizeF badgeSize(const kjson::Object &entry, bool large);
+[[nodiscard]] QSizeF badgeSize(const DrawingFile &file, bool large);
 /// Paints a whole tile of `size` inside `area` (`size` + 6 square): frame, placeholder, the
-/// preview when given, badge and count bubble; for record-list rows. UI thread.
+/// preview when given, badge and count bubble. UI thread.
+void paintTile(QPainter &p, const QRectF &area, const WorkOrderDrawing *drawing,
+               const QImage &preview, qreal size);
+/// `paintTile` of a drawing block as it came (its main file and count), for record-list rows.
 void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, const QImage &preview,
                qreal size);
 } // namespace drawings
@@ -108,6 +103,8 @@ protected:
 
 private:
     kjson::Object m_drawing;
+    /// The block read once.
+    WorkOrderDrawing m_read;
     bool m_hasHero = false;
     int m_size;
     kjson::Object m_texts;
@@ -169,7 +166,7 @@ public:
     [[nodiscard]] bool failed() const { return m_failed; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool hasModel() const { return m_model.has_value(); }
-    [[nodiscard]] const kjson::Object *model() const { return m_model ? &*m_model : nullptr; }
+    [[nodiscard]] const GyoumuCaseFilesPage *model() const { return m_model ? &*m_model : nullptr; }
 
     /// Posts one change ("material_set", "process_set", "process_unlink" with their fields).
     void post(kjson::Object fields);
@@ -186,19 +183,18 @@ private:
     QCoro::Task<void> runPost(kjson::Object fields);
     void apply(const kjson::Object &answer);
     void rebuild();
-    QWidget *productBox(const kjson::Object &product);
+    QWidget *productBox(const GyoumuCaseProduct &product);
     QWidget *row(const QString &title, const QString &subtitle, bool greyed,
-                 const QList<kjson::Object> &files, QList<QWidget *> buttons);
+                 const QList<GyoumuCaseFile> &files, QList<QWidget *> buttons);
     QWidget *addButton(const QString &key, const QString &title, QList<qint64> linked,
                        std::function<kjson::Object(QList<qint64>)> makeFields);
-    [[nodiscard]] QList<kjson::Object> filesOf(const kjson::Object &entry) const;
-    [[nodiscard]] QList<kjson::Object> caseFiles() const;
+    [[nodiscard]] QList<GyoumuCaseFile> caseFiles() const;
     [[nodiscard]] bool canEdit() const;
 
     qint64 m_id;
     GyoumuFilesStrings m_strings;
     QPointer<QWidget> m_header;
-    std::optional<kjson::Object> m_model;
+    std::optional<GyoumuCaseFilesPage> m_model;
     bool m_hidden = false;
     bool m_failed = false;
     bool m_busy = false;
@@ -275,6 +271,8 @@ private:
     bool m_embedded;
 
     QList<kjson::Object> m_pieces;
+    /// The pieces read once as the answer arrived, in the same order.
+    QList<PieceRow> m_pieceRows;
     KLoadCycle *m_cycle = nullptr;
     bool m_failed = false;
     bool m_collapsed = true;

@@ -61,4 +61,17 @@ FactoryPlanPage FactoryPlanPage::fromJson(const kjson::Object &answer)
     return page;
 }
 
+FactoryPlanRow FactoryPlanRow::fromJson(const kjson::Object &row)
+{
+    FactoryPlanRow out;
+    out.id = kjson::str(row, "id");
+    out.heading = kjson::str(row, "ref") + QStringLiteral(" · ") + kjson::str(row, "title");
+    const kjson::Value *quantity = kjson::at(row, "piece_quantity");
+    if (quantity && quantity->is_number())
+        out.quantity = kjson::num(quantity);
+    else
+        out.quantityText = kjson::trimmed(quantity);
+    return out;
+}
+
 } // namespace area::dadi_factory

@@ -66,4 +66,17 @@ struct FactoryPlanPage {
     [[nodiscard]] static FactoryPlanPage fromJson(const kjson::Object &answer);
 };
 
+/// The panel's row a plan opens with (`DadiFactoryPlanArgs::row`), read when the plan is made:
+/// the work order's id (`str`, as the server wrote it), its heading ("<ref> · <title>", `str`)
+/// and its piece quantity (`quantity` when it is a JSON number, else none and the trimmed text
+/// in `quantityText`). Value type.
+struct FactoryPlanRow {
+    QString id;
+    QString heading;
+    std::optional<double> quantity;
+    QString quantityText;
+
+    [[nodiscard]] static FactoryPlanRow fromJson(const kjson::Object &row);
+};
+
 } // namespace area::dadi_factory

@@ -49,6 +49,54 @@ QString PurchaseStockHit::subtitle() const
     return parts.join(QStringLiteral(" · "));
 }
 
+PurchaseSupplierHit PurchaseSupplierHit::fromJson(const kjson::Object &object)
+{
+    return {kjson::integer(object, "id"), kjson::str(object, "name")};
+}
+
+QList<PurchaseStockHit> purchaseStockHits(const kjson::Object &answer, qsizetype limit)
+{
+    QList<PurchaseStockHit> hits;
+    for (const kjson::Object &entry : kjson::objects(answer, "items")) {
+        if (hits.size() >= limit)
+            break;
+        hits.append(PurchaseStockHit::fromJson(entry));
+    }
+    return hits;
+}
+
+QList<PurchaseSupplierHit> purchaseSupplierHits(const kjson::Object &answer, qsizetype limit)
+{
+    QList<PurchaseSupplierHit> hits;
+    for (const kjson::Object &entry : kjson::objects(answer, "items")) {
+        if (hits.size() >= limit)
+            break;
+        hits.append(PurchaseSupplierHit::fromJson(entry));
+    }
+    return hits;
+}
+
+QList<PurchaseCaseHit> purchaseCaseHits(const kjson::Object &answer)
+{
+    QList<PurchaseCaseHit> hits;
+    for (const kjson::Object &entry : kjson::objects(answer, "results"))
+        hits.append(PurchaseCaseHit::fromJson(entry));
+    return hits;
+}
+
+PurchaseReply PurchaseReply::fromJson(const kjson::Object &body)
+{
+    PurchaseReply reply;
+    reply.ok = kjson::isTrue(body, "ok");
+    reply.message = kjson::str(body, "message");
+    if (const std::optional<double> ticket = kjson::number(body, "ticket_id"))
+        reply.ticketId = qint64(*ticket);
+    reply.scanToken = kjson::str(body, "scan_token");
+    if (const kjson::Object *requester = kjson::obj(kjson::at(body, "requester")))
+        reply.requester = kjson::str(*requester, "name");
+    return reply;
+}
+
 PurchaseCaseHit PurchaseCaseHit::fromJson(const kjson::Object &object)
 {
     PurchaseCaseHit hit;

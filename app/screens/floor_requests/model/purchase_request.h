@@ -38,10 +38,12 @@ struct PurchaseStockHit {
     [[nodiscard]] QString subtitle() const;
 };
 
-/// A supplier suggestion.
+/// A supplier suggestion: its id (`integer`) and name (`str`).
 struct PurchaseSupplierHit {
     qint64 id = 0;
     QString name;
+
+    [[nodiscard]] static PurchaseSupplierHit fromJson(const kjson::Object &object);
 };
 
 /// A work-order search result.
@@ -53,6 +55,30 @@ struct PurchaseCaseHit {
     QString clientName;
 
     [[nodiscard]] static PurchaseCaseHit fromJson(const kjson::Object &object);
+};
+
+/// The answers of the form's searches, read where they arrive: the stock and supplier searches
+/// (`items` at most `limit` of them) and the work-order search's `results`. A list that is no
+/// list reads as none; entries that are not maps are skipped.
+[[nodiscard]] QList<PurchaseStockHit> purchaseStockHits(const kjson::Object &answer,
+                                                        qsizetype limit);
+[[nodiscard]] QList<PurchaseSupplierHit> purchaseSupplierHits(const kjson::Object &answer,
+                                                              qsizetype limit);
+[[nodiscard]] QList<PurchaseCaseHit> purchaseCaseHits(const kjson::Object &answer);
+
+/// The reply of one of the form's actions (the work-order lookup, the badge's resolution, the
+/// request's creation): whether `ok` is the literal true, the server's `message` (`str`), the
+/// work order found (`ticket_id` only as a JSON number), the badge's `scan_token` (`str`) and the
+/// requester's name (`requester.name` as `str` when `requester` is a map, else none). Nothing
+/// fails. Value type.
+struct PurchaseReply {
+    bool ok = false;
+    QString message;
+    std::optional<qint64> ticketId;
+    QString scanToken;
+    std::optional<QString> requester;
+
+    [[nodiscard]] static PurchaseReply fromJson(const kjson::Object &body);
 };
 
 /// The purchase request a worker fills in at a floor device, step by step: identify (0),

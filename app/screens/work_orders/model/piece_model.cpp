@@ -147,18 +147,6 @@ QList<Fact> facts(const kjson::Object &piece, const PieceStrings &strings)
     return out;
 }
 
-QString numberText(const kjson::Object &piece)
-{
-    const QString number = kjson::trimmed(kjson::at(piece, "material_no"));
-    return number.isEmpty() ? QStringLiteral("—") : number;
-}
-
-QString displayName(const kjson::Object &piece)
-{
-    const QString name = kjson::trimmed(kjson::at(piece, "name"));
-    return name.isEmpty() ? kjson::trimmed(kjson::at(piece, "specification")) : name;
-}
-
 QString quantityLine(const kjson::Object &piece)
 {
     const QString quantity = kjson::trimmed(kjson::at(piece, "quantity"));
@@ -168,17 +156,27 @@ QString quantityLine(const kjson::Object &piece)
     return QStringLiteral("× ") + quantity + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
 }
 
-QString drawingTitle(const kjson::Object &piece)
-{
-    return (QStringLiteral("No.") + kjson::trimmed(kjson::at(piece, "material_no")) +
-            QLatin1Char(' ') + kjson::trimmed(kjson::at(piece, "mark")) + QLatin1Char(' ') +
-            displayName(piece))
-        .trimmed();
-}
-
-qint64 materialId(const kjson::Object &piece)
-{
-    return kjson::integer(kjson::at(piece, "material_id"));
-}
-
 } // namespace pieces
+
+PieceDrawing PieceDrawing::fromJson(const kjson::Object &drawing)
+{
+    return {drawing, kjson::trimmed(drawing, "name"), kjson::trimmed(drawing, "thumbnail_url"),
+            kjson::trimmed(drawing, "kind")};
+}
+
+PieceRow PieceRow::fromJson(const kjson::Object &piece)
+{
+    PieceRow row;
+    row.entry = piece;
+    const QString materialNo = kjson::trimmed(piece, "material_no");
+    row.number = materialNo.isEmpty() ? QStringLiteral("—") : materialNo;
+    row.mark = kjson::trimmed(piece, "mark");
+    row.name = kjson::trimmed(piece, "name");
+    if (row.name.isEmpty())
+        row.name = kjson::trimmed(piece, "specification");
+    row.drawingTitle = (QStringLiteral("No.") + materialNo + QLatin1Char(' ') + row.mark +
+                        QLatin1Char(' ') + row.name)
+                           .trimmed();
+    row.materialId = kjson::integer(piece, "material_id");
+    return row;
+}

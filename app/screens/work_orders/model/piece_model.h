@@ -57,14 +57,33 @@ struct Fact {
 };
 /// The facts of a piece in order, the empty ones left out.
 [[nodiscard]] QList<Fact> facts(const kjson::Object &piece, const PieceStrings &strings);
-/// The piece number as shown ("—" when empty).
-[[nodiscard]] QString numberText(const kjson::Object &piece);
-/// `name`, else `specification`.
-[[nodiscard]] QString displayName(const kjson::Object &piece);
 /// "× 4 pcs" (empty without a quantity).
 [[nodiscard]] QString quantityLine(const kjson::Object &piece);
-/// The title of a piece's drawings: "No.<n> <mark> <name>", trimmed.
-[[nodiscard]] QString drawingTitle(const kjson::Object &piece);
-/// The piece's `material_id` as a whole number (0 when none).
-[[nodiscard]] qint64 materialId(const kjson::Object &piece);
 } // namespace pieces
+
+/// One drawing of a piece as its tile draws it: the trimmed `name`, `thumbnail_url` and `kind`;
+/// `entry` is the drawing as it came (the viewer opens it). Value type.
+struct PieceDrawing {
+    kjson::Object entry;
+    QString name;
+    QString thumbnailUrl;
+    QString kind;
+
+    [[nodiscard]] static PieceDrawing fromJson(const kjson::Object &drawing);
+};
+
+/// What a piece's card heads with and the list finds it by, read once from a piece of the
+/// answer: the number as shown (the trimmed `material_no`, "—" when blank), the trimmed mark,
+/// the name (the trimmed `name`, else `specification`), the title of its drawings ("No.<n>
+/// <mark> <name>", trimmed) and its `material_id` (`integer`, 0 when none); `entry` is the piece
+/// as it came. Value type.
+struct PieceRow {
+    kjson::Object entry;
+    QString number;
+    QString mark;
+    QString name;
+    QString drawingTitle;
+    qint64 materialId = 0;
+
+    [[nodiscard]] static PieceRow fromJson(const kjson::Object &piece);
+};
