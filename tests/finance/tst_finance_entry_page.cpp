@@ -25,6 +25,33 @@ QString at(const kjson::Object &map, const char *key)
     return value ? compact(*value) : QStringLiteral("<absent>");
 }
 
+/// A folder and its subfolders in one text: title{children}.
+QString describe(const fin::FinanceFolderNode &node)
+{
+    QStringList children;
+    for (const fin::FinanceFolderNode &child : node.children)
+        children << describe(child);
+    return node.title + (children.isEmpty() ? QString() : u'{' + children.join(u',') + u'}');
+}
+
+/// The folder tree and the queues in one text.
+QString describe(const fin::FinanceEntryPage &page)
+{
+    QStringList parts{(page.folders.shown ? QStringLiteral("shown ") : QStringLiteral("none ")) +
+                      page.folders.destination + u'/' + page.folders.monthHint};
+    for (const fin::FinanceFolderCategory &category : page.folders.categories) {
+        QStringList tree;
+        for (const fin::FinanceFolderNode &node : category.tree)
+            tree << describe(node);
+        parts << category.entry + u':' + category.label + u':' + category.key + u'[' +
+                     tree.join(u',') + u']';
+    }
+    for (const fin::FinanceQueue &queue : page.queues)
+        parts << QStringLiteral("queue ") + queue.token + u'/' + queue.name + u'/' + queue.count +
+                     u'/' + queue.receivedAt;
+    return parts.join(u" | ");
+}
+
 } // namespace
 
 /// The finance entry's widget-free rules: the page's reading, the single form's visibility,
@@ -54,6 +81,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(fin::FinanceEntryReadError,
                                  (void)fin::financeReviewBatch(
                                      obj("{\"items\":[{\"id\":1,\"ocr_payload\":\"{bad\"}]}")));
+    }
+
+    /// The folder tree (a folder's title is its label when present, else its name) and the
+    /// queues; entries that are not maps are dropped, members of another kind read as empty.
+    void foldersAndQueues_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{\"folders\":{\"labels\":{\"destination\":\"Destino\",\"monthHint\":"
+                          "\"Mês\"},\"categories\":[{\"entry\":\"payable\",\"label\":\"Notas\","
+                          "\"key\":\"invoice\",\"tree\":[{\"label\":\"2025\",\"name\":\"y\","
+                          "\"children\":[{\"name\":\"Jan\"},{\"label\":null,\"name\":\"Fev\"},3]},"
+                          "\"x\"]},7]},\"queues\":[{\"token\":\"q1\",\"name\":\"Caixa\","
+                          "\"count\":3,\"received_at\":\"09:00\"},\"x\"]}")
+            << QStringLiteral("shown Destino/Mês | payable:Notas:invoice[2025{Jan,}] | "
+                              "queue q1/Caixa/3/09:00");
+        QTest::newRow("no folders") << QByteArray("{\"folders\":{}}") << QStringLiteral("none /");
+        QTest::newRow("broken: members of another kind")
+            << QByteArray("{\"folders\":{\"labels\":[1],\"categories\":{\"key\":\"a\"}},"
+                          "\"queues\":{\"token\":\"q\"}}")
+            << QStringLiteral("shown /");
+    }
+    void foldersAndQueues()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(fin::FinanceEntryPage::fromJson(obj(json.constData()))), expected);
     }
 
     void schemas()

@@ -1,5 +1,6 @@
 #include "screen_test_env.h"
 
+#include "core/json_read.h"
 #include "screens/financial_receipts/financial_receipts_screen.h"
 #include "screens/financial_receipts/receipt_widgets.h"
 #include "ui/kit/chips.h"
@@ -406,8 +407,10 @@ private Q_SLOTS:
         QFETCH(bool, first);
         QFETCH(QByteArray, labels);
         QFETCH(QString, shown);
-        QCOMPARE(FinancialReceiptsScreen::windowText(json(window.constData()).as_object(), first,
-                                                     json(labels.constData()).as_object()),
+        const kjson::Value texts = json(labels.constData());
+        QCOMPARE(FinancialReceiptsScreen::windowText(
+                     receipts::CardWindow::fromJson(json(window.constData()).as_object()), first,
+                     kjson::textMap(&texts)),
                  shown);
     }
     void windowChips()
@@ -759,9 +762,18 @@ private Q_SLOTS:
 
     void departmentTotals()
     {
-        const kjson::Object labels = json("{\"totals_title\":\"Por depto\",\"card_close_day\":"
-                                          "\"dia %d e %d\",\"card_close_eom\":\"fim\"}")
-                                         .as_object();
+        const kjson::Value texts = json("{\"totals_title\":\"Por depto\",\"card_close_day\":"
+                                        "\"dia %d e %d\",\"card_close_eom\":\"fim\"}");
+        const QHash<QString, QString> labels = kjson::textMap(&texts);
+        const auto totalsOf = [](const kjson::Object &data) {
+            return receipts::DeptTotals::fromJson(data);
+        };
+        const auto columns = [](const kjson::Object &data) {
+            return receipts::DeptTotals::fromJson(data).whole.keys();
+        };
+        const auto card = [](const char *text) {
+            return receipts::CardWindow::fromJson(kjson::parse(text)->as_object(), "brand");
+        };
         const kjson::Object data =
             json("{\"depts\":{\"a\":\"A\",\"unclassified\":\"Sem\",\"b\":\"B\"},"
                  "\"totals\":{\"a\":0,\"unclassified\":0,\"b\":1500,\"_all\":1500},"
@@ -770,7 +782,7 @@ private Q_SLOTS:
                  "\"close_day\":24.5,\"by\":{\"b\":500},\"total\":500},"
                  "{\"brand\":\"AMEX\",\"close_day\":31,\"by\":\"x\",\"total\":0}]}]}")
                 .as_object();
-        auto *view = new ReceiptDepartmentTotals(data, labels);
+        auto *view = new ReceiptDepartmentTotals(totalsOf(data), labels);
         m_env->place(view);
         auto label = [view](const QString &name) {
             auto *shown = view->findChild<QLabel *>(name);
@@ -780,7 +792,7 @@ private Q_SLOTS:
         QCOMPARE(label(QStringLiteral("rc-dept-hint")),
                  QStringLiteral("The month follows the receipt issue date."));
         QCOMPARE(label(QStringLiteral("rc-dept-head-all")), QStringLiteral("Total"));
-        QCOMPARE(ReceiptDepartmentTotals::columns(data), (QStringList{"a", "b"}));
+        QCOMPARE(columns(data), (QStringList{"a", "b"}));
         QCOMPARE(label(QStringLiteral("rc-dept-2025-04-a")), QStringLiteral("—"));
         QCOMPARE(label(QStringLiteral("rc-dept-2025-04-b")), QStringLiteral("1,500"));
         QCOMPARE(label(QStringLiteral("rc-dept-total-a")), QStringLiteral("0"));
@@ -792,16 +804,15 @@ private Q_SLOTS:
 
         kjson::Object withUnclassified = data;
         withUnclassified["totals"] = json("{\"unclassified\":5}");
-        QCOMPARE(ReceiptDepartmentTotals::columns(withUnclassified),
-                 (QStringList{"a", "unclassified", "b"}));
-        QCOMPARE(ReceiptDepartmentTotals::closeNote(json("{\"close_day\":\"x\"}").as_object(), {}),
+        QCOMPARE(columns(withUnclassified), (QStringList{"a", "unclassified", "b"}));
+        QCOMPARE(ReceiptDepartmentTotals::closeNote(card("{\"close_day\":\"x\"}"), {}),
                  QStringLiteral("rc_dept_card_close_day"));
-        QCOMPARE(ReceiptDepartmentTotals::closeNote(json("{\"unset\":true}").as_object(), labels),
+        QCOMPARE(ReceiptDepartmentTotals::closeNote(card("{\"unset\":true}"), labels),
                  QStringLiteral("rc_dept_card_close_unset"));
 
         kjson::Object empty = data;
         empty["months"] = json("[]");
-        auto *none = new ReceiptDepartmentTotals(empty, {});
+        auto *none = new ReceiptDepartmentTotals(totalsOf(empty), {});
         QCOMPARE(none->findChild<QLabel *>(QStringLiteral("rc-dept-empty"))->text(),
                  QStringLiteral("No receipts in this period."));
         QVERIFY(!none->findChild<QWidget *>(QStringLiteral("rc-department-table")));
@@ -815,10 +826,10 @@ private Q_SLOTS:
                  "\"groups\":{\"card\":{\"months\":[{\"month\":\"2025-04\",\"by\":{\"a\":7},"
                  "\"total\":7}],\"totals\":{\"a\":7,\"_all\":7}}}}")
                 .as_object();
-        const kjson::Object labels = json("{\"grp_card\":\"Cartões\",\"grp_card_hint\":\"Pela "
-                                          "fatura\"}")
-                                         .as_object();
-        auto *view = new ReceiptDepartmentTotals(data, labels);
+        const kjson::Value texts =
+            json("{\"grp_card\":\"Cartões\",\"grp_card_hint\":\"Pela fatura\"}");
+        const QHash<QString, QString> labels = kjson::textMap(&texts);
+        auto *view = new ReceiptDepartmentTotals(receipts::DeptTotals::fromJson(data), labels);
         m_env->place(view);
         QCOMPARE(view->objectName(), QStringLiteral("rc-dept-groups"));
         const QList<QLabel *> titles =
@@ -832,7 +843,7 @@ private Q_SLOTS:
                  QStringLiteral("7"));
 
         data["groups"] = json("{\"cash\":{\"months\":[]},\"unclassified\":{}}");
-        auto *both = new ReceiptDepartmentTotals(data, {});
+        auto *both = new ReceiptDepartmentTotals(receipts::DeptTotals::fromJson(data), {});
         QStringList shown;
         for (QLabel *title : both->findChildren<QLabel *>(QStringLiteral("rc-dept-title")))
             shown << title->text();
@@ -842,7 +853,7 @@ private Q_SLOTS:
         delete both;
 
         data["groups"] = json("{\"other\":{}}");
-        auto *nothing = new ReceiptDepartmentTotals(data, {});
+        auto *nothing = new ReceiptDepartmentTotals(receipts::DeptTotals::fromJson(data), {});
         QVERIFY(nothing->findChildren<QLabel *>().isEmpty());
         delete nothing;
     }

@@ -1,5 +1,6 @@
 #include "screen_test_env.h"
 
+#include "core/json_read.h"
 #include "screens/outsourced/os_contact_export.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_screen.h"
@@ -318,8 +319,8 @@ private Q_SLOTS:
             }
             return KScript::json(200, compact(listPage({worker(5, "Ana")})));
         });
-        kjson::Object t = kjson::parse(compact(texts()))->as_object();
-        auto *dialog = new OsContactExportDialog(t);
+        const kjson::Value t = *kjson::parse(compact(texts()));
+        auto *dialog = new OsContactExportDialog(kjson::Labels::fromJson(&t).entries);
         m_env->place(dialog);
         dialog->setSelectedScope(true);
         QVERIFY(kWaitFor([&] { return directories == 1; }));
@@ -348,7 +349,8 @@ private Q_SLOTS:
     void failedDirectoryOffersRetry()
     {
         m_env->server->on("GET", kPath, KScript::json(500, R"({"message":"x"})"));
-        auto *dialog = new OsContactExportDialog(kjson::parse(compact(texts()))->as_object());
+        const kjson::Value t = *kjson::parse(compact(texts()));
+        auto *dialog = new OsContactExportDialog(kjson::Labels::fromJson(&t).entries);
         m_env->place(dialog);
         dialog->setSelectedScope(true);
         QVERIFY(kWaitFor([&] {

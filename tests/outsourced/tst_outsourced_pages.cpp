@@ -44,7 +44,7 @@ QString describe(const OutsourcedPage &page)
     parts << (page.kanaMissing ? page.kanaLabel + u' ' + QString::number(page.kanaCount)
                                : QStringLiteral("~"));
     parts << QString(page.tableNative ? u'T' : u'-') + describe(page.rights) + describe(page.web) +
-                 describe(page.texts) + QString::fromUtf8(kjson::serialize(page.textsMap));
+                 describe(page.texts);
     return parts.join(u" | ");
 }
 
@@ -118,19 +118,43 @@ private Q_SLOTS:
             << QStringLiteral(
                    "2/3 | {active=7,filtered=2,total=9} | #5 AnaF active /p.png Corte OC-5,"
                    "#6 Bea     | 1=Corte | Sem kana 3 | T{create=0,delete=1,edit=1}"
-                   "{n=1,print=/w}{results=Resultados}{\"results\":\"Resultados\",\"empty\":\"\"}");
+                   "{n=1,print=/w}{results=Resultados}");
         QTest::newRow("empty answer")
-            << QByteArray("{}") << QStringLiteral("0/0 | {} |  |  | ~ | -{}{}{}{}");
+            << QByteArray("{}") << QStringLiteral("0/0 | {} |  |  | ~ | -{}{}{}");
         QTest::newRow("broken answer: members of another kind, entries not maps")
             << QByteArray(R"({"page":[1],"counts":[1],"rows":{"id":1},"departments":[1,"x"],
                 "kana_missing":[1],"can":"edit","web":[1],"t":"x"})")
-            << QStringLiteral("0/0 | {} |  |  | ~ | -{}{}{}{}");
+            << QStringLiteral("0/0 | {} |  |  | ~ | -{}{}{}");
     }
     void listReadsTheAnswer()
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(OutsourcedPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The contact export's directory: ids as whole numbers, the filter's haystack in lower
+    /// case, entries that are not maps skipped.
+    void contactDirectory_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"items":[{"id":9,"label":"Ana Lima"},{"id":"4","label":"Carla",
+                "sub":"Alinhamento"},"x",{"id":"x","label":7}]})")
+            << QStringLiteral("9:Ana Lima::ana lima ;4:Carla:Alinhamento:carla alinhamento;"
+                              "0:7::7 ");
+        QTest::newRow("broken: items of another kind")
+            << QByteArray(R"({"items":{"id":9}})") << QString();
+    }
+    void contactDirectory()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QStringList contacts;
+        for (const OutsourcedContact &c : OutsourcedContact::listOf(answerOf(json)))
+            contacts << QString::number(c.id) + u':' + c.label + u':' + c.sub + u':' + c.haystack;
+        QCOMPARE(contacts.join(u';'), expected);
     }
 
     /// A text the page lacks shows as its key.

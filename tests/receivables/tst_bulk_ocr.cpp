@@ -331,6 +331,48 @@ private Q_SLOTS:
         QVERIFY(a != bulkocr::token());
     }
 
+    /// The answers of a reading and of the save: `ok` only for the literal true, the data and
+    /// its category guess, the created positions (-1 without one) and the failed entries.
+    void answersRead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("read and saved")
+            << QByteArray("{\"ok\":true,\"error\":\"\",\"data\":{\"total\":5,"
+                          "\"suggested_category\":\"Energia\"},\"created\":[{\"index\":0},"
+                          "{\"index\":\"2\"},{},4],\"failed\":[{\"index\":1},\"x\"]}")
+            << QStringLiteral("ok  {\"total\":5,\"suggested_category\":\"Energia\"} Energia | "
+                              "ok  0,2,-1 1");
+        QTest::newRow("refused") << QByteArray("{\"ok\":1,\"error\":\"Documento ilegível\"}")
+                                 << QStringLiteral(
+                                        "- Documento ilegível {}  | - Documento ilegível  0");
+        QTest::newRow("broken: members of another kind")
+            << QByteArray("{\"ok\":\"true\",\"data\":[1],\"created\":{\"index\":0},"
+                          "\"failed\":\"x\"}")
+            << QStringLiteral("-  {}  | -   0");
+    }
+    void answersRead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = ::object(json.constData());
+        const bulkocr::BulkOcrReading reading = bulkocr::BulkOcrReading::fromJson(answer);
+        const bulkocr::BulkOcrSaved saved = bulkocr::BulkOcrSaved::fromJson(answer);
+        QStringList created;
+        for (const double index : saved.created)
+            created << QString::number(index);
+        QCOMPARE(
+            QStringList({reading.ok ? QStringLiteral("ok") : QStringLiteral("-"), reading.error,
+                         QString::fromUtf8(kjson::serialize(kjson::Value(reading.data))),
+                         reading.suggestedCategory})
+                    .join(u' ') +
+                QStringLiteral(" | ") +
+                QStringList({saved.ok ? QStringLiteral("ok") : QStringLiteral("-"), saved.error,
+                             created.join(u','), QString::number(saved.failed.size())})
+                    .join(u' '),
+            expected);
+    }
+
     void choosingFiles()
     {
         start();

@@ -17,19 +17,19 @@ namespace {
 
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/receivable_form_page.php");
 
-kjson::Object item(const char *label, const char *email = "")
+RfRecord item(const char *label, const char *email = "")
 {
     kjson::Object o;
     o["label"] = label;
     o["email"] = email;
-    return o;
+    return RfRecord::fromJson(o);
 }
 
-QStringList labels(const QList<kjson::Object> &items)
+QStringList labels(const QList<RfRecord> &items)
 {
     QStringList out;
-    for (const kjson::Object &o : items)
-        out << kjson::str(kjson::at(o, "label"));
+    for (const RfRecord &o : items)
+        out << o.label;
     return out;
 }
 
@@ -138,10 +138,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, query);
         QFETCH(QStringList, expected);
-        const QList<kjson::Object> items{item("zeta"),      item("Acme Corp"), item("acme"),
-                                         item("corp acme"), item("Beta"),      item("Acme Tools"),
-                                         item("beta 1"),    item("beta 2"),    item("beta 3"),
-                                         item("beta 4"),    item("beta 5")};
+        const QList<RfRecord> items{item("zeta"),      item("Acme Corp"), item("acme"),
+                                    item("corp acme"), item("Beta"),      item("Acme Tools"),
+                                    item("beta 1"),    item("beta 2"),    item("beta 3"),
+                                    item("beta 4"),    item("beta 5")};
         QCOMPARE(labels(rform::matches(items, query)), expected);
     }
 
@@ -280,9 +280,9 @@ private Q_SLOTS:
         QCOMPARE(screen->matchText(), QString());
 
         // Chosen from the suggestions: the chip shows; typing again hides it.
-        screen->applyCounterpart(kjson::parse("{\"id\":13,\"label\":\"Beta Ltda\",\"kind\":"
-                                              "\"supplier\"}")
-                                     ->as_object());
+        screen->applyCounterpart(RfRecord::fromJson(
+            kjson::parse("{\"id\":13,\"label\":\"Beta Ltda\",\"kind\":\"supplier\"}")
+                ->as_object()));
         screen->choose("status", "open");
         QVERIFY(find("rf-match-chip") && find("rf-match-chip")->isVisible());
         auto *name = qobject_cast<QLineEdit *>(find("rf-counterpart_name"));

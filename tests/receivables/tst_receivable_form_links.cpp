@@ -373,8 +373,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return screen->demandSuggestions().size() == 1; }));
         answerLookup(0, "{\"items\":[{\"id\":9,\"label\":\"Old\"}]}");
         kDrainEvents();
-        QCOMPARE(kjson::str(kjson::at(screen->demandSuggestions()[0], "label")),
-                 QStringLiteral("OS 55"));
+        QCOMPARE(screen->demandSuggestions()[0].label, QStringLiteral("OS 55"));
         // With suggestions the comma adds the first; ticket_id takes its id.
         QCOMPARE(screen->selection("ticket_id"), QStringLiteral("0"));
         screen->typeDemand(QStringLiteral("abc,"));
@@ -505,7 +504,9 @@ private Q_SLOTS:
     {
         start();
         ReceivableFormScreen *screen = open();
-        const auto record = [](const char *json) { return kjson::parse(json)->as_object(); };
+        const auto record = [](const char *json) {
+            return RfRecord::fromJson(kjson::parse(json)->as_object());
+        };
         // An order without a numeric id stores "0" while the ticket is free.
         screen->applyReference("po", record("{\"id\":\"x\",\"tag\":\"OC-1\"}"));
         QCOMPARE(screen->text("purchase_order_ref"), QStringLiteral("OC-1"));

@@ -225,12 +225,12 @@ QString describe(const ReceivableFormPage &page)
     list.sort();
     parts << list.join(u',');
     list.clear();
-    for (const kjson::Object &c : page.clients)
-        list << kjson::str(c, "label");
+    for (const RfRecord &c : page.clients)
+        list << c.label;
     parts << list.join(u',');
     list.clear();
-    for (const kjson::Object &b : page.billingPlaces)
-        list << kjson::str(b, "label");
+    for (const RfRecord &b : page.billingPlaces)
+        list << b.label;
     parts << list.join(u',');
     list.clear();
     for (auto it = page.paymentMethodNotes.cbegin(); it != page.paymentMethodNotes.cend(); ++it)
@@ -481,6 +481,73 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(ReceivableFormPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The records a search answers with: texts as sent, the id read as a whole number only
+    /// from a decimal text, the tag or else the label; entries that are not maps skipped.
+    void searchRecords_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{'items':[{'id':55,'label':'OS 55','kind':'demand','tag':'OS-55',"
+                          "'email':'a@b','purchase_order_ref':'PO-1','ticket_code':'T1',"
+                          "'title':'Corte'},{'id':' 12 ','label':'Loja'},3]}")
+            << QStringLiteral("55=55 OS 55/demand/a@b/OS-55/PO-1/T1/Corte OS-55;"
+                              " 12 =12 Loja////// Loja");
+        QTest::newRow("ids that are no decimal integers read 0")
+            << QByteArray("{'items':[{'id':12.0,'label':'A'},{'id':'x'},{'id':'0x1f'},"
+                          "{'id':null,'tag':''}]}")
+            << QStringLiteral("12.0=0 A////// A;x=0 ////// ;0x1f=0 ////// ;=0 ////// ");
+        QTest::newRow("broken: items of another kind")
+            << QByteArray("{'items':{'id':1,'label':'A'}}") << QString();
+        QTest::newRow("no answer") << QByteArray("[") << QString();
+    }
+    void searchRecords()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QStringList records;
+        for (const RfRecord &r : rfRecordsOf(answerOf(json)))
+            records << r.id + u'=' + QString::number(r.number) + u' ' +
+                           QStringList{r.label,      r.kind, r.email, r.tag, r.purchaseOrderRef,
+                                       r.ticketCode, r.title}
+                               .join(u'/') +
+                           u' ' + r.tagOrLabel;
+        QCOMPARE(records.join(u';'), expected);
+    }
+
+    /// The answers of an upload and of a save.
+    void actionAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("stored") << QByteArray(
+                                       "{'ok':true,'id':7,'size':'2048','mime':'application/pdf',"
+                                       "'message':'Salvo','mode':'updated'}")
+                                << QStringLiteral("ok 7 2048 application/pdf  | Salvo updated");
+        QTest::newRow("refused, created")
+            << QByteArray("{'ok':1,'size':1.5,'error':'Grande','message':'Criado',"
+                          "'mode':'created'}")
+            << QStringLiteral("-  0  Grande | Criado -");
+        QTest::newRow("broken: members of another kind")
+            << QByteArray("{'ok':'true','id':[1],'size':{},'error':[2],'message':{'a':1},"
+                          "'mode':['updated']}")
+            << QStringLiteral("-  0   |  -");
+    }
+    void actionAnswers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json);
+        const RfUploadAnswer upload = RfUploadAnswer::fromJson(answer);
+        const RfSaveAnswer saved = RfSaveAnswer::fromJson(answer);
+        QCOMPARE(QStringList({upload.ok ? QStringLiteral("ok") : QStringLiteral("-"), upload.id,
+                              QString::number(upload.size), upload.mime, upload.error})
+                         .join(u' ') +
+                     QStringLiteral(" | ") + saved.message + u' ' +
+                     (saved.updated ? QStringLiteral("updated") : QStringLiteral("-")),
+                 expected);
     }
 
     void textsAndRights()

@@ -1061,13 +1061,10 @@ void FinanceEntryScreen::selectFolder(const kjson::Object &node, const QString &
     scheduleSingle();
 }
 
-QWidget *FinanceEntryScreen::buildFolderNode(const kjson::Object &node, const QString &category,
+QWidget *FinanceEntryScreen::buildFolderNode(const FinanceFolderNode &node, const QString &category,
                                              int depth)
 {
-    QString title = kjson::textOrJson(node, "label");
-    if (!kjson::at(node, "label"))
-        title = kjson::textOrJson(node, "name");
-    const QList<kjson::Object> children = dl(kjson::at(node, "children"));
+    const QString &title = node.title;
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(depth > 0 ? fes::kFolderIndent : 0, 0, 0, 0);
@@ -1079,33 +1076,31 @@ QWidget *FinanceEntryScreen::buildFolderNode(const kjson::Object &node, const QS
     pick->setAccessibleName(title);
     lockable(pick);
     connect(pick, &QPushButton::clicked, this,
-            [this, node, category] { selectFolder(node, category); });
+            [this, source = node.source, category] { selectFolder(source, category); });
     row->addWidget(pick, 1);
     column->addLayout(row);
-    for (const kjson::Object &child : children)
+    for (const FinanceFolderNode &child : node.children)
         column->addWidget(buildFolderNode(child, category, depth + 1));
     return box;
 }
 
 QWidget *FinanceEntryScreen::buildFolders()
 {
-    if (!m_page || m_page->folders.empty())
+    if (!m_page || !m_page->folders.shown)
         return nullptr;
-    const kjson::Object labels = dm(kjson::at(m_page->folders, "labels"));
+    const FinanceFolders &folders = m_page->folders;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     const QString entry = kjson::textOrJson(m_values, "entry_type");
-    for (const kjson::Object &category : dl(kjson::at(m_page->folders, "categories"))) {
-        if (kjson::textOrJson(category, "entry") != entry)
+    for (const FinanceFolderCategory &category : folders.categories) {
+        if (category.entry != entry)
             continue;
-        column->addWidget(fes::label(kjson::textOrJson(category, "label"), {}, true));
-        const QString key = kjson::textOrJson(category, "key");
-        for (const kjson::Object &node : dl(kjson::at(category, "tree")))
-            column->addWidget(buildFolderNode(node, key, 0));
+        column->addWidget(fes::label(category.label, {}, true));
+        for (const FinanceFolderNode &node : category.tree)
+            column->addWidget(buildFolderNode(node, category.key, 0));
     }
-    auto *panel = new DashboardPanel(kjson::textOrJson(labels, "destination"),
-                                     kjson::textOrJson(labels, "monthHint"), body);
+    auto *panel = new DashboardPanel(folders.destination, folders.monthHint, body);
     panel->setObjectName(QStringLiteral("finance-entry-folders"));
     return panel;
 }
@@ -1425,20 +1420,19 @@ void FinanceEntryScreen::rebuildBatch()
     }
     layout->addWidget(new DashboardPanel(c("batch_title"), c("batch_hint"), addBody));
 
-    for (const kjson::Object &queue : m_page->queues) {
-        const QString token = kjson::textOrJson(queue, "token");
+    for (const FinanceQueue &queue : m_page->queues) {
+        const QString token = queue.token;
         auto *card = new fes::Card(QStringLiteral("finance-queue"));
-        card->setAccessibleName(kjson::textOrJson(queue, "name"));
+        card->setAccessibleName(queue.name);
         auto *row = new QHBoxLayout;
         auto *icon = new QLabel;
         icon->setPixmap(KIcons::named(QStringLiteral("inbox"), finance_style::kBrandBlue)
                             .pixmap(fes::kIconSize + 8, fes::kIconSize + 8));
         row->addWidget(icon);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(fes::label(kjson::textOrJson(queue, "name"), {}, true));
-        texts->addWidget(fes::label(kjson::textOrJson(queue, "count") + QLatin1Char(' ') +
-                                    t("docs") + QStringLiteral(" · ") +
-                                    kjson::textOrJson(queue, "received_at")));
+        texts->addWidget(fes::label(queue.name, {}, true));
+        texts->addWidget(fes::label(queue.count + QLatin1Char(' ') + t("docs") +
+                                    QStringLiteral(" · ") + queue.receivedAt));
         row->addLayout(texts, 1);
         auto *chevron = new QLabel;
         chevron->setPixmap(KIcons::named(QStringLiteral("chevron_right"), KTheme::kSlate)

@@ -154,7 +154,7 @@ private:
     [[nodiscard]] QWidget *buildField(const kjson::Object &spec);
     [[nodiscard]] QWidget *buildLookup(const kjson::Object &spec);
     [[nodiscard]] QWidget *buildFolders();
-    [[nodiscard]] QWidget *buildFolderNode(const kjson::Object &node, const QString &category,
+    [[nodiscard]] QWidget *buildFolderNode(const FinanceFolderNode &node, const QString &category,
                                            int depth);
     [[nodiscard]] QWidget *buildBatchCard(const FinanceBatchRef &batch);
     [[nodiscard]] QWidget *buildReview(const FinanceBatchRef &batch, int itemIndex, int groupIndex);

@@ -162,28 +162,27 @@ QList<receipts::LedgerGroup> FinancialReceiptsScreen::groups(const QList<kjson::
                                   ml("l_unclassified", QStringLiteral("—")));
 }
 
-QString FinancialReceiptsScreen::windowText(const kjson::Object &window, bool first,
-                                            const kjson::Object &deptLabels)
+QString FinancialReceiptsScreen::windowText(const receipts::CardWindow &window, bool first,
+                                            const QHash<QString, QString> &deptLabels)
 {
-    const QString range = receipts::cardDay(kjson::at(window, "start")) + QStringLiteral("〜") +
-                          receipts::cardDay(kjson::at(window, "end"));
-    const bool unset = kjson::isTrue(kjson::at(window, "unset"));
-    const QString closeDay = kjson::str(window, "close_day");
+    const QString range = window.start + QStringLiteral("〜") + window.end;
+    const bool unset = window.unset;
+    const QString &closeDay = window.closeDayText;
     if (first && closeDay == QLatin1String("31") && !unset)
         return range;
     if (unset)
-        return range + QStringLiteral(" · ") + kjson::str(deptLabels, "card_close_unset");
+        return range + QStringLiteral(" · ") + deptLabels.value(QStringLiteral("card_close_unset"));
     bool ok = false;
     const int day = closeDay.trimmed().toInt(&ok);
     const int shown = ok ? day : 0;
     if (shown < 28) {
-        QString text = kjson::str(deptLabels, "card_close_day");
+        QString text = deptLabels.value(QStringLiteral("card_close_day"));
         if (text.isEmpty())
             text = QStringLiteral("%d");
         return range + QStringLiteral(" · ") +
                text.replace(QStringLiteral("%d"), QString::number(shown));
     }
-    return range + QStringLiteral(" · ") + kjson::str(deptLabels, "card_close_eom");
+    return range + QStringLiteral(" · ") + deptLabels.value(QStringLiteral("card_close_eom"));
 }
 
 // ---- loading
@@ -244,7 +243,7 @@ void FinancialReceiptsScreen::render()
         layout->addWidget(title);
     layout->addWidget(buildDepartments());
     layout->addWidget(new KCard(buildLedger()));
-    if (const std::optional<kjson::Object> &deptMonths = m_page->deptMonths) {
+    if (const std::optional<receipts::DeptTotals> &deptMonths = m_page->deptMonths) {
         if (QWidget *title = section(ml("l_dept_title", {})))
             layout->addWidget(title);
         layout->addWidget(new ReceiptDepartmentTotals(*deptMonths, m_page->deptLabels));
@@ -386,7 +385,7 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
     if (!rule.isEmpty())
         col->addWidget(
             frs::label(rule, 12, QFont::Normal, rc::kHint, QStringLiteral("rc-month-rule")));
-    const QList<kjson::Object> &windows = m_page->windows;
+    const QList<receipts::CardWindow> &windows = m_page->windows;
     if (!windows.isEmpty()) {
         const QString caption = ml("l_windows", {});
         if (!caption.isEmpty())
@@ -394,10 +393,10 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
         KFlowLayout *chips = nullptr;
         QWidget *chipRow = frs::flow(chips, KTheme::kSpaceXs + 2);
         chipRow->setObjectName(QStringLiteral("rc-windows"));
-        const kjson::Object &deptLabels = m_page->deptLabels;
+        const QHash<QString, QString> &deptLabels = m_page->deptLabels;
         for (int i = 0; i < windows.size(); ++i) {
             KMetaChipData chip;
-            chip.label = kjson::str(windows.at(i), "label") + QStringLiteral("  ") +
+            chip.label = windows.at(i).label + QStringLiteral("  ") +
                          windowText(windows.at(i), i == 0, deptLabels);
             chip.color = rc::kCard;
             auto *shown = kMetaChip(chip);
@@ -568,12 +567,13 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
         first->addWidget(frs::label(QStringLiteral("OCR"), 11, QFont::Bold, rc::kCard));
     col->addWidget(firstLine);
     col->addWidget(frs::label(kjson::str(row, "store_name"), 13, QFont::Normal, KTheme::kText));
-    const kjson::Object &labels = m_page->labels;
+    const QHash<QString, QString> &labels = m_page->labels;
     KFlowLayout *figures = nullptr;
     QWidget *figureLine = frs::flow(figures, KTheme::kSpaceM);
     auto figure = [&](const char *key, const QString &value) {
-        figures->addWidget(frs::label(kjson::str(labels, key) + QStringLiteral(": ") + value, 13,
-                                      QFont::DemiBold, KTheme::kText));
+        figures->addWidget(
+            frs::label(labels.value(QString::fromLatin1(key)) + QStringLiteral(": ") + value, 13,
+                       QFont::DemiBold, KTheme::kText));
     };
     figure("col_amount", receipts::money(kjson::at(row, "amount")));
     figure("col_tax", receipts::money(kjson::at(row, "tax_amount")));

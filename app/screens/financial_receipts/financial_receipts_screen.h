@@ -54,8 +54,8 @@ public:
     [[nodiscard]] QList<receipts::LedgerGroup> groups(const QList<kjson::Object> &rows) const;
     /// A card window's text: its range ("3/16〜4/15") and its closing note; `first` for the
     /// list's first window.
-    [[nodiscard]] static QString windowText(const kjson::Object &window, bool first,
-                                            const kjson::Object &deptLabels);
+    [[nodiscard]] static QString windowText(const receipts::CardWindow &window, bool first,
+                                            const QHash<QString, QString> &deptLabels);
 
     /// The user's actions, as the controls run them.
     void goMonth(const QString &month);

@@ -274,7 +274,7 @@ namespace rw = receipt_widgets;
 
 // ---- totals strip
 
-ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const kjson::Object &labels,
+ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const QHash<QString, QString> &labels,
                              QWidget *parent)
     : QWidget(parent)
 {
@@ -287,11 +287,11 @@ ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const kjson::Object &la
     auto *band = new QWidget(this);
     auto *flow = new KFlowLayout(band, KTheme::kSpaceL, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(rw::plain(kjson::str(labels, "total"), 15, QFont::Bold, rc::kInk,
+    flow->addWidget(rw::plain(labels.value(QStringLiteral("total")), 15, QFont::Bold, rc::kInk,
                               QStringLiteral("rc-totals-title"), band));
     const char *const keys[] = {"col_amount", "col_tax", "col_balance"};
     for (int i = 0; i < 3; ++i) {
-        m_captions[i] = kjson::str(labels, keys[i]) + QStringLiteral(": ");
+        m_captions[i] = labels.value(QString::fromLatin1(keys[i])) + QStringLiteral(": ");
         m_sums[i] =
             rw::plain({}, 14, QFont::DemiBold, rc::kInk,
                       QStringLiteral("rc-totals-") + QString::fromLatin1(keys[i] + 4), band);
@@ -302,11 +302,11 @@ ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const kjson::Object &la
     auto *proof = new QWidget(this);
     auto *proofFlow = new KFlowLayout(proof, KTheme::kSpaceS, KTheme::kSpaceXs);
     proofFlow->setContentsMargins(0, 0, 0, 0);
-    proofFlow->addWidget(
-        rw::plain(kjson::str(labels, "proof"), 13, QFont::DemiBold, rc::kHint, {}, proof));
+    proofFlow->addWidget(rw::plain(labels.value(QStringLiteral("proof")), 13, QFont::DemiBold,
+                                   rc::kHint, {}, proof));
     m_proof = rw::plain({}, 13, QFont::Normal, rc::kInk, QStringLiteral("rc-proof"), proof);
     proofFlow->addWidget(m_proof);
-    m_check = rw::plain(QStringLiteral("\u2713 ") + kjson::str(labels, "proof_ok"), 13,
+    m_check = rw::plain(QStringLiteral("\u2713 ") + labels.value(QStringLiteral("proof_ok")), 13,
                         QFont::DemiBold, rc::kCash, QStringLiteral("rc-proof-ok"), proof);
     proofFlow->addWidget(m_check);
     column->addWidget(proof);
@@ -671,37 +671,22 @@ void ReceiptLedgerTable::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- department totals
 
-QString ReceiptDepartmentTotals::label(const kjson::Object &labels, const QString &key)
+QString ReceiptDepartmentTotals::label(const Labels &labels, const QString &key)
 {
-    const QString own = kjson::str(labels, key.toStdString());
+    const QString own = labels.value(key);
     return own.isEmpty() ? S::t(QStringLiteral("rc_dept_") + key) : own;
 }
 
-QStringList ReceiptDepartmentTotals::columns(const kjson::Object &data)
+QString ReceiptDepartmentTotals::cell(double amount)
 {
-    QStringList out;
-    const kjson::Object depts = receipts::map(data, "depts");
-    const kjson::Object totals = receipts::map(data, "totals");
-    for (const auto &entry : depts) {
-        const QString key = kjson::qstr(entry.key());
-        if (key == QLatin1String("unclassified") && !(receipts::number(totals, "unclassified") > 0))
-            continue;
-        out.append(key);
-    }
-    return out;
+    return amount == 0 ? QStringLiteral("—") : receipts::money(amount);
 }
 
-QString ReceiptDepartmentTotals::cell(const kjson::Value *amount)
+QString ReceiptDepartmentTotals::closeNote(const receipts::CardWindow &card, const Labels &labels)
 {
-    const double value = receipts::number(amount);
-    return value == 0 ? QStringLiteral("—") : receipts::money(value);
-}
-
-QString ReceiptDepartmentTotals::closeNote(const kjson::Object &card, const kjson::Object &labels)
-{
-    if (kjson::isTrue(kjson::at(card, "unset")))
+    if (card.unset)
         return label(labels, QStringLiteral("card_close_unset"));
-    const double day = receipts::number(card, "close_day");
+    const double day = card.closeDay;
     if (day >= 31)
         return label(labels, QStringLiteral("card_close_eom"));
     QString text = label(labels, QStringLiteral("card_close_day"));
@@ -711,42 +696,33 @@ QString ReceiptDepartmentTotals::closeNote(const kjson::Object &card, const kjso
     return text;
 }
 
-ReceiptDepartmentTotals::ReceiptDepartmentTotals(const kjson::Object &data,
-                                                 const kjson::Object &labels, QWidget *parent)
+ReceiptDepartmentTotals::ReceiptDepartmentTotals(const receipts::DeptTotals &data,
+                                                 const Labels &labels, QWidget *parent)
     : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
-    const kjson::Object *groups = kjson::obj(kjson::at(data, "groups"));
-    if (!groups || groups->empty()) {
-        column->addWidget(table(data, labels));
+    if (!data.grouped) {
+        column->addWidget(table(data.whole, labels));
         return;
     }
     setObjectName(QStringLiteral("rc-dept-groups"));
-    const std::pair<const char *, const char *> kinds[] = {
-        {"cash", "grp_cash"}, {"card", "grp_card"}, {"unclassified", "grp_unclassified"}};
-    for (const auto &[key, title] : kinds) {
-        const kjson::Object *group = kjson::obj(kjson::at(*groups, key));
-        if (!group)
-            continue;
-        kjson::Object inner;
-        inner["depts"] = receipts::map(data, "depts");
-        inner["months"] = kjson::at(*group, "months") ? *kjson::at(*group, "months") : nullptr;
-        inner["totals"] = receipts::map(*group, "totals");
-        kjson::Object innerLabels = labels;
-        innerLabels["totals_title"] = kjson::jstr(label(labels, QString::fromLatin1(title)));
-        innerLabels["months_hint"] =
-            kjson::jstr(QLatin1String(key) == QLatin1String("card")
-                            ? label(labels, QStringLiteral("grp_card_hint"))
-                            : QString());
-        QWidget *shown = table(inner, innerLabels);
-        shown->setObjectName(QStringLiteral("rc-dept-group-") + QLatin1String(key));
+    for (const receipts::DeptGroup &group : data.groups) {
+        Labels innerLabels = labels;
+        innerLabels.insert(QStringLiteral("totals_title"),
+                           label(labels, QStringLiteral("grp_") + group.kind));
+        innerLabels.insert(QStringLiteral("months_hint"),
+                           group.kind == QLatin1String("card")
+                               ? label(labels, QStringLiteral("grp_card_hint"))
+                               : QString());
+        QWidget *shown = table(group.table, innerLabels);
+        shown->setObjectName(QStringLiteral("rc-dept-group-") + group.kind);
         column->addWidget(shown);
     }
 }
 
-QWidget *ReceiptDepartmentTotals::table(const kjson::Object &data, const kjson::Object &labels)
+QWidget *ReceiptDepartmentTotals::table(const receipts::DeptTable &data, const Labels &labels)
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -758,15 +734,12 @@ QWidget *ReceiptDepartmentTotals::table(const kjson::Object &data, const kjson::
     if (!hint.isEmpty())
         column->addWidget(
             rw::plain(hint, 12, QFont::Normal, rc::kHint, QStringLiteral("rc-dept-hint")));
-    const QList<kjson::Object> months = receipts::rows(data, "months");
-    if (months.isEmpty()) {
+    if (data.months.isEmpty()) {
         column->addWidget(rw::plain(label(labels, QStringLiteral("totals_empty")), 13,
                                     QFont::Normal, rc::kHint, QStringLiteral("rc-dept-empty")));
         return new KCard(body);
     }
-    const QStringList keys = columns(data);
-    const kjson::Object depts = receipts::map(data, "depts");
-    const kjson::Object totals = receipts::map(data, "totals");
+    const QStringList keys = data.keys();
 
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("rc-department-table"));
@@ -785,7 +758,7 @@ QWidget *ReceiptDepartmentTotals::table(const kjson::Object &data, const kjson::
         false);
     for (int c = 0; c < keys.size(); ++c)
         put(row, c + 1,
-            rw::plain(kjson::str(depts, keys.at(c).toStdString()), 13, QFont::Bold, rc::kHint,
+            rw::plain(data.columns.at(c).second, 13, QFont::Bold, rc::kHint,
                       QStringLiteral("rc-dept-head-") + keys.at(c)),
             true);
     put(row, int(keys.size()) + 1,
@@ -793,49 +766,44 @@ QWidget *ReceiptDepartmentTotals::table(const kjson::Object &data, const kjson::
                   QStringLiteral("rc-dept-head-all")),
         true);
     ++row;
-    for (const kjson::Object &month : months) {
-        const QString name = kjson::str(month, "month");
-        const kjson::Object by = receipts::map(month, "by");
+    for (const receipts::DeptMonth &month : data.months) {
+        const QString &name = month.month;
         put(row, 0, rw::plain(name, 13, QFont::DemiBold, KTheme::kText), false);
         for (int c = 0; c < keys.size(); ++c)
             put(row, c + 1,
-                rw::plain(cell(kjson::at(by, keys.at(c).toStdString())), 13, QFont::Normal,
-                          KTheme::kText, QStringLiteral("rc-dept-%1-%2").arg(name, keys.at(c))),
+                rw::plain(cell(month.by.value(keys.at(c))), 13, QFont::Normal, KTheme::kText,
+                          QStringLiteral("rc-dept-%1-%2").arg(name, keys.at(c))),
                 true);
         put(row, int(keys.size()) + 1,
-            rw::plain(receipts::money(kjson::at(month, "total")), 13, QFont::Bold, KTheme::kText,
+            rw::plain(receipts::money(month.total), 13, QFont::Bold, KTheme::kText,
                       QStringLiteral("rc-dept-%1-all").arg(name)),
             true);
         ++row;
-        for (const kjson::Object &card : receipts::rows(month, "cards")) {
-            const QString brand = kjson::str(card, "brand");
+        for (const receipts::CardWindow &card : month.cards) {
+            const QString &brand = card.label;
             auto *first = new QWidget;
             auto *lines = new QVBoxLayout(first);
             lines->setContentsMargins(KTheme::kSpaceM, 0, 0, 0);
             lines->setSpacing(0);
             auto *cardLine = rw::plain(
                 brand + QStringLiteral(" · ") + label(labels, QStringLiteral("card_period")) +
-                    QLatin1Char(' ') + receipts::cardDay(kjson::at(card, "start")) +
-                    QStringLiteral("〜") + receipts::cardDay(kjson::at(card, "end")),
+                    QLatin1Char(' ') + card.start + QStringLiteral("〜") + card.end,
                 12, QFont::Normal, KTheme::kText);
             cardLine->setWordWrap(false);
-            const bool unset = kjson::isTrue(kjson::at(card, "unset"));
             auto *note = rw::plain(closeNote(card, labels), 11, QFont::Normal,
-                                   unset ? rc::kUnsetNote : rc::kHint,
+                                   card.unset ? rc::kUnsetNote : rc::kHint,
                                    QStringLiteral("rc-card-note-%1-%2").arg(name, brand));
             note->setWordWrap(false);
             lines->addWidget(cardLine);
             lines->addWidget(note);
             layout->addWidget(first, row, 0);
-            const kjson::Object cardBy = receipts::map(card, "by");
             for (int c = 0; c < keys.size(); ++c)
                 put(row, c + 1,
-                    rw::plain(cell(kjson::at(cardBy, keys.at(c).toStdString())), 12, QFont::Normal,
-                              rc::kHint,
+                    rw::plain(cell(card.by.value(keys.at(c))), 12, QFont::Normal, rc::kHint,
                               QStringLiteral("rc-card-%1-%2-%3").arg(name, brand, keys.at(c))),
                     true);
             put(row, int(keys.size()) + 1,
-                rw::plain(receipts::money(kjson::at(card, "total")), 12, QFont::Normal, rc::kHint,
+                rw::plain(receipts::money(card.total), 12, QFont::Normal, rc::kHint,
                           QStringLiteral("rc-card-%1-%2-all").arg(name, brand)),
                 true);
             ++row;
@@ -847,11 +815,11 @@ QWidget *ReceiptDepartmentTotals::table(const kjson::Object &data, const kjson::
         false);
     for (int c = 0; c < keys.size(); ++c)
         put(row, c + 1,
-            rw::plain(receipts::money(kjson::at(totals, keys.at(c).toStdString())), 13, QFont::Bold,
+            rw::plain(receipts::money(data.totals.value(keys.at(c))), 13, QFont::Bold,
                       KTheme::kText, QStringLiteral("rc-dept-total-") + keys.at(c)),
             true);
     put(row, int(keys.size()) + 1,
-        rw::plain(receipts::money(kjson::at(totals, "_all")), 13, QFont::Bold, KTheme::kText,
+        rw::plain(receipts::money(data.all), 13, QFont::Bold, KTheme::kText,
                   QStringLiteral("rc-dept-total-all")),
         true);
     layout->setColumnStretch(int(keys.size()) + 2, 1);

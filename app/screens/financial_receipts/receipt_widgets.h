@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/financial_receipts/model/receipt_dept_totals.h"
 #include "screens/financial_receipts/model/receipt_ledger.h"
 #include "ui/kit/painted_rows_accessible.h"
 #include "ui/kit/tappable.h"
@@ -20,7 +21,7 @@ class QLabel;
 class ReceiptTotals final : public QWidget {
     Q_OBJECT
 public:
-    ReceiptTotals(const receipts::Sums &sums, const kjson::Object &labels,
+    ReceiptTotals(const receipts::Sums &sums, const QHash<QString, QString> &labels,
                   QWidget *parent = nullptr);
     void setSums(const receipts::Sums &sums);
     /// The proof band's text ("11,100 − 900 = 10,200") and its check ("" when it fails).
@@ -156,18 +157,18 @@ private:
 class ReceiptDepartmentTotals final : public QWidget {
     Q_OBJECT
 public:
-    ReceiptDepartmentTotals(const kjson::Object &data, const kjson::Object &labels,
+    using Labels = QHash<QString, QString>;
+
+    ReceiptDepartmentTotals(const receipts::DeptTotals &data, const Labels &labels,
                             QWidget *parent = nullptr);
     /// The text of label `key`: the page's when not empty, else the application's
     /// "rc_dept_<key>".
-    [[nodiscard]] static QString label(const kjson::Object &labels, const QString &key);
-    /// The columns shown: the departments in order, "unclassified" only with a total above 0.
-    [[nodiscard]] static QStringList columns(const kjson::Object &data);
+    [[nodiscard]] static QString label(const Labels &labels, const QString &key);
     /// A month or card amount as a cell shows it: "—" for 0.
-    [[nodiscard]] static QString cell(const kjson::Value *amount);
+    [[nodiscard]] static QString cell(double amount);
     /// A card's closing note.
-    [[nodiscard]] static QString closeNote(const kjson::Object &card, const kjson::Object &labels);
+    [[nodiscard]] static QString closeNote(const receipts::CardWindow &card, const Labels &labels);
 
 private:
-    QWidget *table(const kjson::Object &data, const kjson::Object &labels);
+    QWidget *table(const receipts::DeptTable &data, const Labels &labels);
 };

@@ -47,7 +47,7 @@ QPushButton *textButton(const QString &text, const QString &name)
 
 } // namespace os_contact_export
 
-OsContactExportDialog::OsContactExportDialog(kjson::Object texts, QWidget *parent)
+OsContactExportDialog::OsContactExportDialog(QHash<QString, QString> texts, QWidget *parent)
     : QWidget(parent), m_texts(std::move(texts))
 {
     using namespace os_contact_export;
@@ -158,12 +158,11 @@ OsContactExportDialog::~OsContactExportDialog() = default;
 
 QString OsContactExportDialog::text(const char *key) const
 {
-    const std::string full = std::string("contact_export_") + key;
-    return kjson::str(m_texts, full);
+    return m_texts.value(QStringLiteral("contact_export_") + QString::fromLatin1(key));
 }
 
 QCoro::Task<std::optional<QList<qint64>>> OsContactExportDialog::ask(QWidget *context,
-                                                                     kjson::Object texts)
+                                                                     QHash<QString, QString> texts)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)
@@ -225,11 +224,9 @@ void OsContactExportDialog::clearSelection()
 QList<qint64> OsContactExportDialog::visibleIds() const
 {
     QList<qint64> out;
-    for (const kjson::Object &item : m_items) {
-        const QString haystack =
-            (kjson::str(item, "label") + u' ' + kjson::str(item, "sub")).toLower();
-        if (haystack.contains(m_filter))
-            out.append(kjson::integer(item, "id"));
+    for (const OutsourcedContact &item : m_items) {
+        if (item.haystack.contains(m_filter))
+            out.append(item.id);
     }
     return out;
 }
@@ -261,13 +258,13 @@ QCoro::Task<void> OsContactExportDialog::loadDirectory()
     refresh();
     kjson::Object query;
     query["op"] = "vcf_directory";
-    QList<kjson::Object> items;
+    QList<OutsourcedContact> items;
     bool failed = false;
     try {
         QCoro::Task<kjson::Object> loading =
             KApi::instance().get(area::outsourced::endpoints::kOutsourcedPage.url(), query);
         const kjson::Object answer = co_await std::move(loading);
-        items = kjson::objects(answer, "items");
+        items = OutsourcedContact::listOf(answer);
     } catch (...) {
         failed = true;
     }
@@ -286,12 +283,12 @@ void OsContactExportDialog::fillList()
     m_filling = true;
     m_model->clear();
     const QList<qint64> shown = visibleIds();
-    for (const kjson::Object &item : m_items) {
-        const qint64 id = kjson::integer(item, "id");
+    for (const OutsourcedContact &item : m_items) {
+        const qint64 id = item.id;
         if (!shown.contains(id))
             continue;
-        QString label = kjson::str(item, "label");
-        const QString sub = kjson::str(item, "sub");
+        QString label = item.label;
+        const QString &sub = item.sub;
         if (!sub.isEmpty())
             label += u'\n' + sub;
         auto *row = new QStandardItem(label);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/outsourced/model/outsourced_page.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -29,12 +31,13 @@ class OsBtn;
 class OsContactExportDialog final : public QWidget {
     Q_OBJECT
 public:
-    explicit OsContactExportDialog(kjson::Object texts, QWidget *parent = nullptr);
+    explicit OsContactExportDialog(QHash<QString, QString> texts, QWidget *parent = nullptr);
     ~OsContactExportDialog() override;
 
     /// Shows the dialog over `context`'s window (480 wide, scrolling); completes with the
     /// chosen ids (empty: all workers) or nothing when cancelled.
-    static QCoro::Task<std::optional<QList<qint64>>> ask(QWidget *context, kjson::Object texts);
+    static QCoro::Task<std::optional<QList<qint64>>> ask(QWidget *context,
+                                                         QHash<QString, QString> texts);
 
     [[nodiscard]] bool selectedScope() const { return m_selected; }
     void setSelectedScope(bool selected);
@@ -54,14 +57,14 @@ private:
     void refresh();
     void fillList();
 
-    kjson::Object m_texts;
+    QHash<QString, QString> m_texts;
     bool m_selected = false;
     bool m_requested = false;
     bool m_loading = false;
     bool m_failed = false;
     QString m_filter;
     QList<qint64> m_selection;
-    QList<kjson::Object> m_items;
+    QList<OutsourcedContact> m_items;
     bool m_filling = false;
 
     QPushButton *m_all = nullptr;

@@ -997,7 +997,7 @@ QCoro::Task<void> OutsourcedScreen::exportContacts()
         co_return;
     QPointer<OutsourcedScreen> guard(this);
     QCoro::Task<std::optional<QList<qint64>>> asking =
-        OsContactExportDialog::ask(this, m_data->textsMap);
+        OsContactExportDialog::ask(this, m_data->texts);
     const std::optional<QList<qint64>> chosen = co_await std::move(asking);
     if (!guard || !chosen)
         co_return;

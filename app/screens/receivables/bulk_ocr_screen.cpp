@@ -409,20 +409,18 @@ QCoro::Task<void> BulkOcrScreen::process()
             form.addField(QStringLiteral("extra_context"), instruction);
             QCoro::Task<kjson::Object> reading = KApi::instance().postMultipart(
                 url("extract"), std::move(form), std::chrono::seconds(60));
-            const kjson::Object answer = co_await std::move(reading);
+            const kjson::Object reply = co_await std::move(reading);
             if (!guard)
                 co_return;
-            if (!kjson::isTrue(kjson::at(answer, "ok"))) {
-                failed = kjson::str(answer, "error");
+            const bulkocr::BulkOcrReading answer = bulkocr::BulkOcrReading::fromJson(reply);
+            if (!answer.ok) {
+                failed = answer.error;
                 if (failed.isEmpty())
                     failed = S::t(QStringLiteral("common_error"));
             } else {
-                kjson::Object record = bulkocr::record(kjson::object(kjson::at(answer, "data")),
-                                                       bulkocr::token(), defaultTitle);
+                kjson::Object record = bulkocr::record(answer.data, bulkocr::token(), defaultTitle);
                 const QList<BulkOcrCategory> payable = categories(QStringLiteral("payable"));
-                const kjson::Object data = kjson::object(kjson::at(answer, "data"));
-                record["category_id"] =
-                    bulkocr::bestCategory(payable, kjson::str(data, "suggested_category"));
+                record["category_id"] = bulkocr::bestCategory(payable, answer.suggestedCategory);
                 made = std::move(record);
             }
         } catch (const KApiError &error) {
@@ -445,8 +443,8 @@ QCoro::Task<void> BulkOcrScreen::process()
                     form.addDevice(QStringLiteral("file"), std::move(file), document->name);
                     QCoro::Task<kjson::Object> uploading =
                         KApi::instance().postMultipart(url("upload_draft"), std::move(form));
-                    const kjson::Object answer = co_await std::move(uploading);
-                    stored = kjson::isTrue(kjson::at(answer, "ok"));
+                    const kjson::Object reply = co_await std::move(uploading);
+                    stored = bulkocr::BulkOcrReading::fromJson(reply).ok;
                 }
             } catch (...) {
             }
@@ -552,23 +550,20 @@ QCoro::Task<void> BulkOcrScreen::save()
     const KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return;
+    const bulkocr::BulkOcrSaved saved =
+        outcome ? bulkocr::BulkOcrSaved::fromJson(*outcome) : bulkocr::BulkOcrSaved();
     if (!outcome) {
         m_failure = outcome.failure();
-    } else if (!kjson::isTrue(kjson::at(*outcome, "ok"))) {
+    } else if (!saved.ok) {
         // Refused as a whole: a general failure with the server's words as its detail.
-        m_failureDetail = kjson::str(*outcome, "error");
+        m_failureDetail = saved.error;
         m_failure = std::make_exception_ptr(std::runtime_error("bulk save refused"));
     } else {
-        const kjson::Object &answer = *outcome;
-        const QList<kjson::Object> created = kjson::objects(kjson::at(answer, "created"));
-        const QList<kjson::Object> failed = kjson::objects(kjson::at(answer, "failed"));
-        m_feedback =
-            bulkocr::saveFeedback(t("financial_bulk_ocr_saved_ok"),
-                                  t("financial_bulk_ocr_saved_fail"), int(created.size()), failed);
+        m_feedback = bulkocr::saveFeedback(t("financial_bulk_ocr_saved_ok"),
+                                           t("financial_bulk_ocr_saved_fail"),
+                                           int(saved.created.size()), saved.failed);
         QSet<int> leaving;
-        for (const kjson::Object &entry : created) {
-            const kjson::Value *at = kjson::at(entry, "index");
-            const double index = at ? kjson::real(at) : -1;
+        for (const double index : saved.created) {
             if (index >= 0 && index < sent.size())
                 leaving.insert(sent[int(index)]);
         }

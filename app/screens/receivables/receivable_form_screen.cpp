@@ -220,12 +220,12 @@ void ReceivableFormScreen::choose(const QString &key, const QString &value)
     render();
 }
 
-void ReceivableFormScreen::applyCounterpart(const kjson::Object &record, bool fromModal)
+void ReceivableFormScreen::applyCounterpart(const RfRecord &record, bool fromModal)
 {
-    const QString label = kjson::str(record, "label");
-    const QString kind = kjson::str(record, "kind");
+    const QString &label = record.label;
+    const QString &kind = record.kind;
     m_texts.insert(QStringLiteral("counterpart_name"), label);
-    const QString id = kjson::str(record, "id");
+    const QString &id = record.id;
     if (!fromModal || kind == u"client") {
         m_selections.insert(QStringLiteral("client_id"), id);
         m_selections.insert(QStringLiteral("supplier_id"), QStringLiteral("0"));
@@ -233,7 +233,7 @@ void ReceivableFormScreen::applyCounterpart(const kjson::Object &record, bool fr
         m_selections.insert(QStringLiteral("supplier_id"), id);
         m_selections.insert(QStringLiteral("client_id"), QStringLiteral("0"));
     }
-    const QString email = kjson::str(record, "email");
+    const QString &email = record.email;
     if (m_texts.value(QStringLiteral("billing_contact_email")).trimmed().isEmpty() &&
         !email.isEmpty())
         m_texts.insert(QStringLiteral("billing_contact_email"), email);
@@ -251,8 +251,8 @@ void ReceivableFormScreen::syncCounterpartIds()
 {
     const QString name = rform::norm(m_texts.value(QStringLiteral("counterpart_name")));
     if (!name.isEmpty()) {
-        for (const kjson::Object &client : m_page->clients) {
-            if (rform::norm(kjson::str(client, "label")) == name) {
+        for (const RfRecord &client : m_page->clients) {
+            if (rform::norm(client.label) == name) {
                 applyCounterpart(client);
                 return;
             }
@@ -422,8 +422,9 @@ QCoro::Task<void> ReceivableFormScreen::save()
         setSaving(false);
         co_return;
     }
-    const QString message = kjson::str(*answer, "message");
-    if (kjson::str(*answer, "mode") == u"updated") {
+    const RfSaveAnswer saved = RfSaveAnswer::fromJson(*answer);
+    const QString message = saved.message;
+    if (saved.updated) {
         if (!message.isEmpty())
             KSnackBar::show(this, message, KSnackTone::Success);
         closeForm(true);
@@ -968,8 +969,8 @@ QCoro::Task<void> ReceivableFormScreen::pickDate(QString key, bool month)
 }
 
 QWidget *ReceivableFormScreen::suggestField(const QString &key,
-                                            std::function<QList<kjson::Object>()> source,
-                                            std::function<void(const kjson::Object &)> selected,
+                                            std::function<QList<RfRecord>()> source,
+                                            std::function<void(const RfRecord &)> selected,
                                             const QString &hint,
                                             std::function<void(const QString &)> changed)
 {
@@ -986,13 +987,13 @@ QWidget *ReceivableFormScreen::suggestField(const QString &key,
     completer->popup()->setObjectName(QStringLiteral("rf-suggest-") + key);
     completer->popup()->setItemDelegate(new rfscreen::SuggestDelegate(completer->popup()));
     completer->popup()->setMaximumSize(420, 260);
-    auto records = std::make_shared<QList<kjson::Object>>();
+    auto records = std::make_shared<QList<RfRecord>>();
     auto refill = [edit, model, completer, records, source](const QString &text) {
         *records = rform::matches(source(), text);
         model->clear();
-        for (const kjson::Object &record : std::as_const(*records)) {
-            auto *item = new QStandardItem(kjson::str(record, "label"));
-            item->setData(kjson::str(record, "email"), Qt::UserRole);
+        for (const RfRecord &record : std::as_const(*records)) {
+            auto *item = new QStandardItem(record.label);
+            item->setData(record.email, Qt::UserRole);
             model->appendRow(item);
         }
         if (records->isEmpty() || !edit->hasFocus()) {
@@ -1010,8 +1011,8 @@ QWidget *ReceivableFormScreen::suggestField(const QString &key,
             [this, key, edit, records, selected](const QModelIndex &index) {
                 if (index.row() < 0 || index.row() >= records->size())
                     return;
-                const kjson::Object record = records->at(index.row());
-                const QString label = kjson::str(record, "label");
+                const RfRecord record = records->at(index.row());
+                const QString label = record.label;
                 edit->setText(label);
                 m_texts.insert(key, label);
                 if (selected)

@@ -61,7 +61,7 @@ public:
     /// depends on it), the counterpart chosen from the suggestions or the reference search.
     void setText(const QString &key, const QString &value);
     void choose(const QString &key, const QString &value);
-    void applyCounterpart(const kjson::Object &record, bool fromModal = false);
+    void applyCounterpart(const RfRecord &record, bool fromModal = false);
     void setLinkedRefs(QStringList refs);
     /// Saves the form (see the class); ignored while saving.
     QCoro::Task<void> save();
@@ -91,10 +91,10 @@ public:
 
     /// The linked demands: the tag input's text, the suggestions held, the tags.
     [[nodiscard]] QString demandText() const { return m_demandText; }
-    [[nodiscard]] const QList<kjson::Object> &demandSuggestions() const { return m_suggestions; }
+    [[nodiscard]] const QList<RfRecord> &demandSuggestions() const { return m_suggestions; }
     /// The records the server finds for `query` in `scope` ("demand", "po", "counterpart",
     /// "billing"); empty on any failure.
-    QCoro::Task<QList<kjson::Object>> lookup(QString scope, QString query);
+    QCoro::Task<QList<RfRecord>> lookup(QString scope, QString query);
     void addTag(const QString &tag, qint64 ticketId = 0);
     /// The tag input's text as the user typed it (a final comma commits it).
     void typeDemand(const QString &text);
@@ -102,7 +102,7 @@ public:
     /// Opens the reference search for `scope`; completes when its dialog closes.
     QCoro::Task<void> reference(QString scope);
     /// Writes a record chosen in the reference search into the form.
-    void applyReference(const QString &scope, const kjson::Object &record);
+    void applyReference(const QString &scope, const RfRecord &record);
 
     /// Opens the attachments and demands sections and scrolls the notes panel into view.
     void revealNotes();
@@ -152,8 +152,8 @@ private:
     QWidget *multiLine(const QString &key, const QString &hint, int lines);
     QWidget *select(const QString &key, const QList<QPair<QString, QString>> &items);
     QWidget *dateField(const QString &key, bool month = false);
-    QWidget *suggestField(const QString &key, std::function<QList<kjson::Object>()> source,
-                          std::function<void(const kjson::Object &)> selected, const QString &hint,
+    QWidget *suggestField(const QString &key, std::function<QList<RfRecord>()> source,
+                          std::function<void(const RfRecord &)> selected, const QString &hint,
                           std::function<void(const QString &)> changed = {});
     QCoro::Task<void> pickDate(QString key, bool month);
 
@@ -195,7 +195,7 @@ private:
     int m_nextAttachmentId = 0;
     QList<DraftFile> m_drafts;
     QString m_demandText;
-    QList<kjson::Object> m_suggestions;
+    QList<RfRecord> m_suggestions;
     KTimer *m_demandTimer = nullptr;
     QPointer<QLineEdit> m_demandInput;
     QPointer<QWidget> m_suggestBox;

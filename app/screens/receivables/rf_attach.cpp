@@ -129,21 +129,6 @@ QToolButton *iconButton(const QString &key, const QString &icon, const QColor &c
     return button;
 }
 
-// A record's field as a whole number: its text form read as a decimal integer, 0 when it is
-// not one (so a floating-point 12.0, whose text is "12.0", reads 0).
-qint64 integer(const kjson::Object &record, std::string_view key)
-{
-    bool ok = false;
-    const qint64 value = kjson::str(record, key).trimmed().toLongLong(&ok);
-    return ok ? value : 0;
-}
-
-QString tagOf(const kjson::Object &record)
-{
-    const QString tag = kjson::str(record, "tag");
-    return tag.isEmpty() ? kjson::str(record, "label") : tag;
-}
-
 QWidget *recordRow(const QString &key, const QString &title, const QString &subtitle, bool arrow,
                    QFont::Weight weight)
 {
@@ -297,14 +282,13 @@ private:
         const QString asked = m_edit->text();
         if (!m_screen)
             co_return;
-        QCoro::Task<QList<kjson::Object>> asking = m_screen->lookup(scope, asked);
-        QList<kjson::Object> found = co_await std::move(asking);
+        QCoro::Task<QList<RfRecord>> asking = m_screen->lookup(scope, asked);
+        QList<RfRecord> found = co_await std::move(asking);
         if (!self || !m_screen || m_scope != scope || m_edit->text() != asked)
             co_return;
         if (scope == u"po")
-            found.removeIf([](const kjson::Object &record) {
-                return kjson::str(record, "purchase_order_ref").isEmpty();
-            });
+            found.removeIf(
+                [](const RfRecord &record) { return record.purchaseOrderRef.isEmpty(); });
         m_items = std::move(found);
         m_loading = false;
         rebuild();
@@ -339,15 +323,15 @@ private:
             none->setMinimumHeight(48);
             col->addWidget(none);
         } else {
-            for (const kjson::Object &record : std::as_const(m_items)) {
+            for (const RfRecord &record : std::as_const(m_items)) {
                 QStringList below;
-                if (const QString kind = kjson::str(record, "kind"); !kind.isEmpty())
-                    below << kind;
-                if (const QString po = kjson::str(record, "purchase_order_ref"); !po.isEmpty())
-                    below << QStringLiteral("PO: ") + po;
-                if (const QString email = kjson::str(record, "email"); !email.isEmpty())
-                    below << email;
-                QWidget *row = recordRow(QStringLiteral("rf-ref-row"), kjson::str(record, "label"),
+                if (!record.kind.isEmpty())
+                    below << record.kind;
+                if (!record.purchaseOrderRef.isEmpty())
+                    below << QStringLiteral("PO: ") + record.purchaseOrderRef;
+                if (!record.email.isEmpty())
+                    below << record.email;
+                QWidget *row = recordRow(QStringLiteral("rf-ref-row"), record.label,
                                          below.join(QStringLiteral(" • ")), true, QFont::DemiBold);
                 connect(static_cast<QAbstractButton *>(row), &QAbstractButton::clicked, this,
                         [this, record] {
@@ -374,7 +358,7 @@ private:
     QLineEdit *m_edit = nullptr;
     QScrollArea *m_results = nullptr;
     QList<KChipButton *> m_tabs;
-    QList<kjson::Object> m_items;
+    QList<RfRecord> m_items;
     KTimer *m_timer = nullptr;
     bool m_loading = true;
     bool m_started = false;
@@ -536,15 +520,16 @@ QCoro::Task<void> ReceivableFormScreen::upload(QString path)
         try {
             QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(
                 area::receivables::endpoints::kReceivableFormPage.url(), std::move(form));
-            const kjson::Object answer = co_await std::move(posting);
-            if (kjson::isTrue(kjson::at(answer, "ok"))) {
+            const kjson::Object reply = co_await std::move(posting);
+            const RfUploadAnswer answer = RfUploadAnswer::fromJson(reply);
+            if (answer.ok) {
                 result.state = QStringLiteral("done");
-                result.id = kjson::str(answer, "id");
-                result.size = rfattach::integer(answer, "size");
-                result.mime = kjson::str(answer, "mime");
+                result.id = answer.id;
+                result.size = answer.size;
+                result.mime = answer.mime;
                 result.error.clear();
-            } else if (const QString error = kjson::str(answer, "error"); !error.isEmpty()) {
-                result.error = error;
+            } else if (!answer.error.isEmpty()) {
+                result.error = answer.error;
             }
         } catch (const KApiError &error) {
             if (!error.message().isEmpty())
@@ -625,7 +610,7 @@ void ReceivableFormScreen::revealNotes()
 
 // ---- linked demands
 
-QCoro::Task<QList<kjson::Object>> ReceivableFormScreen::lookup(QString scope, QString text)
+QCoro::Task<QList<RfRecord>> ReceivableFormScreen::lookup(QString scope, QString text)
 {
     kjson::Object asked = query();
     asked["op"] = "lookup";
@@ -635,7 +620,7 @@ QCoro::Task<QList<kjson::Object>> ReceivableFormScreen::lookup(QString scope, QS
         QCoro::Task<kjson::Object> getting = KApi::instance().get(
             area::receivables::endpoints::kReceivableFormPage.url(), std::move(asked));
         const kjson::Object answer = co_await std::move(getting);
-        co_return kjson::objects(kjson::at(answer, "items"));
+        co_return rfRecordsOf(answer);
     } catch (...) {
         co_return {};
     }
@@ -683,11 +668,11 @@ void ReceivableFormScreen::demandSubmit(const QString &text)
     if (typed.isEmpty())
         return;
     if (!m_suggestions.isEmpty()) {
-        const kjson::Object &first = m_suggestions.first();
-        QString tag = rfattach::tagOf(first);
+        const RfRecord &first = m_suggestions.first();
+        QString tag = first.tagOrLabel;
         if (tag.isEmpty())
             tag = typed;
-        addTag(tag, rfattach::integer(first, "id"));
+        addTag(tag, first.number);
         return;
     }
     addTag(typed, 0);
@@ -702,9 +687,9 @@ void ReceivableFormScreen::demandChanged(const QString &text)
         connect(m_demandTimer, &KTimer::timeout, this, [this] {
             kDetach(
                 [](QPointer<ReceivableFormScreen> self, QString asked) -> QCoro::Task<void> {
-                    QCoro::Task<QList<kjson::Object>> asking =
+                    QCoro::Task<QList<RfRecord>> asking =
                         self->lookup(QStringLiteral("demand"), asked);
-                    QList<kjson::Object> found = co_await std::move(asking);
+                    QList<RfRecord> found = co_await std::move(asking);
                     if (!self || self->m_demandText != asked)
                         co_return;
                     self->m_suggestions = std::move(found);
@@ -728,14 +713,11 @@ void ReceivableFormScreen::fillSuggestions()
     }
     const bool shown = !m_suggestions.isEmpty() && !m_demandText.isEmpty();
     if (shown) {
-        for (const kjson::Object &record : std::as_const(m_suggestions)) {
-            QWidget *row =
-                rfattach::recordRow(QStringLiteral("rf-suggest-row"), kjson::str(record, "label"),
-                                    kjson::str(record, "kind"), false, QFont::Bold);
+        for (const RfRecord &record : std::as_const(m_suggestions)) {
+            QWidget *row = rfattach::recordRow(QStringLiteral("rf-suggest-row"), record.label,
+                                               record.kind, false, QFont::Bold);
             connect(static_cast<QAbstractButton *>(row), &QAbstractButton::clicked, this,
-                    [this, record] {
-                        addTag(rfattach::tagOf(record), rfattach::integer(record, "id"));
-                    });
+                    [this, record] { addTag(record.tagOrLabel, record.number); });
             layout->addWidget(row);
         }
     }
@@ -850,29 +832,29 @@ QCoro::Task<void> ReceivableFormScreen::reference(QString scope)
     co_await std::move(showing);
 }
 
-void ReceivableFormScreen::applyReference(const QString &scope, const kjson::Object &record)
+void ReceivableFormScreen::applyReference(const QString &scope, const RfRecord &record)
 {
-    const qint64 id = rfattach::integer(record, "id");
+    const qint64 id = record.number;
     const QString ticket = m_selections.value(QStringLiteral("ticket_id"));
     const bool ticketFree = ticket.isEmpty() || ticket == u"0";
     if (scope == u"po") {
-        QString ref = kjson::str(record, "purchase_order_ref");
+        QString ref = record.purchaseOrderRef;
         if (ref.isEmpty())
-            ref = kjson::str(record, "tag");
+            ref = record.tag;
         m_texts.insert(QStringLiteral("purchase_order_ref"), ref);
         if (ticketFree)
             m_selections.insert(QStringLiteral("ticket_id"), QString::number(id));
     } else if (scope == u"counterpart") {
         applyCounterpart(record, true);
     } else if (scope == u"billing") {
-        m_texts.insert(QStringLiteral("billing_place_name"), kjson::str(record, "label"));
-        const QString email = kjson::str(record, "email");
+        m_texts.insert(QStringLiteral("billing_place_name"), record.label);
+        const QString &email = record.email;
         if (!email.isEmpty() &&
             m_texts.value(QStringLiteral("billing_contact_email")).trimmed().isEmpty())
             m_texts.insert(QStringLiteral("billing_contact_email"), email);
     } else {
         m_demandsOpen = true;
-        const QString tag = rfattach::tagOf(record);
+        const QString tag = record.tagOrLabel;
         addTag(tag, id);
         if (!tag.isEmpty())
             return;

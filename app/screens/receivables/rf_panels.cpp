@@ -124,8 +124,8 @@ QWidget *ReceivableFormScreen::panelIdentity()
     counterpartCol->addWidget(
         withLookup(suggestField(
                        QStringLiteral("counterpart_name"),
-                       [this] { return m_page ? m_page->clients : QList<kjson::Object>(); },
-                       [this](const kjson::Object &record) {
+                       [this] { return m_page ? m_page->clients : QList<RfRecord>(); },
+                       [this](const RfRecord &record) {
                            applyCounterpart(record);
                            render();
                        },
@@ -238,24 +238,24 @@ QWidget *ReceivableFormScreen::panelBilling()
                    suggestField(
                        QStringLiteral("billing_place_name"),
                        [this] {
-                           QList<kjson::Object> out;
+                           QList<RfRecord> out;
                            const QString name =
                                m_texts.value(QStringLiteral("counterpart_name")).trimmed();
                            if (!name.isEmpty()) {
-                               kjson::Object typed;
-                               typed["id"] = 0;
-                               typed["label"] = kjson::jstr(name);
-                               typed["email"] = kjson::jstr(
-                                   m_texts.value(QStringLiteral("billing_contact_email")));
-                               typed["kind"] = "counterpart";
+                               RfRecord typed;
+                               typed.id = QStringLiteral("0");
+                               typed.label = name;
+                               typed.email = m_texts.value(QStringLiteral("billing_contact_email"));
+                               typed.kind = QStringLiteral("counterpart");
+                               typed.tagOrLabel = name;
                                out.append(typed);
                            }
                            if (m_page)
                                out += m_page->billingPlaces;
                            return out;
                        },
-                       [this](const kjson::Object &record) {
-                           const QString email = kjson::str(record, "email");
+                       [this](const RfRecord &record) {
+                           const QString &email = record.email;
                            if (m_texts.value(QStringLiteral("billing_contact_email")).isEmpty() &&
                                !email.isEmpty()) {
                                m_texts.insert(QStringLiteral("billing_contact_email"), email);

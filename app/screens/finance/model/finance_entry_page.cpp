@@ -118,6 +118,40 @@ QString FinanceEntryPage::t(std::string_view key) const
     return kjson::textOrJson(texts, key);
 }
 
+namespace {
+
+FinanceFolderNode readFolder(const kjson::Object &node)
+{
+    FinanceFolderNode out;
+    out.title = kjson::at(node, "label") ? kjson::textOrJson(node, "label")
+                                         : kjson::textOrJson(node, "name");
+    for (const kjson::Object &child : dl(kjson::at(node, "children")))
+        out.children.append(readFolder(child));
+    out.source = node;
+    return out;
+}
+
+FinanceFolders readFolders(const kjson::Object &folders)
+{
+    FinanceFolders out;
+    out.shown = !folders.empty();
+    const kjson::Object labels = dm(kjson::at(folders, "labels"));
+    out.destination = kjson::textOrJson(labels, "destination");
+    out.monthHint = kjson::textOrJson(labels, "monthHint");
+    for (const kjson::Object &category : dl(kjson::at(folders, "categories"))) {
+        FinanceFolderCategory read;
+        read.entry = kjson::textOrJson(category, "entry");
+        read.label = kjson::textOrJson(category, "label");
+        read.key = kjson::textOrJson(category, "key");
+        for (const kjson::Object &node : dl(kjson::at(category, "tree")))
+            read.tree.append(readFolder(node));
+        out.categories.append(std::move(read));
+    }
+    return out;
+}
+
+} // namespace
+
 FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
 {
     FinanceEntryPage page;
@@ -129,9 +163,12 @@ FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
     page.workspace = dm(kjson::at(answer, "workspace"));
     page.texts = dm(kjson::at(page.workspace, "t"));
     page.schema = dl(kjson::at(answer, "schema"));
-    page.folders = dm(kjson::at(answer, "folders"));
+    page.folders = readFolders(dm(kjson::at(answer, "folders")));
     page.compositionCopy = dm(kjson::at(answer, "composition_copy"));
-    page.queues = dl(kjson::at(answer, "queues"));
+    for (const kjson::Object &queue : dl(kjson::at(answer, "queues")))
+        page.queues.append({kjson::textOrJson(queue, "token"), kjson::textOrJson(queue, "name"),
+                            kjson::textOrJson(queue, "count"),
+                            kjson::textOrJson(queue, "received_at")});
     for (const kjson::Object &server : fep::maps(page.workspace, "reviewBatches")) {
         try {
             page.reviewBatches.append(financeReviewBatch(server));

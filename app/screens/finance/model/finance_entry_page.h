@@ -48,10 +48,48 @@ struct FinanceReviewBatch {
 };
 using FinanceBatchRef = std::shared_ptr<FinanceReviewBatch>;
 
+/// A folder of the single form's folder tree: its title (`label` when present, else `name`),
+/// its subfolders, and the folder as it came, whose `selection` a choice copies into the form
+/// (`financeApplyFolder`).
+struct FinanceFolderNode {
+    QString title;
+    QList<FinanceFolderNode> children;
+    kjson::Object source;
+};
+
+/// A category of the folder tree: the entry type it shows for, its label, its key and its
+/// folders.
+struct FinanceFolderCategory {
+    QString entry;
+    QString label;
+    QString key;
+    QList<FinanceFolderNode> tree;
+};
+
+/// The folder tree of the single form (`folders`): there (`shown`) when it is a map that is not
+/// empty, the panel's two texts (`labels.destination`, `labels.monthHint`) and the categories.
+struct FinanceFolders {
+    bool shown = false;
+    QString destination;
+    QString monthHint;
+    QList<FinanceFolderCategory> categories;
+};
+
+/// A waiting queue of the batch mode.
+struct FinanceQueue {
+    QString token;
+    QString name;
+    QString count;
+    QString receivedAt;
+};
+
 /// The finance entry page. Reading rules: every entry is read tolerantly (a missing or
 /// mistyped one is empty); `title` falls back to "Vezedoz IV". The review batches of
 /// `workspace.reviewBatches` are read into `reviewBatches`; one whose item payload is no JSON
-/// cannot be read and is left out (logged), so a bad batch never locks the user out.
+/// cannot be read and is left out (logged), so a bad batch never locks the user out. The folder
+/// tree and the queues are read into their types (entries that are not maps dropped); the
+/// schema, the labels and texts maps and the workspace stay as they came: the server describes
+/// the forms, and their values go back to it.
 struct FinanceEntryPage {
     static constexpr const char *kFallbackTitle = "Vezedoz IV";
 
@@ -61,9 +99,9 @@ struct FinanceEntryPage {
     kjson::Object workspace;
     kjson::Object texts; ///< workspace "t"
     QList<kjson::Object> schema;
-    kjson::Object folders;
+    FinanceFolders folders;
     kjson::Object compositionCopy;
-    QList<kjson::Object> queues;
+    QList<FinanceQueue> queues;
     QList<FinanceReviewBatch> reviewBatches;
 
     [[nodiscard]] QString l(std::string_view key) const;

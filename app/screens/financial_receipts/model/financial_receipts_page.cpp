@@ -7,12 +7,12 @@ namespace receipts {
 
 QString FinancialReceiptsPage::label(std::string_view key) const
 {
-    return kjson::str(labels, key);
+    return labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString FinancialReceiptsPage::monthLabel(std::string_view key) const
 {
-    return kjson::str(monthLabels, key);
+    return monthLabels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 FinancialReceiptsPage FinancialReceiptsPage::fromJson(const kjson::Object &answer)
@@ -25,18 +25,19 @@ FinancialReceiptsPage FinancialReceiptsPage::fromJson(const kjson::Object &answe
     for (const auto &entry : map(answer, "can"))
         if (kjson::isTrue(&entry.value()))
             page.rights.insert(kjson::qstr(entry.key()));
-    page.labels = map(answer, "labels");
-    page.monthLabels = map(answer, "month_labels");
-    page.deptLabels = map(answer, "dept_labels");
+    page.labels = kjson::textMap(kjson::at(answer, "labels"));
+    page.monthLabels = kjson::textMap(kjson::at(answer, "month_labels"));
+    page.deptLabels = kjson::textMap(kjson::at(answer, "dept_labels"));
     page.rows = receipts::rows(answer, "rows");
-    page.windows = receipts::rows(answer, "windows");
+    for (const kjson::Object &window : receipts::rows(answer, "windows"))
+        page.windows.append(CardWindow::fromJson(window));
     const kjson::Object sums = map(answer, "sums");
     page.sumAmount = money(kjson::at(sums, "amount"));
     page.sumCount = kjson::str(sums, "count");
     for (const auto &entry : map(answer, "departments"))
         page.departments.append({kjson::qstr(entry.key()), text(&entry.value())});
     if (const kjson::Object *deptMonths = kjson::obj(kjson::at(answer, "dept_months")))
-        page.deptMonths = *deptMonths;
+        page.deptMonths = DeptTotals::fromJson(*deptMonths);
     const kjson::Object back = map(answer, "back");
     page.backRoute = kjson::str(back, "route");
     page.backArgs = map(back, "args");

@@ -1,4 +1,5 @@
 #include "screens/financial_receipts/model/receipt_editor_page.h"
+#include "core/json_read.h"
 
 #include "screens/financial_receipts/model/receipt_ledger.h"
 
@@ -29,19 +30,19 @@ QStringList textsOf(const kjson::Object &page, std::string_view key)
 
 QString ReceiptEditorPage::label(std::string_view key) const
 {
-    return kjson::str(labels, key);
+    return labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString ReceiptEditorPage::captureLabel(std::string_view key) const
 {
-    return kjson::str(captureLabels, key);
+    return captureLabels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 ReceiptEditorPage ReceiptEditorPage::fromJson(const kjson::Object &page)
 {
     ReceiptEditorPage out;
-    out.labels = map(page, "labels");
-    out.captureLabels = map(page, "capture_labels");
+    out.labels = kjson::textMap(kjson::at(page, "labels"));
+    out.captureLabels = kjson::textMap(kjson::at(page, "capture_labels"));
     out.sums = map(page, "sums");
     out.departments = choicesOf(page, "departments");
     out.captureCategories = choicesOf(page, "capture_categories");

@@ -19,16 +19,16 @@ struct ReceiptCard {
     bool active = false;
 };
 
-/// The ledger's page as the receipt editor reads it: the texts maps (`labels`, handed to the
-/// totals as they came, and `capture_labels`), the month's `sums` the totals start from, the
-/// choices (departments, capture categories, logistics cost kinds: key and text, in order), the
-/// suggestions of the category and payment fields and the cards. Nothing fails: texts read as
-/// `str` (a number as its digits, "" for none), a map member that is no map reads as an empty
-/// one (no choices), a list that is no list as none (cards that are not maps skipped), a card is
-/// active only for the literal true. Value type.
+/// The ledger's page as the receipt editor reads it: the texts maps (`labels`, which the totals
+/// read too, and `capture_labels`; a missing text reads ""), the month's `sums` the totals start
+/// from, the choices (departments, capture categories, logistics cost kinds: key and text, in
+/// order), the suggestions of the category and payment fields and the cards. Nothing fails: texts
+/// read as `str` (a number as its digits, "" for none), a map member that is no map reads as an
+/// empty one (no choices), a list that is no list as none (cards that are not maps skipped), a card
+/// is active only for the literal true. Value type.
 struct ReceiptEditorPage {
-    kjson::Object labels;
-    kjson::Object captureLabels;
+    QHash<QString, QString> labels;
+    QHash<QString, QString> captureLabels;
     kjson::Object sums;
     QList<std::pair<QString, QString>> departments;
     QList<std::pair<QString, QString>> captureCategories;

@@ -33,6 +33,19 @@ OutsourcedPage OutsourcedPage::fromJson(const kjson::Object &answer)
     for (const auto &member : kjson::object(answer, "web"))
         page.web.insert(kjson::qstr(member.key()), kjson::str(&member.value()));
     page.texts = kjson::Labels::fromJson(kjson::at(answer, "t")).entries;
-    page.textsMap = kjson::object(answer, "t");
     return page;
+}
+
+QList<OutsourcedContact> OutsourcedContact::listOf(const kjson::Object &answer)
+{
+    QList<OutsourcedContact> out;
+    for (const kjson::Object &item : kjson::objects(answer, "items")) {
+        OutsourcedContact contact;
+        contact.id = kjson::integer(item, "id");
+        contact.label = kjson::str(item, "label");
+        contact.sub = kjson::str(item, "sub");
+        contact.haystack = (contact.label + u' ' + contact.sub).toLower();
+        out.append(std::move(contact));
+    }
+    return out;
 }

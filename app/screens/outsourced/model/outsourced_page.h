@@ -29,8 +29,8 @@ struct OutsourcedDepartment {
 /// none and their entries that are not maps are skipped. Counts, ids and pages read as whole
 /// numbers (0 when they do not read); `can` rights and `table_native` by the loose flag (true,
 /// 1 or "1"); texts as the server writes them. `kanaMissing` is there only when the answer's
-/// `kana_missing` is a map with members. `texts` keeps the non-empty texts of `t`; `textsMap`
-/// is `t` as it came, which the contact export dialog reads (free-form). Value type.
+/// `kana_missing` is a map with members. `texts` keeps the non-empty texts of `t` (the contact
+/// export dialog reads them too). Value type.
 struct OutsourcedPage {
     qint64 page = 0;
     qint64 pages = 0;
@@ -47,10 +47,22 @@ struct OutsourcedPage {
     /// The web pages by menu entry.
     QHash<QString, QString> web;
     QHash<QString, QString> texts;
-    kjson::Object textsMap;
 
     /// The page's text for `key`, or the key itself when it has none.
     [[nodiscard]] QString t(const QString &key) const;
 
     [[nodiscard]] static OutsourcedPage fromJson(const kjson::Object &answer);
+};
+
+/// A worker of the contact export's directory (`op=vcf_directory`): its id (a whole number, 0
+/// when it does not read), name and the line under it, and the filter's haystack (the two in
+/// lower case, joined by a blank). Texts as the server writes them.
+struct OutsourcedContact {
+    qint64 id = 0;
+    QString label;
+    QString sub;
+    QString haystack;
+
+    /// The directory's `items`: none when it is no list, entries that are not maps skipped.
+    [[nodiscard]] static QList<OutsourcedContact> listOf(const kjson::Object &answer);
 };

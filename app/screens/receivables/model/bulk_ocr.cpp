@@ -180,6 +180,29 @@ QString saveFeedback(const QString &savedOk, const QString &savedFail, int creat
     return out;
 }
 
+BulkOcrReading BulkOcrReading::fromJson(const kjson::Object &answer)
+{
+    BulkOcrReading out;
+    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
+    out.error = kjson::str(answer, "error");
+    out.data = kjson::object(kjson::at(answer, "data"));
+    out.suggestedCategory = kjson::str(out.data, "suggested_category");
+    return out;
+}
+
+BulkOcrSaved BulkOcrSaved::fromJson(const kjson::Object &answer)
+{
+    BulkOcrSaved out;
+    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
+    out.error = kjson::str(answer, "error");
+    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "created"))) {
+        const kjson::Value *index = kjson::at(entry, "index");
+        out.created.append(index ? kjson::real(index) : -1);
+    }
+    out.failed = kjson::objects(kjson::at(answer, "failed"));
+    return out;
+}
+
 QString progress(const QString &pattern, int done, int total)
 {
     return QString(pattern)

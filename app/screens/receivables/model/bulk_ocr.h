@@ -61,6 +61,32 @@ inline constexpr int kMaxDocuments = 10;
 [[nodiscard]] QString saveFeedback(const QString &savedOk, const QString &savedFail, int created,
                                    const QList<kjson::Object> &failed);
 
+/// The answer of a document's reading ("extract") or of a draft file's upload: `ok` only for
+/// the JSON literal true, the server's `error` text, what it read (`data`, free-form: the
+/// proposed entry is made from it by `record`) and its guess of the category
+/// (`data.suggested_category`). A member of another kind reads as empty; nothing fails.
+struct BulkOcrReading {
+    bool ok = false;
+    QString error;
+    kjson::Object data;
+    QString suggestedCategory;
+
+    [[nodiscard]] static BulkOcrReading fromJson(const kjson::Object &answer);
+};
+
+/// The answer of "bulk_save": `ok` only for the JSON literal true, the server's `error` when it
+/// refused the whole save, the positions of the created rows (each `created` entry's `index` by
+/// the tolerant number, -1 without one) and the failed entries as they came (`saveFeedback`
+/// reads them). Lists of another kind read as none, their entries that are not maps skipped.
+struct BulkOcrSaved {
+    bool ok = false;
+    QString error;
+    QList<double> created;
+    QList<kjson::Object> failed;
+
+    [[nodiscard]] static BulkOcrSaved fromJson(const kjson::Object &answer);
+};
+
 /// The progress text with "{done}" and "{total}" filled.
 [[nodiscard]] QString progress(const QString &pattern, int done, int total);
 

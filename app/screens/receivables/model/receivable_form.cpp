@@ -47,12 +47,10 @@ QString rform::norm(const QString &text)
     return text.toLower().replace(blanks, QStringLiteral(" ")).trimmed();
 }
 
-int rform::score(const kjson::Object &item, const QString &q)
+int rform::score(const RfRecord &item, const QString &q)
 {
-    QStringList parts;
-    for (const char *key : {"label", "email", "ticket_code", "title", "kind"})
-        parts.append(kjson::str(item, key));
-    const QString haystack = norm(parts.join(u' '));
+    const QString haystack = norm(
+        QStringList{item.label, item.email, item.ticketCode, item.title, item.kind}.join(u' '));
     if (haystack == q)
         return 100;
     if (haystack.contains(q))
@@ -65,7 +63,7 @@ int rform::score(const kjson::Object &item, const QString &q)
     return out;
 }
 
-QList<kjson::Object> rform::matches(const QList<kjson::Object> &items, const QString &query)
+QList<RfRecord> rform::matches(const QList<RfRecord> &items, const QString &query)
 {
     const QString q = norm(query);
     if (q.isEmpty())
@@ -78,7 +76,7 @@ QList<kjson::Object> rform::matches(const QList<kjson::Object> &items, const QSt
     }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto &a, const auto &b) { return a.first > b.first; });
-    QList<kjson::Object> out;
+    QList<RfRecord> out;
     for (qsizetype i = 0; i < std::min<qsizetype>(6, scored.size()); ++i)
         out.append(items[scored[i].second]);
     return out;

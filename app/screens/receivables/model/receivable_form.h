@@ -25,10 +25,10 @@ namespace rform {
 /// The score of `item` for a normalised, non-empty query: 100 when its haystack (label,
 /// e-mail, ticket code, title and kind joined) equals the query, 60 when it holds it, else 12
 /// for every word of the query it holds.
-[[nodiscard]] int score(const kjson::Object &item, const QString &normalisedQuery);
+[[nodiscard]] int score(const RfRecord &item, const QString &normalisedQuery);
 /// At most six items, best first (equal scores keep their order); an empty query gives the
 /// first six unranked.
-[[nodiscard]] QList<kjson::Object> matches(const QList<kjson::Object> &items, const QString &query);
+[[nodiscard]] QList<RfRecord> matches(const QList<RfRecord> &items, const QString &query);
 
 /// The references as the JSON array of strings the server reads.
 [[nodiscard]] QString linkedRefsJson(const QStringList &refs);

@@ -49,6 +49,50 @@ QString ReceivableFormPage::text(std::string_view key) const
     return labels.entries.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
+RfRecord RfRecord::fromJson(const kjson::Object &record)
+{
+    RfRecord out;
+    out.id = kjson::str(record, "id");
+    bool ok = false;
+    const qint64 number = out.id.trimmed().toLongLong(&ok);
+    out.number = ok ? number : 0;
+    out.label = kjson::str(record, "label");
+    out.kind = kjson::str(record, "kind");
+    out.email = kjson::str(record, "email");
+    out.tag = kjson::str(record, "tag");
+    out.purchaseOrderRef = kjson::str(record, "purchase_order_ref");
+    out.ticketCode = kjson::str(record, "ticket_code");
+    out.title = kjson::str(record, "title");
+    out.tagOrLabel = out.tag.isEmpty() ? out.label : out.tag;
+    return out;
+}
+
+RfUploadAnswer RfUploadAnswer::fromJson(const kjson::Object &answer)
+{
+    RfUploadAnswer out;
+    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
+    out.id = kjson::str(answer, "id");
+    bool read = false;
+    const qint64 size = kjson::str(answer, "size").trimmed().toLongLong(&read);
+    out.size = read ? size : 0;
+    out.mime = kjson::str(answer, "mime");
+    out.error = kjson::str(answer, "error");
+    return out;
+}
+
+RfSaveAnswer RfSaveAnswer::fromJson(const kjson::Object &answer)
+{
+    return {kjson::str(answer, "message"), kjson::str(answer, "mode") == u"updated"};
+}
+
+QList<RfRecord> rfRecordsOf(const kjson::Object &answer)
+{
+    QList<RfRecord> out;
+    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "items")))
+        out.append(RfRecord::fromJson(item));
+    return out;
+}
+
 ReceivableFormPage ReceivableFormPage::fromJson(const kjson::Object &answer)
 {
     ReceivableFormPage page;
@@ -100,8 +144,10 @@ ReceivableFormPage ReceivableFormPage::fromJson(const kjson::Object &answer)
         for (const kjson::Object &option : kjson::objects(&entry.value()))
             list.append(RfOption::fromJson(option));
     }
-    page.clients = kjson::objects(kjson::at(options, "clients"));
-    page.billingPlaces = kjson::objects(kjson::at(options, "billing_places"));
+    for (const kjson::Object &client : kjson::objects(kjson::at(options, "clients")))
+        page.clients.append(RfRecord::fromJson(client));
+    for (const kjson::Object &place : kjson::objects(kjson::at(options, "billing_places")))
+        page.billingPlaces.append(RfRecord::fromJson(place));
     for (const auto &entry : kjson::object(options, "payment_method_notes"))
         page.paymentMethodNotes.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
     page.companyBankCount = kjson::str(options, "company_bank_count");

@@ -47,6 +47,52 @@ struct RfField {
     [[nodiscard]] static RfField fromJson(const kjson::Object &field);
 };
 
+/// A record the form's searches answer with (a client, a billing place, an order, a demand)
+/// and the page's `clients` and `billing_places`: texts as the server writes them (a figure as
+/// its digits). `number` is the text of `id` read as a decimal integer (blanks around allowed),
+/// 0 when it is not one (so 12.0, whose text is "12.0", reads 0); `tagOrLabel` is `tag`, or the
+/// label without one. Value type.
+struct RfRecord {
+    QString id;
+    qint64 number = 0;
+    QString label;
+    QString kind;
+    QString email;
+    QString tag;
+    QString purchaseOrderRef;
+    QString ticketCode;
+    QString title;
+    QString tagOrLabel;
+
+    [[nodiscard]] static RfRecord fromJson(const kjson::Object &record);
+};
+
+/// The answer of a draft file's upload: `ok` only for the JSON literal true; the stored file's
+/// `id` and `mime` as texts, its `size` as the text of `size` read as a decimal integer (0 when
+/// it is not one), and the server's `error`. Nothing fails. Value type.
+struct RfUploadAnswer {
+    bool ok = false;
+    QString id;
+    qint64 size = 0;
+    QString mime;
+    QString error;
+
+    [[nodiscard]] static RfUploadAnswer fromJson(const kjson::Object &answer);
+};
+
+/// The answer of a save: the server's `message` and whether it `updated` an entry (`mode` is
+/// "updated"; a new entry reloads the form). Texts as the server writes them. Value type.
+struct RfSaveAnswer {
+    QString message;
+    bool updated = false;
+
+    [[nodiscard]] static RfSaveAnswer fromJson(const kjson::Object &answer);
+};
+
+/// The records of a search's answer (its `items`, entries that are not maps skipped; none when
+/// it is no list).
+[[nodiscard]] QList<RfRecord> rfRecordsOf(const kjson::Object &answer);
+
 /// A button of the hero: back (closes the form) or a destination. Value type.
 struct RfHeroAction {
     bool back = false;
@@ -85,8 +131,8 @@ struct RfRecent {
 /// that are not maps skipped; `linked_refs` keeps its non-empty texts). Texts as they come (a
 /// number as its digits, another kind as ""); `values` keeps every member, null as "". The
 /// option lists of `options` are read by one rule (`RfOption`); `clients` and
-/// `billing_places` stay the records the counterpart and billing searches also answer with,
-/// which the suggestion rules (`rform::matches`) and the choice read as sent. The flags are
+/// `billing_places` are read as the records the counterpart and billing searches also answer
+/// with (`RfRecord`, entries that are not maps skipped). The flags are
 /// true only for the JSON literal true. A label the page lacks reads as "". Value type.
 struct ReceivableFormPage {
     QString mode;
@@ -113,8 +159,8 @@ struct ReceivableFormPage {
 
     /// The option lists by name ("document_titles", "categories", "statuses", …).
     QHash<QString, QList<RfOption>> options;
-    QList<kjson::Object> clients;
-    QList<kjson::Object> billingPlaces;
+    QList<RfRecord> clients;
+    QList<RfRecord> billingPlaces;
     /// The note of each payment method, by method.
     QHash<QString, QString> paymentMethodNotes;
     QString companyBankCount;

@@ -1,0 +1,85 @@
+#include "screens/financial_receipts/model/receipt_dept_totals.h"
+
+#include "screens/financial_receipts/model/receipt_ledger.h"
+
+namespace receipts {
+
+namespace {
+
+QHash<QString, double> amountsOf(const kjson::Object &by)
+{
+    QHash<QString, double> out;
+    for (const auto &entry : by)
+        out.insert(kjson::qstr(entry.key()), number(&entry.value()));
+    return out;
+}
+
+} // namespace
+
+CardWindow CardWindow::fromJson(const kjson::Object &window, std::string_view labelKey)
+{
+    CardWindow out;
+    out.label = kjson::str(window, labelKey);
+    out.start = cardDay(kjson::at(window, "start"));
+    out.end = cardDay(kjson::at(window, "end"));
+    out.unset = kjson::isTrue(kjson::at(window, "unset"));
+    out.closeDayText = kjson::str(window, "close_day");
+    out.closeDay = number(window, "close_day");
+    out.by = amountsOf(map(window, "by"));
+    out.total = number(window, "total");
+    return out;
+}
+
+DeptTable DeptTable::fromJson(const kjson::Object &depts, const kjson::Value *months,
+                              const kjson::Object &totals)
+{
+    DeptTable out;
+    out.totals = amountsOf(totals);
+    out.all = number(totals, "_all");
+    for (const auto &entry : depts) {
+        const QString key = kjson::qstr(entry.key());
+        if (key == QLatin1String("unclassified") && !(number(totals, "unclassified") > 0))
+            continue;
+        out.columns.append({key, kjson::str(&entry.value())});
+    }
+    for (const kjson::Object &row : rows(months)) {
+        DeptMonth month;
+        month.month = kjson::str(row, "month");
+        month.by = amountsOf(map(row, "by"));
+        month.total = number(row, "total");
+        for (const kjson::Object &card : receipts::rows(row, "cards"))
+            month.cards.append(CardWindow::fromJson(card, "brand"));
+        out.months.append(std::move(month));
+    }
+    return out;
+}
+
+QStringList DeptTable::keys() const
+{
+    QStringList out;
+    for (const auto &[key, name] : columns)
+        out.append(key);
+    return out;
+}
+
+DeptTotals DeptTotals::fromJson(const kjson::Object &data)
+{
+    DeptTotals out;
+    const kjson::Object depts = map(data, "depts");
+    out.whole = DeptTable::fromJson(depts, kjson::at(data, "months"), map(data, "totals"));
+    const kjson::Object *groups = kjson::obj(kjson::at(data, "groups"));
+    if (!groups || groups->empty())
+        return out;
+    out.grouped = true;
+    for (const char *kind : {"cash", "card", "unclassified"}) {
+        const kjson::Object *group = kjson::obj(kjson::at(*groups, kind));
+        if (!group)
+            continue;
+        out.groups.append(
+            {QString::fromLatin1(kind),
+             DeptTable::fromJson(depts, kjson::at(*group, "months"), map(*group, "totals"))});
+    }
+    return out;
+}
+
+} // namespace receipts
