@@ -282,11 +282,11 @@ private Q_SLOTS:
         kjson::Object d;
         d["lat"] = 91.0;
         d["lng"] = 137.0;
-        QVERIFY(!LogiLiveMapScreen::positionOf(d));
+        QVERIFY(!area::logistics::logiPointOf(d));
         d["lat"] = "34.7";
-        QVERIFY(!LogiLiveMapScreen::positionOf(d));
+        QVERIFY(!area::logistics::logiPointOf(d));
         d["lat"] = 34.7;
-        QVERIFY(LogiLiveMapScreen::positionOf(d));
+        QVERIFY(area::logistics::logiPointOf(d));
     }
 
     void pollsEveryPeriodWhileOnShowAndAutoRefreshIsOn()

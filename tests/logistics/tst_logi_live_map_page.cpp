@@ -56,6 +56,40 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(describe(LogiLiveMapPage::fromJson(answerOf(json))), expected);
     }
+
+    /// The positions answer: drivers newest first (equal stamps keep the server's order), the
+    /// source and accuracy as sent, a position only from two valid JSON numbers; entries that
+    /// are not maps and a route's bad points are skipped.
+    void readsPositionsAndRoutes()
+    {
+        const LogiLiveMapPositions positions = LogiLiveMapPositions::fromJson(answerOf(R"({
+            "server":"2025-03-07 12:00:00","drivers":[
+            {"uid":1,"name":"Ana","recorded_at":"2025-03-07 11:00:00","source":"gps",
+             "lat":34.7,"lng":137.7,"accuracy_m":12},
+            {"uid":"2","name":"Bo","recorded_at":"2025-03-07 11:30:00","lat":"34.7","lng":137.7},
+            "x",{"uid":3,"recorded_at":"2025-03-07 11:00:00","accuracy_m":null,"lat":91,
+             "lng":1}]})"));
+        QCOMPARE(positions.server, QStringLiteral("2025-03-07 12:00:00"));
+        QCOMPARE(positions.drivers.size(), 3);
+        QCOMPARE(positions.drivers[0].uid, 2);
+        QCOMPARE(positions.drivers[1].uid, 1);
+        QCOMPARE(positions.drivers[2].uid, 3);
+        QVERIFY(positions.drivers[1].gps);
+        QCOMPARE(positions.drivers[1].accuracy, std::optional<QString>(QStringLiteral("12")));
+        QVERIFY(positions.drivers[1].position);
+        QVERIFY(!positions.drivers[0].gps);
+        QVERIFY(!positions.drivers[0].accuracy);
+        QVERIFY(!positions.drivers[0].position);
+        QCOMPARE(positions.drivers[2].accuracy, std::optional<QString>(QString()));
+        QVERIFY(!positions.drivers[2].position);
+        QVERIFY(
+            LogiLiveMapPositions::fromJson(answerOf(R"({"drivers":{"uid":1}})")).drivers.isEmpty());
+
+        const QList<KLatLng> route = logiRouteOf(answerOf(
+            R"({"points":[{"lat":34.7,"lng":137.7},{"lat":34.8},7,{"lat":34.9,"lng":137.9}]})"));
+        QCOMPARE(route.size(), 2);
+        QCOMPARE(route[1].lat, 34.9);
+    }
 };
 
 QTEST_MAIN(TstLogiLiveMapPage)

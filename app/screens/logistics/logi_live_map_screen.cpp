@@ -201,15 +201,6 @@ LogiLiveMapScreen::~LogiLiveMapScreen()
         m_poll->cancel();
 }
 
-std::optional<KLatLng> LogiLiveMapScreen::positionOf(const kjson::Object &driver)
-{
-    const std::optional<double> lat = kjson::number(kjson::at(driver, "lat"));
-    const std::optional<double> lng = kjson::number(kjson::at(driver, "lng"));
-    if (!lat || !lng || !kmercator::isValid(*lat, *lng))
-        return std::nullopt;
-    return KLatLng{*lat, *lng};
-}
-
 QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
                                const kjson::Labels &texts, const QDateTime &now)
 {
@@ -245,7 +236,7 @@ QColor LogiLiveMapScreen::routeColour(qint64 uid) const
 {
     qsizetype index = 0;
     for (qsizetype i = 0; i < m_drivers.size(); ++i) {
-        if (kjson::integer(m_drivers[i], "uid") == uid) {
+        if (m_drivers[i].uid == uid) {
             index = i;
             break;
         }
@@ -342,7 +333,7 @@ void LogiLiveMapScreen::ensureMap()
     // The first camera: the first driver's position when there is one, else the default point.
     KLatLng centre = logi_live_map::kDefaultCentre;
     if (!m_drivers.isEmpty())
-        if (const std::optional<KLatLng> first = positionOf(m_drivers.first()))
+        if (const std::optional<KLatLng> first = m_drivers.first().position)
             centre = *first;
     KMapViewOptions options;
     options.centre = centre;
@@ -524,8 +515,8 @@ void LogiLiveMapScreen::renderPanel()
         return;
     }
     const kjson::Labels &texts = m_page->texts;
-    for (const kjson::Object &driver : std::as_const(m_drivers)) {
-        const qint64 uid = kjson::integer(driver, "uid");
+    for (const area::logistics::LogiLiveMapDriver &driver : std::as_const(m_drivers)) {
+        const qint64 uid = driver.uid;
         const bool selected = m_selected && *m_selected == uid;
         QPointer<LogiLiveMapScreen> self(this);
         auto *card = new logi_live_map::DriverCard(selected, [self, driver] {
@@ -533,7 +524,7 @@ void LogiLiveMapScreen::renderPanel()
                 self->focusDriver(driver);
         });
         card->setObjectName(QStringLiteral("glm_driver_") + QString::number(uid));
-        const QString name = kjson::str(driver, "name");
+        const QString &name = driver.name;
         card->setAccessibleName(name);
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(12, 10, 12, 10);
@@ -553,16 +544,16 @@ void LogiLiveMapScreen::renderPanel()
             line->addWidget(label);
             return pair;
         };
-        const QString vehicle = kjson::str(driver, "vehicle");
+        const QString &vehicle = driver.vehicle;
         if (!vehicle.isEmpty())
             facts->addWidget(fact(QStringLiteral("local_shipping"),
                                   new KKitLabel(vehicle, 12, QFont::Normal, logipal::kMuted)));
-        auto *when = new KKitLabel(
-            ago(kjson::str(driver, "recorded_at"), m_server, texts, QDateTime::currentDateTime()),
-            12, QFont::Normal, logipal::kMuted);
+        auto *when =
+            new KKitLabel(ago(driver.recordedAt, m_server, texts, QDateTime::currentDateTime()), 12,
+                          QFont::Normal, logipal::kMuted);
         when->setObjectName(QStringLiteral("glm_ago_") + QString::number(uid));
         facts->addWidget(fact(QStringLiteral("schedule"), when));
-        const bool gps = kjson::str(driver, "source") == u"gps";
+        const bool gps = driver.gps;
         auto *badge =
             new KKitLabel(t(gps ? QStringLiteral("logi_live_map_source_gps")
                                 : QStringLiteral("logi_live_map_source_clock")),
@@ -600,14 +591,12 @@ void LogiLiveMapScreen::renderMap()
     if (!m_map)
         return;
     m_map->clearMarkers();
-    for (const kjson::Object &driver : std::as_const(m_drivers)) {
-        const std::optional<KLatLng> at = positionOf(driver);
+    for (const area::logistics::LogiLiveMapDriver &driver : std::as_const(m_drivers)) {
+        const std::optional<KLatLng> &at = driver.position;
         if (!at)
             continue;
-        auto *pin = new logi_live_map::DriverPin(kjson::str(driver, "name"),
-                                                 kjson::str(driver, "source") == u"gps");
-        pin->setObjectName(QStringLiteral("glm_pin_") +
-                           QString::number(kjson::integer(driver, "uid")));
+        auto *pin = new logi_live_map::DriverPin(driver.name, driver.gps);
+        pin->setObjectName(QStringLiteral("glm_pin_") + QString::number(driver.uid));
         QPointer<LogiLiveMapScreen> self(this);
         connect(pin, &QAbstractButton::clicked, this, [self, driver] {
             if (self)
@@ -681,14 +670,10 @@ QCoro::Task<void> LogiLiveMapScreen::refreshPositions(bool supersede)
         renderToolbar();
         co_return;
     }
-    const kjson::Object &answer = *outcome;
-    QList<kjson::Object> drivers = kjson::objects(answer, "drivers");
-    std::stable_sort(drivers.begin(), drivers.end(),
-                     [](const kjson::Object &a, const kjson::Object &b) {
-                         return kjson::str(a, "recorded_at") > kjson::str(b, "recorded_at");
-                     });
-    m_drivers = std::move(drivers);
-    m_server = kjson::str(answer, "server");
+    area::logistics::LogiLiveMapPositions positions =
+        area::logistics::LogiLiveMapPositions::fromJson(*outcome);
+    m_drivers = std::move(positions.drivers);
+    m_server = positions.server;
     m_busy = false;
     render();
     if (!m_firstFit) {
@@ -705,9 +690,9 @@ void LogiLiveMapScreen::fitAll()
     if (!m_map || !m_map->isReady())
         return;
     QList<KLatLng> points;
-    for (const kjson::Object &driver : std::as_const(m_drivers))
-        if (const std::optional<KLatLng> at = positionOf(driver))
-            points.append(*at);
+    for (const area::logistics::LogiLiveMapDriver &driver : std::as_const(m_drivers))
+        if (driver.position)
+            points.append(*driver.position);
     if (points.isEmpty())
         return;
     if (points.size() == 1)
@@ -716,30 +701,29 @@ void LogiLiveMapScreen::fitAll()
         m_map->fitBounds(KLatLngBounds::around(points), logi_live_map::kFitInset);
 }
 
-void LogiLiveMapScreen::focusDriver(const kjson::Object &driver)
+void LogiLiveMapScreen::focusDriver(const area::logistics::LogiLiveMapDriver &driver)
 {
-    m_selected = kjson::integer(driver, "uid");
+    m_selected = driver.uid;
     renderPanel();
-    const std::optional<KLatLng> at = positionOf(driver);
+    const std::optional<KLatLng> &at = driver.position;
     if (at && m_map && m_map->isReady())
         m_map->moveTo(*at, std::max(m_map->zoom(), logi_live_map::kFocusZoom));
 }
 
-void LogiLiveMapScreen::showInfo(const kjson::Object &driver)
+void LogiLiveMapScreen::showInfo(const area::logistics::LogiLiveMapDriver &driver)
 {
-    m_selected = kjson::integer(driver, "uid");
+    m_selected = driver.uid;
     renderPanel();
-    QStringList lines{kjson::str(driver, "name")};
-    const QString vehicle = kjson::str(driver, "vehicle");
+    QStringList lines{driver.name};
+    const QString &vehicle = driver.vehicle;
     if (!vehicle.isEmpty())
         lines << t(QStringLiteral("logi_live_map_vehicle")) + QStringLiteral(": ") + vehicle;
-    lines << t(kjson::str(driver, "source") == u"gps"
-                   ? QStringLiteral("logi_live_map_source_gps")
-                   : QStringLiteral("logi_live_map_source_clock"));
-    if (kjson::at(driver, "accuracy_m"))
+    lines << t(driver.gps ? QStringLiteral("logi_live_map_source_gps")
+                          : QStringLiteral("logi_live_map_source_clock"));
+    if (driver.accuracy)
         lines << t(QStringLiteral("logi_live_map_accuracy")) + QStringLiteral(": ±") +
-                     kjson::str(driver, "accuracy_m") + QStringLiteral("m");
-    const QString recorded = kjson::str(driver, "recorded_at");
+                     *driver.accuracy + QStringLiteral("m");
+    const QString &recorded = driver.recordedAt;
     lines << t(QStringLiteral("logi_live_map_last_update")) + QStringLiteral(": ") + recorded +
                  QStringLiteral(" (") +
                  ago(recorded, m_server, m_page->texts, QDateTime::currentDateTime()) +
@@ -786,13 +770,7 @@ QCoro::Task<void> LogiLiveMapScreen::toggleRoute(qint64 uid)
         // A route of another day than the one now shown is of no use.
         if (date != m_date || routeOf(uid))
             co_return;
-        Route route{uid, {}};
-        for (const kjson::Object &point : kjson::objects(answer, "points")) {
-            const std::optional<double> lat = kjson::number(kjson::at(point, "lat"));
-            const std::optional<double> lng = kjson::number(kjson::at(point, "lng"));
-            if (lat && lng && kmercator::isValid(*lat, *lng))
-                route.points.append({*lat, *lng});
-        }
+        Route route{uid, area::logistics::logiRouteOf(answer)};
         m_routes.append(route);
         renderToolbar();
         renderPanel();

@@ -39,8 +39,6 @@ public:
     /// the text itself when it does not read as a date and time.
     [[nodiscard]] static QString ago(const QString &recordedAt, const QString &server,
                                      const kjson::Labels &texts, const QDateTime &now);
-    /// A driver's position: `lat` and `lng` as finite numbers in range.
-    [[nodiscard]] static std::optional<KLatLng> positionOf(const kjson::Object &driver);
 
     [[nodiscard]] KMapView *map() const { return m_map; }
     [[nodiscard]] QString date() const { return m_date; }
@@ -67,8 +65,8 @@ private:
     void renderMap();
     void schedulePolling();
     void fitAll();
-    void focusDriver(const kjson::Object &driver);
-    void showInfo(const kjson::Object &driver);
+    void focusDriver(const area::logistics::LogiLiveMapDriver &driver);
+    void showInfo(const area::logistics::LogiLiveMapDriver &driver);
     void pickDate();
     void clearRoutes();
     QCoro::Task<void> refreshPositions(bool supersede);
@@ -79,7 +77,7 @@ private:
     QString m_date;
     bool m_auto = true;
     bool m_busy = false;
-    QList<kjson::Object> m_drivers;
+    QList<area::logistics::LogiLiveMapDriver> m_drivers;
     QString m_server;
     std::optional<qint64> m_selected;
     QList<Route> m_routes;

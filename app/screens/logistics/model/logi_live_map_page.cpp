@@ -1,5 +1,6 @@
 #include "screens/logistics/model/logi_live_map_page.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace area::logistics {
@@ -16,6 +17,52 @@ LogiLiveMapPage LogiLiveMapPage::fromJson(const kjson::Object &answer)
     else if (seconds && *seconds >= 1)
         page.pollSeconds = int(std::trunc(*seconds));
     return page;
+}
+
+std::optional<KLatLng> logiPointOf(const kjson::Object &object)
+{
+    const std::optional<double> lat = kjson::number(kjson::at(object, "lat"));
+    const std::optional<double> lng = kjson::number(kjson::at(object, "lng"));
+    if (!lat || !lng || !kmercator::isValid(*lat, *lng))
+        return std::nullopt;
+    return KLatLng{*lat, *lng};
+}
+
+LogiLiveMapDriver LogiLiveMapDriver::fromJson(const kjson::Object &driver)
+{
+    LogiLiveMapDriver out;
+    out.uid = kjson::integer(driver, "uid");
+    out.name = kjson::str(driver, "name");
+    out.vehicle = kjson::str(driver, "vehicle");
+    out.recordedAt = kjson::str(driver, "recorded_at");
+    out.gps = kjson::str(driver, "source") == u"gps";
+    if (const kjson::Value *accuracy = kjson::at(driver, "accuracy_m"))
+        out.accuracy = kjson::str(accuracy);
+    out.position = logiPointOf(driver);
+    return out;
+}
+
+LogiLiveMapPositions LogiLiveMapPositions::fromJson(const kjson::Object &answer)
+{
+    LogiLiveMapPositions out;
+    for (const kjson::Object &driver : kjson::objects(answer, "drivers"))
+        out.drivers.append(LogiLiveMapDriver::fromJson(driver));
+    std::stable_sort(out.drivers.begin(), out.drivers.end(),
+                     [](const LogiLiveMapDriver &a, const LogiLiveMapDriver &b) {
+                         return a.recordedAt > b.recordedAt;
+                     });
+    out.server = kjson::str(answer, "server");
+    return out;
+}
+
+QList<KLatLng> logiRouteOf(const kjson::Object &answer)
+{
+    QList<KLatLng> points;
+    for (const kjson::Object &point : kjson::objects(answer, "points")) {
+        if (const std::optional<KLatLng> at = logiPointOf(point))
+            points.append(*at);
+    }
+    return points;
 }
 
 } // namespace area::logistics
