@@ -147,7 +147,7 @@ private Q_SLOTS:
             << QByteArray(R"({"material_no":" 3 ","mark":" B1 ","name":" Base plate ",
                 "specification":"PL-9","material_id":"90"})")
             << QStringLiteral("3|B1|Base plate|No.3 B1 Base plate|90");
-        QTest::newRow("the specification for a blank name")
+        QTest::newRow("a blank name falls back")
             << QByteArray(R"({"material_no":12,"name":"  ","specification":"H-150"})")
             << QStringLiteral("12||H-150|No.12  H-150|0");
         QTest::newRow("empty piece") << QByteArray("{}") << QStringLiteral("—|||No.|0");
