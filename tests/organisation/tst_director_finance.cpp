@@ -88,7 +88,7 @@ private Q_SLOTS:
             {R"({"percent":"x"})", 0.0},
         };
         for (const auto &[json, fraction] : bars)
-            QCOMPARE(director::fraction(kjson::parse(json)->as_object()), fraction);
+            QCOMPARE(DirectorBar::fromJson(kjson::parse(json)->as_object()).fraction, fraction);
     }
 
     void layoutByWidth()

@@ -48,13 +48,6 @@ QWidget *mtg::chipRow(const QList<KMetaChipData> &chips)
     return host;
 }
 
-QString mtg::entryText(const kjson::Value &value)
-{
-    if (value.is_object() || value.is_array())
-        return QString::fromUtf8(kjson::serialize(value));
-    return kjson::str(&value);
-}
-
 kjson::Object mtg::mapAt(const kjson::Object &object, std::string_view key)
 {
     const kjson::Object *found = kjson::obj(kjson::at(object, key));

@@ -43,9 +43,6 @@ inline constexpr int kReadingWidth = 980;
 [[nodiscard]] QLabel *note(const QString &text, const QColor &color, qreal px = 13);
 /// Meta chips in a wrapping row.
 [[nodiscard]] QWidget *chipRow(const QList<KMetaChipData> &chips);
-/// A list entry as text: texts as they are, numbers and flags in their text form, anything
-/// else as its JSON.
-[[nodiscard]] QString entryText(const kjson::Value &value);
 /// The map value of `key`, or an empty map.
 [[nodiscard]] kjson::Object mapAt(const kjson::Object &object, std::string_view key);
 

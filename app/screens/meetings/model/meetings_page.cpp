@@ -1,18 +1,5 @@
 #include "screens/meetings/model/meetings_page.h"
 
-namespace meetings_page {
-
-/// A list entry as text: texts as they are, numbers and flags in their text form, anything
-/// else as its JSON.
-QString entryText(const kjson::Value &value)
-{
-    if (value.is_object() || value.is_array())
-        return QString::fromUtf8(kjson::serialize(value));
-    return kjson::str(&value);
-}
-
-} // namespace meetings_page
-
 kjson::Object MeetingRecord::toJson() const
 {
     kjson::Object out;
@@ -70,7 +57,7 @@ MeetingRecord MeetingRecord::fromJson(const kjson::Object &record)
                            kjson::str(person, "photo")});
     if (const kjson::Array *list = kjson::arr(kjson::at(record, "needs"))) {
         for (const kjson::Value &entry : *list)
-            out.needs.append(meetings_page::entryText(entry));
+            out.needs.append(kjson::textOrJson(&entry));
     }
     return out;
 }

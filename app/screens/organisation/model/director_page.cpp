@@ -3,16 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace director {
-
-double fraction(const kjson::Object &bar)
-{
-    const double percent = kjson::finiteNum(kjson::at(bar, "percent")).value_or(0.0);
-    return std::clamp(percent, 0.0, 100.0) / 100.0;
-}
-
-} // namespace director
-
 DirectorFigure DirectorFigure::fromJson(const kjson::Object &item)
 {
     return {kjson::str(item, "color"), kjson::str(item, "icon"), kjson::str(item, "value"),
@@ -21,8 +11,10 @@ DirectorFigure DirectorFigure::fromJson(const kjson::Object &item)
 
 DirectorBar DirectorBar::fromJson(const kjson::Object &bar)
 {
+    // The fill, 0 to 1: its `percent` (a number, or a text that reads as one) over 100.
+    const double percent = kjson::finiteNum(kjson::at(bar, "percent")).value_or(0.0);
     return {kjson::str(bar, "label"), kjson::str(bar, "value"), kjson::str(bar, "count"),
-            director::fraction(bar)};
+            std::clamp(percent, 0.0, 100.0) / 100.0};
 }
 
 DirectorLinkItem DirectorLinkItem::fromJson(const kjson::Object &link)

@@ -22,8 +22,8 @@ struct DirectorFigure {
     [[nodiscard]] static DirectorFigure fromJson(const kjson::Object &item);
 };
 
-/// One bar of a breakdown: label, value and count as texts and its fill (`director::fraction`).
-/// Value type.
+/// One bar of a breakdown: label, value and count as texts and its fill (its `percent` over 100, 0
+/// to 1). Value type.
 struct DirectorBar {
     QString label;
     QString value;
@@ -142,8 +142,3 @@ inline constexpr std::array<std::string_view, 6> kColumns{"name",       "departm
 [[nodiscard]] QList<DirectorPerson> sorted(QList<DirectorPerson> roster, std::optional<int> column,
                                            bool ascending);
 } // namespace people
-
-namespace director {
-/// A bar's fill, 0 to 1: its `percent` (a number, or a text that reads as one) over 100.
-[[nodiscard]] double fraction(const kjson::Object &bar);
-} // namespace director

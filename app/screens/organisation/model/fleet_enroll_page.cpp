@@ -8,25 +8,18 @@
 
 namespace fleet_enroll_page {
 
-/// A value's text form without a trailing ".0" for whole numbers; "" for none or null.
-QString shown(const kjson::Value *value)
+/// A value's text form without a trailing ".0" for whole numbers; none for a missing or null
+/// member.
+std::optional<QString> shown(const kjson::Value *value)
 {
     if (!value || value->is_null())
-        return {};
+        return std::nullopt;
     if (const std::optional<double> n = kjson::number(value)) {
         if (std::isfinite(*n) && *n == std::trunc(*n) && std::abs(*n) < 1e15)
             return QString::number(static_cast<qint64>(*n));
         return QString::number(*n);
     }
     return kjson::str(value);
-}
-
-/// `shown` of a member that is there and not null; none otherwise.
-std::optional<QString> shownIfThere(const kjson::Object &object, std::string_view key)
-{
-    if (!kjson::has(object, key))
-        return std::nullopt;
-    return shown(kjson::at(object, key));
 }
 
 } // namespace fleet_enroll_page
@@ -41,10 +34,10 @@ FleetDevice FleetDevice::fromJson(const kjson::Object &info)
     out.iso = kjson::str(info, "iso");
     out.ip = kjson::str(info, "ip");
     out.cpu = kjson::str(info, "cpu");
-    out.cores = fleet_enroll_page::shownIfThere(info, "cores");
+    out.cores = fleet_enroll_page::shown(kjson::at(info, "cores"));
     out.ramMb = kjson::number(kjson::at(info, "ram_mb"));
     out.diskModel = kjson::str(info, "disk_model");
-    out.diskGb = fleet_enroll_page::shownIfThere(info, "disk_gb");
+    out.diskGb = fleet_enroll_page::shown(kjson::at(info, "disk_gb"));
     out.diskKind = kjson::str(info, "disk_kind");
     return out;
 }
@@ -55,7 +48,7 @@ FleetRequest FleetRequest::fromJson(const kjson::Object &request)
     if (const kjson::Value *id = kjson::at(request, "id"))
         out.id = *id;
     out.number = kjson::integer(request, "id");
-    out.idText = fleet_enroll_page::shown(kjson::at(request, "id"));
+    out.idText = fleet_enroll_page::shown(kjson::at(request, "id")).value_or(QString());
     out.status = kjson::str(request, "status");
     out.check = kjson::str(request, "check");
     out.ip = kjson::str(request, "ip");
@@ -93,8 +86,8 @@ FleetEnrollPage FleetEnrollPage::fromJson(const kjson::Object &answer)
     page.webUrl = kjson::str(web, "url");
     page.webLabel = kjson::str(web, "label");
     for (const kjson::Object &mode : kjson::objects(kjson::at(answer, "modes")))
-        page.modes.append({fleet_enroll_page::shown(kjson::at(mode, "label")),
-                           fleet_enroll_page::shown(kjson::at(mode, "value"))});
+        page.modes.append({fleet_enroll_page::shown(kjson::at(mode, "label")).value_or(QString()),
+                           fleet_enroll_page::shown(kjson::at(mode, "value")).value_or(QString())});
     page.requests = FleetRequest::listOf(kjson::at(answer, "rows"));
     return page;
 }

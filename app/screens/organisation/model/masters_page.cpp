@@ -1,16 +1,6 @@
 #include "screens/organisation/model/masters_page.h"
 
-namespace {
-
-/// A member that is missing or null reads as "0"; `text` reads any other.
-template <typename Read>
-QString orZero(const kjson::Object &holder, const char *key, Read text)
-{
-    const kjson::Value *value = kjson::at(holder, key);
-    return value && !value->is_null() ? text(value) : QStringLiteral("0");
-}
-
-} // namespace
+#include "core/json_read.h"
 
 MastersEntry MastersEntry::fromJson(const kjson::Object &card)
 {
@@ -18,10 +8,10 @@ MastersEntry MastersEntry::fromJson(const kjson::Object &card)
     entry.icon = kjson::str(card, "icon");
     entry.title = kjson::str(card, "title");
     entry.description = kjson::str(card, "description");
-    entry.count = orZero(card, "count", [](const kjson::Value *v) { return kjson::str(v); });
+    entry.count = kjson::textOr(kjson::at(card, "count"), QStringLiteral("0"));
     entry.countLabel = kjson::str(card, "count_label");
     entry.url = kjson::str(card, "url");
-    entry.native = masters::isNative(card);
+    entry.native = masters::isNativeRoute(kjson::str(card, "route"));
     entry.to = masters::destination(card, entry.title);
     return entry;
 }
@@ -33,9 +23,9 @@ MastersPage MastersPage::fromJson(const kjson::Object &answer)
     page.subtitle = kjson::str(answer, "subtitle");
     page.webUrl = kjson::str(answer, "web_url");
     for (const kjson::Object &metric : kjson::objects(kjson::at(answer, "metrics")))
-        page.metrics.append(
-            {kjson::str(metric, "label"),
-             orZero(metric, "value", [](const kjson::Value *v) { return kjson::textOrJson(v); })});
+        page.metrics.append({kjson::str(metric, "label"), kjson::has(metric, "value")
+                                                              ? kjson::textOrJson(metric, "value")
+                                                              : QStringLiteral("0")});
     for (const kjson::Object &action : kjson::objects(kjson::at(answer, "actions"))) {
         const QString label = kjson::str(action, "label");
         page.actions.append(

@@ -20,9 +20,8 @@ OrgDestination destination(const kjson::Object &item, const QString &label)
 
 namespace masters {
 
-bool isNative(const kjson::Object &card)
+bool isNativeRoute(const QString &route)
 {
-    const QString route = kjson::str(card, "route");
     return !route.isEmpty() && route != u"web" && route != u"browser" && route != u"none";
 }
 

@@ -31,8 +31,9 @@ namespace orgpage {
 } // namespace orgpage
 
 namespace masters {
-/// Whether `card` opens a native screen: its route is none of "web", "browser", "none", "".
-[[nodiscard]] bool isNative(const kjson::Object &card);
+/// Whether a card with `route` opens a native screen: the route is none of "web", "browser",
+/// "none", "".
+[[nodiscard]] bool isNativeRoute(const QString &route);
 /// A card's or action's destination: an empty route reads as "web".
 [[nodiscard]] OrgDestination destination(const kjson::Object &item, const QString &label);
 } // namespace masters
