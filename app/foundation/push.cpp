@@ -1,5 +1,6 @@
 #include "foundation/push.h"
 #include "core/json_read.h"
+#include "screens/home/model/notifications_page.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -76,17 +77,17 @@ QCoro::Task<void> KPush::unregister()
 QCoro::Task<void> KPush::routeData(kjson::Object data)
 {
     refreshHub();
-    if (isDoorbellPush(data)) {
+    const KPushMessage message = KPushMessage::fromJson(data);
+    if (message.doorbell) {
         co_await KDoorbell::instance().openFromPush(data);
         co_return;
     }
-    if (isChatPush(data)) {
+    if (message.chat) {
         co_await KVelchat::open();
         co_return;
     }
-    const QString url = kjson::str(kjson::at(data, "url"));
-    if (kjson::trimmed(kjson::at(data, "office")) == QLatin1String("1") ||
-        url.contains(QLatin1String("/modules/ai/office"))) {
+    const QString &url = message.url;
+    if (message.office || url.contains(QLatin1String("/modules/ai/office"))) {
         co_await KNav::instance().open(QStringLiteral("office"));
         co_return;
     }
@@ -102,15 +103,12 @@ QCoro::Task<void> KPush::routeData(kjson::Object data)
             query["id"] = id;
             const QString endpoint = KConfig::notifications();
             const kjson::Object answer = co_await KApi::instance().get(endpoint, query);
-            const kjson::Object *item = kjson::obj(kjson::at(answer, "item"));
-            const kjson::Object *target = item ? kjson::obj(kjson::at(*item, "target")) : nullptr;
-            route = target ? kjson::str(kjson::at(*target, "route")) : QString();
-            if (route.isEmpty())
-                route = QStringLiteral("notification");
-            targetId = target ? kjson::integer(kjson::at(*target, "id")) : 0;
-            webUrl = item ? kjson::str(kjson::at(*item, "web_url")) : QString();
-            if (const kjson::Object *a = target ? kjson::obj(kjson::at(*target, "args")) : nullptr)
-                args = *a;
+            const area::home::NotificationRecord item =
+                area::home::NotificationRecord::fromJson(kjson::object(answer, "item"));
+            route = item.route.isEmpty() ? QStringLiteral("notification") : item.route;
+            targetId = item.targetId;
+            webUrl = item.webUrl;
+            args = item.targetArgs;
             opened = true;
         } catch (...) {
             qCInfo(lcPush) << "[push] notificação não encontrada; abrindo a lista";
@@ -137,8 +135,9 @@ QCoro::Task<void> KPush::routePayload(QString payload)
 QCoro::Task<void> KPush::onForeground(kjson::Object data)
 {
     refreshHub();
-    if (isDoorbellPush(data)) {
-        const qint64 visitId = wholeNumber(kjson::str(kjson::at(data, "visit_id")));
+    const KPushMessage message = KPushMessage::fromJson(data);
+    if (message.doorbell) {
+        const qint64 visitId = wholeNumber(message.visitId);
         co_await KDoorbell::instance().check(visitId);
     }
 }
@@ -151,25 +150,21 @@ qint64 KPush::notificationIdFromUrl(const QString &url)
     return wholeNumber(QUrlQuery(parsed).queryItemValue(QStringLiteral("id")));
 }
 
-bool KPush::isChatPush(const kjson::Object &data)
+KPushMessage KPushMessage::fromJson(const kjson::Object &data)
 {
-    return !kjson::trimmed(data, "conversation_id").toLower().isEmpty() ||
-           kjson::trimmed(data, "app").toLower() == QLatin1String("velchat") ||
-           kjson::trimmed(data, "type").toLower() == QLatin1String("velchat") ||
-           kjson::trimmed(data, "source").toLower().startsWith(QLatin1String("chat_")) ||
-           kjson::trimmed(data, "type").toLower() == QLatin1String("incoming_call");
-}
-
-bool KPush::isDoorbellPush(const kjson::Object &data)
-{
-    return kjson::trimmed(data, "type").toLower() == QLatin1String("doorbell") ||
-           kjson::trimmed(data, "source").toLower() == QLatin1String("reception_doorbell");
-}
-
-bool KPushForegroundMedia::isSilent(const kjson::Object &data)
-{
+    const QString type = kjson::trimmed(data, "type").toLower();
+    const QString source = kjson::trimmed(data, "source").toLower();
     const kjson::Value *silent = kjson::at(data, "silent");
-    return kjson::isTrue(silent) || kjson::trimmed(silent) == QLatin1String("1") ||
-           kjson::trimmed(kjson::at(data, "notify")) == QLatin1String("0") ||
-           kjson::trimmed(kjson::at(data, "show")) == QLatin1String("0");
+    KPushMessage out;
+    out.doorbell = type == u"doorbell" || source == u"reception_doorbell";
+    out.chat = !kjson::trimmed(data, "conversation_id").isEmpty() ||
+               kjson::trimmed(data, "app").toLower() == u"velchat" || type == u"velchat" ||
+               source.startsWith(u"chat_") || type == u"incoming_call";
+    out.silent = kjson::isTrue(silent) || kjson::trimmed(silent) == u"1" ||
+                 kjson::trimmed(kjson::at(data, "notify")) == u"0" ||
+                 kjson::trimmed(kjson::at(data, "show")) == u"0";
+    out.office = kjson::trimmed(kjson::at(data, "office")) == u"1";
+    out.url = kjson::str(kjson::at(data, "url"));
+    out.visitId = kjson::str(kjson::at(data, "visit_id"));
+    return out;
 }

@@ -37,14 +37,20 @@ public:
     /// The "id" of a notifications view link ("…/modules/notifications/view?id=42" → 42), 0
     /// for anything else.
     [[nodiscard]] static qint64 notificationIdFromUrl(const QString &url);
-    [[nodiscard]] static bool isChatPush(const kjson::Object &data);
-    [[nodiscard]] static bool isDoorbellPush(const kjson::Object &data);
 };
 
-/// How a push message shown in the foreground behaves.
-class KPushForegroundMedia final {
-public:
-    KPushForegroundMedia() = delete;
-    /// True for "silent" 1 or true, "notify" 0 or "show" 0.
-    [[nodiscard]] static bool isSilent(const kjson::Object &data);
+/// What a push message's data map says, read once: its kind (a doorbell visit by `type`
+/// "doorbell" or `source` "reception_doorbell"; a chat by a `conversation_id`, `app` or `type`
+/// "velchat", a `source` starting "chat_" or `type` "incoming_call"; all compared trimmed and
+/// lower-cased), whether it shows silently ("silent" true or "1", "notify" or "show" "0"),
+/// whether it is about the office ("office" "1"), its link and its visit. Value type.
+struct KPushMessage {
+    bool doorbell = false;
+    bool chat = false;
+    bool silent = false;
+    bool office = false;
+    QString url;
+    QString visitId;
+
+    [[nodiscard]] static KPushMessage fromJson(const kjson::Object &data);
 };

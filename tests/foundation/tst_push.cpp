@@ -147,10 +147,10 @@ private slots:
         QFETCH(bool, doorbell);
         QFETCH(bool, chat);
         QFETCH(bool, silent);
-        const kjson::Object d = data(message);
-        QCOMPARE(KPush::isDoorbellPush(d), doorbell);
-        QCOMPARE(KPush::isChatPush(d), chat);
-        QCOMPARE(KPushForegroundMedia::isSilent(d), silent);
+        const KPushMessage read = KPushMessage::fromJson(data(message));
+        QCOMPARE(read.doorbell, doorbell);
+        QCOMPARE(read.chat, chat);
+        QCOMPARE(read.silent, silent);
     }
 
     void officeMessageOpensTheOffice()
