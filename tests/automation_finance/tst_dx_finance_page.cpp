@@ -447,6 +447,35 @@ private Q_SLOTS:
         QFETCH(QString, tone);
         QCOMPARE(DxfPayrollItem::toneOf(status), tone);
     }
+
+    /// The route's arguments open a tab, sub-tabs and a client; unknown and hostile values
+    /// fall back, "approvals" opens the invoices' analysis.
+    void readsTheView_data()
+    {
+        QTest::addColumn<QByteArray>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QByteArray("{}") << QStringLiteral("overview/open/services/0");
+        QTest::newRow("all given")
+            << QByteArray(
+                   "{'fintab':'costs','invsub':'overdue','costsub':'payroll','client':' 42 '}")
+            << QStringLiteral("costs/overdue/payroll/42");
+        QTest::newRow("approvals") << QByteArray("{'fintab':'approvals','invsub':'all'}")
+                                   << QStringLiteral("invoices/analysis/services/0");
+        QTest::newRow("unknown and negative")
+            << QByteArray("{'fintab':'<b>x</b>','invsub':7,'costsub':null,'client':'-3'}")
+            << QStringLiteral("overview/open/services/0");
+        QTest::newRow("a client that is no whole number")
+            << QByteArray("{'client':'4.5'}") << QStringLiteral("overview/open/services/0");
+    }
+    void readsTheView()
+    {
+        QFETCH(QByteArray, args);
+        QFETCH(QString, expected);
+        const DxFinanceView view = DxFinanceView::fromArgs(json(args));
+        QCOMPARE(QStringList({view.tab, view.invSub, view.costSub, QString::number(view.client)})
+                     .join(u'/'),
+                 expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDxFinancePage)

@@ -39,15 +39,6 @@ constexpr qreal kTitleText = 19;
 constexpr int kRefreshIcon = 18;
 constexpr int kRefreshSide = 36;
 
-bool oneOf(const QString &value, std::initializer_list<const char *> words)
-{
-    for (const char *w : words) {
-        if (value == QLatin1String(w))
-            return true;
-    }
-    return false;
-}
-
 /// A row of two groups spread to its two ends that wrap under each other when narrow.
 QWidget *spread(QWidget *left, QWidget *right)
 {
@@ -66,14 +57,14 @@ QWidget *spread(QWidget *left, QWidget *right)
 using namespace area::automation_finance;
 namespace dfs = dx_finance_screen;
 
-DxFinanceScreen::DxFinanceScreen(kjson::Object args, QWidget *parent)
-    : KScreen(parent), m_args(std::move(args))
+DxFinanceScreen::DxFinanceScreen(const kjson::Object &args, QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("DxFinanceScreen"));
-    m_tab = tabOf(m_args);
-    m_invSub = invSubOf(m_args);
-    m_costSub = costSubOf(m_args);
-    m_client = clientOf(m_args);
+    const DxFinanceView view = DxFinanceView::fromArgs(args);
+    m_tab = view.tab;
+    m_invSub = view.invSub;
+    m_costSub = view.costSub;
+    m_client = view.client;
     m_clientPick = m_client;
 
     KLoadCycle &cycle = loadCycle();
@@ -107,33 +98,6 @@ DxFinanceScreen::DxFinanceScreen(kjson::Object args, QWidget *parent)
 }
 
 DxFinanceScreen::~DxFinanceScreen() = default;
-
-QString DxFinanceScreen::tabOf(const kjson::Object &args)
-{
-    const QString tab = kjson::str(args, "fintab");
-    if (dfs::oneOf(tab, {"overview", "invoices", "furikomi", "costs"}))
-        return tab;
-    return tab == u"approvals" ? QStringLiteral("invoices") : QStringLiteral("overview");
-}
-
-QString DxFinanceScreen::invSubOf(const kjson::Object &args)
-{
-    if (kjson::str(args, "fintab") == u"approvals")
-        return QStringLiteral("analysis");
-    const QString sub = kjson::str(args, "invsub");
-    return dfs::oneOf(sub, {"all", "open", "overdue", "analysis"}) ? sub : QStringLiteral("open");
-}
-
-QString DxFinanceScreen::costSubOf(const kjson::Object &args)
-{
-    const QString sub = kjson::str(args, "costsub");
-    return dfs::oneOf(sub, {"services", "payroll", "reports"}) ? sub : QStringLiteral("services");
-}
-
-qint64 DxFinanceScreen::clientOf(const kjson::Object &args)
-{
-    return std::max<qint64>(0, dxfWhole(kjson::at(args, "client")));
-}
 
 QString DxFinanceScreen::t(const char *key) const
 {

@@ -46,15 +46,9 @@ public:
     static constexpr int kCostTableMinWidth = 1230;
     static constexpr std::chrono::seconds kPdfTimeout{120};
 
-    explicit DxFinanceScreen(kjson::Object args, QWidget *parent = nullptr);
+    /// `args`: the route's arguments (see `DxFinanceView`).
+    explicit DxFinanceScreen(const kjson::Object &args, QWidget *parent = nullptr);
     ~DxFinanceScreen() override;
-
-    /// The tab, the invoices' sub-tab and the costs' sub-view the arguments open.
-    [[nodiscard]] static QString tabOf(const kjson::Object &args);
-    [[nodiscard]] static QString invSubOf(const kjson::Object &args);
-    [[nodiscard]] static QString costSubOf(const kjson::Object &args);
-    /// The client filter of the arguments (0: none).
-    [[nodiscard]] static qint64 clientOf(const kjson::Object &args);
 
     [[nodiscard]] const std::optional<DxFinancePage> &page() const { return m_page; }
     [[nodiscard]] const QString &tab() const { return m_tab; }
@@ -150,7 +144,6 @@ private:
                                    const QString &key);
     [[nodiscard]] QWidget *webButton(const QString &key);
 
-    kjson::Object m_args;
     QString m_tab;
     QString m_invSub;
     QString m_costSub;

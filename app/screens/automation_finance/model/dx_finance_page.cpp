@@ -469,3 +469,35 @@ area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
     page.raw = answer;
     return page;
 }
+
+namespace {
+
+bool oneOf(const QString &value, std::initializer_list<const char *> words)
+{
+    for (const char *w : words) {
+        if (value == QLatin1String(w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+area::automation_finance::DxFinanceView
+area::automation_finance::DxFinanceView::fromArgs(const kjson::Object &args)
+{
+    DxFinanceView view;
+    const QString tab = kjson::str(args, "fintab");
+    view.tab = oneOf(tab, {"overview", "invoices", "furikomi", "costs"}) ? tab
+               : tab == u"approvals" ? QStringLiteral("invoices")
+                                     : QStringLiteral("overview");
+    const QString invSub = kjson::str(args, "invsub");
+    view.invSub = tab == u"approvals" ? QStringLiteral("analysis")
+                  : oneOf(invSub, {"all", "open", "overdue", "analysis"}) ? invSub
+                                                                          : QStringLiteral("open");
+    const QString costSub = kjson::str(args, "costsub");
+    view.costSub =
+        oneOf(costSub, {"services", "payroll", "reports"}) ? costSub : QStringLiteral("services");
+    view.client = std::max<qint64>(0, dxfWhole(kjson::at(args, "client")));
+    return view;
+}

@@ -335,6 +335,20 @@ struct DxfCosts {
     [[nodiscard]] static DxfCosts fromJson(const kjson::Object &block);
 };
 
+/// What the finance page's route arguments open: the tab (`fintab`: "overview", "invoices",
+/// "furikomi" or "costs"; "approvals" opens the invoices' analysis; anything else the
+/// overview), the invoices' sub-tab (`invsub`: "all", "open", "overdue" or "analysis", else
+/// "open"), the costs' sub-view (`costsub`: "services", "payroll" or "reports", else
+/// "services") and the client filter (`client` as a whole number, 0 for none or below).
+struct DxFinanceView {
+    QString tab;
+    QString invSub;
+    QString costSub;
+    qint64 client = 0;
+
+    [[nodiscard]] static DxFinanceView fromArgs(const kjson::Object &args);
+};
+
 /// The answer of dx_finance_page.php. Reading rules: the answer must hold a map `labels` (the
 /// page's every text) or it is no finance page and `fromJson` throws; everything else is
 /// tolerant: a missing or mistyped map reads as empty, a list as empty (entries that are not
