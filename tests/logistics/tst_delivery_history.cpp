@@ -29,15 +29,11 @@ T *findIn(QWidget *root, const QString &name)
     return root->findChild<T *>(name);
 }
 
-QList<kjson::Object> points(const QList<double> &values)
+QList<area::logistics::DeliveryChartPoint> points(const QList<double> &values)
 {
-    QList<kjson::Object> out;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        kjson::Object p;
-        p["label"] = kjson::jstr(QStringLiteral("L%1").arg(i));
-        p["value"] = values[i];
-        out.append(p);
-    }
+    QList<area::logistics::DeliveryChartPoint> out;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        out.append({QStringLiteral("L%1").arg(i), values[i]});
     return out;
 }
 
@@ -374,17 +370,18 @@ private Q_SLOTS:
         QCOMPARE(g.categoryLabels.first().rect.center().x(), 184.0);
 
         // Labels near the edges stay inside; a label wider than the canvas starts at 0.
-        QList<kjson::Object> wide = points({1, 2});
-        wide[0]["label"] = "a long first label";
-        wide[1]["label"] = "a long last label";
+        QList<area::logistics::DeliveryChartPoint> wide = points({1, 2});
+        wide[0].label = QStringLiteral("a long first label");
+        wide[1].label = QStringLiteral("a long last label");
         g = dhChartGeometry(canvas, {{Qt::red, wide}}, metrics);
         QCOMPARE(g.categoryLabels.first().rect.left(), 0.0);
         QCOMPARE(g.categoryLabels.last().rect.right(), 346.0);
         g = dhChartGeometry(QSizeF(60, 230), {{Qt::red, wide}}, metrics);
         QCOMPARE(g.categoryLabels.first().rect.left(), 0.0);
         // Values that are no numbers read 0.
-        QList<kjson::Object> odd = points({3});
-        odd[0]["value"] = "9";
+        const QList<area::logistics::DeliveryChartPoint> odd = {
+            area::logistics::DeliveryChartPoint::fromJson(
+                kjson::parse(R"({"label":"L0","value":"9"})")->as_object())};
         g = dhChartGeometry(canvas, {{Qt::red, odd}}, metrics);
         QCOMPARE(g.scaleMax, 1.0);
     }

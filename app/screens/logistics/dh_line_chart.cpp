@@ -16,11 +16,6 @@ constexpr double kRight = 12;
 constexpr double kTop = 10;
 constexpr double kBottom = 26;
 
-double valueOf(const kjson::Object &point)
-{
-    return kjson::number(kjson::at(point, "value")).value_or(0);
-}
-
 } // namespace dh_line_chart
 
 DhChartGeometry dhChartGeometry(QSizeF size, const QList<DhChartSeries> &series,
@@ -40,8 +35,8 @@ DhChartGeometry dhChartGeometry(QSizeF size, const QList<DhChartSeries> &series,
     g.plot = QRectF(kLeft, kTop, pw, ph);
     double top = 1;
     for (const DhChartSeries &s : series)
-        for (const kjson::Object &p : s.points)
-            top = std::max(top, valueOf(p));
+        for (const area::logistics::DeliveryChartPoint &p : s.points)
+            top = std::max(top, p.value);
     g.scaleMax = top;
     const DhChartSeries *labels = nullptr;
     for (const DhChartSeries &s : series)
@@ -67,7 +62,7 @@ DhChartGeometry dhChartGeometry(QSizeF size, const QList<DhChartSeries> &series,
     for (qsizetype i = 0; i < labels->points.size(); ++i) {
         if (i % step != 0 && i != labels->points.size() - 1)
             continue;
-        const QString text = kjson::str(kjson::at(labels->points[i], "label"));
+        const QString &text = labels->points[i].label;
         const double tw = metrics.horizontalAdvance(text);
         const double th = metrics.height();
         // Kept inside the canvas; a label wider than the canvas starts at 0.
@@ -80,7 +75,7 @@ DhChartGeometry dhChartGeometry(QSizeF size, const QList<DhChartSeries> &series,
             continue;
         QPolygonF line;
         for (qsizetype j = 0; j < s.points.size(); ++j)
-            line.append(QPointF(xAt(j), kTop + ph - valueOf(s.points[j]) / top * ph));
+            line.append(QPointF(xAt(j), kTop + ph - s.points[j].value / top * ph));
         g.lines.append({s.colour, line});
     }
     return g;

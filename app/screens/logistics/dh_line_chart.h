@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/logistics/model/delivery_history_page.h"
 
 #include <QColor>
 #include <QFont>
@@ -18,7 +19,7 @@ class QPainter;
 /// ({`label`, `value`}).
 struct DhChartSeries {
     QColor colour;
-    QList<kjson::Object> points;
+    QList<area::logistics::DeliveryChartPoint> points;
 };
 
 /// A text of the chart and where it goes.

@@ -24,6 +24,12 @@ QString DeliveryHistoryPage::t(const QString &key) const
     return value.isEmpty() ? key : value;
 }
 
+DeliveryChartPoint DeliveryChartPoint::fromJson(const kjson::Object &point)
+{
+    return {kjson::str(kjson::at(point, "label")),
+            kjson::number(kjson::at(point, "value")).value_or(0)};
+}
+
 DeliveryHistoryPage DeliveryHistoryPage::fromJson(const kjson::Object &answer)
 {
     DeliveryHistoryPage page;
@@ -53,9 +59,15 @@ DeliveryHistoryPage DeliveryHistoryPage::fromJson(const kjson::Object &answer)
         page.comparison.append({kjson::str(entry, "label"), kjson::str(entry, "value"),
                                 kjson::str(entry, "previous"), kjson::str(entry, "previous_year")});
     const kjson::Object annual = kjson::object(answer, "annual");
-    page.annualCurrent = kjson::objects(annual, "current");
-    page.annualPrevious = kjson::objects(annual, "previous");
-    page.throughput = kjson::objects(answer, "throughput");
+    const auto chart = [](const kjson::Object &holder, std::string_view key) {
+        QList<DeliveryChartPoint> points;
+        for (const kjson::Object &point : kjson::objects(holder, key))
+            points.append(DeliveryChartPoint::fromJson(point));
+        return points;
+    };
+    page.annualCurrent = chart(annual, "current");
+    page.annualPrevious = chart(annual, "previous");
+    page.throughput = chart(answer, "throughput");
     page.throughputHasActivity = kjson::isTrue(kjson::at(answer, "throughput_has_activity"));
     const kjson::Object distributions = kjson::object(answer, "distributions");
     for (const char *member : {"priority", "provider", "weekday", "evidence"}) {

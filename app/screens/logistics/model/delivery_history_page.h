@@ -44,6 +44,15 @@ struct DeliveryHistoryBar {
 /// "" for none), a list member that is no list reads as empty (entries that are not maps
 /// skipped), a map member that is no map as an empty one, the throughput activity only from
 /// the literal true. Value type.
+/// A point of the annual or throughput chart: its label (`str`) and value (a JSON number, 0
+/// for anything else).
+struct DeliveryChartPoint {
+    QString label;
+    double value = 0;
+
+    [[nodiscard]] static DeliveryChartPoint fromJson(const kjson::Object &point);
+};
+
 /// One delivered shipment of the history's table: its texts as `str` reads them (a number as its
 /// digits, "" for none), the photo proof only from the literal true and the print address
 /// without surrounding blanks. Value type.
@@ -80,9 +89,9 @@ struct DeliveryHistoryPage {
     QList<std::pair<QString, QString>> photos;
     QList<DeliveryHistoryFigure> kpis;
     QList<DeliveryHistoryComparison> comparison;
-    QList<kjson::Object> annualCurrent;
-    QList<kjson::Object> annualPrevious;
-    QList<kjson::Object> throughput;
+    QList<DeliveryChartPoint> annualCurrent;
+    QList<DeliveryChartPoint> annualPrevious;
+    QList<DeliveryChartPoint> throughput;
     bool throughputHasActivity = false;
     /// The distributions by member ("priority", "provider", "weekday", "evidence").
     QHash<QString, QList<DeliveryHistoryBar>> distributions;
