@@ -246,11 +246,10 @@ private Q_SLOTS:
 
     void noteTemplatesOnTheWeb()
     {
-        QJsonObject page{{"web_url", "https://acme.brisel.test/modules/mfg/docs?tpl=0&x=1"}};
-        QCOMPARE(mdTemplateWebUrl("dn", kjson::parse(compact(page))->as_object()),
+        QCOMPARE(mdTemplateWebUrl(
+                     "dn", QStringLiteral("https://acme.brisel.test/modules/mfg/docs?tpl=0&x=1")),
                  QStringLiteral("https://acme.brisel.test/modules/mfg/docs?tpl=1&x=1"));
-        page["web_url"] = "";
-        QCOMPARE(mdTemplateWebUrl("dn", kjson::parse(compact(page))->as_object()), QString());
+        QCOMPARE(mdTemplateWebUrl("dn", QString()), QString());
         m_list["template_manager"] = false;
         KUrlRecorder recorder;
         screen("dn");

@@ -96,12 +96,6 @@ QPushButton *lineButton(const QString &icon, const QString &text, bool filled)
 
 } // namespace mdtpl
 
-QString mdTemplateWebUrl(const QString &kind, const kjson::Object &page)
-{
-    return mdTemplateWebUrl(
-        kind, kjson::str(page, kind != QLatin1String("inv") ? "web_url" : "settings_url"));
-}
-
 QString mdTemplateWebUrl(const QString &kind, const QString &text)
 {
     const bool dn = kind != QLatin1String("inv");

@@ -72,10 +72,8 @@ private:
     QPointer<QWidget> m_content;
 };
 
-/// The address of a kind's template manager on the web, from the documents screen's page: a
-/// delivery note's `web_url` with the query `tpl` = "1" (other parameters kept), an invoice's
-/// `settings_url` unchanged; "" when the text is no address with a host.
-[[nodiscard]] QString mdTemplateWebUrl(const QString &kind, const kjson::Object &page);
-/// The same from the page's address text (`web_url` for a delivery note, `settings_url` for an
-/// invoice).
+/// The address of a kind's template manager on the web, from the documents page's address text
+/// (`web_url` for a delivery note, `settings_url` for an invoice): a delivery note's with the
+/// query `tpl` = "1" (other parameters kept), an invoice's unchanged; "" when the text is no
+/// address with a host.
 [[nodiscard]] QString mdTemplateWebUrl(const QString &kind, const QString &text);
