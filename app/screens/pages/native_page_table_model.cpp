@@ -123,10 +123,10 @@ bool numericKind(const QString &kind)
     return kind == u"number" || kind == u"money";
 }
 
-Qt::Alignment alignment(const kjson::Object &column)
+Qt::Alignment alignment(const area::pages::NativePageColumn &column)
 {
-    QString align = text(kjson::at(column, "align"));
-    if (align.isEmpty() && numericKind(text(kjson::at(column, "kind"))))
+    QString align = column.align;
+    if (align.isEmpty() && numericKind(column.kind))
         align = QStringLiteral("right");
     if (align == u"right")
         return Qt::AlignRight;
@@ -264,18 +264,17 @@ std::optional<ServerSort> serverSort(const kjson::Object &page, const QString &p
     return area::pages::nativeServerSort(page, pagination);
 }
 
-QString sortMark(qint64 block, const kjson::Object &column, const std::optional<ServerSort> &server,
-                 const std::optional<NativePageSort> &sort)
+QString sortMark(qint64 block, const area::pages::NativePageColumn &column,
+                 const std::optional<ServerSort> &server, const std::optional<NativePageSort> &sort)
 {
-    if (const kjson::Value *sortable = kjson::at(column, "sortable");
-        sortable && sortable->is_bool() && !sortable->get_bool())
+    if (!column.sortable)
         return {};
-    const QString sortKey = text(kjson::at(column, "sort_key"));
+    const QString &sortKey = column.sortKey;
     static const QString kUp = QStringLiteral(" ▲");
     static const QString kDown = QStringLiteral(" ▼");
     if (server && !sortKey.isEmpty() && sortKey == server->key)
         return server->direction == u"asc" ? kUp : kDown;
-    if (sort && sort->block == block && sort->column == text(kjson::at(column, "key")))
+    if (sort && sort->block == block && sort->column == column.key)
         return sort->ascending ? kUp : kDown;
     return {};
 }
@@ -301,17 +300,18 @@ QString csvField(const QString &value)
     return out;
 }
 
-QByteArray csv(const QList<kjson::Object> &columns, const QList<kjson::Object> &rows)
+QByteArray csv(const QList<area::pages::NativePageColumn> &columns,
+               const QList<kjson::Object> &rows)
 {
     QString body;
     QStringList fields;
-    for (const kjson::Object &column : columns)
-        fields.append(csvField(text(kjson::at(column, "label"))));
+    for (const area::pages::NativePageColumn &column : columns)
+        fields.append(csvField(column.label));
     body += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const kjson::Object &row : rows) {
         fields.clear();
-        for (const kjson::Object &column : columns)
-            fields.append(csvField(cellText(row, text(kjson::at(column, "key")))));
+        for (const area::pages::NativePageColumn &column : columns)
+            fields.append(csvField(cellText(row, column.key)));
         body += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return QByteArray("\xEF\xBB\xBF") + body.toUtf8();
