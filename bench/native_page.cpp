@@ -73,7 +73,8 @@ void paintFirstScreen(QWidget &widget)
 void layOutTable(const QString &search, const QStringList *texts = nullptr)
 {
     const kjson::Object &block = tableBlock();
-    const QList<kjson::Object> columns = kjson::objects(kjson::at(block, "columns"));
+    const QList<area::pages::NativePageColumn> columns =
+        area::pages::NativePageColumn::listOf(kjson::objects(kjson::at(block, "columns")));
     const QList<kjson::Object> rows = npt::rows(0, block, search, std::nullopt, texts);
     NativePageTable table(columns, rows, QStringList(), {});
     const int height = table.heightForWidth(kScreen.width());

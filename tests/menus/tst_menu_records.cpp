@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/menus/model/company_plan.h"
 #include "screens/menus/model/menu_records.h"
 
 #include <QTest>
@@ -113,6 +114,34 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(KMenuSection::fromJson(answerOf(json))), expected);
+    }
+
+    void readsThePlan_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("an administrator's plan")
+            << QByteArray(R"({"admin":true,"plan":{"name":"Business","user_limit":50.7}})")
+            << QStringLiteral("Business/50");
+        QTest::newRow("a limit as text")
+            << QByteArray(R"({"admin":true,"plan":{"name":7,"user_limit":" 12 "}})")
+            << QStringLiteral("7/12");
+        QTest::newRow("no limit")
+            << QByteArray(R"({"admin":true,"plan":{"name":"Free","user_limit":"many"}})")
+            << QStringLiteral("Free/0");
+        QTest::newRow("not an administrator")
+            << QByteArray(R"({"admin":1,"plan":{"name":"Business"}})") << QStringLiteral("-");
+        QTest::newRow("a plan of another kind")
+            << QByteArray(R"({"admin":true,"plan":["Business"]})") << QStringLiteral("-");
+        QTest::newRow("a broken answer") << QByteArray(R"({"admin":true,)") << QStringLiteral("-");
+    }
+    void readsThePlan()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const std::optional<KCompanyPlan> plan = KCompanyPlan::fromAnswer(answerOf(json));
+        QCOMPARE(plan ? plan->name + u'/' + QString::number(plan->userLimit) : QStringLiteral("-"),
+                 expected);
     }
 };
 

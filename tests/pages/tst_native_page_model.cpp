@@ -314,6 +314,40 @@ private Q_SLOTS:
         QCOMPARE(describe(NativePageBlock::fromJson(answerOf(json))), expected);
     }
 
+    void readsAColumn_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full column")
+            << QByteArray(R"({"key":"total","label":"Total","kind":"money","align":"center",
+                "primary":true,"wrap":true,"bold":true,"sortable":true,"sort_key":"t",
+                "width":120.5,"flex":2.9})")
+            << QStringLiteral("total,Total,money,center,pwb,sorts,t,120.5,2");
+        QTest::newRow("not sortable, a negative share")
+            << QByteArray(R"({"key":"n","sortable":false,"flex":-3})")
+            << QStringLiteral("n,,,,,fixed,,-,0");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"key":7,"primary":1,"sortable":"no","width":"80","flex":"2"})")
+            << QStringLiteral("7,,,,,sorts,,-,1");
+        QTest::newRow("a broken answer")
+            << QByteArray(R"({"key":)") << QStringLiteral(",,,,,sorts,,-,1");
+    }
+    void readsAColumn()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const NativePageColumn c = NativePageColumn::fromJson(answerOf(json));
+        QCOMPARE(QStringList({c.key, c.label, c.kind, c.align,
+                              QString(c.primary ? QStringLiteral("p") : QString()) +
+                                  (c.wrap ? QStringLiteral("w") : QString()) +
+                                  (c.bold ? QStringLiteral("b") : QString()),
+                              c.sortable ? QStringLiteral("sorts") : QStringLiteral("fixed"),
+                              c.sortKey, c.width ? QString::number(*c.width) : QStringLiteral("-"),
+                              QString::number(c.flex)})
+                     .join(u','),
+                 expected);
+    }
+
     void readsNestedBlocksEightLevelsDown()
     {
         // The text at depth 8 is read; one level more and the stack at depth 8 keeps an empty

@@ -306,7 +306,8 @@ private Q_SLOTS:
 
     void tableLayoutByWidth()
     {
-        NativePageTable table(kjson::objects(kjson::at(tableOf({"a", "b"}), "columns")),
+        NativePageTable table(area::pages::NativePageColumn::listOf(
+                                  kjson::objects(kjson::at(tableOf({"a", "b"}), "columns"))),
                               kjson::objects(kjson::at(tableOf({"a", "b"}), "rows")), {"", ""}, {});
         table.resize(899, 400);
         QVERIFY(!table.wide());
@@ -414,7 +415,9 @@ private Q_SLOTS:
         kjson::Object opened;
         NativePageTable::Hooks hooks;
         hooks.open = [&](const kjson::Object &target) { opened = target; };
-        NativePageTable table({obj(R"({"key":"v","label":"V","wrap":true})")}, rows, {""}, hooks);
+        NativePageTable table({area::pages::NativePageColumn::fromJson(
+                                  obj(R"({"key":"v","label":"V","wrap":true})"))},
+                              rows, {""}, hooks);
         const int guessed = table.heightForWidth(1000);
         table.resize(1000, guessed);
         const QRect tall = table.keyRect(QStringLiteral("np_cell_150_v"));
@@ -590,7 +593,8 @@ private Q_SLOTS:
         };
         QVERIFY(kWaitFor([&] { return header("np_sort_date")->isVisible(); }));
         QVERIFY(header("np_sort_date")->text().endsWith(QStringLiteral(" ▲")));
-        const kjson::Object nameColumn = obj(R"({"key":"name","label":"Name"})");
+        const area::pages::NativePageColumn nameColumn =
+            area::pages::NativePageColumn::fromJson(obj(R"({"key":"name","label":"Name"})"));
         QStringList marks;
         for (int i = 0; i < 3; ++i) {
             screen->sortColumn(0, nameColumn);
@@ -598,20 +602,23 @@ private Q_SLOTS:
             marks.append(header("np_sort_name")->text().right(2));
         }
         QCOMPARE(marks, (QStringList{" ▲", " ▼", " ▲"}));
-        screen->sortColumn(1, obj(R"({"key":"v"})"));
+        screen->sortColumn(1, area::pages::NativePageColumn::fromJson(obj(R"({"key":"v"})")));
         QCOMPARE(screen->state().sort()->block, qint64(1));
-        screen->sortColumn(0, obj(R"({"key":"fixed","sortable":false})"));
+        screen->sortColumn(
+            0, area::pages::NativePageColumn::fromJson(obj(R"({"key":"fixed","sortable":false})")));
         QCOMPARE(screen->state().sort()->block, qint64(1));
 
         m_env->server->clearRequests();
-        screen->sortColumn(0, obj(R"({"key":"date","sort_key":"date"})"));
+        screen->sortColumn(
+            0, area::pages::NativePageColumn::fromJson(obj(R"({"key":"date","sort_key":"date"})")));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kView).size() == 1; }));
         QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kView)[0]),
                  QStringLiteral("page=x&p=1&order=date&dir=desc"));
         QVERIFY(!screen->state().sort());
         QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         m_env->server->clearRequests();
-        screen->sortColumn(0, obj(R"({"key":"name","sort_key":"name"})"));
+        screen->sortColumn(
+            0, area::pages::NativePageColumn::fromJson(obj(R"({"key":"name","sort_key":"name"})")));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kView).size() == 1; }));
         QVERIFY(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kView)[0]).contains("dir=asc"));
     }
@@ -759,7 +766,7 @@ private Q_SLOTS:
         const QList<kjson::Object> columns{obj(R"({"key":"n","label":"Name"})"),
                                            obj(R"({"key":"t","label":"Total"})")};
         const QList<kjson::Object> rows{obj("{\"cells\":{\"n\":\"=SUM(A1)\",\"t\":\"-1,234.5\"}}")};
-        QCOMPARE(npt::csv(columns, rows),
+        QCOMPARE(npt::csv(area::pages::NativePageColumn::listOf(columns), rows),
                  QByteArray("\xEF\xBB\xBF") + "Name,Total\r\n'=SUM(A1),\"-1,234.5\"\r\n");
         QCOMPARE(npt::csvField(QStringLiteral(" -5")), QStringLiteral(" -5"));
         QCOMPARE(npt::csvField(QStringLiteral("-5 ")), QStringLiteral("'-5 "));

@@ -298,7 +298,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, plan);
         QFETCH(QString, lang);
         QFETCH(QString, expected);
-        QCOMPARE(CompanyPlanCard::planLine(kjson::parse(plan)->as_object(), lang), expected);
+        QCOMPARE(CompanyPlanCard::planLine(KCompanyPlan::fromJson(kjson::parse(plan)->as_object()),
+                                           lang),
+                 expected);
     }
 
     void planTextsForExtraLanguages()

@@ -52,11 +52,10 @@ QString CompanyPlanCard::text(const QString &key, const QString &lang)
     return KLang::isExtra(code) ? KExtra::text(code, english) : english;
 }
 
-QString CompanyPlanCard::planLine(const kjson::Object &plan, const QString &lang)
+QString CompanyPlanCard::planLine(const KCompanyPlan &plan, const QString &lang)
 {
-    QString line = kjson::str(kjson::at(plan, "name"));
-    const std::optional<double> limit = kjson::num(kjson::at(plan, "user_limit"));
-    const qint64 people = limit && std::isfinite(*limit) ? qint64(std::trunc(*limit)) : 0;
+    QString line = plan.name;
+    const qint64 people = plan.userLimit;
     if (people > 0) {
         const QString gap = lang == QLatin1String("jp") ? QString() : QStringLiteral(" ");
         line += QStringLiteral(" · ") + QString::number(people) + gap +
@@ -68,14 +67,12 @@ QString CompanyPlanCard::planLine(const kjson::Object &plan, const QString &lang
 QCoro::Task<void> CompanyPlanCard::load()
 {
     QPointer<CompanyPlanCard> guard(this);
-    std::optional<kjson::Object> plan;
+    std::optional<KCompanyPlan> plan;
     try {
         QCoro::Task<kjson::Object> loading =
             KApi::instance().get(area::menus::endpoints::kCompanyPlan.url());
         const kjson::Object answer = co_await std::move(loading);
-        const kjson::Object *given = kjson::obj(kjson::at(answer, "plan"));
-        if (kjson::isTrue(kjson::at(answer, "admin")) && given)
-            plan = *given;
+        plan = KCompanyPlan::fromAnswer(answer);
     } catch (...) {
         // Nothing to tell anyone: the card simply stays away.
     }

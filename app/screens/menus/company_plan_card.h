@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/menus/model/company_plan.h"
 
 #include <QWidget>
 
@@ -19,10 +20,10 @@ public:
     explicit CompanyPlanCard(QWidget *parent = nullptr);
 
     /// The plan shown, or nothing while hidden.
-    [[nodiscard]] const std::optional<kjson::Object> &plan() const { return m_plan; }
+    [[nodiscard]] const std::optional<KCompanyPlan> &plan() const { return m_plan; }
     /// The plan line: the name, then " · " and the user limit with the "users" text when the
     /// limit is above 0 (in Japanese without a blank between them).
-    [[nodiscard]] static QString planLine(const kjson::Object &plan, const QString &lang);
+    [[nodiscard]] static QString planLine(const KCompanyPlan &plan, const QString &lang);
     /// The card's text of `key` for an interface language (the ISO "ja" and "fil" read as "jp"
     /// and "tl"); the other extra languages through their phrase dictionary, others in English.
     [[nodiscard]] static QString text(const QString &key, const QString &lang);
@@ -36,5 +37,5 @@ private:
     void build();
     QCoro::Task<void> openSettings();
 
-    std::optional<kjson::Object> m_plan;
+    std::optional<KCompanyPlan> m_plan;
 };

@@ -267,7 +267,7 @@ QWidget *NativePageScreen::blockView(qint64 index, const NativePageBlock &block,
         csv->setIcon(KIcons::named(QStringLiteral("download"), KTheme::kSlate));
         csv->setToolTip(S::t(QStringLiteral("np_export_csv")));
         csv->setAutoRaise(true);
-        const kjson::Object table = block.source;
+        const NativePageBlock table = block;
         connect(csv, &QToolButton::clicked, this, [self, index, table] {
             if (self)
                 kDetach(self->exportCsv(index, table), QStringLiteral("exporting a table"));
@@ -312,7 +312,7 @@ NativePageBlockHooks NativePageScreen::blockHooks()
 QWidget *NativePageScreen::tableView(qint64 index, const NativePageBlock &record)
 {
     const kjson::Object &block = record.source;
-    const QList<kjson::Object> columns = kjson::objects(kjson::at(block, "columns"));
+    const QList<area::pages::NativePageColumn> &columns = record.tableColumns;
     const QList<kjson::Object> rows = npt::rows(index, block, m_state->rowFilter(), m_state->sort(),
                                                 m_state->searchTexts(index, block));
     if (rows.isEmpty()) {
@@ -323,7 +323,7 @@ QWidget *NativePageScreen::tableView(qint64 index, const NativePageBlock &record
     }
     const std::optional<npt::ServerSort> &server = m_state->modelOrEmpty().serverSort;
     QStringList marks;
-    for (const kjson::Object &column : columns)
+    for (const area::pages::NativePageColumn &column : columns)
         marks.append(npt::sortMark(index, column, server, m_state->sort()));
     QPointer<NativePageScreen> self(this);
     NativePageTable::Hooks hooks;
@@ -335,7 +335,7 @@ QWidget *NativePageScreen::tableView(qint64 index, const NativePageBlock &record
         if (self)
             kDetach(self->act(action), QStringLiteral("running a row action"));
     };
-    hooks.sort = [self, index](const kjson::Object &column) {
+    hooks.sort = [self, index](const area::pages::NativePageColumn &column) {
         if (self)
             self->sortColumn(index, column);
     };

@@ -228,15 +228,14 @@ void NativePageScreen::set(const QString &key, const kjson::Value &value, bool k
     reload();
 }
 
-void NativePageScreen::sortColumn(qint64 block, const kjson::Object &column)
+void NativePageScreen::sortColumn(qint64 block, const area::pages::NativePageColumn &column)
 {
-    const kjson::Value *sortable = kjson::at(column, "sortable");
-    if (sortable && sortable->is_bool() && !sortable->get_bool())
+    if (!column.sortable)
         return;
     const NativePage &page = m_state->modelOrEmpty();
     const QString &pageParam = page.pageParam;
     const std::optional<area::pages::NativePageServerSort> &server = page.serverSort;
-    const QString sortKey = nativePageText(kjson::at(column, "sort_key"));
+    const QString &sortKey = column.sortKey;
     if (server && !sortKey.isEmpty()) {
         kjson::Object &q = m_state->query();
         const kjson::Value *qKey = kjson::at(q, server->param.toStdString());
@@ -253,7 +252,7 @@ void NativePageScreen::sortColumn(qint64 block, const kjson::Object &column)
         reload();
         return;
     }
-    const QString key = nativePageText(kjson::at(column, "key"));
+    const QString &key = column.key;
     const std::optional<NativePageSort> &current = m_state->sort();
     if (current && current->block == block && current->column == key)
         m_state->setSort(NativePageSort{block, key, !current->ascending});
@@ -434,12 +433,13 @@ QCoro::Task<void> NativePageScreen::open(NativePageAction target)
     }
 }
 
-QCoro::Task<void> NativePageScreen::exportCsv(qint64 block, kjson::Object table)
+QCoro::Task<void> NativePageScreen::exportCsv(qint64 block, area::pages::NativePageBlock table)
 {
     QPointer<NativePageScreen> guard(this);
-    const QList<kjson::Object> rows = npt::rows(block, table, m_state->rowFilter(), m_state->sort(),
-                                                m_state->searchTexts(block, table));
-    const QByteArray bytes = npt::csv(kjson::objects(kjson::at(table, "columns")), rows);
+    const QList<kjson::Object> rows =
+        npt::rows(block, table.source, m_state->rowFilter(), m_state->sort(),
+                  m_state->searchTexts(block, table.source));
+    const QByteArray bytes = npt::csv(table.tableColumns, rows);
     const NativePage &page = m_state->modelOrEmpty();
     const QString name = npt::csvFileName(
         m_state->model() && page.titleGiven ? page.title.value_or(QString()) : m_label);

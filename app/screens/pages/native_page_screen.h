@@ -51,9 +51,9 @@ public:
     /// Opens a target map of a block (read as `NativePageAction`).
     QCoro::Task<void> open(kjson::Object target);
     /// Saves a table block's rows as CSV through the save dialog.
-    QCoro::Task<void> exportCsv(qint64 block, kjson::Object table);
+    QCoro::Task<void> exportCsv(qint64 block, area::pages::NativePageBlock table);
     /// Sorts a table block by a column: on the server when the page sorts there, else here.
-    void sortColumn(qint64 block, const kjson::Object &column);
+    void sortColumn(qint64 block, const area::pages::NativePageColumn &column);
     /// The page as PDF for the print service.
     [[nodiscard]] QByteArray document(const std::optional<QPageLayout> &format) const;
 

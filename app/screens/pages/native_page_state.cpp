@@ -9,7 +9,7 @@ NativePageState::NativePageState(QString page, const kjson::Object &routeQuery, 
                                  QObject *parent)
     : QObject(parent), m_page(std::move(page)), m_label(std::move(label)), m_q(queryOf(routeQuery))
 {
-    m_searchText = textOf(kjson::at(m_q, "q"));
+    m_searchText = area::pages::nativePageText(kjson::at(m_q, "q"));
 }
 
 void NativePageState::removeKey(kjson::Object &map, std::string_view key)
@@ -29,16 +29,6 @@ kjson::Object NativePageState::queryOf(const kjson::Object &routeQuery)
     kjson::Object query = routeQuery;
     removeKey(query, "page");
     return query;
-}
-
-QList<kjson::Object> NativePageState::listOf(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
-QString NativePageState::textOf(const kjson::Value *value)
-{
-    return area::pages::nativePageText(value);
 }
 
 const area::pages::NativePage &NativePageState::modelOrEmpty() const

@@ -38,10 +38,6 @@ public:
     static void removeKey(kjson::Object &map, std::string_view key);
     /// The route's arguments without "page".
     [[nodiscard]] static kjson::Object queryOf(const kjson::Object &routeQuery);
-    /// The maps of a list value, in order; anything else gives an empty list.
-    [[nodiscard]] static QList<kjson::Object> listOf(const kjson::Value *value);
-    /// A value's text form for the page (`area::pages::nativePageText`).
-    [[nodiscard]] static QString textOf(const kjson::Value *value);
 
     [[nodiscard]] const QString &page() const { return m_page; }
     [[nodiscard]] const QString &label() const { return m_label; }

@@ -29,20 +29,7 @@ constexpr int kBadgeHeight = 22;
 constexpr int kProgress = 4;
 constexpr int kMenuSide = 32;
 
-QString tableText(const kjson::Value *value)
-{
-    return NativePageState::textOf(value);
-}
-
-QString columnKey(const kjson::Object &column)
-{
-    return tableText(kjson::at(column, "key"));
-}
-
-QString kindOf(const kjson::Object &column)
-{
-    return tableText(kjson::at(column, "kind"));
-}
+using area::pages::nativePageText;
 
 QFont sized(QFont font, qreal px, QFont::Weight weight)
 {
@@ -97,8 +84,9 @@ QStringList NativePageTable::wrapLines(const QString &text, const QFont &font, d
     return lines;
 }
 
-NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Object> rows,
-                                 QStringList marks, Hooks hooks, QWidget *parent)
+NativePageTable::NativePageTable(QList<area::pages::NativePageColumn> columns,
+                                 QList<kjson::Object> rows, QStringList marks, Hooks hooks,
+                                 QWidget *parent)
     : QWidget(parent), m_columns(std::move(columns)), m_rows(std::move(rows)),
       m_marks(std::move(marks)), m_hooks(std::move(hooks))
 {
@@ -106,29 +94,28 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_titleColumn = 0;
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (kjson::isTrue(m_columns[i], "primary")) {
+        if (m_columns[i].primary) {
             m_titleColumn = i;
             break;
         }
     }
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (kindOf(m_columns[i]) == u"badge") {
+        if (m_columns[i].kind == u"badge") {
             m_badgeColumn = i;
             break;
         }
     }
     makeFaces();
-    for (const kjson::Object &column : m_columns) {
-        m_columnKeys.append(columnKey(column));
-        m_looks.append({kindOf(column), npt::alignment(column),
-                        kjson::isTrue(column, "wrap") ? 0 : 2, kjson::isTrue(column, "bold")});
+    for (const area::pages::NativePageColumn &column : m_columns) {
+        m_columnKeys.append(column.key);
+        m_looks.append({column.kind, npt::alignment(column), column.wrap ? 0 : 2, column.bold});
     }
     for (int r = 0; r < m_rows.size(); ++r) {
         const kjson::Object &row = m_rows[r];
-        QString menuId = tableText(kjson::at(row, "id"));
+        QString menuId = nativePageText(kjson::at(row, "id"));
         if (menuId.isEmpty())
             menuId = QString::number(r);
-        QString id = tableText(kjson::at(row, "key"));
+        QString id = nativePageText(kjson::at(row, "key"));
         m_ids.append(id.isEmpty() ? menuId : id);
         m_menuIds.append(menuId);
         // A row has actions when its list holds a map (`kjson::objects` would copy them all).
@@ -140,14 +127,13 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
     }
     const QFont bold = sized(font(), 13, QFont::Bold);
     for (int i = 0; i < m_columns.size(); ++i) {
-        const kjson::Object &column = m_columns[i];
+        const area::pages::NativePageColumn &column = m_columns[i];
         auto *header = new QToolButton(this);
-        header->setObjectName(QStringLiteral("np_sort_") + columnKey(column));
+        header->setObjectName(QStringLiteral("np_sort_") + column.key);
         header->setAutoRaise(true);
         header->setFont(bold);
         header->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        const kjson::Value *sortable = kjson::at(column, "sortable");
-        if (sortable && sortable->is_bool() && !sortable->get_bool())
+        if (!column.sortable)
             header->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(header, &QToolButton::clicked, this, [this, i] {
             if (m_hooks.sort)
@@ -158,19 +144,17 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
     }
 }
 
-QList<double> NativePageTable::columnWidths(const QList<kjson::Object> &columns, double width,
-                                            bool actionsSlot)
+QList<double> NativePageTable::columnWidths(const QList<area::pages::NativePageColumn> &columns,
+                                            double width, bool actionsSlot)
 {
     double fixed = actionsSlot ? kSlot : 0;
     qint64 flexTotal = 0;
     QList<std::optional<double>> given;
     QList<qint64> flexes;
-    for (const kjson::Object &column : columns) {
-        const std::optional<double> w = kjson::number(kjson::at(column, "width"));
+    for (const area::pages::NativePageColumn &column : columns) {
+        const std::optional<double> &w = column.width;
         given.append(w);
-        qint64 flex = 1;
-        if (const std::optional<double> f = kjson::number(kjson::at(column, "flex")))
-            flex = std::max<qint64>(0, qint64(*f));
+        const qint64 flex = column.flex;
         flexes.append(flex);
         if (w)
             fixed += std::max(0.0, *w);
@@ -278,14 +262,14 @@ double NativePageTable::cellHeight(const kjson::Object &row, int column, double 
     if (kind == u"rich_text" && map) {
         const Face &main = m_faces.main;
         const Face &small = m_faces.small;
-        QString mainText = tableText(kjson::at(*map, "main_text"));
+        QString mainText = nativePageText(kjson::at(*map, "main_text"));
         if (mainText.isEmpty())
-            mainText = tableText(kjson::at(*map, "text"));
+            mainText = nativePageText(kjson::at(*map, "text"));
         double h = std::max(1.0, lineCount(mainText, main, width, maxLines, exact)) * main.line;
         if (kjson::number(kjson::at(*map, "progress")))
             h += kProgress + 6;
         for (const kjson::Object &line : kjson::objects(kjson::at(*map, "lines")))
-            h += lineCount(tableText(kjson::at(line, "text")), small, width, maxLines, exact) *
+            h += lineCount(nativePageText(kjson::at(line, "text")), small, width, maxLines, exact) *
                  small.line;
         return h;
     }
@@ -376,7 +360,7 @@ NativePageTable::RowBox NativePageTable::layCard(int r, int width, bool exact) c
             continue;
         const QString &key = m_columnKeys[c];
         const QString t = npt::cellText(row, key);
-        const bool rich = kindOf(m_columns[c]) == u"rich_text" && kjson::obj(npt::cell(row, key));
+        const bool rich = m_columns[c].kind == u"rich_text" && kjson::obj(npt::cell(row, key));
         if (t.isEmpty() && !rich)
             continue;
         double w;
@@ -385,7 +369,7 @@ NativePageTable::RowBox NativePageTable::layCard(int r, int width, bool exact) c
             w = std::min<double>(kRichBlock, inner);
             h = label.line + cellHeight(row, c, w, exact);
         } else {
-            const QString l = tableText(kjson::at(m_columns[c], "label"));
+            const QString &l = m_columns[c].label;
             w = std::min(inner, advance(l + QStringLiteral("  "), label) + advance(t, value) + 2);
             h = value.line;
         }
@@ -512,10 +496,10 @@ void NativePageTable::relayout()
         // The mark stays whole; only the label gives way.
         const QString mark = m_marks.value(c);
         const QFontMetrics fm(header->font());
-        QString shown = fm.elidedText(tableText(kjson::at(m_columns[c], "label")), Qt::ElideRight,
+        QString shown = fm.elidedText(m_columns[c].label, Qt::ElideRight,
                                       std::max(0, w - 2 * kPad - fm.horizontalAdvance(mark)));
         header->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")) + mark);
-        header->setAccessibleName(tableText(kjson::at(m_columns[c], "label")));
+        header->setAccessibleName(m_columns[c].label);
         if (!isWide)
             continue;
         header->setGeometry(int(x), 0, w, m_headerHeight);
@@ -560,7 +544,7 @@ int NativePageTable::rowOfKey(const QString &key, int *column, bool *menu) const
         return -1;
     for (int c = 0; c < m_columnKeys.size(); ++c) {
         const QString tail = QLatin1Char('_') + m_columnKeys[c];
-        if (!rest.endsWith(tail) || (rich && kindOf(m_columns[c]) != u"rich_text"))
+        if (!rest.endsWith(tail) || (rich && m_columns[c].kind != u"rich_text"))
             continue;
         const int r = int(m_ids.indexOf(rest.left(rest.size() - tail.size())));
         if (r >= 0) {
@@ -595,7 +579,7 @@ QStringList NativePageTable::keys() const
     for (int r = 0; r < m_rows.size(); ++r) {
         for (int c = 0; c < m_columns.size(); ++c) {
             out.append(QStringLiteral("np_cell_%1_%2").arg(m_ids[r], m_columnKeys[c]));
-            if (kindOf(m_columns[c]) == u"rich_text")
+            if (m_columns[c].kind == u"rich_text")
                 out.append(QStringLiteral("np_rich_%1_%2").arg(m_ids[r], m_columnKeys[c]));
         }
         if (m_hasActions[r])
@@ -632,11 +616,11 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
     };
     if (kind == u"rich_text" && map) {
         const QColor toneColor = kjson::at(*map, "tone")
-                                     ? npt::tone(tableText(kjson::at(*map, "tone")))
+                                     ? npt::tone(nativePageText(kjson::at(*map, "tone")))
                                      : QColor(KTone::kSlate900);
-        QString mainText = tableText(kjson::at(*map, "main_text"));
+        QString mainText = nativePageText(kjson::at(*map, "main_text"));
         if (mainText.isEmpty())
-            mainText = tableText(kjson::at(*map, "text"));
+            mainText = nativePageText(kjson::at(*map, "text"));
         const Face &main = m_faces.main;
         double left = rect.left();
         double width = rect.width();
@@ -667,7 +651,7 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
         }
         const Face &small = m_faces.small;
         for (const kjson::Object &line : kjson::objects(kjson::at(*map, "lines"))) {
-            const QString t = tableText(kjson::at(line, "text"));
+            const QString t = nativePageText(kjson::at(line, "text"));
             if (!t.isEmpty())
                 top = drawLines(lines(t, small.font, rect.width(), maxLines), small, KTheme::kMuted,
                                 top, rect.left(), rect.width());
@@ -677,8 +661,8 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
     if (map && (kind == u"badge" || (!npt::numericKind(kind) && kjson::at(*map, "color")))) {
         const QString t = npt::cellText(row, key);
         const kjson::Value *c = kjson::at(*map, "color");
-        const QColor color =
-            npt::tone(c && !c->is_null() ? tableText(c) : tableText(kjson::at(*map, "tone")));
+        const QColor color = npt::tone(
+            c && !c->is_null() ? nativePageText(c) : nativePageText(kjson::at(*map, "tone")));
         const QFont f = sized(font(), 12, QFont::Bold);
         const double w = std::min(rect.width(), QFontMetricsF(f).horizontalAdvance(t) + 20);
         double left = rect.left();
@@ -751,9 +735,9 @@ void NativePageTable::paintEvent(QPaintEvent *event)
                               KTheme::kRadiusSmall);
         }
         for (const CellBox &cell : box.cells) {
-            const kjson::Object &col = m_columns[cell.column];
+            const area::pages::NativePageColumn &col = m_columns[cell.column];
             if (!cell.pair) {
-                if (!isWide && cell.column == m_titleColumn && kindOf(col) != u"rich_text") {
+                if (!isWide && cell.column == m_titleColumn && col.kind != u"rich_text") {
                     p.setFont(m_faces.main.font);
                     p.setPen(KTone::kSlate900);
                     p.drawText(cell.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
@@ -763,8 +747,8 @@ void NativePageTable::paintEvent(QPaintEvent *event)
                 paintCell(p, row, cell.column, cell.rect);
                 continue;
             }
-            const QString l = tableText(kjson::at(col, "label"));
-            if (kindOf(col) == u"rich_text") {
+            const QString &l = col.label;
+            if (col.kind == u"rich_text") {
                 p.setFont(label);
                 p.setPen(KTheme::kMuted);
                 const double ls = m_faces.label.line;
@@ -847,11 +831,11 @@ void NativePageTable::popMenu(int row)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QList<kjson::Object> actions = kjson::objects(kjson::at(m_rows[row], "actions"));
     for (int i = 0; i < actions.size(); ++i) {
-        QString label = tableText(kjson::at(actions[i], "label"));
+        QString label = nativePageText(kjson::at(actions[i], "label"));
         QAction *entry = menu->addAction(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
         entry->setObjectName(QStringLiteral("np_row_action_%1").arg(i));
         // A danger entry carries a red mark (a menu entry has no text colour of its own).
-        if (tableText(kjson::at(actions[i], "tone")) == u"red")
+        if (nativePageText(kjson::at(actions[i], "tone")) == u"red")
             entry->setIcon(KIcons::named(KIcons::kWarning, KTone::kRed700));
         const kjson::Object action = actions[i];
         connect(entry, &QAction::triggered, this, [this, action] {

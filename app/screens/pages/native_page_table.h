@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/pages/model/native_page_blocks.h"
 
 #include <QHash>
 #include <QList>
@@ -37,12 +38,12 @@ public:
     struct Hooks {
         std::function<void(const kjson::Object &target)> open;
         std::function<void(const kjson::Object &action)> act;
-        std::function<void(const kjson::Object &column)> sort;
+        std::function<void(const area::pages::NativePageColumn &column)> sort;
     };
 
     /// `marks` holds each column's sort mark (" ▲", " ▼" or "").
-    NativePageTable(QList<kjson::Object> columns, QList<kjson::Object> rows, QStringList marks,
-                    Hooks hooks, QWidget *parent = nullptr);
+    NativePageTable(QList<area::pages::NativePageColumn> columns, QList<kjson::Object> rows,
+                    QStringList marks, Hooks hooks, QWidget *parent = nullptr);
 
     [[nodiscard]] bool wide() const { return width() >= kWideFrom; }
     [[nodiscard]] int rowCount() const { return int(m_rows.size()); }
@@ -52,8 +53,9 @@ public:
     /// Opens the row menu of `key` at its button, as a click does (tests and keyboard).
     void openMenu(const QString &key);
     /// The widths of the columns at a table width (`width`, else a share `flex` of the rest).
-    [[nodiscard]] static QList<double> columnWidths(const QList<kjson::Object> &columns,
-                                                    double width, bool actionsSlot);
+    [[nodiscard]] static QList<double>
+    columnWidths(const QList<area::pages::NativePageColumn> &columns, double width,
+                 bool actionsSlot);
     /// The lines `text` wraps into at `width`, at most `maxLines` (0: all), the last cut with
     /// "…". A text that stays one line as it stands, within `width`, and that
     /// `QPainter::drawText` lays out as it stands (no tabs, returns, line feeds or length
@@ -158,7 +160,7 @@ private:
 
     // Never changed after construction: read-only access keeps them shared with the caller's
     // lists (a write access would copy every row).
-    const QList<kjson::Object> m_columns;
+    const QList<area::pages::NativePageColumn> m_columns;
     const QList<kjson::Object> m_rows;
     QStringList m_marks;
     Hooks m_hooks;

@@ -14,10 +14,7 @@ namespace {
 /// Between the cell texts of a row's search text.
 constexpr QChar kSearchSeparator(u'\x1f');
 
-QString text(const kjson::Value *value)
-{
-    return NativePageState::textOf(value);
-}
+using area::pages::nativePageText;
 
 std::optional<double> numberOf(const QString &value)
 {
@@ -64,7 +61,8 @@ std::optional<QColor> hexColor(const kjson::Value *value)
 
 bool hasLink(const kjson::Object &item)
 {
-    return !text(kjson::at(item, "route")).isEmpty() || !text(kjson::at(item, "web_url")).isEmpty();
+    return !nativePageText(kjson::at(item, "route")).isEmpty() ||
+           !nativePageText(kjson::at(item, "web_url")).isEmpty();
 }
 
 const kjson::Value *cell(const kjson::Object &row, const QString &key)
@@ -96,17 +94,17 @@ QString cellText(const kjson::Object &row, const QString &key)
         return {};
     if (const kjson::Object *map = kjson::obj(value)) {
         if (const kjson::Value *t = kjson::at(*map, "text"); t && !t->is_null())
-            return text(t);
-        return text(kjson::at(*map, "label"));
+            return nativePageText(t);
+        return nativePageText(kjson::at(*map, "label"));
     }
-    return text(value);
+    return nativePageText(value);
 }
 
 QString sortValue(const kjson::Object &row, const QString &key)
 {
     if (const kjson::Object *map = kjson::obj(cell(row, key)))
         if (const kjson::Value *sort = kjson::at(*map, "sort"); sort && !sort->is_null())
-            return text(sort);
+            return nativePageText(sort);
     return cellText(row, key);
 }
 
@@ -114,7 +112,7 @@ std::optional<QColor> cellColor(const kjson::Object &row, const QString &key)
 {
     if (const kjson::Object *map = kjson::obj(cell(row, key)))
         if (const kjson::Value *color = kjson::at(*map, "color"); color && !color->is_null())
-            return tone(text(color));
+            return tone(nativePageText(color));
     return std::nullopt;
 }
 
@@ -123,10 +121,10 @@ bool numericKind(const QString &kind)
     return kind == u"number" || kind == u"money";
 }
 
-Qt::Alignment alignment(const kjson::Object &column)
+Qt::Alignment alignment(const area::pages::NativePageColumn &column)
 {
-    QString align = text(kjson::at(column, "align"));
-    if (align.isEmpty() && numericKind(text(kjson::at(column, "kind"))))
+    QString align = column.align;
+    if (align.isEmpty() && numericKind(column.kind))
         align = QStringLiteral("right");
     if (align == u"right")
         return Qt::AlignRight;
@@ -188,7 +186,7 @@ QStringList searchTexts(const kjson::Object &table)
 {
     QStringList keys;
     for (const kjson::Object &column : kjson::objects(kjson::at(table, "columns")))
-        keys.append(text(kjson::at(column, "key")));
+        keys.append(nativePageText(kjson::at(column, "key")));
     QStringList out;
     const kjson::Array *all = kjson::arr(kjson::at(table, "rows"));
     if (!all)
@@ -232,7 +230,7 @@ QList<kjson::Object> rows(qint64 block, const kjson::Object &table, const QStrin
         // Only the kept rows are copied: a keystroke over thousands of rows stays cheap.
         QStringList keys;
         for (const kjson::Object &column : columns)
-            keys.append(text(kjson::at(column, "key")));
+            keys.append(nativePageText(kjson::at(column, "key")));
         for (const kjson::Value &entry : *all) {
             const kjson::Object *row = entry.if_object();
             if (!row)
@@ -249,8 +247,8 @@ QList<kjson::Object> rows(qint64 block, const kjson::Object &table, const QStrin
         return out;
     QString kind;
     for (const kjson::Object &column : columns)
-        if (text(kjson::at(column, "key")) == sort->column)
-            kind = text(kjson::at(column, "kind"));
+        if (nativePageText(kjson::at(column, "key")) == sort->column)
+            kind = nativePageText(kjson::at(column, "kind"));
     const QString key = sort->column;
     const bool ascending = sort->ascending;
     mergeSort(out, [&](const kjson::Object &a, const kjson::Object &b) {
@@ -264,18 +262,17 @@ std::optional<ServerSort> serverSort(const kjson::Object &page, const QString &p
     return area::pages::nativeServerSort(page, pagination);
 }
 
-QString sortMark(qint64 block, const kjson::Object &column, const std::optional<ServerSort> &server,
-                 const std::optional<NativePageSort> &sort)
+QString sortMark(qint64 block, const area::pages::NativePageColumn &column,
+                 const std::optional<ServerSort> &server, const std::optional<NativePageSort> &sort)
 {
-    if (const kjson::Value *sortable = kjson::at(column, "sortable");
-        sortable && sortable->is_bool() && !sortable->get_bool())
+    if (!column.sortable)
         return {};
-    const QString sortKey = text(kjson::at(column, "sort_key"));
+    const QString &sortKey = column.sortKey;
     static const QString kUp = QStringLiteral(" ▲");
     static const QString kDown = QStringLiteral(" ▼");
     if (server && !sortKey.isEmpty() && sortKey == server->key)
         return server->direction == u"asc" ? kUp : kDown;
-    if (sort && sort->block == block && sort->column == text(kjson::at(column, "key")))
+    if (sort && sort->block == block && sort->column == column.key)
         return sort->ascending ? kUp : kDown;
     return {};
 }
@@ -301,17 +298,18 @@ QString csvField(const QString &value)
     return out;
 }
 
-QByteArray csv(const QList<kjson::Object> &columns, const QList<kjson::Object> &rows)
+QByteArray csv(const QList<area::pages::NativePageColumn> &columns,
+               const QList<kjson::Object> &rows)
 {
     QString body;
     QStringList fields;
-    for (const kjson::Object &column : columns)
-        fields.append(csvField(text(kjson::at(column, "label"))));
+    for (const area::pages::NativePageColumn &column : columns)
+        fields.append(csvField(column.label));
     body += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const kjson::Object &row : rows) {
         fields.clear();
-        for (const kjson::Object &column : columns)
-            fields.append(csvField(cellText(row, text(kjson::at(column, "key")))));
+        for (const area::pages::NativePageColumn &column : columns)
+            fields.append(csvField(cellText(row, column.key)));
         body += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return QByteArray("\xEF\xBB\xBF") + body.toUtf8();

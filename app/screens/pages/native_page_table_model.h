@@ -46,7 +46,7 @@ inline constexpr KToneMap kPageTones{
 /// "number" and "money".
 [[nodiscard]] bool numericKind(const QString &kind);
 /// A column's alignment: its `align`, else right for numeric kinds.
-[[nodiscard]] Qt::Alignment alignment(const kjson::Object &column);
+[[nodiscard]] Qt::Alignment alignment(const area::pages::NativePageColumn &column);
 
 /// True when row `a` sorts before `b` by the column key and kind (not a strict order for
 /// mixed numbers and texts: callers sort with `mergeSort`).
@@ -75,13 +75,14 @@ using ServerSort = area::pages::NativePageServerSort;
 [[nodiscard]] std::optional<ServerSort> serverSort(const kjson::Object &page,
                                                    const QString &pageParam);
 /// The sort mark of a column: " ▲", " ▼" or "".
-[[nodiscard]] QString sortMark(qint64 block, const kjson::Object &column,
+[[nodiscard]] QString sortMark(qint64 block, const area::pages::NativePageColumn &column,
                                const std::optional<ServerSort> &server,
                                const std::optional<NativePageSort> &sort);
 
 /// The CSV bytes of a table: the byte-order mark, the labels, then one line per row; CR LF
 /// after every line; formula-like fields quoted with "'".
-[[nodiscard]] QByteArray csv(const QList<kjson::Object> &columns, const QList<kjson::Object> &rows);
+[[nodiscard]] QByteArray csv(const QList<area::pages::NativePageColumn> &columns,
+                             const QList<kjson::Object> &rows);
 /// One CSV field, escaped.
 [[nodiscard]] QString csvField(const QString &value);
 /// The proposed name of a table's CSV file for a page title.

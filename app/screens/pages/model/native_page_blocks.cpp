@@ -1,5 +1,6 @@
 #include "screens/pages/model/native_page_blocks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace area::pages {
@@ -99,6 +100,34 @@ NativePageCard NativePageCard::fromJson(const kjson::Object &item)
     return out;
 }
 
+NativePageColumn NativePageColumn::fromJson(const kjson::Object &column)
+{
+    NativePageColumn out;
+    out.key = nativePageText(kjson::at(column, "key"));
+    out.label = nativePageText(kjson::at(column, "label"));
+    out.kind = nativePageText(kjson::at(column, "kind"));
+    out.align = nativePageText(kjson::at(column, "align"));
+    out.primary = kjson::isTrue(kjson::at(column, "primary"));
+    out.wrap = kjson::isTrue(kjson::at(column, "wrap"));
+    out.bold = kjson::isTrue(kjson::at(column, "bold"));
+    const kjson::Value *sortable = kjson::at(column, "sortable");
+    out.sortable = !(sortable && sortable->is_bool() && !sortable->get_bool());
+    out.sortKey = nativePageText(kjson::at(column, "sort_key"));
+    out.width = kjson::number(kjson::at(column, "width"));
+    if (const std::optional<double> flex = kjson::number(kjson::at(column, "flex")))
+        out.flex = std::max<qint64>(0, qint64(*flex));
+    return out;
+}
+
+QList<NativePageColumn> NativePageColumn::listOf(const QList<kjson::Object> &columns)
+{
+    QList<NativePageColumn> out;
+    out.reserve(columns.size());
+    for (const kjson::Object &column : columns)
+        out.append(fromJson(column));
+    return out;
+}
+
 NativePageIdentity NativePageIdentity::fromJson(const kjson::Object &block)
 {
     return {nativePageText(kjson::at(block, "payload")).trimmed(),
@@ -153,6 +182,7 @@ NativePageBlock NativePageBlock::fromJson(const kjson::Object &block, int depth)
         if (const kjson::Value *empty = kjson::at(block, "empty"); empty && !empty->is_null())
             out.emptyText = nativePageText(empty);
         out.total = kjson::number(kjson::at(block, "total"));
+        out.tableColumns = NativePageColumn::listOf(kjson::objects(kjson::at(block, "columns")));
     } else if (type == u"correspondence") {
         out.items = kjson::objects(kjson::at(block, "items"));
     }

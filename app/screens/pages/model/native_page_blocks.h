@@ -83,6 +83,28 @@ struct NativePageCard {
     [[nodiscard]] static NativePageCard fromJson(const kjson::Object &item);
 };
 
+/// One column of a "table" block: key, label, kind and alignment word (text forms), whether it
+/// is the card's title (`primary`), wraps (`wrap`) or is bold (`bold`, each the JSON true),
+/// whether it sorts (anything but the JSON false in `sortable`), the server's sort key, the
+/// width (a number, else none) and the share of the rest (`flex`: a number's whole part, not
+/// below 0; 1 for anything else).
+struct NativePageColumn {
+    QString key;
+    QString label;
+    QString kind;
+    QString align;
+    bool primary = false;
+    bool wrap = false;
+    bool bold = false;
+    bool sortable = true;
+    QString sortKey;
+    std::optional<double> width;
+    qint64 flex = 1;
+
+    [[nodiscard]] static NativePageColumn fromJson(const kjson::Object &column);
+    [[nodiscard]] static QList<NativePageColumn> listOf(const QList<kjson::Object> &columns);
+};
+
 /// One label and value pair of a "fields" block (text forms).
 struct NativePageField {
     QString label;
@@ -107,9 +129,9 @@ struct NativePageIdentity {
 /// key (none when none or null) and `collapsed`. "stack" and "grid" blocks hold their `children`
 /// (read down to `kNativeBlockDepth` levels; deeper ones stay empty records and `deep` is set) and
 /// a grid its `weights` as sent; "text" its `body`; "fields" its `stacked` layout and
-/// `mobileStacked`; "cards" the `columns` it asks for as sent; "table" the `empty` text (none
-/// when none or null) and the `total` (a finite number). The figure and record kinds hold their
-/// records. `source` is the block map as the server sent it: the tables, charts, boards,
+/// `mobileStacked`; "cards" the `columns` it asks for as sent; "table" its columns, the `empty`
+/// text (none when none or null) and the `total` (a finite number). The figure and record kinds
+/// hold their records. `source` is the block map as the server sent it: the tables, charts, boards,
 /// calendars and threads, whose shape their kind decides, draw from it. Value type.
 struct NativePageBlock {
     QString type;
@@ -127,6 +149,7 @@ struct NativePageBlock {
     kjson::Value columns;
     std::optional<QString> emptyText;
     std::optional<double> total;
+    QList<NativePageColumn> tableColumns;
     QList<NativePageKpi> kpis;
     QList<NativePageBarItem> bars;
     QList<NativePageLegendItem> legend;
