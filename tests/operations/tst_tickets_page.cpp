@@ -33,6 +33,23 @@ QString describe(const TicketsPage &page)
     return parts.join(u" | ");
 }
 
+/// The page's items, one line each: id, numbers and texts, the colours as sent, the flags
+/// ("!" overdue, "d" with a drawing) and the person with the picture.
+QString describeItems(const TicketsPage &page)
+{
+    QStringList out;
+    for (const TicketsItem &i : page.items)
+        out << QStringLiteral(
+                   "%1 %2 '%3' %4/%5/%6 %7/%8 p%9 c'%10' u%11 q%12 due%13 %14%15 %16@%17")
+                   .arg(QString::number(i.id), i.caseNo, i.title, i.stateLabel, i.stateColor,
+                        i.stateIcon, i.sectionLabel, i.sectionColor, i.productNo)
+                   .arg(i.client, i.endUser, i.qty, i.due,
+                        i.overdue ? QStringLiteral("!") : QString(),
+                        i.drawing ? QStringLiteral("d") : QStringLiteral("-"), i.responsible,
+                        i.responsiblePhoto);
+    return out.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 /// The tickets page type reads its answers: a full page, an empty one, members of another kind
@@ -70,6 +87,35 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(TicketsPage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsTheItems_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no list") << QByteArray(R"({"items":{"id":1}})") << QString();
+        QTest::newRow("entries of another kind") << QByteArray(R"({"items":[1,"x",null,{}]})")
+                                                 << QStringLiteral("0  '' // / p c'' u q due - @");
+        QTest::newRow("a full item")
+            << QByteArray(R"({"items":[{"id":42,"case_no":"OS-42","title":"Frame",)"
+                          R"("state_label":"Open","state_color":"bogus","state_icon":"play",)"
+                          R"("section_label":"Cut","section_color":"navy","product_no":7,)"
+                          R"("client_no":"C-7","client":"Acme","end_user":"Ana","qty":"3",)"
+                          R"("due":"2025-01-02","overdue":true,"drawing":{"count":2},)"
+                          R"("responsible":"Rui","responsible_photo":"  /p/rui.jpg "}]})")
+            << QStringLiteral("42 OS-42 'Frame' Open/bogus/play Cut/navy p7 c'C-7 Acme' "
+                              "uAna q3 due2025-01-02 !d Rui@/p/rui.jpg");
+        // An id sent as text opens ticket 0; "1" is no flag; a drawing that is no map is none.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"items":[{"id":"9","overdue":"1","drawing":"x","client":"Acme",)"
+                          R"("client_no":""}]})")
+            << QStringLiteral("0  '' // / p c'Acme' u q due - @");
+    }
+    void readsTheItems()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeItems(TicketsPage::fromJson(answerOf(json))), expected);
     }
 };
 

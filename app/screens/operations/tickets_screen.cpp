@@ -253,10 +253,10 @@ QCoro::Task<void> TicketsScreen::fetch(KLoadTicket ticket, int page, bool append
     }
     if (!ticket)
         co_return;
-    QList<TicketListItem> items;
-    for (const kjson::Object &item : kjson::objects(answer, "items"))
-        items.append(TicketListItem::from(item));
     m_page = area::operations::TicketsPage::fromJson(answer);
+    QList<TicketListItem> items;
+    for (const area::operations::TicketsItem &item : m_page->items)
+        items.append(TicketListItem::of(item));
     m_loadedPage = page;
     m_loading = false;
     m_loadingMore = false;
