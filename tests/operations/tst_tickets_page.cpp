@@ -117,6 +117,38 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(describeItems(TicketsPage::fromJson(answerOf(json))), expected);
     }
+
+    void readsTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing") << QByteArray("{}") << QStringLiteral("- - - - '' ---");
+        QTest::newRow("all sent")
+            << QByteArray(R"({"fstate":"late","section":"cut","case":"12","status":"open",)"
+                          R"("q":" frame ","show_internal":"1","scope":"product","qa_rows":"1"})")
+            << QStringLiteral("late cut 12 open ' frame ' ipq");
+        // Other kinds read as their text; the number 1 shows internal orders but asks no QA rows;
+        // a null is sent (and reads as "").
+        QTest::newRow("other kinds")
+            << QByteArray(R"({"fstate":null,"section":3,"show_internal":1,"qa_rows":1,)"
+                          R"("scope":"Product","q":["x"]})")
+            << QStringLiteral(" 3 - - '' i--");
+    }
+    void readsTheStart()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const TicketsStart s = TicketsStart::fromJson(answerOf(json));
+        const auto opt = [](const std::optional<QString> &v) {
+            return v ? *v : QStringLiteral("-");
+        };
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 '%5' %6%7%8")
+                     .arg(opt(s.fstate), opt(s.section), opt(s.caseId), opt(s.status), s.search,
+                          s.showInternal ? QStringLiteral("i") : QStringLiteral("-"),
+                          s.productScope ? QStringLiteral("p") : QStringLiteral("-"),
+                          s.qaRows ? QStringLiteral("q") : QStringLiteral("-")),
+                 expected);
+    }
 };
 
 QTEST_MAIN(TstTicketsPage)

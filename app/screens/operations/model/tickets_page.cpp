@@ -10,6 +10,26 @@ QString TicketsPage::label(std::string_view key) const
     return labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
+TicketsStart TicketsStart::fromJson(const kjson::Object &initial)
+{
+    const auto sent = [&initial](std::string_view key) -> std::optional<QString> {
+        if (const kjson::Value *v = kjson::at(initial, key))
+            return kjson::str(v);
+        return std::nullopt;
+    };
+    TicketsStart out;
+    out.fstate = sent("fstate");
+    out.section = sent("section");
+    out.caseId = sent("case");
+    out.status = sent("status");
+    out.search = kjson::str(initial, "q");
+    out.showInternal = kjson::str(initial, "show_internal") == u"1";
+    out.productScope = kjson::str(initial, "scope") == u"product";
+    const kjson::Value *qaRows = kjson::at(initial, "qa_rows");
+    out.qaRows = qaRows && qaRows->is_string() && kjson::str(qaRows) == u"1";
+    return out;
+}
+
 TicketsItem TicketsItem::fromJson(const kjson::Object &item)
 {
     TicketsItem out;

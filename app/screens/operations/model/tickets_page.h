@@ -64,6 +64,24 @@ struct TicketsItem {
     [[nodiscard]] static TicketsItem fromJson(const kjson::Object &item);
 };
 
+/// The work-order list's starting arguments (the web page's query, which the route hands on
+/// whole), read once: `fstate`, `section`, `case` and `status` when sent (as `str`, whatever
+/// their kind), `q` as `str`, `show_internal` on only for the text "1" (as `str`: the number 1
+/// too), the product scope only for `scope` "product", `qa_rows` only for the text "1". Nothing
+/// fails. Value type.
+struct TicketsStart {
+    std::optional<QString> fstate;
+    std::optional<QString> section;
+    std::optional<QString> caseId;
+    std::optional<QString> status;
+    QString search;
+    bool showInternal = false;
+    bool productScope = false;
+    bool qaRows = false;
+
+    [[nodiscard]] static TicketsStart fromJson(const kjson::Object &initial);
+};
+
 /// The answer of cases_page.php: the hero's texts, the position (total, page, pages), the key
 /// figures, the flow chips, the sections, the items, the list's texts (`labels`, read once: a
 /// missing or blank text reads "") and the drawings' texts (`drawing_texts`, handed on as they
