@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/operations/model/ticket_card.h"
 #include "screens/operations/model/tickets_page.h"
 
 #include <QTest>
@@ -147,6 +148,35 @@ private Q_SLOTS:
                           s.showInternal ? QStringLiteral("i") : QStringLiteral("-"),
                           s.productScope ? QStringLiteral("p") : QStringLiteral("-"),
                           s.qaRows ? QStringLiteral("q") : QStringLiteral("-")),
+                 expected);
+    }
+
+    void readsATicketCard_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QByteArray("{}") << QStringLiteral("0 // '' '' [/] //");
+        QTest::newRow("full")
+            << QByteArray(R"({"id":42,"code":"T-42","title":"Frame","client":"Acme",)"
+                          R"("status_label":"Open","status_tone":{"fg":"navy","bg":"white"},)"
+                          R"("stage_label":"Cut","due_date":"2024-05-31","due_state":"today",)"
+                          R"("responsible":"Ana"})")
+            << QStringLiteral("42 T-42/Frame/Acme 'Open' 'navy' [white/Cut] 2024-05-31/today/Ana");
+        // An id sent as text opens ticket 0; a tone that is no map has no colours; numbers as
+        // their digits.
+        QTest::newRow("other kinds")
+            << QByteArray(R"({"id":"42","code":7,"status_tone":["navy"],"due_date":null})")
+            << QStringLiteral("0 7// '' '' [/] //");
+    }
+    void readsATicketCard()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const TicketCard c = TicketCard::fromJson(answerOf(json));
+        QCOMPARE(QStringLiteral("%1 %2/%3/%4 '%5' '%6' [%7/%8] %9/%10/%11")
+                     .arg(QString::number(c.id), c.code, c.title, c.client, c.statusLabel,
+                          c.statusFg, c.statusBg, c.stageLabel, c.dueDate)
+                     .arg(c.dueState, c.responsible),
                  expected);
     }
 };

@@ -402,7 +402,8 @@ private Q_SLOTS:
         QFETCH(QStringList, colours);
         QStringList gotTexts;
         QStringList gotColours;
-        for (const TicketRow::Mark &chip : TicketRow::chips(kjson::parse(ticket)->as_object())) {
+        for (const TicketRow::Mark &chip : TicketRow::chips(
+                 area::operations::TicketCard::fromJson(kjson::parse(ticket)->as_object()))) {
             gotTexts << chip.text;
             gotColours << chip.css.toLower();
         }
