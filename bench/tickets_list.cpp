@@ -58,7 +58,7 @@ QList<TicketListItem> page(int first, int count)
 {
     QList<TicketListItem> out;
     for (int i = first; i < first + count; ++i)
-        out.append(TicketListItem::from(ticket(i)));
+        out.append(TicketListItem::of(area::operations::TicketsItem::fromJson(ticket(i))));
     return out;
 }
 

@@ -565,6 +565,46 @@ private slots:
         QCOMPARE(out.join(u' '), expected);
     }
 
+    void kpis_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QString none = QStringLiteral("none none none none none none | 0 0 0 0 0 | none none "
+                                            "'' cost-");
+        QTest::newRow("no json") << QByteArray("{\"kpis\":") << none;
+        QTest::newRow("not a map") << QByteArray(R"({"kpis":[1]})") << none;
+        QTest::newRow("full")
+            << QByteArray(R"({"kpis":{"running":"3","queue":2,"done_today":79.5,)"
+                          R"("failed_today":"4","crons_failing":2,"ai_tokens_today":3700000,)"
+                          R"("machines_total":4,"machines_known":3,"success_pct":98,)"
+                          R"("vagas_pct":"37.5","motor":"contact","ai_cost_equiv_usd":"13.4"}})")
+            << QStringLiteral(
+                   "3 2 79.5 4 2 3.7e+06 | 3 79 4 4 3 | '98' '37.5' 'contact' cost+13.4");
+        // Hostile values: a figure that does not read as one is none; a null percentage and a
+        // null cost are not sent; hexadecimal reads as an integer.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"kpis":{"running":"many","queue":" 0x10 ","failed_today":[1],)"
+                          R"("success_pct":null,"ai_cost_equiv_usd":null,"motor":7}})")
+            << QStringLiteral("none 16 none none none none | 0 0 0 0 0 | none none '7' cost-");
+    }
+    void kpis()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DxKpisRecord k = DxV2Page::fromJson(answerOf(json)).kpis;
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6 | %7 %8 %9 %10 %11 | %12 %13 '%14' cost%15")
+                     .arg(num(k.running), num(k.queue), num(k.doneToday), num(k.failedToday),
+                          num(k.cronsFailing), num(k.aiTokensToday))
+                     .arg(k.runningCount)
+                     .arg(k.doneCount)
+                     .arg(k.failedCount)
+                     .arg(k.machinesTotalCount)
+                     .arg(k.machinesKnownCount)
+                     .arg(opt(k.successPct), opt(k.slotsFreePct), k.motor,
+                          k.aiCostSent ? u'+' + num(k.aiCostUsd) : QStringLiteral("-")),
+                 expected);
+    }
+
     void banner_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -39,7 +39,7 @@ QString describe(const FabricationTimePage &page)
             optionsText(page.machineOptions),
         QString::number(page.steps.size()) + u'/' + QString::number(page.chartSteps.size()) + u'/' +
             QString::number(page.groups.size()) + u'/' + QString::number(page.topDelayed.size()) +
-            u'/' + (kjson::at(page.trend, "hours") ? QStringLiteral("trend") : QStringLiteral("-"))}
+            u'/' + (page.trend.hasHours ? QStringLiteral("trend") : QStringLiteral("-"))}
         .join(u" | ");
 }
 
@@ -98,6 +98,66 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(FabricationTimePage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsTheRows_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QString bare = QStringLiteral("///// ///// 0/0/0/0/0/0 0/0/0/0/0");
+        QTest::newRow("no rows") << QByteArray(R"({"steps":{"key":"a"},"trend":{"hours":"x"}})")
+                                 << QStringLiteral("trend[|]");
+        QTest::newRow("entries of another kind")
+            << QByteArray(R"({"groups":[1,null,{}],"trend":[1]})")
+            << bare + QStringLiteral("; -[|]");
+        QTest::newRow("a full step")
+            << QByteArray(
+                   R"({"top_delayed":[{"key":"dobra","label":"Dobra","group":"G",)"
+                   R"("parent_label":"P","expected_minutes_label":"1h","avg_minutes_label":"2h",)"
+                   R"("total_minutes_label":"3h","min_minutes_label":"4m",)"
+                   R"("max_minutes_label":"5m","total_delay_minutes_label":"6m",)"
+                   R"("expected_minutes":60,"avg_minutes":"120.5","total_minutes":180,)"
+                   R"("total_delay_minutes":6,"deviation_pct":-2.5,"on_time_pct":"87.5",)"
+                   R"("demand_count":"4","completed_count":3.9,"in_progress_count":1,)"
+                   R"("delayed_count":true,"on_time_count":2}],)"
+                   R"("trend":{"hours":[1,"2.5","x",null],"labels":["a",2]}})")
+            << QStringLiteral("dobra/Dobra/G/P/1h/2h 3h/4m/5m/6m// 60/120.5/180/6/-2.5/87.5 "
+                              "4/3/1/0/2; trend[1,2.5,0,0|a,2]");
+        // Hostile values: figures that do not read as numbers count 0; texts of other kinds
+        // take their text form.
+        QTest::newRow("hostile values")
+            << QByteArray(R"({"chart_steps":[{"key":7,"label":{"a":1},"avg_minutes":"lots",)"
+                          R"("deviation_pct":[1],"demand_count":"many"}]})")
+            << QStringLiteral("7///// ///// 0/0/0/0/0/0 0/0/0/0/0; -[|]");
+    }
+    void readsTheRows()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const FabricationTimePage page = FabricationTimePage::fromJson(answerOf(json));
+        QStringList out;
+        for (const QList<FtRow> *rows :
+             {&page.steps, &page.chartSteps, &page.groups, &page.topDelayed})
+            for (const FtRow &r : *rows)
+                out << QStringLiteral("%1/%2/%3/%4/%5/%6 %7/%8/%9/%10// %11/%12/%13/%14/%15/%16 "
+                                      "%17/%18/%19/%20/%21")
+                           .arg(r.key, r.label, r.group, r.parentLabel, r.expectedMinutesLabel,
+                                r.avgMinutesLabel, r.totalMinutesLabel, r.minMinutesLabel,
+                                r.maxMinutesLabel)
+                           .arg(r.totalDelayMinutesLabel, QString::number(r.expectedMinutes),
+                                QString::number(r.avgMinutes), QString::number(r.totalMinutes),
+                                QString::number(r.totalDelayMinutes),
+                                QString::number(r.deviationPct), QString::number(r.onTimePct),
+                                QString::number(r.demandCount), QString::number(r.completedCount))
+                           .arg(r.inProgressCount)
+                           .arg(r.delayedCount)
+                           .arg(r.onTimeCount);
+        QStringList hours;
+        for (double h : page.trend.hours)
+            hours << QString::number(h);
+        out << (page.trend.hasHours ? QStringLiteral("trend[") : QStringLiteral("-[")) +
+                   hours.join(u',') + u'|' + page.trend.labels.join(u',') + u']';
+        QCOMPARE(out.join(QStringLiteral("; ")), expected);
     }
 };
 

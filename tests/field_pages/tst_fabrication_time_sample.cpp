@@ -90,10 +90,10 @@ private Q_SLOTS:
         QCOMPARE(page.workerOptions.size(), 6);
         QCOMPARE(page.machineOptions.size(), 3);
         int running = 0;
-        for (const kjson::Object &step : page.steps)
-            running += ftCount(step, "in_progress_count") > 0 ? 1 : 0;
+        for (const FtRow &step : page.steps)
+            running += step.inProgressCount > 0 ? 1 : 0;
         QCOMPARE(running, 3);
-        QCOMPARE(kjson::arr(kjson::at(page.trend, "hours"))->size(), size_t(30));
+        QCOMPARE(page.trend.hours.size(), 30);
 
         // A worker keeps the steps that worker takes part in; a machine narrows further.
         std::optional<FabricationTimePage> before = s->page();
@@ -103,9 +103,9 @@ private Q_SLOTS:
         before = s->page();
         s->chooseMachine(2);
         QVERIFY(answered(before));
-        const QList<kjson::Object> steps = s->page()->steps;
+        const QList<FtRow> steps = s->page()->steps;
         QCOMPARE(steps.size(), 1);
-        QCOMPARE(kjson::str(steps.first(), "key"), QStringLiteral("dobra"));
+        QCOMPARE(steps.first().key, QStringLiteral("dobra"));
         // The bottleneck is a step the page lists, so its card opens that step.
         s->showBottleneck();
         QVERIFY(kSettle());

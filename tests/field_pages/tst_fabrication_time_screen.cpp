@@ -436,7 +436,10 @@ private Q_SLOTS:
     {
         const auto rows = [](const char *json) {
             const kjson::Value value = *kjson::parse(quoted(json));
-            return ftList(&value);
+            QList<FtRow> out;
+            for (const kjson::Object &row : ftList(&value))
+                out.append(FtRow::fromJson(row));
+            return out;
         };
         QCOMPARE(ftBarScale(rows("[{'expected_minutes':0,'avg_minutes':0}]")), 1.0);
         QCOMPARE(ftBarHeight(0, 1, 140), 0.0);

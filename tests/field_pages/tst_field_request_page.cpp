@@ -188,6 +188,34 @@ private Q_SLOTS:
             FieldRequestPage::fromJson(answerOf(QByteArray(R"({"person":)") + person + '}'));
         QCOMPARE(page.blocks(kind), blocks);
     }
+
+    void readsTheShortAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a person") << QByteArray(R"({"mode":"person","message":"Saved"})")
+                                  << QStringLiteral("person '' 'Saved'");
+        QTest::newRow("not found")
+            << QByteArray(R"({"mode":"item","labels":{"not_found":"Unknown code"}})")
+            << QStringLiteral("other 'Unknown code' ''");
+        // A mode of another kind is no person; labels that are no map have no text; a number
+        // message shows as its digits.
+        QTest::newRow("other kinds")
+            << QByteArray(R"({"mode":["person"],"labels":["x"],"message":7})")
+            << QStringLiteral("other '' '7'");
+        QTest::newRow("empty") << QByteArray("{}") << QStringLiteral("other '' ''");
+    }
+    void readsTheShortAnswers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json);
+        const FieldRequestCodeAnswer code = FieldRequestCodeAnswer::fromJson(answer);
+        QCOMPARE(QStringLiteral("%1 '%2' '%3'")
+                     .arg(code.person ? QStringLiteral("person") : QStringLiteral("other"),
+                          code.notFound, FieldRequestSent::fromJson(answer).message),
+                 expected);
+    }
 };
 
 QTEST_MAIN(TstFieldRequestPage)

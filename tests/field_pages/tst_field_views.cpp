@@ -253,7 +253,7 @@ private Q_SLOTS:
 
     void planKeepsItsProportions()
     {
-        const auto zones = std::make_shared<const QList<kjson::Object>>();
+        const auto zones = std::make_shared<const QList<LocationPlanZone>>();
         LocationPlanView wide(1000, 500, zones, QString());
         QCOMPARE(wide.heightForWidth(600), 300);
         QCOMPARE(wide.aspectRatio(), 2.0);
@@ -287,8 +287,8 @@ private Q_SLOTS:
         m_env->server->on("GET", QStringLiteral("/plan.png"),
                           KScript::raw(200, "image/png", kPng(Qt::blue, QSize(200, 100))));
         QWidget *holder = host(QSize(400, 200));
-        auto *plan = new LocationPlanView(1000, 500, std::make_shared<const QList<kjson::Object>>(),
-                                          url, holder);
+        auto *plan = new LocationPlanView(
+            1000, 500, std::make_shared<const QList<LocationPlanZone>>(), url, holder);
         plan->resize(400, 200);
         plan->show();
         QVERIFY(kWaitFor([&] {
@@ -310,7 +310,7 @@ private Q_SLOTS:
                           KScript::raw(404, "application/json", "{}"));
         QWidget *holder = host(QSize(400, 200));
         auto *plan =
-            new LocationPlanView(1000, 500, std::make_shared<const QList<kjson::Object>>(),
+            new LocationPlanView(1000, 500, std::make_shared<const QList<LocationPlanZone>>(),
                                  QStringLiteral("https://acme.brisel.test/gone.png"), holder);
         plan->resize(400, 200);
         plan->show();
@@ -326,12 +326,13 @@ private Q_SLOTS:
     void zonesRepaintOnlyForAnotherList()
     {
         QWidget *holder = host(QSize(400, 200));
-        auto zones = std::make_shared<const QList<kjson::Object>>(
-            QList<kjson::Object>{kjson::parse(R"({"x":0,"y":0,"w":100,"h":50})")->as_object()});
+        auto zones = std::make_shared<const QList<LocationPlanZone>>(
+            QList<LocationPlanZone>{LocationPlanZone::fromJson(
+                kjson::parse(R"({"x":0,"y":0,"w":100,"h":50})")->as_object())});
         auto *plan = new LocationPlanView(1000, 500, zones, QString(), holder);
         int drawn = 0;
         plan->zonesLayer()->setPainter(
-            [&drawn](QPainter &p, QSizeF size, double, const QList<kjson::Object> &list) {
+            [&drawn](QPainter &p, QSizeF size, double, const QList<LocationPlanZone> &list) {
                 ++drawn;
                 p.fillRect(QRectF(QPointF(), size / 2), QColor(0x0F, 0x76, 0x6E));
                 Q_UNUSED(list);
@@ -345,7 +346,7 @@ private Q_SLOTS:
         plan->zonesLayer()->setZones(zones);
         plan->zonesLayer()->repaint();
         QCOMPARE(plan->zonesLayer()->renders(), first);
-        plan->zonesLayer()->setZones(std::make_shared<const QList<kjson::Object>>(*zones));
+        plan->zonesLayer()->setZones(std::make_shared<const QList<LocationPlanZone>>(*zones));
         plan->zonesLayer()->repaint();
         plan->zonesLayer()->repaint();
         QCOMPARE(plan->zonesLayer()->renders(), first + 1);

@@ -187,6 +187,39 @@ private Q_SLOTS:
         zone.floorName = QStringLiteral("Galpão 1");
         QCOMPARE(zone.passes(place, needle), passes);
     }
+
+    void readsThePlanZones_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QByteArray(R"({"drawing":{"width":1000}})") << QString();
+        QTest::newRow("full") << QByteArray(
+                                     R"({"drawing":{"shapes":[{"x":60,"y":60.5,"w":380,"h":160,)"
+                                     R"("current":true,"color":"1D4ED8","label":"A1"}]}})")
+                              << QStringLiteral("60,60.5,380,160 * #1d4ed8 'A1'");
+        // Figures sent as texts (or missing) are none, "1" is no flag, a short colour and a
+        // name read as light slate, a number label as its digits.
+        QTest::newRow("other kinds")
+            << QByteArray(R"({"drawing":{"shapes":[{"x":"1","y":0,"w":null,"current":"1",)"
+                          R"("color":"red","label":7},{"color":"FFF"}]}})")
+            << QStringLiteral("-,0,-,- - %1 '7'; -,-,-,- - %1 ''")
+                   .arg(QColor(KTone::kSlate200).name());
+    }
+    void readsThePlanZones()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const auto n = [](const std::optional<double> &v) {
+            return v ? QString::number(*v) : QStringLiteral("-");
+        };
+        QStringList out;
+        for (const LocationPlanZone &z : LocationPage::fromJson(answerOf(json)).planShapes)
+            out << QStringLiteral("%1,%2,%3,%4 %5 %6 '%7'")
+                       .arg(n(z.x), n(z.y), n(z.w), n(z.h),
+                            z.current ? QStringLiteral("*") : QStringLiteral("-"), z.fill.name(),
+                            z.label);
+        QCOMPARE(out.join(QStringLiteral("; ")), expected);
+    }
 };
 
 QTEST_MAIN(TstLocationPage)

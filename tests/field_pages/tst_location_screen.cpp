@@ -272,9 +272,11 @@ private Q_SLOTS:
         QFETCH(double, current);
         QFETCH(int, font);
         QFETCH(double, labelWidth);
-        const QList<kjson::Object> zones{
-            kjson::parse(R"({"x":100,"y":40,"w":200,"h":80,"label":"A"})")->as_object(),
-            kjson::parse(R"({"x":100,"y":40,"w":200,"h":80,"current":true})")->as_object()};
+        const QList<LocationPlanZone> zones{
+            LocationPlanZone::fromJson(
+                kjson::parse(R"({"x":100,"y":40,"w":200,"h":80,"label":"A"})")->as_object()),
+            LocationPlanZone::fromJson(
+                kjson::parse(R"({"x":100,"y":40,"w":200,"h":80,"current":true})")->as_object())};
         const QList<PlanShape> shapes = planShapes(plan, drawn, zones);
         QCOMPARE(shapes.size(), 2);
         QCOMPARE(shapes.at(0).rect, rect);
@@ -290,7 +292,8 @@ private Q_SLOTS:
     void planShapesRead()
     {
         const auto one = [](const char *json) {
-            return planShapes(1000, 1000, {kjson::parse(json)->as_object()});
+            return planShapes(1000, 1000,
+                              {LocationPlanZone::fromJson(kjson::parse(json)->as_object())});
         };
         // A narrow shape lays its label out in 10 px at least.
         QCOMPARE(one(R"({"x":0,"y":0,"w":10,"h":10})").first().labelWidth, 10.0);
@@ -304,7 +307,9 @@ private Q_SLOTS:
         // A shape without a figure, or with a text for one, is left out; so is a plan of no width.
         QVERIFY(one(R"({"x":0,"y":0,"w":10})").isEmpty());
         QVERIFY(one(R"({"x":"1","y":0,"w":10,"h":1})").isEmpty());
-        QVERIFY(planShapes(0, 500, {kjson::parse(R"({"x":0,"y":0,"w":1,"h":1})")->as_object()})
+        QVERIFY(planShapes(0, 500,
+                           {LocationPlanZone::fromJson(
+                               kjson::parse(R"({"x":0,"y":0,"w":1,"h":1})")->as_object())})
                     .isEmpty());
     }
 
@@ -312,9 +317,12 @@ private Q_SLOTS:
     {
         // Two overlapping shapes: the later one on top; the fill at 75 %; labels keep their size
         // whatever the text scale.
-        const QList<kjson::Object> zones{
-            kjson::parse(R"({"x":0,"y":0,"w":600,"h":400,"color":"FF0000"})")->as_object(),
-            kjson::parse(R"({"x":200,"y":100,"w":600,"h":400,"color":"0000FF"})")->as_object()};
+        const QList<LocationPlanZone> zones{
+            LocationPlanZone::fromJson(
+                kjson::parse(R"({"x":0,"y":0,"w":600,"h":400,"color":"FF0000"})")->as_object()),
+            LocationPlanZone::fromJson(
+                kjson::parse(R"({"x":200,"y":100,"w":600,"h":400,"color":"0000FF"})")
+                    ->as_object())};
         QImage image(500, 250, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter p(&image);

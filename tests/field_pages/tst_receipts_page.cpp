@@ -257,6 +257,32 @@ private Q_SLOTS:
         QCOMPARE(page.texts.value(QStringLiteral("all")), QStringLiteral("Todos"));
         QCOMPARE(page.texts.value(QStringLiteral("none")), QString());
     }
+
+    void searchesTheReceivedRows_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no query") << QString() << QStringLiteral("1,2,3,4");
+        QTest::newRow("a word") << QStringLiteral("bolt") << QStringLiteral("1");
+        QTest::newRow("digits") << QStringLiteral("42") << QStringLiteral("3");
+        QTest::newRow("case matters") << QStringLiteral("Bolt") << QString();
+    }
+    void searchesTheReceivedRows()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        // The search text as sent (a number as its digits; a missing or other one is empty).
+        const ReceiptsPage page = ReceiptsPage::fromJson(
+            answerOf(R"({"received":[{"id":1,"search":"hex bolt m8"},{"id":2},)"
+                     R"({"id":3,"search":42},{"id":4,"search":["bolt"]}]})"));
+        ReceiptFilter filter;
+        filter.query = query;
+        QStringList shown;
+        for (const ReceiptLine &line : page.receivedLines)
+            if (filter.showsReceived(line))
+                shown << QString::number(line.id);
+        QCOMPARE(shown.join(u','), expected);
+    }
 };
 
 QTEST_MAIN(TstReceiptsPage)

@@ -134,8 +134,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(qreal, share);
         const kjson::Object value = object(progress.constData());
-        QCOMPARE(opsmodel::progressText(value), text);
-        QCOMPARE(opsmodel::progressShare(value), share);
+        QCOMPARE(area::operations::OperationsProgress::fromJson(value).text, text);
+        QCOMPARE(area::operations::OperationsProgress::fromJson(value).share, share);
     }
 
     void headingsTurnTheSort_data()
@@ -178,10 +178,13 @@ private Q_SLOTS:
 
     void scheduleDaysAreCapped()
     {
-        QCOMPARE(opsmodel::scheduleDays(object("{\"days\":1000000}")), 31);
-        QCOMPARE(opsmodel::scheduleDays(object("{\"days\":\"30\"}")), 30);
-        QCOMPARE(opsmodel::scheduleDays(object("{}")), 0);
-        QCOMPARE(opsmodel::scheduleDays(object("{\"days\":-4}")), 0);
+        const auto days = [](const char *json) {
+            return area::operations::OperationsMonth::fromJson(object(json)).days;
+        };
+        QCOMPARE(days("{\"days\":1000000}"), 31);
+        QCOMPARE(days("{\"days\":\"30\"}"), 30);
+        QCOMPARE(days("{}"), 0);
+        QCOMPARE(days("{\"days\":-4}"), 0);
     }
 };
 

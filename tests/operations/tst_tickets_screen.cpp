@@ -342,15 +342,15 @@ private Q_SLOTS:
 
     void itemsReadTheirFields()
     {
-        const TicketListItem withNo = TicketListItem::from(
+        const TicketListItem withNo = TicketListItem::of(area::operations::TicketsItem::fromJson(
             kjson::parse("{\"id\":5,\"client_no\":\"C-7\",\"client\":\"Acme\",\"overdue\":true,"
                          "\"state_color\":\"bogus\"}")
-                ->as_object());
+                ->as_object()));
         QCOMPARE(withNo.client, QStringLiteral("C-7 Acme"));
         QVERIFY(withNo.overdue);
         QCOMPARE(withNo.stateColor.name(), QStringLiteral("#475569"));
-        const TicketListItem plain =
-            TicketListItem::from(kjson::parse("{\"id\":\"9\",\"client\":\"Acme\"}")->as_object());
+        const TicketListItem plain = TicketListItem::of(area::operations::TicketsItem::fromJson(
+            kjson::parse("{\"id\":\"9\",\"client\":\"Acme\"}")->as_object()));
         QCOMPARE(plain.client, QStringLiteral("Acme"));
         QCOMPARE(plain.id, 0);
     }
@@ -402,7 +402,8 @@ private Q_SLOTS:
         QFETCH(QStringList, colours);
         QStringList gotTexts;
         QStringList gotColours;
-        for (const TicketRow::Mark &chip : TicketRow::chips(kjson::parse(ticket)->as_object())) {
+        for (const TicketRow::Mark &chip : TicketRow::chips(
+                 area::operations::TicketCard::fromJson(kjson::parse(ticket)->as_object()))) {
             gotTexts << chip.text;
             gotColours << chip.css.toLower();
         }

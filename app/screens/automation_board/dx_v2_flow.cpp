@@ -133,7 +133,6 @@ DxFlow DxFlow::build(const DxV2Page &page, const DxText &t, const DxRules &r)
     using namespace dx_v2_flow;
     using namespace dx_palette;
     const QList<DxTaskRecord> &tasks = page.tasks;
-    const kjson::Object kpis = dxMap(kjson::at(page.raw, "kpis"));
     const int nowCount = int(page.resolver.now.size());
     const int queueCount = int(page.resolver.queue.size());
     const QList<DxEngineRecord> &engines = page.engines;
@@ -256,11 +255,11 @@ DxFlow DxFlow::build(const DxV2Page &page, const DxText &t, const DxRules &r)
             failed.append(task);
     }
     b.add(makeNode(4, QStringLiteral("r:run"), t("f_running"),
-                   int(dxInt(kjson::at(kpis, "running"))) + nowCount, {}, kCyan, running));
-    b.add(makeNode(4, QStringLiteral("r:done"), t("f_done"),
-                   int(dxInt(kjson::at(kpis, "done_today"))), {}, kGreen, std::move(done)));
-    b.add(makeNode(4, QStringLiteral("r:fail"), t("f_failed"),
-                   int(dxInt(kjson::at(kpis, "failed_today"))), {}, kRed, std::move(failed)));
+                   int(page.kpis.runningCount) + nowCount, {}, kCyan, running));
+    b.add(makeNode(4, QStringLiteral("r:done"), t("f_done"), int(page.kpis.doneCount), {}, kGreen,
+                   std::move(done)));
+    b.add(makeNode(4, QStringLiteral("r:fail"), t("f_failed"), int(page.kpis.failedCount), {}, kRed,
+                   std::move(failed)));
 
     // Layout: rows 56 apart, each column centred between 30 and the height less 6.
     std::array<QStringList, 5> columns;

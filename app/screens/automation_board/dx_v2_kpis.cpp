@@ -59,15 +59,10 @@ std::pair<QString, kjson::Value> kpiArg(const char *name, const QString &value)
     return {QString::fromLatin1(name), kjson::Value(kjson::jstr(value))};
 }
 
-bool kpiAbsentOrNull(const kjson::Value *v)
-{
-    return !v || v->is_null();
-}
-
 /// A figure received as it stands followed by "%" ("—" when absent or null).
-QString kpiAsReceivedPct(const kjson::Value *v)
+QString kpiAsReceivedPct(const std::optional<QString> &figure)
 {
-    return kpiAbsentOrNull(v) ? QStringLiteral("—") : dxStr(v) + u'%';
+    return figure ? *figure + u'%' : QStringLiteral("—");
 }
 
 QString kpiNOf(const DxFmt &f, qint64 v)
@@ -105,24 +100,21 @@ int dxKpiColumns(int width, bool wall)
 
 QList<DxKpiFace> dxKpiFaces(const DxV2Page &page, const DxText &t, const DxFmt &f, qint64 now)
 {
-    const kjson::Object &snapshot = page.raw;
-    const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
+    const DxKpisRecord &kpis = page.kpis;
     const DxQuotaRecord &quota = page.quota;
     const int h = DxDayPainter::hourNow(page.day0, now);
-    const auto k = [&kpis](const char *key) { return kjson::at(kpis, key); };
-    const auto n = [&](const char *key) { return f.n(k(key)); };
+    const auto n = [&f](const std::optional<double> &figure) { return f.n(figure); };
     const auto upToNow = [h](const QList<double> &series) { return series.mid(0, h + 1); };
 
-    const QString motorKey = dxStr(k("motor"));
+    const QString &motorKey = kpis.motor;
     const QString motor = t.opt((QStringLiteral("motor_") + motorKey).toStdString(),
                                 motorKey.isEmpty() ? QStringLiteral("—") : motorKey);
     QString cost = QStringLiteral("—");
-    if (!kpiAbsentOrNull(k("ai_cost_equiv_usd"))) {
-        const double usd = dxNum(k("ai_cost_equiv_usd")).value_or(0.0);
-        const kjson::Value whole(std::isfinite(usd) ? std::round(usd) : 0.0);
-        cost = f.n(&whole);
+    if (kpis.aiCostSent) {
+        const double usd = kpis.aiCostUsd.value_or(0.0);
+        cost = f.n(std::isfinite(usd) ? std::round(usd) : 0.0);
     }
-    const bool brake = dxBool(k("freio"));
+    const bool brake = page.brake;
 
     qint64 counted = 0;
     qint64 free = 0;
@@ -143,61 +135,62 @@ QList<DxKpiFace> dxKpiFaces(const DxV2Page &page, const DxText &t, const DxFmt &
     tiles.reserve(kKpiTileCount);
     DxKpiFace running;
     running.label = t("k_running");
-    running.figure = n("running");
-    running.sub = t("k_running_sub", {kpiArg("q", n("queue")), kpiArg("w", n("quota_wait"))});
+    running.figure = n(kpis.running);
+    running.sub = t("k_running_sub", {kpiArg("q", n(kpis.queue)), kpiArg("w", n(kpis.quotaWait))});
     running.color = kCyan;
     running.spark = upToNow(page.hours.started);
     tiles.append(running);
 
     DxKpiFace done;
     done.label = t("k_done");
-    done.figure = n("done_today");
-    done.sub = t("k_done_sub",
-                 {kpiArg("f", n("failed_today")), kpiArg("p", kpiAsReceivedPct(k("success_pct")))});
-    done.color = dxInt(k("failed_today")) <= 0 ? kGreen : kAmber;
+    done.figure = n(kpis.doneToday);
+    done.sub = t("k_done_sub", {kpiArg("f", n(kpis.failedToday)),
+                                kpiArg("p", kpiAsReceivedPct(kpis.successPct))});
+    done.color = kpis.failedCount <= 0 ? kGreen : kAmber;
     done.spark = upToNow(page.hours.done);
     tiles.append(done);
 
     DxKpiFace reports;
     reports.label = t("k_reports");
-    reports.figure = n("reports_running");
+    reports.figure = n(kpis.reportsRunning);
     reports.sub =
-        t("k_reports_sub", {kpiArg("q", n("reports_queue")), kpiArg("w", n("reports_awaiting")),
-                            kpiArg("r", n("reports_resolved_today"))});
+        t("k_reports_sub", {kpiArg("q", n(kpis.reportsQueue)), kpiArg("w", n(kpis.reportsAwaiting)),
+                            kpiArg("r", n(kpis.reportsResolvedToday))});
     reports.color = kViolet;
     tiles.append(reports);
 
     DxKpiFace slotTile;
     slotTile.label = t("k_slots");
-    slotTile.figure = n("slots_used");
-    slotTile.of = n("slots_total");
+    slotTile.figure = n(kpis.slotsUsed);
+    slotTile.of = n(kpis.slotsTotal);
     slotTile.sub =
-        t("k_slots_sub", {kpiArg("p", kpiAsReceivedPct(k("vagas_pct"))), kpiArg("m", motor)});
+        t("k_slots_sub", {kpiArg("p", kpiAsReceivedPct(kpis.slotsFreePct)), kpiArg("m", motor)});
     slotTile.color = kBlue;
     tiles.append(slotTile);
 
     DxKpiFace machines;
     machines.label = t("k_machines");
-    machines.figure = n("machines_online");
-    machines.of = n("machines_known");
-    machines.sub =
-        t("k_machines_sub",
-          {kpiArg("n", kpiNOf(f, dxInt(k("machines_total")) - dxInt(k("machines_known"))))});
+    machines.figure = n(kpis.machinesOnline);
+    machines.of = n(kpis.machinesKnown);
+    machines.sub = t("k_machines_sub",
+                     {kpiArg("n", kpiNOf(f, kpis.machinesTotalCount - kpis.machinesKnownCount))});
     machines.color = kGreen;
     tiles.append(machines);
 
     DxKpiFace ai;
     ai.label = t("k_ai");
-    ai.figure = n("ai_calls_today");
-    ai.sub = t("k_ai_sub", {kpiArg("n", f.compact(k("ai_tokens_today"))), kpiArg("c", cost)});
+    ai.figure = n(kpis.aiCallsToday);
+    ai.sub = t("k_ai_sub",
+               {kpiArg("n", f.compactOf(kpis.aiTokensToday.value_or(0.0))), kpiArg("c", cost)});
     ai.color = kPink;
     ai.tip = t("k_cost_note");
     tiles.append(ai);
 
     DxKpiFace crons;
     crons.label = t("k_crons");
-    crons.figure = n("crons_failing");
-    crons.sub = t("k_crons_sub", {kpiArg("r", n("crons_running")), kpiArg("t", n("crons_total"))});
+    crons.figure = n(kpis.cronsFailing);
+    crons.sub =
+        t("k_crons_sub", {kpiArg("r", n(kpis.cronsRunning)), kpiArg("t", n(kpis.cronsTotal))});
     crons.color = kAmber;
     tiles.append(crons);
 

@@ -94,7 +94,7 @@ QWidget *legendEntry(const QColor &color, const QString &text)
 /// The columns of the bar chart, painted: one tap target per column.
 class Bars final : public QWidget {
 public:
-    Bars(const QList<kjson::Object> &rows, std::function<void(const QString &)> onTap)
+    Bars(const QList<FtRow> &rows, std::function<void(const QString &)> onTap)
         : m_rows(rows), m_scale(ftBarScale(rows)), m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("ft-bars"));
@@ -114,12 +114,11 @@ protected:
         painter.setFont(font);
         const double fieldTop = height() - kLabelBox - kLabelGap - FtExpectedActualChart::kField;
         for (int i = 0; i < m_rows.size(); ++i) {
-            const kjson::Object &row = m_rows.at(i);
+            const FtRow &row = m_rows.at(i);
             const double left = i * FtExpectedActualChart::kColumn;
             const double mid = left + FtExpectedActualChart::kColumn / 2.0;
             const double bottom = fieldTop + FtExpectedActualChart::kField;
-            const double pair[2] = {kjson::real(row, "expected_minutes"),
-                                    kjson::real(row, "avg_minutes")};
+            const double pair[2] = {row.expectedMinutes, row.avgMinutes};
             const QColor colors[2] = {kExpected, kActual};
             for (int b = 0; b < 2; ++b) {
                 const double h = ftBarHeight(pair[b], m_scale, FtExpectedActualChart::kField);
@@ -139,7 +138,7 @@ protected:
             }
             const QRectF box(left + 4, bottom + kLabelGap, FtExpectedActualChart::kColumn - 8,
                              kLabelBox);
-            const QString label = v18s(kjson::at(row, "label"));
+            const QString &label = row.label;
             const QFontMetricsF metrics(font);
             // At most two lines: the second ends in "…" when the name is longer.
             QString first = label;
@@ -167,11 +166,11 @@ protected:
     {
         const int column = int(event->position().x()) / FtExpectedActualChart::kColumn;
         if (column >= 0 && column < m_rows.size() && rect().contains(event->position().toPoint()))
-            m_onTap(v18s(kjson::at(m_rows.at(column), "key")));
+            m_onTap(m_rows.at(column).key);
     }
 
 private:
-    QList<kjson::Object> m_rows;
+    QList<FtRow> m_rows;
     double m_scale;
     std::function<void(const QString &)> m_onTap;
 };
@@ -263,27 +262,6 @@ private:
 
 using namespace ft_chart;
 
-double ftNum(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    double out = 0;
-    if (value->is_string()) {
-        bool ok = false;
-        out = kjson::qstr(value->get_string()).trimmed().toDouble(&ok);
-        if (!ok)
-            return 0;
-    } else if (const std::optional<double> n = kjson::num(value)) {
-        out = *n;
-    }
-    return std::isfinite(out) ? out : 0;
-}
-
-QList<kjson::Object> ftList(const kjson::Value *value)
-{
-    return kjson::objectList(value).value_or(QList<kjson::Object>{});
-}
-
 QString ftFixed(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
@@ -310,12 +288,11 @@ double ftBarHeight(double value, double max, double field)
     return std::clamp(value / max * field, 0.0, field);
 }
 
-double ftBarScale(const QList<kjson::Object> &rows)
+double ftBarScale(const QList<FtRow> &rows)
 {
     double max = 1;
-    for (const kjson::Object &row : rows)
-        max =
-            std::max({max, kjson::real(row, "expected_minutes"), kjson::real(row, "avg_minutes")});
+    for (const FtRow &row : rows)
+        max = std::max({max, row.expectedMinutes, row.avgMinutes});
     return max;
 }
 
@@ -369,7 +346,7 @@ QColor ftGroupColor(int index)
     return palette[index % 12];
 }
 
-FtExpectedActualChart::FtExpectedActualChart(const QList<kjson::Object> &rows,
+FtExpectedActualChart::FtExpectedActualChart(const QList<FtRow> &rows,
                                              const QHash<QString, QString> &labels,
                                              std::function<void(const QString &)> onTap,
                                              QWidget *parent)
@@ -407,18 +384,18 @@ FtExpectedActualChart::FtExpectedActualChart(const QList<kjson::Object> &rows,
     column->addWidget(scroll);
 }
 
-FtGroupShareChart::FtGroupShareChart(const QList<kjson::Object> &rows,
+FtGroupShareChart::FtGroupShareChart(const QList<FtRow> &rows,
                                      const QHash<QString, QString> &labels,
                                      std::function<void(const QString &)> onTap, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ft-group-share"));
-    QList<kjson::Object> shown;
+    QList<FtRow> shown;
     QList<double> values;
     QList<QColor> colors;
     double total = 0;
-    for (const kjson::Object &row : rows) {
-        const double minutes = kjson::real(row, "total_minutes");
+    for (const FtRow &row : rows) {
+        const double minutes = row.totalMinutes;
         if (minutes <= 0)
             continue;
         colors.append(ftGroupColor(int(shown.size())));
@@ -437,7 +414,7 @@ FtGroupShareChart::FtGroupShareChart(const QList<kjson::Object> &rows,
     auto *legend = new QVBoxLayout;
     legend->setSpacing(0);
     for (int i = 0; i < shown.size(); ++i) {
-        const QString label = v18s(kjson::at(shown.at(i), "label"));
+        const QString label = shown.at(i).label;
         auto *content = new QWidget;
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
@@ -469,15 +446,12 @@ FtGroupShareChart::FtGroupShareChart(const QList<kjson::Object> &rows,
     line->addLayout(legend, 1);
 }
 
-FtTrendChart::FtTrendChart(const kjson::Object &trend, const QHash<QString, QString> &labels,
+FtTrendChart::FtTrendChart(const FtTrend &trend, const QHash<QString, QString> &labels,
                            QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ft-trend"));
-    QList<double> values;
-    if (const kjson::Array *hours = kjson::arr(kjson::at(trend, "hours")))
-        for (const kjson::Value &v : *hours)
-            values.append(ftNum(&v));
+    const QList<double> &values = trend.hours;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -487,10 +461,7 @@ FtTrendChart::FtTrendChart(const kjson::Object &trend, const QHash<QString, QStr
     }
     column->addWidget(new TrendPlot(values));
     column->addSpacing(6);
-    QStringList texts;
-    if (const kjson::Array *names = kjson::arr(kjson::at(trend, "labels")))
-        for (const kjson::Value &v : *names)
-            texts.append(v18s(&v));
+    const QStringList &texts = trend.labels;
     auto *axis = new QHBoxLayout;
     axis->setContentsMargins(0, 0, 0, 0);
     const QStringList shown = ftAxisTexts(texts);

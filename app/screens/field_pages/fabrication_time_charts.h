@@ -31,17 +31,6 @@ inline constexpr QColor kTotal = KTone::kBrand;
 inline constexpr QColor kMuted = KTone::kSteelGrey;
 } // namespace ft_tone
 
-/// A count of a record (`v18i`).
-[[nodiscard]] inline qint64 ftCount(const kjson::Object &o, std::string_view key)
-{
-    return v18i(kjson::at(o, key));
-}
-
-/// A number of the page: a JSON number, or a text that reads as one; anything else, and a
-/// value that is not finite, gives 0.
-[[nodiscard]] double ftNum(const kjson::Value *value);
-/// The maps of a list value, in order; anything that is not a list gives none.
-[[nodiscard]] QList<kjson::Object> ftList(const kjson::Value *value);
 /// `value` with `decimals` fixed decimals, halves rounded away from zero; a negative value
 /// keeps its minus when it rounds to zero (-0.4 with none gives "-0").
 [[nodiscard]] QString ftFixed(double value, int decimals);
@@ -53,7 +42,7 @@ inline constexpr QColor kMuted = KTone::kSteelGrey;
 /// The height of a bar of `value` on a field of `field` pixels scaled to `max` (0…field).
 [[nodiscard]] double ftBarHeight(double value, double max, double field);
 /// The scale of the bar chart: the largest expected or actual minutes, at least 1.
-[[nodiscard]] double ftBarScale(const QList<kjson::Object> &rows);
+[[nodiscard]] double ftBarScale(const QList<FtRow> &rows);
 
 /// The donut's ring in a square of `side`: thickness 26 % of it, outer edge on the side.
 struct FtRing {
@@ -85,7 +74,7 @@ public:
     static constexpr int kColumn = 68;
     static constexpr int kField = 140;
     static constexpr int kArea = 186;
-    FtExpectedActualChart(const QList<kjson::Object> &rows, const QHash<QString, QString> &labels,
+    FtExpectedActualChart(const QList<FtRow> &rows, const QHash<QString, QString> &labels,
                           std::function<void(const QString &)> onTap, QWidget *parent = nullptr);
 };
 
@@ -95,7 +84,7 @@ class FtGroupShareChart final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDonut = 130;
-    FtGroupShareChart(const QList<kjson::Object> &rows, const QHash<QString, QString> &labels,
+    FtGroupShareChart(const QList<FtRow> &rows, const QHash<QString, QString> &labels,
                       std::function<void(const QString &)> onTap, QWidget *parent = nullptr);
 };
 
@@ -104,7 +93,7 @@ class FtTrendChart final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPlot = 140;
-    FtTrendChart(const kjson::Object &trend, const QHash<QString, QString> &labels,
+    FtTrendChart(const FtTrend &trend, const QHash<QString, QString> &labels,
                  QWidget *parent = nullptr);
 };
 

@@ -132,8 +132,7 @@ protected:
 };
 
 /// A row of the steps list: name, counts and average, and the signed deviation.
-QWidget *stepRow(const kjson::Object &step, const FabricationTimePage &page,
-                 std::function<void()> onTap)
+QWidget *stepRow(const FtRow &step, const FabricationTimePage &page, std::function<void()> onTap)
 {
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
@@ -141,22 +140,22 @@ QWidget *stepRow(const kjson::Object &step, const FabricationTimePage &page,
     line->setSpacing(10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = new KKitLabel(kjson::str(step, "label"), 14, QFont::DemiBold, KTheme::kText);
+    auto *title = new KKitLabel(step.label, 14, QFont::DemiBold, KTheme::kText);
     title->setObjectName(QStringLiteral("ft-step-title"));
     texts->addWidget(title);
     const QString sub =
         page.label("demands_label", QStringLiteral("Demands")) + QStringLiteral(": ") +
-        QString::number(ftCount(step, "demand_count")) + QStringLiteral(" · ") +
+        QString::number(step.demandCount) + QStringLiteral(" · ") +
         page.label("completed_label", QStringLiteral("Completed")) + QStringLiteral(": ") +
-        QString::number(ftCount(step, "completed_count")) + QStringLiteral(" · ") +
+        QString::number(step.completedCount) + QStringLiteral(" · ") +
         page.label("avg_time_label", QStringLiteral("Avg")) + QStringLiteral(": ") +
-        kjson::str(step, "avg_minutes_label");
+        step.avgMinutesLabel;
     auto *subtitle = new KKitLabel(sub, 12, QFont::Normal, kMuted);
     subtitle->setObjectName(QStringLiteral("ft-step-subtitle"));
     subtitle->setWordWrap(true);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
-    const double dev = kjson::real(step, "deviation_pct");
+    const double dev = step.deviationPct;
     auto *figure =
         new KKitLabel((dev > 0 ? QStringLiteral("+") : QString()) + ftFixed(dev, 0) + u'%', 14,
                       QFont::Bold, ftStepDeviationTone(dev));
@@ -164,7 +163,7 @@ QWidget *stepRow(const kjson::Object &step, const FabricationTimePage &page,
     line->addWidget(figure);
     auto *row = new KTapArea(content, QMargins(4, 8, 4, 8));
     row->setObjectName(QStringLiteral("ft-step-row"));
-    row->setAccessibleName(kjson::str(step, "label"));
+    row->setAccessibleName(step.label);
     QObject::connect(row, &QAbstractButton::clicked, row, std::move(onTap));
     return row;
 }
@@ -192,8 +191,8 @@ QColor ftOnTimeTone(double pct)
 
 // ---- the ranking table
 
-FtRankTable::FtRankTable(QString firstHeader, QList<FtCol> columns, QList<kjson::Object> rows,
-                         std::function<void(const kjson::Object &)> onTap, QWidget *parent)
+FtRankTable::FtRankTable(QString firstHeader, QList<FtCol> columns, QList<FtRow> rows,
+                         std::function<void(const FtRow &)> onTap, QWidget *parent)
     : QWidget(parent), m_first(std::move(firstHeader)), m_columns(std::move(columns)),
       m_rows(std::move(rows)), m_onTap(std::move(onTap))
 {
@@ -209,7 +208,7 @@ QString FtRankTable::cell(int row, int column) const
     if (row < 0 || row >= m_rows.size() || column < 0 || column > m_columns.size())
         return {};
     if (column == 0)
-        return v18s(kjson::at(m_rows.at(row), "label"));
+        return m_rows.at(row).label;
     return m_columns.at(column - 1).cell(m_rows.at(row));
 }
 
@@ -358,7 +357,7 @@ QWidget *FabricationTimeScreen::buildPage()
 {
     const FabricationTimePage &p = *m_page;
     const FtKpis &kpis = p.kpis;
-    const QList<kjson::Object> &steps = p.steps;
+    const QList<FtRow> &steps = p.steps;
     const auto lb = [&p](std::string_view key, const char *fallback) {
         return p.label(key, QString::fromUtf8(fallback));
     };
@@ -487,13 +486,13 @@ QWidget *FabricationTimeScreen::buildPage()
     }
 
     // The steps in execution.
-    QList<kjson::Object> running;
-    for (const kjson::Object &s : steps)
-        if (ftCount(s, "in_progress_count") > 0)
+    QList<FtRow> running;
+    for (const FtRow &s : steps)
+        if (s.inProgressCount > 0)
             running.append(s);
     if (!running.isEmpty()) {
         std::stable_sort(running.begin(), running.end(), [](const auto &a, const auto &b) {
-            return ftCount(a, "in_progress_count") > ftCount(b, "in_progress_count");
+            return a.inProgressCount > b.inProgressCount;
         });
         auto *title = new KSectionTitle(lb("in_execution", "In execution"));
         title->setObjectName(QStringLiteral("ft-exec-title"));
@@ -501,9 +500,9 @@ QWidget *FabricationTimeScreen::buildPage()
         auto *box = new QWidget;
         auto *flow = new KFlowLayout(box, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const kjson::Object &s : running)
-            flow->addWidget(new ExecTile(ftCount(s, "in_progress_count"), kjson::str(s, "label"),
-                                         lb("in_progress_label", "In progress")));
+        for (const FtRow &s : running)
+            flow->addWidget(
+                new ExecTile(s.inProgressCount, s.label, lb("in_progress_label", "In progress")));
         auto *card = new KCard(box);
         card->setObjectName(QStringLiteral("ft-exec"));
         column->addWidget(card);
@@ -529,23 +528,21 @@ QWidget *FabricationTimeScreen::buildPage()
     const QString rankTitle = p.label("rank_delayed");
     column->addWidget(new KSectionTitle(rankTitle.isEmpty() ? S::t(QStringLiteral("ft_top_delayed"))
                                                             : rankTitle));
-    const QList<kjson::Object> &top = p.topDelayed;
+    const QList<FtRow> &top = p.topDelayed;
     if (!top.isEmpty()) {
         QList<FtCol> cols{
             {lb("kpi_expected_time", "Expected"),
-             [](const kjson::Object &r) { return kjson::str(r, "expected_minutes_label"); }},
-            {lb("avg_time_label", "Avg"),
-             [](const kjson::Object &r) { return kjson::str(r, "avg_minutes_label"); }},
+             [](const FtRow &r) { return r.expectedMinutesLabel; }},
+            {lb("avg_time_label", "Avg"), [](const FtRow &r) { return r.avgMinutesLabel; }},
             {lb("deviation_label", "Dev"),
-             [](const kjson::Object &r) { return ftDevText(kjson::real(r, "deviation_pct")); }},
+             [](const FtRow &r) { return ftDevText(r.deviationPct); }},
             {lb("delay_total_label", "Delay"),
-             [](const kjson::Object &r) { return kjson::str(r, "total_delay_minutes_label"); }},
+             [](const FtRow &r) { return r.totalDelayMinutesLabel; }},
         };
-        auto *table =
-            new FtRankTable(lb("step_label", "Step"), cols, top, [self](const kjson::Object &r) {
-                if (self)
-                    self->showStep(kjson::str(r, "key"));
-            });
+        auto *table = new FtRankTable(lb("step_label", "Step"), cols, top, [self](const FtRow &r) {
+            if (self)
+                self->showStep(r.key);
+        });
         table->setObjectName(QStringLiteral("ft-top-delayed"));
         column->addWidget(new KCard(inScroller(table)));
     } else {
@@ -567,7 +564,7 @@ QWidget *FabricationTimeScreen::buildPage()
         for (int i = 0; i < steps.size(); ++i) {
             if (i > 0)
                 rows->addWidget(divider());
-            const QString key = kjson::str(steps.at(i), "key");
+            const QString key = steps.at(i).key;
             rows->addWidget(stepRow(steps.at(i), p, [self, key] {
                 if (self)
                     self->showStep(key);

@@ -17,12 +17,12 @@ namespace area::field_pages {
 /// One column of a ranking table: its header and the text of its cell for a row.
 struct FtCol {
     QString header;
-    std::function<QString(const kjson::Object &)> cell;
+    std::function<QString(const FtRow &)> cell;
 };
 
 /// A ranking table, painted: the first column the rows' `label`, then the right-aligned
 /// columns; a 34-pixel header row and 42-pixel rows, 20 pixels between columns. A tap on a row
-/// hands its map to `onTap`; rows keep no selection. It asks for its full width, so it sits in
+/// hands its row to `onTap`; rows keep no selection. It asks for its full width, so it sits in
 /// a sideways scroller. Owned by its parent; UI thread.
 class FtRankTable final : public QWidget {
     Q_OBJECT
@@ -30,8 +30,8 @@ public:
     static constexpr int kHeader = 34;
     static constexpr int kRow = 42;
     static constexpr int kSpacing = 20;
-    FtRankTable(QString firstHeader, QList<FtCol> columns, QList<kjson::Object> rows,
-                std::function<void(const kjson::Object &)> onTap, QWidget *parent = nullptr);
+    FtRankTable(QString firstHeader, QList<FtCol> columns, QList<FtRow> rows,
+                std::function<void(const FtRow &)> onTap, QWidget *parent = nullptr);
     [[nodiscard]] int rowCount() const { return int(m_rows.size()); }
     /// The text of cell `column` of row `row` (column 0 the row's label).
     [[nodiscard]] QString cell(int row, int column) const;
@@ -50,8 +50,8 @@ private:
 
     QString m_first;
     QList<FtCol> m_columns;
-    QList<kjson::Object> m_rows;
-    std::function<void(const kjson::Object &)> m_onTap;
+    QList<FtRow> m_rows;
+    std::function<void(const FtRow &)> m_onTap;
 };
 
 /// The fabrication time page: for one period (the chips, "today" to "quarter") and the step,

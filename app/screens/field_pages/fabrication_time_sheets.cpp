@@ -25,13 +25,11 @@ namespace ft_sheet {
 
 using namespace ft_tone;
 
-QList<kjson::Object> sortedBy(QList<kjson::Object> rows, std::string_view key, bool decreasing)
+QList<FtRow> sortedBy(QList<FtRow> rows, double FtRow::*key, bool decreasing)
 {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [key, decreasing](const kjson::Object &a, const kjson::Object &b) {
-                         return decreasing ? kjson::real(a, key) > kjson::real(b, key)
-                                           : kjson::real(a, key) < kjson::real(b, key);
-                     });
+    std::stable_sort(rows.begin(), rows.end(), [key, decreasing](const FtRow &a, const FtRow &b) {
+        return decreasing ? a.*key > b.*key : a.*key < b.*key;
+    });
     return rows;
 }
 
@@ -120,11 +118,10 @@ QWidget *column(std::initializer_list<QWidget *> parts)
     return box;
 }
 
-std::optional<kjson::Object> firstWith(const QList<kjson::Object> &rows, std::string_view key,
-                                       const QString &value)
+std::optional<FtRow> firstWith(const QList<FtRow> &rows, QString FtRow::*key, const QString &value)
 {
-    for (const kjson::Object &r : rows)
-        if (kjson::str(r, key) == value)
+    for (const FtRow &r : rows)
+        if (r.*key == value)
             return r;
     return std::nullopt;
 }
@@ -186,83 +183,77 @@ QColor onTimeTone(double pct)
     return ftOnTimeTone(pct);
 }
 
-void stepSheet(QWidget *context, const QString &key, const QList<kjson::Object> &steps,
+void stepSheet(QWidget *context, const QString &key, const QList<FtRow> &steps,
                const QHash<QString, QString> &labels, QWidget *from)
 {
-    const std::optional<kjson::Object> found = firstWith(steps, "key", key);
+    const std::optional<FtRow> found = firstWith(steps, &FtRow::key, key);
     if (!found) {
         if (from)
             KOverlayHost::close(from, std::nullopt);
         return;
     }
-    const kjson::Object &s = *found;
+    const FtRow &s = *found;
     const auto lb = [&labels](std::string_view labelKey, const char *fallback) {
         return ftLabel(labels, labelKey, QString::fromUtf8(fallback));
     };
-    const QString group = kjson::str(s, "group");
-    const QString parent = kjson::str(s, "parent_label");
+    const QString group = s.group;
+    const QString parent = s.parentLabel;
     const QString subtitle =
         !parent.isEmpty() && parent != group ? group + QStringLiteral(" · ") + parent : group;
-    const double dev = kjson::real(s, "deviation_pct");
-    const double onTime = kjson::real(s, "on_time_pct");
+    const double dev = s.deviationPct;
+    const double onTime = s.onTimePct;
     const QColor avgTone = dev > 15 ? kBad : dev >= -15 ? kWarn : kGood;
     QWidget *tiles = miniStats({
-        {lb("demands_label", "Demands"), QString::number(ftCount(s, "demand_count")), {}},
-        {lb("completed_label", "Completed"), QString::number(ftCount(s, "completed_count")), {}},
-        {lb("in_progress_label", "In progress"),
-         QString::number(ftCount(s, "in_progress_count")),
-         {}},
-        {lb("kpi_expected_time", "Expected"), kjson::str(s, "expected_minutes_label"), {}},
-        {lb("avg_time_label", "Avg"), kjson::str(s, "avg_minutes_label"), avgTone},
-        {lb("total_time_label", "Total"), kjson::str(s, "total_minutes_label"), {}},
-        {lb("min_time_label", "Min"), kjson::str(s, "min_minutes_label"), {}},
-        {lb("max_time_label", "Max"), kjson::str(s, "max_minutes_label"), {}},
+        {lb("demands_label", "Demands"), QString::number(s.demandCount), {}},
+        {lb("completed_label", "Completed"), QString::number(s.completedCount), {}},
+        {lb("in_progress_label", "In progress"), QString::number(s.inProgressCount), {}},
+        {lb("kpi_expected_time", "Expected"), s.expectedMinutesLabel, {}},
+        {lb("avg_time_label", "Avg"), s.avgMinutesLabel, avgTone},
+        {lb("total_time_label", "Total"), s.totalMinutesLabel, {}},
+        {lb("min_time_label", "Min"), s.minMinutesLabel, {}},
+        {lb("max_time_label", "Max"), s.maxMinutesLabel, {}},
         {lb("deviation_label", "Deviation"), ftDevText(dev), {}},
         {lb("kpi_on_time_pct", "On time"), ftFixed(onTime, 1) + u'%', onTimeTone(onTime)},
-        {lb("delay_total_label", "Delay"), kjson::str(s, "total_delay_minutes_label"),
-         kjson::real(s, "total_delay_minutes") > 0 ? kBad : kGood},
-        {lb("delayed_count_label", "Delayed"), QString::number(ftCount(s, "delayed_count")),
-         ftCount(s, "delayed_count") < 1 ? kGood : kBad},
+        {lb("delay_total_label", "Delay"), s.totalDelayMinutesLabel,
+         s.totalDelayMinutes > 0 ? kBad : kGood},
+        {lb("delayed_count_label", "Delayed"), QString::number(s.delayedCount),
+         s.delayedCount < 1 ? kGood : kBad},
     });
-    openSheetOver(context, QStringLiteral("ft-sheet-step"), kjson::str(s, "label"), subtitle,
-                  column({tiles}), from);
+    openSheetOver(context, QStringLiteral("ft-sheet-step"), s.label, subtitle, column({tiles}),
+                  from);
 }
 
 /// A table whose row tap closes its sheet and opens the step view over the sheet's own steps.
 QWidget *stepTable(QWidget *context, const FabricationTimePage &l, QList<FtCol> cols,
-                   QList<kjson::Object> rows)
+                   QList<FtRow> rows)
 {
     auto holder = std::make_shared<QPointer<QWidget>>();
     QPointer<QWidget> where(context);
-    const QList<kjson::Object> steps = l.steps;
+    const QList<FtRow> steps = l.steps;
     const QHash<QString, QString> labels = l.labels;
-    auto *table =
-        new FtRankTable(l.label("step_label", QStringLiteral("Step")), std::move(cols),
-                        std::move(rows), [holder, where, steps, labels](const kjson::Object &r) {
-                            if (where)
-                                stepSheet(where, kjson::str(r, "key"), steps, labels, *holder);
-                        });
+    auto *table = new FtRankTable(l.label("step_label", QStringLiteral("Step")), std::move(cols),
+                                  std::move(rows), [holder, where, steps, labels](const FtRow &r) {
+                                      if (where)
+                                          stepSheet(where, r.key, steps, labels, *holder);
+                                  });
     table->setObjectName(QStringLiteral("ft-sheet-table"));
     *holder = table;
     return tableIn(table);
 }
 
-FtCol col(const QString &header, std::string_view key)
+FtCol col(const QString &header, QString FtRow::*key)
 {
-    const std::string k(key);
-    return {header, [k](const kjson::Object &r) { return kjson::str(r, k); }};
+    return {header, [key](const FtRow &r) { return r.*key; }};
 }
 
-FtCol countCol(const QString &header, std::string_view key)
+FtCol countCol(const QString &header, qint64 FtRow::*key)
 {
-    const std::string k(key);
-    return {header, [k](const kjson::Object &r) { return QString::number(ftCount(r, k)); }};
+    return {header, [key](const FtRow &r) { return QString::number(r.*key); }};
 }
 
 FtCol devCol(const QString &header)
 {
-    return {header,
-            [](const kjson::Object &r) { return ftDevText(kjson::real(r, "deviation_pct")); }};
+    return {header, [](const FtRow &r) { return ftDevText(r.deviationPct); }};
 }
 
 } // namespace ft_sheet
@@ -278,30 +269,26 @@ void FabricationTimeScreen::showStep(const QString &key, QWidget *from)
 void FabricationTimeScreen::showGroup(const QString &label, QWidget *from)
 {
     const FabricationTimePage l = m_page.value_or(FabricationTimePage());
-    const std::optional<kjson::Object> found = firstWith(l.groups, "label", label);
+    const std::optional<FtRow> found = firstWith(l.groups, &FtRow::label, label);
     if (!found) {
         if (from)
             KOverlayHost::close(from, std::nullopt);
         return;
     }
-    const kjson::Object &g = *found;
-    const qint64 a = ftCount(g, "on_time_count");
-    const qint64 b = ftCount(g, "delayed_count");
+    const FtRow &g = *found;
+    const qint64 a = g.onTimeCount;
+    const qint64 b = g.delayedCount;
     const double share = a + b >= 1 ? double(a) / double(a + b) * 100.0 : 0.0;
-    QList<kjson::Object> rows;
-    for (const kjson::Object &s : l.steps)
-        if (kjson::str(s, "group") == label)
+    QList<FtRow> rows;
+    for (const FtRow &s : l.steps)
+        if (s.group == label)
             rows.append(s);
-    rows = sortedBy(rows, "total_minutes", true);
+    rows = sortedBy(rows, &FtRow::totalMinutes, true);
     QWidget *tiles = miniStats({
-        {l.label("total_time_label", QStringLiteral("Total")),
-         kjson::str(g, "total_minutes_label"),
-         {}},
-        {l.label("demands_label", QStringLiteral("Demands")),
-         QString::number(ftCount(g, "demand_count")),
-         {}},
+        {l.label("total_time_label", QStringLiteral("Total")), g.totalMinutesLabel, {}},
+        {l.label("demands_label", QStringLiteral("Demands")), QString::number(g.demandCount), {}},
         {l.label("completed_label", QStringLiteral("Completed")),
-         QString::number(ftCount(g, "completed_count")),
+         QString::number(g.completedCount),
          {}},
         {l.label("on_time_count_label", QStringLiteral("On time")), QString::number(a), kGood},
         {l.label("delayed_count_label", QStringLiteral("Delayed")), QString::number(b),
@@ -311,9 +298,10 @@ void FabricationTimeScreen::showGroup(const QString &label, QWidget *from)
     });
     QWidget *table = stepTable(
         this, l,
-        {col(l.label("kpi_expected_time", QStringLiteral("Expected")), "expected_minutes_label"),
-         col(l.label("avg_time_label", QStringLiteral("Avg")), "avg_minutes_label"),
-         col(l.label("total_time_label", QStringLiteral("Total")), "total_minutes_label"),
+        {col(l.label("kpi_expected_time", QStringLiteral("Expected")),
+             &FtRow::expectedMinutesLabel),
+         col(l.label("avg_time_label", QStringLiteral("Avg")), &FtRow::avgMinutesLabel),
+         col(l.label("total_time_label", QStringLiteral("Total")), &FtRow::totalMinutesLabel),
          devCol(l.label("deviation_label", QStringLiteral("Dev")))},
         rows);
     openSheetOver(this, QStringLiteral("ft-sheet-group"),
@@ -326,8 +314,8 @@ void FabricationTimeScreen::showBottleneck()
 {
     const FabricationTimePage l = m_page.value_or(FabricationTimePage());
     const QString neck = l.kpis.bottleneckStep;
-    if (const std::optional<kjson::Object> step = firstWith(l.steps, "label", neck)) {
-        stepSheet(this, kjson::str(*step, "key"), l.steps, l.labels, nullptr);
+    if (const std::optional<FtRow> step = firstWith(l.steps, &FtRow::label, neck)) {
+        stepSheet(this, (*step).key, l.steps, l.labels, nullptr);
         return;
     }
     openSheetOver(this, QStringLiteral("ft-sheet-bottleneck"),
@@ -338,11 +326,11 @@ void FabricationTimeScreen::showBottleneck()
 void FabricationTimeScreen::showDelayAccumulated()
 {
     const FabricationTimePage l = m_page.value_or(FabricationTimePage());
-    QList<kjson::Object> rows;
-    for (const kjson::Object &s : l.steps)
-        if (kjson::real(s, "total_delay_minutes") > 0)
+    QList<FtRow> rows;
+    for (const FtRow &s : l.steps)
+        if (s.totalDelayMinutes > 0)
             rows.append(s);
-    rows = sortedBy(rows, "total_delay_minutes", true);
+    rows = sortedBy(rows, &FtRow::totalDelayMinutes, true);
     const qint64 delayed = l.kpis.delayedCount;
     const QColor tone = delayed < 1 ? kGood : kBad;
     QWidget *tiles = miniStats({
@@ -350,17 +338,17 @@ void FabricationTimeScreen::showDelayAccumulated()
          tone},
         {l.label("delayed_count_label", QStringLiteral("Delayed")), QString::number(delayed), tone},
     });
-    QWidget *body =
-        rows.isEmpty()
-            ? note(l.label("no_delays", QStringLiteral("No delays")))
-            : stepTable(this, l,
-                        {col(l.label("delay_total_label", QStringLiteral("Delay")),
-                             "total_delay_minutes_label"),
-                         col(l.label("avg_time_label", QStringLiteral("Avg")), "avg_minutes_label"),
-                         col(l.label("kpi_expected_time", QStringLiteral("Expected")),
-                             "expected_minutes_label"),
-                         devCol(l.label("deviation_label", QStringLiteral("Dev")))},
-                        rows);
+    QWidget *body = rows.isEmpty()
+                        ? note(l.label("no_delays", QStringLiteral("No delays")))
+                        : stepTable(this, l,
+                                    {col(l.label("delay_total_label", QStringLiteral("Delay")),
+                                         &FtRow::totalDelayMinutesLabel),
+                                     col(l.label("avg_time_label", QStringLiteral("Avg")),
+                                         &FtRow::avgMinutesLabel),
+                                     col(l.label("kpi_expected_time", QStringLiteral("Expected")),
+                                         &FtRow::expectedMinutesLabel),
+                                     devCol(l.label("deviation_label", QStringLiteral("Dev")))},
+                                    rows);
     openSheetOver(this, QStringLiteral("ft-sheet-delay"),
                   l.label("kpi_delay_accum", QStringLiteral("Total delay")), l.kpis.mostDelayedStep,
                   column({tiles, body}), nullptr);
@@ -369,24 +357,25 @@ void FabricationTimeScreen::showDelayAccumulated()
 void FabricationTimeScreen::showDelayed()
 {
     const FabricationTimePage l = m_page.value_or(FabricationTimePage());
-    QList<kjson::Object> rows;
-    for (const kjson::Object &s : l.steps)
-        if (ftCount(s, "delayed_count") > 0)
+    QList<FtRow> rows;
+    for (const FtRow &s : l.steps)
+        if (s.delayedCount > 0)
             rows.append(s);
-    rows = sortedBy(rows, "total_delay_minutes", true);
+    rows = sortedBy(rows, &FtRow::totalDelayMinutes, true);
     QWidget *body =
         rows.isEmpty()
             ? note(l.label("no_delays", QStringLiteral("No delays")))
-            : stepTable(this, l,
-                        {col(l.label("kpi_expected_time", QStringLiteral("Expected")),
-                             "expected_minutes_label"),
-                         col(l.label("avg_time_label", QStringLiteral("Avg")), "avg_minutes_label"),
-                         devCol(l.label("deviation_label", QStringLiteral("Dev"))),
-                         countCol(l.label("delayed_count_label", QStringLiteral("Delayed")),
-                                  "delayed_count"),
-                         col(l.label("delay_total_label", QStringLiteral("Delay")),
-                             "total_delay_minutes_label")},
-                        rows);
+            : stepTable(
+                  this, l,
+                  {col(l.label("kpi_expected_time", QStringLiteral("Expected")),
+                       &FtRow::expectedMinutesLabel),
+                   col(l.label("avg_time_label", QStringLiteral("Avg")), &FtRow::avgMinutesLabel),
+                   devCol(l.label("deviation_label", QStringLiteral("Dev"))),
+                   countCol(l.label("delayed_count_label", QStringLiteral("Delayed")),
+                            &FtRow::delayedCount),
+                   col(l.label("delay_total_label", QStringLiteral("Delay")),
+                       &FtRow::totalDelayMinutesLabel)},
+                  rows);
     openSheetOver(this, QStringLiteral("ft-sheet-delayed"),
                   l.label("kpi_delayed_steps", QStringLiteral("Delayed")), QString(),
                   column({body}), nullptr);
@@ -397,11 +386,11 @@ void FabricationTimeScreen::showOnTime()
     const FabricationTimePage l = m_page.value_or(FabricationTimePage());
     const qint64 a = l.kpis.onTimeCount;
     const qint64 b = l.kpis.delayedCount;
-    QList<kjson::Object> rows;
-    for (const kjson::Object &s : l.steps)
-        if (ftCount(s, "completed_count") > 0)
+    QList<FtRow> rows;
+    for (const FtRow &s : l.steps)
+        if (s.completedCount > 0)
             rows.append(s);
-    rows = sortedBy(rows, "on_time_pct", false);
+    rows = sortedBy(rows, &FtRow::onTimePct, false);
     QWidget *tiles = miniStats({
         {l.label("kpi_on_time_pct", QStringLiteral("On time")), l.kpis.onTimePctText + u'%',
          l.kpis.onTimePct >= 85 ? kGood : kWarn},
@@ -412,10 +401,10 @@ void FabricationTimeScreen::showOnTime()
     });
     QWidget *table = stepTable(
         this, l,
-        {countCol(l.label("completed_label", QStringLiteral("Completed")), "completed_count"),
+        {countCol(l.label("completed_label", QStringLiteral("Completed")), &FtRow::completedCount),
          {l.label("kpi_on_time_pct", QStringLiteral("On time")),
-          [](const kjson::Object &r) { return ftFixed(kjson::real(r, "on_time_pct"), 1) + u'%'; }},
-         countCol(l.label("delayed_count_label", QStringLiteral("Delayed")), "delayed_count")},
+          [](const FtRow &r) { return ftFixed(r.onTimePct, 1) + u'%'; }},
+         countCol(l.label("delayed_count_label", QStringLiteral("Delayed")), &FtRow::delayedCount)},
         rows);
     openSheetOver(this, QStringLiteral("ft-sheet-on-time"),
                   l.label("kpi_on_time_pct", QStringLiteral("On time")), QString(),
@@ -425,10 +414,10 @@ void FabricationTimeScreen::showOnTime()
 void FabricationTimeScreen::showTotal()
 {
     const FabricationTimePage l = m_page.value_or(FabricationTimePage());
-    const QList<kjson::Object> rows = sortedBy(l.groups, "total_minutes", true);
+    const QList<FtRow> rows = sortedBy(l.groups, &FtRow::totalMinutes, true);
     double sum = 0;
-    for (const kjson::Object &g : l.groups)
-        sum += kjson::real(g, "total_minutes");
+    for (const FtRow &g : l.groups)
+        sum += g.totalMinutes;
     QWidget *tiles = miniStats({
         {l.label("kpi_total_time", QStringLiteral("Total")), l.kpis.totalMinutesLabel, {}},
         {l.label("kpi_expected_time", QStringLiteral("Expected")), l.kpis.expectedMinutesLabel, {}},
@@ -447,17 +436,16 @@ void FabricationTimeScreen::showTotal()
         QPointer<FabricationTimeScreen> self(this);
         auto *table = new FtRankTable(
             l.label("group_label", QStringLiteral("Group")),
-            {col(l.label("total_time_label", QStringLiteral("Total")), "total_minutes_label"),
+            {col(l.label("total_time_label", QStringLiteral("Total")), &FtRow::totalMinutesLabel),
              {QStringLiteral("%"),
-              [sum](const kjson::Object &r) {
-                  return ftFixed(sum > 0 ? kjson::real(r, "total_minutes") / sum * 100.0 : 0.0, 1) +
-                         u'%';
+              [sum](const FtRow &r) {
+                  return ftFixed(sum > 0 ? r.totalMinutes / sum * 100.0 : 0.0, 1) + u'%';
               }},
-             countCol(l.label("demands_label", QStringLiteral("Demands")), "demand_count")},
-            rows, [self, holder](const kjson::Object &r) {
+             countCol(l.label("demands_label", QStringLiteral("Demands")), &FtRow::demandCount)},
+            rows, [self, holder](const FtRow &r) {
                 // The group view reads the page shown now, not the one this sheet was given.
                 if (self)
-                    self->showGroup(kjson::str(r, "label"), *holder);
+                    self->showGroup(r.label, *holder);
             });
         table->setObjectName(QStringLiteral("ft-sheet-table"));
         *holder = table;

@@ -312,9 +312,9 @@ QCoro::Task<void> FieldRequestScreen::openCode(QString code)
         v18snack(this, v18err(answer.failure()), false);
         co_return;
     }
-    if (v18s(kjson::at(answer.value(), "mode")) != u"person") {
-        const kjson::Object labels = v18m(kjson::at(answer.value(), "labels"));
-        v18snack(this, v18s(kjson::at(labels, "not_found")), false);
+    const FieldRequestCodeAnswer found = FieldRequestCodeAnswer::fromJson(answer.value());
+    if (!found.person) {
+        v18snack(this, found.notFound, false);
         co_return;
     }
     QCoro::Task<QVariant> pushing = kPushScreen(FieldRequestArgs{{}, trimmed});
@@ -643,7 +643,7 @@ QCoro::Task<void> FieldRequestScreen::send()
     if (!self)
         co_return;
     if (answer.ok()) {
-        const QString message = v18s(kjson::at(answer.value(), "message"));
+        const QString message = FieldRequestSent::fromJson(answer.value()).message;
         v18snack(this, message.isEmpty() ? l("ok_saved") : message);
         m_reason->clear();
         m_link.reset();

@@ -179,28 +179,29 @@ QSize LocationPlanView::sizeHint() const
 
 // ---- the zone painter
 
-QList<PlanShape> planShapes(double planWidth, double drawnWidth, const QList<kjson::Object> &zones)
+QList<PlanShape> planShapes(double planWidth, double drawnWidth,
+                            const QList<LocationPlanZone> &zones)
 {
     QList<PlanShape> out;
     if (!std::isfinite(planWidth) || planWidth <= 0 || !std::isfinite(drawnWidth))
         return out;
     const double k = drawnWidth / planWidth;
     const double c = std::clamp(k, 0.5, 2.0);
-    for (const kjson::Object &zone : zones) {
-        const std::optional<double> x = kjson::number(kjson::at(zone, "x"));
-        const std::optional<double> y = kjson::number(kjson::at(zone, "y"));
-        const std::optional<double> w = kjson::number(kjson::at(zone, "w"));
-        const std::optional<double> h = kjson::number(kjson::at(zone, "h"));
+    for (const LocationPlanZone &zone : zones) {
+        const std::optional<double> &x = zone.x;
+        const std::optional<double> &y = zone.y;
+        const std::optional<double> &w = zone.w;
+        const std::optional<double> &h = zone.h;
         if (!x || !y || !w || !h)
             continue;
         PlanShape shape;
         shape.rect = QRectF(*x * k, *y * k, *w * k, *h * k);
         shape.radius = 8 * k;
-        shape.current = kjson::isTrue(kjson::at(zone, "current"));
-        shape.fill = v18color(v18s(kjson::at(zone, "color")), KTone::kSlate200);
+        shape.current = zone.current;
+        shape.fill = zone.fill;
         shape.outline = shape.current ? field_style::kPlanCurrent : field_style::kPlanEdge;
         shape.outlineWidth = (shape.current ? 5 : 2) * c;
-        shape.label = v18s(kjson::at(zone, "label"));
+        shape.label = zone.label;
         shape.fontPx = int(std::lround(std::clamp(18 * k, 8.0, 16.0)));
         shape.labelWidth = std::clamp(*w * k - 8, 10.0, 2000.0);
         shape.labelAt = QPointF(*x * k + 6 * k, *y * k + 6 * k);
@@ -210,7 +211,7 @@ QList<PlanShape> planShapes(double planWidth, double drawnWidth, const QList<kjs
 }
 
 void LocationPlanPainter(QPainter &painter, QSizeF size, double planWidth,
-                         const QList<kjson::Object> &zones)
+                         const QList<LocationPlanZone> &zones)
 {
     constexpr qreal kFillOpacity = 0.75;
     constexpr int kLabelLines = 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/field_pages/model/location_page.h"
 
 #include <QImage>
 #include <QList>
@@ -16,10 +17,10 @@ class KZoomImageView;
 namespace area::field_pages {
 
 /// The zones of a plan, shared: the plan's zones layer repaints only for another list object.
-using PlanZones = std::shared_ptr<const QList<kjson::Object>>;
+using PlanZones = std::shared_ptr<const QList<LocationPlanZone>>;
 /// Draws the zones on a plan drawn `size` large, `planWidth` plan units wide.
 using PlanZonePainter = std::function<void(QPainter &painter, QSizeF size, double planWidth,
-                                           const QList<kjson::Object> &zones)>;
+                                           const QList<LocationPlanZone> &zones)>;
 
 /// One zone of a plan as the plan painter draws it, at the drawn size.
 struct PlanShape {
@@ -37,20 +38,20 @@ struct PlanShape {
 };
 
 /// The zones of a plan `planWidth` units wide drawn `drawnWidth` pixels wide (k = drawn ÷ plan
-/// width): each a rectangle of x·k, y·k, w·k, h·k with corners of 8·k; the fill its `color`
-/// (six hexadecimal digits, else light slate), the outline 5 (current) or 2 (others) times k
+/// width): each a rectangle of x·k, y·k, w·k, h·k with corners of 8·k; the fill the zone's,
+/// the outline 5 (current) or 2 (others) times k
 /// kept within 0.5 and 2, teal for the current zone, slate for the others; the label at 18·k px
-/// within 8 and 16, laid out in w·k − 8 within 10 and 2000 from (x + 6, y + 6)·k. A zone whose
-/// x, y, w or h is missing, no number or not finite is left out; a plan width that is no
+/// within 8 and 16, laid out in w·k − 8 within 10 and 2000 from (x + 6, y + 6)·k. A zone
+/// without x, y, w or h is left out; a plan width that is no
 /// positive number gives none. In list order (later ones over earlier ones).
 [[nodiscard]] QList<PlanShape> planShapes(double planWidth, double drawnWidth,
-                                          const QList<kjson::Object> &zones);
+                                          const QList<LocationPlanZone> &zones);
 
 /// The locations page's zone painter for `PlanZonesLayer`: the zones of `planShapes` filled at
 /// 75 %, outlined, and labelled in #142544 in at most two lines cut with "…", extra bold for the
 /// current zone, medium for the others, at pixel sizes the text scale does not change.
 void LocationPlanPainter(QPainter &painter, QSizeF size, double planWidth,
-                         const QList<kjson::Object> &zones);
+                         const QList<LocationPlanZone> &zones);
 
 /// The zones layer of a plan: the zones drawn by its painter into a kept picture, which is
 /// drawn again only for a different zones list (by identity, not by contents) or a new size.

@@ -462,7 +462,7 @@ QWidget *LocationScreen::zone()
     }
 
     // The plan, when it has shapes.
-    auto shapes = std::make_shared<const QList<kjson::Object>>(page.planShapes);
+    auto shapes = std::make_shared<const QList<LocationPlanZone>>(page.planShapes);
     const double planWidth = double(page.planWidth);
     if (!shapes->isEmpty() && std::isfinite(planWidth) && planWidth > 0) {
         const qint64 background = page.planBackground;

@@ -614,7 +614,7 @@ void ReceiptsScreen::renderList()
         }
         for (qsizetype n = 0; n < all.size(); ++n) {
             const kjson::Object &row = all.at(n);
-            if (!m_filter.showsReceived(row))
+            if (!m_filter.showsReceived(page.receivedLines.at(n)))
                 continue;
             ReceiptRow r;
             r.kind = ReceiptRow::Kind::Done;

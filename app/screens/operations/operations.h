@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "nav/screen_args.h"
+#include "screens/operations/model/ticket_card.h"
 #include "screens/operations/model/ticket_detail_args.h"
 
 #include <QList>
@@ -22,6 +23,8 @@ class KCard;
 class TicketRow final : public QWidget {
     Q_OBJECT
 public:
+    explicit TicketRow(const area::operations::TicketCard &ticket, QWidget *parent = nullptr);
+    /// The row of a work order as the list sent it (read once into `TicketCard`).
     explicit TicketRow(const kjson::Object &ticket, QWidget *parent = nullptr);
 
     /// One chip of the chip line: its text and CSS colour (an empty colour: the muted person).
@@ -31,7 +34,7 @@ public:
         bool operator==(const Mark &) const = default;
     };
     /// The chip line of `ticket`, in order: stage, due date, "· person".
-    [[nodiscard]] static QList<Mark> chips(const kjson::Object &ticket);
+    [[nodiscard]] static QList<Mark> chips(const area::operations::TicketCard &ticket);
 
     [[nodiscard]] qint64 ticketId() const { return m_id; }
     [[nodiscard]] KCard *card() const { return m_card; }

@@ -74,12 +74,6 @@ void Query::reset()
     m_values["page"] = 1;
 }
 
-int scheduleDays(const kjson::Object &month)
-{
-    // A hostile count would ask for a track millions of pixels wide: a month has 31 days at most.
-    return int(std::clamp<qint64>(textInteger(kjson::at(month, "days")), 0, 31));
-}
-
 std::optional<QRect> scheduleBar(qint64 first, qint64 last, int days)
 {
     if (first <= 0 || last < first || first > days)

@@ -29,10 +29,6 @@ using area::operations::textInteger;
 /// "secondary"; anything else the operations teal).
 [[nodiscard]] QColor flowTone(const QString &tone);
 
-// A case's progress text and bar share, read by the page model's rules.
-using area::operations::progressShare;
-using area::operations::progressText;
-
 /// The query of the next load: "view", "hide_closed" and "page" first, then whatever the route,
 /// the filters and the answers add, in the order they came.
 class Query final {
@@ -52,8 +48,6 @@ private:
     kjson::Object m_values;
 };
 
-/// Day columns of the schedule: `month.days` read as an integer, between 0 and 31.
-[[nodiscard]] int scheduleDays(const kjson::Object &month);
 /// Width of a schedule day column and of the texts' column.
 inline constexpr int kDayWidth = 30;
 inline constexpr int kTextColumn = 300;

@@ -19,15 +19,15 @@ namespace {
 
 } // namespace
 
-QList<TicketRow::Mark> TicketRow::chips(const kjson::Object &ticket)
+QList<TicketRow::Mark> TicketRow::chips(const area::operations::TicketCard &ticket)
 {
     QList<Mark> out;
-    const QString stage = kjson::str(ticket, "stage_label");
+    const QString &stage = ticket.stageLabel;
     if (!stage.isEmpty())
         out.append({stage, QString::fromLatin1(ops::kStageCss)});
-    const QString due = kjson::str(ticket, "due_date");
+    const QString &due = ticket.dueDate;
     if (!due.isEmpty()) {
-        const QString state = kjson::str(ticket, "due_state");
+        const QString &state = ticket.dueState;
         if (state == u"overdue")
             out.append({S::t(QStringLiteral("tk_overdue")) + QStringLiteral(" · ") + due,
                         QString::fromLatin1(ops::kLateCss)});
@@ -37,18 +37,21 @@ QList<TicketRow::Mark> TicketRow::chips(const kjson::Object &ticket)
             out.append({S::t(QStringLiteral("f_due_date")) + QLatin1Char(' ') + due,
                         QString::fromLatin1(ops::kDueCss)});
     }
-    const QString person = kjson::str(ticket, "responsible");
+    const QString &person = ticket.responsible;
     if (!person.isEmpty())
         out.append({QStringLiteral("· ") + person, QString()});
     return out;
 }
 
-TicketRow::TicketRow(const kjson::Object &ticket, QWidget *parent) : QWidget(parent)
+TicketRow::TicketRow(const kjson::Object &ticket, QWidget *parent)
+    : TicketRow(area::operations::TicketCard::fromJson(ticket), parent)
+{
+}
+
+TicketRow::TicketRow(const area::operations::TicketCard &ticket, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ticket-row"));
-    // The id is a number; anything else opens ticket 0, as the tickets list does.
-    const kjson::Value *id = kjson::at(ticket, "id");
-    m_id = id && id->is_number() ? kjson::integer(id) : 0;
+    m_id = ticket.id;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -57,22 +60,19 @@ TicketRow::TicketRow(const kjson::Object &ticket, QWidget *parent) : QWidget(par
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    auto *code = new KKitLabel(kjson::str(ticket, "code"), 14, QFont::Bold, ops::kCode);
+    auto *code = new KKitLabel(ticket.code, 14, QFont::Bold, ops::kCode);
     code->setObjectName(QStringLiteral("ticket-row-code"));
     top->addWidget(code, 1);
-    const kjson::Object tone = kjson::object(ticket, "status_tone");
-    auto *status = kToneChip(kjson::str(ticket, "status_label"), kjson::str(tone, "fg"),
-                             kjson::str(tone, "bg"));
+    auto *status = kToneChip(ticket.statusLabel, ticket.statusFg, ticket.statusBg);
     status->setObjectName(QStringLiteral("ticket-row-status"));
     top->addWidget(status, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(top);
 
-    auto *title =
-        new OpsClampLabel(kjson::str(ticket, "title"), 14, QFont::DemiBold, KRole::kText, 2);
+    auto *title = new OpsClampLabel(ticket.title, 14, QFont::DemiBold, KRole::kText, 2);
     title->setObjectName(QStringLiteral("ticket-row-title"));
     column->addWidget(title);
 
-    const QString client = kjson::str(ticket, "client");
+    const QString &client = ticket.client;
     if (!client.isEmpty()) {
         auto *line = new OpsClampLabel(client, 12, QFont::Normal, ops::kRowMuted, 1);
         line->setObjectName(QStringLiteral("ticket-row-client"));

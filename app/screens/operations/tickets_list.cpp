@@ -54,19 +54,19 @@ struct Meta {
     QString text;
 };
 
-QList<Meta> metas(const TicketListItem &item, const kjson::Object &labels)
+QList<Meta> metas(const TicketListItem &item, const QHash<QString, QString> &labels)
 {
     QList<Meta> out;
     if (!item.productNo.isEmpty())
         out.append({QStringLiteral("qr_code_2"),
-                    kjson::str(labels, "product") + QLatin1Char(' ') + item.productNo});
+                    labels.value(QStringLiteral("product")) + QLatin1Char(' ') + item.productNo});
     if (!item.client.isEmpty())
         out.append({QStringLiteral("business"), item.client});
     if (!item.endUser.isEmpty())
         out.append({QStringLiteral("person_pin"), item.endUser});
     if (!item.qty.isEmpty())
         out.append({QStringLiteral("inventory_2"),
-                    kjson::str(labels, "qty") + QLatin1Char(' ') + item.qty});
+                    labels.value(QStringLiteral("qty")) + QLatin1Char(' ') + item.qty});
     return out;
 }
 
@@ -97,31 +97,27 @@ QColor cssOr(const QString &css)
 
 } // namespace tickets_list
 
-TicketListItem TicketListItem::from(const kjson::Object &item)
+TicketListItem TicketListItem::of(const area::operations::TicketsItem &item)
 {
     TicketListItem out;
-    const kjson::Value *id = kjson::at(item, "id");
-    out.id = id && id->is_number() ? kjson::integer(id) : 0;
-    out.caseNo = kjson::str(item, "case_no");
-    out.title = kjson::str(item, "title");
-    out.stateLabel = kjson::str(item, "state_label");
-    out.stateColor = tickets_list::cssOr(kjson::str(item, "state_color"));
-    out.stateIcon = kjson::str(item, "state_icon");
-    out.sectionLabel = kjson::str(item, "section_label");
-    out.sectionColor = tickets_list::cssOr(kjson::str(item, "section_color"));
-    if (const kjson::Object *drawing = kjson::obj(kjson::at(item, "drawing")))
-        out.drawing = *drawing;
-    out.productNo = kjson::str(item, "product_no");
-    const QString clientNo = kjson::str(item, "client_no");
-    const QString client = kjson::str(item, "client");
-    out.client = clientNo.isEmpty() ? client : clientNo + QLatin1Char(' ') + client;
-    out.endUser = kjson::str(item, "end_user");
-    out.qty = kjson::str(item, "qty");
-    out.due = kjson::str(item, "due");
-    out.overdue = kjson::isTrue(kjson::at(item, "overdue"));
-    out.responsible = kjson::str(item, "responsible");
-    const QString photo = kjson::trimmed(item, "responsible_photo");
-    out.responsiblePhoto = photo.isEmpty() ? QString() : kview::_abs(photo);
+    out.id = item.id;
+    out.caseNo = item.caseNo;
+    out.title = item.title;
+    out.stateLabel = item.stateLabel;
+    out.stateColor = tickets_list::cssOr(item.stateColor);
+    out.stateIcon = item.stateIcon;
+    out.sectionLabel = item.sectionLabel;
+    out.sectionColor = tickets_list::cssOr(item.sectionColor);
+    out.drawing = item.drawing;
+    out.productNo = item.productNo;
+    out.client = item.client;
+    out.endUser = item.endUser;
+    out.qty = item.qty;
+    out.due = item.due;
+    out.overdue = item.overdue;
+    out.responsible = item.responsible;
+    out.responsiblePhoto =
+        item.responsiblePhoto.isEmpty() ? QString() : kview::_abs(item.responsiblePhoto);
     return out;
 }
 
@@ -138,7 +134,7 @@ TicketsListView::TicketsListView(QWidget *parent)
     KKitStyle::followTextScale(this, [this] { remeasure(); });
 }
 
-void TicketsListView::setLabels(kjson::Object labels)
+void TicketsListView::setLabels(QHash<QString, QString> labels)
 {
     m_labels = std::move(labels);
     remeasure();
@@ -233,7 +229,7 @@ QString TicketsListView::heading(int column) const
                                        "product",   "due",    "responsible"};
     if (column < 0 || column > 6)
         return {};
-    const QString label = kjson::str(m_labels, keys[column]);
+    const QString label = m_labels.value(QLatin1String(keys[column]));
     if (!label.isEmpty())
         return label;
     return column == 1 ? QStringLiteral("No.") : QStringLiteral("—");

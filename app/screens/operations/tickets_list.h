@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/operations/model/tickets_page.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -35,8 +37,9 @@ struct TicketListItem {
     QString responsible;
     QString responsiblePhoto;
 
-    /// `labels` gives the card's "product" and "qty" prefixes.
-    [[nodiscard]] static TicketListItem from(const kjson::Object &item);
+    /// The ticket as the list draws it: the record's CSS colours as colours (the server
+    /// fallback for what does not read as one), the picture as an address of the workspace.
+    [[nodiscard]] static TicketListItem of(const area::operations::TicketsItem &item);
 };
 
 /// The tickets of the tickets list, painted (no widget per ticket): narrower than 900 one card
@@ -51,7 +54,8 @@ class TicketsListView final : public QWidget {
 public:
     explicit TicketsListView(QWidget *parent = nullptr);
 
-    void setLabels(kjson::Object labels);
+    /// The list's texts ("product" and "qty" prefix the card's lines, the headings).
+    void setLabels(QHash<QString, QString> labels);
     void setDrawingTexts(kjson::Object texts);
     void setItems(QList<TicketListItem> items);
     void appendItems(QList<TicketListItem> items);
@@ -103,7 +107,7 @@ private:
     [[nodiscard]] QImage preview(const QString &address, int side);
 
     QList<TicketListItem> m_items;
-    kjson::Object m_labels;
+    QHash<QString, QString> m_labels;
     kjson::Object m_drawingTexts;
     std::vector<int> m_heights;
     std::vector<int> m_tops;

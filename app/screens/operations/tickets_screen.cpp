@@ -59,15 +59,13 @@ void replace(QVBoxLayout *slot, QPointer<QWidget> &old, QWidget *fresh)
 } // namespace tickets_screen
 
 TicketsScreen::TicketsScreen(QString initialFstate, kjson::Object initial, QWidget *parent)
-    : KScreen(parent), m_initial(std::move(initial))
+    : KScreen(parent), m_start(area::operations::TicketsStart::fromJson(initial))
 {
     setObjectName(QStringLiteral("TicketsScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    const kjson::Value *fstate = kjson::at(m_initial, "fstate");
-    m_fstate = fstate ? kjson::str(fstate) : initialFstate;
-    const kjson::Value *section = kjson::at(m_initial, "section");
-    m_section = section ? kjson::str(section) : QStringLiteral("all");
-    m_internal = kjson::str(m_initial, "show_internal") == u"1";
+    m_fstate = m_start.fstate.value_or(initialFstate);
+    m_section = m_start.section.value_or(QStringLiteral("all"));
+    m_internal = m_start.showInternal;
 
     m_frame = kScreenFrame(this, QStringLiteral("tks"));
     m_frame.bar->setTitle(titleText());
@@ -88,7 +86,7 @@ TicketsScreen::TicketsScreen(QString initialFstate, kjson::Object initial, QWidg
     filterColumn->setSpacing(KTheme::kSpaceS);
     m_search = new KSearchField;
     m_search->setObjectName(QStringLiteral("tks-search"));
-    m_search->setText(kjson::str(m_initial, "q"));
+    m_search->setText(m_start.search);
     filterColumn->addWidget(m_search);
     m_sectionSlot = tickets_screen::slot(filterColumn);
     m_internalBox = new QCheckBox;
@@ -130,19 +128,18 @@ TicketsScreen::~TicketsScreen()
     [[maybe_unused]] const KLoadTicket closing = nextTicket();
 }
 
-kjson::Object TicketsScreen::query(const kjson::Object &initial, const QString &fstate,
-                                   const QString &section, bool internal, const QString &search,
-                                   int page)
+kjson::Object TicketsScreen::query(const area::operations::TicketsStart &start,
+                                   const QString &fstate, const QString &section, bool internal,
+                                   const QString &search, int page)
 {
     kjson::Object q;
-    const bool product = kjson::str(initial, "scope") == u"product";
+    const bool product = start.productScope;
     q["scope"] = product ? "product" : "case";
-    if (product && kjson::at(initial, "case"))
-        q["case"] = kjson::jstr(kjson::str(initial, "case"));
-    if (kjson::at(initial, "status"))
-        q["status"] = kjson::jstr(kjson::str(initial, "status"));
-    const kjson::Value *qaRows = kjson::at(initial, "qa_rows");
-    if (qaRows && qaRows->is_string() && kjson::str(qaRows) == u"1")
+    if (product && start.caseId)
+        q["case"] = kjson::jstr(*start.caseId);
+    if (start.status)
+        q["status"] = kjson::jstr(*start.status);
+    if (start.qaRows)
         q["qa_rows"] = "1";
     q["fstate"] = kjson::jstr(fstate);
     q["section"] = kjson::jstr(section);
@@ -236,7 +233,7 @@ QCoro::Task<void> TicketsScreen::runLoadMore(KLoadTicket ticket)
 
 QCoro::Task<void> TicketsScreen::fetch(KLoadTicket ticket, int page, bool append)
 {
-    kjson::Object q = query(m_initial, m_fstate, m_section, m_internal, m_search->text(), page);
+    kjson::Object q = query(m_start, m_fstate, m_section, m_internal, m_search->text(), page);
     kjson::Object answer;
     try {
         const QString url = area::operations::endpoints::kCasesPage.url();
@@ -253,10 +250,10 @@ QCoro::Task<void> TicketsScreen::fetch(KLoadTicket ticket, int page, bool append
     }
     if (!ticket)
         co_return;
-    QList<TicketListItem> items;
-    for (const kjson::Object &item : kjson::objects(answer, "items"))
-        items.append(TicketListItem::from(item));
     m_page = area::operations::TicketsPage::fromJson(answer);
+    QList<TicketListItem> items;
+    for (const area::operations::TicketsItem &item : m_page->items)
+        items.append(TicketListItem::of(item));
     m_loadedPage = page;
     m_loading = false;
     m_loadingMore = false;

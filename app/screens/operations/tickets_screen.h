@@ -44,9 +44,9 @@ public:
     ~TicketsScreen() override;
 
     /// The query of a load of `page` (fixed order).
-    [[nodiscard]] static kjson::Object query(const kjson::Object &initial, const QString &fstate,
-                                             const QString &section, bool internal,
-                                             const QString &search, int page);
+    [[nodiscard]] static kjson::Object query(const area::operations::TicketsStart &start,
+                                             const QString &fstate, const QString &section,
+                                             bool internal, const QString &search, int page);
     /// The header chip: "<total> · <page>/<total pages>".
     [[nodiscard]] static QString positionText(const area::operations::TicketsPage &page);
     /// A key-figure tone's colour.
@@ -86,7 +86,7 @@ private:
     [[nodiscard]] QString label(std::string_view key) const;
     [[nodiscard]] bool wide() const;
 
-    kjson::Object m_initial;
+    area::operations::TicketsStart m_start;
     QString m_fstate;
     QString m_section;
     bool m_internal = false;

@@ -318,6 +318,42 @@ DxHoursRecord DxHoursRecord::fromJson(const kjson::Object &hours)
     return out;
 }
 
+DxKpisRecord DxKpisRecord::fromJson(const kjson::Object &kpis)
+{
+    const auto n = [&kpis](std::string_view key) { return dxNum(kjson::at(kpis, key)); };
+    const auto whole = [&kpis](std::string_view key) { return dxInt(kjson::at(kpis, key)); };
+    DxKpisRecord out;
+    out.running = n("running");
+    out.queue = n("queue");
+    out.quotaWait = n("quota_wait");
+    out.doneToday = n("done_today");
+    out.failedToday = n("failed_today");
+    out.reportsRunning = n("reports_running");
+    out.reportsQueue = n("reports_queue");
+    out.reportsAwaiting = n("reports_awaiting");
+    out.reportsResolvedToday = n("reports_resolved_today");
+    out.slotsUsed = n("slots_used");
+    out.slotsTotal = n("slots_total");
+    out.machinesOnline = n("machines_online");
+    out.machinesKnown = n("machines_known");
+    out.aiCallsToday = n("ai_calls_today");
+    out.aiTokensToday = n("ai_tokens_today");
+    out.cronsFailing = n("crons_failing");
+    out.cronsRunning = n("crons_running");
+    out.cronsTotal = n("crons_total");
+    out.aiCostUsd = n("ai_cost_equiv_usd");
+    out.aiCostSent = dxSentText(kjson::at(kpis, "ai_cost_equiv_usd")).has_value();
+    out.runningCount = whole("running");
+    out.doneCount = whole("done_today");
+    out.failedCount = whole("failed_today");
+    out.machinesTotalCount = whole("machines_total");
+    out.machinesKnownCount = whole("machines_known");
+    out.successPct = dxSentText(kjson::at(kpis, "success_pct"));
+    out.slotsFreePct = dxSentText(kjson::at(kpis, "vagas_pct"));
+    out.motor = dxStr(kjson::at(kpis, "motor"));
+    return out;
+}
+
 } // namespace area::automation_board
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
@@ -343,6 +379,7 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
     for (const kjson::Object &task : dxList(kjson::at(answer, "recent")))
         page.recent.append(area::automation_board::DxTaskRecord::fromJson(task));
     page.hours = area::automation_board::DxHoursRecord::fromJson(dxMap(kjson::at(answer, "hours")));
+    page.kpis = area::automation_board::DxKpisRecord::fromJson(dxMap(kjson::at(answer, "kpis")));
     page.quota = area::automation_board::DxQuotaRecord::fromJson(dxMap(kjson::at(answer, "quota")));
     for (const kjson::Object &pool : dxList(kjson::at(answer, "pools")))
         page.pools.append(area::automation_board::DxPoolRecord::fromJson(pool));

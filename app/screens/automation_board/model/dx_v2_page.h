@@ -330,6 +330,44 @@ struct DxHoursRecord {
     [[nodiscard]] static DxHoursRecord fromJson(const kjson::Object &hours);
 };
 
+/// The day's key figures (`kpis`, a block that is no map reads as empty): the figures the
+/// tiles show as numbers (`dxNum`: none when they do not read as one), the counts the tiles and
+/// the flow graph compare as integers (`dxInt`: 0 when missing or unusable), `success_pct` and
+/// `vagas_pct` as their text forms when sent and not null, `motor` as text, and whether
+/// `ai_cost_equiv_usd` was sent and not null. Value; any thread.
+struct DxKpisRecord {
+    std::optional<double> running;
+    std::optional<double> queue;
+    std::optional<double> quotaWait;
+    std::optional<double> doneToday;
+    std::optional<double> failedToday;
+    std::optional<double> reportsRunning;
+    std::optional<double> reportsQueue;
+    std::optional<double> reportsAwaiting;
+    std::optional<double> reportsResolvedToday;
+    std::optional<double> slotsUsed;
+    std::optional<double> slotsTotal;
+    std::optional<double> machinesOnline;
+    std::optional<double> machinesKnown;
+    std::optional<double> aiCallsToday;
+    std::optional<double> aiTokensToday;
+    std::optional<double> cronsFailing;
+    std::optional<double> cronsRunning;
+    std::optional<double> cronsTotal;
+    std::optional<double> aiCostUsd;
+    bool aiCostSent = false;
+    qint64 runningCount = 0;
+    qint64 doneCount = 0;
+    qint64 failedCount = 0;
+    qint64 machinesTotalCount = 0;
+    qint64 machinesKnownCount = 0;
+    std::optional<QString> successPct;
+    std::optional<QString> slotsFreePct;
+    QString motor;
+
+    [[nodiscard]] static DxKpisRecord fromJson(const kjson::Object &kpis);
+};
+
 } // namespace area::automation_board
 
 /// One snapshot of the operations dashboard (`dx_v2_page.php?parte=snapshot`), read where the
@@ -339,14 +377,13 @@ struct DxHoursRecord {
 /// (dx_v2_data.h), so an empty object is a valid, empty day; `generated_at`, `build_ms` and
 /// `day0` read as integers (0 when missing or unusable); `t`, the server's text table, is
 /// kept only when it is a map (any other value counts as no table, and the screen asks for the
-/// texts again). The snapshot's panels (tasks, engines, machines, quotas, jobs and the rest)
-/// that no record holds yet are a free-form block the panels read with the same readers: `raw`
-/// keeps the whole answer in the server's key order. The report resolver, the engines, the models,
-/// the probes, the machines, the quotas, the pools, the forecast, the scheduled jobs, the tasks,
-/// the day's hours, the assistant's slots, the brake and the stale sources are read once into
-/// records (their rules on the records). An answer that is not a JSON object fails in the client
-/// already
-/// (`KApi`); nothing else fails. Value; any thread.
+/// texts again). The report resolver, the engines, the models, the probes, the machines, the
+/// quotas, the pools, the forecast, the scheduled jobs, the tasks, the day's hours, the key
+/// figures, the assistant's slots, the brake and the stale sources are read once into records
+/// (their rules on the records). `raw` keeps the whole answer in the server's key order, a
+/// free-form block: the panels' refresh signatures compare its blocks as sent, and the task
+/// view lays a fetched task record under the snapshot's own fields. An answer that is not a
+/// JSON object fails in the client already (`KApi`); nothing else fails. Value; any thread.
 struct DxV2Page {
     kjson::Object raw;
     std::optional<kjson::Object> texts;
@@ -368,6 +405,7 @@ struct DxV2Page {
     QList<area::automation_board::DxTaskRecord> recent;
     area::automation_board::DxQuotaRecord quota;
     area::automation_board::DxHoursRecord hours;
+    area::automation_board::DxKpisRecord kpis;
     /// `crons.brisel` and `crons.host`: their map elements in the server's order (anything
     /// else, and a `crons` that is no map, reads as none).
     QList<area::automation_board::DxCronRecord> crons;

@@ -4,6 +4,7 @@
 #include "screens/field_pages/model/field_values.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace area::field_pages {
 
@@ -19,6 +20,14 @@ QList<FtOption> optionsOf(const kjson::Object &filters, std::string_view key, bo
                                        : kjson::str(option, "value");
         out.append({value, kjson::str(option, "label")});
     }
+    return out;
+}
+
+QList<FtRow> rowsOf(const kjson::Object &answer, std::string_view key)
+{
+    QList<FtRow> out;
+    for (const kjson::Object &row : kjson::objects(answer, key))
+        out.append(FtRow::fromJson(row));
     return out;
 }
 
@@ -41,6 +50,68 @@ FtKpis kpisOf(const kjson::Object &kpis)
 
 } // namespace
 
+double ftNum(const kjson::Value *value)
+{
+    if (!value)
+        return 0;
+    double out = 0;
+    if (value->is_string()) {
+        bool ok = false;
+        out = kjson::qstr(value->get_string()).trimmed().toDouble(&ok);
+        if (!ok)
+            return 0;
+    } else if (const std::optional<double> n = kjson::num(value)) {
+        out = *n;
+    }
+    return std::isfinite(out) ? out : 0;
+}
+
+QList<kjson::Object> ftList(const kjson::Value *value)
+{
+    return kjson::objectList(value).value_or(QList<kjson::Object>{});
+}
+
+FtRow FtRow::fromJson(const kjson::Object &row)
+{
+    FtRow out;
+    out.key = kjson::str(row, "key");
+    out.label = kjson::str(row, "label");
+    out.group = kjson::str(row, "group");
+    out.parentLabel = kjson::str(row, "parent_label");
+    out.expectedMinutesLabel = kjson::str(row, "expected_minutes_label");
+    out.avgMinutesLabel = kjson::str(row, "avg_minutes_label");
+    out.totalMinutesLabel = kjson::str(row, "total_minutes_label");
+    out.minMinutesLabel = kjson::str(row, "min_minutes_label");
+    out.maxMinutesLabel = kjson::str(row, "max_minutes_label");
+    out.totalDelayMinutesLabel = kjson::str(row, "total_delay_minutes_label");
+    out.expectedMinutes = kjson::real(row, "expected_minutes");
+    out.avgMinutes = kjson::real(row, "avg_minutes");
+    out.totalMinutes = kjson::real(row, "total_minutes");
+    out.totalDelayMinutes = kjson::real(row, "total_delay_minutes");
+    out.deviationPct = kjson::real(row, "deviation_pct");
+    out.onTimePct = kjson::real(row, "on_time_pct");
+    out.demandCount = v18i(kjson::at(row, "demand_count"));
+    out.completedCount = v18i(kjson::at(row, "completed_count"));
+    out.inProgressCount = v18i(kjson::at(row, "in_progress_count"));
+    out.delayedCount = v18i(kjson::at(row, "delayed_count"));
+    out.onTimeCount = v18i(kjson::at(row, "on_time_count"));
+    return out;
+}
+
+FtTrend FtTrend::fromJson(const kjson::Object &trend)
+{
+    FtTrend out;
+    const kjson::Value *hours = kjson::at(trend, "hours");
+    out.hasHours = hours != nullptr;
+    if (const kjson::Array *list = kjson::arr(hours))
+        for (const kjson::Value &v : *list)
+            out.hours.append(ftNum(&v));
+    if (const kjson::Array *names = kjson::arr(kjson::at(trend, "labels")))
+        for (const kjson::Value &v : *names)
+            out.labels.append(kjson::str(&v));
+    return out;
+}
+
 QString ftLabel(const QHash<QString, QString> &labels, std::string_view key,
                 const QString &fallback)
 {
@@ -56,15 +127,12 @@ QString FabricationTimePage::label(std::string_view key, const QString &fallback
 
 bool FabricationTimePage::operator==(const FabricationTimePage &other) const
 {
-    const auto same = [](const QList<kjson::Object> &a, const QList<kjson::Object> &b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end());
-    };
     return title == other.title && period == other.period && dateFrom == other.dateFrom &&
            dateTo == other.dateTo && labels == other.labels && kpis == other.kpis &&
            periods == other.periods && stepOptions == other.stepOptions &&
            workerOptions == other.workerOptions && machineOptions == other.machineOptions &&
-           same(steps, other.steps) && same(chartSteps, other.chartSteps) &&
-           same(groups, other.groups) && same(topDelayed, other.topDelayed) && trend == other.trend;
+           steps == other.steps && chartSteps == other.chartSteps && groups == other.groups &&
+           topDelayed == other.topDelayed && trend == other.trend;
 }
 
 FabricationTimePage FabricationTimePage::fromJson(const kjson::Object &answer)
@@ -85,11 +153,11 @@ FabricationTimePage FabricationTimePage::fromJson(const kjson::Object &answer)
     page.stepOptions = optionsOf(filters, "steps", false);
     page.workerOptions = optionsOf(filters, "workers", true);
     page.machineOptions = optionsOf(filters, "machines", true);
-    page.steps = kjson::objects(answer, "steps");
-    page.chartSteps = kjson::objects(answer, "chart_steps");
-    page.groups = kjson::objects(answer, "groups");
-    page.topDelayed = kjson::objects(answer, "top_delayed");
-    page.trend = kjson::object(answer, "trend");
+    page.steps = rowsOf(answer, "steps");
+    page.chartSteps = rowsOf(answer, "chart_steps");
+    page.groups = rowsOf(answer, "groups");
+    page.topDelayed = rowsOf(answer, "top_delayed");
+    page.trend = FtTrend::fromJson(kjson::object(answer, "trend"));
     return page;
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <string_view>
 #include <utility>
@@ -39,6 +40,54 @@ struct FtOption {
     bool operator==(const FtOption &) const = default;
 };
 
+/// A number of the page: a JSON number, or a text that reads as one; anything else, and a
+/// value that is not finite, gives 0.
+[[nodiscard]] double ftNum(const kjson::Value *value);
+/// The maps of a list value, in order; anything that is not a list gives none.
+[[nodiscard]] QList<kjson::Object> ftList(const kjson::Value *value);
+
+/// One row of the page's tables and charts: a step (of `steps`, `chart_steps` and
+/// `top_delayed`) or a group (of `groups`), read once. Texts as `kjson::str` ("" when absent),
+/// the minutes and percentages as tolerant reals (`kjson::real`, 0 otherwise), the counts as
+/// tolerant integers (`v18i`). Value type.
+struct FtRow {
+    QString key;
+    QString label;
+    QString group;
+    QString parentLabel;
+    QString expectedMinutesLabel;
+    QString avgMinutesLabel;
+    QString totalMinutesLabel;
+    QString minMinutesLabel;
+    QString maxMinutesLabel;
+    QString totalDelayMinutesLabel;
+    double expectedMinutes = 0;
+    double avgMinutes = 0;
+    double totalMinutes = 0;
+    double totalDelayMinutes = 0;
+    double deviationPct = 0;
+    double onTimePct = 0;
+    qint64 demandCount = 0;
+    qint64 completedCount = 0;
+    qint64 inProgressCount = 0;
+    qint64 delayedCount = 0;
+    qint64 onTimeCount = 0;
+
+    bool operator==(const FtRow &) const = default;
+    [[nodiscard]] static FtRow fromJson(const kjson::Object &row);
+};
+
+/// The trend chart's series (`trend`): `hours` read with `ftNum` and `labels` as texts (a
+/// member that is no list reads as none), and whether `hours` was sent at all. Value type.
+struct FtTrend {
+    bool hasHours = false;
+    QList<double> hours;
+    QStringList labels;
+
+    bool operator==(const FtTrend &) const = default;
+    [[nodiscard]] static FtTrend fromJson(const kjson::Object &trend);
+};
+
 /// The answer of the fabrication time page (fabrication_time_page.php), read once where it
 /// arrives. No answer fails the load: a member of another kind reads as empty. Texts read as
 /// `kjson::str` (a number as its digits); `labels` is the page's texts map, read whole (a key
@@ -48,8 +97,8 @@ struct FtOption {
 /// that order (a null one shows a chip without text). The filter options of steps keep their
 /// `value` text; those of workers and machines read `value` as a whole number. The rows of
 /// steps, the chart's steps, the groups and the most delayed steps are maps of lists (other
-/// entries left out), kept as the records the charts, rank tables and sheets draw; `trend` is
-/// the trend chart's map. Value type.
+/// entries left out), read into the rows the charts, rank tables and sheets draw; `trend` into
+/// the trend chart's series. Value type.
 struct FabricationTimePage {
     QString title;
     QString period;
@@ -62,11 +111,11 @@ struct FabricationTimePage {
     QList<FtOption> stepOptions;
     QList<FtOption> workerOptions;
     QList<FtOption> machineOptions;
-    QList<kjson::Object> steps;
-    QList<kjson::Object> chartSteps;
-    QList<kjson::Object> groups;
-    QList<kjson::Object> topDelayed;
-    kjson::Object trend;
+    QList<FtRow> steps;
+    QList<FtRow> chartSteps;
+    QList<FtRow> groups;
+    QList<FtRow> topDelayed;
+    FtTrend trend;
 
     /// `labels[key]` when not blank, else `fallback`.
     [[nodiscard]] QString label(std::string_view key, const QString &fallback = {}) const;

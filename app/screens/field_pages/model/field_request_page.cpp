@@ -35,6 +35,19 @@ QStringList FieldRequestPage::blocks(const QString &kind) const
     return out;
 }
 
+FieldRequestCodeAnswer FieldRequestCodeAnswer::fromJson(const kjson::Object &answer)
+{
+    FieldRequestCodeAnswer out;
+    out.person = v18s(kjson::at(answer, "mode")) == u"person";
+    out.notFound = v18s(kjson::at(v18m(kjson::at(answer, "labels")), "not_found"));
+    return out;
+}
+
+FieldRequestSent FieldRequestSent::fromJson(const kjson::Object &answer)
+{
+    return {v18s(kjson::at(answer, "message"))};
+}
+
 FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
 {
     FieldRequestPage page;

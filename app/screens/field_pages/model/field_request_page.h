@@ -100,4 +100,22 @@ struct FieldRequestPage {
     [[nodiscard]] static FieldRequestPage fromJson(const kjson::Object &answer);
 };
 
+/// The answer to a scanned code: whether it names a person (`mode` "person"), and else the
+/// text to show (`labels.not_found`, "" when absent; a `labels` that is no map reads as empty).
+/// Nothing fails. Value type.
+struct FieldRequestCodeAnswer {
+    bool person = false;
+    QString notFound;
+
+    [[nodiscard]] static FieldRequestCodeAnswer fromJson(const kjson::Object &answer);
+};
+
+/// The answer to a filed request: the server's `message` ("" when absent: the form shows its
+/// own saved text). Nothing fails. Value type.
+struct FieldRequestSent {
+    QString message;
+
+    [[nodiscard]] static FieldRequestSent fromJson(const kjson::Object &answer);
+};
+
 } // namespace area::field_pages

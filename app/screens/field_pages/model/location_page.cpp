@@ -5,6 +5,19 @@
 
 namespace area::field_pages {
 
+LocationPlanZone LocationPlanZone::fromJson(const kjson::Object &zone)
+{
+    LocationPlanZone out;
+    out.x = kjson::number(kjson::at(zone, "x"));
+    out.y = kjson::number(kjson::at(zone, "y"));
+    out.w = kjson::number(kjson::at(zone, "w"));
+    out.h = kjson::number(kjson::at(zone, "h"));
+    out.current = kjson::isTrue(kjson::at(zone, "current"));
+    out.fill = v18color(v18s(kjson::at(zone, "color")), KTone::kSlate200);
+    out.label = v18s(kjson::at(zone, "label"));
+    return out;
+}
+
 namespace {
 
 LocationZone zoneOf(const kjson::Object &z)
@@ -72,7 +85,8 @@ LocationPage LocationPage::fromJson(const kjson::Object &answer)
                 {v18i(kjson::at(a, "id")), kjson::str(a, "name"), kjson::str(a, "code")});
     }
     const kjson::Object drawing = kjson::object(answer, "drawing");
-    page.planShapes = kjson::shapeList(drawing, "shapes");
+    for (const kjson::Object &shape : kjson::shapeList(drawing, "shapes"))
+        page.planShapes.append(LocationPlanZone::fromJson(shape));
     page.planWidth = v18i(kjson::at(drawing, "width"));
     page.planHeight = v18i(kjson::at(drawing, "height"));
     page.planBackground = v18i(kjson::at(drawing, "background_file_id"));

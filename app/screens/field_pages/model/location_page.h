@@ -3,12 +3,29 @@
 #include "core/json.h"
 #include "core/json_read.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace area::field_pages {
+
+/// One zone of a place's plan (`drawing.shapes`), read once: `x`, `y`, `w` and `h` only as
+/// finite JSON numbers (none for anything else: the plan leaves such a zone out), `current`
+/// only for the flag true, the fill its `color` (six hexadecimal digits with or without "#",
+/// else light slate), the label as `v18s`. Value type.
+struct LocationPlanZone {
+    std::optional<double> x;
+    std::optional<double> y;
+    std::optional<double> w;
+    std::optional<double> h;
+    bool current = false;
+    QColor fill;
+    QString label;
+
+    [[nodiscard]] static LocationPlanZone fromJson(const kjson::Object &zone);
+};
 
 /// A zone, of the catalogue, of a place or the one a zone page shows. `color` as sent (the
 /// views read it with `v18color`); `inactive` only for the JSON literal false in `active`,
@@ -86,7 +103,7 @@ struct LocationPage {
     QList<LocationFile> documents;
     /// None when the answer has no `assets` member (null counts as an empty list).
     std::optional<QList<LocationAsset>> assets;
-    QList<kjson::Object> planShapes;
+    QList<LocationPlanZone> planShapes;
     qint64 planWidth = 0;
     qint64 planHeight = 0;
     qint64 planBackground = 0;

@@ -74,9 +74,9 @@ QList<int> ReceiptFilter::visibleIndexes(const kjson::Object &order,
     return kept;
 }
 
-bool ReceiptFilter::showsReceived(const kjson::Object &row) const
+bool ReceiptFilter::showsReceived(const ReceiptLine &row) const
 {
-    return query.isEmpty() || v18s(kjson::at(row, "search")).contains(query);
+    return query.isEmpty() || row.search.contains(query);
 }
 
 bool ReceiptFilter::kpiOn(const QString &key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/field_pages/model/receipts_page.h"
 
 #include <QList>
 #include <QString>
@@ -38,8 +39,8 @@ struct ReceiptFilter {
     /// the items `visibleItems` keeps, in their order.
     [[nodiscard]] QList<int> visibleIndexes(const kjson::Object &order,
                                             const kjson::Object &dates) const;
-    /// Whether a received row passes the search.
-    [[nodiscard]] bool showsReceived(const kjson::Object &row) const;
+    /// Whether a received row passes the search (its `search` text holds the query).
+    [[nodiscard]] bool showsReceived(const ReceiptLine &row) const;
 
     /// Whether the key figure `key` ("waiting", "late", "today", "none") shows as selected.
     [[nodiscard]] bool kpiOn(const QString &key) const;

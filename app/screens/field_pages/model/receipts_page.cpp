@@ -48,6 +48,7 @@ ReceiptLine ReceiptLine::fromJson(const kjson::Object &row)
     ReceiptLine line;
     line.id = v18i(kjson::at(row, "id"));
     line.name = kjson::str(row, "name");
+    line.search = kjson::str(row, "search");
     line.sku = kjson::str(row, "sku");
     line.supplier = kjson::str(row, "supplier");
     line.po = kjson::str(row, "po");

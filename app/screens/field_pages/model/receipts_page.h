@@ -79,6 +79,8 @@ struct ReceiptLine {
     QString receivedAt;
     QString labelUrl;
     QString detailUrl;
+    /// The text a received row is searched in (`search`).
+    QString search;
     double receivedValue = 0;
     double pendingValue = 0;
     bool late = false;

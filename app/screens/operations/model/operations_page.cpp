@@ -16,17 +16,21 @@ qint64 textInteger(const kjson::Value *value)
     return ok ? number : 0;
 }
 
-QString progressText(const kjson::Object &progress)
+OperationsProgress OperationsProgress::fromJson(const kjson::Object &progress)
 {
     const QString zero = QStringLiteral("0");
-    return asItComes(kjson::at(progress, "percent"), zero) + QStringLiteral("%  ") +
-           asItComes(kjson::at(progress, "completed_count"), zero) + QLatin1Char('/') +
-           asItComes(kjson::at(progress, "total"), zero);
+    OperationsProgress out;
+    out.text = asItComes(kjson::at(progress, "percent"), zero) + QStringLiteral("%  ") +
+               asItComes(kjson::at(progress, "completed_count"), zero) + QLatin1Char('/') +
+               asItComes(kjson::at(progress, "total"), zero);
+    out.share = std::clamp(qreal(textInteger(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
+    return out;
 }
 
-qreal progressShare(const kjson::Object &progress)
+OperationsMonth OperationsMonth::fromJson(const kjson::Object &month)
 {
-    return std::clamp(qreal(textInteger(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
+    return {kjson::str(month, "label"), kjson::str(month, "prev"), kjson::str(month, "next"),
+            int(std::clamp<qint64>(textInteger(kjson::at(month, "days")), 0, 31))};
 }
 
 namespace {
@@ -82,9 +86,10 @@ OperationsCase OperationsCase::fromJson(const kjson::Object &row)
     out.stageShort = kjson::str(stage, "short");
     out.stageAccent = kjson::str(stage, "accent");
     out.statusColor = kjson::str(kjson::object(row, "status_theme"), "text");
-    const kjson::Object progress = kjson::object(row, "progress");
-    out.progress = progressText(progress);
-    out.share = progressShare(progress);
+    const OperationsProgress progress =
+        OperationsProgress::fromJson(kjson::object(row, "progress"));
+    out.progress = progress.text;
+    out.share = progress.share;
     const kjson::Object detail = kjson::object(row, "detail");
     OperationsCaseDetail &shown = out.detail;
     shown.title = kjson::str(detail, "title");
@@ -181,10 +186,7 @@ OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
                              kjson::str(bucket, "empty"),
                              operations_page::casesOf(bucket, "rows")});
     }
-    const kjson::Object month = kjson::object(answer, "month");
-    // A hostile count would ask for a track millions of pixels wide: a month has 31 days at most.
-    page.month = {kjson::str(month, "label"), kjson::str(month, "prev"), kjson::str(month, "next"),
-                  int(std::clamp<qint64>(textInteger(kjson::at(month, "days")), 0, 31))};
+    page.month = OperationsMonth::fromJson(kjson::object(answer, "month"));
     for (const kjson::Object &cell : kjson::objects(answer, "calendar")) {
         page.calendar.append({asItComes(kjson::at(cell, "day")), asItComes(kjson::at(cell, "date")),
                               kjson::isTrue(cell, "today"), kjson::isTrue(cell, "outside"),

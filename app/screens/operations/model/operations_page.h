@@ -20,12 +20,15 @@ namespace area::operations {
 /// "" and digits past the 64-bit range all give 0).
 [[nodiscard]] qint64 textInteger(const kjson::Value *value);
 
-/// The progress text of a case's `progress`: percent, "%  ", done "/" total, each as it comes
-/// (0 when absent).
-[[nodiscard]] QString progressText(const kjson::Object &progress);
-/// The filled share of a case's progress bar: `percent` read as a whole number, over 100,
-/// held between 0 and 1.
-[[nodiscard]] qreal progressShare(const kjson::Object &progress);
+/// A case's `progress`, read once: its text (percent, "%  ", done "/" total, each as it comes,
+/// 0 when absent) and the filled share of its bar (`percent` read as a whole number, over 100,
+/// held between 0 and 1). Value type.
+struct OperationsProgress {
+    QString text;
+    qreal share = 0;
+
+    [[nodiscard]] static OperationsProgress fromJson(const kjson::Object &progress);
+};
 
 /// A choice of a filter box: the value it sends and its caption.
 struct OperationsOption {
@@ -71,7 +74,7 @@ struct OperationsCaseDetail {
 /// `str` ("" for none); `owner` and `createdShown` "as they come" (`asItComes`, "null" for a
 /// missing one), `number` too; `id` as `textInteger` beside its text; `showStatus` only for
 /// the JSON literal true; the colours as the server wrote them (`opsmodel::colorOfText` reads
-/// them); the progress as `progressText` and `progressShare`; `hasFlow` when `flow` is a map
+/// them); the progress as `OperationsProgress` reads it; `hasFlow` when `flow` is a map
 /// with members. A map member that is no map reads as an empty one.
 struct OperationsCase {
     QString idText;
@@ -167,12 +170,15 @@ struct OperationsDay {
 };
 
 /// The month the calendar and the schedule show: its name, the months before and after as the
-/// query sends them, and its days (0 to 31).
+/// query sends them (`str`), and its days (`textInteger`, held between 0 and 31: a hostile count
+/// would ask for a track millions of pixels wide).
 struct OperationsMonth {
     QString label;
     QString prev;
     QString next;
     int days = 0;
+
+    [[nodiscard]] static OperationsMonth fromJson(const kjson::Object &month);
 };
 
 /// The answer of operations_page.php: the page's texts and addresses, the counters, the filter

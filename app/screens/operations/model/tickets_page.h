@@ -2,9 +2,11 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <string_view>
 
 namespace area::operations {
@@ -34,14 +36,60 @@ struct TicketsSection {
     QString label;
 };
 
-/// The answer of cases_page.php around its items (which `TicketListItem::from` reads where they
-/// arrive): the hero's texts, the position (total, page, pages), the key figures, the flow chips,
-/// the sections, and the texts maps the list draws with (`labels`, `drawing_texts`, handed to it
-/// as they came). No answer fails the load: texts read as `str` (a number as its digits, "" for
-/// none), the total as it comes ("0" when it is not there), page and pages only from a JSON
-/// number (1 otherwise), counts only from a JSON number (0 otherwise), a list member that is no
-/// list reads as empty (entries that are not maps skipped), a map member that is no map as an
-/// empty one. Value type.
+/// One work order of the list (`items`): its texts as `str` ("" when absent), the id only from
+/// a JSON number (0 otherwise), `overdue` true only for the flag true, the client as "C-7 Acme"
+/// (the client number, a blank and the client; the client alone without a number), the
+/// person's picture trimmed, the state and section colours as the CSS texts sent (the list
+/// turns them into colours). `drawing` is a free-form block kept whole when it is a map, for the
+/// drawings' tile and peek. Value type.
+struct TicketsItem {
+    qint64 id = 0;
+    QString caseNo;
+    QString title;
+    QString stateLabel;
+    QString stateColor;
+    QString stateIcon;
+    QString sectionLabel;
+    QString sectionColor;
+    std::optional<kjson::Object> drawing;
+    QString productNo;
+    QString client;
+    QString endUser;
+    QString qty;
+    QString due;
+    bool overdue = false;
+    QString responsible;
+    QString responsiblePhoto;
+
+    [[nodiscard]] static TicketsItem fromJson(const kjson::Object &item);
+};
+
+/// The work-order list's starting arguments (the web page's query, which the route hands on
+/// whole), read once: `fstate`, `section`, `case` and `status` when sent (as `str`, whatever
+/// their kind), `q` as `str`, `show_internal` on only for the text "1" (as `str`: the number 1
+/// too), the product scope only for `scope` "product", `qa_rows` only for the text "1". Nothing
+/// fails. Value type.
+struct TicketsStart {
+    std::optional<QString> fstate;
+    std::optional<QString> section;
+    std::optional<QString> caseId;
+    std::optional<QString> status;
+    QString search;
+    bool showInternal = false;
+    bool productScope = false;
+    bool qaRows = false;
+
+    [[nodiscard]] static TicketsStart fromJson(const kjson::Object &initial);
+};
+
+/// The answer of cases_page.php: the hero's texts, the position (total, page, pages), the key
+/// figures, the flow chips, the sections, the items, the list's texts (`labels`, read once: a
+/// missing or blank text reads "") and the drawings' texts (`drawing_texts`, handed on as they
+/// came). No answer fails the load: texts read as `str` (a number as its digits, "" for none),
+/// the total as it comes ("0" when it is not there), page and pages only from a JSON number (1
+/// otherwise), counts only from a JSON number (0 otherwise), a list member that is no list
+/// reads as empty (entries that are not maps skipped), a map member that is no map as an empty
+/// one. Value type.
 struct TicketsPage {
     QString title;
     QString subtitle;
@@ -53,7 +101,8 @@ struct TicketsPage {
     QList<TicketsKpi> kpis;
     QList<TicketsFlow> flow;
     QList<TicketsSection> sections;
-    kjson::Object labels;
+    QList<TicketsItem> items;
+    QHash<QString, QString> labels;
     kjson::Object drawingTexts;
 
     /// The `labels` entry `key` (`str`); "" when it has none.
