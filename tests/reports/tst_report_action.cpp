@@ -126,6 +126,29 @@ private Q_SLOTS:
         QTEST(r.message, "message");
         QVERIFY(!r.offline);
     }
+
+    void commentAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("posted") << QByteArray(R"({"ok":true,"message":"Enviado"})") << false
+                                << QStringLiteral("Enviado");
+        QTest::newRow("refused") << QByteArray(R"({"ok":false,"message":" Texto vazio "})") << true
+                                 << QStringLiteral(" Texto vazio ");
+        QTest::newRow("no ok") << QByteArray("{}") << false << QString();
+        QTest::newRow("ok of another kind")
+            << QByteArray(R"({"ok":0,"message":5})") << false << QStringLiteral("5");
+        QTest::newRow("ok as text") << QByteArray(R"({"ok":"false"})") << false << QString();
+    }
+    void commentAnswer()
+    {
+        QFETCH(QByteArray, answer);
+        const ReportCommentAnswer r =
+            ReportCommentAnswer::fromJson(kjson::parse(answer)->as_object());
+        QTEST(r.refused, "refused");
+        QTEST(r.message, "message");
+    }
 };
 
 QTEST_MAIN(TstReportAction)
