@@ -127,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(!r.offline);
     }
 
-    void commentAnswer_data()
+    void postAnswer_data()
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("refused");
@@ -141,11 +141,10 @@ private Q_SLOTS:
             << QByteArray(R"({"ok":0,"message":5})") << false << QStringLiteral("5");
         QTest::newRow("ok as text") << QByteArray(R"({"ok":"false"})") << false << QString();
     }
-    void commentAnswer()
+    void postAnswer()
     {
         QFETCH(QByteArray, answer);
-        const ReportCommentAnswer r =
-            ReportCommentAnswer::fromJson(kjson::parse(answer)->as_object());
+        const ReportPostAnswer r = ReportPostAnswer::fromJson(kjson::parse(answer)->as_object());
         QTEST(r.refused, "refused");
         QTEST(r.message, "message");
     }

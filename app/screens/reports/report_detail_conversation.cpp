@@ -357,7 +357,7 @@ QCoro::Task<void> ReportDetailScreen::sendComment()
         const kjson::Object answer = co_await std::move(call);
         if (!self)
             co_return;
-        const ReportCommentAnswer posted = ReportCommentAnswer::fromJson(answer);
+        const ReportPostAnswer posted = ReportPostAnswer::fromJson(answer);
         const QString &message = posted.message;
         if (posted.refused) {
             // A refusal keeps what was written and picked for another try.

@@ -891,7 +891,7 @@ QCoro::Task<void> ReportPanelHome::sendReply()
         QCoro::Task<kjson::Object> call =
             KApi::instance().post(area::reports::endpoints::kReportViewPage.url(), std::move(body));
         const kjson::Object answer = co_await std::move(call);
-        const ReportCommentAnswer posted = ReportCommentAnswer::fromJson(answer);
+        const ReportPostAnswer posted = ReportPostAnswer::fromJson(answer);
         if (posted.refused)
             refusal = posted.message.trimmed();
         else

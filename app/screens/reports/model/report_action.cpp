@@ -108,9 +108,9 @@ QCoro::Task<ReportActionResult> reportAction(qint64 id, QString action, kjson::O
     co_return r;
 }
 
-ReportCommentAnswer ReportCommentAnswer::fromJson(const kjson::Object &answer)
+ReportPostAnswer ReportPostAnswer::fromJson(const kjson::Object &answer)
 {
-    ReportCommentAnswer out;
+    ReportPostAnswer out;
     const kjson::Value *ok = kjson::at(answer, "ok");
     out.refused = ok && ok->is_bool() && !ok->as_bool();
     out.message = kjson::str(answer, "message");

@@ -35,13 +35,14 @@ struct ReportActionResult {
 [[nodiscard]] ReportActionResult reportActionFromJson(const kjson::Object &answer,
                                                       int httpStatus = 200);
 
-/// The answer to a posted comment: refused only when `ok` is the JSON literal false (a missing
-/// or other `ok` counts as posted), with the server's `message` (`str`, "" for none). Value type.
-struct ReportCommentAnswer {
+/// The answer to a post on the report page (a comment, a workflow step): refused only when `ok` is
+/// the JSON literal false (a missing or other `ok` counts as done), with the server's `message`
+/// (`str`, "" for none). Value type.
+struct ReportPostAnswer {
     bool refused = false;
     QString message;
 
-    [[nodiscard]] static ReportCommentAnswer fromJson(const kjson::Object &answer);
+    [[nodiscard]] static ReportPostAnswer fromJson(const kjson::Object &answer);
 };
 
 /// Posts `{"id":…, "action":…, …extra}` to the report view endpoint and always comes back with
