@@ -33,7 +33,7 @@ QString describe(const DprAccordion &section)
 
 /// The dashboard's page in one line: title, subtitle, snapshot, department and stamp; the
 /// period; the modes; the navigation targets and today's date; the tabs; the texts (sorted)
-/// and whether the labels map is kept; the blocks' types; the accordions; the print's
+/// and whether any label was read; the blocks' types; the accordions; the print's
 /// department and period.
 QString describe(const DepartmentPerformancePage &page)
 {
@@ -61,7 +61,7 @@ QString describe(const DepartmentPerformancePage &page)
                        describe(page.navPrev) + u';' + describe(page.navNext) + u';' +
                            describe(page.navToday) + u';' + page.todayDate,
                        tabs.join(u','),
-                       texts.join(u',') + (page.labels.empty() ? u'-' : u'+'),
+                       texts.join(u',') + (page.texts.isEmpty() ? u'-' : u'+'),
                        blocks.join(u','),
                        describe(page.unallocated),
                        describe(page.guide),

@@ -126,6 +126,28 @@ private Q_SLOTS:
         QTEST(r.message, "message");
         QVERIFY(!r.offline);
     }
+
+    void postAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("posted") << QByteArray(R"({"ok":true,"message":"Enviado"})") << false
+                                << QStringLiteral("Enviado");
+        QTest::newRow("refused") << QByteArray(R"({"ok":false,"message":" Texto vazio "})") << true
+                                 << QStringLiteral(" Texto vazio ");
+        QTest::newRow("no ok") << QByteArray("{}") << false << QString();
+        QTest::newRow("ok of another kind")
+            << QByteArray(R"({"ok":0,"message":5})") << false << QStringLiteral("5");
+        QTest::newRow("ok as text") << QByteArray(R"({"ok":"false"})") << false << QString();
+    }
+    void postAnswer()
+    {
+        QFETCH(QByteArray, answer);
+        const ReportPostAnswer r = ReportPostAnswer::fromJson(kjson::parse(answer)->as_object());
+        QTEST(r.refused, "refused");
+        QTEST(r.message, "message");
+    }
 };
 
 QTEST_MAIN(TstReportAction)

@@ -58,6 +58,29 @@ private Q_SLOTS:
                 .join(u" | "),
             expected);
     }
+
+    void readsAListedFilesPlace_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a whole number")
+            << QByteArray(R"({"index":2,"group":"comment"})") << QStringLiteral("comment 2/2");
+        QTest::newRow("a number as text")
+            << QByteArray(R"({"index":"3"})") << QStringLiteral(" 3/3");
+        QTest::newRow("a fraction")
+            << QByteArray(R"({"index":2.5,"group":1})") << QStringLiteral("1 2.5/2");
+        QTest::newRow("no number")
+            << QByteArray(R"({"index":"x","group":null})") << QStringLiteral(" x/0");
+        QTest::newRow("none") << QByteArray("{}") << QStringLiteral(" /0");
+    }
+
+    void readsAListedFilesPlace()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const ReportAttachment file = ReportAttachment::fromJson(answerOf(json));
+        QCOMPARE(file.group + u' ' + file.indexText + u'/' + QString::number(file.index), expected);
+    }
 };
 
 QTEST_MAIN(TstReportAttachment)

@@ -357,9 +357,9 @@ QCoro::Task<void> ReportDetailScreen::sendComment()
         const kjson::Object answer = co_await std::move(call);
         if (!self)
             co_return;
-        const kjson::Value *ok = kjson::at(answer, "ok");
-        const QString message = kjson::str(answer, "message");
-        if (ok && ok->is_bool() && !ok->as_bool()) {
+        const ReportPostAnswer posted = ReportPostAnswer::fromJson(answer);
+        const QString &message = posted.message;
+        if (posted.refused) {
             // A refusal keeps what was written and picked for another try.
             toast(message.isEmpty() ? S::t(QStringLiteral("common_error")) : message, false);
         } else {

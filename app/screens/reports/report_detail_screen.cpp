@@ -206,21 +206,21 @@ QString ReportDetailScreen::barTitle() const
     return m_givenTitle.isEmpty() ? QStringLiteral("#%1").arg(m_id) : m_givenTitle;
 }
 
-QString ReportDetailScreen::fileUrl(const kjson::Object &entry) const
+QString ReportDetailScreen::fileUrl(const ReportAttachment &entry) const
 {
     QUrl address(area::reports::endpoints::kFile.url());
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("kind"), QStringLiteral("report"));
     query.addQueryItem(QStringLiteral("id"), QString::number(m_id));
-    query.addQueryItem(QStringLiteral("att"), kjson::str(entry, "index"));
+    query.addQueryItem(QStringLiteral("att"), entry.indexText);
     address.setQuery(query);
     return KConfig::withTenant(address.toString(QUrl::FullyEncoded));
 }
 
-ReportAttachment ReportDetailScreen::nativeFile(const kjson::Object &entry,
+ReportAttachment ReportDetailScreen::nativeFile(const ReportAttachment &entry,
                                                 const QString &webUrl) const
 {
-    ReportAttachment file = ReportAttachment::fromJson(entry);
+    ReportAttachment file = entry;
     file.nativeUrl = fileUrl(entry);
     file.url = webUrl;
     return file;
@@ -267,7 +267,11 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
     if (withFiles) {
         if (files && files->ok()) {
             try {
-                m_files = kjson::requireObjects<KShapeError>(files->value(), "items");
+                QList<ReportAttachment> listed;
+                for (const kjson::Object &entry :
+                     kjson::requireObjects<KShapeError>(files->value(), "items"))
+                    listed.append(ReportAttachment::fromJson(entry));
+                m_files = std::move(listed);
             } catch (const KShapeError &) {
                 m_files.clear();
             }
@@ -640,9 +644,9 @@ QWidget *ReportDetailScreen::incidentPanel()
 
 QWidget *ReportDetailScreen::photosPanel()
 {
-    QList<kjson::Object> photos;
-    for (const kjson::Object &entry : m_files) {
-        if (kjson::str(entry, "viewer") == u"image" && kjson::str(entry, "group") != u"comment")
+    QList<ReportAttachment> photos;
+    for (const ReportAttachment &entry : m_files) {
+        if (entry.viewer == u"image" && entry.group != u"comment")
             photos.append(entry);
     }
     if (photos.isEmpty())
@@ -650,7 +654,7 @@ QWidget *ReportDetailScreen::photosPanel()
     const QString token = KSession::instance().token().value_or(QString());
     QList<QWidget *> tiles;
     QPointer<ReportDetailScreen> self(this);
-    for (const kjson::Object &photo : photos) {
+    for (const ReportAttachment &photo : photos) {
         KImage::Options options;
         options.url = fileUrl(photo);
         options.fit = KImage::Fit::Cover;
@@ -685,13 +689,13 @@ QWidget *ReportDetailScreen::photosPanel()
 QWidget *ReportDetailScreen::attachmentsPanel()
 {
     const kjson::Object rep = report();
-    const kjson::Value *attachmentValue = kjson::at(rep, "attachment");
-    const kjson::Object *attachment = kjson::obj(attachmentValue);
-    const bool ownFile = attachment && attachmentValue->is_object() &&
-                         !kjson::isTrue(kjson::at(*attachment, "is_image"));
-    QList<kjson::Object> others;
-    for (const kjson::Object &entry : m_files) {
-        if (kjson::str(entry, "viewer") != u"image" && kjson::str(entry, "group") != u"comment")
+    const kjson::Object *attachmentMap = kjson::obj(kjson::at(rep, "attachment"));
+    const std::optional<ReportAttachment> attachment =
+        attachmentMap ? std::optional(ReportAttachment::fromJson(*attachmentMap)) : std::nullopt;
+    const bool ownFile = attachment && !attachment->isImage;
+    QList<ReportAttachment> others;
+    for (const ReportAttachment &entry : m_files) {
+        if (entry.viewer != u"image" && entry.group != u"comment")
             others.append(entry);
     }
     if (others.isEmpty() && !ownFile)
@@ -700,18 +704,17 @@ QWidget *ReportDetailScreen::attachmentsPanel()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const QString attachmentUrl = attachment ? kjson::str(*attachment, "url") : QString();
+    const QString attachmentUrl = attachment ? attachment->url : QString();
     const auto addRow = [column](const ReportAttachment &file) {
         auto *row = new RFileRow(file);
         row->setObjectName(QStringLiteral("report-detail-file"));
         row->setProperty("rdetWebUrl", file.url);
         column->addWidget(row);
     };
-    for (const kjson::Object &entry : others)
-        addRow(nativeFile(entry,
-                          kjson::str(entry, "group") == u"attachment" ? attachmentUrl : QString()));
+    for (const ReportAttachment &entry : others)
+        addRow(nativeFile(entry, entry.group == u"attachment" ? attachmentUrl : QString()));
     if (others.isEmpty())
-        addRow(ReportAttachment::fromJson(*attachment));
+        addRow(*attachment);
     KPanelParams params;
     params.title = l(QStringLiteral("attachment"));
     params.icon = KIcons::named(QStringLiteral("attach_file"), KTheme::kChosen);

@@ -64,7 +64,7 @@ public:
 
     [[nodiscard]] qint64 reportId() const { return m_id; }
     [[nodiscard]] const std::optional<ReportDetailPage> &page() const { return m_page; }
-    [[nodiscard]] const QList<kjson::Object> &files() const { return m_files; }
+    [[nodiscard]] const QList<ReportAttachment> &files() const { return m_files; }
     [[nodiscard]] const QList<RPickedFile> &picked() const { return m_picked; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool sending() const { return m_sending; }
@@ -76,9 +76,9 @@ public:
     /// The text of a key of the page's `labels` ("" when absent).
     [[nodiscard]] QString l(const QString &key) const;
     /// The report file endpoint's address of a listed file, with the workspace key.
-    [[nodiscard]] QString fileUrl(const kjson::Object &entry) const;
+    [[nodiscard]] QString fileUrl(const ReportAttachment &entry) const;
     /// A listed file as the viewer opens it: bytes from `fileUrl`, `webUrl` as its web address.
-    [[nodiscard]] ReportAttachment nativeFile(const kjson::Object &entry,
+    [[nodiscard]] ReportAttachment nativeFile(const ReportAttachment &entry,
                                               const QString &webUrl = {}) const;
     /// The comment field of the composer (null before the first page shows).
     [[nodiscard]] QPlainTextEdit *commentField() const { return m_comment; }
@@ -177,7 +177,7 @@ private:
     qint64 m_id;
     QString m_givenTitle;
     std::optional<ReportDetailPage> m_page;
-    QList<kjson::Object> m_files;
+    QList<ReportAttachment> m_files;
     bool m_showOriginal = false;
     QString m_tab = QStringLiteral("report");
     bool m_busy = false;

@@ -712,8 +712,8 @@ QCoro::Task<void> ReportDetailScreen::post(kjson::Object body)
         const kjson::Object answer = co_await std::move(call);
         if (!self)
             co_return;
-        const kjson::Value *ok = kjson::at(answer, "ok");
-        if (ok && ok->is_bool() && !ok->as_bool()) {
+        const ReportPostAnswer posted = ReportPostAnswer::fromJson(answer);
+        if (posted.refused) {
             const ReportActionResult result = reportActionFromJson(answer);
             QCoro::Task<void> refusal =
                 showReportActionRefusal(this, result, KSession::instance().lang());
@@ -721,7 +721,7 @@ QCoro::Task<void> ReportDetailScreen::post(kjson::Object body)
             if (!self)
                 co_return;
         } else {
-            const QString message = kjson::str(answer, "message");
+            const QString &message = posted.message;
             toast(message.isEmpty() ? S::t(QStringLiteral("common_saved")) : message);
         }
         QCoro::Task<void> reloading = reloadQuietly(true);

@@ -80,13 +80,13 @@ ReportFilesPage::ReportFilesPage(qint64 reportId, QWidget *parent) : KScreen(par
     showPicked();
 }
 
-QString ReportFilesPage::fileUrl(const kjson::Object &entry) const
+QString ReportFilesPage::fileUrl(const ReportAttachment &entry) const
 {
     QUrl address(area::reports::endpoints::kFile.url());
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("kind"), QStringLiteral("report"));
     query.addQueryItem(QStringLiteral("id"), QString::number(m_id));
-    query.addQueryItem(QStringLiteral("att"), QString::number(kjson::integer(entry, "index")));
+    query.addQueryItem(QStringLiteral("att"), QString::number(entry.index));
     address.setQuery(query);
     return KConfig::withTenant(address.toString(QUrl::FullyEncoded));
 }
@@ -100,7 +100,10 @@ QCoro::Task<void> ReportFilesPage::load(KLoadTicket ticket)
         co_await KApi::instance().get(area::reports::endpoints::kFiles.url(), std::move(query));
     if (!ticket)
         co_return;
-    m_files = kjson::requireObjects<KShapeError>(answer, "items");
+    QList<ReportAttachment> listed;
+    for (const kjson::Object &entry : kjson::requireObjects<KShapeError>(answer, "items"))
+        listed.append(ReportAttachment::fromJson(entry));
+    m_files = std::move(listed);
     showFiles();
 }
 
@@ -115,10 +118,10 @@ void ReportFilesPage::showFiles()
         m_filesBox->addWidget(empty);
         return;
     }
-    for (const kjson::Object &entry : m_files) {
+    for (const ReportAttachment &entry : m_files) {
         // The bytes come through the report file endpoint; the web address stays the
         // browser's fallback.
-        ReportAttachment file = ReportAttachment::fromJson(entry);
+        ReportAttachment file = entry;
         file.nativeUrl = fileUrl(entry);
         m_filesBox->addWidget(new RFileRow(std::move(file)));
     }

@@ -20,10 +20,10 @@ public:
     explicit ReportFilesPage(qint64 reportId, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 reportId() const { return m_id; }
-    [[nodiscard]] const QList<kjson::Object> &files() const { return m_files; }
+    [[nodiscard]] const QList<ReportAttachment> &files() const { return m_files; }
     [[nodiscard]] const QList<RPickedFile> &picked() const { return m_picked; }
     /// The report file endpoint's address of a listed file (`index`), with the workspace key.
-    [[nodiscard]] QString fileUrl(const kjson::Object &entry) const;
+    [[nodiscard]] QString fileUrl(const ReportAttachment &entry) const;
 
 public Q_SLOTS:
     /// Opens the picking sheet and adds what the user chooses.
@@ -39,7 +39,7 @@ private:
     void showPicked();
 
     qint64 m_id;
-    QList<kjson::Object> m_files;
+    QList<ReportAttachment> m_files;
     QList<RPickedFile> m_picked;
     bool m_picking = false;
     QVBoxLayout *m_filesBox = nullptr;

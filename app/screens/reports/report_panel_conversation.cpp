@@ -891,9 +891,9 @@ QCoro::Task<void> ReportPanelHome::sendReply()
         QCoro::Task<kjson::Object> call =
             KApi::instance().post(area::reports::endpoints::kReportViewPage.url(), std::move(body));
         const kjson::Object answer = co_await std::move(call);
-        const kjson::Value *ok = kjson::at(answer, "ok");
-        if (ok && ok->is_bool() && !ok->as_bool())
-            refusal = kjson::str(answer, "message").trimmed();
+        const ReportPostAnswer posted = ReportPostAnswer::fromJson(answer);
+        if (posted.refused)
+            refusal = posted.message.trimmed();
         else
             sent = true;
     } catch (const KApiError &) {

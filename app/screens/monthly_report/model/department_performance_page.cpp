@@ -43,7 +43,6 @@ DepartmentPerformancePage DepartmentPerformancePage::fromJson(const kjson::Objec
         out.departments.append({kjson::str(entry, "id"), kjson::integer(entry, "id"),
                                 kjson::str(entry, "label"), kjson::str(entry, "tone"),
                                 kjson::str(entry, "icon")});
-    out.labels = kjson::object(page, "labels");
     out.texts = kjson::textMap(kjson::at(page, "labels"));
     out.blocks = DprBlock::listOf(kjson::at(page, "blocks"));
     const kjson::Object unallocated = kjson::object(page, "unallocated");

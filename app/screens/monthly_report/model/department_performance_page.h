@@ -59,9 +59,8 @@ struct DprAccordion {
 /// read as empty, `modes`, `departments` and `blocks` that are no lists as none and their
 /// entries that are not maps are skipped. A navigation target (`nav.prev`, `.next`, `.today`)
 /// is its members as query texts. `blocks` (and an accordion's) are read into `DprBlock`s, each
-/// by the rules of its kind. `labels` stays the server's map, which the key figures' dialog
-/// reads; `texts` is the same labels read once, which the blocks draw with. `print` is what the
-/// print options read. Value type.
+/// by the rules of its kind. `texts` are the labels read once, which the blocks and the key
+/// figures' dialog draw with. `print` is what the print options read. Value type.
 struct DepartmentPerformancePage {
     QString title;
     QString subtitle;
@@ -78,7 +77,6 @@ struct DepartmentPerformancePage {
     QString todayDate;
     QList<DprDepartmentTab> departments;
     QHash<QString, QString> texts;
-    kjson::Object labels;
     QList<DprBlock> blocks;
     /// `unallocated`: its `note`, then its blocks that are no accordions.
     DprAccordion unallocated;

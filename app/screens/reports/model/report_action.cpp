@@ -107,3 +107,12 @@ QCoro::Task<ReportActionResult> reportAction(qint64 id, QString action, kjson::O
     r.badRequest = code == u"bad_request";
     co_return r;
 }
+
+ReportPostAnswer ReportPostAnswer::fromJson(const kjson::Object &answer)
+{
+    ReportPostAnswer out;
+    const kjson::Value *ok = kjson::at(answer, "ok");
+    out.refused = ok && ok->is_bool() && !ok->as_bool();
+    out.message = kjson::str(answer, "message");
+    return out;
+}

@@ -35,6 +35,16 @@ struct ReportActionResult {
 [[nodiscard]] ReportActionResult reportActionFromJson(const kjson::Object &answer,
                                                       int httpStatus = 200);
 
+/// The answer to a post on the report page (a comment, a workflow step): refused only when `ok` is
+/// the JSON literal false (a missing or other `ok` counts as done), with the server's `message`
+/// (`str`, "" for none). Value type.
+struct ReportPostAnswer {
+    bool refused = false;
+    QString message;
+
+    [[nodiscard]] static ReportPostAnswer fromJson(const kjson::Object &answer);
+};
+
 /// Posts `{"id":…, "action":…, …extra}` to the report view endpoint and always comes back with
 /// a result for HTTP outcomes: an unreachable server gives `offlineResult()`, a refusal the
 /// server's reason and message (a bare code word as message reads as none). Other failures

@@ -19,6 +19,9 @@ ReportAttachment ReportAttachment::fromJson(const kjson::Object &file)
     out.nativePdfUrl = kjson::str(file, "native_pdf_url");
     out.pdfUrl = kjson::str(file, "pdf_url");
     out.viewer = kjson::str(file, "viewer");
+    out.group = kjson::str(file, "group");
+    out.indexText = kjson::str(file, "index");
+    out.index = kjson::integer(file, "index");
     const kjson::Value *size = kjson::at(file, "size");
     if (size && size->is_number())
         out.sizeNumber = size->to_number<double>();

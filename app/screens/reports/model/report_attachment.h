@@ -8,7 +8,9 @@
 
 /// A file of a report, or an attachment of one of its messages, as its row and the document
 /// viewer read it. Every text reads as `str` ("" for none); `is_image` and `is_pdf` are true only
-/// for the JSON literal true. `size` is kept twice: as a number when it is a JSON number
+/// for the JSON literal true. A listed file's `index` (its place in the report's file endpoint)
+/// is kept as text (`indexText`) and as a whole number (`index`, `integer`: 0 for none). `size` is
+/// kept twice: as a number when it is a JSON number
 /// (`sizeNumber`), and as text otherwise (`sizeText`, "" for none or null). Nothing fails. Value
 /// type.
 struct ReportAttachment {
@@ -18,6 +20,9 @@ struct ReportAttachment {
     QString nativePdfUrl;
     QString pdfUrl;
     QString viewer;
+    QString group;
+    QString indexText;
+    qint64 index = 0;
     std::optional<double> sizeNumber;
     QString sizeText;
     bool isImage = false;
