@@ -61,6 +61,8 @@ public:
 
     // State.
     [[nodiscard]] bool hasData() const { return m_form.has_value(); }
+    /// The form's page; only while `hasData`.
+    [[nodiscard]] const GuidedFormPage &page() const { return *m_form; }
     /// The server-described form (empty before the first load).
     [[nodiscard]] const kjson::Object &data() const;
     [[nodiscard]] const kjson::Object &answers() const { return m_answers; }

@@ -429,12 +429,7 @@ QString GuidedFormTools::label(const char *key, const QString &fallback) const
 {
     if (!m_screen || !m_screen->hasData())
         return fallback;
-    for (const char *table : {"tools", "labels"}) {
-        const kjson::Object texts = v18m(kjson::at(m_screen->data(), table));
-        if (const QString text = v18s(kjson::at(texts, key)); !text.isEmpty())
-            return text;
-    }
-    return fallback;
+    return m_screen->page().toolLabels.value(QString::fromLatin1(key), fallback);
 }
 
 void GuidedFormTools::setState(int step, bool enabled)
