@@ -721,12 +721,13 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
         co_return;
     if (QFileInfo(path).size() > gto::kMaxDocumentBytes)
         throw KApiError(fixed("too_large"), 0, QString());
-    const kjson::Object model = m_screen->data();
+    const QString nonce =
+        m_screen->hasData() ? m_screen->page().formNonce.value_or(QString()) : QString();
     const kjson::Value *supplierId = kjson::at(m_screen->answers(), "supplier_id");
     const QString supplier = v18s(supplierId);
     KMultipartForm form;
     form.addField(QStringLiteral("action"), QStringLiteral("receipt_ocr"));
-    form.addField(QStringLiteral("form_nonce"), v18s(kjson::at(model, "form_nonce")));
+    form.addField(QStringLiteral("form_nonce"), nonce);
     form.addField(QStringLiteral("supplier_id"),
                   supplier.isEmpty() ? QStringLiteral("0") : supplier);
     form.addFilePath(QStringLiteral("image_file"), path, path.section(u'/', -1));
