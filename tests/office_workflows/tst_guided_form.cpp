@@ -219,6 +219,25 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(screen->currentSection(), "title"), QStringLiteral("Geral"));
     }
 
+    void formsOfAWrongShapeFailTheLoad_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::newRow("sections that are no list") << QByteArray("{\"sections\":\"x\"}");
+        QTest::newRow("links that are no list")
+            << QByteArray("{\"sections\":[{\"title\":\"a\",\"fields\":[],\"links\":\"x\"}]}");
+        QTest::newRow("drafts that are no list")
+            << QByteArray("{\"sections\":[{\"title\":\"a\"}],\"drafts\":{\"id\":1}}");
+    }
+    void formsOfAWrongShapeFailTheLoad()
+    {
+        QFETCH(QByteArray, model);
+        m_model = model;
+        auto *screen = new GuidedFormScreen(kForm);
+        m_env->navigator->push(screen);
+        QVERIFY(kWaitFor([screen] { return screen->showsFailure(); }));
+        QVERIFY(!screen->hasData());
+    }
+
     void answersKeepTheShownSection()
     {
         GuidedFormScreen *screen = open();

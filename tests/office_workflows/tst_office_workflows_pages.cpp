@@ -815,6 +815,18 @@ private Q_SLOTS:
                  expected);
     }
 
+    void guidedToolLabelsPreferTheTools()
+    {
+        const GuidedFormPage page = GuidedFormPage::fromJson(
+            answerOf("{'tools':{'a':'Tool A','b':'','c':3,'d':['x']},'labels':{'a':'Label A',"
+                     "'b':'Label B','d':'Label D','e':null}}"));
+        QCOMPARE(page.toolLabels,
+                 (QHash<QString, QString>{
+                     {"a", "Tool A"}, {"b", "Label B"}, {"c", "3"}, {"d", "Label D"}}));
+        QVERIFY(
+            GuidedFormPage::fromJson(answerOf("{'tools':'x','labels':[1]}")).toolLabels.isEmpty());
+    }
+
     // A submission's answer: the message, the reference (else the quote id) and the QR text.
     void guidedSubmittedReads_data()
     {

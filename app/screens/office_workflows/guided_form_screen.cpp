@@ -87,13 +87,18 @@ QString GuidedFormScreen::label(const char *key, const QString &fallback) const
     return m_form ? m_form->label(QString::fromLatin1(key), fallback) : fallback;
 }
 
-void GuidedFormScreen::setModel(kjson::Object model)
+void GuidedFormScreen::setModel(const kjson::Object &model)
 {
-    QList<kjson::Object> sections = guided_form::sectionsOf(model);
+    setModel(GuidedFormPage::fromJson(model));
+}
+
+void GuidedFormScreen::setModel(GuidedFormPage page)
+{
+    QList<kjson::Object> sections = guided_form::sectionsOf(page.form);
     QList<QList<kjson::Object>> fields;
     for (const kjson::Object &section : sections)
         fields << guided_form::fieldsOf(section);
-    m_form = GuidedFormPage::fromJson(model);
+    m_form = std::move(page);
     m_sections = std::move(sections);
     m_sectionFields = std::move(fields);
     ++m_modelNo;
@@ -206,11 +211,14 @@ QCoro::Task<void> GuidedFormScreen::load(KLoadTicket ticket)
     if (!guard || !ticket)
         co_return;
     kjson::Object answers = m_answers;
+    std::optional<GuidedFormPage> page;
     std::exception_ptr failure = answer.failure();
     if (answer) {
-        // Refuses `sections` that is no list.
-        const KOutcome<void> seeded =
-            kAttemptNow([&] { guided_form::seedAnswers(answers, *answer); });
+        // Refuses `sections` that is no list, and the page's lists of another kind.
+        const KOutcome<void> seeded = kAttemptNow([&] {
+            guided_form::seedAnswers(answers, *answer);
+            page = GuidedFormPage::fromJson(*answer);
+        });
         failure = seeded.failure();
     }
     if (failure) {
@@ -221,7 +229,7 @@ QCoro::Task<void> GuidedFormScreen::load(KLoadTicket ticket)
         co_return;
     }
     m_answers = std::move(answers);
-    setModel(answer.take());
+    setModel(std::move(*page));
     m_draftId = m_form->draftId;
     m_analysis = m_form->analysis;
     m_completed = m_form->completed;

@@ -61,6 +61,8 @@ public:
 
     // State.
     [[nodiscard]] bool hasData() const { return m_form.has_value(); }
+    /// The form's page; only while `hasData`.
+    [[nodiscard]] const GuidedFormPage &page() const { return *m_form; }
     /// The server-described form (empty before the first load).
     [[nodiscard]] const kjson::Object &data() const;
     [[nodiscard]] const kjson::Object &answers() const { return m_answers; }
@@ -157,7 +159,9 @@ private:
     friend class GuidedChatDialog;
     [[nodiscard]] const kjson::Value *answer(const QString &name) const;
     /// Takes `model` as the form (its sections and their fields read once).
-    void setModel(kjson::Object model);
+    void setModel(const kjson::Object &model);
+    /// The form of a page already read (`setModel` of a form reads it first).
+    void setModel(GuidedFormPage page);
     /// The positions of the visible sections among the model's.
     [[nodiscard]] QList<int> visibleIndexes() const;
     /// The model position of the shown section, or -1.

@@ -429,12 +429,7 @@ QString GuidedFormTools::label(const char *key, const QString &fallback) const
 {
     if (!m_screen || !m_screen->hasData())
         return fallback;
-    for (const char *table : {"tools", "labels"}) {
-        const kjson::Object texts = v18m(kjson::at(m_screen->data(), table));
-        if (const QString text = v18s(kjson::at(texts, key)); !text.isEmpty())
-            return text;
-    }
-    return fallback;
+    return m_screen->page().toolLabels.value(QString::fromLatin1(key), fallback);
 }
 
 void GuidedFormTools::setState(int step, bool enabled)
@@ -726,12 +721,13 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
         co_return;
     if (QFileInfo(path).size() > gto::kMaxDocumentBytes)
         throw KApiError(fixed("too_large"), 0, QString());
-    const kjson::Object model = m_screen->data();
+    const QString nonce =
+        m_screen->hasData() ? m_screen->page().formNonce.value_or(QString()) : QString();
     const kjson::Value *supplierId = kjson::at(m_screen->answers(), "supplier_id");
     const QString supplier = v18s(supplierId);
     KMultipartForm form;
     form.addField(QStringLiteral("action"), QStringLiteral("receipt_ocr"));
-    form.addField(QStringLiteral("form_nonce"), v18s(kjson::at(model, "form_nonce")));
+    form.addField(QStringLiteral("form_nonce"), nonce);
     form.addField(QStringLiteral("supplier_id"),
                   supplier.isEmpty() ? QStringLiteral("0") : supplier);
     form.addFilePath(QStringLiteral("image_file"), path, path.section(u'/', -1));

@@ -16,6 +16,11 @@ GuidedFormPage GuidedFormPage::fromJson(const kjson::Object &answer)
     for (const auto &entry : kjson::object(answer, "labels"))
         if (entry.value().is_string() && !entry.value().get_string().empty())
             page.labels.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
+    for (const char *table : {"labels", "tools"}) {
+        for (const auto &entry : kjson::object(answer, table))
+            if (const QString text = kjson::str(&entry.value()); !text.isEmpty())
+                page.toolLabels.insert(kjson::qstr(entry.key()), text);
+    }
     if (const kjson::Array *sections = kjson::arr(kjson::at(answer, "sections"))) {
         for (const kjson::Value &entry : *sections) {
             const kjson::Object *section = kjson::obj(&entry);

@@ -206,6 +206,9 @@ struct GuidedFormPage {
     bool editable = true;
     std::optional<QString> formNonce;
     QHash<QString, QString> labels;
+    /// The section tools' texts: under each key the `tools` entry, else the `labels` entry,
+    /// whichever is a text that is not empty (a number as its digits; lists and maps none).
+    QHash<QString, QString> toolLabels;
     QList<GuidedSectionHead> sections;
     QList<GuidedDraft> drafts;
     qint64 draftId = 0;
