@@ -122,10 +122,9 @@ protected:
                              {0, 70,
                               parts.pulseText(
                                   [self, i] {
-                                      kjson::Object item;
-                                      item["started_ts"] = self ? self->nowSec() - 60 * i : 0;
-                                      return people_v2::elapsedText(item,
-                                                                    self ? self->nowSec() : 0);
+                                      return people_v2::elapsedText(
+                                          self ? self->nowSec() - 60 * i : 0, QString(),
+                                          self ? self->nowSec() : 0);
                                   },
                                   people_v2::style(m.fsS(), c.timeInk, 900, true))},
                              {0, 90,

@@ -139,7 +139,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, driver);
         QFETCH(int, rank);
         const QHash<QString, int> alerts{{QStringLiteral("a"), 1}};
-        QCOMPARE(lmDriverRank(kjson::parse(driver)->as_object(), alerts), rank);
+        QCOMPARE(
+            lmDriverRank(live_map::Driver::fromJson(kjson::parse(driver)->as_object()), alerts),
+            rank);
     }
 
     void groupsDriversByCompany()

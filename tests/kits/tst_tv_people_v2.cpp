@@ -636,17 +636,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("want");
         constexpr qint64 now = 1'800'000'000;
         const auto started = [](qint64 ago) {
-            kjson::Object item;
-            item["started_ts"] = now - ago;
-            return people_v2::elapsedText(item, now);
+            return people_v2::elapsedText(now - ago, QString(), now);
         };
         QTest::newRow("elapsed 3900 s") << started(3900) << "1h05";
         QTest::newRow("elapsed 3600 s") << started(3600) << "1h";
         QTest::newRow("elapsed 59 s") << started(59) << "0 min";
         QTest::newRow("elapsed future") << started(-500) << "0 min";
-        kjson::Object sent;
-        sent["elapsed"] = "12 min";
-        QTest::newRow("elapsed as sent") << people_v2::elapsedText(sent, now) << "12 min";
+        QTest::newRow("elapsed as sent")
+            << people_v2::elapsedText(0, QStringLiteral("12 min"), now) << "12 min";
         QTest::newRow("min 0") << people_v2::minText(0) << "0h00";
         QTest::newRow("min 61.9") << people_v2::minText(61.9) << "1h01";
         QTest::newRow("min negative") << people_v2::minText(-5) << "0h00";

@@ -67,9 +67,13 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(qint64, period);
         const kjson::Object map = parsed(json.constData());
-        QCOMPARE(tvp::capacityPageSize(map), size);
-        QCOMPARE(tvp::capacityPageMs(map), period);
-        QCOMPARE(tvp::stockPageMs(map), period);
+        // The queue's page size and the board's period, as the pages read them.
+        kjson::Object board = map;
+        board["queue"] = map;
+        const tvb::CapacityPage capacity = tvb::CapacityPage::fromJson(board);
+        QCOMPARE(capacity.pageSize, size);
+        QCOMPARE(capacity.pageMs, period);
+        QCOMPARE(tvb::StockPage::fromJson(map).pageMs, period);
     }
 
     void capacityPages()

@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "kits/tv_presentation/model/loop_payload.h"
 #include "kits/tv_presentation/model/v2_page_head.h"
 
 #include <QTest>
@@ -46,6 +47,38 @@ private Q_SLOTS:
         copy.sort();
         QCOMPARE(copy.join(u'+') + QStringLiteral(" | ") + head.logo + QStringLiteral(" | ") +
                      head.updated,
+                 expected);
+    }
+
+    /// What the refresh loop takes of a page's payload; the payload itself is kept whole.
+    void readsTheLoopPayload_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ok with signature and clock")
+            << QByteArray(R"({"payload":{"ok":true,"sig":"a1","now_ms":1772420000000,"x":1}})")
+            << QStringLiteral("ok|a1|1772420000000|4");
+        QTest::newRow("hexadecimal clock, numeric signature")
+            << QByteArray(R"({"payload":{"ok":true,"sig":42,"now_ms":"0x10"}})")
+            << QStringLiteral("ok|42|16|3");
+        QTest::newRow("ok that is not the literal true")
+            << QByteArray(R"({"payload":{"ok":1,"sig":null,"now_ms":"soon"}})")
+            << QStringLiteral("refused||0|3");
+        QTest::newRow("payload that is not a map")
+            << QByteArray(R"({"payload":[{"ok":true}]})") << QStringLiteral("refused||0|0");
+        QTest::newRow("no payload") << QByteArray("{}") << QStringLiteral("refused||0|0");
+        QTest::newRow("a signature of another kind")
+            << QByteArray(R"({"payload":{"ok":true,"sig":{"v":2}}})")
+            << QStringLiteral("ok|{\"v\":2}|0|2");
+    }
+    void readsTheLoopPayload()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, expected);
+        const VaduLoopPayload read = VaduLoopPayload::fromJson(answerOf(page));
+        QCOMPARE(QStringList({read.ok ? QStringLiteral("ok") : QStringLiteral("refused"), read.sig,
+                              QString::number(read.nowMs), QString::number(read.block.size())})
+                     .join(u'|'),
                  expected);
     }
 };

@@ -60,20 +60,20 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             m_loading = false;
             co_return;
         }
-        kjson::Object payload = kjson::object(kjson::at(page, "payload"));
-        if (!kjson::isTrue(kjson::at(payload, "ok"))) {
+        VaduLoopPayload payload = VaduLoopPayload::fromJson(page);
+        if (!payload.ok) {
             failure = QStringLiteral("payload");
         } else {
             // The view's data hook may refuse the page (a list that is not a list): the state
             // before it comes back and the load counts as failed.
             std::optional<kjson::Object> oldResponse = std::move(m_response);
-            kjson::Object oldPayload = std::move(m_payload);
+            VaduLoopPayload oldPayload = std::move(m_accepted);
             const QString oldSig = m_sig;
             const qint64 oldOffset = m_clockOffsetMs;
             m_response = std::move(page);
-            m_payload = std::move(payload);
-            m_sig = kjson::textOrJson(kjson::at(m_payload, "sig"));
-            const qint64 now = kjson::integerOrHex(kjson::at(m_payload, "now_ms"));
+            m_accepted = std::move(payload);
+            m_sig = m_accepted.sig;
+            const qint64 now = m_accepted.nowMs;
             m_clockOffsetMs = now >= 1 ? now - QDateTime::currentMSecsSinceEpoch() : 0;
             const qint64 oldServerMs = m_serverMs;
             const qint64 oldAcceptedAt = m_acceptedAt;
@@ -84,7 +84,7 @@ QCoro::Task<> VaduPageLoop::load(bool first)
                     m_onData();
             } catch (...) {
                 m_response = std::move(oldResponse);
-                m_payload = std::move(oldPayload);
+                m_accepted = std::move(oldPayload);
                 m_sig = oldSig;
                 m_clockOffsetMs = oldOffset;
                 m_serverMs = oldServerMs;

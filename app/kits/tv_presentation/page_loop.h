@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_presentation/model/loop_payload.h"
 
 #include <QObject>
 #include <QString>
@@ -56,7 +57,7 @@ public:
     [[nodiscard]] const std::optional<kjson::Object> &response() const { return m_response; }
     [[nodiscard]] bool hasPage() const { return m_response.has_value(); }
     /// The page's `payload` (empty when there is none).
-    [[nodiscard]] const kjson::Object &payload() const { return m_payload; }
+    [[nodiscard]] const kjson::Object &payload() const { return m_accepted.block; }
     /// The failure of the last load while no page is shown ("" when none).
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
     [[nodiscard]] bool offline() const { return m_offline; }
@@ -98,10 +99,7 @@ private:
     std::function<void()> m_onData;
     qint64 m_sigDefaultMs;
     std::optional<kjson::Object> m_response;
-    // The accepted page's payload as it came. Free-form: beside "ok", "sig" and "now_ms" its
-    // shape is the board kind's, and the board's view reads it (into its own page type, where
-    // it has one, in its data hook).
-    kjson::Object m_payload;
+    VaduLoopPayload m_accepted;
     std::optional<QString> m_error;
     bool m_offline = false;
     bool m_loading = false;

@@ -5,17 +5,6 @@
 
 #include <algorithm>
 
-int tvb::production::capacityPageSize(const kjson::Object &queue)
-{
-    const qint64 size = whole(kjson::real(queue, "page_size"));
-    return int(std::clamp<qint64>(size > 0 ? size : 5, 1, 10));
-}
-
-qint64 tvb::production::capacityPageMs(const kjson::Object &map)
-{
-    return clampedPeriod(kjson::real(map, "page_ms"), 12000, 4000, 120000);
-}
-
 namespace tvb_capacity_page {
 
 tvb::CapacityPerson personOf(const kjson::Object &person)
@@ -74,7 +63,8 @@ tvb::CapacityPage tvb::CapacityPage::fromJson(const kjson::Object &map)
     page.queueTitle = kjson::textOrJson(queue, "title");
     page.queueSub = kjson::textOrJson(queue, "sub");
     page.queueEmpty = kjson::textOrJson(queue, "empty");
-    page.pageSize = production::capacityPageSize(queue);
+    const qint64 size = tvb::production::whole(kjson::real(queue, "page_size"));
+    page.pageSize = int(std::clamp<qint64>(size > 0 ? size : 5, 1, 10));
     const kjson::Object labels = kjson::object(queue, "labels");
     page.dueLabel = kjson::textOrJson(labels, "due");
     page.stageLabel = kjson::textOrJson(labels, "stage");
@@ -109,6 +99,6 @@ tvb::CapacityPage tvb::CapacityPage::fromJson(const kjson::Object &map)
     const kjson::Object foot = kjson::object(map, "footer");
     page.updated = kjson::textOrJson(foot, "updated");
     page.method = kjson::textOrJson(foot, "method");
-    page.pageMs = production::capacityPageMs(map);
+    page.pageMs = tvb::production::clampedPeriod(kjson::real(map, "page_ms"), 12000, 4000, 120000);
     return page;
 }

@@ -7,15 +7,6 @@
 
 #include <optional>
 
-namespace tvb::production {
-
-/// Rows a page of the queue: `page_size` truncated; 5 when not above 0; kept to 1..10.
-[[nodiscard]] int capacityPageSize(const kjson::Object &queue);
-/// The paging period: `page_ms` truncated; 12000 when not above 0; kept to 4000..120000.
-[[nodiscard]] qint64 capacityPageMs(const kjson::Object &map);
-
-} // namespace tvb::production
-
 namespace tvb {
 
 /// A key figure of the capacity board's situation row.
@@ -105,7 +96,8 @@ struct CapacityPage {
     QString queueTitle;
     QString queueSub;
     QString queueEmpty;
-    /// Rows a page (`capacityPageSize`).
+    /// Rows a page of the queue: the queue's `page_size` truncated; 5 when not above 0; kept to
+    /// 1..10.
     int pageSize = 5;
     /// The queue's column labels.
     QString dueLabel;
@@ -130,7 +122,7 @@ struct CapacityPage {
     QString updated;
     QString method;
 
-    /// The paging period (`capacityPageMs`).
+    /// The paging period: `page_ms` truncated; 12000 when not above 0; kept to 4000..120000.
     qint64 pageMs = 12000;
 
     [[nodiscard]] static CapacityPage fromJson(const kjson::Object &map);

@@ -18,12 +18,6 @@ qint64 tvb::department::pageMs(const kjson::Object &board)
 
 namespace tvb_department_page {
 
-/// A count as the board shows it: the tolerant number truncated.
-qint64 countOf(const kjson::Object &object, std::string_view key)
-{
-    return tvb::production::whole(kjson::real(object, key));
-}
-
 /// Epoch milliseconds of a task time: 0 beyond the dates a clock can show (±8.64e15).
 qint64 timeOf(const kjson::Object &task, std::string_view key)
 {
@@ -56,7 +50,7 @@ tvb::DepartmentTask taskOf(const kjson::Object &task)
             t.thumbs.append(kjson::textOrJson(&value));
         }
     }
-    t.itemsCount = countOf(items, "count");
+    t.itemsCount = tvb::production::whole(kjson::real(items, "count"));
     t.itemsQty = kjson::textOrJson(items, "qty");
     return t;
 }
@@ -66,12 +60,14 @@ tvb::Department departmentOf(const kjson::Object &department)
     tvb::Department d;
     d.key = kjson::textOrJson(department, "key");
     d.label = kjson::textOrJson(department, "label");
-    d.count = countOf(department, "count");
-    d.overdue = countOf(department, "overdue");
+    d.count = tvb::production::whole(kjson::real(department, "count"));
+    d.overdue = tvb::production::whole(kjson::real(department, "overdue"));
     for (const kjson::Object &kpi : kjson::objects(department, "kpis"))
         d.kpis.append({kjson::textOrJson(kpi, "tone"), kjson::textOrJson(kpi, "icon"),
-                       kjson::textOrJson(kpi, "label"), countOf(kpi, "count"),
-                       countOf(kpi, "items"), countOf(kpi, "overdue")});
+                       kjson::textOrJson(kpi, "label"),
+                       tvb::production::whole(kjson::real(kpi, "count")),
+                       tvb::production::whole(kjson::real(kpi, "items")),
+                       tvb::production::whole(kjson::real(kpi, "overdue"))});
     for (const kjson::Object &task : kjson::objects(department, "tasks"))
         d.tasks.append(taskOf(task));
     return d;

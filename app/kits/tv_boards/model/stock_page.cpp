@@ -4,11 +4,6 @@
 #include "kits/tv_boards/model/board_numbers.h"
 #include "kits/tv_boards/model/board_texts.h"
 
-qint64 tvb::production::stockPageMs(const kjson::Object &map)
-{
-    return clampedPeriod(kjson::real(map, "page_ms"), 12000, 4000, 120000);
-}
-
 tvb::StockRow tvb::StockRow::fromJson(const kjson::Object &row)
 {
     StockRow r;
@@ -63,7 +58,7 @@ tvb::StockPage tvb::StockPage::fromJson(const kjson::Object &map)
     StockPage page;
     page.logo = kjson::textOrJson(map, "logo");
     page.lang = kjson::textOrJson(map, "lang");
-    page.pageMs = production::stockPageMs(map);
+    page.pageMs = tvb::production::clampedPeriod(kjson::real(map, "page_ms"), 12000, 4000, 120000);
     const kjson::Object data = kjson::object(map, "data");
     page.copy = boardTexts(kjson::at(data, "copy"));
     page.kpi = tsp::figures(kjson::object(data, "kpi"));

@@ -9,13 +9,6 @@
 #include <array>
 #include <optional>
 
-namespace tvb::production {
-
-/// The paging period: `page_ms` truncated; 12000 when not above 0; kept to 4000..120000.
-[[nodiscard]] qint64 stockPageMs(const kjson::Object &map);
-
-} // namespace tvb::production
-
 namespace tvb {
 
 /// A row of one of the stock board's lists (movements, alerts, purchases, orders): each list
@@ -70,6 +63,7 @@ struct StockPage {
     QString at;
     std::optional<StockRow> latest;
     std::array<QList<StockRow>, 4> lists{};
+    /// The paging period: `page_ms` truncated; 12000 when not above 0; kept to 4000..120000.
     qint64 pageMs = 12000;
 
     [[nodiscard]] QString text(const QString &key) const { return copy.value(key); }

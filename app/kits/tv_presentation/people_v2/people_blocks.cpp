@@ -208,12 +208,6 @@ namespace pb = people_blocks;
 
 namespace people_v2 {
 
-QString elapsedText(const kjson::Object &item, qint64 nowSec)
-{
-    return elapsedText(kjson::integer(kjson::at(item, "started_ts")),
-                       kjson::str(kjson::at(item, "elapsed")), nowSec);
-}
-
 kjson::Object staffFace(const StaffPerson &person)
 {
     kjson::Object face;

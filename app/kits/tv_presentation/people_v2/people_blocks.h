@@ -17,10 +17,9 @@ class PeopleV2View;
 /// for the UI thread; the formats are pure.
 namespace people_v2 {
 
-/// `started_ts` (Unix seconds) against `nowSec`: "N min" below an hour, else "Hh" or "HhMM";
-/// a start in the future is "0 min"; without a start the item's `elapsed` text as sent.
-[[nodiscard]] QString elapsedText(const kjson::Object &item, qint64 nowSec);
-/// The same from a start in Unix seconds (below 1 for none) and the elapsed text as sent.
+/// A start in Unix seconds (`started_ts`) against `nowSec`: "N min" below an hour, else "Hh" or
+/// "HhMM"; a start in the future is "0 min"; without a start (below 1) the `elapsed` text as
+/// sent.
 [[nodiscard]] QString elapsedText(qint64 startedTs, const QString &elapsed, qint64 nowSec);
 /// The avatar's map of a staff person: its `name`, `photo` and `initial` as they are.
 [[nodiscard]] kjson::Object staffFace(const StaffPerson &person);

@@ -55,14 +55,6 @@ bool isBlank(char32_t c)
     return c == 0xFEFF || QChar::isSpace(c);
 }
 
-/// Whether a record's member is the text `word` (what `textOf` would read as `word`, without
-/// making the text).
-bool textIs(const kjson::Object &record, std::string_view key, std::string_view word)
-{
-    const kjson::Value *value = kjson::at(record, key);
-    return value && value->is_string() && std::string_view(value->get_string()) == word;
-}
-
 QHash<QString, kjson::Object> byKey(const QList<kjson::Object> &list)
 {
     QHash<QString, kjson::Object> out;
@@ -258,24 +250,22 @@ QString lmNorm(const kjson::Value *value)
     return lmNorm(kjson::textOrJson(value));
 }
 
-int lmDriverRank(const kjson::Object &driver, const QHash<QString, int> &alertsByDriver)
+int lmDriverRank(const live_map::Driver &driver, const QHash<QString, int> &alertsByDriver)
 {
-    if (!alertsByDriver.isEmpty() && alertsByDriver.value(kjson::textOrJson(driver, "key"), 0) > 0)
+    if (!alertsByDriver.isEmpty() && alertsByDriver.value(driver.key, 0) > 0)
         return 0;
-    if (textIs(driver, "status", "moving"))
+    if (driver.status == u"moving")
         return 1;
-    if (textIs(driver, "status", "stopped"))
+    if (driver.status == u"stopped")
         return 2;
     // A latitude that reads as one (a finite number inside ±90).
-    if (const std::optional<double> lat = kjson::number(driver, "lat"); lat && std::abs(*lat) <= 90)
+    if (driver.latitude && std::abs(*driver.latitude) <= 90)
         return 3;
-    const kjson::Value *duty = kjson::at(driver, "duty");
-    if (!duty || !duty->is_object())
-        return 9;
-    static constexpr std::string_view kDuties[] = {"on_duty", "preparing", "finished",
-                                                   "not_started", "cancelled"};
+    static const QString kDuties[] = {QStringLiteral("on_duty"), QStringLiteral("preparing"),
+                                      QStringLiteral("finished"), QStringLiteral("not_started"),
+                                      QStringLiteral("cancelled")};
     for (int at = 0; at < int(std::size(kDuties)); ++at) {
-        if (textIs(duty->get_object(), "state", kDuties[at]))
+        if (driver.duty.state == kDuties[at])
             return 4 + at;
     }
     return 9;
@@ -592,7 +582,7 @@ void LmRecords::read(const kjson::Object &payload)
     driverList.reserve(driverRecords.size());
     for (const kjson::Object &record : driverRecords) {
         live_map::Driver driver = live_map::Driver::fromJson(record);
-        driver.rank = lmDriverRank(record, alertsByDriver);
+        driver.rank = lmDriverRank(driver, alertsByDriver);
         drivers.insert(driver.key, driver);
         driverList.append(std::make_shared<const live_map::Driver>(std::move(driver)));
     }
@@ -683,13 +673,13 @@ void LmRecords::buildSpecs(const QString &coreName)
         for (qsizetype i = 0; i < list.size(); ++i) {
             const kjson::Object &d = *list[i];
             LmItem item;
-            item.rank = lmDriverRank(d, alertsByDriver);
+            item.driver = driverList.value(i);
+            item.rank = item.driver ? item.driver->rank : 9;
             item.index = int(i);
             item.text =
                 lmNorm(kjson::at(d, "name")) + QLatin1Char('|') + lmNorm(kjson::at(d, "code"));
             item.company = companyOf(d);
             item.record = list[i];
-            item.driver = driverList.value(i);
             order.emplace_back(item.rank, item.index);
             items.append(std::move(item));
         }
@@ -716,7 +706,7 @@ void LmRecords::buildSpecs(const QString &coreName)
             onlineSpec.items.append(std::move(item));
         }
         const auto isOnline = [](const LmItem &item) {
-            return textIs(item.data(), "status", "online");
+            return item.person && item.person->status == u"online";
         };
         // On the map first, then online, then by age; each item's keys read once.
         struct Keyed {
@@ -728,8 +718,8 @@ void LmRecords::buildSpecs(const QString &coreName)
         QList<Keyed> keyed;
         keyed.reserve(onlineSpec.items.size());
         for (LmItem &item : onlineSpec.items)
-            keyed.append({kjson::isTrue(item.data(), "on_map"), isOnline(item),
-                          kjson::integerOrHex(kjson::at(item.data(), "age_min")), std::move(item)});
+            keyed.append({item.person && item.person->onMap, isOnline(item),
+                          item.person ? item.person->ageMin : 0, std::move(item)});
         std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
             if (a.onMap != b.onMap)
                 return a.onMap;
@@ -772,10 +762,10 @@ void LmRecords::buildSpecs(const QString &coreName)
         const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "alerts");
         for (qsizetype i = 0; i < list.size(); ++i) {
             LmItem item;
-            item.rank = textIs(*list[i], "severity", "danger") ? 0 : 1;
+            item.alert = alertList.value(i);
+            item.rank = item.alert && item.alert->danger ? 0 : 1;
             item.index = int(i);
             item.record = list[i];
-            item.alert = alertList.value(i);
             alertSpec.items.append(std::move(item));
         }
         std::stable_sort(alertSpec.items.begin(), alertSpec.items.end(),

@@ -106,7 +106,7 @@ using LmActiveTest = std::function<bool(const QString &key, const QList<LmItem> 
 
 /// A driver's rank 0..9: alerts 0, moving 1, stopped 2, a position 3, then the duty state
 /// (on_duty 4 … cancelled 8), anything else 9.
-[[nodiscard]] int lmDriverRank(const kjson::Object &driver,
+[[nodiscard]] int lmDriverRank(const live_map::Driver &driver,
                                const QHash<QString, int> &alertsByDriver);
 
 /// A position of a record's "lat" and "lng": both JSON numbers, finite, inside ±90 and ±180.

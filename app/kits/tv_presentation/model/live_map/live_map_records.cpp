@@ -99,6 +99,7 @@ Driver Driver::fromJson(const kjson::Object &driver)
     out.next.area = kjson::textOrJson(next, "area");
     out.next.window = kjson::textOrJson(next, "window");
     out.position = lmPosition(driver);
+    out.latitude = kjson::number(driver, "lat");
     out.heading = kjson::number(driver, "heading");
     const kjson::Array *trail = kjson::arr(kjson::at(driver, "trail"));
     if (kjson::number(driver, "lat") && trail && trail->size() >= 2) {

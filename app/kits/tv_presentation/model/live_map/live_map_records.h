@@ -95,6 +95,8 @@ struct Driver {
     NextStop next;
     /// The driver's position ("lat" and "lng" as `lmPosition` reads them).
     std::optional<std::pair<double, double>> position;
+    /// "lat" when it is a finite JSON number (the rank reads it alone).
+    std::optional<double> latitude;
     /// "heading" when it is a finite JSON number.
     std::optional<double> heading;
     /// The points of "trail" (pairs of JSON numbers of a valid position; others left out)
