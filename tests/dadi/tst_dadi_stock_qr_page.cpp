@@ -524,6 +524,30 @@ private Q_SLOTS:
             DadiStockCreateAnswer::fromJson(answerOf(R"({"ok":1,"item":[9]})"));
         QVERIFY(!bare.ok && !bare.item);
     }
+
+    /// An adjustment's refusal: its error, else its message when the error is empty.
+    void readsTheAdjustAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("done") << QByteArray(R"({"ok":true,"operator_name":"Ana"})") << "+|Ana|";
+        QTest::newRow("error") << QByteArray(R"({"ok":false,"error":"Saldo","message":"x"})")
+                               << "-||Saldo";
+        QTest::newRow("empty error, the message")
+            << QByteArray(R"({"ok":false,"error":"","message":"Sem saldo"})") << "-||Sem saldo";
+        QTest::newRow("null error, the message")
+            << QByteArray(R"({"error":null,"message":7})") << "-||7";
+        QTest::newRow("ok as text") << QByteArray(R"({"ok":"true"})") << "-||";
+    }
+    void readsTheAdjustAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiStockAdjustAnswer a = DadiStockAdjustAnswer::fromJson(answerOf(json));
+        QCOMPARE((a.ok ? QStringLiteral("+") : QStringLiteral("-")) + u'|' + a.operatorName + u'|' +
+                     a.refusal,
+                 expected);
+    }
 };
 
 QTEST_MAIN(TstDadiStockQrPage)
