@@ -319,17 +319,23 @@ private Q_SLOTS:
         QTest::newRow("fmt tiny") << dadiStockFmtNum(0.0001) << "0.0001";
         QTest::newRow("columns 560") << QString::number(dadiStockDimColumns(560.0)) << "4";
         QTest::newRow("columns 559.9") << QString::number(dadiStockDimColumns(559.9)) << "2";
-        const auto quantity = [](const char *json) {
-            const kjson::Value value = *kjson::parse(json);
-            return dadiStockPrefillQuantity(&value).value_or(QStringLiteral("<none>"));
+        // Read as the dialog reads its prefill values.
+        const auto prefill = [](const char *key, const char *json) {
+            return DadiStockCreatePrefill::fromJson(
+                kjson::parse(QByteArray("{\"") + key + "\":" + json + "}")->as_object());
+        };
+        const auto quantity = [&](const char *json) {
+            return dadiStockPrefillQuantity(prefill("quantity", json).quantity)
+                .value_or(QStringLiteral("<none>"));
         };
         QTest::newRow("prefill 2.0") << quantity("2.0") << "2";
         QTest::newRow("prefill 2.5") << quantity("2.5") << "2.5";
         QTest::newRow("prefill text") << quantity("\"3\"") << "<none>";
         QTest::newRow("prefill zero") << quantity("0") << "<none>";
-        const auto dimension = [](const char *json) {
-            const kjson::Value value = *kjson::parse(json);
-            return dadiStockFieldNumber(&value);
+        const auto dimension = [&](const char *json) {
+            const DadiStockCatalogMeasure measure =
+                prefill("dimension_thickness", json).dimensions[0];
+            return dadiStockFieldNumber(measure.number, measure.text);
         };
         QTest::newRow("dim text") << dimension("\"12.50\"") << "12.5";
         QTest::newRow("dim negative") << dimension("\"-3\"") << "";

@@ -4,6 +4,7 @@
 #include "screens/dadi_stock/model/dadi_stock_catalog_suggestions.h"
 #include "screens/dadi_stock/model/dadi_stock_existing_page.h"
 #include "screens/dadi_stock/model/dadi_stock_meta.h"
+#include "screens/dadi_stock/model/dadi_stock_prefill.h"
 #include "screens/dadi_stock/model/dadi_stock_qr_page.h"
 
 #include <QTest>
@@ -472,6 +473,79 @@ private Q_SLOTS:
         const DadiStockEditDraft draft = DadiStockEditDraft::fromJson(answerOf(json));
         QCOMPARE(sortedTexts(draft.values) + u' ' + draft.editor + u' ' + draft.version + u' ' +
                      draft.editToken,
+                 expected);
+    }
+
+    /// The new-item dialog's prefill values: a JIS pick only with both maps, the quantity only
+    /// as a JSON number, the dimensions as sent.
+    void readsThePrefill_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ordinary")
+            << QByteArray(R"({"name":"Chapa","quantity":2.5,"stock_type":"raw_material",
+                "unit_type":"m","dimension_thickness":"4,5","dimension_width":100,
+                "dimension_length":null})")
+            << "-/-/Chapa/2.5/raw_material/m/[~:4,5][100:100][~:][~:]";
+        QTest::newRow("a JIS pick")
+            << QByteArray(R"({"jis_family":{"spec_name":"Cantoneira"},"jis_size":{"key":"L-50"},
+                "jis_data":{"source":"plate","lengths":[6000]},"quantity":"3"})")
+            << "-/JIS Cantoneira L-50 plate 1//~///[~:][~:][~:][~:]";
+        QTest::newRow("half a JIS pick and a data of another kind")
+            << QByteArray(R"({"jis_family":{"spec_name":"Cantoneira"},"jis_size":"L-50",
+                "jis_data":[1],"name":7})")
+            << "-/-/7/~///[~:][~:][~:][~:]";
+        QTest::newRow("empty") << QByteArray("{}") << "+/-//~///[~:][~:][~:][~:]";
+    }
+    void readsThePrefill()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiStockCreatePrefill p = DadiStockCreatePrefill::fromJson(answerOf(json));
+        QString dims;
+        for (const DadiStockCatalogMeasure &m : p.dimensions)
+            dims += u'[' + (m.number ? QString::number(*m.number) : QStringLiteral("~")) + u':' +
+                    m.text + u']';
+        const QString jis =
+            p.jis ? QStringLiteral("JIS %1 %2 %3 %4")
+                        .arg(p.jisFamily.specName, p.jisSize.key,
+                             p.jisData.plate ? QStringLiteral("plate") : QStringLiteral("bar"))
+                        .arg(p.jisData.lengths.size())
+                  : QStringLiteral("-");
+        QCOMPARE(QStringList({p.empty ? QStringLiteral("+") : QStringLiteral("-"), jis, p.name,
+                              p.quantity ? QString::number(*p.quantity) : QStringLiteral("~"),
+                              p.stockType, p.unitType, dims})
+                     .join(u'/'),
+                 expected);
+        const DadiStockCreateAnswer made =
+            DadiStockCreateAnswer::fromJson(answerOf(R"({"ok":true,"item":{"id":9}})"));
+        QVERIFY(made.ok && made.item && made.item->size() == 1);
+        const DadiStockCreateAnswer bare =
+            DadiStockCreateAnswer::fromJson(answerOf(R"({"ok":1,"item":[9]})"));
+        QVERIFY(!bare.ok && !bare.item);
+    }
+
+    /// An adjustment's refusal: its error, else its message when the error is empty.
+    void readsTheAdjustAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("done") << QByteArray(R"({"ok":true,"operator_name":"Ana"})") << "+|Ana|";
+        QTest::newRow("error") << QByteArray(R"({"ok":false,"error":"Saldo","message":"x"})")
+                               << "-||Saldo";
+        QTest::newRow("empty error, the message")
+            << QByteArray(R"({"ok":false,"error":"","message":"Sem saldo"})") << "-||Sem saldo";
+        QTest::newRow("null error, the message")
+            << QByteArray(R"({"error":null,"message":7})") << "-||7";
+        QTest::newRow("ok as text") << QByteArray(R"({"ok":"true"})") << "-||";
+    }
+    void readsTheAdjustAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiStockAdjustAnswer a = DadiStockAdjustAnswer::fromJson(answerOf(json));
+        QCOMPARE((a.ok ? QStringLiteral("+") : QStringLiteral("-")) + u'|' + a.operatorName + u'|' +
+                     a.refusal,
                  expected);
     }
 };

@@ -103,6 +103,33 @@ private Q_SLOTS:
         QFETCH(qint64, whole);
         QCOMPARE(dadiStockWhole(kjson::at(answerOf(json), "v"), -1), whole);
     }
+
+    /// A fixed asset: every member trimmed text, the meta line of the non-empty code, category
+    /// and location.
+    void readsTheAssets_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray(R"({"id":71,"name":" Prensa ","photo_url":"/a.png","code":"PAT-1",
+                "category":"Máquinas","location":"Galpão","status_label":"Ativo","quantity":1})")
+            << "71|Prensa|/a.png|PAT-1|Máquinas|Galpão|Ativo|1|PAT-1 · Máquinas · Galpão";
+        QTest::newRow("gaps and members of another kind")
+            << QByteArray(R"({"id":"72","name":["x"],"code":"  ","category":null,"location":"B",
+                "quantity":2.5})")
+            << "72|||||B||2.5|B";
+        QTest::newRow("empty") << QByteArray("{}") << "||||||||";
+    }
+    void readsTheAssets()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const DadiStockAsset a = DadiStockAsset::fromJson(answerOf(json));
+        QCOMPARE(QStringList({a.id, a.name, a.photoUrl, a.code, a.category, a.location,
+                              a.statusLabel, a.quantity, a.meta})
+                     .join(u'|'),
+                 expected);
+    }
 };
 
 QTEST_MAIN(TstDadiStockCatalogPage)

@@ -80,6 +80,74 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(describe(DadiStockItemDetailPage::fromJson(answerOf(json))), expected);
     }
+
+    /// The sheet's item over the catalog's record and the detail's: the detail's members win,
+    /// figures read the server's "-" as empty, the print id only from a whole number's text.
+    void readsTheShownItem_data()
+    {
+        QTest::addColumn<QByteArray>("listed");
+        QTest::addColumn<QByteArray>("detail");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("catalog record alone")
+            << QByteArray(R"({"id":12,"name":"Chapa","code":"MAT-5","stock_type":"raw_material",
+                "current_stock_label":"3 pcs","status":"active","purchase_requested_quantity":"2"})")
+            << QByteArray("{}") << "12/12/12|Chapa|raw_material|MAT-5|3 pcs||active|2";
+        QTest::newRow("detail over it")
+            << QByteArray(R"({"id":12,"name":"Chapa","code":"MAT-5","status":"active"})")
+            << QByteArray(R"({"item":{"name":"Chapa 4.5","code":"-","status_label":"Ativo",
+                "specification":"SAE","dimensions_label":"SAE","purchase_requested_quantity":1.5}})")
+            << "12/12/12|Chapa 4.5||||SAE|Ativo|1.5";
+        QTest::newRow("hostile members")
+            << QByteArray(R"({"id":"x12","name":["a"],"code":" - ","status_label":null,
+                "status":" - ","specification":"6 x 100","dimensions_label":" 6 x 100 ",
+                "purchase_requested_quantity":"many"})")
+            << QByteArray(R"({"item":[1]})") << "0/x12/0|||||6 x 100||0";
+    }
+    void readsTheShownItem()
+    {
+        QFETCH(QByteArray, listed);
+        QFETCH(QByteArray, detail);
+        QFETCH(QString, expected);
+        const DadiStockItemDetailPage page = DadiStockItemDetailPage::fromJson(answerOf(detail));
+        const DadiStockSheetItem it =
+            DadiStockSheetItem::fromJson(dadiStockShownItem(answerOf(listed), &page));
+        QCOMPARE(QStringList({QStringLiteral("%1/%2/%3").arg(it.id).arg(it.idText).arg(it.printId),
+                              it.name, it.stockType, it.code, it.currentStockLabel, it.size,
+                              it.status, QString::number(it.requestedQuantity)})
+                     .join(u'|'),
+                 expected);
+    }
+
+    /// A move's refusal is its error when there and not null, else its message; a request's
+    /// only its error. Only the value true is ok.
+    void readsTheMoveAnswerAndTheEditOffer()
+    {
+        const auto move = [](const char *json) {
+            return DadiStockMoveAnswer::fromJson(answerOf(json));
+        };
+        QVERIFY(move(R"({"ok":true,"operator_name":"Ana"})").ok);
+        QCOMPARE(move(R"({"ok":true,"operator_name":"Ana"})").operatorName, QStringLiteral("Ana"));
+        QVERIFY(!move(R"({"ok":"true"})").ok);
+        QCOMPARE(move(R"({"ok":false,"error":null,"message":"Saldo"})").refusal,
+                 QStringLiteral("Saldo"));
+        QCOMPARE(move(R"({"ok":false,"error":null,"message":"Saldo"})").error, QString());
+        QCOMPARE(move(R"({"ok":false,"error":"","message":"Saldo"})").refusal, QString());
+        QCOMPARE(move(R"({"ok":false,"error":7})").refusal, QStringLiteral("7"));
+
+        const auto offer = [](const char *json) {
+            return DadiStockEditOffer::fromJson(answerOf(json));
+        };
+        const DadiStockEditOffer whole =
+            offer(R"({"ok":true,"can_edit":true,"copy":{"edit":"Editar"}})");
+        QVERIFY(whole.ok && whole.canEdit);
+        QCOMPARE(whole.caption, QStringLiteral("Editar"));
+        const DadiStockEditOffer loose = offer(R"({"ok":true,"can_edit":1,"copy":"Editar"})");
+        QVERIFY(loose.ok && !loose.canEdit);
+        QCOMPARE(loose.caption, QString());
+        QVERIFY(!offer("{}").ok);
+        QCOMPARE(DadiStockReason::fromJson(answerOf(R"({"key":3,"label":"Sucata"})")).key,
+                 QStringLiteral("3"));
+    }
 };
 
 QTEST_MAIN(TstDadiStockItemDetailPage)

@@ -165,29 +165,28 @@ private Q_SLOTS:
 
     void readers()
     {
-        const auto item = [](const QByteArray &json) { return parsed(json); };
-        QCOMPARE(stockSheet::sizeText(
-                     item(R"({"specification":"6 x 100","dimensions_label":" 6 x 100 "})")),
+        const auto item = [](const QByteArray &json) {
+            return DadiStockSheetItem::fromJson(parsed(json));
+        };
+        QCOMPARE(item(R"({"specification":"6 x 100","dimensions_label":" 6 x 100 "})").size,
                  QStringLiteral("6 x 100"));
-        QCOMPARE(stockSheet::sizeText(
-                     item(R"({"specification":"SAE 1020","dimensions_label":"6 x 100"})")),
+        QCOMPARE(item(R"({"specification":"SAE 1020","dimensions_label":"6 x 100"})").size,
                  QStringLiteral("SAE 1020 · 6 x 100"));
-        QCOMPARE(
-            stockSheet::sizeText(item(R"({"specification":"-","dimensions_label":"6 x 100"})")),
-            QStringLiteral("6 x 100"));
-        QCOMPARE(stockSheet::sizeText(item(R"({"specification":"SAE","dimensions_label":" - "})")),
+        QCOMPARE(item(R"({"specification":"-","dimensions_label":"6 x 100"})").size,
+                 QStringLiteral("6 x 100"));
+        QCOMPARE(item(R"({"specification":"SAE","dimensions_label":" - "})").size,
                  QStringLiteral("SAE"));
-        QCOMPARE(stockSheet::statusText(item(R"({"status_label":"-","status":"active"})")),
+        QCOMPARE(item(R"({"status_label":"-","status":"active"})").status,
                  QStringLiteral("active"));
-        QCOMPARE(stockSheet::statusText(item(R"({"status_label":"Ativo","status":"active"})")),
+        QCOMPARE(item(R"({"status_label":"Ativo","status":"active"})").status,
                  QStringLiteral("Ativo"));
         QCOMPARE(stockSheet::levelColor("zero"), QColor("#B91C1C"));
         QCOMPARE(stockSheet::levelColor("critical"), QColor("#B45309"));
         QCOMPARE(stockSheet::levelColor("ok"), QColor("#15803D"));
         QCOMPARE(stockSheet::levelColor(""), QColor("#15803D"));
-        QCOMPARE(stockSheet::printId(item(R"({"id":12})")), qint64(12));
-        QCOMPARE(stockSheet::printId(item(R"({"id":"12"})")), qint64(12));
-        QCOMPARE(stockSheet::printId(item(R"({"id":"x12"})")), qint64(0));
+        QCOMPARE(item(R"({"id":12})").printId, qint64(12));
+        QCOMPARE(item(R"({"id":"12"})").printId, qint64(12));
+        QCOMPARE(item(R"({"id":"x12"})").printId, qint64(0));
         QCOMPARE(stock::_num(3.0), QStringLiteral("3"));
         QCOMPARE(stock::_num(12), QStringLiteral("12"));
         QCOMPARE(stock::_num(2.5), QStringLiteral("2.5"));

@@ -10,12 +10,12 @@
 
 namespace {
 
-QList<kjson::Object> assetsOf(const QByteArray &json)
+QList<DadiStockAsset> assetsOf(const QByteArray &json)
 {
-    QList<kjson::Object> out;
+    QList<DadiStockAsset> out;
     const kjson::Value parsed = kjson::parse(json).value();
     for (const kjson::Value &entry : parsed.as_array())
-        out.append(entry.as_object());
+        out.append(DadiStockAsset::fromJson(entry.as_object()));
     return out;
 }
 

@@ -137,17 +137,11 @@ QPixmap stockCreateThumb(const QString &path, qreal ratio)
 
 } // namespace
 
-std::optional<QString> dadiStockPrefillQuantity(const kjson::Value *value)
+std::optional<QString> dadiStockPrefillQuantity(std::optional<double> number)
 {
-    const std::optional<double> number = kjson::number(value);
     if (!number || *number <= 0)
         return std::nullopt;
     return dadiStockFmtNum(*number);
-}
-
-QString dadiStockFieldNumber(const kjson::Value *value)
-{
-    return dadiStockFieldNumber(kjson::number(value), kjson::str(value));
 }
 
 QString dadiStockFieldNumber(std::optional<double> number, const QString &text)
@@ -165,7 +159,7 @@ DadiStockCreateDialog::DadiStockCreateDialog(DadiS texts, kjson::Object prefill,
     : DadiStockFlowFrame(texts, QStringLiteral("dadi-stock-create"),
                          QStringLiteral("fa-plus-circle"), kStockCreateGreen,
                          QStringLiteral("fa-check"), kStockCreateGreen, 800, parent),
-      m_texts(std::move(texts)), m_prefill(std::move(prefill))
+      m_texts(std::move(texts)), m_prefill(DadiStockCreatePrefill::fromJson(prefill))
 {
     m_cycle = new KLoadCycle(this);
     m_picker = new KImagePicker(this);
@@ -339,16 +333,14 @@ QCoro::Task<void> DadiStockCreateDialog::loadMeta()
             const QList<DadiStockChoice> units = self->unitTypes();
             self->m_unitType =
                 units.isEmpty() ? std::nullopt : std::optional<QString>(units.first().value);
-            if (!self->m_prefill.empty())
+            if (!self->m_prefill.empty)
                 self->applyPrefill(self->m_prefill);
             self->buildForm();
             self->refresh();
-            const kjson::Object *jisFamily = kjson::obj(kjson::at(self->m_prefill, "jis_family"));
-            const kjson::Object *jisSize = kjson::obj(kjson::at(self->m_prefill, "jis_size"));
-            if (jisFamily && jisSize)
-                self->pickJis(JisFamily::fromJson(*jisFamily), JisSize::fromJson(*jisSize),
-                              JisSizesPage::fromJson(kjson::object(self->m_prefill, "jis_data")));
-            else if (!self->m_prefill.empty())
+            if (self->m_prefill.jis)
+                self->pickJis(self->m_prefill.jisFamily, self->m_prefill.jisSize,
+                              self->m_prefill.jisData);
+            else if (!self->m_prefill.empty)
                 self->scheduleExisting(0);
         }
     } catch (...) {
@@ -360,34 +352,30 @@ QCoro::Task<void> DadiStockCreateDialog::loadMeta()
     self->refresh();
 }
 
-void DadiStockCreateDialog::applyPrefill(const kjson::Object &prefill)
+void DadiStockCreateDialog::applyPrefill(const DadiStockCreatePrefill &prefill)
 {
-    if (kjson::obj(kjson::at(prefill, "jis_family")) &&
-        kjson::obj(kjson::at(prefill, "jis_size"))) {
+    if (prefill.jis) {
         m_stockType = QStringLiteral("raw_material");
         return;
     }
     m_shapeApplied = true;
     m_filling = true;
-    const QString name = kjson::str(kjson::at(prefill, "name"));
-    if (!name.isEmpty())
-        m_name->setText(name);
-    if (const std::optional<QString> quantity =
-            dadiStockPrefillQuantity(kjson::at(prefill, "quantity")))
+    if (!prefill.name.isEmpty())
+        m_name->setText(prefill.name);
+    if (const std::optional<QString> quantity = dadiStockPrefillQuantity(prefill.quantity))
         m_qty->setText(*quantity);
-    const char *const keys[] = {"dimension_thickness", "dimension_width", "dimension_height",
-                                "dimension_length"};
     for (int i = 0; i < 4; ++i)
-        m_dims[i]->setText(dadiStockFieldNumber(kjson::at(prefill, keys[i])));
+        m_dims[i]->setText(dadiStockFieldNumber(prefill.dimensions[size_t(i)].number,
+                                                prefill.dimensions[size_t(i)].text));
     m_filling = false;
-    const QString type = kjson::str(kjson::at(prefill, "stock_type"));
+    const QString &type = prefill.stockType;
     if (!type.isEmpty()) {
         for (const DadiStockChoice &offered : types()) {
             if (offered.value == type)
                 m_stockType = type;
         }
     }
-    const QString unit = kjson::str(kjson::at(prefill, "unit_type"));
+    const QString &unit = prefill.unitType;
     for (const DadiStockChoice &offered : unitTypes()) {
         if (offered.value == unit)
             m_unitType = unit;
@@ -950,12 +938,14 @@ QCoro::Task<void> DadiStockCreateDialog::send()
     }
     if (!self || self->closed())
         co_return;
+    const std::optional<DadiStockCreateAnswer> created =
+        answer ? std::optional(DadiStockCreateAnswer::fromJson(*answer)) : std::nullopt;
     if (failed) {
         self->m_error = self->m_texts.loadError();
-    } else if (answer && kjson::isTrue(kjson::at(*answer, "ok"))) {
+    } else if (created && created->ok) {
         self->setDialogBusy(false);
-        if (const kjson::Object *item = kjson::obj(kjson::at(*answer, "item")))
-            self->closeWith(QVariant(QString::fromUtf8(kjson::serialize(*item))));
+        if (created->item)
+            self->closeWith(QVariant(QString::fromUtf8(kjson::serialize(*created->item))));
         else
             self->closeWith(QVariant(true));
         co_return;

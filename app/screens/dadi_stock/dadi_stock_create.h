@@ -7,6 +7,7 @@
 #include "screens/dadi_stock/model/dadi_stock_catalog_suggestions.h"
 #include "screens/dadi_stock/model/dadi_stock_existing_page.h"
 #include "screens/dadi_stock/model/dadi_stock_meta.h"
+#include "screens/dadi_stock/model/dadi_stock_prefill.h"
 #include "screens/dadi_stock/model/jis_catalog.h"
 
 #include <QHash>
@@ -30,12 +31,11 @@ class QTimer;
 class QVBoxLayout;
 
 /// A prefill quantity as the quantity field shows it: a JSON number above 0 as
-/// `dadiStockFmtNum` writes it; anything else (a text, 0, below) none.
-[[nodiscard]] std::optional<QString> dadiStockPrefillQuantity(const kjson::Value *value);
-/// A number for a dimension field: a JSON number, or a text that reads as one; empty for
-/// nothing, a value that does not read, 0 or below; else as `dadiStockFmtNum` writes it.
-[[nodiscard]] QString dadiStockFieldNumber(const kjson::Value *value);
-/// `dadiStockFieldNumber` of a value read apart: its JSON number when it is one, else its text.
+/// `dadiStockFmtNum` writes it; none for anything else (no number, 0, below).
+[[nodiscard]] std::optional<QString> dadiStockPrefillQuantity(std::optional<double> number);
+/// A number for a dimension field, of a value read apart: its JSON number when it is one, else
+/// its text when that reads as one; empty for nothing, a value that does not read, 0 or below;
+/// else as `dadiStockFmtNum` writes it.
 [[nodiscard]] QString dadiStockFieldNumber(std::optional<double> number, const QString &text);
 /// The ordinary form's button back to the steel-shape picker, in a floor language.
 [[nodiscard]] QString jisByTypeLabel(const QString &lang);
@@ -161,7 +161,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void applyPrefill(const kjson::Object &prefill);
+    void applyPrefill(const DadiStockCreatePrefill &prefill);
     void buildForm();
     void refresh();
     void fillSubcategories();
@@ -197,7 +197,7 @@ private:
     [[nodiscard]] bool jisComplete() const;
 
     DadiS m_texts;
-    kjson::Object m_prefill;
+    DadiStockCreatePrefill m_prefill;
 
     // The form.
     std::optional<QString> m_stockType;

@@ -605,13 +605,12 @@ QCoro::Task<void> DadiStockQrScreen::moveStock(DadiStockQrItem item, QString mov
             withStockOperator(self.data(), m_texts, std::move(action));
         const std::optional<kjson::Object> answer = co_await std::move(running);
         if (self && answer) {
-            if (!kjson::isTrue(kjson::at(*answer, "ok"))) {
-                QString error = kjson::str(*answer, "error");
-                if (error.isEmpty())
-                    error = kjson::str(*answer, "message");
+            const DadiStockAdjustAnswer adjusted = DadiStockAdjustAnswer::fromJson(*answer);
+            if (!adjusted.ok) {
+                const QString &error = adjusted.refusal;
                 self->snack(error.isEmpty() ? self->m_texts.loadError() : error, false);
             } else {
-                if (kjson::str(*answer, "operator_name").isEmpty())
+                if (adjusted.operatorName.isEmpty())
                     self->snack(self->m_texts.recorded(), true);
                 reload = true;
             }

@@ -96,20 +96,17 @@ QCoro::Task<void> DadiStockItemSheet::move(QString movementType)
     const KOutcome<std::optional<kjson::Object>> outcome = co_await kAttempt(std::move(running));
     std::exception_ptr failure = outcome.failure();
     if (self && outcome && *outcome) {
-        const kjson::Object &result = **outcome;
-        if (kjson::isTrue(kjson::at(result, "ok"))) {
+        const DadiStockMoveAnswer result = DadiStockMoveAnswer::fromJson(**outcome);
+        if (result.ok) {
             self->markChanged();
             // A named operator was announced by the identification itself.
-            if (kjson::str(kjson::at(result, "operator_name")).isEmpty())
+            if (result.operatorName.isEmpty())
                 self->snack(S::t(QStringLiteral("estock_moved")));
             QCoro::Task<void> reloading = self->loadDetail();
             const KOutcome<void> reloaded = co_await kAttempt(std::move(reloading));
             failure = reloaded.failure();
         } else {
-            const kjson::Value *error = kjson::at(result, "error");
-            if (!error || error->is_null())
-                error = kjson::at(result, "message");
-            const QString text = kjson::str(error);
+            const QString &text = result.refusal;
             self->snack(text.isEmpty() ? S::t(QStringLiteral("estock_failed")) : text, false);
         }
     }
@@ -148,14 +145,15 @@ QCoro::Task<void> DadiStockItemSheet::request()
         co_return;
     if (!outcome) {
         self->snack(failureText(outcome.failure()), false);
-    } else if (const std::optional<kjson::Object> &result = *outcome) {
-        if (kjson::isTrue(kjson::at(*result, "ok"))) {
+    } else if (const std::optional<kjson::Object> &answer = *outcome) {
+        const DadiStockMoveAnswer result = DadiStockMoveAnswer::fromJson(*answer);
+        if (result.ok) {
             self->markChanged();
             self->snack(
                 S::f(QStringLiteral("estock_request_done"), {{QStringLiteral("n"), count}}));
         } else {
             // A refused request shows its "error" only.
-            const QString text = kjson::str(kjson::at(*result, "error"));
+            const QString &text = result.error;
             self->snack(text.isEmpty() ? S::t(QStringLiteral("estock_failed")) : text, false);
         }
     }

@@ -59,8 +59,8 @@ DadiStockMoveQuantity dadiStockMoveQuantity(const QString &typed)
 
 // ---- move
 
-DadiStockMoveDialog::DadiStockMoveDialog(QString movementType, QList<kjson::Object> reasons,
-                                         const kjson::Object &item, QWidget *parent)
+DadiStockMoveDialog::DadiStockMoveDialog(QString movementType, QList<DadiStockReason> reasons,
+                                         const DadiStockSheetItem &item, QWidget *parent)
     : QWidget(parent), m_type(std::move(movementType))
 {
     setObjectName(QStringLiteral("estock-move-dialog"));
@@ -73,12 +73,12 @@ DadiStockMoveDialog::DadiStockMoveDialog(QString movementType, QList<kjson::Obje
                     QFont::Bold, KTheme::kInk);
     title->setObjectName(QStringLiteral("estock-move-title"));
     column->addWidget(title);
-    KKitLabel *name = dialogLabel(kjson::str(item, "name"), 15, QFont::Bold, KTheme::kInk);
+    KKitLabel *name = dialogLabel(item.name, 15, QFont::Bold, KTheme::kInk);
     name->setObjectName(QStringLiteral("estock-move-name"));
     column->addWidget(name);
-    KKitLabel *stockLine = dialogLabel(S::t(QStringLiteral("estock_qty")) + QLatin1Char(' ') +
-                                           kjson::str(item, "current_stock_label"),
-                                       13, QFont::Normal, KTheme::kMuted);
+    KKitLabel *stockLine =
+        dialogLabel(S::t(QStringLiteral("estock_qty")) + QLatin1Char(' ') + item.currentStockLabel,
+                    13, QFont::Normal, KTheme::kMuted);
     stockLine->setObjectName(QStringLiteral("estock-move-stock"));
     column->addWidget(stockLine);
 
@@ -94,7 +94,7 @@ DadiStockMoveDialog::DadiStockMoveDialog(QString movementType, QList<kjson::Obje
     column->addWidget(m_errorLabel);
 
     if (!reasons.isEmpty())
-        m_reason = kjson::str(reasons.first(), "key");
+        m_reason = reasons.first().key;
     if (out && !reasons.isEmpty()) {
         column->addWidget(new KFieldLabel(S::t(QStringLiteral("estock_reason"))));
         m_reasons = new QComboBox;
@@ -102,8 +102,8 @@ DadiStockMoveDialog::DadiStockMoveDialog(QString movementType, QList<kjson::Obje
         m_reasons->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_reasons->setMinimumContentsLength(12);
         m_reasons->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        for (const kjson::Object &reason : reasons)
-            m_reasons->addItem(kjson::str(reason, "label"), kjson::str(reason, "key"));
+        for (const DadiStockReason &reason : reasons)
+            m_reasons->addItem(reason.label, reason.key);
         connect(m_reasons, &QComboBox::currentIndexChanged, this, [this](int index) {
             m_reason = index < 0 ? QString() : m_reasons->itemData(index).toString();
         });
@@ -150,7 +150,7 @@ void DadiStockMoveDialog::save()
 
 // ---- request
 
-DadiStockRequestDialog::DadiStockRequestDialog(const kjson::Object &item, QWidget *parent)
+DadiStockRequestDialog::DadiStockRequestDialog(const DadiStockSheetItem &item, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("estock-request-dialog"));
@@ -159,7 +159,7 @@ DadiStockRequestDialog::DadiStockRequestDialog(const kjson::Object &item, QWidge
     column->setSpacing(KTheme::kSpaceM);
     column->addWidget(
         dialogLabel(S::t(QStringLiteral("estock_request")), 19, QFont::Bold, KTheme::kInk));
-    KKitLabel *name = dialogLabel(kjson::str(item, "name"), 15, QFont::Bold, KTheme::kInk);
+    KKitLabel *name = dialogLabel(item.name, 15, QFont::Bold, KTheme::kInk);
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name);
 

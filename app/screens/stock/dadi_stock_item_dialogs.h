@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/dadi_stock_item_detail_page.h"
 
 #include <QList>
 #include <QString>
@@ -39,8 +40,8 @@ struct DadiStockMoveQuantity {
 class DadiStockMoveDialog final : public QWidget {
     Q_OBJECT
 public:
-    DadiStockMoveDialog(QString movementType, QList<kjson::Object> reasons,
-                        const kjson::Object &item, QWidget *parent = nullptr);
+    DadiStockMoveDialog(QString movementType, QList<DadiStockReason> reasons,
+                        const DadiStockSheetItem &item, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &reason() const { return m_reason; }
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
@@ -68,7 +69,7 @@ private:
 class DadiStockRequestDialog final : public QWidget {
     Q_OBJECT
 public:
-    explicit DadiStockRequestDialog(const kjson::Object &item, QWidget *parent = nullptr);
+    explicit DadiStockRequestDialog(const DadiStockSheetItem &item, QWidget *parent = nullptr);
 
     [[nodiscard]] int count() const { return m_count; }
     void step(int by);

@@ -184,15 +184,9 @@ QWidget *sectionHead(const QString &icon, const QString &title)
 
 } // namespace
 
-// ---- readers
+// ---- look
 
 namespace stockSheet {
-
-QString shownText(const kjson::Value *value)
-{
-    const QString text = kjson::str(value).trimmed();
-    return text == QLatin1String("-") ? QString() : text;
-}
 
 QColor levelColor(const QString &level)
 {
@@ -201,31 +195,6 @@ QColor levelColor(const QString &level)
     if (level == QLatin1String("critical"))
         return KStockLook::kLevelCritical;
     return KStockLook::kLevelGood;
-}
-
-QString sizeText(const kjson::Object &item)
-{
-    QStringList parts;
-    for (std::string_view key :
-         {std::string_view("specification"), std::string_view("dimensions_label")}) {
-        const QString text = kjson::undashed(item, key);
-        if (!text.isEmpty() && !parts.contains(text))
-            parts.append(text);
-    }
-    return parts.join(QStringLiteral(" · "));
-}
-
-QString statusText(const kjson::Object &item)
-{
-    const QString label = kjson::undashed(item, "status_label");
-    return label.isEmpty() ? kjson::undashed(item, "status") : label;
-}
-
-qint64 printId(const kjson::Object &item)
-{
-    bool ok = false;
-    const qint64 id = kjson::str(item, "id").toLongLong(&ok);
-    return ok ? id : 0;
 }
 
 } // namespace stockSheet
@@ -331,7 +300,13 @@ DadiStockItemSheet::DadiStockItemSheet(kjson::Object item, bool canManage, bool 
                                        QList<kjson::Object> outputReasons, bool wide, QString lang,
                                        QWidget *parent)
     : QWidget(parent), m_item(std::move(item)), m_canManage(canManage), m_canRequest(canRequest),
-      m_reasons(std::move(outputReasons)), m_wide(wide),
+      m_reasons([&outputReasons] {
+          QList<DadiStockReason> reasons;
+          for (const kjson::Object &reason : outputReasons)
+              reasons.append(DadiStockReason::fromJson(reason));
+          return reasons;
+      }()),
+      m_shown(DadiStockSheetItem::fromJson(m_item)), m_wide(wide),
       m_lang(lang.isEmpty() ? DadiApi::lang() : std::move(lang))
 {
     setObjectName(QStringLiteral("estock-sheet"));
@@ -393,17 +368,7 @@ DadiStockItemSheet::~DadiStockItemSheet() = default;
 
 qint64 DadiStockItemSheet::id() const
 {
-    return kjson::integer(m_item, "id");
-}
-
-kjson::Object DadiStockItemSheet::shownItem() const
-{
-    if (!m_detail || m_detail->item.empty())
-        return m_item;
-    kjson::Object merged = m_item;
-    for (const auto &entry : m_detail->item)
-        merged[entry.key()] = entry.value();
-    return merged;
+    return m_id;
 }
 
 QString DadiStockItemSheet::serverText(std::string_view key, const QString &fallback) const
@@ -423,7 +388,7 @@ bool DadiStockItemSheet::movesAllowed() const
 
 double DadiStockItemSheet::requestedQuantity() const
 {
-    return kjson::real(shownItem(), "purchase_requested_quantity", 0);
+    return m_shown.requestedQuantity;
 }
 
 // ---- loads and actions
@@ -442,6 +407,8 @@ QCoro::Task<void> DadiStockItemSheet::loadDetail()
         if (!self || number != self->m_detailLoads)
             co_return;
         self->m_detail = DadiStockItemDetailPage::fromJson(answer);
+        self->m_shown =
+            DadiStockSheetItem::fromJson(dadiStockShownItem(self->m_item, &*self->m_detail));
         self->render();
     } catch (...) {
         // A failed detail leaves the sheet showing what it has.
@@ -455,8 +422,11 @@ QCoro::Task<void> DadiStockItemSheet::loadEditMeta()
         QCoro::Task<kjson::Object> asking =
             DadiApi::instance().getJson(QString::fromLatin1(kDadiStockEditPath));
         kjson::Object answer = co_await std::move(asking);
-        if (!self || !kjson::isTrue(kjson::at(answer, "ok")))
+        const DadiStockEditOffer offer = DadiStockEditOffer::fromJson(answer);
+        if (!self || !offer.ok)
             co_return;
+        self->m_canEdit = offer.canEdit;
+        self->m_editCaption = offer.caption;
         self->m_editMeta = std::move(answer);
         self->render();
     } catch (...) {
@@ -482,9 +452,8 @@ QCoro::Task<void> DadiStockItemSheet::edit()
 
 void DadiStockItemSheet::print()
 {
-    const kjson::Object it = shownItem();
-    kDetach(dadiPrintStockCards(this, stockSheet::printId(it), kjson::str(it, "stock_type"),
-                                kjson::str(it, "name")),
+    const DadiStockSheetItem &it = m_shown;
+    kDetach(dadiPrintStockCards(this, it.printId, it.stockType, it.name),
             QStringLiteral("printing stock cards"));
 }
 
@@ -535,8 +504,8 @@ void DadiStockItemSheet::showEvent(QShowEvent *event)
 
 QCoro::Task<void> DadiStockItemSheet::showQr()
 {
-    const kjson::Object it = shownItem();
-    const QString url = kjson::str(it, "qr_url");
+    const DadiStockSheetItem it = m_shown;
+    const QString url = it.qrUrl;
     if (url.isEmpty())
         co_return;
     auto *dialog = new QWidget;
@@ -545,7 +514,7 @@ QCoro::Task<void> DadiStockItemSheet::showQr()
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceM);
     column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *title = plain(kjson::str(it, "name"), 17, QFont::Bold, KTheme::kInk);
+    KKitLabel *title = plain(it.name, 17, QFont::Bold, KTheme::kInk);
     title->setObjectName(QStringLiteral("estock-sheet-qr-title"));
     title->setFixedWidth(kQrColumn);
     // At most two lines.
@@ -565,14 +534,14 @@ QCoro::Task<void> DadiStockItemSheet::showQr()
     holderRow->setContentsMargins(0, 0, 0, 0);
     holderRow->addWidget(code, 0, Qt::AlignHCenter);
     column->addWidget(holder, 0, Qt::AlignHCenter);
-    const QString shortCode = kjson::undashed(it, "code");
+    const QString &shortCode = it.code;
     if (!shortCode.isEmpty()) {
         KKitLabel *codeText = plain(shortCode, 15, QFont::Bold, KTheme::kInk);
         codeText->setObjectName(QStringLiteral("estock-sheet-qr-text"));
         codeText->setAlignment(Qt::AlignHCenter);
         column->addWidget(codeText);
     }
-    KKitLabel *token = plain(kjson::str(it, "qr_token"), 12, QFont::Normal, KTheme::kMuted);
+    KKitLabel *token = plain(it.qrToken, 12, QFont::Normal, KTheme::kMuted);
     token->setObjectName(QStringLiteral("estock-sheet-qr-token"));
     token->setAlignment(Qt::AlignHCenter);
     column->addWidget(token);
@@ -640,10 +609,10 @@ void DadiStockItemSheet::render()
     column->setContentsMargins(side, m_wide ? KTheme::kSpaceS : 0, side, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
 
-    const kjson::Object it = shownItem();
+    const DadiStockSheetItem &it = m_shown;
     buildHeader(column, it);
     buildFigures(column, it);
-    const QString notes = kjson::undashed(it, "notes");
+    const QString &notes = it.notes;
     if (!notes.isEmpty()) {
         QFrame *box = framed(QStringLiteral("estock-sheet-notes"), KStockLook::kNotesGround,
                              KStockLook::kNotesLine);
@@ -682,14 +651,14 @@ void DadiStockItemSheet::render()
         });
 }
 
-void DadiStockItemSheet::buildHeader(QVBoxLayout *column, const kjson::Object &it)
+void DadiStockItemSheet::buildHeader(QVBoxLayout *column, const DadiStockSheetItem &it)
 {
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceL);
     const int side = m_wide ? kPhotoWide : kPhotoNarrow;
-    const QString photoUrl = kjson::str(it, "photo_url");
+    const QString photoUrl = it.photoUrl;
     if (photoUrl.isEmpty()) {
         QWidget *none = photoFallback(side);
         none->setObjectName(QStringLiteral("estock-sheet-photo"));
@@ -707,23 +676,23 @@ void DadiStockItemSheet::buildHeader(QVBoxLayout *column, const kjson::Object &i
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(KTheme::kSpaceXs + 2);
-    KKitLabel *name = plain(kjson::str(it, "name"), m_wide ? 22 : 19, QFont::Black, KTheme::kInk);
+    KKitLabel *name = plain(it.name, m_wide ? 22 : 19, QFont::Black, KTheme::kInk);
     name->setObjectName(QStringLiteral("estock-sheet-name"));
     texts->addWidget(name);
-    const QString code = kjson::undashed(it, "code");
+    const QString &code = it.code;
     KKitLabel *codeLine =
         plain(code.isEmpty() ? QStringLiteral("—") : code, 14, QFont::Medium, KTheme::kMuted);
     codeLine->setObjectName(QStringLiteral("estock-sheet-code"));
     texts->addWidget(codeLine);
     auto *badges = new QHBoxLayout;
     badges->setSpacing(KTheme::kSpaceS);
-    const QString typeLabel = kjson::undashed(it, "stock_type_label");
+    const QString &typeLabel = it.stockTypeLabel;
     if (!typeLabel.isEmpty())
         badges->addWidget(
             badge(QStringLiteral("estock-sheet-type"), typeLabel, KStockLook::kTypeBadge));
-    const QString levelLabel = kjson::str(it, "stock_level_label");
+    const QString &levelLabel = it.stockLevelLabel;
     if (!levelLabel.isEmpty()) {
-        const QColor tone = stockSheet::levelColor(kjson::str(it, "stock_level"));
+        const QColor tone = stockSheet::levelColor(it.stockLevel);
         QLabel *level = badge(QStringLiteral("estock-sheet-level"), levelLabel, tone);
         level->setProperty("tone", tone);
         badges->addWidget(level);
@@ -735,34 +704,29 @@ void DadiStockItemSheet::buildHeader(QVBoxLayout *column, const kjson::Object &i
     column->addWidget(header);
 }
 
-void DadiStockItemSheet::buildFigures(QVBoxLayout *column, const kjson::Object &it)
+void DadiStockItemSheet::buildFigures(QVBoxLayout *column, const DadiStockSheetItem &it)
 {
     auto *grid = new DadiStockFigureGrid;
-    grid->addTile(serverText("balance", S::t(QStringLiteral("estock_qty"))),
-                  kjson::str(it, "current_stock_label"));
-    grid->addTile(serverText("minimum", S::t(QStringLiteral("estock_min"))),
-                  kjson::str(it, "minimum_stock_label"));
-    grid->addTile(serverText("size"), stockSheet::sizeText(it));
-    grid->addTile(serverText("location", S::t(QStringLiteral("estock_location"))),
-                  kjson::undashed(it, "location"));
-    grid->addTile(serverText("model"), kjson::undashed(it, "model"));
-    grid->addTile(serverText("status"), stockSheet::statusText(it));
-    const QString operatorName = kjson::undashed(it, "operator");
+    grid->addTile(serverText("balance", S::t(QStringLiteral("estock_qty"))), it.currentStockLabel);
+    grid->addTile(serverText("minimum", S::t(QStringLiteral("estock_min"))), it.minimumStockLabel);
+    grid->addTile(serverText("size"), it.size);
+    grid->addTile(serverText("location", S::t(QStringLiteral("estock_location"))), it.location);
+    grid->addTile(serverText("model"), it.model);
+    grid->addTile(serverText("status"), it.status);
+    const QString &operatorName = it.operatorName;
     if (!operatorName.isEmpty())
         grid->addTile(serverText("operator"), operatorName);
-    const QString updated = kjson::undashed(it, "updated_at");
+    const QString &updated = it.updatedAt;
     if (!updated.isEmpty())
         grid->addTile(serverText("updated"), updated);
     column->addWidget(grid);
 }
 
-void DadiStockItemSheet::buildActions(QVBoxLayout *column, const kjson::Object &it)
+void DadiStockItemSheet::buildActions(QVBoxLayout *column, const DadiStockSheetItem &it)
 {
-    if (m_editMeta && kjson::isTrue(kjson::at(*m_editMeta, "can_edit"))) {
-        const kjson::Object *copy = kjson::obj(kjson::at(*m_editMeta, "copy"));
-        QPushButton *edit =
-            outlinedButton(QStringLiteral("estock-sheet-edit"), QStringLiteral("edit"),
-                           copy ? kjson::str(kjson::at(*copy, "edit")) : QString());
+    if (m_editMeta && m_canEdit) {
+        QPushButton *edit = outlinedButton(QStringLiteral("estock-sheet-edit"),
+                                           QStringLiteral("edit"), m_editCaption);
         edit->setEnabled(!m_busy);
         connect(edit, &QPushButton::clicked, this,
                 [this] { kDetach(this->edit(), QStringLiteral("editing a floor stock item")); });
@@ -818,7 +782,7 @@ void DadiStockItemSheet::buildActions(QVBoxLayout *column, const kjson::Object &
         column->addLayout(moves);
     }
 
-    if (!kjson::str(it, "qr_url").isEmpty()) {
+    if (!it.qrUrl.isEmpty()) {
         QPushButton *qr =
             outlinedButton(QStringLiteral("estock-sheet-qr"), QStringLiteral("qr_code_2"),
                            serverText("qr", QStringLiteral("QR")));
@@ -826,7 +790,7 @@ void DadiStockItemSheet::buildActions(QVBoxLayout *column, const kjson::Object &
                 [this] { kDetach(showQr(), QStringLiteral("showing a stock QR code")); });
         column->addWidget(qr);
     }
-    if (!kjson::str(it, "id").isEmpty()) {
+    if (!it.idText.isEmpty()) {
         QPushButton *print =
             outlinedButton(QStringLiteral("estock-sheet-print"), QStringLiteral("print"),
                            serverText("print", QStringLiteral("🖨")));

@@ -19,19 +19,10 @@ class KKitLabel;
 class QScrollArea;
 class QVBoxLayout;
 
-/// Readers of the floor stock item sheet. Pure; any thread.
+/// The look of the floor stock item sheet. Pure; any thread.
 namespace stockSheet {
-/// A value's text, trimmed; "" when that is empty or "-".
-[[nodiscard]] QString shownText(const kjson::Value *value);
 /// The tone of a stock level: "zero" red, "critical" amber, anything else green.
 [[nodiscard]] QColor levelColor(const QString &level);
-/// The size figure: the item's size description and `dimensions_label` (each by `shownText`), the
-/// non-empty ones, a repeated text once, joined by " · ".
-[[nodiscard]] QString sizeText(const kjson::Object &item);
-/// The status figure: `shownText` of `status_label`, else of `status`.
-[[nodiscard]] QString statusText(const kjson::Object &item);
-/// The item id of the print action: the text of `id` read as a whole number, 0 otherwise.
-[[nodiscard]] qint64 printId(const kjson::Object &item);
 } // namespace stockSheet
 
 /// The figure tiles of the item sheet: 3 columns from 640 px of width, else 2; tiles of equal
@@ -105,7 +96,7 @@ public:
     [[nodiscard]] const kjson::Object &item() const { return m_item; }
     [[nodiscard]] bool canManage() const { return m_canManage; }
     [[nodiscard]] bool canRequest() const { return m_canRequest; }
-    [[nodiscard]] const QList<kjson::Object> &outputReasons() const { return m_reasons; }
+    [[nodiscard]] const QList<DadiStockReason> &outputReasons() const { return m_reasons; }
     [[nodiscard]] bool wide() const { return m_wide; }
     [[nodiscard]] const QString &lang() const { return m_lang; }
 
@@ -120,7 +111,9 @@ public:
     /// The item's id as the opener gave it; 0 when absent.
     [[nodiscard]] qint64 id() const;
     /// The shown item: the opener's item with the detail's `item` put over it.
-    [[nodiscard]] kjson::Object shownItem() const;
+    /// The item as shown: the catalog's record with the detail's over it, read once each time
+    /// the detail arrives.
+    [[nodiscard]] const DadiStockSheetItem &shownItem() const { return m_shown; }
     /// A server text of the detail's `texts`, else `fallback`.
     [[nodiscard]] QString serverText(std::string_view key, const QString &fallback = {}) const;
     /// Stock out and in are offered: the opener allows them and the detail does not refuse.
@@ -163,9 +156,9 @@ protected:
 private:
     QCoro::Task<void> loadEditMeta();
     void render();
-    void buildHeader(QVBoxLayout *column, const kjson::Object &it);
-    void buildFigures(QVBoxLayout *column, const kjson::Object &it);
-    void buildActions(QVBoxLayout *column, const kjson::Object &it);
+    void buildHeader(QVBoxLayout *column, const DadiStockSheetItem &it);
+    void buildFigures(QVBoxLayout *column, const DadiStockSheetItem &it);
+    void buildActions(QVBoxLayout *column, const DadiStockSheetItem &it);
     void buildPlaces(QVBoxLayout *column);
     void buildSuppliers(QVBoxLayout *column);
     void buildMovements(QVBoxLayout *column);
@@ -173,7 +166,13 @@ private:
     const kjson::Object m_item;
     const bool m_canManage;
     const bool m_canRequest;
-    const QList<kjson::Object> m_reasons;
+    const QList<DadiStockReason> m_reasons;
+    DadiStockSheetItem m_shown;
+    const qint64 m_id = m_shown.id;
+    /// From the edit meta, read where it arrives: whether this item may be edited, and the
+    /// button's caption.
+    bool m_canEdit = false;
+    QString m_editCaption;
     const bool m_wide;
     const QString m_lang;
 

@@ -89,7 +89,7 @@ constexpr AssetTexts kAssetTexts[] = {
 
 } // namespace
 
-StockAssetCards::StockAssetCards(QList<kjson::Object> assets, QString lang, QWidget *parent)
+StockAssetCards::StockAssetCards(QList<DadiStockAsset> assets, QString lang, QWidget *parent)
     : QWidget(parent), m_assets(std::move(assets)), m_lang(std::move(lang))
 {
     setObjectName(QStringLiteral("StockAssetCards"));
@@ -160,14 +160,14 @@ QWidget *StockAssetCards::buildList()
     return card;
 }
 
-QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
+QWidget *StockAssetCards::buildRow(const DadiStockAsset &asset)
 {
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kAssetGap);
 
-    const QString photo = kjson::trimmed(asset, "photo_url");
+    const QString &photo = asset.photoUrl;
     if (photo.isEmpty()) {
         row->addWidget(machineTile(), 0, Qt::AlignTop);
     } else {
@@ -179,7 +179,7 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
         options.radius = KTheme::kRadiusSmall;
         options.background = KStockLook::kAssetGround;
         options.fallback = machineTile();
-        options.semanticLabel = kjson::trimmed(asset, "name");
+        options.semanticLabel = asset.name;
         auto *image = new KImage(std::move(options));
         image->setObjectName(QStringLiteral("estock-asset-photo"));
         image->setFixedSize(kAssetThumb, kAssetThumb);
@@ -189,17 +189,17 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    auto *name = new KKitLabel(kjson::trimmed(asset, "name"), 15, QFont::Bold, KTheme::kText);
+    auto *name = new KKitLabel(asset.name, 15, QFont::Bold, KTheme::kText);
     name->setObjectName(QStringLiteral("estock-asset-name"));
     capLines(name, 2);
     texts->addWidget(name);
-    const QString meta = stock::joinPresent(asset, {"code", "category", "location"});
+    const QString &meta = asset.meta;
     auto *metaLine = new KKitLabel(meta, 12.5, QFont::Normal, KTheme::kMuted);
     metaLine->setObjectName(QStringLiteral("estock-asset-meta"));
     capLines(metaLine, 2);
     metaLine->setVisible(!meta.isEmpty());
     texts->addWidget(metaLine);
-    const QString status = kjson::trimmed(asset, "status_label");
+    const QString &status = asset.statusLabel;
     if (!status.isEmpty()) {
         auto *statusLine = new KKitLabel(status, 12, QFont::DemiBold, KTheme::kText);
         statusLine->setObjectName(QStringLiteral("estock-asset-status"));
@@ -211,14 +211,14 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
         Qt::AlignVCenter);
 
     auto *tap = new KTapArea(content, QMargins(kAssetPadX, kAssetPadY, kAssetPadX, kAssetPadY));
-    tap->setObjectName(QStringLiteral("estock-asset-") + kjson::trimmed(asset, "id"));
-    tap->setAccessibleName(kjson::trimmed(asset, "name"));
+    tap->setObjectName(QStringLiteral("estock-asset-") + asset.id);
+    tap->setAccessibleName(asset.name);
     connect(tap, &QAbstractButton::clicked, this,
             [this, asset] { kDetach(openAsset(asset), QStringLiteral("opening an asset")); });
     return tap;
 }
 
-QCoro::Task<void> StockAssetCards::openAsset(kjson::Object asset)
+QCoro::Task<void> StockAssetCards::openAsset(DadiStockAsset asset)
 {
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host)
@@ -237,25 +237,23 @@ QCoro::Task<void> StockAssetCards::openAsset(kjson::Object asset)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(KTheme::kSpaceM);
-    auto *title =
-        new KKitLabel(kjson::trimmed(asset, "name"), 18, QFont::Bold, KTheme::kText, body);
+    auto *title = new KKitLabel(asset.name, 18, QFont::Bold, KTheme::kText, body);
     title->setObjectName(QStringLiteral("estock-asset-title"));
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(title);
 
-    static constexpr std::pair<const char *, const char *> kLines[] = {
-        {"code", "code"},           {"category", "category"}, {"location", "location"},
-        {"status", "status_label"}, {"quantity", "quantity"},
+    const std::pair<const char *, QString> lines[] = {
+        {"code", asset.code},          {"category", asset.category}, {"location", asset.location},
+        {"status", asset.statusLabel}, {"quantity", asset.quantity},
     };
     const QString dash = QStringLiteral("—");
-    for (const auto &[use, key] : kLines) {
+    for (const auto &[use, shown] : lines) {
         auto *line = new QVBoxLayout;
         line->setSpacing(2);
         auto *caption = new KKitLabel(text(m_lang, QString::fromLatin1(use)), 12, QFont::DemiBold,
                                       KTheme::kMuted, body);
         line->addWidget(caption);
-        const QString shown = kjson::trimmed(asset, key);
         auto *valueLabel =
             new KKitLabel(shown.isEmpty() ? dash : shown, 15, QFont::Normal, KTheme::kText, body);
         valueLabel->setObjectName(QStringLiteral("estock-asset-value-") + QString::fromLatin1(use));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/model/dadi_stock_catalog_page.h"
 
 #include <QList>
 #include <QString>
@@ -22,20 +23,20 @@
 class StockAssetCards final : public QWidget {
     Q_OBJECT
 public:
-    StockAssetCards(QList<kjson::Object> assets, QString lang, QWidget *parent = nullptr);
+    StockAssetCards(QList<DadiStockAsset> assets, QString lang, QWidget *parent = nullptr);
 
     /// The view's text `use` ("empty", "code", "category", "location", "status", "quantity",
     /// "close") in `lang`.
     [[nodiscard]] static QString text(const QString &lang, const QString &use);
 
     /// Shows the detail sheet of `asset`; completes when the sheet closes.
-    QCoro::Task<void> openAsset(kjson::Object asset);
+    QCoro::Task<void> openAsset(DadiStockAsset asset);
 
 private:
     QWidget *buildEmpty();
     QWidget *buildList();
-    QWidget *buildRow(const kjson::Object &asset);
+    QWidget *buildRow(const DadiStockAsset &asset);
 
-    QList<kjson::Object> m_assets;
+    QList<DadiStockAsset> m_assets;
     QString m_lang;
 };

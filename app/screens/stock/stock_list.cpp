@@ -17,21 +17,6 @@ kjson::Object KStockQuery::forPage(int page) const
     return query;
 }
 
-namespace stock {
-
-QString joinPresent(const kjson::Object &item, std::initializer_list<std::string_view> keys)
-{
-    QStringList parts;
-    for (std::string_view key : keys) {
-        const QString text = kjson::str(item, key).trimmed();
-        if (!text.isEmpty())
-            parts.append(text);
-    }
-    return parts.join(QStringLiteral(" · "));
-}
-
-} // namespace stock
-
 QCoro::Task<KStockReload>
 stockReloadLoadedPages(int loadedPages, std::function<QCoro::Task<kjson::Object>(int)> fetchPage)
 {

@@ -25,13 +25,6 @@ struct KStockQuery {
     [[nodiscard]] kjson::Object forPage(int page) const;
 };
 
-/// The tolerant readers of the stock area's cards. Pure; any thread.
-namespace stock {
-/// The non-empty texts of `keys` in `item`, in that order, joined by " · " (repeats kept).
-[[nodiscard]] QString joinPresent(const kjson::Object &item,
-                                  std::initializer_list<std::string_view> keys);
-} // namespace stock
-
 /// What reloading the loaded pages brought: the items of every page fetched, in order, and the
 /// answer of the last page fetched (none when no page was fetched).
 struct KStockReload {

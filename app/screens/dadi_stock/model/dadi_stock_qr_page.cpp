@@ -66,3 +66,12 @@ DadiStockRecentPage DadiStockRecentPage::fromJson(const kjson::Object &answer)
         page.items.append(DadiStockMove::fromJson(entry));
     return page;
 }
+
+DadiStockAdjustAnswer DadiStockAdjustAnswer::fromJson(const kjson::Object &answer)
+{
+    DadiStockAdjustAnswer out;
+    out.ok = kjson::isTrue(answer, "ok");
+    out.operatorName = kjson::str(answer, "operator_name");
+    out.refusal = kjson::strOr(answer, "error", kjson::str(answer, "message"));
+    return out;
+}

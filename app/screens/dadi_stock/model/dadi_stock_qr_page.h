@@ -81,3 +81,14 @@ struct DadiStockRecentPage {
 
     [[nodiscard]] static DadiStockRecentPage fromJson(const kjson::Object &answer);
 };
+
+/// The answer of a stock adjustment from the stock page: `ok` only as the JSON literal true;
+/// the operator the identification named (`operator_name`); `refusal`, what a refused
+/// adjustment says: its `error` text, else its `message` when that is empty. Value type.
+struct DadiStockAdjustAnswer {
+    bool ok = false;
+    QString operatorName;
+    QString refusal;
+
+    [[nodiscard]] static DadiStockAdjustAnswer fromJson(const kjson::Object &answer);
+};

@@ -70,7 +70,28 @@ DadiStockCatalogPage DadiStockCatalogPage::fromJson(const kjson::Object &answer)
     page.canRequest = kjson::isTrue(kjson::at(answer, "can_request"));
     page.canCreate = kjson::isTrue(kjson::at(answer, "can_create"));
     page.items = kjson::objects(kjson::at(answer, "items"));
-    page.assets = kjson::objects(kjson::at(answer, "assets"));
+    for (const kjson::Object &asset : kjson::objects(kjson::at(answer, "assets")))
+        page.assets.append(DadiStockAsset::fromJson(asset));
     page.outputReasons = kjson::objects(kjson::at(answer, "output_reasons"));
     return page;
+}
+
+DadiStockAsset DadiStockAsset::fromJson(const kjson::Object &asset)
+{
+    DadiStockAsset out;
+    out.id = kjson::trimmed(asset, "id");
+    out.name = kjson::trimmed(asset, "name");
+    out.photoUrl = kjson::trimmed(asset, "photo_url");
+    out.code = kjson::trimmed(asset, "code");
+    out.category = kjson::trimmed(asset, "category");
+    out.location = kjson::trimmed(asset, "location");
+    out.statusLabel = kjson::trimmed(asset, "status_label");
+    out.quantity = kjson::trimmed(asset, "quantity");
+    QStringList parts;
+    for (const QString &part : {out.code, out.category, out.location}) {
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    out.meta = parts.join(QStringLiteral(" · "));
+    return out;
 }

@@ -28,13 +28,30 @@ struct DadiStockGroup {
     QString count;
 };
 
+/// A fixed asset at a location, each member as its text, trimmed (a number as its digits,
+/// another kind and a missing one ""); `meta` joins the non-empty code, category and location
+/// with " · ". Value type.
+struct DadiStockAsset {
+    QString id;
+    QString name;
+    QString photoUrl;
+    QString code;
+    QString category;
+    QString location;
+    QString statusLabel;
+    QString quantity;
+    QString meta;
+
+    [[nodiscard]] static DadiStockAsset fromJson(const kjson::Object &asset);
+};
+
 /// One page of the floor stock catalog (`dadi_stock_page.php`). Nothing fails the load:
 /// texts as they come (a number as its digits, another kind as ""), lists that are not lists
 /// read as none and their entries that are not maps are skipped, maps of another kind read as
 /// empty; `page` and `pages` are `dadiStockWhole` numbers (1 when they do not read), `total`
-/// the tolerant number (0), the flags true only for the JSON literal true. The items, fixed
-/// assets and output reasons stay records as sent: the cards, the asset list and the item sheet
-/// read them for themselves. Value type.
+/// the tolerant number (0), the flags true only for the JSON literal true. The fixed assets read
+/// as `DadiStockAsset`; the items and output reasons stay records as sent: the cards and the
+/// item sheet take them (the sheet reads its item and reasons once itself). Value type.
 struct DadiStockCatalogPage {
     QString typeLabel;
     QString locationLabel;
@@ -49,7 +66,7 @@ struct DadiStockCatalogPage {
     bool canRequest = false;
     bool canCreate = false;
     QList<kjson::Object> items;
-    QList<kjson::Object> assets;
+    QList<DadiStockAsset> assets;
     QList<kjson::Object> outputReasons;
 
     /// The locations of every group, in order.

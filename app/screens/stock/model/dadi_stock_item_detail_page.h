@@ -43,7 +43,8 @@ struct DadiStockItemMovement {
 /// maps are skipped, maps of another kind read as empty. The movements are `movements`, else
 /// `history` when that list is empty. Moves are refused only by `can_manage` being the JSON
 /// literal false. The `item` map stays a record as sent: it is put over the opener's catalog
-/// record, and the sheet and its dialogs read the merged record for themselves. Value type.
+/// record (`dadiStockShownItem`), which the sheet reads once into `DadiStockSheetItem`. Value
+/// type.
 struct DadiStockItemDetailPage {
     kjson::Object item;
     QHash<QString, QString> texts;
@@ -53,4 +54,77 @@ struct DadiStockItemDetailPage {
     QList<DadiStockItemMovement> movements;
 
     [[nodiscard]] static DadiStockItemDetailPage fromJson(const kjson::Object &answer);
+};
+
+/// The record the floor stock sheet shows: the catalog's record with the members of the
+/// detail's `item` over it; the catalog's record alone before the detail, or when its item is
+/// empty.
+[[nodiscard]] kjson::Object dadiStockShownItem(const kjson::Object &listed,
+                                               const DadiStockItemDetailPage *detail);
+
+/// The item as the floor stock sheet and its dialogs draw it, read once from the shown record.
+/// Texts as they come (a number as its digits, another kind as ""); the ones the sheet shows
+/// as figures read the server's "-" as empty (`kjson::undashed`). `id` is the whole number of
+/// `id`, `printId` its text read as a whole number (0 otherwise: the print action takes no
+/// fraction or word). `size` joins the non-empty of the size description (`specification`)
+/// and `dimensions_label` with " · ", a repeated text once; `status` is `status_label`, else
+/// `status`. `requestedQuantity` is the tolerant number of `purchase_requested_quantity` (0
+/// when it does not read). Value type.
+struct DadiStockSheetItem {
+    qint64 id = 0;
+    QString idText;
+    qint64 printId = 0;
+    QString name;
+    QString stockType;
+    QString qrUrl;
+    QString qrToken;
+    QString photoUrl;
+    QString stockLevel;
+    QString stockLevelLabel;
+    QString currentStockLabel;
+    QString minimumStockLabel;
+    QString code;
+    QString stockTypeLabel;
+    QString location;
+    QString model;
+    QString operatorName;
+    QString updatedAt;
+    QString notes;
+    QString size;
+    QString status;
+    double requestedQuantity = 0;
+
+    [[nodiscard]] static DadiStockSheetItem fromJson(const kjson::Object &item);
+};
+
+/// A reason for taking stock out, as the catalog lists it: its key and label as texts. Value
+/// type.
+struct DadiStockReason {
+    QString key;
+    QString label;
+
+    [[nodiscard]] static DadiStockReason fromJson(const kjson::Object &reason);
+};
+
+/// The answer of a stock move or a purchase request: `ok` only for the JSON literal true; the
+/// operator the identification named (`operator_name`); `error` as its text, and `refusal`,
+/// what a refused move says: `error` when it is there and not null, else `message`. Value type.
+struct DadiStockMoveAnswer {
+    bool ok = false;
+    QString operatorName;
+    QString error;
+    QString refusal;
+
+    [[nodiscard]] static DadiStockMoveAnswer fromJson(const kjson::Object &answer);
+};
+
+/// What the floor's edit meta (`stock_edit.php`) offers the sheet: `ok` and `can_edit` only as
+/// the JSON literal true, and the edit button's caption (`copy.edit` as its text; "" when
+/// `copy` is no map). The meta itself goes on as sent to the edit dialog. Value type.
+struct DadiStockEditOffer {
+    bool ok = false;
+    bool canEdit = false;
+    QString caption;
+
+    [[nodiscard]] static DadiStockEditOffer fromJson(const kjson::Object &meta);
 };
