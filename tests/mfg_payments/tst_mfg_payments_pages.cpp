@@ -155,6 +155,28 @@ private Q_SLOTS:
         QCOMPARE(describe(MfgPaymentPage::fromJson(answerOf(json))), expected);
     }
 
+    /// An action's answer: the snack bar's message and tone, the created statement as a whole
+    /// number.
+    void actionAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("created") << QByteArray(
+                                        R"({"message":"Criado","tone":"success","view":"12"})")
+                                 << QStringLiteral("Criado/success/12");
+        QTest::newRow("no statement") << QByteArray(R"({"message":3})") << QStringLiteral("3//0");
+        QTest::newRow("broken: members of another kind")
+            << QByteArray(R"({"message":[1],"tone":{},"view":"x"})") << QStringLiteral("//0");
+    }
+    void actionAnswers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const MfgActionAnswer answer = MfgActionAnswer::fromJson(answerOf(json));
+        QCOMPARE(answer.message + u'/' + answer.tone + u'/' + QString::number(answer.view),
+                 expected);
+    }
+
     /// The statement's invoice block: texts as they came, the PDF by the loose flag.
     void invoiceReadsTheBlock_data()
     {

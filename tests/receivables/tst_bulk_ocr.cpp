@@ -318,9 +318,12 @@ private Q_SLOTS:
         const auto array = kjson::parse("[{\"id\":4},null,{\"id\":6}]").value();
         QCOMPARE(bulkocr::duplicates(&array).keys().size(), 2);
         QVERIFY(bulkocr::duplicates(&array).contains(0));
-        QCOMPARE(bulkocr::duplicateBadge("Dup", ::object("{\"id\":5}")), QStringLiteral("Dup #5"));
-        QCOMPARE(bulkocr::duplicateBadge("Dup", ::object("{\"id\":5,\"account_number\":\"AP-5\"}")),
-                 QStringLiteral("Dup #AP-5"));
+        QCOMPARE(bulkocr::BulkOcrDuplicate::fromJson(::object("{\"id\":5}")).badge("Dup"),
+                 QStringLiteral("Dup #5"));
+        QCOMPARE(
+            bulkocr::BulkOcrDuplicate::fromJson(::object("{\"id\":5,\"account_number\":\"AP-5\"}"))
+                .badge("Dup"),
+            QStringLiteral("Dup #AP-5"));
         QCOMPARE(bulkocr::saveFeedback("{count} ok", "{count} bad:", 1,
                                        {::object("{\"index\":1,\"message\":\"Valor\"}"),
                                         ::object("{\"message\":\"Sem\"}")}),

@@ -533,7 +533,8 @@ QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body, bool closeEdit)
         const kjson::Object answer = co_await std::move(posting);
         if (!guard || m_closed)
             co_return;
-        mpToast(this, kjson::str(answer, "message"), kjson::str(answer, "tone"));
+        const MfgActionAnswer said = MfgActionAnswer::fromJson(answer);
+        mpToast(this, said.message, said.tone);
         if (closeEdit)
             m_editLines = false;
         answered = true;

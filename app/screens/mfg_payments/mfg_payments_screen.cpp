@@ -1,5 +1,6 @@
 #include "screens/mfg_payments/mfg_payments_screen.h"
 #include "core/json_read.h"
+#include "screens/mfg_payments/model/mfg_payment_page.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -641,7 +642,8 @@ QCoro::Task<std::optional<kjson::Object>> MfgPaymentsScreen::post(kjson::Object 
         kjson::Object answer = co_await std::move(posting);
         if (!guard)
             co_return std::nullopt;
-        mpToast(this, kjson::str(answer, "message"), kjson::str(answer, "tone"));
+        const MfgActionAnswer said = MfgActionAnswer::fromJson(answer);
+        mpToast(this, said.message, said.tone);
         result = std::move(answer);
         QCoro::Task<void> reloading = reloadAndWait();
         co_await std::move(reloading);
@@ -716,7 +718,7 @@ QCoro::Task<void> MfgPaymentsScreen::createManual()
     const std::optional<kjson::Object> answer = co_await std::move(posting);
     if (!guard || !answer)
         co_return;
-    const qint64 created = kjson::integer(*answer, "view");
+    const qint64 created = MfgActionAnswer::fromJson(*answer).view;
     if (created > 0) {
         QCoro::Task<void> opening = openStatement(created);
         co_await std::move(opening);

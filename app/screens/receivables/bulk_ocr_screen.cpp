@@ -497,15 +497,15 @@ QCoro::Task<void> BulkOcrScreen::process()
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(asking));
     if (!guard)
         co_return;
-    KOutcome<QHash<int, kjson::Object>> read =
-        KOutcome<QHash<int, kjson::Object>>::failed(answer.failure());
+    KOutcome<QHash<int, bulkocr::BulkOcrDuplicate>> read =
+        KOutcome<QHash<int, bulkocr::BulkOcrDuplicate>>::failed(answer.failure());
     if (answer)
         read = kAttemptNow([&] { return bulkocr::duplicates(kjson::at(*answer, "duplicates")); });
     if (!read) {
         m_failure = read.failure();
         m_failureDetail.clear();
     } else {
-        const QHash<int, kjson::Object> &marks = *read;
+        const QHash<int, bulkocr::BulkOcrDuplicate> &marks = *read;
         for (int i = 0; i < checked.size(); ++i) {
             if (Document *document = find(checked[i])) {
                 if (marks.contains(i))
@@ -877,7 +877,7 @@ QWidget *BulkOcrScreen::buildReview()
         ++rows;
         if (document.duplicate)
             ++duplicates;
-        total += bulkocr::amountOf(*document.record);
+        total += kjson::real(*document.record, "total_amount");
     }
     auto *summary = new QWidget;
     summary->setObjectName(QStringLiteral("bo-summary"));
@@ -935,9 +935,9 @@ QWidget *BulkOcrScreen::typeChips(const Document &document)
     }
     col->addWidget(chips);
     if (document.duplicate) {
-        QLabel *badge = bulkocrscreen::text(
-            bulkocr::duplicateBadge(t("financial_bulk_ocr_duplicate_badge"), *document.duplicate),
-            12, QFont::DemiBold, bopal::kDuplicateInk);
+        QLabel *badge =
+            bulkocrscreen::text(document.duplicate->badge(t("financial_bulk_ocr_duplicate_badge")),
+                                12, QFont::DemiBold, bopal::kDuplicateInk);
         badge->setObjectName(QStringLiteral("bo-duplicate"));
         col->addWidget(badge);
     }

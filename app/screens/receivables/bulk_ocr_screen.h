@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/receivables/model/bulk_ocr.h"
 #include "screens/receivables/model/bulk_ocr_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -33,7 +34,7 @@ public:
         QString status = QStringLiteral("queued"); // "queued", "processing", "done", "error"
         QString error;
         std::optional<kjson::Object> record;
-        std::optional<kjson::Object> duplicate;
+        std::optional<bulkocr::BulkOcrDuplicate> duplicate;
         /// The texts of the document's text editors, made on first use from the record.
         QHash<QString, QString> texts;
         QImage preview;

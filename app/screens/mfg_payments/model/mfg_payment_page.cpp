@@ -2,6 +2,12 @@
 
 #include "core/json_read.h"
 
+MfgActionAnswer MfgActionAnswer::fromJson(const kjson::Object &answer)
+{
+    return {kjson::str(answer, "message"), kjson::str(answer, "tone"),
+            kjson::integer(answer, "view")};
+}
+
 MfgApproval MfgApproval::fromJson(const kjson::Object &view)
 {
     MfgApproval approval;

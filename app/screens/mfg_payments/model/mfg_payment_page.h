@@ -55,6 +55,17 @@ struct MfgApproval {
     [[nodiscard]] static MfgApproval fromJson(const kjson::Object &view);
 };
 
+/// The answer of an action on statements: the server's `message` and its `tone` word for the
+/// snack bar, and the statement a manual creation made (`view`, a whole number, 0 for none).
+/// Texts as the server writes them; nothing fails. Value type.
+struct MfgActionAnswer {
+    QString message;
+    QString tone;
+    qint64 view = 0;
+
+    [[nodiscard]] static MfgActionAnswer fromJson(const kjson::Object &answer);
+};
+
 /// The answer of one payment statement (`mfg_payment_page.php?op=view`). No answer fails the
 /// load here: a member that is missing or of another kind reads as empty. The statement's
 /// amount reads as the tolerant number (0 when it does not read), `tpl_active` and the

@@ -92,12 +92,6 @@ kjson::Value amount(const QString &text)
     return value;
 }
 
-double amountOf(const kjson::Object &record)
-{
-    const double value = kjson::real(kjson::at(record, "total_amount"));
-    return std::isfinite(value) ? value : 0;
-}
-
 kjson::Object record(const kjson::Object &data, const QString &draftToken,
                      const QString &defaultTitle)
 {
@@ -132,16 +126,16 @@ kjson::Object record(const kjson::Object &data, const QString &draftToken,
     return out;
 }
 
-QHash<int, kjson::Object> duplicates(const kjson::Value *answer)
+QHash<int, BulkOcrDuplicate> duplicates(const kjson::Value *answer)
 {
-    QHash<int, kjson::Object> out;
+    QHash<int, BulkOcrDuplicate> out;
     if (!answer)
         return out;
     if (answer->is_array()) {
         int i = 0;
         for (const kjson::Value &element : answer->as_array()) {
             if (element.is_object())
-                out.insert(i, element.as_object());
+                out.insert(i, BulkOcrDuplicate::fromJson(element.as_object()));
             ++i;
         }
     } else if (answer->is_object()) {
@@ -150,17 +144,21 @@ QHash<int, kjson::Object> duplicates(const kjson::Value *answer)
             const int at = kjson::qstr(member.key()).toInt(&ok);
             if (ok && at >= 0 && member.value().is_object() &&
                 QString::number(at) == kjson::qstr(member.key()))
-                out.insert(at, member.value().as_object());
+                out.insert(at, BulkOcrDuplicate::fromJson(member.value().as_object()));
         }
     }
     return out;
 }
 
-QString duplicateBadge(const QString &badge, const kjson::Object &duplicate)
+QString BulkOcrDuplicate::badge(const QString &label) const
+{
+    return label + QStringLiteral(" #") + reference;
+}
+
+BulkOcrDuplicate BulkOcrDuplicate::fromJson(const kjson::Object &duplicate)
 {
     const QString account = kjson::str(duplicate, "account_number");
-    return badge + QStringLiteral(" #") +
-           (account.isEmpty() ? kjson::str(duplicate, "id") : account);
+    return {account.isEmpty() ? kjson::str(duplicate, "id") : account};
 }
 
 QString saveFeedback(const QString &savedOk, const QString &savedFail, int created,

@@ -42,19 +42,24 @@ inline constexpr int kMaxDocuments = 10;
 /// A typed or read amount as the number JSON carries: a whole number when it is one, 0 when
 /// the text does not read as a finite decimal ("1,234", "Infinity").
 [[nodiscard]] kjson::Value amount(const QString &text);
-/// The amount a record holds, 0 when it holds none.
-[[nodiscard]] double amountOf(const kjson::Object &record);
 
 /// The entry proposed for what the server read (`data`), in the order the save sends.
 [[nodiscard]] kjson::Object record(const kjson::Object &data, const QString &draftToken,
                                    const QString &defaultTitle);
 
+/// A record the server found the document to duplicate: its `account_number`, else its `id`
+/// (texts as the server writes them).
+struct BulkOcrDuplicate {
+    QString reference;
+
+    /// The duplicate mark: the badge text, " #" and the reference.
+    [[nodiscard]] QString badge(const QString &label) const;
+    [[nodiscard]] static BulkOcrDuplicate fromJson(const kjson::Object &duplicate);
+};
+
 /// What "check_duplicates" answered under "duplicates", by position: an array's elements or
 /// an object's members keyed by decimal positions, only those that are objects.
-[[nodiscard]] QHash<int, kjson::Object> duplicates(const kjson::Value *answer);
-
-/// The duplicate mark: the badge text, " #" and the record's "account_number" (else its "id").
-[[nodiscard]] QString duplicateBadge(const QString &badge, const kjson::Object &duplicate);
+[[nodiscard]] QHash<int, BulkOcrDuplicate> duplicates(const kjson::Value *answer);
 
 /// The feedback of a save: the created count in `savedOk`, then for failures `savedFail` with
 /// their count and one line "#<index + 1>: <message>" each.

@@ -8,11 +8,6 @@
 
 namespace rvledgermodel {
 
-bool isSettleable(const kjson::Object &row)
-{
-    return kjson::isTrue(row, "can_settle") || kjson::isTrue(row, "can_edit");
-}
-
 qint64 idOf(double number)
 {
     // Beyond ±9e15 a double holds no exact whole number, and beyond the range of qint64 the
@@ -56,7 +51,7 @@ RvRow RvRow::fromJson(const kjson::Object &row)
     out.search = kjson::str(row, "search").toLower();
     out.canSettle = kjson::isTrue(row, "can_settle");
     out.canEdit = kjson::isTrue(row, "can_edit");
-    out.selectable = rvledgermodel::isSettleable(row);
+    out.selectable = out.canSettle || out.canEdit;
     out.id = rvledgermodel::idOf(kjson::real(kjson::at(row, "id")));
     out.title = kjson::str(row, "title");
     out.aiType = kjson::str(row, "ai_type");
