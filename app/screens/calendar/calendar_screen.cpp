@@ -436,10 +436,11 @@ void CalendarScreen::shift(int delta)
     go(kcalpage::shiftedFocus(kcalpage::viewOf(m_view), anchor(), delta));
 }
 
-void CalendarScreen::openItem(const kjson::Object &item)
+void CalendarScreen::openItem(const kjson::Object &raw)
 {
-    const QString route = kjson::str(item, "route");
-    const qint64 routeId = kjson::integer(item, "route_id");
+    CalendarItemDetail item = CalendarItemDetail::fromJson(raw);
+    const QString &route = item.route;
+    const qint64 routeId = item.routeId;
     if (route == u"task") {
         kDetach(openScreen(kMakeScreen(TaskDetailArgs{routeId})), QStringLiteral("calendar task"));
         return;
@@ -450,12 +451,11 @@ void CalendarScreen::openItem(const kjson::Object &item)
         return;
     }
     if (route == u"event") {
-        kDetach(showEventSheet(item), QStringLiteral("calendar event"));
+        kDetach(showEventSheet(std::move(item)), QStringLiteral("calendar event"));
         return;
     }
-    const QString webUrl = kjson::str(item, "web_url");
-    if (!webUrl.isEmpty())
-        kDetach(KNav::instance().openDestination(webUrl, QStringLiteral("calendar")),
+    if (!item.webUrl.isEmpty())
+        kDetach(KNav::instance().openDestination(item.webUrl, QStringLiteral("calendar")),
                 QStringLiteral("calendar link"));
 }
 
@@ -469,7 +469,7 @@ QCoro::Task<void> CalendarScreen::openScreen(QWidget *screen)
         self->reload();
 }
 
-QCoro::Task<void> CalendarScreen::showEventSheet(kjson::Object item)
+QCoro::Task<void> CalendarScreen::showEventSheet(CalendarItemDetail item)
 {
     QCoro::Task<void> shown = kShowCalendarEventSheet(this, std::move(item));
     co_await std::move(shown);

@@ -4,6 +4,7 @@
 #include "core/single_instance.h"
 #include "kits/calendar/calendar.h"
 #include "screens/calendar/calendar_filters.h"
+#include "screens/calendar/model/calendar_item_detail.h"
 #include "screens/calendar/model/calendar_page.h"
 #include "ui/runtime/screen.h"
 
@@ -118,7 +119,7 @@ protected:
 
 private:
     QCoro::Task<void> openScreen(QWidget *screen);
-    QCoro::Task<void> showEventSheet(kjson::Object item);
+    QCoro::Task<void> showEventSheet(CalendarItemDetail item);
     void onRequestedView();
     void loadEnded();
     // Live refresh.
