@@ -24,17 +24,13 @@ namespace {
 
 const char *const kBuckets[] = {"overdue", "today", "next7", "later"};
 
-QList<kjson::Object> ttSections()
+QList<tasks::TasksSection> ttSections()
 {
-    QList<kjson::Object> out;
+    QList<tasks::TasksSection> out;
     const char *const accents[] = {"danger", "warning", "primary", "secondary"};
-    for (int i = 0; i < 4; ++i) {
-        kjson::Object s;
-        s["key"] = kBuckets[i];
-        s["label"] = kBuckets[i];
-        s["accent"] = accents[i];
-        out.append(s);
-    }
+    for (int i = 0; i < 4; ++i)
+        out.append({QString::fromLatin1(kBuckets[i]), QString::fromLatin1(kBuckets[i]),
+                    QString::fromLatin1(accents[i])});
     return out;
 }
 

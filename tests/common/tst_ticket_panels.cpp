@@ -83,7 +83,7 @@ private Q_SLOTS:
 
     void stagesOrderAndFocus()
     {
-        auto *section = new TicketStagesSection(obj(kStages), "c");
+        auto *section = new TicketStagesSection(TicketStagesPage::fromJson(obj(kStages)), "c");
         m_env->place(section);
         QStringList order;
         for (QWidget *card : section->cards())
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void stagesWithoutItems()
     {
         QFETCH(QByteArray, stages);
-        TicketStagesSection section(obj(stages), "a");
+        TicketStagesSection section(TicketStagesPage::fromJson(obj(stages)), "a");
         QVERIFY(section.cards().isEmpty());
         QVERIFY(section.findChildren<QWidget *>().isEmpty());
         QCOMPARE(section.sizeHint().height() <= 0 || section.maximumHeight() == 0, true);

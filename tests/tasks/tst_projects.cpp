@@ -15,6 +15,12 @@ namespace {
 
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/projects.php");
 
+/// The title of the header the screen holds ("" before one came or when it has none).
+QString headerTitle(const ProjectsScreen *screen)
+{
+    return screen->header() ? screen->header()->title.value_or(QString()) : QString();
+}
+
 } // namespace
 
 class TstProjects : public QObject {
@@ -82,7 +88,7 @@ private slots:
         QCOMPARE(screen->items().size(), 1);
         QCOMPARE(screen->status(), QStringLiteral("all"));
         // The answer without stats kept the header.
-        QCOMPARE(kjson::str(screen->header(), "title"), QStringLiteral("Obras"));
+        QCOMPARE(headerTitle(screen), QStringLiteral("Obras"));
         QVERIFY(named(QStringLiteral("projects_stats")));
     }
 
@@ -131,7 +137,7 @@ private slots:
         QVERIFY(screen);
         m_held[0]->respondJson(200, "{\"items\":[]}");
         QVERIFY(kWaitFor([&] { return named(QStringLiteral("projects_empty")); }));
-        QCOMPARE(kjson::str(screen->header(), "title"), QString());
+        QCOMPARE(headerTitle(screen), QString());
         screen->reload();
         QVERIFY(kWaitFor([&] { return m_held.size() == 2; }));
         m_held[1]->respondJson(200, "{\"items\":[1,2]}");

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "screens/tasks/model/tasks_model.h"
+#include "screens/tasks/model/tasks_page.h"
 
 #include <QTest>
 #include <QUrl>
@@ -95,10 +96,13 @@ private slots:
     {
         const kjson::Object page =
             kjson::parse(kFixture(QStringLiteral("tasks/page.json")))->as_object();
+        QList<tasks::TasksRow> rows;
+        for (const kjson::Object &item : tasks::list(page, "items"))
+            rows.append(tasks::TasksRow::fromJson(item));
         const QList<tasks::TasksGroup> groups =
-            tasks::tasksGroups(tasks::list(page, "sections"), tasks::list(page, "items"));
+            tasks::tasksGroups(tasks::TasksPage::fromJson(page).sections, rows);
         QCOMPARE(groups.size(), 3);
-        QCOMPARE(kjson::str(groups[0].section, "key"), QStringLiteral("overdue"));
+        QCOMPARE(groups[0].section.key, QStringLiteral("overdue"));
         QCOMPARE(groups[0].tasks, QList<int>({0}));
         QCOMPARE(groups[2].tasks, QList<int>({2}));
         // Task 4 names no section: it is in no group.

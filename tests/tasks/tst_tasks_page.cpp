@@ -45,6 +45,25 @@ QString describe(const TasksPage &page)
         .join(u" | ");
 }
 
+/// A task row in one line: both ids, scope, bucket and its marks, the chips' texts and colours,
+/// dates, person, and the title and excerpt with their written forms and switch.
+QString describeRow(const TasksRow &row)
+{
+    return QStringList{
+        QString::number(row.id) + u'/' + row.idText,
+        row.personal ? QStringLiteral("personal") : QStringLiteral("official"),
+        row.bucket + (row.overdue() ? QStringLiteral(" overdue") : QString()) +
+            (row.marked() ? QStringLiteral(" marked") : QString()) + u' ' + row.bucketLabel,
+        row.statusLabel + u'/' + row.statusColor + u' ' + row.priorityLabel + u'/' +
+            row.priorityColor,
+        row.dueAt + u'/' + row.createdAt,
+        row.assignedName + u'/' + row.assignedPhoto,
+        row.title.shown + u'/' + row.title.original + u' ' + row.excerpt.shown + u'/' +
+            row.excerpt.original,
+        QString::number(int(row.title.differs())) + QString::number(int(row.cardTranslated()))}
+        .join(u" | ");
+}
+
 } // namespace
 
 /// The tasks list's page type reads tasks_page.php's answers: a full page, an empty one and
@@ -88,6 +107,55 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(TasksPage::fromJson(answerOf(json))), expected);
+    }
+
+    void readsTheRows_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a full task")
+            << QByteArray(R"({"id":42,"scope":"personal","bucket":"overdue","bucket_label":"Late",
+                "status_label":"Doing","status_color":"blue","priority_label":"High",
+                "priority_color":"orange","due_at":"12/12","created_at":"02/11",
+                "assigned_name":"Ana","assigned_photo":"a.jpg","title":"Check",
+                "title_original":"確認","excerpt":"More","excerpt_original":"  "})")
+            << QStringLiteral("42/42 | personal | overdue overdue marked Late | Doing/blue "
+                              "High/orange | 12/12/02/11 | Ana/a.jpg | Check/確認 More/More | 11");
+        QTest::newRow("only the excerpt translated, today")
+            << QByteArray(R"({"id":"7","scope":"official","bucket":"today","title":"T",
+                "title_original":" T ","excerpt":"E","excerpt_original":"e"})")
+            << QStringLiteral("7/7 | official | today marked  | / / | / | / | T/ T  E/e | 01");
+        QTest::newRow("an empty task")
+            << QByteArray("{}") << QStringLiteral("0/ | official |   | / / | / | / | / / | 00");
+        QTest::newRow("members of another kind")
+            << QByteArray(R"({"id":[1],"scope":["personal"],"bucket":3,"status_label":5,
+                "title":{"x":1},"title_original":7,"excerpt":null,"assigned_name":true})")
+            << QStringLiteral("0/ | official | 3  | 5/ / | / | true/ | / / | 00");
+    }
+
+    void readsTheRows()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describeRow(TasksRow::fromJson(answerOf(json))), expected);
+    }
+
+    void readsTheFiguresAndSections()
+    {
+        const TasksPage page = TasksPage::fromJson(answerOf(
+            R"({"kpis":[{"key":"late","label":"Atrasadas","value":3,"tone":"danger"},
+                {"key":"done","value":null},7],
+                "sections":[{"key":"today","label":"Hoje","accent":"warning"},{"key":5},"x"]})"));
+        QCOMPARE(page.kpis.size(), 2);
+        QCOMPARE(page.kpis[0].key + u'/' + page.kpis[0].label + u'/' + page.kpis[0].value + u'/' +
+                     page.kpis[0].tone,
+                 QStringLiteral("late/Atrasadas/3/danger"));
+        QCOMPARE(page.kpis[1].value, QStringLiteral("0"));
+        QCOMPARE(page.sections.size(), 2);
+        QCOMPARE(page.sections[0].key + u'/' + page.sections[0].label + u'/' +
+                     page.sections[0].accent,
+                 QStringLiteral("today/Hoje/warning"));
+        QCOMPARE(page.sections[1].key, QStringLiteral("5"));
     }
 
     void aBucketChipTakesItsFiguresText()

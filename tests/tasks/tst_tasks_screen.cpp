@@ -69,7 +69,7 @@ private:
         for (int row = 0; row < model->entryCount(); ++row) {
             const TasksRowsModel::Entry &e = model->entry(row);
             if (e.kind == TasksRowsModel::Kind::Task)
-                ids.append(kjson::integer(model->tasks()[e.task], "id"));
+                ids.append(model->tasks()[e.task].id);
         }
         return ids;
     }
@@ -405,8 +405,8 @@ private slots:
         // Both titles changed in place: the same rows, the same view.
         QVERIFY(rows);
         QCOMPARE(screen->rows(), rows.data());
-        QCOMPARE(screen->items()[0].at("title").as_string(), "Deliver the safety papers");
-        QCOMPARE(screen->items()[1].at("title").as_string(), "Count the materials");
+        QCOMPARE(screen->items()[0].title.shown, QStringLiteral("Deliver the safety papers"));
+        QCOMPARE(screen->items()[1].title.shown, QStringLiteral("Count the materials"));
         QVERIFY(kWaitFor([&] { return !screen->watchingTranslations(); }));
         // "Show original" flips the title back, keyed by the task.
         TasksRowsModel *model = rows->rowsModel();

@@ -1,5 +1,4 @@
 #include "screens/calendar/availability_picker_sheet.h"
-#include "core/json_shape.h"
 
 #include "core/detach.h"
 #include "core/prefs.h"
@@ -34,28 +33,6 @@ Q_LOGGING_CATEGORY(lcAvPicker, "brisel.calendar.picker")
 namespace {
 
 constexpr int kAvPickRoleMembers = Qt::UserRole + 2;
-
-/// A department's member ids; anything but a list counts as no members.
-QList<qint64> avPickMembers(const kjson::Object &department)
-{
-    QList<qint64> out;
-    const kjson::Value *ids = kjson::at(department, "member_ids");
-    if (ids == nullptr || !ids->is_array())
-        return out;
-    for (const kjson::Value &id : ids->as_array())
-        out.append(kjson::integer(&id));
-    return out;
-}
-
-/// The picker's list under `key`; a value that is no list: none.
-QList<kjson::Object> avPickList(const kjson::Object &picker, std::string_view key)
-{
-    try {
-        return kjson::shapeList(kjson::at(picker, key), "list");
-    } catch (const KShapeError &) {
-        return {};
-    }
-}
 
 QLabel *avPickGrey(const QString &text, const QString &key)
 {
@@ -188,22 +165,20 @@ QCoro::Task<void> AvailabilityTeamStore::save(QList<kjson::Object> teams)
 AvailabilityPickerSheet::AvailabilityPickerSheet(kjson::Object picker, QList<qint64> users,
                                                  QStringList resources, QString lang,
                                                  QWidget *parent)
-    : QWidget(parent), m_picker(std::move(picker)), m_lang(std::move(lang))
+    : QWidget(parent), m_picker(AvailabilityPickerPage::fromJson(picker)), m_lang(std::move(lang))
 {
     setObjectName(QStringLiteral("av-picker"));
-    m_allPeople = avPickList(m_picker, "people");
-    m_haystacks.reserve(m_allPeople.size());
-    for (const kjson::Object &person : std::as_const(m_allPeople))
-        m_haystacks.append((kjson::str(kjson::at(person, "name")) + u' ' +
-                            kjson::str(kjson::at(person, "department")))
-                               .toLower());
+    m_haystacks.reserve(m_picker.people.size());
+    for (const AvailabilityPickPerson &person : std::as_const(m_picker.people))
+        m_haystacks.append(person.haystack());
     for (const qint64 id : users)
         if (!m_users.contains(id))
             m_users.append(id);
     for (const QString &key : resources)
         if (!m_res.contains(key))
             m_res.append(key);
-    m_teams = AvailabilityTeamStore::load();
+    for (const kjson::Object &team : AvailabilityTeamStore::load())
+        m_teams.append(AvailabilityTeam::fromJson(team));
 
     m_timer = KTimers::make(this);
     m_timer->setSingleShot(true);
@@ -329,18 +304,15 @@ QWidget *AvailabilityPickerSheet::peopleTab()
 QWidget *AvailabilityPickerSheet::deptTab()
 {
     m_deptModel = new QStandardItemModel(this);
-    const QList<kjson::Object> departments = avPickList(m_picker, "departments");
-    if (departments.isEmpty())
+    if (m_picker.departments.isEmpty())
         return avPickGrey(t("no_results"), QStringLiteral("av-depts-none"));
-    for (const kjson::Object &department : departments) {
-        const QList<qint64> members = avPickMembers(department);
-        auto *item = new QStandardItem(avPickTwoLines(kjson::str(kjson::at(department, "name")),
-                                                      QString::number(members.size())));
+    for (const AvailabilityPickDepartment &department : std::as_const(m_picker.departments)) {
+        auto *item = new QStandardItem(
+            avPickTwoLines(department.name, QString::number(department.members.size())));
         avPickCheckRow(item);
-        item->setData(QStringLiteral("av-dept-") + kjson::str(kjson::at(department, "id")),
-                      kRoleKey);
+        item->setData(QStringLiteral("av-dept-") + department.id, kRoleKey);
         QVariantList ids;
-        for (const qint64 id : members)
+        for (const qint64 id : department.members)
             ids.append(id);
         item->setData(ids, kAvPickRoleMembers);
         m_deptModel->appendRow(item);
@@ -385,19 +357,17 @@ QWidget *AvailabilityPickerSheet::teamTab()
 QWidget *AvailabilityPickerSheet::resTab()
 {
     m_resModel = new QStandardItemModel(this);
-    const QList<kjson::Object> resources = avPickList(m_picker, "resources");
-    if (resources.isEmpty())
+    if (m_picker.resources.isEmpty())
         return avPickGrey(t("no_results"), QStringLiteral("av-res-none"));
-    for (const kjson::Object &resource : resources) {
-        const QString kind = kjson::str(kjson::at(resource, "kind"));
+    for (const AvailabilityPickResource &resource : std::as_const(m_picker.resources)) {
+        const QString &kind = resource.kind;
         const QString icon = kind == u"room"      ? QStringLiteral("meeting_room")
                              : kind == u"vehicle" ? QStringLiteral("directions_car")
                                                   : QStringLiteral("devices");
         auto *item = new QStandardItem(KIcons::named(icon, KTheme::kSlate),
-                                       avPickTwoLines(kjson::str(kjson::at(resource, "label")),
-                                                      kjson::str(kjson::at(resource, "sub"))));
+                                       avPickTwoLines(resource.label, resource.sub));
         avPickCheckRow(item);
-        item->setData(kjson::str(kjson::at(resource, "key")), kRoleKey);
+        item->setData(resource.key, kRoleKey);
         m_resModel->appendRow(item);
     }
     connect(m_resModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
@@ -409,16 +379,16 @@ QWidget *AvailabilityPickerSheet::resTab()
     return checkList(QStringLiteral("av-resources"), m_resModel);
 }
 
-QList<kjson::Object> AvailabilityPickerSheet::people() const
+QList<AvailabilityPickPerson> AvailabilityPickerSheet::people() const
 {
     if (m_results)
         return *m_results;
     if (m_localQuery.isEmpty())
-        return m_allPeople;
-    QList<kjson::Object> out;
-    for (qsizetype index = 0; index < m_allPeople.size(); ++index)
+        return m_picker.people;
+    QList<AvailabilityPickPerson> out;
+    for (qsizetype index = 0; index < m_picker.people.size(); ++index)
         if (m_haystacks.at(index).contains(m_localQuery))
-            out.append(m_allPeople.at(index));
+            out.append(m_picker.people.at(index));
     return out;
 }
 
@@ -428,17 +398,16 @@ void AvailabilityPickerSheet::fillPeople()
     // rebuilds nothing) or the server's answer.
     const bool wantAll = !m_results;
     if (!m_modelBuilt || wantAll != m_modelAll) {
-        const QList<kjson::Object> &source = wantAll ? m_allPeople : *m_results;
+        const QList<AvailabilityPickPerson> &source = wantAll ? m_picker.people : *m_results;
         QList<QStandardItem *> items;
         items.reserve(source.size());
         const QString self = QStringLiteral(" (") + t("self") + u')';
-        for (const kjson::Object &person : source) {
-            const qint64 id = kjson::integer(kjson::at(person, "id"));
-            QString title = kjson::str(kjson::at(person, "name"));
-            if (kjson::isTrue(kjson::at(person, "self")))
+        for (const AvailabilityPickPerson &person : source) {
+            const qint64 id = person.id;
+            QString title = person.name;
+            if (person.self)
                 title += self;
-            auto *item = new QStandardItem(
-                avPickTwoLines(title, kjson::str(kjson::at(person, "department"))));
+            auto *item = new QStandardItem(avPickTwoLines(title, person.department));
             avPickCheckRow(item);
             item->setCheckState(m_users.contains(id) ? Qt::Checked : Qt::Unchecked);
             item->setData(id, kRoleKey);
@@ -484,11 +453,9 @@ void AvailabilityPickerSheet::fillTeams()
         m_teamRows->addWidget(none);
         return;
     }
-    for (const kjson::Object &team : m_teams) {
-        const QString name = kjson::str(kjson::at(team, "name"));
-        const kjson::Value *ids = kjson::at(team, "ids");
-        const qsizetype count =
-            ids && ids->is_array() ? static_cast<qsizetype>(ids->as_array().size()) : 0;
+    for (const AvailabilityTeam &team : std::as_const(m_teams)) {
+        const QString &name = team.name;
+        const qsizetype count = team.ids.size();
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -574,20 +541,16 @@ QCoro::Task<void> AvailabilityPickerSheet::askServer(QString query)
     }
     if (!guard || !answer || m_field->text().trimmed() != query)
         co_return;
-    m_results = std::move(*answer);
+    m_results = availabilityPickPeople(*answer);
     fillPeople();
 }
 
-void AvailabilityPickerSheet::useTeam(const kjson::Object &team)
+void AvailabilityPickerSheet::useTeam(const AvailabilityTeam &team)
 {
     QList<qint64> listed;
-    for (const kjson::Object &person : m_allPeople)
-        listed.append(kjson::integer(kjson::at(person, "id")));
-    const kjson::Value *ids = kjson::at(team, "ids");
-    if (ids == nullptr || !ids->is_array())
-        return;
-    for (const kjson::Value &value : ids->as_array()) {
-        const qint64 id = kjson::integer(&value);
+    for (const AvailabilityPickPerson &person : std::as_const(m_picker.people))
+        listed.append(person.id);
+    for (const qint64 id : team.ids) {
         if (listed.contains(id) && !m_users.contains(id))
             m_users.append(id);
     }
@@ -642,9 +605,9 @@ QCoro::Task<void> AvailabilityPickerSheet::saveTeam()
     if (name.isEmpty())
         co_return;
     QList<kjson::Object> teams;
-    for (const kjson::Object &team : m_teams)
-        if (kjson::str(kjson::at(team, "name")) != name)
-            teams.append(team);
+    for (const AvailabilityTeam &team : std::as_const(m_teams))
+        if (team.name != name)
+            teams.append(team.stored);
     kjson::Object added;
     added["name"] = kjson::jstr(name);
     kjson::Array ids;
@@ -659,9 +622,9 @@ QCoro::Task<void> AvailabilityPickerSheet::saveTeam()
 void AvailabilityPickerSheet::deleteTeam(const QString &name)
 {
     QList<kjson::Object> teams;
-    for (const kjson::Object &team : m_teams)
-        if (kjson::str(kjson::at(team, "name")) != name)
-            teams.append(team);
+    for (const AvailabilityTeam &team : std::as_const(m_teams))
+        if (team.name != name)
+            teams.append(team.stored);
     kDetach(storeTeams(std::move(teams)), QStringLiteral("availability team"));
 }
 
@@ -680,6 +643,8 @@ QCoro::Task<void> AvailabilityPickerSheet::storeTeams(QList<kjson::Object> teams
     }
     if (!guard)
         co_return;
-    m_teams = teams;
+    m_teams.clear();
+    for (const kjson::Object &team : std::as_const(teams))
+        m_teams.append(AvailabilityTeam::fromJson(team));
     fillTeams();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/calendar/model/availability_picker_page.h"
 
 #include <QList>
 #include <QString>
@@ -58,14 +59,14 @@ public:
 
     [[nodiscard]] const QList<qint64> &users() const { return m_users; }
     [[nodiscard]] const QStringList &resources() const { return m_res; }
-    [[nodiscard]] const QList<kjson::Object> &teams() const { return m_teams; }
+    [[nodiscard]] const QList<AvailabilityTeam> &teams() const { return m_teams; }
     /// The people the people tab lists.
-    [[nodiscard]] QList<kjson::Object> people() const;
+    [[nodiscard]] QList<AvailabilityPickPerson> people() const;
 
     void onQuery(const QString &text);
     QCoro::Task<void> saveTeam();
     void deleteTeam(const QString &name);
-    void useTeam(const kjson::Object &team);
+    void useTeam(const AvailabilityTeam &team);
 
 private:
     [[nodiscard]] QString t(const char *key) const;
@@ -83,14 +84,13 @@ private:
     /// stays as it was.
     QCoro::Task<void> storeTeams(QList<kjson::Object> teams);
 
-    kjson::Object m_picker;
-    QList<kjson::Object> m_allPeople;
+    AvailabilityPickerPage m_picker;
     QList<qint64> m_users;
     QStringList m_res;
     QString m_lang;
     Search m_search;
     /// The server's answer to the search, shown in place of the picker's people.
-    std::optional<QList<kjson::Object>> m_results;
+    std::optional<QList<AvailabilityPickPerson>> m_results;
     /// The lower-cased search text filtering the picker's people, and their lower-cased
     /// "name department" texts.
     QString m_localQuery;
@@ -98,7 +98,7 @@ private:
     bool m_modelBuilt = false;
     bool m_modelAll = true;
     QList<bool> m_hidden;
-    QList<kjson::Object> m_teams;
+    QList<AvailabilityTeam> m_teams;
     bool m_syncing = false;
 
     KTabStrip *m_tabs = nullptr;

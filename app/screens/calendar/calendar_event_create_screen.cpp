@@ -171,15 +171,13 @@ QString calendarPickedMoment(QDate day, QTime time)
 
 CalendarEventCreateScreen::CalendarEventCreateScreen(kjson::Object form, QString start, QString end,
                                                      QString rb, QString rbLabel, QWidget *parent)
-    : QWidget(parent), m_form(std::move(form)), m_rb(std::move(rb)), m_rbLabel(std::move(rbLabel))
+    : QWidget(parent), m_form(CalendarEventForm::fromJson(form)), m_rb(std::move(rb)),
+      m_rbLabel(std::move(rbLabel))
 {
     setObjectName(QStringLiteral("CalendarEventCreateScreen"));
-    const kjson::Object *defaults = kjson::obj(kjson::at(m_form, "defaults"));
-    const kjson::Object noDefaults;
-    const kjson::Object &initial = defaults ? *defaults : noDefaults;
-    m_start = !start.isEmpty() ? start : kjson::str(initial, "start_at");
-    m_end = !end.isEmpty() ? end : kjson::str(initial, "end_at");
-    m_calendar = kjson::str(initial, "calendar_id");
+    m_start = !start.isEmpty() ? start : m_form.defaultStart;
+    m_end = !end.isEmpty() ? end : m_form.defaultEnd;
+    m_calendar = m_form.defaultCalendar;
     build();
 }
 
@@ -187,8 +185,7 @@ CalendarEventCreateScreen::~CalendarEventCreateScreen() = default;
 
 QString CalendarEventCreateScreen::label(const char *key) const
 {
-    const kjson::Object *labels = kjson::obj(kjson::at(m_form, "labels"));
-    return labels ? kjson::str(*labels, key) : QString();
+    return m_form.label(QString::fromLatin1(key));
 }
 
 QString CalendarEventCreateScreen::text(const char *labelKey, const char *fallbackKey) const
@@ -202,22 +199,14 @@ QString CalendarEventCreateScreen::calendarText(const QString &key) const
     return kCalendarText(KSession::instance().lang(), key);
 }
 
-QList<std::pair<QString, QString>> CalendarEventCreateScreen::pairs(std::string_view key) const
-{
-    QList<std::pair<QString, QString>> out;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(m_form, key)))
-        out.append({kjson::str(entry, "value"), kjson::str(entry, "label")});
-    return out;
-}
-
 bool CalendarEventCreateScreen::offersReminders() const
 {
-    return !pairs("reminders").isEmpty();
+    return !m_form.reminders.isEmpty();
 }
 
 QList<std::pair<QString, QString>> CalendarEventCreateScreen::audiences() const
 {
-    QList<std::pair<QString, QString>> out = pairs("audiences");
+    QList<std::pair<QString, QString>> out = m_form.audiences;
     if (out.isEmpty()) {
         for (const char *key : {"internal", "external", "visitor"})
             out.append({QString::fromLatin1(key), calendarText(QString::fromLatin1(key))});
@@ -293,11 +282,10 @@ void CalendarEventCreateScreen::build()
     form->addWidget(new KFieldLabel(label("calendar")));
     auto *calendars = eventFormBox(QStringLiteral("cal-calendar"));
     int shownCalendar = -1;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(m_form, "calendars"))) {
-        const QString id = kjson::str(entry, "id");
-        calendars->addItem(
-            eventFormDot(KTheme::fromCss(kjson::str(entry, "color"), calpal::kChosen)),
-            kjson::str(entry, "name"), id);
+    for (const CalendarEventFormCalendar &entry : std::as_const(m_form.calendars)) {
+        const QString &id = entry.id;
+        calendars->addItem(eventFormDot(KTheme::fromCss(entry.color, calpal::kChosen)), entry.name,
+                           id);
         if (id == m_calendar && shownCalendar < 0)
             shownCalendar = calendars->count() - 1;
     }
@@ -312,10 +300,10 @@ void CalendarEventCreateScreen::build()
     gap();
 
     // Type.
-    if (kjson::isTrue(kjson::at(m_form, "can_set_type"))) {
+    if (m_form.canSetType) {
         form->addWidget(new KFieldLabel(label("type")));
         auto *types = eventFormBox(QStringLiteral("cal-type"));
-        for (const auto &[value, name] : pairs("event_types"))
+        for (const auto &[value, name] : std::as_const(m_form.eventTypes))
             types->addItem(name, value);
         types->setCurrentIndex(types->findData(m_type));
         connect(types, &QComboBox::activated, this, [this, types](int index) {
@@ -399,7 +387,7 @@ void CalendarEventCreateScreen::build()
     gap();
 
     // Reminder.
-    const QList<std::pair<QString, QString>> reminders = pairs("reminders");
+    const QList<std::pair<QString, QString>> &reminders = m_form.reminders;
     m_customReminder = eventFormLine(QStringLiteral("cal-reminder-value"),
                                      text("reminder_custom_placeholder", "reminder_placeholder"));
     m_customReminder->setValidator(new QRegularExpressionValidator(
@@ -431,7 +419,7 @@ void CalendarEventCreateScreen::build()
         customLine->addLayout(valueColumn, 1);
         auto *units = eventFormBox(QStringLiteral("cal-reminder-unit"));
         units->setFixedWidth(kEventFormUnitWidth);
-        QList<std::pair<QString, QString>> unitPairs = pairs("reminder_units");
+        QList<std::pair<QString, QString>> unitPairs = m_form.reminderUnits;
         if (unitPairs.isEmpty())
             unitPairs = {{QStringLiteral("minutes"), QStringLiteral("min")},
                          {QStringLiteral("hours"), QStringLiteral("h")},
@@ -692,15 +680,14 @@ QCoro::Task<void> CalendarEventCreateScreen::save()
         co_return;
     }
     if (refusal) {
-        refuse(refusal->message(), kjson::str(refusal->body(), "field"));
+        refuse(refusal->message(), CalendarEventAnswer::fromJson(refusal->body()).field);
         co_return;
     }
-    const kjson::Value *ok = kjson::at(*answer, "ok");
-    const QString message = kjson::str(*answer, "message");
-    if (ok && ok->is_bool() && !ok->as_bool()) {
+    const CalendarEventAnswer saved = CalendarEventAnswer::fromJson(*answer);
+    const QString &message = saved.message;
+    if (saved.refused) {
         // A refusal sent as a success: the form stays with the server's reason.
-        refuse(message.isEmpty() ? S::t(QStringLiteral("common_error")) : message,
-               kjson::str(*answer, "field"));
+        refuse(message.isEmpty() ? S::t(QStringLiteral("common_error")) : message, saved.field);
         co_return;
     }
     KSnackBar::show(this, message.isEmpty() ? S::t(QStringLiteral("common_saved")) : message,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/calendar/model/calendar_event_form.h"
 
 #include <QDate>
 #include <QList>
@@ -96,7 +97,6 @@ private:
     [[nodiscard]] QString label(const char *key) const;
     [[nodiscard]] QString text(const char *labelKey, const char *fallbackKey) const;
     [[nodiscard]] QString calendarText(const QString &key) const;
-    [[nodiscard]] QList<std::pair<QString, QString>> pairs(std::string_view key) const;
     [[nodiscard]] bool offersReminders() const;
 
     void build();
@@ -109,7 +109,7 @@ private:
     void setSaving(bool saving);
     void refreshMoments();
 
-    kjson::Object m_form;
+    CalendarEventForm m_form;
     QString m_rb;
     QString m_rbLabel;
     QString m_start;

@@ -436,10 +436,11 @@ void CalendarScreen::shift(int delta)
     go(kcalpage::shiftedFocus(kcalpage::viewOf(m_view), anchor(), delta));
 }
 
-void CalendarScreen::openItem(const kjson::Object &item)
+void CalendarScreen::openItem(const kjson::Object &raw)
 {
-    const QString route = kjson::str(item, "route");
-    const qint64 routeId = kjson::integer(item, "route_id");
+    CalendarItemDetail item = CalendarItemDetail::fromJson(raw);
+    const QString &route = item.route;
+    const qint64 routeId = item.routeId;
     if (route == u"task") {
         kDetach(openScreen(kMakeScreen(TaskDetailArgs{routeId})), QStringLiteral("calendar task"));
         return;
@@ -450,12 +451,11 @@ void CalendarScreen::openItem(const kjson::Object &item)
         return;
     }
     if (route == u"event") {
-        kDetach(showEventSheet(item), QStringLiteral("calendar event"));
+        kDetach(showEventSheet(std::move(item)), QStringLiteral("calendar event"));
         return;
     }
-    const QString webUrl = kjson::str(item, "web_url");
-    if (!webUrl.isEmpty())
-        kDetach(KNav::instance().openDestination(webUrl, QStringLiteral("calendar")),
+    if (!item.webUrl.isEmpty())
+        kDetach(KNav::instance().openDestination(item.webUrl, QStringLiteral("calendar")),
                 QStringLiteral("calendar link"));
 }
 
@@ -469,7 +469,7 @@ QCoro::Task<void> CalendarScreen::openScreen(QWidget *screen)
         self->reload();
 }
 
-QCoro::Task<void> CalendarScreen::showEventSheet(kjson::Object item)
+QCoro::Task<void> CalendarScreen::showEventSheet(CalendarItemDetail item)
 {
     QCoro::Task<void> shown = kShowCalendarEventSheet(this, std::move(item));
     co_await std::move(shown);
@@ -513,7 +513,7 @@ QCoro::Task<void> CalendarScreen::openFilters()
         peopleFilter = m_page->peopleFilter;
         tools = m_page->tools;
     }
-    const auto onTool = [self](kjson::Object tool) {
+    const auto onTool = [self](const CalendarTool &tool) {
         if (self)
             self->runTool(tool);
     };
@@ -530,9 +530,9 @@ QCoro::Task<void> CalendarScreen::openFilters()
         self->reload();
 }
 
-void CalendarScreen::runTool(const kjson::Object &tool)
+void CalendarScreen::runTool(const CalendarTool &tool)
 {
-    const QString key = kjson::str(tool, "key");
+    const QString &key = tool.key;
     if (key == u"availability") {
         kDetach(openAvailability(QStringLiteral("CalendarAvailabilityScreen")),
                 QStringLiteral("availability"));
@@ -543,17 +543,16 @@ void CalendarScreen::runTool(const kjson::Object &tool)
                 QStringLiteral("resources"));
         return;
     }
-    const qint64 routeId = kjson::integer(tool, "route_id");
-    if (key == u"guide" && kjson::str(tool, "route") == u"wiki_topic" && routeId > 0) {
+    const qint64 routeId = tool.routeId;
+    if (key == u"guide" && tool.route == u"wiki_topic" && routeId > 0) {
         KOpenParams params;
         params.id = routeId;
         kDetach(KNav::instance().open(QStringLiteral("wiki_topic"), params),
                 QStringLiteral("calendar guide"));
         return;
     }
-    const QString webUrl = kjson::str(tool, "web_url");
-    if (!webUrl.isEmpty())
-        kDetach(KNav::instance().openDestination(webUrl, QStringLiteral("calendar")),
+    if (!tool.webUrl.isEmpty())
+        kDetach(KNav::instance().openDestination(tool.webUrl, QStringLiteral("calendar")),
                 QStringLiteral("calendar tool"));
 }
 

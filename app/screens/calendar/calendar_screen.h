@@ -4,6 +4,8 @@
 #include "core/single_instance.h"
 #include "kits/calendar/calendar.h"
 #include "screens/calendar/calendar_filters.h"
+#include "screens/calendar/model/calendar_filter_blocks.h"
+#include "screens/calendar/model/calendar_item_detail.h"
 #include "screens/calendar/model/calendar_page.h"
 #include "ui/runtime/screen.h"
 
@@ -95,7 +97,7 @@ public:
     void createWhenLoaded() { m_createWhenLoaded = true; }
     QCoro::Task<void> openFilters();
     /// A tool of the filter sheet.
-    void runTool(const kjson::Object &tool);
+    void runTool(const CalendarTool &tool);
 
     /// The live client's reports: the calendar changed on the server; the stream connected or
     /// dropped.
@@ -118,7 +120,7 @@ protected:
 
 private:
     QCoro::Task<void> openScreen(QWidget *screen);
-    QCoro::Task<void> showEventSheet(kjson::Object item);
+    QCoro::Task<void> showEventSheet(CalendarItemDetail item);
     void onRequestedView();
     void loadEnded();
     // Live refresh.

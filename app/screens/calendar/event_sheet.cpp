@@ -34,11 +34,11 @@ QWidget *infoLine(const QString &icon, const QString &text, const QString &key, 
 
 } // namespace
 
-KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWidget(parent)
+KCalEventSheet::KCalEventSheet(const CalendarItemDetail &item, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("cal-event-sheet"));
     setAccessibleName(S::t(QStringLiteral("cal_event_details")));
-    const QColor accent = KTheme::fromCss(kjson::str(item, "accent"), calpal::kChosen);
+    const QColor accent = KTheme::fromCss(item.accent, calpal::kChosen);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -48,43 +48,45 @@ KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWi
     auto *chips = new QHBoxLayout;
     chips->setSpacing(KTheme::kSpaceS);
     KMetaChipData type;
-    type.label = kjson::str(item, "type_label");
-    type.icon = KIcons::of(kjson::str(item, "icon"), accent);
+    type.label = item.typeLabel;
+    type.icon = KIcons::of(item.icon, accent);
     type.color = accent;
     auto *typeChip = kMetaChip(type, body);
     typeChip->setObjectName(QStringLiteral("cal-event-type"));
     chips->addWidget(typeChip);
     chips->addStretch(1);
-    const QString status = kjson::str(item, "status_label");
+    const QString &status = item.statusLabel;
     if (!status.isEmpty()) {
         KMetaChipData statusData;
         statusData.label = status;
-        statusData.color = KTheme::fromCss(kjson::str(item, "status_text"), calpal::kSlate);
+        statusData.color = KTheme::fromCss(item.statusText, calpal::kSlate);
         auto *statusChip = kMetaChip(statusData, body);
         statusChip->setObjectName(QStringLiteral("cal-event-status"));
         chips->addWidget(statusChip);
     }
     column->addLayout(chips);
 
-    auto *title = new KKitLabel(kjson::str(item, "title"), 20, QFont::Bold, calpal::kInk, body);
+    auto *title = new KKitLabel(item.title, 20, QFont::Bold, calpal::kInk, body);
     title->setObjectName(QStringLiteral("cal-event-title"));
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(title);
 
-    static constexpr std::pair<const char *, const char *> kLines[] = {
-        {"time", "schedule"},
-        {"location", "place"},
-        {"subtitle", "person"},
-        {"calendar", "calendar_today"}};
-    for (const auto &[key, icon] : kLines) {
-        const QString text = kjson::str(item, key);
+    const std::pair<const char *, const QString *> lines[] = {{"time", &item.time},
+                                                              {"location", &item.location},
+                                                              {"subtitle", &item.subtitle},
+                                                              {"calendar", &item.calendar}};
+    static constexpr const char *kIcons[] = {"schedule", "place", "person", "calendar_today"};
+    for (int i = 0; i < 4; ++i) {
+        const char *key = lines[i].first;
+        const char *icon = kIcons[i];
+        const QString &text = *lines[i].second;
         if (!text.isEmpty())
             column->addWidget(infoLine(QString::fromLatin1(icon), text,
                                        QStringLiteral("cal-event-") + QString::fromLatin1(key),
                                        body));
     }
-    const QString description = kjson::str(item, "description");
+    const QString &description = item.description;
     if (!description.isEmpty()) {
         auto *paragraph = new KKitLabel(description, 14, QFont::Normal, KTheme::kText, body);
         paragraph->setObjectName(QStringLiteral("cal-event-description"));
@@ -92,7 +94,7 @@ KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWi
         paragraph->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(paragraph);
     }
-    auto *web = new KOpenWebButton(kjson::str(item, "web_url"), body);
+    auto *web = new KOpenWebButton(item.webUrl, body);
     web->setObjectName(QStringLiteral("cal-event-web"));
     column->addWidget(web);
     column->addStretch(1);
@@ -102,7 +104,7 @@ KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWi
     outer->addWidget(new KContentScroll(body, this));
 }
 
-QCoro::Task<void> kShowCalendarEventSheet(QWidget *context, kjson::Object item)
+QCoro::Task<void> kShowCalendarEventSheet(QWidget *context, CalendarItemDetail item)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/calendar/model/calendar_item_detail.h"
 
 #include <QWidget>
 
@@ -12,8 +12,8 @@
 class KCalEventSheet final : public QWidget {
     Q_OBJECT
 public:
-    explicit KCalEventSheet(const kjson::Object &item, QWidget *parent = nullptr);
+    explicit KCalEventSheet(const CalendarItemDetail &item, QWidget *parent = nullptr);
 };
 
 /// Shows the event sheet over `context`'s window; completes when it closes.
-QCoro::Task<void> kShowCalendarEventSheet(QWidget *context, kjson::Object item);
+QCoro::Task<void> kShowCalendarEventSheet(QWidget *context, CalendarItemDetail item);

@@ -299,21 +299,12 @@ void KCalPeopleList::keyPressEvent(QKeyEvent *event)
 KCalFilterSheet::KCalFilterSheet(const QString &lang, KCalFilters filters,
                                  std::optional<kjson::Object> peopleFilter,
                                  QList<kjson::Object> tools, QWidget *parent)
-    : QWidget(parent), m_lang(lang), m_f(std::move(filters)),
-      m_peopleFilter(std::move(peopleFilter)), m_tools(std::move(tools))
+    : QWidget(parent), m_lang(lang), m_f(std::move(filters)), m_tools(CalendarTool::listOf(tools))
 {
     setObjectName(QStringLiteral("cal-filter-sheet"));
-    if (m_peopleFilter) {
-        for (const kjson::Object &option : kjson::objects(kjson::at(*m_peopleFilter, "options"))) {
-            KCalPerson person;
-            person.id = kjson::integer(option, "id");
-            person.name = kjson::str(option, "name");
-            person.department = kjson::str(option, "department");
-            person.haystack = (person.name + QLatin1Char(' ') + person.department +
-                               QLatin1Char(' ') + kjson::str(option, "alias"))
-                                  .toLower();
-            m_people.append(std::move(person));
-        }
+    if (peopleFilter) {
+        m_peopleFilter = CalendarPeopleFilter::fromJson(*peopleFilter);
+        m_people = m_peopleFilter->people;
     }
 
     auto *outer = new QVBoxLayout(this);
@@ -373,15 +364,12 @@ QString KCalFilterSheet::t(const QString &key) const
 
 QString KCalFilterSheet::pl(const char *key) const
 {
-    if (!m_peopleFilter)
-        return {};
-    const kjson::Object *labels = kjson::obj(kjson::at(*m_peopleFilter, "labels"));
-    return labels ? kjson::str(*labels, key) : QString();
+    return m_peopleFilter ? m_peopleFilter->label(QString::fromLatin1(key)) : QString();
 }
 
 qint64 KCalFilterSheet::me() const
 {
-    return m_peopleFilter ? kjson::integer(*m_peopleFilter, "me") : 0;
+    return m_peopleFilter ? m_peopleFilter->me : 0;
 }
 
 bool KCalFilterSheet::onlyMe() const
@@ -407,9 +395,9 @@ void KCalFilterSheet::buildTools(QVBoxLayout *column)
     column->addWidget(heading(QStringLiteral("apps"), t(QStringLiteral("tools"))));
     auto *host = new QWidget;
     auto *flow = new KFlowLayout(host, 8, 8);
-    for (const kjson::Object &tool : std::as_const(m_tools)) {
-        const QString key = kjson::str(tool, "key");
-        auto *pill = kcalFilterPill(kjson::str(tool, "label"), toolIcon(key), QString(), host);
+    for (const CalendarTool &tool : std::as_const(m_tools)) {
+        const QString &key = tool.key;
+        auto *pill = kcalFilterPill(tool.label, toolIcon(key), QString(), host);
         pill->setObjectName(QStringLiteral("cal-tool-") + key);
         connect(pill, &QAbstractButton::clicked, this, [this, tool] { Q_EMIT toolPicked(tool); });
         flow->addWidget(pill);
@@ -629,7 +617,7 @@ void KCalFilterSheet::setSearch(const QString &text)
 
 QCoro::Task<std::optional<KCalFilters>>
 showCalendarFilterSheet(QWidget *context, KCalFilters filters, QString lang,
-                        std::function<void(kjson::Object)> onTool,
+                        std::function<void(CalendarTool)> onTool,
                         std::optional<kjson::Object> peopleFilter, QList<kjson::Object> tools)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
@@ -640,14 +628,14 @@ showCalendarFilterSheet(QWidget *context, KCalFilters filters, QString lang,
     auto *sheet =
         new KCalFilterSheet(lang, std::move(filters), std::move(peopleFilter), std::move(tools));
     // Shared with the sheet's connection, which may outlive this frame while the sheet fades.
-    auto picked = std::make_shared<std::optional<kjson::Object>>();
+    auto picked = std::make_shared<std::optional<CalendarTool>>();
     QObject::connect(sheet, &KCalFilterSheet::applied, sheet, [sheet](const KCalFilters &f) {
         KOverlayHost::close(sheet, QVariant::fromValue(f));
     });
     QObject::connect(sheet, &KCalFilterSheet::closed, sheet,
                      [sheet] { KOverlayHost::close(sheet, std::nullopt); });
     QObject::connect(sheet, &KCalFilterSheet::toolPicked, sheet,
-                     [sheet, picked](const kjson::Object &tool) {
+                     [sheet, picked](const CalendarTool &tool) {
                          *picked = tool;
                          KOverlayHost::close(sheet, std::nullopt);
                      });

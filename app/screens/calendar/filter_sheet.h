@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/calendar/calendar_filters.h"
+#include "screens/calendar/model/calendar_filter_blocks.h"
 #include "ui/kit/tappable.h"
 
 #include <QAbstractListModel>
@@ -51,12 +52,7 @@ void kcalChoosePill(KChipButton *pill, bool chosen);
 [[nodiscard]] bool kcalPillChosen(const KChipButton *pill);
 
 /// One person the filter sheet offers.
-struct KCalPerson {
-    qint64 id = 0;
-    QString name;
-    QString department;
-    QString haystack; ///< name, department and alias in lower case, for the search
-};
+using KCalPerson = CalendarFilterPerson;
 
 /// The people matching the sheet's search (at most `kMaxRows`), each with a box ticked when
 /// the person is chosen. Rows are painted by `KCalPeopleDelegate`. UI thread.
@@ -144,7 +140,7 @@ public:
 Q_SIGNALS:
     void applied(const KCalFilters &filters);
     void closed();
-    void toolPicked(const kjson::Object &tool);
+    void toolPicked(const CalendarTool &tool);
 
 private:
     [[nodiscard]] QString t(const QString &key) const;
@@ -161,8 +157,9 @@ private:
 
     QString m_lang;
     KCalFilters m_f;
-    std::optional<kjson::Object> m_peopleFilter;
-    QList<kjson::Object> m_tools;
+    /// The page's people filter, none when the page sent none.
+    std::optional<CalendarPeopleFilter> m_peopleFilter;
+    QList<CalendarTool> m_tools;
     QList<KCalPerson> m_people;
     bool m_picking = false;
     QString m_query;
@@ -188,5 +185,5 @@ private:
 /// pushes would otherwise open beneath the sheet).
 QCoro::Task<std::optional<KCalFilters>>
 showCalendarFilterSheet(QWidget *context, KCalFilters filters, QString lang,
-                        std::function<void(kjson::Object)> onTool,
+                        std::function<void(CalendarTool)> onTool,
                         std::optional<kjson::Object> peopleFilter, QList<kjson::Object> tools);

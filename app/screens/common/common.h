@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "screens/common/model/feasibility_page.h"
+#include "screens/common/model/ticket_stages_page.h"
 
 #include <QColor>
 #include <QList>
@@ -98,7 +99,7 @@ private:
     std::optional<FeasibilityPage> m_data;
 };
 
-/// The stages of a ticket from its `stages` block (`title`, `items`, `labels`): one card per
+/// The stages of a ticket from its stages block (read into `TicketStagesPage`): one card per
 /// stage with its emoji, name, status and overdue chips, person in charge and due date,
 /// timeline, planned against actual figures and notes; the stage named by `focusStage` comes
 /// first and is highlighted. Every word comes from the block. A stage with a web page opens
@@ -106,7 +107,7 @@ private:
 class TicketStagesSection final : public QWidget {
     Q_OBJECT
 public:
-    TicketStagesSection(const kjson::Object &stages, const QString &focusStage,
+    TicketStagesSection(const TicketStagesPage &page, const QString &focusStage,
                         QWidget *parent = nullptr);
 
     /// The colour of a status tone ("done", "active", "hold", "na", "pending"; other grey).

@@ -48,9 +48,9 @@ constexpr int kBubbleWidth = 360;
 constexpr auto kSendTimeout = std::chrono::seconds(300);
 
 /// Presentations by workspace, user, language and entity type, for the run or until sign-out.
-QHash<QString, kjson::Object> &configCache()
+QHash<QString, RecordAssistantPage> &configCache()
 {
-    static QHash<QString, kjson::Object> cache;
+    static QHash<QString, RecordAssistantPage> cache;
     // Each composition root has its own session: watch the live one, whichever it is.
     static QPointer<KSession> watched;
     if (KSession::hasInstance() && watched != &KSession::instance()) {
@@ -202,8 +202,7 @@ QByteArray KRecordAssistantPanel::conversationJson(const QList<Msg> &messages)
 
 QString KRecordAssistantPanel::t(const char *name, const char *key) const
 {
-    const kjson::Object *i18n = kjson::obj(kjson::at(m_cfg, "i18n"));
-    const QString server = i18n ? kjson::trimmed(kjson::at(*i18n, name)) : QString();
+    const QString server = m_cfg.word(QString::fromLatin1(name));
     return server.isEmpty() ? S::t(QString::fromLatin1(key)) : server;
 }
 
@@ -211,7 +210,7 @@ QCoro::Task<void> KRecordAssistantPanel::loadConfig()
 {
     QPointer<KRecordAssistantPanel> guard(this);
     const QString key = cacheKey(m_entityType);
-    std::optional<kjson::Object> config;
+    std::optional<RecordAssistantPage> config;
     if (configCache().contains(key)) {
         config = configCache().value(key);
     } else {
@@ -220,9 +219,10 @@ QCoro::Task<void> KRecordAssistantPanel::loadConfig()
             query["entity_type"] = kjson::jstr(m_entityType);
             QCoro::Task<kjson::Object> loading = KApi::instance().get(
                 area::common_views::endpoints::kRecordAssistantPage.url(), query);
-            kjson::Object answer = co_await std::move(loading);
-            configCache().insert(key, answer);
-            config = std::move(answer);
+            const kjson::Object answer = co_await std::move(loading);
+            RecordAssistantPage page = RecordAssistantPage::fromJson(answer);
+            configCache().insert(key, page);
+            config = std::move(page);
         } catch (...) {
             // The built-in texts and the default agent serve instead.
         }
@@ -231,7 +231,7 @@ QCoro::Task<void> KRecordAssistantPanel::loadConfig()
         co_return;
     if (config) {
         m_cfg = std::move(*config);
-        m_owuiUrl = kjson::str(kjson::at(m_cfg, "owui_url"));
+        m_owuiUrl = m_cfg.owuiUrl;
     }
     const QString greeting = t("greeting", "ai_rec_greeting")
                                  .replace(QStringLiteral("%s"), greetingLabel(m_entityLabel, m_id));
@@ -266,10 +266,11 @@ QCoro::Task<void> KRecordAssistantPanel::send()
             area::common_views::endpoints::kRecordAssistantPage.url(), form,
             std::chrono::duration_cast<std::chrono::milliseconds>(kSendTimeout));
         const kjson::Object answer = co_await std::move(posting);
-        reply = kjson::trimmed(kjson::at(answer, "content"));
-        owui = kjson::trimmed(kjson::at(answer, "owui_chat_url"));
+        const RecordAssistantReply read = RecordAssistantReply::fromJson(answer);
+        reply = read.content;
+        owui = read.owuiChatUrl;
         if (reply.isEmpty())
-            reason = kjson::str(kjson::at(answer, "error"));
+            reason = read.error;
     } catch (const KApiError &error) {
         reason = error.code().isEmpty() ? error.message() : error.code();
     } catch (...) {
@@ -327,8 +328,7 @@ void KRecordAssistantPanel::rebuildHeader()
     row->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM);
     row->setSpacing(KTheme::kSpaceM);
 
-    const kjson::Object *agent = kjson::obj(kjson::at(m_cfg, "agent"));
-    const QString avatar = agent ? kjson::trimmed(kjson::at(*agent, "avatar")) : QString();
+    const QString &avatar = m_cfg.agentAvatar;
     if (!avatar.isEmpty()) {
         KImage::Options options;
         options.url = avatar;
@@ -341,7 +341,7 @@ void KRecordAssistantPanel::rebuildHeader()
         picture->setFixedSize(36, 36);
         row->addWidget(picture, 0, Qt::AlignTop);
     } else {
-        const QString emoji = agent ? kjson::trimmed(kjson::at(*agent, "emoji")) : QString();
+        const QString &emoji = m_cfg.agentEmoji;
         auto *face = kPlainLabel(emoji.isEmpty() ? QStringLiteral("🤖") : emoji, m_header);
         face->setObjectName(QStringLiteral("ai-rec-avatar"));
         face->setFixedSize(36, 36);
@@ -353,7 +353,7 @@ void KRecordAssistantPanel::rebuildHeader()
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    const QString agentName = agent ? kjson::trimmed(kjson::at(*agent, "name")) : QString();
+    const QString &agentName = m_cfg.agentName;
     auto *name = kPlainLabel(agentName.isEmpty() ? QStringLiteral("Vask") : agentName, m_header);
     name->setObjectName(QStringLiteral("ai-rec-agent"));
     name->setStyleSheet(

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/common/common.h"
+#include "screens/common/model/record_assistant_page.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +40,7 @@ public:
     [[nodiscard]] const QList<Msg> &messages() const { return m_msgs; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const QString &owuiUrl() const { return m_owuiUrl; }
-    [[nodiscard]] const kjson::Object &config() const { return m_cfg; }
+    [[nodiscard]] const RecordAssistantPage &config() const { return m_cfg; }
 
     /// Sends the question in the field (the send button and Enter).
     QCoro::Task<void> send();
@@ -70,7 +71,7 @@ private:
     qint64 m_id;
     QString m_entityType;
     QString m_entityLabel;
-    kjson::Object m_cfg;
+    RecordAssistantPage m_cfg;
     QList<Msg> m_msgs;
     bool m_busy = false;
     QString m_owuiUrl;

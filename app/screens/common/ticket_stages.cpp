@@ -1,4 +1,3 @@
-#include "core/json_read.h"
 #include "screens/common/common.h"
 
 #include "ui/kit/chips.h"
@@ -109,53 +108,42 @@ QString TicketStagesSection::toneColor(const QString &tone)
     return QStringLiteral(KCSS_STEEL_GREY);
 }
 
-TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QString &focusStage,
+TicketStagesSection::TicketStagesSection(const TicketStagesPage &page, const QString &focusStage,
                                          QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ticket-stages"));
-    QList<kjson::Object> items;
-    if (const kjson::Array *list = kjson::arr(kjson::at(stages, "items"))) {
-        for (const kjson::Value &item : *list) {
-            if (item.is_object())
-                items.append(item.get_object());
-        }
-    }
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    if (items.isEmpty()) {
+    if (page.stages.isEmpty()) {
         setFixedSize(0, 0);
         return;
     }
-    const kjson::Object *labelsMap = kjson::obj(kjson::at(stages, "labels"));
-    const auto l = [labelsMap](std::string_view name) {
-        return labelsMap ? kjson::str(*labelsMap, name) : QString();
-    };
 
     // Focused stages first, then the others, each in their order.
-    QList<kjson::Object> ordered;
+    QList<const TicketStage *> ordered;
     QList<bool> focus;
-    for (const kjson::Object &item : std::as_const(items)) {
-        if (!focusStage.isEmpty() && kjson::str(item, "key") == focusStage) {
-            ordered.append(item);
+    for (const TicketStage &stage : page.stages) {
+        if (!focusStage.isEmpty() && stage.key == focusStage) {
+            ordered.append(&stage);
             focus.append(true);
         }
     }
-    for (const kjson::Object &item : std::as_const(items)) {
-        if (focusStage.isEmpty() || kjson::str(item, "key") != focusStage) {
-            ordered.append(item);
+    for (const TicketStage &stage : page.stages) {
+        if (focusStage.isEmpty() || stage.key != focusStage) {
+            ordered.append(&stage);
             focus.append(false);
         }
     }
 
-    column->addWidget(new KSectionTitle(kjson::str(stages, "title"), nullptr, this));
+    column->addWidget(new KSectionTitle(page.title, nullptr, this));
     for (qsizetype i = 0; i < ordered.size(); ++i) {
-        const kjson::Object &stage = ordered.at(i);
-        const QColor accent = KTheme::fromCss(kjson::str(stage, "accent"), KTone::kSteelGrey);
-        const QString webUrl = kjson::str(stage, "web_url");
+        const TicketStage &stage = *ordered.at(i);
+        const QColor accent = KTheme::fromCss(stage.accent, KTone::kSteelGrey);
+        const QString &webUrl = stage.webUrl;
         auto *card = new StageCard(accent, focus.at(i), webUrl, this);
-        card->setObjectName(QStringLiteral("ticket-stage-") + kjson::str(stage, "key"));
+        card->setObjectName(QStringLiteral("ticket-stage-") + stage.key);
         auto *body = new QVBoxLayout(card);
         body->setContentsMargins(16, 12, 12, 12);
         body->setSpacing(6);
@@ -164,19 +152,16 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
         head->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *flow = new KFlowLayout(head, 8, 6);
         flow->setContentsMargins(0, 0, 0, 0);
-        const QString emoji = kjson::str(stage, "emoji");
-        if (!emoji.isEmpty())
-            flow->addWidget(new KKitLabel(emoji, 18, QFont::Normal, KTheme::kText, head));
-        auto *name =
-            new KKitLabel(kjson::str(stage, "label"), 15, QFont::Bold, KTheme::kText, head);
+        if (!stage.emoji.isEmpty())
+            flow->addWidget(new KKitLabel(stage.emoji, 18, QFont::Normal, KTheme::kText, head));
+        auto *name = new KKitLabel(stage.label, 15, QFont::Bold, KTheme::kText, head);
         name->setObjectName(QStringLiteral("ticket-stage-label"));
         flow->addWidget(name);
-        auto *status = kStatusChip(kjson::str(stage, "status_label"),
-                                   toneColor(kjson::str(stage, "tone")), head);
+        auto *status = kStatusChip(stage.statusLabel, toneColor(stage.tone), head);
         status->setObjectName(QStringLiteral("ticket-stage-status"));
         flow->addWidget(status);
-        if (kjson::isTrue(kjson::at(stage, "delayed"))) {
-            auto *late = kStatusChip(l("overdue"), QStringLiteral(KCSS_DANGER_STRONG), head);
+        if (stage.delayed) {
+            auto *late = kStatusChip(page.overdue, QStringLiteral(KCSS_DANGER_STRONG), head);
             late->setObjectName(QStringLiteral("ticket-stage-overdue"));
             flow->addWidget(late);
         }
@@ -188,52 +173,39 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
         }
         body->addWidget(head);
 
-        const QString responsible = kjson::str(stage, "responsible");
-        const QString due = kjson::str(stage, "due_date");
-        if (!responsible.isEmpty() || !due.isEmpty()) {
+        if (!stage.responsible.isEmpty() || !stage.due.isEmpty()) {
             QStringList parts;
-            if (!responsible.isEmpty())
-                parts << QStringLiteral("👤 ") + responsible;
-            if (!due.isEmpty())
-                parts << QStringLiteral("🕒 ") + l("due") + QLatin1Char(' ') + due;
+            if (!stage.responsible.isEmpty())
+                parts << QStringLiteral("👤 ") + stage.responsible;
+            if (!stage.due.isEmpty())
+                parts << QStringLiteral("🕒 ") + page.due + QLatin1Char(' ') + stage.due;
             auto *who = stageGreyLine(parts.join(QStringLiteral("    ")), 12.5, card);
             who->setObjectName(QStringLiteral("ticket-stage-people"));
             body->addWidget(who);
         }
 
-        if (const kjson::Object *timeline = kjson::obj(kjson::at(stage, "timeline"))) {
-            QString start = kjson::str(*timeline, "start");
-            if (start.isEmpty())
-                start = QStringLiteral("—");
-            QString end;
-            if (kjson::isTrue(kjson::at(*timeline, "running")))
-                end = l("running");
-            else if (const kjson::Value *e = kjson::at(*timeline, "end"))
-                end = kjson::str(e);
-            else
-                end = QStringLiteral("—");
-            QString s = QStringLiteral("▶ ") + start + QStringLiteral("  →  🏁 ") + end;
-            const QString elapsed = kjson::str(*timeline, "elapsed");
-            s += QStringLiteral("  ·  ⏳ ") + elapsed;
+        if (stage.timeline) {
+            const QString s = QStringLiteral("▶ ") + stage.timeline->start +
+                              QStringLiteral("  →  🏁 ") + stage.timeline->end +
+                              QStringLiteral("  ·  ⏳ ") + stage.timeline->elapsed;
             auto *timeLine = stageGreyLine(s, 12.5, card);
             timeLine->setObjectName(QStringLiteral("ticket-stage-timeline"));
             body->addWidget(timeLine);
         }
 
-        const QString planned = kjson::str(stage, "planned");
-        if (!planned.isEmpty()) {
+        if (!stage.planned.isEmpty()) {
             auto *row = new QWidget(card);
             auto *figures = new QHBoxLayout(row);
             figures->setContentsMargins(0, 0, 0, 0);
             figures->setSpacing(0);
-            figures->addWidget(stageGreyLine(l("planned") + QLatin1Char(' ') + planned +
-                                                 QStringLiteral("  ·  ") + l("actual") +
+            figures->addWidget(stageGreyLine(page.planned + QLatin1Char(' ') + stage.planned +
+                                                 QStringLiteral("  ·  ") + page.actual +
                                                  QLatin1Char(' '),
                                              12.5, row));
-            const QString actual = kjson::str(stage, "actual");
-            const QColor color = actual.isEmpty()                               ? kStageGrey
-                                 : kjson::isTrue(kjson::at(stage, "over_plan")) ? kStageRed
-                                                                                : kStageGreen;
+            const QString &actual = stage.actual;
+            const QColor color = actual.isEmpty() ? kStageGrey
+                                 : stage.overPlan ? kStageRed
+                                                  : kStageGreen;
             auto *figure = new KKitLabel(actual.isEmpty() ? QStringLiteral("—") : actual, 12.5,
                                          QFont::Bold, color, row);
             figure->setObjectName(QStringLiteral("ticket-stage-actual"));
@@ -242,10 +214,9 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
             body->addWidget(row);
         }
 
-        const QString notes = kjson::str(stage, "notes");
-        if (!notes.isEmpty()) {
-            auto *n = new KKitLabel(l("notes") + QStringLiteral(": ") + notes, 13, QFont::Normal,
-                                    KTheme::kText, card);
+        if (!stage.notes.isEmpty()) {
+            auto *n = new KKitLabel(page.notes + QStringLiteral(": ") + stage.notes, 13,
+                                    QFont::Normal, KTheme::kText, card);
             n->setWordWrap(true);
             n->setObjectName(QStringLiteral("ticket-stage-notes"));
             body->addWidget(n);

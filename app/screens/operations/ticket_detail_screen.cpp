@@ -233,7 +233,8 @@ QWidget *TicketDetailScreen::header(const area::operations::TicketDetailPage &ti
 QWidget *TicketDetailScreen::stageView(const area::operations::TicketDetailPage &ticket) const
 {
     if (ticket.stages) {
-        auto *view = new TicketStagesSection(*ticket.stages, m_focusStage);
+        auto *view =
+            new TicketStagesSection(TicketStagesPage::fromJson(*ticket.stages), m_focusStage);
         view->setObjectName(QStringLiteral("tk-stages"));
         return view;
     }

@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/json_shape.h"
 #include "l10n/s.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
@@ -43,25 +44,6 @@ KKitLabel *text(const QString &value, qreal size, QFont::Weight weight, QColor c
     l->setWordWrap(wrap);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
-}
-
-/// The project's items, strictly: a list of objects (missing: none); anything else fails.
-QList<kjson::Object> strictItems(const kjson::Object &answer)
-{
-    const kjson::Value *items = kjson::at(answer, "items");
-    if (!items || items->is_null())
-        return {};
-    const kjson::Array *list = kjson::arr(items);
-    if (!list)
-        throw KApiError(S::t(QStringLiteral("common_error")), 200, QStringLiteral("bad_items"));
-    QList<kjson::Object> out;
-    for (const kjson::Value &item : *list) {
-        const kjson::Object *o = kjson::obj(&item);
-        if (!o)
-            throw KApiError(S::t(QStringLiteral("common_error")), 200, QStringLiteral("bad_items"));
-        out.append(*o);
-    }
-    return out;
 }
 
 } // namespace projects_screen
@@ -121,10 +103,15 @@ QCoro::Task<void> ProjectsScreen::load(KLoadTicket ticket)
     // The ticket drops an older status's or search's answer that arrives late.
     if (!ticket)
         co_return;
-    QList<kjson::Object> items = projects_screen::strictItems(answer);
-    if (kjson::arr(kjson::at(answer, "stats")))
-        m_header = answer;
-    m_items = std::move(items);
+    tasks::ProjectsPage page;
+    try {
+        page = tasks::ProjectsPage::fromJson(answer);
+    } catch (const KShapeError &) {
+        throw KApiError(S::t(QStringLiteral("common_error")), 200, QStringLiteral("bad_items"));
+    }
+    if (page.header)
+        m_header = std::move(page.header);
+    m_items = std::move(page.items);
     loadCycle().setHasContent(true);
     rebuild(false);
     Q_EMIT shown();
@@ -136,17 +123,13 @@ QWidget *ProjectsScreen::hero()
     params.icon = KIcons::named(QStringLiteral("construction"), taskspal::kProjectsTile);
     params.softIcon = true;
     params.accent = taskspal::kProjectsTile;
-    const kjson::Value *title = kjson::at(m_header, "title");
     params.title =
-        title && !title->is_null() ? kjson::str(title) : S::t(QStringLiteral("mod_projects"));
-    params.subtitle = kjson::str(m_header, "subtitle");
-    if (const kjson::Array *stats = kjson::arr(kjson::at(m_header, "stats"))) {
+        m_header && m_header->title ? *m_header->title : S::t(QStringLiteral("mod_projects"));
+    if (m_header) {
+        params.subtitle = m_header->subtitle;
         QList<KStat> chips;
-        for (const kjson::Value &value : *stats) {
-            const kjson::Object *stat = kjson::obj(&value);
-            if (!stat)
-                continue;
-            const QString key = kjson::str(*stat, "key");
+        for (const tasks::ProjectsStat &stat : std::as_const(m_header->stats)) {
+            const QString &key = stat.key;
             std::optional<QColor> colour;
             if (key == u"open")
                 colour = taskspal::kProjectOpen;
@@ -154,8 +137,7 @@ QWidget *ProjectsScreen::hero()
                 colour = taskspal::kSuccess;
             else if (key == u"cancelled")
                 colour = taskspal::kDanger;
-            chips.append({kjson::str(*stat, "label"), tasks::tasksFigure(kjson::at(*stat, "value")),
-                          colour});
+            chips.append({stat.label, stat.value, colour});
         }
         auto *row = new KStatChips(chips);
         row->setObjectName(QStringLiteral("projects_stats"));
@@ -166,7 +148,7 @@ QWidget *ProjectsScreen::hero()
     return hero;
 }
 
-QWidget *ProjectsScreen::card(const kjson::Object &project)
+QWidget *ProjectsScreen::card(const tasks::ProjectsItem &project)
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -177,37 +159,34 @@ QWidget *ProjectsScreen::card(const kjson::Object &project)
     icon->setPixmap(KIcons::pixmap(QStringLiteral("construction"), 16, taskspal::kProjectLink,
                                    devicePixelRatioF()));
     top->addWidget(icon);
-    top->addWidget(projects_screen::text(kjson::str(project, "code"), 13.5, QFont::Bold,
-                                         taskspal::kProjectLink, false));
+    top->addWidget(
+        projects_screen::text(project.code, 13.5, QFont::Bold, taskspal::kProjectLink, false));
     top->addStretch(1);
-    const QString status = kjson::str(project, "status");
-    auto *chip = kStatusChip(
-        kjson::str(project, "status_label"),
-        (status == u"done" || status == u"resolved" ? taskspal::kSuccess : taskspal::kProjectLink)
-            .name());
+    auto *chip =
+        kStatusChip(project.statusLabel,
+                    (project.finished() ? taskspal::kSuccess : taskspal::kProjectLink).name());
     chip->setObjectName(QStringLiteral("projects_status"));
     top->addWidget(chip);
     column->addLayout(top);
-    column->addWidget(
-        projects_screen::text(kjson::str(project, "title"), 15, QFont::DemiBold, taskspal::kDark));
-    const QString client = kjson::str(project, "client");
+    column->addWidget(projects_screen::text(project.title, 15, QFont::DemiBold, taskspal::kDark));
+    const QString &client = project.client;
     if (!client.isEmpty())
         column->addWidget(projects_screen::text(client, 13, QFont::Normal, taskspal::kMuted));
-    const qint64 done = kjson::integer(kjson::at(project, "stages_done"));
-    const qint64 total = kjson::integer(kjson::at(project, "stages_total"));
+    const qint64 done = project.stagesDone;
+    const qint64 total = project.stagesTotal;
     if (total > 0) {
         column->addWidget(
             new ProjectsStageBar(double(done) / double(total),
                                  done == total ? taskspal::kSuccess : taskspal::kProjectLink));
         QString line =
             QStringLiteral("%1/%2 ").arg(done).arg(total) + S::t(QStringLiteral("prj_stages_done"));
-        const QString due = kjson::str(project, "due_date");
+        const QString &due = project.dueDate;
         if (!due.isEmpty())
             line += QStringLiteral("  ·  ") + S::t(QStringLiteral("f_due_date")) +
                     QStringLiteral(" ") + due;
         column->addWidget(projects_screen::text(line, 12, QFont::Normal, taskspal::kMuted));
     }
-    const QString address = kjson::str(project, "address");
+    const QString &address = project.address;
     if (!address.isEmpty()) {
         auto *line = new QWidget;
         auto *row = new QHBoxLayout(line);
@@ -229,11 +208,9 @@ QWidget *ProjectsScreen::card(const kjson::Object &project)
         connect(tap, &KTapArea::clicked, tap, [address] { kMap(address); });
         column->addWidget(tap);
     }
-    const kjson::Value *idValue = kjson::at(project, "id");
-    const std::optional<double> idNumber = kjson::number(idValue);
-    const qint64 id = idNumber && *idNumber >= 1 && *idNumber < 9e15 ? qint64(*idNumber) : 0;
+    const qint64 id = project.id;
     auto *card = new KCard(body, QMargins(14, 14, 14, 14), id > 0);
-    card->setObjectName(QStringLiteral("projects_card_") + kjson::str(project, "id"));
+    card->setObjectName(QStringLiteral("projects_card_") + project.idText);
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     if (id > 0)
         connect(card, &KCard::clicked, this, [this, id] { openProject(id); });
@@ -293,7 +270,7 @@ void ProjectsScreen::rebuild(bool loading)
         empty->setObjectName(QStringLiteral("projects_empty"));
         page->addWidget(empty);
     } else {
-        for (const kjson::Object &project : std::as_const(m_items))
+        for (const tasks::ProjectsItem &project : std::as_const(m_items))
             page->addWidget(card(project));
     }
     page->addStretch(1);

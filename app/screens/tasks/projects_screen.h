@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/tasks/model/projects_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -21,8 +22,9 @@ public:
     explicit ProjectsScreen(QWidget *parent = nullptr);
     ~ProjectsScreen() override;
 
-    [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
-    [[nodiscard]] const kjson::Object &header() const { return m_header; }
+    [[nodiscard]] const QList<tasks::ProjectsItem> &items() const { return m_items; }
+    /// The header last sent with figures; none before one came.
+    [[nodiscard]] const std::optional<tasks::ProjectsHeader> &header() const { return m_header; }
     [[nodiscard]] const QString &status() const { return m_status; }
     [[nodiscard]] KSearchField *searchField() const { return m_search; }
 
@@ -39,11 +41,11 @@ protected:
 private:
     void rebuild(bool loading);
     [[nodiscard]] QWidget *hero();
-    [[nodiscard]] QWidget *card(const kjson::Object &project);
+    [[nodiscard]] QWidget *card(const tasks::ProjectsItem &project);
 
     KScreenFrame m_frame;
-    QList<kjson::Object> m_items;
-    kjson::Object m_header;
+    QList<tasks::ProjectsItem> m_items;
+    std::optional<tasks::ProjectsHeader> m_header;
     QString m_status = QStringLiteral("open");
     KSearchField *m_search = nullptr;
 };

@@ -20,10 +20,9 @@ QString tasksKpiIcon(const QString &key, bool filled)
     return filled ? QStringLiteral("check_circle") : QStringLiteral("check_circle_outline");
 }
 
-TasksKpiCell::TasksKpiCell(const kjson::Object &figure, bool selected, QWidget *parent)
-    : KTappable(parent), m_key(kjson::str(figure, "key")), m_label(kjson::str(figure, "label")),
-      m_value(tasks::tasksFigure(kjson::at(figure, "value"))),
-      m_tone(taskspal::toneColour(kjson::str(figure, "tone"))), m_selected(selected)
+TasksKpiCell::TasksKpiCell(const tasks::TasksFigure &figure, bool selected, QWidget *parent)
+    : KTappable(parent), m_key(figure.key), m_label(figure.label), m_value(figure.value),
+      m_tone(taskspal::toneColour(figure.tone)), m_selected(selected)
 {
     setObjectName(QStringLiteral("tasks_kpi_") + m_key);
     setAccessibleName(m_label + QStringLiteral(": ") + m_value);
@@ -71,7 +70,7 @@ void TasksKpiCell::paintEvent(QPaintEvent *)
     paintFeedback(p);
 }
 
-TasksKpiStrip::TasksKpiStrip(const QList<kjson::Object> &figures, const QString &selected,
+TasksKpiStrip::TasksKpiStrip(const QList<tasks::TasksFigure> &figures, const QString &selected,
                              QWidget *parent)
     : QWidget(parent)
 {
@@ -79,8 +78,8 @@ TasksKpiStrip::TasksKpiStrip(const QList<kjson::Object> &figures, const QString 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(1);
-    for (const kjson::Object &figure : figures) {
-        const QString key = kjson::str(figure, "key");
+    for (const tasks::TasksFigure &figure : figures) {
+        const QString &key = figure.key;
         auto *cell = new TasksKpiCell(figure, !selected.isEmpty() && key == selected, this);
         if (key != u"done")
             connect(cell, &TasksKpiCell::clicked, this, [this, key] { Q_EMIT toggled(key); });

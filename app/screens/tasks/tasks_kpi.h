@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json.h"
+#include "screens/tasks/model/tasks_page.h"
 #include "ui/kit/tappable.h"
 
 #include <QList>
@@ -12,7 +12,7 @@
 class TasksKpiCell final : public KTappable {
     Q_OBJECT
 public:
-    TasksKpiCell(const kjson::Object &figure, bool selected, QWidget *parent = nullptr);
+    TasksKpiCell(const tasks::TasksFigure &figure, bool selected, QWidget *parent = nullptr);
     [[nodiscard]] const QString &key() const { return m_key; }
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] QColor fill() const;
@@ -36,7 +36,7 @@ private:
 class TasksKpiStrip final : public QWidget {
     Q_OBJECT
 public:
-    TasksKpiStrip(const QList<kjson::Object> &figures, const QString &selected,
+    TasksKpiStrip(const QList<tasks::TasksFigure> &figures, const QString &selected,
                   QWidget *parent = nullptr);
     [[nodiscard]] QList<TasksKpiCell *> cells() const { return m_cells; }
 

@@ -1,7 +1,6 @@
 #include "screens/tasks/tasks_rows.h"
 
 #include "core/media.h"
-#include "core/reader_text.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/tasks_palette.h"
 #include "ui/kit/chips.h"
@@ -138,18 +137,18 @@ void icon(QPainter *p, QRect r, const QString &name, QColor colour)
 }
 
 /// The section head: accent bar, label, count chip.
-void sectionHead(QPainter *p, QRect r, const kjson::Object &section, int count, bool compact)
+void sectionHead(QPainter *p, QRect r, const tasks::TasksSection &section, int count, bool compact)
 {
     if (!p)
         return;
-    const QColor accent = taskspal::accentColour(kjson::str(section, "accent"));
+    const QColor accent = taskspal::accentColour(section.accent);
     const int barH = compact ? 14 : 20;
     p->setRenderHint(QPainter::Antialiasing);
     p->setPen(Qt::NoPen);
     p->setBrush(accent);
     p->drawRoundedRect(QRectF(r.left(), r.center().y() - barH / 2.0, 4, barH), 2, 2);
     const QFont f = font(compact ? 13 : 15, QFont::Bold);
-    const QString label = kjson::str(section, "label");
+    const QString &label = section.label;
     const int lw = std::min(textWidth(label, f), r.width() - 60);
     text(p, QRect(r.left() + 12, r.top(), lw + 2, r.height()), label, f, accent);
     const KMetaChipData data{QString::number(count), {}, accent};
@@ -166,10 +165,10 @@ struct Ctx {
 };
 
 /// A task card; answers its height (without the gap). `toggle` gets the switch's rectangle.
-int card(QPainter *p, QRect r, const kjson::Object &task, const Ctx &c, QRect *toggle)
+int card(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect *toggle)
 {
-    const bool personal = kjson::str(task, "scope") == u"personal";
-    const QString bucket = kjson::str(task, "bucket");
+    const bool personal = task.personal;
+    const QString &bucket = task.bucket;
     const int inner = r.width() - 2 * kPad;
     const int x = r.left() + kPad;
     int y = r.top() + kPad;
@@ -179,33 +178,32 @@ int card(QPainter *p, QRect r, const kjson::Object &task, const Ctx &c, QRect *t
         KIcons::named(personal ? QStringLiteral("lock_person") : QStringLiteral("apartment"),
                       personal ? taskspal::kPersonal : taskspal::kOfficial),
         personal ? taskspal::kPersonal : taskspal::kOfficial};
-    const QString status = kjson::str(task, "status_label");
+    const QString &status = task.statusLabel;
     const QFont small = font(12);
     const int statusW =
         status.isEmpty() ? 0 : std::min(inner / 2, textWidth(status, font(11.5, QFont::Bold)) + 18);
     int cx = x + chip(p, QPoint(x, y), scope, inner / 2) + 8;
     text(p, QRect(cx, y, std::max(0, x + inner - statusW - 8 - cx), 22),
-         QStringLiteral("#") + kjson::str(task, "id"), small, taskspal::kMuted);
+         QStringLiteral("#") + task.idText, small, taskspal::kMuted);
     if (!status.isEmpty())
         pill(p, QPoint(x + inner - statusW, y), 22, status,
-             taskspal::statusColour(kjson::str(task, "status_color")), 0.12, 0.35, statusW);
+             taskspal::statusColour(task.statusColor), 0.12, 0.35, statusW);
     y += 22 + 8;
     // 2: title (two lines), excerpt, translation switch.
     const QFont titleFont = font(15, QFont::Bold);
-    const QStringList title =
-        lines(readerText(task, QStringLiteral("title"), c.original), titleFont, inner, 2);
+    const QStringList title = lines(task.title.text(c.original), titleFont, inner, 2);
     const int lineH = QFontMetrics(titleFont).height();
     for (const QString &line : title) {
         text(p, QRect(x, y, inner, lineH), line, titleFont, taskspal::kDark);
         y += lineH;
     }
-    const QString excerpt = readerText(task, QStringLiteral("excerpt"), c.original);
+    const QString &excerpt = task.excerpt.text(c.original);
     if (!excerpt.isEmpty()) {
         y += 2;
         text(p, QRect(x, y, inner, 18), excerpt.simplified(), font(12.5), taskspal::kMuted);
         y += 18;
     }
-    if (readerHasOriginal(task, kTranslated)) {
+    if (task.cardTranslated()) {
         const QString label = c.original ? c.texts->showTranslation : c.texts->showOriginal;
         const QFont f = font(12, QFont::DemiBold);
         const QRect tr(x, y + 4, std::min(inner, textWidth(label, f) + 22), 20);
@@ -217,22 +215,20 @@ int card(QPainter *p, QRect r, const kjson::Object &task, const Ctx &c, QRect *t
         y += 24;
     }
     // 3: person and priority.
-    const QString name = kjson::str(task, "assigned_name");
-    const QString priority = kjson::str(task, "priority_label");
+    const QString &name = task.assignedName;
+    const QString &priority = task.priorityLabel;
     if (!name.isEmpty() || !priority.isEmpty()) {
         y += 8;
         int px = x;
         if (!name.isEmpty()) {
-            avatar(p, c.pictures, QRect(px, y + 1, 24, 24), kjson::str(task, "assigned_photo"),
-                   name, c.dpr);
+            avatar(p, c.pictures, QRect(px, y + 1, 24, 24), task.assignedPhoto, name, c.dpr);
             const QFont f = font(13, QFont::Bold);
             const int w = std::min(textWidth(name, f) + 2, inner / 2);
             text(p, QRect(px + 30, y, w, 26), name, f, taskspal::kDark);
             px += 30 + w + 10;
         }
         if (!priority.isEmpty()) {
-            const KMetaChipData data{
-                priority, {}, taskspal::priorityColour(kjson::str(task, "priority_color"))};
+            const KMetaChipData data{priority, {}, taskspal::priorityColour(task.priorityColor)};
             const QSize size = KMetaChipPaint::size(data, std::max(40, x + inner - px));
             if (p)
                 KMetaChipPaint::paint(*p, QRect(QPoint(px, y + (26 - size.height()) / 2), size),
@@ -241,9 +237,9 @@ int card(QPainter *p, QRect r, const kjson::Object &task, const Ctx &c, QRect *t
         y += 26;
     }
     // 4: due date with its bucket, creation date.
-    const QString due = kjson::str(task, "due_at");
-    const QString created = kjson::str(task, "created_at");
-    const bool marked = bucket == u"overdue" || bucket == u"today";
+    const QString &due = task.dueAt;
+    const QString &created = task.createdAt;
+    const bool marked = task.marked();
     if (!due.isEmpty() || !created.isEmpty()) {
         y += 8;
         int px = x;
@@ -254,8 +250,8 @@ int card(QPainter *p, QRect r, const kjson::Object &task, const Ctx &c, QRect *t
             const int w = std::min(textWidth(due, f) + 2, inner / 2);
             text(p, QRect(px + 20, y, w, 22), due, f, colour);
             px += 20 + w + 8;
-            if (marked && !kjson::str(task, "bucket_label").isEmpty())
-                px += chip(p, QPoint(px, y + 2), {kjson::str(task, "bucket_label"), {}, colour},
+            if (marked && !task.bucketLabel.isEmpty())
+                px += chip(p, QPoint(px, y + 2), {task.bucketLabel, {}, colour},
                            std::max(30, x + inner - px)) +
                       8;
         }
@@ -299,26 +295,25 @@ void tableFrame(QPainter *p, QRect r, bool first, bool last, QColor fill)
     p->restore();
 }
 
-void tableRow(QPainter *p, QRect r, const kjson::Object &task, const Ctx &c, QRect *toggle)
+void tableRow(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect *toggle)
 {
     const QList<QRect> cells = tasksCells(r.adjusted(kPad, 0, -kPad, 0));
-    const QString bucket = kjson::str(task, "bucket");
+    const QString &bucket = task.bucket;
     const int top = r.top() + 9;
     // 1: padlock, title, id and the translation switch.
     QRect c1 = cells[0];
     int tx = c1.left();
-    if (kjson::str(task, "scope") == u"personal") {
+    if (task.personal) {
         icon(p, QRect(tx, top + 2, 14, 14), QStringLiteral("lock"), taskspal::kPersonal);
         tx += 18;
     }
-    text(p, QRect(tx, top, c1.right() - tx, 20),
-         readerText(task, QStringLiteral("title"), c.original), font(13.5, QFont::Bold),
-         taskspal::kDark);
+    text(p, QRect(tx, top, c1.right() - tx, 20), task.title.text(c.original),
+         font(13.5, QFont::Bold), taskspal::kDark);
     const QFont small = font(12);
-    const QString id = QStringLiteral("#") + kjson::str(task, "id");
+    const QString id = QStringLiteral("#") + task.idText;
     const int idW = textWidth(id, small) + 2;
     text(p, QRect(c1.left(), top + 21, idW, 18), id, small, taskspal::kMuted);
-    if (readerHasOriginal(task, {QStringLiteral("title")})) {
+    if (task.title.differs()) {
         const QString label = c.original ? c.texts->showTranslation : c.texts->showOriginal;
         const QFont f = font(11.5, QFont::DemiBold);
         const QRect tr(c1.left() + idW + 10, top + 21,
@@ -332,23 +327,23 @@ void tableRow(QPainter *p, QRect r, const kjson::Object &task, const Ctx &c, QRe
     if (!p)
         return;
     // 2: the person.
-    const QString name = kjson::str(task, "assigned_name");
+    const QString &name = task.assignedName;
     const QRect c2 = cells[1];
     if (name.isEmpty()) {
         text(p, QRect(c2.left(), r.top(), c2.width(), r.height()), QStringLiteral("—"), small,
              taskspal::kMuted);
     } else {
-        avatar(p, c.pictures, QRect(c2.left(), r.center().y() - 10, 20, 20),
-               kjson::str(task, "assigned_photo"), name, c.dpr);
+        avatar(p, c.pictures, QRect(c2.left(), r.center().y() - 10, 20, 20), task.assignedPhoto,
+               name, c.dpr);
         text(p, QRect(c2.left() + 26, r.top(), c2.width() - 26, r.height()), name, font(12.5),
              taskspal::kDark);
     }
     // 3: the due date and its bucket.
     const QRect c3 = cells[2];
-    const QString due = kjson::str(task, "due_at");
-    const bool overdue = bucket == u"overdue";
+    const QString &due = task.dueAt;
+    const bool overdue = task.overdue();
     const bool marked = overdue || bucket == u"today";
-    const QString bucketLabel = kjson::str(task, "bucket_label");
+    const QString &bucketLabel = task.bucketLabel;
     const int dueTop = marked && !bucketLabel.isEmpty() ? top : r.top();
     const int dueH = marked && !bucketLabel.isEmpty() ? 20 : r.height();
     text(p, QRect(c3.left(), dueTop, c3.width(), dueH), due.isEmpty() ? QStringLiteral("—") : due,
@@ -358,20 +353,19 @@ void tableRow(QPainter *p, QRect r, const kjson::Object &task, const Ctx &c, QRe
         chip(p, QPoint(c3.left(), top + 21),
              {bucketLabel, {}, taskspal::bucketColour(bucket, taskspal::kMuted)}, c3.width());
     // 4: priority, 5: status, 6: created.
-    const QString priority = kjson::str(task, "priority_label");
+    const QString &priority = task.priorityLabel;
     if (!priority.isEmpty()) {
-        const KMetaChipData data{
-            priority, {}, taskspal::priorityColour(kjson::str(task, "priority_color"))};
+        const KMetaChipData data{priority, {}, taskspal::priorityColour(task.priorityColor)};
         const QSize size = KMetaChipPaint::size(data, cells[3].width());
         KMetaChipPaint::paint(
             *p, QRect(QPoint(cells[3].left(), r.center().y() - size.height() / 2), size), data);
     }
-    const QString status = kjson::str(task, "status_label");
+    const QString &status = task.statusLabel;
     if (!status.isEmpty())
         pill(p, QPoint(cells[4].left(), r.center().y() - 11), 22, status,
-             taskspal::statusColour(kjson::str(task, "status_color")), 0.10, 0, cells[4].width());
-    text(p, QRect(cells[5].left(), r.top(), cells[5].width(), r.height()),
-         kjson::str(task, "created_at"), small, taskspal::kMuted);
+             taskspal::statusColour(task.statusColor), 0.10, 0, cells[4].width());
+    text(p, QRect(cells[5].left(), r.top(), cells[5].width(), r.height()), task.createdAt, small,
+         taskspal::kMuted);
 }
 
 } // namespace tasks_rows
@@ -410,9 +404,8 @@ std::vector<TasksRowsModel::Entry> TasksRowsModel::entriesFor() const
         out.push_back({Kind::Header, -1, -1, 0});
     for (const tasks::TasksGroup &group : groups) {
         int index = 0;
-        const QString key = kjson::str(group.section, "key");
         for (int i = 0; i < m_sections.size(); ++i) {
-            if (kjson::str(m_sections[i], "key") == key) {
+            if (m_sections[i].key == group.section.key) {
                 index = i;
                 break;
             }
@@ -429,12 +422,15 @@ void TasksRowsModel::forgetHeights()
     m_heights.assign(m_entries.size(), -1);
 }
 
-void TasksRowsModel::setContent(QList<kjson::Object> sections, QList<kjson::Object> tasks,
-                                TasksRowTexts texts)
+void TasksRowsModel::setContent(QList<tasks::TasksSection> sections,
+                                const QList<kjson::Object> &tasks, TasksRowTexts texts)
 {
     beginResetModel();
     m_sections = std::move(sections);
-    m_tasks = std::move(tasks);
+    m_answers = tasks;
+    m_tasks.clear();
+    for (const kjson::Object &task : tasks)
+        m_tasks.append(tasks::TasksRow::fromJson(task));
     m_texts = std::move(texts);
     m_entries = entriesFor();
     forgetHeights();
@@ -445,7 +441,9 @@ void TasksRowsModel::appendTasks(const QList<kjson::Object> &more)
 {
     if (more.isEmpty())
         return;
-    m_tasks.append(more);
+    m_answers.append(more);
+    for (const kjson::Object &task : more)
+        m_tasks.append(tasks::TasksRow::fromJson(task));
     std::vector<Entry> next = entriesFor();
     // The rows shown are a subsequence of the new ones (a page only adds tasks and sections):
     // insert each run of new rows where it stands, and refresh the counts of the heads.
@@ -489,19 +487,22 @@ void TasksRowsModel::updateTasks(const QList<std::pair<QString, kjson::Object>> 
     if (updates.isEmpty())
         return;
     kjson::Array rows;
-    for (const kjson::Object &task : std::as_const(m_tasks))
+    for (const kjson::Object &task : std::as_const(m_answers))
         rows.push_back(task);
     updateReaderTranslationFields(rows, updates, tasks_rows::kTranslated);
     QSet<QString> changed;
     for (const auto &update : updates)
         changed.insert(update.first);
-    for (int i = 0; i < m_tasks.size(); ++i) {
-        if (const kjson::Object *o = kjson::obj(&rows[size_t(i)]))
-            m_tasks[i] = *o;
+    for (int i = 0; i < m_answers.size(); ++i) {
+        const kjson::Object *o = kjson::obj(&rows[size_t(i)]);
+        if (o && changed.contains(m_tasks[i].idText)) {
+            m_answers[i] = *o;
+            m_tasks[i] = tasks::TasksRow::fromJson(*o);
+        }
     }
     for (int row = 0; row < entryCount(); ++row) {
         const Entry &e = m_entries[size_t(row)];
-        if (e.kind == Kind::Task && changed.contains(readerRecordId(m_tasks[e.task]))) {
+        if (e.kind == Kind::Task && changed.contains(m_tasks[e.task].idText)) {
             m_heights[size_t(row)] = -1;
             Q_EMIT dataChanged(index(row), index(row));
         }
@@ -523,7 +524,7 @@ int TasksRowsModel::rowOf(qint64 id) const
 {
     for (int row = 0; row < entryCount(); ++row) {
         const Entry &e = m_entries[size_t(row)];
-        if (e.kind == Kind::Task && tasks::taskId(m_tasks[e.task]) == id)
+        if (e.kind == Kind::Task && m_tasks[e.task].id == id)
             return row;
     }
     return -1;
@@ -533,7 +534,7 @@ void TasksRowsModel::toggleOriginal(int row)
 {
     if (row < 0 || row >= entryCount() || m_entries[size_t(row)].kind != Kind::Task)
         return;
-    const QString id = readerRecordId(m_tasks[m_entries[size_t(row)].task]);
+    const QString &id = m_tasks[m_entries[size_t(row)].task].idText;
     if (!m_original.remove(id))
         m_original.insert(id);
     m_heights[size_t(row)] = -1;
@@ -561,8 +562,7 @@ int TasksRowsModel::rowHeight(int row, int width) const
             }
             if (m_mode == TasksRowMode::Table)
                 return tasks_rows::kRowH;
-            const tasks_rows::Ctx c{&m_texts, showsOriginal(readerRecordId(m_tasks[e.task])),
-                                    nullptr, 1.0};
+            const tasks_rows::Ctx c{&m_texts, showsOriginal(m_tasks[e.task].idText), nullptr, 1.0};
             return tasks_rows::card(nullptr, QRect(0, 0, width, 0), m_tasks[e.task], c, nullptr) +
                    tasks_rows::kCardGap;
         }();
@@ -603,8 +603,8 @@ QRect TasksRowsModel::paintRow(QPainter *p, int row, const QRect &rect, qreal dp
     case Kind::Task:
         break;
     }
-    const kjson::Object &task = m_tasks[e.task];
-    const tasks_rows::Ctx c{&m_texts, showsOriginal(readerRecordId(task)), m_pictures, dpr};
+    const tasks::TasksRow &task = m_tasks[e.task];
+    const tasks_rows::Ctx c{&m_texts, showsOriginal(task.idText), m_pictures, dpr};
     if (table) {
         if (p)
             tasks_rows::tableFrame(p, rect, false, last, taskspal::kCard);
@@ -613,7 +613,7 @@ QRect TasksRowsModel::paintRow(QPainter *p, int row, const QRect &rect, qreal dp
     }
     const QRect box = rect.adjusted(0, 0, 0, -tasks_rows::kCardGap);
     if (p)
-        tasks_rows::cardFrame(p, box, kjson::str(task, "bucket") == u"overdue");
+        tasks_rows::cardFrame(p, box, task.overdue());
     tasks_rows::card(p, box, task, c, &toggle);
     return toggle;
 }
@@ -630,16 +630,16 @@ QVariant TasksRowsModel::data(const QModelIndex &index, int role) const
     const Entry &e = m_entries[size_t(index.row())];
     if (e.kind != Kind::Task) {
         if (role == Qt::AccessibleTextRole && e.kind == Kind::Section)
-            return kjson::str(m_sections[e.group], "label");
+            return m_sections[e.group].label;
         return {};
     }
-    const kjson::Object &task = m_tasks[e.task];
+    const tasks::TasksRow &task = m_tasks[e.task];
     switch (role) {
     case KeyRole:
-        return QStringLiteral("tasks_row_") + kjson::str(task, "id");
+        return QStringLiteral("tasks_row_") + task.idText;
     case Qt::AccessibleTextRole:
     case Qt::DisplayRole:
-        return readerText(task, QStringLiteral("title"), showsOriginal(readerRecordId(task)));
+        return task.title.text(showsOriginal(task.idText));
     default:
         return {};
     }
@@ -774,7 +774,7 @@ void TasksRowsView::press(int row, const QPoint &at)
         m_model->toggleOriginal(row);
         return;
     }
-    Q_EMIT opened(tasks::taskId(m_model->tasks()[m_model->entry(row).task]));
+    Q_EMIT opened(m_model->tasks()[m_model->entry(row).task].id);
 }
 
 void TasksRowsView::mouseReleaseEvent(QMouseEvent *event)
@@ -793,7 +793,7 @@ void TasksRowsView::keyPressEvent(QKeyEvent *event)
         currentIndex().isValid()) {
         const int row = currentIndex().row();
         if (m_model->entry(row).kind == TasksRowsModel::Kind::Task)
-            Q_EMIT opened(tasks::taskId(m_model->tasks()[m_model->entry(row).task]));
+            Q_EMIT opened(m_model->tasks()[m_model->entry(row).task].id);
         return;
     }
     QListView::keyPressEvent(event);
@@ -808,9 +808,8 @@ QList<KPaintedRowsAccess::Part> TasksRowsView::accessibleParts(int row) const
     const QRect toggle = m_model->paintRow(nullptr, row, rect, 1.0);
     if (!toggle.isEmpty()) {
         const auto &task = m_model->tasks()[m_model->entry(row).task];
-        parts.append({m_model->showsOriginal(readerRecordId(task))
-                          ? m_model->texts().showTranslation
-                          : m_model->texts().showOriginal,
+        parts.append({m_model->showsOriginal(task.idText) ? m_model->texts().showTranslation
+                                                          : m_model->texts().showOriginal,
                       toggle});
     }
     return parts;
@@ -830,5 +829,5 @@ void TasksRowsView::accessiblePress(int row, int part)
         m_model->toggleOriginal(row);
         return;
     }
-    Q_EMIT opened(tasks::taskId(m_model->tasks()[m_model->entry(row).task]));
+    Q_EMIT opened(m_model->tasks()[m_model->entry(row).task].id);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/tasks/model/tasks_page.h"
 #include "ui/kit/painted_rows_accessible.h"
 
 #include <QAbstractListModel>
@@ -34,9 +35,11 @@ struct TasksRowTexts {
 };
 
 /// The rows of the tasks list: the loaded tasks grouped into the page's sections, as heads and
-/// cards or as the table's header, bands and rows. Each task's show-original flag is kept by
-/// its id across reloads. Heights are measured once per width and mode; a further page inserts
-/// its rows where their sections stand, measuring only those. Owned by its view; UI thread.
+/// cards or as the table's header, bands and rows. Each task is read into a `tasks::TasksRow`
+/// when it arrives; its answer is kept only for the translation updates, which patch it and read
+/// it again. Each task's show-original flag is kept by its id across reloads. Heights are measured
+/// once per width and mode; a further page inserts its rows where their sections stand, measuring
+/// only those. Owned by its view; UI thread.
 class TasksRowsModel final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -53,7 +56,8 @@ public:
     explicit TasksRowsModel(QObject *parent = nullptr);
 
     /// Shows `tasks` in `sections` afresh.
-    void setContent(QList<kjson::Object> sections, QList<kjson::Object> tasks, TasksRowTexts texts);
+    void setContent(QList<tasks::TasksSection> sections, const QList<kjson::Object> &tasks,
+                    TasksRowTexts texts);
     /// Adds a further page of tasks; rows shown stay as they are.
     void appendTasks(const QList<kjson::Object> &tasks);
     /// Puts the fresh fields of waiting tasks in place (matched by id).
@@ -62,7 +66,7 @@ public:
     [[nodiscard]] TasksRowMode mode() const { return m_mode; }
     void setPictures(KRecordPictures *pictures) { m_pictures = pictures; }
 
-    [[nodiscard]] const QList<kjson::Object> &tasks() const { return m_tasks; }
+    [[nodiscard]] const QList<tasks::TasksRow> &tasks() const { return m_tasks; }
     [[nodiscard]] const TasksRowTexts &texts() const { return m_texts; }
     [[nodiscard]] const Entry &entry(int row) const { return m_entries.at(row); }
     [[nodiscard]] int entryCount() const { return int(m_entries.size()); }
@@ -86,8 +90,9 @@ private:
     [[nodiscard]] std::vector<Entry> entriesFor() const;
     void forgetHeights();
 
-    QList<kjson::Object> m_sections;
-    QList<kjson::Object> m_tasks;
+    QList<tasks::TasksSection> m_sections;
+    QList<kjson::Object> m_answers; ///< the tasks as they came, for the translation updates
+    QList<tasks::TasksRow> m_tasks;
     TasksRowTexts m_texts;
     TasksRowMode m_mode = TasksRowMode::Cards;
     std::vector<Entry> m_entries;

@@ -116,7 +116,7 @@ TasksScreen::TasksScreen(QWidget *parent) : KScreen(parent), m_searchDelay(KTime
 
 TasksScreen::~TasksScreen() = default;
 
-const QList<kjson::Object> &TasksScreen::items() const
+const QList<tasks::TasksRow> &TasksScreen::items() const
 {
     return m_rows->rowsModel()->tasks();
 }
@@ -383,7 +383,7 @@ QWidget *TasksScreen::periodRow()
 
 QWidget *TasksScreen::figures()
 {
-    const QList<kjson::Object> &kpis = m_page->kpis;
+    const QList<tasks::TasksFigure> &kpis = m_page->kpis;
     if (m_wide) {
         auto *strip = new TasksKpiStrip(kpis, m_filters.dueBucket);
         connect(strip, &TasksKpiStrip::toggled, this,
@@ -391,12 +391,11 @@ QWidget *TasksScreen::figures()
         return strip;
     }
     QList<QWidget *> tiles;
-    for (const kjson::Object &figure : kpis) {
-        const QString key = kjson::str(figure, "key");
-        const QColor tone = taskspal::toneColour(kjson::str(figure, "tone"));
-        auto *tile = new KKpiTile(
-            KIcons::named(tasksKpiIcon(key, false), tone), kjson::str(figure, "label"),
-            tasks::tasksFigure(kjson::at(figure, "value")), tone, std::nullopt, key != u"done");
+    for (const tasks::TasksFigure &figure : kpis) {
+        const QString key = figure.key;
+        const QColor tone = taskspal::toneColour(figure.tone);
+        auto *tile = new KKpiTile(KIcons::named(tasksKpiIcon(key, false), tone), figure.label,
+                                  figure.value, tone, std::nullopt, key != u"done");
         tile->setObjectName(QStringLiteral("tasks_tile_") + key);
         if (key != u"done")
             connect(tile, &KKpiTile::clicked, this, [this, key] { toggleBucket(key, true); });

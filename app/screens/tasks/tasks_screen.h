@@ -34,7 +34,7 @@ public:
     static constexpr int kWideFrom = 1000;
     [[nodiscard]] bool wide() const { return m_wide; }
     [[nodiscard]] const std::optional<tasks::TasksPage> &page() const { return m_page; }
-    [[nodiscard]] const QList<kjson::Object> &items() const;
+    [[nodiscard]] const QList<tasks::TasksRow> &items() const;
     [[nodiscard]] const tasks::TasksFilters &filters() const { return m_filters; }
     [[nodiscard]] int pageNumber() const { return m_pageNumber; }
     [[nodiscard]] bool loadingMore() const { return m_loadingMore; }

@@ -82,7 +82,8 @@ TaskDetailPage TaskDetailPage::fromJson(const kjson::Object &answer)
         page.history.append(
             {kjson::str(entry, "label"), kjson::str(entry, "actor"), kjson::str(entry, "at")});
     for (const kjson::Object &next : kjson::objects(answer, "next"))
-        page.next.append({taskId(next), kjson::str(next, "title"), kjson::str(next, "due_at")});
+        page.next.append(
+            {kjson::integer(next, "id"), kjson::str(next, "title"), kjson::str(next, "due_at")});
     page.canComplete = kjson::isTrue(answer, "can_complete");
     page.canEdit = kjson::isTrue(answer, "can_edit");
     page.editUrl = kjson::str(answer, "edit_url");

@@ -55,33 +55,6 @@ QString tasksFigure(const kjson::Value *value)
     return kjson::str(value);
 }
 
-QList<TasksGroup> tasksGroups(const QList<kjson::Object> &sections,
-                              const QList<kjson::Object> &tasks)
-{
-    QList<TasksGroup> groups;
-    for (const kjson::Object &section : sections) {
-        const QString key = kjson::str(section, "key");
-        bool seen = false;
-        for (const TasksGroup &g : std::as_const(groups))
-            seen = seen || kjson::str(g.section, "key") == key;
-        if (seen)
-            continue; // a key listed twice shows its tasks once
-        TasksGroup group{section, {}};
-        for (int i = 0; i < tasks.size(); ++i) {
-            if (kjson::str(tasks[i], "bucket") == key)
-                group.tasks.append(i);
-        }
-        if (!group.tasks.isEmpty())
-            groups.append(std::move(group));
-    }
-    return groups;
-}
-
-qint64 taskId(const kjson::Object &task)
-{
-    return kjson::integer(kjson::at(task, "id"));
-}
-
 QString taskInitial(const QString &name)
 {
     const QString text = name.trimmed();

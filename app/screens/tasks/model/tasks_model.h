@@ -39,19 +39,6 @@ struct TasksFilters {
 /// The text form of a value, "0" when it is missing or null.
 [[nodiscard]] QString tasksFigure(const kjson::Value *value);
 
-/// One section of the list with the positions (into the loaded tasks) of its tasks.
-struct TasksGroup {
-    kjson::Object section;
-    QList<int> tasks;
-};
-/// The tasks grouped by the text form of their `bucket`, in the order of `sections`; only
-/// sections with tasks; a task whose bucket names no section is left out.
-[[nodiscard]] QList<TasksGroup> tasksGroups(const QList<kjson::Object> &sections,
-                                            const QList<kjson::Object> &tasks);
-
-/// The integer part of a task's `id` (0 when missing).
-[[nodiscard]] qint64 taskId(const kjson::Object &task);
-
 /// The first user-perceived character of a trimmed name, "?" for a blank one.
 [[nodiscard]] QString taskInitial(const QString &name);
 

@@ -11,10 +11,63 @@ QString TasksPage::label(std::string_view key) const
 
 QString TasksPage::kpiLabel(const QString &key) const
 {
-    for (const kjson::Object &figure : kpis)
-        if (kjson::str(figure, "key") == key)
-            return kjson::str(figure, "label");
+    for (const TasksFigure &figure : kpis)
+        if (figure.key == key)
+            return figure.label;
     return {};
+}
+
+TasksFigure TasksFigure::fromJson(const kjson::Object &figure)
+{
+    return {kjson::str(figure, "key"), kjson::str(figure, "label"),
+            tasksFigure(kjson::at(figure, "value")), kjson::str(figure, "tone")};
+}
+
+TasksSection TasksSection::fromJson(const kjson::Object &section)
+{
+    return {kjson::str(section, "key"), kjson::str(section, "label"),
+            kjson::str(section, "accent")};
+}
+
+TasksRow TasksRow::fromJson(const kjson::Object &task)
+{
+    TasksRow row;
+    row.id = kjson::integer(task, "id");
+    row.idText = kjson::str(task, "id");
+    row.personal = kjson::str(task, "scope") == u"personal";
+    row.bucket = kjson::str(task, "bucket");
+    row.bucketLabel = kjson::str(task, "bucket_label");
+    row.statusLabel = kjson::str(task, "status_label");
+    row.statusColor = kjson::str(task, "status_color");
+    row.priorityLabel = kjson::str(task, "priority_label");
+    row.priorityColor = kjson::str(task, "priority_color");
+    row.dueAt = kjson::str(task, "due_at");
+    row.createdAt = kjson::str(task, "created_at");
+    row.assignedName = kjson::str(task, "assigned_name");
+    row.assignedPhoto = kjson::str(task, "assigned_photo");
+    row.title = KReaderText::of(task, QStringLiteral("title"));
+    row.excerpt = KReaderText::of(task, QStringLiteral("excerpt"));
+    return row;
+}
+
+QList<TasksGroup> tasksGroups(const QList<TasksSection> &sections, const QList<TasksRow> &tasks)
+{
+    QList<TasksGroup> groups;
+    for (const TasksSection &section : sections) {
+        bool seen = false;
+        for (const TasksGroup &g : std::as_const(groups))
+            seen = seen || g.section.key == section.key;
+        if (seen)
+            continue;
+        TasksGroup group{section, {}};
+        for (int i = 0; i < tasks.size(); ++i) {
+            if (tasks[i].bucket == section.key)
+                group.tasks.append(i);
+        }
+        if (!group.tasks.isEmpty())
+            groups.append(std::move(group));
+    }
+    return groups;
 }
 
 TasksPage TasksPage::fromJson(const kjson::Object &answer)
@@ -34,8 +87,10 @@ TasksPage TasksPage::fromJson(const kjson::Object &answer)
         page.recurring = TasksRecurring{kjson::str(*recurring, "label"),
                                         tasksCount(kjson::at(*recurring, "count")),
                                         kjson::str(*recurring, "url")};
-    page.kpis = kjson::objects(answer, "kpis");
-    page.sections = kjson::objects(answer, "sections");
+    for (const kjson::Object &figure : kjson::objects(answer, "kpis"))
+        page.kpis.append(TasksFigure::fromJson(figure));
+    for (const kjson::Object &section : kjson::objects(answer, "sections"))
+        page.sections.append(TasksSection::fromJson(section));
     page.items = kjson::objects(answer, "items");
     page.total = tasksFigure(kjson::at(answer, "total"));
     page.totalLabel = kjson::str(answer, "total_label");

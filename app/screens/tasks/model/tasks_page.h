@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/reader_text.h"
 
 #include <QList>
 #include <QString>
@@ -31,9 +32,71 @@ struct TasksRecurring {
     QString url;
 };
 
+/// A key figure of the list: its key, text, value (`tasksFigure`: "0" when missing or null) and
+/// tone. Texts read as `str`.
+struct TasksFigure {
+    QString key;
+    QString label;
+    QString value = QStringLiteral("0");
+    QString tone;
+
+    [[nodiscard]] static TasksFigure fromJson(const kjson::Object &figure);
+};
+
+/// A section of the list: the bucket it holds (`key`), its text and its accent's name. Texts
+/// read as `str`.
+struct TasksSection {
+    QString key;
+    QString label;
+    QString accent;
+
+    [[nodiscard]] static TasksSection fromJson(const kjson::Object &section);
+};
+
+/// One task as its card and its table row show it, read once when its page arrives (and again
+/// when a translation update patches it). Texts read as `str` (a number as its digits, "" for
+/// none); the numeric id is the integer part of `id` (0 when it is none); the title and the
+/// excerpt carry their written form (`KReaderText`). No task fails to read. Value type.
+struct TasksRow {
+    qint64 id = 0;
+    QString idText; ///< `id` as text: the row's key and the translation's record id
+    bool personal = false;
+    QString bucket;
+    QString bucketLabel;
+    QString statusLabel;
+    QString statusColor;
+    QString priorityLabel;
+    QString priorityColor;
+    QString dueAt;
+    QString createdAt;
+    QString assignedName;
+    QString assignedPhoto;
+    KReaderText title;
+    KReaderText excerpt;
+
+    /// Whether the overdue card shows (bucket "overdue").
+    [[nodiscard]] bool overdue() const { return bucket == u"overdue"; }
+    /// Whether the due date carries its bucket's chip (overdue or today).
+    [[nodiscard]] bool marked() const { return overdue() || bucket == u"today"; }
+    /// Whether the card offers the written text (title or excerpt translated).
+    [[nodiscard]] bool cardTranslated() const { return title.differs() || excerpt.differs(); }
+
+    [[nodiscard]] static TasksRow fromJson(const kjson::Object &task);
+};
+
+/// One section of the list with the positions (into the loaded tasks) of its tasks.
+struct TasksGroup {
+    TasksSection section;
+    QList<int> tasks;
+};
+/// The tasks grouped by their bucket, in the order of `sections`; only sections with tasks; a
+/// task whose bucket names no section is left out; a key listed twice shows its tasks once.
+[[nodiscard]] QList<TasksGroup> tasksGroups(const QList<TasksSection> &sections,
+                                            const QList<TasksRow> &tasks);
+
 /// The answer of tasks_page.php around its tasks: the header's title and new-task menu, the
 /// tabs (and the recurring one when the answer has it), the periods, the key figures and the
-/// sections (kept as they came: the key-figure strip and the rows draw from them), the total,
+/// sections, the total,
 /// the empty text, whether a next page follows and the captions (`labels`). The tasks themselves
 /// (`items`) stay as they came, since translation updates patch them in place. No answer fails
 /// the load: texts read as `str` (a number as its digits, "" for none), `can_create` only from
@@ -49,8 +112,8 @@ struct TasksPage {
     QList<TasksPeriod> periods;
     QList<TasksTab> tabs;
     std::optional<TasksRecurring> recurring;
-    QList<kjson::Object> kpis;
-    QList<kjson::Object> sections;
+    QList<TasksFigure> kpis;
+    QList<TasksSection> sections;
     QList<kjson::Object> items;
     QString total = QStringLiteral("0");
     QString totalLabel;
