@@ -57,13 +57,6 @@ QList<kjson::Object> objects(const kjson::Array *array)
     return list;
 }
 
-/// Present but not an array: an answer of the wrong shape.
-bool wrongShape(const kjson::Object &answer, std::string_view key)
-{
-    const kjson::Value *v = kjson::at(answer, key);
-    return v && !v->is_array();
-}
-
 } // namespace
 
 /// One load: the callers of `refresh` wait for `finished`.
@@ -161,8 +154,12 @@ QCoro::Task<void> KHub::runLoad(std::shared_ptr<Load> load)
 
 bool KHub::take(const kjson::Object &answer, bool clock)
 {
-    if (wrongShape(answer, "modules") || wrongShape(answer, "approval_extras"))
-        return false;
+    // A list member that is there (even null) but no list: an answer of the wrong shape.
+    for (const char *key : {"modules", "approval_extras"}) {
+        const kjson::Value *member = kjson::at(answer, key);
+        if (member && !member->is_array())
+            return false;
+    }
     const QList<kjson::Object> records = objects(kjson::arr(kjson::at(answer, "modules")));
     m_hasChat = false;
     m_modules.clear();

@@ -4,6 +4,7 @@
 #include "url_recorder.h"
 
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_screen.h"
@@ -140,18 +141,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, attendance);
         QFETCH(QStringList, values);
         QStringList got;
-        for (const ClockLocation &l : attpage::locations(kjson::parse(attendance)->as_object()))
+        const AttendancePunchOptions options =
+            AttendancePunchOptions::fromJson(kjson::parse(attendance)->as_object());
+        for (const ClockLocation &l : attpage::locations(options))
             got << l.value;
         QCOMPARE(got, values);
-        // Numbers: overflow reads as 0, non-finite and texts as absent.
+        // An action's id: a JSON number's whole part; overflow and texts read as none (0).
         const auto n = [](const char *json) {
             const kjson::Value value = *kjson::parse(QByteArray(json));
-            return attpage::integer(&value);
+            return kjson::wholeNumber(&value, 0);
         };
-        QCOMPARE(n("12.9"), std::optional<qint64>(12));
-        QCOMPARE(n("1e300"), std::optional<qint64>(0));
-        QCOMPARE(n("18446744073709551615"), std::optional<qint64>(0));
-        QCOMPARE(n("\"5\""), std::optional<qint64>());
+        QCOMPARE(n("12.9"), 12);
+        QCOMPARE(n("1e300"), 0);
+        QCOMPARE(n("18446744073709551615"), 0);
+        QCOMPARE(n("\"5\""), 0);
         QCOMPARE(attpage::minutes("12 min · 3 min", "jp"), QString("12分 · 3分"));
         QCOMPARE(attpage::minutes("12 min", "pt"), QString("12 min"));
         QCOMPARE(attpage::dateToMonthLink("https://w/modules/tasks/time_report?date=2025-04-07"),

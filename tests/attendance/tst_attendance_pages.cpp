@@ -9,6 +9,7 @@
 #include "screens/attendance/model/justify_day_page.h"
 #include "screens/attendance/model/month_sheet_page.h"
 #include "screens/attendance/model/punch_answer.h"
+#include "screens/attendance/model/punch_options.h"
 #include "screens/attendance/model/summary_page.h"
 #include "screens/attendance/model/time_report_page.h"
 
@@ -939,6 +940,52 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(SummaryPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// What the attendance page says about punching: the gate only when enabled is the JSON
+    /// true, the places (missing or null: "EMPRESA"; no list: none), the break offered only on
+    /// leaving, approvals only for the JSON true; nothing fails.
+    void punchOptionsReadTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QByteArray("{}")
+                               << QStringLiteral("off | EMPRESA=EMPRESA | -- | -");
+        QTest::newRow("a gate at the site")
+            << QByteArray(R"({"clock_gate":{"enabled":true,"mode":"assigned_site",
+                "texts":{"no_gps":"Sem GPS"},"today":{"label":"Hoje","status":"approved"}},
+                "locations":[{"value":"A","label":"Obra A"},"B",{"label":"x"},7],
+                "next_action":{"interval_eligible":true},"can_approve":true})")
+            << QStringLiteral("site/Sem GPS/Hoje/approved | Obra A=A,B=B,7=7 | o- | a");
+        QTest::newRow("a gate anywhere, a break already open")
+            << QByteArray(R"({"clock_gate":{"enabled":true},"locations":"A",
+                "next_action":{"interval_eligible":true,"has_open_interval":true}})")
+            << QStringLiteral("any/// |  | -- | -");
+        QTest::newRow("broken: a gate not enabled, a return pending")
+            << QByteArray(R"({"clock_gate":{"enabled":1,"mode":"assigned_site"},"locations":null,
+                "next_action":{"interval_eligible":true,"action":"interval_return"},
+                "can_approve":"true"})")
+            << QStringLiteral("off | EMPRESA=EMPRESA | -- | -");
+    }
+    void punchOptionsReadTheAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const AttendancePunchOptions options = AttendancePunchOptions::fromJson(answerOf(json));
+        QString gate = QStringLiteral("off");
+        if (const std::optional<AttendanceClockGate> &g = options.gate)
+            gate = QStringList{g->assignedSite ? QStringLiteral("site") : QStringLiteral("any"),
+                               g->noGpsText, g->todayLabel, g->todayStatus}
+                       .join(u'/');
+        QStringList places;
+        for (const auto &[label, value] : options.locations)
+            places << label + u'=' + value;
+        const QString breaks = QString(options.offersBreak(QStringLiteral("out")) ? u'o' : u'-') +
+                               QString(options.offersBreak(QStringLiteral("in")) ? u'i' : u'-');
+        QCOMPARE(QStringList({gate, places.join(u','), breaks,
+                              options.canApprove ? QStringLiteral("a") : QStringLiteral("-")})
+                     .join(QStringLiteral(" | ")),
+                 expected);
     }
 };
 

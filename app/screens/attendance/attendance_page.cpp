@@ -13,45 +13,6 @@
 
 namespace attpage {
 
-std::optional<qint64> integer(const kjson::Value *value)
-{
-    if (!value)
-        return std::nullopt;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64()) {
-        const quint64 u = value->get_uint64();
-        return u > quint64(std::numeric_limits<qint64>::max()) ? 0 : qint64(u);
-    }
-    if (value->is_double()) {
-        const double d = std::trunc(value->get_double());
-        if (!std::isfinite(d))
-            return std::nullopt;
-        if (d >= 9.2233720368547758e18 || d < -9.2233720368547758e18)
-            return 0;
-        return qint64(d);
-    }
-    return std::nullopt;
-}
-
-int minutesOf(const kjson::Object &object, std::string_view key, int fallback)
-{
-    const std::optional<qint64> v = integer(kjson::at(object, key));
-    if (!v)
-        return fallback;
-    return int(
-        std::clamp<qint64>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int wholeOf(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    if (value && value->is_string())
-        return int(std::clamp<qint64>(kjson::integer(value, 0), std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max()));
-    return minutesOf(object, key, 0);
-}
-
 QString hm(qint64 minutes)
 {
     // The sign is written once in front, so -30 reads "-0:30" and not "0:-30".
@@ -69,22 +30,11 @@ QString monthOrEmpty(const QString &month)
     return pattern.match(month).hasMatch() ? month : QString();
 }
 
-kjson::Object gate(const kjson::Object &attendancePage)
+GateState gateState(const std::optional<AttendanceClockGate> &gate, bool locating, bool hasReading)
 {
-    const kjson::Object g = kjson::object(attendancePage, "clock_gate");
-    return kjson::isTrue(kjson::at(g, "enabled")) ? g : kjson::Object();
-}
-
-bool assignedSite(const kjson::Object &gate)
-{
-    return kjson::str(gate, "mode") == QLatin1String("assigned_site");
-}
-
-GateState gateState(const kjson::Object &gate, bool locating, bool hasReading)
-{
-    if (gate.empty())
+    if (!gate)
         return GateState::Off;
-    if (locating && (!hasReading || assignedSite(gate)))
+    if (locating && (!hasReading || gate->assignedSite))
         return GateState::Locating;
     if (!hasReading)
         return GateState::Locating;
@@ -92,38 +42,12 @@ GateState gateState(const kjson::Object &gate, bool locating, bool hasReading)
     return GateState::NoGps;
 }
 
-QList<ClockLocation> locations(const kjson::Object &attendancePage)
+QList<ClockLocation> locations(const AttendancePunchOptions &options)
 {
-    const kjson::Value *value = kjson::at(attendancePage, "locations");
-    if (!value || value->is_null())
-        return {ClockLocation{QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA")}};
     QList<ClockLocation> out;
-    const kjson::Array *list = kjson::arr(value);
-    if (!list)
-        return out;
-    for (const kjson::Value &item : *list) {
-        if (item.is_object()) {
-            const kjson::Object &o = item.get_object();
-            const QString v = kjson::str(o, "value");
-            if (v.isEmpty())
-                continue;
-            const kjson::Value *label = kjson::at(o, "label");
-            out.append({label ? kjson::str(label) : v, v});
-        } else {
-            const QString v = kjson::str(&item);
-            if (!v.isEmpty())
-                out.append({v, v});
-        }
-    }
+    for (const auto &[label, value] : options.locations)
+        out.append({label, value});
     return out;
-}
-
-bool offersBreak(const QString &action, const kjson::Object &attendancePage)
-{
-    const kjson::Object next = kjson::object(attendancePage, "next_action");
-    return action == QLatin1String("out") && kjson::isTrue(kjson::at(next, "interval_eligible")) &&
-           !kjson::isTrue(kjson::at(next, "has_open_interval")) &&
-           kjson::str(next, "action") != QLatin1String("interval_return");
 }
 
 QString minutes(const QString &text, const QString &lang)

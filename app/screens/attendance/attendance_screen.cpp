@@ -1,4 +1,5 @@
 #include "screens/attendance/attendance_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -152,7 +153,7 @@ kjson::Object AttendanceScreen::attendanceOrEmpty() const
 
 attpage::GateState AttendanceScreen::gateState() const
 {
-    return attpage::gateState(attpage::gate(attendanceOrEmpty()), m_locating, m_geo.has_value());
+    return attpage::gateState(gate(), m_locating, m_geo.has_value());
 }
 
 void AttendanceScreen::setRequestsOpen(bool open)
@@ -217,14 +218,14 @@ QCoro::Task<void> AttendanceScreen::loadPages(KLoadTicket ticket, bool silent, b
     }
     m_clockPage = ClockPage::fromJson(clock.take());
     m_attendancePage = attendance.take();
+    m_punch = AttendancePunchOptions::fromJson(*m_attendancePage);
     m_loadError = nullptr;
     m_loading = false;
     ++m_pageToken;
     ++m_loadsApplied;
     redraw();
-    const kjson::Object gate = attpage::gate(*m_attendancePage);
-    if (refreshGeo && !gate.empty()) {
-        if (m_geo && !attpage::assignedSite(gate))
+    if (refreshGeo && gate()) {
+        if (m_geo && !gate()->assignedSite)
             co_return;
         kDetach(readGeo(!m_geo.has_value()), QStringLiteral("reading the location"));
     }
@@ -232,13 +233,12 @@ QCoro::Task<void> AttendanceScreen::loadPages(KLoadTicket ticket, bool silent, b
 
 QCoro::Task<void> AttendanceScreen::readGeo(bool ask)
 {
-    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
-    if (gate.empty() || m_locating || m_busy)
+    if (!gate() || m_locating || m_busy)
         co_return;
     QPointer<AttendanceScreen> guard(this);
     m_locating = true;
     redraw();
-    const bool assigned = attpage::assignedSite(gate);
+    const bool assigned = gate()->assignedSite;
     const LocationReader reader = m_reader;
     PunchGeoResult reading = co_await reader(ask, assigned);
     if (!guard)
@@ -252,8 +252,7 @@ void AttendanceScreen::onApplicationState(Qt::ApplicationState state)
 {
     if (state != Qt::ApplicationActive)
         return;
-    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
-    if (gate.empty() || !attpage::assignedSite(gate) || !isShownToUser())
+    if (!gate() || !gate()->assignedSite || !isShownToUser())
         return;
     kDetach(readGeo(false), QStringLiteral("reading the location"));
 }
@@ -263,8 +262,7 @@ void AttendanceScreen::onApplicationState(Qt::ApplicationState state)
 QCoro::Task<void> AttendanceScreen::confirm(QString action)
 {
     QPointer<AttendanceScreen> guard(this);
-    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
-    const bool assigned = !gate.empty() && attpage::assignedSite(gate);
+    const bool assigned = gate() && gate()->assignedSite;
     if (assigned && !geoAllowsPunch()) {
         co_await readGeo(true);
         co_return;
@@ -272,10 +270,9 @@ QCoro::Task<void> AttendanceScreen::confirm(QString action)
     const QStringList warnings = m_clockPage ? m_clockPage->panel.warnings : QStringList();
     const QHash<QString, QString> dialogs =
         m_clockPage ? m_clockPage->dialogs : QHash<QString, QString>();
-    const bool breakChoice = attpage::offersBreak(action, attendanceOrEmpty());
-    auto choice =
-        co_await showClockConfirmModal(this, action, assigned, dialogs, breakChoice, lang(),
-                                       attpage::locations(attendanceOrEmpty()), warnings);
+    const bool breakChoice = m_punch.offersBreak(action);
+    auto choice = co_await showClockConfirmModal(this, action, assigned, dialogs, breakChoice,
+                                                 lang(), attpage::locations(m_punch), warnings);
     if (!guard || !choice)
         co_return;
     co_await post(choice->action, choice->location);
@@ -288,15 +285,14 @@ QCoro::Task<void> AttendanceScreen::post(QString action, QString location)
     QPointer<AttendanceScreen> guard(this);
     m_busy = true;
     redraw();
-    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
-    if (!gate.empty()) {
+    if (const std::optional<AttendanceClockGate> shown = gate()) {
         // A reading without a position refuses a gated punch: nothing is posted.
         const LocationReader reader = m_reader;
-        PunchGeoResult reading = co_await reader(true, attpage::assignedSite(gate));
+        PunchGeoResult reading = co_await reader(true, shown->assignedSite);
         if (!guard)
             co_return;
         m_geo = std::move(reading);
-        const QString noGps = kjson::str(kjson::object(gate, "texts"), "no_gps");
+        const QString &noGps = shown->noGpsText;
         KSnackBar::show(this, noGps.isEmpty() ? S::t(QStringLiteral("common_error")) : noGps,
                         attpal::kSnackRed);
         m_busy = false;
@@ -394,7 +390,7 @@ QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
     }
     if (route == QLatin1String("request")) {
         co_await reloadAfter(kPushScreen(AttendanceRequestDetailArgs{
-            kjson::str(action, "kind"), attpage::integer(action, "id", 0)}));
+            kjson::str(action, "kind"), kjson::wholeNumber(action, "id", 0)}));
         co_return;
     }
     if (route == QLatin1String("web")) {
@@ -506,7 +502,7 @@ QWidget *AttendanceScreen::header()
 {
     const ClockHero &hero = m_clockPage->hero;
     QList<KHeroAction> actions;
-    if (m_clockPage->canApprove || kjson::isTrue(kjson::at(attendanceOrEmpty(), "can_approve"))) {
+    if (m_clockPage->canApprove || m_punch.canApprove) {
         actions.append(
             {S::t(QStringLiteral("att_approvals")),
              KIcons::named(QStringLiteral("approval"), Qt::white),
@@ -838,7 +834,7 @@ QWidget *AttendanceScreen::gateBanner()
     const attpage::GateState state = gateState();
     if (state == attpage::GateState::Off)
         return nullptr;
-    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
+    const AttendanceClockGate &shown = *gate();
     const bool noGps = state == attpage::GateState::NoGps;
     const QColor bg = noGps ? attpal::kNoGpsBg : attpal::kLocatingBg;
     const QColor fg = noGps ? attpal::kNoGpsFg : attpal::kLocatingFg;
@@ -854,8 +850,7 @@ QWidget *AttendanceScreen::gateBanner()
     else
         h->addWidget(new KIconView(KIcons::named(QStringLiteral("progress_activity"), fg), 16, fg));
     auto *message =
-        attLabel(noGps ? kjson::str(kjson::object(gate, "texts"), "no_gps") : QStringLiteral("…"),
-                 13, QFont::DemiBold, fg);
+        attLabel(noGps ? shown.noGpsText : QStringLiteral("…"), 13, QFont::DemiBold, fg);
     message->setObjectName(QStringLiteral("att-gate-text"));
     h->addWidget(message, 1);
     const QString status = m_geo ? m_geo->status : QString();
@@ -880,9 +875,8 @@ QWidget *AttendanceScreen::gateBanner()
     }
     box->column()->addLayout(h);
     wc->addWidget(box);
-    const kjson::Object today = kjson::object(gate, "today");
-    if (const QString todayLabel = kjson::str(today, "label"); !todayLabel.isEmpty()) {
-        const QString s = kjson::str(today, "status");
+    if (const QString &todayLabel = shown.todayLabel; !todayLabel.isEmpty()) {
+        const QString &s = shown.todayStatus;
         const QColor fill = s == QLatin1String("approved")   ? attpal::kInTint
                             : s == QLatin1String("rejected") ? attpal::kNoGpsBg
                                                              : attpal::kOutTint;

@@ -84,6 +84,7 @@ private:
     void redraw();
     [[nodiscard]] QString lang() const;
     [[nodiscard]] kjson::Object attendanceOrEmpty() const;
+    [[nodiscard]] const std::optional<AttendanceClockGate> &gate() const { return m_punch.gate; }
 
     QWidget *page();
     QWidget *header();
@@ -101,6 +102,8 @@ private:
     LocationReader m_reader;
     std::optional<ClockPage> m_clockPage;
     std::optional<kjson::Object> m_attendancePage;
+    /// What the attendance page says about punching, read once as it arrives.
+    AttendancePunchOptions m_punch;
     std::exception_ptr m_loadError;
     bool m_loading = true;
     bool m_busy = false;

@@ -4,27 +4,11 @@
 
 #include <cmath>
 
-namespace {
-
-qint64 caseIdOf(const kjson::Object &item)
-{
-    const std::optional<double> number = kjson::number(item, "id");
-    return number && std::abs(*number) < 9e15 ? qint64(std::trunc(*number)) : 0;
-}
-
-/// A count as shown: its text, "0" when the member is missing.
-QString countOf(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *count = kjson::at(object, key);
-    return count ? kjson::str(count) : QStringLiteral("0");
-}
-
-} // namespace
-
 QuoteRow QuoteRow::fromJson(const kjson::Object &item)
 {
     QuoteRow row;
-    row.caseId = caseIdOf(item);
+    const std::optional<double> id = kjson::number(item, "id");
+    row.caseId = id && std::abs(*id) < 9e15 ? qint64(std::trunc(*id)) : 0;
     row.caseNo = kjson::str(item, "case_no");
     row.title = kjson::str(item, "title");
     row.status = kjson::str(item, "status");
@@ -70,11 +54,13 @@ QuotesPage QuotesPage::fromJson(const kjson::Object &answer)
     page.title = kjson::str(answer, "title");
     page.subtitle = kjson::str(answer, "subtitle");
     page.newUrl = kjson::str(answer, "new_url");
-    page.total = countOf(answer, "total");
+    // A count shows as its text, "0" when the member is missing.
+    page.total = kjson::at(answer, "total") ? kjson::str(answer, "total") : QStringLiteral("0");
     for (const kjson::Object &status : kjson::objects(answer, "statuses"))
-        page.statuses.append({kjson::str(status, "key"), kjson::str(status, "label"),
-                              countOf(status, "count"), kjson::trimmed(status, "color"),
-                              kjson::str(status, "icon")});
+        page.statuses.append(
+            {kjson::str(status, "key"), kjson::str(status, "label"),
+             kjson::at(status, "count") ? kjson::str(status, "count") : QStringLiteral("0"),
+             kjson::trimmed(status, "color"), kjson::str(status, "icon")});
     for (const kjson::Object &item : kjson::objects(answer, "items"))
         page.items.append(QuoteRow::fromJson(item));
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels")).entries;
