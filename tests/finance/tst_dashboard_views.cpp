@@ -46,6 +46,24 @@ QList<kjson::Object> rows(const char *json)
     return value ? kjson::objects(&*value) : QList<kjson::Object>();
 }
 
+/// The trend points of a JSON list, read as the monthly report reads them.
+QList<fin::FinanceTrendPoint> points(const char *json)
+{
+    QList<fin::FinanceTrendPoint> out;
+    for (const kjson::Object &row : rows(json))
+        out.append(fin::FinanceTrendPoint::fromJson(row));
+    return out;
+}
+
+/// The breakdown rows of a JSON list, read as the monthly report reads them.
+QList<fin::FinanceShare> shares(const char *json)
+{
+    QList<fin::FinanceShare> out;
+    for (const kjson::Object &row : rows(json))
+        out.append(fin::FinanceShare::fromJson(row));
+    return out;
+}
+
 QColor pixel(const QImage &image, double x, double y)
 {
     return image.pixelColor(int(std::lround(x)), int(std::lround(y)));
@@ -194,7 +212,8 @@ private slots:
     void trendScale()
     {
         fin::FinanceTrendChart chart(
-            rows("[{\"key\":\"a\",\"v\":120},{\"key\":\"b\",\"v\":-40},{\"key\":\"c\",\"v\":300}]"),
+            points(
+                "[{\"key\":\"a\",\"v\":120},{\"key\":\"b\",\"v\":-40},{\"key\":\"c\",\"v\":300}]"),
             QStringLiteral("v"), QStringLiteral("T"), Qt::blue, 0);
         QCOMPARE(chart.scale().top, 500.0);
         QCOMPARE(chart.scale().bottom, 50.0);
@@ -209,7 +228,7 @@ private slots:
 
     void trendAllZero()
     {
-        fin::FinanceTrendChart chart(rows("[{\"key\":\"a\",\"v\":0},{\"key\":\"b\"}]"),
+        fin::FinanceTrendChart chart(points("[{\"key\":\"a\",\"v\":0},{\"key\":\"b\"}]"),
                                      QStringLiteral("v"), QStringLiteral("T"), Qt::blue, 0);
         chart.resize(400, fin::FinanceTrendChart::kHeight);
         QCOMPARE(chart.scale().range, 1.0);
@@ -227,7 +246,7 @@ private slots:
     void trendSliver()
     {
         fin::FinanceTrendChart chart(
-            rows(
+            points(
                 "[{\"key\":\"a\",\"v\":1},{\"key\":\"b\",\"v\":1000000},{\"key\":\"c\",\"v\":-1}]"),
             QStringLiteral("v"), QStringLiteral("T"), Qt::blue, 0);
         chart.resize(400, fin::FinanceTrendChart::kHeight);
@@ -239,7 +258,7 @@ private slots:
     void trendTarget()
     {
         // A target above every figure raises the top.
-        fin::FinanceTrendChart chart(rows("[{\"key\":\"a\",\"v\":300}]"), QStringLiteral("v"),
+        fin::FinanceTrendChart chart(points("[{\"key\":\"a\",\"v\":300}]"), QStringLiteral("v"),
                                      QStringLiteral("T"), Qt::blue, 1200);
         QCOMPARE(chart.scale().top, 2000.0);
     }
@@ -280,7 +299,7 @@ private slots:
         QFETCH(QByteArray, items);
         QFETCH(QColor, top);
         QFETCH(QStringList, labels);
-        const fin::FinanceDonutPainter donut(rows(items.constData()));
+        const fin::FinanceDonutPainter donut(shares(items.constData()));
         QStringList shown;
         for (const fin::FinanceDonutPainter::Segment &segment : donut.segments())
             shown.append(segment.label);

@@ -17,6 +17,25 @@ kjson::Object fixture(const QString &name)
     return kFixtureJson(QStringLiteral("finance/") + name).as_object();
 }
 
+QString figure(const std::optional<double> &value)
+{
+    return value ? QString::number(*value) : QStringLiteral("none");
+}
+
+/// The trend points, the sales breakdown and the quality's last update in one text.
+QString describeRows(const fin::FinanceMonthlyPage &page)
+{
+    QStringList parts;
+    for (const fin::FinanceTrendPoint &point : page.trends)
+        parts << point.key + u'=' + figure(point.figure(QStringLiteral("sales"))) + u'/' +
+                     figure(point.figure(QStringLiteral("profit")));
+    for (const fin::FinanceShare &share : page.salesBreakdown)
+        parts << share.label + u':' + figure(share.amount) + u'/' + QString::number(share.value) +
+                     u':' + share.color;
+    parts << page.lastRecordUpdate;
+    return parts.join(u';');
+}
+
 } // namespace
 
 /// The monthly finance report as read from the dashboards endpoint: which answers fail, what a
@@ -109,6 +128,34 @@ private slots:
         // With no texts at all every note is empty and dropped.
         QVERIFY(page.notes().isEmpty());
         QCOMPARE(page.margin(), 0.0);
+    }
+
+    /// The trend points and breakdown rows: a null figure or amount is none (shown "—"), a
+    /// missing one too, texts of numbers read as numbers, entries that are not maps dropped.
+    void readsTheRows_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole")
+            << QByteArray("{\"data\":{\"basis\":\"due\",\"trends\":[{\"key\":\"09/24\",\"sales\":"
+                          "\"1200\",\"profit\":-300},{\"key\":10,\"sales\":null},3],"
+                          "\"sales_breakdown\":[{\"label\":\"Web\",\"amount\":500,\"color\":"
+                          "\"\u0023336699\"},{\"label\":\"Loja\",\"amount\":null},\"x\"],"
+                          "\"quality\":{\"last_record_update\":\"2025-01-31 10:00\"}}}")
+            << QStringLiteral("09/24=1200/-300;10=none/none;Web:500/500:\u0023336699;"
+                              "Loja:none/0:;2025-01-31 10:00");
+        QTest::newRow("broken: lists of another kind")
+            << QByteArray("{\"data\":{\"basis\":\"due\",\"trends\":{\"key\":\"a\"},"
+                          "\"sales_breakdown\":\"x\",\"quality\":[1]}}")
+            << QString();
+    }
+    void readsTheRows()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const std::optional<kjson::Value> answer = kjson::parse(json);
+        QVERIFY(answer && answer->is_object());
+        QCOMPARE(describeRows(fin::FinanceMonthlyPage::fromJson(answer->as_object())), expected);
     }
 
     void notes()

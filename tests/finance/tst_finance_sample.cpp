@@ -102,7 +102,7 @@ private slots:
         const fin::FinanceMonthlyPage october = report(monthBack(3));
         QCOMPARE(october.month, monthBack(3));
         QCOMPARE(october.trends.size(), 6);
-        QCOMPARE(kjson::str(october.trends.last(), "key"),
+        QCOMPARE(october.trends.last().key,
                  QDate::currentDate().addMonths(-3).toString(QStringLiteral("MM/yy")));
         // October: no quality figure raises a note.
         QCOMPARE(october.notes().size(), 2);
@@ -111,8 +111,8 @@ private slots:
         QCOMPARE(january.notes().size(), 8);
         QCOMPARE(january.trends.size(), 6);
         int losses = 0;
-        for (const kjson::Object &point : january.trends)
-            losses += kjson::num(kjson::at(point, "profit")).value_or(0) < 0 ? 1 : 0;
+        for (const fin::FinanceTrendPoint &point : january.trends)
+            losses += point.figure(QStringLiteral("profit")).value_or(0) < 0 ? 1 : 0;
         QCOMPARE(losses, 1);
         bool connected = false;
         bool pending = false;

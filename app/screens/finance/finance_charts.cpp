@@ -118,7 +118,7 @@ double FinanceTrendScale::zeroY(double plotHeight) const
 
 // ---- trend chart
 
-FinanceTrendChart::FinanceTrendChart(QList<kjson::Object> points, QString valueKey,
+FinanceTrendChart::FinanceTrendChart(QList<FinanceTrendPoint> points, QString valueKey,
                                      QString targetLabel, QColor barColor, double targetValue,
                                      QWidget *parent)
     : QWidget(parent), m_points(std::move(points)), m_valueKey(std::move(valueKey)),
@@ -128,12 +128,11 @@ FinanceTrendChart::FinanceTrendChart(QList<kjson::Object> points, QString valueK
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
-    const std::string key = m_valueKey.toStdString();
     QStringList spoken;
-    for (const kjson::Object &point : m_points) {
-        const kjson::Value *figure = kjson::at(point, key);
-        m_values.append(dn(figure));
-        spoken.append(ds(kjson::at(point, "key")) + QStringLiteral(": ") + yen(figure));
+    for (const FinanceTrendPoint &point : m_points) {
+        const std::optional<double> figure = point.figure(m_valueKey);
+        m_values.append(figure.value_or(0.0));
+        spoken.append(point.key + QStringLiteral(": ") + yenOf(figure));
     }
     m_scale = FinanceTrendScale::of(m_values, m_targetValue);
     setAccessibleName(spoken.join(QStringLiteral(", ")));
@@ -186,8 +185,7 @@ QString FinanceTrendChart::toolTipAt(int x) const
     if (index < 0 || index >= m_points.size())
         return {};
     const double v = m_values.at(index);
-    return ds(kjson::at(m_points.at(index), "key")) + QStringLiteral(": ") +
-           yenAmount(v, fc::sessionLang());
+    return m_points.at(index).key + QStringLiteral(": ") + yenAmount(v, fc::sessionLang());
 }
 
 bool FinanceTrendChart::event(QEvent *event)
@@ -280,7 +278,7 @@ void FinanceTrendChart::paintEvent(QPaintEvent *)
         }
         p.setFont(periodFont);
         p.setPen(finance_style::kSlate);
-        const QString period = ds(kjson::at(m_points.at(i), "key"));
+        const QString &period = m_points.at(i).key;
         p.drawText(QRectF(x, h, column, kLabelsBelow), Qt::AlignHCenter | Qt::AlignBottom,
                    QFontMetrics(periodFont).elidedText(period, Qt::ElideRight, int(column)));
     }
@@ -288,12 +286,12 @@ void FinanceTrendChart::paintEvent(QPaintEvent *)
 
 // ---- donut
 
-FinanceDonutPainter::FinanceDonutPainter(QList<kjson::Object> items)
+FinanceDonutPainter::FinanceDonutPainter(const QList<FinanceShare> &items)
 {
     double total = 0;
     QList<double> amounts;
-    for (const kjson::Object &item : items) {
-        const double amount = std::max(0.0, dn(kjson::at(item, "amount")));
+    for (const FinanceShare &item : items) {
+        const double amount = std::max(0.0, item.value);
         amounts.append(amount);
         total += amount;
     }
@@ -308,7 +306,7 @@ FinanceDonutPainter::FinanceDonutPainter(QList<kjson::Object> items)
         Segment segment;
         segment.start = start;
         segment.sweep = share * 360.0;
-        segment.color = colorOf(ds(kjson::at(items.at(i), "color")));
+        segment.color = colorOf(items.at(i).color);
         if (share >= fc::kLabelShare)
             segment.label = QString::number(share * 100.0, 'f', 1) + QStringLiteral("%");
         m_segments.append(segment);
@@ -391,8 +389,9 @@ void FinanceDonutPainter::paint(QPainter &painter, QSizeF size) const
     painter.restore();
 }
 
-FinanceDonutView::FinanceDonutView(QList<kjson::Object> items, QString caption, QWidget *parent)
-    : QWidget(parent), m_painter(std::move(items)), m_caption(std::move(caption))
+FinanceDonutView::FinanceDonutView(const QList<FinanceShare> &items, QString caption,
+                                   QWidget *parent)
+    : QWidget(parent), m_painter(items), m_caption(std::move(caption))
 {
     setObjectName(QStringLiteral("finance-donut"));
     setFixedSize(kSide, kSide);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/finance/model/finance_monthly_page.h"
 
 #include <QColor>
 #include <QList>
@@ -49,7 +50,7 @@ public:
     static constexpr int kAxisWidth = 85;
     static constexpr int kLabelsBelow = 34;
 
-    FinanceTrendChart(QList<kjson::Object> points, QString valueKey, QString targetLabel,
+    FinanceTrendChart(QList<FinanceTrendPoint> points, QString valueKey, QString targetLabel,
                       QColor barColor, double targetValue, QWidget *parent = nullptr);
 
     [[nodiscard]] const FinanceTrendScale &scale() const { return m_scale; }
@@ -72,7 +73,7 @@ private:
     [[nodiscard]] double plotHeight() const { return kHeight - kLabelsBelow; }
     [[nodiscard]] double columnWidth() const;
 
-    QList<kjson::Object> m_points;
+    QList<FinanceTrendPoint> m_points;
     QString m_valueKey;
     QString m_targetLabel;
     QColor m_barColor;
@@ -93,7 +94,7 @@ public:
         QString label; ///< empty below 2 %
     };
 
-    explicit FinanceDonutPainter(QList<kjson::Object> items);
+    explicit FinanceDonutPainter(const QList<FinanceShare> &items);
 
     /// The colour of a "color" text: "#" and six (opaque) or eight (alpha first) hexadecimal
     /// digits; anything else gives brand blue.
@@ -117,7 +118,7 @@ class FinanceDonutView final : public QWidget {
 public:
     static constexpr int kSide = 210;
 
-    FinanceDonutView(QList<kjson::Object> items, QString caption, QWidget *parent = nullptr);
+    FinanceDonutView(const QList<FinanceShare> &items, QString caption, QWidget *parent = nullptr);
 
     [[nodiscard]] const FinanceDonutPainter &donut() const { return m_painter; }
     [[nodiscard]] QSize sizeHint() const override { return {kSide, kSide}; }

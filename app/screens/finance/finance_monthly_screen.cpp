@@ -642,8 +642,8 @@ QWidget *FinanceMonthlyScreen::buildBody()
     return body;
 }
 
-QWidget *FinanceMonthlyScreen::buildBreakdown(const QList<kjson::Object> &rows,
-                                              const char *titleKey, double total, bool sales)
+QWidget *FinanceMonthlyScreen::buildBreakdown(const QList<FinanceShare> &rows, const char *titleKey,
+                                              double total, bool sales)
 {
     auto *content = new QWidget;
     content->setObjectName(sales ? QStringLiteral("finance-breakdown-sales")
@@ -668,11 +668,10 @@ QWidget *FinanceMonthlyScreen::buildBreakdown(const QList<kjson::Object> &rows,
     if (heading.isEmpty())
         heading = t("breakdown_head");
     QList<QStringList> table;
-    for (const kjson::Object &row : rows) {
-        const double amount = dn(kjson::at(row, "amount"));
+    for (const FinanceShare &row : rows) {
         const QString rate =
-            total != 0 ? financePercent(amount / total * 100.0) : QStringLiteral("0.0%");
-        table.append({ds(kjson::at(row, "label")), yen(kjson::at(row, "amount")), rate});
+            total != 0 ? financePercent(row.value / total * 100.0) : QStringLiteral("0.0%");
+        table.append({row.label, yenOf(row.amount), rate});
     }
     table.append({t("total"), yenAmount(total, KSession::instance().lang()), whole});
     column->addWidget(new DashboardTable({heading, t("yen"), t("rate")}, table));
@@ -788,8 +787,7 @@ QCoro::Task<void> FinanceMonthlyScreen::showNotes()
     list->addWidget(fms::text(t("status") + QStringLiteral(": ") + notesStatusWord(), 14,
                               QFont::DemiBold, KTheme::kText,
                               QStringLiteral("finance-notes-status")));
-    list->addWidget(fms::text(t("data_updated") + QStringLiteral(": ") +
-                                  ds(kjson::at(m_page->quality, "last_record_update")),
+    list->addWidget(fms::text(t("data_updated") + QStringLiteral(": ") + m_page->lastRecordUpdate,
                               14, QFont::Normal, KTheme::kText,
                               QStringLiteral("finance-notes-updated")));
     for (const QString &note : m_page->notes())

@@ -110,7 +110,7 @@ private:
     [[nodiscard]] QWidget *buildContent();
     [[nodiscard]] QWidget *buildSide();
     [[nodiscard]] QWidget *buildBody();
-    [[nodiscard]] QWidget *buildBreakdown(const QList<kjson::Object> &rows, const char *titleKey,
+    [[nodiscard]] QWidget *buildBreakdown(const QList<FinanceShare> &rows, const char *titleKey,
                                           double total, bool sales);
     [[nodiscard]] QString t(std::string_view key) const;
 

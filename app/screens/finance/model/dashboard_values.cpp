@@ -168,6 +168,13 @@ QString duration(const kjson::Value *value)
     return durationMs(dn(value));
 }
 
+QString yenOf(const std::optional<double> &amount)
+{
+    if (!amount)
+        return QStringLiteral("—");
+    return yenAmount(*amount, dashboard_values::sessionLang());
+}
+
 QString durationMs(double milliseconds)
 {
     const double minutes = std::round(milliseconds / 60000.0) + 0.0;

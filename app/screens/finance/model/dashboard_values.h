@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <string_view>
 
 /// How the finance and usage dashboards read the server's JSON and write their figures. Every
@@ -46,6 +47,8 @@ namespace area::finance {
 /// "—" for none or null, else "¥" and `number` of the value (a text that does not read: "¥0").
 [[nodiscard]] QString yen(const kjson::Value *value);
 [[nodiscard]] QString yen(const kjson::Value *value, QStringView lang);
+/// "—" for none, else "¥" and `wholeNumber` of the amount, in the session language.
+[[nodiscard]] QString yenOf(const std::optional<double> &amount);
 /// A count of milliseconds as whole minutes (rounded, halves away from zero): "45min" below an
 /// hour (zero and negative counts included), else "2h 5min".
 [[nodiscard]] QString duration(const kjson::Value *value);

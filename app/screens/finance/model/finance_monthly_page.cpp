@@ -101,6 +101,35 @@ double FinanceMonthlyPage::margin() const
     return dn(kpi("profit")) / sales * 100.0;
 }
 
+std::optional<double> FinanceTrendPoint::figure(const QString &name) const
+{
+    return figures.value(name);
+}
+
+FinanceTrendPoint FinanceTrendPoint::fromJson(const kjson::Object &point)
+{
+    FinanceTrendPoint out;
+    out.key = ds(kjson::at(point, "key"));
+    for (const auto &member : point) {
+        const kjson::Value &value = member.value();
+        out.figures.insert(kjson::qstr(member.key()),
+                           value.is_null() ? std::nullopt : std::optional<double>(dn(&value)));
+    }
+    return out;
+}
+
+FinanceShare FinanceShare::fromJson(const kjson::Object &row)
+{
+    FinanceShare out;
+    out.label = ds(kjson::at(row, "label"));
+    out.color = ds(kjson::at(row, "color"));
+    const kjson::Value *amount = kjson::at(row, "amount");
+    if (amount && !amount->is_null())
+        out.amount = dn(amount);
+    out.value = dn(amount);
+    return out;
+}
+
 FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
 {
     const kjson::Object data = dm(kjson::at(answer, "data"));
@@ -116,9 +145,12 @@ FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
     page.periodEnd = ds(kjson::at(period, "end"));
     page.generatedAt = ds(kjson::at(data, "generated_at"));
     page.kpis = dm(kjson::at(data, "kpis"));
-    page.trends = dl(kjson::at(data, "trends"));
-    page.salesBreakdown = dl(kjson::at(data, "sales_breakdown"));
-    page.expenseBreakdown = dl(kjson::at(data, "expense_breakdown"));
+    for (const kjson::Object &point : dl(kjson::at(data, "trends")))
+        page.trends.append(FinanceTrendPoint::fromJson(point));
+    for (const kjson::Object &row : dl(kjson::at(data, "sales_breakdown")))
+        page.salesBreakdown.append(FinanceShare::fromJson(row));
+    for (const kjson::Object &row : dl(kjson::at(data, "expense_breakdown")))
+        page.expenseBreakdown.append(FinanceShare::fromJson(row));
     for (const kjson::Object &row : dl(kjson::at(data, "key_costs"))) {
         FinanceKeyCost cost;
         cost.label = ds(kjson::at(row, "label"));
@@ -129,6 +161,7 @@ FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
         page.keyCosts.append(std::move(cost));
     }
     page.quality = dm(kjson::at(data, "quality"));
+    page.lastRecordUpdate = ds(kjson::at(page.quality, "last_record_update"));
     return page;
 }
 

@@ -2,10 +2,12 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +21,29 @@ struct FinanceKeyCost {
     /// True only when the server sent the literal true: the cost is linked to its records.
     bool connected = false;
     QString hint;
+};
+
+/// One point of the trend charts: its period label (`key`, as `ds` writes it) and its figures
+/// by name ("sales", "expenses", "profit", …): none for a null member, else `dn` of it; a
+/// missing figure is not in the map.
+struct FinanceTrendPoint {
+    QString key;
+    QHash<QString, std::optional<double>> figures;
+
+    /// The figure `name`: none when missing or null.
+    [[nodiscard]] std::optional<double> figure(const QString &name) const;
+    [[nodiscard]] static FinanceTrendPoint fromJson(const kjson::Object &point);
+};
+
+/// One row of a breakdown (the donut and its table): its label and colour text (as `ds` writes
+/// them), its amount (none when missing or null, shown "—") and the amount as `dn` reads it.
+struct FinanceShare {
+    QString label;
+    QString color;
+    std::optional<double> amount;
+    double value = 0;
+
+    [[nodiscard]] static FinanceShare fromJson(const kjson::Object &row);
 };
 
 /// The monthly finance report, read once where the dashboards endpoint answers ("report" =
@@ -45,12 +70,13 @@ struct FinanceMonthlyPage {
     QString generatedAt;
     /// The key figures (free-form: amounts, changes in percent, target, cash, forecasts).
     kjson::Object kpis;
-    /// The points of the trend charts: "key" (the period label) and "sales", "expenses",
-    /// "profit".
-    QList<kjson::Object> trends;
-    /// The breakdown rows: "label", "amount", "color".
-    QList<kjson::Object> salesBreakdown;
-    QList<kjson::Object> expenseBreakdown;
+    /// The points of the trend charts.
+    QList<FinanceTrendPoint> trends;
+    /// The breakdown rows.
+    QList<FinanceShare> salesBreakdown;
+    QList<FinanceShare> expenseBreakdown;
+    /// `ds` of `quality.last_record_update`.
+    QString lastRecordUpdate;
     QList<FinanceKeyCost> keyCosts;
     /// Figures on the quality of the records (free-form).
     kjson::Object quality;
