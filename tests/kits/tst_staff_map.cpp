@@ -210,7 +210,8 @@ private Q_SLOTS:
         if (!extra.isEmpty())
             person += "," + extra;
         person += "}";
-        QCOMPARE(staff_map::status(json(person), kNow, staff_map::onlineSeconds(payload)), status);
+        QCOMPARE(staff_map::status(json(person), kNow, kjson::integer(payload, "online_s")),
+                 status);
     }
 
     void serverClockFollowsTheDeviceZone()

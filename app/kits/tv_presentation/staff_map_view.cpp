@@ -236,7 +236,7 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
     using staff_map::MapEntry;
     m_cfg = staff_map::MapSettings::fromJson(kjson::object(input.data, "map"));
     const kjson::Object payload = staff_map::payloadOf(input.data);
-    m_entries = staff_map::mapEntries(input.people, input.now, staff_map::onlineSeconds(payload));
+    m_entries = staff_map::mapEntries(input.people, input.now, kjson::integer(payload, "online_s"));
     staff_map::updateTrails(m_trails, m_entries, input.now, m_cfg.trailMaxPoints,
                             m_cfg.trailMaxAgeS);
     if (!m_optionsBuilt)

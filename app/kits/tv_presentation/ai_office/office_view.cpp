@@ -1,6 +1,7 @@
 #include "kits/tv_presentation/ai_office/office_view.h"
 
 #include "core/attempt.h"
+#include "core/json_read.h"
 #include "kits/tv_presentation/ai_office/office_hud.h"
 #include "kits/tv_presentation/ai_office/office_screen.h"
 
@@ -25,17 +26,6 @@ using ai_office::AiOfficeBake;
 using ai_office::AiOfficeImages;
 
 namespace {
-
-/// A text table from a `copy` answer: every member as text (numbers in decimal).
-QHash<QString, QString> textTable(const kjson::Value *value)
-{
-    QHash<QString, QString> table;
-    if (const kjson::Object *object = kjson::obj(value)) {
-        for (const auto &entry : *object)
-            table.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
-    }
-    return table;
-}
 
 /// A picture of raw premultiplied RGBA bytes, copied out of the byte list.
 QImage rgbaImage(const QByteArray &bytes, int width, int height)
@@ -316,7 +306,8 @@ QCoro::Task<void> AiOfficeV2View::bootSteps(QPointer<AiOfficeV2View> self, Ticke
     m_v3.step(QStringLiteral("agents"));
     uiTick();
 
-    QHash<QString, QString> copy = textTable(kjson::at(*layoutAnswer, "copy"));
+    // The copy answer's texts, numbers in decimal.
+    QHash<QString, QString> copy = kjson::textMap(kjson::at(*layoutAnswer, "copy"));
     for (auto it = m_accessCopy.cbegin(); it != m_accessCopy.cend(); ++it)
         copy.insert(it.key(), it.value());
     m_copy = std::move(copy);

@@ -140,11 +140,6 @@ kjson::Object payloadOf(const kjson::Object &block)
     return kjson::object(block, "payload");
 }
 
-qint64 onlineSeconds(const kjson::Object &payload)
-{
-    return kjson::integer(payload, "online_s");
-}
-
 qint64 offsetMs(const kjson::Object &payload, qint64 deviceNowMs)
 {
     const std::optional<qint64> now = isoMs(kjson::at(payload, "now"));
@@ -249,7 +244,7 @@ QList<StaffGroup> groups(const QList<StaffItem> &items, const kjson::Object &pay
                          const QString &noDept)
 {
     using staff_map_rules::kSlate;
-    const qint64 onlineS = onlineSeconds(payload);
+    const qint64 onlineS = kjson::integer(payload, "online_s");
     QStringList order;
     QHash<QString, QList<StaffItem>> byDept;
     for (const StaffItem &item : items) {
@@ -362,7 +357,7 @@ Board Board::derive(const kjson::Object &block, const Filters &filters, qint64 n
     Board board;
     board.payload = payloadOf(block);
     board.nowMs = nowMs;
-    board.onlineS = onlineSeconds(board.payload);
+    board.onlineS = kjson::integer(board.payload, "online_s");
     board.items = staff_map::items(board.payload);
     for (const StaffItem &item : std::as_const(board.items)) {
         if (!passesBase(item, filters))

@@ -31,8 +31,6 @@ namespace staff_map {
 
 /// The staff payload of a block: its "payload" as a map (empty when it is not one).
 [[nodiscard]] kjson::Object payloadOf(const kjson::Object &block);
-/// The payload's "online_s" as a whole number (0 when it does not read as one).
-[[nodiscard]] qint64 onlineSeconds(const kjson::Object &payload);
 /// The clock offset a payload gives: its "now" minus `deviceNowMs`, 0 when "now" does not parse.
 [[nodiscard]] qint64 offsetMs(const kjson::Object &payload, qint64 deviceNowMs);
 

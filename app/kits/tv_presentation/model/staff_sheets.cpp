@@ -48,7 +48,7 @@ PersonFacts personFacts(const kjson::Object &person, const kjson::Object &payloa
 {
     using namespace staff_sheets_rules;
     PersonFacts f;
-    f.status = staff_map::status(person, nowMs, staff_map::onlineSeconds(payload));
+    f.status = staff_map::status(person, nowMs, kjson::integer(payload, "online_s"));
     const kjson::Object live = kjson::object(person, "live");
     const bool isLive = f.status == u"live";
     f.time = kjson::textOrJson(isLive ? live : person, isLive ? "at" : "last_at");
@@ -108,7 +108,7 @@ EntryFacts entryFacts(const kjson::Object &entry, const kjson::Object &payload, 
     f.item = staff_map::StaffItem{entry, false, f.stale ? std::nullopt : std::optional(entry)};
     const std::optional<kjson::Object> last = f.item.stale();
     f.lastTime = last ? kjson::textOrJson(*last, "last_at") : QString();
-    const qint64 onlineS = staff_map::onlineSeconds(payload);
+    const qint64 onlineS = kjson::integer(payload, "online_s");
     const qint64 window = onlineS < 1 ? 600 : onlineS;
     f.rule = !f.lastTime.isEmpty()
                  ? filled(ts, "m_stale_rule", "{m}", QString::number(std::llround(window / 60.0)))
