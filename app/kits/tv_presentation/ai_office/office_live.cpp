@@ -135,7 +135,7 @@ QCoro::Task<void> AiOfficeV2View::v3MapArt(QPointer<AiOfficeV2View> self, Ticket
     }
     if (artDoc) {
         m_artDoc = artDoc;
-        m_v3.artRev = oDocRev(*artDoc);
+        m_v3.artRev = kjson::str(*artDoc, "rev");
     }
 }
 
@@ -346,7 +346,7 @@ QCoro::Task<void> AiOfficeV2View::v3Rebuild(office_world::OV3Manifest manifest)
         if (map)
             m_v3.mapRev = map->rev;
         if (artDoc)
-            m_v3.artRev = oDocRev(*artDoc);
+            m_v3.artRev = kjson::str(*artDoc, "rev");
 
         QCoro::Task<void> baking = rebake(live);
         co_await std::move(baking);

@@ -40,7 +40,7 @@ QList<OV3Game> ov3Games(const kjson::Object &answer)
 OMapDoc OMapDoc::fromJson(const kjson::Object &doc)
 {
     OMapDoc out;
-    out.rev = oDocRev(doc);
+    out.rev = kjson::str(doc, "rev");
     if (const kjson::Array *floors = kjson::arr(kjson::at(doc, "floors")))
         out.floors = *floors;
     if (const kjson::Array *products = kjson::arr(kjson::at(doc, "products")))
@@ -139,11 +139,6 @@ OCtlAnswer OCtlAnswer::fromJson(const kjson::Object &answer)
     if (const kjson::Value *id = kjson::at(answer, "id"))
         out.id = *id;
     return out;
-}
-
-QString oDocRev(const kjson::Object &doc)
-{
-    return kjson::str(kjson::at(doc, "rev"));
 }
 
 bool oDocIsRev(const kjson::Object &doc, const QString &rev)

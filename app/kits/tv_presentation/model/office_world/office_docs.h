@@ -122,8 +122,6 @@ struct OLiveBoard {
     [[nodiscard]] static OLiveBoard fromJson(const kjson::Object &live);
 };
 
-/// A document's revision as written (`kjson::str` of `rev`).
-[[nodiscard]] QString oDocRev(const kjson::Object &doc);
 /// Whether a document's `rev` is the text `rev` (a number is no match for a text).
 [[nodiscard]] bool oDocIsRev(const kjson::Object &doc, const QString &rev);
 
