@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/file_picker.h"
+#include "core/json_read.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
@@ -93,12 +94,19 @@ QString reasonText(const QString &why, const std::function<QString(std::string_v
     return key == keys.constEnd() ? why : label(*key);
 }
 
+/// A texts table read once: every member as its text.
+QHash<QString, QString> textsOf(kjson::Object labels)
+{
+    const kjson::Value table(std::move(labels));
+    return kjson::textMap(&table);
+}
+
 } // namespace ocr_view
 
 namespace ov = ocr_view;
 
 OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, QWidget *parent)
-    : QWidget(parent), m_labels(std::move(labels)), m_items(std::move(items))
+    : QWidget(parent), m_labels(ov::textsOf(std::move(labels))), m_items(std::move(items))
 {
     setObjectName(QStringLiteral("receipt-ocr"));
     setMaximumWidth(kMaxWidth);
@@ -258,7 +266,7 @@ OcrDialog *OcrDialog::fromValues(const kjson::Object &values)
 
 QString OcrDialog::l(std::string_view key, const QString &fallback) const
 {
-    const QString text = v18s(kjson::at(m_labels, key));
+    const QString text = m_labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
     return text.isEmpty() ? fallback : text;
 }
 

@@ -84,7 +84,8 @@ private:
     void placeFields();
     [[nodiscard]] QWidget *card(const OcrCandidate &candidate);
 
-    kjson::Object m_labels;
+    /// The texts table, read once (a missing or blank text reads "").
+    QHash<QString, QString> m_labels;
     QHash<qint64, kjson::Object> m_items;
     QString m_preview;
     bool m_busy = false;

@@ -420,6 +420,7 @@ void ShippingList::setPayload(const kjson::Object &payload, const QString &statu
     } catch (const KShapeError &) {
         // The page reads every answer before it hands it on; one made elsewhere shows empty.
         page.payload = payload;
+        page.counts = ShippingCounts::fromJson(payload);
     }
 
     // Counters: none reacts to a tap.
@@ -430,19 +431,19 @@ void ShippingList::setPayload(const kjson::Object &payload, const QString &statu
         }
         delete item;
     }
-    const kjson::Object counts = v18m(kjson::at(payload, "counts"));
     const struct {
         const char *count;
+        qint64 value;
         const char *label;
         QColor color;
     } tiles[] = {
-        {"pending", "logistics_delivery_status_pending", KTone::kSteelGrey},
-        {"accepted", "logistics_delivery_status_accepted", KTone::kBrand},
-        {"overdue", "factory_shipping_tv_kpi_overdue", KTone::kRed700},
+        {"pending", page.counts.pending, "logistics_delivery_status_pending", KTone::kSteelGrey},
+        {"accepted", page.counts.accepted, "logistics_delivery_status_accepted", KTone::kBrand},
+        {"overdue", page.counts.overdue, "factory_shipping_tv_kpi_overdue", KTone::kRed700},
     };
     for (const auto &tile : tiles) {
-        auto *stat = new V18Stat(QString::number(v18i(kjson::at(counts, tile.count))),
-                                 page.label(tile.label), tile.color, {}, false, m_countsHost);
+        auto *stat = new V18Stat(QString::number(tile.value), page.label(tile.label), tile.color,
+                                 {}, false, m_countsHost);
         stat->setObjectName(QStringLiteral("shipping-count-") + QString::fromLatin1(tile.count));
         m_countsRow->addWidget(stat, 1);
     }

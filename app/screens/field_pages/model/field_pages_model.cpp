@@ -227,10 +227,18 @@ QString ShippingPage::label(std::string_view key) const
     return v18s(kjson::at(v18m(kjson::at(payload, "labels")), key));
 }
 
+ShippingCounts ShippingCounts::fromJson(const kjson::Object &answer)
+{
+    const kjson::Object counts = v18m(kjson::at(answer, "counts"));
+    return {v18i(kjson::at(counts, "pending")), v18i(kjson::at(counts, "accepted")),
+            v18i(kjson::at(counts, "overdue"))};
+}
+
 ShippingPage ShippingPage::fromJson(const kjson::Object &answer)
 {
     ShippingPage page;
     page.payload = answer;
+    page.counts = ShippingCounts::fromJson(answer);
     page.title = kjson::str(answer, "title");
     const kjson::Object selected = v18m(kjson::at(answer, "selected"));
     page.selectedCode = kjson::str(selected, "code");

@@ -131,6 +131,16 @@ struct ShippingRow {
 /// digits, hyphens or blanks and a closing digit; empty when there is none.
 [[nodiscard]] QString shippingPhone(const QString &contact);
 
+/// The queue's counters (`counts`: `pending`, `accepted`, `overdue` as tolerant integers,
+/// `v18i`; a `counts` that is no map reads as zeros). Nothing fails. Value type.
+struct ShippingCounts {
+    qint64 pending = 0;
+    qint64 accepted = 0;
+    qint64 overdue = 0;
+
+    [[nodiscard]] static ShippingCounts fromJson(const kjson::Object &answer);
+};
+
 /// The answer of shipping_page.php: kept whole for the detail view, with what the page and the
 /// queue read. `queue`, and `parts` and `history` of `selected`, must be lists when present
 /// (else the answer is unreadable).
@@ -144,6 +154,7 @@ struct ShippingPage {
     QString selectedCode;
     /// The queue's rows in the server's order.
     QList<ShippingRow> queue;
+    ShippingCounts counts;
 
     /// `labels[key]` as text ("" when missing).
     [[nodiscard]] QString label(std::string_view key) const;
