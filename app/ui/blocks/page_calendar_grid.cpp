@@ -1,4 +1,5 @@
 #include "ui/blocks/page_calendar_grid.h"
+#include "core/json_read.h"
 
 #include "core/detach.h"
 #include "ui/blocks/block_chips.h"
@@ -32,15 +33,10 @@ bool KCalendarBlock::canOpen(const kjson::Object &map)
     return !kjson::str(map, "route").isEmpty();
 }
 
-QString KCalendarBlock::bareCount(const kjson::Object &map)
-{
-    const kjson::Value *value = kjson::at(map, "count");
-    return value == nullptr || value->is_null() ? QStringLiteral("0") : kjson::str(value);
-}
-
 QString KCalendarBlock::count(const kjson::Object &map, const QString &word)
 {
-    return (bareCount(map) + QLatin1Char(' ') + word).trimmed();
+    return (kjson::textOr(kjson::at(map, "count"), QStringLiteral("0")) + QLatin1Char(' ') + word)
+        .trimmed();
 }
 
 int KCalendarBlock::weekdayFromSunday(const QString &isoDate)
@@ -287,7 +283,9 @@ bool KCalendarMonthCells::isChosen(int day) const
 
 QString KCalendarMonthCells::cellCountText(int day) const
 {
-    return day >= 0 && day < dayCount() ? KCalendarBlock::bareCount(m_days.at(day)) : QString();
+    return day >= 0 && day < dayCount()
+               ? kjson::textOr(kjson::at(m_days.at(day), "count"), QStringLiteral("0"))
+               : QString();
 }
 
 QString KCalendarMonthCells::accessibleDayName(int day) const

@@ -27,8 +27,6 @@ namespace KCalendarBlock {
 /// The text form of the map's `count` ("0" when absent), a space and `word`, trimmed, so
 /// that a missing word leaves the bare number ("3 turnos", "3").
 [[nodiscard]] QString count(const kjson::Object &map, const QString &word);
-/// The bare count of `count` ("0" when absent or null).
-[[nodiscard]] QString bareCount(const kjson::Object &map);
 /// Weekday of an ISO calendar date counted from Sunday (0) to Saturday (6), as written (no time
 /// zone); -1 when the text is not a date.
 [[nodiscard]] int weekdayFromSunday(const QString &isoDate);

@@ -1,4 +1,5 @@
 #include "ui/charts/page_series_chart.h"
+#include "core/json_read.h"
 
 #include "ui/blocks/block_palette.h"
 #include "ui/theme/theme.h"
@@ -193,12 +194,6 @@ QColor KSeriesBlock::toneColor(const QString &tone)
     return KBlockPalette::kSeriesGreen;
 }
 
-double KSeriesBlock::value(const kjson::Value &entry)
-{
-    const std::optional<double> read = kjson::num(&entry);
-    return read && std::isfinite(*read) ? *read : 0.0;
-}
-
 QList<KSeriesBlock::Series> KSeriesBlock::series(const kjson::Object &block)
 {
     QList<Series> all;
@@ -208,7 +203,8 @@ QList<KSeriesBlock::Series> KSeriesBlock::series(const kjson::Object &block)
         series.color = toneColor(kjson::str(kjson::at(object, "tone")));
         if (const kjson::Array *values = kjson::arr(kjson::at(object, "values"))) {
             for (const kjson::Value &entry : *values) {
-                series.values.append(value(entry));
+                // A number as it is, else its text read as a decimal, else 0.
+                series.values.append(kjson::real(&entry));
                 series.received.append(kjson::str(&entry));
             }
         }

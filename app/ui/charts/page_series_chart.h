@@ -36,9 +36,6 @@ struct Series {
 [[nodiscard]] QList<Series> series(const kjson::Object &block);
 /// The colour of a tone word: "red", "slate", "blue", anything else green.
 [[nodiscard]] QColor toneColor(const QString &tone);
-/// A plotted value: a number as it is, else its text read as a decimal, else 0; never
-/// infinite or NaN.
-[[nodiscard]] double value(const kjson::Value &entry);
 /// The range the plot spans: from min(0, values) to max(0, values), at least 1 tall.
 [[nodiscard]] std::pair<double, double> range(const QList<Series> &series);
 /// The readout of point `index`: its label, then every series' label ": " value, joined with
