@@ -388,6 +388,14 @@ private slots:
         QCOMPARE(page.purchases.size(), 2);
         QCOMPARE(page.purchases.at(1).ref, QStringLiteral("C"));
         QCOMPARE(page.groups.size(), 2);
+
+        // Items keep their place in the sent list, entries that are no map counted.
+        const purchasing::PurchaseRecord record = purchasing::PurchaseRecord::fromJson(
+            answerOf(R"({"items":[1,{"name":"a"},"x",{"name":"b"}]})"));
+        QCOMPARE(record.items.size(), 2);
+        QCOMPARE(record.items.at(0).position, 1);
+        QCOMPARE(record.items.at(1).position, 3);
+        QCOMPARE(record.items.at(1).name, QStringLiteral("b"));
     }
 
     void purchasesReadTheAnswer_data()

@@ -42,6 +42,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcPurchaseDetail, "brisel.purchasing")
 
 namespace purchase_detail {
@@ -319,8 +321,8 @@ void PurchaseDetailScreen::rebuild()
     auto *info = new KPanel(std::move(panel));
     info->setObjectName(QStringLiteral("purchase-detail-info"));
     column->addWidget(info);
-    for (int index = 0; index < p.items.size(); ++index)
-        column->addWidget(itemBlock(index, p.items.at(index)));
+    for (const purchasing::PurchaseItem &item : p.items)
+        column->addWidget(itemBlock(item.position, item));
     column->addStretch(1);
 
     auto *scroll = new QScrollArea;
@@ -348,12 +350,16 @@ void PurchaseDetailScreen::rebuild()
 QCoro::Task<void> PurchaseDetailScreen::editReceived(int itemIndex)
 {
     QPointer<PurchaseDetailScreen> guard(this);
-    if (itemIndex < 0 || itemIndex >= m_purchase->items.size())
+    const auto found = std::find_if(
+        m_purchase->items.cbegin(), m_purchase->items.cend(),
+        [itemIndex](const purchasing::PurchaseItem &item) { return item.position == itemIndex; });
+    if (found == m_purchase->items.cend())
         co_return;
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host)
         co_return;
-    purchasing::PurchaseItem *item = &m_purchase->items[itemIndex];
+    purchasing::PurchaseItem *item =
+        &m_purchase->items[qsizetype(found - m_purchase->items.cbegin())];
     auto *dialog = new ReceivedEditDialog(m_purchase, item, m_labels);
     QPointer<ReceivedEditDialog> dialogGuard(dialog);
     KOverlayOptions options;

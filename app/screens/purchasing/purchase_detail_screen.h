@@ -29,8 +29,8 @@ public:
     /// Shows the board's own record in place of the copy it was made with.
     void share(purchasing::Purchase purchase);
     [[nodiscard]] const purchasing::Purchase &purchase() const { return m_purchase; }
-    /// Opens the correction of the item with `itemIndex`; after a save the screen is rebuilt
-    /// and a snack bar shows the dialog's result.
+    /// Opens the correction of the item at `itemIndex` of the sent list; after a save the
+    /// screen is rebuilt and a snack bar shows the dialog's result.
     QCoro::Task<void> editReceived(int itemIndex);
 
 private:

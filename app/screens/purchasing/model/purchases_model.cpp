@@ -121,8 +121,16 @@ PurchaseRecord PurchaseRecord::fromJson(const kjson::Object &purchase)
     out.rejected = kjson::isTrue(kjson::at(purchase, "rejected"));
     out.ticketId = kjson::integer(purchase, "ticket_id");
     out.sentOrderPart = kjson::integer(purchase, "sent_order_part");
-    for (const kjson::Object &item : kjson::objects(purchase, "items"))
-        out.items.append(PurchaseItem::fromJson(item));
+    if (const kjson::Array *items = kjson::arr(kjson::at(purchase, "items"))) {
+        int position = 0;
+        for (const kjson::Value &entry : *items) {
+            if (const kjson::Object *item = kjson::obj(&entry)) {
+                out.items.append(PurchaseItem::fromJson(*item));
+                out.items.last().position = position;
+            }
+            ++position;
+        }
+    }
     return out;
 }
 

@@ -34,8 +34,10 @@ struct PurchaseEditLine {
 /// JSON literal true; `hasAsset` when `asset_classification` is a map (its `reason` and
 /// `label` then read from it); `history` the map entries of `edit_history`, newest first.
 /// `id` is the part's id as sent (null when missing): a correction posts it back as it is.
-/// Value type.
+/// `position` is the item's place in the sent list, entries that are no map counted (the
+/// detail names its item blocks by it). Value type.
 struct PurchaseItem {
+    int position = 0;
     kjson::Value id;
     QString idText;
     QString name;
