@@ -109,6 +109,12 @@ TicketListItem TicketListItem::of(const area::operations::TicketsItem &item)
     out.sectionLabel = item.sectionLabel;
     out.sectionColor = tickets_list::cssOr(item.sectionColor);
     out.drawing = item.drawing;
+    if (item.drawing) {
+        const WorkOrderDrawing read = WorkOrderDrawing::fromJson(*item.drawing);
+        out.tile.hero = read.hero;
+        out.tile.count = read.hero ? read.count : 0;
+        out.tile.thumbUrl = read.thumbUrl;
+    }
     out.productNo = item.productNo;
     out.client = item.client;
     out.endUser = item.endUser;
@@ -345,9 +351,8 @@ QImage TicketsListView::preview(const QString &address, int side)
 void TicketsListView::paintTileAt(QPainter &p, const QRectF &area, const TicketListItem &item,
                                   qreal size)
 {
-    const kjson::Object *drawing = item.drawing ? &*item.drawing : nullptr;
-    const QString address = drawing ? kview::_abs(drawings::thumbUrl(*drawing)) : QString();
-    drawings::paintTile(p, area, drawing, preview(address, int(size)), size);
+    const QString address = item.drawing ? kview::_abs(item.tile.thumbUrl) : QString();
+    drawings::paintTile(p, area, &item.tile, preview(address, int(size)), size);
 }
 
 void TicketsListView::paintPerson(QPainter &p, const QPoint &topLeft, int side,
@@ -687,7 +692,7 @@ void TicketsListView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || index < 0 || index != pressed)
         return;
     const TicketListItem &item = m_items.at(index);
-    if (tileRect(index).contains(pos) && item.drawing && drawings::hero(&*item.drawing)) {
+    if (tileRect(index).contains(pos) && item.drawing && item.tile.hero) {
         openPeek(index);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/operations/model/tickets_page.h"
+#include "screens/work_orders/model/drawing_page.h"
 
 #include <QColor>
 #include <QHash>
@@ -26,7 +27,11 @@ struct TicketListItem {
     QString stateIcon;
     QString sectionLabel;
     QColor sectionColor;
+    /// The drawing block as it came, for the peek.
     std::optional<kjson::Object> drawing;
+    /// The tile the row paints: the block's main file, its count (with a main file only) and
+    /// its picture; empty without a block.
+    WorkOrderDrawing tile;
     QString productNo;
     /// "C-7 Acme", or "Acme" without a client number.
     QString client;

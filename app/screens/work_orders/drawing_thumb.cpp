@@ -226,16 +226,6 @@ QString DrawingTexts::t(const QString &key) const
 
 namespace drawings {
 
-const kjson::Object *hero(const kjson::Object *drawing)
-{
-    return drawing ? kjson::obj(kjson::at(*drawing, "hero")) : nullptr;
-}
-
-QString thumbUrl(const kjson::Object &drawing)
-{
-    return kjson::trimmed(kjson::object(drawing, "thumb"), "thumb_url");
-}
-
 QSizeF badgeSize(const DrawingFile &file, bool large)
 {
     const QString &text = file.badge;
@@ -263,17 +253,6 @@ void paintBadge(QPainter &p, const QPointF &bottomLeft, const DrawingFile &file,
     p.setFont(badgeFont(large));
     p.drawText(box, Qt::AlignCenter, text);
     p.restore();
-}
-
-void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, const QImage &preview,
-               qreal size)
-{
-    WorkOrderDrawing tile;
-    if (const kjson::Object *main = hero(drawing)) {
-        tile.hero = DrawingFile::fromJson(*main);
-        tile.count = kjson::integer(*drawing, "count");
-    }
-    paintTile(p, area, &tile, preview, size);
 }
 
 void paintTile(QPainter &p, const QRectF &area, const WorkOrderDrawing *drawing,

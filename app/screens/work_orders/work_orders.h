@@ -52,10 +52,6 @@ private:
 /// `WorkOrderDrawing`, model/drawing_page.h) and their badges. Pure; any thread unless said
 /// otherwise.
 namespace drawings {
-/// The `hero` object, or null.
-[[nodiscard]] const kjson::Object *hero(const kjson::Object *drawing);
-/// `thumb.thumb_url` (trimmed), for rows that paint the block as it came.
-[[nodiscard]] QString thumbUrl(const kjson::Object &drawing);
 /// Paints the file's badge (`DrawingFile::badge`: "3D" on blue, else the extension on dark
 /// slate) with its lower left corner at `bottomLeft`; nothing without a text. UI thread (fonts).
 void paintBadge(QPainter &p, const QPointF &bottomLeft, const DrawingFile &file, bool large);
@@ -65,9 +61,6 @@ void paintBadge(QPainter &p, const QPointF &bottomLeft, const DrawingFile &file,
 /// preview when given, badge and count bubble. UI thread.
 void paintTile(QPainter &p, const QRectF &area, const WorkOrderDrawing *drawing,
                const QImage &preview, qreal size);
-/// `paintTile` of a drawing block as it came (its main file and count), for record-list rows.
-void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, const QImage &preview,
-               qreal size);
 } // namespace drawings
 
 /// Pushes the viewer for the openable entries of `files`, starting at the tapped entry
