@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "core/json_shape.h"
 #include "screens/calendar/model/availability_picker_page.h"
 
 #include <QTest>
@@ -74,6 +75,18 @@ private Q_SLOTS:
         const AvailabilityPickPerson person = AvailabilityPickPerson::fromJson(
             answerOf(R"({"id":9,"name":"Luiz","department":"CAMPANAS"})"));
         QCOMPARE(person.haystack(), QStringLiteral("luiz campanas"));
+    }
+
+    void readsASearchAnswer()
+    {
+        const QList<AvailabilityPickPerson> found = availabilitySearchPeople(
+            answerOf(R"({"picker":{"people":[{"id":8,"name":"Bo"},"x"]}})"));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].name, QStringLiteral("Bo"));
+        QVERIFY(availabilitySearchPeople(answerOf(R"({"picker":"x"})")).isEmpty());
+        QVERIFY(availabilitySearchPeople(answerOf("{}")).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(
+            KShapeError, availabilitySearchPeople(answerOf(R"({"picker":{"people":{"id":8}}})")));
     }
 
     void readsATeamAndKeepsItsMap_data()

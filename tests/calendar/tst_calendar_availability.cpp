@@ -492,9 +492,9 @@ private Q_SLOTS:
     {
         serve({avWeek(), avWeek(",\"picker\":{\"people\":[{\"id\":12,\"name\":\"Fábio\"},3]}")});
         CalendarAvailabilityScreen *screen = open("2024-05-06");
-        const QList<kjson::Object> found = kAwait(screen->searchPeople("fa b"));
+        const QList<AvailabilityPickPerson> found = kAwait(screen->searchPeople("fa b"));
         QCOMPARE(found.size(), 1);
-        QCOMPARE(kjson::integer(found.first(), "id"), 12);
+        QCOMPARE(found.first().id, 12);
         QCOMPARE(queries().last(),
                  QString("start=2024-05-06&end=2024-05-06&hour_from=8&hour_to=19&min_minutes=30"
                          "&users=7,8&resources=room:12&q=fa b"));

@@ -2,11 +2,13 @@
 #include "test_support.h"
 
 #include "screens/calendar/model/calendar_item_detail.h"
+#include "screens/calendar/model/calendar_stream_ticket.h"
 
 #include <QTest>
 
-/// A tapped calendar item is read into where it leads and what its event sheet shows, without a
-/// widget: a full event, a task route and members of another kind (they read as empty or 0).
+/// A tapped calendar item is read into where it leads and what its event sheet shows, and the
+/// stamp answer into the live stream's ticket, without a widget: full answers, pieces missing and
+/// members of another kind (they read as empty, 0 or no stream).
 class TstCalendarItemDetail : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -41,6 +43,29 @@ private Q_SLOTS:
                              d.location + u':' + d.subtitle + u':' + d.calendar + u'|' +
                              d.description;
         QCOMPARE(seen, expected);
+    }
+
+    void readsTheStreamTicket_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a ticket") << QByteArray(R"({"rt":{"token":"t1","url":"\u002Frt\u002Fx"}})")
+                                  << QStringLiteral("t1 /rt/x");
+        QTest::newRow("a relative path")
+            << QByteArray(R"({"rt":{"token":"t1","url":"rt/y"}})") << QStringLiteral("t1 /rt/y");
+        QTest::newRow("no path") << QByteArray(R"({"rt":{"token":5,"url":""}})")
+                                 << QStringLiteral("5 /rt/events");
+        QTest::newRow("rt of another kind")
+            << QByteArray(R"({"rt":["t1"]})") << QStringLiteral(" /rt/events");
+        QTest::newRow("no rt") << QByteArray(R"({"stamp":"s"})") << QStringLiteral(" /rt/events");
+    }
+
+    void readsTheStreamTicket()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const CalendarStreamTicket ticket = CalendarStreamTicket::fromJson(answerOf(json));
+        QCOMPARE(ticket.token + u' ' + ticket.path, expected);
     }
 };
 

@@ -14,12 +14,12 @@ namespace {
 
 const QString kForm = QStringLiteral("/api/mobile/brisel/v1/task_create.php");
 
-kjson::Object person(qint64 id, const char *name)
+tasks::TaskAssignee person(qint64 id, const char *name)
 {
     kjson::Object o;
     o["id"] = id;
     o["name"] = name;
-    return o;
+    return tasks::TaskAssignee::fromJson(o);
 }
 
 } // namespace
@@ -204,12 +204,12 @@ private slots:
                  QStringLiteral("—"));
 
         // The people picker filters by name and second line; a tap picks.
-        std::optional<kjson::Object> picked;
+        std::optional<tasks::TaskAssignee> picked;
         bool done = false;
         kDetach(
-            [](TaskCreateScreen *s, std::optional<kjson::Object> *out,
+            [](TaskCreateScreen *s, std::optional<tasks::TaskAssignee> *out,
                bool *flag) -> QCoro::Task<void> {
-                QCoro::Task<std::optional<kjson::Object>> asking = s->pickPerson();
+                QCoro::Task<std::optional<tasks::TaskAssignee>> asking = s->pickPerson();
                 *out = co_await std::move(asking);
                 *flag = true;
             }(screen, &picked, &done),
@@ -226,7 +226,7 @@ private slots:
                           list->visualItemRect(list->item(0)).center());
         QVERIFY(kWaitFor([&] { return done; }));
         QVERIFY(picked);
-        QCOMPARE(kjson::integer(*picked, "id"), 7);
+        QCOMPARE(kjson::integer(&picked->sentId), 7);
     }
 };
 

@@ -22,8 +22,8 @@ QString choicesOf(const QList<TaskChoice> &choices)
 QString describe(const TaskCreatePage &page)
 {
     QStringList people;
-    for (const kjson::Object &person : page.assignees)
-        people << kjson::str(person, "name");
+    for (const TaskAssignee &person : page.assignees)
+        people << person.name;
     return QStringList{page.title + u'/' + page.subtitle,
                        page.status + u'/' + page.priority + u'/' + page.start,
                        choicesOf(page.scopes),

@@ -151,10 +151,13 @@ private slots:
         tasks::TaskCreateInput input;
         input.scope = QStringLiteral("official");
         input.title = QStringLiteral("  Ligar  ");
-        input.responsible = obj("{\"id\":3,\"name\":\"Carla\"}");
-        QVERIFY(tasks::taskAddSecondary(input.secondary, obj("{\"id\":12}")));
-        QVERIFY(tasks::taskAddSecondary(input.secondary, obj("{\"id\":7}")));
-        QVERIFY(!tasks::taskAddSecondary(input.secondary, obj("{\"id\":7}")));
+        input.responsible = tasks::TaskAssignee::fromJson(obj("{\"id\":3,\"name\":\"Carla\"}"));
+        QVERIFY(tasks::taskAddSecondary(input.secondary,
+                                        tasks::TaskAssignee::fromJson(obj("{\"id\":12}"))));
+        QVERIFY(tasks::taskAddSecondary(input.secondary,
+                                        tasks::TaskAssignee::fromJson(obj("{\"id\":7}"))));
+        QVERIFY(!tasks::taskAddSecondary(input.secondary,
+                                         tasks::TaskAssignee::fromJson(obj("{\"id\":7}"))));
         input.due = QStringLiteral("2025-03-07T09:05");
         QCOMPARE(QString::fromUtf8(kjson::serialize(tasks::taskCreateBody(input))),
                  QStringLiteral("{\"task_scope\":\"official\",\"title\":\"Ligar\","
@@ -171,7 +174,7 @@ private slots:
         QCOMPARE(kjson::str(none, "secondary_user_ids"), QString());
         // The personal scope carries none of the official keys.
         input.scope = QStringLiteral("personal");
-        input.responsible = obj("{\"id\":3}");
+        input.responsible = tasks::TaskAssignee::fromJson(obj("{\"id\":3}"));
         input.department = QStringLiteral("Obras");
         const kjson::Object personal = tasks::taskCreateBody(input);
         QVERIFY(!kjson::at(personal, "assigned_user_id"));
@@ -180,14 +183,40 @@ private slots:
         QCOMPARE(personal.size(), size_t(9));
     }
 
+    void aPersonKeepsItsIdAsItCame_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("a number") << QByteArray("{\"id\":3,\"name\":\"Carla\",\"sub\":\"Obras\"}")
+                                  << QStringLiteral("3 3 Carla Obras");
+        QTest::newRow("a text") << QByteArray("{\"id\":\"x7\",\"name\":5}")
+                                << QStringLiteral("x7 \"x7\" 5 ");
+        QTest::newRow("no id") << QByteArray("{\"name\":\"Rui\"}") << QStringLiteral(" null Rui ");
+    }
+
+    void aPersonKeepsItsIdAsItCame()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, seen);
+        const tasks::TaskAssignee person = tasks::TaskAssignee::fromJson(obj(json.constData()));
+        QCOMPARE(person.id + u' ' + QString::fromUtf8(kjson::serialize(person.sentId)) + u' ' +
+                     person.name + u' ' + person.sub,
+                 seen);
+    }
+
     void peopleMatchNameAndSub()
     {
-        const QList<kjson::Object> people = {
-            obj("{\"id\":1,\"name\":\"Carla Mendes\",\"sub\":\"Obras\"}"),
-            obj("{\"id\":2,\"name\":\"Bruno\",\"sub\":\"Comercial\"}")};
+        const QList<tasks::TaskAssignee> people = {
+            tasks::TaskAssignee::fromJson(
+                obj("{\"id\":1,\"name\":\"Carla Mendes\",\"sub\":\"Obras\"}")),
+            tasks::TaskAssignee::fromJson(
+                obj("{\"id\":2,\"name\":\"Bruno\",\"sub\":\"Comercial\"}"))};
         QCOMPARE(tasks::taskPeopleMatching(people, QStringLiteral("  ")).size(), 2);
         QCOMPARE(tasks::taskPeopleMatching(people, QStringLiteral("OBRAS")).size(), 1);
-        QCOMPARE(tasks::taskPeopleMatching(people, QStringLiteral("mendes obras")).size(), 1);
+        QCOMPARE(tasks::taskPeopleMatching(people, QStringLiteral("mendes obras")),
+                 QList<qsizetype>{0});
+        QCOMPARE(tasks::taskPeopleMatching(people, QStringLiteral("comercial")),
+                 QList<qsizetype>{1});
         QCOMPARE(tasks::taskPeopleMatching(people, QStringLiteral("zz")).size(), 0);
     }
 

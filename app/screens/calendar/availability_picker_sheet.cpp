@@ -532,16 +532,16 @@ void AvailabilityPickerSheet::runSearch()
 QCoro::Task<void> AvailabilityPickerSheet::askServer(QString query)
 {
     QPointer<AvailabilityPickerSheet> guard(this);
-    std::optional<QList<kjson::Object>> answer;
+    std::optional<QList<AvailabilityPickPerson>> answer;
     try {
-        QCoro::Task<QList<kjson::Object>> pending = m_search(query);
+        QCoro::Task<QList<AvailabilityPickPerson>> pending = m_search(query);
         answer = co_await std::move(pending);
     } catch (...) {
         // The locally filtered list stays.
     }
     if (!guard || !answer || m_field->text().trimmed() != query)
         co_return;
-    m_results = availabilityPickPeople(*answer);
+    m_results = std::move(*answer);
     fillPeople();
 }
 

@@ -48,7 +48,7 @@ public:
 class AvailabilityPickerSheet final : public QWidget {
     Q_OBJECT
 public:
-    using Search = std::function<QCoro::Task<QList<kjson::Object>>(QString)>;
+    using Search = std::function<QCoro::Task<QList<AvailabilityPickPerson>>(QString)>;
     static constexpr int kRoleKey = Qt::UserRole + 1;
 
     AvailabilityPickerSheet(kjson::Object picker, QList<qint64> users, QStringList resources,

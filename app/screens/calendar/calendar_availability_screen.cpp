@@ -551,15 +551,14 @@ QCoro::Task<void> CalendarAvailabilityScreen::openPicker()
     reload();
 }
 
-QCoro::Task<QList<kjson::Object>> CalendarAvailabilityScreen::searchPeople(QString text)
+QCoro::Task<QList<AvailabilityPickPerson>> CalendarAvailabilityScreen::searchPeople(QString text)
 {
     kjson::Object asked = query(true, text);
     asked["end"] = asked["start"];
     const QString url = area::calendar::endpoints::kCalendarAvailabilityPage.url();
     QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
     const kjson::Object answer = co_await std::move(pending);
-    const kjson::Object picker = kjson::object(kjson::at(answer, "picker"));
-    co_return kjson::shapeList(picker, "people");
+    co_return availabilitySearchPeople(answer);
 }
 
 QCoro::Task<void> CalendarAvailabilityScreen::openSchedulePoll(QString link)

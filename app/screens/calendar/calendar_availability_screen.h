@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/json_shape.h"
+#include "screens/calendar/model/availability_picker_page.h"
 #include "screens/calendar/model/calendar_availability_page.h"
 #include "ui/runtime/screen.h"
 
@@ -130,7 +131,7 @@ public:
     QCoro::Task<void> openPicker();
     /// The people of the picker lists whose name or department holds `text` (the picker
     /// sheet's search): asked for the first day of the period; failures reach the caller.
-    QCoro::Task<QList<kjson::Object>> searchPeople(QString text);
+    QCoro::Task<QList<AvailabilityPickPerson>> searchPeople(QString text);
     /// Opens the scheduling poll page of `link` (as the server sent it): in the browser signed
     /// in through a one-time ticket, else through the "web" route. A press while an opening
     /// runs does nothing.

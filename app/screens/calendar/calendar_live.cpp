@@ -5,6 +5,7 @@
 #include "core/realtime.h"
 #include "core/timers.h"
 #include "core/timing_scale.h"
+#include "screens/calendar/model/calendar_stream_ticket.h"
 #include "screens/calendar/model/endpoints.h"
 
 #include <QLoggingCategory>
@@ -21,17 +22,6 @@ KCalendarLive::Clock &calLiveClock()
 {
     static KCalendarLive::Clock clock;
     return clock;
-}
-
-// The stream's path from the server's answer: "/rt/events" when absent, always absolute.
-QString calLiveStreamPath(const kjson::Object &rt)
-{
-    QString path = kjson::str(rt, "url");
-    if (path.isEmpty())
-        path = QStringLiteral("/rt/events");
-    if (!path.startsWith(QLatin1Char('/')))
-        path.prepend(QLatin1Char('/'));
-    return path;
 }
 
 } // namespace
@@ -141,8 +131,9 @@ QCoro::Task<std::optional<QUrl>> KCalendarLive::tokenUrl()
     }
     if (!self)
         co_return std::nullopt;
-    const kjson::Object *rt = failed ? nullptr : kjson::obj(kjson::at(answer, "rt"));
-    const QString token = rt ? kjson::str(*rt, "token") : QString();
+    const CalendarStreamTicket ticket =
+        failed ? CalendarStreamTicket() : CalendarStreamTicket::fromJson(answer);
+    const QString &token = ticket.token;
     if (token.isEmpty()) {
         miss(at);
         qCDebug(lcCalendarLive) << "[calendar] no stream token; failures in a row:" << m_failures;
@@ -151,7 +142,7 @@ QCoro::Task<std::optional<QUrl>> KCalendarLive::tokenUrl()
 
     // Only the path is the server's: scheme, host, port and query stay the workspace's own.
     QUrl url(KConfig::baseUrl());
-    url.setPath(calLiveStreamPath(*rt), QUrl::DecodedMode);
+    url.setPath(ticket.path, QUrl::DecodedMode);
     url.setQuery(QStringLiteral("t=%1&p=%2&l=%3")
                      .arg(QString::fromLatin1(QUrl::toPercentEncoding(token)),
                           QString::fromLatin1(

@@ -179,13 +179,13 @@ void TaskCreateScreen::setRecurrence(const QString &value)
     m_input.recurrence = value;
 }
 
-void TaskCreateScreen::setResponsible(const kjson::Object &person)
+void TaskCreateScreen::setResponsible(const tasks::TaskAssignee &person)
 {
     m_input.responsible = person;
     rebuild();
 }
 
-void TaskCreateScreen::addSecondary(const kjson::Object &person)
+void TaskCreateScreen::addSecondary(const tasks::TaskAssignee &person)
 {
     if (tasks::taskAddSecondary(m_input.secondary, person))
         rebuild();
@@ -194,7 +194,7 @@ void TaskCreateScreen::addSecondary(const kjson::Object &person)
 void TaskCreateScreen::removeSecondary(const QString &id)
 {
     for (qsizetype i = 0; i < m_input.secondary.size(); ++i) {
-        if (kjson::str(m_input.secondary[i], "id") == id) {
+        if (m_input.secondary[i].id == id) {
             m_input.secondary.removeAt(i);
             rebuild();
             return;
@@ -241,8 +241,7 @@ QWidget *TaskCreateScreen::dateField(const QString &name, std::string_view capti
 
 QWidget *TaskCreateScreen::peoplePanel()
 {
-    const kjson::Object &responsible = m_input.responsible ? *m_input.responsible : kjson::Object();
-    const QString name = kjson::str(responsible, "name");
+    const QString name = m_input.responsible ? m_input.responsible->name : QString();
     QPushButton *field =
         task_create::fieldButton(QStringLiteral("task_responsible"),
                                  name.isEmpty() ? caption("responsible_placeholder") : name,
@@ -251,8 +250,8 @@ QWidget *TaskCreateScreen::peoplePanel()
     connect(field, &QPushButton::clicked, this, [self] {
         kDetach(
             [](QPointer<TaskCreateScreen> screen) -> QCoro::Task<void> {
-                QCoro::Task<std::optional<kjson::Object>> asking = screen->pickPerson();
-                const std::optional<kjson::Object> person = co_await std::move(asking);
+                QCoro::Task<std::optional<tasks::TaskAssignee>> asking = screen->pickPerson();
+                const std::optional<tasks::TaskAssignee> person = co_await std::move(asking);
                 if (screen && person)
                     screen->setResponsible(*person);
             }(self),
@@ -262,10 +261,10 @@ QWidget *TaskCreateScreen::peoplePanel()
     secondary->setObjectName(QStringLiteral("task_secondary"));
     auto *flow = new KFlowLayout(secondary, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const kjson::Object &person : std::as_const(m_input.secondary)) {
-        const QString id = kjson::str(person, "id");
+    for (const tasks::TaskAssignee &person : std::as_const(m_input.secondary)) {
+        const QString id = person.id;
         auto *chip = new QPushButton(KIcons::named(QStringLiteral("close"), taskspal::kOfficial),
-                                     kjson::str(person, "name"));
+                                     person.name);
         chip->setObjectName(QStringLiteral("task_secondary_") + id);
         chip->setLayoutDirection(Qt::RightToLeft);
         chip->setStyleSheet(task_create::chipSheet(taskspal::kOfficial, true));
@@ -281,8 +280,8 @@ QWidget *TaskCreateScreen::peoplePanel()
     connect(add, &QPushButton::clicked, this, [self] {
         kDetach(
             [](QPointer<TaskCreateScreen> screen) -> QCoro::Task<void> {
-                QCoro::Task<std::optional<kjson::Object>> asking = screen->pickPerson();
-                const std::optional<kjson::Object> person = co_await std::move(asking);
+                QCoro::Task<std::optional<tasks::TaskAssignee>> asking = screen->pickPerson();
+                const std::optional<tasks::TaskAssignee> person = co_await std::move(asking);
                 if (screen && person)
                     screen->addSecondary(*person);
             }(self),
@@ -453,13 +452,13 @@ QCoro::Task<void> TaskCreateScreen::pickDateTime(bool due)
     rebuild();
 }
 
-QCoro::Task<std::optional<kjson::Object>> TaskCreateScreen::pickPerson()
+QCoro::Task<std::optional<tasks::TaskAssignee>> TaskCreateScreen::pickPerson()
 {
     QPointer<TaskCreateScreen> guard(this);
     KOverlayHost *host = KOverlayHost::of(this);
     if (!host || !m_page)
         co_return std::nullopt;
-    const QList<kjson::Object> assignees = m_page->assignees;
+    const QList<tasks::TaskAssignee> assignees = m_page->assignees;
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("task_people_sheet"));
     auto *layout = new QVBoxLayout(sheet);
@@ -474,12 +473,12 @@ QCoro::Task<std::optional<kjson::Object>> TaskCreateScreen::pickPerson()
     layout->addWidget(list, 1);
     const auto fill = [list, assignees](const QString &text) {
         list->clear();
-        for (const kjson::Object &person : tasks::taskPeopleMatching(assignees, text)) {
-            const QString sub = kjson::str(person, "sub");
-            auto *item =
-                new QListWidgetItem(kjson::str(person, "name") +
-                                    (sub.isEmpty() ? QString() : QStringLiteral("\n") + sub));
-            item->setData(Qt::UserRole, QString::fromUtf8(kjson::serialize(person)));
+        for (const qsizetype at : tasks::taskPeopleMatching(assignees, text)) {
+            const tasks::TaskAssignee &person = assignees[at];
+            const QString &sub = person.sub;
+            auto *item = new QListWidgetItem(
+                person.name + (sub.isEmpty() ? QString() : QStringLiteral("\n") + sub));
+            item->setData(Qt::UserRole, qlonglong(at));
             // The person's initial on the pale blue ground.
             QPixmap pixmap(64, 64);
             pixmap.fill(Qt::transparent);
@@ -494,8 +493,7 @@ QCoro::Task<std::optional<kjson::Object>> TaskCreateScreen::pickPerson()
                 f.setBold(true);
                 p.setFont(f);
                 p.setPen(taskspal::kOfficial);
-                p.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter,
-                           tasks::taskInitial(kjson::str(person, "name")));
+                p.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, tasks::taskInitial(person.name));
             }
             item->setIcon(QIcon(pixmap));
             list->addItem(item);
@@ -514,10 +512,11 @@ QCoro::Task<std::optional<kjson::Object>> TaskCreateScreen::pickPerson()
     const std::optional<QVariant> result = co_await std::move(showing);
     if (!guard || !result || !result->isValid())
         co_return std::nullopt;
-    const std::optional<kjson::Value> person = kjson::parse(result->toString().toUtf8());
-    if (!person || !person->is_object())
+    bool read = false;
+    const qlonglong at = result->toLongLong(&read);
+    if (!read || at < 0 || at >= assignees.size())
         co_return std::nullopt;
-    co_return person->as_object();
+    co_return assignees[qsizetype(at)];
 }
 
 QCoro::Task<void> TaskCreateScreen::submit()

@@ -38,13 +38,13 @@ public:
     void setPriority(const QString &value);
     void setDepartment(const QString &value);
     void setRecurrence(const QString &value);
-    void setResponsible(const kjson::Object &person);
-    void addSecondary(const kjson::Object &person);
+    void setResponsible(const tasks::TaskAssignee &person);
+    void addSecondary(const tasks::TaskAssignee &person);
     void removeSecondary(const QString &id);
     /// Opens the date picker, then the time picker, for the start (`due` false) or due field.
     QCoro::Task<void> pickDateTime(bool due);
     /// Opens the people picker; answers the person picked, or none.
-    QCoro::Task<std::optional<kjson::Object>> pickPerson();
+    QCoro::Task<std::optional<tasks::TaskAssignee>> pickPerson();
     QCoro::Task<void> submit();
 
 protected:

@@ -55,6 +55,11 @@ QList<AvailabilityPickPerson> availabilityPickPeople(const QList<kjson::Object> 
     return out;
 }
 
+QList<AvailabilityPickPerson> availabilitySearchPeople(const kjson::Object &answer)
+{
+    return availabilityPickPeople(kjson::shapeList(kjson::object(answer, "picker"), "people"));
+}
+
 AvailabilityTeam AvailabilityTeam::fromJson(const kjson::Object &team)
 {
     return {kjson::str(team, "name"), idList(team, "ids"), team};

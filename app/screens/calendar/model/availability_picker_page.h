@@ -47,9 +47,13 @@ struct AvailabilityPickerPage {
     [[nodiscard]] static AvailabilityPickerPage fromJson(const kjson::Object &picker);
 };
 
-/// The people of a search answer (its maps, in order; other entries skipped).
+/// The people of a list of maps, in order.
 [[nodiscard]] QList<AvailabilityPickPerson>
 availabilityPickPeople(const QList<kjson::Object> &rows);
+/// The people of the finder's answer to a search (`picker.people`; entries that are no maps
+/// skipped, none when it sends none); a `people` that is no list throws `KShapeError`, so the
+/// search fails and the picker keeps what it shows.
+[[nodiscard]] QList<AvailabilityPickPerson> availabilitySearchPeople(const kjson::Object &answer);
 
 /// A saved team of the finder: its name and member ids (an `ids` that is no list: none; every
 /// entry counted, as its integer part), with the stored map kept as it is, so that keys this

@@ -49,7 +49,8 @@ TaskCreatePage TaskCreatePage::fromJson(const kjson::Object &answer)
     page.priorities = choices(answer, "priorities");
     page.recurrences = choices(answer, "recurrences");
     page.departments = kjson::strings(answer, "departments");
-    page.assignees = kjson::objects(answer, "assignees");
+    for (const kjson::Object &person : kjson::objects(answer, "assignees"))
+        page.assignees.append(TaskAssignee::fromJson(person));
     page.labels = kjson::object(answer, "labels");
     return page;
 }

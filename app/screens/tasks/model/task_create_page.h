@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/tasks/model/tasks_model.h"
 
 #include <QList>
 #include <QString>
@@ -20,9 +21,9 @@ struct TaskChoice {
 };
 
 /// The answer of task_create.php: the form's title and subtitle, the starting status, priority
-/// and start, the choices, the departments, the people who can be picked (kept as they came: a
-/// picked person is sent back as it arrived) and the captions (`labels`). No answer fails the
-/// load: texts read as `str` (a number as its digits, "" for none), a default status or
+/// and start, the choices, the departments, the people who can be picked (each with its id as it
+/// came: a picked person's id is sent back as it arrived) and the captions (`labels`). No answer
+/// fails the load: texts read as `str` (a number as its digits, "" for none), a default status or
 /// priority that is empty reads as "todo" and "normal", a list member that is no list reads as
 /// empty (entries that are not maps skipped; departments that are not texts skipped), a
 /// `labels` that is no map as an empty one. Value type.
@@ -37,7 +38,7 @@ struct TaskCreatePage {
     QList<TaskChoice> priorities;
     QList<TaskChoice> recurrences;
     QStringList departments;
-    QList<kjson::Object> assignees;
+    QList<TaskAssignee> assignees;
     kjson::Object labels;
 
     /// The `labels` entry `key` (`str`); "" when it has none.

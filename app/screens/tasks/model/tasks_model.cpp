@@ -107,6 +107,13 @@ QDate taskPickLast(QDate today)
     return today.addDays(730);
 }
 
+TaskAssignee TaskAssignee::fromJson(const kjson::Object &person)
+{
+    const kjson::Value *id = kjson::at(person, "id");
+    return {kjson::str(id), id ? *id : kjson::Value(nullptr), kjson::str(person, "name"),
+            kjson::str(person, "sub")};
+}
+
 kjson::Object taskCreateBody(const TaskCreateInput &input)
 {
     const bool official = input.scope == u"official";
@@ -117,14 +124,12 @@ kjson::Object taskCreateBody(const TaskCreateInput &input)
     body["status"] = kjson::jstr(input.status);
     body["priority"] = kjson::jstr(input.priority);
     body["estimated_minutes"] = kjson::jstr(input.estimatedMinutes.trimmed());
-    if (official && input.responsible) {
-        const kjson::Value *id = kjson::at(*input.responsible, "id");
-        body["assigned_user_id"] = id ? *id : kjson::Value(nullptr);
-    }
+    if (official && input.responsible)
+        body["assigned_user_id"] = input.responsible->sentId;
     if (official) {
         QStringList ids;
-        for (const kjson::Object &person : input.secondary)
-            ids.append(kjson::str(person, "id"));
+        for (const TaskAssignee &person : input.secondary)
+            ids.append(person.id);
         body["secondary_user_ids"] = kjson::jstr(ids.join(QLatin1Char(',')));
     }
     body["start_at"] = kjson::jstr(input.start);
@@ -135,29 +140,25 @@ kjson::Object taskCreateBody(const TaskCreateInput &input)
     return body;
 }
 
-bool taskAddSecondary(QList<kjson::Object> &secondary, const kjson::Object &person)
+bool taskAddSecondary(QList<TaskAssignee> &secondary, const TaskAssignee &person)
 {
-    const QString id = kjson::str(person, "id");
-    for (const kjson::Object &listed : std::as_const(secondary)) {
-        if (kjson::str(listed, "id") == id)
+    for (const TaskAssignee &listed : std::as_const(secondary)) {
+        if (listed.id == person.id)
             return false;
     }
     secondary.append(person);
     return true;
 }
 
-QList<kjson::Object> taskPeopleMatching(const QList<kjson::Object> &assignees,
-                                        const QString &search)
+QList<qsizetype> taskPeopleMatching(const QList<TaskAssignee> &assignees, const QString &search)
 {
     const QString needle = search.trimmed().toLower();
-    if (needle.isEmpty())
-        return assignees;
-    QList<kjson::Object> out;
-    for (const kjson::Object &person : assignees) {
-        const QString hay =
-            (kjson::str(person, "name") + QLatin1Char(' ') + kjson::str(person, "sub")).toLower();
-        if (hay.contains(needle))
-            out.append(person);
+    QList<qsizetype> out;
+    for (qsizetype i = 0; i < assignees.size(); ++i) {
+        const TaskAssignee &person = assignees[i];
+        if (needle.isEmpty() ||
+            (person.name + QLatin1Char(' ') + person.sub).toLower().contains(needle))
+            out.append(i);
     }
     return out;
 }

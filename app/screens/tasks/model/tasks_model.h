@@ -52,6 +52,18 @@ struct TasksFilters {
 [[nodiscard]] QDate taskPickFirst(QDate today);
 [[nodiscard]] QDate taskPickLast(QDate today);
 
+/// A person the creation form can pick: the id as text (for matching and the chips' keys) and
+/// as it came (sent back as it arrived; null when it is missing), the name and the second line.
+/// Texts read as `str`.
+struct TaskAssignee {
+    QString id;
+    kjson::Value sentId;
+    QString name;
+    QString sub;
+
+    [[nodiscard]] static TaskAssignee fromJson(const kjson::Object &person);
+};
+
 /// What the creation form holds when it is sent.
 struct TaskCreateInput {
     QString scope; ///< "official" or "personal"
@@ -60,8 +72,8 @@ struct TaskCreateInput {
     QString status = QStringLiteral("todo");
     QString priority = QStringLiteral("normal");
     QString estimatedMinutes;
-    std::optional<kjson::Object> responsible;
-    QList<kjson::Object> secondary;
+    std::optional<TaskAssignee> responsible;
+    QList<TaskAssignee> secondary;
     QString start;
     QString due;
     QString department;
@@ -71,11 +83,11 @@ struct TaskCreateInput {
 /// only for the official scope (the responsible person's `id` as it came, when one is chosen).
 [[nodiscard]] kjson::Object taskCreateBody(const TaskCreateInput &input);
 /// Adds `person` to `secondary` unless one with an equal `id` is listed; true when added.
-bool taskAddSecondary(QList<kjson::Object> &secondary, const kjson::Object &person);
-/// The assignees whose `name` and `sub`, joined by a blank, contain the trimmed, lower-cased
-/// `search` (all for an empty one).
-[[nodiscard]] QList<kjson::Object> taskPeopleMatching(const QList<kjson::Object> &assignees,
-                                                      const QString &search);
+bool taskAddSecondary(QList<TaskAssignee> &secondary, const TaskAssignee &person);
+/// The positions of the assignees whose `name` and `sub`, joined by a blank, contain the
+/// trimmed, lower-cased `search` (all for an empty one), in order.
+[[nodiscard]] QList<qsizetype> taskPeopleMatching(const QList<TaskAssignee> &assignees,
+                                                  const QString &search);
 /// The new task's id of a creation answer: a JSON number's integer part, else 0.
 [[nodiscard]] qint64 taskCreatedId(const kjson::Object &answer);
 
