@@ -144,7 +144,7 @@ public:
     explicit NotifRowsView(QWidget *parent = nullptr);
 
     [[nodiscard]] NotifRowsModel *rowsModel() const { return m_model; }
-    /// The row showing record `id` (`readerRecordId`), or -1.
+    /// The row showing record `id` (its `id` as text), or -1.
     [[nodiscard]] int rowOf(const QString &id) const;
     /// The rectangle of row `row` (without the gap under it) in viewport coordinates.
     [[nodiscard]] QRect rowRect(int row) const;

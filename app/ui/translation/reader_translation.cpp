@@ -93,11 +93,6 @@ std::string stdKey(const QString &key)
 
 } // namespace
 
-QString readerRecordId(const kjson::Object &record)
-{
-    return kjson::str(kjson::at(record, "id"));
-}
-
 void KReaderTranslationPages::record(int page, const Rows &rows, const QString &pendingField)
 {
     if (page == 1)
@@ -106,7 +101,7 @@ void KReaderTranslationPages::record(int page, const Rows &rows, const QString &
     for (const kjson::Value &value : rows) {
         if (const kjson::Object *row = kjson::obj(&value);
             row && kjson::isTrue(*row, pendingField.toStdString()))
-            ids.insert(readerRecordId(*row));
+            ids.insert(kjson::str(*row, "id"));
     }
     if (ids.isEmpty())
         return;
@@ -169,7 +164,7 @@ QCoro::Task<void> KReaderTranslationPages::refreshPages(KReaderTranslationPages 
             const kjson::Object *row = kjson::obj(&value);
             if (!row)
                 continue;
-            const QString id = readerRecordId(*row);
+            const QString id = kjson::str(*row, "id");
             if (!ids.contains(id))
                 continue;
             auto same = std::find_if(updates.begin(), updates.end(),
@@ -197,7 +192,7 @@ void updateReaderTranslationFields(kjson::Array &rows,
         if (!value.is_object())
             continue;
         kjson::Object &row = value.as_object();
-        const QString id = readerRecordId(row);
+        const QString id = kjson::str(row, "id");
         const auto update = std::find_if(updates.cbegin(), updates.cend(),
                                          [&id](const auto &u) { return u.first == id; });
         if (update == updates.cend())

@@ -84,8 +84,6 @@ private:
     QList<std::pair<int, QSet<QString>>> m_pages; // in recording order
 };
 
-/// The text form of a record's "id" (number or text); "" without one.
-[[nodiscard]] QString readerRecordId(const kjson::Object &record);
 /// Merges fetched rows into loaded ones (matched by id): the pending flag, each listed field
 /// when the update has it as text, and its "<field>_original" (removed when the update has
 /// none).

@@ -73,11 +73,6 @@ QList<kjson::Object> toList(const kjson::Array &array)
     return list;
 }
 
-QString urlOf(const kjson::Object &item)
-{
-    return kjson::str(kjson::at(item, "url"));
-}
-
 /// The item's link, trimmed and read in strict mode; none when empty or invalid.
 std::optional<QUrl> parsedLink(const QString &link)
 {
@@ -129,7 +124,7 @@ QList<PreparedItem> prepareItems(const QList<const kjson::Object *> &items,
         hasChat = hasChat || chat;
         prepared.dropped = chat || kIsRetiredMonthlyPl(item);
         if (!prepared.dropped) {
-            const QString url = urlOf(item);
+            const QString url = kjson::str(item, "url");
             const std::optional<QUrl> link = parsedLink(url);
             auto known = keys.constFind(url);
             if (known == keys.constEnd())
@@ -538,7 +533,7 @@ const KWebMenu::Index &KWebMenu::index() const
                               const QString &section, const QString &tail) {
         if (kIsRetiredMonthlyPl(item))
             return;
-        Record record{group, item, section, urlOf(item), {}};
+        Record record{group, item, section, kjson::str(item, "url"), {}};
         const QString label = lowered(kjson::str(kjson::at(item, "label")));
         record.haystack.reserve(label.size() + tail.size());
         record.haystack += label;
@@ -642,7 +637,7 @@ bool KWebMenu::containsUrl(const QList<kjson::Object> &items, const QString &url
         return false;
     const QString key = dedupeKey(url);
     for (const kjson::Object &item : items) {
-        const QString link = urlOf(item);
+        const QString link = kjson::str(item, "url");
         if (link == url || (!key.isEmpty() && dedupeKey(link) == key))
             return true;
     }
@@ -766,7 +761,7 @@ QString KWebMenu::dedupeKey(const QUrl &url)
 
 kjson::Object KWebMenu::nativeUpgrade(const kjson::Object &item)
 {
-    return nativeUpgrade(item, parsedLink(urlOf(item)));
+    return nativeUpgrade(item, parsedLink(kjson::str(item, "url")));
 }
 
 kjson::Object KWebMenu::nativeUpgrade(const kjson::Object &item, const std::optional<QUrl> &link)
@@ -865,7 +860,7 @@ QCoro::Task<void> KWebMenu::open(kjson::Object item)
 {
     if (!contextHolds())
         co_return;
-    const QString link = urlOf(item);
+    const QString link = kjson::str(item, "url");
     if (!link.isEmpty()) {
         loadPrefs();
         if (!byUrl(link))
