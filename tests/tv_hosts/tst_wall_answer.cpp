@@ -64,7 +64,16 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(bool, ok);
-        QCOMPARE(wallAnswerOk(answerOf(json)), ok);
+        QCOMPARE(WallAnswer::fromJson(answerOf(json)).ok, ok);
+    }
+
+    /// The refresh period asked for, as read (each display applies its own least period).
+    void refreshPeriod()
+    {
+        QCOMPARE(WallAnswer::fromJson(answerOf("{\"refresh_ms\": 9000}")).refreshMs, 9000);
+        QCOMPARE(WallAnswer::fromJson(answerOf("{\"refresh_ms\": \"700\"}")).refreshMs, 700);
+        QCOMPARE(WallAnswer::fromJson(answerOf("{\"refresh_ms\": \"soon\"}")).refreshMs, 0);
+        QCOMPARE(WallAnswer::fromJson(answerOf("{}")).refreshMs, 0);
     }
 };
 

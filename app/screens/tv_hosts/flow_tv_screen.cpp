@@ -1187,7 +1187,7 @@ QString FlowTvScreen::t(const QString &key) const
     return m_page.t(key);
 }
 
-void FlowTvScreen::checkAnswer(const kjson::Object &) const
+void FlowTvScreen::checkAnswer(const WallAnswer &) const
 {
     // The page is taken as it comes: the server sends no success flag to test.
 }

@@ -144,7 +144,7 @@ public:
     [[nodiscard]] int buildCount() const { return m_builds; }
 
 protected:
-    void checkAnswer(const kjson::Object &answer) const override;
+    void checkAnswer(const WallAnswer &answer) const override;
     void applyAnswer() override;
     void onTick() override;
     void loadStarting() override;

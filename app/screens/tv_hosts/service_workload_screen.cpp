@@ -167,16 +167,16 @@ qint64 ServiceWorkloadScreen::now() const
     return KTimers::now();
 }
 
-void ServiceWorkloadScreen::checkAnswer(const kjson::Object &answer) const
+void ServiceWorkloadScreen::checkAnswer(const WallAnswer &answer) const
 {
     KWallDisplay::checkAnswer(answer);
-    if (!WorkloadPage::hasGroups(answer))
+    if (!WorkloadPage::hasGroups(answer.answer))
         throw InvalidAnswer();
 }
 
-qint64 ServiceWorkloadScreen::refreshPeriodOf(const kjson::Object &answer) const
+qint64 ServiceWorkloadScreen::refreshPeriodOf(const WallAnswer &answer) const
 {
-    return WorkloadPage::refreshOf(answer);
+    return std::max(WorkloadPage::kMinRefreshMs, answer.refreshMs);
 }
 
 void ServiceWorkloadScreen::applyAnswer()

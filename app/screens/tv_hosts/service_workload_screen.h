@@ -66,8 +66,8 @@ public:
     void flush();
 
 protected:
-    void checkAnswer(const kjson::Object &answer) const override;
-    [[nodiscard]] qint64 refreshPeriodOf(const kjson::Object &answer) const override;
+    void checkAnswer(const WallAnswer &answer) const override;
+    [[nodiscard]] qint64 refreshPeriodOf(const WallAnswer &answer) const override;
     void applyAnswer() override;
     void staleChanged() override;
     void onTick() override;

@@ -94,8 +94,9 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
     const kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    checkAnswer(answer);
-    m_answer = WallAnswer::fromJson(answer);
+    WallAnswer read = WallAnswer::fromJson(answer);
+    checkAnswer(read);
+    m_answer = std::move(read);
     m_hasAnswer = true;
     m_stale = false;
     const qint64 serverNow = m_answer.serverNowMs;
@@ -109,7 +110,7 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
             m_refresher->cancel();
             m_refresher->deleteLater();
         }
-        m_periodMs = refreshPeriodOf(m_answer.answer);
+        m_periodMs = refreshPeriodOf(m_answer);
         m_refresher = screenPeriodic(this, std::chrono::milliseconds(m_periodMs),
                                      [this](KScreenTimer *) { requestLoad(false); });
     }
@@ -135,15 +136,15 @@ void KWallDisplay::loadEnded(bool ok)
         });
 }
 
-void KWallDisplay::checkAnswer(const kjson::Object &answer) const
+void KWallDisplay::checkAnswer(const WallAnswer &answer) const
 {
-    if (!wallAnswerOk(answer))
+    if (!answer.ok)
         throw wall_display::InvalidAnswer();
 }
 
-qint64 KWallDisplay::refreshPeriodOf(const kjson::Object &answer) const
+qint64 KWallDisplay::refreshPeriodOf(const WallAnswer &answer) const
 {
-    return periodOf(answer, "refresh_ms");
+    return std::max(kWallMinPeriodMs, answer.refreshMs);
 }
 
 qint64 KWallDisplay::refreshPeriodMs() const
@@ -155,11 +156,6 @@ QDateTime KWallDisplay::japanNow() const
 {
     const qint64 ms = QDateTime::currentMSecsSinceEpoch() + m_clockOffsetMs;
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).addSecs(9 * 3600);
-}
-
-qint64 KWallDisplay::periodOf(const kjson::Object &answer, std::string_view key)
-{
-    return wallPeriod(answer, key);
 }
 
 QLocale KWallDisplay::localeOf(const QString &lang)

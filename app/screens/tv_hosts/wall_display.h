@@ -72,8 +72,6 @@ public:
     /// The running refresh timer's period, 0 while there is none.
     [[nodiscard]] qint64 refreshPeriodMs() const;
 
-    /// `answer[key]` as a period: an integer (an overflow reads 0), at least `kMinPeriodMs`.
-    [[nodiscard]] static qint64 periodOf(const kjson::Object &answer, std::string_view key);
     /// The locale of a display language: ja_JP, pt_BR, en_US, fil_PH, any other ja_JP.
     [[nodiscard]] static QLocale localeOf(const QString &lang);
     /// "#,##0.#" in the language's locale: grouped thousands, at most one decimal.
@@ -91,10 +89,11 @@ protected:
     /// Starts the first load and the ticker. Call once, from the subclass's constructor.
     void start(std::chrono::milliseconds tick = std::chrono::milliseconds(1000));
     /// Throws when `answer` is no usable page; by default unless `payload.ok` is the boolean
-    /// true.
-    virtual void checkAnswer(const kjson::Object &answer) const;
-    /// The refresh period an answer asks for (by default `refresh_ms`).
-    [[nodiscard]] virtual qint64 refreshPeriodOf(const kjson::Object &answer) const;
+    /// true (`WallAnswer::ok`).
+    virtual void checkAnswer(const WallAnswer &answer) const;
+    /// The refresh period an answer asks for (by default `refresh_ms`, at least
+    /// `kWallMinPeriodMs`).
+    [[nodiscard]] virtual qint64 refreshPeriodOf(const WallAnswer &answer) const;
     /// A new answer is in `answer()` (the stale mark already cleared).
     virtual void applyAnswer() = 0;
     /// The stale mark changed without a new answer (a failed refresh).

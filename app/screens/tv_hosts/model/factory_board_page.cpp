@@ -1,5 +1,7 @@
 #include "screens/tv_hosts/model/factory_board_page.h"
 
+#include <algorithm>
+
 #include "core/json_read.h"
 
 QString FactoryBoardPage::text(const QString &key) const
@@ -13,8 +15,8 @@ FactoryBoardPage FactoryBoardPage::fromJson(const kjson::Object &answer)
     FactoryBoardPage page;
     page.copy = kjson::textMap(kjson::at(answer, "copy"));
     page.logo = kjson::str(answer, "logo");
-    page.idleMs = wallPeriod(answer, "idle_ms");
-    page.rotateMs = wallPeriod(answer, "rotate_ms");
+    page.idleMs = std::max(kWallMinPeriodMs, kjson::integer(answer, "idle_ms"));
+    page.rotateMs = std::max(kWallMinPeriodMs, kjson::integer(answer, "rotate_ms"));
     for (const kjson::Object &notice : kjson::objects(answer, "notices"))
         page.notices.append({kjson::str(notice, "type"), kjson::str(notice, "message")});
     page.columns = kjson::integer(answer, "columns");

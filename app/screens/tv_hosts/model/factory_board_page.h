@@ -20,7 +20,8 @@ struct FactoryBoardNotice {
 /// as empty: texts as `str` (a number as its digits, "" for none or null), `copy` and `kpi` that
 /// are no maps as empty ones, `notices` that is no list as empty (entries that are not maps
 /// skipped), whole numbers as `integer` (0 when they do not read), the cards by
-/// `factory_board::cardsOf`; `idle_ms` and `rotate_ms` by `wallPeriod`. Value type.
+/// `factory_board::cardsOf`; `idle_ms` and `rotate_ms` as
+/// `integer`, at least `kWallMinPeriodMs`. Value type.
 struct FactoryBoardPage {
     /// The board's texts (`copy`), blanks kept: `text` reads a missing or blank one as its key.
     QHash<QString, QString> copy;

@@ -7,18 +7,10 @@ WallAnswer WallAnswer::fromJson(const kjson::Object &answer)
     WallAnswer out;
     out.answer = answer;
     out.payload = kjson::object(answer, "payload");
+    const kjson::Object *payload = kjson::obj(kjson::at(answer, "payload"));
+    out.ok = payload && kjson::isTrue(kjson::at(*payload, "ok"));
+    out.refreshMs = kjson::integer(answer, "refresh_ms");
     // A server clock that is absent or before the epoch says nothing about the time.
     out.serverNowMs = std::max<qint64>(0, kjson::integer(out.payload, "now_ms"));
     return out;
-}
-
-bool wallAnswerOk(const kjson::Object &answer)
-{
-    const kjson::Object *payload = kjson::obj(kjson::at(answer, "payload"));
-    return payload && kjson::isTrue(kjson::at(*payload, "ok"));
-}
-
-qint64 wallPeriod(const kjson::Object &answer, std::string_view key)
-{
-    return std::max(kWallMinPeriodMs, kjson::integer(answer, key));
 }

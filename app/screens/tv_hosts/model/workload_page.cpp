@@ -64,11 +64,6 @@ WorkloadGroup WorkloadGroup::fromJson(const kjson::Object &group)
     return out;
 }
 
-qint64 WorkloadPage::refreshOf(const kjson::Object &answer)
-{
-    return std::max<qint64>(15000, kjson::integer(answer, "refresh_ms"));
-}
-
 bool WorkloadPage::hasGroups(const kjson::Object &answer)
 {
     const kjson::Object payload = kjson::object(answer, "payload");
@@ -84,7 +79,7 @@ WorkloadPage WorkloadPage::fromJson(const kjson::Object &answer)
     page.copy = kjson::textMap(kjson::at(answer, "copy"));
     page.logo = kjson::str(answer, "logo");
     page.rotateMs = std::max<qint64>(5000, kjson::integer(answer, "rotate_ms"));
-    page.refreshMs = refreshOf(answer);
+    page.refreshMs = std::max(kMinRefreshMs, kjson::integer(answer, "refresh_ms"));
     const kjson::Object payload = kjson::object(answer, "payload");
     page.today = kjson::str(payload, "today");
     page.updated = kjson::str(payload, "updated");

@@ -86,8 +86,8 @@ struct WorkloadPage {
 
     bool operator==(const WorkloadPage &) const = default;
     [[nodiscard]] static WorkloadPage fromJson(const kjson::Object &answer);
-    /// The refresh period an answer asks for (`refreshMs`), read before the page.
-    [[nodiscard]] static qint64 refreshOf(const kjson::Object &answer);
+    /// The least refresh period of the workload displays.
+    static constexpr qint64 kMinRefreshMs = 15000;
     /// The display's own check of an answer: `payload.groups` is a list holding a map.
     [[nodiscard]] static bool hasGroups(const kjson::Object &answer);
 };
