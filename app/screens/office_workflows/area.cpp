@@ -22,13 +22,6 @@
 
 namespace office_workflows_area {
 
-/// A whole number of 1 or more under `key`, else none.
-std::optional<qint64> idOf(const kjson::Object &values, std::string_view key)
-{
-    const qint64 id = kjson::integer(values, key);
-    return id >= 1 ? std::optional<qint64>(id) : std::nullopt;
-}
-
 /// Pushes the guided form a screen asks for and completes with whether it closed after an
 /// accepted submit.
 QCoro::Task<bool> openGuidedForm(KGuidedFormRequest request)
@@ -44,10 +37,10 @@ QCoro::Task<bool> openGuidedForm(KGuidedFormRequest request)
 
 void area::office_workflows::registerArea(KAreaRegistry &registry)
 {
-    registry.addScreen(
-        "DadiEventsScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-            return new DadiEventsScreen(office_workflows_area::idOf(values, "event"));
-        });
+    registry.addScreen<DadiEventsArgs>([](DadiEventsArgs args) -> QWidget * {
+        return new DadiEventsScreen(args.event >= 1 ? std::optional<qint64>(args.event)
+                                                    : std::nullopt);
+    });
     registry.addScreen<DadiEventEditArgs>([](DadiEventEditArgs args) -> QWidget * {
         return new DadiEventEditScreen(args.id >= 1 ? std::optional<qint64>(args.id)
                                                     : std::nullopt);
@@ -65,10 +58,8 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
     // "dadi_events" with `id` ≥ 1 in its arguments opens the list on that event.
     registry.addScreenRoute("dadi_events", [](const KRouteRequest &request) {
         const qint64 id = request.input().number("id");
-        kjson::Object values;
-        values["event"] = id >= 1 ? kjson::Value(id) : kjson::Value(nullptr);
-        return KRouteScreen::push(
-            KScreenRegistry::make(QStringLiteral("DadiEventsScreen"), values));
+        return KRouteScreen::push(KScreenRegistry::make(
+            QString::fromLatin1(DadiEventsArgs::kScreen), DadiEventsArgs{id}.toValues()));
     });
 
     // The quote builder; "pre_registration_id" (as text, empty counts as none) opens it for a
@@ -96,23 +87,20 @@ void area::office_workflows::registerArea(KAreaRegistry &registry)
     });
 
     // The contracts board; "quote_id" (1 or more) opens that quote's detail after the first load.
-    registry.addScreen("DadiContractsScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new DadiContractsScreen(
-                               office_workflows_area::idOf(values, "quote"));
-                       });
+    registry.addScreen<DadiContractsArgs>([](DadiContractsArgs args) -> QWidget * {
+        return new DadiContractsScreen(args.quote >= 1 ? std::optional<qint64>(args.quote)
+                                                       : std::nullopt);
+    });
     registry.addScreenRoute("dadi_contracts", [](const KRouteRequest &request) {
         const qint64 id = request.input().number("quote_id");
-        kjson::Object values;
-        values["quote"] = id >= 1 ? kjson::Value(id) : kjson::Value(nullptr);
-        return KRouteScreen::push(KScreenRegistry::make("DadiContractsScreen", values));
+        return KRouteScreen::push(KScreenRegistry::make(
+            QString::fromLatin1(DadiContractsArgs::kScreen), DadiContractsArgs{id}.toValues()));
     });
     // "dadi_contracts[:<quote id>]" for QA runs.
     registry.addQaEntry("dadi_contracts", [](const QStringList &parts) -> std::optional<KQaOpen> {
         const qint64 id = parts.size() >= 2 ? KQaOpen::number(parts[1]) : 0;
-        kjson::Object values;
-        values["quote"] = id >= 1 ? kjson::Value(id) : kjson::Value(nullptr);
-        return KQaOpen::screen(QStringLiteral("DadiContractsScreen"), std::move(values));
+        return KQaOpen::screen(QString::fromLatin1(DadiContractsArgs::kScreen),
+                               DadiContractsArgs{id}.toValues());
     });
 
     // The signature page of one contract, opened from the contracts board.

@@ -8,6 +8,40 @@
 // editor of an event and the signature page of a contract. Widget-free; callers push them with
 // `kPushScreen` (nav/screen_open.h).
 
+/// What the events list (`DadiEventsScreen`) opens with: the event it opens on (`event`, 1 or
+/// more; anything else opens the list alone). Value type.
+struct DadiEventsArgs {
+    static constexpr const char *kScreen = "DadiEventsScreen";
+    qint64 event = 0;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kargs::caller(&DadiEventsArgs::event, "event")};
+    }
+    [[nodiscard]] static DadiEventsArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<DadiEventsArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
+/// What the contracts board (`DadiContractsScreen`) opens with: the quote whose detail it opens
+/// after the first load (`quote`, 1 or more; anything else opens the board alone). Value type.
+struct DadiContractsArgs {
+    static constexpr const char *kScreen = "DadiContractsScreen";
+    qint64 quote = 0;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kargs::caller(&DadiContractsArgs::quote, "quote")};
+    }
+    [[nodiscard]] static DadiContractsArgs fromValues(const kjson::Object &values)
+    {
+        return kArgsFromValues<DadiContractsArgs>(values);
+    }
+    [[nodiscard]] kjson::Object toValues() const { return kArgsToValues(*this); }
+};
+
 /// What the editor of an event (`DadiEventEditScreen`) opens with: the event to edit (below 1: a
 /// new event). Value type.
 struct DadiEventEditArgs {
