@@ -203,9 +203,11 @@ private Q_SLOTS:
                                                                    "bc")),
                  QString::fromUtf8("\xF0\x9F\x98\x80"));
         QCOMPARE(AttendanceReportScreen::initial("Ana"), QString("A"));
-        QCOMPARE(attendanceReportCount(parsed(R"({"a":"12","b":"x","c":7.9,"d":1e300})"), "a"), 12);
-        QCOMPARE(attendanceReportCount(parsed(R"({"b":"x"})"), "b"), 0);
-        QCOMPARE(attendanceReportCount(parsed(R"({"c":7.9})"), "c"), 7);
+        QCOMPARE(attendanceReportCount(
+                     kjson::integer(parsed(R"({"a":"12","b":"x","c":7.9,"d":1e300})"), "a")),
+                 12);
+        QCOMPARE(attendanceReportCount(kjson::integer(parsed(R"({"b":"x"})"), "b")), 0);
+        QCOMPARE(attendanceReportCount(kjson::integer(parsed(R"({"c":7.9})"), "c")), 7);
         // Travel: never without a number and a label; 0 only with event days.
         const AttendanceReportPage zero = AttendanceReportPage::fromJson(
             parsed(R"({"totals":{"event_travel_yen":0},"labels":{"event_travel":"Viagem"}})"));

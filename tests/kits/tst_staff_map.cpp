@@ -220,9 +220,10 @@ private Q_SLOTS:
         const kjson::Object payload = json("{'now':'2026-03-07T09:00:00'}");
         const qint64 device = kNow;
         setTimeZone("Asia/Tokyo");
-        const qint64 tokyo = staff_map::offsetMs(payload, device);
+        const qint64 tokyo =
+            staff_map::offsetMs(staff_map::isoMs(kjson::at(payload, "now")), device);
         setTimeZone("UTC");
-        const qint64 utc = staff_map::offsetMs(payload, device);
+        const qint64 utc = staff_map::offsetMs(staff_map::isoMs(kjson::at(payload, "now")), device);
         if (oldTz.isEmpty())
             qunsetenv("TZ");
         else
@@ -230,9 +231,10 @@ private Q_SLOTS:
         tzset();
         QCOMPARE(tokyo, qint64(-9) * 3600 * 1000);
         QCOMPARE(utc, qint64(0));
-        QCOMPARE(staff_map::offsetMs(json("{'now':'soon'}"), device), qint64(0));
-        QCOMPARE(staff_map::offsetMs(json("{'now':'2026-03-07T09:00:10Z'}"), device),
-                 qint64(10000));
+        QCOMPARE(staff_map::offsetMs(staff_map::isoMs(QStringLiteral("soon")), device), qint64(0));
+        QCOMPARE(
+            staff_map::offsetMs(staff_map::isoMs(QStringLiteral("2026-03-07T09:00:10Z")), device),
+            qint64(10000));
     }
 
     void boardClockRunsBetweenLoads()

@@ -96,7 +96,7 @@ void StaffBoard::staffOnData()
     // The device clock is read again at each load, so that a changed wall clock is followed.
     m_wallBase = QDateTime::currentMSecsSinceEpoch();
     m_steadyBase = KTimers::now();
-    m_offsetMs = staff_map::offsetMs(payload(), deviceNowMs());
+    m_offsetMs = staff_map::offsetMs(staff_map::isoMs(kjson::at(payload(), "now")), deviceNowMs());
 }
 
 qint64 StaffBoard::staffNow() const

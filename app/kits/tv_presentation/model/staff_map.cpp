@@ -140,10 +140,9 @@ kjson::Object payloadOf(const kjson::Object &block)
     return kjson::object(block, "payload");
 }
 
-qint64 offsetMs(const kjson::Object &payload, qint64 deviceNowMs)
+qint64 offsetMs(std::optional<qint64> serverNowMs, qint64 deviceNowMs)
 {
-    const std::optional<qint64> now = isoMs(kjson::at(payload, "now"));
-    return now ? *now - deviceNowMs : 0;
+    return serverNowMs ? *serverNowMs - deviceNowMs : 0;
 }
 
 QString status(const kjson::Object &entry, qint64 nowMs, qint64 onlineS)

@@ -31,8 +31,9 @@ namespace staff_map {
 
 /// The staff payload of a block: its "payload" as a map (empty when it is not one).
 [[nodiscard]] kjson::Object payloadOf(const kjson::Object &block);
-/// The clock offset a payload gives: its "now" minus `deviceNowMs`, 0 when "now" does not parse.
-[[nodiscard]] qint64 offsetMs(const kjson::Object &payload, qint64 deviceNowMs);
+/// The clock offset the server's clock gives (a payload's "now" read by `isoMs`): it minus
+/// `deviceNowMs`, 0 without one.
+[[nodiscard]] qint64 offsetMs(std::optional<qint64> serverNowMs, qint64 deviceNowMs);
 
 /// Presence: "live" while a non-empty "live" map's "until" lies after `nowMs`; else "recent"
 /// without a readable "last_at"; else "online" when the last position is at most the window old

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <limits>
 
-int attendanceReportCount(const kjson::Object &object, std::string_view key)
+int attendanceReportCount(qint64 read)
 {
-    return int(std::clamp<qint64>(kjson::integer(object, key), std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<qint64>(read, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 AttendanceReportPerson AttendanceReportPerson::fromJson(const kjson::Object &person)
 {
     const auto count = [&person](std::string_view key) {
-        return attendanceReportCount(person, key);
+        return attendanceReportCount(kjson::integer(person, key));
     };
     return {kjson::str(person, "name"),
             kjson::str(person, "photo"),
@@ -50,7 +50,7 @@ AttendanceReportPage AttendanceReportPage::fromJson(const kjson::Object &answer)
 
     const kjson::Object totals = kjson::object(answer, "totals");
     const auto total = [&totals](std::string_view key) {
-        return attendanceReportCount(totals, key);
+        return attendanceReportCount(kjson::integer(totals, key));
     };
     page.totals = {total("people"),
                    total("worked"),
@@ -70,7 +70,9 @@ AttendanceReportPage AttendanceReportPage::fromJson(const kjson::Object &answer)
         page.people.append(AttendanceReportPerson::fromJson(p));
     for (const kjson::Object &r : kjson::objects(answer, "rows")) {
         const kjson::Object status = kjson::object(r, "status");
-        const auto count = [&r](std::string_view key) { return attendanceReportCount(r, key); };
+        const auto count = [&r](std::string_view key) {
+            return attendanceReportCount(kjson::integer(r, key));
+        };
         page.rows.append(
             {kjson::str(r, "day"), count("weekday"), kjson::str(r, "in"), kjson::str(r, "out"),
              kjson::str(r, "holiday"), kjson::str(status, "label"), kjson::str(status, "color"),

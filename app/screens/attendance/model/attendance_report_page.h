@@ -7,9 +7,10 @@
 
 #include <optional>
 
-/// A count or minutes the way the monthly report reads them: a number's whole part, a text
-/// holding a whole number, anything else 0; clamped to the int range.
-[[nodiscard]] int attendanceReportCount(const kjson::Object &object, std::string_view key);
+/// A count or minutes as the monthly report keeps them: the whole number `kjson::integer` read (a
+/// number's whole part, a text holding a whole number, anything else 0), clamped to the int
+/// range.
+[[nodiscard]] int attendanceReportCount(qint64 read);
 
 /// The words the report's figures and chips take from the answer's `labels` ("" for one the
 /// answer lacks).
@@ -83,9 +84,9 @@ struct AttendanceReportCategory {
 /// The answer of the monthly attendance report (`attendance_report_page.php`): the team by
 /// category (`view` "list") or one person's days (any other view). No answer fails the load:
 /// texts read as `kjson::str` does (a number as its digits, anything else missing as ""),
-/// minutes and counts by the report's count rule (`attendanceReportCount`), `event_day` only as
-/// the literal true. Blocks and lists of another kind read as empty and list entries that are
-/// not maps are skipped. Value type.
+/// minutes and counts by the report's count rule (`attendanceReportCount` of `kjson::integer`),
+/// `event_day` only as the literal true. Blocks and lists of another kind read as empty and list
+/// entries that are not maps are skipped. Value type.
 struct AttendanceReportPage {
     QString title;
     QString view;

@@ -7,10 +7,11 @@
 
 namespace {
 
-int monthSheetMinutes(const kjson::Object &object, std::string_view key)
+/// Minutes read as a JSON whole number, clamped to the int range.
+int minutesShown(qint64 read)
 {
-    return int(std::clamp<qint64>(kjson::wholeNumber(object, key), std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<qint64>(read, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -20,10 +21,10 @@ MonthSheetPage MonthSheetPage::fromJson(const kjson::Object &attendancePage)
     MonthSheetPage page;
     page.month = kjson::str(attendancePage, "month");
     const kjson::Object totals = kjson::object(attendancePage, "month_totals");
-    page.workedMinutes = monthSheetMinutes(totals, "worked_minutes");
+    page.workedMinutes = minutesShown(kjson::wholeNumber(totals, "worked_minutes"));
     page.days = kjson::textOr(totals, "days", QStringLiteral("0"));
-    page.lateMinutes = monthSheetMinutes(totals, "late_minutes");
-    page.overtimeMinutes = monthSheetMinutes(totals, "overtime_minutes");
+    page.lateMinutes = minutesShown(kjson::wholeNumber(totals, "late_minutes"));
+    page.overtimeMinutes = minutesShown(kjson::wholeNumber(totals, "overtime_minutes"));
     page.travelYen = kjson::number(kjson::at(totals, "event_travel_yen"));
     const kjson::Value *ownLabel = kjson::at(attendancePage, "event_travel_label");
     page.travelLabel =
@@ -36,9 +37,9 @@ MonthSheetPage MonthSheetPage::fromJson(const kjson::Object &attendancePage)
         d.date = kjson::str(day, "date");
         d.inTime = kjson::str(day, "in_time");
         d.outTime = kjson::str(day, "out_time");
-        d.lateMinutes = monthSheetMinutes(day, "late_minutes");
-        d.overtimeMinutes = monthSheetMinutes(day, "overtime_minutes");
-        d.workedMinutes = monthSheetMinutes(day, "worked_minutes");
+        d.lateMinutes = minutesShown(kjson::wholeNumber(day, "late_minutes"));
+        d.overtimeMinutes = minutesShown(kjson::wholeNumber(day, "overtime_minutes"));
+        d.workedMinutes = minutesShown(kjson::wholeNumber(day, "worked_minutes"));
         const kjson::Value *note = kjson::at(day, "event_note");
         if (note && note->is_string())
             d.eventNote = kjson::str(note);

@@ -34,10 +34,9 @@ QList<kjson::Object> strictMaps(const kjson::Object &answer, const char *key)
     return std::move(*list);
 }
 
-// A count as written, "0" when absent or blank.
-QString countText(const kjson::Object &block, std::string_view key)
+// A count as written, "0" when it reads empty (absent or blank).
+QString countShown(const QString &text)
 {
-    const QString text = kjson::textOrJson(block, key);
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
@@ -203,9 +202,9 @@ OpsLivePage OpsLivePage::fromJson(const kjson::Object &answer)
     const kjson::Object &resolver = kjson::mapRef(state, "resolver");
     if (const kjson::Array *working = kjson::arr(kjson::at(resolver, "working")))
         out.resolverWorking = qsizetype(working->size());
-    out.resolverWorkers = countText(resolver, "workers");
-    out.resolverQueue = countText(resolver, "queue");
-    out.resolverToday = countText(resolver, "today");
+    out.resolverWorkers = countShown(kjson::textOrJson(resolver, "workers"));
+    out.resolverQueue = countShown(kjson::textOrJson(resolver, "queue"));
+    out.resolverToday = countShown(kjson::textOrJson(resolver, "today"));
     const kjson::Object &ops = kjson::mapRef(state, "ops");
     if (const kjson::Array *running = kjson::arr(kjson::at(ops, "running"))) {
         for (const kjson::Value &item : *running) {
@@ -216,8 +215,8 @@ OpsLivePage OpsLivePage::fromJson(const kjson::Object &answer)
                                    : OpsRun{});
         }
     }
-    out.opsToday = countText(ops, "today");
-    out.vibeRuns = countText(kjson::mapRef(state, "velia"), "vibe_runs");
+    out.opsToday = countShown(kjson::textOrJson(ops, "today"));
+    out.vibeRuns = countShown(kjson::textOrJson(kjson::mapRef(state, "velia"), "vibe_runs"));
     const kjson::Object &counts = kjson::mapRef(answer, "counts");
     out.veliaEvents =
         kjson::number(counts, "velia").value_or(0) + kjson::number(counts, "ocr").value_or(0);

@@ -14,18 +14,13 @@ namespace {
 
 constexpr std::uint32_t kV3IdBits = 0x3FFFFFFF;
 const QString kV3Sep = QStringLiteral(" · ");
+/// A marker's part that is missing or null.
+const QString kNull = QStringLiteral("null");
 
 const kjson::Value *v3Member(const kjson::Object &object, const char *key)
 {
     const kjson::Value *value = kjson::at(object, key);
     return value && !value->is_null() ? value : nullptr;
-}
-
-/// The text form of a marker's part: "null" for a missing value.
-QString v3Marker(const kjson::Object &object, const char *key)
-{
-    const kjson::Value *value = v3Member(object, key);
-    return value ? kjson::str(value) : QStringLiteral("null");
 }
 
 /// A part of the answer: a map, empty when missing; anything else stops the answer.
@@ -737,7 +732,8 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
     const QList<kjson::Object> recent = v3Entries(block, "recent");
     QHash<QString, kjson::Object> recentByKey;
     const auto markerOf = [](const kjson::Object &entry) {
-        return v3Marker(entry, "key") + QLatin1Char(':') + v3Marker(entry, "ended");
+        return kjson::textOr(kjson::at(entry, "key"), kNull) + QLatin1Char(':') +
+               kjson::textOr(kjson::at(entry, "ended"), kNull);
     };
     for (const kjson::Object &entry : recent) {
         recentByKey.insert(kjson::str(entry, "key"), entry);
@@ -991,8 +987,8 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
     const QList<kjson::Object> recent = v3Entries(block, "recent");
     QHash<QString, kjson::Object> recentByKey;
     const auto markerOf = [](const kjson::Object &entry) {
-        return QStringLiteral("b:") + v3Marker(entry, "key") + QLatin1Char(':') +
-               v3Marker(entry, "ended");
+        return QStringLiteral("b:") + kjson::textOr(kjson::at(entry, "key"), kNull) +
+               QLatin1Char(':') + kjson::textOr(kjson::at(entry, "ended"), kNull);
     };
     for (const kjson::Object &entry : recent) {
         recentByKey.insert(kjson::str(entry, "key"), entry);
@@ -1119,7 +1115,8 @@ void OV3Layer::_finishBuild(OActor &actor, const std::optional<kjson::Object> &e
 void OV3Layer::_feed(const QString &textKey, const QString &name, const kjson::Object &entry,
                      const QString &color)
 {
-    const QString marker = textKey + QLatin1Char(':') + v3Marker(entry, "key") + QLatin1Char(':') +
+    const QString marker = textKey + QLatin1Char(':') +
+                           kjson::textOr(kjson::at(entry, "key"), kNull) + QLatin1Char(':') +
                            kjson::str(entry, "ended");
     if (fedKeys.contains(marker))
         return;
