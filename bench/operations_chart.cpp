@@ -81,10 +81,10 @@ void BM_OverviewCards1MB(benchmark::State &state)
     state.counters["bytes"] = double(bytes.size());
     for (auto _ : state) {
         // The cards' points as the answer's arrival reads them, then their geometry.
-        for (const opschart::Spec &spec : opschart::specs(QStringLiteral("overview"))) {
-            const QList<opschart::Point> points = opschart::points(chart, spec);
+        for (const opschart::ChartCard &chartCard : opschart::cardsOf(QStringLiteral("overview"))) {
+            const QList<opschart::Point> points = opschart::points(chart, chartCard);
             const KOpsChartGeometry g = KOpsChartGeometry::of(
-                points, opschart::styleFor(spec, QStringLiteral("bar")), QSizeF(1200, 230));
+                points, opschart::styleFor(chartCard, QStringLiteral("bar")), QSizeF(1200, 230));
             benchmark::DoNotOptimize(g.bars.size());
         }
     }

@@ -29,12 +29,12 @@ QList<opschart::Point> values(std::initializer_list<double> list)
     return out;
 }
 
-const opschart::Spec &spec(const char *label)
+const opschart::ChartCard &chartCard(const char *label)
 {
-    for (const opschart::Spec &s : opschart::kSpecs)
+    for (const opschart::ChartCard &s : opschart::kCards)
         if (QLatin1String(s.label) == QLatin1String(label))
             return s;
-    qFatal("no spec");
+    qFatal("no chart card");
 }
 
 /// A read page in one line: the labels it kept, the scope, the freshness dates, the totals,
@@ -61,7 +61,7 @@ QString describe(const opschart::ChartPage &page)
     QStringList points;
     for (const char *label : {"worker_hours", "worker_revenue", "daily_hours"}) {
         QStringList shown;
-        for (const opschart::Point &p : page.pointsOf(spec(label)))
+        for (const opschart::Point &p : page.pointsOf(chartCard(label)))
             shown.append(p.label + u':' + QString::number(p.value));
         points.append(shown.join(u','));
     }
@@ -262,7 +262,7 @@ private Q_SLOTS:
             rows += QByteArray(i ? "," : "") + "{\"worker\":\"w" + QByteArray::number(i) +
                     "\",\"hours\":" + QByteArray::number(i == 9 ? 4 : i) + "}";
         const kjson::Object chart = object("{\"by_worker\":[" + rows + ",7,\"x\"]}");
-        const QList<opschart::Point> top = opschart::points(chart, spec("worker_hours"));
+        const QList<opschart::Point> top = opschart::points(chart, chartCard("worker_hours"));
         QCOMPARE(top.size(), 12);
         QCOMPARE(top.first().label, QStringLiteral("w14"));
         // Workers 4 and 9 worked the same hours: the server's order holds.
@@ -276,9 +276,9 @@ private Q_SLOTS:
         // Timeline cards keep the server's order whatever their length.
         const kjson::Object days =
             object(R"({"daily_hours":[{"date":"d1","hours":1},{"date":"d2","hours":9}]})");
-        const QList<opschart::Point> line = opschart::points(days, spec("daily_hours"));
+        const QList<opschart::Point> line = opschart::points(days, chartCard("daily_hours"));
         QCOMPARE(line, (QList<opschart::Point>{{"d1", 1}, {"d2", 9}}));
-        QVERIFY(opschart::points(object("{}"), spec("stage_hours")).isEmpty());
+        QVERIFY(opschart::points(object("{}"), chartCard("stage_hours")).isEmpty());
     }
 
     void theTypeChoosesTheStyles_data()
@@ -316,18 +316,18 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, type);
         QFETCH(QString, style);
-        QCOMPARE(opschart::styleFor(spec(label.toLatin1().constData()), type), style);
+        QCOMPARE(opschart::styleFor(chartCard(label.toLatin1().constData()), type), style);
     }
 
     void overviewShowsSixCards()
     {
         QStringList labels;
-        for (const opschart::Spec &s : opschart::specs("overview"))
+        for (const opschart::ChartCard &s : opschart::cardsOf("overview"))
             labels.append(QLatin1String(s.label));
         QCOMPARE(labels, (QStringList{"worker_hours", "worker_revenue", "stage_hours",
                                       "status_reports", "daily_hours", "monthly_revenue"}));
-        QCOMPARE(opschart::specs("responsavel").size(), 3);
-        QVERIFY(opschart::specs("nothing").isEmpty());
+        QCOMPARE(opschart::cardsOf("responsavel").size(), 3);
+        QVERIFY(opschart::cardsOf("nothing").isEmpty());
     }
 
     // ---- painter geometry

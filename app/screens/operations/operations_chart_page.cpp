@@ -393,16 +393,16 @@ QWidget *OperationsChartPage::buildFigures()
     auto *chips = new KStatChips(std::move(stats));
     chips->setObjectName(QStringLiteral("operations-chart-stats"));
     column->addWidget(chips);
-    for (const opschart::Spec &spec : opschart::specs(m_view))
-        column->addWidget(buildCard(spec));
+    for (const opschart::ChartCard &chartCard : opschart::cardsOf(m_view))
+        column->addWidget(buildCard(chartCard));
     return host;
 }
 
-QWidget *OperationsChartPage::buildCard(const opschart::Spec &spec)
+QWidget *OperationsChartPage::buildCard(const opschart::ChartCard &chartCard)
 {
-    const QString cardTitle = label(std::string("card_") + spec.label);
-    const QList<opschart::Point> points = m_chart->pointsOf(spec);
-    const QString unit = QString::fromUtf8(spec.unit);
+    const QString cardTitle = label(std::string("card_") + chartCard.label);
+    const QList<opschart::Point> points = m_chart->pointsOf(chartCard);
+    const QString unit = QString::fromUtf8(chartCard.unit);
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
@@ -411,7 +411,7 @@ QWidget *OperationsChartPage::buildCard(const opschart::Spec &spec)
         KKitLabel *none = chartText(label("no_data"), 13, QFont::Normal, ops::kChartText);
         none->setObjectName(QStringLiteral("operations-chart-no-data"));
         column->addWidget(none);
-    } else if (const QString style = opschart::styleFor(spec, m_type); style == u"line") {
+    } else if (const QString style = opschart::styleFor(chartCard, m_type); style == u"line") {
         kjson::Array labels;
         kjson::Array values;
         kjson::Array shown;
@@ -464,6 +464,6 @@ QWidget *OperationsChartPage::buildCard(const opschart::Spec &spec)
     params.title = cardTitle;
     params.child = inner;
     auto *panel = new KPanel(std::move(params));
-    panel->setObjectName(QStringLiteral("operations-chart-card-") + QLatin1String(spec.label));
+    panel->setObjectName(QStringLiteral("operations-chart-card-") + QLatin1String(chartCard.label));
     return panel;
 }

@@ -77,7 +77,7 @@ private:
                           const QString &selected, std::function<void(QString)> choose);
     QWidget *buildDate(bool isStart);
     QWidget *buildFigures();
-    QWidget *buildCard(const opschart::Spec &spec);
+    QWidget *buildCard(const opschart::ChartCard &chartCard);
     void registerPrint();
 
     QString m_openingTitle;

@@ -44,24 +44,24 @@ constexpr std::array<Total, 5> kTotals{{{"accounted_revenue_yen", "revenue", "¥
 
 } // namespace
 
-QList<Spec> specs(const QString &view)
+QList<ChartCard> cardsOf(const QString &view)
 {
-    QList<Spec> out;
-    for (const Spec &spec : kSpecs) {
-        const QLatin1String of(spec.view);
+    QList<ChartCard> out;
+    for (const ChartCard &chartCard : kCards) {
+        const QLatin1String of(chartCard.view);
         if (view == of || (view == u"overview" &&
                            (of == QLatin1String("workers") || of == QLatin1String("stages") ||
                             of == QLatin1String("timeline"))))
-            out.append(spec);
+            out.append(chartCard);
     }
     return out;
 }
 
-QString styleFor(const Spec &spec, const QString &type)
+QString styleFor(const ChartCard &chartCard, const QString &type)
 {
-    if (*spec.style)
-        return QLatin1String(spec.style);
-    const QLatin1String label(spec.label);
+    if (*chartCard.style)
+        return QLatin1String(chartCard.style);
+    const QLatin1String label(chartCard.label);
     if (type == u"line" &&
         (label == QLatin1String("status_reports") || label == QLatin1String("resp_demands")))
         return QStringLiteral("bar");
@@ -85,22 +85,23 @@ QString display(double value, const QString &unit)
     return whole(value);
 }
 
-QList<Point> points(const kjson::Object &chart, const Spec &spec)
+QList<Point> points(const kjson::Object &chart, const ChartCard &chartCard)
 {
     QList<Point> out;
-    const kjson::Array *rows = kjson::arr(kjson::at(chart, spec.rows));
+    const kjson::Array *rows = kjson::arr(kjson::at(chart, chartCard.rows));
     if (!rows)
         return out;
     out.reserve(qsizetype(rows->size()));
     // Read in place: rows that are not objects are skipped.
     for (const kjson::Value &value : *rows)
         if (const kjson::Object *row = value.if_object())
-            out.append({kjson::str(*row, spec.category), number(kjson::at(*row, spec.metric))});
-    if (spec.limit > 0) {
+            out.append(
+                {kjson::str(*row, chartCard.category), number(kjson::at(*row, chartCard.metric))});
+    if (chartCard.limit > 0) {
         std::stable_sort(out.begin(), out.end(),
                          [](const Point &a, const Point &b) { return a.value > b.value; });
-        if (out.size() > spec.limit)
-            out.resize(spec.limit);
+        if (out.size() > chartCard.limit)
+            out.resize(chartCard.limit);
     }
     return out;
 }
@@ -122,9 +123,9 @@ QString ChartPage::label(std::string_view key) const
     return labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
-QList<Point> ChartPage::pointsOf(const Spec &spec) const
+QList<Point> ChartPage::pointsOf(const ChartCard &chartCard) const
 {
-    return points.value(QLatin1String(spec.label));
+    return points.value(QLatin1String(chartCard.label));
 }
 
 ChartPage ChartPage::read(const kjson::Object &chart, const kjson::Object &labels)
@@ -150,8 +151,8 @@ ChartPage ChartPage::read(const kjson::Object &chart, const kjson::Object &label
             page.funnel.append(std::move(read));
         }
     }
-    for (const Spec &spec : kSpecs)
-        page.points.insert(QLatin1String(spec.label), opschart::points(chart, spec));
+    for (const ChartCard &chartCard : kCards)
+        page.points.insert(QLatin1String(chartCard.label), opschart::points(chart, chartCard));
     return page;
 }
 
@@ -263,17 +264,17 @@ kjson::Object printModel(const ChartPage &page, const QString &title, const QStr
     figures["type"] = "kpis";
     figures["items"] = std::move(kpis);
     blocks.push_back(std::move(figures));
-    for (const Spec &spec : specs(view)) {
+    for (const ChartCard &chartCard : cardsOf(view)) {
         kjson::Array items;
-        for (const Point &point : page.pointsOf(spec)) {
+        for (const Point &point : page.pointsOf(chartCard)) {
             kjson::Object item;
             item["label"] = kjson::jstr(point.label);
-            item["value"] = kjson::jstr(display(point.value, QString::fromUtf8(spec.unit)));
+            item["value"] = kjson::jstr(display(point.value, QString::fromUtf8(chartCard.unit)));
             items.push_back(std::move(item));
         }
         kjson::Object block;
         block["type"] = "fields";
-        block["title"] = kjson::jstr(page.label(std::string("card_") + spec.label));
+        block["title"] = kjson::jstr(page.label(std::string("card_") + chartCard.label));
         block["items"] = std::move(items);
         blocks.push_back(std::move(block));
     }

@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-/// The readings of the operations chart page, apart from its widgets: the chart specs of each
+/// The readings of the operations chart page, apart from its widgets: the chart cards of each
 /// view, the answer read once (`ChartPage`), the texts of values, totals, funnel, scope and
 /// freshness, the quick ranges of dates and the printed document's model. Pure.
 namespace opschart {
@@ -20,7 +20,7 @@ namespace opschart {
 /// One chart card: its label (title "card_" + label), the chart's row list, the row keys of a
 /// point's name and value, the most points (0: all, in the server's order), a fixed style
 /// ("" follows the chosen type) and the unit of its values ("h", "¥" or "").
-struct Spec {
+struct ChartCard {
     const char *view;
     const char *label;
     const char *rows;
@@ -30,7 +30,7 @@ struct Spec {
     const char *style;
     const char *unit;
 };
-inline constexpr std::array<Spec, 11> kSpecs{{
+inline constexpr std::array<ChartCard, 11> kCards{{
     {"workers", "worker_hours", "by_worker", "worker", "hours", 12, "", "h"},
     {"workers", "worker_revenue", "by_worker", "worker", "accounted", 12, "", "¥"},
     {"stages", "stage_hours", "by_stage", "stage", "hours", 14, "", "h"},
@@ -85,8 +85,8 @@ struct FunnelEntry {
 /// fails the load (`fromJson` throws "Invalid Operations chart data"); everything else reads as
 /// empty. Numbers count only as finite JSON numbers (`number`: a text of digits is 0); texts
 /// read as `kjson::str` ("" when missing). `labels` is read once into a table whose missing and
-/// blank texts both read "". The points of every card spec are read once from the chart's row
-/// lists (rows that are no objects skipped; the highest first up to a spec's limit, equal ones
+/// blank texts both read "". The points of every chart card are read once from the chart's row
+/// lists (rows that are no objects skipped; the highest first up to a card's limit, equal ones
 /// in the server's order). Value; any thread.
 struct ChartPage {
     QHash<QString, QString> labels;
@@ -100,33 +100,33 @@ struct ChartPage {
     std::array<double, 5> totals{};
     /// The funnel's entries that are objects, in `kFunnel` order.
     QList<FunnelEntry> funnel;
-    /// The points of each spec, by the spec's label.
+    /// The points of each chart card, by the card's label.
     QHash<QString, QList<Point>> points;
 
     /// The text of `key` in `labels`; "" when it has none.
     [[nodiscard]] QString label(std::string_view key) const;
-    /// The points of `spec`'s card.
-    [[nodiscard]] QList<Point> pointsOf(const Spec &spec) const;
+    /// The points of the card `chartCard`.
+    [[nodiscard]] QList<Point> pointsOf(const ChartCard &chartCard) const;
 
     [[nodiscard]] static ChartPage fromJson(const kjson::Object &answer);
     /// The page of a `chart` block and a `labels` table as they stand, neither required.
     [[nodiscard]] static ChartPage read(const kjson::Object &chart, const kjson::Object &labels);
 };
 
-/// The specs of a view: "overview" shows those of workers, stages and timeline (six cards).
-[[nodiscard]] QList<Spec> specs(const QString &view);
+/// The chart cards of a view: "overview" shows those of workers, stages and timeline (six cards).
+[[nodiscard]] QList<ChartCard> cardsOf(const QString &view);
 /// The style a card draws in: its own; else "bar" for status reports and person demands
 /// while the type is "line"; else the type.
-[[nodiscard]] QString styleFor(const Spec &spec, const QString &type);
+[[nodiscard]] QString styleFor(const ChartCard &chartCard, const QString &type);
 /// A finite JSON number as it is; anything else (texts of digits too) 0.
 [[nodiscard]] double number(const kjson::Value *value);
 /// A value's text: "¥" and the value rounded (halves away from zero) in groups of three; "h":
 /// two decimals in groups of three and " h"; otherwise rounded in groups of three.
 [[nodiscard]] QString display(double value, const QString &unit);
-/// The points of `spec` in `chart`: its rows that are objects, named by `category` and valued
-/// by `metric`; with a limit the largest first (equal values in the server's order), at most
-/// the limit.
-[[nodiscard]] QList<Point> points(const kjson::Object &chart, const Spec &spec);
+/// The points of the card `chartCard` in `chart`: its rows that are objects, named by `category`
+/// and valued by `metric`; with a limit the largest first (equal values in the server's order), at
+/// most the limit.
+[[nodiscard]] QList<Point> points(const kjson::Object &chart, const ChartCard &chartCard);
 /// "12 demands · 2024-05-01 → …": the case count and the word `demands`, then the dates when
 /// not both empty (an empty one "…").
 [[nodiscard]] QString scope(const ChartPage &page, const QString &demands);
