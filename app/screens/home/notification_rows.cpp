@@ -480,8 +480,14 @@ void NotifRowsModel::updateTranslations(const QList<std::pair<QString, kjson::Ob
                                         const QStringList &fields)
 {
     updateReaderTranslationFields(m_rows, updates, fields);
-    for (qsizetype i = 0; i < m_records.size(); ++i)
-        m_records[i] = decode(m_rows.at(size_t(i)));
+    // Only the rows an update names changed: those are read again.
+    QSet<QString> changed;
+    for (const auto &update : updates)
+        changed.insert(update.first);
+    for (qsizetype i = 0; i < m_records.size(); ++i) {
+        if (changed.contains(m_records[i].id))
+            m_records[i] = decode(m_rows.at(size_t(i)));
+    }
     invalidateLayouts();
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
