@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class QPainter;
@@ -103,11 +104,18 @@ struct KChipStyle {
     qreal dotRadius = -1;
     qreal dotLineWidth = 1;
 
-    [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
+    /// This style with `member` set to `value`: every option below is one or a few of these.
+    template <typename T>
+    [[nodiscard]] constexpr KChipStyle with(T KChipStyle::*member,
+                                            std::type_identity_t<T> value) const
     {
         KChipStyle style = *this;
-        style.tone = colors;
+        style.*member = value;
         return style;
+    }
+    [[nodiscard]] constexpr KChipStyle withTone(KToneColors colors) const
+    {
+        return with(&KChipStyle::tone, colors);
     }
     /// The tone of a server's tone word in the program's map.
     [[nodiscard]] KChipStyle withTone(QStringView word) const { return withTone(kToneOf(word)); }
@@ -115,164 +123,115 @@ struct KChipStyle {
     [[nodiscard]] KChipStyle tinted(const QColor &color, qreal groundAlpha = 0.12) const;
     [[nodiscard]] constexpr KChipStyle withFont(qreal px, QFont::Weight w) const
     {
-        KChipStyle style = *this;
-        style.fontPx = px;
-        style.weight = w;
-        return style;
+        return with(&KChipStyle::fontPx, px).with(&KChipStyle::weight, w);
     }
     [[nodiscard]] constexpr KChipStyle withPadding(QMargins margins) const
     {
-        KChipStyle style = *this;
-        style.padding = margins;
-        return style;
+        return with(&KChipStyle::padding, margins);
     }
     [[nodiscard]] constexpr KChipStyle withIcon(int side, int gap) const
     {
-        KChipStyle style = *this;
-        style.iconSize = side;
-        style.iconGap = gap;
-        return style;
+        return with(&KChipStyle::iconSize, side).with(&KChipStyle::iconGap, gap);
     }
 
     [[nodiscard]] constexpr KChipStyle withHeight(int px) const
     {
-        KChipStyle style = *this;
-        style.height = px;
-        return style;
+        return with(&KChipStyle::height, px);
     }
     [[nodiscard]] constexpr KChipStyle withMinWidth(int width) const
     {
-        KChipStyle style = *this;
-        style.minWidth = width;
-        return style;
+        return with(&KChipStyle::minWidth, width);
     }
     [[nodiscard]] constexpr KChipStyle withMinHeight(int px) const
     {
-        KChipStyle style = *this;
-        style.minHeight = px;
-        return style;
+        return with(&KChipStyle::minHeight, px);
     }
     [[nodiscard]] constexpr KChipStyle withSlack(int px) const
     {
-        KChipStyle style = *this;
-        style.slack = px;
-        return style;
+        return with(&KChipStyle::slack, px);
     }
 
     [[nodiscard]] constexpr KChipStyle withRoundUp() const
     {
-        KChipStyle style = *this;
-        style.roundUp = true;
-        return style;
+        return with(&KChipStyle::roundUp, true);
     }
     [[nodiscard]] constexpr KChipStyle withTextAtStart() const
     {
-        KChipStyle style = *this;
-        style.textAtStart = true;
-        return style;
+        return with(&KChipStyle::textAtStart, true);
     }
     [[nodiscard]] constexpr KChipStyle withExactIcon(QColor ink = QColor()) const
     {
-        KChipStyle style = *this;
-        style.iconExact = true;
-        style.iconInk = ink;
-        return style;
+        return with(&KChipStyle::iconExact, true).with(&KChipStyle::iconInk, ink);
     }
     /// Corners of `r` (negative: a pill).
     [[nodiscard]] constexpr KChipStyle withRadius(qreal r) const
     {
-        KChipStyle style = *this;
-        style.radius = r;
-        return style;
+        return with(&KChipStyle::radius, r);
     }
     [[nodiscard]] constexpr KChipStyle withTextOverPadding() const
     {
-        KChipStyle style = *this;
-        style.textOverPadding = true;
-        return style;
+        return with(&KChipStyle::textOverPadding, true);
     }
     /// The icon after the text, `side` wide, `gap` after the text.
     [[nodiscard]] constexpr KChipStyle withTrailingIcon(int side, int gap) const
     {
-        KChipStyle style = withIcon(side, gap);
-        style.iconAtEnd = true;
-        return style;
+        return withIcon(side, gap).with(&KChipStyle::iconAtEnd, true);
     }
     /// A dot of `color`, `side` wide, `gap` before the text (0 where a chip shows the dot
     /// alone).
     [[nodiscard]] constexpr KChipStyle withDot(QColor color, int side, int gap) const
     {
-        KChipStyle style = *this;
-        style.dot = color;
-        style.dotSize = side;
-        style.dotGap = gap;
-        return style;
+        return with(&KChipStyle::dot, color)
+            .with(&KChipStyle::dotSize, side)
+            .with(&KChipStyle::dotGap, gap);
     }
     /// The whole chip at `share` (0–1) of the painter's opacity.
     [[nodiscard]] constexpr KChipStyle withOpacity(qreal share) const
     {
-        KChipStyle style = *this;
-        style.opacity = share;
-        return style;
+        return with(&KChipStyle::opacity, share);
     }
     /// A border `width` pixels wide (where it is drawn at all).
     [[nodiscard]] constexpr KChipStyle withLineWidth(qreal width) const
     {
-        KChipStyle style = *this;
-        style.lineWidth = width;
-        return style;
+        return with(&KChipStyle::lineWidth, width);
     }
     /// A 1-pixel ring of `color` around the dot.
     [[nodiscard]] constexpr KChipStyle withDotLine(QColor color) const
     {
-        KChipStyle style = *this;
-        style.dotLine = color;
-        return style;
+        return with(&KChipStyle::dotLine, color);
     }
     /// The padding grows with the user's text scale.
     [[nodiscard]] constexpr KChipStyle withScaledPadding() const
     {
-        KChipStyle style = *this;
-        style.paddingFollowsScale = true;
-        return style;
+        return with(&KChipStyle::paddingFollowsScale, true);
     }
     /// A lead in `w`, `gap` before the text, in `ink` (invalid: the text's colour).
     [[nodiscard]] constexpr KChipStyle withLead(QFont::Weight w, int gap, QColor ink = {}) const
     {
-        KChipStyle style = *this;
-        style.lead = true;
-        style.leadWeight = w;
-        style.leadGap = gap;
-        style.leadInk = ink;
-        return style;
+        return with(&KChipStyle::lead, true)
+            .with(&KChipStyle::leadWeight, w)
+            .with(&KChipStyle::leadGap, gap)
+            .with(&KChipStyle::leadInk, ink);
     }
     /// The lead's box `px` wider than its advance.
     [[nodiscard]] constexpr KChipStyle withLeadSlack(int px) const
     {
-        KChipStyle style = *this;
-        style.leadSlack = px;
-        return style;
+        return with(&KChipStyle::leadSlack, px);
     }
     /// An inset ground half the line's width inside (a line wider than a pixel).
     [[nodiscard]] constexpr KChipStyle withInsetByLine() const
     {
-        KChipStyle style = withInset();
-        style.insetByLine = true;
-        return style;
+        return withInset().with(&KChipStyle::insetByLine, true);
     }
     /// A dot that is a rounded square with corners of `radius`.
     [[nodiscard]] constexpr KChipStyle withSquareDot(qreal radius) const
     {
-        KChipStyle style = *this;
-        style.dotRadius = radius;
-        return style;
+        return with(&KChipStyle::dotRadius, radius);
     }
     /// A ring of `color`, `width` wide, around the dot.
     [[nodiscard]] constexpr KChipStyle withDotLine(QColor color, qreal width) const
     {
-        KChipStyle style = withDotLine(color);
-        style.dotLineWidth = width;
-        return style;
+        return withDotLine(color).with(&KChipStyle::dotLineWidth, width);
     }
     /// The lead's font.
     [[nodiscard]] QFont leadFont() const;
@@ -284,18 +243,13 @@ struct KChipStyle {
     [[nodiscard]] int markRoom() const;
     [[nodiscard]] constexpr KChipStyle withInset(bool roundsByHeight = false) const
     {
-        KChipStyle style = *this;
-        style.inset = true;
-        style.insetRoundsByHeight = roundsByHeight;
-        return style;
+        return with(&KChipStyle::inset, true)
+            .with(&KChipStyle::insetRoundsByHeight, roundsByHeight);
     }
     /// A 1-pixel border in the tone's line colour and corners of `r` (negative: a pill).
     [[nodiscard]] constexpr KChipStyle withBorder(qreal r = -1) const
     {
-        KChipStyle style = *this;
-        style.border = true;
-        style.radius = r;
-        return style;
+        return with(&KChipStyle::border, true).with(&KChipStyle::radius, r);
     }
 
     [[nodiscard]] QFont font() const;
@@ -314,9 +268,7 @@ struct KChipStyle {
     /// Up to `lines` lines of text (a label that wraps rather than being cut at once).
     [[nodiscard]] constexpr KChipStyle withWrap(int lines) const
     {
-        KChipStyle style = *this;
-        style.maxLines = lines;
-        return style;
+        return with(&KChipStyle::maxLines, lines);
     }
     /// The lines `text` takes in a chip `width` pixels wide (one, cut, for a style that does not
     /// wrap).
@@ -331,10 +283,7 @@ struct KChipStyle {
     QFont::Weight sizeWeight = QFont::Bold;
     [[nodiscard]] constexpr KChipStyle withSizeWeight(QFont::Weight w) const
     {
-        KChipStyle style = *this;
-        style.sizedInWeight = true;
-        style.sizeWeight = w;
-        return style;
+        return with(&KChipStyle::sizedInWeight, true).with(&KChipStyle::sizeWeight, w);
     }
     /// The font the chip is measured in.
     [[nodiscard]] QFont sizeFont() const;
@@ -358,18 +307,14 @@ struct KChipStyle {
     qreal groundInset = 0;
     [[nodiscard]] constexpr KChipStyle withEndIcon(int side, int gap, QColor ink = {}) const
     {
-        KChipStyle style = *this;
-        style.endIconSize = side;
-        style.endIconGap = gap;
-        style.endIconInk = ink;
-        return style;
+        return with(&KChipStyle::endIconSize, side)
+            .with(&KChipStyle::endIconGap, gap)
+            .with(&KChipStyle::endIconInk, ink);
     }
     /// An inset ground `px` inside.
     [[nodiscard]] constexpr KChipStyle withGroundInset(qreal px) const
     {
-        KChipStyle style = withInset();
-        style.groundInset = px;
-        return style;
+        return withInset().with(&KChipStyle::groundInset, px);
     }
     /// Pixels added after each letter of the text and the lead (0: the font's own spacing).
     qreal letterSpacing = 0;
@@ -381,17 +326,13 @@ struct KChipStyle {
     /// Letters `px` apart, counted again in the measure when `countedAgain`.
     [[nodiscard]] constexpr KChipStyle withLetterSpacing(qreal px, bool countedAgain = false) const
     {
-        KChipStyle style = *this;
-        style.letterSpacing = px;
-        style.spacingCountedAgain = countedAgain;
-        return style;
+        return with(&KChipStyle::letterSpacing, px)
+            .with(&KChipStyle::spacingCountedAgain, countedAgain);
     }
     /// A squeezed chip goes down to `width`.
     [[nodiscard]] constexpr KChipStyle withLeastWidth(int width) const
     {
-        KChipStyle style = *this;
-        style.leastWidth = width;
-        return style;
+        return with(&KChipStyle::leastWidth, width);
     }
 
     /// The text broken at its words as Qt's word wrap breaks it, on as many lines as it takes
@@ -401,9 +342,7 @@ struct KChipStyle {
     bool wordWrap = false;
     [[nodiscard]] constexpr KChipStyle withWordWrap() const
     {
-        KChipStyle style = *this;
-        style.wordWrap = true;
-        return style;
+        return with(&KChipStyle::wordWrap, true);
     }
     /// The height of a chip of `text` `width` pixels wide: the fixed height, else what its text
     /// takes there (on the lines a wrapping style breaks it into) and the padding, at least the
@@ -436,35 +375,26 @@ struct KChipStyle {
     bool textOnFontLine = false;
     [[nodiscard]] constexpr KChipStyle withTextOnFontLine() const
     {
-        KChipStyle style = *this;
-        style.textOnFontLine = true;
-        return style;
+        return with(&KChipStyle::textOnFontLine, true);
     }
     /// A glow of `ink`, `radius` out, under the dot.
     [[nodiscard]] constexpr KChipStyle withDotGlow(QColor ink, qreal radius) const
     {
-        KChipStyle style = *this;
-        style.dotGlow = ink;
-        style.dotGlowRadius = radius;
-        return style;
+        return with(&KChipStyle::dotGlow, ink).with(&KChipStyle::dotGlowRadius, radius);
     }
     /// A figure in `px` and `w`, `gap` after the text, in `ink` (invalid: the text's colour).
     [[nodiscard]] constexpr KChipStyle withTail(qreal px, QFont::Weight w, qreal gap,
                                                 QColor ink = {}) const
     {
-        KChipStyle style = *this;
-        style.tailPx = px;
-        style.tailWeight = w;
-        style.tailGap = gap;
-        style.tailInk = ink;
-        return style;
+        return with(&KChipStyle::tailPx, px)
+            .with(&KChipStyle::tailWeight, w)
+            .with(&KChipStyle::tailGap, gap)
+            .with(&KChipStyle::tailInk, ink);
     }
     /// A chip label of this style keeps its face in a pixmap.
     [[nodiscard]] constexpr KChipStyle withCachedFace() const
     {
-        KChipStyle style = *this;
-        style.cachedFace = true;
-        return style;
+        return with(&KChipStyle::cachedFace, true);
     }
     /// The figure's font.
     [[nodiscard]] QFont tailFont() const;
