@@ -206,8 +206,8 @@ void PeopleHeadcount::paintEvent(QPaintEvent *)
         const QRectF fill = fillRect(i);
         if (fill.width() > 0) {
             QLinearGradient gradient(track.topLeft(), track.topRight());
-            gradient.setColorAt(0, orgpal::kPeopleBarFrom);
-            gradient.setColorAt(1, orgpal::kPeopleBarTo);
+            gradient.setColorAt(0, orgpal::kPeopleBar.from);
+            gradient.setColorAt(1, orgpal::kPeopleBar.to);
             QPainterPath trackPath;
             trackPath.addRoundedRect(track, 6, 6);
             QPainterPath fillPath;

@@ -46,6 +46,12 @@ inline constexpr KChipStyle kCleanPill = kChip.withFont(11.5, QFont::ExtraBold)
                                              .withRoundUp()
                                              .withTextAtStart();
 
+/// A bar's fill: a gradient from its start to its end, left to right.
+struct BarGradient {
+    QColor from;
+    QColor to;
+};
+
 /// The master data index's eleven tones, in turn by position.
 inline constexpr std::array<QColor, 11> kMasterTones{
     KTone::kBlue600,   KTone::kGreen600, KTone::kSky500,           KTone::kViolet600,
@@ -59,16 +65,13 @@ inline constexpr QColor kDirBlue = QColor(0x16, 0x5D, 0xFF);
 inline constexpr QColor kDirCardLine = QColor(0xE5, 0xE6, 0xEB);
 inline constexpr QColor kDirTrack = QColor(0xEE, 0xF2, 0xF7);
 inline constexpr QColor kDirHead = KTone::kSlate50;
-inline constexpr QColor kDirRevenueFrom = KTone::kGreen600;
-inline constexpr QColor kDirRevenueTo = QColor(0x4A, 0xDE, 0x80);
-inline constexpr QColor kDirLogisticsFrom = KTone::kCyan600;
-inline constexpr QColor kDirLogisticsTo = QColor(0x38, 0xBD, 0xF8);
+inline constexpr BarGradient kDirRevenueBar{KTone::kGreen600, QColor(0x4A, 0xDE, 0x80)};
+inline constexpr BarGradient kDirLogisticsBar{KTone::kCyan600, QColor(0x38, 0xBD, 0xF8)};
 inline constexpr QColor kDirBadge = KTone::kBlue50;
 /// The people dashboard: the brand blue on its light fill of avatars and employment chips, the
 /// headcount bars.
 inline constexpr KToneColors kPeopleBlue = kToneOn(kDirBlue, QColor(0xE8, 0xF3, 0xFF));
-inline constexpr QColor kPeopleBarFrom = KTone::kBlue600;
-inline constexpr QColor kPeopleBarTo = QColor(0x60, 0xA5, 0xFA);
+inline constexpr BarGradient kPeopleBar{KTone::kBlue600, QColor(0x60, 0xA5, 0xFA)};
 /// The people table's role chip (slate on the bar track) and employment chip (blue on its light
 /// fill): 11.5-pixel demibold, 8 by 3 of padding, corners of 6, at least 24 wide.
 inline constexpr KChipStyle kPeopleRoleChip = kChip.withFont(11.5, QFont::DemiBold)
