@@ -472,7 +472,7 @@ QWidget *DeliveryHistoryScreen::compare()
     int i = 0;
     for (const area::logistics::DeliveryHistoryComparison &entry : entries) {
         QFrame *tile = kFramedBox(QStringLiteral("dh_compare_") + QString::number(i++),
-                                  logipal::kPanel, logipal::kCardLine);
+                                  logipal::kCard.bg, logipal::kCard.line);
         auto *col = new QVBoxLayout(tile);
         col->setContentsMargins(12, 10, 12, 10);
         col->setSpacing(2);
@@ -498,7 +498,7 @@ QWidget *DeliveryHistoryScreen::chartCard(const QString &title, const QString &h
     if (!hint.isEmpty())
         card.column->addWidget(delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
     QFrame *panel =
-        kFramedBox(QStringLiteral("dh-chart-panel"), logipal::kPanel, logipal::kCardLine);
+        kFramedBox(QStringLiteral("dh-chart-panel"), logipal::kCard.bg, logipal::kCard.line);
     auto *col = new QVBoxLayout(panel);
     col->setContentsMargins(12, 10, 12, 10);
     auto *legendHost = new QWidget;
@@ -547,7 +547,8 @@ QWidget *DeliveryHistoryScreen::bars(const QString &prefix, const QString &membe
     for (const area::logistics::DeliveryHistoryBar &item : items)
         scale = std::max(scale, item.count);
     for (const area::logistics::DeliveryHistoryBar &item : items) {
-        QFrame *panel = kFramedBox(QStringLiteral("dh-bar"), logipal::kPanel, logipal::kCardLine);
+        QFrame *panel =
+            kFramedBox(QStringLiteral("dh-bar"), logipal::kCard.bg, logipal::kCard.line);
         auto *col = new QVBoxLayout(panel);
         col->setContentsMargins(10, 8, 10, 8);
         col->setSpacing(6);

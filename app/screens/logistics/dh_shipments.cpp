@@ -209,7 +209,7 @@ void DhShipmentsView::paintTableRow(QPainter &p, int index, const QRect &r) cons
 void DhShipmentsView::paintCard(QPainter &p, int index, const QRect &r) const
 {
     const area::logistics::DeliveryShipment &row = m_rows[index];
-    p.setPen(QPen(logipal::kCardLine, 1));
+    p.setPen(QPen(logipal::kCard.line, 1));
     p.setBrush(logipal::kSurface);
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     const int left = r.left() + dh_shipments::kPad;

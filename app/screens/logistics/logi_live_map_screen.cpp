@@ -62,7 +62,7 @@ class DriverPin final : public QAbstractButton {
 public:
     DriverPin(const QString &name, bool gps, QWidget *parent = nullptr)
         : QAbstractButton(parent), m_letter(name.isEmpty() ? QStringLiteral("?") : name.left(1)),
-          m_fill(gps ? logipal::kGps : logipal::kClock)
+          m_fill((gps ? logipal::kGps : logipal::kClock).bg)
     {
         setFixedSize(34, 34);
         setCursor(Qt::PointingHandCursor);
@@ -122,8 +122,9 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_selected ? logipal::kSelectedLine : logipal::kCardLine, 1));
-        p.setBrush(m_selected ? logipal::kSelectedFill : logipal::kCardFill);
+        const KToneColors &look = m_selected ? logipal::kCardSelected : logipal::kCard;
+        p.setPen(QPen(look.line, 1));
+        p.setBrush(look.bg);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -241,7 +242,7 @@ QColor LogiLiveMapScreen::routeColour(qint64 uid) const
             break;
         }
     }
-    return logipal::kRoutes[index % 8];
+    return logipal::kRoutes[std::size_t(index) % logipal::kRoutes.size()];
 }
 
 const LogiLiveMapScreen::Route *LogiLiveMapScreen::routeOf(qint64 uid) const
@@ -502,7 +503,7 @@ void LogiLiveMapScreen::renderPanel()
     pill->setMinimumWidth(28);
     pill->setStyleSheet(QStringLiteral("#glm_count { background: %1; border-radius: 10px; "
                                        "padding: 2px 8px; }")
-                            .arg(logipal::kSelectedFill.name()));
+                            .arg(logipal::kCardSelected.bg.name()));
     headRow->addWidget(pill);
     m_panelColumn->addWidget(heading);
 
@@ -557,9 +558,9 @@ void LogiLiveMapScreen::renderPanel()
         auto *badge =
             new KKitLabel(t(gps ? QStringLiteral("logi_live_map_source_gps")
                                 : QStringLiteral("logi_live_map_source_clock")),
-                          11, QFont::DemiBold, gps ? logipal::kGpsText : logipal::kClockText);
+                          11, QFont::DemiBold, (gps ? logipal::kGps : logipal::kClock).fg);
         badge->setObjectName(QStringLiteral("glm_badge"));
-        QColor soft = gps ? logipal::kGps : logipal::kClock;
+        QColor soft = (gps ? logipal::kGps : logipal::kClock).bg;
         soft.setAlphaF(0.12);
         badge->setStyleSheet(
             QStringLiteral("#glm_badge { background: %1; border-radius: 8px; padding: 1px 6px; }")

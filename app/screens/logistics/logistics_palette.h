@@ -8,19 +8,20 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
+
 namespace logipal {
 
 inline constexpr QColor kInk = KTone::kSlate900;
 inline constexpr QColor kMuted = KTone::kSlate600;
 inline constexpr QColor kAccent = KTone::kNavy;
-inline constexpr QColor kGps = KTone::kGreen600;
-inline constexpr QColor kGpsText = KTone::kGreen700;
-inline constexpr QColor kClock = KTone::kAmber600;
-inline constexpr QColor kClockText = KTone::kAmber700;
-inline constexpr QColor kCardFill = KTone::kSlate50;
-inline constexpr QColor kCardLine = KTone::kSlate200;
-inline constexpr QColor kSelectedFill = KTone::kBlue50;
-inline constexpr QColor kSelectedLine = QColor(0x60, 0xA5, 0xFA);
+/// Where a driver's position came from, a GPS fix or a clock-in: the source badge's text on the
+/// pin's colour (the badge lays it at 12 %).
+inline constexpr KToneColors kGps = kToneOn(KTone::kGreen700, KTone::kGreen600);
+inline constexpr KToneColors kClock = kToneOn(KTone::kAmber700, KTone::kAmber600);
+/// The cards and panels, and a chosen driver's card (its ground also under the drivers' count).
+inline constexpr KToneColors kCard{kInk, KTone::kSlate50, KTone::kSlate200};
+inline constexpr KToneColors kCardSelected{kInk, KTone::kBlue50, QColor(0x60, 0xA5, 0xFA)};
 inline constexpr QColor kPinBorder = KTone::kWhite;
 inline constexpr QColor kPinShadow = QColor(0x0F, 0x17, 0x2A, 0x55);
 
@@ -31,13 +32,12 @@ inline constexpr QColor kStop = KTone::kBlue600;
 inline constexpr QColor kPicked = QColor(0x93, 0x33, 0xEA);
 inline constexpr QColor kMarkerRing = KTone::kWhite;
 
-/// The delivery history: its accent, chart grid and labels, the panels and the table head.
+/// The delivery history: its accent, chart grid and labels, the table head.
 inline constexpr QColor kTeal = KTone::kTeal700;
 inline constexpr QColor kBlue = KTone::kBlue600;
 inline constexpr QColor kSlate = KTone::kSlate500;
 inline constexpr QColor kChartGrid = KTone::kSlate300;
 inline constexpr QColor kChartLabel = KTone::kSlate500;
-inline constexpr QColor kPanel = KTone::kSlate50;
 inline constexpr QColor kTrack = KTone::kSlate200;
 inline constexpr QColor kTableHead = KTone::kSlate800;
 inline constexpr QColor kOnHead = KTone::kWhite;
@@ -53,7 +53,7 @@ inline constexpr KToneMap kHistoryTones{
 };
 
 /// The route colours, by the driver's place in the list (modulo 8).
-inline constexpr QColor kRoutes[8] = {
+inline constexpr std::array<QColor, 8> kRoutes{
     KTone::kSky600,   KTone::kViolet600,        KTone::kRed600,           KTone::kEmerald600,
     KTone::kAmber600, QColor(0xDB, 0x27, 0x77), QColor(0x65, 0xA3, 0x0D), KTone::kCyan600,
 };

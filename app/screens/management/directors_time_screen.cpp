@@ -87,8 +87,8 @@ KRecordRowData DirectorsTimeScreen::rowOf(const Director &person, const V19Label
     row.leadingRound = true;
     row.leadingAlways = true;
     row.leadingSide = kAvatarSide;
-    row.leadingGround = pal::kAvatarGround;
-    row.leadingColor = pal::kAvatarInk;
+    row.leadingGround = pal::kAvatar.bg;
+    row.leadingColor = pal::kAvatar.fg;
     row.tappable = true;
     if (person.pending) {
         const QColor tone = person.critical() ? pal::kDirectorsCritical : pal::kDirectorsAccent;

@@ -5,6 +5,7 @@
 // returns and fails, the red marks returned steps and notes, slate is every other state.
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -27,11 +28,14 @@ inline constexpr QColor kRegistrationInfo = QColor(0x1E, 0x5D, 0xC8);
 /// The documents chip of a registration.
 inline constexpr QColor kDocuments = QColor(0x47, 0x55, 0x69);
 
-/// The month stepper: its arrows, its frame, its figure and its ground.
-inline constexpr QColor kStepper = QColor(0x1E, 0x5D, 0xC8);
+/// A field's frame: the month stepper's arrows, the reason box, a payment without a stripe.
 inline constexpr QColor kFieldLine = QColor(0xC8, 0xCD, 0xD8);
+/// The month stepper's arrows: their icon (and their frame under the pointer) on their ground,
+/// in a field's frame; the focused reason box takes the arrows' blue for its frame.
+inline constexpr KToneColors kStepper{QColor(0x1E, 0x5D, 0xC8), QColor(0xEF, 0xF4, 0xFD),
+                                      kFieldLine};
+/// The month the stepper shows (and the site report's day).
 inline constexpr QColor kMonthInk = QColor(0x1A, 0x2C, 0x4E);
-inline constexpr QColor kStepperGround = QColor(0xEF, 0xF4, 0xFD);
 
 /// The events' accent (the hero) and their four counts: today, upcoming, past and done.
 inline constexpr QColor kEventsAccent = KTone::kViolet600;
@@ -83,7 +87,6 @@ inline constexpr QColor kDirectorsGap = KTone::kOrange600;
 inline constexpr QColor kDirectorsSettled = KRole::kSuccess;
 inline constexpr QColor kDirectorsTime = KTone::kSlate600;
 inline constexpr QColor kDirectorsCritical = KRole::kDanger;
-inline constexpr QColor kAvatarGround = QColor(0xEF, 0xF4, 0xFD);
-inline constexpr QColor kAvatarInk = QColor(0x1E, 0x5D, 0xC8);
+inline constexpr KToneColors kAvatar = kToneOn(QColor(0x1E, 0x5D, 0xC8), QColor(0xEF, 0xF4, 0xFD));
 
 } // namespace management_palette

@@ -61,7 +61,7 @@ V19DecisionSheet::V19DecisionSheet(const QColor &colour, const QString &actionLa
                      management_palette::kFieldLine.name())
                 .arg(KTheme::kRadiusControl)
                 .arg(v19_decision::kFieldPadding)
-                .arg(management_palette::kStepper.name()));
+                .arg(management_palette::kStepper.fg.name()));
         m_reason->installEventFilter(this);
         column->addWidget(m_reason);
         connect(m_reason, &QPlainTextEdit::textChanged, this, [this] {

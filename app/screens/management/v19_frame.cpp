@@ -49,16 +49,16 @@ QToolButton *arrow(const QString &icon, const QString &key, const QString &name,
     button->setObjectName(key);
     button->setAccessibleName(name);
     button->setToolTip(name.toHtmlEscaped());
-    button->setIcon(KIcons::named(icon, pal::kStepper));
+    button->setIcon(KIcons::named(icon, pal::kStepper.fg));
     button->setIconSize(QSize(V19MonthRow::kArrowIcon, V19MonthRow::kArrowIcon));
     button->setFixedSize(V19MonthRow::kArrowSide, V19MonthRow::kArrowSide);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton{background:%1;border:1px solid %2;"
                                          "border-radius:%3px;}"
                                          "QToolButton:hover{border-color:%4;}")
-                              .arg(pal::kStepperGround.name(), pal::kFieldLine.name())
+                              .arg(pal::kStepper.bg.name(), pal::kStepper.line.name())
                               .arg(KTheme::kRadiusControl)
-                              .arg(pal::kStepper.name()));
+                              .arg(pal::kStepper.fg.name()));
     return button;
 }
 

@@ -56,8 +56,7 @@ QString shownTime(const QString &time)
 namespace cleaning_view {
 
 using orgpal::kCleanAmber;
-using orgpal::kCleanGreen;
-using orgpal::kCleanGreenFill;
+using orgpal::kCleanDone;
 using orgpal::kCleanReport;
 using orgpal::kCleanTeal;
 using orgpal::kCleanViolet;
@@ -120,11 +119,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const qreal stroke = 7;
         const QRectF r = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-        p.setPen(QPen(kCleanGreenFill, stroke));
+        p.setPen(QPen(kCleanDone.bg, stroke));
         p.drawEllipse(r);
         const double shown = std::clamp(m_value, 0.0, 1.0);
         if (shown > 0) {
-            p.setPen(QPen(kCleanGreen, stroke, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(kCleanDone.fg, stroke, Qt::SolidLine, Qt::RoundCap));
             p.drawArc(r, 90 * 16, -qRound(shown * 360 * 16));
         }
         p.setPen(orgpal::kInk);
@@ -265,7 +264,7 @@ QWidget *CleaningScreen::progressCard(const CleaningPage &page)
         texts->addWidget(label(help, 13, QFont::Normal, orgpal::kInk));
     texts->addStretch(1);
     row->addLayout(texts, 1);
-    auto *card = new KAccentCard(body, kCleanGreen, QMargins(14, 14, 14, 14));
+    auto *card = new KAccentCard(body, kCleanDone.fg, QMargins(14, 14, 14, 14));
     card->setObjectName(QStringLiteral("cleaning-progress"));
     return card;
 }
@@ -289,7 +288,7 @@ QWidget *CleaningScreen::teamView(const CleaningPage &page)
         chips << chip(team[i].name,
                       done ? QStringLiteral("check_circle")
                            : QStringLiteral("radio_button_unchecked"),
-                      done ? std::optional<QColor>(kCleanGreen) : std::nullopt,
+                      done ? std::optional<QColor>(kCleanDone.fg) : std::nullopt,
                       QStringLiteral("cleaning-member-%1").arg(i));
     }
     col->addWidget(wrap(chips, QStringLiteral("cleaning-team-chips")));
@@ -320,7 +319,7 @@ CleaningTaskCard::CleaningTaskCard(const CleaningTask &task, QWidget *parent) : 
     using namespace cleaning_view;
     const bool done = task.done;
     const bool mine = task.mine;
-    m_accent = task.municipal ? kCleanViolet : done ? kCleanGreen : kCleanTeal;
+    m_accent = task.municipal ? kCleanViolet : done ? kCleanDone.fg : kCleanTeal;
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -363,7 +362,7 @@ CleaningTaskCard::CleaningTaskCard(const CleaningTask &task, QWidget *parent) : 
         middle->addWidget(wrap(chips, QStringLiteral("cleaning-task-chips")));
     top->addLayout(middle, 1);
     auto *pill = new KChipLabel(task.statusLabel,
-                                orgpal::kCleanPill.tinted(done ? kCleanGreen : kCleanAmber));
+                                orgpal::kCleanPill.tinted(done ? kCleanDone.fg : kCleanAmber));
     pill->setObjectName(QStringLiteral("cleaning-status"));
     top->addWidget(pill, 0, Qt::AlignTop);
     col->addLayout(top);
@@ -398,8 +397,8 @@ CleaningTaskCard::CleaningTaskCard(const CleaningTask &task, QWidget *parent) : 
                    : done ? QStringLiteral("group_add")
                           : QStringLiteral("check_circle");
     auto *button = new orgview::DecisionButton(task.actionLabel, m_buttonIcon,
-                                               m_filled ? kCleanGreen : m_accent, m_filled, nullptr,
-                                               m_filled ? 46 : 44);
+                                               m_filled ? kCleanDone.fg : m_accent, m_filled,
+                                               nullptr, m_filled ? 46 : 44);
     button->setObjectName(QStringLiteral("cleaning-action"));
     connect(button, &QAbstractButton::clicked, this, &CleaningTaskCard::actionPressed);
     m_button = button;
@@ -499,7 +498,7 @@ CleaningConfirmSheet::CleaningConfirmSheet(CleaningTask task, kjson::Labels labe
     m_errorBox->setContentsMargins(0, 0, 0, 0);
     col->addWidget(errorHost);
 
-    m_send = new orgview::DecisionButton(m_task.actionLabel, QStringLiteral("check"), kCleanGreen,
+    m_send = new orgview::DecisionButton(m_task.actionLabel, QStringLiteral("check"), kCleanDone.fg,
                                          true, nullptr, 48);
     m_send->setObjectName(QStringLiteral("cleaning-send"));
     QPointer<CleaningConfirmSheet> self(this);

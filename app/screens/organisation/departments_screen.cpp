@@ -131,7 +131,7 @@ protected:
         QPainter p(this);
         const QFont f = KKitStyle::font(12);
         p.setFont(f);
-        p.setPen(orgpal::kRecordBlue);
+        p.setPen(orgpal::kRecord.fg);
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    QFontMetrics(f).elidedText(text(), Qt::ElideRight, width()));
     }
@@ -155,7 +155,7 @@ QToolButton *iconButton(const QString &icon, const QString &tip, const QString &
 {
     auto *button = new QToolButton;
     button->setObjectName(key);
-    button->setIcon(KIcons::named(icon, orgpal::kRecordBlue));
+    button->setIcon(KIcons::named(icon, orgpal::kRecord.fg));
     button->setIconSize(QSize(18, 18));
     button->setToolTip(tip.toHtmlEscaped());
     button->setAccessibleName(tip);
@@ -192,10 +192,10 @@ protected:
         p.restore();
         const QRectF icon(16, (height() - 34) / 2.0, 34, 34);
         p.setPen(Qt::NoPen);
-        p.setBrush(orgpal::kRecordBlueFill);
+        p.setBrush(orgpal::kRecord.bg);
         p.drawRoundedRect(icon, 9, 9);
         KKitStyle::paintIcon(p, icon.adjusted(8, 8, -8, -8),
-                             KIcons::named(m_tile.icon, orgpal::kRecordBlue), orgpal::kRecordBlue);
+                             KIcons::named(m_tile.icon, orgpal::kRecord.fg), orgpal::kRecord.fg);
         const int textX = 60;
         const int textW = width() - textX - 10;
         QFont small = KKitStyle::font(11.5, QFont::Bold);
@@ -366,8 +366,8 @@ QWidget *DepartmentsScreen::nameCell(const DepartmentRow &row)
     const bool top = row.depth <= 0;
     auto *icon = new KIconView(KIcons::named(top ? QStringLiteral("account_tree")
                                                  : QStringLiteral("subdirectory_arrow_right"),
-                                             orgpal::kRecordBlue),
-                               18, orgpal::kRecordBlue);
+                                             orgpal::kRecord.fg),
+                               18, orgpal::kRecord.fg);
     icon->setObjectName(top ? QStringLiteral("dp-icon-root") : QStringLiteral("dp-icon-child"));
     line->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;

@@ -218,8 +218,9 @@ void DirectorTile::paintEvent(QPaintEvent *)
 
 // ---- bars
 
-DirectorBars::DirectorBars(const QList<DirectorBar> &bars, QColor from, QColor to, QWidget *parent)
-    : QWidget(parent), m_from(from), m_to(to)
+DirectorBars::DirectorBars(const QList<DirectorBar> &bars, orgpal::BarGradient fill,
+                           QWidget *parent)
+    : QWidget(parent), m_fill(fill)
 {
     for (const DirectorBar &bar : bars)
         m_bars.append({bar.label, bar.value + QStringLiteral(" · ") + bar.count, bar.fraction});
@@ -296,8 +297,8 @@ void DirectorBars::paintEvent(QPaintEvent *)
         const QRectF fill = fillRect(i);
         if (fill.width() > 0) {
             QLinearGradient gradient(at.track.topLeft(), at.track.topRight());
-            gradient.setColorAt(0, m_from);
-            gradient.setColorAt(1, m_to);
+            gradient.setColorAt(0, m_fill.from);
+            gradient.setColorAt(1, m_fill.to);
             QPainterPath trackPath;
             trackPath.addRoundedRect(at.track, 6, 6);
             QPainterPath fillPath;
@@ -587,28 +588,26 @@ void DirectorFinanceScreen::render()
     column->addWidget(tiles);
     column->addSpacing(14);
 
-    const auto barsBody = [&](const DirectorPanel &block, const QString &key, QColor from,
-                              QColor to) -> QWidget * {
+    const auto barsBody = [&](const DirectorPanel &block, const QString &key,
+                              orgpal::BarGradient fill) -> QWidget * {
         const QList<DirectorBar> &bars = block.bars;
         if (bars.isEmpty())
             return empty(key + QStringLiteral("_empty"));
-        auto *view = new DirectorBars(bars, from, to);
+        auto *view = new DirectorBars(bars, fill);
         view->setObjectName(key + QStringLiteral("_bars"));
         return view;
     };
     const DirectorPanel &revenue = page.revenue;
-    column->addWidget(panel(revenue,
-                            barsBody(revenue, QStringLiteral("dfin_revenue"),
-                                     orgpal::kDirRevenueFrom, orgpal::kDirRevenueTo),
-                            QStringLiteral("dfin_revenue"), revenue.chip));
+    column->addWidget(
+        panel(revenue, barsBody(revenue, QStringLiteral("dfin_revenue"), orgpal::kDirRevenueBar),
+              QStringLiteral("dfin_revenue"), revenue.chip));
     column->addSpacing(14);
 
     const DirectorPanel &logistics = page.logistics;
     const DirectorPanel &payees = page.payees;
-    QWidget *logisticsPanel = panel(logistics,
-                                    barsBody(logistics, QStringLiteral("dfin_logistics"),
-                                             orgpal::kDirLogisticsFrom, orgpal::kDirLogisticsTo),
-                                    QStringLiteral("dfin_logistics"), logistics.chip);
+    QWidget *logisticsPanel = panel(
+        logistics, barsBody(logistics, QStringLiteral("dfin_logistics"), orgpal::kDirLogisticsBar),
+        QStringLiteral("dfin_logistics"), logistics.chip);
     const QList<DirectorPayee> &payeeRows = page.payeeRows;
     QWidget *payeeBody = nullptr;
     if (payeeRows.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/organisation/model/director_page.h"
+#include "screens/organisation/organisation_palette.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -58,7 +59,8 @@ private:
 class DirectorBars final : public QWidget {
     Q_OBJECT
 public:
-    DirectorBars(const QList<DirectorBar> &bars, QColor from, QColor to, QWidget *parent = nullptr);
+    DirectorBars(const QList<DirectorBar> &bars, orgpal::BarGradient fill,
+                 QWidget *parent = nullptr);
     [[nodiscard]] qsizetype count() const { return m_bars.size(); }
     /// Where bar `index`'s track and fill are at the widget's width.
     [[nodiscard]] QRectF trackRect(qsizetype index) const;
@@ -83,8 +85,7 @@ private:
     };
     [[nodiscard]] QList<Placed> place(int width) const;
     QList<Row> m_bars;
-    QColor m_from;
-    QColor m_to;
+    orgpal::BarGradient m_fill;
 };
 
 /// The payee table: a grey heading row and one row per payee, cells 5 : 2 : 3. Painted; its

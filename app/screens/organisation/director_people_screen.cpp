@@ -97,8 +97,8 @@ QWidget *personLine(const DirectorPerson &person)
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto *avatar = new KPersonAvatar(person.photo, person.initial, 34, orgpal::kDirBlue,
-                                     orgpal::kPeopleBlueFill);
+    auto *avatar = new KPersonAvatar(person.photo, person.initial, 34, orgpal::kPeopleBlue.fg,
+                                     orgpal::kPeopleBlue.bg);
     avatar->setObjectName(QStringLiteral("people_avatar_") + person.name);
     row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
@@ -206,8 +206,8 @@ void PeopleHeadcount::paintEvent(QPaintEvent *)
         const QRectF fill = fillRect(i);
         if (fill.width() > 0) {
             QLinearGradient gradient(track.topLeft(), track.topRight());
-            gradient.setColorAt(0, orgpal::kPeopleBarFrom);
-            gradient.setColorAt(1, orgpal::kPeopleBarTo);
+            gradient.setColorAt(0, orgpal::kPeopleBar.from);
+            gradient.setColorAt(1, orgpal::kPeopleBar.to);
             QPainterPath trackPath;
             trackPath.addRoundedRect(track, 6, 6);
             QPainterPath fillPath;

@@ -62,9 +62,9 @@ KRecordRowData row(const DirectoryRecord &record, const QString &type, const QSt
 {
     KRecordRowData out;
     out.key = key;
-    out.leadingIcon = KIcons::named(recordIcon(type), orgpal::kRecordBlue);
-    out.leadingColor = orgpal::kRecordBlue;
-    out.leadingGround = orgpal::kRecordBlueFill;
+    out.leadingIcon = KIcons::named(recordIcon(type), orgpal::kRecord.fg);
+    out.leadingColor = orgpal::kRecord.fg;
+    out.leadingGround = orgpal::kRecord.bg;
     out.leadingRound = true;
     out.title = record.name;
     out.subtitle = record.subtitle();
@@ -260,9 +260,9 @@ void DirectoryScreen::renderHead()
     const bool client = directory::isClient(m_type);
     const QList<KStat> counters = directory::stats(m_head);
     KPageHeroParams params;
-    params.icon = KIcons::named(directory::recordIcon(m_type), orgpal::kRecordBlue);
+    params.icon = KIcons::named(directory::recordIcon(m_type), orgpal::kRecord.fg);
     params.softIcon = true;
-    params.accent = orgpal::kRecordBlue;
+    params.accent = orgpal::kRecord.fg;
     params.title = titleText();
     params.subtitle = S::t(QStringLiteral("common_view_only"));
     if (!counters.isEmpty()) {
@@ -403,16 +403,16 @@ void DirectoryDetailScreen::render()
     const QString address = r.addressLine();
     const QString mapQuery = r.mapQuery();
     auto *phoneRow = new KInfoRow(S::t(QStringLiteral("dir_phone")), phone, !phone.isEmpty(),
-                                  KIcons::named(QStringLiteral("call"), orgpal::kRecordBlue));
+                                  KIcons::named(QStringLiteral("call"), orgpal::kRecord.fg));
     phoneRow->setObjectName(QStringLiteral("dird-phone"));
     connect(phoneRow, &KInfoRow::clicked, this, [phone] { kCall(phone); });
     auto *mailRow = new KInfoRow(S::t(QStringLiteral("common_email")), email, !email.isEmpty(),
-                                 KIcons::named(QStringLiteral("mail"), orgpal::kRecordBlue));
+                                 KIcons::named(QStringLiteral("mail"), orgpal::kRecord.fg));
     mailRow->setObjectName(QStringLiteral("dird-email"));
     connect(mailRow, &KInfoRow::clicked, this, [email] { kMail(email); });
     auto *addressRow =
         new KInfoRow(S::t(QStringLiteral("dir_address")), address, !address.isEmpty(),
-                     KIcons::named(QStringLiteral("place"), orgpal::kRecordBlue));
+                     KIcons::named(QStringLiteral("place"), orgpal::kRecord.fg));
     addressRow->setObjectName(QStringLiteral("dird-address"));
     connect(addressRow, &KInfoRow::clicked, this, [mapQuery] { kMap(mapQuery); });
     auto *contact = new KInfoSection(
@@ -436,7 +436,7 @@ void DirectoryDetailScreen::render()
     }
     column->addWidget(
         new KHintBar(S::t(QStringLiteral("common_view_only")),
-                     KIcons::named(QStringLiteral("desktop_windows"), orgpal::kRecordBlue)));
+                     KIcons::named(QStringLiteral("desktop_windows"), orgpal::kRecord.fg)));
     auto *web = new KOpenWebButton(r.webUrl);
     web->setObjectName(QStringLiteral("dird-web"));
     column->addWidget(web);

@@ -172,17 +172,17 @@ QLabel *iconLabel(const QString &icon, const QColor &color, int px)
     return shown;
 }
 
-/// A note: an 18-pixel icon and the text in one colour on a rounded fill.
-QWidget *note(const QString &icon, const QString &value, const QColor &fill, const QColor &ink,
+/// A note: an 18-pixel icon and the text in the tone's colour on its rounded fill.
+QWidget *note(const QString &icon, const QString &value, const KToneColors &tone,
               const QString &name)
 {
-    auto *box = new KPaintedBox(fill, fill, 0, 10);
+    auto *box = new KPaintedBox(tone.bg, tone.bg, 0, 10);
     box->setObjectName(name);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    row->addWidget(iconLabel(icon, ink, 18), 0, Qt::AlignTop);
-    row->addWidget(text(value, 13, QFont::Medium, ink), 1);
+    row->addWidget(iconLabel(icon, tone.fg, 18), 0, Qt::AlignTop);
+    row->addWidget(text(value, 13, QFont::Medium, tone.fg), 1);
     return box;
 }
 
@@ -443,8 +443,7 @@ void FleetEnrollScreen::render()
         col->addWidget(text(sub, 13, QFont::Normal, orgpal::kMuted));
     if (!canDecide())
         col->addWidget(note(QStringLiteral("visibility"), t(QStringLiteral("app_read_only")),
-                            orgpal::kInfoFill, orgpal::kInfoInk,
-                            QStringLiteral("fleet-read-only")));
+                            orgpal::kInfoNote, QStringLiteral("fleet-read-only")));
     QList<FleetRequest> done;
     int pending = 0;
     for (const FleetRequest &request : m_page->requests) {
@@ -542,8 +541,8 @@ QWidget *FleetEnrollScreen::pendingCard(const FleetRequest &request)
     for (QString warn : fleet::warnings(request, *m_page))
         warns << QStringLiteral("⚠ ") + warn.remove(lead);
     if (!warns.isEmpty())
-        col->addWidget(note(KIcons::kWarning, warns.join(u'\n'), orgpal::kWarnFill,
-                            orgpal::kWarnInk, QStringLiteral("fleet-warnings")));
+        col->addWidget(note(KIcons::kWarning, warns.join(u'\n'), orgpal::kWarningNote,
+                            QStringLiteral("fleet-warnings")));
 
     if (canDecide()) {
         auto *actions = new QHBoxLayout;
@@ -792,11 +791,11 @@ FleetApproveDialog::FleetApproveDialog(FleetRequest request, FleetEnrollPage pag
     headerLabel->setObjectName(QStringLiteral("fleet-approve-header"));
     col->addWidget(headerLabel);
     if (!warnings.isEmpty()) {
-        auto *box = new KPaintedBox(orgpal::kWarnFill, orgpal::kWarnFill, 0, 10);
+        auto *box = new KPaintedBox(orgpal::kWarningNote.bg, orgpal::kWarningNote.bg, 0, 10);
         box->setObjectName(QStringLiteral("fleet-approve-warnings"));
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(12, 10, 12, 10);
-        inner->addWidget(text(warnings.join(u'\n'), 13, QFont::Medium, orgpal::kWarnInk));
+        inner->addWidget(text(warnings.join(u'\n'), 13, QFont::Medium, orgpal::kWarningNote.fg));
         col->addWidget(box);
     }
     col->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::Normal, orgpal::kMuted));

@@ -83,11 +83,8 @@ double cardWidth(int inner, int columns)
 
 QColor tone(qsizetype position)
 {
-    static constexpr std::array<QColor, 11> kTones{
-        orgpal::kMaster1, orgpal::kMaster2,  orgpal::kMaster3, orgpal::kMaster4,
-        orgpal::kMaster5, orgpal::kMaster6,  orgpal::kMaster7, orgpal::kMaster8,
-        orgpal::kMaster9, orgpal::kMaster10, orgpal::kMaster11};
-    return kTones[std::size_t(std::max<qsizetype>(0, position) % qsizetype(kTones.size()))];
+    const auto &tones = orgpal::kMasterTones;
+    return tones[std::size_t(std::max<qsizetype>(0, position) % qsizetype(tones.size()))];
 }
 
 } // namespace masters

@@ -9,6 +9,8 @@
 
 #include <QColor>
 
+#include <array>
+
 namespace orgpal {
 
 inline constexpr QColor kInk = KTone::kSlate900;
@@ -21,10 +23,9 @@ inline constexpr QColor kLive = KTone::kGreen600;
 inline constexpr QColor kOffline = KTone::kSlate400;
 inline constexpr QColor kApprove = KTone::kGreen600;
 inline constexpr QColor kReject = KTone::kRed600;
-inline constexpr QColor kInfoFill = KTone::kBlue50;
-inline constexpr QColor kInfoInk = KTone::kBlue700;
-inline constexpr QColor kWarnFill = KTone::kOrange50;
-inline constexpr QColor kWarnInk = KTone::kAmber700;
+/// A note's text and icon on its fill: the read-only note, the warnings.
+inline constexpr KToneColors kInfoNote = kToneOn(KTone::kBlue700, KTone::kBlue50);
+inline constexpr KToneColors kWarningNote = kToneOn(KTone::kAmber700, KTone::kOrange50);
 /// Decided requests: approved, rejected, installed, anything else.
 inline constexpr QColor kApproved = KTone::kGreen600;
 inline constexpr QColor kRejected = KTone::kRed600;
@@ -32,8 +33,7 @@ inline constexpr QColor kInstalled = KTone::kBlue600;
 inline constexpr QColor kOtherStatus = QColor(0x6B, 0x72, 0x80);
 /// The cleaning rota: done and the progress ring (on its light fill), a municipal duty, an open
 /// task, an open status, the user's own report.
-inline constexpr QColor kCleanGreen = KTone::kGreen700;
-inline constexpr QColor kCleanGreenFill = KTone::kGreen100;
+inline constexpr KToneColors kCleanDone = kToneOn(KTone::kGreen700, KTone::kGreen100);
 inline constexpr QColor kCleanViolet = KTone::kViolet600;
 inline constexpr QColor kCleanTeal = KTone::kTeal600;
 inline constexpr QColor kCleanAmber = KTone::kAmber600;
@@ -46,18 +46,18 @@ inline constexpr KChipStyle kCleanPill = kChip.withFont(11.5, QFont::ExtraBold)
                                              .withRoundUp()
                                              .withTextAtStart();
 
+/// A bar's fill: a gradient from its start to its end, left to right.
+struct BarGradient {
+    QColor from;
+    QColor to;
+};
+
 /// The master data index's eleven tones, in turn by position.
-inline constexpr QColor kMaster1 = KTone::kBlue600;
-inline constexpr QColor kMaster2 = KTone::kGreen600;
-inline constexpr QColor kMaster3 = KTone::kSky500;
-inline constexpr QColor kMaster4 = KTone::kViolet600;
-inline constexpr QColor kMaster5 = KTone::kOrange500;
-inline constexpr QColor kMaster6 = KTone::kTeal600;
-inline constexpr QColor kMaster7 = QColor(0xEC, 0x48, 0x99);
-inline constexpr QColor kMaster8 = KTone::kIndigo500;
-inline constexpr QColor kMaster9 = KTone::kAmber600;
-inline constexpr QColor kMaster10 = KTone::kCyan600;
-inline constexpr QColor kMaster11 = KTone::kSlate600;
+inline constexpr std::array<QColor, 11> kMasterTones{
+    KTone::kBlue600,   KTone::kGreen600, KTone::kSky500,           KTone::kViolet600,
+    KTone::kOrange500, KTone::kTeal600,  QColor(0xEC, 0x48, 0x99), KTone::kIndigo500,
+    KTone::kAmber600,  KTone::kCyan600,  KTone::kSlate600,
+};
 
 /// The directors' dashboards: the brand blue of their links and default tone, the card line,
 /// the bar track and the two bar gradients.
@@ -65,15 +65,13 @@ inline constexpr QColor kDirBlue = QColor(0x16, 0x5D, 0xFF);
 inline constexpr QColor kDirCardLine = QColor(0xE5, 0xE6, 0xEB);
 inline constexpr QColor kDirTrack = QColor(0xEE, 0xF2, 0xF7);
 inline constexpr QColor kDirHead = KTone::kSlate50;
-inline constexpr QColor kDirRevenueFrom = KTone::kGreen600;
-inline constexpr QColor kDirRevenueTo = QColor(0x4A, 0xDE, 0x80);
-inline constexpr QColor kDirLogisticsFrom = KTone::kCyan600;
-inline constexpr QColor kDirLogisticsTo = QColor(0x38, 0xBD, 0xF8);
+inline constexpr BarGradient kDirRevenueBar{KTone::kGreen600, QColor(0x4A, 0xDE, 0x80)};
+inline constexpr BarGradient kDirLogisticsBar{KTone::kCyan600, QColor(0x38, 0xBD, 0xF8)};
 inline constexpr QColor kDirBadge = KTone::kBlue50;
-/// The people dashboard: the light blue of avatars and employment chips, the headcount bars.
-inline constexpr QColor kPeopleBlueFill = QColor(0xE8, 0xF3, 0xFF);
-inline constexpr QColor kPeopleBarFrom = KTone::kBlue600;
-inline constexpr QColor kPeopleBarTo = QColor(0x60, 0xA5, 0xFA);
+/// The people dashboard: the brand blue on its light fill of avatars and employment chips, the
+/// headcount bars.
+inline constexpr KToneColors kPeopleBlue = kToneOn(kDirBlue, QColor(0xE8, 0xF3, 0xFF));
+inline constexpr BarGradient kPeopleBar{KTone::kBlue600, QColor(0x60, 0xA5, 0xFA)};
 /// The people table's role chip (slate on the bar track) and employment chip (blue on its light
 /// fill): 11.5-pixel demibold, 8 by 3 of padding, corners of 6, at least 24 wide.
 inline constexpr KChipStyle kPeopleRoleChip = kChip.withFont(11.5, QFont::DemiBold)
@@ -83,17 +81,15 @@ inline constexpr KChipStyle kPeopleRoleChip = kChip.withFont(11.5, QFont::DemiBo
                                                   .withRadius(6)
                                                   .withTextOverPadding()
                                                   .withTone(kToneOn(KTone::kSlate700, kDirTrack));
-inline constexpr KChipStyle kPeopleEmploymentChip =
-    kPeopleRoleChip.withTone(kToneOn(kDirBlue, kPeopleBlueFill));
+inline constexpr KChipStyle kPeopleEmploymentChip = kPeopleRoleChip.withTone(kPeopleBlue);
 
 /// The staff list and the directory: an active person (chip, stripe, page head), an inactive
-/// one (chip) and its stripe, the blue of people and records on their light fill, the results
-/// counter.
+/// one (chip) and its stripe, the blue of people and records (icons, accents) on their light
+/// fill, the results counter.
 inline constexpr QColor kStaffActive = KTone::kGreen600;
 inline constexpr QColor kStaffInactive = KTone::kSlate600;
 inline constexpr QColor kStaffIdleStripe = KTone::kOutline;
-inline constexpr QColor kRecordBlue = KTone::kChosen;
-inline constexpr QColor kRecordBlueFill = KTone::kChosenFill;
+inline constexpr KToneColors kRecord = kToneOn(KTone::kChosen, KTone::kChosenFill);
 inline constexpr QColor kResults = KTone::kViolet600;
 inline constexpr QColor kViewOnlyNote = KTone::kSlate600;
 
@@ -133,17 +129,13 @@ inline constexpr KChipStyle kDeptCountPill =
 
 /// The service tickets: the tag tones (success, danger, warning, any other), the due date
 /// (overdue, else), the page behind the panels.
-inline constexpr QColor kTagSuccess = QColor(0x4C, 0xAF, 0x50);
-inline constexpr QColor kTagDanger = QColor(0xF4, 0x43, 0x36);
-inline constexpr QColor kTagWarning = QColor(0xFF, 0x98, 0x00);
-inline constexpr QColor kTagNeutral = KTone::kTeal700;
 /// The shared tone words in the service tags' colours (one colour a tone; any other teal).
 inline constexpr KToneMap kTagTones{
-    {kTagNeutral, kTagNeutral, kTagNeutral}, {kTagNeutral, kTagNeutral, kTagNeutral},
-    {kTagNeutral, kTagNeutral, kTagNeutral}, {kTagSuccess, kTagSuccess, kTagSuccess},
-    {kTagWarning, kTagWarning, kTagWarning}, {kTagDanger, kTagDanger, kTagDanger},
+    kToneSolid(KTone::kTeal700),          kToneSolid(KTone::kTeal700),
+    kToneSolid(KTone::kTeal700),          kToneSolid(QColor(0x4C, 0xAF, 0x50)),
+    kToneSolid(QColor(0xFF, 0x98, 0x00)), kToneSolid(QColor(0xF4, 0x43, 0x36)),
 };
-inline constexpr QColor kDueOverdue = kTagDanger;
+inline constexpr QColor kDueOverdue = kTagTones.danger.fg;
 /// A service ticket's tag: 12 px, padding 8 by 4, corners of 5 with a border, measured in
 /// rounded-up fractional metrics.
 inline constexpr KChipStyle kServiceTag =
@@ -164,8 +156,7 @@ inline constexpr QColor kBoxItems = KTone::kCyan600;
 inline constexpr QColor kBoxShortages = KTone::kAmber600;
 inline constexpr QColor kBoxPending = KTone::kTeal600;
 inline constexpr QColor kBoxCode = KTone::kBrand;
-inline constexpr QColor kBoxThumbFill = KTone::kBlue50;
-inline constexpr QColor kBoxThumbIcon = KTone::kBlue600;
+inline constexpr KToneColors kBoxThumb = kToneOn(KTone::kBlue600, KTone::kBlue50);
 inline constexpr QColor kBoxPhotoFill = KTone::kSlate100;
 inline constexpr QColor kBoxMissing = KTone::kRed700;
 inline constexpr const char *kBoxStatusCss = "#16a34a";

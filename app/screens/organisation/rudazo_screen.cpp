@@ -231,11 +231,11 @@ void RudazoThumb::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(orgpal::kBoxThumbFill);
+    p.setBrush(orgpal::kBoxThumb.bg);
     p.drawRoundedRect(QRectF(rect()), 11, 11);
     const qreal side = width() * 0.45;
     const QRectF icon((width() - side) / 2, (height() - side) / 2, side, side);
-    KKitStyle::paintIcon(p, icon, rzview::boxIcon(orgpal::kBoxThumbIcon), orgpal::kBoxThumbIcon);
+    KKitStyle::paintIcon(p, icon, rzview::boxIcon(orgpal::kBoxThumb.fg), orgpal::kBoxThumb.fg);
 }
 
 // ---- the list

@@ -343,7 +343,8 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const ServiceRow &row)
     auto *profileFlow = new KFlowLayout(profiles, 4, 4);
     profileFlow->setContentsMargins(0, 0, 0, 0);
     for (const QString &profile : row.profiles)
-        profileFlow->addWidget(new KChipLabel(profile, orgpal::serviceTag(orgpal::kTagNeutral)));
+        profileFlow->addWidget(
+            new KChipLabel(profile, orgpal::serviceTag(orgpal::kTagTones.neutral.fg)));
 
     const bool late = row.overdue;
     auto *due =

@@ -40,7 +40,7 @@ std::optional<QColor> statColor(const QString &key)
     if (key == u"active")
         return orgpal::kStaffActive;
     if (key == u"departments")
-        return orgpal::kRecordBlue;
+        return orgpal::kRecord.fg;
     if (key == u"results")
         return orgpal::kResults;
     return std::nullopt;
@@ -55,9 +55,9 @@ KRecordRowData row(const StaffPerson &person, const QString &key)
 {
     KRecordRowData out;
     out.key = key;
-    out.leadingIcon = KIcons::named(QStringLiteral("person"), orgpal::kRecordBlue);
-    out.leadingColor = orgpal::kRecordBlue;
-    out.leadingGround = orgpal::kRecordBlueFill;
+    out.leadingIcon = KIcons::named(QStringLiteral("person"), orgpal::kRecord.fg);
+    out.leadingColor = orgpal::kRecord.fg;
+    out.leadingGround = orgpal::kRecord.bg;
     out.leadingImage = person.photo;
     out.leadingRound = true;
     out.leadingSide = 40;
@@ -340,8 +340,8 @@ StaffDetailScreen::StaffDetailScreen(StaffPerson person, QWidget *parent)
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(KTheme::kSpaceS);
-    auto *photo = new KPersonAvatar(m_person.photo, QString(), 80, orgpal::kRecordBlue,
-                                    orgpal::kRecordBlueFill);
+    auto *photo =
+        new KPersonAvatar(m_person.photo, QString(), 80, orgpal::kRecord.fg, orgpal::kRecord.bg);
     photo->setObjectName(QStringLiteral("staff-detail-photo"));
     cardColumn->addWidget(photo, 0, Qt::AlignHCenter);
 
@@ -369,8 +369,8 @@ StaffDetailScreen::StaffDetailScreen(StaffPerson person, QWidget *parent)
         {m_person.codeLine(), KIcons::named(QStringLiteral("badge"), KTheme::kMuted), {}}));
     if (!m_person.department.isEmpty())
         chips->addWidget(kMetaChip({m_person.department,
-                                    KIcons::named(QStringLiteral("apartment"), orgpal::kRecordBlue),
-                                    orgpal::kRecordBlue}));
+                                    KIcons::named(QStringLiteral("apartment"), orgpal::kRecord.fg),
+                                    orgpal::kRecord.fg}));
     chips->addWidget(kMetaChip({m_person.statusLabel, QIcon(),
                                 m_person.active ? orgpal::kStaffActive : orgpal::kStaffInactive}));
     chips->addStretch(1);

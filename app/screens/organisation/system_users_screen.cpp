@@ -129,7 +129,7 @@ User user(const SystemUserRecord &record, const SystemUsersPage &page, bool arch
         out.buttons.append({QStringLiteral("detail"), QStringLiteral("badge"), orgpal::kAdminNavy,
                             record.detail.label, true});
     if (kIsTrustedWebUrl(record.editUrl))
-        out.buttons.append({QStringLiteral("edit"), QStringLiteral("edit"), orgpal::kRecordBlue,
+        out.buttons.append({QStringLiteral("edit"), QStringLiteral("edit"), orgpal::kRecord.fg,
                             label(u"edit"), true});
     if (!archived) {
         out.buttons.append({QStringLiteral("toggle"),
@@ -140,7 +140,7 @@ User user(const SystemUserRecord &record, const SystemUsersPage &page, bool arch
                             orgpal::kUserMuted, label(u"settings_users_action_archive"), !locked});
     } else {
         out.buttons.append({QStringLiteral("restore"), QStringLiteral("restore"),
-                            orgpal::kRecordBlue, label(u"settings_users_action_restore"), !locked});
+                            orgpal::kRecord.fg, label(u"settings_users_action_restore"), !locked});
     }
     return out;
 }

@@ -74,7 +74,8 @@ QString chipSheet(QColor colour, bool selected)
     return QStringLiteral("QPushButton{min-height:0px;font-size:14px;background:%1;color:%2;border:"
                           "1px solid %3;"
                           "border-radius:15px;padding:6px 13px;font-weight:600;}")
-        .arg(taskspal::kCard.name(), taskspal::kChipText.name(), taskspal::kChipBorder.name());
+        .arg(taskspal::kChipIdle.bg.name(), taskspal::kChipIdle.fg.name(),
+             taskspal::kChipIdle.line.name());
 }
 
 QWidget *column(QList<QWidget *> widgets, int spacing = 6)
@@ -101,7 +102,7 @@ QPushButton *fieldButton(const QString &name, const QString &text, bool placehol
             "border:1px solid %3;border-radius:%4px;"
             "padding:9px 12px;}")
             .arg(taskspal::kCard.name(), (placeholder ? taskspal::kMuted : taskspal::kDark).name(),
-                 taskspal::kChipBorder.name(), QString::number(KTheme::kRadiusControl)));
+                 taskspal::kChipIdle.line.name(), QString::number(KTheme::kRadiusControl)));
     return button;
 }
 
@@ -272,10 +273,10 @@ QWidget *TaskCreateScreen::peoplePanel()
         connect(chip, &QPushButton::clicked, this, [this, id] { removeSecondary(id); });
         flow->addWidget(chip);
     }
-    auto *add = new QPushButton(KIcons::named(QStringLiteral("add"), taskspal::kChipText),
+    auto *add = new QPushButton(KIcons::named(QStringLiteral("add"), taskspal::kChipIdle.fg),
                                 caption("secondary_placeholder"));
     add->setObjectName(QStringLiteral("task_secondary_add"));
-    add->setStyleSheet(task_create::chipSheet(taskspal::kChipText, false));
+    add->setStyleSheet(task_create::chipSheet(taskspal::kChipIdle.fg, false));
     add->setFixedHeight(34);
     connect(add, &QPushButton::clicked, this, [self] {
         kDetach(

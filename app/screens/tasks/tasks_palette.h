@@ -42,9 +42,9 @@ inline constexpr QColor kBorder = KRole::kBorder;
 inline constexpr QColor kCard = KRole::kSurface;
 /// The card of an overdue task: a very light red of its own.
 inline constexpr QColor kOverdueCard = QColor(0xFF, 0xFA, 0xFA);
-/// Unselected form chips.
-inline constexpr QColor kChipBorder = KTone::kOutline;
-inline constexpr QColor kChipText = KTone::kSlate600;
+/// Unselected form chips: their text on the card in their outline (the form's fields and the
+/// load-more button take the outline too).
+inline constexpr KToneColors kChipIdle{KTone::kSlate600, kCard, KTone::kOutline};
 /// The people picker's avatar ground.
 inline constexpr QColor kPersonFill = KTone::kChosenFill;
 inline constexpr QColor kFailure = KTone::kRed700;

@@ -491,7 +491,7 @@ void TasksScreen::rebuild()
         QStringLiteral("QPushButton{min-height:0px;font-size:14px;background:transparent;color:%1;"
                        "border:1px solid %2;border-radius:%3px;"
                        "padding:9px 18px;font-weight:600;}")
-            .arg(taskspal::kOfficial.name(), taskspal::kChipBorder.name(),
+            .arg(taskspal::kOfficial.name(), taskspal::kChipIdle.line.name(),
                  QString::number(KTheme::kRadiusControl)));
     connect(m_loadMore, &QPushButton::clicked, this, &TasksScreen::loadMore);
     column->addWidget(m_loadMore, 0, Qt::AlignHCenter);
