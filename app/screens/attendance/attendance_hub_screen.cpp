@@ -163,12 +163,11 @@ QString AttendanceHubScreen::barTitle() const
 
 // Tables ---------------------------------------------------------------------------------------
 
-AttendanceHubScreen::TonePair AttendanceHubScreen::tone(const QString &name)
+KToneColors AttendanceHubScreen::tone(const QString &name)
 {
     if (name == QLatin1String("total"))
-        return {attpal::kHubTotalBg, Qt::white};
-    const KToneColors colors = attpal::kHubTones.of(name);
-    return {colors.bg, colors.fg};
+        return attpal::kHubTotal;
+    return attpal::kHubTones.of(name);
 }
 
 QString AttendanceHubScreen::iconName(const QString &name)
@@ -372,7 +371,7 @@ QWidget *AttendanceHubScreen::button(const AttendanceHubAction &action, bool den
 QWidget *AttendanceHubScreen::badge(const QString &label, const QString &toneName,
                                     const QString &icon)
 {
-    const TonePair pair = tone(toneName);
+    const KToneColors pair = tone(toneName);
     QIcon glyph;
     if (!icon.isEmpty())
         glyph = KIcons::named(iconName(icon), pair.fg);
@@ -406,8 +405,8 @@ QWidget *AttendanceHubScreen::hero()
     }
     for (const AttendanceHubAction &action : page.heroActions)
         buttons.append(button(action, true));
-    auto *first = attRow({attIconBox(KIcons::named(QStringLiteral("schedule"), attpal::kInAccent),
-                                     44, 24, attpal::kInTint, attpal::kInAccent, 12),
+    auto *first = attRow({attIconBox(KIcons::named(QStringLiteral("schedule"), attpal::kIn.fg), 44,
+                                     24, attpal::kIn.bg, attpal::kIn.fg, 12),
                           titles},
                          12);
     auto *firstRow = static_cast<QHBoxLayout *>(first->layout());
@@ -420,7 +419,7 @@ QWidget *AttendanceHubScreen::hero()
     auto *pills = new QWidget;
     auto *flow = new KFlowLayout(pills, 6, 6);
     for (const AttendanceHubMark &p : page.pills) {
-        const TonePair pair = tone(p.tone);
+        const KToneColors pair = tone(p.tone);
         auto *pl = attPill(p.text, pair.bg, pair.fg, KIcons::named(iconName(p.icon), pair.fg));
         pl->setObjectName(QStringLiteral("hub-pill"));
         flow->addWidget(pl);
@@ -489,8 +488,8 @@ QWidget *AttendanceHubScreen::tiles()
     for (const AttendanceHubFigure &t : m_page->tiles) {
         AttBox *box = hubBox();
         box->column()->addWidget(attLabel(t.label, 12, QFont::Bold, KTheme::kHint));
-        box->column()->addWidget(
-            attLabel(t.value, 24, QFont::Bold, t.danger ? attpal::kHubDangerFg : attpal::kInk));
+        box->column()->addWidget(attLabel(t.value, 24, QFont::Bold,
+                                          t.danger ? attpal::kHubTones.danger.fg : attpal::kInk));
         box->column()->addWidget(attLabel(t.sub, 11, QFont::Normal, KTheme::kHint));
         auto *tap = new AttTap(box);
         tap->setObjectName(QStringLiteral("hub-tile"));
@@ -601,8 +600,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
     auto today = [](const AttendanceHubScheduleRow &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 0);
-        auto *t =
-            attLabel(r.today, 13, QFont::Bold, r.offToday ? attpal::kHubWarningFg : attpal::kInk);
+        auto *t = attLabel(r.today, 13, QFont::Bold,
+                           r.offToday ? attpal::kHubTones.warning.fg : attpal::kInk);
         t->setObjectName(QStringLiteral("hub-today"));
         c->addWidget(t);
         c->addWidget(attLabel(r.todaySub, 11, QFont::Normal, KTheme::kHint));
