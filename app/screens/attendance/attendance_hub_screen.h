@@ -35,13 +35,9 @@ public:
     [[nodiscard]] static KToneColors tone(const QString &name);
     /// The Material icon name of a hub icon name.
     [[nodiscard]] static QString iconName(const QString &name);
-    /// A button's colour, and whether it is outlined ("outline-…").
-    struct ButtonLook {
-        QColor fill;
-        QColor border;
-        QColor ink;
-    };
-    [[nodiscard]] static ButtonLook buttonLook(const QString &tone);
+    /// A button's colours (`.bg` fill, `.line` border, `.fg` text and icon), filled or outlined
+    /// ("outline-…").
+    [[nodiscard]] static KToneColors buttonLook(const QString &tone);
     /// Whether an action may be shown under the page's `privileged` flag.
     [[nodiscard]] static bool actionAvailable(const AttendanceHubPage &page,
                                               const AttendanceHubAction &action);
