@@ -105,10 +105,10 @@ private Q_SLOTS:
         QFETCH(QColor, fill);
         QFETCH(QColor, border);
         QFETCH(QColor, ink);
-        const AttendanceHubScreen::ButtonLook look = AttendanceHubScreen::buttonLook(tone);
-        QCOMPARE(look.fill, fill);
-        QCOMPARE(look.border, border);
-        QCOMPARE(look.ink, ink);
+        const KToneColors look = AttendanceHubScreen::buttonLook(tone);
+        QCOMPARE(look.bg, fill);
+        QCOMPARE(look.line, border);
+        QCOMPARE(look.fg, ink);
     }
 
     void kioskActionsFollowPrivilege_data()

@@ -138,11 +138,11 @@ private slots:
         QFETCH(QString, border);
         QFETCH(QString, icon);
         const MdBadgeStyle style = mdBadgeStyle(kind, group);
-        QCOMPARE(style.background, QColor(fill));
-        QCOMPARE(style.foreground, QColor(text));
-        QCOMPARE(style.border.isValid(), !border.isEmpty());
+        QCOMPARE(style.tone.bg, QColor(fill));
+        QCOMPARE(style.tone.fg, QColor(text));
+        QCOMPARE(style.tone.line.isValid(), !border.isEmpty());
         if (!border.isEmpty())
-            QCOMPARE(style.border, QColor(border));
+            QCOMPARE(style.tone.line, QColor(border));
         QCOMPARE(style.icon, icon);
 
         // The pill is painted in that fill (sampled away from icon, text and border).
@@ -204,10 +204,10 @@ private slots:
         QFETCH(QString, fill);
         QFETCH(QString, text);
         QFETCH(QString, border);
-        const MdButtonTone t = mdButtonTone(tone, outlined);
-        QCOMPARE(t.background, QColor(fill));
-        QCOMPARE(t.foreground, QColor(text));
-        QCOMPARE(t.border, QColor(border));
+        const KToneColors t = mdButtonTone(tone, outlined);
+        QCOMPARE(t.bg, QColor(fill));
+        QCOMPARE(t.fg, QColor(text));
+        QCOMPARE(t.line, QColor(border));
 
         // A pressable button paints its fill (sampled in a corner away from the content).
         auto *button = new MdButton(
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(clicked.size(), 0);
         QCOMPARE(runs, 0);
         // Busy looks faded like a button without action.
-        QVERIFY(qAbs(button->drawnTone().foreground.alphaF() - 0.5) < 0.01);
+        QVERIFY(qAbs(button->drawnTone().fg.alphaF() - 0.5) < 0.01);
 
         button->setBusy(false);
         QVERIFY(!button->busyRing());
@@ -272,10 +272,10 @@ private slots:
         Hosted hosted(button);
         QVERIFY(kShowAt(&hosted.host, 200, 80));
         QVERIFY(!button->isPressable());
-        const MdButtonTone tone = button->drawnTone();
-        QVERIFY(qAbs(tone.foreground.alphaF() - 0.5) < 0.01);
-        QVERIFY(qAbs(tone.background.alphaF() - 0.6) < 0.01);
-        QCOMPARE(tone.background.rgb(), QColor(QStringLiteral("#DC3545")).rgb());
+        const KToneColors tone = button->drawnTone();
+        QVERIFY(qAbs(tone.fg.alphaF() - 0.5) < 0.01);
+        QVERIFY(qAbs(tone.bg.alphaF() - 0.6) < 0.01);
+        QCOMPARE(tone.bg.rgb(), QColor(QStringLiteral("#DC3545")).rgb());
         QSignalSpy clicked(button, &QAbstractButton::clicked);
         QTest::mouseClick(button, Qt::LeftButton);
         button->setFocus();

@@ -70,7 +70,7 @@ QWidget *hubDivider()
 /// A filled or outlined action button painted from a hub tone.
 class HubButton final : public KTappable {
 public:
-    HubButton(QIcon icon, QString label, AttendanceHubScreen::ButtonLook look, bool dense)
+    HubButton(QIcon icon, QString label, KToneColors look, bool dense)
         : m_icon(std::move(icon)), m_label(std::move(label)), m_look(look), m_dense(dense)
     {
         setCursor(Qt::PointingHandCursor);
@@ -78,7 +78,7 @@ public:
         setSizePolicy(dense ? QSizePolicy::Maximum : QSizePolicy::Expanding, QSizePolicy::Fixed);
         setAccessibleName(m_label);
     }
-    [[nodiscard]] const AttendanceHubScreen::ButtonLook &look() const { return m_look; }
+    [[nodiscard]] const KToneColors &look() const { return m_look; }
     QSize sizeHint() const override
     {
         QFont f = font();
@@ -95,8 +95,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(m_look.border, 1));
-        p.setBrush(m_look.fill);
+        p.setPen(QPen(m_look.line, 1));
+        p.setBrush(m_look.bg);
         p.drawRoundedRect(r, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
         const QRect inner = rect().adjusted(12, 0, -12, 0);
         m_icon.paint(&p, QRect(inner.left(), (height() - 18) / 2, 18, 18));
@@ -104,7 +104,7 @@ protected:
         f.setPixelSize(13);
         f.setBold(true);
         p.setFont(f);
-        p.setPen(m_look.ink);
+        p.setPen(m_look.fg);
         const QRect textRect = inner.adjusted(26, 2, 0, -2);
         // At most two lines, cut with an ellipsis.
         const QFontMetrics fm(f);
@@ -119,7 +119,7 @@ protected:
 private:
     QIcon m_icon;
     QString m_label;
-    AttendanceHubScreen::ButtonLook m_look;
+    KToneColors m_look;
     bool m_dense;
 };
 
@@ -163,12 +163,11 @@ QString AttendanceHubScreen::barTitle() const
 
 // Tables ---------------------------------------------------------------------------------------
 
-AttendanceHubScreen::TonePair AttendanceHubScreen::tone(const QString &name)
+KToneColors AttendanceHubScreen::tone(const QString &name)
 {
     if (name == QLatin1String("total"))
-        return {attpal::kHubTotalBg, Qt::white};
-    const KToneColors colors = attpal::kHubTones.of(name);
-    return {colors.bg, colors.fg};
+        return attpal::kHubTotal;
+    return attpal::kHubTones.of(name);
 }
 
 QString AttendanceHubScreen::iconName(const QString &name)
@@ -194,7 +193,7 @@ QString AttendanceHubScreen::iconName(const QString &name)
     return table.value(name, QStringLiteral("circle"));
 }
 
-AttendanceHubScreen::ButtonLook AttendanceHubScreen::buttonLook(const QString &toneText)
+KToneColors AttendanceHubScreen::buttonLook(const QString &toneText)
 {
     QString name = toneText;
     const bool outline = name.startsWith(QLatin1String("outline-"));
@@ -204,9 +203,9 @@ AttendanceHubScreen::ButtonLook AttendanceHubScreen::buttonLook(const QString &t
     const QColor colour =
         name == QLatin1String("dark") ? attpal::kBtnDark : attpal::kHubButtonTones.of(kind).fg;
     if (!outline)
-        return {colour, colour, Qt::white};
+        return {Qt::white, colour, colour};
     const QColor ink = kind == KToneKind::Info ? attpal::kBtnInfoText : colour;
-    return {Qt::white, colour, ink};
+    return {ink, Qt::white, colour};
 }
 
 bool AttendanceHubScreen::actionAvailable(const AttendanceHubPage &page,
@@ -355,13 +354,13 @@ QWidget *AttendanceHubScreen::body()
 
 QWidget *AttendanceHubScreen::button(const AttendanceHubAction &action, bool dense)
 {
-    const ButtonLook look = buttonLook(action.tone);
+    const KToneColors look = buttonLook(action.tone);
     auto *b =
-        new HubButton(KIcons::named(iconName(action.icon), look.ink), action.label, look, dense);
+        new HubButton(KIcons::named(iconName(action.icon), look.fg), action.label, look, dense);
     b->setObjectName(QStringLiteral("hub-action"));
-    b->setProperty("fill", look.fill);
-    b->setProperty("border", look.border);
-    b->setProperty("ink", look.ink);
+    b->setProperty("fill", look.bg);
+    b->setProperty("border", look.line);
+    b->setProperty("ink", look.fg);
     b->setProperty("url", action.url);
     const AttendanceHubAction copy = action;
     connect(b, &QAbstractButton::clicked, this,
@@ -372,7 +371,7 @@ QWidget *AttendanceHubScreen::button(const AttendanceHubAction &action, bool den
 QWidget *AttendanceHubScreen::badge(const QString &label, const QString &toneName,
                                     const QString &icon)
 {
-    const TonePair pair = tone(toneName);
+    const KToneColors pair = tone(toneName);
     QIcon glyph;
     if (!icon.isEmpty())
         glyph = KIcons::named(iconName(icon), pair.fg);
@@ -395,7 +394,7 @@ QWidget *AttendanceHubScreen::hero()
     QList<QWidget *> buttons;
     if (page.chart) {
         auto *c = new HubButton(KIcons::named(QStringLiteral("show_chart"), Qt::white),
-                                page.chart->label, {kHubChart, kHubChart, Qt::white}, true);
+                                page.chart->label, kToneOn(Qt::white, kHubChart), true);
         c->setObjectName(QStringLiteral("hub-chart"));
         const QString key = page.chart->key;
         const QString title = page.chart->title;
@@ -406,8 +405,8 @@ QWidget *AttendanceHubScreen::hero()
     }
     for (const AttendanceHubAction &action : page.heroActions)
         buttons.append(button(action, true));
-    auto *first = attRow({attIconBox(KIcons::named(QStringLiteral("schedule"), attpal::kInAccent),
-                                     44, 24, attpal::kInTint, attpal::kInAccent, 12),
+    auto *first = attRow({attIconBox(KIcons::named(QStringLiteral("schedule"), attpal::kIn.fg), 44,
+                                     24, attpal::kIn.bg, attpal::kIn.fg, 12),
                           titles},
                          12);
     auto *firstRow = static_cast<QHBoxLayout *>(first->layout());
@@ -420,7 +419,7 @@ QWidget *AttendanceHubScreen::hero()
     auto *pills = new QWidget;
     auto *flow = new KFlowLayout(pills, 6, 6);
     for (const AttendanceHubMark &p : page.pills) {
-        const TonePair pair = tone(p.tone);
+        const KToneColors pair = tone(p.tone);
         auto *pl = attPill(p.text, pair.bg, pair.fg, KIcons::named(iconName(p.icon), pair.fg));
         pl->setObjectName(QStringLiteral("hub-pill"));
         flow->addWidget(pl);
@@ -489,8 +488,8 @@ QWidget *AttendanceHubScreen::tiles()
     for (const AttendanceHubFigure &t : m_page->tiles) {
         AttBox *box = hubBox();
         box->column()->addWidget(attLabel(t.label, 12, QFont::Bold, KTheme::kHint));
-        box->column()->addWidget(
-            attLabel(t.value, 24, QFont::Bold, t.danger ? attpal::kHubDangerFg : attpal::kInk));
+        box->column()->addWidget(attLabel(t.value, 24, QFont::Bold,
+                                          t.danger ? attpal::kHubTones.danger.fg : attpal::kInk));
         box->column()->addWidget(attLabel(t.sub, 11, QFont::Normal, KTheme::kHint));
         auto *tap = new AttTap(box);
         tap->setObjectName(QStringLiteral("hub-tile"));
@@ -601,8 +600,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
     auto today = [](const AttendanceHubScheduleRow &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 0);
-        auto *t =
-            attLabel(r.today, 13, QFont::Bold, r.offToday ? attpal::kHubWarningFg : attpal::kInk);
+        auto *t = attLabel(r.today, 13, QFont::Bold,
+                           r.offToday ? attpal::kHubTones.warning.fg : attpal::kInk);
         t->setObjectName(QStringLiteral("hub-today"));
         c->addWidget(t);
         c->addWidget(attLabel(r.todaySub, 11, QFont::Normal, KTheme::kHint));

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/attendance/model/attendance_hub_page.h"
 #include "ui/runtime/screen.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QIcon>
@@ -30,21 +31,13 @@ class AttendanceHubScreen final : public KScreen {
 public:
     explicit AttendanceHubScreen(QWidget *parent = nullptr);
 
-    /// A tone name's background and foreground.
-    struct TonePair {
-        QColor bg;
-        QColor fg;
-    };
-    [[nodiscard]] static TonePair tone(const QString &name);
+    /// A tone name's colours (`.bg` ground, `.fg` text and icon).
+    [[nodiscard]] static KToneColors tone(const QString &name);
     /// The Material icon name of a hub icon name.
     [[nodiscard]] static QString iconName(const QString &name);
-    /// A button's colour, and whether it is outlined ("outline-…").
-    struct ButtonLook {
-        QColor fill;
-        QColor border;
-        QColor ink;
-    };
-    [[nodiscard]] static ButtonLook buttonLook(const QString &tone);
+    /// A button's colours (`.bg` fill, `.line` border, `.fg` text and icon), filled or outlined
+    /// ("outline-…").
+    [[nodiscard]] static KToneColors buttonLook(const QString &tone);
     /// Whether an action may be shown under the page's `privileged` flag.
     [[nodiscard]] static bool actionAvailable(const AttendanceHubPage &page,
                                               const AttendanceHubAction &action);

@@ -14,51 +14,42 @@ inline constexpr QColor kDanger = KRole::kDanger;
 inline constexpr QColor kAmber = KRole::kWarning;             ///< warning figures, request status
 inline constexpr QColor kAmberButton = KRole::kWarningBright; ///< "warning" alert button
 inline constexpr QColor kSnackRed = KRole::kDangerStrong;     ///< failed punches
-inline constexpr QColor kWarningBg{0xFF, 0xF4, 0xD9};
-inline constexpr QColor kWarningFg = KRole::kWarningStrong;
-inline constexpr QColor kRestBg = KTone::kIndigo50;
-inline constexpr QColor kRestFg = KTone::kIndigo700;
-inline constexpr QColor kPaidBg = KTone::kEmerald50;
-inline constexpr QColor kPaidFg{0x04, 0x78, 0x57};
-inline constexpr QColor kTripBg = KTone::kCyan50;
-inline constexpr QColor kTripFg = KTone::kCyan700;
-inline constexpr QColor kIntervalBg = KTone::kCyan100;
-inline constexpr QColor kIntervalFg{0x0E, 0x55, 0x66};
-inline constexpr QColor kIndigoSoft = KTone::kIndigo50;
-inline constexpr QColor kIndigoBorder = KTone::kIndigo500;
-inline constexpr QColor kIndigo = KTone::kIndigo500;
+/// The day alerts' tones, text on a ground (the alert's border is its text colour, faded): a
+/// rest day, paid leave, a business trip, an interval, and any other alert a warning.
+inline constexpr KToneColors kAlertWarning =
+    kToneOn(KRole::kWarningStrong, QColor{0xFF, 0xF4, 0xD9});
+inline constexpr KToneColors kRest = kToneOn(KTone::kIndigo700, KTone::kIndigo50);
+inline constexpr KToneColors kPaid = kToneOn(QColor{0x04, 0x78, 0x57}, KTone::kEmerald50);
+inline constexpr KToneColors kTrip = kToneOn(KTone::kCyan700, KTone::kCyan50);
+inline constexpr KToneColors kInterval = kToneOn(QColor{0x0E, 0x55, 0x66}, KTone::kCyan100);
+/// The requests card: its icons and count on a pale ground, framed in the icons' colour (faded).
+inline constexpr KToneColors kRequests{KTone::kIndigo500, KTone::kIndigo50, KTone::kIndigo500};
+/// The profile's avatar without a photo: the person icon on a pale ground.
+inline constexpr KToneColors kAvatar = kToneOn(KTone::kIndigo700, KTone::kIndigo50);
 inline constexpr QColor kIndigoTab = KTone::kIndigo600;
-inline constexpr QColor kIndigoDeep = KTone::kIndigo700;
 inline constexpr QColor kRowDefault = KRole::kTextSecondary;
 inline constexpr QColor kSourceBlue = KTone::kChosen;
 inline constexpr QColor kLightGrey = KRole::kBorderStrong;
-inline constexpr QColor kInAccent = KRole::kSuccessStrong;
-inline constexpr QColor kInTint = KRole::kSuccessTint;
-inline constexpr QColor kOutAccent = KRole::kWarningDeep;
-inline constexpr QColor kOutTint = KRole::kWarningTint;
-inline constexpr QColor kNoGpsBg = KRole::kDangerTint;
-inline constexpr QColor kNoGpsFg = KRole::kDangerDeep;
-inline constexpr QColor kLocatingBg = KRole::kSurfaceMuted;
-inline constexpr QColor kLocatingFg = KRole::kTextSecondary;
+/// The punch tiles, in and out: the icon and top bar (line) in the accent on a tint.
+inline constexpr KToneColors kIn{KRole::kSuccessStrong, KRole::kSuccessTint, KRole::kSuccessStrong};
+inline constexpr KToneColors kOut{KRole::kWarningDeep, KRole::kWarningTint, KRole::kWarningDeep};
+/// The location banner: no position (and a refused day), or still locating.
+inline constexpr KToneColors kNoGps = kToneOn(KRole::kDangerDeep, KRole::kDangerTint);
+inline constexpr KToneColors kLocating = kToneOn(KRole::kTextSecondary, KRole::kSurfaceMuted);
 
-// The hub's tone pairs (ARGB) and button colours.
-inline constexpr QColor kHubTotalBg = KRole::kText;
-inline constexpr QColor kHubDangerBg = kCssColor(KCSS_RED_500, 0x24);
-inline constexpr QColor kHubDangerFg = KRole::kDangerStrong;
-inline constexpr QColor kHubWarningBg = kCssColor(KCSS_WARNING_BRIGHT, 0x29);
-inline constexpr QColor kHubWarningFg = KRole::kWarningStrong;
-inline constexpr QColor kHubSuccessBg = kCssColor(KCSS_GREEN_500, 0x29);
-inline constexpr QColor kHubSuccessFg = KRole::kSuccessStrong;
-inline constexpr QColor kHubInfoBg = kCssColor(KCSS_TEAL_600, 0x24);
-inline constexpr QColor kHubInfoFg = KTone::kTeal700;
-inline constexpr QColor kHubMutedBg{0x64, 0x74, 0x88, 0x29};
-inline constexpr QColor kHubMutedFg = KRole::kTextSecondary;
+/// The hub's "total" badge: white on the ink.
+inline constexpr KToneColors kHubTotal = kToneOn(KTone::kWhite, KRole::kText);
 /// The hub's badges and pills: strong text on a translucent ground; "primary", like any
 /// other word, is muted ("total" is read before the map).
+inline constexpr KToneColors kHubMuted =
+    kToneOn(KRole::kTextSecondary, QColor{0x64, 0x74, 0x88, 0x29});
 inline constexpr KToneMap kHubTones{
-    kToneOn(kHubMutedFg, kHubMutedBg),     kToneOn(kHubMutedFg, kHubMutedBg),
-    kToneOn(kHubInfoFg, kHubInfoBg),       kToneOn(kHubSuccessFg, kHubSuccessBg),
-    kToneOn(kHubWarningFg, kHubWarningBg), kToneOn(kHubDangerFg, kHubDangerBg),
+    kHubMuted,
+    kHubMuted,
+    kToneOn(KTone::kTeal700, kCssColor(KCSS_TEAL_600, 0x24)),
+    kToneOn(KRole::kSuccessStrong, kCssColor(KCSS_GREEN_500, 0x29)),
+    kToneOn(KRole::kWarningStrong, kCssColor(KCSS_WARNING_BRIGHT, 0x29)),
+    kToneOn(KRole::kDangerStrong, kCssColor(KCSS_RED_500, 0x24)),
 };
 inline constexpr QColor kBtnPrimary = KTone::kFloorBlue;
 inline constexpr QColor kBtnSuccess = KTone::kFloorGreen;

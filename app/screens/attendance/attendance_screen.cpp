@@ -59,22 +59,17 @@ void fade(QWidget *w, qreal opacity)
     w->setGraphicsEffect(effect);
 }
 
-struct Tone {
-    QColor bg;
-    QColor fg;
-};
-
-Tone alertTone(const QString &tone)
+KToneColors alertTone(const QString &tone)
 {
     if (tone == QLatin1String("rest"))
-        return {attpal::kRestBg, attpal::kRestFg};
+        return attpal::kRest;
     if (tone == QLatin1String("paid"))
-        return {attpal::kPaidBg, attpal::kPaidFg};
+        return attpal::kPaid;
     if (tone == QLatin1String("trip"))
-        return {attpal::kTripBg, attpal::kTripFg};
+        return attpal::kTrip;
     if (tone == QLatin1String("interval"))
-        return {attpal::kIntervalBg, attpal::kIntervalFg};
-    return {attpal::kWarningBg, attpal::kWarningFg};
+        return attpal::kInterval;
+    return attpal::kAlertWarning;
 }
 
 /// A key figure's colour: green, red or amber for a success, danger or warning word; any
@@ -548,7 +543,7 @@ QWidget *AttendanceScreen::header()
 QWidget *AttendanceScreen::alertCard(const ClockAlert &alert)
 {
     const QString &toneName = alert.tone;
-    const Tone tone = alertTone(toneName);
+    const KToneColors tone = alertTone(toneName);
     QColor border = tone.fg;
     border.setAlphaF(0.28f);
     auto *box = new AttBox({tone.bg, std::nullopt, false, border, 1.5, 12, std::nullopt});
@@ -593,23 +588,22 @@ QWidget *AttendanceScreen::requestsCard()
     const ClockRequests &requests = m_clockPage->requests;
     const QList<ClockRequestRow> &month = requests.month;
     const QList<ClockRequestRow> &scheduled = requests.scheduled;
-    QColor border = attpal::kIndigoBorder;
+    const KToneColors &tone = attpal::kRequests;
+    QColor border = tone.line;
     border.setAlphaF(0.3f);
-    auto *box =
-        new AttBox({attpal::kIndigoSoft, QColor(Qt::white), false, border, 1, 14, std::nullopt});
+    auto *box = new AttBox({tone.bg, QColor(Qt::white), false, border, 1, 14, std::nullopt});
     box->setObjectName(QStringLiteral("att-requests"));
-    auto *headRow = attRow(
-        {new KIconView(KIcons::named(QStringLiteral("checklist"), attpal::kIndigo), 18,
-                       attpal::kIndigo),
-         attLabel(requests.title, 14, QFont::Bold, KTheme::kInk),
-         attPill(QString::number(month.size() + scheduled.size()), attpal::kIndigo, Qt::white)});
+    auto *headRow =
+        attRow({new KIconView(KIcons::named(QStringLiteral("checklist"), tone.fg), 18, tone.fg),
+                attLabel(requests.title, 14, QFont::Bold, KTheme::kInk),
+                attPill(QString::number(month.size() + scheduled.size()), tone.fg, Qt::white)});
     auto *headLayout = static_cast<QHBoxLayout *>(headRow->layout());
     headLayout->addStretch();
     headLayout->addWidget(
         new KIconView(KIcons::named(m_requestsOpen ? QStringLiteral("expand_more")
                                                    : QStringLiteral("chevron_right"),
-                                    attpal::kIndigo),
-                      20, attpal::kIndigo));
+                                    tone.fg),
+                      20, tone.fg));
     auto *head = new AttTap(headRow);
     head->setObjectName(QStringLiteral("att-requests-head"));
     connect(head, &QAbstractButton::clicked, this, [this] { setRequestsOpen(!m_requestsOpen); });
@@ -686,11 +680,11 @@ QWidget *AttendanceScreen::profileCard()
     auto *body = attColumn(col, 12);
     QWidget *avatar = nullptr;
     const QString &photo = profile.avatar;
-    auto *personIcon = new KIconView(KIcons::named(QStringLiteral("person"), attpal::kIndigoDeep),
-                                     28, attpal::kIndigoDeep);
+    const KToneColors &look = attpal::kAvatar;
+    auto *personIcon = new KIconView(KIcons::named(QStringLiteral("person"), look.fg), 28, look.fg);
     if (photo.isEmpty()) {
-        avatar = attIconBox(KIcons::named(QStringLiteral("person"), attpal::kIndigoDeep), 54, 28,
-                            attpal::kIndigoSoft, attpal::kIndigoDeep, 12);
+        avatar = attIconBox(KIcons::named(QStringLiteral("person"), look.fg), 54, 28, look.bg,
+                            look.fg, 12);
         delete personIcon;
     } else {
         KImage::Options o;
@@ -699,7 +693,7 @@ QWidget *AttendanceScreen::profileCard()
         o.height = 54;
         o.radius = 12;
         o.fallback = personIcon;
-        o.background = attpal::kIndigoSoft;
+        o.background = look.bg;
         avatar = new KImage(std::move(o));
         avatar->setFixedSize(54, 54);
     }
@@ -836,8 +830,9 @@ QWidget *AttendanceScreen::gateBanner()
         return nullptr;
     const AttendanceClockGate &shown = *gate();
     const bool noGps = state == attpage::GateState::NoGps;
-    const QColor bg = noGps ? attpal::kNoGpsBg : attpal::kLocatingBg;
-    const QColor fg = noGps ? attpal::kNoGpsFg : attpal::kLocatingFg;
+    const KToneColors &tone = noGps ? attpal::kNoGps : attpal::kLocating;
+    const QColor bg = tone.bg;
+    const QColor fg = tone.fg;
     QVBoxLayout *wc = nullptr;
     auto *wrap = attColumn(wc, 6);
     auto *box = new AttBox({bg, std::nullopt, false, std::nullopt, 1, 10, std::nullopt});
@@ -877,9 +872,9 @@ QWidget *AttendanceScreen::gateBanner()
     wc->addWidget(box);
     if (const QString &todayLabel = shown.todayLabel; !todayLabel.isEmpty()) {
         const QString &s = shown.todayStatus;
-        const QColor fill = s == QLatin1String("approved")   ? attpal::kInTint
-                            : s == QLatin1String("rejected") ? attpal::kNoGpsBg
-                                                             : attpal::kOutTint;
+        const QColor fill = s == QLatin1String("approved")   ? attpal::kIn.bg
+                            : s == QLatin1String("rejected") ? attpal::kNoGps.bg
+                                                             : attpal::kOut.bg;
         auto *p = attPill(todayLabel, fill, KTheme::kInk, {}, std::nullopt, true);
         p->setObjectName(QStringLiteral("att-gate-today"));
         wc->addWidget(p, 0, Qt::AlignLeft);
@@ -890,10 +885,11 @@ QWidget *AttendanceScreen::gateBanner()
 QWidget *AttendanceScreen::actionTile(const ClockTile &tile, const QString &action)
 {
     const bool isIn = action == QLatin1String("in");
-    const QColor accent = isIn ? attpal::kInAccent : attpal::kOutAccent;
-    const QColor tint = isIn ? attpal::kInTint : attpal::kOutTint;
+    const KToneColors &tone = isIn ? attpal::kIn : attpal::kOut;
+    const QColor accent = tone.fg;
+    const QColor tint = tone.bg;
     const bool enabled = tile.enabled && geoAllowsPunch();
-    QColor top = accent;
+    QColor top = tone.line;
     top.setAlphaF(0.7f);
     QColor fill = tint;
     fill.setAlphaF(0.35f);

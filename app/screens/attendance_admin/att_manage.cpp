@@ -46,7 +46,7 @@ QString buttonSheet(const QString &name, const QColor &fill, const QColor &ink, 
         .arg(name, fill.name(), ink.name(), border.name())
         .arg(minHeight)
         .arg(fill == aapal::kSurface ? aapal::kFilterActive.name() : fill.darker(110).name(),
-             aapal::kDisabledFill.name(), aapal::kDisabledText.name())
+             aapal::kDisabled.bg.name(), aapal::kDisabled.fg.name())
         .arg(aapal::kFilterActive.name(), aapal::kBlue.name());
 }
 
@@ -381,7 +381,7 @@ void AttPickField::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(hasFocus() ? aapal::kPrimary : aapal::kFieldBorder, hasFocus() ? 1.6 : 1));
-    p.setBrush(isEnabled() ? aapal::kFieldFill : aapal::kDisabledFill);
+    p.setBrush(isEnabled() ? aapal::kFieldFill : aapal::kDisabled.bg);
     p.drawRoundedRect(box, 8, 8);
     p.setFont(KKitStyle::font(15, QFont::Normal));
     p.setPen(m_value.isEmpty() ? aapal::kMuted : aapal::kInk);

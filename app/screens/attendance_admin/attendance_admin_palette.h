@@ -2,6 +2,7 @@
 
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -40,21 +41,17 @@ inline constexpr QColor kSave{0x19, 0x87, 0x54};
 inline constexpr QColor kDanger{0xDC, 0x35, 0x45};
 inline constexpr QColor kPrimary{0x0D, 0x6E, 0xFD};
 inline constexpr QColor kOnFill = KTone::kWhite;
-inline constexpr QColor kDisabledFill = KTone::kSlate200;
-inline constexpr QColor kDisabledText = KTone::kSlate400;
+/// A control that cannot be used: its text on its ground.
+inline constexpr KToneColors kDisabled = kToneOn(KTone::kSlate400, KTone::kSlate200);
 
-// The worked-total box.
-inline constexpr QColor kTotalGround{0xF0, 0xFD, 0xF4};
-inline constexpr QColor kTotalBorder{0xBB, 0xF7, 0xD0};
-inline constexpr QColor kTotalInk{0x16, 0x65, 0x34};
-
-// The failed-save box of the edit page.
-inline constexpr QColor kSaveErrorInk{0x84, 0x20, 0x29};
-inline constexpr QColor kSaveErrorGround{0xF8, 0xD7, 0xDA};
-
-// Bulk entry: the progress bar and the summary box.
-inline constexpr QColor kDoneGround{0xD1, 0xE7, 0xDD};
-inline constexpr QColor kDoneInk{0x0F, 0x51, 0x32};
+/// The worked-total box: its title, icon and preview line, ground and frame.
+inline constexpr KToneColors kTotal{QColor{0x16, 0x65, 0x34}, QColor{0xF0, 0xFD, 0xF4},
+                                    QColor{0xBB, 0xF7, 0xD0}};
+/// The failed-save box of the edit page.
+inline constexpr KToneColors kSaveError =
+    kToneOn(QColor{0x84, 0x20, 0x29}, QColor{0xF8, 0xD7, 0xDA});
+/// Bulk entry's summary box.
+inline constexpr KToneColors kDone = kToneOn(QColor{0x0F, 0x51, 0x32}, QColor{0xD1, 0xE7, 0xDD});
 
 // Work-schedule rules.
 inline constexpr QColor kNavy{0x1A, 0x2C, 0x4E};

@@ -278,11 +278,11 @@ AttendanceBulkPage::AttendanceBulkPage(std::shared_ptr<const KAttManage> meta, Q
     m_progressLine = bp::label(QString(), 12, QFont::Normal, aapal::kMuted);
     m_progressLine->setObjectName(QStringLiteral("attendance-bulk-progress-text"));
     column->addWidget(m_progressLine);
-    m_result = bp::label(QString(), 13.5, QFont::DemiBold, aapal::kDoneInk);
+    m_result = bp::label(QString(), 13.5, QFont::DemiBold, aapal::kDone.fg);
     m_result->setObjectName(QStringLiteral("attendance-bulk-result"));
     m_result->setStyleSheet(QStringLiteral("QLabel#attendance-bulk-result { background: %1; "
                                            "border-radius: 8px; padding: 10px 12px; }")
-                                .arg(aapal::kDoneGround.name()));
+                                .arg(aapal::kDone.bg.name()));
     column->addWidget(m_result);
 
     auto *buttons = new QHBoxLayout;

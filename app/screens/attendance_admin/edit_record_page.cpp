@@ -147,12 +147,12 @@ void AttendanceEditRecordPage::render()
         erp::label(QString(m_data->date).replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted));
     if (!m_saveError.isEmpty()) {
         column->addSpacing(10);
-        KKitLabel *box = erp::label(m_saveError, 13, QFont::DemiBold, aapal::kSaveErrorInk);
+        KKitLabel *box = erp::label(m_saveError, 13, QFont::DemiBold, aapal::kSaveError.fg);
         box->setObjectName(QStringLiteral("attendance-edit-error"));
-        box->setProperty("fill", aapal::kSaveErrorGround);
+        box->setProperty("fill", aapal::kSaveError.bg);
         box->setStyleSheet(QStringLiteral("QLabel#attendance-edit-error { background: %1; "
                                           "border-radius: 6px; padding: 10px 12px; }")
-                               .arg(aapal::kSaveErrorGround.name()));
+                               .arg(aapal::kSaveError.bg.name()));
         column->addWidget(box);
     }
     for (const EditRecordField &field : m_data->fields)

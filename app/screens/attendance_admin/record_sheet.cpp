@@ -186,7 +186,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, Attendanc
         box->setStyleSheet(
             QStringLiteral("QFrame#attendance-record-total { background: %1; border: 1px solid "
                            "%2; border-radius: 10px; }")
-                .arg(aapal::kTotalGround.name(), aapal::kTotalBorder.name()));
+                .arg(aapal::kTotal.bg.name(), aapal::kTotal.line.name()));
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(14, 12, 14, 12);
         inner->setSpacing(8);
@@ -194,10 +194,10 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, Attendanc
         head->setSpacing(6);
         auto *clock = new QLabel;
         clock->setPixmap(
-            KIcons::pixmap(QStringLiteral("schedule"), 18, aapal::kTotalInk, devicePixelRatioF()));
+            KIcons::pixmap(QStringLiteral("schedule"), 18, aapal::kTotal.fg, devicePixelRatioF()));
         head->addWidget(clock);
         head->addWidget(
-            rs::label(t("ponto_total_edit_title"), 14, QFont::ExtraBold, aapal::kTotalInk), 1);
+            rs::label(t("ponto_total_edit_title"), 14, QFont::ExtraBold, aapal::kTotal.fg), 1);
         inner->addLayout(head);
         inner->addWidget(rs::label(t("ponto_total_edit_help"), 12.5, QFont::Normal, aapal::kMuted));
 
@@ -240,7 +240,7 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, Attendanc
         saveColumn->addWidget(save);
         fields->addWidget(saveHost);
         inner->addWidget(fieldsHost);
-        m_previewLine = rs::label(QString(), 12.5, QFont::Normal, aapal::kTotalInk);
+        m_previewLine = rs::label(QString(), 12.5, QFont::Normal, aapal::kTotal.fg);
         m_previewLine->setObjectName(QStringLiteral("attendance-record-preview"));
         m_previewLine->hide();
         inner->addWidget(m_previewLine);

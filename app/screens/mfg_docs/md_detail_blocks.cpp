@@ -243,7 +243,7 @@ QWidget *returnNote(const std::optional<MdDocumentReturn> &last)
 {
     if (!last)
         return nullptr;
-    auto *box = new PaintedBox(mdpal::kReturnFill, mdpal::kReturnLine, 10);
+    auto *box = new PaintedBox(mdpal::kReturn.bg, mdpal::kReturn.line, 10);
     box->setObjectName(QStringLiteral("md-return-note"));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(12, 10, 12, 10);
@@ -251,10 +251,10 @@ QWidget *returnNote(const std::optional<MdDocumentReturn> &last)
     auto *first = new QWidget;
     auto *flow = new KFlowLayout(first, 8, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(new KIconView(KIcons::named(QStringLiteral("undo"), mdpal::kReturnTitle), 18,
-                                  mdpal::kReturnTitle));
+    flow->addWidget(new KIconView(KIcons::named(QStringLiteral("undo"), mdpal::kReturn.fg), 18,
+                                  mdpal::kReturn.fg));
     flow->addWidget(label(S::t(QStringLiteral("md_return_reason_title")), 13.5, QFont::Bold,
-                          mdpal::kReturnTitle, false));
+                          mdpal::kReturn.fg, false));
     const QString meta = (last->by + u' ' + last->at).trimmed();
     if (!meta.isEmpty())
         flow->addWidget(label(meta, 12, QFont::Normal, mdpal::kReturnMeta, false));

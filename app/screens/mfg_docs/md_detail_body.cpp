@@ -219,7 +219,7 @@ QList<QWidget *> MdDetailPage::commonActions(const MdDocumentPage &doc, const QS
         if (director || section1) {
             const QString icon =
                 director ? QStringLiteral("admin_panel_settings") : QStringLiteral("approval");
-            const QColor tone = mdButtonTone(action.tone, false).foreground;
+            const QColor tone = mdButtonTone(action.tone, false).fg;
             button->setTrailing(new KIconView(KIcons::named(icon, tone), 14, tone));
             button->setToolTip(S::t(director ? QStringLiteral("md_needs_director")
                                              : QStringLiteral("md_needs_section1"))

@@ -69,34 +69,30 @@ MdBadgeStyle mdBadgeStyle(const QString &kind, const QString &group)
 {
     if (kind == QLatin1String("dn")) {
         if (group == QLatin1String("creating"))
-            return {mdpal::kDnCreatingBg, mdpal::kDnCreatingFg, QColor(), QStringLiteral("edit")};
+            return {mdpal::kDnCreating, QStringLiteral("edit")};
         if (group == QLatin1String("created"))
-            return {mdpal::kDnCreatedBg, mdpal::kDnCreatedFg, QColor(), QStringLiteral("check")};
+            return {mdpal::kDnCreated, QStringLiteral("check")};
         if (group == QLatin1String("sent"))
-            return {mdpal::kDnSentBg, mdpal::kDnSentFg, QColor(), QStringLiteral("send")};
+            return {mdpal::kDnSent, QStringLiteral("send")};
         if (group == QLatin1String("deleted"))
-            return {mdpal::kDnDeletedBg, mdpal::kDnDeletedFg, QColor(),
-                    QStringLiteral("delete_outline")};
-        return {mdpal::kDnOtherBg, mdpal::kDnOtherFg, QColor(), QStringLiteral("block")};
+            return {mdpal::kDnDeleted, QStringLiteral("delete_outline")};
+        return {mdpal::kDnOther, QStringLiteral("block")};
     }
     if (group == QLatin1String("sent"))
-        return {mdpal::kInvSentBg, mdpal::kInvSentFg, mdpal::kInvSentLine, QStringLiteral("send")};
+        return {mdpal::kInvSent, QStringLiteral("send")};
     if (group == QLatin1String("reviewing"))
-        return {mdpal::kInvReviewBg, mdpal::kInvReviewFg, mdpal::kInvReviewLine,
-                QStringLiteral("check")};
+        return {mdpal::kInvReview, QStringLiteral("check")};
     if (group == QLatin1String("creating"))
-        return {mdpal::kInvGreyBg, mdpal::kInvGreyFg, mdpal::kInvGreyLine, QStringLiteral("edit")};
-    return {mdpal::kInvGreyBg, mdpal::kInvGreyFg, mdpal::kInvGreyLine, QStringLiteral("block")};
+        return {mdpal::kInvGrey, QStringLiteral("edit")};
+    return {mdpal::kInvGrey, QStringLiteral("block")};
 }
 
-MdButtonTone mdButtonTone(KToneKind tone, bool outlined)
+KToneColors mdButtonTone(KToneKind tone, bool outlined)
 {
-    const KToneColors colors =
-        (outlined ? mdpal::kOutlinedButtonTones : mdpal::kButtonTones).of(tone);
-    return {colors.bg, colors.fg, colors.line};
+    return (outlined ? mdpal::kOutlinedButtonTones : mdpal::kButtonTones).of(tone);
 }
 
-MdButtonTone mdButtonTone(QStringView tone, bool outlined)
+KToneColors mdButtonTone(QStringView tone, bool outlined)
 {
     return mdButtonTone(kToneKindOf(tone), outlined);
 }
@@ -107,10 +103,9 @@ KChipLabel *mdBadge(const QString &kind, const QString &group, const QString &la
                     QWidget *parent)
 {
     const MdBadgeStyle look = mdBadgeStyle(kind, group);
-    KChipStyle style = mdpal::kBadge.withIcon(12, label.isEmpty() ? 0 : 4)
-                           .withTone({look.foreground, look.background, look.border});
-    style.border = look.border.isValid();
-    auto *badge = new KChipLabel(label, style, KIcons::named(look.icon, look.foreground), parent);
+    KChipStyle style = mdpal::kBadge.withIcon(12, label.isEmpty() ? 0 : 4).withTone(look.tone);
+    style.border = look.tone.line.isValid();
+    auto *badge = new KChipLabel(label, style, KIcons::named(look.icon, look.tone.fg), parent);
     badge->setObjectName(QStringLiteral("md-badge"));
     return badge;
 }
@@ -224,13 +219,13 @@ QFont MdButton::countFont() const
     return KKitStyle::font(11, QFont::Bold);
 }
 
-MdButtonTone MdButton::drawnTone() const
+KToneColors MdButton::drawnTone() const
 {
-    MdButtonTone tone = mdButtonTone(m_tone, m_outlined);
+    KToneColors tone = mdButtonTone(m_tone, m_outlined);
     if (!isPressable()) {
-        tone.foreground = KKitStyle::withAlpha(tone.foreground, mdv::kFadeFg);
-        tone.background = KKitStyle::withAlpha(tone.background, mdv::kFadeBg);
-        tone.border = KKitStyle::withAlpha(tone.border, mdv::kFadeBg);
+        tone.fg = KKitStyle::withAlpha(tone.fg, mdv::kFadeFg);
+        tone.bg = KKitStyle::withAlpha(tone.bg, mdv::kFadeBg);
+        tone.line = KKitStyle::withAlpha(tone.line, mdv::kFadeBg);
     }
     return tone;
 }
@@ -344,7 +339,7 @@ void MdButton::changed()
     delete m_ring;
     m_ring = nullptr;
     if (m_busy) {
-        m_ring = new KLoading(mdv::kRingSize, drawnTone().foreground, this);
+        m_ring = new KLoading(mdv::kRingSize, drawnTone().fg, this);
         m_ring->setObjectName(QStringLiteral("md-busy"));
         m_ring->show();
     }
@@ -443,26 +438,25 @@ void MdButton::keyReleaseEvent(QKeyEvent *event)
 
 void MdButton::paintEvent(QPaintEvent *)
 {
-    const MdButtonTone tone = drawnTone();
+    const KToneColors tone = drawnTone();
     const Layout layout = layoutAt(width());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = KKitStyle::roundedPath(QRectF(rect()), mdv::kRadius);
-    p.fillPath(shape, tone.background);
-    p.strokePath(shape, QPen(tone.border, KTheme::kLineWidth));
+    p.fillPath(shape, tone.bg);
+    p.strokePath(shape, QPen(tone.line, KTheme::kLineWidth));
     if (isPressable())
         KKitStyle::paintInteraction(p, shape, underMouse(), isDown(), hasFocus());
     else if (hasFocus())
         KKitStyle::paintInteraction(p, shape, false, false, true);
 
     if (!m_busy && !m_icon.isEmpty())
-        KKitStyle::paintIcon(p, layout.icon, KIcons::named(m_icon, tone.foreground),
-                             tone.foreground);
+        KKitStyle::paintIcon(p, layout.icon, KIcons::named(m_icon, tone.fg), tone.fg);
     if (!layout.lines.isEmpty()) {
         const QFont font = labelFont();
         const QFontMetricsF fm(font);
         p.setFont(font);
-        p.setPen(tone.foreground);
+        p.setPen(tone.fg);
         qreal y = layout.label.top();
         for (const QString &line : layout.lines) {
             p.drawText(QRectF(layout.label.left(), y, layout.label.width(), fm.lineSpacing()),
@@ -472,8 +466,8 @@ void MdButton::paintEvent(QPaintEvent *)
         }
     }
     if (!layout.pill.isEmpty()) {
-        KKitStyle::paintPill(p, layout.pill, mdpal::kCountFill, QColor(), 0,
-                             QString::number(m_count), countFont(), mdpal::kCountText);
+        KKitStyle::paintPill(p, layout.pill, mdpal::kCount.bg, QColor(), 0,
+                             QString::number(m_count), countFont(), mdpal::kCount.fg);
     }
 }
 

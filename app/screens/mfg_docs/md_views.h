@@ -17,28 +17,19 @@ class KLoading;
 
 /// Colours and icon of a document status badge.
 struct MdBadgeStyle {
-    QColor background;
-    QColor foreground; ///< text and icon
-    QColor border;     ///< invalid: no border
-    QString icon;      ///< Material icon name
+    KToneColors tone; ///< text and icon, ground, border (invalid: no border)
+    QString icon;     ///< Material icon name
 };
 
 /// The badge style of a document kind ("dn" for a delivery note; any other kind is styled as an
 /// invoice) and status group (compared as exact text; unknown groups get the grey "block" look).
 [[nodiscard]] MdBadgeStyle mdBadgeStyle(const QString &kind, const QString &group);
 
-/// Colours of a button tone.
-struct MdButtonTone {
-    QColor background;
-    QColor foreground; ///< text and icon
-    QColor border;
-};
-
 /// The colours of a button tone (`mdpal::kButtonTones`, `mdpal::kOutlinedButtonTones`: primary,
 /// success, warning and danger; any other neutral grey), solid or outlined.
-[[nodiscard]] MdButtonTone mdButtonTone(KToneKind tone, bool outlined);
+[[nodiscard]] KToneColors mdButtonTone(KToneKind tone, bool outlined);
 /// The same for a server's tone word.
-[[nodiscard]] MdButtonTone mdButtonTone(QStringView tone, bool outlined);
+[[nodiscard]] KToneColors mdButtonTone(QStringView tone, bool outlined);
 
 /// The rounded badge that shows where a delivery note or an invoice stands (`mdpal::kBadge`):
 /// icon and label (one line, cut with an ellipsis) in the colours of `mdBadgeStyle`. Owned by
@@ -88,7 +79,7 @@ public:
     /// True with an action and while not busy.
     [[nodiscard]] bool isPressable() const { return m_action && !m_busy; }
     /// The colours drawn now (faded when not pressable).
-    [[nodiscard]] MdButtonTone drawnTone() const;
+    [[nodiscard]] KToneColors drawnTone() const;
     /// The busy ring while busy, else nullptr.
     [[nodiscard]] QWidget *busyRing() const;
     /// Where the count pill is drawn at the current size (empty when none shows).

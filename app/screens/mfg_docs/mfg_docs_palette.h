@@ -10,28 +10,20 @@
 /// or an invoice stands, the button tones, and how a customer has read an invoice.
 namespace mdpal {
 
-// Delivery-note badges (no border).
-inline constexpr QColor kDnCreatingBg = KTone::kAmber100;
-inline constexpr QColor kDnCreatingFg = KTone::kAmber800;
-inline constexpr QColor kDnCreatedBg = KTone::kGreen100;
-inline constexpr QColor kDnCreatedFg = KTone::kGreen700;
-inline constexpr QColor kDnSentBg = KTone::kBlue100;
-inline constexpr QColor kDnSentFg = KTone::kBlue700;
-inline constexpr QColor kDnDeletedBg = KTone::kSlate700;
-inline constexpr QColor kDnDeletedFg = KTone::kSlate50;
-inline constexpr QColor kDnOtherBg = KTone::kSlate100;
-inline constexpr QColor kDnOtherFg = KTone::kSlate600;
+// Delivery-note badges: no border (an invalid line).
+inline constexpr KToneColors kDnCreating{KTone::kAmber800, KTone::kAmber100, QColor()};
+inline constexpr KToneColors kDnCreated{KTone::kGreen700, KTone::kGreen100, QColor()};
+inline constexpr KToneColors kDnSent{KTone::kBlue700, KTone::kBlue100, QColor()};
+inline constexpr KToneColors kDnDeleted{KTone::kSlate50, KTone::kSlate700, QColor()};
+inline constexpr KToneColors kDnOther{KTone::kSlate600, KTone::kSlate100, QColor()};
 
-// Invoice badges (with a border).
-inline constexpr QColor kInvSentBg{0xE7, 0xF6, 0xEE};
-inline constexpr QColor kInvSentFg{0x15, 0x73, 0x47};
-inline constexpr QColor kInvSentLine{0xB8, 0xE3, 0xCB};
-inline constexpr QColor kInvReviewBg{0xFF, 0xF5, 0xDD};
-inline constexpr QColor kInvReviewFg{0x8A, 0x5A, 0x00};
-inline constexpr QColor kInvReviewLine{0xF0, 0xD6, 0x92};
-inline constexpr QColor kInvGreyBg{0xEF, 0xF1, 0xF5};
-inline constexpr QColor kInvGreyFg{0x5A, 0x62, 0x75};
-inline constexpr QColor kInvGreyLine{0xCE, 0xD2, 0xDA};
+// Invoice badges, with a border.
+inline constexpr KToneColors kInvSent{QColor{0x15, 0x73, 0x47}, QColor{0xE7, 0xF6, 0xEE},
+                                      QColor{0xB8, 0xE3, 0xCB}};
+inline constexpr KToneColors kInvReview{QColor{0x8A, 0x5A, 0x00}, QColor{0xFF, 0xF5, 0xDD},
+                                        QColor{0xF0, 0xD6, 0x92}};
+inline constexpr KToneColors kInvGrey{QColor{0x5A, 0x62, 0x75}, QColor{0xEF, 0xF1, 0xF5},
+                                      QColor{0xCE, 0xD2, 0xDA}};
 
 // Button tones.
 inline constexpr QColor kPrimary = KTone::kFloorBlue;
@@ -54,8 +46,8 @@ inline constexpr KToneMap kOutlinedButtonTones{
     {kNeutral, kOnSolid, kNeutral},     {kSuccess, kOnSolid, kSuccess},
     {kWarningText, kOnSolid, kWarning}, {kDanger, kOnSolid, kDanger},
 };
-inline constexpr QColor kCountText = KTone::kFloorCharcoal;
-inline constexpr QColor kCountFill = KTone::kFloorGrey100;
+/// A button's count pill.
+inline constexpr KToneColors kCount = kToneOn(KTone::kFloorCharcoal, KTone::kFloorGrey100);
 
 // Customer access of an invoice.
 inline constexpr QColor kAccessRead = KTone::kGreen600;
@@ -73,8 +65,8 @@ inline constexpr QColor kIndigoSoft = KTone::kIndigo50;
 inline constexpr QColor kCanceledDot = KTone::kRed500;
 inline constexpr QColor kCardLine{0xE3, 0xE7, 0xEE};
 inline constexpr QColor kTableHead = KTone::kFloorGround;
-inline constexpr QColor kInternalFg{0xB0, 0x2A, 0x37};
-inline constexpr QColor kInternalBg{0xFD, 0xEC, 0xEE};
+inline constexpr KToneColors kInternal =
+    kToneOn(QColor{0xB0, 0x2A, 0x37}, QColor{0xFD, 0xEC, 0xEE});
 inline constexpr QColor kTemplateOn = KTone::kFloorGreen;
 inline constexpr QColor kLink = KTone::kFloorBlue;
 inline constexpr QColor kMuted = KTone::kSlate500;
@@ -89,9 +81,9 @@ inline constexpr QColor kCaption = KTone::kSlate500;
 inline constexpr QColor kSubstatus = KTone::kAmber800;
 inline constexpr QColor kLineHead{0xF6, 0xF8, 0xFC};
 inline constexpr QColor kHistoryRule = KTone::kSlate200;
-inline constexpr QColor kReturnFill{0xFF, 0xF8, 0xE1};
-inline constexpr QColor kReturnLine{0xF0, 0xC3, 0x6D};
-inline constexpr QColor kReturnTitle = KTone::kAmber800;
+/// A return's box: the title and its icon, the ground and the frame.
+inline constexpr KToneColors kReturn{KTone::kAmber800, QColor{0xFF, 0xF8, 0xE1},
+                                     QColor{0xF0, 0xC3, 0x6D}};
 inline constexpr QColor kReturnMeta{0x8D, 0x6E, 0x63};
 inline constexpr QColor kReasonSubmit = KTone::kAmber600;
 inline constexpr QColor kReasonError = KTone::kRed700;

@@ -465,8 +465,8 @@ QWidget *MfgDocsScreen::buildHero()
                                       mdpal::kSurface));
         controls->addWidget(templ);
     }
-    auto *internal = mdPill(S::t(QStringLiteral("md_internal")), mdpal::kInternalBg,
-                            mdpal::kInternalFg, QStringLiteral("lock"));
+    auto *internal = mdPill(S::t(QStringLiteral("md_internal")), mdpal::kInternal.bg,
+                            mdpal::kInternal.fg, QStringLiteral("lock"));
     internal->setObjectName(QStringLiteral("md-internal"));
     if (m_wide) {
         controls->addWidget(internal, 0, Qt::AlignVCenter);

@@ -635,11 +635,11 @@ void OutsourcedFormScreen::render()
     column->setSpacing(14);
     column->addWidget(identityCard());
     if (!m_saveError.isEmpty()) {
-        QLabel *box = os_form::text(m_saveError, 13, QFont::Medium, ospal::kErrorInk,
+        QLabel *box = os_form::text(m_saveError, 13, QFont::Medium, ospal::kSaveError.fg,
                                     QStringLiteral("os-form-save-error"));
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
         box->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;padding:10px;")
-                               .arg(ospal::kErrorBg.name()));
+                               .arg(ospal::kSaveError.bg.name()));
         column->addWidget(box);
     }
     auto *card = new QFrame;
@@ -658,7 +658,7 @@ void OutsourcedFormScreen::render()
         badge->setStyleSheet(
             QStringLiteral("background:%1;color:%2;border-radius:10px;padding:3px 10px;"
                            "font-weight:600;")
-                .arg(ospal::kAmberSoft.name(), ospal::kAmberInk.name()));
+                .arg(ospal::kEditBadge.bg.name(), ospal::kEditBadge.fg.name()));
         cardColumn->addWidget(badge, 0, Qt::AlignLeft);
     }
     const QList<OutsourcedTab> all = tabs();
@@ -1207,7 +1207,7 @@ QWidget *OutsourcedFormScreen::displayView(const OutsourcedField &f)
                 o.width = 120;
                 o.height = 90;
                 o.radius = 8;
-                o.background = ospal::kInactiveBg;
+                o.background = ospal::kCountBox;
                 auto *image = new KImage(o);
                 image->setAttribute(Qt::WA_TransparentForMouseEvents);
                 inner->addWidget(image);

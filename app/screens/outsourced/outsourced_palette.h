@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -22,12 +23,11 @@ inline constexpr QColor kSky{0x0E, 0xA5, 0xE9};
 inline constexpr QColor kLine = KTone::kSlate200;
 inline constexpr QColor kInk = KTone::kSlate900;
 inline constexpr QColor kMuted = KTone::kSlate500;
-inline constexpr QColor kActiveEdge{0x22, 0xC5, 0x5E};
-inline constexpr QColor kInactiveEdge{0xCB, 0xD5, 0xE1};
-inline constexpr QColor kActiveBg = KTone::kGreen100;
-inline constexpr QColor kActiveFg = KTone::kGreen700;
-inline constexpr QColor kInactiveBg = KTone::kSlate100;
-inline constexpr QColor kInactiveFg = KTone::kSlate600;
+/// An active or inactive worker: the status badge's text on its ground, and the row's left
+/// edge (line).
+inline constexpr KToneColors kActive{KTone::kGreen700, KTone::kGreen100, QColor{0x22, 0xC5, 0x5E}};
+inline constexpr KToneColors kInactive{KTone::kSlate600, KTone::kSlate100,
+                                       QColor{0xCB, 0xD5, 0xE1}};
 inline constexpr QColor kChosen = KTone::kFloorBlueSoft;
 inline constexpr QColor kCountBox = KTone::kSlate100;
 inline constexpr QColor kFallbackDot = KTone::kAmber500;
@@ -36,9 +36,8 @@ inline constexpr QColor kFallbackDot = KTone::kAmber500;
 inline constexpr QColor kTeal = KTone::kTeal700;
 inline constexpr QColor kTealSoft = KTone::kTeal50;
 inline constexpr QColor kInputLine = KTone::kSlate300;
-inline constexpr QColor kErrorInk = KTone::kRed800;
-inline constexpr QColor kErrorBg = KTone::kRed50;
-inline constexpr QColor kAmberSoft = KTone::kAmber100;
+inline constexpr KToneColors kSaveError = kToneOn(KTone::kRed800, KTone::kRed50);
+inline constexpr KToneColors kEditBadge = kToneOn(kAmberInk, KTone::kAmber100);
 inline constexpr QColor kMint{0xF2, 0xFB, 0xF8};
 inline constexpr QColor kQrDark = KTone::kBlack;
 

@@ -101,23 +101,23 @@ QFrame *edged(const QString &name, bool active)
 {
     auto *frame = new QFrame;
     frame->setObjectName(name);
-    frame->setProperty("edge", active ? ospal::kActiveEdge : ospal::kInactiveEdge);
+    const KToneColors &tone = active ? ospal::kActive : ospal::kInactive;
+    frame->setProperty("edge", tone.line);
     frame->setAttribute(Qt::WA_StyledBackground, true);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
-                                        "border-left: 3px solid %4; border-radius: 8px; }")
-                             .arg(name, ospal::kFace.name(), ospal::kLine.name(),
-                                  (active ? ospal::kActiveEdge : ospal::kInactiveEdge).name()));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
+                       "border-left: 3px solid %4; border-radius: 8px; }")
+            .arg(name, ospal::kFace.name(), ospal::kLine.name(), tone.line.name()));
     return frame;
 }
 
 QWidget *badge(bool active, const QString &label)
 {
-    QFrame *box = kFramedBox(QStringLiteral("os-status-badge"),
-                             active ? ospal::kActiveBg : ospal::kInactiveBg,
-                             active ? ospal::kActiveBg : ospal::kInactiveBg, 10);
+    const KToneColors &tone = active ? ospal::kActive : ospal::kInactive;
+    QFrame *box = kFramedBox(QStringLiteral("os-status-badge"), tone.bg, tone.bg, 10);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(8, 2, 8, 2);
-    QLabel *l = text(label, 12, QFont::Bold, active ? ospal::kActiveFg : ospal::kInactiveFg);
+    QLabel *l = text(label, 12, QFont::Bold, tone.fg);
     l->setWordWrap(false);
     row->addWidget(l);
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -457,7 +457,7 @@ QWidget *OutsourcedScreen::hero()
     pills->setSpacing(8);
     const std::tuple<QString, QString, QColor> counters[] = {
         {total, t(QStringLiteral("total")), ospal::kInk},
-        {active, t(QStringLiteral("active_many")), ospal::kActiveFg},
+        {active, t(QStringLiteral("active_many")), ospal::kActive.fg},
         {QString::number(counts.value(QStringLiteral("filtered"))), t(QStringLiteral("results")),
          ospal::kInk},
     };
