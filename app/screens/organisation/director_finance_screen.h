@@ -27,7 +27,23 @@ namespace director {
 [[nodiscard]] QColor tileColor(const QString &text);
 /// A link icon: the dashboards' own table, then `KIcons::of`.
 [[nodiscard]] QIcon icon(const QString &classes, const QColor &color);
+/// Adds a dashboard's foot to `column`: the links in a flow 8 apart ("<key>_links", each
+/// "<key>_link_<i>"; with `greyBorder` in the white look with the grey border), `gap` pixels,
+/// and the disclaimer ("<key>_disclaimer": the information mark drawn at `pixelRatio` beside
+/// `disclaimer`, 11.5, muted).
+void addFoot(QVBoxLayout *column, const QString &key, const QList<DirectorLinkItem> &links,
+             bool greyBorder, int gap, const QString &disclaimer, qreal pixelRatio);
 } // namespace director
+
+/// A box of the dashboards behind a layout: white, radius 8, the thin card line. Owned by its
+/// parent; UI thread.
+class DirectorCard final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 /// One key figure: a card with the tone's badge and icon, the value (scaled down to fit) over
 /// its label of at most two lines. Painted; fixed width; owned by its parent; UI thread.
