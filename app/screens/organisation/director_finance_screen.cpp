@@ -454,38 +454,20 @@ void DirectorLink::paintEvent(QPaintEvent *)
 
 // ---- screen
 
-DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent) : KScreen(parent)
+DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent)
+    : OrgPageScreen(QStringLiteral("DirectorFinanceScreen"), QStringLiteral("director-finance"),
+                    area::organisation::endpoints::kDirectorFinancePage,
+                    QStringLiteral("director_finance_title"), parent)
 {
-    setObjectName(QStringLiteral("DirectorFinanceScreen"));
-    loadCycle().setReloadFailure(KReloadFailure::Pane);
     // A retry shows the page held from before again while it runs.
     loadCycle().setRetryShows(KRetryShows::HeldPage);
-    m_frame = kScreenFrame(this, QStringLiteral("director-finance"));
-    m_frame.loading->setObjectName(QStringLiteral("director-finance-loading"));
     render();
-}
-
-QString DirectorFinanceScreen::title() const
-{
-    return m_page ? m_page->title : S::t(QStringLiteral("director_finance_title"));
 }
 
 QList<DirectorTile *> DirectorFinanceScreen::tiles() const
 {
     return m_tiles ? m_tiles->findChildren<DirectorTile *>(Qt::FindDirectChildrenOnly)
                    : QList<DirectorTile *>();
-}
-
-QCoro::Task<void> DirectorFinanceScreen::load(KLoadTicket ticket)
-{
-    QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(area::organisation::endpoints::kDirectorFinancePage.url());
-    const kjson::Object page = co_await std::move(pending);
-    if (!ticket)
-        co_return;
-    m_page = DirectorFinancePage::fromJson(page);
-    render();
-    Q_EMIT pageShown();
 }
 
 QWidget *DirectorFinanceScreen::hero(const DirectorFinancePage &page)

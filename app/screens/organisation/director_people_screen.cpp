@@ -201,20 +201,14 @@ void PeopleHeadcount::paintEvent(QPaintEvent *)
 
 // ---- screen
 
-DirectorPeopleScreen::DirectorPeopleScreen(QWidget *parent) : KScreen(parent)
+DirectorPeopleScreen::DirectorPeopleScreen(QWidget *parent)
+    : OrgPageScreen(QStringLiteral("DirectorPeopleScreen"), QStringLiteral("director-people"),
+                    area::organisation::endpoints::kDirectorPeoplePage,
+                    QStringLiteral("director_people_title"), parent)
 {
-    setObjectName(QStringLiteral("DirectorPeopleScreen"));
-    loadCycle().setReloadFailure(KReloadFailure::Pane);
     // A retry shows the page held from before again while it runs.
     loadCycle().setRetryShows(KRetryShows::HeldPage);
-    m_frame = kScreenFrame(this, QStringLiteral("director-people"));
-    m_frame.loading->setObjectName(QStringLiteral("director-people-loading"));
     render();
-}
-
-QString DirectorPeopleScreen::title() const
-{
-    return m_page ? m_page->title : S::t(QStringLiteral("director_people_title"));
 }
 
 QList<DirectorPerson> DirectorPeopleScreen::roster() const
@@ -238,18 +232,6 @@ int DirectorPeopleScreen::windowWidth() const
 {
     const QWidget *w = window();
     return w && w != this ? w->width() : width();
-}
-
-QCoro::Task<void> DirectorPeopleScreen::load(KLoadTicket ticket)
-{
-    QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(area::organisation::endpoints::kDirectorPeoplePage.url());
-    const kjson::Object page = co_await std::move(pending);
-    if (!ticket)
-        co_return;
-    m_page = DirectorPeoplePage::fromJson(page);
-    render();
-    Q_EMIT pageShown();
 }
 
 void DirectorPeopleScreen::resizeEvent(QResizeEvent *event)
