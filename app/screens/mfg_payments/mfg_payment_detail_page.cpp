@@ -15,10 +15,12 @@
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/kit/sections.h"
+#include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/screen_frame.h"
@@ -36,21 +38,6 @@
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcMfgPaymentDetail, "brisel.mfg_payments.detail")
-
-namespace mfg_payment_detail {
-
-QLabel *text(const QString &value, qreal size, QFont::Weight weight, const QColor &color,
-             const QString &name = {})
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
-} // namespace mfg_payment_detail
 
 MfgPaymentDetailPage::MfgPaymentDetailPage(qint64 id, QString month, QWidget *parent)
     : KScreen(parent), m_id(id), m_listMonth(std::move(month))
@@ -122,44 +109,23 @@ QCoro::Task<void> MfgPaymentDetailPage::loadPdf(KLoadTicket ticket)
     kjson::Object query;
     query["op"] = "pdf";
     query["id"] = kjson::jstr(QString::number(m_id));
-    QString failure;
-    QByteArray bytes;
-    try {
-        QCoro::Task<QByteArray> loading =
-            KApi::instance().getBytes(area::mfg_payments::endpoints::kMfgPaymentPage.url(), query);
-        bytes = co_await std::move(loading);
-    } catch (const KApiError &error) {
-        failure = error.message();
-    } catch (...) {
-        failure = S::t(QStringLiteral("md_pdf_failed"));
-    }
+    QCoro::Task<mpkit::Pdf> fetching = mpkit::fetchPdf(std::move(query));
+    mpkit::Pdf pdf = co_await std::move(fetching);
     // A newer load (a post's reload) has its own PDF coming.
     if (!ticket)
         co_return;
-    if (failure.isEmpty())
-        m_pdf = std::move(bytes);
+    if (pdf.failure.isEmpty())
+        m_pdf = std::move(pdf.bytes);
     else
-        m_pdfError = failure;
+        m_pdfError = pdf.failure;
     fillPdfBox();
 }
 
 void MfgPaymentDetailPage::showEvent(QShowEvent *event)
 {
     KScreen::showEvent(event);
-    if (m_backHandled)
-        return;
-    if (KNavigator *navigator = KNavigator::of(this)) {
-        m_backHandled = true;
-        QPointer<MfgPaymentDetailPage> self(this);
-        navigator->setBackHandler(this, [self] {
-            if (!self)
-                return false;
-            // Popped from the event loop: the navigator is still running this handler.
-            QMetaObject::invokeMethod(
-                self, [self] { self->closePage(); }, Qt::QueuedConnection);
-            return true;
-        });
-    }
+    if (!m_backHandled)
+        m_backHandled = kSetQueuedBack(this, [this] { closePage(); });
 }
 
 void MfgPaymentDetailPage::resizeEvent(QResizeEvent *event)
@@ -201,12 +167,10 @@ void MfgPaymentDetailPage::render()
     }
     m_frame.bar->setTitle(t(QStringLiteral("mfg_pstmt_title")));
     m_wideShown = isWide();
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("mfg-payment-content"));
-    auto *column = new QVBoxLayout(content);
-    const int margin = m_wideShown ? 18 : 10;
-    column->setContentsMargins(margin, margin, margin, 40);
-    column->setSpacing(14);
+    const mpkit::PageColumn page =
+        mpkit::pageColumn(QStringLiteral("mfg-payment-content"), m_wideShown);
+    QWidget *content = page.content;
+    QVBoxLayout *column = page.column;
     column->addWidget(header());
     MpApprovalHost approval;
     approval.page = this;
@@ -370,7 +334,6 @@ QCoro::Task<void> MfgPaymentDetailPage::previewLines()
 
 QWidget *MfgPaymentDetailPage::header()
 {
-    using namespace mfg_payment_detail;
     const MfgPaymentPage &v = *m_data;
     mpkit::Card c = mpkit::card(QStringLiteral("mfg-payment-header"));
     c.column->setSpacing(10);
@@ -414,16 +377,16 @@ QWidget *MfgPaymentDetailPage::header()
     auto *lineFlow = new KFlowLayout(line, 8, 4);
     lineFlow->setContentsMargins(0, 0, 0, 0);
     QLabel *worker =
-        text(v.worker, 17, QFont::Bold, mppal::kInk, QStringLiteral("mfg-payment-worker"));
+        kKitText(v.worker, 17, QFont::Bold, mppal::kInk, QStringLiteral("mfg-payment-worker"));
     worker->setWordWrap(false);
     lineFlow->addWidget(worker);
-    lineFlow->addWidget(text(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
-    QLabel *monthLabel = text(v.month, 15, QFont::Normal, mppal::kInk);
+    lineFlow->addWidget(kKitText(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
+    QLabel *monthLabel = kKitText(v.month, 15, QFont::Normal, mppal::kInk);
     monthLabel->setWordWrap(false);
     lineFlow->addWidget(monthLabel);
-    lineFlow->addWidget(text(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
-    QLabel *amount = text(mpkit::yen(v.amount), 16, QFont::ExtraBold, mppal::kAmountRow,
-                          QStringLiteral("mfg-payment-amount"));
+    lineFlow->addWidget(kKitText(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
+    QLabel *amount = kKitText(mpkit::yen(v.amount), 16, QFont::ExtraBold, mppal::kAmountRow,
+                              QStringLiteral("mfg-payment-amount"));
     amount->setWordWrap(false);
     lineFlow->addWidget(amount);
     c.column->addWidget(line);
@@ -445,7 +408,6 @@ QWidget *MfgPaymentDetailPage::header()
 
 QWidget *MfgPaymentDetailPage::pdfCard()
 {
-    using namespace mfg_payment_detail;
     mpkit::Card c = mpkit::card(QStringLiteral("mfg-payment-pdf-card"));
     if (!templateActive()) {
         auto *row = new QHBoxLayout;
@@ -455,8 +417,8 @@ QWidget *MfgPaymentDetailPage::pdfCard()
         icon->setFixedSize(18, 18);
         icon->setScaledContents(true);
         row->addWidget(icon, 0, Qt::AlignTop);
-        row->addWidget(text(t(QStringLiteral("mfg_pstmt_no_tpl")), 13, QFont::Normal, mppal::kMuted,
-                            QStringLiteral("mfg-payment-no-template")),
+        row->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_no_tpl")), 13, QFont::Normal,
+                                mppal::kMuted, QStringLiteral("mfg-payment-no-template")),
                        1);
         c.column->addLayout(row);
         m_pdfBox.clear();
@@ -470,7 +432,8 @@ QWidget *MfgPaymentDetailPage::pdfCard()
     icon->setScaledContents(true);
     note->addWidget(icon, 0, Qt::AlignTop);
     note->addWidget(
-        text(t(QStringLiteral("logi_pstmt_tpl_filled_note")), 13, QFont::Normal, mppal::kMuted), 1);
+        kKitText(t(QStringLiteral("logi_pstmt_tpl_filled_note")), 13, QFont::Normal, mppal::kMuted),
+        1);
     c.column->addLayout(note);
     QFrame *box =
         kFramedBox(QStringLiteral("mfg-payment-pdf-box"), mppal::kFace, mppal::kBoxLine, 8);
@@ -505,8 +468,8 @@ void MfgPaymentDetailPage::fillPdfBox()
         return;
     }
     if (!m_pdfError.isEmpty()) {
-        QLabel *error = mfg_payment_detail::text(m_pdfError, 14, QFont::DemiBold, mppal::kError,
-                                                 QStringLiteral("mfg-payment-pdf-error"));
+        QLabel *error = kKitText(m_pdfError, 14, QFont::DemiBold, mppal::kError,
+                                 QStringLiteral("mfg-payment-pdf-error"));
         error->setAlignment(Qt::AlignCenter);
         layout->addWidget(error);
         return;
@@ -570,41 +533,26 @@ QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body, bool closeEdit)
 
 QCoro::Task<void> MfgPaymentDetailPage::download()
 {
-    QPointer<MfgPaymentDetailPage> guard(this);
-    QByteArray bytes;
+    KFetchSave what;
+    what.dialogName = QStringLiteral("mfg-payment-save");
+    what.fileName = fileName();
     if (m_pdf) {
-        bytes = *m_pdf;
+        what.bytes = *m_pdf;
     } else {
-        kjson::Object query;
-        query["op"] = "pdf";
-        query["id"] = kjson::jstr(QString::number(m_id));
-        query["dl"] = "1";
-        QString failure;
-        try {
-            QCoro::Task<QByteArray> loading = KApi::instance().getBytes(
-                area::mfg_payments::endpoints::kMfgPaymentPage.url(), query);
-            bytes = co_await std::move(loading);
-        } catch (const KApiError &error) {
-            failure = error.message();
-        } catch (...) {
-            failure = S::t(QStringLiteral("md_pdf_failed"));
-        }
-        if (!guard)
-            co_return;
-        if (!failure.isEmpty()) {
-            mdToast(this, failure, true);
-            co_return;
-        }
+        const qint64 id = m_id;
+        what.fetch = [id]() -> QCoro::Task<QByteArray> {
+            kjson::Object query;
+            query["op"] = "pdf";
+            query["id"] = kjson::jstr(QString::number(id));
+            query["dl"] = "1";
+            return KApi::instance().getBytes(area::mfg_payments::endpoints::kMfgPaymentPage.url(),
+                                             std::move(query));
+        };
     }
-    QCoro::Task<KSaveOutcome> saving =
-        kSaveBytesAs(this, QStringLiteral("mfg-payment-save"), fileName(), std::move(bytes));
-    const KSaveOutcome outcome = co_await std::move(saving);
-    if (!guard)
-        co_return;
-    if (outcome == KSaveOutcome::Saved)
-        mdToast(this, S::t(QStringLiteral("md_saved_to")));
-    else if (outcome == KSaveOutcome::Failed)
-        mdToast(this, S::t(QStringLiteral("md_pdf_failed")), true);
+    what.savedText = S::t(QStringLiteral("md_saved_to"));
+    what.failedText = S::t(QStringLiteral("md_pdf_failed"));
+    QCoro::Task<void> saving = kFetchAndSave(this, std::move(what));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> MfgPaymentDetailPage::openFull()

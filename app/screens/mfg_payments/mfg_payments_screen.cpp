@@ -17,6 +17,7 @@
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -42,20 +43,9 @@ namespace mfg_payments_screen {
 
 constexpr int kWide = 900;
 
-QLabel *text(const QString &value, qreal size, QFont::Weight weight, const QColor &color,
-             const QString &name = {})
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
 QLabel *dot()
 {
-    return text(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted);
+    return kKitText(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted);
 }
 
 QLabel *icon(const QString &name, int size, const QColor &color)
@@ -75,7 +65,7 @@ QWidget *labelled(const QString &caption, QWidget *field, int width)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(text(caption, 12.5, QFont::DemiBold, mppal::kMuted));
+    column->addWidget(kKitText(caption, 12.5, QFont::DemiBold, mppal::kMuted));
     column->addWidget(field);
     return box;
 }
@@ -220,12 +210,10 @@ void MfgPaymentsScreen::render()
     }
     m_frame.bar->setTitle(t(QStringLiteral("mfg_pstmt_title")));
     m_wideShown = isWide();
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("mfg-payments-content"));
-    auto *column = new QVBoxLayout(content);
-    const int margin = m_wideShown ? 18 : 10;
-    column->setContentsMargins(margin, margin, margin, 40);
-    column->setSpacing(14);
+    const mpkit::PageColumn page =
+        mpkit::pageColumn(QStringLiteral("mfg-payments-content"), m_wideShown);
+    QWidget *content = page.content;
+    QVBoxLayout *column = page.column;
     column->addWidget(hero());
     column->addWidget(
         mpkit::alertInfo(t(QStringLiteral("mfg_pstmt_note")), QStringLiteral("mfg-payments-note")));
@@ -241,8 +229,8 @@ void MfgPaymentsScreen::render()
     const QList<MfgPaymentRow> &rows = m_data->rows;
     if (rows.isEmpty()) {
         mpkit::Card empty = mpkit::card(QStringLiteral("mfg-payments-empty"), 24);
-        QLabel *label = text(t(QStringLiteral("logi_payment_empty")), 14, QFont::Normal,
-                             mppal::kMuted, QStringLiteral("mfg-payments-empty-text"));
+        QLabel *label = kKitText(t(QStringLiteral("logi_payment_empty")), 14, QFont::Normal,
+                                 mppal::kMuted, QStringLiteral("mfg-payments-empty-text"));
         label->setAlignment(Qt::AlignCenter);
         empty.column->addWidget(label);
         column->addWidget(empty.frame);
@@ -276,10 +264,10 @@ QWidget *MfgPaymentsScreen::hero()
     lead->addWidget(tile, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(text(t(QStringLiteral("mfg_pstmt_title")), 19, QFont::Bold, mppal::kInk,
-                           QStringLiteral("mfg-payments-title")));
-    titles->addWidget(text(t(QStringLiteral("mfg_pstmt_subtitle")), 13, QFont::Normal,
-                           mppal::kMuted, QStringLiteral("mfg-payments-subtitle")));
+    titles->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_title")), 19, QFont::Bold, mppal::kInk,
+                               QStringLiteral("mfg-payments-title")));
+    titles->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_subtitle")), 13, QFont::Normal,
+                               mppal::kMuted, QStringLiteral("mfg-payments-subtitle")));
     lead->addLayout(titles, 1);
     layout->addLayout(lead, 1);
     auto *side = new QHBoxLayout;
@@ -287,7 +275,8 @@ QWidget *MfgPaymentsScreen::hero()
     QFrame *pill = kFramedBox(QStringLiteral("mfg-payments-count"), mppal::kPill, mppal::kPill, 13);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(12, 4, 12, 4);
-    pillRow->addWidget(text(t(QStringLiteral("total_count")), 12.5, QFont::Bold, mppal::kOnPill));
+    pillRow->addWidget(
+        kKitText(t(QStringLiteral("total_count")), 12.5, QFont::Bold, mppal::kOnPill));
     side->addWidget(pill, 0, Qt::AlignVCenter);
     if (m_data->tplActive) {
         KChipButton *tpl = mpkit::badge(KToneKind::Success, QStringLiteral("description"),
@@ -317,8 +306,9 @@ QWidget *MfgPaymentsScreen::filterCard()
     monthField->setProperty("kind", QStringLiteral("outlined"));
     auto *monthRow = new QHBoxLayout(monthField);
     monthRow->setContentsMargins(10, 0, 8, 0);
-    QLabel *monthText = text(m_month.isEmpty() ? QStringLiteral("----/--") : m_month, 14,
-                             QFont::Normal, mppal::kInk, QStringLiteral("mfg-payments-month-text"));
+    QLabel *monthText =
+        kKitText(m_month.isEmpty() ? QStringLiteral("----/--") : m_month, 14, QFont::Normal,
+                 mppal::kInk, QStringLiteral("mfg-payments-month-text"));
     monthText->setWordWrap(false);
     monthText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_monthText = monthText;
@@ -369,7 +359,7 @@ QWidget *MfgPaymentsScreen::manualCard()
     hint->setSpacing(8);
     hint->addWidget(icon(QStringLiteral("edit_note"), 18, mppal::kMuted), 0, Qt::AlignTop);
     hint->addWidget(
-        text(t(QStringLiteral("mfg_pstmt_manual_hint")), 13, QFont::Normal, mppal::kMuted), 1);
+        kKitText(t(QStringLiteral("mfg_pstmt_manual_hint")), 13, QFont::Normal, mppal::kMuted), 1);
     c.column->addLayout(hint);
 
     auto *choice = new QComboBox;
@@ -438,7 +428,7 @@ QWidget *MfgPaymentsScreen::manualCard()
     auto *countHost = new QWidget;
     auto *countRow = new KFlowLayout(countHost, 10, 4);
     countRow->setContentsMargins(0, 0, 0, 0);
-    QLabel *count = text(t(QStringLiteral("worker_count")), 12.5, QFont::Normal, mppal::kMuted);
+    QLabel *count = kKitText(t(QStringLiteral("worker_count")), 12.5, QFont::Normal, mppal::kMuted);
     count->setWordWrap(false);
     countRow->addWidget(count);
     auto *source = new QPushButton(
@@ -458,8 +448,8 @@ QWidget *MfgPaymentsScreen::manualCard()
     countRow->addWidget(source);
     c.column->addWidget(countHost);
     if (!anyWorker)
-        c.column->addWidget(text(t(QStringLiteral("mfg_pstmt_no_workers")), 13, QFont::DemiBold,
-                                 mppal::kError, QStringLiteral("mfg-payments-no-workers")));
+        c.column->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_no_workers")), 13, QFont::DemiBold,
+                                     mppal::kError, QStringLiteral("mfg-payments-no-workers")));
     return c.frame;
 }
 
@@ -473,22 +463,22 @@ QWidget *MfgPaymentsScreen::statementCard(const MfgPaymentRow &row)
     auto *heading = new QWidget;
     auto *headFlow = new KFlowLayout(heading, 8, 4);
     headFlow->setContentsMargins(0, 0, 0, 0);
-    QLabel *worker = text(row.worker, 16, QFont::Bold, mppal::kInk);
+    QLabel *worker = kKitText(row.worker, 16, QFont::Bold, mppal::kInk);
     worker->setWordWrap(false);
     headFlow->addWidget(worker);
     headFlow->addWidget(dot());
-    QLabel *month =
-        text(row.month + t(QStringLiteral("logi_wf_month_suffix")), 14, QFont::Normal, mppal::kInk);
+    QLabel *month = kKitText(row.month + t(QStringLiteral("logi_wf_month_suffix")), 14,
+                             QFont::Normal, mppal::kInk);
     month->setWordWrap(false);
     headFlow->addWidget(month);
     headFlow->addWidget(dot());
-    QLabel *amount = text(mpkit::yen(row.amount), 15, QFont::ExtraBold, mppal::kAmountRow,
-                          QStringLiteral("mfg-payment-amount"));
+    QLabel *amount = kKitText(mpkit::yen(row.amount), 15, QFont::ExtraBold, mppal::kAmountRow,
+                              QStringLiteral("mfg-payment-amount"));
     amount->setWordWrap(false);
     headFlow->addWidget(amount);
     const QString &no = row.no;
     if (!no.isEmpty()) {
-        QLabel *number = text(no, 13, QFont::DemiBold, mppal::kNumber);
+        QLabel *number = kKitText(no, 13, QFont::DemiBold, mppal::kNumber);
         number->setWordWrap(false);
         headFlow->addWidget(number);
     }

@@ -8,6 +8,7 @@
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/sections.h"
 #include "ui/runtime/overlay_host.h"
@@ -25,17 +26,6 @@
 #include <QVBoxLayout>
 
 namespace mp_approval {
-
-QLabel *text(const QString &value, qreal size, QFont::Weight weight, const QColor &color,
-             const QString &name = {})
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
 
 QLabel *icon(const QString &name, int size, const QColor &color)
 {
@@ -58,7 +48,7 @@ QWidget *payAlert(const MfgPayAlert &alert, const MpApprovalHost &host)
     row->setSpacing(8);
     row->addWidget(icon(tone.icon, 14, tone.ink), 0, Qt::AlignTop);
     row->addWidget(
-        text(alert.text, 12, QFont::Normal, tone.ink, QStringLiteral("mp-pay-alert-text")), 1);
+        kKitText(alert.text, 12, QFont::Normal, tone.ink, QStringLiteral("mp-pay-alert-text")), 1);
     column->addLayout(row);
     if (alert.portalLink) {
         auto *link =
@@ -243,8 +233,8 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(icon(QStringLiteral("approval"), 18, mppal::kPanelInk));
-    heading->addWidget(text(kjson::label(host.texts, QStringLiteral("zvr_pa_column")), 14.5,
-                            QFont::Bold, mppal::kPanelInk),
+    heading->addWidget(kKitText(kjson::label(host.texts, QStringLiteral("zvr_pa_column")), 14.5,
+                                QFont::Bold, mppal::kPanelInk),
                        1);
     column->addLayout(heading);
 
@@ -267,8 +257,8 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
             row->addWidget(icon(name == u"lock" ? QStringLiteral("lock") : QStringLiteral("edit"),
                                 14, mppal::kHint),
                            0, Qt::AlignTop);
-        row->addWidget(text(hint.text, 12, QFont::Normal, mppal::kHint, QStringLiteral("mp-hint")),
-                       1);
+        row->addWidget(
+            kKitText(hint.text, 12, QFont::Normal, mppal::kHint, QStringLiteral("mp-hint")), 1);
         column->addLayout(row);
     }
 
@@ -350,8 +340,8 @@ QCoro::Task<std::optional<QString>> mpReason(QWidget *context, QString confirm, 
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     if (!question.isEmpty())
-        column->addWidget(mp_approval::text(question, 15, QFont::Normal, mppal::kInk,
-                                            QStringLiteral("mp-reason-question")));
+        column->addWidget(kKitText(question, 15, QFont::Normal, mppal::kInk,
+                                   QStringLiteral("mp-reason-question")));
     auto *field = new QLineEdit;
     field->setObjectName(QStringLiteral("mp-reason-field"));
     field->setPlaceholderText(hint);

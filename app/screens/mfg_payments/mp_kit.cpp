@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -77,6 +78,18 @@ Card card(const QString &objectName, int padding)
     out.column->setContentsMargins(padding, padding, padding, padding);
     out.column->setSpacing(KTheme::kSpaceS);
     return out;
+}
+
+PageColumn pageColumn(const QString &objectName, bool wide)
+{
+    PageColumn page;
+    page.content = new QWidget;
+    page.content->setObjectName(objectName);
+    page.column = new QVBoxLayout(page.content);
+    const int margin = wide ? 18 : 10;
+    page.column->setContentsMargins(margin, margin, margin, 40);
+    page.column->setSpacing(14);
+    return page;
 }
 
 QWidget *alertInfo(const QString &text, const QString &objectName)
@@ -178,32 +191,40 @@ MpBtn *invoiceViewBtn(QWidget *context, const kjson::Object &texts, const MfgInv
     return button;
 }
 
+QCoro::Task<Pdf> fetchPdf(kjson::Object query)
+{
+    QCoro::Task<QByteArray> loading = KApi::instance().getBytes(
+        area::mfg_payments::endpoints::kMfgPaymentPage.url(), std::move(query));
+    KOutcome<QByteArray> answer = co_await kAttempt(std::move(loading));
+    Pdf pdf;
+    if (answer) {
+        pdf.bytes = answer.take();
+    } else if (const KApiError *error = answer.failureAs<KApiError>()) {
+        pdf.failure = error->message();
+    } else {
+        pdf.failure = S::t(QStringLiteral("md_pdf_failed"));
+    }
+    co_return pdf;
+}
+
 QCoro::Task<void> openInvoice(QWidget *context, qint64 id, QString title)
 {
     QPointer<QWidget> guard(context);
     kjson::Object query;
     query["op"] = "invoice_pdf";
     query["id"] = kjson::jstr(QString::number(id));
-    QByteArray bytes;
-    QString failure;
-    try {
-        QCoro::Task<QByteArray> loading =
-            KApi::instance().getBytes(area::mfg_payments::endpoints::kMfgPaymentPage.url(), query);
-        bytes = co_await std::move(loading);
-    } catch (const KApiError &error) {
-        failure = error.message();
-    } catch (...) {
-        failure = S::t(QStringLiteral("md_pdf_failed"));
-    }
+    QCoro::Task<Pdf> fetching = fetchPdf(std::move(query));
+    Pdf pdf = co_await std::move(fetching);
     if (!guard)
         co_return;
-    if (!failure.isEmpty() || bytes.isEmpty()) {
-        mdToast(guard.data(), failure.isEmpty() ? S::t(QStringLiteral("md_pdf_failed")) : failure,
-                true);
+    if (!pdf.failure.isEmpty() || pdf.bytes.isEmpty()) {
+        mdToast(guard.data(),
+                pdf.failure.isEmpty() ? S::t(QStringLiteral("md_pdf_failed")) : pdf.failure, true);
         co_return;
     }
     const QString name = QStringLiteral("invoice_%1.pdf").arg(id);
-    QCoro::Task<void> showing = KPdfPreviewPage::open(guard.data(), std::move(bytes), name, title);
+    QCoro::Task<void> showing =
+        KPdfPreviewPage::open(guard.data(), std::move(pdf.bytes), name, title);
     co_await std::move(showing);
 }
 

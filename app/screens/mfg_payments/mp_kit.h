@@ -42,6 +42,14 @@ struct Card {
 };
 [[nodiscard]] Card card(const QString &objectName, int padding = 14);
 
+/// The content of a statement page: a widget named `objectName` whose column keeps 18 pixels
+/// to the sides and top when `wide` (else 10) and 40 below, 14 between its blocks.
+struct PageColumn {
+    QWidget *content = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+[[nodiscard]] PageColumn pageColumn(const QString &objectName, bool wide);
+
 /// A full-width light-cyan note with an information icon and `text` (13, plain text).
 [[nodiscard]] QWidget *alertInfo(const QString &text, const QString &objectName);
 /// A card with a tinted box: `label` (13.5, bold) and `amount` as yen (22, extra bold, green).
@@ -106,6 +114,14 @@ namespace mpkit {
 /// of statement `id` (`openInvoice`) titled `title`.
 [[nodiscard]] MpBtn *invoiceViewBtn(QWidget *context, const kjson::Object &texts,
                                     const MfgInvoice &invoice, qint64 id, const QString &title);
+/// A PDF of the statement page (`op` "pdf", "invoice_pdf" …), or why it did not come.
+struct Pdf {
+    QByteArray bytes;
+    /// The server's message, or "md_pdf_failed" for any other failure; empty when it came.
+    QString failure;
+};
+/// Fetches the statement page's PDF that `query` names. Nothing escapes.
+QCoro::Task<Pdf> fetchPdf(kjson::Object query);
 /// Downloads the invoice PDF of statement `id` and shows it over `context`'s window as
 /// "invoice_<id>.pdf" titled `title`; a failure shows a red snack bar with the server's message
 /// (or "md_pdf_failed"). Nothing escapes.

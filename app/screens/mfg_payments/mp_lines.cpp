@@ -5,6 +5,7 @@
 #include "screens/mfg_payments/mfg_payments_palette.h"
 #include "screens/mfg_payments/mp_kit.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/sections.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -30,17 +31,6 @@ constexpr int kUnit = 70;
 constexpr int kPrice = 110;
 constexpr int kSubtotal = 120;
 constexpr int kRemove = 44;
-
-QLabel *text(const QString &value, qreal size, QFont::Weight weight, const QColor &color,
-             const QString &name = {})
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
 
 // The library's input look: dense, a light grey outline of radius 6.
 QLineEdit *field(const MpLineRef &line, QString MpLine::*member, const QString &name,
@@ -154,7 +144,7 @@ QWidget *headerRow()
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(kGap);
     const auto cell = [](const char *key, int width) {
-        QLabel *label = text(S::t(QString::fromLatin1(key)), 12, QFont::Bold, mppal::kInk);
+        QLabel *label = kKitText(S::t(QString::fromLatin1(key)), 12, QFont::Bold, mppal::kInk);
         label->setWordWrap(false);
         if (width > 0)
             label->setFixedWidth(width);
@@ -231,15 +221,15 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
     icon->setFixedSize(20, 20);
     icon->setScaledContents(true);
     heading->addWidget(icon);
-    heading->addWidget(text(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_title")), 17,
-                            QFont::Bold, mppal::kInk, QStringLiteral("mp-lines-title")),
+    heading->addWidget(kKitText(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_title")),
+                                17, QFont::Bold, mppal::kInk, QStringLiteral("mp-lines-title")),
                        1);
     c.column->addLayout(heading);
-    c.column->addWidget(text(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_pay")), 13,
-                             QFont::DemiBold, mppal::kMuted));
+    c.column->addWidget(kKitText(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_pay")), 13,
+                                 QFont::DemiBold, mppal::kMuted));
     c.column->addWidget(table(host, false));
-    c.column->addWidget(text(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_deduct")), 13,
-                             QFont::DemiBold, mppal::kMuted));
+    c.column->addWidget(kKitText(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_deduct")),
+                                 13, QFont::DemiBold, mppal::kMuted));
     c.column->addWidget(table(host, true));
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);

@@ -13,6 +13,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
@@ -73,6 +74,35 @@ QIcon icon(const QString &classes, const QColor &color)
     return KIcons::of(classes, color);
 }
 
+void addFoot(QVBoxLayout *column, const QString &key, const QList<DirectorLinkItem> &links,
+             bool greyBorder, int gap, const QString &disclaimer, qreal pixelRatio)
+{
+    auto *linkBox = new QWidget;
+    linkBox->setObjectName(key + QStringLiteral("_links"));
+    auto *linkFlow = new KFlowLayout(linkBox, 8, 8);
+    linkFlow->setContentsMargins(0, 0, 0, 0);
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        auto *link = new DirectorLink(links[i], linkBox);
+        link->setObjectName(key + QStringLiteral("_link_%1").arg(i));
+        if (greyBorder)
+            link->setGreyBorder(true);
+        linkFlow->addWidget(link);
+    }
+    column->addWidget(linkBox);
+    column->addSpacing(gap);
+
+    auto *note = new QWidget;
+    note->setObjectName(key + QStringLiteral("_disclaimer"));
+    auto *noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->setSpacing(6);
+    auto *info = new QLabel;
+    info->setPixmap(KIcons::pixmap(QStringLiteral("info"), 14, orgpal::kMuted, pixelRatio));
+    noteRow->addWidget(info, 0, Qt::AlignTop);
+    noteRow->addWidget(kKitText(disclaimer, 11.5, QFont::Normal, orgpal::kMuted), 1);
+    column->addWidget(note);
+}
+
 } // namespace director
 
 namespace {
@@ -85,19 +115,6 @@ void paintCardLook(QPainter &p, const QRectF &r)
     p.setBrush(KRole::kSurface);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
-
-/// A widget painted with the card look behind its layout.
-class CardBox final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        paintCardLook(p, rect());
-    }
-};
 
 /// A grey band with the card's rounded top.
 class HeadBand final : public QWidget {
@@ -132,14 +149,15 @@ QFont figureFont()
     return KKitStyle::font(12, QFont::ExtraBold);
 }
 
-KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
+
+// ---- card
+
+void DirectorCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintCardLook(p, rect());
+}
 
 // ---- tile
 
@@ -437,38 +455,20 @@ void DirectorLink::paintEvent(QPaintEvent *)
 
 // ---- screen
 
-DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent) : KScreen(parent)
+DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent)
+    : OrgPageScreen(QStringLiteral("DirectorFinanceScreen"), QStringLiteral("director-finance"),
+                    area::organisation::endpoints::kDirectorFinancePage,
+                    QStringLiteral("director_finance_title"), parent)
 {
-    setObjectName(QStringLiteral("DirectorFinanceScreen"));
-    loadCycle().setReloadFailure(KReloadFailure::Pane);
     // A retry shows the page held from before again while it runs.
     loadCycle().setRetryShows(KRetryShows::HeldPage);
-    m_frame = kScreenFrame(this, QStringLiteral("director-finance"));
-    m_frame.loading->setObjectName(QStringLiteral("director-finance-loading"));
     render();
-}
-
-QString DirectorFinanceScreen::title() const
-{
-    return m_page ? m_page->title : S::t(QStringLiteral("director_finance_title"));
 }
 
 QList<DirectorTile *> DirectorFinanceScreen::tiles() const
 {
     return m_tiles ? m_tiles->findChildren<DirectorTile *>(Qt::FindDirectChildrenOnly)
                    : QList<DirectorTile *>();
-}
-
-QCoro::Task<void> DirectorFinanceScreen::load(KLoadTicket ticket)
-{
-    QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(area::organisation::endpoints::kDirectorFinancePage.url());
-    const kjson::Object page = co_await std::move(pending);
-    if (!ticket)
-        co_return;
-    m_page = DirectorFinancePage::fromJson(page);
-    render();
-    Q_EMIT pageShown();
 }
 
 QWidget *DirectorFinanceScreen::hero(const DirectorFinancePage &page)
@@ -479,7 +479,7 @@ QWidget *DirectorFinanceScreen::hero(const DirectorFinancePage &page)
     column->setSpacing(8);
     const QString &subtitle = page.subtitle;
     if (!subtitle.isEmpty())
-        column->addWidget(plain(subtitle, 13, QFont::Normal, orgpal::kInk));
+        column->addWidget(kKitText(subtitle, 13, QFont::Normal, orgpal::kInk));
     const QList<DirectorLinkItem> &actions = page.heroActions;
     if (!actions.isEmpty()) {
         auto *row = new QWidget;
@@ -508,7 +508,7 @@ QWidget *DirectorFinanceScreen::hero(const DirectorFinancePage &page)
 QWidget *DirectorFinanceScreen::panel(const DirectorPanel &block, QWidget *body, const QString &key,
                                       const QString &chip)
 {
-    auto *card = new CardBox;
+    auto *card = new DirectorCard;
     card->setObjectName(key);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
@@ -518,8 +518,8 @@ QWidget *DirectorFinanceScreen::panel(const DirectorPanel &block, QWidget *body,
     bandRow->setContentsMargins(14, 10, 14, 10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plain(block.eyebrow, 11, QFont::Normal, orgpal::kMuted));
-    texts->addWidget(plain(block.title, 15, QFont::Bold, orgpal::kInk));
+    texts->addWidget(kKitText(block.eyebrow, 11, QFont::Normal, orgpal::kMuted));
+    texts->addWidget(kKitText(block.title, 15, QFont::Bold, orgpal::kInk));
     bandRow->addLayout(texts, 1);
     if (!chip.isEmpty()) {
         auto *pill = new KKitLabel(chip, 11.5, QFont::Bold, orgpal::kDirBlue);
@@ -538,7 +538,7 @@ QWidget *DirectorFinanceScreen::panel(const DirectorPanel &block, QWidget *body,
     inner->addWidget(body);
     const QString &note = block.note;
     if (!note.isEmpty()) {
-        auto *box = new CardBox;
+        auto *box = new DirectorCard;
         box->setObjectName(key + QStringLiteral("_note"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(10, 8, 10, 8);
@@ -546,7 +546,7 @@ QWidget *DirectorFinanceScreen::panel(const DirectorPanel &block, QWidget *body,
         icon->setPixmap(
             KIcons::pixmap(QStringLiteral("history"), 14, orgpal::kMuted, devicePixelRatioF()));
         row->addWidget(icon, 0, Qt::AlignTop);
-        row->addWidget(plain(note, 11.5, QFont::Normal, orgpal::kMuted), 1);
+        row->addWidget(kKitText(note, 11.5, QFont::Normal, orgpal::kMuted), 1);
         inner->addWidget(box);
     }
     column->addLayout(inner);
@@ -563,7 +563,7 @@ void DirectorFinanceScreen::render()
     const DirectorFinancePage &page = *m_page;
     const QString &emptyText = page.emptyText;
     const auto empty = [&emptyText](const QString &name) {
-        auto *label = plain(emptyText, 12.5, QFont::Normal, orgpal::kMuted);
+        auto *label = kKitText(emptyText, 12.5, QFont::Normal, orgpal::kMuted);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
         return label;
@@ -627,30 +627,8 @@ void DirectorFinanceScreen::render()
     column->addWidget(pair);
     column->addSpacing(16);
 
-    auto *links = new QWidget;
-    links->setObjectName(QStringLiteral("dfin_links"));
-    auto *linkFlow = new KFlowLayout(links, 8, 8);
-    linkFlow->setContentsMargins(0, 0, 0, 0);
-    const QList<DirectorLinkItem> &linkItems = page.links;
-    for (qsizetype i = 0; i < linkItems.size(); ++i) {
-        auto *link = new DirectorLink(linkItems[i], links);
-        link->setObjectName(QStringLiteral("dfin_link_%1").arg(i));
-        linkFlow->addWidget(link);
-    }
-    column->addWidget(links);
-    column->addSpacing(14);
-
-    auto *disclaimer = new QWidget;
-    disclaimer->setObjectName(QStringLiteral("dfin_disclaimer"));
-    auto *disclaimerRow = new QHBoxLayout(disclaimer);
-    disclaimerRow->setContentsMargins(0, 0, 0, 0);
-    disclaimerRow->setSpacing(6);
-    auto *info = new QLabel;
-    info->setPixmap(
-        KIcons::pixmap(QStringLiteral("info"), 14, orgpal::kMuted, devicePixelRatioF()));
-    disclaimerRow->addWidget(info, 0, Qt::AlignTop);
-    disclaimerRow->addWidget(plain(page.disclaimer, 11.5, QFont::Normal, orgpal::kMuted), 1);
-    column->addWidget(disclaimer);
+    director::addFoot(column, QStringLiteral("dfin"), page.links, false, 14, page.disclaimer,
+                      devicePixelRatioF());
     column->addStretch(1);
 
     m_frame.showContent(content);

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/organisation/model/director_page.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_page.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -28,7 +29,23 @@ namespace director {
 [[nodiscard]] QColor tileColor(const QString &text);
 /// A link icon: the dashboards' own table, then `KIcons::of`.
 [[nodiscard]] QIcon icon(const QString &classes, const QColor &color);
+/// Adds a dashboard's foot to `column`: the links in a flow 8 apart ("<key>_links", each
+/// "<key>_link_<i>"; with `greyBorder` in the white look with the grey border), `gap` pixels,
+/// and the disclaimer ("<key>_disclaimer": the information mark drawn at `pixelRatio` beside
+/// `disclaimer`, 11.5, muted).
+void addFoot(QVBoxLayout *column, const QString &key, const QList<DirectorLinkItem> &links,
+             bool greyBorder, int gap, const QString &disclaimer, qreal pixelRatio);
 } // namespace director
+
+/// A box of the dashboards behind a layout: white, radius 8, the thin card line. Owned by its
+/// parent; UI thread.
+class DirectorCard final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 /// One key figure: a card with the tone's badge and icon, the value (scaled down to fit) over
 /// its label of at most two lines. Painted; fixed width; owned by its parent; UI thread.
@@ -140,39 +157,31 @@ private:
 /// figures, the revenue bars, the logistics bars and the main payees, the links and the
 /// disclaimer, all composed by the server (figures shown as sent). Read-only.
 ///
-/// Loads take `KScreen`'s tickets (only the newest answer shows); a failed load shows the
-/// failed-load pane over the page, the app bar keeping the held title. Owned by its navigator
-/// page; UI thread.
-class DirectorFinanceScreen final : public KScreen {
+/// An `OrgPageScreen`: a failed load shows the failed-load pane over the page, the app bar
+/// keeping the held title; a retry shows the held page again while it runs. Owned by its
+/// navigator page; UI thread.
+class DirectorFinanceScreen final : public OrgPageScreen<DirectorFinancePage> {
     Q_OBJECT
 public:
     explicit DirectorFinanceScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<DirectorFinancePage> &page() const { return m_page; }
-    [[nodiscard]] QString title() const;
     [[nodiscard]] int padding() const { return m_padding; }
     [[nodiscard]] QList<DirectorTile *> tiles() const;
     /// Whether logistics and payees stand side by side.
     [[nodiscard]] bool panelsSideBySide() const { return m_sideBySide; }
 
-Q_SIGNALS:
-    void pageShown();
-
 protected:
-    QCoro::Task<void> load(KLoadTicket ticket) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void render();
+    void render() override;
     void relayout();
     void placeTiles();
     QWidget *hero(const DirectorFinancePage &page);
     QWidget *panel(const DirectorPanel &block, QWidget *body, const QString &key,
                    const QString &chip);
 
-    std::optional<DirectorFinancePage> m_page;
-    KScreenFrame m_frame;
     QPointer<QVBoxLayout> m_column;
     QPointer<QWidget> m_tiles;
     QPointer<QBoxLayout> m_pair;

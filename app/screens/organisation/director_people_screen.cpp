@@ -12,6 +12,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
@@ -54,34 +55,11 @@ namespace people_view {
 
 constexpr int kCountColumn = 34;
 
-KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
-
-/// The dashboards' card look behind a layout.
-class PeopleCard final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(orgpal::kDirCardLine, 1));
-        p.setBrush(KRole::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
 /// A role or an employment: "—" is plain text, anything else (an empty text too) a chip.
 QWidget *chip(const QString &text, bool employment)
 {
     if (text == u"—")
-        return wrapped(text, 12, QFont::Normal, orgpal::kMuted);
+        return kKitText(text, 12, QFont::Normal, orgpal::kMuted);
     auto *pill =
         new KChipLabel(text, employment ? orgpal::kPeopleEmploymentChip : orgpal::kPeopleRoleChip);
     pill->setObjectName(employment ? QStringLiteral("people-employment-chip")
@@ -103,10 +81,10 @@ QWidget *personLine(const DirectorPerson &person)
     row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(wrapped(person.name, 13, QFont::Bold, orgpal::kInk));
+    texts->addWidget(kKitText(person.name, 13, QFont::Bold, orgpal::kInk));
     const QString &nickname = person.nickname;
     if (!nickname.isEmpty())
-        texts->addWidget(wrapped(nickname, 11.5, QFont::Normal, orgpal::kMuted));
+        texts->addWidget(kKitText(nickname, 11.5, QFont::Normal, orgpal::kMuted));
     row->addLayout(texts, 1);
     return line;
 }
@@ -123,7 +101,7 @@ QWidget *cell(const DirectorPerson &person, int column)
         row->addStretch(1);
         return host;
     }
-    return wrapped(person.column(column), 12, QFont::Normal, orgpal::kMuted);
+    return kKitText(person.column(column), 12, QFont::Normal, orgpal::kMuted);
 }
 
 } // namespace people_view
@@ -223,20 +201,14 @@ void PeopleHeadcount::paintEvent(QPaintEvent *)
 
 // ---- screen
 
-DirectorPeopleScreen::DirectorPeopleScreen(QWidget *parent) : KScreen(parent)
+DirectorPeopleScreen::DirectorPeopleScreen(QWidget *parent)
+    : OrgPageScreen(QStringLiteral("DirectorPeopleScreen"), QStringLiteral("director-people"),
+                    area::organisation::endpoints::kDirectorPeoplePage,
+                    QStringLiteral("director_people_title"), parent)
 {
-    setObjectName(QStringLiteral("DirectorPeopleScreen"));
-    loadCycle().setReloadFailure(KReloadFailure::Pane);
     // A retry shows the page held from before again while it runs.
     loadCycle().setRetryShows(KRetryShows::HeldPage);
-    m_frame = kScreenFrame(this, QStringLiteral("director-people"));
-    m_frame.loading->setObjectName(QStringLiteral("director-people-loading"));
     render();
-}
-
-QString DirectorPeopleScreen::title() const
-{
-    return m_page ? m_page->title : S::t(QStringLiteral("director_people_title"));
 }
 
 QList<DirectorPerson> DirectorPeopleScreen::roster() const
@@ -262,18 +234,6 @@ int DirectorPeopleScreen::windowWidth() const
     return w && w != this ? w->width() : width();
 }
 
-QCoro::Task<void> DirectorPeopleScreen::load(KLoadTicket ticket)
-{
-    QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(area::organisation::endpoints::kDirectorPeoplePage.url());
-    const kjson::Object page = co_await std::move(pending);
-    if (!ticket)
-        co_return;
-    m_page = DirectorPeoplePage::fromJson(page);
-    render();
-    Q_EMIT pageShown();
-}
-
 void DirectorPeopleScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
@@ -284,7 +244,7 @@ void DirectorPeopleScreen::resizeEvent(QResizeEvent *event)
 
 QWidget *DirectorPeopleScreen::hero(const DirectorPeoplePage &page, int window)
 {
-    auto *card = new PeopleCard;
+    auto *card = new DirectorCard;
     card->setObjectName(QStringLiteral("people_hero"));
     const bool beside = window > 991;
     auto *layout = new QBoxLayout(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, card);
@@ -305,9 +265,9 @@ QWidget *DirectorPeopleScreen::hero(const DirectorPeoplePage &page, int window)
     head->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(wrapped(page.title, 20, QFont::Bold, orgpal::kInk));
-    texts->addWidget(wrapped(page.kana, 11.5, QFont::Normal, orgpal::kMuted));
-    texts->addWidget(wrapped(page.subtitle, 13, QFont::Normal, orgpal::kInk));
+    texts->addWidget(kKitText(page.title, 20, QFont::Bold, orgpal::kInk));
+    texts->addWidget(kKitText(page.kana, 11.5, QFont::Normal, orgpal::kMuted));
+    texts->addWidget(kKitText(page.subtitle, 13, QFont::Normal, orgpal::kInk));
     head->addLayout(texts, 1);
     layout->addLayout(head, 1);
 
@@ -333,7 +293,7 @@ QWidget *DirectorPeopleScreen::rosterBody(const DirectorPeoplePage &page)
 {
     const QList<DirectorPerson> people = roster();
     if (people.isEmpty()) {
-        auto *empty = wrapped(page.emptyText, 12.5, QFont::Normal, orgpal::kMuted);
+        auto *empty = kKitText(page.emptyText, 12.5, QFont::Normal, orgpal::kMuted);
         empty->setObjectName(QStringLiteral("people_roster_empty"));
         empty->setAlignment(Qt::AlignCenter);
         return empty;
@@ -378,7 +338,7 @@ QWidget *DirectorPeopleScreen::rosterBody(const DirectorPeoplePage &page)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     for (const DirectorPerson &person : people) {
-        auto *card = new PeopleCard;
+        auto *card = new DirectorCard;
         auto *rows = new QVBoxLayout(card);
         rows->setContentsMargins(12, 12, 12, 12);
         rows->setSpacing(6);
@@ -386,7 +346,7 @@ QWidget *DirectorPeopleScreen::rosterBody(const DirectorPeoplePage &page)
         rows->addSpacing(2);
         for (int c = 1; c < 6; ++c) {
             auto *row = new QHBoxLayout;
-            row->addWidget(wrapped(heads[c], 11.5, QFont::Normal, orgpal::kMuted), 2);
+            row->addWidget(kKitText(heads[c], 11.5, QFont::Normal, orgpal::kMuted), 2);
             row->addWidget(cell(person, c), 3);
             rows->addLayout(row);
         }
@@ -435,13 +395,13 @@ void DirectorPeopleScreen::render()
 
     const auto panel = [](const QString &eyebrow, const QString &heading, QWidget *bodyView,
                           const QString &key) {
-        auto *card = new PeopleCard;
+        auto *card = new DirectorCard;
         card->setObjectName(key);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(14, 12, 14, 14);
         inner->setSpacing(2);
-        inner->addWidget(wrapped(eyebrow, 11, QFont::Normal, orgpal::kMuted));
-        inner->addWidget(wrapped(heading, 15, QFont::Bold, orgpal::kInk));
+        inner->addWidget(kKitText(eyebrow, 11, QFont::Normal, orgpal::kMuted));
+        inner->addWidget(kKitText(heading, 15, QFont::Bold, orgpal::kInk));
         inner->addSpacing(14);
         inner->addWidget(bodyView);
         return card;
@@ -449,7 +409,7 @@ void DirectorPeopleScreen::render()
     const QList<DirectorBar> &headcount = page.headcount;
     QWidget *headcountBody = nullptr;
     if (headcount.isEmpty()) {
-        auto *empty = wrapped(page.emptyText, 12.5, QFont::Normal, orgpal::kMuted);
+        auto *empty = kKitText(page.emptyText, 12.5, QFont::Normal, orgpal::kMuted);
         empty->setAlignment(Qt::AlignCenter);
         headcountBody = empty;
     } else {
@@ -476,30 +436,8 @@ void DirectorPeopleScreen::render()
     column->addWidget(pair);
     column->addSpacing(26);
 
-    auto *links = new QWidget;
-    links->setObjectName(QStringLiteral("people_links"));
-    auto *linkFlow = new KFlowLayout(links, 8, 8);
-    linkFlow->setContentsMargins(0, 0, 0, 0);
-    const QList<DirectorLinkItem> &linkItems = page.links;
-    for (qsizetype i = 0; i < linkItems.size(); ++i) {
-        auto *link = new DirectorLink(linkItems[i], links);
-        link->setObjectName(QStringLiteral("people_link_%1").arg(i));
-        link->setGreyBorder(true);
-        linkFlow->addWidget(link);
-    }
-    column->addWidget(links);
-    column->addSpacing(16);
-    auto *disclaimer = new QWidget;
-    disclaimer->setObjectName(QStringLiteral("people_disclaimer"));
-    auto *disclaimerRow = new QHBoxLayout(disclaimer);
-    disclaimerRow->setContentsMargins(0, 0, 0, 0);
-    disclaimerRow->setSpacing(6);
-    auto *info = new QLabel;
-    info->setPixmap(
-        KIcons::pixmap(QStringLiteral("info"), 14, orgpal::kMuted, devicePixelRatioF()));
-    disclaimerRow->addWidget(info, 0, Qt::AlignTop);
-    disclaimerRow->addWidget(wrapped(page.disclaimer, 11.5, QFont::Normal, orgpal::kMuted), 1);
-    column->addWidget(disclaimer);
+    director::addFoot(column, QStringLiteral("people"), page.links, true, 16, page.disclaimer,
+                      devicePixelRatioF());
     column->addStretch(1);
     m_frame.showContent(root);
     kRestorePagePlace(m_frame.scroll, root, QString(), scrolled);

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/organisation/model/director_page.h"
+#include "screens/organisation/organisation_page.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -57,13 +58,11 @@ private:
 /// Loads take `KScreen`'s tickets; a failed load shows the failed-load pane over the page, the
 /// app bar keeping the held title. The roster's sort lasts until the screen closes (reloads and
 /// table/card changes keep it). Owned by its navigator page; UI thread.
-class DirectorPeopleScreen final : public KScreen {
+class DirectorPeopleScreen final : public OrgPageScreen<DirectorPeoplePage> {
     Q_OBJECT
 public:
     explicit DirectorPeopleScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<DirectorPeoplePage> &page() const { return m_page; }
-    [[nodiscard]] QString title() const;
     [[nodiscard]] bool isWide() const { return m_wide; }
     [[nodiscard]] std::optional<int> sortColumn() const { return m_sortColumn; }
     [[nodiscard]] bool sortAscending() const { return m_ascending; }
@@ -72,24 +71,18 @@ public:
     /// What tapping the heading of `column` does.
     void sortBy(int column);
 
-Q_SIGNALS:
-    void pageShown();
-
 protected:
-    QCoro::Task<void> load(KLoadTicket ticket) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void render();
+    void render() override;
     [[nodiscard]] int windowWidth() const;
     QWidget *hero(const DirectorPeoplePage &page, int window);
     QWidget *rosterBody(const DirectorPeoplePage &page);
 
-    std::optional<DirectorPeoplePage> m_page;
     std::optional<int> m_sortColumn;
     bool m_ascending = true;
     bool m_wide = false;
     int m_renderedWindow = -1;
     int m_renderedBody = -1;
-    KScreenFrame m_frame;
 };

@@ -244,36 +244,27 @@ void MastersCard::paintEvent(QPaintEvent *)
     paintFeedback(p);
 }
 
-MastersScreen::MastersScreen(QWidget *parent) : KScreen(parent)
+OrgPageScreenBase::OrgPageScreenBase(const QString &name, const QString &key, QWidget *parent)
+    : KScreen(parent)
 {
-    setObjectName(QStringLiteral("MastersScreen"));
+    setObjectName(name);
     loadCycle().setReloadFailure(KReloadFailure::Pane);
-    m_frame = kScreenFrame(this, QStringLiteral("masters"));
-    m_frame.loading->setObjectName(QStringLiteral("masters-loading"));
-    render();
+    m_frame = kScreenFrame(this, key);
+    m_frame.loading->setObjectName(key + QStringLiteral("-loading"));
 }
 
-QString MastersScreen::title() const
+MastersScreen::MastersScreen(QWidget *parent)
+    : OrgPageScreen(QStringLiteral("MastersScreen"), QStringLiteral("masters"),
+                    area::organisation::endpoints::kMastersPage, QStringLiteral("mod_masters"),
+                    parent)
 {
-    return m_page ? m_page->title : S::t(QStringLiteral("mod_masters"));
+    render();
 }
 
 QList<MastersCard *> MastersScreen::cards() const
 {
     return m_grid ? m_grid->findChildren<MastersCard *>(Qt::FindDirectChildrenOnly)
                   : QList<MastersCard *>();
-}
-
-QCoro::Task<void> MastersScreen::load(KLoadTicket ticket)
-{
-    QCoro::Task<kjson::Object> pending =
-        KApi::instance().get(area::organisation::endpoints::kMastersPage.url());
-    kjson::Object answer = co_await std::move(pending);
-    if (!ticket)
-        co_return;
-    m_page = MastersPage::fromJson(answer);
-    render();
-    Q_EMIT pageShown();
 }
 
 void MastersScreen::render()

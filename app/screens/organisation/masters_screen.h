@@ -69,35 +69,27 @@ private:
 /// page through `KNav::open`, and the open-on-web button. Everything but the title before the
 /// first page is the server's. Read-only.
 ///
-/// Loads take `KScreen`'s tickets; a failed load shows the failed-load pane over the page,
-/// the app bar keeping the held title. Owned by its navigator page; UI thread.
-class MastersScreen final : public KScreen {
+/// An `OrgPageScreen`: a failed load shows the failed-load pane over the page, the app bar
+/// keeping the held title. Owned by its navigator page; UI thread.
+class MastersScreen final : public OrgPageScreen<MastersPage> {
     Q_OBJECT
 public:
     explicit MastersScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] const std::optional<MastersPage> &page() const { return m_page; }
-    [[nodiscard]] QString title() const;
     [[nodiscard]] QList<MastersCard *> cards() const;
     /// The columns and padding in force.
     [[nodiscard]] int columns() const { return m_columns; }
     [[nodiscard]] int padding() const { return m_padding; }
 
-Q_SIGNALS:
-    void pageShown();
-
 protected:
-    QCoro::Task<void> load(KLoadTicket ticket) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void render();
+    void render() override;
     void relayout();
     void placeCards();
 
-    std::optional<MastersPage> m_page;
-    KScreenFrame m_frame;
     QPointer<QVBoxLayout> m_column;
     QPointer<QWidget> m_grid;
     int m_columns = 0;

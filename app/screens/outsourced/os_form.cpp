@@ -18,9 +18,11 @@
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
+#include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/screen_frame.h"
@@ -145,17 +147,6 @@ constexpr int kWide = 900;
 constexpr int kTwoColumns = 560;
 constexpr int kGapX = 24;
 constexpr int kGapY = 16;
-
-QLabel *text(const QString &value, qreal size, QFont::Weight weight, const QColor &color,
-             const QString &name = {})
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
 
 QString inputStyle()
 {
@@ -568,25 +559,9 @@ void OutsourcedFormScreen::close(QVariant result)
 void OutsourcedFormScreen::showEvent(QShowEvent *event)
 {
     KScreen::showEvent(event);
-    if (m_backHandled)
-        return;
-    if (KNavigator *navigator = KNavigator::of(this)) {
-        m_backHandled = true;
-        QPointer<OutsourcedFormScreen> self(this);
-        navigator->setBackHandler(this, [self] {
-            if (!self)
-                return false;
-            // Run from the event loop: the navigator is still running this handler.
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self)
-                        kDetach(self->leave(), QStringLiteral("leaving a worker's form"));
-                },
-                Qt::QueuedConnection);
-            return true;
-        });
-    }
+    if (!m_backHandled)
+        m_backHandled = kSetQueuedBack(
+            this, [this] { kDetach(leave(), QStringLiteral("leaving a worker's form")); });
 }
 
 void OutsourcedFormScreen::resizeEvent(QResizeEvent *event)
@@ -635,8 +610,8 @@ void OutsourcedFormScreen::render()
     column->setSpacing(14);
     column->addWidget(identityCard());
     if (!m_saveError.isEmpty()) {
-        QLabel *box = os_form::text(m_saveError, 13, QFont::Medium, ospal::kSaveError.fg,
-                                    QStringLiteral("os-form-save-error"));
+        QLabel *box = kKitText(m_saveError, 13, QFont::Medium, ospal::kSaveError.fg,
+                               QStringLiteral("os-form-save-error"));
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
         box->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;padding:10px;")
                                .arg(ospal::kSaveError.bg.name()));
@@ -807,21 +782,20 @@ QCoro::Task<void> OutsourcedFormScreen::showQr()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 12);
     column->setSpacing(10);
-    column->addWidget(os_form::text(t(QStringLiteral("qr_identity")), 17, QFont::ExtraBold,
-                                    ospal::kInk, QStringLiteral("os-qr-title")));
+    column->addWidget(kKitText(t(QStringLiteral("qr_identity")), 17, QFont::ExtraBold, ospal::kInk,
+                               QStringLiteral("os-qr-title")));
     auto *code = new QLabel;
     code->setObjectName(QStringLiteral("os-qr-code"));
     code->setPixmap(QPixmap::fromImage(kQrImage(identity.qrPayload, 220, KQrLevel::L, 10)));
     code->setFixedSize(220, 220);
     column->addWidget(code, 0, Qt::AlignHCenter);
     column->addWidget(
-        os_form::text(identity.name, 15, QFont::Bold, ospal::kInk, QStringLiteral("os-qr-name")), 0,
+        kKitText(identity.name, 15, QFont::Bold, ospal::kInk, QStringLiteral("os-qr-name")), 0,
         Qt::AlignHCenter);
-    column->addWidget(os_form::text(t(QStringLiteral("qr_manual_code")) + QStringLiteral(": ") +
-                                        identity.employeeCode,
-                                    13, QFont::Normal, ospal::kMuted,
-                                    QStringLiteral("os-qr-code-line")),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        kKitText(t(QStringLiteral("qr_manual_code")) + QStringLiteral(": ") + identity.employeeCode,
+                 13, QFont::Normal, ospal::kMuted, QStringLiteral("os-qr-code-line")),
+        0, Qt::AlignHCenter);
     auto *closeButton = new QPushButton(S::t(QStringLiteral("common_close")));
     closeButton->setObjectName(QStringLiteral("os-qr-close"));
     closeButton->setProperty("kind", QStringLiteral("text"));
@@ -880,14 +854,14 @@ QWidget *OutsourcedFormScreen::identityCard()
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addWidget(
-        os_form::text(S::t(QStringLiteral("pp_credentials")), 11, QFont::DemiBold, ospal::kTeal));
+        kKitText(S::t(QStringLiteral("pp_credentials")), 11, QFont::DemiBold, ospal::kTeal));
     const QString name = isNew() ? t(QStringLiteral("add_new")) : identity.name;
     QLabel *nameLabel =
-        os_form::text(name, 17, QFont::Black, ospal::kInk, QStringLiteral("os-form-identity-name"));
+        kKitText(name, 17, QFont::Black, ospal::kInk, QStringLiteral("os-form-identity-name"));
     nameLabel->setMaximumHeight(nameLabel->fontMetrics().lineSpacing() * 2 + 4);
     lines->addWidget(nameLabel);
     if (!isNew())
-        lines->addWidget(os_form::text(
+        lines->addWidget(kKitText(
             identity.employmentType + QStringLiteral("   ") + t(QStringLiteral("qr_manual_code")) +
                 QStringLiteral("  ") + identity.employeeCode,
             13, QFont::Normal, ospal::kMuted, QStringLiteral("os-form-identity-meta")));
@@ -1024,15 +998,15 @@ QWidget *OutsourcedFormScreen::tabBody(const OutsourcedTab &tab, bool wide)
     auto *head = new QVBoxLayout;
     head->setSpacing(2);
     head->addWidget(
-        os_form::text(S::t(QStringLiteral("pp_record")), 11, QFont::DemiBold, ospal::kMuted));
+        kKitText(S::t(QStringLiteral("pp_record")), 11, QFont::DemiBold, ospal::kMuted));
     const QString &label = tab.label;
     head->addWidget(
-        os_form::text(label, 18, QFont::Bold, ospal::kInk, QStringLiteral("os-form-tab-title")));
+        kKitText(label, 18, QFont::Bold, ospal::kInk, QStringLiteral("os-form-tab-title")));
     const QString descKey = QStringLiteral("pp_desc_") + osform::tabSuffix(tab.id);
     const QString desc = S::t(descKey);
     if (desc != descKey)
-        head->addWidget(os_form::text(desc, 13, QFont::Normal, ospal::kMuted,
-                                      QStringLiteral("os-form-tab-desc")));
+        head->addWidget(
+            kKitText(desc, 13, QFont::Normal, ospal::kMuted, QStringLiteral("os-form-tab-desc")));
     column->addLayout(head);
     const QString webUrl = tab.webUrl;
     if (tab.panel) {
@@ -1042,7 +1016,7 @@ QWidget *OutsourcedFormScreen::tabBody(const OutsourcedTab &tab, bool wide)
                                .arg(ospal::kCountBox.name()));
         auto *inner = new QVBoxLayout(box);
         inner->addWidget(
-            os_form::text(S::t(QStringLiteral("os_panel_web")), 13, QFont::Normal, ospal::kInk));
+            kKitText(S::t(QStringLiteral("os_panel_web")), 13, QFont::Normal, ospal::kInk));
         auto *open = new OsBtn(
             S::t(QStringLiteral("common_open_web")), QStringLiteral("open_in_new"),
             [webUrl] { kOpenWeb(webUrl); }, true, ospal::kBlue);
@@ -1065,9 +1039,9 @@ QWidget *OutsourcedFormScreen::tabBody(const OutsourcedTab &tab, bool wide)
         auto *icon = new QLabel;
         icon->setPixmap(KIcons::named(QStringLiteral("info"), ospal::kBlue).pixmap(18, 18));
         row->addWidget(icon, 0, Qt::AlignTop);
-        row->addWidget(os_form::text(S::t(QStringLiteral("os_file_upload_web")), 12, QFont::Normal,
-                                     ospal::kMuted),
-                       1);
+        row->addWidget(
+            kKitText(S::t(QStringLiteral("os_file_upload_web")), 12, QFont::Normal, ospal::kMuted),
+            1);
         auto *open = new QPushButton(S::t(QStringLiteral("common_open_web")));
         open->setFlat(true);
         open->setCursor(Qt::PointingHandCursor);
@@ -1091,13 +1065,13 @@ QWidget *OutsourcedFormScreen::ppBlock(const osform::Block &block, bool wide)
     headColumn->setContentsMargins(0, 0, 0, 0);
     headColumn->setSpacing(2);
     const QString titleKey = QStringLiteral("pp_") + block.pp;
-    headColumn->addWidget(
-        os_form::text(QStringLiteral("%1").arg(block.number, 2, 10, QLatin1Char('0')), 20,
-                      QFont::Bold, ospal::kTeal, QStringLiteral("os-form-pp-number")));
-    headColumn->addWidget(os_form::text(S::t(titleKey), 15, QFont::DemiBold, ospal::kInk,
-                                        QStringLiteral("os-form-pp-title")));
-    headColumn->addWidget(os_form::text(S::t(titleKey + QStringLiteral("_hint")), 12, QFont::Normal,
-                                        ospal::kMuted, QStringLiteral("os-form-pp-hint")));
+    headColumn->addWidget(kKitText(QStringLiteral("%1").arg(block.number, 2, 10, QLatin1Char('0')),
+                                   20, QFont::Bold, ospal::kTeal,
+                                   QStringLiteral("os-form-pp-number")));
+    headColumn->addWidget(kKitText(S::t(titleKey), 15, QFont::DemiBold, ospal::kInk,
+                                   QStringLiteral("os-form-pp-title")));
+    headColumn->addWidget(kKitText(S::t(titleKey + QStringLiteral("_hint")), 12, QFont::Normal,
+                                   ospal::kMuted, QStringLiteral("os-form-pp-hint")));
     QWidget *fields = grid(block.fields, wide);
     if (wide) {
         auto *row = new QHBoxLayout;
@@ -1125,11 +1099,10 @@ QWidget *OutsourcedFormScreen::sectionBlock(const osform::Block &block, bool wid
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(os_form::rule());
         if (!block.section.isEmpty() && block.section != tabLabel) {
-            column->addWidget(os_form::text(block.section, 15, QFont::DemiBold, ospal::kInk,
-                                            QStringLiteral("os-form-section-title")));
+            column->addWidget(kKitText(block.section, 15, QFont::DemiBold, ospal::kInk,
+                                       QStringLiteral("os-form-section-title")));
             if (!block.sectionSub.isEmpty())
-                column->addWidget(
-                    os_form::text(block.sectionSub, 12, QFont::Normal, ospal::kMuted));
+                column->addWidget(kKitText(block.sectionSub, 12, QFont::Normal, ospal::kMuted));
         }
     } else {
         box->setStyleSheet(QStringLiteral("#os-form-group{background:%1;border:1px solid %2;"
@@ -1140,8 +1113,8 @@ QWidget *OutsourcedFormScreen::sectionBlock(const osform::Block &block, bool wid
         auto *icon = new QLabel;
         icon->setPixmap(KIcons::named(QStringLiteral("badge"), ospal::kTeal).pixmap(18, 18));
         head->addWidget(icon);
-        head->addWidget(os_form::text(block.group, 14, QFont::DemiBold, ospal::kInk,
-                                      QStringLiteral("os-form-group-title")),
+        head->addWidget(kKitText(block.group, 14, QFont::DemiBold, ospal::kInk,
+                                 QStringLiteral("os-form-group-title")),
                         1);
         column->addLayout(head);
     }
@@ -1170,12 +1143,12 @@ QWidget *OutsourcedFormScreen::field(const OutsourcedField &f)
     column->setSpacing(4);
     const QString &label = f.label;
     column->addWidget(
-        os_form::text(label.isEmpty() ? name : label, 12, QFont::DemiBold, ospal::kOutlineInk));
+        kKitText(label.isEmpty() ? name : label, 12, QFont::DemiBold, ospal::kOutlineInk));
     const bool editable = m_editing && !f.readonly && f.kind != u"file";
     column->addWidget(editable ? input(f) : displayView(f));
     const QString &help = f.help;
     if (!help.isEmpty())
-        column->addWidget(os_form::text(help, 11, QFont::Normal, ospal::kMuted));
+        column->addWidget(kKitText(help, 11, QFont::Normal, ospal::kMuted));
     return box;
 }
 
@@ -1186,8 +1159,8 @@ QWidget *OutsourcedFormScreen::displayView(const OutsourcedField &f)
     if (k == u"file") {
         const QList<OutsourcedFile> &files = f.files;
         if (files.isEmpty())
-            return os_form::text(S::t(QStringLiteral("os_file_none")), 13, QFont::Normal,
-                                 ospal::kMuted, os_form::key(name) + QStringLiteral("-none"));
+            return kKitText(S::t(QStringLiteral("os_file_none")), 13, QFont::Normal, ospal::kMuted,
+                            os_form::key(name) + QStringLiteral("-none"));
         auto *wrap = new QWidget;
         auto *flow = new KFlowLayout(wrap, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
@@ -1225,8 +1198,8 @@ QWidget *OutsourcedFormScreen::displayView(const OutsourcedField &f)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 4);
     QLabel *value =
-        os_form::text(osform::display(f, m_values.value(name), m_revealed.contains(name)), 14,
-                      QFont::Normal, ospal::kInk, os_form::key(name) + QStringLiteral("-value"));
+        kKitText(osform::display(f, m_values.value(name), m_revealed.contains(name)), 14,
+                 QFont::Normal, ospal::kInk, os_form::key(name) + QStringLiteral("-value"));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     line->addWidget(value, 1);
     if (k == u"password" && !m_values.value(name).toString().isEmpty()) {

@@ -21,6 +21,7 @@
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
@@ -74,24 +75,13 @@ namespace outsourced_screen {
 constexpr int kWide = 900;
 constexpr int kNarrowWindow = 768;
 
-QLabel *text(const QString &value, qreal size, QFont::Weight weight, const QColor &color,
-             const QString &name = {})
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
 QWidget *labelled(const QString &caption, QWidget *field)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(text(caption, 12.5, QFont::DemiBold, ospal::kMuted));
+    column->addWidget(kKitText(caption, 12.5, QFont::DemiBold, ospal::kMuted));
     column->addWidget(field);
     return box;
 }
@@ -117,7 +107,7 @@ QWidget *badge(bool active, const QString &label)
     QFrame *box = kFramedBox(QStringLiteral("os-status-badge"), tone.bg, tone.bg, 10);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(8, 2, 8, 2);
-    QLabel *l = text(label, 12, QFont::Bold, tone.fg);
+    QLabel *l = kKitText(label, 12, QFont::Bold, tone.fg);
     l->setWordWrap(false);
     row->addWidget(l);
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -381,36 +371,36 @@ void OutsourcedScreen::render()
     auto *heading = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(text(t(QStringLiteral("outsourced")), 16, QFont::Bold, ospal::kInk));
-    titles->addWidget(text(t(QStringLiteral("results")) + QStringLiteral(": ") +
-                               QString::number(counts.value(QStringLiteral("filtered"))),
-                           12.5, QFont::Normal, ospal::kMuted,
-                           QStringLiteral("outsourced-results")));
+    titles->addWidget(kKitText(t(QStringLiteral("outsourced")), 16, QFont::Bold, ospal::kInk));
+    titles->addWidget(kKitText(t(QStringLiteral("results")) + QStringLiteral(": ") +
+                                   QString::number(counts.value(QStringLiteral("filtered"))),
+                               12.5, QFont::Normal, ospal::kMuted,
+                               QStringLiteral("outsourced-results")));
     heading->addLayout(titles, 1);
     QFrame *chip =
         kFramedBox(QStringLiteral("outsourced-page-chip"), ospal::kCountBox, ospal::kLine, 10);
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(10, 3, 10, 3);
-    chipRow->addWidget(text(QStringLiteral("%1 / %2").arg(pageShown).arg(pages), 12,
-                            QFont::DemiBold, ospal::kInk));
+    chipRow->addWidget(kKitText(QStringLiteral("%1 / %2").arg(pageShown).arg(pages), 12,
+                                QFont::DemiBold, ospal::kInk));
     heading->addWidget(chip, 0, Qt::AlignTop);
     panelColumn->addLayout(heading);
     const QList<OutsourcedRow> &rows = m_data->rows;
     if (rows.isEmpty()) {
-        QLabel *empty = text(t(QStringLiteral("no_outsourced_found")), 14, QFont::Normal,
-                             ospal::kMuted, QStringLiteral("outsourced-empty"));
+        QLabel *empty = kKitText(t(QStringLiteral("no_outsourced_found")), 14, QFont::Normal,
+                                 ospal::kMuted, QStringLiteral("outsourced-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setMinimumHeight(80);
         panelColumn->addWidget(empty);
     } else {
         panelColumn->addWidget(rowsView(rows));
     }
-    panelColumn->addWidget(
-        text(t(QStringLiteral("page_label")) + u' ' + QString::number(pageShown) + u' ' +
-                 t(QStringLiteral("of")) + u' ' + QString::number(pages) + QStringLiteral(" · ") +
-                 QString::number(counts.value(QStringLiteral("filtered"))) + u' ' +
-                 t(QStringLiteral("results")),
-             12.5, QFont::Normal, ospal::kMuted, QStringLiteral("outsourced-footer")));
+    panelColumn->addWidget(kKitText(
+        t(QStringLiteral("page_label")) + u' ' + QString::number(pageShown) + u' ' +
+            t(QStringLiteral("of")) + u' ' + QString::number(pages) + QStringLiteral(" · ") +
+            QString::number(counts.value(QStringLiteral("filtered"))) + u' ' +
+            t(QStringLiteral("results")),
+        12.5, QFont::Normal, ospal::kMuted, QStringLiteral("outsourced-footer")));
     if (pages > 1)
         panelColumn->addWidget(pagination());
     column->addWidget(panel);
@@ -444,12 +434,12 @@ QWidget *OutsourcedScreen::hero()
     lead->addWidget(icon, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(text(t(QStringLiteral("outsourced")), 19, QFont::Bold, ospal::kInk,
-                           QStringLiteral("outsourced-title")));
-    titles->addWidget(text(t(QStringLiteral("total")) + QStringLiteral(": ") + total +
-                               QStringLiteral(" · ") + t(QStringLiteral("active_many")) +
-                               QStringLiteral(": ") + active,
-                           13, QFont::Normal, ospal::kMuted));
+    titles->addWidget(kKitText(t(QStringLiteral("outsourced")), 19, QFont::Bold, ospal::kInk,
+                               QStringLiteral("outsourced-title")));
+    titles->addWidget(kKitText(t(QStringLiteral("total")) + QStringLiteral(": ") + total +
+                                   QStringLiteral(" · ") + t(QStringLiteral("active_many")) +
+                                   QStringLiteral(": ") + active,
+                               13, QFont::Normal, ospal::kMuted));
     lead->addLayout(titles, 1);
     layout->addLayout(lead, 1);
 
@@ -466,7 +456,7 @@ QWidget *OutsourcedScreen::hero()
             kFramedBox(QStringLiteral("outsourced-pill"), ospal::kCountBox, ospal::kLine, 14);
         auto *row = new QHBoxLayout(pill);
         row->setContentsMargins(10, 4, 10, 4);
-        QLabel *l = text(count + u' ' + label, 12.5, QFont::Bold, colour);
+        QLabel *l = kKitText(count + u' ' + label, 12.5, QFont::Bold, colour);
         l->setWordWrap(false);
         row->addWidget(l);
         pills->addWidget(pill);
@@ -685,8 +675,8 @@ QWidget *OutsourcedScreen::nameCell(const OutsourcedRow &row)
     line->addStretch(1);
     column->addLayout(line);
     column->addWidget(
-        text(t(QStringLiteral("operational_code")) + QStringLiteral(": ") + row.operationalCode, 12,
-             QFont::Normal, ospal::kMuted));
+        kKitText(t(QStringLiteral("operational_code")) + QStringLiteral(": ") + row.operationalCode,
+                 12, QFont::Normal, ospal::kMuted));
     return cell;
 }
 
@@ -747,7 +737,7 @@ QWidget *OutsourcedScreen::rowsView(const QList<OutsourcedRow> &rows)
         head->setSpacing(12);
         auto heading = [this](const char *key) {
             QLabel *l =
-                text(t(QString::fromLatin1(key)).toUpper(), 11.5, QFont::Bold, ospal::kMuted);
+                kKitText(t(QString::fromLatin1(key)).toUpper(), 11.5, QFont::Bold, ospal::kMuted);
             l->setWordWrap(false);
             return l;
         };
@@ -783,7 +773,7 @@ QWidget *OutsourcedScreen::rowsView(const QList<OutsourcedRow> &rows)
             photoLine->addWidget(avatar(row.photo), 0, Qt::AlignLeft);
             line->addWidget(photoCell);
             line->addWidget(nameCell(row), 4);
-            line->addWidget(text(row.department, 13.5, QFont::Normal, ospal::kInk), 3);
+            line->addWidget(kKitText(row.department, 13.5, QFont::Normal, ospal::kInk), 3);
             auto *badgeHost = new QWidget;
             auto *badgeRow = new QHBoxLayout(badgeHost);
             badgeRow->setContentsMargins(0, 0, 0, 0);
@@ -804,8 +794,8 @@ QWidget *OutsourcedScreen::rowsView(const QList<OutsourcedRow> &rows)
             top->addWidget(badge(active, status), 0, Qt::AlignTop);
             card->addLayout(top);
             card->addWidget(
-                text(t(QStringLiteral("department")) + QStringLiteral(": ") + row.department, 13,
-                     QFont::Normal, ospal::kMuted));
+                kKitText(t(QStringLiteral("department")) + QStringLiteral(": ") + row.department,
+                         13, QFont::Normal, ospal::kMuted));
             card->addWidget(rowActions(row));
         }
         column->addWidget(frame);
@@ -949,32 +939,14 @@ QCoro::Task<void> OutsourcedScreen::remove(OutsourcedRow row)
 QCoro::Task<void> OutsourcedScreen::saveBytes(QString fileName,
                                               std::function<QCoro::Task<QByteArray>()> fetch)
 {
-    QPointer<OutsourcedScreen> guard(this);
-    QByteArray bytes;
-    QString failure;
-    try {
-        QCoro::Task<QByteArray> fetching = fetch();
-        bytes = co_await std::move(fetching);
-    } catch (const KApiError &error) {
-        failure = error.message();
-    } catch (...) {
-        failure = S::t(QStringLiteral("common_error"));
-    }
-    if (!guard)
-        co_return;
-    if (!failure.isEmpty()) {
-        mdToast(this, failure, true);
-        co_return;
-    }
-    QCoro::Task<KSaveOutcome> saving =
-        kSaveBytesAs(this, QStringLiteral("outsourced-save-vcf"), fileName, std::move(bytes));
-    const KSaveOutcome outcome = co_await std::move(saving);
-    if (!guard)
-        co_return;
-    if (outcome == KSaveOutcome::Saved)
-        mdToast(this, S::t(QStringLiteral("os_vcf_saved")));
-    else if (outcome == KSaveOutcome::Failed)
-        mdToast(this, S::t(QStringLiteral("common_error")), true);
+    KFetchSave what;
+    what.dialogName = QStringLiteral("outsourced-save-vcf");
+    what.fileName = std::move(fileName);
+    what.fetch = std::move(fetch);
+    what.savedText = S::t(QStringLiteral("os_vcf_saved"));
+    what.failedText = S::t(QStringLiteral("common_error"));
+    QCoro::Task<void> saving = kFetchAndSave(this, std::move(what));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> OutsourcedScreen::saveVcf(OutsourcedRow row)

@@ -1,5 +1,9 @@
 #include "ui/kit/save_bytes.h"
 
+#include "core/api_error.h"
+#include "core/attempt.h"
+#include "ui/kit/confirm.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
@@ -123,6 +127,34 @@ QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QStri
         co_return KSaveResult{};
     co_return KSaveResult{writeWhole(path, bytes) ? KSaveOutcome::Saved : KSaveOutcome::Failed,
                           path};
+}
+
+QCoro::Task<void> kFetchAndSave(QWidget *parent, KFetchSave what)
+{
+    QPointer<QWidget> guard(parent);
+    QByteArray bytes = std::move(what.bytes);
+    if (what.fetch) {
+        QCoro::Task<QByteArray> fetching = what.fetch();
+        KOutcome<QByteArray> answer = co_await kAttempt(std::move(fetching));
+        if (!guard)
+            co_return;
+        if (!answer) {
+            const KApiError *error = answer.failureAs<KApiError>();
+            const bool own = error && !error->message().isEmpty();
+            mdToast(guard.data(), own ? error->message() : what.failedText, true);
+            co_return;
+        }
+        bytes = answer.take();
+    }
+    QCoro::Task<KSaveOutcome> saving = kSaveBytesAs(guard.data(), std::move(what.dialogName),
+                                                    std::move(what.fileName), std::move(bytes));
+    const KSaveOutcome outcome = co_await std::move(saving);
+    if (!guard)
+        co_return;
+    if (outcome == KSaveOutcome::Saved)
+        mdToast(guard.data(), what.savedText);
+    else if (outcome == KSaveOutcome::Failed)
+        mdToast(guard.data(), what.failedText, true);
 }
 
 QCoro::Task<KSaveOutcome> kSaveFileAs(QWidget *parent, QString dialogName, QString suggestedName,

@@ -47,6 +47,28 @@ QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QStri
 QCoro::Task<KSaveOutcome> kSaveFileAs(QWidget *parent, QString dialogName, QString suggestedName,
                                       QString source);
 
+/// A file fetched from the server and offered for saving, with a snack bar that says how it
+/// went (`kFetchAndSave`). Value.
+struct KFetchSave {
+    /// The save dialog's view key and the name it suggests (as `kSaveBytesAs` takes them).
+    QString dialogName;
+    QString fileName;
+    /// The request for the bytes; when empty, `bytes` (already at hand) are offered.
+    std::function<QCoro::Task<QByteArray>()> fetch;
+    QByteArray bytes;
+    /// The green snack bar's text once the file is written.
+    QString savedText;
+    /// The red snack bar's text when the file could not be written, or when the request failed
+    /// without a message of the server's.
+    QString failedText;
+};
+/// Runs `what.fetch`, offers the bytes through `kSaveBytesAs` over `parent` and tells the
+/// outcome in the documents' snack bar (`mdToast`): a failed request shows the server's message
+/// (`KApiError`), else `failedText`, and offers nothing; a written file shows `savedText`, one
+/// that could not be written `failedText`, a closed dialog nothing. Ends once `parent` is gone.
+/// Nothing escapes. UI thread.
+QCoro::Task<void> kFetchAndSave(QWidget *parent, KFetchSave what);
+
 /// Picks the file to save to: its path, or "" when the user gave none. The default shows the
 /// save-file dialog described at `kSaveBytesAs`.
 using KSaveTargetChooser =

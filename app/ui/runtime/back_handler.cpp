@@ -2,6 +2,9 @@
 
 #include "ui/runtime/navigator.h"
 
+#include <QMetaObject>
+#include <QPointer>
+
 bool kSetPageBackHandler(QWidget *widget, std::function<bool()> handler)
 {
     KNavigator *navigator = KNavigator::of(widget);
@@ -15,4 +18,25 @@ bool kSetPageBackHandler(QWidget *widget, std::function<bool()> handler)
         }
     }
     return false;
+}
+
+bool kSetQueuedBack(QWidget *page, std::function<void()> leave)
+{
+    KNavigator *navigator = KNavigator::of(page);
+    if (!navigator)
+        return false;
+    QPointer<QWidget> self(page);
+    navigator->setBackHandler(page, [self, leave = std::move(leave)] {
+        if (!self)
+            return false;
+        QMetaObject::invokeMethod(
+            self,
+            [self, leave] {
+                if (self)
+                    leave();
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
+    return true;
 }
