@@ -47,15 +47,13 @@ struct DadiTokens {
     static constexpr int kPanelGap = 10; ///< space below a panel card
 
     // The floor screens' meanings on the tones, one name per meaning.
-    /// The hub's section tones (2 teal, 3 orange, 4 violet) with their tile fills and line.
-    static constexpr QColor kRoutine = KTone::kTeal700; ///< also operators, in-progress figures
-    static constexpr QColor kRoutineFill = KTone::kTeal50;
-    static constexpr QColor kRoutineLine = KTone::kTeal300;
-    static constexpr QColor kReport = KTone::kOrange700; ///< also kickers and hot tiles
-    static constexpr QColor kReportFill = KTone::kPeachWhite;
-    static constexpr QColor kReportLine = KTone::kOrange200;
-    static constexpr QColor kRegister = KTone::kViolet600; ///< also the closing step's border
-    static constexpr QColor kRegisterFill = KTone::kLilacWhite;
+    /// The hub's section tones (2 teal, 3 orange, 4 violet): the section's colour, its fill and
+    /// its line (the violet has no line of its own). The teal is also the operators' and the
+    /// in-progress figures' colour, the orange the kickers' and the hot tiles', the violet the
+    /// closing step's border.
+    static constexpr KToneColors kRoutine{KTone::kTeal700, KTone::kTeal50, KTone::kTeal300};
+    static constexpr KToneColors kReport{KTone::kOrange700, KTone::kPeachWhite, KTone::kOrange200};
+    static constexpr KToneColors kRegister = kToneOn(KTone::kViolet600, KTone::kLilacWhite);
     static constexpr QColor kTileLine = KTone::kSteelPale;
     /// Business cases: their marks, ink, notes and the fills of their boxes.
     static constexpr QColor kCase = KTone::kViolet700;

@@ -22,7 +22,7 @@
 namespace ticket_gyoumu {
 
 constexpr QColor kViolet = DadiTokens::kCase;
-constexpr QColor kPurple = DadiTokens::kRegister;
+constexpr QColor kPurple = DadiTokens::kRegister.fg;
 constexpr QColor kPaleViolet = DadiTokens::kCaseFill;
 constexpr QColor kInk = KRole::kText;
 constexpr QColor kGrey = KRole::kTextMuted;

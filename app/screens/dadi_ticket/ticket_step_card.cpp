@@ -25,7 +25,7 @@ constexpr QColor kCardSlate = KRole::kTextMuted;
 constexpr QColor kCardInk = KRole::kText;
 constexpr QColor kCardDarkSlate = KRole::kTextBody;
 constexpr QColor kCardAmberText = KRole::kWarningStrong;
-constexpr QColor kCardBorderClosing = DadiTokens::kRegister;
+constexpr QColor kCardBorderClosing = DadiTokens::kRegister.fg;
 
 QString cardCss(const QColor &colour)
 {
