@@ -425,7 +425,7 @@ QString AreaCard::secondLine(const area::dadi::DadiArea &area)
 QColor AreaCard::tintOf(const QString &id)
 {
     if (id == u"tv" || id == u"stock")
-        return DadiTokens::kRoutineFill;
+        return DadiTokens::kRoutine.bg;
     if (id == u"office")
         return KRole::kAttentionSoft;
     if (id == u"marketing")
@@ -777,7 +777,7 @@ ActionCard::ActionCard(const area::dadi::DadiShortcut &item, qint64 tone, bool w
     row->addWidget(column, 1);
     if (!metric.isEmpty()) {
         const QColor fill = m_hot ? KRole::kAttentionTint : dadiMix(m_role.accent, 0.12);
-        const QColor ink = m_hot ? DadiTokens::kReport : m_role.accent;
+        const QColor ink = m_hot ? DadiTokens::kReport.fg : m_role.accent;
         QLabel *box = pillLabel(metric, fill, ink, station ? 15 : 18, 10);
         box->setMinimumSize(station ? 38 : 44, station ? 30 : 36);
         box->setObjectName(QStringLiteral("dadi_action_metric"));

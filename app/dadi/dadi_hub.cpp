@@ -89,7 +89,7 @@ QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QStr
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 24);
     column->setSpacing(10);
-    QLabel *kick = dadi_blocks::blockLabel(kicker.toUpper(), DadiTokens::kReport, 12, 800);
+    QLabel *kick = dadi_blocks::blockLabel(kicker.toUpper(), DadiTokens::kReport.fg, 12, 800);
     kick->setObjectName(QStringLiteral("dadi_reading_kicker"));
     column->addWidget(kick);
     QLabel *head = dadi_blocks::blockLabel(title, KRole::kText, 20, 800);
@@ -163,7 +163,7 @@ Notices::Notices(QList<area::dadi::DadiNotice> notices, QString kicker, QWidget 
     row->addWidget(m_body, 1);
 
     dadi_blocks::Box::Style style;
-    style.border = DadiTokens::kReportLine;
+    style.border = DadiTokens::kReport.line;
     style.radius = 16;
     style.shadow = true;
     auto *box = new dadi_blocks::Box(
@@ -268,10 +268,11 @@ Mural::Mural(QList<area::dadi::DadiMuralEntry> entries, QString title, QString o
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(
-        new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18, DadiTokens::kRoutine));
+        new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18, DadiTokens::kRoutine.fg));
     auto *headTexts = new QVBoxLayout;
     headTexts->setSpacing(0);
-    headTexts->addWidget(dadi_blocks::blockLabel(m_title.toUpper(), DadiTokens::kRoutine, 13, 800));
+    headTexts->addWidget(
+        dadi_blocks::blockLabel(m_title.toUpper(), DadiTokens::kRoutine.fg, 13, 800));
     if (!openText.isEmpty())
         headTexts->addWidget(dadi_blocks::blockLabel(openText, KRole::kTextMuted, 12, 500));
     head->addLayout(headTexts, 1);
@@ -342,7 +343,7 @@ void Mural::show(int index)
     const area::dadi::DadiMuralEntry &entry = m_entries[index];
     for (QWidget *old : m_iconHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
-    m_iconHolder->layout()->addWidget(new KFaIcon(entry.icon, 18, DadiTokens::kRoutine));
+    m_iconHolder->layout()->addWidget(new KFaIcon(entry.icon, 18, DadiTokens::kRoutine.fg));
     m_entryTitle->setText(entry.title);
     const QString body = dadiCollapse(entry.body);
     m_entryBody->setText(body);

@@ -32,11 +32,11 @@ QColor dadiToneColor(qint64 tone)
 {
     switch (tone) {
     case 2:
-        return DadiTokens::kRoutine;
+        return DadiTokens::kRoutine.fg;
     case 3:
-        return DadiTokens::kReport;
+        return DadiTokens::kReport.fg;
     case 4:
-        return DadiTokens::kRegister;
+        return DadiTokens::kRegister.fg;
     default:
         return KRole::kAccent;
     }
@@ -75,8 +75,8 @@ DadiRoleColors DadiRoleColors::of(const QString &role, qint64 tone)
                     QString::fromLatin1(row.badgeIcon)};
     }
     const QColor c = dadiToneColor(tone);
-    const QColor fill = tone == 3   ? DadiTokens::kReportFill
-                        : tone == 4 ? DadiTokens::kRegisterFill
+    const QColor fill = tone == 3   ? DadiTokens::kReport.bg
+                        : tone == 4 ? DadiTokens::kRegister.bg
                                     : Qt::white;
     return {fill, DadiTokens::kTileLine, c, dadiMix(c, 0.1), c, c, 3, QString()};
 }

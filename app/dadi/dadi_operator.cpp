@@ -36,7 +36,7 @@
 namespace {
 
 const QString kOperatorStockPath = QStringLiteral("/api/mobile/v1/stock.php");
-constexpr QColor kOperatorTeal = DadiTokens::kRoutine;
+constexpr QColor kOperatorTeal = DadiTokens::kRoutine.fg;
 constexpr QColor kOperatorRed = KRole::kDangerStrong;
 constexpr QColor kOperatorWarm = KRole::kAttentionSoft;
 constexpr QColor kOperatorCool = KRole::kAccentSoft;

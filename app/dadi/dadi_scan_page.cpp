@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr QColor kScanTealBorder = DadiTokens::kRoutineLine;
+constexpr QColor kScanTealBorder = DadiTokens::kRoutine.line;
 constexpr QColor kScanRed = KRole::kDangerStrong;
 constexpr int kScanCompactBelow = 560;
 

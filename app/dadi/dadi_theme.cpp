@@ -103,10 +103,9 @@ DadiThemed *dadiThemed(QWidget *content)
     return new DadiThemed(content);
 }
 
-DadiTone toneOf(QStringView tone)
+KToneColors toneOf(QStringView tone)
 {
-    const KToneColors colors = kDadiPillTones.of(tone);
-    return {colors.fg, colors.bg};
+    return kDadiPillTones.of(tone);
 }
 
 // ---- Status and round pills

@@ -20,14 +20,14 @@ class QPainter;
 struct DadiTokens {
     DadiTokens() = delete;
 
-    static constexpr QColor kSeed = KRole::kAccent;
-    // The light scheme derived from the seed (fixed table).
+    // The light scheme derived from the floor blue, its primary (fixed table).
     static constexpr QColor kPrimary = KRole::kAccent;
     static constexpr QColor kPrimaryHover = KRole::kAccentStrong;
     static constexpr QColor kPrimaryPressed = KTone::kBlue800;
     static constexpr QColor kOnPrimary = KRole::kOnAccent;
-    static constexpr QColor kPrimaryContainer{0xDB, 0xE1, 0xFF};
-    static constexpr QColor kOnPrimaryContainer{0x00, 0x17, 0x4B};
+    /// Text on the primary's container.
+    static constexpr KToneColors kPrimaryContainer =
+        kToneOn({0x00, 0x17, 0x4B}, {0xDB, 0xE1, 0xFF});
     static constexpr QColor kSecondary{0x58, 0x5E, 0x71};
     static constexpr QColor kSecondaryContainer{0xDC, 0xE2, 0xF9};
     static constexpr QColor kSurface = KRole::kSurface;
@@ -47,15 +47,13 @@ struct DadiTokens {
     static constexpr int kPanelGap = 10; ///< space below a panel card
 
     // The floor screens' meanings on the tones, one name per meaning.
-    /// The hub's section tones (2 teal, 3 orange, 4 violet) with their tile fills and line.
-    static constexpr QColor kRoutine = KTone::kTeal700; ///< also operators, in-progress figures
-    static constexpr QColor kRoutineFill = KTone::kTeal50;
-    static constexpr QColor kRoutineLine = KTone::kTeal300;
-    static constexpr QColor kReport = KTone::kOrange700; ///< also kickers and hot tiles
-    static constexpr QColor kReportFill = KTone::kPeachWhite;
-    static constexpr QColor kReportLine = KTone::kOrange200;
-    static constexpr QColor kRegister = KTone::kViolet600; ///< also the closing step's border
-    static constexpr QColor kRegisterFill = KTone::kLilacWhite;
+    /// The hub's section tones (2 teal, 3 orange, 4 violet): the section's colour, its fill and
+    /// its line (the violet has no line of its own). The teal is also the operators' and the
+    /// in-progress figures' colour, the orange the kickers' and the hot tiles', the violet the
+    /// closing step's border.
+    static constexpr KToneColors kRoutine{KTone::kTeal700, KTone::kTeal50, KTone::kTeal300};
+    static constexpr KToneColors kReport{KTone::kOrange700, KTone::kPeachWhite, KTone::kOrange200};
+    static constexpr KToneColors kRegister = kToneOn(KTone::kViolet600, KTone::kLilacWhite);
     static constexpr QColor kTileLine = KTone::kSteelPale;
     /// Business cases: their marks, ink, notes and the fills of their boxes.
     static constexpr QColor kCase = KTone::kViolet700;
@@ -87,16 +85,14 @@ struct DadiTokens {
     static constexpr QColor kActivate = KTone::kAzure;
     static constexpr QColor kDeactivate = KTone::kGold;
     static constexpr QColor kLookupFrom = KTone::kBlue500;
-    /// The floor's soft status boxes: fills, texts and deep texts.
-    static constexpr QColor kWarnFill = KTone::kFloorYellowSoft;
+    /// The floor's soft status boxes: deep text on a fill (warning, success, error, idle); the
+    /// warning's lighter text (a paused step's badge); the fill of information.
+    static constexpr KToneColors kWarnSoft =
+        kToneOn(KTone::kFloorYellowDeep, KTone::kFloorYellowSoft);
     static constexpr QColor kWarnText = KTone::kFloorYellowText;
-    static constexpr QColor kWarnDeep = KTone::kFloorYellowDeep;
-    static constexpr QColor kOkFill = KTone::kFloorGreenSoft;
-    static constexpr QColor kOkDeep = KTone::kFloorGreenDeep;
-    static constexpr QColor kErrorFill = KTone::kFloorRedSoft;
-    static constexpr QColor kErrorDeep = KTone::kFloorRedDeep;
-    static constexpr QColor kIdleFill = KTone::kFloorGreySoft;
-    static constexpr QColor kIdleDeep = KTone::kFloorGreyDeep;
+    static constexpr KToneColors kOkSoft = kToneOn(KTone::kFloorGreenDeep, KTone::kFloorGreenSoft);
+    static constexpr KToneColors kErrorSoft = kToneOn(KTone::kFloorRedDeep, KTone::kFloorRedSoft);
+    static constexpr KToneColors kIdleSoft = kToneOn(KTone::kFloorGreyDeep, KTone::kFloorGreySoft);
     static constexpr QColor kInfoFill = KTone::kFloorBlueSoft;
 
     /// The palette of the floor's subtrees.
@@ -124,12 +120,6 @@ private:
 /// `content` wrapped in the floor look; every floor screen, and every screen a floor screen
 /// pushes itself, is shown so.
 [[nodiscard]] DadiThemed *dadiThemed(QWidget *content);
-
-/// A status pill's colours.
-struct DadiTone {
-    QColor text;
-    QColor background;
-};
 
 /// The floor's status pills: strong text on a tint of its tone; "info" looks as "secondary",
 /// and so does any other word (or none).
@@ -172,7 +162,7 @@ inline constexpr KToneMap kDadiHealthTones{
 };
 
 /// The colours of a status pill's tone word (`kDadiPillTones`).
-[[nodiscard]] DadiTone toneOf(QStringView tone);
+[[nodiscard]] KToneColors toneOf(QStringView tone);
 
 /// The floor's status pill: a status text in 12-pixel extra bold, 10 by 4 of padding, on a
 /// pill whose ground sits half a pixel inside, measured to the text's advance.

@@ -86,12 +86,11 @@ QString dadiFactoryText(const DadiS &texts, const QString &jp, const QString &pt
     return en;
 }
 
-DadiTone dadiBsTone(QStringView tone)
+KToneColors dadiBsTone(QStringView tone)
 {
     if (tone == u"dark")
-        return {KRole::kSurface, KRole::kFloorInk};
-    const KToneColors colors = kDadiBadgeTones.of(tone);
-    return {colors.fg, colors.bg};
+        return kToneOn(KRole::kSurface, KRole::kFloorInk);
+    return kDadiBadgeTones.of(tone);
 }
 
 qint64 dadiQrMaterialId(const QString &text)

@@ -49,7 +49,7 @@ void dadiToast(QWidget *screen, const QString &text, bool ok = true);
 
 /// The colours of a Bootstrap tone word on step and status badges: "dark", then
 /// `kDadiBadgeTones` (any other word, or none, grey #6C757D with white).
-[[nodiscard]] DadiTone dadiBsTone(QStringView tone);
+[[nodiscard]] KToneColors dadiBsTone(QStringView tone);
 
 /// The material id of a scanned material QR code: the trimmed text read strictly as a URI and
 /// its query value `m` as a decimal integer. No URI, no `m`, or an `m` that is no integer (or

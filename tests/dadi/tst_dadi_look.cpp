@@ -181,8 +181,8 @@ private Q_SLOTS:
         QFETCH(QString, tone);
         QFETCH(QColor, text);
         QFETCH(QColor, background);
-        QCOMPARE(toneOf(tone).text, text);
-        QCOMPARE(toneOf(tone).background, background);
+        QCOMPARE(toneOf(tone).fg, text);
+        QCOMPARE(toneOf(tone).bg, background);
         const std::unique_ptr<KChipLabel> pill(dadiStatusPill("Em andamento", tone));
         pill->resize(pill->sizeHint());
         const QImage shot = pill->grab().toImage();

@@ -135,12 +135,12 @@ private Q_SLOTS:
         QCOMPARE(dadiFactoryText(DadiS("pt"), "工場", "Fábrica", "Factory"), QString("Fábrica"));
         QCOMPARE(dadiFactoryText(DadiS("xx"), "工場", "Fábrica", "Factory"), QString("Factory"));
 
-        QCOMPARE(dadiBsTone(u"info").text, QColor("#0F172A")); // the text role
-        QCOMPARE(dadiBsTone(u"info").background, QColor("#0DCAF0"));
-        QCOMPARE(dadiBsTone(u"warning").background, QColor("#FFC107"));
-        QCOMPARE(dadiBsTone(u"dark").background, QColor("#212529"));
-        QCOMPARE(dadiBsTone(u"nope").background, QColor("#6C757D"));
-        QCOMPARE(dadiBsTone(u"nope").text, QColor(Qt::white));
+        QCOMPARE(dadiBsTone(u"info").fg, QColor("#0F172A")); // the text role
+        QCOMPARE(dadiBsTone(u"info").bg, QColor("#0DCAF0"));
+        QCOMPARE(dadiBsTone(u"warning").bg, QColor("#FFC107"));
+        QCOMPARE(dadiBsTone(u"dark").bg, QColor("#212529"));
+        QCOMPARE(dadiBsTone(u"nope").bg, QColor("#6C757D"));
+        QCOMPARE(dadiBsTone(u"nope").fg, QColor(Qt::white));
 
         // Two toasts in a row: only the second shows.
         QWidget *anchor = m_env->navigator->pageAt(0);

@@ -168,9 +168,9 @@ private Q_SLOTS:
         QCOMPARE(PlannedDemandsPanel::chipColor("green", Qt::red), QColor(Qt::red));
         QCOMPARE(PlannedDemandsPanel::initials(" lucas  de souza "), QString("ld"));
         QCOMPARE(PlannedDemandsPanel::initials("Ana"), QString("A"));
-        QCOMPARE(PlannedDemandsPanel::bsBadge(u"info").background, QColor("#0DCAF0"));
-        QCOMPARE(PlannedDemandsPanel::bsBadge(u"info").text, QColor(Qt::black));
-        QCOMPARE(PlannedDemandsPanel::bsBadge(u"").background, QColor("#6C757D"));
+        QCOMPARE(PlannedDemandsPanel::bsBadge(u"info").bg, QColor("#0DCAF0"));
+        QCOMPARE(PlannedDemandsPanel::bsBadge(u"info").fg, QColor(Qt::black));
+        QCOMPARE(PlannedDemandsPanel::bsBadge(u"").bg, QColor("#6C757D"));
         QCOMPARE(PlannedDemandsPanel::arrangementFor(901), PlannedDemandsPanel::Arrangement::Wide);
         QCOMPARE(PlannedDemandsPanel::arrangementFor(900),
                  PlannedDemandsPanel::Arrangement::Medium);

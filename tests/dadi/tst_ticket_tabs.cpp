@@ -116,8 +116,8 @@ private Q_SLOTS:
             {"start", QColor("#0D6EFD"), QColor("#CFE2FF")},
             {"Pause", QColor("#0D6EFD"), QColor("#CFE2FF")}};
         for (const auto &[action, text, ground] : colours) {
-            QCOMPARE(dadiActionColours(action).text, text);
-            QCOMPARE(dadiActionColours(action).ground, ground);
+            QCOMPARE(dadiActionColours(action).fg, text);
+            QCOMPARE(dadiActionColours(action).bg, ground);
         }
         const auto footer = [](const char *json) {
             return dadiHistoryFooter(DadiTicketHistoryEntry::fromJson(parsed(json)));

@@ -600,8 +600,8 @@ private Q_SLOTS:
         QCOMPARE(yours->fill(), QColor(0xFF, 0xFB, 0xEB));
         QCOMPARE(yours->border(), QColor(0xF0, 0xD6, 0x92));
         QCOMPARE(yours->atColor(), QColor(0x8A, 0x5A, 0x00));
-        QCOMPARE(mpAlertTone("done").fill, QColor(0xF0, 0xFD, 0xF4));
-        QCOMPARE(mpAlertTone("").fill, QColor(0xFE, 0xF2, 0xF2));
+        QCOMPARE(mpAlertTone("done").colors.bg, QColor(0xF0, 0xFD, 0xF4));
+        QCOMPARE(mpAlertTone("").colors.bg, QColor(0xFE, 0xF2, 0xF2));
     }
 
     void approvalActionsPost_data()

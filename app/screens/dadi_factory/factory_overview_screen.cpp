@@ -59,7 +59,7 @@ struct Figure {
 const Figure kFigures[] = {
     {"active_orders", &DadiS::openQueue, KRole::kAccent, "layers"},
     {"active_stations", nullptr, KRole::kSuccessStrong, "play_arrow"},
-    {"in_progress_orders", &DadiS::inProgressShort, DadiTokens::kRoutine, "settings"},
+    {"in_progress_orders", &DadiS::inProgressShort, DadiTokens::kRoutine.fg, "settings"},
     {"pending_start", nullptr, KRole::kWarning, "hourglass_empty"},
     {"plan_missing", nullptr, KRole::kDanger, KIcons::kWarning.latin1()},
     {"ready_release", nullptr, KRole::kSuccess, "local_shipping"},

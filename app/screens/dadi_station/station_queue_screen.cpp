@@ -790,7 +790,7 @@ QWidget *StationQueueScreen::buildContent()
                                  QStringLiteral("station-kpi-queue"), content);
     auto *progress =
         new StationKpi(QStringLiteral("play_arrow"), m_texts.inProgressShort(),
-                       DadiTokens::kRoutine, QStringLiteral("station-kpi-progress"), content);
+                       DadiTokens::kRoutine.fg, QStringLiteral("station-kpi-progress"), content);
     auto *results = new StationKpi(QStringLiteral("checklist"), m_texts.results(), kStationInk,
                                    QStringLiteral("station-kpi-results"), content);
     m_queueValue = queue->value();

@@ -215,7 +215,7 @@ void DadiStockCreateDialog::refreshCatalog()
             row->setContentsMargins(10, 2, 10, 2);
             row->setSpacing(6);
             QLabel *symbol =
-                dadiDeviceLabel(type.symbol, 12, QFont::Black, DadiTokens::kReport, chip);
+                dadiDeviceLabel(type.symbol, 12, QFont::Black, DadiTokens::kReport.fg, chip);
             symbol->setWordWrap(false);
             symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(symbol);

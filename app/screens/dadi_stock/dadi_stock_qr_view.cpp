@@ -23,9 +23,9 @@
 namespace {
 
 constexpr QColor kQrViewBlue = KRole::kFloorAccent;
-constexpr QColor kQrViewTeal = DadiTokens::kRoutine;
+constexpr QColor kQrViewTeal = DadiTokens::kRoutine.fg;
 constexpr QColor kQrViewGreen = KRole::kSuccessStrong;
-constexpr QColor kQrViewOrange = DadiTokens::kReport;
+constexpr QColor kQrViewOrange = DadiTokens::kReport.fg;
 constexpr QColor kQrViewGrey = KRole::kTextMuted;
 constexpr QColor kQrViewInk = KRole::kText;
 
@@ -94,7 +94,7 @@ QWidget *qrViewPhoto(const QString &url, int side, QWidget *parent)
         return box;
     };
     if (url.trimmed().isEmpty()) {
-        QWidget *box = placeholderBox(DadiTokens::kRoutineFill, true);
+        QWidget *box = placeholderBox(DadiTokens::kRoutine.bg, true);
         box->setParent(parent);
         box->setObjectName(QStringLiteral("dadi-stock-qr-no-photo"));
         return box;
@@ -106,7 +106,7 @@ QWidget *qrViewPhoto(const QString &url, int side, QWidget *parent)
     options.fit = KImage::Fit::Cover;
     options.radius = 10;
     options.placeholder = placeholderBox(KRole::kSurfaceMuted, false);
-    options.fallback = placeholderBox(DadiTokens::kRoutineFill, true);
+    options.fallback = placeholderBox(DadiTokens::kRoutine.bg, true);
     options.background = KRole::kSurfaceMuted;
     if (DadiApi::hasInstance())
         options.headers = DadiApi::instance().imageHeaders(url);

@@ -28,7 +28,7 @@ namespace {
 
 const QString kStockReturnForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
 const QString kStockReturnExisting = QStringLiteral("use_existing_qr");
-constexpr QColor kStockReturnTeal = DadiTokens::kRoutine;
+constexpr QColor kStockReturnTeal = DadiTokens::kRoutine.fg;
 constexpr QColor kStockReturnBlue = KRole::kFloorAccent;
 constexpr QColor kStockReturnRed = KRole::kDangerStrong;
 constexpr QColor kStockReturnHint = KRole::kTextMuted;

@@ -32,20 +32,21 @@ QString batchCount(QString text, qsizetype count)
     return text.replace(QStringLiteral("%d"), QString::number(count));
 }
 
-/// A coloured alert: its icon and plain text.
-QWidget *batchAlert(const QString &key, const QString &icon, QColor background, QColor ink,
+/// A coloured alert: its icon and plain text in the tone's text colour on its ground.
+QWidget *batchAlert(const QString &key, const QString &icon, const KToneColors &tone,
                     const QString &text, QWidget *parent)
 {
     auto *alert = new QWidget(parent);
     alert->setObjectName(key);
     alert->setAttribute(Qt::WA_StyledBackground);
     alert->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }")
-                             .arg(key, background.name(QColor::HexRgb)));
+                             .arg(key, tone.bg.name(QColor::HexRgb)));
     auto *row = new QHBoxLayout(alert);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    row->addWidget(new KIconView(KIcons::named(icon, ink), 20, ink, alert), 0, Qt::AlignTop);
-    auto *label = new KKitLabel(text, 13.5, QFont::Normal, ink, alert);
+    row->addWidget(new KIconView(KIcons::named(icon, tone.fg), 20, tone.fg, alert), 0,
+                   Qt::AlignTop);
+    auto *label = new KKitLabel(text, 13.5, QFont::Normal, tone.fg, alert);
     label->setObjectName(key + QStringLiteral("-text"));
     label->setWordWrap(true);
     row->addWidget(label, 1);
@@ -261,8 +262,7 @@ void DadiBatchDialog::render()
         column->addLayout(row);
     } else if (m_error) {
         column->addWidget(batchAlert(QStringLiteral("batch-error"), QStringLiteral("error"),
-                                     DadiTokens::kErrorFill, DadiTokens::kErrorDeep, *m_error,
-                                     view));
+                                     DadiTokens::kErrorSoft, *m_error, view));
         auto *back = new QPushButton(t("batch_step2_back"), view);
         back->setObjectName(QStringLiteral("batch-back"));
         back->setProperty("kind", QStringLiteral("outlined"));
@@ -396,8 +396,7 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
         for (const DadiBatchEntry &entry : applied)
             codes << codeOf(entry);
         column->addWidget(batchAlert(QStringLiteral("batch-applied"),
-                                     QStringLiteral("check_circle"), DadiTokens::kOkFill,
-                                     DadiTokens::kOkDeep,
+                                     QStringLiteral("check_circle"), DadiTokens::kOkSoft,
                                      batchCount(t("batch_result_applied_count"), applied.size()) +
                                          QLatin1Char('\n') + codes.join(QStringLiteral(", ")),
                                      result));
@@ -407,8 +406,7 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
         for (const DadiBatchEntry &entry : skipped)
             lines << QStringLiteral("• ") + codeOf(entry) + QStringLiteral(" — ") + entry.reason;
         column->addWidget(batchAlert(QStringLiteral("batch-skipped"), KIcons::kWarning,
-                                     DadiTokens::kWarnFill, DadiTokens::kWarnDeep,
-                                     lines.join(QLatin1Char('\n')), result));
+                                     DadiTokens::kWarnSoft, lines.join(QLatin1Char('\n')), result));
     }
     if (applied.isEmpty() && skipped.isEmpty()) {
         QString text = m_result->error;
@@ -417,7 +415,7 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
         if (text.isEmpty())
             text = t("batch_error_generic");
         column->addWidget(batchAlert(QStringLiteral("batch-failed"), QStringLiteral("error"),
-                                     DadiTokens::kErrorFill, DadiTokens::kErrorDeep, text, result));
+                                     DadiTokens::kErrorSoft, text, result));
     }
     auto *close = new QPushButton(t("batch_result_close"), result);
     close->setObjectName(QStringLiteral("batch-result-close"));

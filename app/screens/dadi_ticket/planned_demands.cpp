@@ -177,14 +177,13 @@ PlannedDemandsPanel::Arrangement PlannedDemandsPanel::arrangementFor(int windowW
     return windowWidth > 576 ? Arrangement::Medium : Arrangement::Narrow;
 }
 
-DadiTone PlannedDemandsPanel::bsBadge(QStringView tone)
+KToneColors PlannedDemandsPanel::bsBadge(QStringView tone)
 {
     if (tone == u"dark")
-        return {KRole::kSurface, KRole::kFloorInk};
+        return kToneOn(KRole::kSurface, KRole::kFloorInk);
     if (tone == u"light")
-        return {KTone::kBlack, KRole::kSurfaceSubtle};
-    const KToneColors colors = kDadiPlannedTones.of(tone);
-    return {colors.fg, colors.bg};
+        return kToneOn(KTone::kBlack, KRole::kSurfaceSubtle);
+    return kDadiPlannedTones.of(tone);
 }
 
 QColor PlannedDemandsPanel::chipColor(const QString &text, const QColor &fallback)
@@ -479,9 +478,9 @@ QWidget *PlannedDemandsPanel::buildSummary(const DadiPlannedSummary &summary, QW
     auto *line = new KFlowLayout(first, 12, 6);
     line->setContentsMargins(0, 0, 0, 0);
     for (const DadiPlannedMaterial &material : summary.materials) {
-        const DadiTone tone = bsBadge(material.tone);
-        const QColor background = chipColor(material.background, tone.background);
-        const QColor ink = chipColor(material.ink, tone.text);
+        const KToneColors tone = bsBadge(material.tone);
+        const QColor background = chipColor(material.background, tone.bg);
+        const QColor ink = chipColor(material.ink, tone.fg);
         auto *chip = new QLabel(material.text, first);
         chip->setObjectName(QStringLiteral("planned-chip"));
         chip->setTextFormat(Qt::PlainText);
@@ -538,8 +537,8 @@ QWidget *PlannedDemandsPanel::buildSummary(const DadiPlannedSummary &summary, QW
         facts->addWidget(pair);
     }
     if (summary.showsSchedule) {
-        const DadiTone tone = bsBadge(summary.scheduleTone);
-        auto *badge = dadiRoundPill(summary.scheduleLabel, tone.text, tone.background, 11, second);
+        const KToneColors tone = bsBadge(summary.scheduleTone);
+        auto *badge = dadiRoundPill(summary.scheduleLabel, tone.fg, tone.bg, 11, second);
         badge->setObjectName(QStringLiteral("planned-schedule"));
         facts->addWidget(badge);
     }
@@ -628,10 +627,10 @@ QWidget *PlannedDemandsPanel::buildRow(const DadiPlannedRow &row, QWidget *paren
                          0, Qt::AlignLeft);
 
     // Status badge.
-    DadiTone tone = bsBadge(row.statusTone);
+    KToneColors tone = bsBadge(row.statusTone);
     if (!row.statusColor.isEmpty())
-        tone = {Qt::white, DadiGyoumuLine::hex(row.statusColor)};
-    auto *status = dadiRoundPill(orDash(row.statusLabel), tone.text, tone.background, 12, frame);
+        tone = kToneOn(QColor(Qt::white), DadiGyoumuLine::hex(row.statusColor));
+    auto *status = dadiRoundPill(orDash(row.statusLabel), tone.fg, tone.bg, 12, frame);
     status->setObjectName(QStringLiteral("planned-status"));
 
     // Actions.

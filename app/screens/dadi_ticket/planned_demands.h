@@ -60,7 +60,7 @@ public:
     QCoro::Task<void> batch(QString kind, QList<qint64> ids);
 
     /// The status badge colours of a Bootstrap tone (background, text).
-    [[nodiscard]] static DadiTone bsBadge(QStringView tone);
+    [[nodiscard]] static KToneColors bsBadge(QStringView tone);
     /// "#RRGGBB" or "#RRGGBBAA" (the first "#" optional), else `fallback`.
     [[nodiscard]] static QColor chipColor(const QString &text, const QColor &fallback);
     /// The first character of each of the first two words of the trimmed name, as written.

@@ -22,7 +22,7 @@
 namespace ticket_gyoumu {
 
 constexpr QColor kViolet = DadiTokens::kCase;
-constexpr QColor kPurple = DadiTokens::kRegister;
+constexpr QColor kPurple = DadiTokens::kRegister.fg;
 constexpr QColor kPaleViolet = DadiTokens::kCaseFill;
 constexpr QColor kInk = KRole::kText;
 constexpr QColor kGrey = KRole::kTextMuted;
@@ -550,7 +550,7 @@ QWidget *dadiGyoumuTime(const DadiGyoumuTime &gyoumu, bool wide, const QString &
     }
     if (gyoumu.diff) {
         auto *warning =
-            new DadiPaintedBox(DadiTokens::kWarnFill, std::nullopt, std::nullopt, 6, summary);
+            new DadiPaintedBox(DadiTokens::kWarnSoft.bg, std::nullopt, std::nullopt, 6, summary);
         warning->setObjectName(QStringLiteral("dadi-gy-diff"));
         auto *row = new QHBoxLayout(warning);
         row->setContentsMargins(12, 8, 12, 8);

@@ -140,15 +140,15 @@ void paintHistory(QPainter &painter, const QRect &rect, const DadiTicketHistoryE
 
     // The action badge, fully rounded, then the step.
     const QString &label = entry.actionLabel;
-    const DadiActionColours colours = dadiActionColours(entry.action);
+    const KToneColors colours = dadiActionColours(entry.action);
     const QFont badgeFont = KKitStyle::font(12, QFont::Bold);
     const QFontMetrics badgeMetrics(badgeFont);
     const int badgeWidth = std::min(content / 2, badgeMetrics.horizontalAdvance(label) + 20);
     const QRect badge(left, y + 1, badgeWidth, 22);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colours.ground);
+    painter.setBrush(colours.bg);
     painter.drawRoundedRect(QRectF(badge), 11, 11);
-    painter.setPen(colours.text);
+    painter.setPen(colours.fg);
     painter.setFont(badgeFont);
     painter.drawText(badge, Qt::AlignCenter,
                      badgeMetrics.elidedText(label, Qt::ElideRight, badgeWidth - 16));
@@ -210,17 +210,17 @@ KKitLabel *histCentred(const QString &text, QWidget *parent, const char *name)
 
 } // namespace
 
-DadiActionColours dadiActionColours(const QString &action)
+KToneColors dadiActionColours(const QString &action)
 {
     if (action == QLatin1String("pause"))
-        return {DadiTokens::kWarnText, DadiTokens::kWarnFill};
+        return kToneOn(DadiTokens::kWarnText, DadiTokens::kWarnSoft.bg);
     if (action == QLatin1String("complete"))
-        return {DadiTokens::kOkDeep, DadiTokens::kOkFill};
+        return DadiTokens::kOkSoft;
     if (action == QLatin1String("problem"))
-        return {KRole::kFloorDanger, DadiTokens::kErrorFill};
+        return kToneOn(KRole::kFloorDanger, DadiTokens::kErrorSoft.bg);
     if (action == QLatin1String("reset"))
-        return {DadiTokens::kIdleDeep, DadiTokens::kIdleFill};
-    return {KRole::kFloorAccent, DadiTokens::kInfoFill};
+        return DadiTokens::kIdleSoft;
+    return kToneOn(KRole::kFloorAccent, DadiTokens::kInfoFill);
 }
 
 QString dadiHistoryFooter(const DadiTicketHistoryEntry &entry)

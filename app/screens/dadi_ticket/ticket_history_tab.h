@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QList>
@@ -16,13 +17,9 @@ class QWidget;
 /// computed, sorted or filtered here. The entries are painted rows (`DadiRowList`), so an
 /// order with hundreds of entries costs only what shows. UI thread.
 
-/// The colours of a step action's badge: pause amber, complete green, problem red, reset
-/// grey, any other action (a start among them) blue.
-struct DadiActionColours {
-    QColor text;
-    QColor ground;
-};
-[[nodiscard]] DadiActionColours dadiActionColours(const QString &action);
+/// The colours of a step action's badge (text on ground): pause amber, complete green, problem
+/// red, reset grey, any other action (a start among them) blue.
+[[nodiscard]] KToneColors dadiActionColours(const QString &action);
 
 /// A history entry's last line: its non-empty actor, source and time, in this order, joined
 /// by "  ·  ".

@@ -174,11 +174,11 @@ void paintMaterial(QPainter &painter, const QRect &rect, const DadiTicketMateria
         painter.setFont(font);
         switch (item.kind) {
         case DadiMaterialItem::Kind::Pill: {
-            const DadiTone tone = dadiBsTone(item.tone);
+            const KToneColors tone = dadiBsTone(item.tone);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(tone.background);
+            painter.setBrush(tone.bg);
             painter.drawRoundedRect(QRectF(box), box.height() / 2.0, box.height() / 2.0);
-            painter.setPen(tone.text);
+            painter.setPen(tone.fg);
             painter.drawText(
                 box, Qt::AlignCenter,
                 QFontMetrics(font).elidedText(item.text, Qt::ElideRight, box.width() - 16));

@@ -273,9 +273,9 @@ int paintBadge(QPainter &painter, QPoint topLeft, const QString &text, const QSt
         bg = KRole::kSurfaceSubtle;
         border = KRole::kBorder;
     } else {
-        const DadiTone colours = dadiBsTone(tone);
-        fg = colours.text;
-        bg = colours.background;
+        const KToneColors colours = dadiBsTone(tone);
+        fg = colours.fg;
+        bg = colours.bg;
     }
     const QRect rect(topLeft, badgeSize(text));
     painter.save();

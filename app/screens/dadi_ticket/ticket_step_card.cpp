@@ -25,7 +25,7 @@ constexpr QColor kCardSlate = KRole::kTextMuted;
 constexpr QColor kCardInk = KRole::kText;
 constexpr QColor kCardDarkSlate = KRole::kTextBody;
 constexpr QColor kCardAmberText = KRole::kWarningStrong;
-constexpr QColor kCardBorderClosing = DadiTokens::kRegister;
+constexpr QColor kCardBorderClosing = DadiTokens::kRegister.fg;
 
 QString cardCss(const QColor &colour)
 {
@@ -178,8 +178,8 @@ KChipLabel *dadiBsBadge(QString text, const QString &tone, const QString &icon, 
         style.tone.line = KRole::kBorder;
         style.border = true;
     } else {
-        const DadiTone colours = dadiBsTone(tone);
-        style = style.withTone(kToneOn(colours.text, colours.background));
+        const KToneColors colours = dadiBsTone(tone);
+        style = style.withTone(colours);
     }
     if (!icon.isEmpty())
         style = style.withIcon(12, 4);
@@ -207,9 +207,8 @@ QWidget *dadiBand(const QString &icon, const QString &text, const QColor &colour
 
 QWidget *dadiPill(const QString &text, const QString &tone, QWidget *parent)
 {
-    const DadiTone colours = dadiBsTone(tone);
-    auto *pill = new CardPillLabel(text, colours.text, colours.background, 12.5, QString(),
-                                   QColor(), parent);
+    const KToneColors colours = dadiBsTone(tone);
+    auto *pill = new CardPillLabel(text, colours.fg, colours.bg, 12.5, QString(), QColor(), parent);
     pill->setObjectName(QStringLiteral("dadi-pill"));
     return pill;
 }
@@ -484,7 +483,8 @@ void DadiStepCard::build()
         column->addSpacing(10);
         auto *text = cardLabel(warning, 13, QFont::Bold, KRole::kAttentionDeep, nullptr);
         text->setObjectName(QStringLiteral("dadi-step-closing-warning"));
-        auto *box = new DadiPaintedBox(DadiTokens::kWarnFill, std::nullopt, std::nullopt, 6, this);
+        auto *box =
+            new DadiPaintedBox(DadiTokens::kWarnSoft.bg, std::nullopt, std::nullopt, 6, this);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(10, 8, 10, 8);
         layout->addWidget(

@@ -333,8 +333,9 @@ void DashboardHero::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), dc::kHeroRadius, dc::kHeroRadius);
     QLinearGradient ground(0, 0, width(), 0);
-    ground.setColorAt(0, finance_style::kHeroFrom);
-    ground.setColorAt(1, finance_style::kHeroTo);
+    const auto &colours = finance_style::kHeroGradient;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        ground.setColorAt(qreal(i) / qreal(colours.size() - 1), colours[i]);
     p.fillPath(shape, ground);
     const int textX = dc::kHeroPadding + dc::kHeroIcon + dc::kHeroIconGap;
     const int textWidth = std::max(1, width() - textX - dc::kHeroPadding);

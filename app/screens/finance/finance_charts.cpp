@@ -272,7 +272,7 @@ void FinanceTrendChart::paintEvent(QPaintEvent *)
         if (!bar.isEmpty() && bar.intersects(labelBox)) {
             p.save();
             p.setClipRect(bar);
-            p.setPen(finance_style::kOnBar);
+            p.setPen(finance_style::kOnChart);
             p.drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop, value);
             p.restore();
         }
@@ -373,7 +373,7 @@ void FinanceDonutPainter::paint(QPainter &painter, QSizeF size) const
     }
     const QFont font = fc::unscaled(fc::kDonutLabelPx, QFont::Bold);
     painter.setFont(font);
-    painter.setPen(finance_style::kDonutLabel);
+    painter.setPen(finance_style::kOnChart);
     const QFontMetrics metrics(font);
     for (const Segment &segment : m_segments) {
         if (segment.label.isEmpty())

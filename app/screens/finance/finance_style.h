@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+#include <array>
+
 /// The finance dashboards' palette: six tones that colour figures, tiles and status texts,
 /// and the greys and fills of the building blocks and the charts.
 namespace finance_style {
@@ -28,9 +30,9 @@ inline constexpr KToneMap kHostTones{
     kToneSolid(kGreen),     kToneSolid(kAmber),     kToneSolid(kRed),
 };
 
-/// The hero banner's gradient, left to right, and its subtitle.
-inline constexpr QColor kHeroFrom = KTone::kBlue950;
-inline constexpr QColor kHeroTo = kBrandBlue;
+/// The hero banner's gradient, its colours in turn from left to right, its subtitle and its
+/// title and icons.
+inline constexpr std::array<QColor, 2> kHeroGradient{KTone::kBlue950, kBrandBlue};
 inline constexpr QColor kHeroSubtitle = KTone::kBlue100;
 inline constexpr QColor kOnHero = KTone::kWhite;
 
@@ -42,11 +44,10 @@ inline constexpr QColor kBarTrack{0xE9, 0xEF, 0xF7};
 /// The trend chart's grid lines and zero line.
 inline constexpr QColor kChartGrid = KTone::kSlate200;
 inline constexpr QColor kChartZero = KTone::kSlate400;
-/// A trend figure where it crosses its bar.
-inline constexpr QColor kOnBar = KTone::kWhite;
-/// The donut's ring when there is nothing to share out, and its labels.
+/// A figure over a chart's colour: a trend figure where it crosses its bar, the donut's labels.
+inline constexpr QColor kOnChart = KTone::kWhite;
+/// The donut's ring when there is nothing to share out.
 inline constexpr QColor kDonutEmpty{0xE8, 0xED, 0xF4};
-inline constexpr QColor kDonutLabel = KTone::kWhite;
 
 /// The finance entry's review: the light slate behind thumbnails and previews, and the light
 /// amber of a notice (probable duplicate, likely dossier, quality check).

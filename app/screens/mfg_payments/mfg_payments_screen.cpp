@@ -254,12 +254,12 @@ QWidget *MfgPaymentsScreen::hero()
     layout->setSpacing(12);
     auto *lead = new QHBoxLayout;
     lead->setSpacing(12);
-    QFrame *tile = kFramedBox(QStringLiteral("mfg-payments-hero-tile"), mppal::kHeroTile,
-                              mppal::kHeroTile, 12);
+    QFrame *tile = kFramedBox(QStringLiteral("mfg-payments-hero-tile"), mppal::kHero.bg,
+                              mppal::kHero.line, 12);
     tile->setFixedSize(46, 46);
     auto *tileRow = new QHBoxLayout(tile);
     tileRow->setContentsMargins(0, 0, 0, 0);
-    tileRow->addWidget(icon(QStringLiteral("currency_yen"), 26, mppal::kHeroIcon), 0,
+    tileRow->addWidget(icon(QStringLiteral("currency_yen"), 26, mppal::kHero.fg), 0,
                        Qt::AlignCenter);
     lead->addWidget(tile, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
@@ -272,11 +272,12 @@ QWidget *MfgPaymentsScreen::hero()
     layout->addLayout(lead, 1);
     auto *side = new QHBoxLayout;
     side->setSpacing(8);
-    QFrame *pill = kFramedBox(QStringLiteral("mfg-payments-count"), mppal::kPill, mppal::kPill, 13);
+    QFrame *pill =
+        kFramedBox(QStringLiteral("mfg-payments-count"), mppal::kCount.bg, mppal::kCount.line, 13);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(12, 4, 12, 4);
     pillRow->addWidget(
-        kKitText(t(QStringLiteral("total_count")), 12.5, QFont::Bold, mppal::kOnPill));
+        kKitText(t(QStringLiteral("total_count")), 12.5, QFont::Bold, mppal::kCount.fg));
     side->addWidget(pill, 0, Qt::AlignVCenter);
     if (m_data->tplActive) {
         KChipButton *tpl = mpkit::badge(KToneKind::Success, QStringLiteral("description"),

@@ -39,20 +39,21 @@ QLabel *icon(const QString &name, int size, const QColor &color)
 QWidget *payAlert(const MfgPayAlert &alert, const MpApprovalHost &host)
 {
     const MpAlertTone tone = mpAlertTone(alert.tone);
-    QFrame *box = kFramedBox(QStringLiteral("mp-pay-alert"), tone.fill, tone.line, 8);
-    box->setProperty("fill", tone.fill);
+    QFrame *box = kFramedBox(QStringLiteral("mp-pay-alert"), tone.colors.bg, tone.colors.line, 8);
+    box->setProperty("fill", tone.colors.bg);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(icon(tone.icon, 14, tone.ink), 0, Qt::AlignTop);
-    row->addWidget(
-        kKitText(alert.text, 12, QFont::Normal, tone.ink, QStringLiteral("mp-pay-alert-text")), 1);
+    row->addWidget(icon(tone.icon, 14, tone.colors.fg), 0, Qt::AlignTop);
+    row->addWidget(kKitText(alert.text, 12, QFont::Normal, tone.colors.fg,
+                            QStringLiteral("mp-pay-alert-text")),
+                   1);
     column->addLayout(row);
     if (alert.portalLink) {
         auto *link =
-            new QPushButton(KIcons::named(QStringLiteral("badge"), tone.ink),
+            new QPushButton(KIcons::named(QStringLiteral("badge"), tone.colors.fg),
                             kjson::label(host.texts, QStringLiteral("mfg_pa_goto_portal_admin"))
                                 .replace(u'&', QStringLiteral("&&")));
         link->setObjectName(QStringLiteral("mp-pay-alert-portal"));
@@ -97,13 +98,10 @@ QCoro::Task<void> run(QPointer<QWidget> page, std::function<void(kjson::Object)>
 MpAlertTone mpAlertTone(const QString &tone)
 {
     if (tone == u"done")
-        return {mppal::kAlertDoneFill, mppal::kAlertDoneLine, mppal::kAlertDoneInk,
-                QStringLiteral("check_circle")};
+        return {mppal::kAlertDone, QStringLiteral("check_circle")};
     if (tone == u"sent")
-        return {mppal::kAlertSentFill, mppal::kAlertSentLine, mppal::kAlertSentInk,
-                QStringLiteral("hourglass_empty")};
-    return {mppal::kAlertFill, mppal::kAlertLine, mppal::kAlertInk,
-            QStringLiteral("warning_amber")};
+        return {mppal::kAlertSent, QStringLiteral("hourglass_empty")};
+    return {mppal::kAlert, QStringLiteral("warning_amber")};
 }
 
 // ---- MpSealBox
@@ -119,17 +117,17 @@ MpSealBox::MpSealBox(MfgSealStep step, QWidget *parent) : QWidget(parent), m_ste
 
 QColor MpSealBox::fill() const
 {
-    return isYours() ? mppal::kSealYouFill : mppal::kFace;
+    return isYours() ? mppal::kSealYours.bg : mppal::kFace;
 }
 
 QColor MpSealBox::border() const
 {
-    return isYours() ? mppal::kSealYouLine : mppal::kSealLine;
+    return isYours() ? mppal::kSealYours.line : mppal::kSealLine;
 }
 
 QColor MpSealBox::atColor() const
 {
-    return isYours() ? mppal::kSealYou : mppal::kSealLabel;
+    return isYours() ? mppal::kSealYours.fg : mppal::kSealLabel;
 }
 
 void MpSealBox::paintEvent(QPaintEvent *)
@@ -180,7 +178,7 @@ void MpSealBox::paintEvent(QPaintEvent *)
         const QString name =
             state == u"returned" ? QStringLiteral("history") : QStringLiteral("approval");
         const QColor colour = state == u"returned" ? mppal::kSealReturned
-                              : state == u"you"    ? mppal::kSealYou
+                              : state == u"you"    ? mppal::kSealYours.fg
                                                    : mppal::kSealNow;
         p.drawPixmap(QRectF(area.center().x() - 13, area.center().y() - 13, 26, 26).toRect(),
                      KIcons::pixmap(name, 26, colour, devicePixelRatioF()));
@@ -225,16 +223,16 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
 {
     using namespace mp_approval;
     QFrame *panel =
-        kFramedBox(QStringLiteral("mp-approval"), mppal::kPanelFill, mppal::kPanelLine, 10);
+        kFramedBox(QStringLiteral("mp-approval"), mppal::kPanel.bg, mppal::kPanel.line, 10);
     panel->setAttribute(Qt::WA_StyledBackground, true);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(10);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(icon(QStringLiteral("approval"), 18, mppal::kPanelInk));
+    heading->addWidget(icon(QStringLiteral("approval"), 18, mppal::kPanel.fg));
     heading->addWidget(kKitText(kjson::label(host.texts, QStringLiteral("zvr_pa_column")), 14.5,
-                                QFont::Bold, mppal::kPanelInk),
+                                QFont::Bold, mppal::kPanel.fg),
                        1);
     column->addLayout(heading);
 

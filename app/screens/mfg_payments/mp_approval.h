@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/mfg_payments/model/mfg_payment_page.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QString>
@@ -12,11 +13,10 @@
 #include <functional>
 #include <optional>
 
-/// The colours of a payment alert tone: "done" green, "sent" blue, anything else red.
+/// A payment alert tone: "done" green, "sent" blue, anything else red; its colours (text and
+/// icon, ground, line) and its icon.
 struct MpAlertTone {
-    QColor fill;
-    QColor line;
-    QColor ink;
+    KToneColors colors;
     QString icon;
 };
 [[nodiscard]] MpAlertTone mpAlertTone(const QString &tone);

@@ -94,17 +94,17 @@ PageColumn pageColumn(const QString &objectName, bool wide)
 
 QWidget *alertInfo(const QString &text, const QString &objectName)
 {
-    QFrame *box = kFramedBox(objectName, mppal::kNoteFill, mppal::kNoteLine, 10);
+    QFrame *box = kFramedBox(objectName, mppal::kNote.bg, mppal::kNote.line, 10);
     box->setAttribute(Qt::WA_StyledBackground, true);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     auto *icon = new QLabel;
     icon->setPixmap(
-        KIcons::pixmap(QStringLiteral("info"), 18, mppal::kNoteInk, box->devicePixelRatioF()));
+        KIcons::pixmap(QStringLiteral("info"), 18, mppal::kNote.fg, box->devicePixelRatioF()));
     icon->setAlignment(Qt::AlignTop);
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto *label = new KKitLabel(text, 13, QFont::Normal, mppal::kNoteInk);
+    auto *label = new KKitLabel(text, 13, QFont::Normal, mppal::kNote.fg);
     label->setObjectName(objectName + QStringLiteral("-text"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -116,7 +116,7 @@ QWidget *monthTotal(const QString &label, double amount)
 {
     Card outer = card(QStringLiteral("mp-month-total"), 10);
     QFrame *box =
-        kFramedBox(QStringLiteral("mp-month-total-box"), mppal::kTotalFill, mppal::kTotalLine, 10);
+        kFramedBox(QStringLiteral("mp-month-total-box"), mppal::kTotal.bg, mppal::kTotal.line, 10);
     box->setAttribute(Qt::WA_StyledBackground, true);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(14, 10, 14, 10);
@@ -124,7 +124,7 @@ QWidget *monthTotal(const QString &label, double amount)
     caption->setTextFormat(Qt::PlainText);
     caption->setWordWrap(true);
     row->addWidget(caption, 1);
-    auto *value = new KKitLabel(yen(amount), 22, QFont::ExtraBold, mppal::kAmount);
+    auto *value = new KKitLabel(yen(amount), 22, QFont::ExtraBold, mppal::kTotal.fg);
     value->setObjectName(QStringLiteral("mp-month-total-amount"));
     value->setTextFormat(Qt::PlainText);
     row->addWidget(value, 0, Qt::AlignRight | Qt::AlignVCenter);

@@ -45,8 +45,8 @@ QLineEdit *field(const MpLineRef &line, QString MpLine::*member, const QString &
                                        "border-radius:6px;padding:2px 8px;}"
                                        "QLineEdit:focus{border-color:%3;}"
                                        "QLineEdit:read-only{background:%4;}")
-                            .arg(mppal::kFace.name(), mppal::kMutedLine.name(), mppal::kBlue.name(),
-                                 mppal::kMutedBg.name()));
+                            .arg(mppal::kFace.name(), mppal::kNeutral.line.name(),
+                                 mppal::kBlue.name(), mppal::kNeutral.bg.name()));
     QObject::connect(edit, &QLineEdit::textEdited, edit,
                      [line, member](const QString &value) { (*line).*member = value; });
     return edit;

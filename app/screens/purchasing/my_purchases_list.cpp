@@ -73,7 +73,7 @@ void MyPurchaseRowPaint::paintRow(QPainter &p, const QRect &r, const mypurchases
     tile.addRoundedRect(QRectF(thumb), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.save();
     p.setClipPath(tile);
-    p.fillRect(thumb, pupal::kTileGround);
+    p.fillRect(thumb, pupal::kTile.bg);
     if (!picture.isNull()) {
         p.drawPixmap(thumb, picture);
     } else {
@@ -83,7 +83,7 @@ void MyPurchaseRowPaint::paintRow(QPainter &p, const QRect &r, const mypurchases
         if (row.photo.isEmpty())
             KIcons::named(QStringLiteral("shopping_bag"), pupal::kNoPhoto).paint(&p, icon);
         else if (failed)
-            KIcons::named(QStringLiteral("image_not_supported"), pupal::kTileIcon).paint(&p, icon);
+            KIcons::named(QStringLiteral("image_not_supported"), pupal::kTile.fg).paint(&p, icon);
     }
     p.restore();
 
@@ -98,7 +98,7 @@ void MyPurchaseRowPaint::paintRow(QPainter &p, const QRect &r, const mypurchases
     const int colHeight = sm.height() + dm.height() + cm.height() + 2;
     int y = r.center().y() - colHeight / 2;
     p.setFont(stageFont);
-    p.setPen(KTheme::fromCss(row.stageColor, pupal::kStageFallback));
+    p.setPen(KTheme::fromCss(row.stageColor, pupal::kColorFallback));
     p.drawText(QRect(col.left(), y, col.width(), sm.height()), Qt::AlignRight | Qt::AlignVCenter,
                sm.elidedText(row.stageLabel, Qt::ElideRight, col.width()));
     y += sm.height() + 1;

@@ -247,7 +247,7 @@ void PurchaseCardPaint::paintEmptyTile(QPainter &p, const QRect &r, bool failed)
 {
     const int side = r.width() / 2;
     KIcons::named(failed ? QStringLiteral("broken_image") : QStringLiteral("inventory_2"),
-                  pupal::kTileIcon)
+                  pupal::kTile.fg)
         .paint(&p, QRect(r.center().x() - side / 2 + 1, r.center().y() - side / 2 + 1, side, side));
 }
 
@@ -271,7 +271,7 @@ void PurchaseCardPaint::paintCard(QPainter &p, const QRect &r, const PurchaseCar
     // Thumbnail.
     QPainterPath tile;
     tile.addRoundedRect(QRectF(layout.thumb), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
-    p.fillPath(tile, pupal::kTileGround);
+    p.fillPath(tile, pupal::kTile.bg);
     if (!picture.isNull())
         p.drawPixmap(layout.thumb, picture);
     else if (card.photo.isEmpty() || failed)
@@ -347,7 +347,7 @@ void PurchaseCardPaint::paintCard(QPainter &p, const QRect &r, const PurchaseCar
 void PurchaseCardPaint::paintHead(QPainter &p, const QRect &r,
                                   const purchasing::PurchaseSection &section, bool missing)
 {
-    const QColor colour = missing ? pupal::kSectionMissing : pupal::kSectionPriced;
+    const QColor colour = missing ? pupal::kPriceMissing : pupal::kSectionPriced;
     const qint64 count = section.count;
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;

@@ -210,11 +210,11 @@ QWidget *PurchaseDetailScreen::itemBlock(int index, const purchasing::PurchaseIt
     const QString &photo = item.photo;
     row.leadingImage = photo;
     row.leadingSide = 44;
-    row.leadingGround = pupal::kTileGround;
-    row.leadingColor = pupal::kTileIcon;
+    row.leadingGround = pupal::kTile.bg;
+    row.leadingColor = pupal::kTile.fg;
     row.leadingIcon = KIcons::named(photo.isEmpty() ? QStringLiteral("inventory_2")
                                                     : QStringLiteral("broken_image"),
-                                    pupal::kTileIcon);
+                                    pupal::kTile.fg);
     row.title = item.name;
     row.subtitle = purchase_detail::subtitleOf(item, m_labels);
     const QString &os = item.osNumber;

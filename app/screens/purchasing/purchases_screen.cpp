@@ -295,7 +295,7 @@ QWidget *PurchasesScreen::hero()
         const QString key = tab.key;
         stat.label = tab.label;
         stat.value = tab.countText;
-        stat.color = KTheme::fromCss(tab.color, pupal::kChipFallback);
+        stat.color = KTheme::fromCss(tab.color, pupal::kColorFallback);
         stat.icon = KIcons::of(tab.icon, *stat.color);
         stat.selected = m_scope == u"all" && key == m_tab;
         stat.onTap = [this, key] {

@@ -38,12 +38,19 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <span>
 
 Q_LOGGING_CATEGORY(lcQuotationHistory, "brisel.purchasing.quotations")
 
 namespace quotation_history {
 
 constexpr int kWideFrom = 900;
+
+/// A gradient's colours in turn, for a panel's or a button's look.
+QList<QColor> stops(std::span<const QColor> colours)
+{
+    return QList<QColor>(colours.begin(), colours.end());
+}
 
 /// A rounded panel: one fill or a gradient from the top left to the bottom right, an optional
 /// border, an optional accent bar down the left edge with a tint that fades to white over the
@@ -262,37 +269,37 @@ QWidget *pill(const QString &text, const QColor &fill, const QString &icon = {},
     return box;
 }
 
-struct KindLook {
-    QColor accent;
-    QColor tint;
-};
+/// A pill of text in `tone`: its text and icon, ground and line.
+QWidget *pill(const QString &text, const KToneColors &tone, const QString &icon = {})
+{
+    return pill(text, tone.bg, icon, tone.fg, tone.line);
+}
 
-KindLook kindLook(const QString &kind)
+/// A kind's colours: its colour (`fg`: the card's bar, its badge and counts) and its card's
+/// tint (`bg`).
+KToneColors kindLook(const QString &kind)
 {
     if (kind == u"quote")
-        return {pupal::kQhQuote, pupal::kQhQuoteTint};
+        return pupal::kQhQuote;
     if (kind == u"order")
-        return {pupal::kQhOrder, pupal::kQhOrderTint};
-    return {pupal::kQhOther, KTone::kWhite};
+        return pupal::kQhOrder;
+    return pupal::kQhOther;
 }
 
 struct ChipLook {
-    QColor fill, line, ink;
+    KToneColors tone;
     QString icon;
 };
 
 ChipLook supplierLook(const QString &status)
 {
     if (status == u"responded" || status == u"approved")
-        return {pupal::kQhAnsweredFill, pupal::kQhAnsweredLine, pupal::kQhAnsweredText,
-                QStringLiteral("check")};
+        return {pupal::kQhAnswered, QStringLiteral("check")};
     if (status == u"sent")
-        return {pupal::kQhSentFill, pupal::kQhSentLine, pupal::kQhSentText,
-                QStringLiteral("hourglass_empty")};
+        return {pupal::kQhSent, QStringLiteral("hourglass_empty")};
     if (status == u"declined" || status == u"cancelled")
-        return {pupal::kQhDeclinedFill, pupal::kQhDeclinedLine, pupal::kQhDeclinedText,
-                QStringLiteral("block")};
-    return {pupal::kQhSoft, pupal::kQhLine, pupal::kQhMuted, QStringLiteral("block")};
+        return {pupal::kQhDeclined, QStringLiteral("block")};
+    return {{pupal::kQhMuted, pupal::kQhSoft, pupal::kQhLine}, QStringLiteral("block")};
 }
 
 /// A link-styled text that calls `action`.
@@ -350,12 +357,12 @@ QWidget *blocks(const QList<QWidget *> &parts, const QList<int> &fixed, bool wid
 /// The card frame of a kind: accent bar, tint, border.
 Panel *shell(QWidget *content, const QString &kind)
 {
-    const KindLook kl = kindLook(kind);
+    const KToneColors kl = kindLook(kind);
     Panel::Look look;
     look.line = pupal::kQhLine;
     look.radius = 14;
-    look.accent = kl.accent;
-    look.tint = kl.tint;
+    look.accent = kl.fg;
+    look.tint = kl.bg;
     look.fill = KTone::kWhite;
     auto *frame = new Panel(look);
     auto *c = new QVBoxLayout(frame);
@@ -676,7 +683,7 @@ void QuotationHistoryScreen::render()
 QWidget *QuotationHistoryScreen::hero(bool isWide)
 {
     qh::Panel::Look look;
-    look.gradient = {pupal::kQhHero1, pupal::kQhHero2, pupal::kQhHero3, pupal::kQhHero4};
+    look.gradient = qh::stops(pupal::kQhHero);
     look.radius = 18;
     auto *panel = new qh::Panel(look);
     panel->setObjectName(QStringLiteral("qh-hero"));
@@ -731,12 +738,12 @@ QWidget *QuotationHistoryScreen::hero(bool isWide)
     const bool archived = m_view == u"archived";
     const QList<Kpi> kpis =
         archived ? QList<Kpi>{{&Counts::all, "gyq_kpi_all", Qt::transparent},
-                              {&Counts::quote, "gyq_badge_quote", pupal::kQhQuote},
-                              {&Counts::order, "gyq_badge_order", pupal::kQhOrder},
+                              {&Counts::quote, "gyq_badge_quote", pupal::kQhQuote.fg},
+                              {&Counts::order, "gyq_badge_order", pupal::kQhOrder.fg},
                               {&Counts::answered, "gyq_kpi_answered", Qt::transparent}}
                  : QList<Kpi>{{&Counts::all, "qhr_kpi_groups", Qt::transparent},
-                              {&Counts::requests, "qhr_kpi_requests", pupal::kQhQuote},
-                              {&Counts::answered, "qhr_kpi_answered", pupal::kQhOrder},
+                              {&Counts::requests, "qhr_kpi_requests", pupal::kQhQuote.fg},
+                              {&Counts::answered, "qhr_kpi_answered", pupal::kQhOrder.fg},
                               {&Counts::waiting, "qhr_kpi_waiting", Qt::transparent}};
     const Counts &numbers = counts();
     auto *tiles = new QWidget;
@@ -803,7 +810,7 @@ QWidget *QuotationHistoryScreen::tabs()
         qh::Panel::Look look;
         look.radius = 12;
         if (current) {
-            look.gradient = {pupal::kQhTab1, pupal::kQhTab2};
+            look.gradient = qh::stops(pupal::kQhTab);
         } else {
             look.fill = KTone::kWhite;
             look.line = pupal::kQhLine;
@@ -860,9 +867,9 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
     const QList<FilterChoice> chips =
         archived ? QList<FilterChoice>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
                                        {QStringLiteral("quote"), "gyq_badge_quote", &Counts::quote,
-                                        pupal::kQhQuote},
+                                        pupal::kQhQuote.fg},
                                        {QStringLiteral("order"), "gyq_badge_order", &Counts::order,
-                                        pupal::kQhOrder},
+                                        pupal::kQhOrder.fg},
                                        {QStringLiteral("other"), "gyq_filter_other", &Counts::other,
                                         Qt::transparent}}
                  : QList<FilterChoice>{{QString(), "gyq_filter_all", &Counts::all, Qt::transparent},
@@ -984,8 +991,8 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
 QWidget *QuotationHistoryScreen::scope()
 {
     qh::Panel::Look look;
-    look.fill = pupal::kQhScope;
-    look.line = pupal::kQhScopeLine;
+    look.fill = pupal::kQhScope.bg;
+    look.line = pupal::kQhScope.line;
     look.radius = 16;
     auto *pill = new qh::Panel(look);
     pill->setObjectName(QStringLiteral("qh-scope"));
@@ -993,16 +1000,16 @@ QWidget *QuotationHistoryScreen::scope()
     auto *line = new QHBoxLayout(pill);
     line->setContentsMargins(12, 6, 6, 6);
     line->setSpacing(6);
-    line->addWidget(new KIconView(KIcons::named(QStringLiteral("filter_alt"), pupal::kQhScopeText),
-                                  15, pupal::kQhScopeText));
+    line->addWidget(new KIconView(KIcons::named(QStringLiteral("filter_alt"), pupal::kQhScope.fg),
+                                  15, pupal::kQhScope.fg));
     auto *text = qh::label(qh::replaced(t(QStringLiteral("gyq_scope_ticket")), QStringLiteral("%d"),
                                         QString::number(m_ticket)),
-                           13, QFont::DemiBold, pupal::kQhScopeText);
+                           13, QFont::DemiBold, pupal::kQhScope.fg);
     text->setObjectName(QStringLiteral("qh-scope-text"));
     line->addWidget(text);
     auto *close =
-        new KTapArea(new KIconView(KIcons::named(QStringLiteral("close"), pupal::kQhScopeText), 15,
-                                   pupal::kQhScopeText),
+        new KTapArea(new KIconView(KIcons::named(QStringLiteral("close"), pupal::kQhScope.fg), 15,
+                                   pupal::kQhScope.fg),
                      QMargins(4, 4, 4, 4));
     close->setObjectName(QStringLiteral("qh-scope-close"));
     connect(close, &QAbstractButton::clicked, this, [this] { leaveScope(); });
@@ -1022,9 +1029,9 @@ QWidget *badge(const kjson::Labels &labels, const QString &kind)
     const auto tt = [&labels](const char *key) { return labels.label(QString::fromLatin1(key)); };
     QWidget *b = nullptr;
     if (kind == u"quote")
-        b = pill(tt("gyq_badge_quote"), pupal::kQhQuote, QStringLiteral("description"));
+        b = pill(tt("gyq_badge_quote"), pupal::kQhQuote.fg, QStringLiteral("description"));
     else if (kind == u"order")
-        b = pill(tt("gyq_badge_order"), pupal::kQhOrder, QStringLiteral("work_outline"));
+        b = pill(tt("gyq_badge_order"), pupal::kQhOrder.fg, QStringLiteral("work_outline"));
     else if (kind == u"stock")
         b = pill(tt("qhr_badge_stock"), pupal::kQhGreyBadge, QStringLiteral("inventory"));
     else
@@ -1075,7 +1082,7 @@ QWidget *toggle(const QString &icon, const QString &text, std::function<void()> 
 QWidget *cell(QWidget *content, bool head, bool low, bool right = true)
 {
     Panel::Look look;
-    look.fill = low ? pupal::kQhLow : head ? pupal::kQhSoft : Qt::transparent;
+    look.fill = low ? pupal::kQhLow.bg : head ? pupal::kQhSoft : Qt::transparent;
     look.bottomLine = pupal::kQhLine;
     auto *box = new Panel(look);
     box->setObjectName(QStringLiteral("qh-cell"));
@@ -1090,7 +1097,7 @@ QWidget *cell(QWidget *content, bool head, bool low, bool right = true)
 QWidget *num(const QString &text, bool marked)
 {
     auto *figure = new KFigure(text, 13, marked ? QFont::Black : QFont::Normal,
-                               marked ? pupal::kQhLowText : pupal::kQhStrong, Qt::AlignRight);
+                               marked ? pupal::kQhLow.fg : pupal::kQhStrong, Qt::AlignRight);
     figure->setObjectName(QStringLiteral("qh-num"));
     return figure;
 }
@@ -1144,7 +1151,7 @@ QWidget *QuotationHistoryScreen::groupCard(const QuotationHistoryGroup &group, b
     chipFlow->setContentsMargins(0, 0, 0, 0);
     for (const QuotationHistoryRequest &request : requests) {
         const qh::ChipLook look = qh::supplierLook(request.status);
-        QWidget *chip = qh::pill(request.supplier, look.fill, look.icon, look.ink, look.line);
+        QWidget *chip = qh::pill(request.supplier, look.tone, look.icon);
         chip->setObjectName(QStringLiteral("qh-supplier-chip"));
         chip->setProperty("status", request.status);
         chip->setToolTip(request.statusLabel + QStringLiteral(" · ") +
@@ -1200,7 +1207,7 @@ QWidget *QuotationHistoryScreen::groupCard(const QuotationHistoryGroup &group, b
         }
         auto *resendButton =
             new qh::Button(t(QStringLiteral("qhr_resend_btn")), QStringLiteral("mail_outline"),
-                           std::move(resend), {pupal::kQhResend1, pupal::kQhResend2});
+                           std::move(resend), qh::stops(pupal::kQhResend));
         resendButton->setObjectName(QStringLiteral("qh-resend"));
         if (!tip.isEmpty())
             resendButton->setToolTip(tip);
@@ -1389,7 +1396,7 @@ QWidget *QuotationHistoryScreen::archivedCard(const QuotationHistoryRecord &reco
             };
         auto *restoreButton =
             new qh::Button(t(QStringLiteral("gyq_restore_btn")), QStringLiteral("history"),
-                           std::move(action), {pupal::kQhRestore1, pupal::kQhRestore2});
+                           std::move(action), qh::stops(pupal::kQhRestore));
         restoreButton->setObjectName(QStringLiteral("qh-restore"));
         bc->addWidget(restoreButton, 0, side);
     }

@@ -42,15 +42,14 @@ namespace quotations_screen {
 
 QColor statusColor(const QuotationGroup &group)
 {
-    return KTheme::fromCss(group.statusColor, pupal::kQuoteStatusFallback);
+    return KTheme::fromCss(group.statusColor, pupal::kColorFallback);
 }
 
 QList<KMetaChipData> groupChips(const QuotationGroup &group, const kjson::Labels &labels)
 {
     const auto label = [&labels](const char *key) { return quotationLabel(labels, key); };
     QList<KMetaChipData> chips;
-    chips.append(
-        {group.items + QLatin1Char(' ') + label("items"), QIcon(), pupal::kQuoteStatusFallback});
+    chips.append({group.items + QLatin1Char(' ') + label("items"), QIcon(), pupal::kColorFallback});
     const QColor status = statusColor(group);
     chips.append({group.statusLabel, KIcons::of(group.statusIcon, status), status});
     const double quoteOnly = group.quoteOnlyCount;
@@ -61,8 +60,8 @@ QList<KMetaChipData> groupChips(const QuotationGroup &group, const kjson::Labels
             text += QLatin1Char(' ') + QString::number(n) + QLatin1Char('/') +
                     QString::number(n + group.buyable);
         }
-        chips.append(
-            {text, KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly), pupal::kQuoteOnly});
+        chips.append({text, KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly.fg),
+                      pupal::kQuoteOnly.fg});
     }
     if (group.rfqPending > 0)
         chips.append({label("rfq") + QLatin1Char(' ') + quotationCount(group.rfqPending),
@@ -82,8 +81,8 @@ QList<KMetaChipData> partChips(const QuotationPart &part, const kjson::Labels &l
     QList<KMetaChipData> chips;
     if (part.quoteOnly)
         chips.append({QStringLiteral("⚠ ") + label("qo_badge"),
-                      KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly),
-                      pupal::kQuoteOnly});
+                      KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly.fg),
+                      pupal::kQuoteOnly.fg});
     const QString &best = part.bestQuote;
     const QString &price = part.price;
     if (!best.isEmpty()) {
@@ -222,17 +221,17 @@ void QuotationsScreen::render()
     for (const QuotationStatus &status : page.statuses) {
         if (!(status.count > 0))
             continue;
-        const QColor color = KTheme::fromCss(status.color, pupal::kQuoteStatusFallback);
+        const QColor color = KTheme::fromCss(status.color, pupal::kColorFallback);
         stats.append(
             {status.label, quotationCount(status.count), color, KIcons::of(status.icon, color)});
     }
     auto *chips = new KStatChips(stats);
     chips->setObjectName(QStringLiteral("quotations-stats"));
     KPageHeroParams hero;
-    hero.icon = KIcons::named(QStringLiteral("request_quote"), pupal::kQuoteHero);
+    hero.icon = KIcons::named(QStringLiteral("request_quote"), pupal::kHero);
     hero.title = title;
     hero.subtitle = page.subtitle;
-    hero.accent = pupal::kQuoteHero;
+    hero.accent = pupal::kHero;
     hero.bottom = chips;
     auto *head = new KPageHero(hero);
     head->setObjectName(QStringLiteral("quotations-hero"));
@@ -310,7 +309,7 @@ QuotationDetailScreen::QuotationDetailScreen(QuotationGroup group, kjson::Labels
     QScrollArea *scroll = frame.scroll;
 
     const QString warning = quotationQuoteOnlyWarning(m_group, m_labels);
-    const QColor color = warning.isEmpty() ? statusColor(m_group) : pupal::kQuoteOnly;
+    const QColor color = warning.isEmpty() ? statusColor(m_group) : pupal::kQuoteOnly.fg;
     const qint64 ticket = m_group.ticketId;
     const QString purchaseLink = m_group.casePurchaseUrl;
     const auto label = [this](const char *key) { return quotationLabel(m_labels, key); };
@@ -355,7 +354,8 @@ QuotationDetailScreen::QuotationDetailScreen(QuotationGroup group, kjson::Labels
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
         boxColumn->setSpacing(4);
-        auto *warnTitle = new KKitLabel(label("qo_warn_title"), 14, QFont::Bold, pupal::kQuoteOnly);
+        auto *warnTitle =
+            new KKitLabel(label("qo_warn_title"), 14, QFont::Bold, pupal::kQuoteOnly.fg);
         warnTitle->setTextFormat(Qt::PlainText);
         boxColumn->addWidget(warnTitle);
         auto *warnText = new KKitLabel(warning, 13.5, QFont::Normal, KTheme::kText);
@@ -364,7 +364,7 @@ QuotationDetailScreen::QuotationDetailScreen(QuotationGroup group, kjson::Labels
         warnText->setWordWrap(true);
         boxColumn->addWidget(warnText);
         auto *frame =
-            new KPaintedBox(pupal::kQuoteOnlySoft, pupal::kQuoteOnly, 1, KTheme::kRadiusSmall);
+            new KPaintedBox(pupal::kQuoteOnly.bg, pupal::kQuoteOnly.line, 1, KTheme::kRadiusSmall);
         frame->setObjectName(QStringLiteral("quote-only-warning"));
         auto *frameColumn = new QVBoxLayout(frame);
         frameColumn->setContentsMargins(14, 12, 14, 12);
@@ -386,7 +386,7 @@ QuotationDetailScreen::QuotationDetailScreen(QuotationGroup group, kjson::Labels
         row.subtitle = subtitle;
         const bool quoteOnly = part.quoteOnly;
         if (quoteOnly)
-            row.stripe = pupal::kQuoteOnly;
+            row.stripe = pupal::kQuoteOnly.fg;
         row.chips = partChips(part, m_labels);
         auto *list = new KRecordList({row});
         list->setObjectName(QStringLiteral("quotation-part"));
@@ -394,8 +394,8 @@ QuotationDetailScreen::QuotationDetailScreen(QuotationGroup group, kjson::Labels
         column->addWidget(list);
         if (quoteOnly) {
             auto *alert =
-                new KAlert(label("qo_item_warn"), pupal::kQuoteOnly,
-                           KIcons::named(QStringLiteral("warning_amber"), pupal::kQuoteOnly));
+                new KAlert(label("qo_item_warn"), pupal::kQuoteOnly.fg,
+                           KIcons::named(QStringLiteral("warning_amber"), pupal::kQuoteOnly.fg));
             alert->setObjectName(QStringLiteral("quotation-part-warning"));
             column->addWidget(alert);
         }

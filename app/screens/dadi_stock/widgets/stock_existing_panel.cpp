@@ -411,7 +411,7 @@ QWidget *StockExistingPanel::itemRow(const DadiStockExistingItem &item, const QS
     stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row),
                      0, Qt::AlignRight);
     stock->addWidget(dadiDeviceLabel(item.currentStockLabel, 14, QFont::Bold,
-                                     zero ? KRole::kDangerStrong : DadiTokens::kRoutine, row),
+                                     zero ? KRole::kDangerStrong : DadiTokens::kRoutine.fg, row),
                      0, Qt::AlignRight);
     if (zero)
         stock->addWidget(
