@@ -2,6 +2,7 @@
 
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QStringView>
@@ -132,28 +133,22 @@ struct ReportStyle {
     static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
 };
 
-/// A reason's colours: border, icon and selected tile (`accent`), background (`tint`) and text
-/// on the tint (`ink`).
-struct EcaToneColors {
-    QColor accent;
-    QColor tint;
-    QColor ink;
-};
-
-/// The reason tones by word: urgent, equipment, material, quality, come, assist.
-[[nodiscard]] inline EcaToneColors ecaToneColors(QStringView word)
+/// The reason tones by word: urgent, equipment, material, quality, come, assist. Each gives the
+/// text on the tint (`fg`), the background (`bg`), and the border, icon and selected tile
+/// (`line`).
+[[nodiscard]] inline KToneColors ecaToneColors(QStringView word)
 {
     if (word == u"urgent")
-        return {QColor(0xDC, 0x26, 0x26), QColor(0xFE, 0xF2, 0xF2), QColor(0x99, 0x1B, 0x1B)};
+        return {QColor(0x99, 0x1B, 0x1B), QColor(0xFE, 0xF2, 0xF2), QColor(0xDC, 0x26, 0x26)};
     if (word == u"equipment")
-        return {QColor(0xEA, 0x58, 0x0C), QColor(0xFF, 0xF7, 0xED), QColor(0x9A, 0x34, 0x12)};
+        return {QColor(0x9A, 0x34, 0x12), QColor(0xFF, 0xF7, 0xED), QColor(0xEA, 0x58, 0x0C)};
     if (word == u"material")
-        return {QColor(0x25, 0x63, 0xEB), QColor(0xEF, 0xF6, 0xFF), QColor(0x1E, 0x40, 0xAF)};
+        return {QColor(0x1E, 0x40, 0xAF), QColor(0xEF, 0xF6, 0xFF), QColor(0x25, 0x63, 0xEB)};
     if (word == u"quality")
-        return {QColor(0x7C, 0x3A, 0xED), QColor(0xF5, 0xF3, 0xFF), QColor(0x5B, 0x21, 0xB6)};
+        return {QColor(0x5B, 0x21, 0xB6), QColor(0xF5, 0xF3, 0xFF), QColor(0x7C, 0x3A, 0xED)};
     if (word == u"come")
-        return {QColor(0x0F, 0x76, 0x6E), QColor(0xF0, 0xFD, 0xFA), QColor(0x11, 0x5E, 0x59)};
-    return {QColor(0xB9, 0x1C, 0x1C), QColor(0xFF, 0xF1, 0xF2), QColor(0x99, 0x1B, 0x1B)};
+        return {QColor(0x11, 0x5E, 0x59), QColor(0xF0, 0xFD, 0xFA), QColor(0x0F, 0x76, 0x6E)};
+    return {QColor(0x99, 0x1B, 0x1B), QColor(0xFF, 0xF1, 0xF2), QColor(0xB9, 0x1C, 0x1C)};
 }
 
 } // namespace area::floor_requests
