@@ -130,8 +130,7 @@ inline constexpr char kPrintStyle[] =
 inline const KToneColors kDiscoveryManual = kToneOn({0x7A, 0x5B, 0x00}, {0xFF, 0xF3, 0xCD});
 inline const KToneColors kDiscoveryFound = kToneOn({0x13, 0x73, 0x33}, {0xE6, 0xF4, 0xEA});
 /// The calendar: Sunday and holiday text, Saturday text, their day backgrounds in the month
-/// grid, the three heat levels of the year view and the weekdays-only chip when on, each in
-/// the light and the dark theme.
+/// grid and the three heat levels of the year view, each in the light and the dark theme.
 inline const QColor kCalSunLight{0xD9, 0x30, 0x25};
 inline const QColor kCalSunDark{0xF2, 0x8B, 0x82};
 inline const QColor kCalSatLight{0x1A, 0x73, 0xE8};
@@ -142,10 +141,9 @@ inline const QColor kCalSatBgLight{0xF4, 0xF7, 0xFE};
 inline const QColor kCalSatBgDark{0x20, 0x24, 0x2D};
 inline const QColor kCalHeatLight[3] = {{0xE8, 0xF0, 0xFE}, {0xC6, 0xDA, 0xFC}, {0x8A, 0xB4, 0xF8}};
 inline const QColor kCalHeatDark[3] = {{0x25, 0x32, 0x48}, {0x2F, 0x4A, 0x75}, {0x4F, 0x7C, 0xC4}};
-inline const QColor kCalChipOnLight{0xE8, 0xF0, 0xFE};
-inline const QColor kCalChipOnDark{0x25, 0x32, 0x48};
-inline const QColor kCalChipOnBorder{0xAE, 0xCB, 0xFA};
-inline const QColor kCalChipOnInk{0x19, 0x67, 0xD2};
+/// The weekdays-only chip when on: text, ground and border; in the dark theme on its own ground.
+inline const KToneColors kCalChipOn{{0x19, 0x67, 0xD2}, {0xE8, 0xF0, 0xFE}, {0xAE, 0xCB, 0xFA}};
+inline const QColor kCalChipOnDarkGround{0x25, 0x32, 0x48};
 /// The calendar's marks: today, the segments and bars without a colour of their own; the now
 /// line of today's list.
 inline const QColor kCalToday{0x1A, 0x73, 0xE8};
