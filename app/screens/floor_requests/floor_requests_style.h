@@ -69,8 +69,17 @@ inline constexpr KChipStyle kPurchaseChipLocked = kPurchaseChip.withTone(
         .withDotLine(PurchaseStyle::kLine);
 }
 
+/// The slate text and lines on white that the help-call wizard and the problem report share.
+struct FloorSlate {
+    static constexpr QColor kText = KTone::kSlate900;
+    static constexpr QColor kMuted = KTone::kSlate500;
+    static constexpr QColor kLine = KTone::kSlate200;
+    static constexpr QColor kSurface = KRole::kSurface;
+    static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
+};
+
 /// The help-call wizard's colours and sizes: a red accent, reason tones, place fallbacks.
-struct CallStyle {
+struct CallStyle : FloorSlate {
     static constexpr int kMaxWidth = 1140;
     static constexpr int kMaxHeight = 960;
     static constexpr int kGap = 16;
@@ -97,16 +106,11 @@ struct CallStyle {
     static constexpr QColor kAccentLine = KTone::kRed300;
     static constexpr QColor kAccentDeep = KTone::kRed800;
     static constexpr QColor kDone = KTone::kGreen600;
-    static constexpr QColor kText = KTone::kSlate900;
-    static constexpr QColor kMuted = KTone::kSlate500;
-    static constexpr QColor kLine = KTone::kSlate200;
     static constexpr QColor kIdle = KTone::kSlate100;
-    static constexpr QColor kSurface = KRole::kSurface;
     static constexpr QColor kCard = KTone::kSlate50;
     static constexpr QColor kReasonLine = KTone::kAmber600;
     static constexpr QColor kCodeGround = KTone::kSlate800;
     static constexpr QColor kBadgeGround = KTone::kSlate900;
-    static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
     /// Fallbacks of the server's place colours.
     static constexpr QColor kGroupFallback = QColor(0xCB, 0xD5, 0xE1);
     static constexpr QColor kPlaceFallback = QColor(0x64, 0x74, 0x8B);
@@ -115,22 +119,17 @@ struct CallStyle {
 };
 
 /// The floor problem report's colours: an orange accent, the chat bubbles, the notices.
-struct ReportStyle {
+struct ReportStyle : FloorSlate {
     static constexpr QColor kAccent = KTone::kOrange600;
     static constexpr QColor kWarm = KTone::kOrange50;
-    static constexpr QColor kText = KTone::kSlate900;
     static constexpr QColor kSlate = KTone::kSlate700;
-    static constexpr QColor kMuted = KTone::kSlate500;
-    static constexpr QColor kLine = KTone::kSlate200;
     static constexpr QColor kFaint = KTone::kSlate100;
     static constexpr QColor kDisabled = KTone::kSlate300;
-    static constexpr QColor kSurface = KRole::kSurface;
     static constexpr QColor kUserBubble = KTone::kSlate900;
     static constexpr QColor kAssistantBubble = KTone::kSlate100;
     static constexpr QColor kFailure = KTone::kRed800;
     static constexpr QColor kError = KTone::kRed600;
     static constexpr QColor kOk = KTone::kGreen600;
-    static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
 };
 
 /// The reason tones by word: urgent, equipment, material, quality, come, assist. Each gives the
