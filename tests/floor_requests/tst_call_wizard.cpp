@@ -464,7 +464,7 @@ private slots:
         QCOMPARE(EcaTone::of("come_here").word, QStringLiteral("come"));
         QCOMPARE(EcaTone::of("come").word, QStringLiteral("come"));
         QCOMPARE(EcaTone::of("zzz").word, QStringLiteral("assist"));
-        QCOMPARE(EcaTone::of("urgent").accent, QColor(0xDC, 0x26, 0x26));
+        QCOMPARE(EcaTone::of("urgent").colors.line, QColor(0xDC, 0x26, 0x26));
     }
 };
 

@@ -376,7 +376,7 @@ private Q_SLOTS:
         QCOMPARE(dark.sunBg.name(), QStringLiteral("#2b2223"));
         QCOMPARE(dark.satBg.name(), QStringLiteral("#20242d"));
         QCOMPARE(dark.heat[2].name(), QStringLiteral("#4f7cc4"));
-        QCOMPARE(dark.chipOnFill.name(), QStringLiteral("#253248"));
+        QCOMPARE(dark.chipOn.bg.name(), QStringLiteral("#253248"));
         const CalTheme light = CalTheme::of(false);
         QCOMPARE(light.sun.name(), QStringLiteral("#d93025"));
         QCOMPARE(light.heat[0].name(), QStringLiteral("#e8f0fe"));

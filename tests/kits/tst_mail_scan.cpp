@@ -113,19 +113,19 @@ private Q_SLOTS:
         velmail::setScanChipVerdict(chip.get(),
                                     scanOf("{\"status\":\"safe\",\"engine\":\"clamav+rules\"}"));
         QCOMPARE(chip->chipText(), QStringLiteral("Verified"));
-        QCOMPARE(chip->chipStyle().tone.fg, velmail::palette::kScanSafeInk);
+        QCOMPARE(chip->chipStyle().tone.fg, velmail::palette::kScanSafe.fg);
         QCOMPARE(chip->toolTip(),
                  QStringLiteral("Checked by the antivirus (ClamAV) and VelMail safety rules."));
         velmail::setScanChipVerdict(
             chip.get(), scanOf("{\"status\":\"danger\",\"reasons\":[{\"code\":\"pdf_js\"},"
                                "{\"code\":\"eicar\"}]}"));
         QCOMPARE(chip->chipText(), QStringLiteral("Possibly dangerous"));
-        QCOMPARE(chip->chipStyle().tone.bg, velmail::palette::kScanDangerFill);
+        QCOMPARE(chip->chipStyle().tone.bg, velmail::palette::kScanDanger.bg);
         QCOMPARE(chip->toolTip(),
                  QStringLiteral("PDF with JavaScript / Antivirus test file (EICAR) detected"));
         velmail::setScanChipVerdict(chip.get(), scanOf("{\"status\":\"other\"}"));
         QCOMPARE(chip->chipText(), QStringLiteral("Can’t verify"));
-        QCOMPARE(chip->chipStyle().tone.line, velmail::palette::kScanWarnBorder);
+        QCOMPARE(chip->chipStyle().tone.line, velmail::palette::kScanWarn.line);
     }
 
     void aTapOnTheChipIsTheChipsWhenItAsksAConfirmation_data()

@@ -551,8 +551,8 @@ private Q_SLOTS:
                                             "to your account administrator.");
         QTest::newRow("warn") << quota("warn") + limits << warn << velmail::palette::kQuotaAmber
                               << true;
-        QTest::newRow("critical") << quota("critical") + limits << warn
-                                  << velmail::palette::kQuotaCriticalBar << true;
+        QTest::newRow("critical") << quota("critical") + limits << warn << velmail::palette::kDanger
+                                  << true;
         QTest::newRow("normal, no limits")
             << quota("ok") + ",\"sendLimit\":{}}" << QString() << QColor() << false;
     }
@@ -705,8 +705,8 @@ private Q_SLOTS:
         }
         QVERIFY(strip->isVisible());
         QVERIFY(strip->height() > 0);
-        QCOMPARE(strip->ground(), ground);
-        QCOMPARE(strip->ink(), ink);
+        QCOMPARE(strip->tone().bg, ground);
+        QCOMPARE(strip->tone().fg, ink);
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->rect().center());
         QVERIFY(kWaitFor([&] {
             return qobject_cast<velmail::MailboxPlanScreen *>(env.navigator->top()) != nullptr;

@@ -134,9 +134,9 @@ private Q_SLOTS:
 
     void toneColours()
     {
-        QCOMPARE(VudTone::named(u"urgent").accent, QColor("#DC2626"));
-        QCOMPARE(VudTone::named(u"drink").background, QColor("#FEF3C7"));
-        QCOMPARE(VudTone::named(u"come").text, QColor("#115E59"));
+        QCOMPARE(VudTone::named(u"urgent").colors.line, QColor("#DC2626"));
+        QCOMPARE(VudTone::named(u"drink").colors.bg, QColor("#FEF3C7"));
+        QCOMPARE(VudTone::named(u"come").colors.fg, QColor("#115E59"));
         QCOMPARE(VudTone::named(u"quality").icon, VaduIcon{0xF002});
         QCOMPARE(VudTone::named(u"assist").icon, VaduIcon{0xF256});
     }

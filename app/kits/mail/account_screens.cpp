@@ -68,9 +68,9 @@ public:
         row->setSpacing(10);
         auto *glyph = new QLabel(this);
         glyph->setPixmap(
-            velmail::icon(QStringLiteral("alert"), velmail::palette::kNoticeInk).pixmap(20, 20));
+            velmail::icon(QStringLiteral("alert"), velmail::palette::kNotice.fg).pixmap(20, 20));
         row->addWidget(glyph, 0, Qt::AlignTop);
-        QLabel *body = text(message, 13, velmail::palette::kNoticeInk, this);
+        QLabel *body = text(message, 13, velmail::palette::kNotice.fg, this);
         body->setObjectName(QStringLiteral("velmail-delete-warning-text"));
         row->addWidget(body, 1);
     }
@@ -80,8 +80,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(velmail::palette::kNoticeEdge, 1));
-        p.setBrush(velmail::palette::kNoticeFill);
+        p.setPen(QPen(velmail::palette::kNotice.line, 1));
+        p.setBrush(velmail::palette::kNotice.bg);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
 };

@@ -227,13 +227,10 @@ KChipStyle scanChipStyle(const std::optional<AttachmentScan> &scan)
              dark ? palette::kScanCheckingDark : palette::kScanCheckingLight, Qt::transparent});
     }
     if (scan->isSafe())
-        return palette::kScanChip.withBorder().withInset().withTone(
-            {palette::kScanSafeInk, palette::kScanSafeFill, palette::kScanSafeBorder});
+        return palette::kScanChip.withBorder().withInset().withTone(palette::kScanSafe);
     if (scan->isDanger())
-        return palette::kScanChip.withBorder().withInset().withTone(
-            {palette::kScanDangerInk, palette::kScanDangerFill, palette::kScanDangerBorder});
-    return palette::kScanChip.withBorder().withInset().withTone(
-        {palette::kScanWarnInk, palette::kScanWarnFill, palette::kScanWarnBorder});
+        return palette::kScanChip.withBorder().withInset().withTone(palette::kScanDanger);
+    return palette::kScanChip.withBorder().withInset().withTone(palette::kScanWarn);
 }
 
 KChipButton *scanChip(std::optional<AttachmentScan> scan, std::function<void()> onTap,

@@ -650,7 +650,7 @@ void AttachmentTile::paintEvent(QPaintEvent *)
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     painter.fillPath(card, tokens.card);
     const bool danger = m_scan && m_scan->isDanger();
-    painter.setPen(QPen(danger ? palette::kScanDangerBorder : tokens.border, 1));
+    painter.setPen(QPen(danger ? palette::kScanDanger.line : tokens.border, 1));
     painter.drawPath(card);
 }
 

@@ -313,7 +313,7 @@ QWidget *CalendarScreen::toolbar(QWidget *parent)
     chip->setStyleSheet(
         on ? QStringLiteral("QPushButton{color:%1;background:%2;border:1px solid %3;"
                             "border-radius:16px;padding:0 12px;}")
-                 .arg(theme.chipOnInk.name(), theme.chipOnFill.name(), theme.chipOnBorder.name())
+                 .arg(theme.chipOn.fg.name(), theme.chipOn.bg.name(), theme.chipOn.line.name())
            : QStringLiteral("QPushButton{color:%1;background:transparent;border:1px solid %2;"
                             "border-radius:16px;padding:0 12px;}")
                  .arg(tokens.ink.name(), tokens.border.name()));

@@ -70,9 +70,9 @@ CalTheme CalTheme::of(bool dark)
     theme.satBg = dark ? palette::kCalSatBgDark : palette::kCalSatBgLight;
     for (int i = 0; i < 3; ++i)
         theme.heat[i] = dark ? palette::kCalHeatDark[i] : palette::kCalHeatLight[i];
-    theme.chipOnFill = dark ? palette::kCalChipOnDark : palette::kCalChipOnLight;
-    theme.chipOnBorder = palette::kCalChipOnBorder;
-    theme.chipOnInk = palette::kCalChipOnInk;
+    theme.chipOn = palette::kCalChipOn;
+    if (dark)
+        theme.chipOn.bg = palette::kCalChipOnDarkGround;
     return theme;
 }
 

@@ -5,6 +5,7 @@
 // its own hit testing, and the layout rules they share as pure functions.
 
 #include "kits/mail/calendar_page.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QDate>
@@ -28,9 +29,8 @@ struct CalTheme {
     QColor sunBg;
     QColor satBg;
     QColor heat[3];
-    QColor chipOnFill;
-    QColor chipOnBorder;
-    QColor chipOnInk;
+    /// The weekdays-only chip when on.
+    KToneColors chipOn;
 
     [[nodiscard]] static CalTheme of(bool dark);
 };

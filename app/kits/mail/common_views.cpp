@@ -198,7 +198,7 @@ KNoticeBanner::KNoticeBanner(Kind kind, QWidget *parent) : QFrame(parent), m_kin
     row->setSpacing(8);
     auto *picture = new QLabel(this);
     picture->setPixmap(velmail::icon(offline ? QStringLiteral("globe") : QStringLiteral("lock"),
-                                     palette::kNoticeInk)
+                                     palette::kNotice.fg)
                            .pixmap(16, 16));
     row->addWidget(picture, 0, Qt::AlignTop);
     m_text = views_detail::plainLabel(L::app().t(offline ? QStringLiteral("app_offline_banner")
@@ -206,7 +206,7 @@ KNoticeBanner::KNoticeBanner(Kind kind, QWidget *parent) : QFrame(parent), m_kin
                                       this);
     m_text->setWordWrap(true);
     m_text->setFont(views_detail::sized(font(), 13, QFont::Normal));
-    views_detail::setInk(m_text, palette::kNoticeInk);
+    views_detail::setInk(m_text, palette::kNotice.fg);
     row->addWidget(m_text, 1);
 }
 
@@ -218,8 +218,8 @@ QString KNoticeBanner::text() const
 void KNoticeBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette::kNoticeFill);
-    const QColor edge = m_kind == Kind::Offline ? currentTokens().line : palette::kNoticeEdge;
+    painter.fillRect(rect(), palette::kNotice.bg);
+    const QColor edge = m_kind == Kind::Offline ? currentTokens().line : palette::kNotice.line;
     painter.fillRect(QRect(0, height() - 1, width(), 1), edge);
 }
 

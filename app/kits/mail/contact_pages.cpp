@@ -70,17 +70,17 @@ QWidget *readOnlyNote(const QString &text, QWidget *parent)
     box->setStyleSheet(
         QStringLiteral("QFrame#velmail-ctd-readonly{background:%1;border:1px solid "
                        "%2;border-radius:10px;}")
-            .arg(velmail::palette::kNoticeFill.name(), velmail::palette::kNoticeEdge.name()));
+            .arg(velmail::palette::kNotice.bg.name(), velmail::palette::kNotice.line.name()));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     auto *lock = new QLabel(box);
     lock->setPixmap(
-        velmail::icon(QStringLiteral("lock"), velmail::palette::kNoticeInk).pixmap(18, 18));
+        velmail::icon(QStringLiteral("lock"), velmail::palette::kNotice.fg).pixmap(18, 18));
     lock->setAlignment(Qt::AlignTop);
     row->addWidget(lock);
     QLabel *words =
-        velmail::kitLabel(text, 13, velmail::palette::kNoticeInk, box, QFont::Normal, true);
+        velmail::kitLabel(text, 13, velmail::palette::kNotice.fg, box, QFont::Normal, true);
     words->setObjectName(QStringLiteral("velmail-ctd-readonly-text"));
     words->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
     row->addWidget(words, 1);

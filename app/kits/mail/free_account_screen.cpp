@@ -258,16 +258,16 @@ void AddFreeMailboxScreen::rebuild()
     place(m_email);
     if (m_discovery) {
         const bool manual = m_discovery->manual();
+        const KToneColors &tone = manual ? palette::kDiscoveryManual : palette::kDiscoveryFound;
         QString name = m_discovery->provider;
         if (name.isEmpty())
             name = m_discovery->imap.host;
         auto *banner =
             text(manual ? l.t(QStringLiteral("free_su_manual"))
                         : l.t(QStringLiteral("free_su_detected"), {{QStringLiteral("name"), name}}),
-                 13, manual ? palette::kDiscoveryManualInk : palette::kDiscoveryFoundInk, m_body,
-                 QFont::DemiBold);
+                 13, tone.fg, m_body, QFont::DemiBold);
         banner->setObjectName(QStringLiteral("velmail-free-banner"));
-        const QColor fill = manual ? palette::kDiscoveryManualFill : palette::kDiscoveryFoundFill;
+        const QColor fill = tone.bg;
         QPalette ground = banner->palette();
         ground.setColor(QPalette::Window, fill);
         banner->setPalette(ground);

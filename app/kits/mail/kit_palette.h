@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/chip_style.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -41,15 +42,9 @@ inline constexpr KChipStyle kRecipientChip = kChip.withBorder().withInset();
 /// views over it): corners of 8, half a pixel inside its border line.
 inline constexpr KChipStyle kAttachmentChip = kChip.withBorder(8).withInset();
 /// The attachment verdict chips: text, fill and border.
-inline const QColor kScanSafeInk{0x13, 0x73, 0x33};
-inline const QColor kScanSafeFill{0xE6, 0xF4, 0xEA};
-inline const QColor kScanSafeBorder{0xA8, 0xDA, 0xB5};
-inline const QColor kScanDangerInk{0xB3, 0x26, 0x1E};
-inline const QColor kScanDangerFill{0xFC, 0xE8, 0xE6};
-inline const QColor kScanDangerBorder{0xF4, 0xB4, 0xAE};
-inline const QColor kScanWarnInk{0x8A, 0x5A, 0x00};
-inline const QColor kScanWarnFill{0xFE, 0xF7, 0xE0};
-inline const QColor kScanWarnBorder{0xF6, 0xD7, 0x7A};
+inline const KToneColors kScanSafe{{0x13, 0x73, 0x33}, {0xE6, 0xF4, 0xEA}, {0xA8, 0xDA, 0xB5}};
+inline const KToneColors kScanDanger{{0xB3, 0x26, 0x1E}, {0xFC, 0xE8, 0xE6}, {0xF4, 0xB4, 0xAE}};
+inline const KToneColors kScanWarn{{0x8A, 0x5A, 0x00}, {0xFE, 0xF7, 0xE0}, {0xF6, 0xD7, 0x7A}};
 inline const QColor kScanCheckingLight{0xF1, 0xF3, 0xF4};
 inline const QColor kScanCheckingDark{0x2A, 0x2F, 0x36};
 /// An attachment's verdict chip: demi-bold 11, a 12-pixel icon 4 before the label, 8 pixels at
@@ -90,28 +85,24 @@ inline constexpr KChipStyle kBatchChip =
         .withWordWrap()
         .withBorder()
         .withInset();
-/// The offline and read-only strips.
-inline const QColor kNoticeFill{0xFF, 0xF7, 0xED};
-inline const QColor kNoticeInk{0x9A, 0x34, 0x12};
-inline const QColor kNoticeEdge{0xFE, 0xD7, 0xAA};
+/// The offline and read-only strips: text and icon, ground, edge.
+inline const KToneColors kNotice{{0x9A, 0x34, 0x12}, {0xFF, 0xF7, 0xED}, {0xFE, 0xD7, 0xAA}};
 /// Attachment glyphs: pictures in green, PDF files in red.
 inline const QColor kGlyphImage{0x18, 0x80, 0x38};
 inline const QColor kGlyphPdf{0xD9, 0x30, 0x25};
 /// The ground of an attachment's preview in the light theme.
 inline const QColor kPreviewGround{0xF1, 0xF3, 0xF4};
-/// Mail rows: the avatar of a row the user sent, the flagged mark, the check on the accent.
-inline const QColor kSentAvatarFill{0xC8, 0xE6, 0xC9};
-inline const QColor kSentAvatarInk{0x1B, 0x5E, 0x20};
+/// Mail rows: the avatar of a row the user sent (its initials on its ground), the flagged mark,
+/// the check on the accent.
+inline const KToneColors kSentAvatar = kToneOn({0x1B, 0x5E, 0x20}, {0xC8, 0xE6, 0xC9});
 inline const QColor kFlagged{0xF9, 0xAB, 0x00};
 inline const QColor kOnAccent{0xFF, 0xFF, 0xFF};
-/// The mail home: the archive swipe's green and the quota bar's amber (its red is `kDanger`).
+/// The mail home: the archive swipe's green and the quota bar's amber (its red, also the plan
+/// screen's storage bar of a mailbox that is critical or full, is `kDanger`).
 inline const QColor kSwipeArchive{0x18, 0x80, 0x38};
 inline const QColor kQuotaAmber{0xF9, 0xAB, 0x00};
-/// The storage bar of a mailbox that is critical or full.
-inline const QColor kQuotaCriticalBar{0xD9, 0x30, 0x25};
-/// The strip and notice of a full mailbox.
-inline const QColor kQuotaFullFill{0xFC, 0xE8, 0xE6};
-inline const QColor kQuotaFullInk{0xC5, 0x22, 0x1F};
+/// The strip and notice of a full mailbox: text on a ground.
+inline const KToneColors kQuotaFull = kToneOn({0xC5, 0x22, 0x1F}, {0xFC, 0xE8, 0xE6});
 /// Links in a message body: on the light and on the dark ground.
 inline const QColor kLinkLight{0x1A, 0x73, 0xE8};
 inline const QColor kLinkDark{0x8A, 0xB4, 0xF8};
@@ -136,13 +127,10 @@ inline constexpr char kPrintStyle[] =
     "padding-bottom:12px}img{max-width:100%;height:auto}table{max-width:100%}a{color:#1a73e8}";
 /// The discovery banner of a free account's new mailbox: nothing found (pale yellow, dark
 /// amber) or a server found (pale green, dark green).
-inline const QColor kDiscoveryManualFill{0xFF, 0xF3, 0xCD};
-inline const QColor kDiscoveryManualInk{0x7A, 0x5B, 0x00};
-inline const QColor kDiscoveryFoundFill{0xE6, 0xF4, 0xEA};
-inline const QColor kDiscoveryFoundInk{0x13, 0x73, 0x33};
+inline const KToneColors kDiscoveryManual = kToneOn({0x7A, 0x5B, 0x00}, {0xFF, 0xF3, 0xCD});
+inline const KToneColors kDiscoveryFound = kToneOn({0x13, 0x73, 0x33}, {0xE6, 0xF4, 0xEA});
 /// The calendar: Sunday and holiday text, Saturday text, their day backgrounds in the month
-/// grid, the three heat levels of the year view and the weekdays-only chip when on, each in
-/// the light and the dark theme.
+/// grid and the three heat levels of the year view, each in the light and the dark theme.
 inline const QColor kCalSunLight{0xD9, 0x30, 0x25};
 inline const QColor kCalSunDark{0xF2, 0x8B, 0x82};
 inline const QColor kCalSatLight{0x1A, 0x73, 0xE8};
@@ -153,10 +141,9 @@ inline const QColor kCalSatBgLight{0xF4, 0xF7, 0xFE};
 inline const QColor kCalSatBgDark{0x20, 0x24, 0x2D};
 inline const QColor kCalHeatLight[3] = {{0xE8, 0xF0, 0xFE}, {0xC6, 0xDA, 0xFC}, {0x8A, 0xB4, 0xF8}};
 inline const QColor kCalHeatDark[3] = {{0x25, 0x32, 0x48}, {0x2F, 0x4A, 0x75}, {0x4F, 0x7C, 0xC4}};
-inline const QColor kCalChipOnLight{0xE8, 0xF0, 0xFE};
-inline const QColor kCalChipOnDark{0x25, 0x32, 0x48};
-inline const QColor kCalChipOnBorder{0xAE, 0xCB, 0xFA};
-inline const QColor kCalChipOnInk{0x19, 0x67, 0xD2};
+/// The weekdays-only chip when on: text, ground and border; in the dark theme on its own ground.
+inline const KToneColors kCalChipOn{{0x19, 0x67, 0xD2}, {0xE8, 0xF0, 0xFE}, {0xAE, 0xCB, 0xFA}};
+inline const QColor kCalChipOnDarkGround{0x25, 0x32, 0x48};
 /// The calendar's marks: today, the segments and bars without a colour of their own; the now
 /// line of today's list.
 inline const QColor kCalToday{0x1A, 0x73, 0xE8};
@@ -165,15 +152,12 @@ inline const QColor kCalNow{0xEA, 0x43, 0x35};
 inline const QColor kCalSwatches[8] = {{0x1A, 0x73, 0xE8}, {0x18, 0x80, 0x38}, {0xE3, 0x74, 0x00},
                                        {0xD9, 0x30, 0x25}, {0x93, 0x34, 0xE6}, {0x12, 0xB5, 0xCB},
                                        {0xE5, 0x25, 0x92}, {0x5F, 0x63, 0x68}};
-/// The settings' status tones: green for what is connected, included or saved (the pill's
-/// ground, text and border, and the darker text of a done box), amber for what is coming soon.
-inline const QColor kStatusGreenFill{0xE6, 0xF4, 0xEA};
-inline const QColor kStatusGreenInk{0x18, 0x80, 0x38};
-inline const QColor kStatusGreenEdge{0xB7, 0xE1, 0xC2};
+/// The settings' status tones (the pill's text, ground and border): green for what is
+/// connected, included or saved, amber for what is coming soon; and the darker text of a done
+/// box on the green.
+inline const KToneColors kStatusGreen{{0x18, 0x80, 0x38}, {0xE6, 0xF4, 0xEA}, {0xB7, 0xE1, 0xC2}};
+inline const KToneColors kStatusAmber{{0x7A, 0x5B, 0x00}, {0xFF, 0xF3, 0xCD}, {0xFF, 0xE0, 0x82}};
 inline const QColor kStatusDoneInk{0x13, 0x73, 0x33};
-inline const QColor kStatusAmberFill{0xFF, 0xF3, 0xCD};
-inline const QColor kStatusAmberInk{0x7A, 0x5B, 0x00};
-inline const QColor kStatusAmberEdge{0xFF, 0xE0, 0x82};
 /// The accents the appearance page offers, in order.
 inline const QColor kAccentPresets[8] = {{0x1A, 0x73, 0xE8}, {0x18, 0x80, 0x38}, {0xE3, 0x74, 0x00},
                                          {0xD9, 0x30, 0x25}, {0x93, 0x34, 0xE6}, {0x12, 0xB5, 0xCB},

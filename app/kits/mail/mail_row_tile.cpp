@@ -130,8 +130,8 @@ void MailRowTile::paint(QPainter &painter, const QRect &rect, const MailRow &row
         QColor background;
         QColor foreground;
         if (row.sent) {
-            background = palette::kSentAvatarFill;
-            foreground = palette::kSentAvatarInk;
+            background = palette::kSentAvatar.bg;
+            foreground = palette::kSentAvatar.fg;
         }
         AvatarLook::of(texts.avatarName, texts.avatarEmail, background, foreground)
             .paint(painter, QRectF(avatar), photo);

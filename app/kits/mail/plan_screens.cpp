@@ -94,11 +94,11 @@ QWidget *card(const QString &key, const QString &iconName, const QString &title,
 QLabel *banner(const QString &text, QWidget *parent)
 {
     QLabel *label =
-        velmail::kitLabel(text, 13, velmail::palette::kQuotaFullInk, parent, QFont::DemiBold, true);
+        velmail::kitLabel(text, 13, velmail::palette::kQuotaFull.fg, parent, QFont::DemiBold, true);
     label->setObjectName(QStringLiteral("velmail-plan-banner"));
     label->setContentsMargins(14, 12, 14, 12);
     label->setStyleSheet(QStringLiteral("QLabel{background:%1;border-radius:12px;}")
-                             .arg(velmail::palette::kQuotaFullFill.name()));
+                             .arg(velmail::palette::kQuotaFull.bg.name()));
     return label;
 }
 
@@ -182,7 +182,7 @@ MailboxPlanScreen::~MailboxPlanScreen()
 QColor MailboxPlanScreen::barColour(const QString &level)
 {
     if (level == u"full" || level == u"critical")
-        return palette::kQuotaCriticalBar;
+        return palette::kDanger;
     if (level == u"warn")
         return palette::kQuotaAmber;
     return currentTokens().accent;
@@ -338,18 +338,11 @@ void SaasQuotaBanner::follow()
     update();
 }
 
-QColor SaasQuotaBanner::ground() const
+const KToneColors &SaasQuotaBanner::tone() const
 {
     if (m_quota && m_quota->level == u"full")
-        return palette::kQuotaFullFill;
-    return palette::kStatusAmberFill;
-}
-
-QColor SaasQuotaBanner::ink() const
-{
-    if (m_quota && m_quota->level == u"full")
-        return palette::kQuotaFullInk;
-    return palette::kStatusAmberInk;
+        return palette::kQuotaFull;
+    return palette::kStatusAmber;
 }
 
 QString SaasQuotaBanner::text() const
@@ -374,15 +367,16 @@ void SaasQuotaBanner::paintEvent(QPaintEvent *)
 {
     if (!m_quota || !m_quota->warns())
         return;
+    const KToneColors &colors = tone();
     QPainter p(this);
-    p.fillRect(rect(), ground());
-    KIcons::named(QStringLiteral("storage"), ink())
+    p.fillRect(rect(), colors.bg);
+    KIcons::named(QStringLiteral("storage"), colors.fg)
         .paint(&p, QRect(16, (height() - 18) / 2, 18, 18));
     QFont font = this->font();
     font.setPixelSize(13);
     font.setWeight(QFont::DemiBold);
     p.setFont(font);
-    p.setPen(ink());
+    p.setPen(colors.fg);
     p.drawText(QRect(16 + 18 + 10, 0, width() - 16 - 18 - 10 - 16, height()),
                Qt::AlignVCenter | Qt::TextWordWrap, text());
 }

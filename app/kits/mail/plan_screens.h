@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/mail/kit_screen.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QString>
@@ -74,8 +75,8 @@ public:
     explicit SaasQuotaBanner(QWidget *parent = nullptr);
 
     [[nodiscard]] const std::optional<MailboxQuota> &quota() const { return m_quota; }
-    [[nodiscard]] QColor ground() const;
-    [[nodiscard]] QColor ink() const;
+    /// The strip's text and ground: red when the mailbox is full, else amber.
+    [[nodiscard]] const KToneColors &tone() const;
     [[nodiscard]] QString text() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }

@@ -653,8 +653,8 @@ QWidget *ReaderScreen::card(const MailRow &row, QWidget *parent)
     if (m_selecting)
         headRow->addWidget(checkBox(row, head), 0, Qt::AlignTop);
     const QString name = row.fromName.isEmpty() ? row.fromAddr : row.fromName;
-    auto *avatar = sent ? new KAvatar(name, row.fromAddr, 36, true, palette::kSentAvatarFill,
-                                      palette::kSentAvatarInk, head)
+    auto *avatar = sent ? new KAvatar(name, row.fromAddr, 36, true, palette::kSentAvatar.bg,
+                                      palette::kSentAvatar.fg, head)
                         : new KAvatar(name, row.fromAddr, 36, true, {}, {}, head);
     headRow->addWidget(avatar, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
@@ -666,11 +666,11 @@ QWidget *ReaderScreen::card(const MailRow &row, QWidget *parent)
     first->addWidget(who);
     if (sent) {
         auto *badge = label(l.t(QStringLiteral("conv_sent_badge")), 10, QFont::DemiBold,
-                            palette::kScanSafeInk, head);
+                            palette::kScanSafe.fg, head);
         badge->setObjectName(QStringLiteral("velmail-card-sent"));
         badge->setAutoFillBackground(true);
         QPalette ground = badge->palette();
-        ground.setColor(QPalette::Window, palette::kScanSafeFill);
+        ground.setColor(QPalette::Window, palette::kScanSafe.bg);
         badge->setPalette(ground);
         badge->setContentsMargins(6, 1, 6, 1);
         first->addWidget(badge);

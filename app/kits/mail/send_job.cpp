@@ -329,10 +329,10 @@ ScheduleDialog::ScheduleDialog(QDateTime initial, QString confirmLabel, QString 
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         auto *alert = new QLabel(this);
-        alert->setPixmap(icon(QStringLiteral("alert"), palette::kNoticeInk).pixmap(16, 16));
+        alert->setPixmap(icon(QStringLiteral("alert"), palette::kNotice.fg).pixmap(16, 16));
         alert->setAlignment(Qt::AlignTop);
         row->addWidget(alert, 0, Qt::AlignTop);
-        QLabel *text = send_job_detail::label(warning, palette::kNoticeInk, 13, this);
+        QLabel *text = send_job_detail::label(warning, palette::kNotice.fg, 13, this);
         text->setObjectName(QStringLiteral("velmail-sch-warning"));
         row->addWidget(text, 1);
         column->addLayout(row);

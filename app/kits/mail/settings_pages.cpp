@@ -80,17 +80,17 @@ QPushButton *outlined(const QString &iconName, const QString &text, const QStrin
 /// A box of a fixed tone with an icon beside its text.
 class ToneBox final : public QWidget {
 public:
-    ToneBox(const QString &iconName, const QString &text, qreal pixels, QColor fill, QColor edge,
-            QColor ink, QWidget *parent)
-        : QWidget(parent), m_fill(std::move(fill)), m_edge(std::move(edge))
+    ToneBox(const QString &iconName, const QString &text, qreal pixels, const KToneColors &tone,
+            QWidget *parent)
+        : QWidget(parent), m_fill(tone.bg), m_edge(tone.line)
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(10);
         auto *glyph = new QLabel(this);
-        glyph->setPixmap(velmail::icon(iconName, ink).pixmap(18, 18));
+        glyph->setPixmap(velmail::icon(iconName, tone.fg).pixmap(18, 18));
         row->addWidget(glyph, 0, Qt::AlignTop);
-        m_text = velmail::kitLabel(text, pixels, ink, this, QFont::Normal, true);
+        m_text = velmail::kitLabel(text, pixels, tone.fg, this, QFont::Normal, true);
         m_text->setObjectName(QStringLiteral("velmail-tone-text"));
         row->addWidget(m_text, 1);
     }
@@ -675,8 +675,7 @@ void IaPage::build()
         column->addWidget(gap(10, page));
     };
     radio(QStringLiteral("brisel"), assistant + QStringLiteral(" · BRISEL"), "set_ai_velia_d",
-          settingsPill(t("set_ai_included"), nullptr, palette::kStatusGreenFill,
-                       palette::kStatusGreenInk, palette::kStatusGreenEdge));
+          settingsPill(t("set_ai_included"), nullptr, palette::kStatusGreen));
     radio(QStringLiteral("apikey"), t("set_ai_own_t"), "set_ai_own_d", nullptr);
     radio(QStringLiteral("off"), t("set_ai_off_t"), "set_ai_off_d", nullptr);
 
@@ -704,8 +703,7 @@ void IaPage::build()
     headRow->setSpacing(8);
     headRow->addWidget(settingsLabel(t("set_ai_key"), 18, keyHead));
     if (settings.aiHasKey) {
-        QWidget *saved = settingsPill(t("set_ai_key_saved"), keyHead, palette::kStatusGreenFill,
-                                      palette::kStatusGreenInk, palette::kStatusGreenEdge);
+        QWidget *saved = settingsPill(t("set_ai_key_saved"), keyHead, palette::kStatusGreen);
         saved->setObjectName(QStringLiteral("velmail-ia-key-saved"));
         headRow->addWidget(saved, 0, Qt::AlignBottom);
         headRow->addSpacing(0);
@@ -808,8 +806,8 @@ PasswordPage::PasswordPage(QWidget *parent) : QWidget(parent)
     m_confirm = addSettingsText(m_column, t("pf_pw_con"),
                                 QStringLiteral("velmail-password-confirm"), hidden);
     m_column->addWidget(gap(16, m_form));
-    auto *notice = new ToneBox(QStringLiteral("info"), t("pf_pw_hint"), 12.5, palette::kNoticeFill,
-                               palette::kNoticeEdge, palette::kNoticeInk, m_form);
+    auto *notice =
+        new ToneBox(QStringLiteral("info"), t("pf_pw_hint"), 12.5, palette::kNotice, m_form);
     notice->setObjectName(QStringLiteral("velmail-password-notice"));
     m_column->addWidget(notice);
     m_column->addWidget(gap(10, m_form));
@@ -906,8 +904,10 @@ QCoro::Task<void> PasswordPage::go()
         }
         delete item;
     }
-    auto *done = new ToneBox(QStringLiteral("check"), text, 13.5, palette::kStatusGreenFill,
-                             palette::kStatusGreenEdge, palette::kStatusDoneInk, m_form);
+    auto *done = new ToneBox(
+        QStringLiteral("check"), text, 13.5,
+        KToneColors{palette::kStatusDoneInk, palette::kStatusGreen.bg, palette::kStatusGreen.line},
+        m_form);
     done->setObjectName(QStringLiteral("velmail-password-done"));
     m_column->addWidget(done);
     m_column->addStretch(1);
@@ -1320,9 +1320,7 @@ void AppearancePage::build()
     column->addWidget(settingsLabel(t("set_skins"), 18, page));
     auto *skins = new QHBoxLayout;
     skins->setSpacing(8);
-    skins->addWidget(settingsPill(t("soon"), page, palette::kStatusAmberFill,
-                                  palette::kStatusAmberInk, palette::kStatusAmberEdge),
-                     0, Qt::AlignTop);
+    skins->addWidget(settingsPill(t("soon"), page, palette::kStatusAmber), 0, Qt::AlignTop);
     skins->addWidget(kitLabel(QStringList{t("skin_default"), t("skin_compact"), t("skin_contrast"),
                                           t("skin_graphite")}
                                   .join(QStringLiteral(" · ")),

@@ -313,12 +313,15 @@ void SettingsNavRow::leaveEvent(QEvent *)
     update();
 }
 
-QWidget *settingsPill(const QString &text, QWidget *parent, QColor bg, QColor fg, QColor border)
+QWidget *settingsPill(const QString &text, QWidget *parent, std::optional<KToneColors> tone)
 {
-    const Tokens tokens = currentTokens();
-    const QColor ground = bg.isValid() ? bg : tokens.accentWeak;
-    const QColor edge = border.isValid() ? border : ground;
-    const QColor ink = fg.isValid() ? fg : tokens.accentInk;
+    if (!tone) {
+        const Tokens tokens = currentTokens();
+        tone = kToneOn(tokens.accentInk, tokens.accentWeak);
+    }
+    const QColor ground = tone->bg;
+    const QColor edge = tone->line;
+    const QColor ink = tone->fg;
     auto *pill = new QLabel(text, parent);
     pill->setTextFormat(Qt::PlainText);
     pill->setFont(settings_screen_detail::sized(pill->font(), 11, QFont::Bold));

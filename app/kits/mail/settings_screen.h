@@ -3,6 +3,7 @@
 #include "kits/mail/kit_screen.h"
 #include "kits/mail/model.h"
 #include "ui/runtime/screen.h"
+#include "ui/theme/tone_map.h"
 
 #include <QObject>
 #include <QPointer>
@@ -83,10 +84,10 @@ private:
     bool m_hover = false;
 };
 
-/// A small rounded label: `bg` (else the accent's weak tint) behind, `fg` (else the accent's
-/// ink) for the text, `border` (else `bg`, else the tint) around.
-[[nodiscard]] QWidget *settingsPill(const QString &text, QWidget *parent = nullptr, QColor bg = {},
-                                    QColor fg = {}, QColor border = {});
+/// A small rounded label in `tone` (text, ground and border), else the accent's ink on its weak
+/// tint.
+[[nodiscard]] QWidget *settingsPill(const QString &text, QWidget *parent = nullptr,
+                                    std::optional<KToneColors> tone = std::nullopt);
 /// Muted help text: the plain text of `html`.
 [[nodiscard]] QLabel *settingsHint(const QString &html, QWidget *parent = nullptr);
 /// A caption above a control: 12.5 px, semibold, muted, `top` px above it and 6 below.

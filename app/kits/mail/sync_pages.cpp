@@ -153,9 +153,7 @@ QWidget *providerRow(const QString &key, const QString &title, const QString &su
     texts->addWidget(subText);
     row->addLayout(texts, 1);
     if (soon) {
-        QWidget *pill = velmail::settingsPill(t("soon"), card, velmail::palette::kStatusAmberFill,
-                                              velmail::palette::kStatusAmberInk,
-                                              velmail::palette::kStatusAmberEdge);
+        QWidget *pill = velmail::settingsPill(t("soon"), card, velmail::palette::kStatusAmber);
         pill->setObjectName(QStringLiteral("velmail-agenda-soon"));
         row->addWidget(pill, 0, Qt::AlignVCenter);
     } else if (action) {
@@ -414,10 +412,9 @@ void SyncPage::rebuildGoogle()
     glyph->setObjectName(QStringLiteral("velmail-sync-google-icon"));
     glyph->setPixmap(icon(QStringLiteral("users"), tokens.ink).pixmap(20, 20));
     row->addWidget(glyph);
-    QWidget *pill = connected ? settingsPill(t("app_connected"), card, palette::kStatusGreenFill,
-                                             palette::kStatusGreenInk, palette::kStatusGreenEdge)
-                              : settingsPill(t("app_not_connected"), card, tokens.line,
-                                             tokens.muted, tokens.line);
+    QWidget *pill =
+        connected ? settingsPill(t("app_connected"), card, palette::kStatusGreen)
+                  : settingsPill(t("app_not_connected"), card, kToneOn(tokens.muted, tokens.line));
     pill->setObjectName(QStringLiteral("velmail-sync-google-state"));
     row->addWidget(pill);
     if (connected && !address.isEmpty()) {

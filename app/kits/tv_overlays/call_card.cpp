@@ -389,14 +389,15 @@ void VudCallCard::paintContent(QPainter &painter, qint64 ms) const
         m_reasonLabel.draw(painter, QPointF(m_columnLeft, cy), vud_palette::kGrey);
         cy += m_reasonLabel.height() + 6;
         const QRectF box(m_columnLeft, cy, m_columnWidth, m_messageBoxHeight);
-        QColor edge = m_tone->accent;
+        QColor edge = m_tone->colors.line;
         edge.setAlphaF(0.35);
         painter.setPen(QPen(edge, 1.5));
-        painter.setBrush(m_tone->background);
+        painter.setBrush(m_tone->colors.bg);
         painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
         m_messageIcon.paint(painter, QRectF(box.left() + 14, box.top() + 12, 20, 20), 20,
-                            m_tone->accent);
-        m_message.draw(painter, QPointF(box.left() + 14 + 20 + 10, box.top() + 12), m_tone->text);
+                            m_tone->colors.line);
+        m_message.draw(painter, QPointF(box.left() + 14 + 20 + 10, box.top() + 12),
+                       m_tone->colors.fg);
     }
     // Requester row.
     qreal ry = m_requesterTop;

@@ -23,17 +23,13 @@ const VudTone &tone(int index)
 {
     using namespace vud_palette;
     static const VudTone kTones[] = {
-        {QStringLiteral("urgent"), kUrgentAccent, kUrgentBackground, kUrgentText, {0xF071}},
-        {QStringLiteral("equipment"),
-         kEquipmentAccent,
-         kEquipmentBackground,
-         kEquipmentText,
-         {0xF7D9}},
-        {QStringLiteral("material"), kMaterialAccent, kMaterialBackground, kMaterialText, {0xF466}},
-        {QStringLiteral("quality"), kQualityAccent, kQualityBackground, kQualityText, {0xF002}},
-        {QStringLiteral("come"), kComeAccent, kComeBackground, kComeText, {0xF554}},
-        {QStringLiteral("assist"), kAssistAccent, kAssistBackground, kAssistText, {0xF256}},
-        {QStringLiteral("drink"), kDrinkAccent, kDrinkBackground, kDrinkText, {0xF7B6}},
+        {QStringLiteral("urgent"), kUrgent, {0xF071}},
+        {QStringLiteral("equipment"), kEquipment, {0xF7D9}},
+        {QStringLiteral("material"), kMaterial, {0xF466}},
+        {QStringLiteral("quality"), kQuality, {0xF002}},
+        {QStringLiteral("come"), kCome, {0xF554}},
+        {QStringLiteral("assist"), kAssist, {0xF256}},
+        {QStringLiteral("drink"), kDrink, {0xF7B6}},
     };
     return kTones[index];
 }

@@ -2,6 +2,7 @@
 
 #include "core/media_cache.h"
 #include "kits/tv_presentation/tv_presentation.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,9 +29,8 @@ class QPainter;
 /// The colour set of one kind of help call. Seven constant tones.
 struct VudTone {
     QString name;
-    QColor accent;
-    QColor background;
-    QColor text;
+    /// The message's text, its box's ground, and the accent of the box's edge and icon.
+    KToneColors colors;
     VaduIcon icon;
 
     /// The tone of a message key ("come_here" → come, "deliver_tea" → drink …; any other key,

@@ -42,10 +42,9 @@ private:
                 qobject_cast<QLineEdit *>(button->parentWidget()))
                 continue;
             const QSize least = button->minimumSize();
-            if (least.width() < wiki_style::kButtonMinWidth ||
-                least.height() < wiki_style::kButtonMinHeight)
-                button->setMinimumSize(std::max(least.width(), wiki_style::kButtonMinWidth),
-                                       std::max(least.height(), wiki_style::kButtonMinHeight));
+            if (least.width() < wiki_style::kButtonMin.width() ||
+                least.height() < wiki_style::kButtonMin.height())
+                button->setMinimumSize(least.expandedTo(wiki_style::kButtonMin));
         }
     }
 
@@ -65,7 +64,7 @@ public:
                          [this] { KOverlayHost::close(this, std::nullopt); });
         m_close = new QToolButton(this);
         m_close->setObjectName(QStringLiteral("velmar_wiki_zoom_close"));
-        m_close->setIcon(KIcons::named(QStringLiteral("close"), wiki_style::kOnVideo));
+        m_close->setIcon(KIcons::named(QStringLiteral("close"), wiki_style::kVideo.fg));
         m_close->setToolTip(texts.t(QStringLiteral("close")).toHtmlEscaped());
         m_close->setAccessibleName(texts.t(QStringLiteral("close")));
         m_close->setAutoRaise(true);

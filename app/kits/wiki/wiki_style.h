@@ -3,8 +3,10 @@
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
+#include <QSize>
 
 // The help wiki's colours and sizes.
 namespace wiki_style {
@@ -19,17 +21,20 @@ inline constexpr int kFallbackHeight = 72;
 inline constexpr int kEmptyHeight = 260;
 inline constexpr double kZoomScrim = 0.87;
 inline constexpr double kZoomMax = 5.0;
-inline constexpr int kButtonMinWidth = 48;
-inline constexpr int kButtonMinHeight = 40;
+/// The least size of every button on a wiki page.
+inline constexpr QSize kButtonMin{48, 40};
 
 inline constexpr QColor kNeutral = KRole::kSurfaceMuted;
 inline constexpr QColor kMuted = KRole::kTextMuted;
 inline constexpr QColor kText = KRole::kText;
 inline constexpr QColor kPrimary = KTheme::kPrimary;
-inline constexpr QColor kPrimaryTint = KRole::kAccentTint;
 inline constexpr QColor kLine = KRole::kBorder;
-inline constexpr QColor kVideoGround = KTone::kBlack;
-inline constexpr QColor kOnVideo = KTone::kWhite;
+/// An icon in the primary colour on its tint: a note's box, a tab's tile, a card without a
+/// picture.
+inline constexpr KToneColors kPrimaryMark = kToneOn(kPrimary, KRole::kAccentTint);
+/// White on black: a video's poster ground, its play disc and duration badge, the zoom view's
+/// close button.
+inline constexpr KToneColors kVideo = kToneOn(KTone::kWhite, KTone::kBlack);
 
 /// A news item's kind: 12-pixel demibold on a tint of its tone (`newsTone`), 10 by 4 of padding,
 /// measured to the text's advance.

@@ -79,9 +79,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(wiki_style::kPrimaryTint);
+        p.setBrush(wiki_style::kPrimaryMark.bg);
         p.drawRoundedRect(rect(), wiki_style::kTileRadius, wiki_style::kTileRadius);
-        const QIcon icon = KIcons::named(wiki_style::tabIcon(m_tab), wiki_style::kPrimary);
+        const QIcon icon = KIcons::named(wiki_style::tabIcon(m_tab), wiki_style::kPrimaryMark.fg);
         const int side = 26;
         icon.paint(&p, QRect((width() - side) / 2, (height() - side) / 2, side, side));
     }
@@ -170,10 +170,10 @@ void WikiTopicTile::paintEvent(QPaintEvent *)
                     wiki_style::kTileThumb);
     if (!m_thumb) {
         p.setPen(Qt::NoPen);
-        p.setBrush(wiki_style::kPrimaryTint);
+        p.setBrush(wiki_style::kPrimaryMark.bg);
         p.drawRoundedRect(box, wiki_style::kTileRadius, wiki_style::kTileRadius);
         const int side = 26;
-        KIcons::named(wiki_style::tabIcon(m_card.tab), wiki_style::kPrimary)
+        KIcons::named(wiki_style::tabIcon(m_card.tab), wiki_style::kPrimaryMark.fg)
             .paint(&p, QRect(box.center().x() - side / 2 + 1, box.center().y() - side / 2 + 1, side,
                              side));
     }

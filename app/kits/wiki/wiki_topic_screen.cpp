@@ -33,7 +33,7 @@ public:
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(10);
         auto *mark = new QLabel(this);
-        mark->setPixmap(KIcons::named(icon, wiki_style::kPrimary).pixmap(20, 20));
+        mark->setPixmap(KIcons::named(icon, wiki_style::kPrimaryMark.fg).pixmap(20, 20));
         mark->setFixedSize(20, 20);
         row->addWidget(mark, 0, Qt::AlignTop);
         auto *label = new KKitLabel(text, 14, QFont::Normal, wiki_style::kText, this);
@@ -47,7 +47,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(wiki_style::kPrimaryTint);
+        p.setBrush(wiki_style::kPrimaryMark.bg);
         p.drawRoundedRect(rect(), 10, 10);
     }
 };
@@ -75,7 +75,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(rect(), 12, 12);
-        p.fillPath(path, wiki_style::kVideoGround);
+        p.fillPath(path, wiki_style::kVideo.bg);
     }
     void resizeEvent(QResizeEvent *) override
     {
@@ -97,14 +97,14 @@ private:
         {
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
-            QColor disc = wiki_style::kVideoGround;
+            QColor disc = wiki_style::kVideo.bg;
             disc.setAlphaF(0.55);
             const int d = 56;
             const QRect circle(width() / 2 - d / 2, height() / 2 - d / 2, d, d);
             p.setPen(Qt::NoPen);
             p.setBrush(disc);
             p.drawEllipse(circle);
-            KIcons::named(QStringLiteral("play_arrow"), wiki_style::kOnVideo)
+            KIcons::named(QStringLiteral("play_arrow"), wiki_style::kVideo.fg)
                 .paint(&p, circle.adjusted(12, 12, -12, -12));
             const QString &label = m_frame->duration();
             if (label.isEmpty())
@@ -119,7 +119,7 @@ private:
                               m.height() + 6);
             p.setBrush(disc);
             p.drawRoundedRect(badge, 6, 6);
-            p.setPen(wiki_style::kOnVideo);
+            p.setPen(wiki_style::kVideo.fg);
             p.drawText(badge, Qt::AlignCenter, label);
         }
 

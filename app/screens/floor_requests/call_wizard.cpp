@@ -82,8 +82,7 @@ EcaTone EcaTone::of(const QString &key)
         word = key;
     else if (key == QLatin1String("come_here"))
         word = QStringLiteral("come");
-    const EcaToneColors colors = ecaToneColors(word);
-    return EcaTone{colors.accent, colors.tint, colors.ink, word};
+    return EcaTone{ecaToneColors(word), word};
 }
 
 EcaLayout EcaLayout::of(QSize window)

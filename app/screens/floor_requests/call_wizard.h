@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/floor_requests/model/call_page.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QFuture>
@@ -38,9 +39,9 @@ namespace area::floor_requests {
 
 /// A reason's tone word and colours: "come_here" and "come" are "come", unknown keys "assist".
 struct EcaTone {
-    QColor accent;
-    QColor tint;
-    QColor ink;
+    /// The text on the tint (`fg`), the background (`bg`), and the border, icon and selected
+    /// tile (`line`).
+    KToneColors colors;
     QString word;
 
     [[nodiscard]] static EcaTone of(const QString &key);

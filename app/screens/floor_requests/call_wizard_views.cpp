@@ -565,12 +565,14 @@ QWidget *EcaWizard::reasonCard(const EcaReason &reason)
     QString icon = reason.icon;
     if (icon.isEmpty())
         icon = QStringLiteral("fa-tag");
-    row->addWidget(new EcaGlyph(icon, 16, selected ? CallStyle::kOnAccent : tone.accent,
-                                selected ? tone.accent : tone.tint, CallStyle::kReasonTile, 10));
-    row->addWidget(text(reason.label, 15, QFont::Bold, selected ? tone.ink : CallStyle::kText), 1);
+    row->addWidget(new EcaGlyph(icon, 16, selected ? CallStyle::kOnAccent : tone.colors.line,
+                                selected ? tone.colors.line : tone.colors.bg,
+                                CallStyle::kReasonTile, 10));
+    row->addWidget(
+        text(reason.label, 15, QFont::Bold, selected ? tone.colors.fg : CallStyle::kText), 1);
     auto *card = new EcaChoice(
         m_sending ? std::function<void()>() : [this, key] { chooseReason(key); }, selected, false,
-        14, tone.accent, tone.tint);
+        14, tone.colors.line, tone.colors.bg);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(content);
@@ -684,20 +686,20 @@ QList<QWidget *> EcaWizard::railSlots()
             const EcaTone tone = EcaTone::of(m_messageTag);
             auto *chip = new QFrame;
             chip->setObjectName(QStringLiteral("eca-reason-chip"));
-            QColor line = tone.accent;
+            QColor line = tone.colors.line;
             line.setAlphaF(0.3);
             chip->setStyleSheet(
                 QStringLiteral(
                     "QFrame[objectName=\"eca-reason-chip\"] { background: %1; border: 1px solid"
                     " %2; border-radius: 10px; }")
-                    .arg(tone.tint.name(), line.name(QColor::HexArgb)));
+                    .arg(tone.colors.bg.name(), line.name(QColor::HexArgb)));
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(8, 4, 8, 4);
             QString icon = entry.icon;
             if (icon.isEmpty())
                 icon = QStringLiteral("fa-tag");
-            row->addWidget(new EcaGlyph(icon, 13, tone.accent));
-            row->addWidget(text(entry.label, 13, QFont::Bold, tone.ink), 1);
+            row->addWidget(new EcaGlyph(icon, 13, tone.colors.line));
+            row->addWidget(text(entry.label, 13, QFont::Bold, tone.colors.fg), 1);
             reason = chip;
         }
     }

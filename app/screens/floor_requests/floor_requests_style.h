@@ -2,6 +2,7 @@
 
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QStringView>
@@ -68,8 +69,17 @@ inline constexpr KChipStyle kPurchaseChipLocked = kPurchaseChip.withTone(
         .withDotLine(PurchaseStyle::kLine);
 }
 
+/// The slate text and lines on white that the help-call wizard and the problem report share.
+struct FloorSlate {
+    static constexpr QColor kText = KTone::kSlate900;
+    static constexpr QColor kMuted = KTone::kSlate500;
+    static constexpr QColor kLine = KTone::kSlate200;
+    static constexpr QColor kSurface = KRole::kSurface;
+    static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
+};
+
 /// The help-call wizard's colours and sizes: a red accent, reason tones, place fallbacks.
-struct CallStyle {
+struct CallStyle : FloorSlate {
     static constexpr int kMaxWidth = 1140;
     static constexpr int kMaxHeight = 960;
     static constexpr int kGap = 16;
@@ -96,16 +106,11 @@ struct CallStyle {
     static constexpr QColor kAccentLine = KTone::kRed300;
     static constexpr QColor kAccentDeep = KTone::kRed800;
     static constexpr QColor kDone = KTone::kGreen600;
-    static constexpr QColor kText = KTone::kSlate900;
-    static constexpr QColor kMuted = KTone::kSlate500;
-    static constexpr QColor kLine = KTone::kSlate200;
     static constexpr QColor kIdle = KTone::kSlate100;
-    static constexpr QColor kSurface = KRole::kSurface;
     static constexpr QColor kCard = KTone::kSlate50;
     static constexpr QColor kReasonLine = KTone::kAmber600;
     static constexpr QColor kCodeGround = KTone::kSlate800;
     static constexpr QColor kBadgeGround = KTone::kSlate900;
-    static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
     /// Fallbacks of the server's place colours.
     static constexpr QColor kGroupFallback = QColor(0xCB, 0xD5, 0xE1);
     static constexpr QColor kPlaceFallback = QColor(0x64, 0x74, 0x8B);
@@ -114,46 +119,35 @@ struct CallStyle {
 };
 
 /// The floor problem report's colours: an orange accent, the chat bubbles, the notices.
-struct ReportStyle {
+struct ReportStyle : FloorSlate {
     static constexpr QColor kAccent = KTone::kOrange600;
     static constexpr QColor kWarm = KTone::kOrange50;
-    static constexpr QColor kText = KTone::kSlate900;
     static constexpr QColor kSlate = KTone::kSlate700;
-    static constexpr QColor kMuted = KTone::kSlate500;
-    static constexpr QColor kLine = KTone::kSlate200;
     static constexpr QColor kFaint = KTone::kSlate100;
     static constexpr QColor kDisabled = KTone::kSlate300;
-    static constexpr QColor kSurface = KRole::kSurface;
     static constexpr QColor kUserBubble = KTone::kSlate900;
     static constexpr QColor kAssistantBubble = KTone::kSlate100;
     static constexpr QColor kFailure = KTone::kRed800;
     static constexpr QColor kError = KTone::kRed600;
     static constexpr QColor kOk = KTone::kGreen600;
-    static constexpr QColor kOnAccent = QColor(0xFF, 0xFF, 0xFF);
 };
 
-/// A reason's colours: border, icon and selected tile (`accent`), background (`tint`) and text
-/// on the tint (`ink`).
-struct EcaToneColors {
-    QColor accent;
-    QColor tint;
-    QColor ink;
-};
-
-/// The reason tones by word: urgent, equipment, material, quality, come, assist.
-[[nodiscard]] inline EcaToneColors ecaToneColors(QStringView word)
+/// The reason tones by word: urgent, equipment, material, quality, come, assist. Each gives the
+/// text on the tint (`fg`), the background (`bg`), and the border, icon and selected tile
+/// (`line`).
+[[nodiscard]] inline KToneColors ecaToneColors(QStringView word)
 {
     if (word == u"urgent")
-        return {QColor(0xDC, 0x26, 0x26), QColor(0xFE, 0xF2, 0xF2), QColor(0x99, 0x1B, 0x1B)};
+        return {QColor(0x99, 0x1B, 0x1B), QColor(0xFE, 0xF2, 0xF2), QColor(0xDC, 0x26, 0x26)};
     if (word == u"equipment")
-        return {QColor(0xEA, 0x58, 0x0C), QColor(0xFF, 0xF7, 0xED), QColor(0x9A, 0x34, 0x12)};
+        return {QColor(0x9A, 0x34, 0x12), QColor(0xFF, 0xF7, 0xED), QColor(0xEA, 0x58, 0x0C)};
     if (word == u"material")
-        return {QColor(0x25, 0x63, 0xEB), QColor(0xEF, 0xF6, 0xFF), QColor(0x1E, 0x40, 0xAF)};
+        return {QColor(0x1E, 0x40, 0xAF), QColor(0xEF, 0xF6, 0xFF), QColor(0x25, 0x63, 0xEB)};
     if (word == u"quality")
-        return {QColor(0x7C, 0x3A, 0xED), QColor(0xF5, 0xF3, 0xFF), QColor(0x5B, 0x21, 0xB6)};
+        return {QColor(0x5B, 0x21, 0xB6), QColor(0xF5, 0xF3, 0xFF), QColor(0x7C, 0x3A, 0xED)};
     if (word == u"come")
-        return {QColor(0x0F, 0x76, 0x6E), QColor(0xF0, 0xFD, 0xFA), QColor(0x11, 0x5E, 0x59)};
-    return {QColor(0xB9, 0x1C, 0x1C), QColor(0xFF, 0xF1, 0xF2), QColor(0x99, 0x1B, 0x1B)};
+        return {QColor(0x11, 0x5E, 0x59), QColor(0xF0, 0xFD, 0xFA), QColor(0x0F, 0x76, 0x6E)};
+    return {QColor(0x99, 0x1B, 0x1B), QColor(0xFF, 0xF1, 0xF2), QColor(0xB9, 0x1C, 0x1C)};
 }
 
 } // namespace area::floor_requests

@@ -88,7 +88,7 @@ QString stageState(const FactoryBoardScreen &s, const QString &status)
 std::pair<QColor, qreal> chipLine(const Stage &stage, bool current)
 {
     if (current)
-        return {st::stageTone(stage.status).text, 2};
+        return {st::stageTone(stage.status).fg, 2};
     return {stage.problem ? st::kChipProblem : st::kChipLine, 1};
 }
 
@@ -605,10 +605,10 @@ void FactoryBoardScreen::build()
     for (const FactoryBoardNotice &notice : notices) {
         const QString &type = notice.type;
         const bool urgent = type == u"urgent";
-        V2Box *line = box(nullptr, QRectF(pad, y, inner, kNotice),
-                          urgent ? st::kUrgentGround : st::kNoticeGround, 8);
+        const KToneColors &tone = urgent ? st::kUrgentNotice : st::kNotice;
+        V2Box *line = box(nullptr, QRectF(pad, y, inner, kNotice), tone.bg, 8);
         m_scene->addItem(line);
-        const QColor ink = urgent ? st::kUrgentText : st::kNoticeText;
+        const QColor ink = tone.fg;
         named(text(line,
                    {V2Span{t(type), {}, 700, {}},
                     V2Span{QStringLiteral("  ") + notice.message, {}, 400, {}}},
@@ -682,7 +682,7 @@ void FactoryBoardScreen::build()
         m_scene->addItem(legendRoot);
         named(legendRoot, QStringLiteral("fb-legend"));
         for (int i = 0; i < legend.size(); ++i) {
-            dot(legendRoot, QPointF(lx + 4, ly + lh / 2), 8, st::stageTone(legend[i].second).dot);
+            dot(legendRoot, QPointF(lx + 4, ly + lh / 2), 8, st::stageTone(legend[i].second).line);
             text(legendRoot, t(legend[i].first), ls, QRectF(lx + 10, ly, widths[i].second + 2, lh));
             lx += 10 + widths[i].second + 14;
         }
@@ -738,10 +738,10 @@ void FactoryBoardScreen::build()
             const qreal dueW = std::min(cw / 3, V2Text(due, dueStyle).naturalWidth() + 2);
             const QString badgeText =
                 card.status == u"paused" ? t(QStringLiteral("stage_paused")) : t(card.status);
-            const V2TextStyle badgeStyle = ts(11, 700,
-                                              card.status == u"not_started" ? st::kBadgeIdleText
-                                              : card.status == u"paused"    ? st::kBadgePausedText
-                                                                            : st::kBadgeText);
+            const KToneColors &badgeTone = card.status == u"not_started" ? st::kBadgeIdle
+                                           : card.status == u"paused"    ? st::kBadgePaused
+                                                                         : st::kBadge;
+            const V2TextStyle badgeStyle = ts(11, 700, badgeTone.fg);
             const qreal badgeW =
                 std::min(cw / 3, V2Text(badgeText, badgeStyle).naturalWidth() + 16);
             const qreal codeW = std::max<qreal>(0, cw - dueW - badgeW - 16);
@@ -753,11 +753,8 @@ void FactoryBoardScreen::build()
             const QString cardCode = card.code;
             code->setOnTap([this, id, cardCode] { openCard(id, cardCode); });
             named(code, QStringLiteral("fb-code-%1").arg(card.id));
-            const QColor badgeGround = card.status == u"not_started" ? st::kBadgeIdleGround
-                                       : card.status == u"paused"    ? st::kBadgePausedGround
-                                                                     : st::kBadgeGround;
             V2Box *badge = box(frame, QRectF(cp + codeW + 8, cy + (headH - 20) / 2, badgeW, 20),
-                               badgeGround, 10);
+                               badgeTone.bg, 10);
             named(
                 text(badge, badgeText, badgeStyle, QRectF(8, 0, badgeW - 16, 20), Qt::AlignHCenter),
                 QStringLiteral("fb-badge-%1").arg(card.id));
@@ -860,16 +857,16 @@ void FactoryBoardScreen::build()
             const qreal chipW = (cw - 12) / 4;
             for (int s = 0; s < card.stages.size(); ++s) {
                 const Stage &stage = card.stages[s];
-                const st::StageTone &tone = st::stageTone(stage.status);
+                const KToneColors &tone = st::stageTone(stage.status);
                 const bool isCurrent = current == &stage;
                 const auto [line, lineWidth] = chipLine(stage, isCurrent);
                 V2Box *chip =
                     box(area->content(),
-                        QRectF((s % 4) * (chipW + 4), (s / 4) * (chipH + 4), chipW, chipH),
-                        tone.ground, 6, line, lineWidth);
+                        QRectF((s % 4) * (chipW + 4), (s / 4) * (chipH + 4), chipW, chipH), tone.bg,
+                        6, line, lineWidth);
                 shown.chips.append({stage.key, chip});
-                dot(chip, QPointF(9, chipH / 2), 6, tone.dot);
-                text(chip, stage.label, ts(compact ? 9 : 10, 600, tone.text),
+                dot(chip, QPointF(9, chipH / 2), 6, tone.line);
+                text(chip, stage.label, ts(compact ? 9 : 10, 600, tone.fg),
                      QRectF(16, 0, std::max<qreal>(0, chipW - 20), chipH));
                 const qint64 id = card.id;
                 const QString key = stage.key;
