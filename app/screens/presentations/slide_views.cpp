@@ -536,12 +536,12 @@ double DxSlideHost::textScale() const
 
 QColor DxSlideHost::ink() const
 {
-    return light ? prespal::kInkLight : prespal::kInkDark;
+    return prespal::themeColors(light).ink;
 }
 
 QColor DxSlideHost::muted() const
 {
-    return light ? prespal::kMutedLight : prespal::kMutedDark;
+    return prespal::themeColors(light).muted;
 }
 
 bool DxSlideHost::isCurrent(int index) const
@@ -1904,9 +1904,8 @@ QWidget *DxSlideView::cards(const QList<DxCard> &entries, bool metric)
             column->addWidget(body);
         }
         column->addStretch(1);
-        auto *card =
-            new DxFrame(inside, 18, 18, m_host->light ? prespal::kCardLight : prespal::kCardDark,
-                        withAlpha(palette.accent, 0.24));
+        auto *card = new DxFrame(inside, 18, 18, prespal::themeColors(m_host->light).card,
+                                 withAlpha(palette.accent, 0.24));
         card->setObjectName(QStringLiteral("dx-card"));
         list.append(card);
     }
@@ -2040,9 +2039,8 @@ QWidget *DxSlideView::contact()
                                   .arg(m_host->palette.accent.name()));
         connect(action, &QAbstractButton::clicked, this, [press] { press(); });
         lines->addWidget(action, 0, Qt::AlignLeft);
-        auto *card =
-            new DxFrame(inside, 18, 18, m_host->light ? prespal::kCardLight : prespal::kCardDark,
-                        withAlpha(m_host->palette.accent, 0.24));
+        auto *card = new DxFrame(inside, 18, 18, prespal::themeColors(m_host->light).card,
+                                 withAlpha(m_host->palette.accent, 0.24));
         column->addWidget(card);
     };
     if (const QString website = contact.website; !website.isEmpty()) {
@@ -2073,7 +2071,7 @@ QWidget *DxSlideView::couponBand(const DxCoupon &coupon, double size)
 
 QWidget *DxSlideView::card(QWidget *child)
 {
-    return new DxFrame(child, 18, 18, m_host->light ? prespal::kCardLight : prespal::kCardDark,
+    return new DxFrame(child, 18, 18, prespal::themeColors(m_host->light).card,
                        withAlpha(m_host->palette.accent, 0.24));
 }
 
