@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/chip_style.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -40,7 +41,8 @@ inline constexpr QColor kStageLight = QColor(0xE6, 0xED, 0xF1);
 inline constexpr QColor kFloorLight = QColor(0x0A, 0x7F, 0x99);
 
 // The slides' frames: the cover disc, the screen bezel grounds, the model slide's button text,
-// the video fallback bar, the coupon band's text and the product tiles.
+// the video fallback bar, the coupon band's text, the product tiles' names on their ground and
+// a QR code's modules on its ground.
 inline constexpr QColor kDisc = QColor(0xF4, 0xF8, 0xFB, 0xF2);
 inline constexpr QColor kBezelTop = QColor(0x1B, 0x26, 0x31);
 inline constexpr QColor kBezelBottom = QColor(0x06, 0x0B, 0x11);
@@ -50,10 +52,8 @@ inline constexpr QColor kOnAccent = QColor(0x04, 0x13, 0x1A);
 inline constexpr QColor kVideoBar = QColor(0x10, 0x27, 0x36, 0xEE);
 inline constexpr QColor kVideoBarText = QColor(0xFF, 0xFF, 0xFF);
 inline constexpr QColor kCouponText = QColor(0x2A, 0x14, 0x05);
-inline constexpr QColor kTile = QColor(0xF7, 0xF9, 0xFB);
-inline constexpr QColor kTileText = QColor(0x10, 0x1C, 0x26);
-inline constexpr QColor kQrDark = QColor(0, 0, 0);
-inline constexpr QColor kQrLight = QColor(0xFF, 0xFF, 0xFF);
+inline constexpr KToneColors kTile = kToneOn(QColor(0x10, 0x1C, 0x26), QColor(0xF7, 0xF9, 0xFB));
+inline constexpr KToneColors kQr = kToneOn(QColor(0, 0, 0), QColor(0xFF, 0xFF, 0xFF));
 
 // The code window: its syntax colours, frame, title bar and its three window dots (red, amber,
 // green, left to right), gutter and cursor; the architecture slide's layers.
