@@ -425,9 +425,9 @@ private Q_SLOTS:
         QCOMPARE(dpr::hex(QStringLiteral("1a2B3c")).rgba(), 0xFF1A2B3Cu);
         for (const char *bad : {"#abc", "#12345g", "#1234567", "", "-12345"})
             QCOMPARE(dpr::hex(QString::fromLatin1(bad)).rgba(), 0xFF245AC0u);
-        QCOMPARE(dpr::tone(QString()).main.rgba(), 0xFF1D4ED8u);
-        QCOMPARE(dpr::tone(QStringLiteral("red")).main.rgba(), 0xFF1D4ED8u);
-        QCOMPARE(dpr::tone(QStringLiteral("violet")).soft.rgba(), 0xFFF1EAFFu);
+        QCOMPARE(dpr::tone(QString()).fg.rgba(), 0xFF1D4ED8u);
+        QCOMPARE(dpr::tone(QStringLiteral("red")).fg.rgba(), 0xFF1D4ED8u);
+        QCOMPARE(dpr::tone(QStringLiteral("violet")).bg.rgba(), 0xFFF1EAFFu);
         QCOMPARE(dpr::colW(2, 639), 314);
         QCOMPARE(dpr::colW(3, 640), 207);
         QCOMPARE(dpr::colW(6, 1100), 175);

@@ -393,8 +393,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, tone);
         QFETCH(QStringList, colours);
-        const ops::FactoryTagColours c = FactoryListScreen::tagColours(tone);
-        QCOMPARE((QStringList{c.background.name(), c.border.name(), c.text.name()}), colours);
+        const KToneColors c = FactoryListScreen::tagColours(tone);
+        QCOMPARE((QStringList{c.bg.name(), c.line.name(), c.fg.name()}), colours);
     }
 
     void aRowOpensItsTicketAndEditOpensTheWeb()

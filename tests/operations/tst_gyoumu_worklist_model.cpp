@@ -39,13 +39,13 @@ private slots:
 
     void palettes()
     {
-        QCOMPARE(gyoumu::paletteOf(QStringLiteral("delivery")).main, QColor(0x7C, 0x3A, 0xED));
-        QCOMPARE(gyoumu::paletteOf(QStringLiteral("billing")).dark, QColor(0xBE, 0x18, 0x5D));
-        QCOMPARE(gyoumu::paletteOf(QStringLiteral("foo")).main, QColor(0x08, 0x91, 0xB2));
-        const gyoumu::Palette billing = gyoumu::paletteOf(QStringLiteral("billing"));
-        QCOMPARE(gyoumu::pillOf(QStringLiteral("review"), billing).ink, billing.dark);
-        QCOMPARE(gyoumu::pillOf(QStringLiteral("sent"), billing).ink, QColor(0x15, 0x80, 0x3D));
-        QCOMPARE(gyoumu::pillOf(QString(), billing).ink, QColor(0x64, 0x74, 0x8B));
+        QCOMPARE(gyoumu::paletteOf(QStringLiteral("delivery")).line, QColor(0x7C, 0x3A, 0xED));
+        QCOMPARE(gyoumu::paletteOf(QStringLiteral("billing")).fg, QColor(0xBE, 0x18, 0x5D));
+        QCOMPARE(gyoumu::paletteOf(QStringLiteral("foo")).line, QColor(0x08, 0x91, 0xB2));
+        const KToneColors billing = gyoumu::paletteOf(QStringLiteral("billing"));
+        QCOMPARE(gyoumu::pillOf(QStringLiteral("review"), billing).fg, billing.fg);
+        QCOMPARE(gyoumu::pillOf(QStringLiteral("sent"), billing).fg, QColor(0x15, 0x80, 0x3D));
+        QCOMPARE(gyoumu::pillOf(QString(), billing).fg, QColor(0x64, 0x74, 0x8B));
     }
 
     void receivingProgress_data()

@@ -1016,7 +1016,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, icon);
         QFETCH(int, squeeze);
-        const ops::FactoryTagColours colours = ops::kTagPrimary;
+        const KToneColors colours = ops::kFactoryTagTones.accent;
         KChipStyle style = ops::factoryTag(colours);
         if (!icon.isEmpty())
             style = style.withIcon(ops::kFactoryCountIcon, ops::kFactoryCountIconGap);
@@ -1038,17 +1038,17 @@ private Q_SLOTS:
         {
             QPainter q(&expected);
             q.setRenderHint(QPainter::Antialiasing);
-            q.setPen(QPen(colours.border, 1));
-            q.setBrush(colours.background);
+            q.setPen(QPen(colours.line, 1));
+            q.setBrush(colours.bg);
             q.drawRoundedRect(QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             QRect inner = expected.rect().adjusted(8, 0, -8, 0);
             if (!icon.isEmpty()) {
                 q.drawPixmap(QPoint(inner.left(), (size.height() - 13) / 2),
-                             KLucide::pixmap(icon, 13, colours.text, 1.0));
+                             KLucide::pixmap(icon, 13, colours.fg, 1.0));
                 inner.setLeft(inner.left() + 17);
             }
             q.setFont(font);
-            q.setPen(colours.text);
+            q.setPen(colours.fg);
             q.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                        QFontMetrics(font).elidedText(text, Qt::ElideRight, inner.width()));
         }
@@ -1057,7 +1057,7 @@ private Q_SLOTS:
         {
             QPainter p(&image);
             kPaintChip(p, image.rect(), style, text,
-                       icon.isEmpty() ? QIcon() : KLucide::icon(icon, colours.text, 13));
+                       icon.isEmpty() ? QIcon() : KLucide::icon(icon, colours.fg, 13));
         }
         QCOMPARE(image, expected);
         QCOMPARE(style.shownText(text, size.width()) == text, squeeze == 0);

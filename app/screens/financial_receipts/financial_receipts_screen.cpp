@@ -265,17 +265,18 @@ QWidget *FinancialReceiptsScreen::button(const QString &kind, const QString &cap
 {
     const bool add = kind == u"add";
     const bool ocr = kind == u"ocr";
-    const QColor ink = add || ocr ? rc::kOnFilled : kind == u"xlsx" ? rc::kCash : rc::kButtonText;
-    auto *b = new QPushButton(icon.isEmpty() ? QIcon() : KIcons::named(icon, ink), caption);
+    const KToneColors &look = add               ? rc::kAddButton
+                              : ocr             ? rc::kOcrButton
+                              : kind == u"xlsx" ? rc::kSheetButton
+                                                : rc::kPlainButton;
+    auto *b = new QPushButton(icon.isEmpty() ? QIcon() : KIcons::named(icon, look.fg), caption);
     b->setObjectName(QStringLiteral("rc-") + kind);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(38);
-    const QColor ground = add ? rc::kCash : ocr ? rc::kOcr : KTheme::kSurface;
-    const QColor line = add || ocr ? ground : rc::kOutline;
     b->setStyleSheet(QStringLiteral("QPushButton#rc-%1 { background: %2; color: %3; border: 1px "
                                     "solid %4; border-radius: 8px; padding: 0 14px; "
                                     "font-weight: 600; } QPushButton#rc-%1:disabled { color: %5; }")
-                         .arg(kind, ground.name(), ink.name(), line.name(),
+                         .arg(kind, look.bg.name(), look.fg.name(), look.line.name(),
                               add || ocr ? rc::kOutline.name() : rc::kHint.name()));
     m_busyControls.append(b);
     return b;
@@ -301,11 +302,11 @@ QWidget *FinancialReceiptsScreen::buildHeader()
     icon->setFixedSize(44, 44);
     icon->setObjectName(QStringLiteral("rc-icon"));
     icon->setStyleSheet(QStringLiteral("QWidget#rc-icon { background: %1; border-radius: 10px; }")
-                            .arg(rc::kIconTile.name()));
+                            .arg(rc::kIconTile.bg.name()));
     auto *iconRow = new QHBoxLayout(icon);
     iconRow->setContentsMargins(10, 10, 10, 10);
-    iconRow->addWidget(new KIconView(KIcons::named(QStringLiteral("receipt_long"), rc::kOnFilled),
-                                     24, rc::kOnFilled));
+    iconRow->addWidget(new KIconView(
+        KIcons::named(QStringLiteral("receipt_long"), rc::kIconTile.fg), 24, rc::kIconTile.fg));
 
     KFlowLayout *buttons = nullptr;
     QWidget *buttonRow = frs::flow(buttons);

@@ -159,9 +159,9 @@ public:
             const int width = qMin(option.rect.width() - 8, textWidth + 16);
             const QRect pill(option.rect.left() + 4, option.rect.center().y() - 11, width, 22);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(rc::kBrandGround);
+            painter->setBrush(rc::kBrandPill.bg);
             painter->drawRoundedRect(pill, 11, 11);
-            painter->setPen(rc::kCard);
+            painter->setPen(rc::kBrandPill.fg);
             const QRect inside = pill.adjusted(8, 0, -8, 0);
             painter->drawText(inside, Qt::AlignCenter,
                               metrics.elidedText(brand, Qt::ElideRight, inside.width() + 1));

@@ -43,7 +43,7 @@ constexpr int kMaxWidth = 1500;
 /// 3-pixel bottom edge in the tone either way.
 class Tab final : public KTappable {
 public:
-    Tab(const QString &text, const QIcon &icon, dpr::Tone tone, bool selected)
+    Tab(const QString &text, const QIcon &icon, const KToneColors &tone, bool selected)
         : m_text(text), m_icon(icon), m_tone(tone), m_selected(selected)
     {
         m_font = font();
@@ -68,16 +68,16 @@ protected:
         const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath shape;
         shape.addRoundedRect(area, 10, 10);
-        p.fillPath(shape, m_selected ? m_tone.main : dpr::kDprWhite);
+        p.fillPath(shape, m_selected ? m_tone.line : dpr::kDprWhite);
         p.save();
         p.setClipPath(shape);
-        p.fillRect(QRectF(0, height() - 3, width(), 3), m_tone.main);
+        p.fillRect(QRectF(0, height() - 3, width(), 3), m_tone.line);
         p.restore();
         if (!m_selected) {
             p.setPen(QPen(dpr::kDprCardBorder, 1));
             p.drawPath(shape);
         }
-        const QColor ink = m_selected ? dpr::kDprWhite : m_tone.main;
+        const QColor ink = m_selected ? dpr::kDprWhite : m_tone.fg;
         p.setFont(m_font);
         const QFontMetrics metrics(m_font);
         const int textRoom = std::max(0, width() - 16 - 18 - 8 - 16);
@@ -96,7 +96,7 @@ private:
     QString m_text;
     QFont m_font;
     QIcon m_icon;
-    dpr::Tone m_tone;
+    KToneColors m_tone;
     bool m_selected;
 };
 
@@ -554,11 +554,10 @@ QWidget *DepartmentPerformanceScreen::buildTabs()
     const QString selected = m_model->department;
     for (const area::monthly_report::DprDepartmentTab &entry : m_model->departments) {
         const QString &id = entry.id;
-        const dpr::Tone tone = dpr::tone(entry.tone);
+        const KToneColors tone = dpr::tone(entry.tone);
         const bool isSelected = id == selected;
-        auto *tab =
-            new Tab(entry.label, iconOf(entry.icon, isSelected ? dpr::kDprWhite : tone.main), tone,
-                    isSelected);
+        auto *tab = new Tab(entry.label, iconOf(entry.icon, isSelected ? dpr::kDprWhite : tone.fg),
+                            tone, isSelected);
         tab->setObjectName(QStringLiteral("dpr_tab_") + id);
         const qint64 number = entry.number;
         connect(tab, &QAbstractButton::clicked, this, [this, isSelected, number] {

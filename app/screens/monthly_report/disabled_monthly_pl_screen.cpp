@@ -37,9 +37,9 @@ DisabledMonthlyPlScreen::DisabledMonthlyPlScreen(QWidget *parent) : QWidget(pare
     message->setAlignment(Qt::AlignHCenter);
     centre->addWidget(message);
     centre->addSpacing(16);
-    auto *open =
-        new KMrButton(S::t(QStringLiteral("disabled_pl_action")),
-                      KIcons::named(QStringLiteral("description"), mr::kOnPrimary), true, false);
+    auto *open = new KMrButton(S::t(QStringLiteral("disabled_pl_action")),
+                               KIcons::named(QStringLiteral("description"), mr::kFilledButton.fg),
+                               true, false);
     open->setObjectName(QStringLiteral("monthly-pl-disabled-open"));
     connect(open, &QAbstractButton::clicked, this, [] {
         kDetach(KNav::instance().open(QStringLiteral("monthly_report")),

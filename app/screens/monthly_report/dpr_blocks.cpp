@@ -179,29 +179,28 @@ QWidget *kpis(const DprBlock &block, const BlockContext &context)
 {
     QList<QWidget *> tiles;
     for (const DprItem &item : block.items) {
-        const Tone tn = tone(item.tone);
+        const KToneColors tn = tone(item.tone);
         auto *tile = new Box(kDprWhite, kDprCardBorder, 11);
-        tile->setStrip(tn.main);
-        tile->setWash(tn.soft);
+        tile->setStrip(tn.line);
+        tile->setWash(tn.bg);
         tile->setObjectName(QStringLiteral("dpr_kpi_") + item.key);
         auto *box = column(tile, 10, 4);
         box->setContentsMargins(10, 12, 10, 10);
         auto *first = new QWidget;
         auto *firstRow = row(first);
-        firstRow->addWidget(new KIconView(iconOf(item.icon, tn.main), 16, tn.main), 0,
-                            Qt::AlignTop);
+        firstRow->addWidget(new KIconView(iconOf(item.icon, tn.fg), 16, tn.fg), 0, Qt::AlignTop);
         KKitLabel *caption = label(item.label, 11.5, QFont::DemiBold, kDprInk);
         caption->setFixedHeight(32);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         firstRow->addWidget(caption, 1);
         box->addWidget(first);
-        box->addWidget(new Figure(item.text, 22, tn.main));
+        box->addWidget(new Figure(item.text, 22, tn.fg));
         auto *last = new QWidget;
         auto *lastRow = row(last);
         lastRow->addWidget(new Elided(item.sub, 11, QFont::Normal, kDprGrey), 1);
         if (item.detail)
-            lastRow->addWidget(new KIconView(
-                KIcons::named(QStringLiteral("chevron_right"), tn.main), 16, tn.main));
+            lastRow->addWidget(
+                new KIconView(KIcons::named(QStringLiteral("chevron_right"), tn.fg), 16, tn.fg));
         box->addWidget(last);
         tiles.append(
             item.detail ? detailTap(tile, item, context, QStringLiteral("dpr_kpi_open_") + item.key)
@@ -243,7 +242,7 @@ QWidget *signalTiles(const DprBlock &block, const BlockContext &context)
 
 QWidget *quality(const DprBlock &block)
 {
-    auto *frame = new Box(kDprQualityGround, kDprQualityBorder, 9);
+    auto *frame = new Box(kDprQuality.bg, kDprQuality.line, 9);
     const QList<DprItem> items = block.items;
     const QString title = block.title;
     const QString count = block.count;
@@ -252,18 +251,18 @@ QWidget *quality(const DprBlock &block)
             auto *head = new QWidget;
             auto *headRow = row(head, 8);
             headRow->setContentsMargins(12, 10, 12, 10);
-            headRow->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), kDprQualityInk),
-                                             18, kDprQualityInk));
-            headRow->addWidget(label(title, 12.5, QFont::Bold, kDprQualityInk), 1);
+            headRow->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), kDprQuality.fg),
+                                             18, kDprQuality.fg));
+            headRow->addWidget(label(title, 12.5, QFont::Bold, kDprQuality.fg), 1);
             auto *pill = new Box(kDprQualityPill, kDprQualityPill, 9);
             auto *pillRow = row(pill);
             pillRow->setContentsMargins(8, 2, 8, 2);
-            pillRow->addWidget(label(count, 11, QFont::Bold, kDprQualityInk, false));
+            pillRow->addWidget(label(count, 11, QFont::Bold, kDprQuality.fg, false));
             headRow->addWidget(pill);
             headRow->addWidget(new KIconView(
                 KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                              kDprQualityInk),
-                18, kDprQualityInk));
+                              kDprQuality.fg),
+                18, kDprQuality.fg));
             auto *tap = new KTapArea(head);
             tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             tap->setObjectName(QStringLiteral("dpr_quality"));
@@ -290,10 +289,10 @@ QWidget *card(const DprBlock &block, const BlockContext &context)
     const QString &key = block.key;
     const QString &toneWord = block.tone;
     const bool toned = !toneWord.isEmpty();
-    const Tone tn = tone(toneWord);
+    const KToneColors tn = tone(toneWord);
     auto *frame = new Box(kDprWhite, kDprCardBorder, 12);
     if (toned)
-        frame->setStrip(tn.main);
+        frame->setStrip(tn.line);
     frame->setObjectName(QStringLiteral("dpr_card_") + key);
     if (key.startsWith(u"group_") && context.groups)
         context.groups->insert(key, frame);
@@ -303,7 +302,7 @@ QWidget *card(const DprBlock &block, const BlockContext &context)
         new Box(toned ? kDprWhite : kDprHeaderGround, toned ? kDprWhite : kDprHeaderGround, 0);
     auto *headRow = row(head, 8);
     headRow->setContentsMargins(13, 10, 13, 10);
-    const QColor iconColour = toned ? tn.main : kDprInk;
+    const QColor iconColour = toned ? tn.fg : kDprInk;
     headRow->addWidget(new KIconView(iconOf(block.icon, iconColour), 18, iconColour));
     headRow->addWidget(label(block.title, 14, QFont::Bold, kDprInk), 1);
     const QString &meta = block.meta;
@@ -339,16 +338,16 @@ QWidget *section(const DprBlock &block)
 
 QWidget *bar(const DprBlock &item)
 {
-    const Tone tn = tone(item.tone);
+    const KToneColors tn = tone(item.tone);
     auto *host = new QWidget;
     auto *box = column(host, 0, 4);
     box->setContentsMargins(0, 6, 0, 2);
     auto *line = new QWidget;
     auto *lineRow = row(line, 8);
     lineRow->addWidget(label(item.label, 12, QFont::Normal, kDprInk), 1);
-    lineRow->addWidget(label(item.text, 12, QFont::Bold, tn.main, false));
+    lineRow->addWidget(label(item.text, 12, QFont::Bold, tn.fg, false));
     box->addWidget(line);
-    box->addWidget(new Bar(item.pct.value_or(0), tn.main, kDprTrack, 7, 4));
+    box->addWidget(new Bar(item.pct.value_or(0), tn.line, kDprTrack, 7, 4));
     return host;
 }
 
@@ -671,7 +670,7 @@ QWidget *people(const DprBlock &element)
                 lineRow->addWidget(label(metric.text, 11.5, QFont::Bold, kDprInk, false));
                 tileBox->addWidget(line);
                 tileBox->addWidget(
-                    new Bar(metric.pct.value_or(0), kDprGreen, kDprPersonTrack, 4, 3));
+                    new Bar(metric.pct.value_or(0), kDprGreen.line, kDprPersonTrack, 4, 3));
                 tiles.append(tile);
             }
             // The metric columns follow the list's width: the card's padding is 10 a side.
@@ -810,25 +809,17 @@ void Figure::paintEvent(QPaintEvent *)
 
 QWidget *stateTag(const QString &text, const QString &state)
 {
-    QColor ground = kDprStateGreyGround;
-    QColor ink = kDprStateGreyInk;
-    if (state == u"accepted") {
-        ground = kDprStateAcceptedGround;
-        ink = kDprStateAcceptedInk;
-    } else if (state == u"sent") {
-        ground = kDprStateSentGround;
-        ink = kDprStateSentInk;
-    } else if (state == u"lost") {
-        ground = kDprStateLostGround;
-        ink = kDprStateLostInk;
-    }
-    auto *pill = new Box(ground, ground, 5);
+    const KToneColors &colors = state == u"accepted" ? kDprStateAccepted
+                                : state == u"sent"   ? kDprStateSent
+                                : state == u"lost"   ? kDprStateLost
+                                                     : kDprStateGrey;
+    auto *pill = new Box(colors.bg, colors.line, 5);
     pill->setObjectName(QStringLiteral("dpr_state"));
-    pill->setProperty("ink", ink);
-    pill->setProperty("ground", ground);
+    pill->setProperty("ink", colors.fg);
+    pill->setProperty("ground", colors.bg);
     auto *line = row(pill);
     line->setContentsMargins(6, 2, 6, 2);
-    line->addWidget(label(text, 11, QFont::Bold, ink, false));
+    line->addWidget(label(text, 11, QFont::Bold, colors.fg, false));
     return pill;
 }
 
@@ -849,7 +840,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(kDprCardBorder, 1));
-        p.setBrush(kDprBlueSoft);
+        p.setBrush(kDprBlue.bg);
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         QFont f = font();
         f.setBold(true);
@@ -875,7 +866,7 @@ QWidget *avatar(const QString &photo, const QString &name, int size)
     options.height = size;
     options.radius = size / 2.0;
     options.fallback = new Initial(name, size);
-    options.background = kDprStateGreyGround;
+    options.background = kDprStateGrey.bg;
     auto *image = new KImage(options);
     image->setObjectName(QStringLiteral("dpr_avatar_photo"));
     image->setFixedSize(size, size);
@@ -893,33 +884,32 @@ QWidget *note(const QString &text, const QString &style)
 
 QWidget *header(const DprBlock &block)
 {
-    const Tone tn = tone(block.tone);
+    const KToneColors tn = tone(block.tone);
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("dpr_header"));
     auto *box = column(host, 0, 8);
     auto *top = new QWidget;
     auto *topRow = row(top, 10);
-    auto *square = new Box(tn.soft, tn.soft, 10);
+    auto *square = new Box(tn.bg, tn.bg, 10);
     square->setFixedSize(40, 40);
     auto *squareRow = row(square);
-    squareRow->addWidget(new KIconView(iconOf(block.icon, tn.main), 22, tn.main), 0,
-                         Qt::AlignCenter);
+    squareRow->addWidget(new KIconView(iconOf(block.icon, tn.fg), 22, tn.fg), 0, Qt::AlignCenter);
     topRow->addWidget(square);
     topRow->addWidget(label(block.name, 20, QFont::Bold, kDprInk), 1);
-    auto *pill = new Box(kDprStateGreyGround, kDprStateGreyGround, 11);
+    auto *pill = new Box(kDprStateGrey.bg, kDprStateGrey.line, 11);
     auto *pillRow = row(pill);
     pillRow->setContentsMargins(10, 3, 10, 3);
-    pillRow->addWidget(label(block.people, 11.5, QFont::DemiBold, kDprStateGreyInk, false));
+    pillRow->addWidget(label(block.people, 11.5, QFont::DemiBold, kDprStateGrey.fg, false));
     topRow->addWidget(pill);
     box->addWidget(top);
     QList<QWidget *> chips;
-    QColor edge = tn.main;
+    QColor edge = tn.line;
     edge.setAlphaF(0.25f);
     for (const QString &entry : block.sections) {
-        auto *chip = new Box(tn.soft, edge, 8);
+        auto *chip = new Box(tn.bg, edge, 8);
         auto *chipRow = row(chip);
         chipRow->setContentsMargins(8, 2, 8, 2);
-        chipRow->addWidget(label(entry, 11, QFont::DemiBold, tn.main, false));
+        chipRow->addWidget(label(entry, 11, QFont::DemiBold, tn.fg, false));
         chips.append(chip);
     }
     if (!chips.isEmpty())

@@ -411,7 +411,7 @@ void KpiDetailDialog::refresh()
         data.leadingSide = 32;
         data.leadingText = initial(name);
         data.leadingColor = kDprDefault;
-        data.leadingGround = kDprBlueSoft;
+        data.leadingGround = kDprBlue.bg;
         QStringList lines;
         QStringList first;
         if (!row.dept.isEmpty())

@@ -146,17 +146,17 @@ QList<QList<int>> layoutRows(const QList<area::monthly_report::DprBlock> &blocks
     return rows;
 }
 
-Tone tone(const QString &word)
+KToneColors tone(const QString &word)
 {
     if (word == u"green")
-        return {kDprGreen, kDprGreenSoft};
+        return kDprGreen;
     if (word == u"amber")
-        return {kDprAmber, kDprAmberSoft};
+        return kDprAmber;
     if (word == u"cyan")
-        return {kDprCyan, kDprCyanSoft};
+        return kDprCyan;
     if (word == u"violet")
-        return {kDprViolet, kDprVioletSoft};
-    return {kDprBlue, kDprBlueSoft};
+        return kDprViolet;
+    return kDprBlue;
 }
 
 QColor hex(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/monthly_report/model/department_performance_page.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QDate>
@@ -63,12 +64,9 @@ modePeriod(const area::monthly_report::DepartmentPerformancePage &page, const QS
 [[nodiscard]] QList<QList<int>> layoutRows(const QList<area::monthly_report::DprBlock> &blocks,
                                            int width);
 
-/// The main and the soft colour of a tone word (any other word: blue).
-struct Tone {
-    QColor main;
-    QColor soft;
-};
-[[nodiscard]] Tone tone(const QString &word);
+/// The colours of a tone word: its main colour (`fg`, `line`) on its soft wash (`bg`); any
+/// other word blue.
+[[nodiscard]] KToneColors tone(const QString &word);
 /// "#RRGGBB" or "RRGGBB" as an opaque colour; anything else the default blue.
 [[nodiscard]] QColor hex(const QString &text);
 /// The width of one of `n` tiles side by side with 8-pixel gaps.

@@ -289,11 +289,11 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
 
     // The server's notes.
     for (const QString &note : data.notes) {
-        QFrame *box = kFramedBox(QStringLiteral("ml-note"), mr::kNoteGround, mr::kNoteBorder, 10);
+        QFrame *box = kFramedBox(QStringLiteral("ml-note"), mr::kNote.bg, mr::kNote.line, 10);
         auto *line = new QHBoxLayout(box);
         line->setContentsMargins(12, 10, 12, 10);
         line->setSpacing(KTheme::kSpaceS);
-        line->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 16, mr::kNoteIcon), 0,
+        line->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 16, mr::kNote.fg), 0,
                         Qt::AlignTop);
         line->addWidget(mr::text(note, 12.5, QFont::Normal, mr::kCellInk), 1);
         section.column->addWidget(box);

@@ -21,8 +21,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <tuple>
-
 MonthlyReportScreen::MonthlyReportScreen(kjson::Object args, QWidget *parent)
     : KMrFrameScreen(QStringLiteral("monthly-report"), parent),
       m_state(new KMonthlyReportState(args, this))
@@ -199,20 +197,18 @@ QWidget *MonthlyReportScreen::buildHeader(int width)
                                       }));
 
     const bool confirmed = state.confirmed();
-    QFrame *pill =
-        kFramedBox(QStringLiteral("mr-status"), confirmed ? mr::kConfirmedGround : mr::kDraftGround,
-                   confirmed ? mr::kConfirmedBorder : mr::kDraftBorder, 12);
+    const KToneColors &status = confirmed ? mr::kConfirmed : mr::kDraft;
+    QFrame *pill = kFramedBox(QStringLiteral("mr-status"), status.bg, status.line, 12);
     pill->setToolTip(state.t("confirm_note"));
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(10, 4, 12, 4);
     pillRow->setSpacing(5);
-    const QColor pillInk = confirmed ? mr::kConfirmedText : mr::kDraftText;
     pillRow->addWidget(new KIconView(KIcons::named(confirmed ? QStringLiteral("check_circle")
                                                              : QStringLiteral("hourglass_empty")),
-                                     13, pillInk));
+                                     13, status.fg));
     auto *pillText = new KKitLabel(state.t(confirmed ? "status_confirmed" : "status_draft"), 12,
-                                   QFont::Bold, pillInk);
+                                   QFont::Bold, status.fg);
     pillText->setObjectName(QStringLiteral("mr-status-text"));
     pillRow->addWidget(pillText);
     first->layout()->addWidget(pill);
@@ -333,16 +329,11 @@ QWidget *MonthlyReportScreen::buildCard(const area::monthly_report::MonthlyRepor
 {
     const QString &key = card.key;
     const QString &tone = card.tone;
-    QColor ground = mr::kToneBlueGround;
-    QColor ink = mr::kToneBlue;
-    if (tone == u"red")
-        std::tie(ground, ink) = std::pair(mr::kToneRedGround, mr::kToneRed);
-    else if (tone == u"teal")
-        std::tie(ground, ink) = std::pair(mr::kToneTealGround, mr::kToneTeal);
-    else if (tone == u"purple")
-        std::tie(ground, ink) = std::pair(mr::kTonePurpleGround, mr::kTonePurple);
-    else if (tone == u"green")
-        std::tie(ground, ink) = std::pair(mr::kToneGreenGround, mr::kToneGreen);
+    const KToneColors &colors = tone == u"red"      ? mr::kToneRed
+                                : tone == u"teal"   ? mr::kToneTeal
+                                : tone == u"purple" ? mr::kTonePurple
+                                : tone == u"green"  ? mr::kToneGreen
+                                                    : mr::kToneBlue;
     const QString icon = key == u"out"      ? QStringLiteral("output")
                          : key == u"profit" ? QStringLiteral("show_chart")
                          : key == u"margin" ? QStringLiteral("pie_chart_outline")
@@ -352,11 +343,11 @@ QWidget *MonthlyReportScreen::buildCard(const area::monthly_report::MonthlyRepor
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(12);
-    QFrame *badge = kFramedBox(QStringLiteral("mr-card-icon"), ground, ground, 10);
+    QFrame *badge = kFramedBox(QStringLiteral("mr-card-icon"), colors.bg, colors.line, 10);
     badge->setFixedSize(42, 42);
     auto *badgeBox = new QVBoxLayout(badge);
     badgeBox->setContentsMargins(0, 0, 0, 0);
-    badgeBox->addWidget(new KIconView(KIcons::named(icon), 20, ink), 0, Qt::AlignCenter);
+    badgeBox->addWidget(new KIconView(KIcons::named(icon), 20, colors.fg), 0, Qt::AlignCenter);
     row->addWidget(badge, 0, Qt::AlignTop);
 
     auto *column = new QVBoxLayout;

@@ -81,7 +81,7 @@ void KMrButton::setBusy(bool busy)
         update();
         return;
     }
-    m_spinner = new KLoading(16, m_primary ? mr::kOnPrimary : mr::kOutlineText, this);
+    m_spinner = new KLoading(16, (m_primary ? mr::kFilledButton : mr::kPlainButton).fg, this);
     m_spinner->setObjectName(QStringLiteral("mr_button_busy"));
     m_spinner->setGeometry(iconRect());
     m_spinner->show();
@@ -103,13 +103,11 @@ void KMrButton::paintEvent(QPaintEvent *)
         p.setOpacity(0.45);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-    const QColor ink = m_primary ? mr::kOnPrimary : mr::kOutlineText;
-    if (m_primary) {
-        p.fillPath(shape, mr::kPrimary);
-    } else {
-        p.fillPath(shape, KTheme::kSurface);
-        p.strokePath(shape, QPen(mr::kOutline, 1));
-    }
+    const KToneColors &look = m_primary ? mr::kFilledButton : mr::kPlainButton;
+    const QColor ink = look.fg;
+    p.fillPath(shape, look.bg);
+    if (!m_primary)
+        p.strokePath(shape, QPen(look.line, 1));
     const QFont font = KKitStyle::font(m_mini ? 12 : 13, QFont::Bold);
     const QFontMetrics metrics(font);
     const int iconSpace = m_icon.isNull() ? 0 : 16 + 6;

@@ -152,16 +152,14 @@ struct AlertKind {
     QList<MonthlyReportAlert> area::monthly_report::MonthlyReportAlerts::*entries;
     const char *title;
     const char *icon;
-    QColor ground;
-    QColor border;
-    QColor ink;
+    KToneColors tone;
 };
 
 QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
                   const QList<MonthlyReportAlert> &entries)
 {
-    QFrame *box = kFramedBox(QStringLiteral("mr-alert-") + QLatin1String(kind.list), kind.ground,
-                             kind.border, 10);
+    QFrame *box = kFramedBox(QStringLiteral("mr-alert-") + QLatin1String(kind.list), kind.tone.bg,
+                             kind.tone.line, 10);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(13, 11, 13, 11);
     column->setSpacing(6);
@@ -169,7 +167,7 @@ QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(6);
-    headRow->addWidget(new KIconView(KIcons::named(QLatin1String(kind.icon)), 14, kind.ink));
+    headRow->addWidget(new KIconView(KIcons::named(QLatin1String(kind.icon)), 14, kind.tone.fg));
     auto *title = new KKitLabel(state.t(kind.title), 13, QFont::Bold, mr::kInk);
     title->setWordWrap(true);
     headRow->addWidget(title, 1);
@@ -268,7 +266,7 @@ QWidget *mr::sidePanel(KMonthlyReportState &state, const QString &kind, int wind
         column->addWidget(list);
     }
     PanelOptions options;
-    options.headLine = kind == u"in" ? kInHead : kOutHead;
+    options.headLine = kind == u"in" ? kInLine : kOutLine;
     options.link = block.link;
     options.total = total(state.t("total"), block.totalLabel);
     options.seeAll = state.t("see_all");
@@ -285,12 +283,9 @@ QWidget *mr::alertsPanel(KMonthlyReportState &state)
     using Alerts = area::monthly_report::MonthlyReportAlerts;
     const Alerts &alerts = state.page()->alerts;
     const AlertKind kinds[] = {
-        {"overdue", &Alerts::overdue, "alert_overdue", "warning_amber", kOverdueGround,
-         kOverdueBorder, kOverdueIcon},
-        {"due_soon", &Alerts::dueSoon, "alert_due_soon", "schedule", kDueSoonGround, kDueSoonBorder,
-         kDueSoonIcon},
-        {"low_margin", &Alerts::lowMargin, "alert_low_margin", "info", kLowMarginGround,
-         kLowMarginBorder, kLowMarginIcon},
+        {"overdue", &Alerts::overdue, "alert_overdue", "warning_amber", kOverdue},
+        {"due_soon", &Alerts::dueSoon, "alert_due_soon", "schedule", kDueSoon},
+        {"low_margin", &Alerts::lowMargin, "alert_low_margin", "info", kLowMargin},
     };
     QList<QWidget *> boxes;
     for (const AlertKind &kind : kinds) {

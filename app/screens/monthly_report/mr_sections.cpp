@@ -296,7 +296,7 @@ QWidget *docList(KMonthlyReportState &state, const QList<MonthlyReportDoc> &docu
         row->setContentsMargins(0, 3, 0, 3);
         row->setSpacing(6);
         row->addWidget(
-            new KIconView(KIcons::named(QStringLiteral("picture_as_pdf")), 15, mr::kToneRed));
+            new KIconView(KIcons::named(QStringLiteral("picture_as_pdf")), 15, mr::kToneRed.fg));
         const QString &name = doc.name;
         auto *label = new KMrText(name, 12, QFont::Normal, mr::kLink);
         label->setLink(mr::kLink);
@@ -692,20 +692,22 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
     const bool set = block.openingSet;
     QList<QWidget *> views;
     if (!set) {
-        QFrame *warn = kFramedBox(QStringLiteral("mr-opening-warn"), kWarnGround, kWarnBorder, 8);
+        QFrame *warn =
+            kFramedBox(QStringLiteral("mr-opening-warn"), kOpeningWarn.bg, kOpeningWarn.line, 8);
         auto *row = new QHBoxLayout(warn);
         row->setContentsMargins(10, 8, 10, 8);
         row->setSpacing(8);
-        row->addWidget(new KIconView(KIcons::named(QStringLiteral("warning_amber")), 16, kWarnInk),
-                       0, Qt::AlignTop);
-        row->addWidget(text(state.t("opening_unset_warn"), 12, QFont::DemiBold, kWarnInk), 1);
+        row->addWidget(
+            new KIconView(KIcons::named(QStringLiteral("warning_amber")), 16, kOpeningWarn.fg), 0,
+            Qt::AlignTop);
+        row->addWidget(text(state.t("opening_unset_warn"), 12, QFont::DemiBold, kOpeningWarn.fg),
+                       1);
         auto *host = column({warn});
         host->layout()->setContentsMargins(0, 0, 0, 8);
         views << host;
     }
-    const auto item = [&](const QString &key, const QString &icon, const QColor &ground,
-                          const QColor &ink, QWidget *label, const QString &value, bool result,
-                          bool unset) {
+    const auto item = [&](const QString &key, const QString &icon, const KToneColors &tone,
+                          QWidget *label, const QString &value, bool result, bool unset) {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("mr-cash-") + key);
         auto *outer = new QVBoxLayout(line);
@@ -724,11 +726,11 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
         }
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        QFrame *badge = kFramedBox(QStringLiteral("mr-cash-badge"), ground, ground, 9);
+        QFrame *badge = kFramedBox(QStringLiteral("mr-cash-badge"), tone.bg, tone.line, 9);
         badge->setFixedSize(28, 28);
         auto *badgeBox = new QVBoxLayout(badge);
         badgeBox->setContentsMargins(0, 0, 0, 0);
-        badgeBox->addWidget(new KIconView(KIcons::named(icon), 14, ink), 0, Qt::AlignCenter);
+        badgeBox->addWidget(new KIconView(KIcons::named(icon), 14, tone.fg), 0, Qt::AlignCenter);
         row->addWidget(badge);
         row->addWidget(label, 1);
         KKitLabel *figure = unset    ? new KKitLabel(value, 12, QFont::Bold, kWarnValue)
@@ -760,14 +762,14 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
     const auto label = [&](std::string_view key) {
         return new KKitLabel(state.t(key), 13, QFont::DemiBold, kSlate);
     };
-    views << item(QStringLiteral("opening"), QStringLiteral("account_balance"), kToneBlueGround,
-                  kToneBlue, openingLabel, block.openingLabel, false, !set);
-    views << item(QStringLiteral("in"), QStringLiteral("add"), kToneGreenGround, kToneGreen,
-                  label("card_in"), block.inLabel, false, false);
-    views << item(QStringLiteral("out"), QStringLiteral("remove"), kToneRedGround, kToneRed,
-                  label("card_out"), block.outLabel, false, false);
-    views << item(QStringLiteral("closing"), QStringLiteral("drag_handle"), kClosingGround,
-                  kClosingInk, label("closing"), block.closingLabel, true, !set);
+    views << item(QStringLiteral("opening"), QStringLiteral("account_balance"), kToneBlue,
+                  openingLabel, block.openingLabel, false, !set);
+    views << item(QStringLiteral("in"), QStringLiteral("add"), kToneGreen, label("card_in"),
+                  block.inLabel, false, false);
+    views << item(QStringLiteral("out"), QStringLiteral("remove"), kToneRed, label("card_out"),
+                  block.outLabel, false, false);
+    views << item(QStringLiteral("closing"), QStringLiteral("drag_handle"), kClosing,
+                  label("closing"), block.closingLabel, true, !set);
 
     if (state.canEdit()) {
         auto *divider = rule();

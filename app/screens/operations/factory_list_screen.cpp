@@ -63,14 +63,13 @@ constexpr std::array<Mode, 4> kModes = {
 
 /// A tag (one line cut with "…", in its tone's colours) or, with a Lucide `icon`, a count that
 /// keeps its width: a chip label in `ops::factoryTag`, its text also its tool tip.
-KChipLabel *chip(const QString &text, const ops::FactoryTagColours &colours,
-                 const QString &icon = {})
+KChipLabel *chip(const QString &text, const KToneColors &colours, const QString &icon = {})
 {
     KChipStyle style = ops::factoryTag(colours);
     QIcon shown;
     if (!icon.isEmpty()) {
         style = style.withIcon(ops::kFactoryCountIcon, ops::kFactoryCountIconGap);
-        shown = KLucide::icon(icon, colours.text, ops::kFactoryCountIcon);
+        shown = KLucide::icon(icon, colours.fg, ops::kFactoryCountIcon);
     }
     auto *label = new KChipLabel(text, style, shown);
     if (!icon.isEmpty())
@@ -208,18 +207,17 @@ bool FactoryListScreen::hasFilter(const Filters &filters)
            filters.sort != u"code_desc" || filters.status != u"open";
 }
 
-ops::FactoryTagColours FactoryListScreen::tagColours(const QString &tone)
+KToneColors FactoryListScreen::tagColours(const QString &tone)
 {
     // The list's own words first, then the shared tone words in the list's colours.
     if (tone == u"review")
         return ops::kTagReview;
     if (tone == u"progress")
-        return ops::kTagSuccess;
+        return ops::kFactoryTagTones.success;
     const std::optional<KToneKind> kind = kToneKindIfKnown(tone);
     if (!kind)
         return ops::kTagOther;
-    const KToneColors &colours = ops::kFactoryTagTones.of(*kind);
-    return {colours.bg, colours.line, colours.fg};
+    return ops::kFactoryTagTones.of(*kind);
 }
 
 QString FactoryListScreen::dateText(const QString &date)
@@ -641,7 +639,7 @@ QWidget *FactoryListScreen::avatar(const area::operations::FactoryRow &row) cons
         o.height = kSide;
         o.fit = KImage::Fit::Cover;
         o.radius = kSide / 2.0;
-        o.background = ops::kTagOther.background;
+        o.background = ops::kTagOther.bg;
         o.placeholder = new KIconView(KIcons::named(QStringLiteral("person"), ops::kFactoryMuted),
                                       18, ops::kFactoryMuted);
         o.fallback = person;
@@ -655,7 +653,7 @@ QWidget *FactoryListScreen::avatar(const area::operations::FactoryRow &row) cons
 QWidget *FactoryListScreen::count(const QString &icon, qint64 value) const
 {
     return fl::chip(QString::number(value),
-                    {ops::kFactoryPanel, ops::kFactoryRule, ops::kFactoryMuted}, icon);
+                    KToneColors{ops::kFactoryMuted, ops::kFactoryPanel, ops::kFactoryRule}, icon);
 }
 
 QWidget *FactoryListScreen::editButtons(const area::operations::FactoryRow &row)

@@ -50,7 +50,7 @@ public:
     /// Whether any filter differs from its default (the page aside).
     [[nodiscard]] static bool hasFilter(const Filters &filters);
     /// The colours of a tag's tone.
-    [[nodiscard]] static ops::FactoryTagColours tagColours(const QString &tone);
+    [[nodiscard]] static KToneColors tagColours(const QString &tone);
     /// A date of the panel as its box shows it: "yyyy/mm/dd" when empty.
     [[nodiscard]] static QString dateText(const QString &date);
 

@@ -10,24 +10,24 @@
 
 namespace gyoumu {
 
-Palette paletteOf(const QString &kind)
+KToneColors paletteOf(const QString &kind)
 {
     if (kind == u"delivery")
-        return {ops::kGyoumuDeliveryMain, ops::kGyoumuDeliveryDark, ops::kGyoumuDeliveryLight};
+        return ops::kGyoumuDelivery;
     if (kind == u"billing")
-        return {ops::kGyoumuBillingMain, ops::kGyoumuBillingDark, ops::kGyoumuBillingLight};
-    return {ops::kGyoumuReceivingMain, ops::kGyoumuReceivingDark, ops::kGyoumuReceivingLight};
+        return ops::kGyoumuBilling;
+    return ops::kGyoumuReceiving;
 }
 
-PillColours pillOf(const QString &tone, const Palette &palette)
+KToneColors pillOf(const QString &tone, const KToneColors &palette)
 {
     if (tone == u"draft")
-        return {ops::kGyoumuDraftGround, ops::kGyoumuDraftInk};
+        return ops::kGyoumuDraft;
     if (tone == u"review")
-        return {palette.light, palette.dark};
+        return kToneOn(palette.fg, palette.bg);
     if (tone == u"pub" || tone == u"sent")
-        return {ops::kGyoumuDoneGround, ops::kGyoumuDoneInk};
-    return {ops::kGyoumuOtherGround, ops::kGyoumuOtherInk};
+        return ops::kGyoumuDone;
+    return ops::kGyoumuOther;
 }
 
 kjson::Object pageQuery(const QString &kind, const QString &search)

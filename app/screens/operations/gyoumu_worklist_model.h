@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/operations/model/gyoumu_worklist_page.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QDate>
@@ -17,20 +18,14 @@
 /// months and case heads. Pure functions; any thread unless said.
 namespace gyoumu {
 
-/// The colours of a kind: "receiving" (also any unknown kind), "delivery" or "billing".
-struct Palette {
-    QColor main;
-    QColor dark;
-    QColor light;
-};
-[[nodiscard]] Palette paletteOf(const QString &kind);
+/// The colours of a kind: "receiving" (also any unknown kind), "delivery" or "billing"; its
+/// dark texts and icons (`fg`), its light ground (`bg`) and its main colour (`line`: lines,
+/// bars, tiles and filled buttons).
+[[nodiscard]] KToneColors paletteOf(const QString &kind);
 
-/// A status pill's ground and ink for a tone ("draft", "review", "pub", "sent", else grey).
-struct PillColours {
-    QColor ground;
-    QColor ink;
-};
-[[nodiscard]] PillColours pillOf(const QString &tone, const Palette &palette);
+/// A status pill's text on its ground for a tone ("draft", "review": the kind's own, "pub",
+/// "sent", else grey).
+[[nodiscard]] KToneColors pillOf(const QString &tone, const KToneColors &palette);
 
 /// The page query: `kind`, `native_deliver` "1" for "delivery" only, `q` when the trimmed
 /// search holds text.

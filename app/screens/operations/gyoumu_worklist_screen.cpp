@@ -224,7 +224,7 @@ private:
 /// A fully rounded status pill: a 6-pixel dot and up to two lines of text.
 class Pill final : public QWidget {
 public:
-    Pill(const QString &text, gyoumu::PillColours colours, QWidget *parent = nullptr)
+    Pill(const QString &text, KToneColors colours, QWidget *parent = nullptr)
         : QWidget(parent), m_colours(colours)
     {
         auto *layout = new QHBoxLayout(this);
@@ -234,13 +234,13 @@ public:
         dot->setFixedSize(6, 6);
         m_dot = dot;
         layout->addWidget(dot, 0, Qt::AlignVCenter);
-        m_label = label(text, 12, QFont::DemiBold, colours.ink);
+        m_label = label(text, 12, QFont::DemiBold, colours.fg);
         m_label->setMaximumHeight(QFontMetrics(m_label->font()).lineSpacing() * 2 + 2);
         layout->addWidget(m_label, 1);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         setAccessibleName(text);
     }
-    [[nodiscard]] gyoumu::PillColours colours() const { return m_colours; }
+    [[nodiscard]] KToneColors colours() const { return m_colours; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -248,15 +248,15 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_colours.ground);
+        p.setBrush(m_colours.bg);
         const QRectF box(rect());
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        p.setBrush(m_colours.ink);
+        p.setBrush(m_colours.fg);
         p.drawEllipse(QRectF(m_dot->geometry()));
     }
 
 private:
-    gyoumu::PillColours m_colours;
+    KToneColors m_colours;
     QWidget *m_dot;
     KKitLabel *m_label;
 };
@@ -276,7 +276,7 @@ public:
         QList<Run> no;
         QHash<QString, QString> texts; ///< by column key ("dn_sub" under the note)
         QString invoice;
-        gyoumu::PillColours invoiceColours;
+        KToneColors invoiceColours;
     };
 
     BillingRow(QList<Column> columns, Cells cells, bool wide, int indent,
@@ -448,12 +448,12 @@ private:
                 const QRectF pill(box.left(), box.top(), qMin(pillWidth(), box.width()),
                                   pillHeight());
                 p.setPen(Qt::NoPen);
-                p.setBrush(m_cells.invoiceColours.ground);
+                p.setBrush(m_cells.invoiceColours.bg);
                 p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-                p.setBrush(m_cells.invoiceColours.ink);
+                p.setBrush(m_cells.invoiceColours.fg);
                 p.drawEllipse(QRectF(pill.left() + 10, pill.center().y() - 3, 6, 6));
                 paintText(p, m_cells.invoice, pill.adjusted(22, 0, -10, 0), 12, QFont::DemiBold,
-                          m_cells.invoiceColours.ink, Qt::AlignLeft);
+                          m_cells.invoiceColours.fg, Qt::AlignLeft);
             }
         } else {
             paintText(p, cell(column.key),
@@ -516,7 +516,7 @@ private:
 /// kind's icon in white.
 class Tile final : public QWidget {
 public:
-    Tile(const gyoumu::Palette &palette, QString icon) : m_palette(palette), m_icon(std::move(icon))
+    Tile(const KToneColors &palette, QString icon) : m_palette(palette), m_icon(std::move(icon))
     {
         setFixedSize(52, 52);
     }
@@ -527,8 +527,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(0, 0, width(), height());
-        gradient.setColorAt(0, m_palette.main);
-        gradient.setColorAt(1, m_palette.dark);
+        gradient.setColorAt(0, m_palette.line);
+        gradient.setColorAt(1, m_palette.fg);
         p.setPen(Qt::NoPen);
         p.setBrush(gradient);
         p.drawRoundedRect(QRectF(rect()), 14, 14);
@@ -536,7 +536,7 @@ protected:
     }
 
 private:
-    gyoumu::Palette m_palette;
+    KToneColors m_palette;
     QString m_icon;
 };
 
@@ -577,15 +577,15 @@ private:
     qreal m_radius;
 };
 
-QWidget *chip(const gyoumu::Palette &palette, const QString &kind, const QString &text)
+QWidget *chip(const KToneColors &palette, const QString &kind, const QString &text)
 {
-    auto *box = new Box(palette.light, QColor(), QColor(), 13);
+    auto *box = new Box(palette.bg, QColor(), QColor(), 13);
     box->setObjectName(QStringLiteral("gyoumu-chip"));
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(10, 4, 12, 4);
     layout->setSpacing(6);
-    layout->addWidget(new KLucide(kindIcon(kind), 14, palette.dark));
-    layout->addWidget(label(text, 12, QFont::Bold, palette.dark, false));
+    layout->addWidget(new KLucide(kindIcon(kind), 14, palette.fg));
+    layout->addWidget(label(text, 12, QFont::Bold, palette.fg, false));
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return box;
 }
@@ -728,7 +728,7 @@ void GyoumuWorklistScreen::toast(const QString &text, bool error)
 
 QCoro::Task<bool> GyoumuWorklistScreen::confirm(QString text)
 {
-    QCoro::Task<bool> asking = mpConfirm(this, std::move(text), false, m_palette.main);
+    QCoro::Task<bool> asking = mpConfirm(this, std::move(text), false, m_palette.line);
     co_return co_await std::move(asking);
 }
 
@@ -856,7 +856,7 @@ QCoro::Task<std::optional<QString>> GyoumuWorklistScreen::pickMonth(QString prop
     ok->setObjectName(QStringLiteral("gyoumu-month-ok"));
     ok->setStyleSheet(QStringLiteral("QPushButton#gyoumu-month-ok { background: %1; color: %2; "
                                      "min-height: 40px; border-radius: 8px; padding: 0 16px; }")
-                          .arg(m_palette.main.name(), ops::kGyoumuWhite.name()));
+                          .arg(m_palette.line.name(), ops::kGyoumuWhite.name()));
     QObject::connect(ok, &QPushButton::clicked, content, [content, box] {
         KOverlayHost::close(content, box->currentData().toString());
     });
@@ -948,7 +948,7 @@ QWidget *GyoumuWorklistScreen::buildHero()
     const QString icon = gs::kindIcon(m_kind);
     KHeroAction back;
     back.label = page.backLabel;
-    back.icon = KLucide::icon(QStringLiteral("arrow-left"), m_palette.dark);
+    back.icon = KLucide::icon(QStringLiteral("arrow-left"), m_palette.fg);
     back.kind = KActionKind::Outline;
     back.onPressed = [this] { goBack(); };
 
@@ -977,7 +977,7 @@ QWidget *GyoumuWorklistScreen::buildHero()
     hero.icon = KLucide::icon(icon, ops::kGyoumuWhite);
     hero.title = title;
     hero.subtitle = subtitle;
-    hero.accent = m_palette.main;
+    hero.accent = m_palette.line;
     hero.actions = {back};
     hero.bottom = gs::chip(m_palette, m_kind, page.chip);
     auto *head = new KPageHero(hero);
@@ -987,13 +987,13 @@ QWidget *GyoumuWorklistScreen::buildHero()
 
 QWidget *GyoumuWorklistScreen::buildNote(const QString &text)
 {
-    auto *box = new gs::Box(gs::withAlpha(m_palette.light, 0.45), ops::kGyoumuLine, m_palette.main);
+    auto *box = new gs::Box(gs::withAlpha(m_palette.bg, 0.45), ops::kGyoumuLine, m_palette.line);
     box->setObjectName(QStringLiteral("gyoumu-note"));
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(16, 12, 14, 12);
     line->setSpacing(KTheme::kSpaceS);
     auto *info = new QLabel;
-    info->setPixmap(KIcons::named(QStringLiteral("info"), m_palette.dark).pixmap(18, 18));
+    info->setPixmap(KIcons::named(QStringLiteral("info"), m_palette.fg).pixmap(18, 18));
     line->addWidget(info, 0, Qt::AlignTop);
     line->addWidget(gs::label(text, 13, QFont::Normal, KTheme::kText), 1);
     return box;
@@ -1032,8 +1032,7 @@ QWidget *GyoumuWorklistScreen::groupCard(QWidget *body, QWidget *head)
 {
     QVBoxLayout *layout = nullptr;
     QWidget *inner = gs::column(layout, 0);
-    layout->addWidget(
-        gs::tinted(head, gs::withAlpha(m_palette.light, 0.5), QMargins(14, 12, 14, 12)));
+    layout->addWidget(gs::tinted(head, gs::withAlpha(m_palette.bg, 0.5), QMargins(14, 12, 14, 12)));
     layout->addWidget(gs::divider());
     layout->addWidget(body);
     auto *card = new KCard(inner, QMargins(0, 0, 0, 0));
@@ -1045,7 +1044,7 @@ QWidget *GyoumuWorklistScreen::button(const QString &text, const QString &iconNa
                                       std::function<void()> onPress, bool busy, bool outline,
                                       const QString &name)
 {
-    const QColor ink = outline ? m_palette.dark : ops::kGyoumuWhite;
+    const QColor ink = outline ? m_palette.fg : ops::kGyoumuWhite;
     auto *b = new QPushButton(busy ? QIcon() : gs::icon(iconName, ink), kPlainButtonText(text));
     b->setObjectName(name.isEmpty() ? QStringLiteral("gyoumu-button") : name);
     b->setProperty("busy", busy);
@@ -1058,12 +1057,12 @@ QWidget *GyoumuWorklistScreen::button(const QString &text, const QString &iconNa
                        "border-radius: 8px; padding: 0 12px; min-height: 34px; max-height: 34px; "
                        "font-size: %4px; font-weight: 600; }"
                        "QPushButton:disabled { color: %2; }")
-            .arg(outline ? QStringLiteral("transparent") : m_palette.main.name(), ink.name(),
-                 m_palette.main.name(),
+            .arg(outline ? QStringLiteral("transparent") : m_palette.line.name(), ink.name(),
+                 m_palette.line.name(),
                  QString::number(qMax(13, KKitStyle::font(13).pixelSize()))));
     if (busy) {
         b->setEnabled(false);
-        auto *spin = new KLoading(14, outline ? m_palette.main : ops::kGyoumuWhite, b);
+        auto *spin = new KLoading(14, outline ? m_palette.line : ops::kGyoumuWhite, b);
         spin->setObjectName(QStringLiteral("gyoumu-button-spinner"));
         spin->move(10, 11);
         b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { padding-left: 30px; }"));
@@ -1103,7 +1102,7 @@ QWidget *GyoumuWorklistScreen::caseLink(const QString &caseNo, qint64 ticket, co
     const gyoumu::CaseLink link = gyoumu::caseLinkOf(products, ticket, url);
     QHBoxLayout *line = nullptr;
     QWidget *host = gs::row(line, 6);
-    gs::Run number{caseNo, 15, QFont::Bold, m_palette.dark, true, true};
+    gs::Run number{caseNo, 15, QFont::Bold, m_palette.fg, true, true};
     std::function<void()> onPress;
     if (link.kind != gyoumu::CaseLink::Kind::None)
         onPress = [this, link] { openCase(link); };
@@ -1237,7 +1236,7 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const area::operations::GyoumuGrou
         second->addWidget(done);
     }
     auto *bar =
-        new gs::Bar(progress.fraction, progress.complete ? ops::kGyoumuGreen : m_palette.main);
+        new gs::Bar(progress.fraction, progress.complete ? ops::kGyoumuGreen : m_palette.line);
     bar->setObjectName(QStringLiteral("gyoumu-progress"));
     second->addWidget(bar, 1);
     qint64 total = group.progressTotal;
@@ -1325,7 +1324,7 @@ QWidget *GyoumuWorklistScreen::deliveryCell(const area::operations::GyoumuRow &r
 {
     const auto cell = [&row](const char *name) { return row.cell(QLatin1String(name)); };
     if (key == u"no") {
-        auto *shown = new gs::Runs({{cell("no"), 14, QFont::Bold, m_palette.dark, true}});
+        auto *shown = new gs::Runs({{cell("no"), 14, QFont::Bold, m_palette.fg, true}});
         shown->setObjectName(QStringLiteral("gyoumu-no"));
         return shown;
     }
@@ -1400,7 +1399,7 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const area::operations::GyoumuGroup
     auto *flowHost = new QWidget;
     auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(new KLucide(QStringLiteral("file-text"), 16, m_palette.dark));
+    flow->addWidget(new KLucide(QStringLiteral("file-text"), 16, m_palette.fg));
     flow->addWidget(caseLink(group.caseNo, group.ticketId, group.webUrl, group.products,
                              page.label("products_unit")));
     flow->addWidget(gs::label(group.client, 13, QFont::Normal, ops::kGyoumuGrey, false));
@@ -1475,7 +1474,7 @@ QWidget *GyoumuWorklistScreen::billingRow(const area::operations::GyoumuRow &row
     gs::BillingRow::Cells shown;
     const QString &productNo = row.productNo;
     shown.no.append({multi && !productNo.isEmpty() ? productNo : row.cell(QStringLiteral("no")), 14,
-                     QFont::Bold, m_palette.dark, true});
+                     QFont::Bold, m_palette.fg, true});
     if (!multi && !productNo.isEmpty())
         shown.no.append({QLatin1Char(' ') + productNo, 11, QFont::Normal, ops::kGyoumuGrey});
     shown.texts = row.cells;
@@ -1512,7 +1511,7 @@ QWidget *GyoumuWorklistScreen::billingGroup(const area::operations::GyoumuGroup 
     auto *flowHost = new QWidget;
     auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(new KLucide(QStringLiteral("building-2"), 16, m_palette.main));
+    flow->addWidget(new KLucide(QStringLiteral("building-2"), 16, m_palette.line));
     flow->addWidget(gs::label(group.client, 15, QFont::Bold, KTheme::kText, false));
     if (!group.clientNo.isEmpty())
         flow->addWidget(gs::label(group.clientNo, 12, QFont::Normal, ops::kGyoumuGrey, false));
@@ -1589,15 +1588,15 @@ QWidget *GyoumuWorklistScreen::billingGroup(const area::operations::GyoumuGroup 
             QHBoxLayout *line = nullptr;
             QWidget *caseHead = gs::row(line, 6);
             caseHead->setObjectName(QStringLiteral("gyoumu-case-head"));
-            line->addWidget(new KLucide(QStringLiteral("file-text"), 14, m_palette.dark));
-            line->addWidget(new gs::Runs({{entry.caseNo, 13, QFont::Bold, m_palette.dark, true}}));
+            line->addWidget(new KLucide(QStringLiteral("file-text"), 14, m_palette.fg));
+            line->addWidget(new gs::Runs({{entry.caseNo, 13, QFont::Bold, m_palette.fg, true}}));
             line->addSpacing(6);
             line->addWidget(new KLucide(QStringLiteral("layout-grid"), 13, ops::kGyoumuGrey));
             line->addWidget(gs::label(QString::number(entry.count) + page.label("products_unit"),
                                       12, QFont::Normal, ops::kGyoumuGrey, false));
             line->addStretch(1);
             bodyLayout->addWidget(
-                gs::tinted(caseHead, gs::withAlpha(m_palette.light, 0.7), QMargins(14, 6, 14, 6)));
+                gs::tinted(caseHead, gs::withAlpha(m_palette.bg, 0.7), QMargins(14, 6, 14, 6)));
             continue;
         }
         bodyLayout->addWidget(billingRow(rows.at(entry.row), columns, entry.multi, wide));

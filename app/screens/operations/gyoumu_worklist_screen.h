@@ -108,7 +108,7 @@ private:
                         bool wide);
 
     QString m_kind;
-    gyoumu::Palette m_palette;
+    KToneColors m_palette;
     std::optional<area::operations::GyoumuWorklistPage> m_page;
     QSet<qint64> m_received;
     QSet<QString> m_busy;

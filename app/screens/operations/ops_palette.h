@@ -44,13 +44,12 @@ inline constexpr QColor kKpiBlue = kCssColor(KCSS_BLUE_500);
 inline constexpr QColor kKpiViolet = kCssColor("#A855F7");
 inline constexpr QColor kKpiRed = kCssColor("#E11D48");
 inline constexpr QColor kKpiOther = kCssColor(KCSS_CHOSEN);
-/// A late ticket: red due text, a red-tinted card border and a light red table row.
-inline constexpr QColor kLateText = kCssColor(KCSS_RED_600);
-inline constexpr QColor kLateBorder = kCssColor(KCSS_RED_300);
-inline constexpr QColor kLateRow = kCssColor("#FFF5F5");
+/// A late ticket: red due text, a light red row and a red-tinted card border.
+inline constexpr KToneColors kLate{kCssColor(KCSS_RED_600), kCssColor("#FFF5F5"),
+                                   kCssColor(KCSS_RED_300)};
 /// Person avatars of the list: indigo initials on light indigo.
-inline constexpr QColor kAvatarInk = kCssColor(KCSS_INDIGO_600);
-inline constexpr QColor kAvatarGround = kCssColor(KCSS_INDIGO_50);
+inline constexpr KToneColors kAvatar =
+    kToneOn(kCssColor(KCSS_INDIGO_600), kCssColor(KCSS_INDIGO_50));
 } // namespace ops
 
 // The operations cases: their teal, and the tones of a case's flow tag.
@@ -61,20 +60,11 @@ inline constexpr QColor kCaseCode = kCssColor(KCSS_CHOSEN);
 inline constexpr QColor kCaseMuted = kCssColor(KCSS_SLATE_500);
 inline constexpr QColor kCaseOverdue = kCssColor(KCSS_RED_600);
 inline constexpr QColor kCaseFixed = kCssColor(KCSS_TEAL_600);
-inline constexpr QColor kTonePrimary = kCssColor(KCSS_BLUE_600);
-inline constexpr QColor kToneInfo = kCssColor(KCSS_CYAN_600);
-inline constexpr QColor kToneSuccess = kCssColor(KCSS_FLOOR_GREEN);
-inline constexpr QColor kToneWarning = kCssColor(KCSS_AMBER_600);
-inline constexpr QColor kToneDanger = kCssColor(KCSS_FLOOR_RED);
-inline constexpr QColor kToneSecondary = kCssColor(KCSS_STEEL_GREY);
 /// The shared tone words in the work-flow steps' colours (one colour a tone).
 inline constexpr KToneMap kFlowTones{
-    {kToneSecondary, kToneSecondary, kToneSecondary},
-    {kTonePrimary, kTonePrimary, kTonePrimary},
-    {kToneInfo, kToneInfo, kToneInfo},
-    {kToneSuccess, kToneSuccess, kToneSuccess},
-    {kToneWarning, kToneWarning, kToneWarning},
-    {kToneDanger, kToneDanger, kToneDanger},
+    kToneSolid(kCssColor(KCSS_STEEL_GREY)), kToneSolid(kCssColor(KCSS_BLUE_600)),
+    kToneSolid(kCssColor(KCSS_CYAN_600)),   kToneSolid(kCssColor(KCSS_FLOOR_GREEN)),
+    kToneSolid(kCssColor(KCSS_AMBER_600)),  kToneSolid(kCssColor(KCSS_FLOOR_RED)),
 };
 /// The month views: day and track lines, a day outside the month, today's border, dark
 /// headings and the white of a day.
@@ -97,38 +87,21 @@ inline constexpr QColor kChartText = KRole::kTextMuted;
 inline constexpr QColor kChartGrid = KRole::kBorder;
 } // namespace ops
 
-// The factory list's tags: background, border and text of each tone the server names.
+// The factory list's tags: text, ground and border of each tone the server names.
 namespace ops {
-struct FactoryTagColours {
-    QColor background;
-    QColor border;
-    QColor text;
-    bool operator==(const FactoryTagColours &) const = default;
-};
-inline constexpr FactoryTagColours kTagPrimary{kCssColor(KCSS_BLUE_50), kCssColor(KCSS_BLUE_300),
-                                               kCssColor(KCSS_BLUE_700)};
-inline constexpr FactoryTagColours kTagInfo{kCssColor("#ECFEFF"), kCssColor("#5EEAD4"),
-                                            kCssColor("#0F766E")};
-inline constexpr FactoryTagColours kTagReview{kCssColor("#FFFBEB"), kCssColor("#FCD34D"),
-                                              kCssColor("#B45309")};
-inline constexpr FactoryTagColours kTagSuccess{kCssColor(KCSS_GREEN_50), kCssColor(KCSS_GREEN_300),
-                                               kCssColor(KCSS_GREEN_700)};
-inline constexpr FactoryTagColours kTagWarning{kCssColor("#FFF7ED"), kCssColor("#FDBA74"),
-                                               kCssColor("#C2410C")};
-inline constexpr FactoryTagColours kTagDanger{kCssColor("#FEF2F2"), kCssColor("#FCA5A5"),
-                                              kCssColor("#B91C1C")};
-inline constexpr FactoryTagColours kTagNeutral{kCssColor(KCSS_SLATE_50), kCssColor(KCSS_SLATE_300),
-                                               kCssColor(KCSS_SLATE_600)};
-inline constexpr FactoryTagColours kTagOther{kCssColor(KCSS_SLATE_100), kCssColor(KCSS_SLATE_200),
-                                             kCssColor(KCSS_SLATE_500)};
-/// The shared tone words in the factory list's tag colours (text, ground, border).
+/// The list's own words: a tag under review amber, any word it does not know slate.
+inline constexpr KToneColors kTagReview{kCssColor("#B45309"), kCssColor("#FFFBEB"),
+                                        kCssColor("#FCD34D")};
+inline constexpr KToneColors kTagOther{kCssColor(KCSS_SLATE_500), kCssColor(KCSS_SLATE_100),
+                                       kCssColor(KCSS_SLATE_200)};
+/// The shared tone words in the factory list's tag colours.
 inline constexpr KToneMap kFactoryTagTones{
-    {kTagNeutral.text, kTagNeutral.background, kTagNeutral.border},
-    {kTagPrimary.text, kTagPrimary.background, kTagPrimary.border},
-    {kTagInfo.text, kTagInfo.background, kTagInfo.border},
-    {kTagSuccess.text, kTagSuccess.background, kTagSuccess.border},
-    {kTagWarning.text, kTagWarning.background, kTagWarning.border},
-    {kTagDanger.text, kTagDanger.background, kTagDanger.border},
+    {kCssColor(KCSS_SLATE_600), kCssColor(KCSS_SLATE_50), kCssColor(KCSS_SLATE_300)},
+    {kCssColor(KCSS_BLUE_700), kCssColor(KCSS_BLUE_50), kCssColor(KCSS_BLUE_300)},
+    {kCssColor("#0F766E"), kCssColor("#ECFEFF"), kCssColor("#5EEAD4")},
+    {kCssColor(KCSS_GREEN_700), kCssColor(KCSS_GREEN_50), kCssColor(KCSS_GREEN_300)},
+    {kCssColor("#C2410C"), kCssColor("#FFF7ED"), kCssColor("#FDBA74")},
+    {kCssColor("#B91C1C"), kCssColor("#FEF2F2"), kCssColor("#FCA5A5")},
 };
 /// A tag of the factory list (or, with its icon, a count): bold 11-point text (at the text
 /// scale) with letters 0.3 apart, 8 from the ends and 3 above and below, measured in fractional
@@ -146,9 +119,9 @@ inline constexpr KChipStyle kFactoryTag = kChip.withFont(11 * 4.0 / 3.0, QFont::
 inline constexpr int kFactoryCountIcon = 13;
 inline constexpr int kFactoryCountIconGap = 4;
 /// The tag in `colours`.
-[[nodiscard]] constexpr KChipStyle factoryTag(const FactoryTagColours &colours)
+[[nodiscard]] constexpr KChipStyle factoryTag(const KToneColors &colours)
 {
-    return kFactoryTag.withTone(KToneColors{colours.text, colours.background, colours.border});
+    return kFactoryTag.withTone(colours);
 }
 /// The list's panel, its row rules and grey texts, the hero's tile.
 inline constexpr QColor kFactoryPanel = KRole::kSurface;
@@ -157,22 +130,19 @@ inline constexpr QColor kFactoryMuted = KRole::kTextMuted;
 inline constexpr QColor kFactoryInk = KRole::kText;
 inline constexpr QColor kFactoryTile = kCssColor(KCSS_INDIGO_600);
 inline constexpr QColor kFactoryTileGround = kCssColor(KCSS_INDIGO_50);
-/// The business worklist: each kind's main, dark and light colours, and the status pills.
-inline constexpr QColor kGyoumuReceivingMain = kCssColor(KCSS_CYAN_600);
-inline constexpr QColor kGyoumuReceivingDark = kCssColor(KCSS_CYAN_700);
-inline constexpr QColor kGyoumuReceivingLight = kCssColor("#E0F5FA");
-inline constexpr QColor kGyoumuDeliveryMain = kCssColor(KCSS_VIOLET_600);
-inline constexpr QColor kGyoumuDeliveryDark = kCssColor(KCSS_VIOLET_700);
-inline constexpr QColor kGyoumuDeliveryLight = kCssColor("#F1EBFE");
-inline constexpr QColor kGyoumuBillingMain = kCssColor("#DB2777");
-inline constexpr QColor kGyoumuBillingDark = kCssColor("#BE185D");
-inline constexpr QColor kGyoumuBillingLight = kCssColor("#FCE7F2");
-inline constexpr QColor kGyoumuDraftGround = kCssColor("#FDF1DB");
-inline constexpr QColor kGyoumuDraftInk = kCssColor("#B45309");
-inline constexpr QColor kGyoumuDoneGround = kCssColor("#E8F7EE");
-inline constexpr QColor kGyoumuDoneInk = kCssColor(KCSS_GREEN_700);
-inline constexpr QColor kGyoumuOtherGround = kCssColor(KCSS_SLATE_100);
-inline constexpr QColor kGyoumuOtherInk = kCssColor(KCSS_SLATE_500);
+/// The business worklist: each kind's colours (its dark texts and icons, its light ground, and
+/// its main colour of lines, bars, tiles and filled buttons), and the status pills' text on
+/// their ground.
+inline constexpr KToneColors kGyoumuReceiving{kCssColor(KCSS_CYAN_700), kCssColor("#E0F5FA"),
+                                              kCssColor(KCSS_CYAN_600)};
+inline constexpr KToneColors kGyoumuDelivery{kCssColor(KCSS_VIOLET_700), kCssColor("#F1EBFE"),
+                                             kCssColor(KCSS_VIOLET_600)};
+inline constexpr KToneColors kGyoumuBilling{kCssColor("#BE185D"), kCssColor("#FCE7F2"),
+                                            kCssColor("#DB2777")};
+inline constexpr KToneColors kGyoumuDraft = kToneOn(kCssColor("#B45309"), kCssColor("#FDF1DB"));
+inline constexpr KToneColors kGyoumuDone = kToneOn(kCssColor(KCSS_GREEN_700), kCssColor("#E8F7EE"));
+inline constexpr KToneColors kGyoumuOther =
+    kToneOn(kCssColor(KCSS_SLATE_500), kCssColor(KCSS_SLATE_100));
 /// The worklist's lines and borders, table heads, grey texts, green of done work, the
 /// progress track and the white on filled buttons.
 inline constexpr QColor kGyoumuLine = kCssColor(KCSS_SLATE_200);

@@ -368,7 +368,7 @@ void TicketsListView::paintPerson(QPainter &p, const QPoint &topLeft, int side,
         return;
     }
     p.setPen(Qt::NoPen);
-    p.setBrush(ops::kAvatarGround);
+    p.setBrush(ops::kAvatar.bg);
     p.drawEllipse(disc);
     QString initials;
     for (const QString &part : item.responsible.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -376,7 +376,7 @@ void TicketsListView::paintPerson(QPainter &p, const QPoint &topLeft, int side,
         if (initials.size() == 2)
             break;
     }
-    p.setPen(ops::kAvatarInk);
+    p.setPen(ops::kAvatar.fg);
     p.setFont(KKitStyle::font(side * 0.42, QFont::Bold));
     p.drawText(disc, Qt::AlignCenter, initials);
 }
@@ -453,7 +453,7 @@ void TicketsListView::paintRow(QPainter &p, const QRect &r, const TicketListItem
         } else {
             shape.addRect(QRectF(r).adjusted(1, 0, -1, 0));
         }
-        p.fillPath(shape, item.overdue ? ops::kLateRow : KRole::kSurfaceSubtle);
+        p.fillPath(shape, item.overdue ? ops::kLate.bg : KRole::kSurfaceSubtle);
         p.restore();
     }
     if (!last) {
@@ -520,7 +520,7 @@ void TicketsListView::paintRow(QPainter &p, const QRect &r, const TicketListItem
                QFontMetrics(p.font()).elidedText(item.productNo, Qt::ElideRight, cols[4] - 6));
     x += cols[4];
     p.setFont(tickets_list::boldSmallFont());
-    p.setPen(item.overdue ? ops::kLateText : KRole::kText);
+    p.setPen(item.overdue ? ops::kLate.fg : KRole::kText);
     p.drawText(QRect(x, r.top(), cols[5] - 6, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(p.font()).elidedText(item.due, Qt::ElideRight, cols[5] - 6));
     x += cols[5];
@@ -540,7 +540,7 @@ void TicketsListView::paintCard(QPainter &p, const QRect &r, const TicketListIte
                                 bool hovered)
 {
     const QRectF card = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(item.overdue ? ops::kLateBorder : KRole::kBorder, 1));
+    p.setPen(QPen(item.overdue ? ops::kLate.line : KRole::kBorder, 1));
     p.setBrush(hovered ? KRole::kSurfaceSubtle : KRole::kSurface);
     p.drawRoundedRect(card, KTheme::kRadiusCard, KTheme::kRadiusCard);
 
@@ -643,7 +643,7 @@ void TicketsListView::paintCard(QPainter &p, const QRect &r, const TicketListIte
             rightEdge = ax - 8;
         }
         if (!item.due.isEmpty()) {
-            const QColor colour = item.overdue ? ops::kLateText : KRole::kText;
+            const QColor colour = item.overdue ? ops::kLate.fg : KRole::kText;
             KIcons::of(QStringLiteral("calendar_today"), colour)
                 .paint(&p, QRect(left, y + 5, tickets_list::kMetaIcon, tickets_list::kMetaIcon));
             p.setFont(tickets_list::boldSmallFont());

@@ -774,8 +774,8 @@ void DxPresentationScreen::rebuild()
 
 QWidget *DxPresentationScreen::topBar()
 {
-    const QColor ink = m_light ? prespal::kInkLight : prespal::kInkDark;
-    const QColor muted = m_light ? prespal::kMutedLight : prespal::kMutedDark;
+    const QColor ink = prespal::themeColors(m_light).ink;
+    const QColor muted = prespal::themeColors(m_light).muted;
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("dx-top-bar"));
     auto *row = new QHBoxLayout(bar);
@@ -841,7 +841,7 @@ QWidget *DxPresentationScreen::topBar()
 
 QWidget *DxPresentationScreen::slideView()
 {
-    const QColor ink = m_light ? prespal::kInkLight : prespal::kInkDark;
+    const QColor ink = prespal::themeColors(m_light).ink;
     auto *area = new SlideArea([this](double velocity) { swipe(velocity); }, nullptr);
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(24, 24, 24, 24);
@@ -891,8 +891,8 @@ QWidget *DxPresentationScreen::slideView()
 
 QWidget *DxPresentationScreen::controls()
 {
-    const QColor ink = m_light ? prespal::kInkLight : prespal::kInkDark;
-    const QColor muted = m_light ? prespal::kMutedLight : prespal::kMutedDark;
+    const QColor ink = prespal::themeColors(m_light).ink;
+    const QColor muted = prespal::themeColors(m_light).muted;
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("dx-controls"));
     auto *column = new QVBoxLayout(box);

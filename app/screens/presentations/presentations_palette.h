@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ui/theme/chip_style.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
+
+#include <array>
 
 /// The decks' colours: the defaults of a deck's palette, the shades drawn over a card's
 /// picture and the player's own theme.
@@ -17,20 +20,30 @@ inline constexpr QColor kTitleShadow = QColor(0, 0, 0, 90);
 inline constexpr QColor kCardShadow = QColor(0, 0, 0, 22);
 inline constexpr QColor kProgressTrack = QColor(255, 255, 255, 60);
 
-// The player's own theme: ink and muted text, and the stage of the light theme (the dark
-// stage takes the deck's `deep` and `accent`).
-inline constexpr QColor kInkLight = QColor(0x10, 0x26, 0x35);
-inline constexpr QColor kInkDark = QColor(0xED, 0xFA, 0xFF);
-inline constexpr QColor kMutedLight = QColor(0x4C, 0x66, 0x76);
-inline constexpr QColor kMutedDark = QColor(0x9D, 0xB9, 0xC9);
+/// The player's own theme, light or dark: its ink and muted text and the ground of the slides'
+/// cards.
+struct ThemeColors {
+    QColor ink;
+    QColor muted;
+    QColor card;
+};
+inline constexpr ThemeColors kLightTheme{QColor(0x10, 0x26, 0x35), QColor(0x4C, 0x66, 0x76),
+                                         QColor(0xFF, 0xFF, 0xFF)};
+inline constexpr ThemeColors kDarkTheme{QColor(0xED, 0xFA, 0xFF), QColor(0x9D, 0xB9, 0xC9),
+                                        QColor(0x08, 0x12, 0x1C, 0xD9)};
+/// The light theme's colours, or the dark theme's.
+[[nodiscard]] constexpr const ThemeColors &themeColors(bool light)
+{
+    return light ? kLightTheme : kDarkTheme;
+}
+// The stage of the light theme (the dark stage takes the deck's `deep` and `accent`).
 inline constexpr QColor kStageLight = QColor(0xE6, 0xED, 0xF1);
 inline constexpr QColor kFloorLight = QColor(0x0A, 0x7F, 0x99);
 
-// The slides' frames: the cover disc, the card and screen bezel grounds, the model slide's
-// button text, the video fallback bar, the coupon band's text and the product tiles.
+// The slides' frames: the cover disc, the screen bezel grounds, the model slide's button text,
+// the video fallback bar, the coupon band's text, the product tiles' names on their ground and
+// a QR code's modules on its ground.
 inline constexpr QColor kDisc = QColor(0xF4, 0xF8, 0xFB, 0xF2);
-inline constexpr QColor kCardLight = QColor(0xFF, 0xFF, 0xFF);
-inline constexpr QColor kCardDark = QColor(0x08, 0x12, 0x1C, 0xD9);
 inline constexpr QColor kBezelTop = QColor(0x1B, 0x26, 0x31);
 inline constexpr QColor kBezelBottom = QColor(0x06, 0x0B, 0x11);
 inline constexpr QColor kBezelShadow = QColor(0, 0, 0, 140);
@@ -39,13 +52,11 @@ inline constexpr QColor kOnAccent = QColor(0x04, 0x13, 0x1A);
 inline constexpr QColor kVideoBar = QColor(0x10, 0x27, 0x36, 0xEE);
 inline constexpr QColor kVideoBarText = QColor(0xFF, 0xFF, 0xFF);
 inline constexpr QColor kCouponText = QColor(0x2A, 0x14, 0x05);
-inline constexpr QColor kTile = QColor(0xF7, 0xF9, 0xFB);
-inline constexpr QColor kTileText = QColor(0x10, 0x1C, 0x26);
-inline constexpr QColor kQrDark = QColor(0, 0, 0);
-inline constexpr QColor kQrLight = QColor(0xFF, 0xFF, 0xFF);
+inline constexpr KToneColors kTile = kToneOn(QColor(0x10, 0x1C, 0x26), QColor(0xF7, 0xF9, 0xFB));
+inline constexpr KToneColors kQr = kToneOn(QColor(0, 0, 0), QColor(0xFF, 0xFF, 0xFF));
 
-// The code window: its syntax colours, frame, title bar, gutter and cursor; the architecture
-// slide's layers.
+// The code window: its syntax colours, frame, title bar and its three window dots (red, amber,
+// green, left to right), gutter and cursor; the architecture slide's layers.
 inline constexpr QRgb kCodeDefault = 0xFFD7E6EE;
 inline constexpr QRgb kCodeComment = 0xFF6B8796;
 inline constexpr QRgb kCodeString = 0xFF9FE39B;
@@ -58,9 +69,8 @@ inline constexpr QRgb kCodeOperator = 0xFF89A8B8;
 inline constexpr QColor kCodeTop = QColor(0x0A, 0x12, 0x1B, 0xF5);
 inline constexpr QColor kCodeBottom = QColor(0x06, 0x0B, 0x11, 0xF5);
 inline constexpr QColor kCodeBar = QColor(0xFF, 0xFF, 0xFF, 0x0D);
-inline constexpr QColor kCodeRed = QColor(0xFF, 0x5F, 0x57);
-inline constexpr QColor kCodeAmber = QColor(0xFE, 0xBC, 0x2E);
-inline constexpr QColor kCodeGreen = QColor(0x28, 0xC8, 0x40);
+inline constexpr std::array<QColor, 3> kCodeDots{QColor(0xFF, 0x5F, 0x57), QColor(0xFE, 0xBC, 0x2E),
+                                                 QColor(0x28, 0xC8, 0x40)};
 inline constexpr QColor kCodeCaption = QColor(0xDC, 0xEC, 0xF4, 0xBF);
 inline constexpr QColor kCodeGutter = QColor(0x8C, 0xAA, 0xB9, 0x73);
 inline constexpr QColor kCodeCursor = QColor(0x7F, 0xE3, 0xF3);

@@ -79,10 +79,9 @@ void DxCodePanel::paintEvent(QPaintEvent *)
     const double bar = std::clamp(0.09 * h, 18.0, 34.0);
     painter.fillRect(QRectF(0, 0, w, bar), prespal::kCodeBar);
     painter.setPen(Qt::NoPen);
-    const QColor dots[] = {prespal::kCodeRed, prespal::kCodeAmber, prespal::kCodeGreen};
     const double xs[] = {0.62, 1.14, 1.66};
-    for (int k = 0; k < 3; ++k) {
-        painter.setBrush(dots[k]);
+    for (std::size_t k = 0; k < prespal::kCodeDots.size(); ++k) {
+        painter.setBrush(prespal::kCodeDots[k]);
         painter.drawEllipse(QPointF(xs[k] * bar, bar / 2), 0.16 * bar, 0.16 * bar);
     }
     QFont caption = font();

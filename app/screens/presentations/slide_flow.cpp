@@ -76,7 +76,7 @@ DxStepCard::Look DxStepCard::lookFor(bool done, bool current) const
         return look;
     const QColor accent = m_host->palette.accent;
     const QColor accent2 = m_host->palette.accent2;
-    look.fill = m_host->light ? prespal::kCardLight
+    look.fill = m_host->light ? prespal::kLightTheme.card
                               : (current ? prespal::kStepCurrent : prespal::kStepOther);
     look.border = stepFaded(current ? accent2 : accent, done ? 0.85 : 0.2);
     look.stroke = current ? 2 : 1;

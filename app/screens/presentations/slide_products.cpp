@@ -796,7 +796,7 @@ QWidget *DxSlideView::product()
         auto *white = new QWidget;
         white->setAutoFillBackground(true);
         QPalette ground = white->palette();
-        ground.setColor(QPalette::Window, prespal::kQrLight);
+        ground.setColor(QPalette::Window, prespal::kQr.bg);
         white->setPalette(ground);
         auto *whiteLayout = new QVBoxLayout(white);
         whiteLayout->setContentsMargins(6, 6, 6, 6);

@@ -308,8 +308,7 @@ public:
         for (const dxslide::Qr &entry : entries) {
             auto *code = new DxQrCode(entry.url);
             code->setObjectName(QStringLiteral("dx-qr-") + entry.url);
-            auto *box =
-                new DxFrame(code, 10, 14, prespal::kQrLight, {}, withAlpha(accent, 0.30), 24);
+            auto *box = new DxFrame(code, 10, 14, prespal::kQr.bg, {}, withAlpha(accent, 0.30), 24);
             box->setParent(this);
             auto *caption = new DxText(entry.label, captionFont, ink, this);
             caption->setMaxLines(2);
@@ -536,12 +535,12 @@ double DxSlideHost::textScale() const
 
 QColor DxSlideHost::ink() const
 {
-    return light ? prespal::kInkLight : prespal::kInkDark;
+    return prespal::themeColors(light).ink;
 }
 
 QColor DxSlideHost::muted() const
 {
-    return light ? prespal::kMutedLight : prespal::kMutedDark;
+    return prespal::themeColors(light).muted;
 }
 
 bool DxSlideHost::isCurrent(int index) const
@@ -836,13 +835,13 @@ void DxQrCode::paintEvent(QPaintEvent *)
     QPainter p(this);
     const double side = std::min(width(), height());
     const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
-    p.fillRect(square, prespal::kQrLight);
+    p.fillRect(square, prespal::kQr.bg);
     const int n = m_modules.width();
     if (n <= 0)
         return;
     const double cell = side / n;
     p.setPen(Qt::NoPen);
-    p.setBrush(prespal::kQrDark);
+    p.setBrush(prespal::kQr.fg);
     for (int y = 0; y < n; ++y) {
         const uchar *row = m_modules.constScanLine(y);
         for (int x = 0; x < n; ++x) {
@@ -1904,9 +1903,8 @@ QWidget *DxSlideView::cards(const QList<DxCard> &entries, bool metric)
             column->addWidget(body);
         }
         column->addStretch(1);
-        auto *card =
-            new DxFrame(inside, 18, 18, m_host->light ? prespal::kCardLight : prespal::kCardDark,
-                        withAlpha(palette.accent, 0.24));
+        auto *card = new DxFrame(inside, 18, 18, prespal::themeColors(m_host->light).card,
+                                 withAlpha(palette.accent, 0.24));
         card->setObjectName(QStringLiteral("dx-card"));
         list.append(card);
     }
@@ -1941,7 +1939,7 @@ QWidget *DxSlideView::coupon()
                 int(std::clamp(std::min(0.6 * space.width(), 0.5 * space.height()), 120.0, 300.0));
             auto *code = new DxQrCode(target);
             code->setObjectName(QStringLiteral("dx-coupon-qr"));
-            auto *box = new DxFrame(code, 12, 16, prespal::kQrLight, {},
+            auto *box = new DxFrame(code, 12, 16, prespal::kQr.bg, {},
                                     withAlpha(host->palette.accent2, 0.35), 30);
             box->setFixedSize(size + 24 + 20, size + 24 + 20);
             lines->addWidget(box, 0, Qt::AlignHCenter);
@@ -1974,11 +1972,11 @@ QWidget *DxSlideView::coupon()
                 QWidget *picture = logo.isEmpty() ? new QWidget : new DxImageView(host, logo);
                 picture->setFixedSize(48, 48);
                 tile->addWidget(picture, 0, Qt::AlignHCenter);
-                auto *name = new DxText(products[i].name, self->font(11, 800), prespal::kTileText);
+                auto *name = new DxText(products[i].name, self->font(11, 800), prespal::kTile.fg);
                 name->setMaxLines(1);
                 name->setAlignment(Qt::AlignHCenter);
                 tile->addWidget(name);
-                auto *frame = new DxFrame(inside, 8, 12, prespal::kTile, {});
+                auto *frame = new DxFrame(inside, 8, 12, prespal::kTile.bg, {});
                 frame->setObjectName(QStringLiteral("dx-coupon-product"));
                 frame->setFixedWidth(92);
                 grid->addWidget(frame, i / perRow, i % perRow);
@@ -2040,9 +2038,8 @@ QWidget *DxSlideView::contact()
                                   .arg(m_host->palette.accent.name()));
         connect(action, &QAbstractButton::clicked, this, [press] { press(); });
         lines->addWidget(action, 0, Qt::AlignLeft);
-        auto *card =
-            new DxFrame(inside, 18, 18, m_host->light ? prespal::kCardLight : prespal::kCardDark,
-                        withAlpha(m_host->palette.accent, 0.24));
+        auto *card = new DxFrame(inside, 18, 18, prespal::themeColors(m_host->light).card,
+                                 withAlpha(m_host->palette.accent, 0.24));
         column->addWidget(card);
     };
     if (const QString website = contact.website; !website.isEmpty()) {
@@ -2073,7 +2070,7 @@ QWidget *DxSlideView::couponBand(const DxCoupon &coupon, double size)
 
 QWidget *DxSlideView::card(QWidget *child)
 {
-    return new DxFrame(child, 18, 18, m_host->light ? prespal::kCardLight : prespal::kCardDark,
+    return new DxFrame(child, 18, 18, prespal::themeColors(m_host->light).card,
                        withAlpha(m_host->palette.accent, 0.24));
 }
 

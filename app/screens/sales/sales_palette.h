@@ -88,9 +88,8 @@ inline constexpr QColor kToneTeal = kCssColor("#009688");
 inline constexpr QColor kToneInk = kCssColor(KCSS_SLATE_900);
 /// Subtitles, hints, inactive states, old values.
 inline constexpr QColor kMuted = kCssColor(KCSS_SLATE_500);
-/// The internal-information banner: white bold text on it.
-inline constexpr QColor kBanner = kCssColor(KCSS_SLATE_900);
-inline constexpr QColor kOnBanner = kCssColor(KCSS_WHITE);
+/// The internal-information banner: white bold text on near-black.
+inline constexpr KToneColors kBanner = kToneOn(kCssColor(KCSS_WHITE), kCssColor(KCSS_SLATE_900));
 /// Gross profit and active settings: green; a loss and deactivation: red.
 inline constexpr QColor kGain = kCssColor(KCSS_GREEN_700);
 inline constexpr QColor kLoss = kCssColor(KCSS_RED_600);

@@ -236,13 +236,13 @@ void SalesRevenueScreen::render()
     blocks.append(headerBlock());
     blocks.append(periodBlock());
 
-    QFrame *banner =
-        kFramedBox(QStringLiteral("sales-internal-banner"), salesrev::kBanner, salesrev::kBanner);
+    QFrame *banner = kFramedBox(QStringLiteral("sales-internal-banner"), salesrev::kBanner.bg,
+                                salesrev::kBanner.line);
     auto *bannerBox = new QVBoxLayout(banner);
     bannerBox->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM,
                                   KTheme::kSpaceS);
     auto *bannerText =
-        new KKitLabel(t(QStringLiteral("internal_info")), 13, QFont::Bold, salesrev::kOnBanner);
+        new KKitLabel(t(QStringLiteral("internal_info")), 13, QFont::Bold, salesrev::kBanner.fg);
     bannerText->setWordWrap(true);
     bannerBox->addWidget(bannerText);
     blocks.append(banner);
