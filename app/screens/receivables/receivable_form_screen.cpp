@@ -51,13 +51,6 @@
 
 namespace rfscreen {
 
-QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A box with a thin border in a fill colour.
 // A rounded box in one fill, with a thin border when `border` is valid.
 KPaintedBox *box(QColor fill, QColor border, int radius = 12)
@@ -361,7 +354,7 @@ QCoro::Task<void> ReceivableFormScreen::notice(QString message)
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(20, 18, 20, 14);
     col->setSpacing(12);
-    QLabel *label = rfscreen::text(message, 14, QFont::Normal, rvpal::kInk);
+    QLabel *label = rvkit::text(message, 14, QFont::Normal, rvpal::kInk);
     label->setObjectName(QStringLiteral("rf-notice-text"));
     col->addWidget(label);
     auto *row = new QHBoxLayout;
@@ -613,8 +606,8 @@ QWidget *ReceivableFormScreen::buildFeedback()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
-    QLabel *label = rfscreen::text(m_feedback, 13.5, QFont::DemiBold,
-                                   success ? rfpal::kSuccessInk : rfpal::kDangerInk);
+    QLabel *label = rvkit::text(m_feedback, 13.5, QFont::DemiBold,
+                                success ? rfpal::kSuccessInk : rfpal::kDangerInk);
     label->setObjectName(QStringLiteral("rf-feedback-text"));
     col->addWidget(label);
     if (success) {
@@ -637,8 +630,8 @@ QWidget *ReceivableFormScreen::buildMainCard()
     auto *col = new QVBoxLayout(header);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
-    col->addWidget(rfscreen::text(m_page->title, 16, QFont::Bold, rvpal::kInk));
-    col->addWidget(rfscreen::text(m_page->hint, 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(rvkit::text(m_page->title, 16, QFont::Bold, rvpal::kInk));
+    col->addWidget(rvkit::text(m_page->hint, 12.5, QFont::Normal, rvpal::kMuted));
     auto *rule = new QWidget;
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
@@ -679,25 +672,26 @@ QWidget *ReceivableFormScreen::buildSubmitRow()
     auto *flow = new KFlowLayout(row, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setRightAligned(true);
-    auto *back = new KActionButton(
-        KHeroAction{t("back"), KIcons::named(QStringLiteral("arrow_back"), rvpal::kNavy),
-                    [this] { closeForm(); }, KActionKind::Outline},
-        true);
-    back->setObjectName(QStringLiteral("rf-back"));
+    KActionButton *back = rvkit::actionButton(
+        QStringLiteral("rf-back"), t("back"), QStringLiteral("arrow_back"), KActionKind::Outline,
+        [this] { closeForm(); }, rvpal::kNavy);
     flow->addWidget(back);
-    auto *submit = new KActionButton(
-        KHeroAction{m_page->submitLabel, KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
-                    [this] { kDetach(save(), QStringLiteral("receivable form save")); },
-                    KActionKind::Dark},
-        true);
-    submit->setObjectName(QStringLiteral("rf-submit"));
-    flow->addWidget(submit);
-    auto *ring = new KLoading(16, rvpal::kNavy);
-    ring->setObjectName(QStringLiteral("rf-submit-progress"));
-    ring->hide();
-    flow->addWidget(ring);
-    m_savingDisabled << back << submit;
+    m_savingDisabled << back;
+    addSubmit(flow, rvpal::kNavy);
     return row;
+}
+
+void ReceivableFormScreen::addSubmit(KFlowLayout *flow, const QColor &ring)
+{
+    KActionButton *submit = rvkit::actionButton(
+        QStringLiteral("rf-submit"), m_page->submitLabel, QStringLiteral("save"), KActionKind::Dark,
+        [this] { kDetach(save(), QStringLiteral("receivable form save")); }, rvpal::kNavy);
+    flow->addWidget(submit);
+    auto *progress = new KLoading(16, ring);
+    progress->setObjectName(QStringLiteral("rf-submit-progress"));
+    progress->hide();
+    flow->addWidget(progress);
+    m_savingDisabled << submit;
 }
 
 QWidget *ReceivableFormScreen::buildImported()
@@ -708,13 +702,13 @@ QWidget *ReceivableFormScreen::buildImported()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     col->addWidget(
-        rfscreen::text(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
-    col->addWidget(rfscreen::text(m_page->title, 17, QFont::Bold, rvpal::kInk));
+        rvkit::text(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(rvkit::text(m_page->title, 17, QFont::Bold, rvpal::kInk));
     auto *warning = rfscreen::box(rfpal::kWarningFill, QColor(), 10);
     warning->setObjectName(QStringLiteral("rf-imported-warning"));
     auto *warningCol = new QVBoxLayout(warning);
     warningCol->setContentsMargins(14, 10, 14, 10);
-    warningCol->addWidget(rfscreen::text(m_page->warning, 13, QFont::Normal, rfpal::kWarningInk));
+    warningCol->addWidget(rvkit::text(m_page->warning, 13, QFont::Normal, rfpal::kWarningInk));
     col->addWidget(warning);
 
     auto *fields = new QWidget;
@@ -763,22 +757,12 @@ QWidget *ReceivableFormScreen::buildImported()
     auto *buttons = new QWidget;
     auto *flow = new KFlowLayout(buttons, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto *submit = new KActionButton(
-        KHeroAction{m_page->submitLabel, KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
-                    [this] { kDetach(save(), QStringLiteral("receivable form save")); },
-                    KActionKind::Dark},
-        true);
-    submit->setObjectName(QStringLiteral("rf-submit"));
-    flow->addWidget(submit);
-    auto *ring = new KLoading(16, rfpal::kDark);
-    ring->setObjectName(QStringLiteral("rf-submit-progress"));
-    ring->hide();
-    flow->addWidget(ring);
-    auto *cancel = new KActionButton(
-        KHeroAction{t("cancel"), QIcon(), [this] { closeForm(); }, KActionKind::Outline}, true);
-    cancel->setObjectName(QStringLiteral("rf-back"));
+    addSubmit(flow, rfpal::kDark);
+    KActionButton *cancel = rvkit::actionButton(
+        QStringLiteral("rf-back"), t("cancel"), QString(), KActionKind::Outline,
+        [this] { closeForm(); }, rvpal::kNavy);
     flow->addWidget(cancel);
-    m_savingDisabled << submit << cancel;
+    m_savingDisabled << cancel;
     col->addWidget(buttons);
     return host;
 }
@@ -799,16 +783,16 @@ QWidget *ReceivableFormScreen::field(const QString &label, QWidget *control, con
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    QLabel *caption = rfscreen::text(label, 12, QFont::Bold, rvpal::kMuted);
+    QLabel *caption = rvkit::text(label, 12, QFont::Bold, rvpal::kMuted);
     caption->setObjectName(QStringLiteral("rf-caption-text"));
     row->addWidget(caption);
     if (!extra.isEmpty()) {
-        QLabel *more = rfscreen::text(extra, 12, QFont::Normal, rvpal::kMuted);
+        QLabel *more = rvkit::text(extra, 12, QFont::Normal, rvpal::kMuted);
         more->setWordWrap(false);
         row->addWidget(more);
     }
     if (required) {
-        QLabel *mark = rfscreen::text(QStringLiteral("*"), 12, QFont::Bold, rfpal::kRequired);
+        QLabel *mark = rvkit::text(QStringLiteral("*"), 12, QFont::Bold, rfpal::kRequired);
         mark->setObjectName(QStringLiteral("rf-required"));
         mark->setWordWrap(false);
         row->addWidget(mark);
@@ -826,7 +810,7 @@ QWidget *ReceivableFormScreen::section(const QString &icon, const QString &title
     row->setContentsMargins(0, first ? 0 : 10, 0, 0);
     row->setSpacing(8);
     row->addWidget(new KIconView(KIcons::named(icon, rvpal::kMuted), 16, rvpal::kMuted));
-    QLabel *label = rfscreen::text(title.toUpper(), 11.5, QFont::Bold, rvpal::kMuted);
+    QLabel *label = rvkit::text(title.toUpper(), 11.5, QFont::Bold, rvpal::kMuted);
     label->setWordWrap(false);
     row->addWidget(label);
     auto *rule = new QWidget;

@@ -13,6 +13,7 @@
 #include <optional>
 
 class KAppBar;
+class KFlowLayout;
 class KTimer;
 class QGridLayout;
 class QLineEdit;
@@ -141,6 +142,9 @@ private:
     QWidget *buildMainCard();
     QWidget *buildBoard();
     QWidget *buildSubmitRow();
+    /// Adds the save button ("rf-submit") and its progress ring in `ring` to `flow`; the
+    /// button is disabled while saving.
+    void addSubmit(KFlowLayout *flow, const QColor &ring);
     QWidget *card(const QString &key, QWidget *header, const QList<QWidget *> &children);
     // Controls bound to the form state.
     QWidget *field(const QString &label, QWidget *control, const QString &extra = {},

@@ -44,35 +44,6 @@ constexpr int kInset = 14;
 constexpr int kFilterMax = 210;
 const int kPageSizes[] = {10, 25, 50, 100, 0};
 
-QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
-
-KActionButton *button(const QString &key, const QString &caption, const QString &icon,
-                      KActionKind kind, std::function<void()> pressed)
-{
-    const QColor ink = kind == KActionKind::Outline ? KTheme::kNavyText : KRole::kOnAccent;
-    auto *b = new KActionButton(
-        KHeroAction{caption, KIcons::named(icon, ink), std::move(pressed), kind}, true);
-    b->setObjectName(key);
-    return b;
-}
-
-QToolButton *textButton(const QString &key, const QString &caption)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(key);
-    b->setText(caption);
-    b->setAccessibleName(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 QToolButton *iconButton(const QString &key, const QString &icon)
 {
     auto *b = new QToolButton;
@@ -319,7 +290,7 @@ QWidget *ReceivablesScreen::filterField(const char *name, const QString &label,
     auto *col = new QVBoxLayout(field);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    col->addWidget(rvscreen::text(label, 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(rvkit::text(label, 12, QFont::DemiBold, rvpal::kMuted));
     auto *combo = new QComboBox;
     combo->setObjectName(QStringLiteral("receivables-filter-") + QString::fromLatin1(name));
     combo->setAccessibleName(label);
@@ -366,7 +337,7 @@ QWidget *ReceivablesScreen::buildFilters()
     auto *col = new QVBoxLayout(searchField);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    col->addWidget(rvscreen::text(t("search"), 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(rvkit::text(t("search"), 12, QFont::DemiBold, rvpal::kMuted));
     m_search = new KSearchField(t("financial_dashboard_search_placeholder"));
     m_search->setObjectName(QStringLiteral("invoice-search"));
     m_search->setAccessibleName(t("search"));
@@ -377,16 +348,17 @@ QWidget *ReceivablesScreen::buildFilters()
     m_filterFields.append(searchField);
     flow->addWidget(searchField);
 
-    m_clear = rvscreen::button(QStringLiteral("receivables-clear"), t("clear_filters"),
-                               QStringLiteral("cleaning_services"), KActionKind::Outline,
-                               [this] { clearFilters(); });
+    m_clear = rvkit::actionButton(
+        QStringLiteral("receivables-clear"), t("clear_filters"),
+        QStringLiteral("cleaning_services"), KActionKind::Outline, [this] { clearFilters(); },
+        KTheme::kNavyText);
     auto *clearHost = new QWidget;
     auto *clearCol = new QVBoxLayout(clearHost);
     clearCol->setContentsMargins(0, 20, 0, 0);
     clearCol->addWidget(m_clear);
     flow->addWidget(clearHost);
 
-    auto *count = rvscreen::text(QString::number(m_rows.size()), 13, QFont::Bold, rvpal::kMuted);
+    auto *count = rvkit::text(QString::number(m_rows.size()), 13, QFont::Bold, rvpal::kMuted);
     count->setObjectName(QStringLiteral("receivables-count"));
     count->setWordWrap(false);
     KPanelParams params;
@@ -407,7 +379,7 @@ QWidget *ReceivablesScreen::buildList()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     col->addWidget(
-        rvscreen::text(t("financial_receivables_recent_hint"), 12.5, QFont::Normal, rvpal::kFaint));
+        rvkit::text(t("financial_receivables_recent_hint"), 12.5, QFont::Normal, rvpal::kFaint));
 
     auto *bulk = new QWidget;
     bulk->setObjectName(QStringLiteral("receivables-bulk-bar"));
@@ -418,35 +390,39 @@ QWidget *ReceivablesScreen::buildList()
     m_selectAll->setTristate(true);
     connect(m_selectAll, &QCheckBox::clicked, this, [this] { pressSelectAll(); });
     bulkFlow->addWidget(m_selectAll);
-    m_selectedLabel = rvscreen::text({}, 13, QFont::DemiBold, rvpal::kInk);
+    m_selectedLabel = rvkit::text({}, 13, QFont::DemiBold, rvpal::kInk);
     m_selectedLabel->setObjectName(QStringLiteral("receivables-selected"));
     m_selectedLabel->setWordWrap(false);
     bulkFlow->addWidget(m_selectedLabel);
-    m_deselect = rvscreen::textButton(QStringLiteral("receivables-deselect"),
-                                      t("finance_bulk_deselect_all"));
+    m_deselect =
+        rvkit::textButton(QStringLiteral("receivables-deselect"), t("finance_bulk_deselect_all"));
     connect(m_deselect, &QToolButton::clicked, this, [this] { deselectAll(); });
     bulkFlow->addWidget(m_deselect);
     m_bulkSettle = nullptr;
     m_bulkDelete = nullptr;
     QPointer<ReceivablesScreen> self(this);
     if (can("settle")) {
-        m_bulkSettle =
-            rvscreen::button(QStringLiteral("receivables-bulk-settle"), t("finance_bulk_settle"),
-                             QStringLiteral("check_circle"), KActionKind::Success, [self] {
-                                 if (self)
-                                     kDetach(self->runAction(QStringLiteral("bulk_settle")),
-                                             QStringLiteral("receivables bulk settle"));
-                             });
+        m_bulkSettle = rvkit::actionButton(
+            QStringLiteral("receivables-bulk-settle"), t("finance_bulk_settle"),
+            QStringLiteral("check_circle"), KActionKind::Success,
+            [self] {
+                if (self)
+                    kDetach(self->runAction(QStringLiteral("bulk_settle")),
+                            QStringLiteral("receivables bulk settle"));
+            },
+            KTheme::kNavyText);
         bulkFlow->addWidget(m_bulkSettle);
     }
     if (can("edit")) {
-        m_bulkDelete =
-            rvscreen::button(QStringLiteral("receivables-bulk-delete"), t("finance_bulk_delete"),
-                             QStringLiteral("delete_outline"), KActionKind::Outline, [self] {
-                                 if (self)
-                                     kDetach(self->runAction(QStringLiteral("bulk_delete")),
-                                             QStringLiteral("receivables bulk delete"));
-                             });
+        m_bulkDelete = rvkit::actionButton(
+            QStringLiteral("receivables-bulk-delete"), t("finance_bulk_delete"),
+            QStringLiteral("delete_outline"), KActionKind::Outline,
+            [self] {
+                if (self)
+                    kDetach(self->runAction(QStringLiteral("bulk_delete")),
+                            QStringLiteral("receivables bulk delete"));
+            },
+            KTheme::kNavyText);
         bulkFlow->addWidget(m_bulkDelete);
     }
     col->addWidget(bulk);
@@ -488,7 +464,7 @@ QWidget *ReceivablesScreen::buildList()
     m_tableScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     col->addWidget(m_tableScroll);
 
-    m_empty = rvscreen::text({}, 13.5, QFont::Normal, rvpal::kFaint);
+    m_empty = rvkit::text({}, 13.5, QFont::Normal, rvpal::kFaint);
     m_empty->setObjectName(QStringLiteral("receivables-empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(64);
@@ -498,7 +474,7 @@ QWidget *ReceivablesScreen::buildList()
     pager->setObjectName(QStringLiteral("receivables-pager"));
     auto *pagerFlow = new KFlowLayout(pager, 10, 8);
     pagerFlow->setContentsMargins(0, 0, 0, 0);
-    m_range = rvscreen::text({}, 13, QFont::Normal, rvpal::kMuted);
+    m_range = rvkit::text({}, 13, QFont::Normal, rvpal::kMuted);
     m_range->setObjectName(QStringLiteral("receivables-range"));
     m_range->setWordWrap(false);
     pagerFlow->addWidget(m_range);
@@ -506,7 +482,7 @@ QWidget *ReceivablesScreen::buildList()
         rvscreen::iconButton(QStringLiteral("receivables-prev"), QStringLiteral("chevron_left"));
     connect(m_prev, &QToolButton::clicked, this, [this] { goToPage(paging().page - 1); });
     pagerFlow->addWidget(m_prev);
-    m_pageLabel = rvscreen::text({}, 13, QFont::DemiBold, rvpal::kInk);
+    m_pageLabel = rvkit::text({}, 13, QFont::DemiBold, rvpal::kInk);
     m_pageLabel->setObjectName(QStringLiteral("receivables-page"));
     m_pageLabel->setWordWrap(false);
     pagerFlow->addWidget(m_pageLabel);
@@ -514,7 +490,7 @@ QWidget *ReceivablesScreen::buildList()
         rvscreen::iconButton(QStringLiteral("receivables-next"), QStringLiteral("chevron_right"));
     connect(m_next, &QToolButton::clicked, this, [this] { goToPage(paging().page + 1); });
     pagerFlow->addWidget(m_next);
-    auto *perPage = rvscreen::text(t("finance_pg_per_page"), 13, QFont::Normal, rvpal::kMuted);
+    auto *perPage = rvkit::text(t("finance_pg_per_page"), 13, QFont::Normal, rvpal::kMuted);
     perPage->setWordWrap(false);
     pagerFlow->addWidget(perPage);
     m_pageSizeBox = new QComboBox;

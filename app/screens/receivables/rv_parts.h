@@ -6,6 +6,7 @@
 #include "ui/kit/action_button.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -26,6 +27,25 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+
+/// The small views every receivables page builds the same way. UI thread; each belongs to the
+/// layout it is put into.
+namespace rvkit {
+
+/// A word-wrapped plain-text label in the type role `px`/`weight` and `color`.
+[[nodiscard]] QLabel *text(const QString &value, qreal px, QFont::Weight weight,
+                           const QColor &color);
+/// A compact action button with view key `key` (the caption is its accessible name): the
+/// Material icon `icon` (none when empty) in white on the solid kinds and in `outlineInk` on
+/// an outline.
+[[nodiscard]] KActionButton *actionButton(const QString &key, const QString &caption,
+                                          const QString &icon, KActionKind kind,
+                                          std::function<void()> pressed, const QColor &outlineInk);
+/// A flat text-only tool button with view key `key`, its caption also its accessible name,
+/// under a pointing hand.
+[[nodiscard]] QToolButton *textButton(const QString &key, const QString &caption);
+
+} // namespace rvkit
 
 /// One button of the ledger's hero: its view key, caption, icon, whether it is primary, and
 /// what pressing it does.
