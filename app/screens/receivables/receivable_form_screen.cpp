@@ -14,7 +14,6 @@
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/date_picker.h"
-#include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -114,7 +113,7 @@ ReceivableFormScreen::ReceivableFormScreen(qint64 id, QString kind, QWidget *par
 {
     setObjectName(QStringLiteral("ReceivableFormScreen"));
     setAutoFillBackground(true);
-    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::InlinePane);
     m_frame = kScreenFrame(this, QStringLiteral("rf"));
     m_bar = m_frame.bar;
     m_scroll = m_frame.scroll;
@@ -129,14 +128,6 @@ ReceivableFormScreen::ReceivableFormScreen(qint64 id, QString kind, QWidget *par
     // The hero follows the list's width, which also changes when the scroll bar comes or goes.
     m_scroll->viewport()->installEventFilter(this);
     loadCycle().setBusyView(m_frame.loading);
-    connect(&loadCycle(), &KLoadCycle::finished, this, [this](bool ok) {
-        if (!ok && m_page)
-            showReloadError(loadCycle().failure());
-    });
-    connect(&loadCycle(), &KLoadCycle::loadingChanged, this, [this](bool loading) {
-        if (loading && m_errorPane)
-            m_errorPane->deleteLater();
-    });
 }
 
 // ---- the state
@@ -335,18 +326,6 @@ QCoro::Task<void> ReceivableFormScreen::load(KLoadTicket ticket)
     render();
 }
 
-void ReceivableFormScreen::showReloadError(std::exception_ptr error)
-{
-    if (!m_errorSlot || !error)
-        return;
-    if (m_errorPane)
-        m_errorPane->deleteLater();
-    auto *pane = new KErrorPane(error, [this] { reload(); });
-    pane->setObjectName(QStringLiteral("rf-reload-error"));
-    m_errorSlot->addWidget(pane);
-    m_errorPane = pane;
-}
-
 QCoro::Task<void> ReceivableFormScreen::notice(QString message)
 {
     auto *box = new QWidget;
@@ -536,9 +515,10 @@ void ReceivableFormScreen::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(14, 14, 14, 24);
     column->setSpacing(14);
-    m_errorSlot = new QVBoxLayout;
-    m_errorSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_errorSlot);
+    auto *errorSlot = new QVBoxLayout;
+    errorSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(errorSlot);
+    loadCycle().setReloadPaneSlot(errorSlot, QStringLiteral("rf-reload-error"));
     if (!m_feedback.isEmpty())
         column->addWidget(buildFeedback());
     column->addWidget(buildHero());

@@ -19,7 +19,6 @@ class QGridLayout;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 class RvHero;
 
 /// The entry form of one receivable or payable ("receivable_form"): written by hand (the hero,
@@ -133,7 +132,6 @@ private:
     void syncCounterpartIds();
     void render();
     void setSaving(bool saving);
-    void showReloadError(std::exception_ptr error);
     void scrollToTop();
 
     // Building (receivable_form_screen.cpp).
@@ -218,8 +216,6 @@ private:
     KAppBar *m_bar = nullptr;
     QToolButton *m_refresh = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_errorSlot = nullptr;
-    QPointer<QWidget> m_errorPane;
     RvHero *m_hero = nullptr;
     QPointer<QWidget> m_matchChip;
     QList<QPointer<QWidget>> m_savingDisabled;

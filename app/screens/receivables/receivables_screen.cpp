@@ -12,7 +12,6 @@
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
-#include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -79,7 +78,7 @@ ReceivablesScreen::ReceivablesScreen(qint64 record, QString kind, QString tab, Q
     m_tab = tab == u"overview" || tab == u"documents" || tab == u"history"
                 ? tab
                 : QStringLiteral("overview");
-    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::InlinePane);
     m_frame = kScreenFrame(this, QStringLiteral("receivables"));
     m_bar = m_frame.bar;
     m_scroll = m_frame.scroll;
@@ -91,14 +90,6 @@ ReceivablesScreen::ReceivablesScreen(qint64 record, QString kind, QString tab, Q
     m_bar->addTrailing(m_refresh);
     m_scroll->viewport()->installEventFilter(this);
     loadCycle().setBusyView(m_frame.loading);
-    connect(&loadCycle(), &KLoadCycle::finished, this, [this](bool ok) {
-        if (!ok && m_page)
-            showReloadError(loadCycle().failure());
-    });
-    connect(&loadCycle(), &KLoadCycle::loadingChanged, this, [this](bool loading) {
-        if (loading && m_errorPane)
-            m_errorPane->deleteLater();
-    });
 }
 
 QString ReceivablesScreen::t(std::string_view key) const
@@ -171,18 +162,6 @@ QCoro::Task<void> ReceivablesScreen::load(KLoadTicket ticket)
     render();
 }
 
-void ReceivablesScreen::showReloadError(std::exception_ptr error)
-{
-    if (!m_errorSlot || !error)
-        return;
-    if (m_errorPane)
-        m_errorPane->deleteLater();
-    auto *pane = new KErrorPane(error, [this] { reload(); });
-    pane->setObjectName(QStringLiteral("receivables-reload-error"));
-    m_errorSlot->addWidget(pane);
-    m_errorPane = pane;
-}
-
 // ---- building
 
 int ReceivablesScreen::availableWidth() const
@@ -207,9 +186,10 @@ void ReceivablesScreen::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(rvscreen::kInset, rvscreen::kInset, rvscreen::kInset, 24);
     column->setSpacing(14);
-    m_errorSlot = new QVBoxLayout;
-    m_errorSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_errorSlot);
+    auto *errorSlot = new QVBoxLayout;
+    errorSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(errorSlot);
+    loadCycle().setReloadPaneSlot(errorSlot, QStringLiteral("receivables-reload-error"));
     column->addWidget(buildHero());
     column->addWidget(buildKpis());
     column->addWidget(buildFilters());

@@ -122,9 +122,10 @@ void ReceivablesScreen::renderDetail()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(rvdetail::kInset, rvdetail::kInset, rvdetail::kInset, 24);
     column->setSpacing(14);
-    m_errorSlot = new QVBoxLayout;
-    m_errorSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_errorSlot);
+    auto *errorSlot = new QVBoxLayout;
+    errorSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(errorSlot);
+    loadCycle().setReloadPaneSlot(errorSlot, QStringLiteral("receivables-reload-error"));
     column->addWidget(buildHero());
     column->addWidget(buildDetailKpis());
     column->addWidget(buildStatusCell());
