@@ -510,15 +510,9 @@ void ReceivableFormScreen::render()
     m_layout = layoutNow();
     m_savingDisabled.clear();
     m_bar->setTitle(m_page->title);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("rf-list-%1").arg(m_pagesShown));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(14, 14, 14, 24);
-    column->setSpacing(14);
-    auto *errorSlot = new QVBoxLayout;
-    errorSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(errorSlot);
-    loadCycle().setReloadPaneSlot(errorSlot, QStringLiteral("rf-reload-error"));
+    const auto [content, column] =
+        rvkit::pageColumn(loadCycle(), QStringLiteral("rf-list-%1").arg(m_pagesShown),
+                          QStringLiteral("rf-reload-error"));
     if (!m_feedback.isEmpty())
         column->addWidget(buildFeedback());
     column->addWidget(buildHero());

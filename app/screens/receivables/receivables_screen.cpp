@@ -181,15 +181,9 @@ void ReceivablesScreen::render()
     m_width = availableWidth();
     m_wide = window()->width() >= kWideFrom && m_width - 58 >= kWideFrom;
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("receivables-content"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(rvscreen::kInset, rvscreen::kInset, rvscreen::kInset, 24);
-    column->setSpacing(14);
-    auto *errorSlot = new QVBoxLayout;
-    errorSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(errorSlot);
-    loadCycle().setReloadPaneSlot(errorSlot, QStringLiteral("receivables-reload-error"));
+    const auto [content, column] =
+        rvkit::pageColumn(loadCycle(), QStringLiteral("receivables-content"),
+                          QStringLiteral("receivables-reload-error"));
     column->addWidget(buildHero());
     column->addWidget(buildKpis());
     column->addWidget(buildFilters());

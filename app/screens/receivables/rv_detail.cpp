@@ -37,7 +37,6 @@
 
 namespace rvdetail {
 
-constexpr int kInset = 14;
 constexpr auto kFileTimeout = std::chrono::seconds(120);
 const char *const kTabs[] = {"overview", "documents", "history"};
 
@@ -117,15 +116,9 @@ void ReceivablesScreen::renderDetail()
     m_detailLayout = detailLayoutFor(m_width);
     m_detailButtons.clear();
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("receivable-detail"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(rvdetail::kInset, rvdetail::kInset, rvdetail::kInset, 24);
-    column->setSpacing(14);
-    auto *errorSlot = new QVBoxLayout;
-    errorSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(errorSlot);
-    loadCycle().setReloadPaneSlot(errorSlot, QStringLiteral("receivables-reload-error"));
+    const auto [content, column] =
+        rvkit::pageColumn(loadCycle(), QStringLiteral("receivable-detail"),
+                          QStringLiteral("receivables-reload-error"));
     column->addWidget(buildHero());
     column->addWidget(buildDetailKpis());
     column->addWidget(buildStatusCell());

@@ -12,6 +12,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -58,6 +59,21 @@ QToolButton *rvkit::textButton(const QString &key, const QString &caption)
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+rvkit::PageColumn rvkit::pageColumn(KLoadCycle &cycle, const QString &key, const QString &paneKey)
+{
+    PageColumn out;
+    out.content = new QWidget;
+    out.content->setObjectName(key);
+    out.column = new QVBoxLayout(out.content);
+    out.column->setContentsMargins(14, 14, 14, 24);
+    out.column->setSpacing(14);
+    auto *errorSlot = new QVBoxLayout;
+    errorSlot->setContentsMargins(0, 0, 0, 0);
+    out.column->addLayout(errorSlot);
+    cycle.setReloadPaneSlot(errorSlot, paneKey);
+    return out;
 }
 
 namespace rvparts {

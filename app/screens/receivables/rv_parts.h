@@ -20,6 +20,7 @@
 
 class KActionButton;
 class KFlowLayout;
+class KLoadCycle;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
@@ -27,6 +28,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 /// The small views every receivables page builds the same way. UI thread; each belongs to the
 /// layout it is put into.
@@ -44,6 +46,15 @@ namespace rvkit {
 /// A flat text-only tool button with view key `key`, its caption also its accessible name,
 /// under a pointing hand.
 [[nodiscard]] QToolButton *textButton(const QString &key, const QString &caption);
+
+/// The column a page draws its content into.
+struct PageColumn {
+    QWidget *content = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+/// A new content widget named `key` (margins 14, 24 at the foot; 14 between blocks) whose
+/// first item is the slot of `cycle`'s reload pane `paneKey` (`KReloadFailure::InlinePane`).
+[[nodiscard]] PageColumn pageColumn(KLoadCycle &cycle, const QString &key, const QString &paneKey);
 
 } // namespace rvkit
 
