@@ -325,17 +325,9 @@ RvImagePage::RvImagePage(const QByteArray &bytes, const QString &name, QWidget *
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *bar = new KAppBar(name, this);
+    KAppBar *bar = kOverlayPageBar(this, name, QStringLiteral("receivable-image-close"));
     bar->setObjectName(QStringLiteral("receivable-image-bar"));
     bar->setFixedHeight(KTheme::kAppBarHeight);
-    auto *close = new QToolButton(bar);
-    close->setObjectName(QStringLiteral("receivable-image-close"));
-    close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
-    close->setToolTip(S::t(QStringLiteral("common_close")).toHtmlEscaped());
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this,
-            [this] { KOverlayHost::close(this, std::nullopt); });
-    bar->addLeading(close);
     column->addWidget(bar);
     QImage image = decode(bytes);
     if (image.isNull()) {
