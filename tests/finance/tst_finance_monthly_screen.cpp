@@ -340,16 +340,16 @@ private slots:
         m_next.append(fixture(QStringLiteral("basis_cash.json")));
         fin::FinanceMonthlyScreen *screen = shown(QStringLiteral("2024-12"));
         QVERIFY(screen);
-        QVERIFY(kWaitFor([this] { return find(QStringLiteral("finance-monthly-failure")); }));
+        QVERIFY(kWaitFor([this] { return find(QStringLiteral("screen-error")); }));
         QVERIFY(!screen->page());
-        QCOMPARE(find<KErrorPane>(QStringLiteral("finance-monthly-failure"))->kind(),
+        QCOMPARE(find<KErrorPane>(QStringLiteral("screen-error"))->kind(),
                  KErrorPane::Kind::Generic);
         QVERIFY(!find(QStringLiteral("finance-monthly-report")));
         // Retry loads again; a good answer shows the report.
         find<QAbstractButton>(QStringLiteral("error_retry"))->click();
         QVERIFY(kWaitFor([screen] { return screen->page().has_value(); }));
         QVERIFY(kWaitFor([this] { return find(QStringLiteral("finance-monthly-report")); }));
-        QVERIFY(!find(QStringLiteral("finance-monthly-failure")));
+        QVERIFY(!find(QStringLiteral("screen-error")));
     }
 
     void basisWithReport()

@@ -69,6 +69,7 @@ private:
     QByteArray m_pdf;        // answer of op=pdf
     QByteArray m_attachment; // answer of op=attachment
     int m_postStatus = 200;
+    int m_pageStatus = 200; // answer of the page itself
     FixedPicker m_picker;
     QTemporaryDir m_dir;
 
@@ -79,12 +80,15 @@ private:
         m_pdf = kFixture(QStringLiteral("receivables/receipt.pdf"));
         m_attachment = jpeg();
         m_postStatus = 200;
+        m_pageStatus = 200;
         m_env->server->on("GET", kPath, [this](const KLocalHttpRequest &request) {
             const QString op = request.queryValue(QStringLiteral("op"));
             if (op == u"pdf")
                 return KScript::raw(200, "application/pdf", m_pdf);
             if (op == u"attachment")
                 return KScript::raw(200, "application/octet-stream", m_attachment);
+            if (m_pageStatus != 200)
+                return KScript::json(m_pageStatus, "{\"message\":\"Fora do ar\"}");
             return KScript::json(200, m_page);
         });
         m_env->server->on("POST", kPath, [this](const KLocalHttpRequest &) {
@@ -176,6 +180,37 @@ private Q_SLOTS:
         QVERIFY(find(QStringLiteral("detail-overview")));
         QCOMPARE(gets().size(), 1);
         QCOMPARE(screen->tab(), QStringLiteral("overview"));
+    }
+
+    void failedReloadPaneStaysAcrossTabs()
+    {
+        start();
+        ReceivablesScreen *screen = open();
+        QVERIFY(screen);
+        m_pageStatus = 500;
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return find(QStringLiteral("receivables-reload-error")); }));
+        kDrainEvents();
+        QVERIFY(find(QStringLiteral("receivables-reload-error"))->isVisible());
+        QVERIFY(find(QStringLiteral("detail-overview")));
+        // Another tab draws the detail again without a request; the pane stays above it.
+        click(QStringLiteral("detail-tab-documents"));
+        QVERIFY(find(QStringLiteral("detail-documents")));
+        QCOMPARE(gets().size(), 2);
+        const QList<QWidget *> panes =
+            m_env->window->findChildren<QWidget *>(QStringLiteral("receivables-reload-error"));
+        QCOMPARE(panes.size(), 1);
+        QVERIFY(panes.first()->isVisible());
+        QVERIFY(find(QStringLiteral("receivable-detail"))->isAncestorOf(panes.first()));
+        // Its retry asks again; the answer takes it down.
+        m_pageStatus = 200;
+        auto *retry = panes.first()->findChild<QAbstractButton *>(QStringLiteral("error_retry"));
+        QVERIFY(retry);
+        retry->click();
+        QVERIFY(kWaitFor([&] { return gets().size() == 3 && !screen->loadCycle().isLoading(); }));
+        kDrainEvents();
+        QVERIFY(!find(QStringLiteral("receivables-reload-error")));
+        QCOMPARE(screen->tab(), QStringLiteral("documents"));
     }
 
     void chipsCountAndEmptyDocuments()

@@ -9,7 +9,6 @@
 #include "screens/finance/finance_charts.h"
 #include "screens/finance/finance_style.h"
 #include "screens/finance/model/endpoints.h"
-#include "ui/kit/error_pane.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -264,7 +263,10 @@ FinanceMonthlyScreen::FinanceMonthlyScreen(QString month, QWidget *parent)
     : KScreen(parent), m_month(std::move(month))
 {
     setObjectName(QStringLiteral("FinanceMonthlyScreen"));
-    loadCycle().setHostShowsFailure(true);
+    // A failed reload keeps the report under the pane; a retry shows the loading view (before
+    // the first report) or the report again while it runs.
+    loadCycle().setReloadFailure(KReloadFailure::InlinePane);
+    loadCycle().setRetryShows(KRetryShows::HeldPage);
     m_frame = kScreenFrame(this, QStringLiteral("finance-monthly"));
     // The frame's pull reloads at once; this screen's pull, F5 and Ctrl+R wait for the load
     // that runs.
@@ -406,30 +408,11 @@ void FinanceMonthlyScreen::updateState()
         button->setAccessibleName(tip);
     }
 
-    // Before the first report the whole body is the loading view or the error pane.
+    // Before the first report the body is the loading view, under the failed-load pane after a
+    // failure.
     if (!shown) {
-        if (failed && !loading) {
-            if (m_failurePane && m_failureShown != loadCycle().failure()) {
-                m_frame.body->removeWidget(m_failurePane);
-                m_failurePane->deleteLater();
-                m_failurePane = nullptr;
-            }
-            if (!m_failurePane) {
-                m_failureShown = loadCycle().failure();
-                m_failurePane = new KErrorPane(m_failureShown, [this] { refresh(); });
-                m_failurePane->setObjectName(QStringLiteral("finance-monthly-failure"));
-                m_frame.body->addWidget(m_failurePane);
-            }
-            m_frame.body->setCurrentWidget(m_failurePane);
-        } else {
-            m_frame.showLoading();
-        }
+        m_frame.showLoading();
         return;
-    }
-    if (m_failurePane) {
-        m_frame.body->removeWidget(m_failurePane);
-        m_failurePane->deleteLater();
-        m_failurePane = nullptr;
     }
     if (m_previous)
         m_previous->setEnabled(!loading);
@@ -439,23 +422,6 @@ void FinanceMonthlyScreen::updateState()
         m_status->setText(statusWord() + QStringLiteral(" · ") + t("updated_at") +
                           QStringLiteral(": ") + m_page->generatedAt + QStringLiteral(" JST"));
         m_status->setColor(statusColor());
-    }
-    if (m_errorHolder) {
-        if (failed && m_errorPane && m_failureShown != loadCycle().failure()) {
-            m_errorPane->hide();
-            m_errorPane->deleteLater();
-            m_errorPane = nullptr;
-        }
-        if (failed && !m_errorPane) {
-            m_failureShown = loadCycle().failure();
-            m_errorPane = new KErrorPane(m_failureShown, [this] { refresh(); });
-            m_errorPane->setObjectName(QStringLiteral("finance-monthly-error"));
-            m_errorHolder->addWidget(m_errorPane);
-        } else if (!failed && m_errorPane) {
-            m_errorPane->hide();
-            m_errorPane->deleteLater();
-            m_errorPane = nullptr;
-        }
     }
 }
 
@@ -495,9 +461,9 @@ QWidget *FinanceMonthlyScreen::buildContent()
 
     auto *errors = new QWidget(content);
     errors->setObjectName(QStringLiteral("finance-monthly-errors"));
-    m_errorHolder = new QVBoxLayout(errors);
-    m_errorHolder->setContentsMargins(0, 0, 0, 0);
-    m_errorPane = nullptr;
+    auto *errorSlot = new QVBoxLayout(errors);
+    errorSlot->setContentsMargins(0, 0, 0, 0);
+    loadCycle().setReloadPaneSlot(errorSlot, QStringLiteral("finance-monthly-error"));
     column->addWidget(errors);
 
     auto *report = new QWidget(content);

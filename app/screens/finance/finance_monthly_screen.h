@@ -9,13 +9,11 @@
 #include <QPointer>
 #include <QString>
 
-#include <exception>
 #include <optional>
 
 class KKitLabel;
 class KScreenTimer;
 class QToolButton;
-class QVBoxLayout;
 
 namespace area::finance {
 
@@ -123,14 +121,9 @@ private:
     QToolButton *m_notes = nullptr;
     QToolButton *m_refresh = nullptr;
     QToolButton *m_print = nullptr;
-    QPointer<QWidget> m_failurePane;
     QPointer<QToolButton> m_previous;
     QPointer<QToolButton> m_next;
     QPointer<KKitLabel> m_status;
-    QPointer<QVBoxLayout> m_errorHolder;
-    QPointer<QWidget> m_errorPane;
-    /// The failure the error pane shows.
-    std::exception_ptr m_failureShown;
 };
 
 } // namespace area::finance

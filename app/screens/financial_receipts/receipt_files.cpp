@@ -8,7 +8,6 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QBuffer>
@@ -17,7 +16,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace receipt_files {
@@ -89,15 +87,8 @@ QCoro::Task<void> receiptShowImage(QWidget *from, QByteArray bytes, QString titl
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *bar = new KAppBar(title, page);
+    KAppBar *bar = kOverlayPageBar(page, title, QStringLiteral("rc-image-close"));
     bar->setFixedHeight(KTheme::kAppBarHeight);
-    auto *close = new QToolButton(bar);
-    close->setObjectName(QStringLiteral("rc-image-close"));
-    close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
-    close->setAutoRaise(true);
-    QObject::connect(close, &QToolButton::clicked, page,
-                     [page] { KOverlayHost::close(page, std::nullopt); });
-    bar->addLeading(close);
     column->addWidget(bar);
     QImage image = receiptDecodeImage(bytes);
     bytes.clear();

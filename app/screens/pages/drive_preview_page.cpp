@@ -5,14 +5,12 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace drive_preview_page {
@@ -68,16 +66,9 @@ DrivePreviewPage::DrivePreviewPage(QString name, const QByteArray &bytes, QWidge
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *bar = new KAppBar(m_name, this);
+    KAppBar *bar = kOverlayPageBar(this, m_name, QStringLiteral("drive-preview-close"));
     bar->setObjectName(QStringLiteral("drive-preview-app-bar"));
     bar->setFixedHeight(KTheme::kAppBarHeight);
-    auto *close = new QToolButton(bar);
-    close->setObjectName(QStringLiteral("drive-preview-close"));
-    close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this,
-            [this] { KOverlayHost::close(this, std::nullopt); });
-    bar->addLeading(close);
     column->addWidget(bar);
 
     QImage image = decode(bytes);

@@ -9,7 +9,6 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace receipt_evidence {
@@ -257,16 +255,8 @@ ReceiptImagePage::ReceiptImagePage(const QString &name, const QByteArray &bytes,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *bar = new KAppBar(name);
+    KAppBar *bar = kOverlayPageBar(this, name, QStringLiteral("receipt-image-close"));
     bar->setObjectName(QStringLiteral("receipt-image-bar"));
-    auto *close = new QToolButton(bar);
-    close->setObjectName(QStringLiteral("receipt-image-close"));
-    close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
-    close->setToolTip(S::t(QStringLiteral("common_close")).toHtmlEscaped());
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this,
-            [this] { KOverlayHost::close(this, std::nullopt); });
-    bar->addLeading(close);
     column->addWidget(bar);
     QImage image = QImage::fromData(bytes);
     if (image.isNull()) {

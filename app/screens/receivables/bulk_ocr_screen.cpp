@@ -15,6 +15,7 @@
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rf_chip.h"
 #include "screens/receivables/rv_checked_file.h"
+#include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/date_picker.h"
@@ -54,13 +55,6 @@
 namespace bulkocrscreen {
 
 constexpr int kPreviewPx = 104; // decoded for a 52 px square at twice the density
-
-QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
 
 // A white box with a thin border and rounded corners around each section.
 KPaintedBox *box(QColor fill = KTheme::kSurface, QColor border = rvpal::kLine, int radius = 14)
@@ -683,7 +677,7 @@ void BulkOcrScreen::render()
     if (m_reviewShown)
         column->addWidget(buildReview());
     if (!m_feedback.isEmpty()) {
-        QLabel *feedback = bulkocrscreen::text(m_feedback, 13.5, QFont::DemiBold, rvpal::kInk);
+        QLabel *feedback = rvkit::text(m_feedback, 13.5, QFont::DemiBold, rvpal::kInk);
         feedback->setObjectName(QStringLiteral("bo-feedback"));
         column->addWidget(feedback);
     }
@@ -701,10 +695,8 @@ QWidget *BulkOcrScreen::buildIntro()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 14, 16, 14);
     col->setSpacing(6);
-    col->addWidget(
-        bulkocrscreen::text(t("financial_bulk_ocr_title"), 17, QFont::Bold, rvpal::kInk));
-    col->addWidget(
-        bulkocrscreen::text(t("financial_bulk_ocr_hint"), 13, QFont::Normal, rvpal::kMuted));
+    col->addWidget(rvkit::text(t("financial_bulk_ocr_title"), 17, QFont::Bold, rvpal::kInk));
+    col->addWidget(rvkit::text(t("financial_bulk_ocr_hint"), 13, QFont::Normal, rvpal::kMuted));
     const QString route = m_page->backRoute;
     const QString web = m_page->backUrl;
     auto *button = new KActionButton(
@@ -757,13 +749,13 @@ QWidget *BulkOcrScreen::tile(const Document &document)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new bulkocrscreen::TwoLines(document.name, 12.5, rvpal::kInk));
-    QLabel *status = bulkocrscreen::text(
-        t(("financial_bulk_ocr_status_" + document.status.toStdString()).c_str()), 11.5,
-        QFont::Normal, rvpal::kMuted);
+    QLabel *status =
+        rvkit::text(t(("financial_bulk_ocr_status_" + document.status.toStdString()).c_str()), 11.5,
+                    QFont::Normal, rvpal::kMuted);
     status->setObjectName(QStringLiteral("bo-tile-status"));
     texts->addWidget(status);
     if (!document.error.isEmpty()) {
-        QLabel *error = bulkocrscreen::text(document.error, 11.5, QFont::Normal, rfpal::kRequired);
+        QLabel *error = rvkit::text(document.error, 11.5, QFont::Normal, rfpal::kRequired);
         error->setObjectName(QStringLiteral("bo-tile-error"));
         texts->addWidget(error);
     }
@@ -790,11 +782,10 @@ QWidget *BulkOcrScreen::buildBatch()
                                      32, rfpal::kTealInk),
                        0, Qt::AlignHCenter);
     QLabel *title =
-        bulkocrscreen::text(t("financial_bulk_ocr_drop_title"), 14, QFont::DemiBold, rvpal::kInk);
+        rvkit::text(t("financial_bulk_ocr_drop_title"), 14, QFont::DemiBold, rvpal::kInk);
     title->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(title);
-    QLabel *hint =
-        bulkocrscreen::text(t("financial_bulk_ocr_drop_hint"), 12, QFont::Normal, rvpal::kMuted);
+    QLabel *hint = rvkit::text(t("financial_bulk_ocr_drop_hint"), 12, QFont::Normal, rvpal::kMuted);
     hint->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(hint);
     auto *drop = new KTapArea(zone);
@@ -847,7 +838,7 @@ QWidget *BulkOcrScreen::buildBatch()
         bar->setTextVisible(false);
         bar->setFixedHeight(6);
         col->addWidget(bar);
-        QLabel *shown = bulkocrscreen::text(
+        QLabel *shown = rvkit::text(
             bulkocr::progress(t("financial_bulk_ocr_progress_template"), m_processed, m_total),
             12.5, QFont::Normal, rvpal::kMuted);
         shown->setObjectName(QStringLiteral("bo-progress-text"));
@@ -863,10 +854,9 @@ QWidget *BulkOcrScreen::buildReview()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(10);
+    col->addWidget(rvkit::text(t("financial_bulk_ocr_review_title"), 16, QFont::Bold, rvpal::kInk));
     col->addWidget(
-        bulkocrscreen::text(t("financial_bulk_ocr_review_title"), 16, QFont::Bold, rvpal::kInk));
-    col->addWidget(bulkocrscreen::text(t("financial_bulk_ocr_review_hint"), 12.5, QFont::Normal,
-                                       rvpal::kMuted));
+        rvkit::text(t("financial_bulk_ocr_review_hint"), 12.5, QFont::Normal, rvpal::kMuted));
     col->addWidget(m_table ? buildTable() : buildCards());
     int rows = 0;
     int duplicates = 0;
@@ -888,7 +878,7 @@ QWidget *BulkOcrScreen::buildReview()
                                 t("financial_bulk_ocr_summary_duplicates"),
                             kGroupedDecimal(total) + u' ' + t("financial_bulk_ocr_summary_total")};
     for (const QString &part : parts) {
-        QLabel *shown = bulkocrscreen::text(part, 13, QFont::DemiBold, rvpal::kInk);
+        QLabel *shown = rvkit::text(part, 13, QFont::DemiBold, rvpal::kInk);
         shown->setWordWrap(false);
         shown->setObjectName(QStringLiteral("bo-summary-part"));
         flow->addWidget(shown);
@@ -936,8 +926,8 @@ QWidget *BulkOcrScreen::typeChips(const Document &document)
     col->addWidget(chips);
     if (document.duplicate) {
         QLabel *badge =
-            bulkocrscreen::text(document.duplicate->badge(t("financial_bulk_ocr_duplicate_badge")),
-                                12, QFont::DemiBold, bopal::kDuplicateInk);
+            rvkit::text(document.duplicate->badge(t("financial_bulk_ocr_duplicate_badge")), 12,
+                        QFont::DemiBold, bopal::kDuplicateInk);
         badge->setObjectName(QStringLiteral("bo-duplicate"));
         col->addWidget(badge);
     }
@@ -1057,14 +1047,14 @@ QWidget *BulkOcrScreen::buildCards()
         auto *head = new QHBoxLayout;
         head->setSpacing(10);
         head->addWidget(new bulkocrscreen::Preview(document.name, document.preview, 52));
-        QLabel *name = bulkocrscreen::text(document.name, 13.5, QFont::Bold, rvpal::kInk);
+        QLabel *name = rvkit::text(document.name, 13.5, QFont::Bold, rvpal::kInk);
         head->addWidget(name, 1);
         head->addWidget(removeButton(document, QStringLiteral("bo-remove-") + document.name), 0,
                         Qt::AlignTop);
         cardCol->addLayout(head);
         cardCol->addWidget(typeChips(document));
         for (const bulkocrscreen::Field &field : bulkocrscreen::kFields) {
-            cardCol->addWidget(bulkocrscreen::text(t(field.label), 12, QFont::Bold, rvpal::kMuted));
+            cardCol->addWidget(rvkit::text(t(field.label), 12, QFont::Bold, rvpal::kMuted));
             cardCol->addWidget(editor(document, QString::fromLatin1(field.key)));
         }
         col->addWidget(card);
@@ -1092,7 +1082,7 @@ QWidget *BulkOcrScreen::buildTable()
     headRow->setContentsMargins(0, 4, 0, 8);
     headRow->setSpacing(12);
     const auto caption = [](const QString &label) {
-        QLabel *shown = bulkocrscreen::text(label, 11.5, QFont::Bold, rvpal::kMuted);
+        QLabel *shown = rvkit::text(label, 11.5, QFont::Bold, rvpal::kMuted);
         return shown;
     };
     headRow->addWidget(cell(caption(QStringLiteral("#")), bulkocrscreen::kNumberColumn));
@@ -1128,8 +1118,7 @@ QWidget *BulkOcrScreen::buildTable()
         auto *numberCol = new QVBoxLayout(number);
         numberCol->setContentsMargins(0, 0, 0, 0);
         numberCol->setSpacing(4);
-        QLabel *index =
-            bulkocrscreen::text(QString::number(position + 1), 13, QFont::Bold, rvpal::kInk);
+        QLabel *index = rvkit::text(QString::number(position + 1), 13, QFont::Bold, rvpal::kInk);
         index->setObjectName(QStringLiteral("bo-row-number"));
         numberCol->addWidget(index);
         numberCol->addWidget(new bulkocrscreen::Preview(document.name, document.preview, 52));

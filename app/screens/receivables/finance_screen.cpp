@@ -11,6 +11,7 @@
 #include "screens/approvals/model/approvals_args.h"
 #include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/rv_parts.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/format.h"
@@ -62,13 +63,6 @@ private:
     QString m_text;
     QColor m_color;
 };
-
-QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace financescreen
 
@@ -228,8 +222,8 @@ QWidget *FinanceScreen::approvalsCard()
     auto *cart = new KIconView(KIcons::named(QStringLiteral("shopping_cart"), finpal::kLater), 22,
                                finpal::kLater);
     row->addWidget(cart);
-    QLabel *label = financescreen::text(S::t(QStringLiteral("fin_purchase_pending")), 14.5,
-                                        QFont::DemiBold, KTheme::kText);
+    QLabel *label = rvkit::text(S::t(QStringLiteral("fin_purchase_pending")), 14.5, QFont::DemiBold,
+                                KTheme::kText);
     row->addWidget(label, 1);
     auto *badge = kCountBadge(int(std::min<qint64>(pending, INT_MAX)), finpal::kOverdue);
     badge->setObjectName(QStringLiteral("finance-approvals-badge"));
@@ -263,7 +257,7 @@ QWidget *FinanceScreen::upcoming()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceM);
-        QLabel *due = financescreen::text(dueLabel(item.dueDate), 13, QFont::Bold, finpal::kLater);
+        QLabel *due = rvkit::text(dueLabel(item.dueDate), 13, QFont::Bold, finpal::kLater);
         due->setObjectName(QStringLiteral("finance-due"));
         due->setWordWrap(false);
         due->setMinimumWidth(QFontMetrics(due->font()).horizontalAdvance(QStringLiteral("00/00")));
@@ -280,7 +274,7 @@ QWidget *FinanceScreen::upcoming()
         title->setObjectName(QStringLiteral("finance-title"));
         textCol->addWidget(title);
         row->addWidget(texts, 1);
-        QLabel *amount = financescreen::text(kYen(item.amount), 14, QFont::Bold, KTheme::kText);
+        QLabel *amount = rvkit::text(kYen(item.amount), 14, QFont::Bold, KTheme::kText);
         amount->setObjectName(QStringLiteral("finance-amount"));
         amount->setWordWrap(false);
         row->addWidget(amount);

@@ -14,7 +14,6 @@
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/date_picker.h"
-#include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -50,13 +49,6 @@
 #include <QVBoxLayout>
 
 namespace rfscreen {
-
-QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
 
 // A box with a thin border in a fill colour.
 // A rounded box in one fill, with a thin border when `border` is valid.
@@ -121,7 +113,7 @@ ReceivableFormScreen::ReceivableFormScreen(qint64 id, QString kind, QWidget *par
 {
     setObjectName(QStringLiteral("ReceivableFormScreen"));
     setAutoFillBackground(true);
-    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::InlinePane);
     m_frame = kScreenFrame(this, QStringLiteral("rf"));
     m_bar = m_frame.bar;
     m_scroll = m_frame.scroll;
@@ -136,14 +128,6 @@ ReceivableFormScreen::ReceivableFormScreen(qint64 id, QString kind, QWidget *par
     // The hero follows the list's width, which also changes when the scroll bar comes or goes.
     m_scroll->viewport()->installEventFilter(this);
     loadCycle().setBusyView(m_frame.loading);
-    connect(&loadCycle(), &KLoadCycle::finished, this, [this](bool ok) {
-        if (!ok && m_page)
-            showReloadError(loadCycle().failure());
-    });
-    connect(&loadCycle(), &KLoadCycle::loadingChanged, this, [this](bool loading) {
-        if (loading && m_errorPane)
-            m_errorPane->deleteLater();
-    });
 }
 
 // ---- the state
@@ -342,18 +326,6 @@ QCoro::Task<void> ReceivableFormScreen::load(KLoadTicket ticket)
     render();
 }
 
-void ReceivableFormScreen::showReloadError(std::exception_ptr error)
-{
-    if (!m_errorSlot || !error)
-        return;
-    if (m_errorPane)
-        m_errorPane->deleteLater();
-    auto *pane = new KErrorPane(error, [this] { reload(); });
-    pane->setObjectName(QStringLiteral("rf-reload-error"));
-    m_errorSlot->addWidget(pane);
-    m_errorPane = pane;
-}
-
 QCoro::Task<void> ReceivableFormScreen::notice(QString message)
 {
     auto *box = new QWidget;
@@ -361,7 +333,7 @@ QCoro::Task<void> ReceivableFormScreen::notice(QString message)
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(20, 18, 20, 14);
     col->setSpacing(12);
-    QLabel *label = rfscreen::text(message, 14, QFont::Normal, rvpal::kInk);
+    QLabel *label = rvkit::text(message, 14, QFont::Normal, rvpal::kInk);
     label->setObjectName(QStringLiteral("rf-notice-text"));
     col->addWidget(label);
     auto *row = new QHBoxLayout;
@@ -538,14 +510,9 @@ void ReceivableFormScreen::render()
     m_layout = layoutNow();
     m_savingDisabled.clear();
     m_bar->setTitle(m_page->title);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("rf-list-%1").arg(m_pagesShown));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(14, 14, 14, 24);
-    column->setSpacing(14);
-    m_errorSlot = new QVBoxLayout;
-    m_errorSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_errorSlot);
+    const auto [content, column] =
+        rvkit::pageColumn(loadCycle(), QStringLiteral("rf-list-%1").arg(m_pagesShown),
+                          QStringLiteral("rf-reload-error"));
     if (!m_feedback.isEmpty())
         column->addWidget(buildFeedback());
     column->addWidget(buildHero());
@@ -613,8 +580,8 @@ QWidget *ReceivableFormScreen::buildFeedback()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
-    QLabel *label = rfscreen::text(m_feedback, 13.5, QFont::DemiBold,
-                                   success ? rfpal::kSuccessInk : rfpal::kDangerInk);
+    QLabel *label = rvkit::text(m_feedback, 13.5, QFont::DemiBold,
+                                success ? rfpal::kSuccessInk : rfpal::kDangerInk);
     label->setObjectName(QStringLiteral("rf-feedback-text"));
     col->addWidget(label);
     if (success) {
@@ -637,8 +604,8 @@ QWidget *ReceivableFormScreen::buildMainCard()
     auto *col = new QVBoxLayout(header);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
-    col->addWidget(rfscreen::text(m_page->title, 16, QFont::Bold, rvpal::kInk));
-    col->addWidget(rfscreen::text(m_page->hint, 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(rvkit::text(m_page->title, 16, QFont::Bold, rvpal::kInk));
+    col->addWidget(rvkit::text(m_page->hint, 12.5, QFont::Normal, rvpal::kMuted));
     auto *rule = new QWidget;
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
@@ -679,25 +646,26 @@ QWidget *ReceivableFormScreen::buildSubmitRow()
     auto *flow = new KFlowLayout(row, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setRightAligned(true);
-    auto *back = new KActionButton(
-        KHeroAction{t("back"), KIcons::named(QStringLiteral("arrow_back"), rvpal::kNavy),
-                    [this] { closeForm(); }, KActionKind::Outline},
-        true);
-    back->setObjectName(QStringLiteral("rf-back"));
+    KActionButton *back = rvkit::actionButton(
+        QStringLiteral("rf-back"), t("back"), QStringLiteral("arrow_back"), KActionKind::Outline,
+        [this] { closeForm(); }, rvpal::kNavy);
     flow->addWidget(back);
-    auto *submit = new KActionButton(
-        KHeroAction{m_page->submitLabel, KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
-                    [this] { kDetach(save(), QStringLiteral("receivable form save")); },
-                    KActionKind::Dark},
-        true);
-    submit->setObjectName(QStringLiteral("rf-submit"));
-    flow->addWidget(submit);
-    auto *ring = new KLoading(16, rvpal::kNavy);
-    ring->setObjectName(QStringLiteral("rf-submit-progress"));
-    ring->hide();
-    flow->addWidget(ring);
-    m_savingDisabled << back << submit;
+    m_savingDisabled << back;
+    addSubmit(flow, rvpal::kNavy);
     return row;
+}
+
+void ReceivableFormScreen::addSubmit(KFlowLayout *flow, const QColor &ring)
+{
+    KActionButton *submit = rvkit::actionButton(
+        QStringLiteral("rf-submit"), m_page->submitLabel, QStringLiteral("save"), KActionKind::Dark,
+        [this] { kDetach(save(), QStringLiteral("receivable form save")); }, rvpal::kNavy);
+    flow->addWidget(submit);
+    auto *progress = new KLoading(16, ring);
+    progress->setObjectName(QStringLiteral("rf-submit-progress"));
+    progress->hide();
+    flow->addWidget(progress);
+    m_savingDisabled << submit;
 }
 
 QWidget *ReceivableFormScreen::buildImported()
@@ -708,13 +676,13 @@ QWidget *ReceivableFormScreen::buildImported()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     col->addWidget(
-        rfscreen::text(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
-    col->addWidget(rfscreen::text(m_page->title, 17, QFont::Bold, rvpal::kInk));
+        rvkit::text(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(rvkit::text(m_page->title, 17, QFont::Bold, rvpal::kInk));
     auto *warning = rfscreen::box(rfpal::kWarningFill, QColor(), 10);
     warning->setObjectName(QStringLiteral("rf-imported-warning"));
     auto *warningCol = new QVBoxLayout(warning);
     warningCol->setContentsMargins(14, 10, 14, 10);
-    warningCol->addWidget(rfscreen::text(m_page->warning, 13, QFont::Normal, rfpal::kWarningInk));
+    warningCol->addWidget(rvkit::text(m_page->warning, 13, QFont::Normal, rfpal::kWarningInk));
     col->addWidget(warning);
 
     auto *fields = new QWidget;
@@ -763,22 +731,12 @@ QWidget *ReceivableFormScreen::buildImported()
     auto *buttons = new QWidget;
     auto *flow = new KFlowLayout(buttons, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto *submit = new KActionButton(
-        KHeroAction{m_page->submitLabel, KIcons::named(QStringLiteral("save"), KRole::kOnAccent),
-                    [this] { kDetach(save(), QStringLiteral("receivable form save")); },
-                    KActionKind::Dark},
-        true);
-    submit->setObjectName(QStringLiteral("rf-submit"));
-    flow->addWidget(submit);
-    auto *ring = new KLoading(16, rfpal::kDark);
-    ring->setObjectName(QStringLiteral("rf-submit-progress"));
-    ring->hide();
-    flow->addWidget(ring);
-    auto *cancel = new KActionButton(
-        KHeroAction{t("cancel"), QIcon(), [this] { closeForm(); }, KActionKind::Outline}, true);
-    cancel->setObjectName(QStringLiteral("rf-back"));
+    addSubmit(flow, rfpal::kDark);
+    KActionButton *cancel = rvkit::actionButton(
+        QStringLiteral("rf-back"), t("cancel"), QString(), KActionKind::Outline,
+        [this] { closeForm(); }, rvpal::kNavy);
     flow->addWidget(cancel);
-    m_savingDisabled << submit << cancel;
+    m_savingDisabled << cancel;
     col->addWidget(buttons);
     return host;
 }
@@ -799,16 +757,16 @@ QWidget *ReceivableFormScreen::field(const QString &label, QWidget *control, con
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    QLabel *caption = rfscreen::text(label, 12, QFont::Bold, rvpal::kMuted);
+    QLabel *caption = rvkit::text(label, 12, QFont::Bold, rvpal::kMuted);
     caption->setObjectName(QStringLiteral("rf-caption-text"));
     row->addWidget(caption);
     if (!extra.isEmpty()) {
-        QLabel *more = rfscreen::text(extra, 12, QFont::Normal, rvpal::kMuted);
+        QLabel *more = rvkit::text(extra, 12, QFont::Normal, rvpal::kMuted);
         more->setWordWrap(false);
         row->addWidget(more);
     }
     if (required) {
-        QLabel *mark = rfscreen::text(QStringLiteral("*"), 12, QFont::Bold, rfpal::kRequired);
+        QLabel *mark = rvkit::text(QStringLiteral("*"), 12, QFont::Bold, rfpal::kRequired);
         mark->setObjectName(QStringLiteral("rf-required"));
         mark->setWordWrap(false);
         row->addWidget(mark);
@@ -826,7 +784,7 @@ QWidget *ReceivableFormScreen::section(const QString &icon, const QString &title
     row->setContentsMargins(0, first ? 0 : 10, 0, 0);
     row->setSpacing(8);
     row->addWidget(new KIconView(KIcons::named(icon, rvpal::kMuted), 16, rvpal::kMuted));
-    QLabel *label = rfscreen::text(title.toUpper(), 11.5, QFont::Bold, rvpal::kMuted);
+    QLabel *label = rvkit::text(title.toUpper(), 11.5, QFont::Bold, rvpal::kMuted);
     label->setWordWrap(false);
     row->addWidget(label);
     auto *rule = new QWidget;

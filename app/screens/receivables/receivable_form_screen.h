@@ -13,12 +13,12 @@
 #include <optional>
 
 class KAppBar;
+class KFlowLayout;
 class KTimer;
 class QGridLayout;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 class RvHero;
 
 /// The entry form of one receivable or payable ("receivable_form"): written by hand (the hero,
@@ -132,7 +132,6 @@ private:
     void syncCounterpartIds();
     void render();
     void setSaving(bool saving);
-    void showReloadError(std::exception_ptr error);
     void scrollToTop();
 
     // Building (receivable_form_screen.cpp).
@@ -141,6 +140,9 @@ private:
     QWidget *buildMainCard();
     QWidget *buildBoard();
     QWidget *buildSubmitRow();
+    /// Adds the save button ("rf-submit") and its progress ring in `ring` to `flow`; the
+    /// button is disabled while saving.
+    void addSubmit(KFlowLayout *flow, const QColor &ring);
     QWidget *card(const QString &key, QWidget *header, const QList<QWidget *> &children);
     // Controls bound to the form state.
     QWidget *field(const QString &label, QWidget *control, const QString &extra = {},
@@ -214,8 +216,6 @@ private:
     KAppBar *m_bar = nullptr;
     QToolButton *m_refresh = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_errorSlot = nullptr;
-    QPointer<QWidget> m_errorPane;
     RvHero *m_hero = nullptr;
     QPointer<QWidget> m_matchChip;
     QList<QPointer<QWidget>> m_savingDisabled;

@@ -12,7 +12,6 @@
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
-#include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -43,35 +42,6 @@ namespace rvscreen {
 constexpr int kInset = 14;
 constexpr int kFilterMax = 210;
 const int kPageSizes[] = {10, 25, 50, 100, 0};
-
-QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
-
-KActionButton *button(const QString &key, const QString &caption, const QString &icon,
-                      KActionKind kind, std::function<void()> pressed)
-{
-    const QColor ink = kind == KActionKind::Outline ? KTheme::kNavyText : KRole::kOnAccent;
-    auto *b = new KActionButton(
-        KHeroAction{caption, KIcons::named(icon, ink), std::move(pressed), kind}, true);
-    b->setObjectName(key);
-    return b;
-}
-
-QToolButton *textButton(const QString &key, const QString &caption)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(key);
-    b->setText(caption);
-    b->setAccessibleName(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 QToolButton *iconButton(const QString &key, const QString &icon)
 {
@@ -108,7 +78,7 @@ ReceivablesScreen::ReceivablesScreen(qint64 record, QString kind, QString tab, Q
     m_tab = tab == u"overview" || tab == u"documents" || tab == u"history"
                 ? tab
                 : QStringLiteral("overview");
-    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::InlinePane);
     m_frame = kScreenFrame(this, QStringLiteral("receivables"));
     m_bar = m_frame.bar;
     m_scroll = m_frame.scroll;
@@ -120,14 +90,6 @@ ReceivablesScreen::ReceivablesScreen(qint64 record, QString kind, QString tab, Q
     m_bar->addTrailing(m_refresh);
     m_scroll->viewport()->installEventFilter(this);
     loadCycle().setBusyView(m_frame.loading);
-    connect(&loadCycle(), &KLoadCycle::finished, this, [this](bool ok) {
-        if (!ok && m_page)
-            showReloadError(loadCycle().failure());
-    });
-    connect(&loadCycle(), &KLoadCycle::loadingChanged, this, [this](bool loading) {
-        if (loading && m_errorPane)
-            m_errorPane->deleteLater();
-    });
 }
 
 QString ReceivablesScreen::t(std::string_view key) const
@@ -200,18 +162,6 @@ QCoro::Task<void> ReceivablesScreen::load(KLoadTicket ticket)
     render();
 }
 
-void ReceivablesScreen::showReloadError(std::exception_ptr error)
-{
-    if (!m_errorSlot || !error)
-        return;
-    if (m_errorPane)
-        m_errorPane->deleteLater();
-    auto *pane = new KErrorPane(error, [this] { reload(); });
-    pane->setObjectName(QStringLiteral("receivables-reload-error"));
-    m_errorSlot->addWidget(pane);
-    m_errorPane = pane;
-}
-
 // ---- building
 
 int ReceivablesScreen::availableWidth() const
@@ -231,14 +181,9 @@ void ReceivablesScreen::render()
     m_width = availableWidth();
     m_wide = window()->width() >= kWideFrom && m_width - 58 >= kWideFrom;
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("receivables-content"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(rvscreen::kInset, rvscreen::kInset, rvscreen::kInset, 24);
-    column->setSpacing(14);
-    m_errorSlot = new QVBoxLayout;
-    m_errorSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_errorSlot);
+    const auto [content, column] =
+        rvkit::pageColumn(loadCycle(), QStringLiteral("receivables-content"),
+                          QStringLiteral("receivables-reload-error"));
     column->addWidget(buildHero());
     column->addWidget(buildKpis());
     column->addWidget(buildFilters());
@@ -319,7 +264,7 @@ QWidget *ReceivablesScreen::filterField(const char *name, const QString &label,
     auto *col = new QVBoxLayout(field);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    col->addWidget(rvscreen::text(label, 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(rvkit::text(label, 12, QFont::DemiBold, rvpal::kMuted));
     auto *combo = new QComboBox;
     combo->setObjectName(QStringLiteral("receivables-filter-") + QString::fromLatin1(name));
     combo->setAccessibleName(label);
@@ -366,7 +311,7 @@ QWidget *ReceivablesScreen::buildFilters()
     auto *col = new QVBoxLayout(searchField);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    col->addWidget(rvscreen::text(t("search"), 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(rvkit::text(t("search"), 12, QFont::DemiBold, rvpal::kMuted));
     m_search = new KSearchField(t("financial_dashboard_search_placeholder"));
     m_search->setObjectName(QStringLiteral("invoice-search"));
     m_search->setAccessibleName(t("search"));
@@ -377,16 +322,17 @@ QWidget *ReceivablesScreen::buildFilters()
     m_filterFields.append(searchField);
     flow->addWidget(searchField);
 
-    m_clear = rvscreen::button(QStringLiteral("receivables-clear"), t("clear_filters"),
-                               QStringLiteral("cleaning_services"), KActionKind::Outline,
-                               [this] { clearFilters(); });
+    m_clear = rvkit::actionButton(
+        QStringLiteral("receivables-clear"), t("clear_filters"),
+        QStringLiteral("cleaning_services"), KActionKind::Outline, [this] { clearFilters(); },
+        KTheme::kNavyText);
     auto *clearHost = new QWidget;
     auto *clearCol = new QVBoxLayout(clearHost);
     clearCol->setContentsMargins(0, 20, 0, 0);
     clearCol->addWidget(m_clear);
     flow->addWidget(clearHost);
 
-    auto *count = rvscreen::text(QString::number(m_rows.size()), 13, QFont::Bold, rvpal::kMuted);
+    auto *count = rvkit::text(QString::number(m_rows.size()), 13, QFont::Bold, rvpal::kMuted);
     count->setObjectName(QStringLiteral("receivables-count"));
     count->setWordWrap(false);
     KPanelParams params;
@@ -407,7 +353,7 @@ QWidget *ReceivablesScreen::buildList()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     col->addWidget(
-        rvscreen::text(t("financial_receivables_recent_hint"), 12.5, QFont::Normal, rvpal::kFaint));
+        rvkit::text(t("financial_receivables_recent_hint"), 12.5, QFont::Normal, rvpal::kFaint));
 
     auto *bulk = new QWidget;
     bulk->setObjectName(QStringLiteral("receivables-bulk-bar"));
@@ -418,35 +364,39 @@ QWidget *ReceivablesScreen::buildList()
     m_selectAll->setTristate(true);
     connect(m_selectAll, &QCheckBox::clicked, this, [this] { pressSelectAll(); });
     bulkFlow->addWidget(m_selectAll);
-    m_selectedLabel = rvscreen::text({}, 13, QFont::DemiBold, rvpal::kInk);
+    m_selectedLabel = rvkit::text({}, 13, QFont::DemiBold, rvpal::kInk);
     m_selectedLabel->setObjectName(QStringLiteral("receivables-selected"));
     m_selectedLabel->setWordWrap(false);
     bulkFlow->addWidget(m_selectedLabel);
-    m_deselect = rvscreen::textButton(QStringLiteral("receivables-deselect"),
-                                      t("finance_bulk_deselect_all"));
+    m_deselect =
+        rvkit::textButton(QStringLiteral("receivables-deselect"), t("finance_bulk_deselect_all"));
     connect(m_deselect, &QToolButton::clicked, this, [this] { deselectAll(); });
     bulkFlow->addWidget(m_deselect);
     m_bulkSettle = nullptr;
     m_bulkDelete = nullptr;
     QPointer<ReceivablesScreen> self(this);
     if (can("settle")) {
-        m_bulkSettle =
-            rvscreen::button(QStringLiteral("receivables-bulk-settle"), t("finance_bulk_settle"),
-                             QStringLiteral("check_circle"), KActionKind::Success, [self] {
-                                 if (self)
-                                     kDetach(self->runAction(QStringLiteral("bulk_settle")),
-                                             QStringLiteral("receivables bulk settle"));
-                             });
+        m_bulkSettle = rvkit::actionButton(
+            QStringLiteral("receivables-bulk-settle"), t("finance_bulk_settle"),
+            QStringLiteral("check_circle"), KActionKind::Success,
+            [self] {
+                if (self)
+                    kDetach(self->runAction(QStringLiteral("bulk_settle")),
+                            QStringLiteral("receivables bulk settle"));
+            },
+            KTheme::kNavyText);
         bulkFlow->addWidget(m_bulkSettle);
     }
     if (can("edit")) {
-        m_bulkDelete =
-            rvscreen::button(QStringLiteral("receivables-bulk-delete"), t("finance_bulk_delete"),
-                             QStringLiteral("delete_outline"), KActionKind::Outline, [self] {
-                                 if (self)
-                                     kDetach(self->runAction(QStringLiteral("bulk_delete")),
-                                             QStringLiteral("receivables bulk delete"));
-                             });
+        m_bulkDelete = rvkit::actionButton(
+            QStringLiteral("receivables-bulk-delete"), t("finance_bulk_delete"),
+            QStringLiteral("delete_outline"), KActionKind::Outline,
+            [self] {
+                if (self)
+                    kDetach(self->runAction(QStringLiteral("bulk_delete")),
+                            QStringLiteral("receivables bulk delete"));
+            },
+            KTheme::kNavyText);
         bulkFlow->addWidget(m_bulkDelete);
     }
     col->addWidget(bulk);
@@ -488,7 +438,7 @@ QWidget *ReceivablesScreen::buildList()
     m_tableScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     col->addWidget(m_tableScroll);
 
-    m_empty = rvscreen::text({}, 13.5, QFont::Normal, rvpal::kFaint);
+    m_empty = rvkit::text({}, 13.5, QFont::Normal, rvpal::kFaint);
     m_empty->setObjectName(QStringLiteral("receivables-empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(64);
@@ -498,7 +448,7 @@ QWidget *ReceivablesScreen::buildList()
     pager->setObjectName(QStringLiteral("receivables-pager"));
     auto *pagerFlow = new KFlowLayout(pager, 10, 8);
     pagerFlow->setContentsMargins(0, 0, 0, 0);
-    m_range = rvscreen::text({}, 13, QFont::Normal, rvpal::kMuted);
+    m_range = rvkit::text({}, 13, QFont::Normal, rvpal::kMuted);
     m_range->setObjectName(QStringLiteral("receivables-range"));
     m_range->setWordWrap(false);
     pagerFlow->addWidget(m_range);
@@ -506,7 +456,7 @@ QWidget *ReceivablesScreen::buildList()
         rvscreen::iconButton(QStringLiteral("receivables-prev"), QStringLiteral("chevron_left"));
     connect(m_prev, &QToolButton::clicked, this, [this] { goToPage(paging().page - 1); });
     pagerFlow->addWidget(m_prev);
-    m_pageLabel = rvscreen::text({}, 13, QFont::DemiBold, rvpal::kInk);
+    m_pageLabel = rvkit::text({}, 13, QFont::DemiBold, rvpal::kInk);
     m_pageLabel->setObjectName(QStringLiteral("receivables-page"));
     m_pageLabel->setWordWrap(false);
     pagerFlow->addWidget(m_pageLabel);
@@ -514,7 +464,7 @@ QWidget *ReceivablesScreen::buildList()
         rvscreen::iconButton(QStringLiteral("receivables-next"), QStringLiteral("chevron_right"));
     connect(m_next, &QToolButton::clicked, this, [this] { goToPage(paging().page + 1); });
     pagerFlow->addWidget(m_next);
-    auto *perPage = rvscreen::text(t("finance_pg_per_page"), 13, QFont::Normal, rvpal::kMuted);
+    auto *perPage = rvkit::text(t("finance_pg_per_page"), 13, QFont::Normal, rvpal::kMuted);
     perPage->setWordWrap(false);
     pagerFlow->addWidget(perPage);
     m_pageSizeBox = new QComboBox;

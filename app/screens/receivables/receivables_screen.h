@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QSet>
 
-#include <exception>
 #include <optional>
 
 class KActionButton;
@@ -23,7 +22,6 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 class RvHero;
 
 /// The company's receivable and payable entries. With a record below 1 the ledger
@@ -144,7 +142,6 @@ private:
     void refreshList();
     void updateWidth();
     void setBusy(bool busy);
-    void showReloadError(std::exception_ptr error);
     [[nodiscard]] const RvRow *rowByKey(const QString &key) const;
     [[nodiscard]] int availableWidth() const;
     QWidget *buildHero();
@@ -192,8 +189,6 @@ private:
     QToolButton *m_refresh = nullptr;
     QScrollArea *m_scroll = nullptr;
     QPointer<QWidget> m_content;
-    QVBoxLayout *m_errorSlot = nullptr;
-    QPointer<QWidget> m_errorPane;
     RvHero *m_hero = nullptr;
     QList<QWidget *> m_filterFields;
     QComboBox *m_statusBox = nullptr;

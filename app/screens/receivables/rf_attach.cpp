@@ -51,13 +51,6 @@ bool acceptedExtension(const QString &name)
     return accepted.contains(extension);
 }
 
-QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A rounded box in a fill colour with a thin border.
 class Frame final : public QWidget {
 public:
@@ -173,8 +166,9 @@ public:
         head->setSpacing(8);
         head->addWidget(new KIconView(KIcons::named(QStringLiteral("search"), rfpal::kTealInk), 20,
                                       rfpal::kTealInk));
-        head->addWidget(
-            text(m_screen->t("financial_reference_modal_title"), 16, QFont::Bold, rvpal::kInk), 1);
+        head->addWidget(rvkit::text(m_screen->t("financial_reference_modal_title"), 16, QFont::Bold,
+                                    rvpal::kInk),
+                        1);
         col->addLayout(head);
 
         auto *tabs = new QWidget;
@@ -226,8 +220,8 @@ public:
         m_results->viewport()->setAutoFillBackground(true);
         col->addWidget(m_results);
 
-        col->addWidget(
-            text(m_screen->t("financial_reference_modal_hint"), 12, QFont::Normal, rvpal::kFaint));
+        col->addWidget(rvkit::text(m_screen->t("financial_reference_modal_hint"), 12, QFont::Normal,
+                                   rvpal::kFaint));
         auto *actions = new QHBoxLayout;
         actions->addStretch(1);
         QString caption = m_screen->t("close");
@@ -317,7 +311,7 @@ private:
             spinner->setObjectName(QStringLiteral("rf-ref-loading"));
             col->addWidget(spinner, 0, Qt::AlignCenter);
         } else if (m_items.isEmpty()) {
-            QLabel *none = text(QStringLiteral("—"), 14, QFont::Normal, rvpal::kFaint);
+            QLabel *none = rvkit::text(QStringLiteral("—"), 14, QFont::Normal, rvpal::kFaint);
             none->setObjectName(QStringLiteral("rf-ref-none"));
             none->setAlignment(Qt::AlignCenter);
             none->setMinimumHeight(48);
@@ -393,11 +387,10 @@ QWidget *ReceivableFormScreen::attachBody()
                                      30, rfpal::kTealInk),
                        0, Qt::AlignHCenter);
     QLabel *drop =
-        rfattach::text(t("financial_attach_drop_label"), 13.5, QFont::DemiBold, rvpal::kInk);
+        rvkit::text(t("financial_attach_drop_label"), 13.5, QFont::DemiBold, rvpal::kInk);
     drop->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(drop);
-    QLabel *accepts =
-        rfattach::text(t("financial_attach_accepts"), 12, QFont::Normal, rvpal::kMuted);
+    QLabel *accepts = rvkit::text(t("financial_attach_accepts"), 12, QFont::Normal, rvpal::kMuted);
     accepts->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(accepts);
     auto *tap = new KTapArea(zone);
@@ -433,7 +426,7 @@ QWidget *ReceivableFormScreen::attachBody()
                                : failed                    ? draft.error
                                                            : bytesText(draft.size);
         QLabel *shown =
-            rfattach::text(status, 11.5, QFont::Normal, failed ? rfpal::kRequired : rvpal::kMuted);
+            rvkit::text(status, 11.5, QFont::Normal, failed ? rfpal::kRequired : rvpal::kMuted);
         shown->setObjectName(QStringLiteral("rf-attach-status"));
         texts->addWidget(shown);
         line->addLayout(texts, 1);
@@ -742,7 +735,7 @@ QWidget *ReceivableFormScreen::demandBody()
         auto *line = new QHBoxLayout(chip);
         line->setContentsMargins(10, 2, 2, 2);
         line->setSpacing(2);
-        QLabel *label = rfattach::text(ref, 12.5, QFont::DemiBold, rfpal::kTealInk);
+        QLabel *label = rvkit::text(ref, 12.5, QFont::DemiBold, rfpal::kTealInk);
         label->setWordWrap(false);
         line->addWidget(label);
         QToolButton *remove =
@@ -780,8 +773,7 @@ QWidget *ReceivableFormScreen::demandBody()
     fillSuggestions();
 
     if (m_linkedRefs.isEmpty()) {
-        QLabel *empty =
-            rfattach::text(t("financial_demand_empty"), 12, QFont::Normal, rvpal::kFaint);
+        QLabel *empty = rvkit::text(t("financial_demand_empty"), 12, QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("rf-demand-empty"));
         col->addWidget(empty);
     }

@@ -37,20 +37,12 @@
 
 namespace rvdetail {
 
-constexpr int kInset = 14;
 constexpr auto kFileTimeout = std::chrono::seconds(120);
 const char *const kTabs[] = {"overview", "documents", "history"};
 
-QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
-
 QLabel *selectable(const QString &value, qreal px = 13.5)
 {
-    QLabel *label = text(value, px, QFont::Normal, rvpal::kInk);
+    QLabel *label = rvkit::text(value, px, QFont::Normal, rvpal::kInk);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return label;
 }
@@ -62,7 +54,7 @@ QWidget *panel(const QString &key, const QString &title, const QList<QWidget *> 
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    col->addWidget(text(title, 15, QFont::Bold, rvpal::kInk));
+    col->addWidget(rvkit::text(title, 15, QFont::Bold, rvpal::kInk));
     for (QWidget *child : children)
         col->addWidget(child);
     auto *card = new KCard(body);
@@ -78,29 +70,6 @@ QWidget *box(const QString &key, QLayout *content, QColor fill = KTheme::kSurfac
     content->setContentsMargins(12, 10, 12, 10);
     frame->setLayout(content);
     return frame;
-}
-
-QAbstractButton *actionButton(const QString &key, const QString &caption, const QString &icon,
-                              KActionKind kind, std::function<void()> pressed)
-{
-    const QColor ink = kind == KActionKind::Outline ? rvpal::kNavy : KRole::kOnAccent;
-    auto *b = new KActionButton(
-        KHeroAction{caption, KIcons::named(icon, ink), std::move(pressed), kind}, true);
-    b->setObjectName(key);
-    b->setAccessibleName(caption);
-    return b;
-}
-
-QAbstractButton *textAction(const QString &key, const QString &caption)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(key);
-    b->setText(caption);
-    b->setAccessibleName(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 } // namespace rvdetail
@@ -147,14 +116,9 @@ void ReceivablesScreen::renderDetail()
     m_detailLayout = detailLayoutFor(m_width);
     m_detailButtons.clear();
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("receivable-detail"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(rvdetail::kInset, rvdetail::kInset, rvdetail::kInset, 24);
-    column->setSpacing(14);
-    m_errorSlot = new QVBoxLayout;
-    m_errorSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_errorSlot);
+    const auto [content, column] =
+        rvkit::pageColumn(loadCycle(), QStringLiteral("receivable-detail"),
+                          QStringLiteral("receivables-reload-error"));
     column->addWidget(buildHero());
     column->addWidget(buildDetailKpis());
     column->addWidget(buildStatusCell());
@@ -193,8 +157,8 @@ QWidget *ReceivablesScreen::buildDetailKpis()
     for (const RvKpi &kpi : m_page->kpis) {
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
-        col->addWidget(rvdetail::text(kpi.label, 12, QFont::DemiBold, rvpal::kMuted));
-        QLabel *value = rvdetail::text(kpi.value, 20, QFont::Bold, receivablesTone(kpi.tone));
+        col->addWidget(rvkit::text(kpi.label, 12, QFont::DemiBold, rvpal::kMuted));
+        QLabel *value = rvkit::text(kpi.value, 20, QFont::Bold, receivablesTone(kpi.tone));
         value->setObjectName(QStringLiteral("detail-kpi-value"));
         col->addWidget(value);
         QWidget *tile = rvdetail::box(QStringLiteral("detail-kpi"), col);
@@ -222,8 +186,8 @@ QWidget *ReceivablesScreen::buildStatusCell()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        QLabel *title = rvdetail::text(t("financial_doc_stage_title") + QStringLiteral(": "), 12,
-                                       QFont::Normal, rvpal::kMuted);
+        QLabel *title = rvkit::text(t("financial_doc_stage_title") + QStringLiteral(": "), 12,
+                                    QFont::Normal, rvpal::kMuted);
         title->setWordWrap(false);
         row->addWidget(title);
         auto *stagePill = kStatusChip(stage, receivablesTone(workflow.tone).name());
@@ -244,16 +208,16 @@ QWidget *ReceivablesScreen::buildDetailAside()
     col->setSpacing(12);
 
     QList<QWidget *> settlement;
-    settlement.append(rvdetail::text(t("financial_receivable_settlement_hint"), 12.5, QFont::Normal,
-                                     rvpal::kMuted));
+    settlement.append(
+        rvkit::text(t("financial_receivable_settlement_hint"), 12.5, QFont::Normal, rvpal::kMuted));
     const QList<RvKpi> &kpis = page.kpis;
     for (qsizetype i = 0; i < std::min<qsizetype>(3, kpis.size()); ++i) {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("detail-settlement-figure"));
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(rvdetail::text(kpis[i].label, 13, QFont::Normal, rvpal::kMuted), 1);
-        QLabel *value = rvdetail::text(kpis[i].value, 13.5, QFont::Bold, rvpal::kInk);
+        row->addWidget(rvkit::text(kpis[i].label, 13, QFont::Normal, rvpal::kMuted), 1);
+        QLabel *value = rvkit::text(kpis[i].value, 13.5, QFont::Bold, rvpal::kInk);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(value);
         settlement.append(line);
@@ -262,23 +226,25 @@ QWidget *ReceivablesScreen::buildDetailAside()
         {{t("status"), page.status.label}, {t("financial_doc_stage_title"), page.workflow.label}}));
     const QList<RvRow> &rows = page.rows;
     if (!can("settle")) {
-        QLabel *note = rvdetail::text(t("financial_settlement_no_permission"), 13, QFont::Normal,
-                                      rvpal::kMuted);
+        QLabel *note =
+            rvkit::text(t("financial_settlement_no_permission"), 13, QFont::Normal, rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-settle-note"));
         settlement.append(note);
     } else if (!rows.isEmpty() && rows.first().canSettle) {
         const RvRow first = rows.first();
-        QAbstractButton *settle = rvdetail::actionButton(
+        QAbstractButton *settle = rvkit::actionButton(
             QStringLiteral("detail-settle"), t("financial_receivable_settlement_action"),
-            QStringLiteral("check_circle"), KActionKind::Success, [this, first] {
+            QStringLiteral("check_circle"), KActionKind::Success,
+            [this, first] {
                 kDetach(runAction(QStringLiteral("settle"), first),
                         QStringLiteral("receivable settle"));
-            });
+            },
+            rvpal::kNavy);
         m_detailButtons.append(settle);
         settlement.append(settle);
     } else {
-        QLabel *note = rvdetail::text(t("financial_settlement_already_done"), 13, QFont::Normal,
-                                      rvpal::kMuted);
+        QLabel *note =
+            rvkit::text(t("financial_settlement_already_done"), 13, QFont::Normal, rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-settle-note"));
         settlement.append(note);
     }
@@ -291,7 +257,7 @@ QWidget *ReceivablesScreen::buildDetailAside()
                            QString::number(int(page.attachments.size()))},
                           {t("financial_table_source"),
                            page.fields.isEmpty() ? QString() : page.fields.first().second}}),
-         rvdetail::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted)}));
+         rvkit::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted)}));
     return host;
 }
 
@@ -339,8 +305,7 @@ QWidget *ReceivablesScreen::buildHistory()
     QList<QWidget *> children;
     const QList<RvHistoryEntry> &entries = m_page->history;
     if (entries.isEmpty()) {
-        QLabel *empty =
-            rvdetail::text(t("financial_history_empty"), 13, QFont::Normal, rvpal::kFaint);
+        QLabel *empty = rvkit::text(t("financial_history_empty"), 13, QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("detail-history-empty"));
         children.append(empty);
     }
@@ -348,12 +313,12 @@ QWidget *ReceivablesScreen::buildHistory()
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
         auto *head = new QHBoxLayout;
-        head->addWidget(rvdetail::text(entry.label, 13.5, QFont::Bold, rvpal::kInk), 1);
-        QLabel *amount = rvdetail::text(entry.amount, 13.5, QFont::Bold, rvpal::kInk);
+        head->addWidget(rvkit::text(entry.label, 13.5, QFont::Bold, rvpal::kInk), 1);
+        QLabel *amount = rvkit::text(entry.amount, 13.5, QFont::Bold, rvpal::kInk);
         amount->setWordWrap(false);
         head->addWidget(amount);
         col->addLayout(head);
-        col->addWidget(rvdetail::text(entry.date, 12, QFont::Normal, rvpal::kFaint));
+        col->addWidget(rvkit::text(entry.date, 12, QFont::Normal, rvpal::kFaint));
         const QString notes = entry.notes;
         if (!notes.isEmpty())
             col->addWidget(rvdetail::selectable(notes, 13));
@@ -367,12 +332,12 @@ QWidget *ReceivablesScreen::buildDocuments()
 {
     QList<QWidget *> children;
     children.append(
-        rvdetail::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted));
+        rvkit::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted));
     if (can("upload")) {
-        QAbstractButton *upload = rvdetail::actionButton(
+        QAbstractButton *upload = rvkit::actionButton(
             QStringLiteral("detail-upload"), t("financial_attach_section_title"),
             QStringLiteral("attach_file"), KActionKind::Outline,
-            [this] { kDetach(uploadDetail(), QStringLiteral("receivable upload")); });
+            [this] { kDetach(uploadDetail(), QStringLiteral("receivable upload")); }, rvpal::kNavy);
         m_detailButtons.append(upload);
         auto *line = new QWidget;
         auto *row = new QHBoxLayout(line);
@@ -381,15 +346,15 @@ QWidget *ReceivablesScreen::buildDocuments()
         row->addStretch(1);
         children.append(line);
     } else if (m_kind == u"manual") {
-        QLabel *note = rvdetail::text(t("financial_receivable_attachment_manual_only_via_edit"), 13,
-                                      QFont::Normal, rvpal::kMuted);
+        QLabel *note = rvkit::text(t("financial_receivable_attachment_manual_only_via_edit"), 13,
+                                   QFont::Normal, rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-upload-manual-only"));
         children.append(note);
     }
     const QList<RvAttachment> &attachments = m_page->attachments;
     if (attachments.isEmpty()) {
         QLabel *empty =
-            rvdetail::text(t("financial_documents_empty"), 13, QFont::Normal, rvpal::kFaint);
+            rvkit::text(t("financial_documents_empty"), 13, QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("detail-documents-empty"));
         children.append(empty);
     }
@@ -397,15 +362,15 @@ QWidget *ReceivablesScreen::buildDocuments()
         const QString id = attachment.id;
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
-        col->addWidget(rvdetail::text(attachment.name, 13.5, QFont::DemiBold, rvpal::kInk));
-        col->addWidget(rvdetail::text(attachment.meta.join(QStringLiteral(" · ")), 12,
-                                      QFont::Normal, rvpal::kFaint));
+        col->addWidget(rvkit::text(attachment.name, 13.5, QFont::DemiBold, rvpal::kInk));
+        col->addWidget(rvkit::text(attachment.meta.join(QStringLiteral(" · ")), 12, QFont::Normal,
+                                   rvpal::kFaint));
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(4);
         if (attachment.preview) {
             QAbstractButton *view =
-                rvdetail::textAction(QStringLiteral("detail-attachment-preview-") + id,
-                                     t("financial_attachment_preview_action"));
+                rvkit::textButton(QStringLiteral("detail-attachment-preview-") + id,
+                                  t("financial_attachment_preview_action"));
             connect(view, &QAbstractButton::clicked, this, [this, attachment] {
                 kDetach(detailFile(attachment, false), QStringLiteral("receivable attachment"));
             });
@@ -413,8 +378,8 @@ QWidget *ReceivablesScreen::buildDocuments()
             buttons->addWidget(view);
         }
         QAbstractButton *save =
-            rvdetail::textAction(QStringLiteral("detail-attachment-download-") + id,
-                                 t("financial_attachment_download_action"));
+            rvkit::textButton(QStringLiteral("detail-attachment-download-") + id,
+                              t("financial_attachment_download_action"));
         connect(save, &QAbstractButton::clicked, this, [this, attachment] {
             kDetach(detailFile(attachment, true), QStringLiteral("receivable attachment"));
         });
@@ -441,14 +406,14 @@ QWidget *ReceivablesScreen::buildOverview()
     children.append(new RvFieldGrid(page.fields));
     const QString &notes = page.notes;
     if (!notes.isEmpty()) {
-        children.append(rvdetail::text(t("financial_notes_label"), 13, QFont::Bold, rvpal::kInk));
+        children.append(rvkit::text(t("financial_notes_label"), 13, QFont::Bold, rvpal::kInk));
         QLabel *shown = rvdetail::selectable(notes);
         shown->setObjectName(QStringLiteral("detail-notes"));
         children.append(shown);
     }
     if (!page.linkedRefs.isEmpty()) {
         children.append(
-            rvdetail::text(t("financial_linked_refs_title"), 13, QFont::DemiBold, rvpal::kMuted));
+            rvkit::text(t("financial_linked_refs_title"), 13, QFont::DemiBold, rvpal::kMuted));
         auto *pills = new QWidget;
         pills->setObjectName(QStringLiteral("detail-linked-refs"));
         auto *flow = new KFlowLayout(pills, 6, 6);
@@ -487,7 +452,7 @@ QWidget *ReceivablesScreen::buildItems(const QList<RvItem> &items)
         int c = 0;
         for (const char *key :
              {"financial_item_name", "quantity", "financial_unit_price", "financial_total"}) {
-            QLabel *head = rvdetail::text(t(key), 12, QFont::Bold, rvpal::kMuted);
+            QLabel *head = rvkit::text(t(key), 12, QFont::Bold, rvpal::kMuted);
             if (c > 0)
                 head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(head, 0, c++);
@@ -498,13 +463,13 @@ QWidget *ReceivablesScreen::buildItems(const QList<RvItem> &items)
             auto *nameCol = new QVBoxLayout(name);
             nameCol->setContentsMargins(0, 0, 0, 0);
             nameCol->setSpacing(1);
-            nameCol->addWidget(rvdetail::text(item.name, 13.5, QFont::DemiBold, rvpal::kInk));
-            nameCol->addWidget(rvdetail::text(item.code, 11.5, QFont::Normal, rvpal::kFaint));
+            nameCol->addWidget(rvkit::text(item.name, 13.5, QFont::DemiBold, rvpal::kInk));
+            nameCol->addWidget(rvkit::text(item.code, 11.5, QFont::Normal, rvpal::kFaint));
             grid->addWidget(name, r, 0);
             c = 1;
             for (const QString &figure : {item.quantity, item.unitPrice, item.total}) {
                 QLabel *cell =
-                    rvdetail::text(figure, 13.5, c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
+                    rvkit::text(figure, 13.5, c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 grid->addWidget(cell, r, c++);
             }

@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/rv_parts.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -33,13 +34,6 @@ namespace rvdetailparts {
 const char *const kDocumentTypes[] = {"receipt", "nohinsho", "seikyusho", "other"};
 /// The largest picture decoded: 64 megapixels.
 constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
-
-QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
 
 // The picture, scaled to the widget the zoom view sizes.
 class Picture final : public QWidget {
@@ -123,8 +117,8 @@ RvFieldGrid::RvFieldGrid(QList<Field> fields, QWidget *parent) : QWidget(parent)
         auto *col = new QVBoxLayout(box);
         col->setContentsMargins(10, 8, 10, 8);
         col->setSpacing(2);
-        col->addWidget(rvdetailparts::plain(field.first, 11.5, QFont::DemiBold, rvpal::kMuted));
-        QLabel *value = rvdetailparts::plain(field.second, 13.5, QFont::Normal, rvpal::kInk);
+        col->addWidget(rvkit::text(field.first, 11.5, QFont::DemiBold, rvpal::kMuted));
+        QLabel *value = rvkit::text(field.second, 13.5, QFont::Normal, rvpal::kInk);
         value->setObjectName(QStringLiteral("detail-field-value"));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         col->addWidget(value);
@@ -166,16 +160,16 @@ RvUploadDialog::RvUploadDialog(kjson::Labels labels, kjson::Object query, Send s
     outer->setContentsMargins(20, 18, 20, 16);
     outer->setSpacing(12);
     outer->addWidget(
-        rvdetailparts::plain(t("financial_attach_section_title"), 17, QFont::Bold, rvpal::kInk));
+        rvkit::text(t("financial_attach_section_title"), 17, QFont::Bold, rvpal::kInk));
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     col->addWidget(
-        rvdetailparts::plain(t("financial_attach_section_hint"), 13, QFont::Normal, rvpal::kMuted));
-    col->addWidget(rvdetailparts::plain(t("financial_attachment_doc_type_label"), 12,
-                                        QFont::DemiBold, rvpal::kMuted));
+        rvkit::text(t("financial_attach_section_hint"), 13, QFont::Normal, rvpal::kMuted));
+    col->addWidget(
+        rvkit::text(t("financial_attachment_doc_type_label"), 12, QFont::DemiBold, rvpal::kMuted));
     m_types = new QComboBox;
     m_types->setObjectName(QStringLiteral("receivable-upload-type"));
     m_types->setAccessibleName(t("financial_attachment_doc_type_label"));
@@ -200,7 +194,7 @@ RvUploadDialog::RvUploadDialog(kjson::Labels labels, kjson::Object query, Send s
     connect(m_fileButton, &QPushButton::clicked, this,
             [this] { kDetach(chooseFile(), QStringLiteral("receivable upload file")); });
     col->addWidget(m_fileButton);
-    m_errorLine = rvdetailparts::plain({}, 13, QFont::DemiBold, rvpal::kDanger);
+    m_errorLine = rvkit::text({}, 13, QFont::DemiBold, rvpal::kDanger);
     m_errorLine->setObjectName(QStringLiteral("receivable-upload-error"));
     m_errorLine->hide();
     col->addWidget(m_errorLine);
@@ -331,22 +325,14 @@ RvImagePage::RvImagePage(const QByteArray &bytes, const QString &name, QWidget *
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *bar = new KAppBar(name, this);
+    KAppBar *bar = kOverlayPageBar(this, name, QStringLiteral("receivable-image-close"));
     bar->setObjectName(QStringLiteral("receivable-image-bar"));
     bar->setFixedHeight(KTheme::kAppBarHeight);
-    auto *close = new QToolButton(bar);
-    close->setObjectName(QStringLiteral("receivable-image-close"));
-    close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
-    close->setToolTip(S::t(QStringLiteral("common_close")).toHtmlEscaped());
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this,
-            [this] { KOverlayHost::close(this, std::nullopt); });
-    bar->addLeading(close);
     column->addWidget(bar);
     QImage image = decode(bytes);
     if (image.isNull()) {
-        QLabel *error = rvdetailparts::plain(S::t(QStringLiteral("common_error")), 15,
-                                             QFont::DemiBold, rvpal::kMuted);
+        QLabel *error =
+            rvkit::text(S::t(QStringLiteral("common_error")), 15, QFont::DemiBold, rvpal::kMuted);
         error->setObjectName(QStringLiteral("receivable-image-error"));
         error->setAlignment(Qt::AlignCenter);
         column->addWidget(error, 1);

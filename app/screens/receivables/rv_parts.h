@@ -6,6 +6,7 @@
 #include "ui/kit/action_button.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,7 @@
 
 class KActionButton;
 class KFlowLayout;
+class KLoadCycle;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
@@ -26,6 +28,35 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
+
+/// The small views every receivables page builds the same way. UI thread; each belongs to the
+/// layout it is put into.
+namespace rvkit {
+
+/// A word-wrapped plain-text label in the type role `px`/`weight` and `color`.
+[[nodiscard]] QLabel *text(const QString &value, qreal px, QFont::Weight weight,
+                           const QColor &color);
+/// A compact action button with view key `key` (the caption is its accessible name): the
+/// Material icon `icon` (none when empty) in white on the solid kinds and in `outlineInk` on
+/// an outline.
+[[nodiscard]] KActionButton *actionButton(const QString &key, const QString &caption,
+                                          const QString &icon, KActionKind kind,
+                                          std::function<void()> pressed, const QColor &outlineInk);
+/// A flat text-only tool button with view key `key`, its caption also its accessible name,
+/// under a pointing hand.
+[[nodiscard]] QToolButton *textButton(const QString &key, const QString &caption);
+
+/// The column a page draws its content into.
+struct PageColumn {
+    QWidget *content = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+/// A new content widget named `key` (margins 14, 24 at the foot; 14 between blocks) whose
+/// first item is the slot of `cycle`'s reload pane `paneKey` (`KReloadFailure::InlinePane`).
+[[nodiscard]] PageColumn pageColumn(KLoadCycle &cycle, const QString &key, const QString &paneKey);
+
+} // namespace rvkit
 
 /// One button of the ledger's hero: its view key, caption, icon, whether it is primary, and
 /// what pressing it does.

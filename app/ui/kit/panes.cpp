@@ -5,6 +5,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -211,6 +212,20 @@ QToolButton *kBackButton(QWidget *page, const QString &objectName, QWidget *pare
             navigator->back();
     });
     return back;
+}
+
+KAppBar *kOverlayPageBar(QWidget *page, const QString &title, const QString &closeKey)
+{
+    auto *bar = new KAppBar(title, page);
+    auto *close = new QToolButton(bar);
+    close->setObjectName(closeKey);
+    close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
+    close->setToolTip(S::t(QStringLiteral("common_close")).toHtmlEscaped());
+    close->setAutoRaise(true);
+    QObject::connect(close, &QToolButton::clicked, page,
+                     [page] { KOverlayHost::close(page, std::nullopt); });
+    bar->addLeading(close);
+    return bar;
 }
 
 KAppBar *kPageBar(QWidget *page, const QString &key)

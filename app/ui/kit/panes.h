@@ -75,6 +75,12 @@ private:
 /// navigator, then an empty plain title; named "<key>-app-bar", the theme's bar height.
 /// Owned by `page`.
 [[nodiscard]] KAppBar *kPageBar(QWidget *page, const QString &key);
+/// The bar of a page shown over the window (a picture, a preview): a close button named
+/// `closeKey` (the close icon in the text colour, the shared "close" tooltip) that closes the
+/// overlay holding `page`, then `title` as plain text. The page names the bar and fixes its
+/// height. Owned by `page`.
+[[nodiscard]] KAppBar *kOverlayPageBar(QWidget *page, const QString &title,
+                                       const QString &closeKey);
 /// The "open on the web" action at the end of a page's bar ("<key>-open-web"): an open-in-new
 /// icon with the shared tooltip that hands `url()` to `kOpenWeb` when pressed. The screen
 /// shows and hides it. Owned by `bar`.

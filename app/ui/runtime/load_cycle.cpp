@@ -12,6 +12,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/theme.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -113,6 +114,8 @@ void KLoadCycle::setLoading(bool loading)
     if (m_loading == loading)
         return;
     m_loading = loading;
+    if (loading)
+        hideReloadPane();
     updateBusyView();
     Q_EMIT loadingChanged(loading);
 }
@@ -155,6 +158,43 @@ void KLoadCycle::showReloadFailure(std::exception_ptr error)
     case KReloadFailure::Pane:
         showFailurePane(error);
         return;
+    case KReloadFailure::InlinePane:
+        m_reloadPaneUp = true;
+        showReloadPane();
+        return;
+    }
+}
+
+void KLoadCycle::setReloadPaneSlot(QBoxLayout *slot, const QString &key)
+{
+    m_reloadSlot = slot;
+    m_reloadPaneKey = key;
+    if (m_reloadPaneUp)
+        showReloadPane();
+}
+
+void KLoadCycle::showReloadPane()
+{
+    if (m_reloadPane) {
+        m_reloadPane->hide();
+        m_reloadPane->deleteLater();
+    }
+    if (!m_reloadSlot || !m_failure)
+        return;
+    KErrorPane::Options options = m_paneOptions ? m_paneOptions(m_failure) : KErrorPane::Options();
+    auto *pane = new KErrorPane(
+        m_failure, [this] { reload(); }, std::move(options));
+    pane->setObjectName(m_reloadPaneKey);
+    m_reloadSlot->addWidget(pane);
+    m_reloadPane = pane;
+}
+
+void KLoadCycle::hideReloadPane()
+{
+    m_reloadPaneUp = false;
+    if (m_reloadPane) {
+        m_reloadPane->hide();
+        m_reloadPane->deleteLater();
     }
 }
 

@@ -13,15 +13,18 @@
 #include <functional>
 
 class KLoadCycle;
+class QBoxLayout;
 class QWidget;
 
 /// What a cycle shows when a reload fails while it still shows content (a snapshot or an
 /// earlier load). A failure with nothing on screen always shows the failed-load pane.
 enum class KReloadFailure {
-    SnackBar, ///< a red snack bar with the failure's text; the content stays (the default)
-    Silent,   ///< nothing; the content stays (a failed reload stays quiet)
-    Banner,   ///< an error banner with the failure's text above the content, until a load works
-    Pane,     ///< the failed-load pane with retry, in place of the content
+    SnackBar,   ///< a red snack bar with the failure's text; the content stays (the default)
+    Silent,     ///< nothing; the content stays (a failed reload stays quiet)
+    Banner,     ///< an error banner with the failure's text above the content, until a load works
+    Pane,       ///< the failed-load pane with retry, in place of the content
+    InlinePane, ///< the failed-load pane with retry at the top of the content, in the host's
+                ///< slot (`setReloadPaneSlot`), until the next load starts
 };
 
 /// What the failed-load pane does while a load runs after it came up (the retry, a pull, F5).
@@ -133,6 +136,15 @@ public:
     void setBannerHidesOnLoad(bool hides) { m_bannerHidesOnLoad = hides; }
     [[nodiscard]] bool bannerHidesOnLoad() const { return m_bannerHidesOnLoad; }
 
+    /// Where `KReloadFailure::InlinePane` puts its pane ("<key>", a `KErrorPane` whose retry
+    /// reloads): `slot`, an empty layout at the top of the host's content. A host that builds
+    /// its content again gives the new content's slot each time; a pane that is up then moves
+    /// to the new slot (the one in the old slot goes).
+    void setReloadPaneSlot(QBoxLayout *slot, const QString &key);
+    /// True from a reload that failed under `KReloadFailure::InlinePane` until the next load
+    /// starts.
+    [[nodiscard]] bool showsReloadPane() const { return m_reloadPaneUp; }
+
     /// The user-facing text of a failure; by default an API error's own message, else the
     /// shared "something went wrong" text.
     void setFailureText(std::function<QString(std::exception_ptr)> text);
@@ -169,6 +181,8 @@ private:
     void showBanner(const QString &text);
     void hideBanner();
     void placeBanner();
+    void showReloadPane();
+    void hideReloadPane();
 
     QWidget *m_host;
     Entry m_load;
@@ -189,4 +203,8 @@ private:
     QPointer<QWidget> m_banner;
     QPointer<QWidget> m_busyView;
     bool m_busyOverContent = false;
+    QPointer<QBoxLayout> m_reloadSlot;
+    QString m_reloadPaneKey;
+    QPointer<QWidget> m_reloadPane;
+    bool m_reloadPaneUp = false;
 };

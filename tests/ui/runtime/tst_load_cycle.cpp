@@ -36,6 +36,18 @@ public:
 
     [[nodiscard]] KLoadCycle &cycle() const { return *m_cycle; }
     [[nodiscard]] QString shown() const { return m_label->text(); }
+    /// Builds the top of the content again, as a page does when it renders: a new block with
+    /// an empty slot for the reload pane in place of the old block, which goes later.
+    QVBoxLayout *newSlot()
+    {
+        if (m_top)
+            m_top->deleteLater();
+        m_top = new QWidget(this);
+        auto *slot = new QVBoxLayout(m_top);
+        slot->setContentsMargins(0, 0, 0, 0);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_top);
+        return slot;
+    }
     int answers = 0; ///< answers that reached the panel
     int applied = 0; ///< answers that went on to touch it
 
@@ -88,6 +100,7 @@ private:
     QString m_url;
     QLabel *m_label = nullptr;
     KLoadCycle *m_cycle = nullptr;
+    QPointer<QWidget> m_top;
 };
 
 /// The body of `url`'s answer; an answer other than 200 throws its body as the message.
@@ -484,6 +497,76 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_panel->shown() == "back"; }));
         kDrainEvents();
         QVERIFY(!cycle.showsFailure());
+    }
+
+    void inlinePaneStandsInTheSlotUntilALoadStarts()
+    {
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        m_server->onRaw("GET", "/page", [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.push_back(std::move(exchange));
+        });
+        KLoadCycle &cycle = m_panel->cycle();
+        cycle.setReloadFailure(KReloadFailure::InlinePane);
+        const QString key = QStringLiteral("panel-reload-error");
+        QVBoxLayout *slot = m_panel->newSlot();
+        cycle.setReloadPaneSlot(slot, key);
+        auto panes = [&] {
+            QList<KErrorPane *> out;
+            for (KErrorPane *pane : m_panel->findChildren<KErrorPane *>(key))
+                if (pane->isVisible())
+                    out << pane;
+            return out;
+        };
+        cycle.reload();
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        held[0]->respond(200, {{"Content-Type", "text/plain"}}, "held");
+        QVERIFY(kWaitFor([&] { return !cycle.isLoading(); }));
+
+        // A failed reload: the pane in the slot, above the content that stays.
+        cycle.reload();
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+        held[1]->respond(500, {{"Content-Type", "text/plain"}}, "down");
+        QVERIFY(kWaitFor([&] { return cycle.showsReloadPane(); }));
+        kDrainEvents();
+        QCOMPARE(m_panel->shown(), "held");
+        QCOMPARE(panes().size(), 1);
+        QVERIFY(slot->indexOf(panes().first()) >= 0);
+        QVERIFY(!cycle.showsFailure());
+        QVERIFY(!cycle.showsReloadBanner());
+        QVERIFY(!KSnackBar::current(m_panel.get()));
+
+        // The content is built again: the pane stands in the new slot, the old one is gone.
+        slot = m_panel->newSlot();
+        cycle.setReloadPaneSlot(slot, key);
+        kDrainEvents();
+        QCOMPARE(panes().size(), 1);
+        QVERIFY(slot->indexOf(panes().first()) >= 0);
+        QCOMPARE(m_panel->findChildren<KErrorPane *>(key).size(), 1);
+
+        // Its retry loads again and the pane goes as the load starts; a failure brings it
+        // back, a load that works leaves it down.
+        auto *retry = panes().first()->findChild<QAbstractButton *>("error_retry");
+        QVERIFY(retry);
+        retry->click();
+        QVERIFY(kWaitFor([&] { return held.size() == 3; }));
+        kDrainEvents();
+        QVERIFY(cycle.isLoading());
+        QVERIFY(!cycle.showsReloadPane());
+        QVERIFY(m_panel->findChildren<KErrorPane *>(key).isEmpty());
+        held[2]->respond(500, {{"Content-Type", "text/plain"}}, "still down");
+        QVERIFY(kWaitFor([&] { return cycle.showsReloadPane(); }));
+        kDrainEvents();
+        QCOMPARE(panes().size(), 1);
+        cycle.reload();
+        QVERIFY(kWaitFor([&] { return held.size() == 4; }));
+        kDrainEvents();
+        QVERIFY(panes().isEmpty());
+        held[3]->respond(200, {{"Content-Type", "text/plain"}}, "back");
+        QVERIFY(kWaitFor([&] { return m_panel->shown() == "back"; }));
+        kDrainEvents();
+        QVERIFY(!cycle.showsReloadPane());
+        QVERIFY(m_panel->findChildren<KErrorPane *>(key).isEmpty());
+        QCOMPARE(m_server->requestsTo("/page").size(), 4);
     }
 
     void panelClosedWhileLoadingTouchesNothing()

@@ -1,6 +1,8 @@
 #include "task_probe.h"
 #include "test_support.h"
 
+#include "l10n/s.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/motion.h"
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <QMouseEvent>
@@ -203,6 +206,28 @@ private Q_SLOTS:
         m_window.reset();
         QVERIFY(kWaitFor([&] { return pending->has_value(); }));
         QVERIFY(!pending->value().has_value());
+    }
+
+    void overlayPageBarClosesItsPage()
+    {
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        KAppBar *bar =
+            kOverlayPageBar(page, QStringLiteral("<b>scan</b>.png"), QStringLiteral("page-close"));
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        auto shown = kTrack(m_host->showFullWindow(page));
+        QCOMPARE(bar->titleLabel()->text(), QStringLiteral("<b>scan</b>.png"));
+        QCOMPARE(bar->titleLabel()->textFormat(), Qt::PlainText);
+        auto *close = bar->findChild<QToolButton *>(QStringLiteral("page-close"));
+        QVERIFY(close);
+        QCOMPARE(close->toolTip(), S::t(QStringLiteral("common_close")).toHtmlEscaped());
+        kDrainEvents();
+        QVERIFY(!shown->has_value());
+        close->click();
+        QVERIFY(kWaitFor([&] { return shown->has_value(); }));
+        QVERIFY(!shown->value().has_value());
+        QVERIFY(kWaitFor([&] { return m_host->count() == 0; }));
     }
 
     void secondSnackBarReplacesTheFirst()
