@@ -244,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::integer(kjson::at(values, "a")), 7);
         QCOMPARE(kjson::integer(kjson::at(values, "b")), 0);
         QCOMPARE(kjson::integer(kjson::at(values, "c")), 7);
-        QCOMPARE(kcalres::cellColors("odd").background, KRole::kSurfaceMuted);
+        QCOMPARE(kcalres::cellColors("odd").bg, KRole::kSurfaceMuted);
     }
 
     void dayBar()

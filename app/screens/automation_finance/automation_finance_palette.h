@@ -45,12 +45,10 @@ inline constexpr QColor kReadOk{0x15, 0x80, 0x3D};
 // Costs.
 inline constexpr QColor kCeilingOver{0xDC, 0x26, 0x26};
 inline constexpr QColor kCeilingWithin{0x16, 0xA3, 0x4A};
-inline constexpr QColor kOverGround{0xFE, 0xF2, 0xF2};
-inline constexpr QColor kOverBorder{0xFE, 0xCA, 0xCA};
-inline constexpr QColor kOverInk{0xB9, 0x1C, 0x1C};
-inline constexpr QColor kWithinGround{0xF0, 0xFD, 0xF4};
-inline constexpr QColor kWithinBorder{0xBB, 0xF7, 0xD0};
-inline constexpr QColor kWithinInk{0x15, 0x80, 0x3D};
+/// The ceiling's status box: over it, dark red on pale red in a light red line; within it,
+/// dark green on pale green in a light green line.
+inline constexpr KToneColors kOver{{0xB9, 0x1C, 0x1C}, {0xFE, 0xF2, 0xF2}, {0xFE, 0xCA, 0xCA}};
+inline constexpr KToneColors kWithin{{0x15, 0x80, 0x3D}, {0xF0, 0xFD, 0xF4}, {0xBB, 0xF7, 0xD0}};
 inline constexpr QColor kCeilingTrack{0xE2, 0xE8, 0xF0};
 inline constexpr QColor kFillFrom{0x25, 0x63, 0xEB};
 inline constexpr QColor kFillTo{0x60, 0xA5, 0xFA};
@@ -70,12 +68,6 @@ inline constexpr QColor kMissingRow{0xFF, 0xFB, 0xEB};
     return kFaint;
 }
 
-/// The two colours of a pill tone.
-struct DxfTone {
-    QColor bg;
-    QColor fg;
-};
-
 /// The pills' tones (text on a pale ground): "ok" (success) green, "warn" amber, "bad"
 /// (danger) red, "info" blue; any other word the neutral pair. "vio" is read before the map.
 inline constexpr KToneMap kPillTones{
@@ -87,12 +79,11 @@ inline constexpr KToneMap kPillTones{
     kToneOn(QColor(0xA3, 0x2D, 0x2D), QColor(0xFC, 0xEB, 0xEB)),
 };
 /// The pill colours of a server's tone word (`kPillTones`, "vio" violet).
-[[nodiscard]] inline DxfTone toneOf(QStringView word)
+[[nodiscard]] inline KToneColors toneOf(QStringView word)
 {
     if (word == u"vio")
-        return {{0xEE, 0xED, 0xFE}, {0x3C, 0x34, 0x89}};
-    const KToneColors colors = kPillTones.of(word);
-    return {colors.bg, colors.fg};
+        return kToneOn(QColor(0x3C, 0x34, 0x89), QColor(0xEE, 0xED, 0xFE));
+    return kPillTones.of(word);
 }
 
 } // namespace area::automation_finance::palette

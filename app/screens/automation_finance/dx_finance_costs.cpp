@@ -360,9 +360,10 @@ QWidget *DxFinanceScreen::costPanel(const DxfCosts &c)
         auto *status = new DxfBox(std::nullopt, QMargins(12, 8, 12, 8));
         status->setObjectName(QStringLiteral("dxf-ceiling-status"));
         status->setMinimumWidth(dfc::kStatusMin);
-        status->setFill(over ? palette::kOverGround : palette::kWithinGround);
-        status->setBorder(over ? palette::kOverBorder : palette::kWithinBorder);
-        const QColor ink = over ? palette::kOverInk : palette::kWithinInk;
+        const KToneColors &tone = over ? palette::kOver : palette::kWithin;
+        status->setFill(tone.bg);
+        status->setBorder(tone.line);
+        const QColor ink = tone.fg;
         QWidget *head = dfc::iconLine(
             over ? QStringLiteral("warning_amber") : QStringLiteral("check_circle"),
             over ? t("developer_costs_over_ceiling") : t("developer_costs_within_ceiling"), 13,

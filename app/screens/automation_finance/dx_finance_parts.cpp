@@ -147,7 +147,7 @@ void DxfBox::paintEvent(QPaintEvent *)
 
 KChipStyle area::automation_finance::dxfPill(QStringView tone, bool dot)
 {
-    const palette::DxfTone colors = palette::toneOf(tone);
+    const KToneColors colors = palette::toneOf(tone);
     // A pill squeezed by its column is cut, not shortened with an ellipsis; its text may reach
     // one pixel into the end padding (that pixel counted in the slack).
     KChipStyle style = kChip.withFont(dfp::kPillText, QFont::DemiBold)
@@ -156,14 +156,14 @@ KChipStyle area::automation_finance::dxfPill(QStringView tone, bool dot)
                            .withSlack(1)
                            .withRoundUp()
                            .withTextAtStart()
-                           .withTone(KToneColors{colors.fg, colors.bg, colors.bg});
+                           .withTone(colors);
     style.elide = Qt::ElideNone;
     return dot ? style.withDot(colors.fg, kPillDot, 5) : style;
 }
 
 KChipStyle area::automation_finance::dxfPayPill(QStringView tone)
 {
-    const palette::DxfTone colors = palette::toneOf(tone);
+    const KToneColors colors = palette::toneOf(tone);
     QColor line = colors.fg;
     line.setAlphaF(0.3F);
     return kChip.withFont(dfp::kPayText, QFont::Bold)

@@ -155,15 +155,15 @@ QString stepMonth(const QString &month, const QString &day, int direction)
     return kcalav::ymd(moved).left(kcalav::ymd(moved).size() - 3);
 }
 
-CellColors cellColors(const QString &state)
+KToneColors cellColors(const QString &state)
 {
     if (state == u"free")
-        return {calpal::kFreeFill, calpal::kFree, calpal::kFreeDeep};
+        return {calpal::kFreeDeep, calpal::kFreeFill, calpal::kFree};
     if (state == u"partial")
-        return {calpal::kPartialFill, calpal::kBusy, calpal::kBusyDeep};
+        return {calpal::kBusyDeep, calpal::kPartialFill, calpal::kBusy};
     if (state == u"full")
-        return {calpal::kFull, calpal::kFull, Qt::white};
-    return {KRole::kSurfaceMuted, KRole::kBorder, calpal::kNoState};
+        return {Qt::white, calpal::kFull, calpal::kFull};
+    return {calpal::kNoState, KRole::kSurfaceMuted, KRole::kBorder};
 }
 
 QColor legendColor(const QString &state)
@@ -478,12 +478,12 @@ void KResGridCanvas::paintEvent(QPaintEvent *event)
         const QList<ResourceCell> &cells = m_page.rows[r].cells;
         for (int c = firstColumn; c <= lastColumn && c < cells.size(); ++c) {
             const ResourceCell &cell = cells[c];
-            const kcalres::CellColors colours = kcalres::cellColors(cell.state);
+            const KToneColors colours = kcalres::cellColors(cell.state);
             const QRectF box(c * kColumn + 1.5, kHead + r * kRow + 1.5, 46, 48);
-            painter.setPen(QPen(resAlpha(colours.border, 0.6), 1));
-            painter.setBrush(colours.background);
+            painter.setPen(QPen(resAlpha(colours.line, 0.6), 1));
+            painter.setBrush(colours.bg);
             painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-            painter.setPen(colours.text);
+            painter.setPen(colours.fg);
             const qint64 count = cell.count;
             const QString glyph = resVerdictGlyph(cell.win);
             if (count > 0) {
@@ -1416,7 +1416,7 @@ QWidget *CalendarResourcesScreen::monthCards()
                 }
                 const ResourceCell &cell = *found;
                 const QString &state = cell.state;
-                const kcalres::CellColors colours = kcalres::cellColors(state);
+                const KToneColors colours = kcalres::cellColors(state);
                 const std::optional<QDate> parsed = kcalav::parse(date);
                 const QString glyph = resVerdictGlyph(cell.win);
                 QString text = parsed ? QString::number(parsed->day()) : QString();
@@ -1434,9 +1434,8 @@ QWidget *CalendarResourcesScreen::monthCards()
                 button->setStyleSheet(
                     QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: "
                                    "%3; border-radius: 6px; font-size: 11px; padding: 0; }")
-                        .arg(colours.background.name(),
-                             resAlpha(colours.border, 0.6).name(QColor::HexArgb),
-                             colours.text.name()));
+                        .arg(colours.bg.name(), resAlpha(colours.line, 0.6).name(QColor::HexArgb),
+                             colours.fg.name()));
                 connect(button, &QPushButton::clicked, this, [this, date] { drill(date); });
                 grid->addWidget(button, gridRow, c++);
             }

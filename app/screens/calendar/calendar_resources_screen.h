@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/calendar/model/calendar_resources_page.h"
 #include "ui/runtime/screen.h"
+#include "ui/theme/tone_map.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -32,13 +33,8 @@ namespace kcalres {
 /// The month one step away from `month` ("YYYY-MM"), or from `day`'s month when `month` does
 /// not parse, or from today's when neither does.
 [[nodiscard]] QString stepMonth(const QString &month, const QString &day, int direction);
-/// Background, border (drawn at 60 %) and text colour of a day state.
-struct CellColors {
-    QColor background;
-    QColor border;
-    QColor text;
-};
-[[nodiscard]] CellColors cellColors(const QString &state);
+/// The text, ground and border (drawn at 60 %) of a day state.
+[[nodiscard]] KToneColors cellColors(const QString &state);
 [[nodiscard]] QColor legendColor(const QString &state);
 /// The icon name of a resource kind.
 [[nodiscard]] QString kindIcon(const QString &kind);

@@ -337,13 +337,7 @@ void ftPlainScroller(QScrollArea *scroll)
 
 QColor ftGroupColor(int index)
 {
-    static const QColor palette[] = {
-        KTone::kIndigo500,       KTone::kSky500,          field_style::kGroupEmerald,
-        KTone::kAmber500,        KTone::kRed500,          KTone::kViolet500,
-        field_style::kGroupPink, field_style::kGroupTeal, field_style::kGroupLime,
-        KTone::kOrange500,       field_style::kGroupCyan, field_style::kGroupPurple,
-    };
-    return palette[index % 12];
+    return field_style::kGroupColors[index % int(field_style::kGroupColors.size())];
 }
 
 FtExpectedActualChart::FtExpectedActualChart(const QList<FtRow> &rows,

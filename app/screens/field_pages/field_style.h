@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QStringView>
 
+#include <array>
+
 /// The field pages' own colours, those the theme's tones do not have (the colour check passes
 /// them by name).
 namespace field_style {
@@ -22,10 +24,10 @@ inline constexpr QColor kAlertSoft = QColor(0xFE, 0xCA, 0xCA);
 /// The thin line above the other-place option of a zone list.
 inline constexpr QColor kZoneSeparator = QColor(0xD6, 0xDB, 0xE3);
 
-/// The goods receiving page's purchase request button: yellow with dark brown text.
-inline constexpr QColor kRequestGround = QColor(0xFA, 0xCC, 0x15);
-inline constexpr QColor kRequestInk = QColor(0x42, 0x20, 0x06);
-inline constexpr QColor kRequestEdge = QColor(0xEA, 0xB3, 0x08);
+/// The goods receiving page's purchase request button: dark brown text on yellow in a darker
+/// yellow line.
+inline constexpr KToneColors kRequest{QColor(0x42, 0x20, 0x06), QColor(0xFA, 0xCC, 0x15),
+                                      QColor(0xEA, 0xB3, 0x08)};
 
 /// A cylinder card's status: bold white text on the status colour, 10 by 3 pixels of padding, a
 /// pill measured to its text.
@@ -132,12 +134,12 @@ inline constexpr KToneMap kShippingTones{
     return kShippingTones.of(word).fg;
 }
 
-/// The group colours of the fabrication time page that the tones lack (the others are tones).
-inline constexpr QColor kGroupEmerald = QColor(0x10, 0xB9, 0x81);
-inline constexpr QColor kGroupPink = QColor(0xEC, 0x48, 0x99);
-inline constexpr QColor kGroupTeal = QColor(0x14, 0xB8, 0xA6);
-inline constexpr QColor kGroupLime = QColor(0x84, 0xCC, 0x16);
-inline constexpr QColor kGroupCyan = QColor(0x06, 0xB6, 0xD4);
-inline constexpr QColor kGroupPurple = QColor(0xA8, 0x55, 0xF7);
+/// The group colours of the fabrication time page, taken in turn by a group's position: indigo,
+/// sky, emerald, amber, red, violet, pink, teal, lime, orange, cyan and purple.
+inline constexpr std::array<QColor, 12> kGroupColors{
+    KTone::kIndigo500,        KTone::kSky500,    QColor(0x10, 0xB9, 0x81), KTone::kAmber500,
+    KTone::kRed500,           KTone::kViolet500, QColor(0xEC, 0x48, 0x99), QColor(0x14, 0xB8, 0xA6),
+    QColor(0x84, 0xCC, 0x16), KTone::kOrange500, QColor(0x06, 0xB6, 0xD4), QColor(0xA8, 0x55, 0xF7),
+};
 
 } // namespace field_style

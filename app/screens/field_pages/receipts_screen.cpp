@@ -106,7 +106,7 @@ private:
 QPushButton *requestButton(const QString &text, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(
-        KIcons::named(QStringLiteral("shopping_cart"), field_style::kRequestInk), text, parent);
+        KIcons::named(QStringLiteral("shopping_cart"), field_style::kRequest.fg), text, parent);
     button->setObjectName(name);
     button->setAccessibleName(text);
     button->setFixedHeight(kRequestHeight);
@@ -114,9 +114,8 @@ QPushButton *requestButton(const QString &text, const QString &name, QWidget *pa
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px "
                                          "solid %3; border-radius: 12px; padding: 0 16px; "
                                          "font-weight: 700; }")
-                              .arg(field_style::kRequestGround.name(),
-                                   field_style::kRequestInk.name(),
-                                   field_style::kRequestEdge.name()));
+                              .arg(field_style::kRequest.bg.name(), field_style::kRequest.fg.name(),
+                                   field_style::kRequest.line.name()));
     QObject::connect(button, &QPushButton::clicked, button, [] {
         kDetach(KNav::instance().open(QStringLiteral("dadi_purchase")),
                 QStringLiteral("opening a purchase request"));

@@ -24,12 +24,13 @@ inline constexpr QColor kLate = KRole::kAttention;
 /// The state tones of small figures and item tags (text on a pale ground): red, yellow,
 /// green, blue and slate; "primary" is not one of them (`khome::stateTone` takes the
 /// fallback for it) and "zero" is the faint slate of an empty figure.
-inline constexpr QColor kStateWarnFill{0xFE, 0xFC, 0xE8};
-inline constexpr QColor kStateWarnInk{0xCA, 0x8A, 0x04};
 inline constexpr KToneMap kStateTones{
-    kToneOn(KTone::kSlate600, KTone::kSlate50), kToneOn(KTone::kSlate600, KTone::kSlate50),
-    kToneOn(KTone::kBlue600, KTone::kBlue50),   kToneOn(KTone::kGreen600, KTone::kGreen50),
-    kToneOn(kStateWarnInk, kStateWarnFill),     kToneOn(KTone::kRed600, KTone::kRed50),
+    kToneOn(KTone::kSlate600, KTone::kSlate50),
+    kToneOn(KTone::kSlate600, KTone::kSlate50),
+    kToneOn(KTone::kBlue600, KTone::kBlue50),
+    kToneOn(KTone::kGreen600, KTone::kGreen50),
+    kToneOn(QColor(0xCA, 0x8A, 0x04), QColor(0xFE, 0xFC, 0xE8)),
+    kToneOn(KTone::kRed600, KTone::kRed50),
 };
 inline constexpr KToneColors kStateZero = kToneOn(KTone::kSlate400, KTone::kSlate50);
 /// A row's ink when the server names none.
@@ -54,11 +55,10 @@ inline constexpr QColor kNameInk = KTone::kOrange700;
 /// Unread notifications: the ground's far end and the outline.
 inline constexpr QColor kUnreadTo = KTone::kSkyWash;
 inline constexpr QColor kUnreadLine = kCssColor(KCSS_BLUE_500, 0x38);
-/// The chip of the person a notification comes from, and that person's avatar.
-inline constexpr QColor kActorFill = KTone::kIndigo50;
-inline constexpr QColor kActorInk = KTone::kIndigo800;
-inline constexpr QColor kActorAvatarInk = KTone::kIndigo900;
-inline constexpr QColor kActorAvatarFill = KTone::kIndigo200;
+/// The chip of the person a notification comes from, and that person's avatar (its initials or
+/// icon on its disc).
+inline constexpr KToneColors kActor = kToneOn(KTone::kIndigo800, KTone::kIndigo50);
+inline constexpr KToneColors kActorAvatar = kToneOn(KTone::kIndigo900, KTone::kIndigo200);
 
 } // namespace homepal
 

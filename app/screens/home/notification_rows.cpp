@@ -131,7 +131,7 @@ void paintAvatar(QPainter &p, const QRect &r, const QString &photo, const QStrin
                  KRecordPictures *pictures)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(homepal::kActorAvatarFill);
+    p.setBrush(homepal::kActorAvatar.bg);
     p.drawEllipse(QRectF(r));
     if (pictures && !photo.trimmed().isEmpty()) {
         const QPixmap tile = pictures->tile(KMedia::absolute(photo), true, r.width(),
@@ -145,7 +145,7 @@ void paintAvatar(QPainter &p, const QRect &r, const QString &photo, const QStrin
     if (initials.isEmpty()) {
         const int side = int(std::lround(r.width() * 0.55));
         p.drawPixmap(QPoint(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2),
-                     KIcons::pixmap(QStringLiteral("person"), side, homepal::kActorAvatarInk,
+                     KIcons::pixmap(QStringLiteral("person"), side, homepal::kActorAvatar.fg,
                                     p.device()->devicePixelRatioF()));
         return;
     }
@@ -153,7 +153,7 @@ void paintAvatar(QPainter &p, const QRect &r, const QString &photo, const QStrin
     f.setPixelSize(kInitialsPixelSize(initials, r.width()));
     f.setWeight(QFont::ExtraBold);
     p.setFont(f);
-    p.setPen(homepal::kActorAvatarInk);
+    p.setPen(homepal::kActorAvatar.fg);
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, initials);
 }
 
@@ -363,7 +363,7 @@ NotifRowLayout notifLayoutRow(const area::home::NotificationRecord &record, int 
         const QString &name = actor->name;
         NotifPart chip =
             chipPart(QStringLiteral("actor"), actor->label + QStringLiteral(": ") + name, QString(),
-                     homepal::kActorFill, homepal::kActorInk, column, true);
+                     homepal::kActor.bg, homepal::kActor.fg, column, true);
         chip.photo = actor->photo;
         chip.person = name.isEmpty() ? QStringLiteral("?") : name;
         chips.append(chip);

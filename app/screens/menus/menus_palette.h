@@ -4,6 +4,7 @@
 // menu, the more screen and the company plan card. One name per meaning.
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -29,7 +30,6 @@ inline constexpr QColor kMenuBadge = KRole::kDanger;
 inline constexpr QColor kMenuLink = KTone::kChosen;
 /// The company plan's badge, and the market panel's account in good standing.
 inline constexpr QColor kPlan = KTone::kBrand;
-inline constexpr QColor kAccountOkFill = KTone::kEmerald50;
-inline constexpr QColor kAccountOk = kCssColor("#047857");
+inline constexpr KToneColors kAccountOk = kToneOn(kCssColor("#047857"), KTone::kEmerald50);
 
 } // namespace menupal

@@ -615,17 +615,15 @@ QWidget *KRailNav::marketPanel()
     const bool core = data.core;
     const QString &status = data.billingStatus;
     QString tone = QStringLiteral("rail_mk_ok");
-    QColor bg = menupal::kAccountOkFill, fg = menupal::kAccountOk;
+    KToneColors colors = menupal::kAccountOk;
     if (core) {
         tone = QStringLiteral("rail_mk_core");
     } else if (status == u"overdue") {
         tone = QStringLiteral("rail_mk_overdue");
-        bg = KRole::kDangerSoft;
-        fg = KRole::kDangerStrong;
+        colors = kToneOn(KRole::kDangerStrong, KRole::kDangerSoft);
     } else if (status == u"pending" || status == u"past_due") {
         tone = QStringLiteral("rail_mk_pending");
-        bg = KRole::kWarningSoft;
-        fg = KRole::kWarningStrong;
+        colors = kToneOn(KRole::kWarningStrong, KRole::kWarningSoft);
     }
     QString address = data.url;
     if (address.isEmpty())
@@ -640,13 +638,13 @@ QWidget *KRailNav::marketPanel()
     statusCard->setObjectName(QStringLiteral("rail_mk_status"));
     statusCard->setAttribute(Qt::WA_StyledBackground);
     statusCard->setStyleSheet(
-        QStringLiteral("#rail_mk_status{background:%1;border-radius:10px;}").arg(bg.name()));
+        QStringLiteral("#rail_mk_status{background:%1;border-radius:10px;}").arg(colors.bg.name()));
     auto *statusLayout = new QVBoxLayout(statusCard);
     statusLayout->setContentsMargins(12, 12, 12, 12);
     statusLayout->setSpacing(2);
     statusLayout->addWidget(new KKitLabel(S::t(QStringLiteral("rail_mk_status")), 11.5,
                                           QFont::Normal, menupal::kMuted));
-    auto *toneLabel = new KKitLabel(S::t(tone), 13.5, QFont::Bold, fg);
+    auto *toneLabel = new KKitLabel(S::t(tone), 13.5, QFont::Bold, colors.fg);
     toneLabel->setObjectName(QStringLiteral("rail_mk_tone"));
     toneLabel->setWordWrap(true);
     statusLayout->addWidget(toneLabel);

@@ -2,6 +2,8 @@
 
 // The profile page's colours: the information fields' tones and the page's own inks.
 
+#include "ui/theme/tone_map.h"
+
 #include <QColor>
 #include <QString>
 
@@ -10,8 +12,8 @@ namespace profile_palette {
 inline constexpr QColor kDefaultTone{0x1E, 0x5D, 0xC8};
 inline constexpr QColor kValueInk{0x0F, 0x17, 0x2A};
 inline constexpr QColor kCodeInk{0x47, 0x55, 0x69};
-inline constexpr QColor kAvatarGround{0xDB, 0xEA, 0xFE};
-inline constexpr QColor kAvatarInk{0x1D, 0x4E, 0xD8};
+/// The avatar's initials on its disc.
+inline constexpr KToneColors kAvatar = kToneOn(QColor(0x1D, 0x4E, 0xD8), QColor(0xDB, 0xEA, 0xFE));
 inline constexpr QColor kDanger{0xB9, 0x1C, 0x1C};
 inline constexpr QColor kWhite{0xFF, 0xFF, 0xFF};
 inline constexpr const char *kDepartmentCss = "#007bff";

@@ -117,13 +117,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(profile_palette::kAvatarGround);
+        painter.setBrush(profile_palette::kAvatar.bg);
         painter.drawEllipse(rect());
         QFont font = KTheme::font(KTheme::Type::Headline);
         font.setPixelSize(22);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(profile_palette::kAvatarInk);
+        painter.setPen(profile_palette::kAvatar.fg);
         painter.drawText(rect(), Qt::AlignCenter, m_letter);
     }
 

@@ -774,12 +774,12 @@ QWidget *BulkOcrScreen::buildBatch()
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(12);
 
-    auto *zone = bulkocrscreen::box(rfpal::kTealTint, rfpal::kTeal, 12);
+    auto *zone = bulkocrscreen::box(rfpal::kTeal.bg, rfpal::kTeal.line, 12);
     auto *zoneCol = new QVBoxLayout(zone);
     zoneCol->setContentsMargins(16, 18, 16, 18);
     zoneCol->setSpacing(4);
-    zoneCol->addWidget(new KIconView(KIcons::named(QStringLiteral("cloud_upload"), rfpal::kTealInk),
-                                     32, rfpal::kTealInk),
+    zoneCol->addWidget(new KIconView(KIcons::named(QStringLiteral("cloud_upload"), rfpal::kTeal.fg),
+                                     32, rfpal::kTeal.fg),
                        0, Qt::AlignHCenter);
     QLabel *title =
         rvkit::text(t("financial_bulk_ocr_drop_title"), 14, QFont::DemiBold, rvpal::kInk);
@@ -911,9 +911,7 @@ QWidget *BulkOcrScreen::typeChips(const Document &document)
         const QString value = QString::fromLatin1(type);
         const bool chosen = current == value;
         auto *chip = rfpanels::chip(t(("financial_bulk_ocr_type_" + value.toStdString()).c_str()),
-                                    {}, chosen ? rfpal::kTealInk : rfpal::kChipInk,
-                                    chosen ? rfpal::kTealTint : KTheme::kSurface,
-                                    chosen ? rfpal::kTeal : rvpal::kLine, true);
+                                    {}, chosen ? rfpal::kTeal : rfpal::kIdleChip, true);
         chip->setObjectName(QStringLiteral("bo-type-") + document.name + u'-' + value);
         chip->setCheckable(true);
         chip->setChecked(chosen);
@@ -927,7 +925,7 @@ QWidget *BulkOcrScreen::typeChips(const Document &document)
     if (document.duplicate) {
         QLabel *badge =
             rvkit::text(document.duplicate->badge(t("financial_bulk_ocr_duplicate_badge")), 12,
-                        QFont::DemiBold, bopal::kDuplicateInk);
+                        QFont::DemiBold, bopal::kDuplicate.fg);
         badge->setObjectName(QStringLiteral("bo-duplicate"));
         col->addWidget(badge);
     }
@@ -1109,7 +1107,7 @@ QWidget *BulkOcrScreen::buildTable()
         row->setAutoFillBackground(true);
         QPalette pal = row->palette();
         pal.setColor(QPalette::Window,
-                     document.duplicate ? bopal::kDuplicateRow : KTheme::kSurface);
+                     document.duplicate ? bopal::kDuplicate.bg : KTheme::kSurface);
         row->setPalette(pal);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 6, 0, 6);

@@ -575,13 +575,13 @@ QWidget *ReceivableFormScreen::card(const QString &key, QWidget *header,
 QWidget *ReceivableFormScreen::buildFeedback()
 {
     const bool success = kToneKindOf(m_tone) == KToneKind::Success;
-    auto *box = rfscreen::box(success ? rfpal::kSuccessFill : rfpal::kDangerFill, QColor(), 10);
+    const KToneColors &tone = success ? rfpal::kSuccess : rfpal::kDanger;
+    auto *box = rfscreen::box(tone.bg, QColor(), 10);
     box->setObjectName(QStringLiteral("rf-feedback"));
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
-    QLabel *label = rvkit::text(m_feedback, 13.5, QFont::DemiBold,
-                                success ? rfpal::kSuccessInk : rfpal::kDangerInk);
+    QLabel *label = rvkit::text(m_feedback, 13.5, QFont::DemiBold, tone.fg);
     label->setObjectName(QStringLiteral("rf-feedback-text"));
     col->addWidget(label);
     if (success) {
@@ -678,11 +678,11 @@ QWidget *ReceivableFormScreen::buildImported()
     col->addWidget(
         rvkit::text(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
     col->addWidget(rvkit::text(m_page->title, 17, QFont::Bold, rvpal::kInk));
-    auto *warning = rfscreen::box(rfpal::kWarningFill, QColor(), 10);
+    auto *warning = rfscreen::box(rfpal::kWarning.bg, QColor(), 10);
     warning->setObjectName(QStringLiteral("rf-imported-warning"));
     auto *warningCol = new QVBoxLayout(warning);
     warningCol->setContentsMargins(14, 10, 14, 10);
-    warningCol->addWidget(rvkit::text(m_page->warning, 13, QFont::Normal, rfpal::kWarningInk));
+    warningCol->addWidget(rvkit::text(m_page->warning, 13, QFont::Normal, rfpal::kWarning.fg));
     col->addWidget(warning);
 
     auto *fields = new QWidget;

@@ -74,24 +74,25 @@ inline constexpr QColor kBorder = KTone::kLineGrey;
 // The entry form's own colours.
 namespace rfpal {
 
-inline constexpr QColor kNavy = KTone::kNavy;
 inline constexpr QColor kFocus = QColor(0x0F, 0x76, 0x6E);
-inline constexpr QColor kTeal = KTone::kTeal600;
-inline constexpr QColor kTealInk = QColor(0x0F, 0x76, 0x6E);
-inline constexpr QColor kTealTint = QColor(0xF0, 0xFD, 0xFA);
-inline constexpr QColor kChipInk = QColor(0x33, 0x41, 0x55);
-inline constexpr QColor kInert = QColor(0x64, 0x74, 0x8B);
+/// The form's teal: a chosen chip, the match and the drop zones (dark teal on pale teal in a
+/// teal line), and the icons and spinners of the attachment panels (its ink).
+inline constexpr KToneColors kTeal{QColor(0x0F, 0x76, 0x6E), QColor(0xF0, 0xFD, 0xFA),
+                                   KTone::kTeal600};
+/// A chip not chosen, slate on the surface in the ledger's line; one that cannot be taken, in
+/// grey.
+inline constexpr KToneColors kIdleChip{QColor(0x33, 0x41, 0x55), KRole::kSurface, rvpal::kLine};
+inline constexpr KToneColors kInertChip{QColor(0x64, 0x74, 0x8B), KRole::kSurface, rvpal::kLine};
 inline constexpr QColor kRequired = QColor(0xDC, 0x26, 0x26);
 inline constexpr QColor kLink = QColor(0x1E, 0x5D, 0xC8);
 inline constexpr QColor kBadge = QColor(0x6C, 0x75, 0x7D);
 inline constexpr QColor kReceiptGreen = QColor(0x19, 0x87, 0x54);
 inline constexpr QColor kDark = QColor(0x21, 0x25, 0x29);
-inline constexpr QColor kWarningInk = QColor(0x66, 0x4D, 0x03);
-inline constexpr QColor kWarningFill = QColor(0xFF, 0xF3, 0xCD);
-inline constexpr QColor kSuccessFill = QColor(0xD1, 0xE7, 0xDD);
-inline constexpr QColor kSuccessInk = QColor(0x0A, 0x36, 0x22);
-inline constexpr QColor kDangerFill = QColor(0xF8, 0xD7, 0xDA);
-inline constexpr QColor kDangerInk = QColor(0x58, 0x15, 0x1C);
+/// The form's notice boxes, text on a ground without a line: the page's warning, a saved entry
+/// and a failed one.
+inline constexpr KToneColors kWarning = kToneOn(QColor(0x66, 0x4D, 0x03), QColor(0xFF, 0xF3, 0xCD));
+inline constexpr KToneColors kSuccess = kToneOn(QColor(0x0A, 0x36, 0x22), QColor(0xD1, 0xE7, 0xDD));
+inline constexpr KToneColors kDanger = kToneOn(QColor(0x58, 0x15, 0x1C), QColor(0xF8, 0xD7, 0xDA));
 
 /// The status chips' tones (text on a translucent ground): warning amber, primary blue,
 /// success green, danger red; any other word slate. "muted" has a lighter slate of its own
@@ -124,7 +125,8 @@ inline constexpr KToneMap kGuideDots{
 namespace bopal {
 
 inline constexpr QColor kPdf = QColor(0xDC, 0x26, 0x26);
-inline constexpr QColor kDuplicateRow = QColor(0xFF, 0xFB, 0xEB);
-inline constexpr QColor kDuplicateInk = QColor(0xB4, 0x53, 0x09);
+/// A document already on file: its card's ground and its note's amber text.
+inline constexpr KToneColors kDuplicate =
+    kToneOn(QColor(0xB4, 0x53, 0x09), QColor(0xFF, 0xFB, 0xEB));
 
 } // namespace bopal

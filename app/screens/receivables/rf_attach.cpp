@@ -164,8 +164,8 @@ public:
         col->setSpacing(12);
         auto *head = new QHBoxLayout;
         head->setSpacing(8);
-        head->addWidget(new KIconView(KIcons::named(QStringLiteral("search"), rfpal::kTealInk), 20,
-                                      rfpal::kTealInk));
+        head->addWidget(new KIconView(KIcons::named(QStringLiteral("search"), rfpal::kTeal.fg), 20,
+                                      rfpal::kTeal.fg));
         head->addWidget(rvkit::text(m_screen->t("financial_reference_modal_title"), 16, QFont::Bold,
                                     rvpal::kInk),
                         1);
@@ -186,7 +186,7 @@ public:
         for (const auto &tab : kTabs) {
             const QString scope = QString::fromLatin1(tab.scope);
             auto *chip = rfpanels::chip(m_screen->t(tab.caption), QString::fromLatin1(tab.icon),
-                                        rfpal::kChipInk, KTheme::kSurface, rvpal::kLine, true);
+                                        rfpal::kIdleChip, true);
             chip->setObjectName(QStringLiteral("rf-ref-tab-") + scope);
             chip->setCheckable(true);
             connect(chip, &QAbstractButton::clicked, this, [this, scope] { choose(scope); });
@@ -294,9 +294,9 @@ private:
             const bool chosen = tab->objectName().endsWith(QLatin1Char('-') + m_scope);
             tab->setChecked(chosen);
             if (chosen)
-                rfpanels::setChipColors(tab, rfpal::kTealInk, rfpal::kTealTint, rfpal::kTeal);
+                rfpanels::setChipColors(tab, rfpal::kTeal);
             else
-                rfpanels::setChipColors(tab, rfpal::kChipInk, KTheme::kSurface, rvpal::kLine);
+                rfpanels::setChipColors(tab, rfpal::kIdleChip);
         }
         auto *list = new QWidget;
         list->setObjectName(QStringLiteral("rf-ref-list"));
@@ -307,7 +307,7 @@ private:
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(0);
         if (m_items.isEmpty() && m_loading) {
-            auto *spinner = new KLoading(22, rfpal::kTealInk);
+            auto *spinner = new KLoading(22, rfpal::kTeal.fg);
             spinner->setObjectName(QStringLiteral("rf-ref-loading"));
             col->addWidget(spinner, 0, Qt::AlignCenter);
         } else if (m_items.isEmpty()) {
@@ -379,12 +379,12 @@ QWidget *ReceivableFormScreen::attachBody()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
 
-    auto *zone = new rfattach::Frame(rfpal::kTealTint, rfpal::kTeal, 12, 1.5);
+    auto *zone = new rfattach::Frame(rfpal::kTeal.bg, rfpal::kTeal.line, 12, 1.5);
     auto *zoneCol = new QVBoxLayout(zone);
     zoneCol->setContentsMargins(16, 16, 16, 16);
     zoneCol->setSpacing(4);
-    zoneCol->addWidget(new KIconView(KIcons::named(QStringLiteral("cloud_upload"), rfpal::kTealInk),
-                                     30, rfpal::kTealInk),
+    zoneCol->addWidget(new KIconView(KIcons::named(QStringLiteral("cloud_upload"), rfpal::kTeal.fg),
+                                     30, rfpal::kTeal.fg),
                        0, Qt::AlignHCenter);
     QLabel *drop =
         rvkit::text(t("financial_attach_drop_label"), 13.5, QFont::DemiBold, rvpal::kInk);
@@ -431,7 +431,7 @@ QWidget *ReceivableFormScreen::attachBody()
         texts->addWidget(shown);
         line->addLayout(texts, 1);
         if (draft.state == u"uploading") {
-            auto *ring = new KLoading(16, rfpal::kTealInk);
+            auto *ring = new KLoading(16, rfpal::kTeal.fg);
             ring->setObjectName(QStringLiteral("rf-attach-progress"));
             line->addWidget(ring);
         } else if (draft.state == u"done") {
@@ -729,18 +729,18 @@ QWidget *ReceivableFormScreen::demandBody()
     auto *flow = new KFlowLayout(box, 6, 6);
     flow->setContentsMargins(8, 6, 6, 6);
     for (const QString &ref : std::as_const(m_linkedRefs)) {
-        auto *chip = new rfattach::Frame(rfpal::kTealTint, rfpal::kTeal, 14);
+        auto *chip = new rfattach::Frame(rfpal::kTeal.bg, rfpal::kTeal.line, 14);
         chip->setObjectName(QStringLiteral("rf-tag-") + ref);
         chip->setAccessibleName(ref);
         auto *line = new QHBoxLayout(chip);
         line->setContentsMargins(10, 2, 2, 2);
         line->setSpacing(2);
-        QLabel *label = rvkit::text(ref, 12.5, QFont::DemiBold, rfpal::kTealInk);
+        QLabel *label = rvkit::text(ref, 12.5, QFont::DemiBold, rfpal::kTeal.fg);
         label->setWordWrap(false);
         line->addWidget(label);
         QToolButton *remove =
             rfattach::iconButton(QStringLiteral("rf-tag-remove"), QStringLiteral("close"),
-                                 rfpal::kTealInk, S::t(QStringLiteral("common_delete")), 14);
+                                 rfpal::kTeal.fg, S::t(QStringLiteral("common_delete")), 14);
         connect(remove, &QToolButton::clicked, this, [this, ref] {
             m_linkedRefs.removeAll(ref);
             render();
@@ -786,7 +786,7 @@ QWidget *ReceivableFormScreen::lookupButton(const QString &scope)
 {
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("rf-ref-open-") + scope);
-    button->setIcon(KIcons::named(QStringLiteral("search"), rfpal::kTealInk));
+    button->setIcon(KIcons::named(QStringLiteral("search"), rfpal::kTeal.fg));
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(44, 44);
     button->setCursor(Qt::PointingHandCursor);

@@ -8,11 +8,11 @@ namespace rfpanels {
 
 namespace {
 
-KChipStyle formChip(bool withIcon, QColor ink, QColor ground, QColor border)
+KChipStyle formChip(bool withIcon, const KToneColors &tone)
 {
     KChipStyle style = rvpal::kFormChip.withTone(
-        KToneColors{ink, ground, border.isValid() ? border : QColor(Qt::transparent)});
-    style.border = border.isValid();
+        KToneColors{tone.fg, tone.bg, tone.line.isValid() ? tone.line : QColor(Qt::transparent)});
+    style.border = tone.line.isValid();
     if (!withIcon)
         style.iconSize = 0;
     return style;
@@ -20,20 +20,19 @@ KChipStyle formChip(bool withIcon, QColor ink, QColor ground, QColor border)
 
 } // namespace
 
-KChipButton *chip(const QString &text, const QString &icon, QColor ink, QColor ground,
-                  QColor border, bool tappable)
+KChipButton *chip(const QString &text, const QString &icon, const KToneColors &tone, bool tappable)
 {
-    auto *chip = new KChipButton(text, formChip(!icon.isEmpty(), ink, ground, border));
+    auto *chip = new KChipButton(text, formChip(!icon.isEmpty(), tone));
     chip->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     chip->setTappable(tappable);
     if (!icon.isEmpty())
-        chip->setChipIcon(KIcons::named(icon, ink));
+        chip->setChipIcon(KIcons::named(icon, tone.fg));
     return chip;
 }
 
-void setChipColors(KChipButton *chip, QColor ink, QColor ground, QColor border)
+void setChipColors(KChipButton *chip, const KToneColors &tone)
 {
-    chip->setChipStyle(formChip(chip->chipStyle().iconSize > 0, ink, ground, border));
+    chip->setChipStyle(formChip(chip->chipStyle().iconSize > 0, tone));
 }
 
 } // namespace rfpanels

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/tone_map.h"
+
 #include <QColor>
 #include <QString>
 
@@ -8,12 +10,12 @@ class KChipButton;
 namespace rfpanels {
 
 /// A pill chip of the receivables form (`rvpal::kFormChip`): an optional icon (Material name;
-/// none when empty) and the text in `ink` on `ground`, inside a 1.2-pixel line in `border` when
-/// it is valid. A chip that is not tappable takes no focus and never clicks. Owned by its
-/// parent; UI thread.
-[[nodiscard]] KChipButton *chip(const QString &text, const QString &icon, QColor ink, QColor ground,
-                                QColor border, bool tappable);
+/// none when empty) and the text in the tone's ink on its ground, inside a 1.2-pixel line in its
+/// line colour when that is valid. A chip that is not tappable takes no focus and never clicks.
+/// Owned by its parent; UI thread.
+[[nodiscard]] KChipButton *chip(const QString &text, const QString &icon, const KToneColors &tone,
+                                bool tappable);
 /// Gives `chip` new colours (a tab chosen or not).
-void setChipColors(KChipButton *chip, QColor ink, QColor ground, QColor border);
+void setChipColors(KChipButton *chip, const KToneColors &tone);
 
 } // namespace rfpanels

@@ -80,18 +80,16 @@ QWidget *ReceivableFormScreen::panelIdentity()
         const QString &label = entry.label;
         KChipButton *chip = nullptr;
         if (value == u"receivable") {
-            chip = rfpanels::chip(label, QStringLiteral("description"), rfpal::kTealInk,
-                                  rfpal::kTealTint, rfpal::kTeal, false);
+            chip = rfpanels::chip(label, QStringLiteral("description"), rfpal::kTeal, false);
         } else if (create) {
             chip = rfpanels::chip(label + QStringLiteral(" ↗"),
-                                  QStringLiteral("remove_circle_outline"), rfpal::kChipInk,
-                                  KTheme::kSurface, rvpal::kLine, true);
+                                  QStringLiteral("remove_circle_outline"), rfpal::kIdleChip, true);
             const RvDestination destination = entry.destination;
             connect(chip, &QAbstractButton::clicked, this,
                     [this, destination, label] { openTarget(destination, label); });
         } else {
-            chip = rfpanels::chip(label, QStringLiteral("remove_circle_outline"), rfpal::kInert,
-                                  KTheme::kSurface, rvpal::kLine, false);
+            chip = rfpanels::chip(label, QStringLiteral("remove_circle_outline"), rfpal::kInertChip,
+                                  false);
         }
         chip->setObjectName(QStringLiteral("rf-entry-") + value);
         flow->addWidget(chip);
@@ -125,8 +123,8 @@ QWidget *ReceivableFormScreen::panelIdentity()
                        t("financial_form_counterpart_placeholder")),
                    QStringLiteral("counterpart")));
     if (!m_matchText.isEmpty()) {
-        auto *chip = rfpanels::chip(m_matchText, QStringLiteral("check"), rfpal::kTealInk,
-                                    rfpal::kTealTint, QColor(), false);
+        auto *chip = rfpanels::chip(m_matchText, QStringLiteral("check"),
+                                    {rfpal::kTeal.fg, rfpal::kTeal.bg, QColor()}, false);
         chip->setObjectName(QStringLiteral("rf-match-chip"));
         auto *line = new QWidget;
         auto *row = new QHBoxLayout(line);
@@ -362,8 +360,8 @@ QWidget *ReceivableFormScreen::statusChips()
     for (const RfOption &row : optionRows(QStringLiteral("statuses"))) {
         const QString value = row.value;
         const KToneColors tone = rfpal::statusTone(row.tone);
-        auto *chip = rfpanels::chip(row.label.toUpper(), {}, tone.fg, tone.bg,
-                                    value == stored ? tone.fg : QColor(), true);
+        auto *chip = rfpanels::chip(row.label.toUpper(), {},
+                                    {tone.fg, tone.bg, value == stored ? tone.fg : QColor()}, true);
         chip->setObjectName(QStringLiteral("rf-status-") + value);
         chip->setCheckable(true);
         chip->setChecked(value == stored);
@@ -482,7 +480,7 @@ QWidget *ReceivableFormScreen::buildReceiptQuick()
     box->setObjectName(QStringLiteral("rf-receipt-quick"));
     box->setAutoFillBackground(true);
     QPalette pal = box->palette();
-    pal.setColor(QPalette::Window, rfpal::kTealTint);
+    pal.setColor(QPalette::Window, rfpal::kTeal.bg);
     box->setPalette(pal);
     auto *flow = new KFlowLayout(box, 12, 10);
     flow->setContentsMargins(14, 12, 14, 12);
@@ -491,8 +489,8 @@ QWidget *ReceivableFormScreen::buildReceiptQuick()
     auto *row = new QHBoxLayout(texts);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new KIconView(KIcons::named(QStringLiteral("receipt"), rfpal::kTealInk), 22,
-                                 rfpal::kTealInk),
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("receipt"), rfpal::kTeal.fg), 22,
+                                 rfpal::kTeal.fg),
                    0, Qt::AlignTop);
     auto *col = new QVBoxLayout;
     col->setSpacing(2);
@@ -619,7 +617,7 @@ QWidget *ReceivableFormScreen::buildSide()
         right->setSpacing(4);
         const KToneColors tone = rfpal::statusTone(entry.tone);
         auto *pill =
-            rfpanels::chip(entry.statusLabel.toUpper(), {}, tone.fg, tone.bg, QColor(), false);
+            rfpanels::chip(entry.statusLabel.toUpper(), {}, {tone.fg, tone.bg, QColor()}, false);
         right->addWidget(pill, 0, Qt::AlignRight);
         QLabel *amount = rvkit::text(entry.amount, 13, QFont::Bold, rvpal::kInk);
         amount->setAlignment(Qt::AlignRight);

@@ -6,6 +6,7 @@
 #include "ui/theme/brightness.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -30,8 +31,8 @@ inline constexpr QColor kProblem = KRole::kDanger;
 inline constexpr QColor kWaiting = KRole::kWarning;
 inline constexpr QColor kWaitingText = KRole::kWarningStrong;
 inline constexpr QColor kWaitingFill = KRole::kWarningSoft;
-inline constexpr QColor kAlertFill = KRole::kWarningTint;
-inline constexpr QColor kAlertInk = KRole::kWarningDeep;
+/// The box of a report waiting for the user's confirmation: deep amber on a pale amber ground.
+inline constexpr KToneColors kAlert = kToneOn(KRole::kWarningDeep, KRole::kWarningTint);
 /// Reports a person must review.
 inline constexpr QColor kReview = KTone::kViolet600;
 /// Failure snack bars of the detail.

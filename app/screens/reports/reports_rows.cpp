@@ -173,7 +173,7 @@ RcRowLayout rtCard(const ReportsItem &row, int width, const ReportsRowContext &c
         const QFont font = KKitStyle::font(12.5, QFont::DemiBold);
         const int h = rcpaint::textHeight(context.awaiting, font, inner - 44, 3);
         RcPart alert = rcpaint::text(QStringLiteral("alert"), context.awaiting, font,
-                                     reportspal::kAlertInk, QRect(left, y + 10, inner, h + 16), 3);
+                                     reportspal::kAlert.fg, QRect(left, y + 10, inner, h + 16), 3);
         out.parts.append(alert);
         y = alert.rect.bottom() + 1;
     }
@@ -316,7 +316,7 @@ void rtPaintAlert(QPainter &p, const RcPart &part, const QPoint &origin)
 {
     const QRect r = part.rect.translated(origin);
     p.setPen(Qt::NoPen);
-    p.setBrush(reportspal::kAlertFill);
+    p.setBrush(reportspal::kAlert.bg);
     p.drawRoundedRect(QRectF(r), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.drawPixmap(QPoint(r.left() + 10, r.top() + 8),
                  KIcons::pixmap(QStringLiteral("hourglass_empty"), 16, part.ink,

@@ -289,7 +289,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     auto *names = new QVBoxLayout;
     names->setSpacing(3);
     if (!badge.isEmpty()) {
-        auto *pill = new KPaintedBox(wopal::kWarn, QColor(), 0, 4);
+        auto *pill = new KPaintedBox(wopal::kWarn.line, QColor(), 0, 4);
         pill->setObjectName(QStringLiteral("piece-badge"));
         auto *pillRow = new QVBoxLayout(pill);
         pillRow->setContentsMargins(7, 1, 7, 1);
@@ -308,7 +308,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     names->addLayout(nameRow);
     const QString quantity = pieces::quantityLine(m_piece);
     if (!quantity.isEmpty())
-        names->addWidget(text(quantity, 14, QFont::Bold, wopal::kWarnText, false));
+        names->addWidget(text(quantity, 14, QFont::Bold, wopal::kWarn.fg, false));
     names->addStretch(1);
     head->addLayout(names, 1);
     outer->addLayout(head);
@@ -333,7 +333,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     QList<QString> cuts;
     for (const kjson::Object &entry : listOf("cut"))
         cuts << pieces::procText(entry);
-    detailColumn->addWidget(section(QStringLiteral("content_cut"), wopal::kWarnText,
+    detailColumn->addWidget(section(QStringLiteral("content_cut"), wopal::kWarn.fg,
                                     strings.t("cut"),
                                     chipsOr(cuts, kCutTone, strings.t("no_cut"))));
     QList<QString> procs;
@@ -410,8 +410,8 @@ void PieceCard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal line = m_highlighted ? 2 : 1;
     const QRectF box = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
-    p.setPen(QPen(m_highlighted ? wopal::kWarn : wopal::kLine, line));
-    p.setBrush(m_highlighted ? wopal::kWarnFill : QColor(Qt::white));
+    p.setPen(QPen(m_highlighted ? wopal::kWarn.line : wopal::kLine, line));
+    p.setBrush(m_highlighted ? wopal::kWarn.bg : QColor(Qt::white));
     p.drawRoundedRect(box, 12, 12);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -28,10 +29,10 @@ inline constexpr QColor kBadgeShade = kCssColor(KCSS_TEXT, 0xB8);
 inline constexpr QColor kProcess = KRole::kAccentStrong;
 /// 3D models: their file chips and the drawing peek's open button.
 inline constexpr QColor kModel = KTone::kViolet600;
-/// Warnings of a piece: the mark, its fill and its text.
-inline constexpr QColor kWarn = KRole::kWarningBright;
-inline constexpr QColor kWarnFill = KRole::kWarningSoft;
-inline constexpr QColor kWarnText = KRole::kWarningStrong;
+/// Warnings of a piece: its text, the fill of a highlighted card and the mark (the badge's
+/// ground, the highlighted card's line).
+inline constexpr KToneColors kWarn{KRole::kWarningStrong, KRole::kWarningSoft,
+                                   KRole::kWarningBright};
 inline constexpr QColor kDone = KRole::kSuccessStrong;
 
 /// The ground of a case file's chip (its icon, name and extension are drawn over it): the
