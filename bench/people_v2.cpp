@@ -109,7 +109,7 @@ protected:
                         const PeoplePalette &c = self->c();
                         const kjson::Object person{{"name", i % 2 ? "Ana Souza" : "Kenji Ito"},
                                                    {"initial", i % 2 ? "A" : "K"}};
-                        const auto [bg, fg] = people_v2::toneOf(c, i % 3 ? "green" : "amber");
+                        const KToneColors tone = people_v2::toneOf(c, i % 3 ? "green" : "amber");
                         PeopleBlocks::RowArgs row;
                         row.cells = parts.cells(
                             {{0, m.av(), parts.av(m, person)},
@@ -118,7 +118,7 @@ protected:
                                                          c.ink, 800),
                                          people_v2::line(QStringLiteral("Welding · line 2"),
                                                          m.fsS(), c.muted))},
-                             {0, 120, parts.pill(m, QStringLiteral("On task"), bg, fg)},
+                             {0, 120, parts.pill(m, QStringLiteral("On task"), tone.bg, tone.fg)},
                              {0, 70,
                               parts.pulseText(
                                   [self, i] {

@@ -308,7 +308,7 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint, const 
         margin->addWidget(box);
         column->addLayout(margin);
     }
-    QLabel *hintLabel = kvw::viewLabel(hint, KRole::kTextBody, 13, QFont::Normal);
+    QLabel *hintLabel = kvw::viewLabel(hint, viewpal::kMeasurePanel.fg, 13, QFont::Normal);
     hintLabel->setWordWrap(true);
     hintLabel->setContentsMargins(10, 10, 10, 10);
     column->addWidget(hintLabel);
@@ -318,9 +318,9 @@ void VwMeasurePanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = viewpal::kMeasureGround;
+    QColor fill = viewpal::kMeasurePanel.bg;
     fill.setAlphaF(0.95);
-    p.setPen(QPen(viewpal::kMeasureLine, 1));
+    p.setPen(QPen(viewpal::kMeasurePanel.line, 1));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }

@@ -4,6 +4,7 @@
 // views, the 3D and drawing controls and the info panel. One name per meaning.
 
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -16,19 +17,18 @@ inline constexpr QColor kDocumentGround = KRole::kBorder;
 inline constexpr QColor kSheetLine = KRole::kBorder;
 /// The soft shadow under floating view buttons.
 inline constexpr QColor kButtonShadow = kCssColor(KCSS_BLACK, 51);
-/// The head of the layer panel; the measure panel's ground and line.
+/// The head of the layer panel; the measure panel's hint text, ground and line.
 inline constexpr QColor kPanelHead = KTone::kSteelBlue;
-inline constexpr QColor kMeasureGround = KTone::kIceGrey;
-inline constexpr QColor kMeasureLine = KTone::kSteelSoft;
+inline constexpr KToneColors kMeasurePanel{KRole::kTextBody, KTone::kIceGrey, KTone::kSteelSoft};
 /// Measuring on a drawing: the picked circle and the measured line; the point markers; the
-/// cards' accent; the drawing area's ground and the dimension tab's summary card.
+/// cards' accent; the drawing area's ground and the dimension tab's summary card (its headings,
+/// ground and line; its figures are `kInk`).
 inline constexpr QColor kMeasureStroke = KTone::kSky600;
 inline constexpr QColor kMeasureMarker = KTone::kAmber500;
 inline constexpr QColor kMeasureAccent = kCssColor(KCSS_BLUE_100);
 inline constexpr QColor kDrawingGround = kCssColor(KCSS_WHITE);
-inline constexpr QColor kSummaryCard = kCssColor(KCSS_WHITE, 235);
-inline constexpr QColor kSummaryLine = KRole::kBorder;
-inline constexpr QColor kSummaryMuted = KRole::kTextMuted;
+inline constexpr KToneColors kSummaryCard{KRole::kTextMuted, kCssColor(KCSS_WHITE, 235),
+                                          KRole::kBorder};
 
 } // namespace viewpal
 

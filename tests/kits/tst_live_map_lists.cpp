@@ -513,9 +513,9 @@ private Q_SLOTS:
         QVERIFY(qAbs(light.st("x", "finished").alphaF() - 0.75f) < 0.01f);
         QCOMPARE(dark.stopInk("late"), QColor(0xFF1C1003));
         QCOMPARE(light.stopInk("late"), QColor(Qt::white));
-        QCOMPARE(light.stopInk(""), light.stopPendingInk);
+        QCOMPARE(light.stopInk(""), light.stopPending.fg);
         QCOMPARE(dark.stop("skipped"), QColor(0xFF64748B));
-        QCOMPARE(dark.stop("whatever"), dark.stopPending);
+        QCOMPARE(dark.stop("whatever"), dark.stopPending.bg);
         QCOMPARE(dark.frameFill, QColor(0xFF040A17));
         QCOMPARE(LmPalette::of(false).frameFill, QColor(0xFFE9EEF5));
     }

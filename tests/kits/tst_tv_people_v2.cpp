@@ -674,8 +674,10 @@ private Q_SLOTS:
         QTest::newRow("fa unknown") << fa("fa-nope") << "f111";
         QTest::newRow("fa none") << fa("") << "f111";
         const auto tone = [](bool dark, const char *name) {
-            const auto [bg, fg] = people_v2::toneOf(PeoplePalette::of(dark), QLatin1String(name));
-            return bg.name(QColor::HexRgb) + QLatin1Char('/') + fg.name(QColor::HexRgb);
+            const KToneColors colors =
+                people_v2::toneOf(PeoplePalette::of(dark), QLatin1String(name));
+            return colors.bg.name(QColor::HexRgb) + QLatin1Char('/') +
+                   colors.fg.name(QColor::HexRgb);
         };
         QTest::newRow("gold light") << tone(false, "gold") << "#fef3c7/#92400e";
         QTest::newRow("gold dark")
@@ -799,24 +801,28 @@ private Q_SLOTS:
 
     void paletteTable()
     {
-        // Colours 1 to 31 of the dark and the light palette, in slot order.
-        static const QRgb dark[] = {
-            0x0B1220, 0x111A2E, 0x22314D, 0x94A3B8, 0xCBD5E1, 0x1E293B, 0xE2E8F0, 0xF1F5F9,
-            0x0F1830, 0x1B2742, 0x18264A, 0x2563EB, 0x0F172A, 0x1E293B, 0x13254A, 0x2A1F4D,
-            0x0F2E22, 0x3A2A0C, 0x3B1414, 0x0F1830, 0x1D1222, 0x101C36, 0x132447, 0x3B1414,
-            0x13254A, 0x1F1840, 0x1E3A6E, 0x3A2A0C, 0xFBBF24, 0x3A1E0C, 0xCBD5E1};
-        static const QRgb light[] = {
-            0xEEF3F8, 0xFFFFFF, 0xDCE6F2, 0x5B6B82, 0x475569, 0xE2E8F0, 0x14213A, 0x10264C,
-            0xF8FAFC, 0xEDF2F7, 0xF1F6FF, 0x10264C, 0x10264C, 0x184B82, 0xE8F1FF, 0xEDE9FE,
-            0xDCFCE7, 0xFEF3C7, 0xFEE2E2, 0xF8FAFC, 0xFFF5F5, 0xF5F9FF, 0xEEF5FF, 0xFFF1F1,
-            0xEFF6FF, 0xF5F3FF, 0xE8F1FF, 0xFEF9C3, 0xA16207, 0xFFEDD5, 0x334155};
-        static_assert(sizeof(PeoplePalette) == 31 * sizeof(QColor));
+        // Colours 1 to 33 of the dark and the light palette, in slot order, then the gold tone.
+        static const QRgb dark[] = {0x0B1220, 0x111A2E, 0x22314D, 0x94A3B8, 0xCBD5E1, 0x1E293B,
+                                    0xE2E8F0, 0xF1F5F9, 0x0F1830, 0x1B2742, 0x18264A, 0x2563EB,
+                                    0x0F172A, 0x1E293B, 0x13254A, 0x2A1F4D, 0x0F2E22, 0x3A2A0C,
+                                    0x3B1414, 0x0F1830, 0x1D1222, 0x101C36, 0x132447, 0x3B1414,
+                                    0x13254A, 0x1F1840, 0x1E3A6E, 0x3A2A0C, 0xFBBF24, 0x3A1E0C,
+                                    0xCBD5E1, 0x93C5FD, 0x334155};
+        static const QRgb light[] = {0xEEF3F8, 0xFFFFFF, 0xDCE6F2, 0x5B6B82, 0x475569, 0xE2E8F0,
+                                     0x14213A, 0x10264C, 0xF8FAFC, 0xEDF2F7, 0xF1F6FF, 0x10264C,
+                                     0x10264C, 0x184B82, 0xE8F1FF, 0xEDE9FE, 0xDCFCE7, 0xFEF3C7,
+                                     0xFEE2E2, 0xF8FAFC, 0xFFF5F5, 0xF5F9FF, 0xEEF5FF, 0xFFF1F1,
+                                     0xEFF6FF, 0xF5F3FF, 0xE8F1FF, 0xFEF9C3, 0xA16207, 0xFFEDD5,
+                                     0x334155, 0x184B82, 0xCBD5E1};
+        static_assert(sizeof(PeoplePalette) == 33 * sizeof(QColor) + sizeof(KToneColors));
         for (const auto &[palette, table] :
              {std::pair{&PeoplePalette::dark(), dark}, std::pair{&PeoplePalette::light(), light}}) {
             const auto *colours = reinterpret_cast<const QColor *>(palette);
-            for (int i = 0; i < 31; ++i)
+            for (int i = 0; i < 33; ++i)
                 QCOMPARE(colours[i], QColor::fromRgb(table[i]));
         }
+        QCOMPARE(PeoplePalette::dark().gold, kToneOn(QColor(0xFFFBBF24), QColor(0xFF3A2A0C)));
+        QCOMPARE(PeoplePalette::light().gold, kToneOn(QColor(0xFF92400E), QColor(0xFFFEF3C7)));
         // The header runs from colour 13 to 14 in either theme, across a slant.
         for (const bool dark : {false, true}) {
             Fixture f(QStringLiteral("tv_staff_v2"), dark);

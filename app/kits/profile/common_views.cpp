@@ -117,7 +117,7 @@ void Tile::setBadge(const QString &text)
         m_badge->setFont(font);
         m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; "
                                               "border-radius: 6px; padding: 2px 6px; }")
-                                   .arg(kWhite.name(), alpha(kBlack, 0.54).name(QColor::HexArgb)));
+                                   .arg(kTileBadge.fg.name(), kTileBadge.bg.name(QColor::HexArgb)));
     }
     m_badge->setText(text);
     m_badge->adjustSize();

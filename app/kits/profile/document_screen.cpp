@@ -71,8 +71,8 @@ DocumentScreen::DocumentScreen(ProfileCtx ctx, DocRecord doc, bool readOnly, QWi
     m_overlay = new QWidget(this);
     m_overlay->setObjectName(QStringLiteral("kp-busy"));
     m_overlay->setAttribute(Qt::WA_StyledBackground);
-    m_overlay->setStyleSheet(QStringLiteral("QWidget#kp-busy { background: %1; }")
-                                 .arg(alpha(kBlack, 0.38).name(QColor::HexArgb)));
+    m_overlay->setStyleSheet(
+        QStringLiteral("QWidget#kp-busy { background: %1; }").arg(kBusyVeil.name(QColor::HexArgb)));
     auto *overlayColumn = new QVBoxLayout(m_overlay);
     auto *card = new KPaintedBox(KTheme::kSurface, QColor(), 0, 12, m_overlay);
     auto *cardColumn = new QVBoxLayout(card);

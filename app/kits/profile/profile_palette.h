@@ -6,6 +6,7 @@
 #include "kits/profile/profile.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -15,8 +16,6 @@ inline constexpr QColor kApproved{0x2E, 0x7D, 0x32};
 inline constexpr QColor kInReview{0x15, 0x65, 0xC0};
 inline constexpr QColor kPending{0xB2, 0x6A, 0x00};
 inline constexpr QColor kPreview{0x1E, 0x24, 0x27};
-inline constexpr QColor kWhite{0xFF, 0xFF, 0xFF};
-inline constexpr QColor kBlack{0x00, 0x00, 0x00};
 /// The shade outside a guide outline.
 inline constexpr QColor kGuideShade{0x00, 0x00, 0x00, 0x66};
 /// Borders of tiles (the theme's secondary outline).
@@ -71,5 +70,11 @@ inline constexpr KChipStyle kStatusChip = kChip.withFont(12, QFont::DemiBold)
     color.setAlphaF(float(opacity));
     return color;
 }
+
+/// A photo tile's corner badge: white text on a dark veil.
+inline const KToneColors kTileBadge =
+    kToneOn(QColor(0xFF, 0xFF, 0xFF), alpha(QColor(0x00, 0x00, 0x00), 0.54));
+/// The veil over a document screen while it is busy.
+inline const QColor kBusyVeil = alpha(QColor(0x00, 0x00, 0x00), 0.38);
 
 } // namespace velmar_profile

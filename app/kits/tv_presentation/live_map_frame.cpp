@@ -33,9 +33,7 @@ LmPalette makeDark()
 {
     LmPalette p;
     p.dark = true;
-    p.stopPending = QColor(0xFFCBD5E1);
-    p.stopPendingInk = QColor(0xFF0B1220);
-    p.stopPendingEdge = QColor(0xFFCBD5E1);
+    p.stopPending = {QColor(0xFF0B1220), QColor(0xFFCBD5E1), QColor(0xFFCBD5E1)};
     p.blue = QColor(0xFF3B82F6);
     p.stopDone = QColor(0xFF22C55E);
     p.red = QColor(0xFFEF4444);
@@ -61,9 +59,7 @@ LmPalette makeDark()
     p.line = QColor(0xFF1D3A6E);
     p.rowLine = QColor(0xFF13213D);
     p.hover = QColor(0xFF12264A);
-    p.bar0 = QColor(0xFF06132C);
-    p.bar1 = QColor(0xFF0B2552);
-    p.bar2 = QColor(0xFF0A1D3F);
+    p.bar = {QColor(0xFF06132C), QColor(0xFF0B2552), QColor(0xFF0A1D3F)};
     p.barLine = QColor(0xFF1D3A6E);
     p.barInk = QColor(0xFFFFFFFF);
     p.kicker = QColor(0xFF67E8F9);
@@ -80,9 +76,7 @@ LmPalette makeLight()
 {
     LmPalette p;
     p.dark = false;
-    p.stopPending = QColor(0xFFF8FAFC);
-    p.stopPendingInk = QColor(0xFF0F172A);
-    p.stopPendingEdge = QColor(0xFF475569);
+    p.stopPending = {QColor(0xFF0F172A), QColor(0xFFF8FAFC), QColor(0xFF475569)};
     p.blue = QColor(0xFF2563EB);
     p.stopDone = QColor(0xFF16A34A);
     p.red = QColor(0xFFDC2626);
@@ -108,9 +102,7 @@ LmPalette makeLight()
     p.line = QColor::fromRgba(0x240F172Au);
     p.rowLine = QColor::fromRgba(0x140F172Au);
     p.hover = QColor::fromRgba(0x142563EBu);
-    p.bar0 = QColor(0xFFFFFFFF);
-    p.bar1 = QColor(0xFFFFFFFF);
-    p.bar2 = QColor(0xFFFFFFFF);
+    p.bar = {QColor(0xFFFFFFFF), QColor(0xFFFFFFFF), QColor(0xFFFFFFFF)};
     p.barLine = QColor(0xFFD7DEE8);
     p.barInk = QColor(0xFF0F172A);
     p.kicker = QColor(0xFF0E7490);
@@ -135,9 +127,9 @@ public:
         // Alignments (-1, -0.4) to (1, 0.4) of the box.
         QLinearGradient gradient(QPointF(0, box.height() * 0.3),
                                  QPointF(box.width(), box.height() * 0.7));
-        gradient.setColorAt(0, m_palette.bar0);
-        gradient.setColorAt(0.6, m_palette.bar1);
-        gradient.setColorAt(1, m_palette.bar2);
+        constexpr std::array<qreal, 3> kStops{0, 0.6, 1};
+        for (std::size_t i = 0; i < kStops.size(); ++i)
+            gradient.setColorAt(kStops[i], m_palette.bar[i]);
         painter->fillRect(box, gradient);
         const qreal y = m_below ? box.height() - 1 : 0;
         painter->fillRect(QRectF(0, y, box.width(), 1), m_palette.barLine);
@@ -238,13 +230,13 @@ QColor LmPalette::stop(const QString &status) const
         return orange;
     if (status == QLatin1String("skipped"))
         return QColor(0xFF64748B);
-    return stopPending;
+    return stopPending.bg;
 }
 
 QColor LmPalette::stopInk(const QString &status) const
 {
     if (status.isEmpty() || status == QLatin1String("pending"))
-        return stopPendingInk;
+        return stopPending.fg;
     if (status == QLatin1String("delivered"))
         return dark ? QColor(0xFF052E16) : QColor(Qt::white);
     if (status == QLatin1String("late"))

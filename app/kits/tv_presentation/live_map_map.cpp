@@ -485,7 +485,7 @@ void paintStopDot(QPainter &p, const QPointF &centre, const StopDot &dot, const 
     p.setBrush(pal.stop(dot.status));
     if (dot.status.isEmpty() || dot.status == u"pending") {
         const double w = s >= 14 ? 2 : 1;
-        p.setPen(QPen(pal.stopPendingEdge, w));
+        p.setPen(QPen(pal.stopPending.line, w));
         p.drawEllipse(circle.adjusted(w / 2, w / 2, -w / 2, -w / 2));
     } else {
         p.setPen(Qt::NoPen);

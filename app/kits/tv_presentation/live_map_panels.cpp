@@ -80,18 +80,17 @@ VaduPart h4(const QString &title, const QString &count = {})
 VaduPart note(const QString &text, std::optional<VaduIcon> icon = {})
 {
     return [text, icon](QGraphicsItem *parent, QSizeF box) -> qreal {
-        auto *frame =
-            new VaduModalBox(QRectF(0, 0, box.width(), 10), lm_ink::kNoteFill, 10, parent);
+        auto *frame = new VaduModalBox(QRectF(0, 0, box.width(), 10), lm_ink::kNote.bg, 10, parent);
         frame->setObjectName(u"lm-note"_s);
         const qreal side = 14;
         qreal x = 12;
         if (icon) {
-            auto *glyph = new VaduModalIcon(*icon, side, lm_ink::kNoteInk, frame);
+            auto *glyph = new VaduModalIcon(*icon, side, lm_ink::kNote.fg, frame);
             glyph->setPos(x, 12);
             x += side + 8;
         }
         auto *line =
-            new VaduModalText(text, vaduFont(13, 600), lm_ink::kNoteInk,
+            new VaduModalText(text, vaduFont(13, 600), lm_ink::kNote.fg,
                               std::max<qreal>(10, box.width() - x - 12), 3, Qt::AlignLeft, frame);
         line->setPos(x, 11);
         const qreal height = std::max(side, line->height()) + 22;
@@ -546,7 +545,7 @@ void LiveMapView::openStop(const QString &key)
     const QString status = stop.status;
     const QString word = stopWord(*this, status);
     QColor accent = c().stop(status);
-    if (accent == c().stopPending)
+    if (accent == c().stopPending.bg)
         accent = lm_ink::kPendingAccent;
     QString title = stop.area;
     if (title.isEmpty())

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/theme/tone_map.h"
+
 #include <QColor>
 #include <QString>
 
 #include <algorithm>
+#include <array>
 
 /// The live map's frame metrics: every size a share of the frame width `w` or height `h`
 /// (logical pixels of the kit's frame, at least 1280 wide) held between two bounds. A frame is
@@ -73,12 +76,13 @@ struct LmMetrics {
 /// are constants (`dark()`, `light()`); `of(dark)` picks one. Value type.
 struct LmPalette {
     bool dark = false;
-    QColor stopPending, stopPendingInk, stopPendingEdge, blue, stopDone, red, orange, green, amber,
-        slate, violet;
+    /// A pending stop's dot: its order number, fill and ring.
+    KToneColors stopPending;
+    QColor blue, stopDone, red, orange, green, amber, slate, violet;
     QColor toneGreen, toneAmber, toneSlate, toneOrange, toneRed, toneBlue, toneViolet, toneTeal;
     QColor frameFill, ink, inkSoft, inkMuted, panel, panelHead, line, rowLine, hover;
-    /// The bar's gradient: colours at stops 0, 0.6 and 1 (all white in the light set).
-    QColor bar0, bar1, bar2;
+    /// The bar's gradient: colours at stops 0, 0.6 and 1 in turn (all white in the light set).
+    std::array<QColor, 3> bar;
     QColor barLine, barInk, kicker, btnLine, btnBg, accent, halo, roleBg, mapBg;
 
     [[nodiscard]] static const LmPalette &darkSet();
@@ -112,8 +116,8 @@ inline const QColor kPendingAccent(0xFF475569);
 inline const QColor kHighlight(0xFFDBEAFE);
 inline const QColor kHairline(0xFFE2E8F0);
 inline const QColor kChip(0xFFE2E8F0);
-inline const QColor kNoteFill(0xFFF1F5F9);
-inline const QColor kNoteInk(0xFF475569);
+/// A grey note box: its text and icon on its ground.
+inline const KToneColors kNote = kToneOn(QColor(0xFF475569), QColor(0xFFF1F5F9));
 inline const QColor kCellFill(0xFFF8FAFC);
 inline const QColor kLetter(0xFF04101F);
 inline const QColor kVeil = QColor::fromRgba(0x66808A99u);

@@ -55,6 +55,11 @@ QString css(QRgb argb)
     return QColor::fromRgba(argb).name(QColor::HexArgb);
 }
 
+QString css(const QColor &color)
+{
+    return color.name(QColor::HexArgb);
+}
+
 void retire(QWidget *widget)
 {
     if (!widget)
@@ -418,7 +423,7 @@ public:
         const bool hidden = index.data(TreeModel::kHiddenRole).toBool();
         if (index.data(TreeModel::kFocusRole).toBool())
             p->fillRect(r, QColor::fromRgba(cadpal::kFocusPart));
-        const QColor ink = QColor::fromRgba(hidden ? cadpal::kHiddenPart : cadpal::kPartName);
+        const QColor ink = QColor::fromRgba(hidden ? cadpal::kHiddenPart : cadpal::kInk);
         const QPixmap eye =
             KIcons::pixmap(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
                            18, ink, p->device()->devicePixelRatioF());
@@ -445,12 +450,11 @@ QPushButton *chip(const QString &text, bool on)
     auto *button = new QPushButton(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(34, 30);
+    const KToneColors &tone = on ? cadpal::kChipOn : cadpal::kChip;
     button->setStyleSheet(
         QStringLiteral("QPushButton{background:%1;border:1px solid %2;border-radius:15px;"
                        "font-weight:%3;color:%4;}")
-            .arg(css(on ? cadpal::kChipOn : cadpal::kChip),
-                 css(on ? cadpal::kChipOnLine : cadpal::kPanelLine), on ? "700" : "500",
-                 css(on ? cadpal::kAccent : cadpal::kTagText)));
+            .arg(css(tone.bg), css(tone.line), on ? "700" : "500", css(tone.fg)));
     return button;
 }
 
@@ -1064,7 +1068,7 @@ QWidget *Cad3dView::treePanel()
     header->setStyleSheet(
         QStringLiteral("background:%1;color:%2;font-weight:700;padding:8px 10px;"
                        "border-top-left-radius:10px;border-top-right-radius:10px;")
-            .arg(cv::css(cadpal::kPanelHead), cv::css(cadpal::kTagText)));
+            .arg(cv::css(cadpal::kPanelHead), cv::css(cadpal::kInk)));
     column->addWidget(header);
     auto *list = new QListView;
     list->setObjectName(QStringLiteral("vw-tree-list"));
@@ -1156,9 +1160,9 @@ CadStyle Cad3dView::style(bool drawing) const
     s.hidden = m_hidden;
     if (!drawing) {
         if (!m_sel.isEmpty())
-            s.faceTint.insert(m_sel.at(0), cadpal::kFirstFace);
+            s.faceTint.insert(m_sel.at(0), cadpal::kPickedFaces[0]);
         if (m_sel.size() > 1)
-            s.faceTint.insert(m_sel.at(1), cadpal::kSecondFace);
+            s.faceTint.insert(m_sel.at(1), cadpal::kPickedFaces[1]);
         if (m_focusPart >= 0)
             s.partTint.insert(m_focusPart, cadpal::kFocusPart);
     }
@@ -1522,7 +1526,6 @@ QList<VwMeasureCard> Cad3dView::computeCards() const
     QList<VwMeasureCard> out;
     if (!m_model)
         return out;
-    const QRgb accents[2] = {cadpal::kFirstFace, cadpal::kSecondFace};
     for (qsizetype i = 0; i < std::min<qsizetype>(2, m_sel.size()); ++i) {
         const CadFace &face = m_model->faces[std::size_t(m_sel.at(i))];
         const CadMeasure m = cadMeasureOne(face, lang());
@@ -1531,7 +1534,7 @@ QList<VwMeasureCard> Cad3dView::computeCards() const
         card.lines.append({t("selection"), faceKindName(face)});
         for (const CadMeasureLine &line : m.lines)
             card.lines.append({m_strings.t(line.key), line.value});
-        card.color = QColor::fromRgba(accents[i]);
+        card.color = QColor::fromRgba(cadpal::kPickedFaces[std::size_t(i)]);
         out.append(card);
     }
     if (m_sel.size() == 2) {
@@ -1641,7 +1644,6 @@ QList<Cad3dTag> Cad3dView::selectionTags(const CadRenderer &renderer) const
     QList<Cad3dTag> out;
     if (!m_model)
         return out;
-    const QRgb fills[2] = {cadpal::kFirstFace, cadpal::kSecondFace};
     for (qsizetype i = 0; i < std::min<qsizetype>(2, m_sel.size()); ++i) {
         const CadFace &face = m_model->faces[std::size_t(m_sel.at(i))];
         const bool round = face.kind == CadFaceKind::cylinder || face.kind == CadFaceKind::hole;
@@ -1659,7 +1661,7 @@ QList<Cad3dTag> Cad3dView::selectionTags(const CadRenderer &renderer) const
         const QString label = m.lines.isEmpty() ? QString() : m.lines.first().value;
         if (label.isEmpty())
             continue;
-        out.append({*at, label, fills[i]});
+        out.append({*at, label, cadpal::kPickedFaces[std::size_t(i)]});
     }
     return out;
 }
@@ -1685,7 +1687,7 @@ QList<Cad3dDimLine> Cad3dView::dimLines(const CadRenderer &renderer) const
 
 namespace cad3d_view {
 
-void paintTag(QPainter &p, QPointF centre, const QString &text, QRgb fill)
+void paintTag(QPainter &p, QPointF centre, const QString &text, const QColor &fill)
 {
     if (text.isEmpty())
         return;
@@ -1698,11 +1700,11 @@ void paintTag(QPainter &p, QPointF centre, const QString &text, QRgb fill)
     const double h = metrics.height() + 6;
     const QRectF box(centre.x() - w / 2, centre.y() - h / 2, w, h);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgba(cadpal::kTagOutline), 0.8));
-    p.setBrush(QColor::fromRgba(fill));
+    p.setPen(QPen(cadpal::kTag.line, 0.8));
+    p.setBrush(fill);
     p.drawRoundedRect(box, 4, 4);
     p.setFont(font);
-    p.setPen(QColor::fromRgba(cadpal::kTagText));
+    p.setPen(cadpal::kTag.fg);
     p.drawText(QRectF(box.left() + 6, box.top() + 3, w - 12, h - 6),
                Qt::AlignLeft | Qt::AlignVCenter, text);
 }
@@ -1719,7 +1721,7 @@ void Cad3dView::paintOverlay(QPainter &painter, QSizeF size, const CadRenderer &
     const auto logical = [s](QPointF p) { return p / s; };
     if (m_tab == u"3d") {
         for (const Cad3dTag &tag : selectionTags(renderer))
-            cv::paintTag(painter, logical(tag.at), tag.text, tag.fill);
+            cv::paintTag(painter, logical(tag.at), tag.text, QColor::fromRgba(tag.fill));
     } else if (m_tab == u"dim" && m_model) {
         const CadVec3 lo = *m_model->min;
         const CadVec3 hi = *m_model->max;
@@ -1754,7 +1756,7 @@ void Cad3dView::paintOverlay(QPainter &painter, QSizeF size, const CadRenderer &
                 painter.drawPolygon(QPolygonF{a, a + 9 * u + 3.5 * n, a + 9 * u - 3.5 * n});
                 painter.drawPolygon(QPolygonF{b, b - 9 * u + 3.5 * n, b - 9 * u - 3.5 * n});
             }
-            cv::paintTag(painter, (a + b) / 2, line.label, cadpal::kTagWhite);
+            cv::paintTag(painter, (a + b) / 2, line.label, cadpal::kTag.bg);
         }
     }
     painter.restore();

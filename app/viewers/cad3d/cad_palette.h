@@ -3,31 +3,41 @@
 // The 3D model viewer's colours: the picked faces, the focused part, the dimension lines, the
 // selection tags and the grey of hidden parts. One name per meaning (ARGB).
 
+#include "ui/theme/tone_map.h"
+
+#include <QColor>
 #include <QRgb>
+
+#include <array>
 
 namespace cadpal {
 
+/// An ARGB value as a colour, at compile time.
+[[nodiscard]] constexpr QColor argb(QRgb value)
+{
+    return QColor(qRed(value), qGreen(value), qBlue(value), qAlpha(value));
+}
+
 inline constexpr QRgb kSceneGround = 0xFFF4F6F9;
-inline constexpr QRgb kFirstFace = 0xFF7DD3FC;
-inline constexpr QRgb kSecondFace = 0xFFFCD34D;
+/// The first and the second picked face, in turn: their tint, measure card and tag.
+inline constexpr std::array<QRgb, 2> kPickedFaces = {0xFF7DD3FC, 0xFFFCD34D};
 inline constexpr QRgb kPairCard = 0xFFE2E8F0;
 inline constexpr QRgb kFocusPart = 0xFFBFDBFE;
 inline constexpr QRgb kDimLine = 0xFF1D4ED8;
 inline constexpr QRgb kDimBox = 0x661D4ED8;
-inline constexpr QRgb kTagOutline = 0xFF334155;
-inline constexpr QRgb kTagText = 0xFF0F172A;
-inline constexpr QRgb kTagWhite = 0xFFFFFFFF;
+/// Text: part names, tags, the section chips and the parts list's title.
+inline constexpr QRgb kInk = 0xFF0F172A;
+/// A measure tag: its text, ground and outline (a picked face's tag takes the face's colour as
+/// its ground).
+inline constexpr KToneColors kTag{argb(kInk), argb(0xFFFFFFFF), argb(0xFF334155)};
 inline constexpr QRgb kHint = 0xFF64748B;
 inline constexpr QRgb kHiddenPart = 0xFF94A3B8;
-inline constexpr QRgb kPartName = 0xFF0F172A;
 inline constexpr QRgb kCard = 0xF2FFFFFF;
 inline constexpr QRgb kPanel = 0xFFFFFFFF;
 inline constexpr QRgb kPanelLine = 0xFFE2E8F0;
 inline constexpr QRgb kPanelHead = 0xFFF1F5F9;
-inline constexpr QRgb kMuted = 0xFF64748B;
-inline constexpr QRgb kChip = 0xFFF1F5F9;
-inline constexpr QRgb kChipOn = 0xFFDBEAFE;
-inline constexpr QRgb kChipOnLine = 0xFF93C5FD;
-inline constexpr QRgb kAccent = 0xFF1D4ED8;
+/// The section bar's chips, off and on: text, ground and line.
+inline constexpr KToneColors kChip{argb(kInk), argb(0xFFF1F5F9), argb(kPanelLine)};
+inline constexpr KToneColors kChipOn{argb(0xFF1D4ED8), argb(0xFFDBEAFE), argb(0xFF93C5FD)};
 
 } // namespace cadpal

@@ -295,10 +295,10 @@ QWidget *DxfToolsView::summaryCard() const
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("vw-dxf-dim-card"));
-    card->setStyleSheet(
-        QStringLiteral("QFrame#vw-dxf-dim-card{background:%1;border:1px solid %2;"
-                       "border-radius:10px;}")
-            .arg(viewpal::kSummaryCard.name(QColor::HexArgb), viewpal::kSummaryLine.name()));
+    card->setStyleSheet(QStringLiteral("QFrame#vw-dxf-dim-card{background:%1;border:1px solid %2;"
+                                       "border-radius:10px;}")
+                            .arg(viewpal::kSummaryCard.bg.name(QColor::HexArgb),
+                                 viewpal::kSummaryCard.line.name()));
     card->setMaximumWidth(260);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
@@ -309,7 +309,7 @@ QWidget *DxfToolsView::summaryCard() const
         const bool heading = i == 0 || i == 2;
         const bool size = i == 1;
         auto *label = new KKitLabel(lines.at(i), size ? 15 : 13, size ? QFont::Bold : QFont::Normal,
-                                    heading ? viewpal::kSummaryMuted : viewpal::kInk);
+                                    heading ? viewpal::kSummaryCard.fg : viewpal::kInk);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setObjectName(heading ? QStringLiteral("vw-dxf-dim-heading")

@@ -993,18 +993,15 @@ void AiOfficePainter::drawBubbles(QPainter &painter, QSizeF size, const QRectF &
         const double y = (a->y - 30 - box.top()) * zoom;
         if (!(y >= 40 && y <= size.height()))
             continue;
-        const bool alert = a->bubbleTone == u"alert";
-        const bool ok = a->bubbleTone == u"ok";
+        const KToneColors &tone = a->bubbleTone == u"alert" ? palette::kBubbleAlert
+                                  : a->bubbleTone == u"ok"  ? palette::kBubbleOk
+                                                            : palette::kBubble;
         AiTextStyle style;
         style.size = 12 * k;
         style.weight = 700;
-        style.color = QColor::fromRgba(alert ? palette::kBubbleAlertText
-                                       : ok  ? palette::kBubbleOkText
-                                             : palette::kBubbleText);
+        style.color = tone.fg;
         const AiLabel &label = m_view.labels().get(*a->bubble, style, 220 * k);
-        const QColor boxColour = QColor::fromRgba(alert ? palette::kBubbleAlertBox
-                                                  : ok  ? palette::kBubbleOkBox
-                                                        : palette::kBubbleBox);
+        const QColor boxColour = tone.bg;
         const double m = 6 * k;
         const double left = x - label.size.width() / 2 - m;
         const double top = y - label.size.height() - 8 * k;

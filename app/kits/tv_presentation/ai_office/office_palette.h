@@ -2,6 +2,8 @@
 
 // The colours of the office scene painter (straight ARGB or colour texts of the pixel art).
 
+#include "ui/theme/tone_map.h"
+
 #include <QRgb>
 #include <QString>
 
@@ -48,13 +50,11 @@ inline const QString kLeafEdge = QStringLiteral("#7d8798");
 inline const QString kFloorHold = QStringLiteral("#ff9f43");
 inline const QString kFloorGo = QStringLiteral("#5af27a");
 
-/// Speech bubbles of the task figures: text and box by kind.
-inline constexpr QRgb kBubbleAlertText = 0xFFFFD2CC;
-inline constexpr QRgb kBubbleAlertBox = 0xF0B2342A;
-inline constexpr QRgb kBubbleOkText = 0xFFD7FFE0;
-inline constexpr QRgb kBubbleOkBox = 0xF0237A44;
-inline constexpr QRgb kBubbleText = 0xFFFFFFFF;
-inline constexpr QRgb kBubbleBox = 0xF02A2438;
+/// Speech bubbles of the task figures by kind: an alert, a done task, any other (text on the
+/// box's colour).
+inline constexpr KToneColors kBubbleAlert = kToneOn({0xFF, 0xD2, 0xCC}, {0xB2, 0x34, 0x2A, 0xF0});
+inline constexpr KToneColors kBubbleOk = kToneOn({0xD7, 0xFF, 0xE0}, {0x23, 0x7A, 0x44, 0xF0});
+inline constexpr KToneColors kBubble = kToneOn({0xFF, 0xFF, 0xFF}, {0x2A, 0x24, 0x38, 0xF0});
 
 /// Bench plates on the server racks.
 inline const QString kPlateGround = QStringLiteral("rgba(12,16,28,.86)");

@@ -387,9 +387,7 @@ V2Item *PeopleOpsBoards::panel(const VaduMetrics &m, VaduIcon icon, const QStrin
     frame->centre = false;
     frame->setObjectName(QStringLiteral("tv-pv2-panel"));
     auto *strip = new V2Strip;
-    strip->add(new V2Glyph(
-        icon, m.h3() + 1,
-        QColor::fromRgba(m_view.dark() ? people_colors::kIconDark : people_colors::kIconLight)));
+    strip->add(new V2Glyph(icon, m.h3() + 1, c.icon));
     V2Text *label = people_v2::line(title, m.h3(), c.heading, 900);
     label->flex = 1;
     label->setObjectName(QStringLiteral("tv-pv2-panel-title"));

@@ -874,23 +874,22 @@ void PeopleOpsBoards::openTtPerson(const people_v2::TimePerson &who)
             parts << card(lines, who.over);
         }
         parts << PeopleBlocks::mh(t("tt_m_split"));
-        const QColor blueSoft = QColor::fromRgba(0xFFE8F1FF);
-        const QColor blue = QColor::fromRgba(0xFF1468E8);
+        const KToneColors blue =
+            kToneOn(QColor::fromRgba(0xFF1468E8), QColor::fromRgba(0xFFE8F1FF));
         QList<VaduPart> chips{PeopleBlocks::mchip(t("tt_m_reports") + QLatin1Char(' ') +
                                                       people_v2::minText(double(who.splitReports)),
-                                                  ptt::named("bug", VaduIcon{0xF188}), blueSoft,
-                                                  blue),
+                                                  ptt::named("bug", VaduIcon{0xF188}), blue),
                               PeopleBlocks::mchip(t("tt_m_tickets") + QLatin1Char(' ') +
                                                       people_v2::minText(double(who.splitTickets)),
                                                   ptt::kWrench),
                               PeopleBlocks::mchip(t("tt_m_tasks") + QLatin1Char(' ') +
                                                       people_v2::minText(double(who.splitTasks)),
-                                                  ptt::kListCheck, blueSoft, blue)};
+                                                  ptt::kListCheck, blue)};
         const qint64 zangyo = who.zangyo;
         if (zangyo > 0)
             chips << PeopleBlocks::mchip(
                 ptt::replaced(t("tt_zangyo"), "{t}", people_v2::minText(double(zangyo))),
-                ptt::kFire, QColor::fromRgba(0xFFFEE2E2), QColor::fromRgba(0xFFB91C1C));
+                ptt::kFire, kToneOn(QColor::fromRgba(0xFFB91C1C), QColor::fromRgba(0xFFFEE2E2)));
         parts << ptt::wrapped(chips, 8);
         parts << PeopleBlocks::mh(t("tt_m_last"));
         if (!who.hasLastDone) {

@@ -315,7 +315,7 @@ VaduIcon faIcon(const QString &classes, VaduIcon fallback)
     return fallback;
 }
 
-std::pair<QColor, QColor> toneOf(const PeoplePalette &palette, const QString &name)
+KToneColors toneOf(const PeoplePalette &palette, const QString &name)
 {
     const auto is = [&name](std::initializer_list<const char *> names) {
         for (const char *one : names) {
@@ -325,25 +325,20 @@ std::pair<QColor, QColor> toneOf(const PeoplePalette &palette, const QString &na
         return false;
     };
     if (is({"green", "doing", "ok"}))
-        return {palette.greenSoft, QColor::fromRgba(pb::kOkGreen)};
+        return kToneOn(QColor::fromRgba(pb::kOkGreen), palette.greenSoft);
     if (is({"amber", "idle"}))
-        return {palette.amberSoft, QColor::fromRgba(pb::kSoonAmber)};
+        return kToneOn(QColor::fromRgba(pb::kSoonAmber), palette.amberSoft);
     if (is({"red", "open"}))
-        return {palette.redSoft, QColor::fromRgba(pb::kRed)};
+        return kToneOn(QColor::fromRgba(pb::kRed), palette.redSoft);
     if (is({"blue", "exec"}))
-        return {palette.blueSoft, QColor::fromRgba(pb::kBlue)};
+        return kToneOn(QColor::fromRgba(pb::kBlue), palette.blueSoft);
     if (is({"violet"}))
-        return {palette.violetSoft, QColor::fromRgba(pb::kViolet)};
+        return kToneOn(QColor::fromRgba(pb::kViolet), palette.violetSoft);
     if (is({"zangyo"}))
-        return {palette.orangeSoft, QColor::fromRgba(pb::kOrange)};
-    if (is({"gold"})) {
-        // The light palette is the one whose yellow is the pale one.
-        const bool light = palette.yellowSoft == PeoplePalette::light().yellowSoft;
-        if (light)
-            return {QColor::fromRgba(pb::kGoldSoftLight), QColor::fromRgba(pb::kGoldInkLight)};
-        return {palette.amberSoft, QColor::fromRgba(pb::kGoldInkDark)};
-    }
-    return {palette.chip, palette.sub};
+        return kToneOn(QColor::fromRgba(pb::kOrange), palette.orangeSoft);
+    if (is({"gold"}))
+        return palette.gold;
+    return kToneOn(palette.sub, palette.chip);
 }
 
 V2TextStyle style(qreal size, QColor color, int weight, bool tabular)
@@ -371,12 +366,7 @@ V2Item *PeopleBlocks::block(const VaduMetrics &m, BlockArgs args)
 {
     const PeoplePalette &c = m_view.c();
     V2BlockOptions options;
-    options.look = V2BlockLook{c.surface,
-                               c.line,
-                               c.headBg,
-                               c.heading,
-                               QColor::fromRgba(m_view.dark() ? pb::kIconDark : pb::kIconLight),
-                               c.muted};
+    options.look = V2BlockLook{c.surface, c.line, c.headBg, c.heading, c.icon, c.muted};
     options.countColor = c.badge;
     options.topWidth = 0;
     options.pageNo = false;
@@ -514,9 +504,7 @@ V2Item *PeopleBlocks::emptyBig(const VaduMetrics &m, const QString &title, const
     auto *column = new V2Column;
     column->stretch = false;
     column->alignment = Qt::AlignHCenter;
-    column->add(
-        new V2Glyph(icon, pb::clampVw(m, 4, 38, 70),
-                    QColor::fromRgba(m_view.dark() ? pb::kEmptyBigDark : pb::kEmptyBigLight)));
+    column->add(new V2Glyph(icon, pb::clampVw(m, 4, 38, 70), c.emptyIcon));
     column->add(people_v2::line(title, pb::clampVw(m, 1.6, 17.6, 30), c.sub, 900, Qt::AlignHCenter),
                 10);
     if (!hint.isEmpty())
@@ -748,14 +736,14 @@ VaduPart PeopleBlocks::mempty(const QString &text)
     };
 }
 
-VaduPart PeopleBlocks::mchip(const QString &text, VaduIcon icon, QColor bg, QColor fg)
+VaduPart PeopleBlocks::mchip(const QString &text, VaduIcon icon, KToneColors tone)
 {
-    return [text, icon, bg, fg](QGraphicsItem *parent, QSizeF) -> qreal {
+    return [text, icon, tone](QGraphicsItem *parent, QSizeF) -> qreal {
         auto *strip = new V2Strip;
-        strip->add(new V2Glyph(icon, 14, fg));
-        strip->add(new V2Text(text, people_v2::style(15, fg, 800)), 5);
+        strip->add(new V2Glyph(icon, 14, tone.fg));
+        strip->add(new V2Text(text, people_v2::style(15, tone.fg, 800)), 5);
         auto *chip = new V2Box(parent);
-        chip->fill = bg;
+        chip->fill = tone.bg;
         chip->padding = QMarginsF(10, 3, 10, 3);
         chip->setChild(strip);
         chip->radius = chip->size().height() / 2;

@@ -36,8 +36,8 @@ namespace people_v2 {
 /// The icon of a Font Awesome class text: the kit's table, then the board's aliases, else
 /// `fallback`.
 [[nodiscard]] VaduIcon faIcon(const QString &classes, VaduIcon fallback = VaduIcon{0xF111});
-/// (background, foreground) of a tone name in a palette.
-[[nodiscard]] std::pair<QColor, QColor> toneOf(const PeoplePalette &palette, const QString &name);
+/// The text and ground of a tone name in a palette (`line` is the ground).
+[[nodiscard]] KToneColors toneOf(const PeoplePalette &palette, const QString &name);
 /// One column of a header strip or a row of cells: a flexible column of weight `flex` when it
 /// is above 0, else exactly `width` px.
 struct Column {
@@ -158,8 +158,7 @@ public:
     [[nodiscard]] static VaduPart mitem(ItemArgs args);
     [[nodiscard]] static VaduPart mempty(const QString &text);
     [[nodiscard]] static VaduPart mchip(const QString &text, VaduIcon icon,
-                                        QColor bg = QColor::fromRgba(people_colors::kChipSoft),
-                                        QColor fg = QColor::fromRgba(people_colors::kChipInk));
+                                        KToneColors tone = people_colors::kChip);
 
 private:
     PeopleV2View &m_view;

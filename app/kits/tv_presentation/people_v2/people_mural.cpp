@@ -567,8 +567,8 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m,
             foot->space(10);
         }
         if (shown.hasRole) {
-            const auto [bg, fg] = people_v2::toneOf(c, shown.roleTone);
-            V2Item *pill = m_blocks.pill(m, shown.roleLabel, bg, fg, {}, m.fsXs());
+            const KToneColors tone = people_v2::toneOf(c, shown.roleTone);
+            V2Item *pill = m_blocks.pill(m, shown.roleLabel, tone.bg, tone.fg, {}, m.fsXs());
             pill->setObjectName(QStringLiteral("tv-pv2-mu-role"));
             foot->add(pill);
         }

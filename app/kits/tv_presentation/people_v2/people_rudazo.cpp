@@ -575,13 +575,13 @@ void PeopleRudazoBoard::openRudazo(const people_v2::RudazoOrder &order)
     for (const people_v2::RudazoStep &entry : order.allSteps) {
         const bool on = entry.on;
         steps << PeopleBlocks::mchip(entry.label, on ? prz::kCheck : prz::kMinus,
-                                     QColor::fromRgba(on ? 0xFFDCFCE7 : 0xFFE2E8F0),
-                                     QColor::fromRgba(on ? 0xFF047857 : 0xFF5B6B82));
+                                     kToneOn(QColor::fromRgba(on ? 0xFF047857 : 0xFF5B6B82),
+                                             QColor::fromRgba(on ? 0xFFDCFCE7 : 0xFFE2E8F0)));
     }
     QList<VaduPart> boxes;
     for (const QString &box : order.boxes)
-        boxes << PeopleBlocks::mchip(box, prz::kBox, QColor::fromRgba(0xFFE8F1FF),
-                                     QColor::fromRgba(prz::kBlue));
+        boxes << PeopleBlocks::mchip(
+            box, prz::kBox, kToneOn(QColor::fromRgba(prz::kBlue), QColor::fromRgba(0xFFE8F1FF)));
     const std::optional<people_v2::RudazoReservation> &reservation = order.reservation;
     const std::optional<people_v2::RudazoCheckout> &checkout = order.checkout;
     std::optional<VaduPart> left;

@@ -272,17 +272,17 @@ V2Item *PeopleStaffBoard::acts(const VaduMetrics &m, const people_v2::StaffPerso
     }
     for (const people_v2::StaffAct &act : kept) {
         const QString &tone = act.tone;
-        const auto [bg, fg] = people_v2::toneOf(c, tone);
+        const KToneColors colors = people_v2::toneOf(c, tone);
         const QString label = people_v2::actLabel(act);
         auto *strip = new V2Strip;
-        strip->add(new V2Glyph(people_v2::faIcon(act.icon), s, fg));
-        V2Text *text = people_v2::line(label, s, fg, 800);
+        strip->add(new V2Glyph(people_v2::faIcon(act.icon), s, colors.fg));
+        V2Text *text = people_v2::line(label, s, colors.fg, 800);
         text->flex = 1;
         text->setObjectName(QStringLiteral("tv-pv2-act-label"));
         strip->add(text, 5);
         strip->flex = 1;
         auto *box = new V2Box;
-        box->fill = bg;
+        box->fill = colors.bg;
         box->centre = false;
         box->padding = QMarginsF(9, 2, 9, 2);
         box->setChild(strip);
