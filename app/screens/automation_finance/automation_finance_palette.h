@@ -38,8 +38,8 @@ inline constexpr QColor kChipSelected{0x1D, 0x4E, 0xD8};
 inline constexpr QColor kGroupRow{0xF1, 0xF5, 0xFF};
 inline constexpr QColor kNotes{0x85, 0x4F, 0x0B};
 inline constexpr QColor kOverdue{0xDC, 0x26, 0x26};
-inline constexpr QColor kDossierGround{0xF3, 0xE8, 0xFF};
-inline constexpr QColor kDossierInk{0x7E, 0x22, 0xCE};
+/// An invoice's dossier chip: violet text and folder icon on a pale violet ground.
+inline constexpr KToneColors kDossier = kToneOn(QColor(0x7E, 0x22, 0xCE), QColor(0xF3, 0xE8, 0xFF));
 inline constexpr QColor kReadOk{0x15, 0x80, 0x3D};
 
 // Costs.

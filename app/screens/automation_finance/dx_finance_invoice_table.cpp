@@ -531,7 +531,7 @@ void DxfInvoiceTable::paintEvent(QPaintEvent *event)
                     kPaintChip(p, at, dxfPill(piece.tone), piece.text);
                     break;
                 case DxfPiece::Kind::Dossier: {
-                    p.fillRect(at, palette::kDossierGround);
+                    p.fillRect(at, palette::kDossier.bg);
                     const QRect inner = at.adjusted(dft::kDossierPadX, dft::kDossierPadY,
                                                     -dft::kDossierPadX, -dft::kDossierPadY);
                     KKitStyle::paintIcon(
@@ -539,9 +539,9 @@ void DxfInvoiceTable::paintEvent(QPaintEvent *event)
                         QRectF(inner.left(),
                                inner.top() + (inner.height() - dft::kDossierIcon) / 2.0,
                                dft::kDossierIcon, dft::kDossierIcon),
-                        KKitStyle::icon(QStringLiteral("folder_open")), palette::kDossierInk);
+                        KKitStyle::icon(QStringLiteral("folder_open")), palette::kDossier.fg);
                     p.setFont(m_fonts.at(piece.font));
-                    p.setPen(palette::kDossierInk);
+                    p.setPen(palette::kDossier.fg);
                     p.drawText(inner.adjusted(dft::kDossierIcon + dft::kIconGap, 0, 0, 0),
                                int(Qt::AlignLeft | Qt::AlignVCenter), piece.text);
                     break;

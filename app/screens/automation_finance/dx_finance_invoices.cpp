@@ -585,12 +585,12 @@ QWidget *DxFinanceScreen::dossierCell(const DxfInvoiceEntry &entry)
         return dfi::muted(t("dx_fin_no_dossier"));
     auto *chip = new DxfBox(std::nullopt, QMargins(8, 3, 8, 3));
     chip->setPlain(true);
-    chip->setFill(palette::kDossierGround);
+    chip->setFill(palette::kDossier.bg);
     auto *line = new QHBoxLayout;
     line->setSpacing(4);
     line->addWidget(
-        new KIconView(KKitStyle::icon(QStringLiteral("folder_open")), 12, palette::kDossierInk));
-    line->addWidget(dxfLabel(entry.dossier->code, kSmallText, QFont::Bold, palette::kDossierInk));
+        new KIconView(KKitStyle::icon(QStringLiteral("folder_open")), 12, palette::kDossier.fg));
+    line->addWidget(dxfLabel(entry.dossier->code, kSmallText, QFont::Bold, palette::kDossier.fg));
     chip->column()->addLayout(line);
     const DxfLink link = entry.dossier->link;
     QWidget *tap = dfi::tappable(chip, this, [this, link] { go(link); });
