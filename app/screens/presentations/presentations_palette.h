@@ -20,6 +20,12 @@ inline constexpr QColor kTitleShadow = QColor(0, 0, 0, 90);
 inline constexpr QColor kCardShadow = QColor(0, 0, 0, 22);
 inline constexpr QColor kProgressTrack = QColor(255, 255, 255, 60);
 
+/// A ground shaded from one colour (the top, or the first of a row of cards) to another.
+struct Shade {
+    QColor from;
+    QColor to;
+};
+
 /// The player's own theme, light or dark: its ink and muted text and the ground of the slides'
 /// cards.
 struct ThemeColors {
@@ -44,8 +50,7 @@ inline constexpr QColor kFloorLight = QColor(0x0A, 0x7F, 0x99);
 // the video fallback bar, the coupon band's text, the product tiles' names on their ground and
 // a QR code's modules on its ground.
 inline constexpr QColor kDisc = QColor(0xF4, 0xF8, 0xFB, 0xF2);
-inline constexpr QColor kBezelTop = QColor(0x1B, 0x26, 0x31);
-inline constexpr QColor kBezelBottom = QColor(0x06, 0x0B, 0x11);
+inline constexpr Shade kBezel{QColor(0x1B, 0x26, 0x31), QColor(0x06, 0x0B, 0x11)};
 inline constexpr QColor kBezelShadow = QColor(0, 0, 0, 140);
 inline constexpr QColor kScreen = QColor(0x02, 0x04, 0x06);
 inline constexpr QColor kOnAccent = QColor(0x04, 0x13, 0x1A);
@@ -66,8 +71,7 @@ inline constexpr QRgb kCodeKeyword = 0xFFC792EA;
 inline constexpr QRgb kCodeCall = 0xFF7FD8FF;
 inline constexpr QRgb kCodeType = 0xFFFFD479;
 inline constexpr QRgb kCodeOperator = 0xFF89A8B8;
-inline constexpr QColor kCodeTop = QColor(0x0A, 0x12, 0x1B, 0xF5);
-inline constexpr QColor kCodeBottom = QColor(0x06, 0x0B, 0x11, 0xF5);
+inline constexpr Shade kCodeGround{QColor(0x0A, 0x12, 0x1B, 0xF5), QColor(0x06, 0x0B, 0x11, 0xF5)};
 inline constexpr QColor kCodeBar = QColor(0xFF, 0xFF, 0xFF, 0x0D);
 inline constexpr std::array<QColor, 3> kCodeDots{QColor(0xFF, 0x5F, 0x57), QColor(0xFE, 0xBC, 0x2E),
                                                  QColor(0x28, 0xC8, 0x40)};
@@ -75,8 +79,7 @@ inline constexpr QColor kCodeCaption = QColor(0xDC, 0xEC, 0xF4, 0xBF);
 inline constexpr QColor kCodeGutter = QColor(0x8C, 0xAA, 0xB9, 0x73);
 inline constexpr QColor kCodeCursor = QColor(0x7F, 0xE3, 0xF3);
 inline constexpr QColor kCodeOutline = QColor(0x6E, 0xD9, 0xED, 0x59);
-inline constexpr QColor kLayerFrom = QColor(0x0F, 0x24, 0x33);
-inline constexpr QColor kLayerTo = QColor(0x15, 0x5D, 0x6B);
+inline constexpr Shade kLayers{QColor(0x0F, 0x24, 0x33), QColor(0x15, 0x5D, 0x6B)};
 inline constexpr QColor kLayerShadow = QColor(0, 0, 0, 0x66);
 inline constexpr QColor kLayerText = QColor(0xB6, 0xD6, 0xDF);
 inline constexpr QColor kLayerTitle = QColor(0xFF, 0xFF, 0xFF);
@@ -85,8 +88,7 @@ inline constexpr QColor kStepCurrent = QColor(0x10, 0x26, 0x33, 0xE6);
 inline constexpr QColor kStepOther = QColor(0x0B, 0x18, 0x22, 0xB3);
 // The showcase: the logo cards' glass (near-white to a pale blue-grey), their outline, icon,
 // name and shadow; the device frame's stand, preview badge and caption shade.
-inline constexpr QColor kLogoTop = QColor(0xFB, 0xFD, 0xFE);
-inline constexpr QColor kLogoBottom = QColor(0xD5, 0xE0, 0xE8);
+inline constexpr Shade kLogoGlass{QColor(0xFB, 0xFD, 0xFE), QColor(0xD5, 0xE0, 0xE8)};
 inline constexpr QColor kLogoEdge = QColor(0xFF, 0xFF, 0xFF, 0x59);
 inline constexpr QColor kLogoIcon = QColor(0x0E, 0x4D, 0x5C);
 inline constexpr QColor kLogoInk = QColor(0x10, 0x1C, 0x26);

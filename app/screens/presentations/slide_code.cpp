@@ -71,8 +71,8 @@ void DxCodePanel::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipPath(shape);
     QLinearGradient ground(0, 0, 0, h);
-    ground.setColorAt(0, prespal::kCodeTop);
-    ground.setColorAt(1, prespal::kCodeBottom);
+    ground.setColorAt(0, prespal::kCodeGround.from);
+    ground.setColorAt(1, prespal::kCodeGround.to);
     painter.fillRect(rect(), ground);
 
     // Title bar: the three window dots and the caption.
@@ -276,8 +276,8 @@ void DxArchitecture::paintEvent(QPaintEvent *)
         painter.setBrush(prespal::kLayerShadow);
         painter.drawRoundedRect(card.translated(8, 16), 14, 14);
         const double f = double(i) / n;
-        const QColor from = prespal::kLayerFrom;
-        const QColor to = prespal::kLayerTo;
+        const QColor from = prespal::kLayers.from;
+        const QColor to = prespal::kLayers.to;
         const QColor fill =
             QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * f),
                              float(from.greenF() + (to.greenF() - from.greenF()) * f),

@@ -378,8 +378,8 @@ protected:
             p.drawRoundedRect(QRectF(cx - foot / 2, m_frame.bottom() + 12, foot, 6), 3, 3);
         }
         QLinearGradient body(m_frame.topLeft(), m_frame.bottomLeft());
-        body.setColorAt(0, prespal::kBezelTop);
-        body.setColorAt(1, prespal::kBezelBottom);
+        body.setColorAt(0, prespal::kBezel.from);
+        body.setColorAt(1, prespal::kBezel.to);
         p.setBrush(body);
         p.setPen(QPen(faded(m_host->palette.accent, 0.38), 1));
         p.drawRoundedRect(m_frame.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
@@ -490,8 +490,8 @@ void DxLogoCard::paintEvent(QPaintEvent *)
     paintHalo(painter, box.translated(0, 5), 16, prespal::kLogoShadow, 10);
     paintHalo(painter, box, 16, faded(m_host->palette.accent, 0.6 * lift), 22 * 0.5);
     QLinearGradient glass(box.topLeft(), box.bottomRight());
-    glass.setColorAt(0, prespal::kLogoTop);
-    glass.setColorAt(1, prespal::kLogoBottom);
+    glass.setColorAt(0, prespal::kLogoGlass.from);
+    glass.setColorAt(1, prespal::kLogoGlass.to);
     const double stroke = 1 + lift;
     painter.setPen(QPen(mixed(prespal::kLogoEdge, m_host->palette.accent, lift), stroke));
     painter.setBrush(glass);

@@ -282,8 +282,8 @@ protected:
                               16 + ring);
         }
         QLinearGradient body(outer.topLeft(), outer.bottomLeft());
-        body.setColorAt(0, prespal::kBezelTop);
-        body.setColorAt(1, prespal::kBezelBottom);
+        body.setColorAt(0, prespal::kBezel.from);
+        body.setColorAt(1, prespal::kBezel.to);
         p.setBrush(body);
         p.setPen(QPen(withAlpha(m_accent, 0.38), 1));
         p.drawRoundedRect(outer, 16, 16);
