@@ -103,7 +103,6 @@ inline constexpr QColor kError = kCssColor(KCSS_RED_600);
 // The sales dashboard's tones, stripes and boxes.
 namespace salesdash {
 inline constexpr QColor kPrimary = kCssColor(KCSS_BLUE_700);
-inline constexpr QColor kInfo = kCssColor(KCSS_BLUE_600);
 inline constexpr QColor kAccent = kCssColor(KCSS_GREEN_600);
 inline constexpr QColor kDanger = kCssColor(KCSS_RED_600);
 inline constexpr QColor kWarning = kCssColor(KCSS_AMBER_600);
@@ -111,8 +110,8 @@ inline constexpr QColor kInk = kCssColor(KCSS_SLATE_900);
 inline constexpr QColor kMuted = kCssColor(KCSS_SLATE_500);
 /// The shared tone words in the dashboard's colours (one colour a tone; success stays ink).
 inline constexpr KToneMap kTones{
-    {kInk, kInk, kInk}, {kPrimary, kPrimary, kPrimary}, {kInfo, kInfo, kInfo},
-    {kInk, kInk, kInk}, {kWarning, kWarning, kWarning}, {kDanger, kDanger, kDanger},
+    kToneSolid(kInk), kToneSolid(kPrimary), kToneSolid(kCssColor(KCSS_BLUE_600)),
+    kToneSolid(kInk), kToneSolid(kWarning), kToneSolid(kDanger),
 };
 /// The active navigation item's chip.
 inline constexpr QColor kActiveNav = kCssColor(KCSS_BLUE_100);
