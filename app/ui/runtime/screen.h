@@ -28,7 +28,7 @@ class KTabReloadMixin;
 /// - a failed load shows the failed-load pane with a retry while the screen has nothing to
 ///   show; with content on screen it shows what `loadCycle().setReloadFailure` chose (a red
 ///   snack bar by default, nothing, an error banner — `reloadBanner()` places it in the layout,
-///   else it floats at the top — or the pane);
+///   else it floats at the top — the pane, or the pane in a slot atop the content);
 /// - a failed action shows a red snack bar (`showActionFailure`);
 /// - `setFocusTab(n)`: the screen is the shell's tab `n` and gets `reloadOnTabFocus` when that
 ///   tab is chosen after another, or when the shell reports a page from its bar closed
