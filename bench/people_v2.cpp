@@ -118,7 +118,7 @@ protected:
                                                          c.ink, 800),
                                          people_v2::line(QStringLiteral("Welding · line 2"),
                                                          m.fsS(), c.muted))},
-                             {0, 120, parts.pill(m, QStringLiteral("On task"), tone.bg, tone.fg)},
+                             {0, 120, parts.pill(m, QStringLiteral("On task"), tone)},
                              {0, 70,
                               parts.pulseText(
                                   [self, i] {

@@ -534,9 +534,9 @@ private Q_SLOTS:
 
     void figureTonesAndIcons()
     {
-        QCOMPARE(opsTone(QStringLiteral("RED")).text, QColor(0xFF475569));
-        QCOMPARE(opsTone(QStringLiteral("red")).text, QColor(0xFFDC2626));
-        QCOMPARE(opsTone(QStringLiteral("blue")).background, QColor(0xFFDBEAFE));
+        QCOMPARE(opsTone(QStringLiteral("RED")).fg, QColor(0xFF475569));
+        QCOMPARE(opsTone(QStringLiteral("red")).fg, QColor(0xFFDC2626));
+        QCOMPARE(opsTone(QStringLiteral("blue")).bg, QColor(0xFFDBEAFE));
         QCOMPARE(ops_v2::faIcon(QStringLiteral("fa-nothing-here")).codepoint, char32_t(0xF111));
         QCOMPARE(ops_v2::faIcon(QStringLiteral("fa-broom")).codepoint, char32_t(0xF51A));
         QCOMPARE(ops_v2::faIcon(QStringLiteral("fa-truck")), *Fa::byName(u"fa-truck"));

@@ -315,7 +315,7 @@ private Q_SLOTS:
         });
         for (int i = 0; i < 8; ++i) {
             auto *top = dynamic_cast<V2Box *>(named(cards[i], QStringLiteral("zft-kpi-top"))[0]);
-            QCOMPARE(top->fill, opsTone(tones[i]).text);
+            QCOMPARE(top->fill, opsTone(tones[i]).fg);
         }
         QCOMPARE(textOf(cards[5], QStringLiteral("zft-kpi-sub")), monthSub);
         QCOMPARE(textOf(cards[7], QStringLiteral("zft-kpi-value")), next);

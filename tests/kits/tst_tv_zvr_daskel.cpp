@@ -298,9 +298,9 @@ private Q_SLOTS:
             return dynamic_cast<V2Box *>(named(cards[i], QStringLiteral("zft-kpi-top"))[0])->fill;
         };
         QVERIFY(textsUnder(cards[1]).contains(QString("0")));
-        QCOMPARE(top(1), opsTone(QStringLiteral("slate")).text);
-        QCOMPARE(top(4), opsTone(QStringLiteral("amber")).text);
-        QCOMPARE(top(7), opsTone(QStringLiteral("green")).text);
+        QCOMPARE(top(1), opsTone(QStringLiteral("slate")).fg);
+        QCOMPARE(top(4), opsTone(QStringLiteral("amber")).fg);
+        QCOMPARE(top(7), opsTone(QStringLiteral("green")).fg);
         QVERIFY(textsUnder(cards[6]).contains(QString("Brisel Logistics")));
 
         // The operation rows: progress, sub-lines, accents and badges.

@@ -581,7 +581,7 @@ private Q_SLOTS:
         auto *top = dynamic_cast<V2Box *>(itemUnder(card.get(), "zft-kpi-top"));
         QVERIFY(top);
         QCOMPARE(top->size().height(), topBar);
-        QCOMPARE(top->fill, opsTone(tone).text);
+        QCOMPARE(top->fill, opsTone(tone).fg);
         auto *text = dynamic_cast<V2Text *>(itemUnder(card.get(), "zft-kpi-value"));
         QVERIFY(text);
         QCOMPARE(text->style().color, figure);

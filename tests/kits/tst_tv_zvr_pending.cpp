@@ -301,7 +301,7 @@ private Q_SLOTS:
         });
         for (int i = 0; i < 2; ++i) {
             auto *top = dynamic_cast<V2Box *>(named(cards[i], QStringLiteral("zft-kpi-top"))[0]);
-            QCOMPARE(top->fill, opsTone(QStringLiteral("green")).text);
+            QCOMPARE(top->fill, opsTone(QStringLiteral("green")).fg);
         }
         QCOMPARE(textsUnder(root()).count(QString("[empty_pending]")), 2);
     }

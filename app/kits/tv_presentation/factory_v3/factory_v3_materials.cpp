@@ -3,6 +3,7 @@
 // due; the line opens the order with its materials first.
 #include "core/json_read.h"
 #include "kits/tv_presentation/factory_v3/factory_v3_view.h"
+#include "ui/theme/tone_map.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,24 +24,18 @@ constexpr QRgb kGlyphGrey = 0xFF94A3B8;
 constexpr qreal kPillLineHeight = 1.12;
 constexpr int kPillLines = 3;
 
-/// The colours of a pill tone: background, text and the line's accent (none: transparent).
-struct Tone {
-    QColor bg;
-    QColor ink;
-    QColor accent;
-};
-
-Tone toneOf(const QString &tone)
+/// The colours of a pill tone: text, background and the line's accent (none: transparent).
+KToneColors toneOf(const QString &tone)
 {
     if (tone == QLatin1String("late"))
-        return {QColor(kRed), Qt::white, QColor(kRed)};
+        return {Qt::white, QColor(kRed), QColor(kRed)};
     if (tone == QLatin1String("soon") || tone == QLatin1String("day"))
-        return {QColor(0xFFFEF3C7), QColor(kAmberInk), QColor(0xFFF59E0B)};
+        return {QColor(kAmberInk), QColor(0xFFFEF3C7), QColor(0xFFF59E0B)};
     if (tone == QLatin1String("ok"))
-        return {QColor(0xFFDCFCE7), QColor(0xFF047857), QColor(0xFF0E7490)};
+        return {QColor(0xFF047857), QColor(0xFFDCFCE7), QColor(0xFF0E7490)};
     if (tone == QLatin1String("none"))
-        return {QColor(0xFFE2E8F0), QColor(0xFF475569), Qt::transparent};
-    return {QColor(0xFFCFFAFE), QColor(0xFF0E7490), Qt::transparent};
+        return {QColor(0xFF475569), QColor(0xFFE2E8F0), Qt::transparent};
+    return {QColor(0xFF0E7490), QColor(0xFFCFFAFE), Qt::transparent};
 }
 
 /// The pill's width: 4.9 % of the frame width, 62..96.
@@ -64,7 +59,8 @@ V2TextStyle style(qreal size, int weight, QColor color, bool tabular = false)
 /// The pill: a rounded box P wide holding its text centred, up to three lines.
 class Pill final : public V2Item {
 public:
-    Pill(const QString &text, QStringList lines, QFont font, qreal size, qreal width, Tone tone)
+    Pill(const QString &text, QStringList lines, QFont font, qreal size, qreal width,
+         KToneColors tone)
         : m_text(text), m_lines(std::move(lines)), m_font(std::move(font)), m_tone(tone)
     {
         setObjectName(QStringLiteral("fv3-mat-pill"));
@@ -72,7 +68,7 @@ public:
         setProperty("pillText", m_text);
         setProperty("pillLines", int(m_lines.size()));
         setProperty("pillBackground", m_tone.bg);
-        setProperty("pillInk", m_tone.ink);
+        setProperty("pillInk", m_tone.fg);
         m_lineHeight = size * kPillLineHeight;
         setSize({width, qreal(std::max<qsizetype>(1, m_lines.size())) * m_lineHeight + 4});
     }
@@ -84,7 +80,7 @@ public:
         painter->setBrush(m_tone.bg);
         painter->drawRoundedRect(QRectF(QPointF(), m_size), 6, 6);
         painter->setFont(m_font);
-        painter->setPen(m_tone.ink);
+        painter->setPen(m_tone.fg);
         const qreal top = (m_size.height() - qreal(m_lines.size()) * m_lineHeight) / 2;
         for (qsizetype i = 0; i < m_lines.size(); ++i)
             painter->drawText(
@@ -96,7 +92,7 @@ private:
     QString m_text;
     QStringList m_lines;
     QFont m_font;
-    Tone m_tone;
+    KToneColors m_tone;
     qreal m_lineHeight = 0;
 };
 
@@ -190,7 +186,7 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const factory_v3::Material &
     const qint64 toOrder = summary.toOrder;
     const qint64 total = summary.total;
     const factory_v3::MatMark pill = matPill(summary);
-    const fv3_mat::Tone tone = fv3_mat::toneOf(pill.tone);
+    const KToneColors tone = fv3_mat::toneOf(pill.tone);
 
     const QString &bucket = material.bucket;
     VaduIcon glyph{0xF254};
@@ -295,7 +291,7 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const factory_v3::Material &
         V2Row::Config config;
         config.child = content;
         config.selected = cell == 0;
-        config.accent = tone.accent;
+        config.accent = tone.line;
         config.background = Qt::white;
         config.padding = QMarginsF(7, 3, 8, 3);
         config.onTap = open;

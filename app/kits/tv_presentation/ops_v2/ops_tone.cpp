@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-OpsTone opsTone(const QString &tone)
+KToneColors opsTone(const QString &tone)
 {
     struct Row {
         const char *name;
@@ -16,9 +16,9 @@ OpsTone opsTone(const QString &tone)
     };
     for (const Row &row : kTones) {
         if (tone == QLatin1String(row.name))
-            return {QColor::fromRgba(row.text), QColor::fromRgba(row.background)};
+            return kToneOn(QColor::fromRgba(row.text), QColor::fromRgba(row.background));
     }
-    return {QColor(0xFF475569), QColor(0xFFE2E8F0)};
+    return kToneOn(QColor(0xFF475569), QColor(0xFFE2E8F0));
 }
 
 namespace ops_v2 {

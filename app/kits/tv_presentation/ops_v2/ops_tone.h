@@ -1,19 +1,15 @@
 #pragma once
 
 #include "kits/tv_presentation/tv_presentation.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QString>
 
-/// A key figure's tone: its text colour first, then its pale background.
-struct OpsTone {
-    QColor text;
-    QColor background;
-};
-
-/// The operations boards' tones by exact name: "green", "red", "amber", "violet", "cyan",
-/// "blue"; any other name is slate. Shared with the production monitor.
-[[nodiscard]] OpsTone opsTone(const QString &tone);
+/// The operations boards' key figure tones by exact name (text on a pale ground): "green",
+/// "red", "amber", "violet", "cyan", "blue"; any other name is slate. Shared with the
+/// production monitor.
+[[nodiscard]] KToneColors opsTone(const QString &tone);
 
 namespace ops_v2 {
 

@@ -194,7 +194,7 @@ V2Item *OpsV2View::kpi(const VaduMetrics &m, const ops_v2::KeyFigure &figure, bo
                        qreal width)
 {
     const QString &tone = figure.tone;
-    const OpsTone colours = opsTone(tone);
+    const KToneColors colours = opsTone(tone);
     auto *card = new V2Box;
     card->setObjectName(QStringLiteral("ops-kpi"));
     card->fill = Qt::white;
@@ -209,7 +209,7 @@ V2Item *OpsV2View::kpi(const VaduMetrics &m, const ops_v2::KeyFigure &figure, bo
     auto *column = new V2Column;
     auto *bar = new V2Box;
     bar->setObjectName(QStringLiteral("ops-kpi-bar"));
-    bar->fill = colours.text;
+    bar->fill = colours.fg;
     bar->minSize = {1, m.tall() ? 4.0 : 3.0};
     bar->fit();
     column->add(bar);
@@ -220,10 +220,10 @@ V2Item *OpsV2View::kpi(const VaduMetrics &m, const ops_v2::KeyFigure &figure, bo
         const qreal side = VaduMetrics::clamp(18, m.vw(1.25), 26);
         auto *square = new V2Box;
         square->setObjectName(QStringLiteral("ops-kpi-icon"));
-        square->fill = colours.background;
+        square->fill = colours.bg;
         square->radius = side / 4;
         square->minSize = {side, side};
-        auto *glyph = new V2Glyph(ops_v2::faIcon(figure.icon), side * 0.55, colours.text);
+        auto *glyph = new V2Glyph(ops_v2::faIcon(figure.icon), side * 0.55, colours.fg);
         glyph->setObjectName(QStringLiteral("ops-kpi-glyph"));
         square->setChild(glyph);
         square->fit();
@@ -240,7 +240,7 @@ V2Item *OpsV2View::kpi(const VaduMetrics &m, const ops_v2::KeyFigure &figure, bo
     first->add(label);
     content->add(first);
     auto *value = new V2Text(
-        figure.value, v2Style(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, colours.text, true));
+        figure.value, v2Style(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, colours.fg, true));
     value->setObjectName(QStringLiteral("ops-kpi-value"));
     value->setShrink(true);
     content->add(value, 1);

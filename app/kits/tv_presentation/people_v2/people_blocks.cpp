@@ -529,18 +529,18 @@ V2Item *PeopleBlocks::av(const VaduMetrics &m, const kjson::Object &person, qrea
     return item;
 }
 
-V2Item *PeopleBlocks::pill(const VaduMetrics &m, const QString &text, QColor bg, QColor fg,
+V2Item *PeopleBlocks::pill(const VaduMetrics &m, const QString &text, const KToneColors &tone,
                            std::optional<VaduIcon> icon, std::optional<qreal> size)
 {
     const qreal s = size.value_or(m.fsS());
     auto *strip = new V2Strip;
     if (icon)
-        strip->add(new V2Glyph(*icon, 0.95 * s, fg));
-    V2Text *label = people_v2::line(text, s, fg, 800);
+        strip->add(new V2Glyph(*icon, 0.95 * s, tone.fg));
+    V2Text *label = people_v2::line(text, s, tone.fg, 800);
     strip->add(label, icon ? 0.35 * s : 0);
     strip->flex = 1;
     auto *box = new V2Box;
-    box->fill = bg;
+    box->fill = tone.bg;
     box->padding = QMarginsF(0.62 * s, 2, 0.62 * s, 2);
     box->setChild(strip);
     box->radius = box->size().height() / 2;

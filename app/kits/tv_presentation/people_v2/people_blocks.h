@@ -120,8 +120,8 @@ public:
     V2Item *avDot(const VaduMetrics &m, const people_v2::StaffPerson &person);
     /// The live worked-time cell of a working person (see `PeopleWorkedCell`).
     V2Item *worked(const VaduMetrics &m, const people_v2::StaffPerson &person);
-    /// A rounded pill with an optional icon (`_pill`).
-    V2Item *pill(const VaduMetrics &m, const QString &text, QColor bg, QColor fg,
+    /// A rounded pill in a tone (its text and icon on its ground) with an optional icon (`_pill`).
+    V2Item *pill(const VaduMetrics &m, const QString &text, const KToneColors &tone,
                  std::optional<VaduIcon> icon = {}, std::optional<qreal> size = {});
     /// The due cell (`_due`) of a tone ("late", "day", "soon", "ok" or another word), a text ("—"
     /// when empty) and a date line (none when empty).

@@ -497,26 +497,21 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const people_v2::Cale
         strip->space(8);
     }
     QString label = typeLabel(event);
-    QColor bg = c.blueSoft;
-    QColor fg = QColor::fromRgba(pcal::kBlue);
+    KToneColors tone = kToneOn(QColor::fromRgba(pcal::kBlue), c.blueSoft);
     std::optional<VaduIcon> icon;
     if (live) {
         label = m_view.t(QStringLiteral("cal_live"));
-        bg = QColor::fromRgba(pcal::kRed);
-        fg = Qt::white;
+        tone = kToneOn(Qt::white, QColor::fromRgba(pcal::kRed));
         icon = pcal::kCircle;
     } else if (event.soon) {
         label = m_view.fmt(QStringLiteral("cal_in_min"), event.inMin);
-        bg = c.amberSoft;
-        fg = QColor::fromRgba(pcal::kAmberInk);
+        tone = kToneOn(QColor::fromRgba(pcal::kAmberInk), c.amberSoft);
     } else if (type == QLatin1String("meeting")) {
-        bg = c.violetSoft;
-        fg = QColor::fromRgba(pcal::kViolet);
+        tone = kToneOn(QColor::fromRgba(pcal::kViolet), c.violetSoft);
     } else if (type == QLatin1String("absence")) {
-        bg = c.amberSoft;
-        fg = QColor::fromRgba(pcal::kAmberInk);
+        tone = kToneOn(QColor::fromRgba(pcal::kAmberInk), c.amberSoft);
     }
-    V2Item *pill = m_blocks.pill(m, label, bg, fg, icon);
+    V2Item *pill = m_blocks.pill(m, label, tone, icon);
     pill->setObjectName(QStringLiteral("tv-pv2-cal-pill"));
     strip->add(pill);
     strip->flex = 1;

@@ -568,7 +568,7 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m,
         }
         if (shown.hasRole) {
             const KToneColors tone = people_v2::toneOf(c, shown.roleTone);
-            V2Item *pill = m_blocks.pill(m, shown.roleLabel, tone.bg, tone.fg, {}, m.fsXs());
+            V2Item *pill = m_blocks.pill(m, shown.roleLabel, tone, {}, m.fsXs());
             pill->setObjectName(QStringLiteral("tv-pv2-mu-role"));
             foot->add(pill);
         }

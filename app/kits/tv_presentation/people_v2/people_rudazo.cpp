@@ -93,25 +93,21 @@ V2Item *PeopleRudazoBoard::gbStatus(const VaduMetrics &m, const people_v2::Rudaz
 {
     const PeoplePalette &c = m_view.c();
     const QString status = order.status;
-    QColor bg = c.chip;
-    QColor fg = c.sub;
+    KToneColors tone = kToneOn(c.sub, c.chip);
     VaduIcon icon = prz::kCircle;
     if (status == QLatin1String("reserved")) {
-        bg = c.yellowSoft;
-        fg = c.yellowInk;
+        tone = kToneOn(c.yellowInk, c.yellowSoft);
         icon = prz::kCalendarCheck;
     } else if (status == QLatin1String("open")) {
-        bg = QColor::fromRgba(prz::kBlue);
-        fg = Qt::white;
+        tone = kToneOn(Qt::white, QColor::fromRgba(prz::kBlue));
         icon = prz::kTruck;
     } else if (status == QLatin1String("closed")) {
-        bg = c.greenSoft;
-        fg = QColor::fromRgba(prz::kGreenInk);
+        tone = kToneOn(QColor::fromRgba(prz::kGreenInk), c.greenSoft);
         icon = prz::kCheckCircle;
     } else if (status == QLatin1String("pending")) {
         icon = prz::kHourglass;
     }
-    V2Item *pill = m_blocks.pill(m, order.statusLabel, bg, fg, icon, m.fsS());
+    V2Item *pill = m_blocks.pill(m, order.statusLabel, tone, icon, m.fsS());
     pill->setObjectName(QStringLiteral("tv-pv2-gb-status"));
     return pill;
 }
@@ -329,8 +325,9 @@ V2Item *PeopleRudazoBoard::boxRow(const VaduMetrics &m, const people_v2::RudazoB
     auto *strip = new V2Strip;
     strip->add(tile);
     strip->add(label, 12);
-    V2Item *pill = m_blocks.pill(
-        m, m_view.fmt(QStringLiteral("gb_os_count"), qint64(box.items.size())), c.chip, c.sub);
+    V2Item *pill =
+        m_blocks.pill(m, m_view.fmt(QStringLiteral("gb_os_count"), qint64(box.items.size())),
+                      kToneOn(c.sub, c.chip));
     pill->setObjectName(QStringLiteral("tv-pv2-gb-box-pill"));
     strip->add(pill, 8);
     strip->flex = 1;

@@ -151,8 +151,9 @@ V2Item *PeopleServicesBoard::svTime(const VaduMetrics &m, const people_v2::Servi
 {
     const QString &waiting = item.waiting;
     if (!waiting.isEmpty()) {
-        V2Item *pill = m_blocks.pill(m, waiting, m_view.c().amberSoft,
-                                     QColor::fromRgba(psv::kWaitInk), psv::kHourglass);
+        V2Item *pill = m_blocks.pill(m, waiting,
+                                     kToneOn(QColor::fromRgba(psv::kWaitInk), m_view.c().amberSoft),
+                                     psv::kHourglass);
         pill->setObjectName(QStringLiteral("tv-pv2-waiting"));
         return new psv::Centred(pill);
     }

@@ -265,7 +265,7 @@ V2Item *PeopleStaffBoard::acts(const VaduMetrics &m, const people_v2::StaffPerso
     const QList<people_v2::StaffAct> kept = people_v2::shownActs(person.acts);
     QList<pst::ActPills::Entry> pills;
     if (kept.isEmpty()) {
-        V2Item *dash = m_blocks.pill(m, QStringLiteral("—"), c.chip, c.sub);
+        V2Item *dash = m_blocks.pill(m, QStringLiteral("—"), kToneOn(c.sub, c.chip));
         auto *box = static_cast<V2Box *>(dash);
         pills.append({box, box->size().width(), false});
         return new pst::ActPills(std::move(pills), s);

@@ -214,7 +214,7 @@ V2Item *ZvrFenloView::footer(const VaduMetrics &m, qreal width)
 
 V2Item *ZvrFenloView::kpi(const VaduMetrics &m, const zvr_fenlo::Kpi &figure)
 {
-    const OpsTone tone = opsTone(figure.tone);
+    const KToneColors tone = opsTone(figure.tone);
     auto *card = new V2Box;
     card->setObjectName(QStringLiteral("zft-kpi"));
     card->fill = Qt::white;
@@ -227,7 +227,7 @@ V2Item *ZvrFenloView::kpi(const VaduMetrics &m, const zvr_fenlo::Kpi &figure)
     auto *column = new V2Column;
     auto *top = new V2Box;
     top->setObjectName(QStringLiteral("zft-kpi-top"));
-    top->fill = tone.text;
+    top->fill = tone.fg;
     top->minSize = {1, m.tall() ? 4.0 : 3.0};
     top->fit();
     column->add(top);
@@ -238,10 +238,10 @@ V2Item *ZvrFenloView::kpi(const VaduMetrics &m, const zvr_fenlo::Kpi &figure)
         const qreal side = VaduMetrics::clamp(18, m.vw(1.25), 26);
         auto *square = new V2Box;
         square->setObjectName(QStringLiteral("zft-kpi-icon"));
-        square->fill = tone.background;
+        square->fill = tone.bg;
         square->radius = side / 4;
         square->minSize = {side, side};
-        square->setChild(new V2Glyph(fa(figure.icon), side * 0.55, tone.text));
+        square->setChild(new V2Glyph(fa(figure.icon), side * 0.55, tone.fg));
         square->fit();
         caption->add(square);
         caption->space(6);
@@ -252,7 +252,7 @@ V2Item *ZvrFenloView::kpi(const VaduMetrics &m, const zvr_fenlo::Kpi &figure)
     caption->add(label);
     content->add(caption);
     // Empty figures recede.
-    const QColor ink = figure.value == QLatin1String("0") ? QColor(zff::kEmptyFigure) : tone.text;
+    const QColor ink = figure.value == QLatin1String("0") ? QColor(zff::kEmptyFigure) : tone.fg;
     auto *value = new V2Text(figure.value,
                              v2Style(VaduMetrics::clamp(18.4, m.vw(1.75), 34.4), 900, ink, true));
     value->setObjectName(QStringLiteral("zft-kpi-value"));
@@ -263,7 +263,7 @@ V2Item *ZvrFenloView::kpi(const VaduMetrics &m, const zvr_fenlo::Kpi &figure)
     sub->setObjectName(QStringLiteral("zft-kpi-sub"));
     content->add(sub);
     if (figure.progress)
-        content->add(new zff::ShareBar(*figure.progress, tone.text), 4);
+        content->add(new zff::ShareBar(*figure.progress, tone.fg), 4);
     auto *inner = new V2Box;
     inner->padding = m.tall() ? QMarginsF(10, 6, 10, 7) : QMarginsF(8, 4, 8, 5);
     inner->centre = false;
