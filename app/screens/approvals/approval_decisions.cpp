@@ -10,6 +10,7 @@
 #include "screens/approvals/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -51,7 +52,7 @@ public:
         else
             title = S::t(approve ? QStringLiteral("appr_confirm_approve")
                                  : QStringLiteral("appr_confirm_reject"));
-        auto *heading = KRequestViews::wrapped(title, 19, QFont::Bold, KTheme::kText);
+        auto *heading = kKitText(title, 19, QFont::Bold, KTheme::kText);
         heading->setObjectName(QStringLiteral("appr-sheet-title"));
         column->addWidget(heading);
         QString subtitle;
@@ -62,9 +63,9 @@ public:
             subtitle = item.label;
         else
             subtitle = item.personName + QStringLiteral(" · ") + item.subtypeLabel;
-        column->addWidget(KRequestViews::wrapped(subtitle, 13, QFont::Normal, KTheme::kHint));
+        column->addWidget(kKitText(subtitle, 13, QFont::Normal, KTheme::kHint));
         if (bulk && skipped > 0) {
-            auto *skip = KRequestViews::wrapped(
+            auto *skip = kKitText(
                 S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}), 13,
                 QFont::DemiBold, KRP::kWarnText);
             skip->setObjectName(QStringLiteral("appr-sheet-skipped"));
@@ -76,10 +77,9 @@ public:
             column->addWidget(m_receiptRow);
             column->addWidget(m_dueRow);
         }
-        column->addWidget(KRequestViews::wrapped(S::t(QStringLiteral("appr_reason")), 13.5,
-                                                 QFont::Bold, KTheme::kText));
         column->addWidget(
-            KRequestViews::wrapped(S::t(approve ? QStringLiteral("appr_reason_optional")
+            kKitText(S::t(QStringLiteral("appr_reason")), 13.5, QFont::Bold, KTheme::kText));
+        column->addWidget(kKitText(S::t(approve ? QStringLiteral("appr_reason_optional")
                                                 : QStringLiteral("appr_reason_required")),
                                    12, QFont::Normal, KTheme::kHint));
         m_reason = new QPlainTextEdit;
@@ -89,7 +89,7 @@ public:
         m_reason->setMinimumHeight(line * 2 + 16);
         m_reason->setMaximumHeight(line * 5 + 16);
         column->addWidget(m_reason);
-        m_counter = KRequestViews::wrapped(QString(), 11.5, QFont::Normal, KTheme::kHint);
+        m_counter = kKitText(QString(), 11.5, QFont::Normal, KTheme::kHint);
         m_counter->setObjectName(QStringLiteral("appr-sheet-counter"));
         m_counter->setAlignment(Qt::AlignRight);
         column->addWidget(m_counter);
@@ -338,10 +338,9 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         bar->setObjectName(QStringLiteral("appr-bulk-progress-bar"));
         bar->setRange(0, total);
         bar->setValue(0);
-        auto *line = KRequestViews::wrapped(
-            S::f(QStringLiteral("appr_bulk_progress"),
-                 {{QStringLiteral("n"), 0}, {QStringLiteral("total"), total}}),
-            13, QFont::Normal, KTheme::kText);
+        auto *line = kKitText(S::f(QStringLiteral("appr_bulk_progress"),
+                                   {{QStringLiteral("n"), 0}, {QStringLiteral("total"), total}}),
+                              13, QFont::Normal, KTheme::kText);
         line->setObjectName(QStringLiteral("appr-bulk-progress-text"));
         column->addWidget(bar);
         column->addWidget(line);
@@ -401,28 +400,28 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
                 KIcons::named(clean ? QStringLiteral("task_alt") : QStringLiteral("info"), tone),
                 36, tone),
             0, Qt::AlignHCenter);
-        auto *title = KRequestViews::wrapped(S::f(approve ? QStringLiteral("appr_bulk_done_approve")
-                                                          : QStringLiteral("appr_bulk_done_reject"),
-                                                  {{QStringLiteral("n"), decided.size()}}),
-                                             18, QFont::Bold, KTheme::kText);
+        auto *title = kKitText(S::f(approve ? QStringLiteral("appr_bulk_done_approve")
+                                            : QStringLiteral("appr_bulk_done_reject"),
+                                    {{QStringLiteral("n"), decided.size()}}),
+                               18, QFont::Bold, KTheme::kText);
         title->setObjectName(QStringLiteral("appr-bulk-summary-title"));
         rows->addWidget(title);
         if (skipped > 0) {
-            auto *skip = KRequestViews::wrapped(
+            auto *skip = kKitText(
                 S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}), 13,
                 QFont::DemiBold, KTheme::kText);
             skip->setObjectName(QStringLiteral("appr-bulk-summary-skipped"));
             rows->addWidget(skip);
         }
         if (!clean) {
-            rows->addWidget(KRequestViews::wrapped(
+            rows->addWidget(kKitText(
                 S::f(QStringLiteral("appr_bulk_failed"), {{QStringLiteral("n"), failures.size()}}),
                 13, QFont::Bold, KRP::kFailure));
             QStringList lines;
             for (const QString &failure : std::as_const(failures))
                 lines.append(QStringLiteral("• ") + failure);
-            auto *list = KRequestViews::wrapped(lines.join(QLatin1Char('\n')), 12.5, QFont::Normal,
-                                                KTheme::kText);
+            auto *list =
+                kKitText(lines.join(QLatin1Char('\n')), 12.5, QFont::Normal, KTheme::kText);
             list->setObjectName(QStringLiteral("appr-bulk-summary-failures"));
             rows->addWidget(list);
         }

@@ -18,6 +18,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/pull_refresh.h"
@@ -422,7 +423,7 @@ QWidget *ApprovalsScreen::body()
         connect(mode, &QPushButton::clicked, this, [this] { setSelectionMode(!m_selectMode); });
         row->addWidget(mode);
         if (m_selectMode) {
-            auto *count = KRequestViews::wrapped(
+            auto *count = kKitText(
                 S::f(QStringLiteral("appr_selected"), {{QStringLiteral("n"), m_selection.size()}}),
                 13, QFont::Bold, KTheme::kText);
             count->setObjectName(QStringLiteral("appr_selected"));
@@ -531,10 +532,10 @@ QWidget *ApprovalsScreen::card(const ApprovalItem &item)
     head->addWidget(avatar, 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(KRequestViews::wrapped(item.personName, 14.5, QFont::Bold, KTheme::kText));
+    names->addWidget(kKitText(item.personName, 14.5, QFont::Bold, KTheme::kText));
     const QString &sub = kind == u"purchase" ? item.title : item.date;
     if (!sub.isEmpty())
-        names->addWidget(KRequestViews::wrapped(sub, 12.5, QFont::Normal, KTheme::kHint));
+        names->addWidget(kKitText(sub, 12.5, QFont::Normal, KTheme::kHint));
     head->addLayout(names, 1);
     if (item.asap)
         head->addWidget(
@@ -582,11 +583,9 @@ QWidget *ApprovalsScreen::card(const ApprovalItem &item)
             column->addWidget(rule);
             for (const ApprovalLine &line : item.lines) {
                 auto *lineRow = new QHBoxLayout;
-                lineRow->addWidget(
-                    KRequestViews::wrapped(line.name, 13, QFont::Normal, KTheme::kText), 1);
-                auto *quantity =
-                    KRequestViews::wrapped(QStringLiteral("× ") + quantityText(line.quantity), 13,
-                                           QFont::Normal, KTheme::kHint);
+                lineRow->addWidget(kKitText(line.name, 13, QFont::Normal, KTheme::kText), 1);
+                auto *quantity = kKitText(QStringLiteral("× ") + quantityText(line.quantity), 13,
+                                          QFont::Normal, KTheme::kHint);
                 quantity->setObjectName(QStringLiteral("appr-quantity"));
                 lineRow->addWidget(quantity);
                 column->addLayout(lineRow);
@@ -618,17 +617,17 @@ QWidget *ApprovalsScreen::card(const ApprovalItem &item)
         auto *box = apprTile(KTheme::kNeutralSurface, 0, 8);
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(10, 8, 10, 8);
-        auto *text = KRequestViews::wrapped(reason, 13, QFont::Normal, KTheme::kText);
+        auto *text = kKitText(reason, 13, QFont::Normal, KTheme::kText);
         text->setObjectName(QStringLiteral("appr-reason"));
         boxLayout->addWidget(text);
         column->addWidget(box);
     }
     const QString &comment = item.comment;
     if (!comment.isEmpty())
-        column->addWidget(KRequestViews::wrapped(comment, 12, QFont::Normal, KTheme::kHint));
+        column->addWidget(kKitText(comment, 12, QFont::Normal, KTheme::kHint));
     const QString &blocked = item.approveBlockedReason;
     if (!blocked.isEmpty() && !board)
-        column->addWidget(KRequestViews::wrapped(blocked, 12.5, QFont::DemiBold, KRP::kWarnText));
+        column->addWidget(kKitText(blocked, 12.5, QFont::DemiBold, KRP::kWarnText));
 
     if (!m_selectMode) {
         column->addLayout(decisionButtons(item, QStringLiteral("%1_%2").arg(kind, id),
@@ -653,18 +652,18 @@ QWidget *ApprovalsScreen::panelCard(const ApprovalItem &task)
     head->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(KRequestViews::wrapped(task.label, 14.5, QFont::Bold, KTheme::kText));
+    texts->addWidget(kKitText(task.label, 14.5, QFont::Bold, KTheme::kText));
     QStringList subline;
     for (const QString *text : {&task.originLabel, &task.deptLabel}) {
         if (!text->isEmpty())
             subline.append(*text);
     }
     if (!subline.isEmpty())
-        texts->addWidget(KRequestViews::wrapped(subline.join(QStringLiteral(" · ")), 12.5,
-                                                QFont::Normal, KTheme::kHint));
+        texts->addWidget(
+            kKitText(subline.join(QStringLiteral(" · ")), 12.5, QFont::Normal, KTheme::kHint));
     if (!task.hint.isEmpty())
-        texts->addWidget(KRequestViews::wrapped(task.hint, 12, QFont::Normal,
-                                                task.overdue ? KRP::kFailure : KTheme::kHint));
+        texts->addWidget(
+            kKitText(task.hint, 12, QFont::Normal, task.overdue ? KRP::kFailure : KTheme::kHint));
     if (!task.tags.isEmpty()) {
         auto *tagBox = new QWidget;
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);

@@ -9,6 +9,7 @@
 #include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -24,14 +25,6 @@
 #include <QVBoxLayout>
 
 namespace edit_record_page {
-
-KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *shown = new KKitLabel(value, px, weight, color);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setWordWrap(true);
-    return shown;
-}
 
 } // namespace edit_record_page
 
@@ -140,14 +133,14 @@ void AttendanceEditRecordPage::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(4);
-    KKitLabel *name = erp::label(m_data->name, 17, QFont::ExtraBold, aapal::kInk);
+    KKitLabel *name = kKitText(m_data->name, 17, QFont::ExtraBold, aapal::kInk);
     name->setObjectName(QStringLiteral("attendance-edit-name"));
     column->addWidget(name);
     column->addWidget(
-        erp::label(QString(m_data->date).replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted));
+        kKitText(QString(m_data->date).replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted));
     if (!m_saveError.isEmpty()) {
         column->addSpacing(10);
-        KKitLabel *box = erp::label(m_saveError, 13, QFont::DemiBold, aapal::kSaveError.fg);
+        KKitLabel *box = kKitText(m_saveError, 13, QFont::DemiBold, aapal::kSaveError.fg);
         box->setObjectName(QStringLiteral("attendance-edit-error"));
         box->setProperty("fill", aapal::kSaveError.bg);
         box->setStyleSheet(QStringLiteral("QLabel#attendance-edit-error { background: %1; "
@@ -262,7 +255,7 @@ QWidget *AttendanceEditRecordPage::buildField(const EditRecordField &field)
     const QString &help = field.help;
     if (!help.isEmpty()) {
         column->addSpacing(4);
-        column->addWidget(erp::label(help, 12, QFont::Normal, aapal::kMuted));
+        column->addWidget(kKitText(help, 12, QFont::Normal, aapal::kMuted));
     }
     return host;
 }

@@ -8,6 +8,7 @@
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/load_cycle.h"
@@ -30,14 +31,6 @@
 namespace manual_page {
 
 constexpr int kMargin = 16;
-
-KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *shown = new KKitLabel(value, px, weight, color);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setWordWrap(true);
-    return shown;
-}
 
 /// A caption over its input.
 QWidget *labelled(const QString &caption, QWidget *input)
@@ -100,7 +93,7 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     m_hitsList->setSpacing(0);
     m_hitsCard->hide();
     column->addWidget(m_hitsCard);
-    column->addWidget(mp::label(t("ponto_manual_target_help"), 12, QFont::Normal, aapal::kMuted));
+    column->addWidget(kKitText(t("ponto_manual_target_help"), 12, QFont::Normal, aapal::kMuted));
 
     m_date = new AttDateField;
     m_date->setObjectName(QStringLiteral("attendance-manual-date"));
@@ -133,7 +126,7 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     auto *absence = new QVBoxLayout(m_absence);
     absence->setContentsMargins(0, 0, 0, 0);
     absence->setSpacing(6);
-    m_period = mp::label(QString(), 14, QFont::Normal, aapal::kInk);
+    m_period = kKitText(QString(), 14, QFont::Normal, aapal::kInk);
     m_period->setObjectName(QStringLiteral("attendance-manual-period"));
     absence->addWidget(mp::labelled(t("request_absence_period"), m_period));
     m_reason = mp::lineInput(QStringLiteral("attendance-manual-reason"));
@@ -163,7 +156,7 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     column->addSpacing(6);
     column->addWidget(m_autoZangyo);
     KKitLabel *autoHelp =
-        mp::label(t("ponto_manual_auto_zangyo_help"), 12, QFont::Normal, aapal::kMuted);
+        kKitText(t("ponto_manual_auto_zangyo_help"), 12, QFont::Normal, aapal::kMuted);
     autoHelp->setContentsMargins(26, 0, 0, 0);
     column->addWidget(autoHelp);
 
@@ -280,7 +273,7 @@ void AttendanceManualPage::renderHits()
     if (!shown)
         return;
     if (m_hits.isEmpty()) {
-        KKitLabel *none = mp::label(t("ponto_manual_no_results"), 13, QFont::Normal, aapal::kMuted);
+        KKitLabel *none = kKitText(t("ponto_manual_no_results"), 13, QFont::Normal, aapal::kMuted);
         none->setObjectName(QStringLiteral("attendance-manual-no-results"));
         none->setContentsMargins(10, 8, 10, 8);
         m_hitsList->addWidget(none);
@@ -293,8 +286,8 @@ void AttendanceManualPage::renderHits()
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(1);
         lines->addWidget(
-            mp::label(kjson::str(person, "display_name"), 13.5, QFont::Bold, aapal::kInk));
-        lines->addWidget(mp::label(hitLine(person), 12, QFont::Normal, aapal::kMuted));
+            kKitText(kjson::str(person, "display_name"), 13.5, QFont::Bold, aapal::kInk));
+        lines->addWidget(kKitText(hitLine(person), 12, QFont::Normal, aapal::kMuted));
         auto *row = new KTapArea(inner, QMargins(10, 6, 10, 6));
         row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         row->setObjectName(QStringLiteral("attendance-manual-hit-%1").arg(i));

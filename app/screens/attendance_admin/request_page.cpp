@@ -12,6 +12,7 @@
 #include "ui/kit/confirm.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
@@ -38,23 +39,15 @@ namespace request_page {
 
 constexpr int kMargin = 16;
 
-KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *shown = new KKitLabel(value, px, weight, color);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setWordWrap(true);
-    return shown;
-}
-
 KKitLabel *hint(const QString &value)
 {
-    return label(value, 12, QFont::Normal, aapal::kMuted);
+    return kKitText(value, 12, QFont::Normal, aapal::kMuted);
 }
 
 /// A red line under a field, hidden until a submit finds a problem there.
 KKitLabel *problem(const QString &name)
 {
-    KKitLabel *shown = label(QString(), 12, QFont::Normal, aapal::kRed);
+    KKitLabel *shown = kKitText(QString(), 12, QFont::Normal, aapal::kRed);
     shown->setObjectName(name);
     shown->hide();
     return shown;
@@ -223,7 +216,7 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
     overtimeColumn->addWidget(m_minutes);
     m_minutesProblem = rqp::problem(QStringLiteral("attendance-request-minutes-problem"));
     overtimeColumn->addWidget(m_minutesProblem);
-    m_suggestion = rqp::label(QString(), 13, QFont::DemiBold, aapal::kBlue);
+    m_suggestion = kKitText(QString(), 13, QFont::DemiBold, aapal::kBlue);
     m_suggestion->setObjectName(QStringLiteral("attendance-request-suggestion"));
     overtimeColumn->addWidget(m_suggestion);
     overtimeColumn->addWidget(rqp::hint(t(QStringLiteral("request_zangyo_snapshot_hint"))));

@@ -3,6 +3,7 @@
 #include "screens/field_pages/field_style.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -36,16 +37,6 @@ constexpr int kCheck = 16;
 constexpr int kReasonLines = 3;
 constexpr qreal kCaptionPx = 11;
 constexpr qreal kValuePx = 14;
-
-KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-                 const QString &name)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 /// The dense outlined look of every control: the caption inside the thin outline, the control
 /// under it without a frame of its own.
@@ -196,8 +187,8 @@ DestForm::DestForm(DestFormState state, Changed changed, QWidget *parent)
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(dv::kCardPad, dv::kCardPad, dv::kCardPad, dv::kCardPad);
     column->setSpacing(kGap);
-    column->addWidget(dv::plain(m_state.title(), 14, QFont::Bold, KTheme::kText,
-                                name + QStringLiteral("-title")));
+    column->addWidget(
+        kKitText(m_state.title(), 14, QFont::Bold, KTheme::kText, name + QStringLiteral("-title")));
     m_body = new QWidget;
     m_grid = new QGridLayout(m_body);
     m_grid->setContentsMargins(0, 0, 0, 0);
@@ -347,7 +338,7 @@ QWidget *DestForm::kindControl()
     const QString reason = m_state.reason();
     if (!reason.isEmpty()) {
         KKitLabel *note =
-            dv::plain(reason, 12, QFont::Normal, KTheme::kMuted, name + QStringLiteral("-reason"));
+            kKitText(reason, 12, QFont::Normal, KTheme::kMuted, name + QStringLiteral("-reason"));
         note->setMaximumHeight(note->fontMetrics().lineSpacing() * dv::kReasonLines);
         column->addWidget(note);
     }
@@ -358,8 +349,8 @@ QWidget *DestForm::placeControl()
 {
     const QString name = objectName();
     if (m_state.caseDelivery()) {
-        return dv::plain(l("receipt_destination_case_no_location"), 13, QFont::Normal,
-                         KTheme::kMuted, name + QStringLiteral("-case-note"));
+        return kKitText(l("receipt_destination_case_no_location"), 13, QFont::Normal,
+                        KTheme::kMuted, name + QStringLiteral("-case-note"));
     }
     QString shown;
     for (const DestZone &zone : m_state.zoneOptions(m_state.zoneId())) {
@@ -443,9 +434,9 @@ void DestForm::fillList()
         ++shown;
     }
     if (shown == 0) {
-        m_list->addWidget(dv::plain(l("receipt_destination_no_match", QStringLiteral("—")), 13,
-                                    QFont::Normal, KTheme::kMuted,
-                                    objectName() + QStringLiteral("-no-match")));
+        m_list->addWidget(kKitText(l("receipt_destination_no_match", QStringLiteral("—")), 13,
+                                   QFont::Normal, KTheme::kMuted,
+                                   objectName() + QStringLiteral("-no-match")));
     }
     if (m_state.kind() == u"direct") {
         m_list->addWidget(new DestZoneOption(

@@ -7,6 +7,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
@@ -87,15 +88,6 @@ QWidget *leading(const DownloadApp &app)
     return image;
 }
 
-KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-                 const QString &name)
-{
-    auto *shown = new KKitLabel(text, px, weight, color);
-    shown->setObjectName(name);
-    shown->setWordWrap(true);
-    return shown;
-}
-
 /// A compact row: an optional icon, a title and a subtitle, an optional trailing icon.
 QWidget *compactRow(const QString &icon, const QString &title, const QString &subtitle,
                     const QString &trailing, const QString &name)
@@ -113,9 +105,9 @@ QWidget *compactRow(const QString &icon, const QString &title, const QString &su
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(
-        label(title, 14, QFont::Medium, KTheme::kText, name + QStringLiteral("-title")));
-    texts->addWidget(
-        label(subtitle, kSmallPx, QFont::Normal, KTone::kSteelGrey, name + QStringLiteral("-sub")));
+        kKitText(title, 14, QFont::Medium, KTheme::kText, name + QStringLiteral("-title")));
+    texts->addWidget(kKitText(subtitle, kSmallPx, QFont::Normal, KTone::kSteelGrey,
+                              name + QStringLiteral("-sub")));
     line->addLayout(texts, 1);
     if (!trailing.isEmpty()) {
         auto *mark = new QLabel;
@@ -186,9 +178,9 @@ QWidget *DownloadsScreen::appCard(int index, const DownloadApp &app)
     head->addWidget(leading(app), 0, Qt::AlignVCenter);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(label(app.name, kNamePx, QFont::Bold, KTheme::kText, key + "-name"));
-    titles->addWidget(label(app.latest.subtitle(), kSmallPx, QFont::Normal, KTone::kSteelGrey,
-                            key + "-subtitle"));
+    titles->addWidget(kKitText(app.name, kNamePx, QFont::Bold, KTheme::kText, key + "-name"));
+    titles->addWidget(kKitText(app.latest.subtitle(), kSmallPx, QFont::Normal, KTone::kSteelGrey,
+                               key + "-subtitle"));
     head->addLayout(titles, 1);
     auto *mark = new QLabel;
     mark->setPixmap(KIcons::named(isExpanded(index) ? QStringLiteral("chevron_left")
@@ -218,7 +210,8 @@ QWidget *DownloadsScreen::appCard(int index, const DownloadApp &app)
 
     if (isExpanded(index)) {
         if (!app.note.isEmpty()) {
-            QLabel *note = label(app.note, kSmallPx, QFont::Normal, KTheme::kText, key + "-note");
+            QLabel *note =
+                kKitText(app.note, kSmallPx, QFont::Normal, KTheme::kText, key + "-note");
             note->setContentsMargins(kNoteInset, 0, kNoteInset, 8);
             column->addWidget(note);
         }
@@ -241,8 +234,8 @@ QWidget *DownloadsScreen::appCard(int index, const DownloadApp &app)
             column->addWidget(row);
         }
         if (app.older.isEmpty()) {
-            QLabel *none = label(S::t(QStringLiteral("dl_no_older")), kSmallPx, QFont::Normal,
-                                 KTone::kSteelGrey, key + "-no-older");
+            QLabel *none = kKitText(S::t(QStringLiteral("dl_no_older")), kSmallPx, QFont::Normal,
+                                    KTone::kSteelGrey, key + "-no-older");
             none->setContentsMargins(0, 0, 0, 8);
             column->addWidget(none);
         }

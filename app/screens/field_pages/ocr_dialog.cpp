@@ -12,6 +12,7 @@
 #include "screens/field_pages/model/receive_model.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/overlay_host.h"
@@ -57,16 +58,6 @@ constexpr int kPreviewAllocationMb = 64;
 const QStringList kNoteTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                 QStringLiteral("png"), QStringLiteral("webp"),
                                 QStringLiteral("pdf")};
-
-KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-                 const QString &name)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 /// Sends one reading and reads its answer (an unreadable answer fails like a failed request).
 QCoro::Task<OcrAnswer> readNote(KMultipartForm form)
@@ -126,8 +117,8 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     mark->setPixmap(KIcons::named(QStringLiteral("photo_camera"), KTheme::kPrimary)
                         .pixmap(ov::kTitleIcon, ov::kTitleIcon));
     headColumn->addWidget(mark, 0, Qt::AlignHCenter);
-    QLabel *title = ov::plain(l("purchase_receipts_ocr_title", QStringLiteral("OCR")), 18,
-                              QFont::Bold, KTheme::kText, QStringLiteral("receipt-ocr-title"));
+    QLabel *title = kKitText(l("purchase_receipts_ocr_title", QStringLiteral("OCR")), 18,
+                             QFont::Bold, KTheme::kText, QStringLiteral("receipt-ocr-title"));
     title->setAlignment(Qt::AlignHCenter);
     headColumn->addWidget(title);
     outer->addWidget(head);
@@ -136,8 +127,8 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(ov::kPad, ov::kGap, ov::kPad, ov::kGap);
     column->setSpacing(ov::kGap);
-    m_hint = ov::plain(l("purchase_receipts_ocr_hint"), 13, QFont::Normal, KTheme::kMuted,
-                       QStringLiteral("receipt-ocr-hint"));
+    m_hint = kKitText(l("purchase_receipts_ocr_hint"), 13, QFont::Normal, KTheme::kMuted,
+                      QStringLiteral("receipt-ocr-hint"));
     column->addWidget(m_hint);
     m_image = new QLabel;
     m_image->setObjectName(QStringLiteral("receipt-ocr-preview"));
@@ -177,8 +168,8 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     m_spinner = new KLoading(ov::kSpinner, KTheme::kPrimary);
     m_spinner->setObjectName(QStringLiteral("receipt-ocr-spinner"));
     statusRow->addWidget(m_spinner, 0, Qt::AlignVCenter);
-    m_statusText = ov::plain(QString(), 13, QFont::Medium, KTheme::kMuted,
-                             QStringLiteral("receipt-ocr-message"));
+    m_statusText = kKitText(QString(), 13, QFont::Medium, KTheme::kMuted,
+                            QStringLiteral("receipt-ocr-message"));
     statusRow->addWidget(m_statusText, 1);
     column->addWidget(m_status);
 
@@ -192,8 +183,8 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kLine.name()));
     readColumn->addWidget(divider);
-    readColumn->addWidget(ov::plain(l("purchase_receipts_ocr_read_title"), 14, QFont::Bold,
-                                    KTheme::kText, QStringLiteral("receipt-ocr-read-title")));
+    readColumn->addWidget(kKitText(l("purchase_receipts_ocr_read_title"), 14, QFont::Bold,
+                                   KTheme::kText, QStringLiteral("receipt-ocr-read-title")));
     m_fieldGrid = new QGridLayout;
     m_fieldGrid->setHorizontalSpacing(ov::kGap);
     m_fieldGrid->setVerticalSpacing(ov::kGap);
@@ -498,8 +489,8 @@ void OcrDialog::buildCandidates()
                                 .arg(ov::kBoxRadius));
         auto *row = new QVBoxLayout(none);
         row->setContentsMargins(ov::kCardPad, ov::kCardPad, ov::kCardPad, ov::kCardPad);
-        row->addWidget(ov::plain(l("purchase_receipts_ocr_none"), 13, QFont::Normal, KTheme::kMuted,
-                                 QStringLiteral("receipt-ocr-none-text")));
+        row->addWidget(kKitText(l("purchase_receipts_ocr_none"), 13, QFont::Normal, KTheme::kMuted,
+                                QStringLiteral("receipt-ocr-none-text")));
         m_candidateColumn->addWidget(none);
         return;
     }
@@ -509,7 +500,7 @@ void OcrDialog::buildCandidates()
             : receiveFmt(l("purchase_receipts_ocr_candidates", QStringLiteral("%d")),
                          QString::number(m_candidates.size()));
     m_candidateColumn->addWidget(
-        ov::plain(heading, 14, QFont::Bold, KTheme::kText, QStringLiteral("receipt-ocr-heading")));
+        kKitText(heading, 14, QFont::Bold, KTheme::kText, QStringLiteral("receipt-ocr-heading")));
     for (const OcrCandidate &candidate : std::as_const(m_candidates))
         m_candidateColumn->addWidget(card(candidate));
 }
@@ -544,14 +535,14 @@ QWidget *OcrDialog::card(const OcrCandidate &candidate)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(
-        ov::plain(item.name, 14, QFont::Bold, KTheme::kText, name + QStringLiteral("-name")));
+        kKitText(item.name, 14, QFont::Bold, KTheme::kText, name + QStringLiteral("-name")));
     QStringList sub;
     for (const QString *part : {&item.po, &item.ticketCode, &item.supplier}) {
         if (!part->isEmpty())
             sub.append(*part);
     }
-    QLabel *subLine = ov::plain(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted,
-                                name + QStringLiteral("-sub"));
+    QLabel *subLine = kKitText(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted,
+                               name + QStringLiteral("-sub"));
     subLine->setVisible(!sub.isEmpty());
     texts->addWidget(subLine);
     if (!candidate.why.isEmpty()) {
@@ -569,14 +560,14 @@ QWidget *OcrDialog::card(const OcrCandidate &candidate)
     row->addLayout(texts, 1);
     auto *figures = new QVBoxLayout;
     figures->setSpacing(2);
-    QLabel *pendingLabel = ov::plain(item.pendingText(), 14, QFont::Bold, KTheme::kText,
-                                     name + QStringLiteral("-pending"));
+    QLabel *pendingLabel = kKitText(item.pendingText(), 14, QFont::Bold, KTheme::kText,
+                                    name + QStringLiteral("-pending"));
     pendingLabel->setWordWrap(false);
     pendingLabel->setAlignment(Qt::AlignRight);
     figures->addWidget(pendingLabel);
     QLabel *score =
-        ov::plain(QString::number(candidate.score) + u'%', 12, QFont::DemiBold,
-                  best ? KTone::kGreen700 : KTheme::kMuted, name + QStringLiteral("-score"));
+        kKitText(QString::number(candidate.score) + u'%', 12, QFont::DemiBold,
+                 best ? KTone::kGreen700 : KTheme::kMuted, name + QStringLiteral("-score"));
     score->setWordWrap(false);
     score->setAlignment(Qt::AlignRight);
     figures->addWidget(score);

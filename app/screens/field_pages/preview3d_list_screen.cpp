@@ -9,6 +9,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
@@ -29,15 +30,6 @@ constexpr qreal kItemNamePx = 15;
 constexpr qreal kMetaPx = 12;
 constexpr int kChevron = 20;
 constexpr int kChipGap = 6;
-
-KKitLabel *previewLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-                        const QString &name)
-{
-    auto *shown = new KKitLabel(text, px, weight, color);
-    shown->setObjectName(name);
-    shown->setWordWrap(true);
-    return shown;
-}
 
 } // namespace preview3d_view
 
@@ -96,8 +88,8 @@ QWidget *Preview3dListScreen::buildPage()
     column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     column->setSpacing(10);
     if (!m_page->subtitle.isEmpty())
-        column->addWidget(previewLabel(m_page->subtitle, kMetaPx, QFont::Normal, KTone::kSteelGrey,
-                                       QStringLiteral("preview3d-subtitle")));
+        column->addWidget(kKitText(m_page->subtitle, kMetaPx, QFont::Normal, KTone::kSteelGrey,
+                                   QStringLiteral("preview3d-subtitle")));
     m_search = new KSearchField(m_page->label("search_ph", S::t(QStringLiteral("p3_search"))));
     m_search->setObjectName(QStringLiteral("preview3d-search"));
     m_search->setAccessibleName(m_search->placeholderText());
@@ -192,14 +184,12 @@ QWidget *Preview3dListScreen::itemCard(int index, const PreviewItem &item)
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    KKitLabel *name =
-        previewLabel(item.name, kItemNamePx, QFont::Bold, KTheme::kText, key + "-name");
+    KKitLabel *name = kKitText(item.name, kItemNamePx, QFont::Bold, KTheme::kText, key + "-name");
     name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + 2);
     texts->addWidget(name);
     const QString meta = item.meta();
     if (!meta.isEmpty()) {
-        KKitLabel *line =
-            previewLabel(meta, kMetaPx, QFont::Normal, KTone::kSteelGrey, key + "-meta");
+        KKitLabel *line = kKitText(meta, kMetaPx, QFont::Normal, KTone::kSteelGrey, key + "-meta");
         line->setWordWrap(false);
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(line);

@@ -12,6 +12,7 @@
 #include "screens/finance/model/endpoints.h"
 #include "ui/image/image.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
@@ -58,17 +59,6 @@ const QColor kPurple = finance_style::kPurple;
 
 const char *const kTabs[] = {"overview", "people", "departments", "models", "sources"};
 
-KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
-                const QString &name = {})
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
 QWidget *column(const QList<QWidget *> &children, int gap, const QString &name = {})
 {
     auto *host = new QWidget;
@@ -97,9 +87,9 @@ QString fixed1(double share)
 /// A list row: a title over a subtitle.
 QWidget *listRow(const QString &title, const QString &subtitle, const QString &name)
 {
-    return column({text(title, 14, QFont::Bold, KTheme::kText, name + QStringLiteral("-title")),
-                   text(subtitle, 13, QFont::Normal, finance_style::kSlate,
-                        name + QStringLiteral("-subtitle"))},
+    return column({kKitText(title, 14, QFont::Bold, KTheme::kText, name + QStringLiteral("-title")),
+                   kKitText(subtitle, 13, QFont::Normal, finance_style::kSlate,
+                            name + QStringLiteral("-subtitle"))},
                   2, name);
 }
 
@@ -434,8 +424,8 @@ void AiUsageScreen::render()
     m_sectionHolder->setContentsMargins(0, 0, 0, 0);
     m_section = nullptr;
     layout->addWidget(section);
-    layout->addWidget(aus::text(t("audit_note"), 12, QFont::Normal, finance_style::kSlate,
-                                QStringLiteral("ai-usage-audit")));
+    layout->addWidget(kKitText(t("audit_note"), 12, QFont::Normal, finance_style::kSlate,
+                               QStringLiteral("ai-usage-audit")));
     layout->addStretch(1);
     m_frame.showContent(content);
     renderSection();
@@ -664,8 +654,8 @@ void AiUsageScreen::renderPeople()
     const QList<AiPerson> rows = m_page->peopleRows(m_query, m_sort);
     QList<QWidget *> items;
     if (rows.isEmpty())
-        items.append(aus::text(t("no_results"), 14, QFont::Normal, finance_style::kSlate,
-                               QStringLiteral("ai-usage-no-results")));
+        items.append(kKitText(t("no_results"), 14, QFont::Normal, finance_style::kSlate,
+                              QStringLiteral("ai-usage-no-results")));
     for (int i = 0; i < rows.size(); ++i) {
         const AiPerson &person = rows.at(i);
         QString initials = person.initials;
@@ -686,11 +676,11 @@ void AiUsageScreen::renderPeople()
                                          t("calls") + aus::kSep + durationMs(person.durationMs),
                                      QStringLiteral("ai-usage-person-text")),
                         1);
-        KKitLabel *cost = aus::text(aiYen(person.cost), 14, QFont::Bold, aus::kRed,
-                                    QStringLiteral("ai-usage-person-cost"));
+        KKitLabel *cost = kKitText(aiYen(person.cost), 14, QFont::Bold, aus::kRed,
+                                   QStringLiteral("ai-usage-person-cost"));
         cost->setAlignment(Qt::AlignCenter);
-        KKitLabel *share = aus::text(aus::fixed1(person.share) + QLatin1Char('%'), 12,
-                                     QFont::Normal, finance_style::kSlate);
+        KKitLabel *share = kKitText(aus::fixed1(person.share) + QLatin1Char('%'), 12, QFont::Normal,
+                                    finance_style::kSlate);
         share->setAlignment(Qt::AlignCenter);
         cost->setWordWrap(false);
         share->setWordWrap(false);
@@ -745,8 +735,8 @@ QWidget *AiUsageScreen::buildDepartments()
     barList->setObjectName(QStringLiteral("ai-usage-departments-bars"));
     parts.append(barList);
     if (departments.isEmpty())
-        parts.append(aus::text(t("no_data"), 14, QFont::Normal, finance_style::kSlate,
-                               QStringLiteral("ai-usage-departments-none")));
+        parts.append(kKitText(t("no_data"), 14, QFont::Normal, finance_style::kSlate,
+                              QStringLiteral("ai-usage-departments-none")));
     for (int i = 0; i < departments.size(); ++i) {
         const AiDepartment &department = departments.at(i);
         const QString subtitle =
@@ -780,8 +770,8 @@ QWidget *AiUsageScreen::buildDepartments()
         row->setProperty("department", department.name);
         parts.append(row);
     }
-    parts.append(aus::text(t("estimate_note"), 12, QFont::Normal, finance_style::kSlate,
-                           QStringLiteral("ai-usage-estimate-note")));
+    parts.append(kKitText(t("estimate_note"), 12, QFont::Normal, finance_style::kSlate,
+                          QStringLiteral("ai-usage-estimate-note")));
     auto *panel =
         new DashboardPanel(t("departments_title"), t("departments_hint"), aus::column(parts, 10));
     panel->setObjectName(QStringLiteral("ai-usage-departments"));
@@ -793,8 +783,8 @@ QWidget *AiUsageScreen::buildBreakdown(bool models)
     const QList<AiUsageEntry> &entries = models ? m_page->models : m_page->sources;
     QList<QWidget *> rows;
     if (entries.isEmpty())
-        rows.append(aus::text(t("no_data"), 14, QFont::Normal, finance_style::kSlate,
-                              QStringLiteral("ai-usage-breakdown-none")));
+        rows.append(kKitText(t("no_data"), 14, QFont::Normal, finance_style::kSlate,
+                             QStringLiteral("ai-usage-breakdown-none")));
     for (int i = 0; i < entries.size(); ++i) {
         const AiUsageEntry &entry = entries.at(i);
         auto *tiles = new DashboardMetrics({
@@ -805,7 +795,7 @@ QWidget *AiUsageScreen::buildBreakdown(bool models)
         });
         QList<QWidget *> inner{tiles};
         if (models) {
-            inner.append(aus::text(
+            inner.append(kKitText(
                 t("routes") + QStringLiteral(": ") + entry.routes.join(aus::kSep) + aus::kSep +
                     (entry.identified ? t("identified_badge") : t("legacy_badge")),
                 12, QFont::Normal, finance_style::kSlate, QStringLiteral("ai-usage-routes")));
@@ -838,10 +828,10 @@ QCoro::Task<void> AiUsageScreen::showSummary(AiPerson person)
     layout->setSpacing(10);
     auto *header = new QHBoxLayout;
     header->addWidget(
-        aus::column({aus::text(summary.name, 22, QFont::ExtraBold, KTheme::kText,
-                               QStringLiteral("ai-summary-name")),
-                     aus::text(summary.department + aus::kSep + m_page->month, 13, QFont::Normal,
-                               finance_style::kSlate, QStringLiteral("ai-summary-department"))},
+        aus::column({kKitText(summary.name, 22, QFont::ExtraBold, KTheme::kText,
+                              QStringLiteral("ai-summary-name")),
+                     kKitText(summary.department + aus::kSep + m_page->month, 13, QFont::Normal,
+                              finance_style::kSlate, QStringLiteral("ai-summary-department"))},
                     4),
         1);
     auto *close = new QToolButton(dialog);
@@ -876,8 +866,8 @@ QCoro::Task<void> AiUsageScreen::showSummary(AiPerson person)
                                          t("tokens"),
                                      QStringLiteral("ai-summary-model-text")),
                         1);
-        KKitLabel *cost = aus::text(m_page->modelCost(summary, modelRow), 14, QFont::Bold,
-                                    KTheme::kText, QStringLiteral("ai-summary-model-cost"));
+        KKitLabel *cost = kKitText(m_page->modelCost(summary, modelRow), 14, QFont::Bold,
+                                   KTheme::kText, QStringLiteral("ai-summary-model-cost"));
         cost->setWordWrap(false);
         line->addWidget(cost, 0, Qt::AlignVCenter);
         modelRows.append(row);
@@ -889,7 +879,7 @@ QCoro::Task<void> AiUsageScreen::showSummary(AiPerson person)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *inner = aus::column(
-        {tiles, models, aus::text(t("audit_note"), 12, QFont::Normal, finance_style::kSlate)}, 12);
+        {tiles, models, kKitText(t("audit_note"), 12, QFont::Normal, finance_style::kSlate)}, 12);
     inner->layout()->setContentsMargins(0, 0, 8, 0);
     scroll->setWidget(inner);
     layout->addWidget(scroll, 1);

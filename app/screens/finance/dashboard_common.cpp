@@ -4,6 +4,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/theme/theme.h"
 
 #include <QPainter>
@@ -178,14 +179,6 @@ private:
 
     area::finance::DashboardMetric m_metric;
 };
-
-KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace dashboard_common
 
@@ -374,13 +367,13 @@ DashboardPanel::DashboardPanel(const QString &title, const QString &subtitle, QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     KKitLabel *heading =
-        dc::wrapped(title, dc::kPanelTitlePx, QFont::ExtraBold, finance_style::kBrandBlue);
+        kKitText(title, dc::kPanelTitlePx, QFont::ExtraBold, finance_style::kBrandBlue);
     heading->setObjectName(QStringLiteral("dashboard-panel-title"));
     column->addWidget(heading);
     if (!subtitle.isEmpty()) {
         column->addSpacing(dc::kPanelSubtitleGap);
         KKitLabel *below =
-            dc::wrapped(subtitle, dc::kPanelSubtitlePx, QFont::Normal, finance_style::kSlate);
+            kKitText(subtitle, dc::kPanelSubtitlePx, QFont::Normal, finance_style::kSlate);
         below->setObjectName(QStringLiteral("dashboard-panel-subtitle"));
         column->addWidget(below);
     }

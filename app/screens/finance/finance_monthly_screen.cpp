@@ -11,6 +11,7 @@
 #include "screens/finance/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/pull_refresh.h"
@@ -48,17 +49,6 @@ constexpr int kLastYear = 2100;
 constexpr int kNotesWidth = 700;
 constexpr double kNotesHeight = 0.82;
 constexpr int kPickerWidth = 420;
-
-KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
-                const QString &name = {})
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
 
 QToolButton *barButton(const QString &name, const QString &icon, const QString &tip)
 {
@@ -445,17 +435,17 @@ QWidget *FinanceMonthlyScreen::buildContent()
     connect(m_previous, &QToolButton::clicked, this, [this] { step(-1); });
     connect(m_next, &QToolButton::clicked, this, [this] { step(1); });
     KKitLabel *period =
-        fms::text(m_page->month + QStringLiteral(" · ") + t("period") + QStringLiteral(": ") +
-                      m_page->periodStart + QStringLiteral(" — ") + m_page->periodEnd,
-                  15, QFont::Bold, KTheme::kText, QStringLiteral("finance-monthly-period"));
+        kKitText(m_page->month + QStringLiteral(" · ") + t("period") + QStringLiteral(": ") +
+                     m_page->periodStart + QStringLiteral(" — ") + m_page->periodEnd,
+                 15, QFont::Bold, KTheme::kText, QStringLiteral("finance-monthly-period"));
     period->setAlignment(Qt::AlignCenter);
     row->addWidget(m_previous);
     row->addWidget(period, 1);
     row->addWidget(m_next);
     column->addWidget(monthRow);
 
-    m_status = fms::text(QString(), 13, QFont::DemiBold, statusColor(),
-                         QStringLiteral("finance-monthly-status"));
+    m_status = kKitText(QString(), 13, QFont::DemiBold, statusColor(),
+                        QStringLiteral("finance-monthly-status"));
     m_status->setAlignment(Qt::AlignCenter);
     column->addWidget(m_status);
 
@@ -485,12 +475,12 @@ QWidget *FinanceMonthlyScreen::buildSide()
     column->setContentsMargins(fms::kFlashPadding, fms::kFlashBar + fms::kFlashPadding,
                                fms::kFlashPadding, fms::kFlashPadding);
     column->setSpacing(8);
-    column->addWidget(fms::text(page.month, 22, QFont::ExtraBold, finance_style::kBrandBlue,
-                                QStringLiteral("finance-flash-month")));
-    column->addWidget(fms::text(t("report"), 18, QFont::Bold, KTheme::kText));
-    column->addWidget(fms::text(t("flash"), 13, QFont::Normal, finance_style::kSlate));
+    column->addWidget(kKitText(page.month, 22, QFont::ExtraBold, finance_style::kBrandBlue,
+                               QStringLiteral("finance-flash-month")));
+    column->addWidget(kKitText(t("report"), 18, QFont::Bold, KTheme::kText));
+    column->addWidget(kKitText(t("flash"), 13, QFont::Normal, finance_style::kSlate));
     column->addWidget(new fms::Divider);
-    column->addWidget(fms::text(t("highlights"), 14, QFont::Bold, KTheme::kText));
+    column->addWidget(kKitText(t("highlights"), 14, QFont::Bold, KTheme::kText));
     const QList<DashboardMetric> highlights = {
         {finance_style::kBrandBlue, t("target") + QStringLiteral(": ") + yen(page.kpi("target")),
          t("sales"), yen(page.kpi("sales"))},
@@ -505,24 +495,22 @@ QWidget *FinanceMonthlyScreen::buildSide()
     tiles->setObjectName(QStringLiteral("finance-flash-tiles"));
     column->addWidget(tiles);
     column->addWidget(new fms::Divider);
-    column->addWidget(fms::text(t("goals"), 14, QFont::Bold, KTheme::kText));
-    column->addWidget(
-        fms::text(t("monthly_target") + QStringLiteral(": ") + yen(page.kpi("target")), 13,
-                  QFont::Normal, KTheme::kText));
+    column->addWidget(kKitText(t("goals"), 14, QFont::Bold, KTheme::kText));
+    column->addWidget(kKitText(t("monthly_target") + QStringLiteral(": ") + yen(page.kpi("target")),
+                               13, QFont::Normal, KTheme::kText));
     const double rate = dn(page.kpi("target_rate"));
     column->addWidget(new fms::Progress(rate / 100.0));
-    column->addWidget(fms::text(t("rate") + QStringLiteral(": ") + financePercent(rate), 13,
-                                QFont::Normal, KTheme::kText,
-                                QStringLiteral("finance-flash-rate")));
-    column->addWidget(fms::text(t("margin") + QStringLiteral(": ") + financePercent(page.margin()),
-                                13, QFont::Normal, KTheme::kText,
-                                QStringLiteral("finance-flash-margin")));
+    column->addWidget(kKitText(t("rate") + QStringLiteral(": ") + financePercent(rate), 13,
+                               QFont::Normal, KTheme::kText, QStringLiteral("finance-flash-rate")));
+    column->addWidget(kKitText(t("margin") + QStringLiteral(": ") + financePercent(page.margin()),
+                               13, QFont::Normal, KTheme::kText,
+                               QStringLiteral("finance-flash-margin")));
     column->addWidget(
-        fms::text(t("cash_in_ref") + QStringLiteral(": ") + yen(page.kpi("cash_inflow")), 13,
-                  QFont::Normal, KTheme::kText));
+        kKitText(t("cash_in_ref") + QStringLiteral(": ") + yen(page.kpi("cash_inflow")), 13,
+                 QFont::Normal, KTheme::kText));
     column->addWidget(
-        fms::text(t("cash_out_ref") + QStringLiteral(": ") + yen(page.kpi("cash_outflow")), 13,
-                  QFont::Normal, KTheme::kText));
+        kKitText(t("cash_out_ref") + QStringLiteral(": ") + yen(page.kpi("cash_outflow")), 13,
+                 QFont::Normal, KTheme::kText));
     return card;
 }
 
@@ -592,15 +580,15 @@ QWidget *FinanceMonthlyScreen::buildBody()
     auto *lines = new QVBoxLayout(summary);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(8);
-    lines->addWidget(fms::text(
+    lines->addWidget(kKitText(
         page.fill("point_due", {{QStringLiteral("sales"), yen(page.kpi("sales"))},
                                 {QStringLiteral("expenses"), yen(page.kpi("expenses"))},
                                 {QStringLiteral("profit"), yen(page.kpi("profit"))},
                                 {QStringLiteral("open"), yen(page.kpi("open_receivable"))}}),
         14, QFont::DemiBold, KTheme::kText, QStringLiteral("finance-monthly-point")));
     for (const QString &note : page.notes())
-        lines->addWidget(fms::text(note, 13, QFont::Normal, KTheme::kText,
-                                   QStringLiteral("finance-monthly-note")));
+        lines->addWidget(kKitText(note, 13, QFont::Normal, KTheme::kText,
+                                  QStringLiteral("finance-monthly-note")));
     column->addWidget(new DashboardPanel(t("point"), QString(), summary));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -619,13 +607,13 @@ QWidget *FinanceMonthlyScreen::buildBreakdown(const QList<FinanceShare> &rows, c
     column->setSpacing(6);
     auto *donut = new FinanceDonutView(rows, sales ? t("sales") : t("expenses"));
     column->addWidget(donut, 0, Qt::AlignHCenter);
-    KKitLabel *sum = fms::text(yenAmount(total, KSession::instance().lang()), 20, QFont::ExtraBold,
-                               KTheme::kText, QStringLiteral("finance-breakdown-total"));
+    KKitLabel *sum = kKitText(yenAmount(total, KSession::instance().lang()), 20, QFont::ExtraBold,
+                              KTheme::kText, QStringLiteral("finance-breakdown-total"));
     sum->setAlignment(Qt::AlignCenter);
     column->addWidget(sum);
     const QString whole = total != 0 ? QStringLiteral("100%") : QStringLiteral("0%");
-    KKitLabel *share = fms::text(whole, 13, QFont::Bold, finance_style::kSlate,
-                                 QStringLiteral("finance-breakdown-share"));
+    KKitLabel *share = kKitText(whole, 13, QFont::Bold, finance_style::kSlate,
+                                QStringLiteral("finance-breakdown-share"));
     share->setAlignment(Qt::AlignCenter);
     column->addWidget(share);
     column->addSpacing(8);
@@ -666,8 +654,8 @@ QCoro::Task<void> FinanceMonthlyScreen::selectMonth()
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(14);
-    column->addWidget(fms::text(t("select_month"), 18, QFont::Bold, KTheme::kText,
-                                QStringLiteral("finance-picker-title")));
+    column->addWidget(kKitText(t("select_month"), 18, QFont::Bold, KTheme::kText,
+                               QStringLiteral("finance-picker-title")));
     auto *choices = new QHBoxLayout;
     choices->setSpacing(12);
     auto *years = new QComboBox(dialog);
@@ -730,9 +718,9 @@ QCoro::Task<void> FinanceMonthlyScreen::showNotes()
     column->setContentsMargins(20, 16, 12, 16);
     column->setSpacing(10);
     auto *header = new QHBoxLayout;
-    header->addWidget(fms::text(t("notes"), 20, QFont::Bold, KTheme::kText,
-                                QStringLiteral("finance-notes-title")),
-                      1);
+    header->addWidget(
+        kKitText(t("notes"), 20, QFont::Bold, KTheme::kText, QStringLiteral("finance-notes-title")),
+        1);
     QToolButton *close =
         fms::barButton(QStringLiteral("finance-notes-close"), QStringLiteral("close"),
                        S::t(QStringLiteral("common_close")));
@@ -750,15 +738,15 @@ QCoro::Task<void> FinanceMonthlyScreen::showNotes()
     auto *list = new QVBoxLayout(lines);
     list->setContentsMargins(0, 0, 8, 0);
     list->setSpacing(8);
-    list->addWidget(fms::text(t("status") + QStringLiteral(": ") + notesStatusWord(), 14,
-                              QFont::DemiBold, KTheme::kText,
-                              QStringLiteral("finance-notes-status")));
-    list->addWidget(fms::text(t("data_updated") + QStringLiteral(": ") + m_page->lastRecordUpdate,
-                              14, QFont::Normal, KTheme::kText,
-                              QStringLiteral("finance-notes-updated")));
+    list->addWidget(kKitText(t("status") + QStringLiteral(": ") + notesStatusWord(), 14,
+                             QFont::DemiBold, KTheme::kText,
+                             QStringLiteral("finance-notes-status")));
+    list->addWidget(kKitText(t("data_updated") + QStringLiteral(": ") + m_page->lastRecordUpdate,
+                             14, QFont::Normal, KTheme::kText,
+                             QStringLiteral("finance-notes-updated")));
     for (const QString &note : m_page->notes())
-        list->addWidget(fms::text(QStringLiteral("• ") + note, 14, QFont::Normal, KTheme::kText,
-                                  QStringLiteral("finance-notes-note")));
+        list->addWidget(kKitText(QStringLiteral("• ") + note, 14, QFont::Normal, KTheme::kText,
+                                 QStringLiteral("finance-notes-note")));
     list->addStretch(1);
     scroll->setWidget(lines);
     column->addWidget(scroll, 1);

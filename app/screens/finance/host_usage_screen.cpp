@@ -11,6 +11,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/theme/chip_style.h"
@@ -32,17 +33,6 @@ constexpr int kStatusGap = 10;
 constexpr int kIconSize = 22;
 constexpr qreal kGroundAlpha = 0.12;
 constexpr int kNamePx = 17;
-
-KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
-                const QString &name = {})
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
 
 QToolButton *barButton(const QString &name, const QString &icon, const QString &tip)
 {
@@ -205,16 +195,16 @@ QWidget *HostUsageScreen::buildContent()
                                 kChip.tinted(hostStatusTone(page.statusKey), hus::kGroundAlpha));
     chip->setObjectName(QStringLiteral("host-usage-status-chip"));
     flow->addWidget(chip);
-    flow->addWidget(hus::text(page.t("updated") + QStringLiteral(": ") + page.generatedAt, 13,
-                              QFont::Normal, finance_style::kSlate,
-                              QStringLiteral("host-usage-updated")));
+    flow->addWidget(kKitText(page.t("updated") + QStringLiteral(": ") + page.generatedAt, 13,
+                             QFont::Normal, finance_style::kSlate,
+                             QStringLiteral("host-usage-updated")));
     flow->addWidget(
-        hus::text(wholeNumber(page.systems) + QLatin1Char(' ') + page.t("systems_count") +
-                      QStringLiteral(" · ") + wholeNumber(page.containers) + QLatin1Char(' ') +
-                      page.t("containers_online"),
-                  13, QFont::DemiBold, KTheme::kText, QStringLiteral("host-usage-counts")));
-    flow->addWidget(hus::text(page.t("live"), 13, QFont::Bold, finance_style::kGreen,
-                              QStringLiteral("host-usage-live")));
+        kKitText(wholeNumber(page.systems) + QLatin1Char(' ') + page.t("systems_count") +
+                     QStringLiteral(" · ") + wholeNumber(page.containers) + QLatin1Char(' ') +
+                     page.t("containers_online"),
+                 13, QFont::DemiBold, KTheme::kText, QStringLiteral("host-usage-counts")));
+    flow->addWidget(kKitText(page.t("live"), 13, QFont::Bold, finance_style::kGreen,
+                             QStringLiteral("host-usage-live")));
     // Short items: each keeps its line, the row wraps between them.
     for (KKitLabel *label : status->findChildren<KKitLabel *>())
         label->setWordWrap(false);
@@ -227,16 +217,16 @@ QWidget *HostUsageScreen::buildContent()
     layout->addWidget(errors);
 
     auto *health = new KCard(hus::column(
-        {hus::text(page.healthNote, 15, QFont::Bold, hostStatusTone(page.statusKey),
-                   QStringLiteral("host-usage-health")),
-         hus::text(page.t("sync_not_capacity"), 13, QFont::Normal, finance_style::kSlate)},
+        {kKitText(page.healthNote, 15, QFont::Bold, hostStatusTone(page.statusKey),
+                  QStringLiteral("host-usage-health")),
+         kKitText(page.t("sync_not_capacity"), 13, QFont::Normal, finance_style::kSlate)},
         6));
     health->setObjectName(QStringLiteral("host-usage-health-card"));
     layout->addWidget(health);
 
     if (!page.available) {
-        auto *none = new KCard(hus::text(page.t("no_data"), 14, QFont::DemiBold, KTheme::kText,
-                                         QStringLiteral("host-usage-no-data")));
+        auto *none = new KCard(kKitText(page.t("no_data"), 14, QFont::DemiBold, KTheme::kText,
+                                        QStringLiteral("host-usage-no-data")));
         none->setObjectName(QStringLiteral("host-usage-no-data-card"));
         layout->addWidget(none);
         layout->addStretch(1);
@@ -257,10 +247,10 @@ QWidget *HostUsageScreen::buildContent()
     auto *lowerColumns = new DashboardColumns(lower);
     lowerColumns->setObjectName(QStringLiteral("host-usage-lower"));
     layout->addWidget(lowerColumns);
-    layout->addWidget(hus::text(page.t("mirror") + QStringLiteral(" · ") + page.t("last_sync") +
-                                    QLatin1Char(' ') + page.lastSync,
-                                13, QFont::Normal, finance_style::kSlate,
-                                QStringLiteral("host-usage-mirror")));
+    layout->addWidget(kKitText(page.t("mirror") + QStringLiteral(" · ") + page.t("last_sync") +
+                                   QLatin1Char(' ') + page.lastSync,
+                               13, QFont::Normal, finance_style::kSlate,
+                               QStringLiteral("host-usage-mirror")));
     layout->addStretch(1);
     return content;
 }
@@ -288,18 +278,18 @@ QWidget *HostUsageScreen::buildServices() const
         });
         tiles->setObjectName(QStringLiteral("host-usage-service-tiles"));
         auto *card = new KCard(hus::column(
-            {hus::text(figures.name, hus::kNamePx, QFont::ExtraBold, KTheme::kText,
-                       QStringLiteral("host-usage-service-name")),
-             hus::text(figures.line, 13, QFont::Normal, finance_style::kSlate,
-                       QStringLiteral("host-usage-service-line")),
+            {kKitText(figures.name, hus::kNamePx, QFont::ExtraBold, KTheme::kText,
+                      QStringLiteral("host-usage-service-name")),
+             kKitText(figures.line, 13, QFont::Normal, finance_style::kSlate,
+                      QStringLiteral("host-usage-service-line")),
              new hus::Divider, tiles,
-             hus::text(page.t("external_gpu"), 12, QFont::Normal, finance_style::kSlate)},
+             kKitText(page.t("external_gpu"), 12, QFont::Normal, finance_style::kSlate)},
             8));
         card->setObjectName(QStringLiteral("host-usage-service"));
         cards.append(card);
     }
-    cards.append(hus::text(page.t("infra_cost_note"), 12, QFont::Normal, finance_style::kSlate,
-                           QStringLiteral("host-usage-infra-note")));
+    cards.append(kKitText(page.t("infra_cost_note"), 12, QFont::Normal, finance_style::kSlate,
+                          QStringLiteral("host-usage-infra-note")));
     auto *panel = new DashboardPanel(page.t("clients"), page.t("clients_sub"),
                                      hus::column(cards, hus::kCardGap));
     panel->setObjectName(QStringLiteral("host-usage-services"));

@@ -21,6 +21,7 @@
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/runtime/overlay_host.h"
@@ -36,16 +37,6 @@
 #include <QVBoxLayout>
 
 namespace financial_receipts_screen {
-
-KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-                 const QString &name = {})
-{
-    auto *shown = new KKitLabel(text, px, weight, color);
-    shown->setWordWrap(true);
-    if (!name.isEmpty())
-        shown->setObjectName(name);
-    return shown;
-}
 
 QWidget *column(QVBoxLayout *&layout, int spacing)
 {
@@ -80,9 +71,9 @@ QWidget *kpiTile(const QString &key, const QString &caption, const QString &valu
     layout->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS + 2, KTheme::kSpaceM,
                                KTheme::kSpaceS + 2);
     layout->setSpacing(2);
-    layout->addWidget(label(caption, 12, QFont::DemiBold, rc::kHint));
-    layout->addWidget(label(value, 20, QFont::Bold, tone,
-                            QStringLiteral("rc-kpi-") + key + QStringLiteral("-value")));
+    layout->addWidget(kKitText(caption, 12, QFont::DemiBold, rc::kHint));
+    layout->addWidget(kKitText(value, 20, QFont::Bold, tone,
+                               QStringLiteral("rc-kpi-") + key + QStringLiteral("-value")));
     return tile;
 }
 
@@ -257,7 +248,7 @@ QWidget *FinancialReceiptsScreen::section(const QString &text) const
 {
     if (text.isEmpty())
         return nullptr;
-    return frs::label(text, 16, QFont::Bold, KTheme::kText);
+    return kKitText(text, 16, QFont::Bold, KTheme::kText);
 }
 
 QWidget *FinancialReceiptsScreen::button(const QString &kind, const QString &caption,
@@ -288,14 +279,14 @@ QWidget *FinancialReceiptsScreen::buildHeader()
     QVBoxLayout *text = nullptr;
     QWidget *titleBlock = frs::column(text, 2);
     text->addWidget(
-        frs::label(m_page->title, 18, QFont::Bold, KTheme::kText, QStringLiteral("rc-title")));
+        kKitText(m_page->title, 18, QFont::Bold, KTheme::kText, QStringLiteral("rc-title")));
     const QString &subtitle = m_page->subtitle;
     if (!subtitle.isEmpty())
         text->addWidget(
-            frs::label(subtitle, 13, QFont::Normal, rc::kHint, QStringLiteral("rc-subtitle")));
+            kKitText(subtitle, 13, QFont::Normal, rc::kHint, QStringLiteral("rc-subtitle")));
     const QString hint = t("hint");
     if (!hint.isEmpty())
-        text->addWidget(frs::label(hint, 12, QFont::Normal, rc::kHint));
+        text->addWidget(kKitText(hint, 12, QFont::Normal, rc::kHint));
     text->addStretch(1);
 
     auto *icon = new QWidget;
@@ -355,7 +346,7 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
     QVBoxLayout *col = nullptr;
     QWidget *host = frs::column(col, KTheme::kSpaceS);
     col->addWidget(
-        frs::label(ml("ref_month", QStringLiteral("Month")), 13, QFont::DemiBold, rc::kHint));
+        kKitText(ml("ref_month", QStringLiteral("Month")), 13, QFont::DemiBold, rc::kHint));
     KFlowLayout *row = nullptr;
     QWidget *rowHost = frs::flow(row);
     auto *prev = button(QStringLiteral("month-prev"), {}, QStringLiteral("chevron_left"));
@@ -385,12 +376,12 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
     const QString rule = ml("ref_month_rule", {});
     if (!rule.isEmpty())
         col->addWidget(
-            frs::label(rule, 12, QFont::Normal, rc::kHint, QStringLiteral("rc-month-rule")));
+            kKitText(rule, 12, QFont::Normal, rc::kHint, QStringLiteral("rc-month-rule")));
     const QList<receipts::CardWindow> &windows = m_page->windows;
     if (!windows.isEmpty()) {
         const QString caption = ml("l_windows", {});
         if (!caption.isEmpty())
-            col->addWidget(frs::label(caption, 12, QFont::DemiBold, rc::kHint));
+            col->addWidget(kKitText(caption, 12, QFont::DemiBold, rc::kHint));
         KFlowLayout *chips = nullptr;
         QWidget *chipRow = frs::flow(chips, KTheme::kSpaceXs + 2);
         chipRow->setObjectName(QStringLiteral("rc-windows"));
@@ -505,12 +496,12 @@ QWidget *FinancialReceiptsScreen::buildLedger()
     }
     if (shown.isEmpty())
         list->addWidget(
-            frs::label(t("empty"), 14, QFont::Normal, rc::kHint, QStringLiteral("rc-empty")), 0,
+            kKitText(t("empty"), 14, QFont::Normal, rc::kHint, QStringLiteral("rc-empty")), 0,
             Qt::AlignHCenter);
     col->addWidget(listHost);
     col->addWidget(new ReceiptTotals(ledger.sums, m_page->labels));
-    col->addWidget(frs::label(QString::number(rows.size()) + QLatin1Char(' ') + t("count_suffix"),
-                              13, QFont::Normal, rc::kHint, QStringLiteral("rc-count")));
+    col->addWidget(kKitText(QString::number(rows.size()) + QLatin1Char(' ') + t("count_suffix"), 13,
+                            QFont::Normal, rc::kHint, QStringLiteral("rc-count")));
     return host;
 }
 
@@ -555,8 +546,8 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
     QWidget *body = frs::column(col, KTheme::kSpaceXs);
     KFlowLayout *first = nullptr;
     QWidget *firstLine = frs::flow(first);
-    first->addWidget(frs::label(kjson::str(row, "receipt_date"), 13, QFont::Normal, rc::kHint));
-    first->addWidget(frs::label(kjson::str(row, "category"), 14, QFont::Bold, KTheme::kText));
+    first->addWidget(kKitText(kjson::str(row, "receipt_date"), 13, QFont::Normal, rc::kHint));
+    first->addWidget(kKitText(kjson::str(row, "category"), 14, QFont::Bold, KTheme::kText));
     const QString brand = kjson::str(row, "card_brand");
     if (!brand.isEmpty()) {
         KMetaChipData chip;
@@ -565,16 +556,16 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
         first->addWidget(kMetaChip(chip));
     }
     if (kjson::str(row, "source") == QLatin1String("ocr"))
-        first->addWidget(frs::label(QStringLiteral("OCR"), 11, QFont::Bold, rc::kCard));
+        first->addWidget(kKitText(QStringLiteral("OCR"), 11, QFont::Bold, rc::kCard));
     col->addWidget(firstLine);
-    col->addWidget(frs::label(kjson::str(row, "store_name"), 13, QFont::Normal, KTheme::kText));
+    col->addWidget(kKitText(kjson::str(row, "store_name"), 13, QFont::Normal, KTheme::kText));
     const QHash<QString, QString> &labels = m_page->labels;
     KFlowLayout *figures = nullptr;
     QWidget *figureLine = frs::flow(figures, KTheme::kSpaceM);
     auto figure = [&](const char *key, const QString &value) {
         figures->addWidget(
-            frs::label(labels.value(QString::fromLatin1(key)) + QStringLiteral(": ") + value, 13,
-                       QFont::DemiBold, KTheme::kText));
+            kKitText(labels.value(QString::fromLatin1(key)) + QStringLiteral(": ") + value, 13,
+                     QFont::DemiBold, KTheme::kText));
     };
     figure("col_amount", receipts::money(kjson::at(row, "amount")));
     figure("col_tax", receipts::money(kjson::at(row, "tax_amount")));

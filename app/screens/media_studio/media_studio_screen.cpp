@@ -11,6 +11,7 @@
 #include "ui/kit/action_button.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
 #include "ui/kit/tappable.h"
@@ -55,14 +56,6 @@ QWidget *host(const QString &name)
     return made;
 }
 
-KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *made = new KKitLabel(text, px, weight, color);
-    made->setWordWrap(true);
-    made->setTextFormat(Qt::PlainText);
-    return made;
-}
-
 // A panel: a white card in a thin border, its header (the title in bold and, when given, a
 // small grey badge at the right) on a light ground above the content.
 QFrame *panel(const QString &name, const QString &title, QWidget *content, const QString &badge,
@@ -75,11 +68,11 @@ QFrame *panel(const QString &name, const QString &title, QWidget *content, const
     QFrame *head = kFramedBox(name + QStringLiteral("-head"), kPanelHead, kPanelHead, 9);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(12, 9, 12, 9);
-    KKitLabel *heading = label(title, 14, QFont::Bold, kInk);
+    KKitLabel *heading = kKitText(title, 14, QFont::Bold, kInk);
     heading->setObjectName(name + QStringLiteral("-title"));
     row->addWidget(heading, 1);
     if (!badge.isEmpty()) {
-        KKitLabel *tag = label(badge, 12, QFont::Normal, kHint);
+        KKitLabel *tag = kKitText(badge, 12, QFont::Normal, kHint);
         tag->setWordWrap(false);
         row->addWidget(tag);
     }
@@ -267,8 +260,8 @@ QWidget *MediaStudioScreen::buildHeader()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     KKitLabel *crumb =
-        label(c("crumb") + QStringLiteral(" · ") + data.count + QLatin1Char(' ') + c("models"), 15,
-              QFont::DemiBold, kInk);
+        kKitText(c("crumb") + QStringLiteral(" · ") + data.count + QLatin1Char(' ') + c("models"),
+                 15, QFont::DemiBold, kInk);
     crumb->setObjectName(QStringLiteral("media-crumb"));
     row->addWidget(crumb, 1);
     const QList<std::pair<QString, QString>> &languages = data.languages;
@@ -293,8 +286,8 @@ QWidget *MediaStudioScreen::buildLibrary(bool ownScroll)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(4);
-    column->addWidget(label(c("catalog"), 14, QFont::Bold, kInk));
-    column->addWidget(label(c("catalog_hint"), 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(c("catalog"), 14, QFont::Bold, kInk));
+    column->addWidget(kKitText(c("catalog_hint"), 12, QFont::Normal, kHint));
     column->addSpacing(4);
     column->addWidget(m_treeHost);
     column->addStretch(1);
@@ -341,10 +334,10 @@ void MediaStudioScreen::renderTree()
         line->setSpacing(6);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(label(title, 13, selected ? QFont::DemiBold : QFont::Normal, kInk));
+        texts->addWidget(kKitText(title, 13, selected ? QFont::DemiBold : QFont::Normal, kInk));
         const QString &subtitle = model.typeLabel;
         if (!subtitle.isEmpty())
-            texts->addWidget(label(subtitle, 11, QFont::Normal, kHint));
+            texts->addWidget(kKitText(subtitle, 11, QFont::Normal, kHint));
         line->addLayout(texts, 1);
         if (selected)
             line->addWidget(new KIconView(KIcons::named(QStringLiteral("check"), kBlue), 16, kBlue),
@@ -367,9 +360,10 @@ void MediaStudioScreen::renderTree()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         line->addWidget(new KIconView(KIcons::of(group.icon, kBlue), 16, kBlue));
-        line->addWidget(label(group.label, 13, QFont::Bold, kInk), 1);
-        KKitLabel *count = label(group.count + (open ? QStringLiteral(" ⌃") : QStringLiteral(" ⌄")),
-                                 12, QFont::Normal, kHint);
+        line->addWidget(kKitText(group.label, 13, QFont::Bold, kInk), 1);
+        KKitLabel *count =
+            kKitText(group.count + (open ? QStringLiteral(" ⌃") : QStringLiteral(" ⌄")), 12,
+                     QFont::Normal, kHint);
         count->setWordWrap(false);
         line->addWidget(count);
         KTapArea *groupTap = row(groupLine, QStringLiteral("media-group-") + groupKey);
@@ -394,7 +388,7 @@ void MediaStudioScreen::renderTree()
                 itemRow->setContentsMargins(10, 0, 0, 0);
                 itemRow->setSpacing(8);
                 itemRow->addWidget(new KIconView(KIcons::of(item.icon, kBlue), 16, kBlue));
-                itemRow->addWidget(label(item.name, 13, QFont::Bold, kInk), 1);
+                itemRow->addWidget(kKitText(item.name, 13, QFont::Bold, kInk), 1);
                 itemRow->addWidget(
                     new KIconView(KIcons::named(itemOpen ? QStringLiteral("expand_less")
                                                          : QStringLiteral("expand_more"),
@@ -412,7 +406,7 @@ void MediaStudioScreen::renderTree()
                     continue;
                 for (const MediaStudioTreeType &type : item.types) {
                     if (item.types.size() > 1) {
-                        KKitLabel *caption = label(type.label, 11, QFont::DemiBold, kBlue);
+                        KKitLabel *caption = kKitText(type.label, 11, QFont::DemiBold, kBlue);
                         caption->setObjectName(QStringLiteral("media-type-caption"));
                         caption->setContentsMargins(14, 4, 0, 0);
                         column->addWidget(caption);
@@ -509,7 +503,7 @@ void MediaStudioScreen::refreshPreview()
             column->addStretch(1);
             if (s.busy()) {
                 column->addWidget(new KLoading, 0, Qt::AlignHCenter);
-                KKitLabel *wait = label(l("pdf_wait"), 13, QFont::Normal, kHint);
+                KKitLabel *wait = kKitText(l("pdf_wait"), 13, QFont::Normal, kHint);
                 wait->setAlignment(Qt::AlignHCenter);
                 column->addWidget(wait);
             } else {

@@ -8,6 +8,7 @@
 #include "ui/kit/chip_button.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/sections.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -27,14 +28,6 @@
 namespace media_studio_inspector {
 
 using namespace media_studio;
-
-KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *made = new KKitLabel(text, px, weight, color);
-    made->setWordWrap(true);
-    made->setTextFormat(Qt::PlainText);
-    return made;
-}
 
 // `text` cut to `max` UTF-16 units, never between the two halves of a surrogate pair.
 QString cut(const QString &text, int max)
@@ -72,7 +65,7 @@ QWidget *MediaStudioScreen::selectBox(const QString &id, const QString &label, c
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(media_studio_inspector::label(label, 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(label, 12, QFont::Normal, kHint));
     auto *combo = new QComboBox;
     combo->setObjectName(id + QLatin1Char('-') + value);
     combo->setAccessibleName(label);
@@ -131,7 +124,7 @@ QWidget *MediaStudioScreen::textField(const QString &key, const QString &label, 
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(media_studio_inspector::label(label, 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(label, 12, QFont::Normal, kHint));
     auto *edit = new QPlainTextEdit;
     edit->setObjectName(QStringLiteral("media-field-") + key);
     edit->setAccessibleName(label);
@@ -170,7 +163,7 @@ QWidget *MediaStudioScreen::numberField(const QString &key, const QString &label
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(media_studio_inspector::label(label, 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(label, 12, QFont::Normal, kHint));
     auto *edit = new QLineEdit(m_state->field(key));
     edit->setObjectName(QStringLiteral("media-number-") + key);
     edit->setAccessibleName(label);
@@ -217,8 +210,7 @@ QWidget *MediaStudioScreen::buildInspector(bool ownScroll)
                               media_studio::kPanelHead, 9);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(12, 9, 12, 9);
-    row->addWidget(
-        media_studio_inspector::label(c("settings"), 14, QFont::Bold, media_studio::kInk));
+    row->addWidget(kKitText(c("settings"), 14, QFont::Bold, media_studio::kInk));
     outer->addWidget(head);
     outer->addWidget(body, 1);
     return card;
@@ -239,7 +231,7 @@ void MediaStudioScreen::renderInspector()
     const KMediaStudioState &s = *m_state;
     const MediaStudioModel model = s.model();
     const QString heading = s.isCard() ? b("type") : s.isDoc() ? model.typeLabel : c("editor");
-    column->addWidget(label(heading, 14, QFont::Bold, kInk));
+    column->addWidget(kKitText(heading, 14, QFont::Bold, kInk));
     if (s.isCard())
         addCardSettings(column);
     else if (s.isDoc())
@@ -268,7 +260,7 @@ void MediaStudioScreen::renderInspector()
         m_busyButtons << print;
         column->addWidget(print);
     }
-    column->addWidget(label(c("print_tip"), 11, QFont::Normal, kHint));
+    column->addWidget(kKitText(c("print_tip"), 11, QFont::Normal, kHint));
     column->addStretch(1);
 
     auto *outer = static_cast<QVBoxLayout *>(m_inspectorHost->layout());
@@ -288,7 +280,7 @@ void MediaStudioScreen::addCatalogSettings(QVBoxLayout *column)
     using namespace media_studio_inspector;
     const KMediaStudioState &s = *m_state;
     QPointer<MediaStudioScreen> self(this);
-    column->addWidget(label(c("editor_hint"), 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(c("editor_hint"), 12, QFont::Normal, kHint));
     column->addWidget(sizePicker());
     if (s.size() == u"A5") {
         auto *pair = new QCheckBox(c("a5_pair"));
@@ -299,7 +291,7 @@ void MediaStudioScreen::addCatalogSettings(QVBoxLayout *column)
                 self->changeShown([state = &self->state(), on] { state->setPair(on); });
         });
         column->addWidget(pair);
-        KKitLabel *hint = label(c("a5_pair_hint"), 11, QFont::Normal, kHint);
+        KKitLabel *hint = kKitText(c("a5_pair_hint"), 11, QFont::Normal, kHint);
         hint->setContentsMargins(24, 0, 0, 0);
         column->addWidget(hint);
         if (s.pair()) {
@@ -345,23 +337,23 @@ void MediaStudioScreen::addDocSettings(QVBoxLayout *column)
     using namespace media_studio_inspector;
     const KMediaStudioState &s = *m_state;
     const MediaStudioModel model = s.model();
-    column->addWidget(label(model.fullName(), 13, QFont::Bold, kInk));
-    column->addWidget(label(model.hint, 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(model.fullName(), 13, QFont::Bold, kInk));
+    column->addWidget(kKitText(model.hint, 12, QFont::Normal, kHint));
     column->addWidget(sizePicker());
     KKitLabel *pages =
-        label(l("pages") + QStringLiteral(": ") + model.pages + QStringLiteral(" · ") + s.size(),
-              12, QFont::Normal, kInk);
+        kKitText(l("pages") + QStringLiteral(": ") + model.pages + QStringLiteral(" · ") + s.size(),
+                 12, QFont::Normal, kInk);
     pages->setObjectName(QStringLiteral("media-doc-pages"));
     column->addWidget(pages);
     column->addWidget(
-        label(l("source") + QStringLiteral(": ") + model.source, 12, QFont::Normal, kInk));
+        kKitText(l("source") + QStringLiteral(": ") + model.source, 12, QFont::Normal, kInk));
     const QString &synced = model.synced;
     if (!synced.isEmpty())
         column->addWidget(
-            label(l("synced") + QStringLiteral(": ") + synced, 12, QFont::Normal, kInk));
+            kKitText(l("synced") + QStringLiteral(": ") + synced, 12, QFont::Normal, kInk));
     if (model.langNote)
-        column->addWidget(label(l("lang_note"), 12, QFont::Normal, kInk));
-    column->addWidget(label(l("sync_hint"), 11, QFont::Normal, kHint));
+        column->addWidget(kKitText(l("lang_note"), 12, QFont::Normal, kInk));
+    column->addWidget(kKitText(l("sync_hint"), 11, QFont::Normal, kHint));
     const QString &site = model.siteUrl;
     if (!site.isEmpty())
         column->addWidget(button(
@@ -381,14 +373,14 @@ void MediaStudioScreen::addCardSettings(QVBoxLayout *column)
     const KMediaStudioState &s = *m_state;
     const MediaStudioModel model = s.model();
     QPointer<MediaStudioScreen> self(this);
-    column->addWidget(label(model.name, 13, QFont::Bold, kInk));
+    column->addWidget(kKitText(model.name, 13, QFont::Bold, kInk));
     QStringList who;
     for (const QString &part : {model.person, model.role, model.email})
         if (!part.isEmpty())
             who << part;
-    column->addWidget(label(who.join(QStringLiteral(" · ")), 12, QFont::Normal, kInk));
+    column->addWidget(kKitText(who.join(QStringLiteral(" · ")), 12, QFont::Normal, kInk));
     column->addWidget(
-        label(model.company ? b("source_company") : b("source"), 11, QFont::Normal, kHint));
+        kKitText(model.company ? b("source_company") : b("source"), 11, QFont::Normal, kHint));
     const QList<std::pair<QString, QString>> &papers = s.page()->papers;
     column->addWidget(selectBox(QStringLiteral("media-paper"), cl("paper_model"), s.paper(), papers,
                                 [self](const QString &key) {
@@ -427,10 +419,10 @@ void MediaStudioScreen::addCardSettings(QVBoxLayout *column)
                                 }));
     for (const char *key : {"offset_x", "offset_y", "back_scale", "scale"})
         column->addWidget(numberField(QString::fromLatin1(key), cal(key)));
-    column->addWidget(label(cal("help"), 11, QFont::Normal, kHint));
+    column->addWidget(kKitText(cal("help"), 11, QFont::Normal, kHint));
     column->addSpacing(4);
-    column->addWidget(label(cl("print_note"), 11, QFont::Normal, kHint));
-    column->addWidget(label(b("manual"), 11, QFont::Normal, kHint));
+    column->addWidget(kKitText(cl("print_note"), 11, QFont::Normal, kHint));
+    column->addWidget(kKitText(b("manual"), 11, QFont::Normal, kHint));
     column->addSpacing(4);
     KActionButton *single = button(
         b("single_pdf"), QStringLiteral("picture_as_pdf"),

@@ -11,6 +11,7 @@
 #include "screens/mfg_docs/mfg_docs_palette.h"
 #include "screens/mfg_docs/model/endpoints.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -36,14 +37,6 @@ namespace mdtpl {
 constexpr int kWidth = 580;
 constexpr int kIcon = 18;
 constexpr qint64 kMaxBytes = 8388608;
-
-QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *shown = new KKitLabel(text, px, weight, color);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setWordWrap(true);
-    return shown;
-}
 
 QString joined(const QStringList &parts)
 {
@@ -129,8 +122,7 @@ MdTemplateDialog::MdTemplateDialog(QString kind, QString webUrl, std::function<v
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 18, 20, 12);
     outer->setSpacing(10);
-    outer->addWidget(
-        mdtpl::plain(S::t(QStringLiteral("md_template")), 17, QFont::Bold, mdpal::kInk));
+    outer->addWidget(kKitText(S::t(QStringLiteral("md_template")), 17, QFont::Bold, mdpal::kInk));
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("md-templates-scroll"));
     scroll->setWidgetResizable(true);
@@ -388,8 +380,8 @@ void MdTemplateDialog::render()
     if (m_busy)
         column->addWidget(KLoading::bar());
     if (!m_message.isEmpty()) {
-        QLabel *shown = mdtpl::plain(m_message, 13, QFont::DemiBold,
-                                     m_error ? mdpal::kToastError : mdpal::kToastOk);
+        QLabel *shown = kKitText(m_message, 13, QFont::DemiBold,
+                                 m_error ? mdpal::kToastError : mdpal::kToastOk);
         shown->setObjectName(QStringLiteral("md-templates-message"));
         column->addWidget(shown);
     }
@@ -398,8 +390,8 @@ void MdTemplateDialog::render()
         spinner->setObjectName(QStringLiteral("md-templates-loading"));
         column->addWidget(spinner, 0, Qt::AlignCenter);
     } else if (m_failed && !m_answer) {
-        auto *failed = mdtpl::plain(S::t(QStringLiteral("common_error")), 13, QFont::Normal,
-                                    mdpal::kToastError);
+        auto *failed =
+            kKitText(S::t(QStringLiteral("common_error")), 13, QFont::Normal, mdpal::kToastError);
         failed->setObjectName(QStringLiteral("md-templates-failed"));
         column->addWidget(failed);
         auto *retry = new QPushButton(S::t(QStringLiteral("common_retry")));
@@ -424,15 +416,15 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
     const bool manage = answer.canManage;
     const QString activeName = active.name;
 
-    QLabel *state = mdtpl::plain(!answer.hasActive ? S::t(QStringLiteral("md_tpl_none"))
-                                                   : S::f(QStringLiteral("md_tpl_active"),
-                                                          {{QStringLiteral("name"), activeName}}),
-                                 14, QFont::DemiBold, mdpal::kInk);
+    QLabel *state = kKitText(!answer.hasActive ? S::t(QStringLiteral("md_tpl_none"))
+                                               : S::f(QStringLiteral("md_tpl_active"),
+                                                      {{QStringLiteral("name"), activeName}}),
+                             14, QFont::DemiBold, mdpal::kInk);
     state->setObjectName(QStringLiteral("md-templates-state"));
     v->addWidget(state);
     const QString &layout = active.layout;
     if (!layout.isEmpty())
-        v->addWidget(mdtpl::plain(layout, 12.5, QFont::Normal, mdpal::kMuted));
+        v->addWidget(kKitText(layout, 12.5, QFont::Normal, mdpal::kMuted));
 
     QStringList detected;
     for (const QString &key : answer.scanKeys) {
@@ -446,8 +438,7 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
     }
     if (m_kind != QLatin1String("inv") && answer.hasActive &&
         (!answer.scanReadable || detected.isEmpty())) {
-        QLabel *warn =
-            mdtpl::plain(label("standard_warning"), 12.5, QFont::Normal, mdpal::kToastError);
+        QLabel *warn = kKitText(label("standard_warning"), 12.5, QFont::Normal, mdpal::kToastError);
         warn->setObjectName(QStringLiteral("md-templates-warning"));
         v->addWidget(warn);
     }
@@ -456,8 +447,7 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
         QStringList braced;
         for (const QString &k : keys)
             braced << QStringLiteral("{{") + k + QStringLiteral("}}");
-        QLabel *text =
-            mdtpl::plain(braced.join(QStringLiteral("  ")), 13, QFont::Normal, mdpal::kInk);
+        QLabel *text = kKitText(braced.join(QStringLiteral("  ")), 13, QFont::Normal, mdpal::kInk);
         text->setObjectName(key + QStringLiteral("-keys"));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         v->addWidget(mdtpl::collapsible(
@@ -510,12 +500,12 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
     const MdTemplateFile &draft = answer.draft;
     const MdTemplateFile &sample = answer.sample;
     if (answer.hasDraft) {
-        v->addWidget(mdtpl::plain(mdtpl::joined({draft.name, draft.created}), 13, QFont::DemiBold,
-                                  mdpal::kInk));
-        v->addWidget(mdtpl::plain(answer.draftMessage, 12.5, QFont::Normal, mdpal::kMuted));
+        v->addWidget(
+            kKitText(mdtpl::joined({draft.name, draft.created}), 13, QFont::DemiBold, mdpal::kInk));
+        v->addWidget(kKitText(answer.draftMessage, 12.5, QFont::Normal, mdpal::kMuted));
         for (const QString &missing : answer.draftMissing)
             v->addWidget(
-                mdtpl::plain(QStringLiteral("• ") + missing, 12.5, QFont::Normal, mdpal::kMuted));
+                kKitText(QStringLiteral("• ") + missing, 12.5, QFont::Normal, mdpal::kMuted));
     }
     if (draft.hasFile || answer.hasSample) {
         auto *files = new QHBoxLayout;
@@ -548,9 +538,9 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
         for (const MdTemplateFile &entry : history) {
             auto *line = new QHBoxLayout;
             auto *words = new QVBoxLayout;
-            words->addWidget(mdtpl::plain(entry.name, 13, QFont::DemiBold, mdpal::kInk));
-            words->addWidget(mdtpl::plain(mdtpl::joined({entry.created, entry.layout}), 12,
-                                          QFont::Normal, mdpal::kMuted));
+            words->addWidget(kKitText(entry.name, 13, QFont::DemiBold, mdpal::kInk));
+            words->addWidget(kKitText(mdtpl::joined({entry.created, entry.layout}), 12,
+                                      QFont::Normal, mdpal::kMuted));
             line->addLayout(words, 1);
             auto *on = new QToolButton;
             const qint64 id = entry.idNumber;
@@ -580,9 +570,9 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
             const QString braced = QStringLiteral("{{") + field.key + QStringLiteral("}}");
             auto *line = new QHBoxLayout;
             auto *words = new QVBoxLayout;
-            words->addWidget(mdtpl::plain(braced, 13, QFont::DemiBold, mdpal::kInk));
-            words->addWidget(mdtpl::plain(mdtpl::joined({field.label, field.source}), 12,
-                                          QFont::Normal, mdpal::kMuted));
+            words->addWidget(kKitText(braced, 13, QFont::DemiBold, mdpal::kInk));
+            words->addWidget(kKitText(mdtpl::joined({field.label, field.source}), 12, QFont::Normal,
+                                      mdpal::kMuted));
             line->addLayout(words, 1);
             auto *copy = new QToolButton;
             copy->setObjectName(QStringLiteral("md-templates-copy-") + field.key);

@@ -4,6 +4,7 @@
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -16,13 +17,6 @@
 namespace dpr {
 
 namespace {
-
-KKitLabel *caption(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *l = new KKitLabel(text, px, weight, color);
-    l->setWordWrap(true);
-    return l;
-}
 
 QToolButton *flatButton(const QString &text, const QString &name)
 {
@@ -85,11 +79,11 @@ PrintDialog::PrintDialog(const DprPrintPage &page, QWidget *parent)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 18, 20, 12);
     column->setSpacing(8);
-    column->addWidget(caption(texts.title, 17, QFont::Bold, kDprInk));
-    column->addWidget(caption(texts.note, 12, QFont::Normal, kDprGrey));
+    column->addWidget(kKitText(texts.title, 17, QFont::Bold, kDprInk));
+    column->addWidget(kKitText(texts.note, 12, QFont::Normal, kDprGrey));
 
     column->addSpacing(4);
-    column->addWidget(caption(texts.formatLabel, 12, QFont::Bold, kDprInk));
+    column->addWidget(kKitText(texts.formatLabel, 12, QFont::Bold, kDprInk));
     QList<KSegmented::Segment> formats;
     bool formatKnown = false;
     for (const DprPrintOption &entry : texts.formats) {
@@ -106,7 +100,7 @@ PrintDialog::PrintDialog(const DprPrintPage &page, QWidget *parent)
     column->addWidget(format);
 
     column->addSpacing(4);
-    column->addWidget(caption(texts.langLabel, 12, QFont::Bold, kDprInk));
+    column->addWidget(kKitText(texts.langLabel, 12, QFont::Bold, kDprInk));
     auto *lang = new QComboBox;
     lang->setObjectName(QStringLiteral("dpr_print_lang"));
     for (const DprPrintOption &entry : texts.langs)
@@ -161,7 +155,7 @@ PrintDialog::PrintDialog(const DprPrintPage &page, QWidget *parent)
             [this](bool ticked) { m_choices.includeUnallocated = ticked; });
     column->addSpacing(4);
     column->addWidget(unallocated);
-    m_hint = caption(texts.selectDepartment, 12, QFont::Bold, kDprError);
+    m_hint = kKitText(texts.selectDepartment, 12, QFont::Bold, kDprError);
     m_hint->setObjectName(QStringLiteral("dpr_print_hint"));
     column->addWidget(m_hint);
     outer->addWidget(new KContentScroll(body), 1);

@@ -6,6 +6,7 @@
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr int kWidest = 720;
 constexpr int kHighest = 760;
-
-KKitLabel *purchaseText(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *l = new KKitLabel(value, px, weight, color);
-    l->setWordWrap(true);
-    return l;
-}
 
 QWidget *purchaseRule(const QColor &color)
 {
@@ -54,7 +48,7 @@ QWidget *itemBox(const area::monthly_report::DprPurchaseItem &item, const QStrin
     auto *box = new QVBoxLayout(frame);
     box->setContentsMargins(10, 10, 10, 10);
     box->setSpacing(0);
-    box->addWidget(purchaseText(item.material, 13, QFont::Bold, kDprInk));
+    box->addWidget(kKitText(item.material, 13, QFont::Bold, kDprInk));
     box->addSpacing(4);
     constexpr auto kFields = area::monthly_report::DprPurchaseItem::kFields;
     for (int n = 0; n < int(kFields.size()); ++n) {
@@ -68,14 +62,14 @@ QWidget *itemBox(const area::monthly_report::DprPurchaseItem &item, const QStrin
         // the field's own key.
         const QString caption =
             n + 1 < head.size() ? head[n + 1] : QString::fromLatin1(field.data(), field.size());
-        KKitLabel *name = purchaseText(caption, 12, QFont::Normal, kDprGrey);
+        KKitLabel *name = kKitText(caption, 12, QFont::Normal, kDprGrey);
         name->setObjectName(QStringLiteral("dpr_purchase_label"));
         name->setFixedWidth(120);
         row->addWidget(name, 0, Qt::AlignTop);
         const QString value = item.values[size_t(n)];
         const kjson::Object supplierLink = item.supplierLink.value_or(kjson::Object());
         if (field == "supplier" && item.supplierLink) {
-            KKitLabel *linked = purchaseText(value, 12.5, QFont::Bold, kDprDefault);
+            KKitLabel *linked = kKitText(value, 12.5, QFont::Bold, kDprDefault);
             QFont font = linked->font();
             font.setUnderline(true);
             linked->setFont(font);
@@ -88,7 +82,7 @@ QWidget *itemBox(const area::monthly_report::DprPurchaseItem &item, const QStrin
             });
             row->addWidget(tap, 1);
         } else {
-            KKitLabel *shown = purchaseText(
+            KKitLabel *shown = kKitText(
                 value, 12.5, field == "amount" ? QFont::ExtraBold : QFont::Medium, kDprInk);
             shown->setObjectName(QStringLiteral("dpr_purchase_value"));
             row->addWidget(shown, 1);
@@ -114,7 +108,7 @@ QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const L
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(16, 10, 8, 10);
     headRow->setSpacing(8);
-    KKitLabel *heading = purchaseText(title, 16, QFont::Bold, kDprInk);
+    KKitLabel *heading = kKitText(title, 16, QFont::Bold, kDprInk);
     heading->setObjectName(QStringLiteral("dpr_purchase_title"));
     headRow->addWidget(heading, 1);
     auto *cross = new QToolButton;
@@ -134,13 +128,13 @@ QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const L
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(16, 16, 16, 16);
     list->setSpacing(0);
-    list->addWidget(purchaseText(purchase.meta, 12, QFont::Normal, kDprGrey));
+    list->addWidget(kKitText(purchase.meta, 12, QFont::Normal, kDprGrey));
     list->addSpacing(8);
     for (const area::monthly_report::DprPurchaseItem &item : purchase.items) {
         list->addWidget(itemBox(item, purchase.head, open));
         list->addSpacing(8);
     }
-    list->addWidget(purchaseText(purchase.basis, 12, QFont::Normal, kDprGrey));
+    list->addWidget(kKitText(purchase.basis, 12, QFont::Normal, kDprGrey));
     list->addSpacing(8);
     for (const area::monthly_report::DprPurchaseTotal &entry : purchase.totals) {
         const bool strong = entry.strong;
@@ -155,15 +149,15 @@ QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const L
         totalRow->setContentsMargins(0, 6, 0, 6);
         totalRow->setSpacing(8);
         totalRow->addWidget(
-            purchaseText(entry.label, 13, strong ? QFont::ExtraBold : QFont::Medium, kDprInk), 1);
+            kKitText(entry.label, 13, strong ? QFont::ExtraBold : QFont::Medium, kDprInk), 1);
         KKitLabel *figure =
-            purchaseText(entry.text, 13, strong ? QFont::ExtraBold : QFont::DemiBold, kDprInk);
+            kKitText(entry.text, 13, strong ? QFont::ExtraBold : QFont::DemiBold, kDprInk);
         figure->setWordWrap(false);
         totalRow->addWidget(figure);
         list->addWidget(total);
     }
     if (!purchase.unpriced.isEmpty()) {
-        KKitLabel *unpriced = purchaseText(purchase.unpriced, 12, QFont::Normal, kDprGrey);
+        KKitLabel *unpriced = kKitText(purchase.unpriced, 12, QFont::Normal, kDprGrey);
         unpriced->setObjectName(QStringLiteral("dpr_purchase_unpriced"));
         list->addSpacing(6);
         list->addWidget(unpriced);

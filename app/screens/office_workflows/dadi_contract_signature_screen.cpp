@@ -6,6 +6,7 @@
 #include "dadi/dadi.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -21,17 +22,6 @@
 namespace dadi_contract_signature {
 
 const QString kEndpoint = QStringLiteral("dadi_contract_signature");
-
-KKitLabel *text(const QString &value, double size, QFont::Weight weight, const QColor &color,
-                const QString &name = {})
-{
-    auto *label = new KKitLabel(value, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
 
 QFrame *divider()
 {
@@ -173,8 +163,8 @@ void DadiContractSignatureScreen::render()
     }
     auto *body = new WorkflowBody;
     if (!m_error.isEmpty()) {
-        auto *card = new WorkflowCard(dcs::text(m_error, 14, QFont::Normal, KRole::kDanger,
-                                                QStringLiteral("dadi-contract-signature-error")));
+        auto *card = new WorkflowCard(kKitText(m_error, 14, QFont::Normal, KRole::kDanger,
+                                               QStringLiteral("dadi-contract-signature-error")));
         body->addChild(card);
         m_frame.showContent(body);
         return;
@@ -193,53 +183,53 @@ QWidget *DadiContractSignatureScreen::documentCard()
     QVBoxLayout *column = card->column();
     const auto add = [column](QWidget *widget) { column->addWidget(widget); };
     const QString &company = m_page.company;
-    add(dcs::text(company, 22, QFont::ExtraBold, KRole::kText,
-                  QStringLiteral("dadi-contract-company")));
-    add(dcs::text(m_page.companyDepartment, 14, QFont::Normal, KRole::kTextMuted));
-    add(dcs::text(QStringLiteral("甲 · ") + company, 14, QFont::Normal, KRole::kTextBody,
-                  QStringLiteral("dadi-contract-party-a")));
-    add(dcs::text(QStringLiteral("乙 · ") + m_page.client, 14, QFont::Normal, KRole::kTextBody,
-                  QStringLiteral("dadi-contract-party-b")));
+    add(kKitText(company, 22, QFont::ExtraBold, KRole::kText,
+                 QStringLiteral("dadi-contract-company")));
+    add(kKitText(m_page.companyDepartment, 14, QFont::Normal, KRole::kTextMuted));
+    add(kKitText(QStringLiteral("甲 · ") + company, 14, QFont::Normal, KRole::kTextBody,
+                 QStringLiteral("dadi-contract-party-a")));
+    add(kKitText(QStringLiteral("乙 · ") + m_page.client, 14, QFont::Normal, KRole::kTextBody,
+                 QStringLiteral("dadi-contract-party-b")));
     add(dcs::divider());
-    add(dcs::text(m_page.title, 20, QFont::Bold, KRole::kText,
-                  QStringLiteral("dadi-contract-title")));
-    add(dcs::text(m_page.termSummary, 14, QFont::Normal, KRole::kTextBody));
-    add(dcs::text(m_page.billingSummary, 14, QFont::Normal, KRole::kTextBody));
-    add(dcs::text(l("first_due") + QStringLiteral(": ") + m_page.firstDue, 14, QFont::Normal,
-                  KRole::kTextBody));
-    add(dcs::text(m_page.gross, 26, QFont::ExtraBold, KRole::kText,
-                  QStringLiteral("dadi-contract-gross")));
+    add(kKitText(m_page.title, 20, QFont::Bold, KRole::kText,
+                 QStringLiteral("dadi-contract-title")));
+    add(kKitText(m_page.termSummary, 14, QFont::Normal, KRole::kTextBody));
+    add(kKitText(m_page.billingSummary, 14, QFont::Normal, KRole::kTextBody));
+    add(kKitText(l("first_due") + QStringLiteral(": ") + m_page.firstDue, 14, QFont::Normal,
+                 KRole::kTextBody));
+    add(kKitText(m_page.gross, 26, QFont::ExtraBold, KRole::kText,
+                 QStringLiteral("dadi-contract-gross")));
     add(dcs::divider());
-    add(dcs::text(l("summary"), 20, QFont::Bold, KRole::kText));
+    add(kKitText(l("summary"), 20, QFont::Bold, KRole::kText));
     int row = 0;
     for (const DadiContractItem &item : m_page.items) {
         const QString name = QStringLiteral("dadi-contract-item-") + QString::number(row++);
-        add(dcs::text(item.label, 15, QFont::DemiBold, KRole::kText, name));
-        add(dcs::text(item.qty + QStringLiteral(" × ") + item.unitPrice, 14, QFont::Normal,
-                      KRole::kTextMuted, name + QStringLiteral("-amount")));
+        add(kKitText(item.label, 15, QFont::DemiBold, KRole::kText, name));
+        add(kKitText(item.qty + QStringLiteral(" × ") + item.unitPrice, 14, QFont::Normal,
+                     KRole::kTextMuted, name + QStringLiteral("-amount")));
     }
     add(dcs::divider());
-    add(dcs::text(l("terms"), 20, QFont::Bold, KRole::kText));
+    add(kKitText(l("terms"), 20, QFont::Bold, KRole::kText));
     bool first = true;
     for (const DadiContractClause &clause : m_page.clauses) {
         if (!first)
             column->addSpacing(18);
         first = false;
-        add(dcs::text(clause.title, 18, QFont::Bold, KRole::kText));
+        add(kKitText(clause.title, 18, QFont::Bold, KRole::kText));
         column->addSpacing(8);
-        add(dcs::text(clause.body, 14, QFont::Normal, KRole::kTextBody));
+        add(kKitText(clause.body, 14, QFont::Normal, KRole::kTextBody));
     }
     const QString &special = m_page.specialTerms;
     if (!special.isEmpty()) {
         QFrame *line = dcs::divider();
         line->setObjectName(QStringLiteral("dadi-contract-special-divider"));
         add(line);
-        add(dcs::text(special, 14, QFont::Normal, KRole::kTextBody,
-                      QStringLiteral("dadi-contract-special")));
+        add(kKitText(special, 14, QFont::Normal, KRole::kTextBody,
+                     QStringLiteral("dadi-contract-special")));
     }
     add(dcs::divider());
-    add(dcs::text(m_page.companyRepresentative + QStringLiteral(" · 印"), 14, QFont::Normal,
-                  KRole::kTextBody));
+    add(kKitText(m_page.companyRepresentative + QStringLiteral(" · 印"), 14, QFont::Normal,
+                 KRole::kTextBody));
     const QString &stamp = m_page.companyStamp;
     if (!stamp.isEmpty()) {
         auto *image = new WorkflowImage(stamp, 80);
@@ -261,15 +251,15 @@ void DadiContractSignatureScreen::addSignedPart(QVBoxLayout *column)
         image->setObjectName(QStringLiteral("dadi-contract-signature-image"));
         column->addWidget(image);
     }
-    column->addWidget(dcs::text(l("signed"), 15, QFont::Bold, KRole::kSuccessStrong,
-                                QStringLiteral("dadi-contract-signed")));
-    column->addWidget(dcs::text(m_page.signerName, 14, QFont::Normal, KRole::kTextBody,
-                                QStringLiteral("dadi-contract-signer")));
+    column->addWidget(kKitText(l("signed"), 15, QFont::Bold, KRole::kSuccessStrong,
+                               QStringLiteral("dadi-contract-signed")));
+    column->addWidget(kKitText(m_page.signerName, 14, QFont::Normal, KRole::kTextBody,
+                               QStringLiteral("dadi-contract-signer")));
     column->addWidget(
-        dcs::text(l("date") + QStringLiteral(": ") + m_page.signedAt + QStringLiteral(" JST"), 14,
-                  QFont::Normal, KRole::kTextBody, QStringLiteral("dadi-contract-signed-at")));
-    KKitLabel *hash = dcs::text(QStringLiteral("SHA-256: ") + m_page.contentHash, 13, QFont::Normal,
-                                KRole::kTextMuted, QStringLiteral("dadi-contract-hash"));
+        kKitText(l("date") + QStringLiteral(": ") + m_page.signedAt + QStringLiteral(" JST"), 14,
+                 QFont::Normal, KRole::kTextBody, QStringLiteral("dadi-contract-signed-at")));
+    KKitLabel *hash = kKitText(QStringLiteral("SHA-256: ") + m_page.contentHash, 13, QFont::Normal,
+                               KRole::kTextMuted, QStringLiteral("dadi-contract-hash"));
     hash->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(hash);
     auto *print =
@@ -284,7 +274,7 @@ void DadiContractSignatureScreen::addSignedPart(QVBoxLayout *column)
 void DadiContractSignatureScreen::addSigningForm(QVBoxLayout *column)
 {
     const bool open = formOpen();
-    auto *label = dcs::text(l("name"), 13, QFont::Medium, KRole::kTextMuted);
+    auto *label = kKitText(l("name"), 13, QFont::Medium, KRole::kTextMuted);
     column->addWidget(label);
     auto *input = new QLineEdit(m_name);
     input->setObjectName(QStringLiteral("dadi-contract-name"));

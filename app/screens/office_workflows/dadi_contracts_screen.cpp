@@ -13,6 +13,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
@@ -55,7 +56,7 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 20, 20, 16);
         column->setSpacing(KTheme::kSpaceM);
-        KKitLabel *title = workflowPlainLabel(quote.titleLine(), 22, QFont::Bold, KRole::kText);
+        KKitLabel *title = kKitText(quote.titleLine(), 22, QFont::Bold, KRole::kText);
         title->setObjectName(QStringLiteral("dadi-contracts-detail-title"));
         column->addWidget(title);
         auto *scroll = new QScrollArea;
@@ -68,32 +69,29 @@ public:
         auto *inner = new QVBoxLayout(content);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(KTheme::kSpaceS);
-        inner->addWidget(workflowPlainLabel(quote.companyName, 15, QFont::DemiBold, KRole::kText));
-        inner->addWidget(
-            workflowPlainLabel(quote.description, 14, QFont::Normal, KRole::kTextMuted));
+        inner->addWidget(kKitText(quote.companyName, 15, QFont::DemiBold, KRole::kText));
+        inner->addWidget(kKitText(quote.description, 14, QFont::Normal, KRole::kTextMuted));
         for (const DadiContractItem &item : quote.items) {
             auto *row = new QWidget;
             row->setObjectName(QStringLiteral("dadi-contracts-detail-item"));
             auto *rowColumn = new QVBoxLayout(row);
             rowColumn->setContentsMargins(0, 4, 0, 4);
             rowColumn->setSpacing(2);
-            rowColumn->addWidget(workflowPlainLabel(item.label, 15, QFont::Normal, KRole::kText));
-            rowColumn->addWidget(
-                workflowPlainLabel(item.qty + QStringLiteral(" × ") + item.unitPrice, 13,
-                                   QFont::Normal, KRole::kTextMuted));
+            rowColumn->addWidget(kKitText(item.label, 15, QFont::Normal, KRole::kText));
+            rowColumn->addWidget(kKitText(item.qty + QStringLiteral(" × ") + item.unitPrice, 13,
+                                          QFont::Normal, KRole::kTextMuted));
             inner->addWidget(row);
         }
         if (showTotal) {
-            KKitLabel *total =
-                workflowPlainLabel(c("total") + QStringLiteral(": ") + quote.grossTotal, 16,
-                                   QFont::Bold, KRole::kText);
+            KKitLabel *total = kKitText(c("total") + QStringLiteral(": ") + quote.grossTotal, 16,
+                                        QFont::Bold, KRole::kText);
             total->setObjectName(QStringLiteral("dadi-contracts-detail-total"));
             inner->addWidget(total);
         }
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         inner->addWidget(divider);
-        inner->addWidget(workflowPlainLabel(quote.contractTerms, 14, QFont::Normal, KRole::kText));
+        inner->addWidget(kKitText(quote.contractTerms, 14, QFont::Normal, KRole::kText));
         inner->addStretch(1);
         scroll->setWidget(content);
         m_content = content;
@@ -449,7 +447,7 @@ void DadiContractsScreen::render()
     if (!m_error.isEmpty()) {
         auto *card = new WorkflowCard;
         card->setObjectName(QStringLiteral("dadi-contracts-error"));
-        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-contracts-error-text"));
         card->column()->addWidget(line);
         auto *retry = new QPushButton(
@@ -462,8 +460,7 @@ void DadiContractsScreen::render()
         body->addChild(card);
     }
     if (m_page.quotes.isEmpty()) {
-        auto *card =
-            new WorkflowCard(workflowPlainLabel(c("empty"), 14, QFont::Normal, KRole::kTextMuted));
+        auto *card = new WorkflowCard(kKitText(c("empty"), 14, QFont::Normal, KRole::kTextMuted));
         card->setObjectName(QStringLiteral("dadi-contracts-empty"));
         body->addChild(card);
     }
@@ -542,10 +539,10 @@ QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
     card->setProperty("quoteId", id);
     auto *head = new QHBoxLayout;
     auto *names = new QVBoxLayout;
-    KKitLabel *title = workflowPlainLabel(row.titleLine(), 19, QFont::ExtraBold, KRole::kText);
+    KKitLabel *title = kKitText(row.titleLine(), 19, QFont::ExtraBold, KRole::kText);
     title->setObjectName(QStringLiteral("dadi-contracts-quote-title"));
     names->addWidget(title);
-    names->addWidget(workflowPlainLabel(row.companyName, 14, QFont::Normal, KRole::kTextMuted));
+    names->addWidget(kKitText(row.companyName, 14, QFont::Normal, KRole::kTextMuted));
     head->addLayout(names, 1);
     const QString &state = row.workflowState;
     auto *chip = kMetaChip({c(("state_" + state.toStdString()).c_str()), {}, KRole::kAccent});
@@ -554,9 +551,8 @@ QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
     card->column()->addLayout(head);
 
     auto *amountRow = new QHBoxLayout;
-    KKitLabel *amount =
-        workflowPlainLabel(amountShown(id) ? row.grossTotal : QStringLiteral("••••"), 24,
-                           QFont::ExtraBold, KRole::kText);
+    KKitLabel *amount = kKitText(amountShown(id) ? row.grossTotal : QStringLiteral("••••"), 24,
+                                 QFont::ExtraBold, KRole::kText);
     amount->setObjectName(QStringLiteral("dadi-contracts-quote-amount"));
     amountRow->addWidget(amount, 1);
     auto *eye = new QToolButton;
@@ -567,10 +563,10 @@ QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
     amountRow->addWidget(eye);
     card->column()->addLayout(amountRow);
 
-    card->column()->addWidget(workflowPlainLabel(
-        c("delivery") + QStringLiteral(": ") + row.deliveryDays + u' ' + c("days") +
-            QStringLiteral(" · ") + row.periodMonths + u' ' + c("months"),
-        14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(kKitText(c("delivery") + QStringLiteral(": ") + row.deliveryDays +
+                                           u' ' + c("days") + QStringLiteral(" · ") +
+                                           row.periodMonths + u' ' + c("months"),
+                                       14, QFont::Normal, KRole::kTextMuted));
 
     auto *buttonsRow = new QWidget;
     auto *buttons = new KFlowLayout(buttonsRow, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -620,12 +616,11 @@ DadiApproveDialog::DadiApproveDialog(QHash<QString, QString> copy,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(workflowPlainLabel(c("confirm_title"), 20, QFont::Bold, KRole::kText));
-    column->addWidget(workflowPlainLabel(c("confirm_body"), 14, QFont::Normal, KRole::kText));
+    column->addWidget(kKitText(c("confirm_title"), 20, QFont::Bold, KRole::kText));
+    column->addWidget(kKitText(c("confirm_body"), 14, QFont::Normal, KRole::kText));
     if (!m_options.isEmpty()) {
         column->addSpacing(16);
-        column->addWidget(
-            workflowPlainLabel(c("option_hint"), 14, QFont::Normal, KRole::kTextMuted));
+        column->addWidget(kKitText(c("option_hint"), 14, QFont::Normal, KRole::kTextMuted));
         for (const DadiCommercialOption &option : m_options) {
             const int index = option.index;
             auto *row = new QPushButton(option.title + u'\n' + option.description + u'\n' +

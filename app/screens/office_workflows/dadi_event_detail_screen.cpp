@@ -15,6 +15,7 @@
 #include "screens/office_workflows/office_workflows_style.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
@@ -300,7 +301,7 @@ void DadiEventDetailScreen::render()
     if (!m_error.isEmpty()) {
         auto *card = new WorkflowCard;
         card->setObjectName(QStringLiteral("dadi-event-error"));
-        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-event-error-text"));
         card->column()->addWidget(line);
         auto *retry = new QPushButton(c("reload"));
@@ -313,8 +314,7 @@ void DadiEventDetailScreen::render()
         return;
     }
     if (m_page.notFound) {
-        auto *card =
-            new WorkflowCard(workflowPlainLabel(c("not_found"), 15, QFont::Normal, KRole::kText));
+        auto *card = new WorkflowCard(kKitText(c("not_found"), 15, QFont::Normal, KRole::kText));
         card->setObjectName(QStringLiteral("dadi-event-not-found"));
         body->addChild(card);
         m_frame.showContent(body);
@@ -357,7 +357,7 @@ QWidget *DadiEventDetailScreen::eventPart()
         const QString line = workflow::eventText(document, QString::fromLatin1(key), lang);
         if (line.isEmpty())
             continue;
-        KKitLabel *label = workflowPlainLabel(line, 14, QFont::Normal, KRole::kTextBody);
+        KKitLabel *label = kKitText(line, 14, QFont::Normal, KRole::kTextBody);
         label->setObjectName(QStringLiteral("dadi-event-text-") + QString::fromLatin1(key));
         card->column()->addWidget(label);
     }
@@ -382,9 +382,8 @@ QWidget *DadiEventDetailScreen::printPart()
 {
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-event-print"));
-    card->column()->addWidget(workflowPlainLabel(c("print_title"), 18, QFont::Bold, KRole::kText));
-    card->column()->addWidget(
-        workflowPlainLabel(c("print_hint"), 14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(kKitText(c("print_title"), 18, QFont::Bold, KRole::kText));
+    card->column()->addWidget(kKitText(c("print_hint"), 14, QFont::Normal, KRole::kTextMuted));
     auto *buttonsRow = new QWidget;
     auto *buttons = new KFlowLayout(buttonsRow, KTheme::kSpaceS, KTheme::kSpaceS);
     const struct {
@@ -415,9 +414,9 @@ QWidget *DadiEventDetailScreen::sheetPart()
     head->setSpacing(KTheme::kSpaceS);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(KTheme::kSpaceXs);
-    texts->addWidget(workflowPlainLabel(c("checklist_title"), 18, QFont::Bold, KRole::kText));
-    KKitLabel *hint = workflowPlainLabel(canEdit() ? c("checklist_hint") : c("checklist_readonly"),
-                                         14, QFont::Normal, KRole::kTextMuted);
+    texts->addWidget(kKitText(c("checklist_title"), 18, QFont::Bold, KRole::kText));
+    KKitLabel *hint = kKitText(canEdit() ? c("checklist_hint") : c("checklist_readonly"), 14,
+                               QFont::Normal, KRole::kTextMuted);
     hint->setObjectName(QStringLiteral("dadi-event-sheet-hint"));
     texts->addWidget(hint);
     head->addLayout(texts, 1);
@@ -432,8 +431,7 @@ QWidget *DadiEventDetailScreen::sheetPart()
     card->column()->addLayout(head);
     const QList<kjson::Object> shown = shownRows();
     if (shown.isEmpty()) {
-        KKitLabel *empty =
-            workflowPlainLabel(c("no_items_phase"), 14, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *empty = kKitText(c("no_items_phase"), 14, QFont::Normal, KRole::kTextMuted);
         empty->setObjectName(QStringLiteral("dadi-event-sheet-empty"));
         card->column()->addWidget(empty);
     }
@@ -471,9 +469,8 @@ QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString lang = workflow::sessionLang();
-    KKitLabel *heading =
-        workflowPlainLabel(workflow::eventText(row, QStringLiteral("title"), lang), 15, QFont::Bold,
-                           done ? KRole::kTextMuted : KRole::kText);
+    KKitLabel *heading = kKitText(workflow::eventText(row, QStringLiteral("title"), lang), 15,
+                                  QFont::Bold, done ? KRole::kTextMuted : KRole::kText);
     heading->setObjectName(QStringLiteral("dadi-event-row-title"));
     if (done) {
         QFont struck = heading->font();
@@ -489,14 +486,14 @@ QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
     if (!kindLabel.isEmpty())
         meta << kindLabel;
     if (!meta.isEmpty()) {
-        KKitLabel *when = workflowPlainLabel(meta.join(QStringLiteral(" · ")), 13, QFont::Normal,
-                                             KRole::kTextMuted);
+        KKitLabel *when =
+            kKitText(meta.join(QStringLiteral(" · ")), 13, QFont::Normal, KRole::kTextMuted);
         when->setObjectName(QStringLiteral("dadi-event-row-meta"));
         texts->addWidget(when);
     }
     const QString details = workflow::eventText(row, QStringLiteral("details"), lang);
     if (!details.isEmpty()) {
-        KKitLabel *more = workflowPlainLabel(details, 14, QFont::Normal, KRole::kTextBody);
+        KKitLabel *more = kKitText(details, 14, QFont::Normal, KRole::kTextBody);
         more->setObjectName(QStringLiteral("dadi-event-row-details"));
         texts->addWidget(more);
     }

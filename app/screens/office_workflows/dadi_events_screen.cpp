@@ -12,6 +12,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/back_handler.h"
@@ -205,7 +206,7 @@ void DadiEventsScreen::render()
     if (!m_error.isEmpty()) {
         auto *card = new WorkflowCard;
         card->setObjectName(QStringLiteral("dadi-events-error"));
-        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-events-error-text"));
         card->column()->addWidget(line);
         auto *retry = new QPushButton(c("reload"));
@@ -238,8 +239,8 @@ void DadiEventsScreen::fillList()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
     if (m_page.items.isEmpty()) {
-        auto *card = new WorkflowCard(
-            workflowPlainLabel(c("empty_list"), 14, QFont::Normal, KRole::kTextMuted));
+        auto *card =
+            new WorkflowCard(kKitText(c("empty_list"), 14, QFont::Normal, KRole::kTextMuted));
         card->setObjectName(QStringLiteral("dadi-events-empty"));
         column->addWidget(card);
     }
@@ -256,15 +257,15 @@ QWidget *DadiEventsScreen::eventCard(const DadiEventRow &item)
     card->setProperty("eventId", item.id);
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
-    head->addWidget(workflowPlainLabel(item.title, 18, QFont::Bold, KRole::kText), 1);
+    head->addWidget(kKitText(item.title, 18, QFont::Bold, KRole::kText), 1);
     const QString &status = item.statusLabel;
     if (!status.isEmpty())
         head->addWidget(kMetaChip({status, {}, KRole::kAccent}), 0, Qt::AlignTop);
     card->column()->addLayout(head);
-    card->column()->addWidget(workflowPlainLabel(item.city + QStringLiteral(" · ") + item.dates, 14,
-                                                 QFont::Normal, KRole::kTextMuted));
-    card->column()->addWidget(workflowPlainLabel(c("team") + QStringLiteral(": ") + item.owner, 14,
-                                                 QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(kKitText(item.city + QStringLiteral(" · ") + item.dates, 14,
+                                       QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(kKitText(c("team") + QStringLiteral(": ") + item.owner, 14,
+                                       QFont::Normal, KRole::kTextMuted));
     auto *metricRow = new QWidget;
     metricRow->setObjectName(QStringLiteral("dadi-event-metrics"));
     auto *flow = new KFlowLayout(metricRow, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -380,7 +381,7 @@ void DadiEventEditScreen::render()
     }
     auto *body = new WorkflowBody;
     if (!m_error.isEmpty()) {
-        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-event-edit-error"));
         body->addChild(new WorkflowCard(line));
         m_frame.showContent(body);
@@ -397,8 +398,7 @@ void DadiEventEditScreen::render()
     formCard->setObjectName(QStringLiteral("dadi-event-edit-form"));
     body->addChild(formCard);
     auto *saveCard = new WorkflowCard;
-    saveCard->column()->addWidget(
-        workflowPlainLabel(c("form_more"), 14, QFont::Normal, KRole::kTextMuted));
+    saveCard->column()->addWidget(kKitText(c("form_more"), 14, QFont::Normal, KRole::kTextMuted));
     m_save = new QPushButton;
     m_save->setObjectName(QStringLiteral("dadi-event-save"));
     connect(m_save, &QPushButton::clicked, this,

@@ -11,6 +11,7 @@
 #include "screens/office_workflows/office_workflows_style.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -36,7 +37,7 @@ const QString kEndpoint = QStringLiteral("dadi_quote");
 
 KKitLabel *title(const QString &value)
 {
-    return workflowPlainLabel(value, 20, QFont::Bold, KRole::kText);
+    return kKitText(value, 20, QFont::Bold, KRole::kText);
 }
 
 /// A button text shown as written ("&" is no shortcut mark).
@@ -77,7 +78,7 @@ public:
         column->setSpacing(KTheme::kSpaceM);
         column->addWidget(title(heading));
         for (const QString &line : lines) {
-            KKitLabel *row = workflowPlainLabel(line, 14, QFont::Normal, KRole::kText);
+            KKitLabel *row = kKitText(line, 14, QFont::Normal, KRole::kText);
             row->setObjectName(QStringLiteral("dadi-quote-notice-line"));
             column->addWidget(row);
         }
@@ -446,7 +447,7 @@ void DadiQuoteScreen::render()
     }
     auto *body = new WorkflowBody;
     if (!m_error.isEmpty()) {
-        KKitLabel *line = workflowPlainLabel(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-quote-error"));
         line->setAlignment(Qt::AlignCenter);
         body->addChild(line);
@@ -535,9 +536,9 @@ QWidget *DadiQuoteScreen::departmentCard()
         button->setEnabled(allowed(key) && !m_busy);
         auto *inner = new QVBoxLayout(button);
         inner->setContentsMargins(12, 10, 12, 10);
-        KKitLabel *name = workflowPlainLabel(c(key), 15, QFont::Bold, KRole::kText);
-        KKitLabel *desc = workflowPlainLabel(c(key + QStringLiteral("_desc")), 12, QFont::Normal,
-                                             KRole::kTextMuted);
+        KKitLabel *name = kKitText(c(key), 15, QFont::Bold, KRole::kText);
+        KKitLabel *desc =
+            kKitText(c(key + QStringLiteral("_desc")), 12, QFont::Normal, KRole::kTextMuted);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         desc->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(name);
@@ -576,8 +577,8 @@ QWidget *DadiQuoteScreen::clientCard()
 {
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-clients"));
-    card->column()->addWidget(workflowPlainLabel(c(QStringLiteral("client_stage_hint")), 14,
-                                                 QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(
+        kKitText(c(QStringLiteral("client_stage_hint")), 14, QFont::Normal, KRole::kTextMuted));
     if (m_department == u"factory") {
         card->column()->addWidget(
             clientSlot(QStringLiteral("billing_client_id"), c(QStringLiteral("billing_client"))));
@@ -606,10 +607,10 @@ QWidget *DadiQuoteScreen::clientSlot(const QString &field, const QString &label)
     auto *row = new QHBoxLayout(slot);
     row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
-    texts->addWidget(workflowPlainLabel(label, 13, QFont::DemiBold, KRole::kTextMuted));
+    texts->addWidget(kKitText(label, 13, QFont::DemiBold, KRole::kTextMuted));
     const QString name = workflow::quoteLinkedName(m_clientLinks, field);
-    KKitLabel *shown = workflowPlainLabel(name.isEmpty() ? QStringLiteral("—") : name, 15,
-                                          QFont::Normal, KRole::kText);
+    KKitLabel *shown =
+        kKitText(name.isEmpty() ? QStringLiteral("—") : name, 15, QFont::Normal, KRole::kText);
     shown->setObjectName(QStringLiteral("dadi-quote-client-name"));
     texts->addWidget(shown);
     row->addLayout(texts, 1);
@@ -678,8 +679,8 @@ QWidget *DadiQuoteScreen::itemsCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(workflowPlainLabel(item.label, 15, QFont::DemiBold, KRole::kText));
-        texts->addWidget(workflowPlainLabel(item.amount, 13, QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(kKitText(item.label, 15, QFont::DemiBold, KRole::kText));
+        texts->addWidget(kKitText(item.amount, 13, QFont::Normal, KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *edit = new QToolButton;
         edit->setObjectName(QStringLiteral("dadi-quote-item-edit"));
@@ -714,8 +715,8 @@ QWidget *DadiQuoteScreen::factoryCard()
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-factory"));
     card->column()->addWidget(ddq::title(c(QStringLiteral("factory_estimate"))));
-    card->column()->addWidget(workflowPlainLabel(c(QStringLiteral("factory_estimate_hint")), 14,
-                                                 QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(
+        kKitText(c(QStringLiteral("factory_estimate_hint")), 14, QFont::Normal, KRole::kTextMuted));
     const QStringList ticked = workflow::quoteTickedCategories(m_values);
     auto *validator = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[0-9]*([.,][0-9]*)?$")), card);
@@ -730,12 +731,12 @@ QWidget *DadiQuoteScreen::factoryCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
-        line->addWidget(workflowPlainLabel(process.label, 15, QFont::DemiBold, KRole::kText), 1,
+        line->addWidget(kKitText(process.label, 15, QFont::DemiBold, KRole::kText), 1,
                         Qt::AlignBottom);
         const auto captioned = [&line](const QString &caption, QLineEdit *input, int width) {
             auto *box = new QVBoxLayout;
             box->setSpacing(2);
-            KKitLabel *label = workflowPlainLabel(caption, 12, QFont::Normal, KRole::kTextMuted);
+            KKitLabel *label = kKitText(caption, 12, QFont::Normal, KRole::kTextMuted);
             label->setWordWrap(false);
             box->addWidget(label);
             input->setFixedWidth(width);
@@ -773,7 +774,7 @@ QWidget *DadiQuoteScreen::reviewCard()
     for (const kjson::Object &item : m_items)
         lines << workflow::quoteItemLine(item).review;
     for (const QString &line : lines) {
-        KKitLabel *label = workflowPlainLabel(line, 14, QFont::Normal, KRole::kText);
+        KKitLabel *label = kKitText(line, 14, QFont::Normal, KRole::kText);
         label->setObjectName(QStringLiteral("dadi-quote-review-line"));
         card->column()->addWidget(label);
     }
@@ -833,8 +834,8 @@ QWidget *DadiQuoteScreen::draftsCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(workflowPlainLabel(draft.name, 15, QFont::DemiBold, KRole::kText));
-        texts->addWidget(workflowPlainLabel(draft.updatedAt, 13, QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(kKitText(draft.name, 15, QFont::DemiBold, KRole::kText));
+        texts->addWidget(kKitText(draft.updatedAt, 13, QFont::Normal, KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *resumeButton = new QPushButton(ddq::buttonText(c(QStringLiteral("resume"))));
         resumeButton->setObjectName(QStringLiteral("dadi-quote-resume"));
@@ -853,18 +854,17 @@ QWidget *DadiQuoteScreen::summaryCard()
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-summary"));
     card->column()->addWidget(ddq::title(c(QStringLiteral("financial_summary"))));
-    card->column()->addWidget(workflowPlainLabel(c(QStringLiteral("current_destination")) +
-                                                     QStringLiteral(": ") + c(m_department) +
-                                                     QStringLiteral(" · ") + c(m_productType),
-                                                 14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(kKitText(c(QStringLiteral("current_destination")) +
+                                           QStringLiteral(": ") + c(m_department) +
+                                           QStringLiteral(" · ") + c(m_productType),
+                                       14, QFont::Normal, KRole::kTextMuted));
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     card->column()->addWidget(divider);
     for (const char *key : {"subtotal", "net", "tax", "gross"}) {
         auto *row = new QHBoxLayout;
-        row->addWidget(
-            workflowPlainLabel(c(QString::fromLatin1(key)), 14, QFont::Normal, KRole::kText), 1);
-        KKitLabel *amount = workflowPlainLabel(QString(), 15, QFont::Bold, KRole::kText);
+        row->addWidget(kKitText(c(QString::fromLatin1(key)), 14, QFont::Normal, KRole::kText), 1);
+        KKitLabel *amount = kKitText(QString(), 15, QFont::Bold, KRole::kText);
         amount->setWordWrap(false);
         amount->setObjectName(QStringLiteral("dadi-quote-total-") + QString::fromLatin1(key));
         row->addWidget(amount);
@@ -914,7 +914,7 @@ DadiClientPicker::DadiClientPicker(QString department, const QString &title,
     m_progress->setMaximumHeight(4);
     m_progress->hide();
     column->addWidget(m_progress);
-    m_failure = workflowPlainLabel(QString(), 13, QFont::Normal, KRole::kDanger);
+    m_failure = kKitText(QString(), 13, QFont::Normal, KRole::kDanger);
     m_failure->setObjectName(QStringLiteral("dadi-client-picker-failure"));
     m_failure->hide();
     column->addWidget(m_failure);
@@ -1026,8 +1026,8 @@ void DadiClientPicker::showRows()
         row->setProperty("kind", QStringLiteral("text"));
         auto *texts = new QVBoxLayout(row);
         texts->setContentsMargins(8, 6, 8, 6);
-        KKitLabel *name = workflowPlainLabel(client.name, 15, QFont::DemiBold, KRole::kText);
-        KKitLabel *line = workflowPlainLabel(client.details, 12, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *name = kKitText(client.name, 15, QFont::DemiBold, KRole::kText);
+        KKitLabel *line = kKitText(client.details, 12, QFont::Normal, KRole::kTextMuted);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(name);

@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -37,14 +38,6 @@ QString saveText()
 {
     return workflow::wt(QStringLiteral("Salvar"), QStringLiteral("保存"), QStringLiteral("Save"),
                         QStringLiteral("I-save"));
-}
-
-KKitLabel *plain(const QString &text, double size, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 kjson::Object field(const char *name, const QString &label, const char *type, const char *min)
@@ -80,7 +73,7 @@ NativeRecordDialog::NativeRecordDialog(Setup setup, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(nrd::kPadding, nrd::kPadding, nrd::kPadding, nrd::kPadding - 8);
     column->setSpacing(nrd::kSpacing);
-    m_title = nrd::plain(m_setup.title, 22, QFont::Bold, KTheme::kText);
+    m_title = kKitText(m_setup.title, 22, QFont::Bold, KTheme::kText);
     m_title->setObjectName(QStringLiteral("native-record-title"));
     column->addWidget(m_title);
 
@@ -276,7 +269,7 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, QHash<QString, QS
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    KKitLabel *caption = nrd::plain(label("items"), 22, QFont::Bold, KTheme::kText);
+    KKitLabel *caption = kKitText(label("items"), 22, QFont::Bold, KTheme::kText);
     caption->setObjectName(QStringLiteral("native-quote-items-title"));
     column->addWidget(caption);
     for (int i = 0; i < m_items.size(); ++i) {
@@ -289,10 +282,10 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, QHash<QString, QS
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         KKitLabel *title =
-            nrd::plain(dadiContractItemOf(item).label, 15, QFont::DemiBold, KTheme::kText);
+            kKitText(dadiContractItemOf(item).label, 15, QFont::DemiBold, KTheme::kText);
         title->setObjectName(QStringLiteral("native-quote-item-label"));
         texts->addWidget(title);
-        KKitLabel *amount = nrd::plain(amountLine(item), 14, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *amount = kKitText(amountLine(item), 14, QFont::Normal, KRole::kTextMuted);
         amount->setObjectName(QStringLiteral("native-quote-item-amount"));
         texts->addWidget(amount);
         line->addLayout(texts, 1);

@@ -43,10 +43,6 @@ void workflowError(QWidget *context, const QString &text);
 /// exception's own words.
 [[nodiscard]] QString workflowLoadFailureText(std::exception_ptr error);
 
-/// A label of plain text that wraps.
-[[nodiscard]] KKitLabel *workflowPlainLabel(const QString &text, double size, QFont::Weight weight,
-                                            const QColor &color);
-
 /// Asks in an in-window dialog over `context`'s window: `title`, the message (scrolling when
 /// long), a text cancel button ("workflow-confirm-cancel") and a filled `confirmLabel` one
 /// ("workflow-confirm-ok"). True only for the confirm button; cancel, a tap outside, Esc or the

@@ -6,6 +6,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/roles.h"
@@ -59,15 +60,6 @@ QCoro::Task<kjson::Object> DadiNextApi::post(QString endpoint, kjson::Object bod
 
 // ---- failures and confirmation
 
-KKitLabel *workflowPlainLabel(const QString &text, double size, QFont::Weight weight,
-                              const QColor &color)
-{
-    auto *label = new KKitLabel(text, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QString workflowLoadFailureText(std::exception_ptr error)
 {
     try {
@@ -120,10 +112,10 @@ QCoro::Task<bool> workflowConfirm(QWidget *context, QString confirmLabel, QStrin
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *heading = workflowPlainLabel(title, 19, QFont::Bold, KTheme::kText);
+    KKitLabel *heading = kKitText(title, 19, QFont::Bold, KTheme::kText);
     heading->setObjectName(QStringLiteral("workflow-confirm-title"));
     column->addWidget(heading);
-    KKitLabel *text = workflowPlainLabel(message, 15, QFont::Normal, KTheme::kText);
+    KKitLabel *text = kKitText(message, 15, QFont::Normal, KTheme::kText);
     text->setObjectName(QStringLiteral("workflow-confirm-message"));
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -173,11 +165,11 @@ WorkflowHero::WorkflowHero(const QString &title, const QString &subtitle, QList<
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(KTheme::kSpaceXs + 2);
-    KKitLabel *heading = workflowPlainLabel(title, 26, QFont::ExtraBold, KTone::kWhite);
+    KKitLabel *heading = kKitText(title, 26, QFont::ExtraBold, KTone::kWhite);
     heading->setObjectName(QStringLiteral("workflow-hero-title"));
     column->addWidget(heading);
     if (!subtitle.isEmpty()) {
-        KKitLabel *second = workflowPlainLabel(subtitle, 14, QFont::Normal, KTone::kSlate300);
+        KKitLabel *second = kKitText(subtitle, 14, QFont::Normal, KTone::kSlate300);
         second->setObjectName(QStringLiteral("workflow-hero-subtitle"));
         column->addWidget(second);
     }

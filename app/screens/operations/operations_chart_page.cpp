@@ -19,6 +19,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
@@ -39,13 +40,6 @@
 #include <stdexcept>
 
 namespace operations_chart_page {
-
-KKitLabel *chartText(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
 
 QWidget *chartRow(int gap = 8)
 {
@@ -380,10 +374,10 @@ QWidget *OperationsChartPage::buildFigures()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
     KKitLabel *scope =
-        chartText(opschart::scope(chart, label("scope_demands")), 14, QFont::Bold, KTheme::kText);
+        kKitText(opschart::scope(chart, label("scope_demands")), 14, QFont::Bold, KTheme::kText);
     scope->setObjectName(QStringLiteral("operations-chart-scope"));
     column->addWidget(scope);
-    KKitLabel *fresh = chartText(opschart::freshness(chart), 12, QFont::Normal, ops::kChartText);
+    KKitLabel *fresh = kKitText(opschart::freshness(chart), 12, QFont::Normal, ops::kChartText);
     fresh->setObjectName(QStringLiteral("operations-chart-freshness"));
     column->addWidget(fresh);
     QList<KStat> stats;
@@ -408,7 +402,7 @@ QWidget *OperationsChartPage::buildCard(const opschart::ChartCard &chartCard)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (points.isEmpty()) {
-        KKitLabel *none = chartText(label("no_data"), 13, QFont::Normal, ops::kChartText);
+        KKitLabel *none = kKitText(label("no_data"), 13, QFont::Normal, ops::kChartText);
         none->setObjectName(QStringLiteral("operations-chart-no-data"));
         column->addWidget(none);
     } else if (const QString style = opschart::styleFor(chartCard, m_type); style == u"line") {
@@ -447,7 +441,7 @@ QWidget *OperationsChartPage::buildCard(const opschart::ChartCard &chartCard)
             auto *row = new QHBoxLayout;
             row->setSpacing(8);
             row->addWidget(new ChartDot(kOpsChartColor(i)), 0, Qt::AlignVCenter);
-            row->addWidget(chartText(points[i].label, 12, QFont::Normal, KTheme::kText), 1);
+            row->addWidget(kKitText(points[i].label, 12, QFont::Normal, KTheme::kText), 1);
             row->addWidget(new KKitLabel(opschart::display(points[i].value, unit), 12, QFont::Bold,
                                          KTheme::kText));
             rows->addLayout(row);

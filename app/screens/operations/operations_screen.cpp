@@ -24,6 +24,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
@@ -82,13 +83,6 @@ KOutlineButton *button(const QString &caption, const QString &icon, bool externa
     auto *b = new KOutlineButton(KIcons::named(icon),
                                  external ? caption + QStringLiteral(" \u2197") : caption, false);
     return b;
-}
-
-KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace operations_screen
@@ -309,7 +303,7 @@ QCoro::Task<void> OperationsScreen::showDetail(area::operations::OperationsCase 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(8);
-    column->addWidget(text(detail.title, 16, QFont::Bold, KTheme::kText));
+    column->addWidget(kKitText(detail.title, 16, QFont::Bold, KTheme::kText));
     QWidget *tags = operations_screen::row();
     for (const QString &tag :
          {detail.ticketCode, detail.stageLabel, detail.statusLabel, detail.priorityLabel})
@@ -317,18 +311,19 @@ QCoro::Task<void> OperationsScreen::showDetail(area::operations::OperationsCase 
     column->addWidget(tags);
     for (const QString &line :
          {detail.responsible, detail.dueDate, detail.updatedAt, detail.department})
-        column->addWidget(text(line, 13, QFont::Normal, KTheme::kText));
+        column->addWidget(kKitText(line, 13, QFont::Normal, KTheme::kText));
     const QString &description = detail.description;
     if (!description.isEmpty()) {
-        KKitLabel *body = text(description, 13, QFont::Normal, KTheme::kText);
+        KKitLabel *body = kKitText(description, 13, QFont::Normal, KTheme::kText);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(body);
     }
     for (const auto &[objective, value] : detail.objectives)
         column->addWidget(
-            text(objective + QStringLiteral(": ") + value, 13, QFont::Normal, KTheme::kText));
+            kKitText(objective + QStringLiteral(": ") + value, 13, QFont::Normal, KTheme::kText));
     for (const QString &step : detail.steps)
-        column->addWidget(text(QStringLiteral("\u2022 ") + step, 13, QFont::Normal, KTheme::kText));
+        column->addWidget(
+            kKitText(QStringLiteral("\u2022 ") + step, 13, QFont::Normal, KTheme::kText));
     QWidget *buttons = operations_screen::row();
     KOutlineButton *close = button(label("close"), QStringLiteral("close"));
     close->setObjectName(QStringLiteral("operations-case-close"));
@@ -536,7 +531,7 @@ QWidget *OperationsScreen::buildFilters()
     auto *icon = new QLabel;
     icon->setPixmap(KIcons::named(QStringLiteral("filter_alt")).pixmap(18, 18));
     headLine->addWidget(icon);
-    headLine->addWidget(text(label("filters"), 14, QFont::Bold, KTheme::kText), 1);
+    headLine->addWidget(kKitText(label("filters"), 14, QFont::Bold, KTheme::kText), 1);
     auto *arrow = new QLabel;
     arrow->setPixmap(
         KIcons::named(m_filtersOpen ? QStringLiteral("expand_less") : QStringLiteral("expand_more"))
@@ -610,8 +605,8 @@ QWidget *OperationsScreen::buildFilters()
     }
 
     QWidget *results = row();
-    results->layout()->addWidget(
-        text(m_data->total + QLatin1Char(' ') + label("results"), 13, QFont::Bold, KTheme::kText));
+    results->layout()->addWidget(kKitText(m_data->total + QLatin1Char(' ') + label("results"), 13,
+                                          QFont::Bold, KTheme::kText));
     if (view() == u"list") {
         const bool hidden = m_data->hideClosed;
         auto *chip = new KTabButton(
@@ -638,7 +633,7 @@ QWidget *OperationsScreen::card(const area::operations::OperationsCase &caseRow,
     column->setSpacing(4);
 
     QWidget *first = row();
-    first->layout()->addWidget(text(caseRow.code, 13, QFont::ExtraBold, ops::kCaseCode));
+    first->layout()->addWidget(kKitText(caseRow.code, 13, QFont::ExtraBold, ops::kCaseCode));
     first->layout()->addWidget(
         OpsPaint::tag(caseRow.typeLabel, opsmodel::colorOfText(caseRow.typeAccent), false));
     if (caseRow.hasFlow) {
@@ -648,7 +643,7 @@ QWidget *OperationsScreen::card(const area::operations::OperationsCase &caseRow,
         first->layout()->addWidget(tag);
     }
     if (caseRow.showStatus)
-        first->layout()->addWidget(text(caseRow.status, 12, QFont::Normal, ops::kCaseMuted));
+        first->layout()->addWidget(kKitText(caseRow.status, 12, QFont::Normal, ops::kCaseMuted));
     const QString &fixed = caseRow.fixed;
     if (!fixed.isEmpty())
         first->layout()->addWidget(OpsPaint::tag(fixed, ops::kCaseFixed, false));
@@ -656,20 +651,20 @@ QWidget *OperationsScreen::card(const area::operations::OperationsCase &caseRow,
 
     const QString &secondary = caseRow.secondary;
     column->addWidget(
-        text(secondary.isEmpty() ? caseRow.title : secondary, 14, QFont::Bold, KTheme::kText));
-    column->addWidget(text(caseRow.owner + QStringLiteral(" · ") + caseRow.createdShown, 12,
-                           QFont::Normal, ops::kCaseMuted));
+        kKitText(secondary.isEmpty() ? caseRow.title : secondary, 14, QFont::Bold, KTheme::kText));
+    column->addWidget(kKitText(caseRow.owner + QStringLiteral(" · ") + caseRow.createdShown, 12,
+                               QFont::Normal, ops::kCaseMuted));
     const bool overdue = caseRow.dueState == u"overdue";
     column->addWidget(
-        text(caseRow.due, 13, QFont::Normal, overdue ? ops::kCaseOverdue : ops::kCaseFixed));
-    column->addWidget(text(caseRow.stageLabel, 12, QFont::Normal, ops::kCaseMuted));
+        kKitText(caseRow.due, 13, QFont::Normal, overdue ? ops::kCaseOverdue : ops::kCaseFixed));
+    column->addWidget(kKitText(caseRow.stageLabel, 12, QFont::Normal, ops::kCaseMuted));
 
     auto *progressBox = new QWidget;
     progressBox->setFixedWidth(104);
     auto *progressColumn = new QVBoxLayout(progressBox);
     progressColumn->setContentsMargins(0, 0, 0, 0);
     progressColumn->setSpacing(2);
-    progressColumn->addWidget(text(caseRow.progress, 12, QFont::Bold, KTheme::kText));
+    progressColumn->addWidget(kKitText(caseRow.progress, 12, QFont::Bold, KTheme::kText));
     auto *bar = new ProgressBar(caseRow.share);
     bar->setObjectName(QStringLiteral("progress-") + caseRow.idText);
     progressColumn->addWidget(bar);
@@ -714,7 +709,7 @@ QWidget *OperationsScreen::buildList()
 {
     const QList<area::operations::OperationsCase> &rows = m_data->rows;
     if (rows.isEmpty()) {
-        auto *empty = text(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
+        auto *empty = kKitText(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("operations-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(16, 24, 16, 24);
@@ -748,11 +743,11 @@ QWidget *OperationsScreen::buildBoard()
         auto *column = new QVBoxLayout(inner);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
-        column->addWidget(
-            text(bucket.label + QStringLiteral(" · ") + bucket.count, 14, QFont::ExtraBold, color));
+        column->addWidget(kKitText(bucket.label + QStringLiteral(" · ") + bucket.count, 14,
+                                   QFont::ExtraBold, color));
         const QList<area::operations::OperationsCase> &rows = bucket.rows;
         if (rows.isEmpty())
-            column->addWidget(text(bucket.empty, 13, QFont::Normal, ops::kCaseMuted));
+            column->addWidget(kKitText(bucket.empty, 13, QFont::Normal, ops::kCaseMuted));
         for (const area::operations::OperationsCase &caseRow : rows)
             column->addWidget(card(caseRow, true));
         column->addStretch(1);
@@ -773,9 +768,9 @@ QWidget *OperationsScreen::buildPagination()
 {
     QWidget *host = row();
     host->setObjectName(QStringLiteral("operations-pagination"));
-    host->layout()->addWidget(text(label("page") + QLatin1Char(' ') + m_data->pageText +
-                                       QLatin1Char('/') + m_data->totalPagesText,
-                                   13, QFont::Normal, KTheme::kText));
+    host->layout()->addWidget(kKitText(label("page") + QLatin1Char(' ') + m_data->pageText +
+                                           QLatin1Char('/') + m_data->totalPagesText,
+                                       13, QFont::Normal, KTheme::kText));
     KOutlineButton *previous = button(label("previous"), QStringLiteral("chevron_left"));
     previous->setObjectName(QStringLiteral("operations-previous"));
     previous->setEnabled(!m_loading);
@@ -863,7 +858,7 @@ QWidget *OperationsScreen::buildMonthNav()
     connect(previous, &KOutlineButton::clicked, this,
             [this, prev] { change("month", kjson::jstr(prev)); });
     host->layout()->addWidget(previous);
-    KKitLabel *name = text(month.label, 16, QFont::ExtraBold, KTheme::kText);
+    KKitLabel *name = kKitText(month.label, 16, QFont::ExtraBold, KTheme::kText);
     name->setWordWrap(false);
     name->setObjectName(QStringLiteral("month-label"));
     // As high as the buttons beside it, the text in the middle.
@@ -917,13 +912,13 @@ QWidget *OperationsScreen::dayCell(const area::operations::OperationsDay &cell, 
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
     const QList<area::operations::OperationsCase> &rows = cell.rows;
-    KKitLabel *heading =
-        text((wide ? cell.day : cell.date) + QStringLiteral(" · ") + QString::number(rows.size()),
-             14, QFont::Bold, outside ? ops::kCaseMuted : ops::kCaseInk);
+    KKitLabel *heading = kKitText((wide ? cell.day : cell.date) + QStringLiteral(" · ") +
+                                      QString::number(rows.size()),
+                                  14, QFont::Bold, outside ? ops::kCaseMuted : ops::kCaseInk);
     heading->setObjectName(QStringLiteral("calendar-day-heading"));
     column->addWidget(heading);
     if (rows.isEmpty()) {
-        KKitLabel *empty = text(label("calendar_empty"), 11, QFont::Normal, ops::kCaseMuted);
+        KKitLabel *empty = kKitText(label("calendar_empty"), 11, QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("calendar-empty"));
         empty->setContentsMargins(0, 12 - 8, 0, 12);
         column->addWidget(empty);
@@ -942,7 +937,7 @@ QWidget *OperationsScreen::buildCalendar()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(buildMonthNav());
-    column->addWidget(text(label("calendar_desc"), 12, QFont::Normal, ops::kCaseMuted));
+    column->addWidget(kKitText(label("calendar_desc"), 12, QFont::Normal, ops::kCaseMuted));
     const QList<area::operations::OperationsDay> &cells = m_data->calendar;
     const int available = viewWidth();
     if (available < kWideFrom) {
@@ -973,7 +968,7 @@ QWidget *OperationsScreen::buildCalendar()
     auto *headingFlow = new KFlowLayout(headings, 0, 0);
     headingFlow->setContentsMargins(0, 0, 0, 0);
     for (const QString &weekday : m_data->weekdays) {
-        KKitLabel *name = text(weekday, 13, QFont::Bold, KTheme::kText);
+        KKitLabel *name = kKitText(weekday, 13, QFont::Bold, KTheme::kText);
         name->setAlignment(Qt::AlignCenter);
         headingFlow->addWidget(inShare(name));
     }
@@ -996,10 +991,10 @@ QWidget *OperationsScreen::buildSchedule()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(buildMonthNav());
-    column->addWidget(text(label("schedule_desc"), 12, QFont::Normal, ops::kCaseMuted));
+    column->addWidget(kKitText(label("schedule_desc"), 12, QFont::Normal, ops::kCaseMuted));
     const QList<area::operations::OperationsScheduleEntry> &items = m_data->timeline;
     if (items.isEmpty()) {
-        KKitLabel *empty = text(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
+        KKitLabel *empty = kKitText(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("operations-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(16, 24, 16, 24);

@@ -2,8 +2,8 @@
 
 #include "core/json.h"
 #include "screens/organisation/model/director_page.h"
-#include "screens/organisation/organisation_palette.h"
 #include "screens/organisation/organisation_page.h"
+#include "screens/organisation/organisation_palette.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"

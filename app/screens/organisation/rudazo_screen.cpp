@@ -16,6 +16,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
@@ -91,13 +92,6 @@ namespace rzview {
 QIcon boxIcon(QColor color)
 {
     return KIcons::named(QStringLiteral("inventory_2"), color);
-}
-
-KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, QColor color)
-{
-    auto *out = new KKitLabel(text, px, weight, color);
-    out->setWordWrap(true);
-    return out;
 }
 
 struct Figure {
@@ -490,10 +484,10 @@ QWidget *RudazoDetailScreen::itemLine(const RudazoItem &item)
 
     auto *middle = new QVBoxLayout;
     middle->setSpacing(2);
-    middle->addWidget(rzview::label(item.name, 13.5, QFont::Bold, orgpal::kInk));
+    middle->addWidget(kKitText(item.name, 13.5, QFont::Bold, orgpal::kInk));
     const QString &code = item.code;
     if (!code.isEmpty())
-        middle->addWidget(rzview::label(code, 12, QFont::Normal, orgpal::kMuted));
+        middle->addWidget(kKitText(code, 12, QFont::Normal, orgpal::kMuted));
     row->addLayout(middle, 1);
 
     auto *end = new QVBoxLayout;
@@ -555,7 +549,7 @@ void RudazoDetailScreen::render()
     headFlow->addWidget(kStatusChip(box.statusLabel, QString::fromLatin1(orgpal::kBoxStatusCss)));
     headColumn->addWidget(headLine);
     if (!box.notes.trimmed().isEmpty()) {
-        auto *notesLabel = rzview::label(box.notes, 13, QFont::Normal, orgpal::kMuted);
+        auto *notesLabel = kKitText(box.notes, 13, QFont::Normal, orgpal::kMuted);
         notesLabel->setObjectName(QStringLiteral("rudazo-notes"));
         headColumn->addWidget(notesLabel);
     }
@@ -604,12 +598,12 @@ void RudazoDetailScreen::render()
             row->addWidget(icon, 0, Qt::AlignTop);
             auto *lines = new QVBoxLayout;
             lines->setSpacing(2);
-            auto *when = rzview::label(rudazo::reservationWhen(reservations[i]), 13.5, QFont::Bold,
-                                       orgpal::kInk);
+            auto *when =
+                kKitText(rudazo::reservationWhen(reservations[i]), 13.5, QFont::Bold, orgpal::kInk);
             when->setObjectName(QStringLiteral("rudazo-reservation-when"));
             lines->addWidget(when);
-            auto *who = rzview::label(rudazo::reservationWho(reservations[i]), 12.5, QFont::Normal,
-                                      orgpal::kMuted);
+            auto *who = kKitText(rudazo::reservationWho(reservations[i]), 12.5, QFont::Normal,
+                                 orgpal::kMuted);
             who->setObjectName(QStringLiteral("rudazo-reservation-who"));
             lines->addWidget(who);
             row->addLayout(lines, 1);

@@ -9,6 +9,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
@@ -99,18 +100,10 @@ QWidget *stackOf(const QString &name, int gap)
     return box;
 }
 
-KKitLabel *plainLabel(const QString &words, int size, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(words, size, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 KKitLabel *selectableLabel(const QString &words, int size, QFont::Weight weight,
                            const QColor &color)
 {
-    KKitLabel *label = plainLabel(words, size, weight, color);
+    KKitLabel *label = kKitText(words, size, weight, color);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -183,7 +176,7 @@ QWidget *recordCard(int index, const NativePageCard &item, const NativePageBlock
             new KFaIcon(icon.contains(QLatin1String("fa-")) ? icon : QStringLiteral("fa-") + icon,
                         20, KTheme::kChosen),
             0, Qt::AlignTop);
-    KKitLabel *heading = plainLabel(title, 15, QFont::Bold, KTheme::kText);
+    KKitLabel *heading = kKitText(title, 15, QFont::Bold, KTheme::kText);
     heading->setObjectName(QStringLiteral("np-card-title"));
     head->addWidget(heading, 1);
     if (item.badge)
@@ -194,7 +187,7 @@ QWidget *recordCard(int index, const NativePageCard &item, const NativePageBlock
 
     const QString &subtitle = item.subtitle;
     if (!subtitle.isEmpty()) {
-        KKitLabel *line = plainLabel(subtitle, 13, QFont::Normal, KTheme::kMuted);
+        KKitLabel *line = kKitText(subtitle, 13, QFont::Normal, KTheme::kMuted);
         line->setObjectName(QStringLiteral("np-card-subtitle"));
         layout->addWidget(line);
     }
@@ -410,7 +403,7 @@ QWidget *npv::fields(const QList<NativePageField> &items, bool stacked)
             continue;
         }
         QWidget *pair = stackOf(QStringLiteral("np-field-%1").arg(i), 2);
-        pair->layout()->addWidget(plainLabel(label, 12, QFont::Normal, KTheme::kMuted));
+        pair->layout()->addWidget(kKitText(label, 12, QFont::Normal, KTheme::kMuted));
         KKitLabel *shown = selectableLabel(value, 14, QFont::DemiBold, KTheme::kText);
         shown->setObjectName(QStringLiteral("np-field-value"));
         pair->layout()->addWidget(shown);
@@ -430,14 +423,14 @@ QWidget *npv::identityQr(qint64 index, const NativePageIdentity &block)
         code->setObjectName(QStringLiteral("np_identity_qr_%1").arg(index));
         layout->addWidget(code);
     } else {
-        KKitLabel *empty = plainLabel(block.emptyText, 14, QFont::Normal, KTheme::kMuted);
+        KKitLabel *empty = kKitText(block.emptyText, 14, QFont::Normal, KTheme::kMuted);
         empty->setObjectName(QStringLiteral("np-identity-empty"));
         layout->addWidget(empty);
     }
     const QString &manualLabel = block.manualLabel;
     if (!manualLabel.isEmpty()) {
         layout->addSpacing(10);
-        KKitLabel *caption = plainLabel(manualLabel, 12, QFont::Normal, KTheme::kMuted);
+        KKitLabel *caption = kKitText(manualLabel, 12, QFont::Normal, KTheme::kMuted);
         caption->setObjectName(QStringLiteral("np-identity-label"));
         layout->addWidget(caption);
     }

@@ -6,6 +6,7 @@
 #include "screens/purchasing/model/receipt_detail_model.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
@@ -24,14 +25,6 @@
 #include <QVBoxLayout>
 
 namespace receipt_evidence {
-
-QLabel *text(const QString &shown, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(shown, px, weight, color);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QPushButton *button(const QString &shown, const QString &name, const QString &kind = {})
 {
@@ -73,9 +66,9 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
     outer->setContentsMargins(20, 18, 20, 16);
     outer->setSpacing(12);
 
-    QLabel *title = receipt_evidence::text(
-        l(m_input.ocr ? "purchase_nohinsho_check_action" : "detail_method_file"), 18, QFont::Bold,
-        KTheme::kText);
+    QLabel *title =
+        kKitText(l(m_input.ocr ? "purchase_nohinsho_check_action" : "detail_method_file"), 18,
+                 QFont::Bold, KTheme::kText);
     title->setObjectName(QStringLiteral("receipt-evidence-title"));
     outer->addWidget(title);
 
@@ -83,7 +76,7 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 12, 0);
     column->setSpacing(10);
-    QLabel *file = receipt_evidence::text(m_input.fileName, 14, QFont::DemiBold, KTheme::kText);
+    QLabel *file = kKitText(m_input.fileName, 14, QFont::DemiBold, KTheme::kText);
     file->setObjectName(QStringLiteral("receipt-evidence-file"));
     column->addWidget(file);
     m_progress = new QProgressBar;
@@ -92,7 +85,7 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
     column->addWidget(m_progress);
-    m_errorLabel = receipt_evidence::text(QString(), 13, QFont::DemiBold, KTheme::kError);
+    m_errorLabel = kKitText(QString(), 13, QFont::DemiBold, KTheme::kError);
     m_errorLabel->setObjectName(QStringLiteral("receipt-evidence-error"));
     column->addWidget(m_errorLabel);
     m_reviewBox = new QWidget;
@@ -101,9 +94,9 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
     m_reviewLines->setContentsMargins(0, 0, 0, 0);
     m_reviewLines->setSpacing(4);
     column->addWidget(m_reviewBox);
-    QLabel *expected = receipt_evidence::text(m_input.expectedSuppliers + QStringLiteral(" · ") +
-                                                  m_input.expectedAmount,
-                                              13, QFont::Normal, KTheme::kMuted);
+    QLabel *expected =
+        kKitText(m_input.expectedSuppliers + QStringLiteral(" · ") + m_input.expectedAmount, 13,
+                 QFont::Normal, KTheme::kMuted);
     expected->setObjectName(QStringLiteral("receipt-evidence-expected"));
     column->addWidget(expected);
 
@@ -115,8 +108,7 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
                 raw ? l("financial_receipt_capture_raw_text")
                     : kjson::str(m_input.labels,
                                  "financial_receipt_capture_field_" + std::string(key));
-            column->addWidget(
-                receipt_evidence::text(caption, 12.5, QFont::DemiBold, KTheme::kMuted));
+            column->addWidget(kKitText(caption, 12.5, QFont::DemiBold, KTheme::kMuted));
             const QString initial = kjson::str(*m_input.ocr, key);
             QWidget *field = nullptr;
             if (raw) {
@@ -210,7 +202,7 @@ void ReceiptEvidenceDialog::refresh()
     }
     if (m_review) {
         for (const QString &line : purchasing::receiptReviewLines(*m_review, m_input.labels)) {
-            QLabel *shown = receipt_evidence::text(line, 13.5, QFont::DemiBold, KTheme::kText);
+            QLabel *shown = kKitText(line, 13.5, QFont::DemiBold, KTheme::kText);
             shown->setObjectName(QStringLiteral("receipt-evidence-review-line"));
             m_reviewLines->addWidget(shown);
         }
@@ -260,8 +252,8 @@ ReceiptImagePage::ReceiptImagePage(const QString &name, const QByteArray &bytes,
     column->addWidget(bar);
     QImage image = QImage::fromData(bytes);
     if (image.isNull()) {
-        QLabel *error = receipt_evidence::text(S::t(QStringLiteral("common_error")), 15,
-                                               QFont::DemiBold, KTheme::kMuted);
+        QLabel *error =
+            kKitText(S::t(QStringLiteral("common_error")), 15, QFont::DemiBold, KTheme::kMuted);
         error->setObjectName(QStringLiteral("receipt-image-error"));
         error->setAlignment(Qt::AlignCenter);
         column->addWidget(error, 1);

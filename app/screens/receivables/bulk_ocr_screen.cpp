@@ -24,6 +24,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
@@ -677,7 +678,7 @@ void BulkOcrScreen::render()
     if (m_reviewShown)
         column->addWidget(buildReview());
     if (!m_feedback.isEmpty()) {
-        QLabel *feedback = rvkit::text(m_feedback, 13.5, QFont::DemiBold, rvpal::kInk);
+        QLabel *feedback = kKitText(m_feedback, 13.5, QFont::DemiBold, rvpal::kInk);
         feedback->setObjectName(QStringLiteral("bo-feedback"));
         column->addWidget(feedback);
     }
@@ -695,8 +696,8 @@ QWidget *BulkOcrScreen::buildIntro()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 14, 16, 14);
     col->setSpacing(6);
-    col->addWidget(rvkit::text(t("financial_bulk_ocr_title"), 17, QFont::Bold, rvpal::kInk));
-    col->addWidget(rvkit::text(t("financial_bulk_ocr_hint"), 13, QFont::Normal, rvpal::kMuted));
+    col->addWidget(kKitText(t("financial_bulk_ocr_title"), 17, QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(t("financial_bulk_ocr_hint"), 13, QFont::Normal, rvpal::kMuted));
     const QString route = m_page->backRoute;
     const QString web = m_page->backUrl;
     auto *button = new KActionButton(
@@ -750,12 +751,12 @@ QWidget *BulkOcrScreen::tile(const Document &document)
     texts->setSpacing(2);
     texts->addWidget(new bulkocrscreen::TwoLines(document.name, 12.5, rvpal::kInk));
     QLabel *status =
-        rvkit::text(t(("financial_bulk_ocr_status_" + document.status.toStdString()).c_str()), 11.5,
-                    QFont::Normal, rvpal::kMuted);
+        kKitText(t(("financial_bulk_ocr_status_" + document.status.toStdString()).c_str()), 11.5,
+                 QFont::Normal, rvpal::kMuted);
     status->setObjectName(QStringLiteral("bo-tile-status"));
     texts->addWidget(status);
     if (!document.error.isEmpty()) {
-        QLabel *error = rvkit::text(document.error, 11.5, QFont::Normal, rfpal::kRequired);
+        QLabel *error = kKitText(document.error, 11.5, QFont::Normal, rfpal::kRequired);
         error->setObjectName(QStringLiteral("bo-tile-error"));
         texts->addWidget(error);
     }
@@ -781,11 +782,10 @@ QWidget *BulkOcrScreen::buildBatch()
     zoneCol->addWidget(new KIconView(KIcons::named(QStringLiteral("cloud_upload"), rfpal::kTeal.fg),
                                      32, rfpal::kTeal.fg),
                        0, Qt::AlignHCenter);
-    QLabel *title =
-        rvkit::text(t("financial_bulk_ocr_drop_title"), 14, QFont::DemiBold, rvpal::kInk);
+    QLabel *title = kKitText(t("financial_bulk_ocr_drop_title"), 14, QFont::DemiBold, rvpal::kInk);
     title->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(title);
-    QLabel *hint = rvkit::text(t("financial_bulk_ocr_drop_hint"), 12, QFont::Normal, rvpal::kMuted);
+    QLabel *hint = kKitText(t("financial_bulk_ocr_drop_hint"), 12, QFont::Normal, rvpal::kMuted);
     hint->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(hint);
     auto *drop = new KTapArea(zone);
@@ -838,7 +838,7 @@ QWidget *BulkOcrScreen::buildBatch()
         bar->setTextVisible(false);
         bar->setFixedHeight(6);
         col->addWidget(bar);
-        QLabel *shown = rvkit::text(
+        QLabel *shown = kKitText(
             bulkocr::progress(t("financial_bulk_ocr_progress_template"), m_processed, m_total),
             12.5, QFont::Normal, rvpal::kMuted);
         shown->setObjectName(QStringLiteral("bo-progress-text"));
@@ -854,9 +854,9 @@ QWidget *BulkOcrScreen::buildReview()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(10);
-    col->addWidget(rvkit::text(t("financial_bulk_ocr_review_title"), 16, QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(t("financial_bulk_ocr_review_title"), 16, QFont::Bold, rvpal::kInk));
     col->addWidget(
-        rvkit::text(t("financial_bulk_ocr_review_hint"), 12.5, QFont::Normal, rvpal::kMuted));
+        kKitText(t("financial_bulk_ocr_review_hint"), 12.5, QFont::Normal, rvpal::kMuted));
     col->addWidget(m_table ? buildTable() : buildCards());
     int rows = 0;
     int duplicates = 0;
@@ -878,7 +878,7 @@ QWidget *BulkOcrScreen::buildReview()
                                 t("financial_bulk_ocr_summary_duplicates"),
                             kGroupedDecimal(total) + u' ' + t("financial_bulk_ocr_summary_total")};
     for (const QString &part : parts) {
-        QLabel *shown = rvkit::text(part, 13, QFont::DemiBold, rvpal::kInk);
+        QLabel *shown = kKitText(part, 13, QFont::DemiBold, rvpal::kInk);
         shown->setWordWrap(false);
         shown->setObjectName(QStringLiteral("bo-summary-part"));
         flow->addWidget(shown);
@@ -923,9 +923,8 @@ QWidget *BulkOcrScreen::typeChips(const Document &document)
     }
     col->addWidget(chips);
     if (document.duplicate) {
-        QLabel *badge =
-            rvkit::text(document.duplicate->badge(t("financial_bulk_ocr_duplicate_badge")), 12,
-                        QFont::DemiBold, bopal::kDuplicate.fg);
+        QLabel *badge = kKitText(document.duplicate->badge(t("financial_bulk_ocr_duplicate_badge")),
+                                 12, QFont::DemiBold, bopal::kDuplicate.fg);
         badge->setObjectName(QStringLiteral("bo-duplicate"));
         col->addWidget(badge);
     }
@@ -1045,14 +1044,14 @@ QWidget *BulkOcrScreen::buildCards()
         auto *head = new QHBoxLayout;
         head->setSpacing(10);
         head->addWidget(new bulkocrscreen::Preview(document.name, document.preview, 52));
-        QLabel *name = rvkit::text(document.name, 13.5, QFont::Bold, rvpal::kInk);
+        QLabel *name = kKitText(document.name, 13.5, QFont::Bold, rvpal::kInk);
         head->addWidget(name, 1);
         head->addWidget(removeButton(document, QStringLiteral("bo-remove-") + document.name), 0,
                         Qt::AlignTop);
         cardCol->addLayout(head);
         cardCol->addWidget(typeChips(document));
         for (const bulkocrscreen::Field &field : bulkocrscreen::kFields) {
-            cardCol->addWidget(rvkit::text(t(field.label), 12, QFont::Bold, rvpal::kMuted));
+            cardCol->addWidget(kKitText(t(field.label), 12, QFont::Bold, rvpal::kMuted));
             cardCol->addWidget(editor(document, QString::fromLatin1(field.key)));
         }
         col->addWidget(card);
@@ -1080,7 +1079,7 @@ QWidget *BulkOcrScreen::buildTable()
     headRow->setContentsMargins(0, 4, 0, 8);
     headRow->setSpacing(12);
     const auto caption = [](const QString &label) {
-        QLabel *shown = rvkit::text(label, 11.5, QFont::Bold, rvpal::kMuted);
+        QLabel *shown = kKitText(label, 11.5, QFont::Bold, rvpal::kMuted);
         return shown;
     };
     headRow->addWidget(cell(caption(QStringLiteral("#")), bulkocrscreen::kNumberColumn));
@@ -1116,7 +1115,7 @@ QWidget *BulkOcrScreen::buildTable()
         auto *numberCol = new QVBoxLayout(number);
         numberCol->setContentsMargins(0, 0, 0, 0);
         numberCol->setSpacing(4);
-        QLabel *index = rvkit::text(QString::number(position + 1), 13, QFont::Bold, rvpal::kInk);
+        QLabel *index = kKitText(QString::number(position + 1), 13, QFont::Bold, rvpal::kInk);
         index->setObjectName(QStringLiteral("bo-row-number"));
         numberCol->addWidget(index);
         numberCol->addWidget(new bulkocrscreen::Preview(document.name, document.preview, 52));

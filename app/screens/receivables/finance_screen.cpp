@@ -18,6 +18,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
@@ -222,8 +223,8 @@ QWidget *FinanceScreen::approvalsCard()
     auto *cart = new KIconView(KIcons::named(QStringLiteral("shopping_cart"), finpal::kLater), 22,
                                finpal::kLater);
     row->addWidget(cart);
-    QLabel *label = rvkit::text(S::t(QStringLiteral("fin_purchase_pending")), 14.5, QFont::DemiBold,
-                                KTheme::kText);
+    QLabel *label = kKitText(S::t(QStringLiteral("fin_purchase_pending")), 14.5, QFont::DemiBold,
+                             KTheme::kText);
     row->addWidget(label, 1);
     auto *badge = kCountBadge(int(std::min<qint64>(pending, INT_MAX)), finpal::kOverdue);
     badge->setObjectName(QStringLiteral("finance-approvals-badge"));
@@ -257,7 +258,7 @@ QWidget *FinanceScreen::upcoming()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceM);
-        QLabel *due = rvkit::text(dueLabel(item.dueDate), 13, QFont::Bold, finpal::kLater);
+        QLabel *due = kKitText(dueLabel(item.dueDate), 13, QFont::Bold, finpal::kLater);
         due->setObjectName(QStringLiteral("finance-due"));
         due->setWordWrap(false);
         due->setMinimumWidth(QFontMetrics(due->font()).horizontalAdvance(QStringLiteral("00/00")));
@@ -274,7 +275,7 @@ QWidget *FinanceScreen::upcoming()
         title->setObjectName(QStringLiteral("finance-title"));
         textCol->addWidget(title);
         row->addWidget(texts, 1);
-        QLabel *amount = rvkit::text(kYen(item.amount), 14, QFont::Bold, KTheme::kText);
+        QLabel *amount = kKitText(kYen(item.amount), 14, QFont::Bold, KTheme::kText);
         amount->setObjectName(QStringLiteral("finance-amount"));
         amount->setWordWrap(false);
         row->addWidget(amount);

@@ -17,6 +17,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -333,7 +334,7 @@ QCoro::Task<void> ReceivableFormScreen::notice(QString message)
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(20, 18, 20, 14);
     col->setSpacing(12);
-    QLabel *label = rvkit::text(message, 14, QFont::Normal, rvpal::kInk);
+    QLabel *label = kKitText(message, 14, QFont::Normal, rvpal::kInk);
     label->setObjectName(QStringLiteral("rf-notice-text"));
     col->addWidget(label);
     auto *row = new QHBoxLayout;
@@ -581,7 +582,7 @@ QWidget *ReceivableFormScreen::buildFeedback()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
-    QLabel *label = rvkit::text(m_feedback, 13.5, QFont::DemiBold, tone.fg);
+    QLabel *label = kKitText(m_feedback, 13.5, QFont::DemiBold, tone.fg);
     label->setObjectName(QStringLiteral("rf-feedback-text"));
     col->addWidget(label);
     if (success) {
@@ -604,8 +605,8 @@ QWidget *ReceivableFormScreen::buildMainCard()
     auto *col = new QVBoxLayout(header);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
-    col->addWidget(rvkit::text(m_page->title, 16, QFont::Bold, rvpal::kInk));
-    col->addWidget(rvkit::text(m_page->hint, 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(kKitText(m_page->title, 16, QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(m_page->hint, 12.5, QFont::Normal, rvpal::kMuted));
     auto *rule = new QWidget;
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
@@ -675,14 +676,13 @@ QWidget *ReceivableFormScreen::buildImported()
     auto *col = new QVBoxLayout(host);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    col->addWidget(
-        rvkit::text(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
-    col->addWidget(rvkit::text(m_page->title, 17, QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(kKitText(m_page->title, 17, QFont::Bold, rvpal::kInk));
     auto *warning = rfscreen::box(rfpal::kWarning.bg, QColor(), 10);
     warning->setObjectName(QStringLiteral("rf-imported-warning"));
     auto *warningCol = new QVBoxLayout(warning);
     warningCol->setContentsMargins(14, 10, 14, 10);
-    warningCol->addWidget(rvkit::text(m_page->warning, 13, QFont::Normal, rfpal::kWarning.fg));
+    warningCol->addWidget(kKitText(m_page->warning, 13, QFont::Normal, rfpal::kWarning.fg));
     col->addWidget(warning);
 
     auto *fields = new QWidget;
@@ -757,16 +757,16 @@ QWidget *ReceivableFormScreen::field(const QString &label, QWidget *control, con
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    QLabel *caption = rvkit::text(label, 12, QFont::Bold, rvpal::kMuted);
+    QLabel *caption = kKitText(label, 12, QFont::Bold, rvpal::kMuted);
     caption->setObjectName(QStringLiteral("rf-caption-text"));
     row->addWidget(caption);
     if (!extra.isEmpty()) {
-        QLabel *more = rvkit::text(extra, 12, QFont::Normal, rvpal::kMuted);
+        QLabel *more = kKitText(extra, 12, QFont::Normal, rvpal::kMuted);
         more->setWordWrap(false);
         row->addWidget(more);
     }
     if (required) {
-        QLabel *mark = rvkit::text(QStringLiteral("*"), 12, QFont::Bold, rfpal::kRequired);
+        QLabel *mark = kKitText(QStringLiteral("*"), 12, QFont::Bold, rfpal::kRequired);
         mark->setObjectName(QStringLiteral("rf-required"));
         mark->setWordWrap(false);
         row->addWidget(mark);
@@ -784,7 +784,7 @@ QWidget *ReceivableFormScreen::section(const QString &icon, const QString &title
     row->setContentsMargins(0, first ? 0 : 10, 0, 0);
     row->setSpacing(8);
     row->addWidget(new KIconView(KIcons::named(icon, rvpal::kMuted), 16, rvpal::kMuted));
-    QLabel *label = rvkit::text(title.toUpper(), 11.5, QFont::Bold, rvpal::kMuted);
+    QLabel *label = kKitText(title.toUpper(), 11.5, QFont::Bold, rvpal::kMuted);
     label->setWordWrap(false);
     row->addWidget(label);
     auto *rule = new QWidget;

@@ -15,6 +15,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
@@ -264,7 +265,7 @@ QWidget *ReceivablesScreen::filterField(const char *name, const QString &label,
     auto *col = new QVBoxLayout(field);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    col->addWidget(rvkit::text(label, 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(kKitText(label, 12, QFont::DemiBold, rvpal::kMuted));
     auto *combo = new QComboBox;
     combo->setObjectName(QStringLiteral("receivables-filter-") + QString::fromLatin1(name));
     combo->setAccessibleName(label);
@@ -311,7 +312,7 @@ QWidget *ReceivablesScreen::buildFilters()
     auto *col = new QVBoxLayout(searchField);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    col->addWidget(rvkit::text(t("search"), 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(kKitText(t("search"), 12, QFont::DemiBold, rvpal::kMuted));
     m_search = new KSearchField(t("financial_dashboard_search_placeholder"));
     m_search->setObjectName(QStringLiteral("invoice-search"));
     m_search->setAccessibleName(t("search"));
@@ -332,7 +333,7 @@ QWidget *ReceivablesScreen::buildFilters()
     clearCol->addWidget(m_clear);
     flow->addWidget(clearHost);
 
-    auto *count = rvkit::text(QString::number(m_rows.size()), 13, QFont::Bold, rvpal::kMuted);
+    auto *count = kKitText(QString::number(m_rows.size()), 13, QFont::Bold, rvpal::kMuted);
     count->setObjectName(QStringLiteral("receivables-count"));
     count->setWordWrap(false);
     KPanelParams params;
@@ -353,7 +354,7 @@ QWidget *ReceivablesScreen::buildList()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     col->addWidget(
-        rvkit::text(t("financial_receivables_recent_hint"), 12.5, QFont::Normal, rvpal::kFaint));
+        kKitText(t("financial_receivables_recent_hint"), 12.5, QFont::Normal, rvpal::kFaint));
 
     auto *bulk = new QWidget;
     bulk->setObjectName(QStringLiteral("receivables-bulk-bar"));
@@ -364,7 +365,7 @@ QWidget *ReceivablesScreen::buildList()
     m_selectAll->setTristate(true);
     connect(m_selectAll, &QCheckBox::clicked, this, [this] { pressSelectAll(); });
     bulkFlow->addWidget(m_selectAll);
-    m_selectedLabel = rvkit::text({}, 13, QFont::DemiBold, rvpal::kInk);
+    m_selectedLabel = kKitText({}, 13, QFont::DemiBold, rvpal::kInk);
     m_selectedLabel->setObjectName(QStringLiteral("receivables-selected"));
     m_selectedLabel->setWordWrap(false);
     bulkFlow->addWidget(m_selectedLabel);
@@ -438,7 +439,7 @@ QWidget *ReceivablesScreen::buildList()
     m_tableScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     col->addWidget(m_tableScroll);
 
-    m_empty = rvkit::text({}, 13.5, QFont::Normal, rvpal::kFaint);
+    m_empty = kKitText({}, 13.5, QFont::Normal, rvpal::kFaint);
     m_empty->setObjectName(QStringLiteral("receivables-empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(64);
@@ -448,7 +449,7 @@ QWidget *ReceivablesScreen::buildList()
     pager->setObjectName(QStringLiteral("receivables-pager"));
     auto *pagerFlow = new KFlowLayout(pager, 10, 8);
     pagerFlow->setContentsMargins(0, 0, 0, 0);
-    m_range = rvkit::text({}, 13, QFont::Normal, rvpal::kMuted);
+    m_range = kKitText({}, 13, QFont::Normal, rvpal::kMuted);
     m_range->setObjectName(QStringLiteral("receivables-range"));
     m_range->setWordWrap(false);
     pagerFlow->addWidget(m_range);
@@ -456,7 +457,7 @@ QWidget *ReceivablesScreen::buildList()
         rvscreen::iconButton(QStringLiteral("receivables-prev"), QStringLiteral("chevron_left"));
     connect(m_prev, &QToolButton::clicked, this, [this] { goToPage(paging().page - 1); });
     pagerFlow->addWidget(m_prev);
-    m_pageLabel = rvkit::text({}, 13, QFont::DemiBold, rvpal::kInk);
+    m_pageLabel = kKitText({}, 13, QFont::DemiBold, rvpal::kInk);
     m_pageLabel->setObjectName(QStringLiteral("receivables-page"));
     m_pageLabel->setWordWrap(false);
     pagerFlow->addWidget(m_pageLabel);
@@ -464,7 +465,7 @@ QWidget *ReceivablesScreen::buildList()
         rvscreen::iconButton(QStringLiteral("receivables-next"), QStringLiteral("chevron_right"));
     connect(m_next, &QToolButton::clicked, this, [this] { goToPage(paging().page + 1); });
     pagerFlow->addWidget(m_next);
-    auto *perPage = rvkit::text(t("finance_pg_per_page"), 13, QFont::Normal, rvpal::kMuted);
+    auto *perPage = kKitText(t("finance_pg_per_page"), 13, QFont::Normal, rvpal::kMuted);
     perPage->setWordWrap(false);
     pagerFlow->addWidget(perPage);
     m_pageSizeBox = new QComboBox;

@@ -17,6 +17,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
@@ -166,9 +167,9 @@ public:
         head->setSpacing(8);
         head->addWidget(new KIconView(KIcons::named(QStringLiteral("search"), rfpal::kTeal.fg), 20,
                                       rfpal::kTeal.fg));
-        head->addWidget(rvkit::text(m_screen->t("financial_reference_modal_title"), 16, QFont::Bold,
-                                    rvpal::kInk),
-                        1);
+        head->addWidget(
+            kKitText(m_screen->t("financial_reference_modal_title"), 16, QFont::Bold, rvpal::kInk),
+            1);
         col->addLayout(head);
 
         auto *tabs = new QWidget;
@@ -220,8 +221,8 @@ public:
         m_results->viewport()->setAutoFillBackground(true);
         col->addWidget(m_results);
 
-        col->addWidget(rvkit::text(m_screen->t("financial_reference_modal_hint"), 12, QFont::Normal,
-                                   rvpal::kFaint));
+        col->addWidget(kKitText(m_screen->t("financial_reference_modal_hint"), 12, QFont::Normal,
+                                rvpal::kFaint));
         auto *actions = new QHBoxLayout;
         actions->addStretch(1);
         QString caption = m_screen->t("close");
@@ -311,7 +312,7 @@ private:
             spinner->setObjectName(QStringLiteral("rf-ref-loading"));
             col->addWidget(spinner, 0, Qt::AlignCenter);
         } else if (m_items.isEmpty()) {
-            QLabel *none = rvkit::text(QStringLiteral("—"), 14, QFont::Normal, rvpal::kFaint);
+            QLabel *none = kKitText(QStringLiteral("—"), 14, QFont::Normal, rvpal::kFaint);
             none->setObjectName(QStringLiteral("rf-ref-none"));
             none->setAlignment(Qt::AlignCenter);
             none->setMinimumHeight(48);
@@ -386,11 +387,10 @@ QWidget *ReceivableFormScreen::attachBody()
     zoneCol->addWidget(new KIconView(KIcons::named(QStringLiteral("cloud_upload"), rfpal::kTeal.fg),
                                      30, rfpal::kTeal.fg),
                        0, Qt::AlignHCenter);
-    QLabel *drop =
-        rvkit::text(t("financial_attach_drop_label"), 13.5, QFont::DemiBold, rvpal::kInk);
+    QLabel *drop = kKitText(t("financial_attach_drop_label"), 13.5, QFont::DemiBold, rvpal::kInk);
     drop->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(drop);
-    QLabel *accepts = rvkit::text(t("financial_attach_accepts"), 12, QFont::Normal, rvpal::kMuted);
+    QLabel *accepts = kKitText(t("financial_attach_accepts"), 12, QFont::Normal, rvpal::kMuted);
     accepts->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(accepts);
     auto *tap = new KTapArea(zone);
@@ -426,7 +426,7 @@ QWidget *ReceivableFormScreen::attachBody()
                                : failed                    ? draft.error
                                                            : bytesText(draft.size);
         QLabel *shown =
-            rvkit::text(status, 11.5, QFont::Normal, failed ? rfpal::kRequired : rvpal::kMuted);
+            kKitText(status, 11.5, QFont::Normal, failed ? rfpal::kRequired : rvpal::kMuted);
         shown->setObjectName(QStringLiteral("rf-attach-status"));
         texts->addWidget(shown);
         line->addLayout(texts, 1);
@@ -735,7 +735,7 @@ QWidget *ReceivableFormScreen::demandBody()
         auto *line = new QHBoxLayout(chip);
         line->setContentsMargins(10, 2, 2, 2);
         line->setSpacing(2);
-        QLabel *label = rvkit::text(ref, 12.5, QFont::DemiBold, rfpal::kTeal.fg);
+        QLabel *label = kKitText(ref, 12.5, QFont::DemiBold, rfpal::kTeal.fg);
         label->setWordWrap(false);
         line->addWidget(label);
         QToolButton *remove =
@@ -773,7 +773,7 @@ QWidget *ReceivableFormScreen::demandBody()
     fillSuggestions();
 
     if (m_linkedRefs.isEmpty()) {
-        QLabel *empty = rvkit::text(t("financial_demand_empty"), 12, QFont::Normal, rvpal::kFaint);
+        QLabel *empty = kKitText(t("financial_demand_empty"), 12, QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("rf-demand-empty"));
         col->addWidget(empty);
     }

@@ -16,6 +16,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/runtime/overlay_host.h"
@@ -42,7 +43,7 @@ const char *const kTabs[] = {"overview", "documents", "history"};
 
 QLabel *selectable(const QString &value, qreal px = 13.5)
 {
-    QLabel *label = rvkit::text(value, px, QFont::Normal, rvpal::kInk);
+    QLabel *label = kKitText(value, px, QFont::Normal, rvpal::kInk);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return label;
 }
@@ -54,7 +55,7 @@ QWidget *panel(const QString &key, const QString &title, const QList<QWidget *> 
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    col->addWidget(rvkit::text(title, 15, QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(title, 15, QFont::Bold, rvpal::kInk));
     for (QWidget *child : children)
         col->addWidget(child);
     auto *card = new KCard(body);
@@ -157,8 +158,8 @@ QWidget *ReceivablesScreen::buildDetailKpis()
     for (const RvKpi &kpi : m_page->kpis) {
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
-        col->addWidget(rvkit::text(kpi.label, 12, QFont::DemiBold, rvpal::kMuted));
-        QLabel *value = rvkit::text(kpi.value, 20, QFont::Bold, receivablesTone(kpi.tone));
+        col->addWidget(kKitText(kpi.label, 12, QFont::DemiBold, rvpal::kMuted));
+        QLabel *value = kKitText(kpi.value, 20, QFont::Bold, receivablesTone(kpi.tone));
         value->setObjectName(QStringLiteral("detail-kpi-value"));
         col->addWidget(value);
         QWidget *tile = rvdetail::box(QStringLiteral("detail-kpi"), col);
@@ -186,8 +187,8 @@ QWidget *ReceivablesScreen::buildStatusCell()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        QLabel *title = rvkit::text(t("financial_doc_stage_title") + QStringLiteral(": "), 12,
-                                    QFont::Normal, rvpal::kMuted);
+        QLabel *title = kKitText(t("financial_doc_stage_title") + QStringLiteral(": "), 12,
+                                 QFont::Normal, rvpal::kMuted);
         title->setWordWrap(false);
         row->addWidget(title);
         auto *stagePill = kStatusChip(stage, receivablesTone(workflow.tone).name());
@@ -209,15 +210,15 @@ QWidget *ReceivablesScreen::buildDetailAside()
 
     QList<QWidget *> settlement;
     settlement.append(
-        rvkit::text(t("financial_receivable_settlement_hint"), 12.5, QFont::Normal, rvpal::kMuted));
+        kKitText(t("financial_receivable_settlement_hint"), 12.5, QFont::Normal, rvpal::kMuted));
     const QList<RvKpi> &kpis = page.kpis;
     for (qsizetype i = 0; i < std::min<qsizetype>(3, kpis.size()); ++i) {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("detail-settlement-figure"));
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(rvkit::text(kpis[i].label, 13, QFont::Normal, rvpal::kMuted), 1);
-        QLabel *value = rvkit::text(kpis[i].value, 13.5, QFont::Bold, rvpal::kInk);
+        row->addWidget(kKitText(kpis[i].label, 13, QFont::Normal, rvpal::kMuted), 1);
+        QLabel *value = kKitText(kpis[i].value, 13.5, QFont::Bold, rvpal::kInk);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(value);
         settlement.append(line);
@@ -227,7 +228,7 @@ QWidget *ReceivablesScreen::buildDetailAside()
     const QList<RvRow> &rows = page.rows;
     if (!can("settle")) {
         QLabel *note =
-            rvkit::text(t("financial_settlement_no_permission"), 13, QFont::Normal, rvpal::kMuted);
+            kKitText(t("financial_settlement_no_permission"), 13, QFont::Normal, rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-settle-note"));
         settlement.append(note);
     } else if (!rows.isEmpty() && rows.first().canSettle) {
@@ -244,7 +245,7 @@ QWidget *ReceivablesScreen::buildDetailAside()
         settlement.append(settle);
     } else {
         QLabel *note =
-            rvkit::text(t("financial_settlement_already_done"), 13, QFont::Normal, rvpal::kMuted);
+            kKitText(t("financial_settlement_already_done"), 13, QFont::Normal, rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-settle-note"));
         settlement.append(note);
     }
@@ -257,7 +258,7 @@ QWidget *ReceivablesScreen::buildDetailAside()
                            QString::number(int(page.attachments.size()))},
                           {t("financial_table_source"),
                            page.fields.isEmpty() ? QString() : page.fields.first().second}}),
-         rvkit::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted)}));
+         kKitText(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted)}));
     return host;
 }
 
@@ -305,7 +306,7 @@ QWidget *ReceivablesScreen::buildHistory()
     QList<QWidget *> children;
     const QList<RvHistoryEntry> &entries = m_page->history;
     if (entries.isEmpty()) {
-        QLabel *empty = rvkit::text(t("financial_history_empty"), 13, QFont::Normal, rvpal::kFaint);
+        QLabel *empty = kKitText(t("financial_history_empty"), 13, QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("detail-history-empty"));
         children.append(empty);
     }
@@ -313,12 +314,12 @@ QWidget *ReceivablesScreen::buildHistory()
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
         auto *head = new QHBoxLayout;
-        head->addWidget(rvkit::text(entry.label, 13.5, QFont::Bold, rvpal::kInk), 1);
-        QLabel *amount = rvkit::text(entry.amount, 13.5, QFont::Bold, rvpal::kInk);
+        head->addWidget(kKitText(entry.label, 13.5, QFont::Bold, rvpal::kInk), 1);
+        QLabel *amount = kKitText(entry.amount, 13.5, QFont::Bold, rvpal::kInk);
         amount->setWordWrap(false);
         head->addWidget(amount);
         col->addLayout(head);
-        col->addWidget(rvkit::text(entry.date, 12, QFont::Normal, rvpal::kFaint));
+        col->addWidget(kKitText(entry.date, 12, QFont::Normal, rvpal::kFaint));
         const QString notes = entry.notes;
         if (!notes.isEmpty())
             col->addWidget(rvdetail::selectable(notes, 13));
@@ -332,7 +333,7 @@ QWidget *ReceivablesScreen::buildDocuments()
 {
     QList<QWidget *> children;
     children.append(
-        rvkit::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted));
+        kKitText(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted));
     if (can("upload")) {
         QAbstractButton *upload = rvkit::actionButton(
             QStringLiteral("detail-upload"), t("financial_attach_section_title"),
@@ -346,15 +347,14 @@ QWidget *ReceivablesScreen::buildDocuments()
         row->addStretch(1);
         children.append(line);
     } else if (m_kind == u"manual") {
-        QLabel *note = rvkit::text(t("financial_receivable_attachment_manual_only_via_edit"), 13,
-                                   QFont::Normal, rvpal::kMuted);
+        QLabel *note = kKitText(t("financial_receivable_attachment_manual_only_via_edit"), 13,
+                                QFont::Normal, rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-upload-manual-only"));
         children.append(note);
     }
     const QList<RvAttachment> &attachments = m_page->attachments;
     if (attachments.isEmpty()) {
-        QLabel *empty =
-            rvkit::text(t("financial_documents_empty"), 13, QFont::Normal, rvpal::kFaint);
+        QLabel *empty = kKitText(t("financial_documents_empty"), 13, QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("detail-documents-empty"));
         children.append(empty);
     }
@@ -362,9 +362,9 @@ QWidget *ReceivablesScreen::buildDocuments()
         const QString id = attachment.id;
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
-        col->addWidget(rvkit::text(attachment.name, 13.5, QFont::DemiBold, rvpal::kInk));
-        col->addWidget(rvkit::text(attachment.meta.join(QStringLiteral(" · ")), 12, QFont::Normal,
-                                   rvpal::kFaint));
+        col->addWidget(kKitText(attachment.name, 13.5, QFont::DemiBold, rvpal::kInk));
+        col->addWidget(kKitText(attachment.meta.join(QStringLiteral(" · ")), 12, QFont::Normal,
+                                rvpal::kFaint));
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(4);
         if (attachment.preview) {
@@ -406,14 +406,14 @@ QWidget *ReceivablesScreen::buildOverview()
     children.append(new RvFieldGrid(page.fields));
     const QString &notes = page.notes;
     if (!notes.isEmpty()) {
-        children.append(rvkit::text(t("financial_notes_label"), 13, QFont::Bold, rvpal::kInk));
+        children.append(kKitText(t("financial_notes_label"), 13, QFont::Bold, rvpal::kInk));
         QLabel *shown = rvdetail::selectable(notes);
         shown->setObjectName(QStringLiteral("detail-notes"));
         children.append(shown);
     }
     if (!page.linkedRefs.isEmpty()) {
         children.append(
-            rvkit::text(t("financial_linked_refs_title"), 13, QFont::DemiBold, rvpal::kMuted));
+            kKitText(t("financial_linked_refs_title"), 13, QFont::DemiBold, rvpal::kMuted));
         auto *pills = new QWidget;
         pills->setObjectName(QStringLiteral("detail-linked-refs"));
         auto *flow = new KFlowLayout(pills, 6, 6);
@@ -452,7 +452,7 @@ QWidget *ReceivablesScreen::buildItems(const QList<RvItem> &items)
         int c = 0;
         for (const char *key :
              {"financial_item_name", "quantity", "financial_unit_price", "financial_total"}) {
-            QLabel *head = rvkit::text(t(key), 12, QFont::Bold, rvpal::kMuted);
+            QLabel *head = kKitText(t(key), 12, QFont::Bold, rvpal::kMuted);
             if (c > 0)
                 head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(head, 0, c++);
@@ -463,13 +463,13 @@ QWidget *ReceivablesScreen::buildItems(const QList<RvItem> &items)
             auto *nameCol = new QVBoxLayout(name);
             nameCol->setContentsMargins(0, 0, 0, 0);
             nameCol->setSpacing(1);
-            nameCol->addWidget(rvkit::text(item.name, 13.5, QFont::DemiBold, rvpal::kInk));
-            nameCol->addWidget(rvkit::text(item.code, 11.5, QFont::Normal, rvpal::kFaint));
+            nameCol->addWidget(kKitText(item.name, 13.5, QFont::DemiBold, rvpal::kInk));
+            nameCol->addWidget(kKitText(item.code, 11.5, QFont::Normal, rvpal::kFaint));
             grid->addWidget(name, r, 0);
             c = 1;
             for (const QString &figure : {item.quantity, item.unitPrice, item.total}) {
                 QLabel *cell =
-                    rvkit::text(figure, 13.5, c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
+                    kKitText(figure, 13.5, c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 grid->addWidget(cell, r, c++);
             }

@@ -10,6 +10,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -117,8 +118,8 @@ RvFieldGrid::RvFieldGrid(QList<Field> fields, QWidget *parent) : QWidget(parent)
         auto *col = new QVBoxLayout(box);
         col->setContentsMargins(10, 8, 10, 8);
         col->setSpacing(2);
-        col->addWidget(rvkit::text(field.first, 11.5, QFont::DemiBold, rvpal::kMuted));
-        QLabel *value = rvkit::text(field.second, 13.5, QFont::Normal, rvpal::kInk);
+        col->addWidget(kKitText(field.first, 11.5, QFont::DemiBold, rvpal::kMuted));
+        QLabel *value = kKitText(field.second, 13.5, QFont::Normal, rvpal::kInk);
         value->setObjectName(QStringLiteral("detail-field-value"));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         col->addWidget(value);
@@ -159,17 +160,15 @@ RvUploadDialog::RvUploadDialog(kjson::Labels labels, kjson::Object query, Send s
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 18, 20, 16);
     outer->setSpacing(12);
-    outer->addWidget(
-        rvkit::text(t("financial_attach_section_title"), 17, QFont::Bold, rvpal::kInk));
+    outer->addWidget(kKitText(t("financial_attach_section_title"), 17, QFont::Bold, rvpal::kInk));
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
+    col->addWidget(kKitText(t("financial_attach_section_hint"), 13, QFont::Normal, rvpal::kMuted));
     col->addWidget(
-        rvkit::text(t("financial_attach_section_hint"), 13, QFont::Normal, rvpal::kMuted));
-    col->addWidget(
-        rvkit::text(t("financial_attachment_doc_type_label"), 12, QFont::DemiBold, rvpal::kMuted));
+        kKitText(t("financial_attachment_doc_type_label"), 12, QFont::DemiBold, rvpal::kMuted));
     m_types = new QComboBox;
     m_types->setObjectName(QStringLiteral("receivable-upload-type"));
     m_types->setAccessibleName(t("financial_attachment_doc_type_label"));
@@ -194,7 +193,7 @@ RvUploadDialog::RvUploadDialog(kjson::Labels labels, kjson::Object query, Send s
     connect(m_fileButton, &QPushButton::clicked, this,
             [this] { kDetach(chooseFile(), QStringLiteral("receivable upload file")); });
     col->addWidget(m_fileButton);
-    m_errorLine = rvkit::text({}, 13, QFont::DemiBold, rvpal::kDanger);
+    m_errorLine = kKitText({}, 13, QFont::DemiBold, rvpal::kDanger);
     m_errorLine->setObjectName(QStringLiteral("receivable-upload-error"));
     m_errorLine->hide();
     col->addWidget(m_errorLine);
@@ -332,7 +331,7 @@ RvImagePage::RvImagePage(const QByteArray &bytes, const QString &name, QWidget *
     QImage image = decode(bytes);
     if (image.isNull()) {
         QLabel *error =
-            rvkit::text(S::t(QStringLiteral("common_error")), 15, QFont::DemiBold, rvpal::kMuted);
+            kKitText(S::t(QStringLiteral("common_error")), 15, QFont::DemiBold, rvpal::kMuted);
         error->setObjectName(QStringLiteral("receivable-image-error"));
         error->setAlignment(Qt::AlignCenter);
         column->addWidget(error, 1);

@@ -34,9 +34,6 @@ class QVBoxLayout;
 /// layout it is put into.
 namespace rvkit {
 
-/// A word-wrapped plain-text label in the type role `px`/`weight` and `color`.
-[[nodiscard]] QLabel *text(const QString &value, qreal px, QFont::Weight weight,
-                           const QColor &color);
 /// A compact action button with view key `key` (the caption is its accessible name): the
 /// Material icon `icon` (none when empty) in white on the solid kinds and in `outlineInk` on
 /// an outline.

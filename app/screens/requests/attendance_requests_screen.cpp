@@ -10,6 +10,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -122,8 +123,8 @@ void AttendanceRequestsScreen::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceS);
-    KKitLabel *note = KRequestViews::wrapped(S::t(QStringLiteral("att_requests_web_only")), 12.5,
-                                             QFont::Normal, KRequestPalette::kGrey);
+    KKitLabel *note = kKitText(S::t(QStringLiteral("att_requests_web_only")), 12.5, QFont::Normal,
+                               KRequestPalette::kGrey);
     note->setObjectName(QStringLiteral("ar-note"));
     column->addWidget(note);
     const QList<AttendanceRequestItem> &items = m_page->items;
@@ -158,21 +159,18 @@ QWidget *AttendanceRequestsScreen::requestCard(const AttendanceRequestItem &requ
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    KKitLabel *dateLabel =
-        KRequestViews::wrapped(request.date, 14.5, QFont::Bold, KRequestPalette::kInk);
+    KKitLabel *dateLabel = kKitText(request.date, 14.5, QFont::Bold, KRequestPalette::kInk);
     dateLabel->setObjectName(QStringLiteral("ar-date"));
     column->addWidget(dateLabel);
     const QString detail = detailLine(request);
     if (!detail.isEmpty()) {
-        KKitLabel *label =
-            KRequestViews::wrapped(detail, 13, QFont::Normal, KRequestPalette::kGrey);
+        KKitLabel *label = kKitText(detail, 13, QFont::Normal, KRequestPalette::kGrey);
         label->setObjectName(QStringLiteral("ar-detail"));
         column->addWidget(label);
     }
     const QString &person = request.personName;
     if (!person.isEmpty()) {
-        KKitLabel *label =
-            KRequestViews::wrapped(person, 12, QFont::Normal, KRequestPalette::kGrey);
+        KKitLabel *label = kKitText(person, 12, QFont::Normal, KRequestPalette::kGrey);
         label->setObjectName(QStringLiteral("ar-person"));
         column->addWidget(label);
     }

@@ -19,6 +19,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
@@ -355,9 +356,8 @@ QWidget *AttendanceRequestDetailScreen::personCard()
     auto *column = KRequestViews::column(texts, 2);
     const QString &eyebrow = person.eyebrow;
     if (!eyebrow.isEmpty())
-        column->addWidget(
-            KRequestViews::wrapped(eyebrow, 12, QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *nameLabel = KRequestViews::wrapped(name, 18, QFont::Bold, KRequestPalette::kInk);
+        column->addWidget(kKitText(eyebrow, 12, QFont::Normal, KRequestPalette::kGrey));
+    KKitLabel *nameLabel = kKitText(name, 18, QFont::Bold, KRequestPalette::kInk);
     nameLabel->setObjectName(QStringLiteral("rd-person-name"));
     column->addWidget(nameLabel);
     QList<KMetaChipData> chips;
@@ -387,19 +387,16 @@ QWidget *AttendanceRequestDetailScreen::facts()
         auto *box = new QWidget;
         auto *texts = KRequestViews::column(box, 2);
         texts->setContentsMargins(14, 12, 14, 12);
-        texts->addWidget(
-            KRequestViews::wrapped(fact.label, 12, QFont::Bold, KRequestPalette::kGrey));
+        texts->addWidget(kKitText(fact.label, 12, QFont::Bold, KRequestPalette::kGrey));
         const QColor accent = KTheme::fromCss(fact.accent, KRequestPalette::kInk);
         const bool strong = fact.strong;
-        KKitLabel *value =
-            KRequestViews::wrapped(fact.value, strong ? 19 : 15, QFont::Bold, accent);
+        KKitLabel *value = kKitText(fact.value, strong ? 19 : 15, QFont::Bold, accent);
         value->setObjectName(QStringLiteral("rd-fact-value"));
         value->setProperty("tone", accent.name());
         texts->addWidget(value);
         const QString &sub = fact.sub;
         if (!sub.isEmpty())
-            texts->addWidget(
-                KRequestViews::wrapped(sub, 12, QFont::Normal, KRequestPalette::kGrey));
+            texts->addWidget(kKitText(sub, 12, QFont::Normal, KRequestPalette::kGrey));
         texts->addStretch(1);
         return box;
     };
@@ -434,16 +431,14 @@ QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
     auto *column = KRequestViews::column(body, KTheme::kSpaceS);
     const QString &hint = page.reasonHint;
     if (!hint.isEmpty())
-        column->addWidget(KRequestViews::wrapped(hint, 12, QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *reason =
-        KRequestViews::wrapped(page.reason, 14, QFont::Normal, KRequestPalette::kInk);
+        column->addWidget(kKitText(hint, 12, QFont::Normal, KRequestPalette::kGrey));
+    KKitLabel *reason = kKitText(page.reason, 14, QFont::Normal, KRequestPalette::kInk);
     reason->setObjectName(QStringLiteral("rd-reason"));
     column->addWidget(reason);
     column->addWidget(line(false));
-    column->addWidget(KRequestViews::wrapped(S::t(QStringLiteral("common_comment")), 12,
-                                             QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *comment =
-        KRequestViews::wrapped(page.comment, 14, QFont::Normal, KRequestPalette::kInk);
+    column->addWidget(kKitText(S::t(QStringLiteral("common_comment")), 12, QFont::Normal,
+                               KRequestPalette::kGrey));
+    KKitLabel *comment = kKitText(page.comment, 14, QFont::Normal, KRequestPalette::kInk);
     comment->setObjectName(QStringLiteral("rd-comment"));
     column->addWidget(comment);
     if (page.linked) {
@@ -486,12 +481,10 @@ QWidget *AttendanceRequestDetailScreen::flowPanel()
         row->addWidget(mark);
         auto *texts = new QWidget;
         auto *textColumn = KRequestViews::column(texts, 2);
-        textColumn->addWidget(
-            KRequestViews::wrapped(step.title, 14, QFont::Bold, KRequestPalette::kInk));
+        textColumn->addWidget(kKitText(step.title, 14, QFont::Bold, KRequestPalette::kInk));
         const QString &sub = step.sub;
         if (!sub.isEmpty())
-            textColumn->addWidget(
-                KRequestViews::wrapped(sub, 12, QFont::Normal, KRequestPalette::kGrey));
+            textColumn->addWidget(kKitText(sub, 12, QFont::Normal, KRequestPalette::kGrey));
         textColumn->addStretch(1);
         row->addWidget(texts, 1);
         column->addWidget(rowHost);

@@ -10,6 +10,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
@@ -33,16 +34,9 @@ namespace KRP = KRequestPalette;
 
 namespace {
 
-KKitLabel *formLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *l = new KKitLabel(text, px, weight, color);
-    l->setWordWrap(true);
-    return l;
-}
-
 KKitLabel *formHint(const QString &text, qreal px = 12.5)
 {
-    return formLabel(text, px, QFont::Normal, KTheme::kHint);
+    return kKitText(text, px, QFont::Normal, KTheme::kHint);
 }
 
 QWidget *formColumn(QList<QWidget *> children, int spacing = KTheme::kSpaceS)
@@ -135,7 +129,7 @@ QWidget *AttendanceRequestFormScreen::personCard()
             second.append(value);
     }
     QWidget *texts =
-        formColumn({formLabel(name, 15, QFont::Bold, KTheme::kText),
+        formColumn({kKitText(name, 15, QFont::Bold, KTheme::kText),
                     second.isEmpty() ? nullptr : formHint(second.join(QStringLiteral(" • ")))},
                    2);
     auto *line = new QWidget;
@@ -170,10 +164,9 @@ QWidget *AttendanceRequestFormScreen::existingNotice()
     connect(open, &QAbstractButton::clicked, this,
             [this, kind = existing.kind, id = existing.id] { openDetail(kind, id); });
     layout->addWidget(
-        formColumn(
-            {formLabel(existing.message, 14, QFont::Bold, KTheme::kText),
-             status.isEmpty() ? nullptr : formLabel(status, 13, QFont::DemiBold, KRP::kAmber),
-             open}),
+        formColumn({kKitText(existing.message, 14, QFont::Bold, KTheme::kText),
+                    status.isEmpty() ? nullptr : kKitText(status, 13, QFont::DemiBold, KRP::kAmber),
+                    open}),
         1);
     return box;
 }
@@ -342,8 +335,8 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
         for (const RequestFormFigure &item : leave.balance) {
             const bool strong = item.strong;
             flow->addWidget(formColumn(
-                {formHint(item.label, 11.5), formLabel(item.value, strong ? 19 : 16, QFont::Black,
-                                                       strong ? KRP::kGreen : KRP::kInk)},
+                {formHint(item.label, 11.5), kKitText(item.value, strong ? 19 : 16, QFont::Black,
+                                                      strong ? KRP::kGreen : KRP::kInk)},
                 2));
         }
         parts.append(figures);
@@ -358,7 +351,7 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
         parts.append(formHint(leave.nextGrant));
     if (!leave.external) {
         parts.append(formDivider());
-        parts.append(formLabel(leave.durationTitle, 14, QFont::Bold, KTheme::kText));
+        parts.append(kKitText(leave.durationTitle, 14, QFont::Bold, KTheme::kText));
         if (!leave.durationHint.isEmpty())
             parts.append(formHint(leave.durationHint));
         auto *chips = new QWidget;
@@ -394,8 +387,8 @@ QWidget *AttendanceRequestFormScreen::correctionFields()
         auto *box = boxed(KRP::kReadOnly, Qt::transparent, 8);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(KTheme::kSpaceM, 10, KTheme::kSpaceM, 10);
-        layout->addWidget(formLabel(value.isEmpty() ? QStringLiteral("-") : value, 14,
-                                    QFont::Medium, KTheme::kText));
+        layout->addWidget(kKitText(value.isEmpty() ? QStringLiteral("-") : value, 14, QFont::Medium,
+                                   KTheme::kText));
         return formColumn({new KFieldLabel(text), box}, 4);
     };
     return formPanel(formColumn(
@@ -421,8 +414,8 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(formHint(item.label), 1);
-        auto *value = formLabel(item.value, strong ? 17 : 14, QFont::Black,
-                                strong ? KRP::kOrange : KRP::kInk);
+        auto *value =
+            kKitText(item.value, strong ? 17 : 14, QFont::Black, strong ? KRP::kOrange : KRP::kInk);
         value->setWordWrap(false);
         layout->addWidget(value);
         summaryParts.append(line);
@@ -450,11 +443,11 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(new KIconView(
                 KIcons::named(QStringLiteral("calendar_today"), KRP::kAmber), 18, KRP::kAmber));
-            layout->addWidget(formColumn({formLabel(item.label, 14, QFont::Bold, KTheme::kText),
+            layout->addWidget(formColumn({kKitText(item.label, 14, QFont::Bold, KTheme::kText),
                                           formHint(item.period)},
                                          2),
                               1);
-            layout->addWidget(formLabel(kMinutes(item.minutes), 14, QFont::Bold, KRP::kOrange));
+            layout->addWidget(kKitText(kMinutes(item.minutes), 14, QFont::Bold, KRP::kOrange));
             auto *tap = new KTapArea(content, QMargins(0, 6, 0, 6));
             tap->setObjectName(QStringLiteral("overtime-suggestion-%1").arg(index++));
             connect(tap, &QAbstractButton::clicked, this, [this, item] { chooseSuggestion(item); });
@@ -587,7 +580,7 @@ QWidget *AttendanceRequestFormScreen::recentPanel()
         auto *content = new QWidget;
         auto *layout = new QHBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(formColumn({formLabel(item.title, 14, QFont::DemiBold, KTheme::kText),
+        layout->addWidget(formColumn({kKitText(item.title, 14, QFont::DemiBold, KTheme::kText),
                                       item.sub.isEmpty() ? nullptr : formHint(item.sub)},
                                      2),
                           1);
@@ -625,7 +618,7 @@ QWidget *AttendanceRequestFormScreen::flowPanel()
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(badge, 0, Qt::AlignTop);
-        layout->addWidget(formColumn({formLabel(step.title, 14, QFont::Bold, KTheme::kText),
+        layout->addWidget(formColumn({kKitText(step.title, 14, QFont::Bold, KTheme::kText),
                                       step.hint.isEmpty() ? nullptr : formHint(step.hint)},
                                      2),
                           1);

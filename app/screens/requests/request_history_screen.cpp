@@ -18,6 +18,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
@@ -136,7 +137,7 @@ RequestHistoryScreen::RequestHistoryScreen(QWidget *parent) : KScreen(parent)
     emptyColumn->addWidget(new KIconView(KIcons::named(QStringLiteral("inbox"), KTheme::kOutline),
                                          40, KTheme::kOutline),
                            0, Qt::AlignHCenter);
-    auto *emptyText = KRequestViews::wrapped(QString(), 14, QFont::Normal, KTheme::kMuted);
+    auto *emptyText = kKitText(QString(), 14, QFont::Normal, KTheme::kMuted);
     emptyText->setObjectName(QStringLiteral("hist-empty-text"));
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);

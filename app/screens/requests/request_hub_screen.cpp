@@ -12,6 +12,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -227,10 +228,10 @@ QWidget *RequestHubScreen::head()
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(2);
-    KKitLabel *title = KRequestViews::wrapped(page.title, 20, QFont::Bold, KRequestPalette::kInk);
+    KKitLabel *title = kKitText(page.title, 20, QFont::Bold, KRequestPalette::kInk);
     title->setObjectName(QStringLiteral("rh-title"));
     textColumn->addWidget(title);
-    KKitLabel *sub = KRequestViews::wrapped(page.sub, 13.5, QFont::Normal, KRequestPalette::kGrey);
+    KKitLabel *sub = kKitText(page.sub, 13.5, QFont::Normal, KRequestPalette::kGrey);
     sub->setObjectName(QStringLiteral("rh-sub"));
     textColumn->addWidget(sub);
     row->addWidget(texts, 1);
@@ -259,8 +260,7 @@ QWidget *RequestHubScreen::section(const RequestHubSection &entry)
     heading->setSpacing(KTheme::kSpaceS);
     heading->addWidget(new KIconView(KIcons::of(entry.icon, KRequestPalette::kSlate), 16,
                                      KRequestPalette::kSlate));
-    heading->addWidget(KRequestViews::wrapped(entry.title, 15, QFont::Bold, KRequestPalette::kInk),
-                       1);
+    heading->addWidget(kKitText(entry.title, 15, QFont::Bold, KRequestPalette::kInk), 1);
     column->addLayout(heading);
     auto *grid = new HubGrid;
     grid->setObjectName(QStringLiteral("rh-grid"));
@@ -285,12 +285,10 @@ QWidget *RequestHubScreen::card(const RequestHubCard &entry)
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(
-        KRequestViews::wrapped(entry.title, 14.5, QFont::Bold, KRequestPalette::kInk));
+    column->addWidget(kKitText(entry.title, 14.5, QFont::Bold, KRequestPalette::kInk));
     const QString &hint = entry.hint;
     if (!hint.isEmpty())
-        column->addWidget(
-            KRequestViews::wrapped(hint, 12.5, QFont::Normal, KRequestPalette::kGrey));
+        column->addWidget(kKitText(hint, 12.5, QFont::Normal, KRequestPalette::kGrey));
     KRequestViews::shareRow(texts);
     row->addWidget(texts, 1);
     if (entry.go.route == u"web") {

@@ -4,6 +4,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -66,13 +67,6 @@ KindLook kindLook(const QString &kind)
     if (kind == u"correction")
         return {QStringLiteral("edit_note"), KRequestPalette::kTeal};
     return {QStringLiteral("person_off"), KRequestPalette::kRed};
-}
-
-KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setWordWrap(true);
-    return label;
 }
 
 QPushButton *styledButton(const QString &text, const QString &icon, const QColor &fill,
@@ -219,11 +213,11 @@ QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *heading = wrapped(title, 17, QFont::Bold, KRequestPalette::kInk);
+    KKitLabel *heading = kKitText(title, 17, QFont::Bold, KRequestPalette::kInk);
     heading->setObjectName(QStringLiteral("request-ask-title"));
     column->addWidget(heading);
     if (!note.isEmpty()) {
-        KKitLabel *text = wrapped(note, 14, QFont::Normal, KRequestPalette::kSlate);
+        KKitLabel *text = kKitText(note, 14, QFont::Normal, KRequestPalette::kSlate);
         text->setObjectName(QStringLiteral("request-ask-note"));
         column->addWidget(text);
     }

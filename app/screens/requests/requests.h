@@ -70,9 +70,6 @@ struct KindLook {
 /// other status.
 [[nodiscard]] KindLook statusLook(const QString &status);
 
-/// A word-wrapped plain-text label in a type size, weight and colour.
-[[nodiscard]] KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight,
-                                 const QColor &color);
 /// A push button in a fill, ink and border colour with an optional icon; `key` is its view key.
 /// Checked buttons (choice chips) turn violet.
 [[nodiscard]] QPushButton *styledButton(const QString &text, const QString &icon,

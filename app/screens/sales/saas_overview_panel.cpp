@@ -5,6 +5,7 @@
 #include "screens/sales/sales_palette.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/text_scale.h"
 
@@ -62,13 +63,6 @@ CardParts card(const QString &title, const QString &key)
     return {box, column};
 }
 
-KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(value, px, weight, color);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A caption on the left and a figure at its right end.
 QWidget *captionLine(const QString &caption, const QString &figure, const QColor &captionColor)
 {
@@ -76,8 +70,8 @@ QWidget *captionLine(const QString &caption, const QString &figure, const QColor
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
-    row->addWidget(text(caption, 13, QFont::Normal, captionColor), 1);
-    KKitLabel *value = text(figure, 13, QFont::DemiBold, saasarea::kInk);
+    row->addWidget(kKitText(caption, 13, QFont::Normal, captionColor), 1);
+    KKitLabel *value = kKitText(figure, 13, QFont::DemiBold, saasarea::kInk);
     value->setWordWrap(false);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setObjectName(QStringLiteral("saas-value"));
@@ -209,7 +203,7 @@ SaasOverviewPanel::SaasOverviewPanel(SaasOverview overview, QString lang,
         row->setSpacing(KTheme::kSpaceM);
         row->addWidget(
             new KIconView(KIcons::named(QStringLiteral("cloud_off")), 28, saasarea::kMuted));
-        KKitLabel *message = sp::text(unavailableText(lang), 14, QFont::Normal, saasarea::kInk);
+        KKitLabel *message = kKitText(unavailableText(lang), 14, QFont::Normal, saasarea::kInk);
         message->setObjectName(QStringLiteral("saas-unavailable-text"));
         row->addWidget(message, 1);
         missing.column->addLayout(row);
@@ -220,7 +214,7 @@ SaasOverviewPanel::SaasOverviewPanel(SaasOverview overview, QString lang,
     const QString &partial = m_overview.partialMessage;
     if (!partial.isEmpty()) {
         sp::CardParts warning = sp::card({}, QStringLiteral("saas_partial"));
-        warning.column->addWidget(sp::text(partial, 13, QFont::DemiBold, saasarea::kWarning));
+        warning.column->addWidget(kKitText(partial, 13, QFont::DemiBold, saasarea::kWarning));
         column->addWidget(warning.card);
         column->addSpacing(8);
     }
@@ -244,7 +238,7 @@ SaasOverviewPanel::SaasOverviewPanel(SaasOverview overview, QString lang,
 
     column->addWidget(recentCard());
     column->addSpacing(10);
-    KKitLabel *source = sp::text(m_overview.source, 11, QFont::Normal, saasarea::kMuted);
+    KKitLabel *source = kKitText(m_overview.source, 11, QFont::Normal, saasarea::kMuted);
     source->setObjectName(QStringLiteral("saas-source"));
     column->addWidget(source);
     column->addStretch(1);
@@ -302,15 +296,15 @@ QString SaasOverviewPanel::l(const char *key) const
 QWidget *SaasOverviewPanel::tile(const SaasTile &entry) const
 {
     sp::CardParts parts = sp::card({}, QStringLiteral("saas_kpi_") + entry.key);
-    parts.column->addWidget(sp::text(entry.label, 12, QFont::Normal, saasarea::kMuted));
+    parts.column->addWidget(kKitText(entry.label, 12, QFont::Normal, saasarea::kMuted));
     parts.column->addSpacing(4);
-    KKitLabel *value = sp::text(entry.value, 22, QFont::Bold, saasarea::kActive);
+    KKitLabel *value = kKitText(entry.value, 22, QFont::Bold, saasarea::kActive);
     value->setObjectName(QStringLiteral("saas-tile-value"));
     parts.column->addWidget(value);
     const QString &sub = entry.sub;
     if (!sub.isEmpty()) {
         parts.column->addSpacing(2);
-        parts.column->addWidget(sp::text(sub, 11, QFont::Normal, saasarea::kMuted));
+        parts.column->addWidget(kKitText(sub, 11, QFont::Normal, saasarea::kMuted));
     }
     parts.column->addStretch(1);
     return parts.card;
@@ -329,7 +323,7 @@ QWidget *SaasOverviewPanel::legend(const QList<std::pair<QString, QColor>> &entr
         auto *square = new SalesBar(1.0, color);
         square->setFixedSize(8, 8);
         row->addWidget(square, 0, Qt::AlignVCenter);
-        KKitLabel *name = sp::text(caption, 12, QFont::Normal, saasarea::kMuted);
+        KKitLabel *name = kKitText(caption, 12, QFont::Normal, saasarea::kMuted);
         name->setWordWrap(false);
         row->addWidget(name);
         flow->addWidget(entry);
@@ -379,7 +373,7 @@ QWidget *SaasOverviewPanel::productCard() const
         if (ok && clients <= 0)
             continue;
         if (!ok) {
-            KKitLabel *line = sp::text(name + QStringLiteral(": ") + l("ao_unavailable"), 13,
+            KKitLabel *line = kKitText(name + QStringLiteral(": ") + l("ao_unavailable"), 13,
                                        QFont::Normal, saasarea::kWarning);
             line->setObjectName(QStringLiteral("saas-product-unavailable"));
             parts.column->addWidget(line);
@@ -410,7 +404,7 @@ QWidget *SaasOverviewPanel::productCard() const
         parts.column->addSpacing(8);
     }
     if (!idle.isEmpty()) {
-        KKitLabel *line = sp::text(l("ao_idle") + u' ' + idle.join(QStringLiteral(", ")), 12,
+        KKitLabel *line = kKitText(l("ao_idle") + u' ' + idle.join(QStringLiteral(", ")), 12,
                                    QFont::Normal, saasarea::kMuted);
         line->setObjectName(QStringLiteral("saas-idle"));
         parts.column->addWidget(line);
@@ -455,9 +449,9 @@ QWidget *SaasOverviewPanel::evolutionCard() const
     ends->setContentsMargins(0, 0, 0, 0);
     const QString first = count > 0 ? periods.first().period : QString();
     const QString last = count > 0 ? periods.last().period : QString();
-    KKitLabel *firstLabel = sp::text(first, 11, QFont::Normal, saasarea::kMuted);
+    KKitLabel *firstLabel = kKitText(first, 11, QFont::Normal, saasarea::kMuted);
     firstLabel->setObjectName(QStringLiteral("saas-period-first"));
-    KKitLabel *lastLabel = sp::text(last, 11, QFont::Normal, saasarea::kMuted);
+    KKitLabel *lastLabel = kKitText(last, 11, QFont::Normal, saasarea::kMuted);
     lastLabel->setObjectName(QStringLiteral("saas-period-last"));
     lastLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ends->addWidget(firstLabel);
@@ -481,7 +475,7 @@ QWidget *SaasOverviewPanel::evolutionCard() const
     listColumn->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceXs, 0, 0);
     listColumn->setSpacing(2);
     for (const QString &line : lines)
-        listColumn->addWidget(sp::text(line, 12, QFont::Normal, saasarea::kInk));
+        listColumn->addWidget(kKitText(line, 12, QFont::Normal, saasarea::kInk));
     list->hide();
     parts.column->addWidget(list);
     QObject::connect(toggle, &QToolButton::toggled, list, [toggle, list](bool open) {
@@ -496,7 +490,7 @@ QWidget *SaasOverviewPanel::revenueCard() const
 {
     sp::CardParts parts = sp::card(l("ao_mrr_rows"), QStringLiteral("saas_revenue"));
     if (m_overview.paying == 0) {
-        KKitLabel *none = sp::text(l("ao_mrr_none"), 13, QFont::Normal, saasarea::kMuted);
+        KKitLabel *none = kKitText(l("ao_mrr_none"), 13, QFont::Normal, saasarea::kMuted);
         none->setObjectName(QStringLiteral("saas-mrr-none"));
         parts.column->addWidget(none);
         parts.column->addSpacing(8);
@@ -541,14 +535,14 @@ QWidget *SaasOverviewPanel::recentCard() const
     sp::CardParts parts = sp::card(l("ao_recent"), QStringLiteral("saas_recent"));
     const QList<QStringList> &entries = m_overview.recent;
     if (entries.isEmpty()) {
-        KKitLabel *empty = sp::text(l("empty"), 13, QFont::Normal, saasarea::kMuted);
+        KKitLabel *empty = kKitText(l("empty"), 13, QFont::Normal, saasarea::kMuted);
         empty->setObjectName(QStringLiteral("saas-recent-empty"));
         parts.column->addWidget(empty);
     }
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QStringList &fields = entries.at(i);
         KKitLabel *line =
-            sp::text(fields.join(QStringLiteral(" · ")), 13, QFont::Normal, saasarea::kInk);
+            kKitText(fields.join(QStringLiteral(" · ")), 13, QFont::Normal, saasarea::kInk);
         line->setObjectName(QStringLiteral("saas-recent-line"));
         if (i > 0)
             parts.column->addSpacing(6);

@@ -17,6 +17,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
@@ -45,20 +46,13 @@ namespace salesdashscreen {
 constexpr int kGap = 12;
 constexpr int kStalledCell = 140;
 
-KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *l = new KKitLabel(text, px, weight, color);
-    l->setWordWrap(true);
-    return l;
-}
-
 // `_empty`: the text centred and grey with 24 px above and below.
 QWidget *emptyNote(const QString &text)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 24, 0, 24);
-    KKitLabel *note = label(text, 13, QFont::Normal, salesdash::kMuted);
+    KKitLabel *note = kKitText(text, 13, QFont::Normal, salesdash::kMuted);
     note->setAlignment(Qt::AlignCenter);
     note->setObjectName(QStringLiteral("sales-empty-note"));
     column->addWidget(note);
@@ -91,7 +85,7 @@ QWidget *activeChip(const QString &text)
     chip->setObjectName(QStringLiteral("sales-nav-active"));
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
-    row->addWidget(label(text, 13, QFont::DemiBold, salesdash::kPrimary));
+    row->addWidget(kKitText(text, 13, QFont::DemiBold, salesdash::kPrimary));
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
 }
@@ -578,8 +572,8 @@ QWidget *SalesDashboardScreen::filterBlock()
     auto *periodColumn = new QVBoxLayout(period);
     periodColumn->setContentsMargins(0, 0, 0, 0);
     periodColumn->setSpacing(KTheme::kSpaceXs);
-    periodColumn->addWidget(salesdashscreen::label(t(QStringLiteral("period_label")), 12,
-                                                   QFont::DemiBold, salesdash::kMuted));
+    periodColumn->addWidget(
+        kKitText(t(QStringLiteral("period_label")), 12, QFont::DemiBold, salesdash::kMuted));
     auto *periodRow = new QHBoxLayout;
     periodRow->setSpacing(KTheme::kSpaceXs);
     periodRow->addWidget(prev);
@@ -593,8 +587,8 @@ QWidget *SalesDashboardScreen::filterBlock()
     auto *peopleColumn = new QVBoxLayout(people);
     peopleColumn->setContentsMargins(0, 0, 0, 0);
     peopleColumn->setSpacing(KTheme::kSpaceXs);
-    peopleColumn->addWidget(salesdashscreen::label(t(QStringLiteral("responsible")), 12,
-                                                   QFont::DemiBold, salesdash::kMuted));
+    peopleColumn->addWidget(
+        kKitText(t(QStringLiteral("responsible")), 12, QFont::DemiBold, salesdash::kMuted));
     auto *combo = whileIdle(new QComboBox);
     combo->setObjectName(QStringLiteral("sales-user-") + m_user);
     combo->setMinimumHeight(40);
@@ -667,19 +661,19 @@ QWidget *SalesDashboardScreen::kpiBlock()
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(KTheme::kSpaceXs);
-        column->addWidget(salesdashscreen::label(kpi.value, 20, QFont::Bold, tone(kpi.tone)));
-        column->addWidget(salesdashscreen::label(kpi.label, 12, QFont::Normal, salesdash::kMuted));
+        column->addWidget(kKitText(kpi.value, 20, QFont::Bold, tone(kpi.tone)));
+        column->addWidget(kKitText(kpi.label, 12, QFont::Normal, salesdash::kMuted));
         if (hasGoal && kpi.key == u"actual_revenue") {
             auto *bar = new SalesBar(m_page->achievement / 100.0, salesdash::kPrimary);
             bar->setObjectName(QStringLiteral("sales-goal-bar"));
             column->addWidget(bar);
-            column->addWidget(salesdashscreen::label(t(QStringLiteral("goal_target")) +
-                                                         QStringLiteral(": ") + m_page->goal,
-                                                     11, QFont::Normal, salesdash::kMuted));
+            column->addWidget(
+                kKitText(t(QStringLiteral("goal_target")) + QStringLiteral(": ") + m_page->goal, 11,
+                         QFont::Normal, salesdash::kMuted));
         }
         const QString &hint = kpi.hint;
         if (!hint.isEmpty())
-            column->addWidget(salesdashscreen::label(hint, 11, QFont::Normal, salesdash::kMuted));
+            column->addWidget(kKitText(hint, 11, QFont::Normal, salesdash::kMuted));
         column->addStretch(1);
         QWidget *tile = salesdashscreen::card(QStringLiteral("sales-kpi-") + kpi.key, content);
         tiles->add(tile);
@@ -693,7 +687,7 @@ QWidget *SalesDashboardScreen::panel(const QString &title, QWidget *content, con
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(salesdashscreen::label(title, 15, QFont::Bold, salesdash::kInk));
+    column->addWidget(kKitText(title, 15, QFont::Bold, salesdash::kInk));
     column->addWidget(content);
     column->addStretch(1);
     return salesdashscreen::card(name, box);
@@ -732,12 +726,12 @@ QWidget *SalesDashboardScreen::funnelContent()
         row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(salesdashscreen::label(step.label, 13, QFont::Bold, salesdash::kInk));
+        texts->addWidget(kKitText(step.label, 13, QFont::Bold, salesdash::kInk));
         const QString &rate = step.rate;
         if (!rate.isEmpty())
-            texts->addWidget(salesdashscreen::label(t(QStringLiteral("conversion_rate")) +
-                                                        QStringLiteral(": ") + rate,
-                                                    11, QFont::Normal, salesdash::kMuted));
+            texts->addWidget(
+                kKitText(t(QStringLiteral("conversion_rate")) + QStringLiteral(": ") + rate, 11,
+                         QFont::Normal, salesdash::kMuted));
         row->addLayout(texts, 1);
         auto *value = new KKitLabel(step.value, 18, QFont::Bold, salesdash::kFunnelValue);
         row->addWidget(value);
@@ -760,7 +754,7 @@ QWidget *SalesDashboardScreen::phasesContent()
     column->setSpacing(KTheme::kSpaceXs);
     for (const SalesDashboardStep &phase : phases) {
         auto *row = new QHBoxLayout;
-        row->addWidget(salesdashscreen::label(phase.label, 13, QFont::Normal, salesdash::kInk), 1);
+        row->addWidget(kKitText(phase.label, 13, QFont::Normal, salesdash::kInk), 1);
         row->addWidget(new KKitLabel(phase.value, 13, QFont::Bold, salesdash::kInk));
         column->addLayout(row);
         auto *bar = new SalesBar(phase.amount / scale, phaseColor(phase.color));
@@ -785,15 +779,12 @@ QWidget *SalesDashboardScreen::rankingContent()
     const QStringList heads{QStringLiteral("#"), t(QStringLiteral("responsible")),
                             t(QStringLiteral("kpi_orders"))};
     for (int c = 0; c < heads.size(); ++c)
-        grid->addWidget(salesdashscreen::label(heads.at(c), 12, QFont::Bold, salesdash::kMuted), 0,
-                        c);
+        grid->addWidget(kKitText(heads.at(c), 12, QFont::Bold, salesdash::kMuted), 0, c);
     int r = 1;
     for (const SalesDashboardRank &item : m_page->ranking) {
-        grid->addWidget(salesdashscreen::label(item.rank, 13, QFont::Normal, salesdash::kInk), r,
-                        0);
-        grid->addWidget(salesdashscreen::label(item.name, 13, QFont::Normal, salesdash::kInk), r,
-                        1);
-        grid->addWidget(salesdashscreen::label(item.value, 13, QFont::Bold, salesdash::kInk), r, 2);
+        grid->addWidget(kKitText(item.rank, 13, QFont::Normal, salesdash::kInk), r, 0);
+        grid->addWidget(kKitText(item.name, 13, QFont::Normal, salesdash::kInk), r, 1);
+        grid->addWidget(kKitText(item.value, 13, QFont::Bold, salesdash::kInk), r, 2);
         ++r;
     }
     return box;
@@ -811,9 +802,8 @@ QWidget *SalesDashboardScreen::alertsBlock()
         auto *texts = new QVBoxLayout(content);
         texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(2);
-        texts->addWidget(salesdashscreen::label(alert.title, 13, QFont::Bold, salesdash::kInk));
-        texts->addWidget(
-            salesdashscreen::label(alert.message, 12, QFont::Normal, salesdash::kMuted));
+        texts->addWidget(kKitText(alert.title, 13, QFont::Bold, salesdash::kInk));
+        texts->addWidget(kKitText(alert.message, 12, QFont::Normal, salesdash::kMuted));
         texts->addWidget(linkButton(t(QStringLiteral("view")), alert.link,
                                     QStringLiteral("sales-alert-%1").arg(index++)));
         auto *card = new KAccentCard(content, tone(alert.level), QMargins(12, 10, 12, 10));
@@ -850,8 +840,7 @@ QWidget *SalesDashboardScreen::stalledBlock()
                                 QString()};
         for (int c = 0; c < heads.size(); ++c) {
             grid->setColumnMinimumWidth(c, salesdashscreen::kStalledCell);
-            grid->addWidget(salesdashscreen::label(heads.at(c), 12, QFont::Bold, salesdash::kMuted),
-                            0, c);
+            grid->addWidget(kKitText(heads.at(c), 12, QFont::Bold, salesdash::kMuted), 0, c);
         }
         int r = 1;
         for (const SalesDashboardStalled &item : items) {
@@ -859,7 +848,7 @@ QWidget *SalesDashboardScreen::stalledBlock()
             int c = 0;
             for (const QString &text :
                  {item.company, item.title, item.status, item.value, item.days, item.nextAction}) {
-                KKitLabel *cell = salesdashscreen::label(text, 13, QFont::Normal, salesdash::kInk);
+                KKitLabel *cell = kKitText(text, 13, QFont::Normal, salesdash::kInk);
                 cell->setFixedWidth(salesdashscreen::kStalledCell);
                 grid->addWidget(cell, r, c++);
             }
@@ -886,17 +875,13 @@ QWidget *SalesDashboardScreen::stalledBlock()
             auto *texts = new QVBoxLayout(inner);
             texts->setContentsMargins(0, 0, 0, 0);
             texts->setSpacing(2);
-            texts->addWidget(
-                salesdashscreen::label(item.company, 13, QFont::Bold, salesdash::kInk));
-            texts->addWidget(
-                salesdashscreen::label(item.title, 13, QFont::Normal, salesdash::kInk));
-            texts->addWidget(
-                salesdashscreen::label(item.status + QStringLiteral(" · ") + item.value, 12,
-                                       QFont::Normal, salesdash::kMuted));
-            texts->addWidget(salesdashscreen::label(item.days + QLatin1Char(' ') +
-                                                        t(QStringLiteral("days")) +
-                                                        QStringLiteral(" · ") + item.nextAction,
-                                                    12, QFont::Normal, salesdash::kMuted));
+            texts->addWidget(kKitText(item.company, 13, QFont::Bold, salesdash::kInk));
+            texts->addWidget(kKitText(item.title, 13, QFont::Normal, salesdash::kInk));
+            texts->addWidget(kKitText(item.status + QStringLiteral(" · ") + item.value, 12,
+                                      QFont::Normal, salesdash::kMuted));
+            texts->addWidget(kKitText(item.days + QLatin1Char(' ') + t(QStringLiteral("days")) +
+                                          QStringLiteral(" · ") + item.nextAction,
+                                      12, QFont::Normal, salesdash::kMuted));
             texts->addWidget(linkButton(t(QStringLiteral("open")), item.link,
                                         QStringLiteral("sales-stalled-%1").arg(index++)));
             const QColor stripe = item.stalledDays >= 14 ? salesdash::kDanger : salesdash::kWarning;

@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "screens/stock/stock_list.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr int kDialogPadding = 24;
-
-KKitLabel *dialogLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 QHBoxLayout *dialogButtons(QPushButton *cancel, QPushButton *confirm)
 {
@@ -69,16 +62,16 @@ DadiStockMoveDialog::DadiStockMoveDialog(QString movementType, QList<DadiStockRe
     column->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
     KKitLabel *title =
-        dialogLabel(S::t(out ? QStringLiteral("estock_out") : QStringLiteral("estock_in")), 19,
-                    QFont::Bold, KTheme::kInk);
+        kKitText(S::t(out ? QStringLiteral("estock_out") : QStringLiteral("estock_in")), 19,
+                 QFont::Bold, KTheme::kInk);
     title->setObjectName(QStringLiteral("estock-move-title"));
     column->addWidget(title);
-    KKitLabel *name = dialogLabel(item.name, 15, QFont::Bold, KTheme::kInk);
+    KKitLabel *name = kKitText(item.name, 15, QFont::Bold, KTheme::kInk);
     name->setObjectName(QStringLiteral("estock-move-name"));
     column->addWidget(name);
     KKitLabel *stockLine =
-        dialogLabel(S::t(QStringLiteral("estock_qty")) + QLatin1Char(' ') + item.currentStockLabel,
-                    13, QFont::Normal, KTheme::kMuted);
+        kKitText(S::t(QStringLiteral("estock_qty")) + QLatin1Char(' ') + item.currentStockLabel, 13,
+                 QFont::Normal, KTheme::kMuted);
     stockLine->setObjectName(QStringLiteral("estock-move-stock"));
     column->addWidget(stockLine);
 
@@ -88,7 +81,7 @@ DadiStockMoveDialog::DadiStockMoveDialog(QString movementType, QList<DadiStockRe
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(m_qty, &QLineEdit::returnPressed, this, &DadiStockMoveDialog::save);
     column->addWidget(m_qty);
-    m_errorLabel = dialogLabel(QString(), 12, QFont::Medium, KTheme::kError);
+    m_errorLabel = kKitText(QString(), 12, QFont::Medium, KTheme::kError);
     m_errorLabel->setObjectName(QStringLiteral("estock-move-error"));
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
@@ -158,8 +151,8 @@ DadiStockRequestDialog::DadiStockRequestDialog(const DadiStockSheetItem &item, Q
     column->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
     column->addWidget(
-        dialogLabel(S::t(QStringLiteral("estock_request")), 19, QFont::Bold, KTheme::kInk));
-    KKitLabel *name = dialogLabel(item.name, 15, QFont::Bold, KTheme::kInk);
+        kKitText(S::t(QStringLiteral("estock_request")), 19, QFont::Bold, KTheme::kInk));
+    KKitLabel *name = kKitText(item.name, 15, QFont::Bold, KTheme::kInk);
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name);
 
@@ -174,7 +167,7 @@ DadiStockRequestDialog::DadiStockRequestDialog(const DadiStockSheetItem &item, Q
         button->setProperty("kind", QStringLiteral("outlined"));
         button->setFixedSize(52, 48);
     }
-    m_countLabel = dialogLabel(QStringLiteral("1"), 30, QFont::Black, KTheme::kInk);
+    m_countLabel = kKitText(QStringLiteral("1"), 30, QFont::Black, KTheme::kInk);
     m_countLabel->setObjectName(QStringLiteral("estock-request-count"));
     m_countLabel->setWordWrap(false);
     m_countLabel->setAlignment(Qt::AlignCenter);
@@ -187,7 +180,7 @@ DadiStockRequestDialog::DadiStockRequestDialog(const DadiStockSheetItem &item, Q
     stepper->addStretch(1);
     column->addLayout(stepper);
     KKitLabel *hint =
-        dialogLabel(S::t(QStringLiteral("estock_request_hint")), 12, QFont::Normal, KTheme::kMuted);
+        kKitText(S::t(QStringLiteral("estock_request_hint")), 12, QFont::Normal, KTheme::kMuted);
     hint->setAlignment(Qt::AlignHCenter);
     column->addWidget(hint);
 

@@ -14,6 +14,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
@@ -43,14 +44,6 @@ namespace {
 
 constexpr int kEditPhotoHeight = 120;
 constexpr int kEditQrSide = 160;
-
-QLabel *stockEditLabel(const QString &text, int px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 QPushButton *stockEditButton(const QString &key, const QString &kind, const QString &icon,
                              const QString &text, const QColor &tint)
@@ -243,9 +236,8 @@ QWidget *StockEditScreen::mainSection()
 
     if (shows("show_master_picker")) {
         children.append(new KFieldLabel(t(QStringLiteral("catalog"))));
-        auto *linked =
-            stockEditLabel(m_catalogLabel.isEmpty() ? QStringLiteral("—") : m_catalogLabel, 14,
-                           QFont::Medium, KTheme::kText);
+        auto *linked = kKitText(m_catalogLabel.isEmpty() ? QStringLiteral("—") : m_catalogLabel, 14,
+                                QFont::Medium, KTheme::kText);
         linked->setObjectName(QStringLiteral("stock-edit-catalog-label"));
         children.append(linked);
         auto *picker =
@@ -496,13 +488,13 @@ QWidget *StockEditScreen::sideColumn()
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 8, 0, 8);
         lines->setSpacing(2);
-        lines->addWidget(stockEditLabel(type + QLatin1Char(' ') + row.quantity +
-                                            QStringLiteral("   ") + row.previousStock +
-                                            QStringLiteral(" → ") + row.resultingStock,
-                                        14, QFont::DemiBold, KTheme::kText));
-        lines->addWidget(stockEditLabel(row.performedBy + QStringLiteral(" · ") + row.createdAt, 11,
-                                        QFont::Normal, KTheme::kMuted));
-        lines->addWidget(stockEditLabel(row.notes, 13, QFont::Normal, KTheme::kText));
+        lines->addWidget(kKitText(type + QLatin1Char(' ') + row.quantity + QStringLiteral("   ") +
+                                      row.previousStock + QStringLiteral(" → ") +
+                                      row.resultingStock,
+                                  14, QFont::DemiBold, KTheme::kText));
+        lines->addWidget(kKitText(row.performedBy + QStringLiteral(" · ") + row.createdAt, 11,
+                                  QFont::Normal, KTheme::kMuted));
+        lines->addWidget(kKitText(row.notes, 13, QFont::Normal, KTheme::kText));
         moves.append(entry);
     }
     auto *history =
@@ -517,11 +509,11 @@ QWidget *StockEditScreen::sideColumn()
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 6, 0, 6);
         lines->setSpacing(2);
-        lines->addWidget(stockEditLabel(row.orderRef, 14, QFont::Bold, KTheme::kText));
-        lines->addWidget(stockEditLabel(row.supplier + QStringLiteral(" · ") + row.quantity +
-                                            QLatin1Char(' ') + row.unit,
-                                        13, QFont::Normal, KTheme::kText));
-        lines->addWidget(stockEditLabel(row.orderDate, 13, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(kKitText(row.orderRef, 14, QFont::Bold, KTheme::kText));
+        lines->addWidget(kKitText(row.supplier + QStringLiteral(" · ") + row.quantity +
+                                      QLatin1Char(' ') + row.unit,
+                                  13, QFont::Normal, KTheme::kText));
+        lines->addWidget(kKitText(row.orderDate, 13, QFont::Normal, KTheme::kMuted));
         purchases.append(entry);
     }
     auto *bought =

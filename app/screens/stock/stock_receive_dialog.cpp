@@ -16,6 +16,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -36,14 +37,6 @@ constexpr int kReceiptSpacing = 20;
 constexpr int kReceiptRing = 16;
 
 const char *const kReceiptKinds[] = {"stock", "direct", "asset"};
-
-QLabel *receiptPlainLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
-{
-    auto *label = new KKitLabel(text, px, weight, color);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 /// Sends one receipt. A refusal that asks for an operator comes back as the answer, so that
 /// the operator identification can ask for a badge and send it again.
@@ -109,10 +102,10 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
     column->setSpacing(KTheme::kSpaceS);
 
     // Head: the title, the line's name and its order, work order and supplier.
-    QLabel *title = receiptPlainLabel(t("confirm_title"), 17, QFont::Bold, KStockLook::kReceive);
+    QLabel *title = kKitText(t("confirm_title"), 17, QFont::Bold, KStockLook::kReceive);
     title->setObjectName(QStringLiteral("stock-receive-title"));
     column->addWidget(title);
-    QLabel *name = receiptPlainLabel(m_line.name, 15, QFont::DemiBold, KTheme::kInk);
+    QLabel *name = kKitText(m_line.name, 15, QFont::DemiBold, KTheme::kInk);
     name->setObjectName(QStringLiteral("stock-receive-name"));
     column->addWidget(name);
     QStringList meta;
@@ -121,7 +114,7 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
             meta.append(value);
     }
     QLabel *metaLine =
-        receiptPlainLabel(meta.join(QStringLiteral(" · ")), 13, QFont::Normal, KTheme::kMuted);
+        kKitText(meta.join(QStringLiteral(" · ")), 13, QFont::Normal, KTheme::kMuted);
     metaLine->setObjectName(QStringLiteral("stock-receive-meta"));
     column->addWidget(metaLine);
     column->addSpacing(KTheme::kSpaceS);
@@ -135,13 +128,12 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
     m_qty->setReadOnly(!partial);
     column->addWidget(m_qty);
     if (!partial) {
-        QLabel *hint = receiptPlainLabel(t("partial_hint"), 12, QFont::Normal, KTheme::kHint);
+        QLabel *hint = kKitText(t("partial_hint"), 12, QFont::Normal, KTheme::kHint);
         hint->setObjectName(QStringLiteral("stock-receive-partial-hint"));
         column->addWidget(hint);
     }
     if (classification) {
-        QLabel *reason =
-            receiptPlainLabel(classification->reason, 13, QFont::DemiBold, KTheme::kWarning);
+        QLabel *reason = kKitText(classification->reason, 13, QFont::DemiBold, KTheme::kWarning);
         reason->setObjectName(QStringLiteral("stock-receive-reason"));
         column->addWidget(reason);
     }
@@ -156,10 +148,10 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
     m_kindRow->addStretch(1);
     column->addWidget(chips);
 
-    m_stockInfo = receiptPlainLabel(QString(), 13, QFont::Normal, KTheme::kSlate);
+    m_stockInfo = kKitText(QString(), 13, QFont::Normal, KTheme::kSlate);
     m_stockInfo->setObjectName(QStringLiteral("stock-receive-stock-info"));
     column->addWidget(m_stockInfo);
-    m_ticket = receiptPlainLabel(QString(), 13, QFont::DemiBold, KTheme::kSlate);
+    m_ticket = kKitText(QString(), 13, QFont::DemiBold, KTheme::kSlate);
     m_ticket->setObjectName(QStringLiteral("stock-receive-ticket"));
     column->addWidget(m_ticket);
 
@@ -191,7 +183,7 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
     docRow->addWidget(m_docButton);
     docRow->addStretch(1);
     column->addLayout(docRow);
-    m_docLabel = receiptPlainLabel(QString(), 13, QFont::Normal, KTheme::kSlate);
+    m_docLabel = kKitText(QString(), 13, QFont::Normal, KTheme::kSlate);
     m_docLabel->setObjectName(QStringLiteral("stock-receive-doc-name"));
     m_docLabel->hide();
     column->addWidget(m_docLabel);

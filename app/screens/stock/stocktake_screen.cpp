@@ -22,6 +22,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
@@ -57,14 +58,6 @@ constexpr std::chrono::milliseconds kStocktakePdfTimeout{120'000};
 
 const char *const kStocktakeFilterKeys[] = {"q", "stock_type", "period", "start_date", "end_date"};
 
-QLabel *stocktakeText(const QString &text, qreal px, QFont::Weight weight, const QColor &colour)
-{
-    auto *label = new KKitLabel(text, px, weight, colour);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QVBoxLayout *stocktakeColumn(QWidget *host, int spacing)
 {
     auto *column = new QVBoxLayout(host);
@@ -80,9 +73,9 @@ QWidget *stocktakePanel(const QString &title, const QString &subtitle, QWidget *
     QVBoxLayout *column = stocktakeColumn(inner, 10);
     auto *head = new QWidget;
     QVBoxLayout *headColumn = stocktakeColumn(head, 2);
-    headColumn->addWidget(stocktakeText(title, 15, QFont::DemiBold, KTheme::kInk));
+    headColumn->addWidget(kKitText(title, 15, QFont::DemiBold, KTheme::kInk));
     if (!subtitle.isEmpty())
-        headColumn->addWidget(stocktakeText(subtitle, 12, QFont::Normal, KTheme::kMuted));
+        headColumn->addWidget(kKitText(subtitle, 12, QFont::Normal, KTheme::kMuted));
     column->addWidget(head);
     column->addWidget(body);
     KPanelParams params;
@@ -116,12 +109,12 @@ QWidget *stocktakeBoxedRow(const QString &leftBold, const QString &left, const Q
     box->setContentsMargins(12, 10, 12, 10);
     auto *leftSide = new QWidget;
     QVBoxLayout *leftColumn = stocktakeColumn(leftSide, 2);
-    leftColumn->addWidget(stocktakeText(leftBold, 13, QFont::Bold, KTheme::kInk));
-    leftColumn->addWidget(stocktakeText(left, 12, QFont::Normal, KTheme::kMuted));
+    leftColumn->addWidget(kKitText(leftBold, 13, QFont::Bold, KTheme::kInk));
+    leftColumn->addWidget(kKitText(left, 12, QFont::Normal, KTheme::kMuted));
     auto *rightSide = new QWidget;
     QVBoxLayout *rightColumn = stocktakeColumn(rightSide, 2);
-    QLabel *rb = stocktakeText(rightBold, 13, QFont::Bold, KTheme::kInk);
-    QLabel *rl = stocktakeText(right, 12, QFont::Normal, KTheme::kMuted);
+    QLabel *rb = kKitText(rightBold, 13, QFont::Bold, KTheme::kInk);
+    QLabel *rl = kKitText(right, 12, QFont::Normal, KTheme::kMuted);
     if (across) {
         rb->setAlignment(Qt::AlignRight);
         rl->setAlignment(Qt::AlignRight);
@@ -489,7 +482,7 @@ QWidget *StocktakeScreen::makeHero()
     auto *bottom = new QWidget;
     QVBoxLayout *column = stocktakeColumn(bottom, 8);
     column->addWidget(
-        stocktakeText(label("tanaoroshi_japan_fiscal_note"), 12, QFont::Normal, KTheme::kMuted));
+        kKitText(label("tanaoroshi_japan_fiscal_note"), 12, QFont::Normal, KTheme::kMuted));
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 8, 6);
     const QString total = page.kpis.isEmpty() ? QString() : page.kpis.first().value;
@@ -542,7 +535,7 @@ QWidget *StocktakeScreen::makeFilterPanel()
     const auto cell = [flow](const QString &caption, QWidget *control, int width) {
         auto *host = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(host, 4);
-        lines->addWidget(stocktakeText(caption, 12, QFont::DemiBold, KTheme::kMuted));
+        lines->addWidget(kKitText(caption, 12, QFont::DemiBold, KTheme::kMuted));
         lines->addWidget(control);
         host->setFixedWidth(qMax(80, width));
         flow->addWidget(host);
@@ -656,9 +649,9 @@ QWidget *StocktakeScreen::makeTiles()
                                                  : KStockLook::kStocktake;
         auto *inner = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(inner, 4);
-        lines->addWidget(stocktakeText(kpi.label, 12, QFont::Normal, KTheme::kMuted));
-        lines->addWidget(stocktakeText(kpi.value, 20, QFont::Bold, KTheme::kInk));
-        lines->addWidget(stocktakeText(kpi.note, 12, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(kKitText(kpi.label, 12, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(kKitText(kpi.value, 20, QFont::Bold, KTheme::kInk));
+        lines->addWidget(kKitText(kpi.note, 12, QFont::Normal, KTheme::kMuted));
         auto *tile = new KAccentCard(inner, stripe, QMargins(12, 12, 12, 12));
         tile->setObjectName(QStringLiteral("stocktake-kpi-%1").arg(i));
         tile->setProperty("stripe", stripe);
@@ -691,7 +684,7 @@ QWidget *StocktakeScreen::makeSummaries()
     const QList<StocktakeSummaryLine> &entries = m_page->summary;
     if (entries.isEmpty())
         summaryRows->addWidget(
-            stocktakeText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted));
+            kKitText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted));
     for (const StocktakeSummaryLine &entry : entries)
         summaryRows->addWidget(stocktakeBoxedRow(entry.label, entry.activeLabel, entry.valueLabel,
                                                  entry.unitsLabel, rowWidth));
@@ -726,29 +719,29 @@ QWidget *StocktakeScreen::makeMaterials()
     const auto materialBlock = [this](const StocktakeRow &row) {
         auto *block = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(block, 2);
-        lines->addWidget(stocktakeText(row.itemName, 13, QFont::Bold, KTheme::kInk));
+        lines->addWidget(kKitText(row.itemName, 13, QFont::Bold, KTheme::kInk));
         const QString &spec = row.specification;
         if (!spec.isEmpty())
-            lines->addWidget(stocktakeText(spec, 12, QFont::Normal, KTheme::kMuted));
+            lines->addWidget(kKitText(spec, 12, QFont::Normal, KTheme::kMuted));
         const QString &sku = row.sku;
         if (!sku.isEmpty())
-            lines->addWidget(stocktakeText(label("reference") + QStringLiteral(": ") + sku, 12,
-                                           QFont::Normal, KTheme::kMuted));
+            lines->addWidget(kKitText(label("reference") + QStringLiteral(": ") + sku, 12,
+                                      QFont::Normal, KTheme::kMuted));
         const QString &moved = row.lastMovementAt;
         if (!moved.isEmpty())
             lines->addWidget(
-                stocktakeText(label("stock_label_movement_date") + QStringLiteral(": ") + moved, 12,
-                              QFont::Normal, KTheme::kMuted));
+                kKitText(label("stock_label_movement_date") + QStringLiteral(": ") + moved, 12,
+                         QFont::Normal, KTheme::kMuted));
         return block;
     };
     const auto flow = [](const StocktakeRow &row) {
         auto *block = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(block, 2);
-        QLabel *in = stocktakeText(QStringLiteral("+ ") + row.inboundLabel, 13, QFont::DemiBold,
-                                   KStockLook::kCountedValue);
+        QLabel *in = kKitText(QStringLiteral("+ ") + row.inboundLabel, 13, QFont::DemiBold,
+                              KStockLook::kCountedValue);
         in->setObjectName(QStringLiteral("stocktake-in"));
-        QLabel *out = stocktakeText(QStringLiteral("− ") + row.outboundLabel, 13, QFont::DemiBold,
-                                    KStockLook::kShortfall);
+        QLabel *out = kKitText(QStringLiteral("− ") + row.outboundLabel, 13, QFont::DemiBold,
+                               KStockLook::kShortfall);
         out->setObjectName(QStringLiteral("stocktake-out"));
         in->setAlignment(Qt::AlignRight);
         out->setAlignment(Qt::AlignRight);
@@ -775,7 +768,7 @@ QWidget *StocktakeScreen::makeMaterials()
     const auto stockText = [](const StocktakeRow &row) { return row.stockText; };
 
     if (rows.isEmpty()) {
-        QLabel *none = stocktakeText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted);
+        QLabel *none = kKitText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted);
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none);
     } else if (columnWidth() >= 900 && window()->width() >= 900) {
@@ -796,7 +789,7 @@ QWidget *StocktakeScreen::makeMaterials()
             "stock_label_unit_cost",         "tanaoroshi_table_period_value",
             "ai_record_button_title"};
         for (int c = 0; c < 7; ++c) {
-            QLabel *head = stocktakeText(label(heads[c]), 12, QFont::DemiBold, KTheme::kSlate);
+            QLabel *head = kKitText(label(heads[c]), 12, QFont::DemiBold, KTheme::kSlate);
             head->setMinimumHeight(36);
             grid->addWidget(head, 0, c);
         }
@@ -806,13 +799,13 @@ QWidget *StocktakeScreen::makeMaterials()
             material->setFixedWidth(240);
             grid->setRowMinimumHeight(r, 80);
             grid->addWidget(material, r, 0, Qt::AlignVCenter);
-            QLabel *type = stocktakeText(row.stockTypeLabel, 13, QFont::Normal, KTheme::kText);
+            QLabel *type = kKitText(row.stockTypeLabel, 13, QFont::Normal, KTheme::kText);
             type->setFixedWidth(140);
             grid->addWidget(type, r, 1);
-            grid->addWidget(stocktakeText(stockText(row), 13, QFont::Normal, KTheme::kText), r, 2);
+            grid->addWidget(kKitText(stockText(row), 13, QFont::Normal, KTheme::kText), r, 2);
             grid->addWidget(flow(row), r, 3, Qt::AlignVCenter);
-            grid->addWidget(stocktakeText(row.costLabel, 13, QFont::Normal, KTheme::kText), r, 4);
-            QLabel *value = stocktakeText(row.valueLabel, 13, QFont::Bold, KTheme::kInk);
+            grid->addWidget(kKitText(row.costLabel, 13, QFont::Normal, KTheme::kText), r, 4);
+            QLabel *value = kKitText(row.valueLabel, 13, QFont::Bold, KTheme::kInk);
             value->setObjectName(QStringLiteral("stocktake-value-") + row.id);
             grid->addWidget(value, r, 5);
             grid->addWidget(assistant(row), r, 6);
@@ -831,7 +824,7 @@ QWidget *StocktakeScreen::makeMaterials()
             auto *inner = new QWidget;
             QVBoxLayout *lines = stocktakeColumn(inner, 6);
             lines->addWidget(materialBlock(row));
-            lines->addWidget(stocktakeText(row.stockTypeLabel, 12, QFont::Normal, KTheme::kMuted));
+            lines->addWidget(kKitText(row.stockTypeLabel, 12, QFont::Normal, KTheme::kMuted));
             const std::pair<const char *, QString> pairs[] = {
                 {"tanaoroshi_table_period_stock", stockText(row)},
                 {"stock_label_unit_cost", row.costLabel},
@@ -839,8 +832,8 @@ QWidget *StocktakeScreen::makeMaterials()
             };
             for (const auto &[key, text] : pairs) {
                 auto *line = new QHBoxLayout;
-                line->addWidget(stocktakeText(label(key), 12, QFont::Normal, KTheme::kMuted), 1);
-                QLabel *value = stocktakeText(text, 13, QFont::DemiBold, KTheme::kInk);
+                line->addWidget(kKitText(label(key), 12, QFont::Normal, KTheme::kMuted), 1);
+                QLabel *value = kKitText(text, 13, QFont::DemiBold, KTheme::kInk);
                 if (std::string_view(key) == "tanaoroshi_table_period_value")
                     value->setObjectName(QStringLiteral("stocktake-value-") + row.id);
                 line->addWidget(value);
@@ -854,7 +847,7 @@ QWidget *StocktakeScreen::makeMaterials()
         }
         column->addWidget(cards);
     }
-    column->addWidget(stocktakeText(pageRead.pageLabel, 12, QFont::Normal, KTheme::kMuted));
+    column->addWidget(kKitText(pageRead.pageLabel, 12, QFont::Normal, KTheme::kMuted));
 
     // The pager needs numbers; without them it is left out.
     const std::optional<double> current = pageRead.currentPage;
