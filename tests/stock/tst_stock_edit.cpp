@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "dadi/dadi_print_dialog.h"
+#include "l10n/s.h"
 #include "multipart.h"
 #include "screens/stock/stock_edit_picker.h"
 #include "screens/stock/stock_edit_screen.h"
@@ -21,6 +22,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -582,6 +584,67 @@ private Q_SLOTS:
         QCOMPARE(ok->property("fill").value<QColor>(), QColor(0x0D, 0x6E, 0xFD));
         QVERIFY(m_env->overlays()->dismissTop());
         QCOMPARE(kAwait(std::move(asking)), false);
+    }
+
+    void confirmAskTakesAnAreaLook()
+    {
+        auto *host = new QWidget;
+        m_env->place(host);
+        KConfirmAsk ask;
+        ask.title = QStringLiteral("Excluir & sair");
+        ask.message = QStringLiteral("Tem certeza?");
+        ask.confirmLabel = QStringLiteral("Sim & fechar");
+        ask.confirmColor = QColor(0xB9, 0x1C, 0x1C);
+        ask.titleIcon = QStringLiteral("warning_amber");
+        KConfirmLook &look = ask.look;
+        look.dialogName = QStringLiteral("area-ask");
+        look.scrimName.clear();
+        look.titleName = QStringLiteral("area-ask-title");
+        look.iconName = QStringLiteral("area-ask-icon");
+        look.messageName = QStringLiteral("area-ask-message");
+        look.scrollName.clear();
+        look.cancelName = QStringLiteral("area-ask-cancel");
+        look.okName = QStringLiteral("area-ask-ok");
+        look.messageSize = 14.5;
+        look.messageSelectable = false;
+        look.messageMaxHeight = 320;
+        look.cancelHeight = 0;
+        QString madeFor;
+        QColor madeIn;
+        look.okButton = [&madeFor, &madeIn](const QString &label, const QColor &fill) {
+            madeFor = label;
+            madeIn = fill;
+            auto *button = new QPushButton(label);
+            button->setProperty("own", true);
+            return button;
+        };
+        QCoro::Task<bool> asking = kConfirmAsk(host, std::move(ask));
+        QVERIFY(kWaitFor([this] { return m_env->overlays()->count() == 1; }));
+        QWidget *window = m_env->window.get();
+        QVERIFY(window->findChild<QWidget *>(QStringLiteral("area-ask")));
+        QVERIFY(!window->findChild<QWidget *>(QStringLiteral("confirm-dialog")));
+        QVERIFY(!window->findChild<QWidget *>(QStringLiteral("confirm-scrim")));
+        QVERIFY(!window->findChild<QWidget *>(QStringLiteral("confirm-scroll")));
+        // The area's words stay plain: its button gets the label with the ampersand kept.
+        QCOMPARE(madeFor, QStringLiteral("Sim && fechar"));
+        QCOMPARE(madeIn, QColor(0xB9, 0x1C, 0x1C));
+        auto *title = window->findChild<QLabel *>(QStringLiteral("area-ask-title"));
+        QCOMPARE(title->text(), QStringLiteral("Excluir & sair"));
+        QVERIFY(window->findChild<QLabel *>(QStringLiteral("area-ask-icon")));
+        auto *message = window->findChild<QLabel *>(QStringLiteral("area-ask-message"));
+        QCOMPARE(message->text(), QStringLiteral("Tem certeza?"));
+        QVERIFY(!message->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        auto *scroll = qobject_cast<QScrollArea *>(message->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QCOMPARE(scroll->maximumHeight(), 320);
+        auto *cancel = window->findChild<QPushButton *>(QStringLiteral("area-ask-cancel"));
+        QVERIFY(cancel->minimumHeight() < 44);
+        QCOMPARE(cancel->text(), S::t(QStringLiteral("common_cancel")));
+        auto *ok = window->findChild<QPushButton *>(QStringLiteral("area-ask-ok"));
+        QVERIFY(ok->property("own").toBool());
+        QVERIFY(!ok->property("fill").isValid());
+        click(ok);
+        QCOMPARE(kAwait(std::move(asking)), true);
     }
 
     // ---- picker

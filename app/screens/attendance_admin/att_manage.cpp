@@ -23,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace att_manage {
@@ -59,23 +58,33 @@ QString ensureName(QPushButton *button)
     return button->objectName();
 }
 
+/// The kit's question dialog as the attendance screens show it.
+KConfirmLook dialogLook()
+{
+    KConfirmLook look;
+    look.dialogName = QStringLiteral("attendance-confirm");
+    look.scrimName.clear();
+    look.contentName.clear();
+    look.titleName = QStringLiteral("attendance-confirm-title");
+    look.messageName = QStringLiteral("attendance-dialog-message");
+    look.scrollName.clear();
+    look.cancelName = QStringLiteral("attendance-confirm-cancel");
+    look.okName = QStringLiteral("attendance-confirm-ok");
+    look.spacing = KTheme::kSpaceM;
+    look.ink = aapal::kInk;
+    look.messageSize = 14.5;
+    look.messageSelectable = false;
+    look.messageMaxHeight = 320;
+    look.okButton = [](const QString &label, const QColor &fill) {
+        return attmanage::fillButton(label, QIcon(), fill);
+    };
+    return look;
+}
+
 /// The message of a dialog: plain text, wrapped, scrollable when long.
 QWidget *messageView(const QString &message)
 {
-    auto *text = new KKitLabel(message, 14.5, QFont::Normal, aapal::kInk);
-    text->setObjectName(QStringLiteral("attendance-dialog-message"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                         "{ background: transparent; }"));
-    scroll->setWidget(text);
-    scroll->setMaximumHeight(320);
-    scroll->setMinimumWidth(280);
-    return scroll;
+    return kConfirmMessage(message, dialogLook());
 }
 
 QWidget *dialogFrame(QVBoxLayout *&column)
@@ -229,39 +238,14 @@ QPushButton *attmanage::textButton(const QString &text)
 QCoro::Task<bool> attmanage::confirm(QWidget *context, QString message, QString cancel,
                                      QString confirmText, QColor fill, QString title)
 {
-    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
-    if (!host)
-        co_return false;
-    QVBoxLayout *column = nullptr;
-    QWidget *content = am::dialogFrame(column);
-    if (!title.isEmpty()) {
-        auto *heading = new KKitLabel(title, 17, QFont::Bold, aapal::kInk);
-        heading->setObjectName(QStringLiteral("attendance-confirm-title"));
-        heading->setTextFormat(Qt::PlainText);
-        heading->setWordWrap(true);
-        column->addWidget(heading);
-    }
-    column->addWidget(am::messageView(message), 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(KTheme::kSpaceS);
-    buttons->addStretch(1);
-    QPushButton *no = textButton(cancel);
-    no->setObjectName(QStringLiteral("attendance-confirm-cancel"));
-    QObject::connect(no, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant(false)); });
-    buttons->addWidget(no);
-    QPushButton *yes = fillButton(confirmText, QIcon(), fill.isValid() ? fill : aapal::kDark);
-    yes->setObjectName(QStringLiteral("attendance-confirm-ok"));
-    QObject::connect(yes, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant(true)); });
-    buttons->addWidget(yes);
-    column->addLayout(buttons);
-    KOverlayOptions options;
-    options.maxWidth = 480;
-    options.objectName = QStringLiteral("attendance-confirm");
-    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    KConfirmAsk ask;
+    ask.title = std::move(title);
+    ask.message = std::move(message);
+    ask.confirmLabel = std::move(confirmText);
+    ask.confirmColor = fill.isValid() ? fill : aapal::kDark;
+    ask.cancelLabel = std::move(cancel);
+    ask.look = am::dialogLook();
+    return kConfirmAsk(context, std::move(ask));
 }
 
 QCoro::Task<std::optional<QString>> attmanage::askDeleteReason(QWidget *context, QString message,

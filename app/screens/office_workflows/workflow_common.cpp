@@ -4,10 +4,10 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "ui/image/image.h"
+#include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
-#include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -103,52 +102,30 @@ void workflowError(QWidget *context, std::exception_ptr error)
 QCoro::Task<bool> workflowConfirm(QWidget *context, QString confirmLabel, QString message,
                                   QString title)
 {
-    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
-    if (!host)
-        co_return false;
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("workflow-confirm"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
-                               KTheme::kSpaceL);
-    column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *heading = kKitText(title, 19, QFont::Bold, KTheme::kText);
-    heading->setObjectName(QStringLiteral("workflow-confirm-title"));
-    column->addWidget(heading);
-    KKitLabel *text = kKitText(message, 15, QFont::Normal, KTheme::kText);
-    text->setObjectName(QStringLiteral("workflow-confirm-message"));
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                         "{ background: transparent; }"));
-    scroll->setWidget(text);
-    scroll->setMaximumHeight(360);
-    scroll->setMinimumWidth(280);
-    column->addWidget(scroll, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *cancel =
-        new QPushButton(workflow::wt(QStringLiteral("Cancelar"), QStringLiteral("キャンセル"),
-                                     QStringLiteral("Cancel"), QStringLiteral("Kanselahin")));
-    cancel->setObjectName(QStringLiteral("workflow-confirm-cancel"));
-    cancel->setProperty("kind", QStringLiteral("text"));
-    QObject::connect(cancel, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant(false)); });
-    buttons->addWidget(cancel);
-    auto *ok = new QPushButton(confirmLabel);
-    ok->setObjectName(QStringLiteral("workflow-confirm-ok"));
-    QObject::connect(ok, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant(true)); });
-    buttons->addWidget(ok);
-    column->addLayout(buttons);
-    KOverlayOptions options;
-    options.maxWidth = 480;
-    options.objectName = QStringLiteral("workflow-confirm-dialog");
-    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    KConfirmAsk ask;
+    ask.title = std::move(title);
+    ask.message = std::move(message);
+    ask.confirmLabel = std::move(confirmLabel);
+    ask.cancelLabel = workflow::wt(QStringLiteral("Cancelar"), QStringLiteral("キャンセル"),
+                                   QStringLiteral("Cancel"), QStringLiteral("Kanselahin"));
+    KConfirmLook &look = ask.look;
+    look.dialogName = QStringLiteral("workflow-confirm-dialog");
+    look.scrimName.clear();
+    look.contentName = QStringLiteral("workflow-confirm");
+    look.titleName = QStringLiteral("workflow-confirm-title");
+    look.messageName = QStringLiteral("workflow-confirm-message");
+    look.scrollName.clear();
+    look.cancelName = QStringLiteral("workflow-confirm-cancel");
+    look.okName = QStringLiteral("workflow-confirm-ok");
+    look.spacing = KTheme::kSpaceM;
+    look.titleSize = 19;
+    look.keepEmptyTitle = true;
+    look.messageSelectable = false;
+    look.buttonSpacing = -1;
+    look.cancelHeight = 0;
+    // The workflows' confirm button is the style's own.
+    look.okButton = [](const QString &label, const QColor &) { return new QPushButton(label); };
+    return kConfirmAsk(context, std::move(ask));
 }
 
 // ---- WorkflowHero

@@ -1,18 +1,16 @@
 #include "screens/outsourced/os_views.h"
 
 #include "screens/outsourced/outsourced_palette.h"
+#include "ui/kit/confirm.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/sections.h"
-#include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace os_views {
@@ -164,72 +162,30 @@ QFrame *osAccentBox(const QColor &color, const QString &objectName)
 QCoro::Task<bool> osConfirm(QWidget *context, QString title, QString message, QString confirm,
                             QString cancel, QColor tone, QString icon)
 {
-    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
-    if (!host)
-        co_return false;
-    const QColor fill = tone.isValid() ? tone : ospal::kBlue;
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("os-confirm-content"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
-                               KTheme::kSpaceL);
-    column->setSpacing(KTheme::kSpaceM);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    if (!icon.isEmpty()) {
-        auto *mark = new QLabel;
-        mark->setObjectName(QStringLiteral("os-confirm-icon"));
-        mark->setPixmap(KIcons::pixmap(icon, 22, fill, 2.0));
-        mark->setFixedSize(22, 22);
-        mark->setScaledContents(true);
-        head->addWidget(mark);
-    }
-    auto *titleLabel =
-        new KKitLabel(title, 17, QFont::ExtraBold, icon.isEmpty() ? ospal::kInk : fill);
-    titleLabel->setObjectName(QStringLiteral("os-confirm-title"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setWordWrap(true);
-    head->addWidget(titleLabel, 1);
-    column->addLayout(head);
-    auto *text = new KKitLabel(message, 14.5, QFont::Normal, ospal::kInk);
-    text->setObjectName(QStringLiteral("os-confirm-message"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                         "{ background: transparent; }"));
-    scroll->setWidget(text);
-    scroll->setMaximumHeight(320);
-    scroll->setMinimumWidth(280);
-    column->addWidget(scroll, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(KTheme::kSpaceS);
-    buttons->addStretch(1);
-    auto *no = new QPushButton(QString(cancel).replace(u'&', QStringLiteral("&&")));
-    no->setObjectName(QStringLiteral("os-confirm-cancel"));
-    no->setProperty("kind", QStringLiteral("text"));
-    no->setMinimumHeight(44);
-    QObject::connect(no, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant(false)); });
-    buttons->addWidget(no);
-    auto *ok = new QPushButton(QString(confirm).replace(u'&', QStringLiteral("&&")));
-    ok->setObjectName(QStringLiteral("os-confirm-ok"));
-    ok->setProperty("fill", fill);
-    ok->setMinimumHeight(44);
-    ok->setStyleSheet(QStringLiteral("QPushButton#os-confirm-ok { background: %1; color: white; "
-                                     "min-height: 44px; padding: 0 16px; }")
-                          .arg(fill.name()));
-    QObject::connect(ok, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant(true)); });
-    buttons->addWidget(ok);
-    column->addLayout(buttons);
-    KOverlayOptions options;
-    options.maxWidth = 480;
-    options.objectName = QStringLiteral("os-confirm-dialog");
-    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    KConfirmAsk ask;
+    ask.title = std::move(title);
+    ask.message = std::move(message);
+    ask.confirmLabel = std::move(confirm);
+    ask.cancelLabel = std::move(cancel);
+    ask.confirmColor = tone.isValid() ? tone : ospal::kBlue;
+    ask.titleIcon = std::move(icon);
+    KConfirmLook &look = ask.look;
+    look.dialogName = QStringLiteral("os-confirm-dialog");
+    look.scrimName.clear();
+    look.contentName = QStringLiteral("os-confirm-content");
+    look.titleName = QStringLiteral("os-confirm-title");
+    look.iconName = QStringLiteral("os-confirm-icon");
+    look.messageName = QStringLiteral("os-confirm-message");
+    look.scrollName.clear();
+    look.cancelName = QStringLiteral("os-confirm-cancel");
+    look.okName = QStringLiteral("os-confirm-ok");
+    look.spacing = KTheme::kSpaceM;
+    look.ink = ospal::kInk;
+    look.titleWeight = QFont::ExtraBold;
+    look.keepEmptyTitle = true;
+    look.messageSize = 14.5;
+    look.messageSelectable = false;
+    look.messageMaxHeight = 320;
+    look.okPadding = 16;
+    return kConfirmAsk(context, std::move(ask));
 }

@@ -5,10 +5,12 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -18,71 +20,89 @@ namespace {
 constexpr QColor kMpConfirmDanger = KTone::kFloorRed;
 constexpr QColor kMpConfirmNormal = KTone::kFloorBlue;
 constexpr int kMpConfirmButtonHeight = 44;
-constexpr int kMpConfirmMessageMaxHeight = 360;
+
+void nameIt(QObject *object, const QString &name)
+{
+    if (!name.isEmpty())
+        object->setObjectName(name);
+}
 
 QWidget *mpConfirmContent(const KConfirmAsk &ask, bool danger)
 {
+    const KConfirmLook &look = ask.look;
     const QString &message = ask.message;
     const QColor &confirmColor = ask.confirmColor;
+    const QColor fill = danger                   ? kMpConfirmDanger
+                        : confirmColor.isValid() ? confirmColor
+                                                 : kMpConfirmNormal;
     auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("confirm-content"));
+    nameIt(content, look.contentName);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
-    column->setSpacing(KTheme::kSpaceL);
+    column->setSpacing(look.spacing);
 
-    if (!ask.title.isEmpty()) {
-        auto *title = new KKitLabel(ask.title, 17, QFont::Bold, KTheme::kText);
-        title->setObjectName(QStringLiteral("confirm-title"));
+    if (!ask.title.isEmpty() || look.keepEmptyTitle) {
+        const bool marked = !ask.titleIcon.isEmpty();
+        auto *title =
+            new KKitLabel(ask.title, look.titleSize, look.titleWeight, marked ? fill : look.ink);
+        nameIt(title, look.titleName);
         title->setTextFormat(Qt::PlainText);
         title->setWordWrap(true);
-        column->addWidget(title);
+        if (marked) {
+            auto *head = new QHBoxLayout;
+            head->setSpacing(8);
+            auto *mark = new QLabel;
+            nameIt(mark, look.iconName);
+            mark->setPixmap(KIcons::pixmap(ask.titleIcon, 22, fill, 2.0));
+            mark->setFixedSize(22, 22);
+            mark->setScaledContents(true);
+            head->addWidget(mark);
+            head->addWidget(title, 1);
+            column->addLayout(head);
+        } else {
+            column->addWidget(title);
+        }
     }
-    auto *text = new KKitLabel(message, 15, QFont::Normal, KTheme::kText);
-    text->setObjectName(QStringLiteral("confirm-message"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("confirm-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                         "{ background: transparent; }"));
-    scroll->setWidget(text);
-    scroll->setMaximumHeight(kMpConfirmMessageMaxHeight);
-    scroll->setMinimumWidth(280);
-    column->addWidget(scroll, 1);
+    column->addWidget(kConfirmMessage(message, look), 1);
 
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(KTheme::kSpaceS);
+    if (look.buttonSpacing >= 0)
+        buttons->setSpacing(look.buttonSpacing);
     buttons->addStretch(1);
     auto *cancel = new QPushButton(ask.cancelLabel.isEmpty() ? S::t(QStringLiteral("common_cancel"))
                                                              : kPlainButtonText(ask.cancelLabel));
-    cancel->setObjectName(QStringLiteral("confirm-cancel"));
+    nameIt(cancel, look.cancelName);
     cancel->setProperty("kind", QStringLiteral("text"));
-    cancel->setMinimumHeight(kMpConfirmButtonHeight);
+    if (look.cancelHeight > 0)
+        cancel->setMinimumHeight(look.cancelHeight);
     cancel->setCursor(Qt::PointingHandCursor);
     QObject::connect(cancel, &QPushButton::clicked, content,
                      [content] { KOverlayHost::close(content, QVariant(false)); });
     buttons->addWidget(cancel);
 
-    const QColor fill = danger                   ? kMpConfirmDanger
-                        : confirmColor.isValid() ? confirmColor
-                                                 : kMpConfirmNormal;
-    auto *ok = new QPushButton(ask.confirmLabel.isEmpty() ? S::t(QStringLiteral("common_confirm"))
-                                                          : kPlainButtonText(ask.confirmLabel));
-    ok->setObjectName(QStringLiteral("confirm-ok"));
-    ok->setProperty("fill", fill);
-    ok->setMinimumHeight(kMpConfirmButtonHeight);
+    const QString label = ask.confirmLabel.isEmpty() ? S::t(QStringLiteral("common_confirm"))
+                                                     : kPlainButtonText(ask.confirmLabel);
+    QPushButton *ok = nullptr;
+    if (look.okButton) {
+        ok = look.okButton(label, fill);
+        nameIt(ok, look.okName);
+    } else {
+        ok = new QPushButton(label);
+        nameIt(ok, look.okName);
+        ok->setProperty("fill", fill);
+        ok->setMinimumHeight(kMpConfirmButtonHeight);
+        const QString padding = look.okPadding > 0
+                                    ? QStringLiteral(" padding: 0 %1px;").arg(look.okPadding)
+                                    : QString();
+        ok->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; color: white; "
+                                         "min-height: %3px;%4 }"
+                                         "QPushButton#%1:hover { background: %5; }")
+                              .arg(ok->objectName(), fill.name())
+                              .arg(kMpConfirmButtonHeight)
+                              .arg(padding, fill.darker(110).name()));
+    }
     ok->setCursor(Qt::PointingHandCursor);
-    ok->setStyleSheet(QStringLiteral("QPushButton#confirm-ok { background: %1; color: white; "
-                                     "min-height: %2px; }"
-                                     "QPushButton#confirm-ok:hover { background: %3; }")
-                          .arg(fill.name())
-                          .arg(kMpConfirmButtonHeight)
-                          .arg(fill.darker(110).name()));
     QObject::connect(ok, &QPushButton::clicked, content,
                      [content] { KOverlayHost::close(content, QVariant(true)); });
     buttons->addWidget(ok);
@@ -97,8 +117,8 @@ QCoro::Task<bool> mpConfirmShow(QWidget *context, KConfirmAsk ask, bool danger)
         co_return false;
     KOverlayOptions options;
     options.maxWidth = 480;
-    options.objectName = QStringLiteral("confirm-dialog");
-    options.scrimObjectName = QStringLiteral("confirm-scrim");
+    options.objectName = ask.look.dialogName;
+    options.scrimObjectName = ask.look.scrimName;
     QWidget *content = mpConfirmContent(ask, danger);
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
     const std::optional<QVariant> result = co_await std::move(shown);
@@ -106,6 +126,27 @@ QCoro::Task<bool> mpConfirmShow(QWidget *context, KConfirmAsk ask, bool danger)
 }
 
 } // namespace
+
+QWidget *kConfirmMessage(const QString &message, const KConfirmLook &look)
+{
+    auto *text = new KKitLabel(message, look.messageSize, QFont::Normal, look.ink);
+    nameIt(text, look.messageName);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    if (look.messageSelectable)
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *scroll = new QScrollArea;
+    nameIt(scroll, look.scrollName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                         "{ background: transparent; }"));
+    scroll->setWidget(text);
+    scroll->setMaximumHeight(look.messageMaxHeight);
+    scroll->setMinimumWidth(280);
+    return scroll;
+}
 
 QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger, QColor confirmColor)
 {
