@@ -134,22 +134,20 @@ QCoro::Task<void> OperationsChartPage::load(KLoadTicket ticket)
     KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!ticket)
         co_return;
-    std::optional<opschart::ChartPage> page;
-    if (answer) {
-        try {
-            page = opschart::ChartPage::fromJson(answer.value());
-        } catch (...) {
-            m_error = std::current_exception();
-        }
-    } else {
+    if (!answer) {
         m_error = answer.failure();
+        render();
+        co_return;
     }
+    KOutcome<opschart::ChartPage> page =
+        kAttemptNow([&answer] { return opschart::ChartPage::fromJson(answer.value()); });
     if (!page) {
+        m_error = page.failure();
         render();
         co_return;
     }
     m_labels = page->labels;
-    m_chart = std::move(page);
+    m_chart = page.take();
     render();
 }
 
