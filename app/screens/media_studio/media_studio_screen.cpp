@@ -61,7 +61,7 @@ QWidget *host(const QString &name)
 QFrame *panel(const QString &name, const QString &title, QWidget *content, const QString &badge,
               QLabel **titleLabel = nullptr)
 {
-    QFrame *card = kFramedBox(name, kPanel, kPanelBorder, 10);
+    QFrame *card = kFramedBox(name, kPanel.bg, kPanel.line, 10);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
@@ -327,8 +327,8 @@ void MediaStudioScreen::renderTree()
         if (title.isEmpty())
             title = model.variantLabel.value_or(model.name);
         const bool selected = key == m_state->templateKey();
-        QFrame *box = kFramedBox(QStringLiteral("media-leaf"), selected ? kSelected : kPanel,
-                                 selected ? kSelected : kPanel, 6);
+        QFrame *box = kFramedBox(QStringLiteral("media-leaf"), selected ? kSelected : kPanel.bg,
+                                 selected ? kSelected : kPanel.bg, 6);
         auto *line = new QHBoxLayout(box);
         line->setContentsMargins(8, 5, 8, 5);
         line->setSpacing(6);

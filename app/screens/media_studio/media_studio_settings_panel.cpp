@@ -201,8 +201,8 @@ QWidget *MediaStudioScreen::buildInspector(bool ownScroll)
         m_inspectorHost->setAutoFillBackground(false);
         body = area;
     }
-    QFrame *card = kFramedBox(QStringLiteral("media-inspector"), media_studio::kPanel,
-                              media_studio::kPanelBorder, 10);
+    QFrame *card = kFramedBox(QStringLiteral("media-inspector"), media_studio::kPanel.bg,
+                              media_studio::kPanel.line, 10);
     auto *outer = new QVBoxLayout(card);
     outer->setContentsMargins(1, 1, 1, 1);
     outer->setSpacing(0);
