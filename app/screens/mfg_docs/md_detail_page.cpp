@@ -15,6 +15,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -285,18 +286,7 @@ void MdDetailPage::showEvent(QShowEvent *event)
     KScreen::showEvent(event);
     if (m_panel || m_backHandled)
         return;
-    if (KNavigator *navigator = KNavigator::of(this)) {
-        m_backHandled = true;
-        QPointer<MdDetailPage> self(this);
-        navigator->setBackHandler(this, [self] {
-            if (!self)
-                return false;
-            // Popped from the event loop: the navigator is still running this handler.
-            QMetaObject::invokeMethod(
-                self, [self] { self->closePage(); }, Qt::QueuedConnection);
-            return true;
-        });
-    }
+    m_backHandled = kSetQueuedBack(this, [this] { closePage(); });
 }
 
 void MdDetailPage::closePage()

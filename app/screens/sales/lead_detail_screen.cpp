@@ -23,6 +23,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
@@ -326,7 +327,8 @@ QCoro::Task<void> LeadDetailScreen::load(KLoadTicket ticket)
 void LeadDetailScreen::showEvent(QShowEvent *event)
 {
     KScreen::showEvent(event);
-    leadkit::backFromEventLoop(this, m_backHandled, [this] { goBack(); });
+    if (!m_backHandled)
+        m_backHandled = kSetQueuedBack(this, [this] { goBack(); });
 }
 
 void LeadDetailScreen::resizeEvent(QResizeEvent *event)

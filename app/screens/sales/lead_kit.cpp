@@ -308,27 +308,4 @@ QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor 
     return label;
 }
 
-void backFromEventLoop(QWidget *page, bool &installed, std::function<void()> goBack)
-{
-    if (installed)
-        return;
-    KNavigator *navigator = KNavigator::of(page);
-    if (!navigator)
-        return;
-    installed = true;
-    QPointer<QWidget> self(page);
-    navigator->setBackHandler(page, [self, goBack = std::move(goBack)] {
-        if (!self)
-            return false;
-        QMetaObject::invokeMethod(
-            self,
-            [self, goBack] {
-                if (self)
-                    goBack();
-            },
-            Qt::QueuedConnection);
-        return true;
-    });
-}
-
 } // namespace leadkit

@@ -131,9 +131,4 @@ private:
 [[nodiscard]] QLabel *plain(const QString &text, qreal px, QFont::Weight weight,
                             const QColor &color, QWidget *parent = nullptr);
 
-/// Gives `page` a back handler that runs `goBack` from the event loop (the navigator is still
-/// running the handler when back is pressed), once `page` sits on a navigator. Call it from the
-/// page's show event; `installed` remembers that it was given. Nothing once `page` is gone.
-void backFromEventLoop(QWidget *page, bool &installed, std::function<void()> goBack);
-
 } // namespace leadkit

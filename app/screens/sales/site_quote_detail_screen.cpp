@@ -19,6 +19,7 @@
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
@@ -150,7 +151,8 @@ QCoro::Task<void> SiteQuoteDetailScreen::load(KLoadTicket ticket)
 void SiteQuoteDetailScreen::showEvent(QShowEvent *event)
 {
     KScreen::showEvent(event);
-    leadkit::backFromEventLoop(this, m_backHandled, [this] { goBack(); });
+    if (!m_backHandled)
+        m_backHandled = kSetQueuedBack(this, [this] { goBack(); });
 }
 
 void SiteQuoteDetailScreen::resizeEvent(QResizeEvent *event)
