@@ -3,12 +3,65 @@
 #include "core/host_rules.h"
 #include "core/logging.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
+
+namespace http_transport {
+
+/// Methods whose repetition changes nothing on the server: Qt may send them again by itself.
+bool idempotent(const QByteArray &method)
+{
+    return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE" ||
+           method == "OPTIONS" || method == "TRACE";
+}
+
+/// The body of a request that must reach the server at most once. When a connection drops
+/// before the answer (typically a kept-alive one the server closed meanwhile), Qt's HTTP layer
+/// rewinds the body and sends the request again on a new connection. Once any of the body has
+/// been read for sending, this device refuses that rewind, and the reply fails with
+/// `ContentReSendError` instead: the request may have been carried out, so whether to send it
+/// again is the caller's question. An empty body is never read: it goes out with the head, so
+/// its rewind is always refused. A rewind before the first byte of a body is read is allowed:
+/// nothing of the request can have reached the server.
+class SendOnceBody final : public QIODevice {
+public:
+    SendOnceBody(std::shared_ptr<QIODevice> source, QObject *parent)
+        : QIODevice(parent), m_source(std::move(source)), m_start(m_source->pos())
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    [[nodiscard]] bool isSequential() const override { return false; }
+    [[nodiscard]] qint64 size() const override { return m_source->size() - m_start; }
+    bool seek(qint64 to) override
+    {
+        if (to < m_reached || size() == 0 || !m_source->seek(m_start + to))
+            return false;
+        return QIODevice::seek(to);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 got = m_source->read(data, maxSize);
+        if (got > 0)
+            m_reached = std::max(m_reached, pos() + got);
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    std::shared_ptr<QIODevice> m_source;
+    qint64 m_start = 0;
+    qint64 m_reached = 0; ///< the furthest position read: no rewind before it
+};
+
+} // namespace http_transport
 
 QByteArray KHttpResponse::header(QByteArrayView name) const
 {
@@ -103,6 +156,22 @@ QNetworkReply *KHttpTransport::start(const KHttpRequest &request)
     for (const auto &[key, value] : request.headers)
         req.setRawHeader(key, value);
     const QByteArray method = request.method.toUpper();
+    if (!http_transport::idempotent(method)) {
+        // Sent at most once: a request Qt would send again fails instead (SendOnceBody).
+        std::shared_ptr<QIODevice> source = request.bodyDevice;
+        if (!source) {
+            auto buffer = std::make_shared<QBuffer>();
+            buffer->setData(request.body);
+            buffer->open(QIODevice::ReadOnly);
+            source = std::move(buffer);
+        }
+        auto *body = new http_transport::SendOnceBody(std::move(source), nullptr);
+        if (!req.hasRawHeader("Content-Length"))
+            req.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        QNetworkReply *reply = m_manager->sendCustomRequest(req, method, body);
+        body->setParent(reply);
+        return reply;
+    }
     if (request.bodyDevice) {
         if (!req.hasRawHeader("Content-Length"))
             req.setHeader(QNetworkRequest::ContentLengthHeader, request.bodyDevice->size());

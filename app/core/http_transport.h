@@ -80,8 +80,12 @@ struct KHttpResponse {
 /// connect and receive time-outs of each request (the connect limit ends as soon as the request
 /// starts going out, so a long upload on a slow link is never a connect time-out) and, for tests
 /// and the demo, maps logical hosts to loopback origins (`BRISEL_DEV_HOSTS`) so that callers keep
-/// seeing the logical https URLs. The live one is owned by the composition root, which gives it the
-/// map of `BRISEL_DEV_HOSTS`; UI thread only.
+/// seeing the logical https URLs. A request that is not idempotent (POST, PATCH, …) reaches the
+/// server at most once: when its connection drops after the request went out and before the
+/// answer, it fails with `Network` instead of being sent again by Qt's HTTP layer, and the caller
+/// decides whether to try again; idempotent ones may be sent again on a new connection. The live
+/// one is owned by the composition root, which gives it the map of `BRISEL_DEV_HOSTS`; UI thread
+/// only.
 class KHttpTransport final : public QObject, public KSingleInstance<KHttpTransport> {
     Q_OBJECT
 public:

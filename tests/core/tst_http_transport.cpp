@@ -3,6 +3,8 @@
 
 #include "core/http_transport.h"
 
+#include <QBuffer>
+
 class TestHttpTransport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -80,6 +82,80 @@ private Q_SLOTS:
         server.stop();
         request.url = QUrl(server.origin() + "/big");
         QCOMPARE(kAwait(transport.send(request)).failure, KHttpResponse::Failure::Network);
+    }
+
+    // A connection that closes after the server read the request, before any answer: the server
+    // may have carried it out. Qt sends a request again by itself in that case (a kept-alive
+    // connection that went stale looks the same); one that is not idempotent must not reach the
+    // server a second time, and fails as a lost connection.
+    void aDroppedRequestIsSentAgainOnlyWhenIdempotent_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<bool>("warm"); // a kept-alive connection exists from an earlier answer
+        QTest::addColumn<bool>("resent");
+        QTest::newRow("POST on a kept-alive connection")
+            << QByteArray("POST") << QByteArray(R"({"a":1})") << false << true << false;
+        QTest::newRow("POST on a new connection")
+            << QByteArray("POST") << QByteArray(R"({"a":1})") << false << false << false;
+        QTest::newRow("POST without a body")
+            << QByteArray("POST") << QByteArray() << false << true << false;
+        QTest::newRow("POST of a streamed file")
+            << QByteArray("POST") << QByteArray(70000, 'f') << true << true << false;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << QByteArray(R"({"a":1})") << false << true
+                               << false;
+        QTest::newRow("GET") << QByteArray("GET") << QByteArray() << false << true << true;
+        QTest::newRow("PUT") << QByteArray("PUT") << QByteArray(R"({"a":1})") << false << true
+                             << true;
+    }
+    void aDroppedRequestIsSentAgainOnlyWhenIdempotent()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, streamed);
+        QFETCH(bool, warm);
+        QFETCH(bool, resent);
+        KLoopbackServer server;
+        server.on("GET", "/warm", KScript::json(200, "{}"));
+        // Dropped the first time; a second arrival is answered, as a server that filed it twice.
+        server.on(method, "/file", KScript::dropped());
+        server.on(method, "/file", KScript::json(200, R"({"filed":2})"));
+        KHttpTransport transport;
+        KHttpRequest request;
+        if (warm) {
+            request.url = QUrl(server.origin() + "/warm");
+            QVERIFY(kAwait(transport.send(request)).ok());
+        }
+        request.method = method;
+        request.url = QUrl(server.origin() + "/file");
+        if (streamed) {
+            auto file = std::make_shared<QBuffer>();
+            file->setData(body);
+            QVERIFY(file->open(QIODevice::ReadOnly));
+            request.bodyDevice = std::move(file);
+        } else {
+            request.body = body;
+        }
+        const KHttpResponse response = kAwait(transport.send(request));
+        QVERIFY(kSettle());
+        const QList<KLocalHttpRequest> arrived = server.requestsTo("/file");
+        QCOMPARE(arrived.size(), resent ? 2 : 1);
+        QCOMPARE(arrived.first().body, body);
+        if (resent) {
+            QVERIFY(response.ok());
+            QCOMPARE(response.body, QByteArray(R"({"filed":2})"));
+        } else {
+            QCOMPARE(response.failure, KHttpResponse::Failure::Network);
+        }
+
+        // The same request on a healthy connection is answered as before.
+        request.url = QUrl(server.origin() + "/file");
+        if (streamed)
+            QVERIFY(request.bodyDevice->seek(0));
+        const KHttpResponse again = kAwait(transport.send(request));
+        QVERIFY(again.ok());
+        QCOMPARE(server.requestsTo("/file").last().body, body);
     }
 };
 

@@ -1,10 +1,12 @@
 #include "screen_test_env.h"
 
+#include "core/api_error.h"
 #include "core/detach.h"
 #include "dadi/dadi_badge_reader.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/field_request_screen.h"
+#include "screens/field_pages/model/field_values.h"
 #include "ui/kit/panes.h"
 
 #include <QDate>
@@ -274,6 +276,36 @@ private Q_SLOTS:
         QVERIFY(press("confirm-cancel"));
         kDrainEvents();
         QCOMPARE(posts().size(), 2);
+    }
+
+    // The connection closes once the server has read the request, before it answers: the
+    // request may have been filed. It is not sent again behind the user's back; the page says
+    // the connection failed, keeps the form, and sending again is the user's choice.
+    void aLostAnswerFilesTheRequestOnce()
+    {
+        FieldRequestScreen *screen = open(person(R"("overtime_minutes":30)"), "s-7");
+        m_env->server->on("POST", kPage, KScript::dropped());
+        m_env->server->on("POST", kPage, KScript::json(200, R"({"message":""})"));
+        auto *reason = screen->findChild<QPlainTextEdit *>(QStringLiteral("field-request-reason"));
+        reason->setPlainText(QStringLiteral("Felt unwell"));
+        kDetach(screen->send(), QStringLiteral("test"));
+        QVERIFY(press("confirm-ok"));
+        QVERIFY(kWaitFor([&] { return !screen->sending(); }));
+        QVERIFY(kSettle());
+        QCOMPARE(posts().size(), 1);
+        const QString offline = v18err(std::make_exception_ptr(
+            KApiError(QStringLiteral("offline"), 0, QStringLiteral("network"))));
+        QCOMPARE(m_env->snack(), offline);
+        QCOMPARE(m_env->snackColour(), QColor("#B91C1C"));
+        QCOMPARE(reason->toPlainText(), QStringLiteral("Felt unwell"));
+        QVERIFY(sendButton(screen)->isEnabled());
+        QCOMPARE(pageGets(), 1);
+
+        kDetach(screen->send(), QStringLiteral("test"));
+        QVERIFY(press("confirm-ok"));
+        QVERIFY(kWaitFor([&] { return posts().size() == 2 && !screen->sending(); }));
+        QCOMPARE(m_env->snack(), QStringLiteral("Saved"));
+        QCOMPARE(posts()[1], posts()[0]);
     }
 
     void aMissingTodayIsTheLocalDate()
