@@ -363,6 +363,72 @@ private Q_SLOTS:
         QVERIFY(!screen->link());
         QVERIFY(search->isVisible());
     }
+
+    // The reason field, the link search and the badge reader live as long as the page, whichever
+    // mode each answer has: person, then roster with a link search still in flight, then person
+    // and roster again. (Under the sanitizer build this is where freed widgets would be used.)
+    void inputsOutliveAnswersThatChangeMode()
+    {
+        FieldRequestScreen *screen = open(person(), "s-7");
+        std::shared_ptr<KLocalHttpExchange> held;
+        m_env->server->onRaw("GET", kPage, [&](std::shared_ptr<KLocalHttpExchange> ex) {
+            const QString code = ex->request().queryValue(QStringLiteral("code"));
+            if (ex->request().queryValue(QStringLiteral("ajax")) == u"link_search")
+                held = ex;
+            else if (!code.isEmpty())
+                ex->respondJson(200, R"({"mode":"roster","labels":{"not_found":"Nobody"}})");
+            else
+                ex->respondJson(200, m_json);
+        });
+        const auto showMode = [&](const QByteArray &json, bool personMode) {
+            m_json = json;
+            screen->reload();
+            const bool shown = kWaitFor([&] {
+                const char *part = personMode ? "field-request-send" : "field-request-identify";
+                auto *w = screen->findChild<QWidget *>(QString::fromLatin1(part));
+                return screen->personMode() == personMode && w && w->isVisible();
+            });
+            // The frame deletes the content it replaced.
+            kDrainEvents();
+            return shown;
+        };
+        auto *reason = screen->findChild<QPlainTextEdit *>(QStringLiteral("field-request-reason"));
+        reason->setPlainText(QStringLiteral("Doctor at ten"));
+        auto *search = screen->findChild<QLineEdit *>(QStringLiteral("field-request-link-search"));
+        search->setText(QStringLiteral("os 7"));
+        QVERIFY(kWaitFor([&] { return held != nullptr; }));
+
+        QVERIFY(showMode(kRoster, false));
+        QPointer<DadiBadgeReader> reader = screen->badgeReader();
+        QVERIFY(reader && reader->isVisible());
+        held->respondJson(200, R"({"items":[{"chip":"OS","label":"OS 7","kind":"os","id":7}]})");
+        QVERIFY(kWaitFor([&] { return screen->linkResults().size() == 1; }));
+        QVERIFY(kSettle());
+
+        QVERIFY(showMode(person(), true));
+        QCOMPARE(screen->findChild<QPlainTextEdit *>(QStringLiteral("field-request-reason")),
+                 reason);
+        QVERIFY(reason->isVisible());
+        QCOMPARE(reason->toPlainText(), QStringLiteral("Doctor at ten"));
+        QVERIFY(search->isVisible());
+        QCOMPARE(search->text(), QStringLiteral("os 7"));
+        auto *result = screen->findChild<QWidget *>(QStringLiteral("field-request-link-result-0"));
+        QVERIFY(result && result->isVisible());
+
+        QVERIFY(showMode(kRoster, false));
+        QVERIFY(reader);
+        QCOMPARE(screen->badgeReader(), reader.data());
+        QVERIFY(reader->isVisible());
+        kAwait(reader->read(QStringLiteral("EMP-9")));
+        QCOMPARE(m_env->snack(), QStringLiteral("Nobody"));
+
+        // Back to the form, the chosen result is the link sent.
+        QVERIFY(showMode(person(), true));
+        qobject_cast<QAbstractButton *>(
+            screen->findChild<QWidget *>(QStringLiteral("field-request-link-result-0")))
+            ->click();
+        QCOMPARE(screen->link()->id, 7);
+    }
 };
 
 QTEST_MAIN(TstFieldRequestScreen)

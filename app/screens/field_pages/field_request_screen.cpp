@@ -672,15 +672,17 @@ QWidget *FieldRequestScreen::buildPage()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     column->setSpacing(12);
+    // The persistent inputs all leave the old content before the frame deletes it, whichever
+    // mode built it: an answer may change the mode, and the next mode's content takes back only
+    // its own (a link search in flight still fills its rows meanwhile).
+    m_reason->setParent(this);
+    m_linkPart->setParent(this);
+    if (m_reader)
+        m_reader->setParent(this);
     if (personMode()) {
-        // The persistent inputs leave the old content before it goes.
-        m_reason->setParent(this);
-        m_linkPart->setParent(this);
         content->setMaximumWidth(760);
         column->addWidget(person());
     } else {
-        if (m_reader)
-            m_reader->setParent(this);
         content->setMaximumWidth(fr::kMaxWidth);
         column->addWidget(roster());
     }

@@ -74,6 +74,9 @@ private:
     QCoro::Task<void> pickDate();
 
     std::optional<FieldRequestPage> m_page;
+    // The reader, the reason field and the link part (search field and results) belong to the
+    // page: each build takes them back before the old content goes, and its mode's content shows
+    // the ones it uses.
     DadiBadgeReader *m_reader = nullptr;
     QString m_kind = QStringLiteral("absence");
     QDate m_date;
