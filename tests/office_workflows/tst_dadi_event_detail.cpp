@@ -479,6 +479,54 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(lastBody(), "phase"), QStringLiteral("setup"));
     }
 
+    // Preparing the field sheets is a change of the event (its revision goes up): the page works
+    // on it as on any change, busy until the event has loaded again, so that the next change
+    // names the revision the server holds.
+    void preparingTheSheetReloadsTheEvent()
+    {
+        DadiEventDetailScreen *screen = open();
+        m_post = QStringLiteral("hold");
+        find<QPushButton>(QStringLiteral("dadi-event-print-event_sheet"))->click();
+        QVERIFY(kWaitFor([this] { return !m_held.empty(); }));
+        kDrainEvents();
+        QVERIFY(screen->busy());
+        for (const char *name : {"dadi-event-print-event_runsheet", "dadi-event-print-event_sheet",
+                                 "dadi-event-add", "dadi-event-edit"})
+            QVERIFY2(!find<QPushButton>(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(!kAwait(screen->save(kjson::Object())));
+
+        kjson::Value page = kjson::parse(m_page).value();
+        page.as_object()["record"].as_object()["revision"] = 8;
+        m_page = kjson::serialize(page);
+        m_held.front()->respond(200, {{"Content-Type", "application/json"}},
+                                "{\"url\":\"https://acme.brisel.test/api/mobile/v1/print_pdf.php?"
+                                "kind=event_sheet&id=42&phase=show&sheets=1,2\",\"revision\":8}");
+        QVERIFY(kWaitFor([this] { return find<DadiPrintDialog>(QString()); }));
+        QCOMPARE(requests("GET").size(), 2);
+        QCOMPARE(kjson::integer(screen->record(), "revision"), 8);
+        QVERIFY(!screen->busy());
+        m_env->overlays()->dismissAll();
+        kDrainEvents();
+
+        m_post.clear();
+        inRow<QCheckBox>(QStringLiteral("r1"), QStringLiteral("dadi-event-row-check"))->click();
+        answerConfirm(true);
+        QVERIFY(kWaitFor([this] { return requests("GET").size() == 3; }));
+        QVERIFY(kSettle());
+        QCOMPARE(requests("POST").size(), 2);
+        QCOMPARE(kjson::integer(lastBody(), "revision"), 8);
+
+        // A refused preparation changed nothing: no reload, and the page is free again.
+        m_post = QStringLiteral("boom");
+        find<QPushButton>(QStringLiteral("dadi-event-print-event_sheet"))->click();
+        QVERIFY(kWaitFor([this] { return m_env->snack() == u"boom"; }));
+        QVERIFY(kSettle());
+        QVERIFY(!find<DadiPrintDialog>(QString()));
+        QCOMPARE(requests("GET").size(), 3);
+        QVERIFY(!screen->busy());
+        QVERIFY(find<QPushButton>(QStringLiteral("dadi-event-print-event_sheet"))->isEnabled());
+    }
+
     void readOnlyEvent()
     {
         setPage("can_edit", false);

@@ -251,6 +251,10 @@ QCoro::Task<void> DadiEventDetailScreen::print(QString kind)
     if (kind == u"event_sheet") {
         if (!canEdit())
             co_return;
+        // Preparing the sheets changes the event (the server raises its revision): it runs as
+        // any other change, busy until the event has loaded again.
+        m_busy = true;
+        render();
         kjson::Object body;
         body["action"] = "sheet";
         body["id"] = m_id;
@@ -261,8 +265,16 @@ QCoro::Task<void> DadiEventDetailScreen::print(QString kind)
             co_return;
         if (!answer) {
             workflowError(this, answer.failure());
+            m_busy = false;
+            render();
             co_return;
         }
+        QCoro::Task<void> reloading = reloadAndWait();
+        co_await std::move(reloading);
+        if (!guard)
+            co_return;
+        m_busy = false;
+        render();
         const QString sheets = workflow::EventSheetAnswer::fromJson(*answer).sheets;
         if (sheets.isEmpty()) {
             workflowError(this, c("empty_sheet"));
