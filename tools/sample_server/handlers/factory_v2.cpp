@@ -1,9 +1,9 @@
 // The factory TV view's page.
 //   GET factory_v2_page.php?screen_lang=L   the page of data/tv_pages/factory_v2.json: its
-//       top-level settings, the payload with `ok`, `now_ms` = now and a `sig` that changes every
-//       five minutes, and `copy` in L (pt, jp, en, tl; any other code reads en). Times in the
-//       data are ages: a key "<name>_ago_ms" becomes "<name>_ms" that long before now. The
-//       orders' texts come in L too (English for tl).
+//       top-level settings, the payload with `ok`, `now_ms` = now (the sample clock), `updated`
+//       its time of day in Japan and a `sig` that changes every five minutes, and `copy` in L (pt,
+//       jp, en, tl; any other code reads en). Times in the data are ages: a key "<name>_ago_ms"
+//       becomes "<name>_ms" that long before now. The orders' texts come in L too (English for tl).
 //   GET factory_v2_page.php?sig=1          {"sig": …} of the current five minutes.
 //   GET factory_v2_page.php?detail=<id>&screen_lang=L   {"detail", "card"} of an order; order
 //       13 answers its card without `detail` (its drawings are restricted); unknown ids 404.
@@ -60,7 +60,7 @@ const KSampleRoute factoryV2Page(
             return;
         }
         const QJsonObject data = sample_factory_pages::readPage(server, "factory_v2.json");
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 now = kSampleNowMs();
         const QJsonObject payload =
             placeAges(data.value(QStringLiteral("payload")), now).toObject();
         if (!query("detail").isEmpty()) {
@@ -87,7 +87,7 @@ const KSampleRoute factoryV2Page(
         shown.insert(QStringLiteral("now_ms"), now);
         shown.insert(QStringLiteral("sig"), factorySig());
         shown.insert(QStringLiteral("updated"),
-                     QDateTime::currentDateTime().toString(QStringLiteral("HH:mm")));
+                     kSampleJapanNow().toString(QStringLiteral("HH:mm")));
         page.insert(QStringLiteral("payload"), shown);
         page.insert(QStringLiteral("copy"), data.value(QStringLiteral("copy_by_lang"))
                                                 .toObject()
