@@ -1,11 +1,12 @@
 // The TV boards' times of the company's day against the sample workspace at given moments: the
-// staff calendar's running and coming events, and the live map's, the sales board's and the
-// factory board's "updated" times beside their Japan clocks. Registered again with TZ=UTC and
-// TZ=America/Sao_Paulo: none of it may follow the zone of the machine.
+// staff calendar's running and coming events, the live map's, the sales board's and the factory
+// board's "updated" times beside their Japan clocks, and the factory board's "Today". Registered
+// again with TZ=UTC and TZ=America/Sao_Paulo: none of it may follow the zone of the machine.
 #include "../support/screen_test_env.h"
 #include "sample_workspace.h"
 
 #include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 #include "kits/tv_presentation/live_map.h"
 #include "kits/tv_presentation/page_loop.h"
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
@@ -165,7 +166,7 @@ private Q_SLOTS:
         view->flush();
         QCOMPARE(clockMinute(view), QStringLiteral("18:35"));
         QCOMPARE(texts(view, QStringLiteral("lm-updated")),
-                 QStringList{view->t("updated") + QStringLiteral(" 18:35")});
+                 QStringList{view->t(QStringLiteral("updated")) + QStringLiteral(" 18:35")});
     }
 
     void salesBoardUpdatedAgreesWithItsClock()
@@ -181,23 +182,33 @@ private Q_SLOTS:
         view->flush();
         QCOMPARE(clockMinute(view), QStringLiteral("19:01"));
         QCOMPARE(texts(view, QStringLiteral("tv-v2-updated")),
-                 QStringList{view->t("updated") + QStringLiteral(" 19:01")});
+                 QStringList{view->t(QStringLiteral("updated")) + QStringLiteral(" 19:01")});
     }
 
-    void factoryBoardUpdatedAgreesWithItsClock()
+    void factoryBoardTodayAndUpdatedAreJapans()
     {
-        sampleAt(utcMs("2027-01-04T10:00:00Z"));
+        // 16:00 UTC on the 4th is 01:00 on the 5th in Japan: the orders due "Today" are due
+        // on the 5th, though the machine's day is still the 4th.
+        sampleAt(utcMs("2027-01-04T16:00:00Z"));
         auto *screen = open<FactoryV2TvScreen>(QStringLiteral("factory_v2_tv"));
         QVERIFY(screen);
-        auto *view = qobject_cast<V2View *>(screen->view());
+        auto *view = qobject_cast<FactoryV2View *>(screen->view());
         QVERIFY(view);
         kWaitFor([view] { return view->response().has_value() || view->loop()->error(); });
         QVERIFY(view->response());
         kDrainEvents();
         view->flush();
-        QCOMPARE(clockMinute(view), QStringLiteral("19:00"));
+        QCOMPARE(clockMinute(view), QStringLiteral("01:00"));
         QCOMPARE(texts(view, QStringLiteral("tv-v2-updated")),
-                 QStringList{view->t("updated") + QStringLiteral(" 19:00")});
+                 QStringList{view->t(QStringLiteral("updated")) + QStringLiteral(" 01:00")});
+        QStringList dueToday;
+        for (const factory_v2::Order &order : view->page().orders) {
+            if (kjson::str(order.deadline, "text") == u"Today")
+                dueToday.append(kjson::str(order.deadline, "date"));
+        }
+        QVERIFY(!dueToday.isEmpty());
+        dueToday.removeDuplicates();
+        QCOMPARE(dueToday, QStringList{QStringLiteral("05/01")});
     }
 };
 
