@@ -628,6 +628,26 @@ private Q_SLOTS:
         std::optional<QImage> cached = fx.view->mapState()->photo(u"ph-1"_s, 64);
         QVERIFY(cached);
         QCOMPARE(cached->size(), QSize(64, 64));
+        // A tall or a wide photo is cut in its middle: the square shows its centre band.
+        for (const QSize size : {QSize(8, 24), QSize(24, 8)}) {
+            QImage bands(size, QImage::Format_ARGB32);
+            const bool tall = size.height() > size.width();
+            for (int i = 0; i < 3; ++i) {
+                const QColor colour = i == 1 ? QColor(Qt::green) : QColor(Qt::red);
+                const QRect band = tall ? QRect(0, i * 8, 8, 8) : QRect(i * 8, 0, 8, 8);
+                for (int y = band.top(); y <= band.bottom(); ++y)
+                    for (int x = band.left(); x <= band.right(); ++x)
+                        bands.setPixelColor(x, y, colour);
+            }
+            const QString key = tall ? u"tall"_s : u"wide"_s;
+            fx.source.photos.insert(key, bands);
+            QVERIFY(!fx.view->mapState()->photo(key, 30));
+            QVERIFY(kWaitFor([&] { return fx.view->mapState()->photo(key, 30).has_value(); }));
+            const QImage square = *fx.view->mapState()->photo(key, 30);
+            QCOMPARE(square.size(), QSize(30, 30));
+            for (const QPoint at : {QPoint(3, 3), QPoint(15, 15), QPoint(26, 26)})
+                QCOMPARE(square.pixelColor(at), QColor(Qt::green));
+        }
         // A failed photo leaves the letter, and is not asked again.
         std::unique_ptr<V2Item> failed(
             fx.view->avatar(d1.initial, d1.name, u"offline"_s, Qt::blue, u"gone"_s, 32));

@@ -174,6 +174,8 @@ private slots:
     void factoryComingOnDealsHomesOnce();
     void homesAndColours();
     void badRecordsAreSkipped();
+    void wholeNumbersWithinTheIdRange_data();
+    void wholeNumbersWithinTheIdRange();
     void decisions();
     void minutesAgo_data();
     void minutesAgo();
@@ -374,6 +376,48 @@ void TestOfficeRoster::badRecordsAreSkipped()
     QCOMPARE(agentOf(sim, 902)->intent->kind, QStringLiteral("work"));
     // The conversation's other side is no number: skipped, so 901 follows its event.
     QCOMPARE(agentOf(sim, 901)->intent->kind, QStringLiteral("recent"));
+
+    // Ids outside the office's range name nobody: 7 + 2^32 would be 7 once cut, 2^31 would
+    // turn negative, and 1e20 has no integer form at all.
+    Run far(5);
+    far.sim->applyData(parseMap(R"({
+        "people":[{"id":4294967303,"present":true},{"id":7,"present":true},
+                  {"id":2147483648,"present":true},{"id":1e20,"present":true}],
+        "agents":[{"uid":4294967297},{"uid":1},{"uid":-2147483649},{"uid":-1e20}]})"));
+    QCOMPARE(int(far.sim->people.size()), 1);
+    QVERIFY(personOf(*far.sim, 7));
+    QCOMPARE(int(far.sim->agents.size()), 1);
+    QVERIFY(agentOf(*far.sim, 1));
+}
+
+void TestOfficeRoster::wholeNumbersWithinTheIdRange_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("expected"); // -1: none
+    QTest::newRow("int") << QByteArray("42") << qint64(42);
+    QTest::newRow("whole double") << QByteArray("42.0") << qint64(42);
+    QTest::newRow("fraction") << QByteArray("42.5") << qint64(-1);
+    QTest::newRow("int max") << QByteArray("2147483647") << qint64(2147483647);
+    QTest::newRow("int min") << QByteArray("-2147483648") << qint64(-2147483648LL);
+    QTest::newRow("above int") << QByteArray("2147483648") << qint64(-1);
+    QTest::newRow("below int") << QByteArray("-2147483649") << qint64(-1);
+    QTest::newRow("2^32 + 7") << QByteArray("4294967303") << qint64(-1);
+    QTest::newRow("uint64") << QByteArray("18446744073709551615") << qint64(-1);
+    QTest::newRow("1e20") << QByteArray("1e20") << qint64(-1);
+    QTest::newRow("-1e20") << QByteArray("-1e20") << qint64(-1);
+    QTest::newRow("2147483648.0") << QByteArray("2147483648.0") << qint64(-1);
+    QTest::newRow("text") << QByteArray("\"7\"") << qint64(-1);
+}
+
+void TestOfficeRoster::wholeNumbersWithinTheIdRange()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, expected);
+    const std::optional<kjson::Value> value = kjson::parse(json);
+    QVERIFY(value);
+    const std::optional<qint64> got = oWholeNumber(&*value);
+    QCOMPARE(got.value_or(-1), expected);
+    QCOMPARE(got.has_value(), expected != -1);
 }
 
 void TestOfficeRoster::decisions()

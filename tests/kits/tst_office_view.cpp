@@ -357,6 +357,28 @@ private Q_SLOTS:
         QCOMPARE(callsOf("world"), 1);
     }
 
+    void idsOutsideTheIdRangeDoNotBakeOnEveryPoll()
+    {
+        // 7 + 2^32 and 7 would share a figure once cut to int; 3e9 is beyond 2^31; 1e20 has no
+        // integer form. Only 7 is someone; the polls that follow find nothing new to bake.
+        answer("live",
+               KScript::json(200, liveWith({kjson::Value(7), kjson::Value(4294967303LL),
+                                            kjson::Value(3000000000LL), kjson::Value(1e20)})));
+        AiOfficeV2View *view = bootedView();
+        settle(view);
+        QCOMPARE(view->bakesStarted(), 1);
+        QCOMPARE(view->bakedKeys().contains("a7"), true);
+        for (const char *key : {"a4294967303", "a3000000000", "a-1294967296"})
+            QVERIFY2(!view->bakedKeys().contains(QLatin1String(key)), key);
+        m_env->server->clearRequests();
+        for (int poll = 1; poll <= 2; ++poll) {
+            advance(5s);
+            QVERIFY(kWaitFor([&] { return callsOf("live") == poll; }));
+            settle(view);
+            QCOMPARE(view->bakesStarted(), 1);
+        }
+    }
+
     void firstWorldPollComesThirtySecondsAfterTheBoot()
     {
         AiOfficeV2View *view = bootedView(false);

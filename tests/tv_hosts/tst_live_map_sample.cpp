@@ -144,6 +144,20 @@ private Q_SLOTS:
         QCOMPARE(status, 404);
     }
 
+    void photosArriveOnTheWorkspace()
+    {
+        // The acme workspace refuses a call without its key: the photo carries it as the page
+        // does, and the portrait arrives.
+        DadiLiveMapSource source{QString(), QString()};
+        QVERIFY(source.photoUrl(QStringLiteral("d01")).endsWith(QStringLiteral("&tenant=acme")));
+        const std::optional<QImage> photo = kAwait(source.photo(QStringLiteral("d01")));
+        QVERIFY(photo);
+        QVERIFY(!photo->isNull());
+        source.company = QStringLiteral("toyo");
+        const std::optional<QImage> scoped = kAwait(source.photo(QStringLiteral("d01")));
+        QVERIFY(scoped && !scoped->isNull());
+    }
+
     void routeShowsTheLiveMap()
     {
         KOpenParams params;

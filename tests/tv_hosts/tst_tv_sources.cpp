@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(count(kLiveMap), 2);
         QCOMPARE(source.photoUrl(QStringLiteral("p 7")),
                  area::tv_hosts::endpoints::kLiveMapPage.url() +
-                     QStringLiteral("?photo=p%207&company=acme%20%26%20co"));
+                     QStringLiteral("?photo=p%207&company=acme%20%26%20co&tenant=acme"));
     }
 
     void recordsGoneAreNone()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <vector>
 
@@ -53,6 +54,30 @@ KSampleGate::KSampleGate(KSampleGateCheck check)
 KSampleRoute::KSampleRoute(const char *method, const char *path, KSampleHandler handler)
 {
     registry().push_back({QByteArray(method), QString::fromUtf8(path), std::move(handler)});
+}
+
+namespace {
+KSampleClock &sampleClock()
+{
+    static KSampleClock clock;
+    return clock;
+}
+} // namespace
+
+void kSampleSetClock(KSampleClock clock)
+{
+    sampleClock() = std::move(clock);
+}
+
+qint64 kSampleNowMs()
+{
+    const KSampleClock &clock = sampleClock();
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+QDateTime kSampleJapanNow()
+{
+    return QDateTime::fromMSecsSinceEpoch(kSampleNowMs() + 9LL * 3600 * 1000, QTimeZone::utc());
 }
 
 void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,

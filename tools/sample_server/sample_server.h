@@ -2,6 +2,7 @@
 
 #include "local_http_server.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
 #include <QObject>
@@ -64,6 +65,16 @@ private:
     QHash<QString, QVariant> m_state;
     bool m_verbose = false;
 };
+
+/// The sample's wall clock in epoch milliseconds (the system's by default): the pages whose
+/// times and flags follow the present read it. Tests of a given moment set it; an empty
+/// function restores the system clock. UI thread.
+using KSampleClock = std::function<qint64()>;
+void kSampleSetClock(KSampleClock clock);
+[[nodiscard]] qint64 kSampleNowMs();
+/// The present as the company's wall clock in Japan (UTC plus nine hours, no daylight saving),
+/// whatever the zone of the machine the sample runs on: its fields, read as UTC, are Japan's.
+[[nodiscard]] QDateTime kSampleJapanNow();
 
 /// Answers a JSON document.
 void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,

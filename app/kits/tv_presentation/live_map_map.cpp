@@ -1070,9 +1070,11 @@ void LmMapState::loadPhoto(const QString &key, int side)
             if (!self || !image || image->isNull() || self->m_photoCompany != company)
                 co_return;
             QFuture<QImage> scaling = QtConcurrent::run([img = *image, side] {
-                return img
-                    .scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                    .copy(0, 0, side, side);
+                // Filled to the square and cut in its middle, so that a portrait keeps the face.
+                const QImage filled = img.scaled(side, side, Qt::KeepAspectRatioByExpanding,
+                                                 Qt::SmoothTransformation);
+                return filled.copy((filled.width() - side) / 2, (filled.height() - side) / 2, side,
+                                   side);
             });
             const QImage scaled = co_await scaling;
             if (!self || self->m_photoCompany != company)

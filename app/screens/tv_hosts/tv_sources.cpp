@@ -505,8 +505,10 @@ QString DadiLiveMapSource::photoUrl(const QString &key) const
     QByteArray text = "photo=" + QUrl::toPercentEncoding(key);
     if (!company.isEmpty())
         text += "&company=" + QUrl::toPercentEncoding(company);
-    return area::tv_hosts::endpoints::kLiveMapPage.url() + QLatin1Char('?') +
-           QString::fromLatin1(text);
+    // With the workspace key as every other call of the page carries it: a workspace other
+    // than the core one refuses a photo without it.
+    return KConfig::withTenant(area::tv_hosts::endpoints::kLiveMapPage.url() + QLatin1Char('?') +
+                               QString::fromLatin1(text));
 }
 
 QCoro::Task<std::optional<QImage>> DadiLiveMapSource::photo(QString key)

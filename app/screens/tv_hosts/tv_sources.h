@@ -143,7 +143,8 @@ public:
     QCoro::Task<QString> sig() override;
     /// The photo through the picture cache with the bearer; none for an empty key.
     QCoro::Task<std::optional<QImage>> photo(QString key) override;
-    /// The photo's URL: `photo` = key, then `company` when set (no `tenant`, no `ui_lang`).
+    /// The photo's URL: `photo` = key, then `company` when set, then the workspace's `tenant`
+    /// outside the core workspace (no `ui_lang`).
     [[nodiscard]] QString photoUrl(const QString &key) const;
     QCoro::Task<std::optional<kjson::Object>> detail(qint64 id, QString lang) override;
     QCoro::Task<kjson::Object> fileMeta(qint64 detailId, qint64 fileId, QString lang) override;

@@ -4,6 +4,7 @@
 #include "sample_lang.h"
 #include "sample_server.h"
 
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,6 +43,40 @@ inline QJsonValue placeAges(const QJsonValue &value, qint64 now)
         } else {
             out.insert(key, placeAges(it.value(), now));
         }
+    }
+    return out;
+}
+
+/// The day the data's dates are written around: its "Today" deadlines read 20/12.
+inline const QDate kWrittenToday(2026, 12, 20);
+
+/// The data's day-and-month texts ("date", "done_md", "started_md": "dd/MM") moved as far as
+/// `today` lies from the day the data was written, at any depth, so that an order due "Today"
+/// is due on `today` (the company's day in Japan).
+inline QJsonValue placeDays(const QJsonValue &value, const QDate &today)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &entry : value.toArray())
+            out.append(placeDays(entry, today));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    const qint64 shift = kWrittenToday.daysTo(today);
+    QJsonObject out;
+    const QJsonObject in = value.toObject();
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        const QString key = it.key();
+        const bool dayKey = key == QLatin1String("date") || key == QLatin1String("done_md") ||
+                            key == QLatin1String("started_md");
+        const QString text = it.value().toString();
+        const QDate written =
+            QDate::fromString(text + QStringLiteral("/2026"), QStringLiteral("dd/MM/yyyy"));
+        if (dayKey && it.value().isString() && text.size() == 5 && written.isValid())
+            out.insert(key, written.addDays(shift).toString(QStringLiteral("dd/MM")));
+        else
+            out.insert(key, placeDays(it.value(), today));
     }
     return out;
 }

@@ -1,9 +1,10 @@
 // The factory TV view's page.
 //   GET factory_v2_page.php?screen_lang=L   the page of data/tv_pages/factory_v2.json: its
-//       top-level settings, the payload with `ok`, `now_ms` = now and a `sig` that changes every
-//       five minutes, and `copy` in L (pt, jp, en, tl; any other code reads en). Times in the
-//       data are ages: a key "<name>_ago_ms" becomes "<name>_ms" that long before now. The
-//       orders' texts come in L too (English for tl).
+//       top-level settings, the payload with `ok`, `now_ms` = now (the sample clock), `updated`
+//       its time of day in Japan and a `sig` that changes every five minutes, and `copy` in L (pt,
+//       jp, en, tl; any other code reads en). Times in the data are ages: a key "<name>_ago_ms"
+//       becomes "<name>_ms" that long before now, and its days ("dd/MM") move with today in
+//       Japan (`placeDays`). The orders' texts come in L too (English for tl).
 //   GET factory_v2_page.php?sig=1          {"sig": …} of the current five minutes.
 //   GET factory_v2_page.php?detail=<id>&screen_lang=L   {"detail", "card"} of an order; order
 //       13 answers its card without `detail` (its drawings are restricted); unknown ids 404.
@@ -21,6 +22,7 @@ namespace {
 
 using sample_factory_pages::langOf;
 using sample_factory_pages::placeAges;
+using sample_factory_pages::placeDays;
 
 constexpr qint64 kSigPeriodSecs = 300;
 constexpr qint64 kRestrictedOrder = 13;
@@ -60,9 +62,10 @@ const KSampleRoute factoryV2Page(
             return;
         }
         const QJsonObject data = sample_factory_pages::readPage(server, "factory_v2.json");
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        const QJsonObject payload =
-            placeAges(data.value(QStringLiteral("payload")), now).toObject();
+        const qint64 now = kSampleNowMs();
+        const QJsonObject payload = placeDays(placeAges(data.value(QStringLiteral("payload")), now),
+                                              kSampleJapanNow().date())
+                                        .toObject();
         if (!query("detail").isEmpty()) {
             bool ok = false;
             const qint64 id = query("detail").toLongLong(&ok);
@@ -87,7 +90,7 @@ const KSampleRoute factoryV2Page(
         shown.insert(QStringLiteral("now_ms"), now);
         shown.insert(QStringLiteral("sig"), factorySig());
         shown.insert(QStringLiteral("updated"),
-                     QDateTime::currentDateTime().toString(QStringLiteral("HH:mm")));
+                     kSampleJapanNow().toString(QStringLiteral("HH:mm")));
         page.insert(QStringLiteral("payload"), shown);
         page.insert(QStringLiteral("copy"), data.value(QStringLiteral("copy_by_lang"))
                                                 .toObject()

@@ -327,15 +327,18 @@ const KSampleRoute factoryV3Page(
         }
         const QJsonObject v2 = sample_factory_pages::readPage(server, "factory_v2.json");
         const QJsonObject v3 = sample_factory_pages::readPage(server, "factory_v3.json");
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 now = kSampleNowMs();
         const QString lang = langOf(query("screen_lang"));
         QJsonObject labels;
         for (const QJsonValue &def : v3.value(QStringLiteral("processes")).toArray())
             labels.insert(def.toObject().value(QStringLiteral("key")).toString(),
                           def.toObject().value(QStringLiteral("label")).toObject().value(lang));
         const QJsonArray orders = ordersOf(
-            placeAges(v2.value(QStringLiteral("payload")).toObject().value(QStringLiteral("cards")),
-                      now)
+            sample_factory_pages::placeDays(
+                placeAges(
+                    v2.value(QStringLiteral("payload")).toObject().value(QStringLiteral("cards")),
+                    now),
+                kSampleJapanNow().date())
                 .toArray(),
             v3.value(QStringLiteral("stage_keys")).toObject(), labels,
             v3.value(QStringLiteral("due_texts")).toObject(), lang);

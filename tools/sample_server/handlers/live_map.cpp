@@ -3,7 +3,9 @@
 //       of every status and duty state (moving ones drive on every 20 s), 7 routes of 8 to 12
 //       stops, 9 people online, 6 alerts, 3 sources (one stale), the selector of 4 companies
 //       and one entry of its own, `copy` in L (pt, jp, en, tl; jp for other codes); `company`
-//       narrows drivers, people and alerts and is echoed as `scope.company`;
+//       narrows drivers, people and alerts and is echoed as `scope.company`; `now_ms` and the
+//       times of `updated`, the drivers and the sources are the sample clock's, those times of
+//       day in Japan;
 //   GET live_map_page.php?sig=1&…                      {"sig":…}, new when the drivers move;
 //   GET live_map_page.php?photo=<key>[&company=K]      a drawn PNG portrait, 404 for unknown keys.
 #include "handlers/auth.h"
@@ -140,12 +142,13 @@ bool hasPosition(const Driver &d)
 /// How far the moving drivers have come: one step every 20 s.
 qint64 moveStep()
 {
-    return QDateTime::currentSecsSinceEpoch() / kMoveSeconds;
+    return kSampleNowMs() / 1000 / kMoveSeconds;
 }
 
+/// A time of day that many minutes ago, as the company's clock in Japan shows it.
 QString stamp(qint64 minutesAgo)
 {
-    return QDateTime::currentDateTime().addSecs(-60 * minutesAgo).toString(QStringLiteral("HH:mm"));
+    return kSampleJapanNow().addSecs(-60 * minutesAgo).toString(QStringLiteral("HH:mm"));
 }
 
 /// The duty's words in a language (pt, jp, en; others read as jp).
@@ -488,7 +491,7 @@ QJsonObject page(KSampleServer &server, const QString &lang, const QString &comp
                              {"late", late},
                              {"outdated", outdated}};
     const QJsonObject payload{{"ok", true},
-                              {"now_ms", QDateTime::currentMSecsSinceEpoch()},
+                              {"now_ms", kSampleNowMs()},
                               {"sig", QStringLiteral("lm-%1-%2").arg(step).arg(company)},
                               {"scope", QJsonObject{{"company", company}}},
                               {"updated", stamp(0)},

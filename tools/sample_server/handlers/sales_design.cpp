@@ -1,6 +1,8 @@
 // The sales-and-design television board, from the sample page and records under uploads/tv.
 //   GET sales_design_page.php?screen_lang=L           the page: payload, copy in L (jp for
-//                                                     other codes), logo and periods
+//                                                     other codes), logo and periods; `now_ms`
+//                                                     the sample clock, `updated` its time of
+//                                                     day in Japan
 //   GET sales_design_page.php?sig=1                   {"sig":…}, new every five minutes
 //                                                     (the records' texts in L too)
 //   GET …?detail=N&screen_lang=L                      {"detail":order-N.json} or 404
@@ -262,9 +264,10 @@ const KSampleRoute salesDesignPage(
         QJsonObject payload = kSampleInLanguage(page.value(QLatin1String("payload")).toObject(),
                                                 screenLang(request), kBoardPhrases);
         payload.insert(QLatin1String("sig"), currentSig());
-        payload.insert(QLatin1String("now_ms"), QDateTime::currentMSecsSinceEpoch());
+        payload.insert(QLatin1String("now_ms"), kSampleNowMs());
+        // The time of the data as the board's clock beside it shows it: Japan's.
         payload.insert(QLatin1String("updated"),
-                       QDateTime::currentDateTime().toString(QStringLiteral("HH:mm")));
+                       kSampleJapanNow().toString(QStringLiteral("HH:mm")));
         page.insert(QLatin1String("payload"), payload);
         kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
     });

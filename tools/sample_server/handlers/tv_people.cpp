@@ -22,6 +22,7 @@
 #include "sample_server.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QDateTime>
 #include <QFile>
@@ -51,7 +52,7 @@ struct Resolve {
     qint64 now = 0;
     QDate monday;
 
-    static QDate japanDate() { return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date(); }
+    static QDate japanDate() { return kSampleJapanNow().date(); }
 
     /// A movement's `ts` with its date and time of day as the page shows them (Japan time).
     static void stamp(QJsonObject &out, qint64 ts)
@@ -126,14 +127,44 @@ struct Resolve {
     }
 };
 
+constexpr qint64 kSoonMinutes = 60;
+
+/// An "HH:MM" text as minutes of the day, or none.
+std::optional<int> minuteOfDay(const QString &text)
+{
+    const QTime time = QTime::fromString(text, QStringLiteral("HH:mm"));
+    return time.isValid() ? std::optional<int>(time.hour() * 60 + time.minute()) : std::nullopt;
+}
+
+/// Today's timed event against the present of the company's clock in Japan: `live` from its
+/// start until its end (its start alone when it has no end), `soon` with `in_min` in the hour
+/// before its start.
+void markNow(QJsonObject &event, int nowMinute)
+{
+    const std::optional<int> start = minuteOfDay(event.value(QStringLiteral("start")).toString());
+    if (!start || event.value(QStringLiteral("all_day")).toBool())
+        return;
+    const int end = minuteOfDay(event.value(QStringLiteral("end")).toString()).value_or(*start + 1);
+    if (*start <= nowMinute && nowMinute < std::max(end, *start + 1)) {
+        event.insert(QStringLiteral("live"), true);
+    } else if (*start > nowMinute && *start - nowMinute <= kSoonMinutes) {
+        event.insert(QStringLiteral("soon"), true);
+        event.insert(QStringLiteral("in_min"), *start - nowMinute);
+    }
+}
+
 /// The calendar's two weeks and a half from the Sunday of this week (Japan time): the file's
 /// `days` give each position's holiday or workday, its events (`items`) `from_today` days after
 /// today, spanning `span_days` more or, with `no_end`, without an end date. Writes each day's
 /// date, number, month, weekday, `today`, `past` and events (all-day and spanning ones first,
-/// then by start), each event's dates, and today's and the coming events' lists.
+/// then by start), each event's dates, today's and the coming events' lists, and which of
+/// today's events runs now or starts soon by the clock in Japan (`markNow`), whatever the
+/// zone of the machine.
 void calendarDays(QJsonObject &payload, const Resolve &resolve)
 {
-    const QDate today = Resolve::japanDate();
+    const QDateTime japanNow = kSampleJapanNow();
+    const QDate today = japanNow.date();
+    const int nowMinute = japanNow.time().hour() * 60 + japanNow.time().minute();
     const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
     QJsonObject events = payload.value(QStringLiteral("items")).toObject();
     struct Placed {
@@ -148,12 +179,16 @@ void calendarDays(QJsonObject &payload, const Resolve &resolve)
         const QDate from = today.addDays(event.take(QStringLiteral("from_today")).toInt());
         QDate to = from;
         event.insert(QStringLiteral("date"), from.toString(Qt::ISODate));
+        for (const char *flag : {"live", "soon", "in_min"})
+            event.remove(QLatin1String(flag));
         if (event.contains(QStringLiteral("span_days")))
             to = from.addDays(event.take(QStringLiteral("span_days")).toInt());
         if (event.take(QStringLiteral("no_end")).toBool())
             to = from;
         else
             event.insert(QStringLiteral("end_date"), to.toString(Qt::ISODate));
+        if (from == today && to == today)
+            markNow(event, nowMinute);
         const bool first = event.value(QStringLiteral("all_day")).toBool() || from != to;
         placed.append({it.key(), from, to,
                        (first ? QStringLiteral("0") : QStringLiteral("1")) +
@@ -195,6 +230,13 @@ void calendarDays(QJsonObject &payload, const Resolve &resolve)
     }
     payload.insert(QStringLiteral("today_list"), todayList);
     payload.insert(QStringLiteral("next_list"), nextList);
+    // The header's figure of what runs now counts the events marked so.
+    int running = 0;
+    for (const QJsonValue &event : events)
+        running += event.toObject().value(QStringLiteral("live")).toBool() ? 1 : 0;
+    QJsonObject figures = payload.value(QStringLiteral("kpis")).toObject();
+    figures.insert(QStringLiteral("live"), running);
+    payload.insert(QStringLiteral("kpis"), figures);
 }
 
 QJsonObject readBoard(KSampleServer &server, const QString &key)
@@ -232,8 +274,8 @@ const KSampleRoute
           if (!copies.contains(lang))
               lang = QStringLiteral("jp");
           page.insert(QStringLiteral("copy"), copies.value(lang));
-          const qint64 now = QDateTime::currentSecsSinceEpoch();
-          const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+          const qint64 now = kSampleNowMs() / 1000;
+          const QDate today = Resolve::japanDate();
           const QDate monday = today.addDays(1 - today.dayOfWeek());
           const Resolve resolve{lang, now, monday};
           QJsonObject payload = resolve.value(page.value(QStringLiteral("payload"))).toObject();

@@ -4,6 +4,9 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace office_world {
 
@@ -490,14 +493,27 @@ void OSim::_applyIntent(OActor &actor, const OIntent &intent)
 
 std::optional<qint64> oWholeNumber(const kjson::Value *value)
 {
+    // The office keys its people, agents and departments by `int`: a number outside that range
+    // would name another one once cut, so it counts as no id. The range is checked before any
+    // cast (a double such as 1e20 has no integer form).
+    constexpr qint64 kLeast = std::numeric_limits<int>::min();
+    constexpr qint64 kMost = std::numeric_limits<int>::max();
     if (!value)
         return std::nullopt;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64())
-        return qint64(value->get_uint64());
-    if (value->is_double() && value->get_double() == double(qint64(value->get_double())))
-        return qint64(value->get_double());
+    if (value->is_int64()) {
+        const qint64 whole = value->get_int64();
+        return whole >= kLeast && whole <= kMost ? std::optional<qint64>(whole) : std::nullopt;
+    }
+    if (value->is_uint64()) {
+        const std::uint64_t whole = value->get_uint64();
+        return whole <= std::uint64_t(kMost) ? std::optional<qint64>(qint64(whole)) : std::nullopt;
+    }
+    if (value->is_double()) {
+        const double number = value->get_double();
+        if (!(number >= double(kLeast) && number <= double(kMost)) || std::trunc(number) != number)
+            return std::nullopt;
+        return qint64(number);
+    }
     return std::nullopt;
 }
 

@@ -451,7 +451,8 @@ private:
     [[nodiscard]] bool inSim(const std::shared_ptr<OActor> &actor) const;
 };
 
-/// A whole JSON number (an integer, or a double without fraction), else none.
+/// A whole JSON number (an integer, or a double without fraction) within the range of `int`,
+/// the office's ids, else none: every reader of an id takes it through here.
 [[nodiscard]] std::optional<qint64> oWholeNumber(const kjson::Value *value);
 
 /// The colour of a department ("#rrggbb").
