@@ -3,6 +3,7 @@
 
 #include "area_menus.h"
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/multipart_form.h"
@@ -451,6 +452,17 @@ private Q_SLOTS:
         kDetach(dialog->station()->scanText(QStringLiteral("EMP-0042")), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return m_env->snack() == QStringLiteral("受入しました"); }));
         QCOMPARE(m_env->overlays()->count(), 0);
+    }
+
+    void aMissingReceiptAnswersInTheAskedLanguage()
+    {
+        QCoro::Task<kjson::Object> asking =
+            KApi::instance().get(KConfig::receiptDetailPage(), kjson::Object());
+        const std::exception_ptr failure = kAwaitError(std::move(asking));
+        const KApiError *error = kFailureAs<KApiError>(failure);
+        QVERIFY(error);
+        QCOMPARE(error->status(), 404);
+        QCOMPARE(error->message(), QStringLiteral("入荷記録が見つかりません"));
     }
 
     void readingTheSampleDeliveryNote()
