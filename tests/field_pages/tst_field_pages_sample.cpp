@@ -244,6 +244,25 @@ private Q_SLOTS:
         auto *roster = open<FieldRequestScreen>("field_request");
         QVERIFY(roster && roster->page() && !roster->personMode());
         QCOMPARE(roster->page()->present.size(), 5);
+        // Every person of the roster's own list opens that person's form.
+        const QList<FieldRequestPresent> present = roster->page()->present;
+        for (const FieldRequestPresent &one : present) {
+            auto *row = roster->findChild<QAbstractButton *>(
+                QStringLiteral("field-request-person-") + one.sel);
+            QVERIFY2(row, qPrintable(one.sel));
+            row->click();
+            FieldRequestScreen *opened = nullptr;
+            QVERIFY(kWaitFor([&] {
+                opened = qobject_cast<FieldRequestScreen *>(KScreen::within(m_env->top()));
+                return opened && opened != roster && opened->hasPage();
+            }));
+            QVERIFY2(opened->personMode(), qPrintable(one.sel));
+            QVERIFY(!opened->page()->notFound);
+            QCOMPARE(opened->page()->sel, one.sel);
+            QCOMPARE(opened->page()->person.name, one.name);
+            QVERIFY(KNavigator::of(opened)->pop());
+            QVERIFY(kWaitFor([&] { return KScreen::within(m_env->top()) == roster; }));
+        }
         auto *form = new FieldRequestScreen(QStringLiteral("s-7"));
         kDetach(m_env->navigator->push(form), QStringLiteral("test"));
         QVERIFY(kWaitFor([form] { return form->hasPage(); }));
