@@ -1,5 +1,5 @@
 # The everyday commands. Each installs what is missing first.
-.PHONY: run test qa build setup bench-setup bench clean build-asan test-asan fuzz color-check format-check
+.PHONY: run test qa build setup bench-setup bench clean build-asan test-asan fuzz color-check tooltip-check format-check
 
 JOBS ?= $(shell nproc)
 
@@ -32,6 +32,10 @@ qa: build
 # Refuses colour literals in app/ outside the theme, the area style headers and the TV design frames.
 color-check:
 	@bash scripts/check_colors.sh
+
+# Refuses a tool tip that shows a server text unescaped (Qt reads tool tips as rich text).
+tooltip-check:
+	@bash scripts/check_tooltips.sh
 
 test: build
 	ctest --test-dir build/dev --output-on-failure -j $(JOBS)

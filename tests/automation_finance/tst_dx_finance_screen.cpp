@@ -355,7 +355,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return held.exchanges.size() == 1; }));
         held.exchanges.first()->respondJson(500, "{}");
         QVERIFY(kWaitFor([&] { return !bannerText().isEmpty(); }));
-        QCOMPARE(bannerText(), QStringLiteral("erro_500"));
+        // No words of the server's: the screen's own text, not the client's code ("erro_500").
+        QCOMPARE(bannerText(), S::t(QStringLiteral("error_generic")));
     }
 
     void newerLoadWins()

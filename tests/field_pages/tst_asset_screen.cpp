@@ -1,6 +1,7 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
+#include "l10n/s.h"
 #include "screens/field_pages/asset_screen.h"
 #include "ui/kit/format.h"
 
@@ -192,6 +193,41 @@ private Q_SLOTS:
         QCOMPARE(m_env->snack(), QStringLiteral("Uso registrado"));
         QCOMPARE(getQueries().size(), gets + 1);
         QVERIFY(child<QPushButton>(QStringLiteral("asset-log-usage"))->isEnabled());
+    }
+
+    // A failure without the server's words shows the shared text for its status in the
+    // session's language, never the client's code word ("erro_502", "sem_permissao").
+    void aFailureWithoutWordsShowsTheSharedText_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("key");
+        for (const char *lang : {"en", "jp", "pt"}) {
+            const QByteArray l(lang);
+            QTest::addRow("%s 502", lang) << l << 502 << QByteArray("{}") << "common_error";
+            QTest::addRow("%s 403", lang) << l << 403 << QByteArray("{}") << "common_forbidden";
+            QTest::addRow("%s error word", lang)
+                << l << 404 << QByteArray(R"({"error":"not_found"})") << "common_error";
+            QTest::addRow("%s not json", lang) << l << 200 << QByteArray("[1]") << "common_error";
+            QTest::addRow("%s dropped", lang) << l << 0 << QByteArray() << "common_offline";
+        }
+    }
+    void aFailureWithoutWordsShowsTheSharedText()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, key);
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860), QStringList{}, lang.constData());
+        AssetScreen *screen = push(7, {}, kAsset);
+        m_env->server->on("POST", kPage,
+                          status == 0 ? KScript::dropped() : KScript::json(status, body));
+        kAwait(screen->postUsage(QStringLiteral("10"), QString()));
+        const QString shown = m_env->snack();
+        QCOMPARE(shown, S::tIn(QString::fromLatin1(lang), key));
+        QVERIFY(!shown.contains(u'_'));
     }
 
     void aFailedActionReloadsNothing()

@@ -2,6 +2,7 @@
 #include "url_recorder.h"
 
 #include "core/detach.h"
+#include "l10n/s.h"
 #include "manual_clock.h"
 #include "screens/field_pages/downloads_screen.h"
 #include "screens/field_pages/field_pages.h"
@@ -304,6 +305,19 @@ private Q_SLOTS:
         QCOMPARE(chips.at(0)->label(), QStringLiteral("Expired"));
         QCOMPARE(chips.at(1)->label(), QStringLiteral("OS-1"));
         QVERIFY(kUnnamedControls(screen).isEmpty());
+    }
+
+    // A row whose page the browser cannot open says so instead of doing nothing.
+    void previewRowThatCannotOpenSaysSo()
+    {
+        QByteArray json = kPreviewsJson;
+        json.replace("https://acme.brisel.test/p/1", "https://elsewhere.example/p/1");
+        openShown<Preview3dListScreen>("preview3d_list", kPreviews, json);
+        auto *row = child<QAbstractButton>(QStringLiteral("preview3d-item-0"));
+        QVERIFY(row);
+        QVERIFY(m_env->snack().isEmpty());
+        row->click();
+        QCOMPARE(m_env->snack(), S::t(QStringLiteral("common_page_open_failed")));
     }
 
     void previewSearchOnSubmit()

@@ -3,6 +3,7 @@
 
 #include "area_menus.h"
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/multipart_form.h"
@@ -243,6 +244,25 @@ private Q_SLOTS:
         auto *roster = open<FieldRequestScreen>("field_request");
         QVERIFY(roster && roster->page() && !roster->personMode());
         QCOMPARE(roster->page()->present.size(), 5);
+        // Every person of the roster's own list opens that person's form.
+        const QList<FieldRequestPresent> present = roster->page()->present;
+        for (const FieldRequestPresent &one : present) {
+            auto *row = roster->findChild<QAbstractButton *>(
+                QStringLiteral("field-request-person-") + one.sel);
+            QVERIFY2(row, qPrintable(one.sel));
+            row->click();
+            FieldRequestScreen *opened = nullptr;
+            QVERIFY(kWaitFor([&] {
+                opened = qobject_cast<FieldRequestScreen *>(KScreen::within(m_env->top()));
+                return opened && opened != roster && opened->hasPage();
+            }));
+            QVERIFY2(opened->personMode(), qPrintable(one.sel));
+            QVERIFY(!opened->page()->notFound);
+            QCOMPARE(opened->page()->sel, one.sel);
+            QCOMPARE(opened->page()->person.name, one.name);
+            QVERIFY(KNavigator::of(opened)->pop());
+            QVERIFY(kWaitFor([&] { return KScreen::within(m_env->top()) == roster; }));
+        }
         auto *form = new FieldRequestScreen(QStringLiteral("s-7"));
         kDetach(m_env->navigator->push(form), QStringLiteral("test"));
         QVERIFY(kWaitFor([form] { return form->hasPage(); }));
@@ -451,6 +471,17 @@ private Q_SLOTS:
         kDetach(dialog->station()->scanText(QStringLiteral("EMP-0042")), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return m_env->snack() == QStringLiteral("受入しました"); }));
         QCOMPARE(m_env->overlays()->count(), 0);
+    }
+
+    void aMissingReceiptAnswersInTheAskedLanguage()
+    {
+        QCoro::Task<kjson::Object> asking =
+            KApi::instance().get(KConfig::receiptDetailPage(), kjson::Object());
+        const std::exception_ptr failure = kAwaitError(std::move(asking));
+        const KApiError *error = kFailureAs<KApiError>(failure);
+        QVERIFY(error);
+        QCOMPARE(error->status(), 404);
+        QCOMPARE(error->message(), QStringLiteral("入荷記録が見つかりません"));
     }
 
     void readingTheSampleDeliveryNote()

@@ -113,7 +113,10 @@ private Q_SLOTS:
         KScreenTestEnv env;
         QCOMPARE(v18err(std::make_exception_ptr(
                      KApiError(QStringLiteral("sem_permissao"), 403, QStringLiteral("forbidden")))),
-                 QStringLiteral("sem_permissao"));
+                 S::t(QStringLiteral("common_forbidden")));
+        QCOMPARE(v18err(std::make_exception_ptr(KApiError(QStringLiteral("Sem acesso à obra"), 403,
+                                                          QStringLiteral("forbidden")))),
+                 QStringLiteral("Sem acesso à obra"));
         const QString common = S::t(QStringLiteral("common_error"));
         QCOMPARE(v18err(std::make_exception_ptr(KApiError(QString(), 500, QString()))), common);
         QCOMPARE(v18err(std::make_exception_ptr(std::runtime_error("x"))), common);

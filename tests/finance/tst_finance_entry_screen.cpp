@@ -489,6 +489,29 @@ private slots:
         QVERIFY(!comp->validate());
     }
 
+    // Another currency typed in the form shows at once in the lines and the total.
+    void compositionFollowsTheCurrency()
+    {
+        fin::FinanceEntryScreen *screen = open(QStringLiteral("single"));
+        QVERIFY(screen);
+        fin::FinanceComposition *comp = screen->composition();
+        QVERIFY(comp);
+        comp->setLine(0, QStringLiteral("Parafusos"), QStringLiteral("2"));
+        comp->setComposing(true);
+        QCOMPARE(comp->totalText(), QStringLiteral("Total: 2.00 USD"));
+        find<NativeFormFields>(QStringLiteral("finance-field-original_currency"))
+            ->report(QStringLiteral("original_currency"), "EUR");
+        QCOMPARE(screen->composition(), comp);
+        QCOMPARE(comp->totalText(), QStringLiteral("Total: 2.00 EUR"));
+        const QList<QLabel *> suffixes =
+            comp->findChildren<QLabel *>(QStringLiteral("composition-currency"));
+        QCOMPARE(suffixes.size(), comp->lineCount());
+        for (const QLabel *suffix : suffixes)
+            QCOMPARE(suffix->text(), QStringLiteral("EUR"));
+        QCOMPARE(comp->findChild<QLabel *>(QStringLiteral("composition-total"))->text(),
+                 QStringLiteral("Total: 2.00 EUR"));
+    }
+
     void saveRegisters()
     {
         m_answers.insert(QStringLiteral("create"), {200, "{}"});

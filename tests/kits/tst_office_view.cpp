@@ -509,10 +509,19 @@ private Q_SLOTS:
         advance(2s);
         advance(2s);
         QCOMPARE(view->v3State().artRev, QString());
+        // The old world's light map and veil, marked and kept as if just drawn.
+        const QImage mark(1, 1, QImage::Format_ARGB32_Premultiplied);
+        view->v3State().lightImg = mark;
+        view->v3State().lightAt = view->clockTime() + 1e6;
+        view->v3State().veilImg = mark;
+        view->v3State().veilAt = view->clockTime() + 1e6;
         view->v3State().selRoom.clear();
         advance(2s);
         QVERIFY(kWaitFor([&] { return view->v3State().artRev == u"a2"; }, 60000));
         QVERIFY(kWaitFor([&] { return !view->v3State().rebuilding; }, 60000));
+        // The new world never shows the old one's: both went with the swap.
+        QVERIFY(view->v3State().lightImg.size() != QSize(1, 1));
+        QVERIFY(view->v3State().veilImg.size() != QSize(1, 1));
         QCOMPARE(view->feed().front().text, QString("Updated"));
         QCOMPARE(view->feed().front().color, QString("#8fd6ff"));
     }

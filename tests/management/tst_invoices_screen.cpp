@@ -456,9 +456,9 @@ private Q_SLOTS:
         QTest::newRow("no message") << 200 << QByteArray("{}") << "*done" << green << 2 << 1;
         QTest::newRow("refused") << 422 << QByteArray("{\"message\":\"Já decidido\"}")
                                  << "Já decidido" << red << 1 << 0;
-        // The client's own words for a failure without any ("erro_<status>").
+        // A failure without words shows the shared text, never the client's code ("erro_500").
         QTest::newRow("refused without words")
-            << 500 << QByteArray("{}") << "erro_500" << red << 1 << 0;
+            << 500 << QByteArray("{}") << S::t(QStringLiteral("common_error")) << red << 1 << 0;
     }
     void decisionOutcomes()
     {

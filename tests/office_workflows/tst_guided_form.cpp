@@ -186,9 +186,15 @@ private Q_SLOTS:
         QTest::keyClicks(title, QStringLiteral(" 5"));
         QCOMPARE(kjson::str(screen->answers(), "title"), QStringLiteral("Rota 5"));
         QVERIFY(title->hasFocus()); // no redraw while typing
+        auto *code = qobject_cast<QLineEdit *>(screen->inputOf(QStringLiteral("supplier_id")));
+        QVERIFY(code);
+        QCOMPARE(code->text(), QStringLiteral("9"));
         QTest::keyClicks(
             qobject_cast<QLineEdit *>(screen->inputOf(QStringLiteral("counterpart_name"))),
             QStringLiteral("Acme"));
+        QCOMPARE(kjson::serialize(*kjson::at(screen->answers(), "supplier_id")), QByteArray("0"));
+        // The code shown follows: no stale number beside a name it no longer belongs to.
+        QCOMPARE(code->text(), QStringLiteral("0"));
         QCOMPARE(kjson::serialize(*kjson::at(screen->answers(), "supplier_id")), QByteArray("0"));
 
         // A failed reload shows its line and keeps the form; a later one keeps what was typed.

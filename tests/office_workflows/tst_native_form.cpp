@@ -6,6 +6,7 @@
 #include "kits/login/login.h"
 #include "screens/office_workflows/office_workflows.h"
 
+#include "l10n/s.h"
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+
 #include <QTest>
 #include <QToolButton>
 
@@ -487,7 +489,8 @@ private Q_SLOTS:
         workflowError(m_env->navigator,
                       std::make_exception_ptr(KApiError(QStringLiteral("sem_permissao"), 403,
                                                         QStringLiteral("forbidden"))));
-        QCOMPARE(m_env->snack(), QStringLiteral("sem_permissao"));
+        // The client's code word is for the log: the shared text for the status shows.
+        QCOMPARE(m_env->snack(), S::t(QStringLiteral("common_forbidden")));
         workflowError(m_env->navigator, QStringLiteral("Fim antes do início"));
         QCOMPARE(m_env->snack(), QStringLiteral("Fim antes do início"));
     }

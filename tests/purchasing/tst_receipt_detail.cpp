@@ -7,6 +7,7 @@
 #include "screens/purchasing/model/receipt_detail_model.h"
 #include "screens/purchasing/receipt_detail_screen.h"
 #include "screens/purchasing/receipt_evidence_dialog.h"
+#include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
 #include "viewers/pdf_preview_page.h"
 
@@ -290,6 +291,8 @@ private slots:
             << 200 << QByteArray("{\"schema\":\"x\"}") << S::t(QStringLiteral("common_error"));
         QTest::newRow("server words") << 500 << QByteArray("{\"message\":\"Sem acesso ao pedido\"}")
                                       << "Sem acesso ao pedido";
+        QTest::newRow("not found") << 404 << QByteArray("{\"message\":\"Goods receipt not found\"}")
+                                   << "Goods receipt not found";
     }
     void failedLoads()
     {
@@ -306,10 +309,21 @@ private slots:
         QVERIFY(kWaitFor([screen] { return screen->showsFailure(); }));
         QVERIFY(!screen->page());
         QCOMPARE(receiptFind<QLabel>(m_env, QStringLiteral("error_message"))->text(), shown);
+        // The bar names the screen: nothing is loading any more.
+        const auto barTitle = [screen] {
+            QStringList texts;
+            for (const QLabel *label : screen->findChild<KAppBar *>()->findChildren<QLabel *>())
+                if (!label->text().isEmpty())
+                    texts << label->text();
+            return texts.join(QLatin1Char('|'));
+        };
+        QCOMPARE(barTitle(), S::t(QStringLiteral("receipt_detail_title")));
+        QVERIFY(barTitle() != S::t(QStringLiteral("common_loading")));
         click(receiptFind<QAbstractButton>(m_env, QStringLiteral("error_retry")));
         QVERIFY(kWaitFor([screen] { return screen->page().has_value(); }));
         QVERIFY(!screen->showsFailure());
         QCOMPARE(answered, 2);
+        QCOMPARE(barTitle(), screen->page()->title);
     }
 
     // ---- step 3: receiving

@@ -7,6 +7,7 @@
 #include "screens/requests/request_history_screen.h"
 #include "screens/requests/request_hub_screen.h"
 #include "ui/kit/chips.h"
+#include "ui/theme/tone_map.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -199,13 +200,22 @@ private Q_SLOTS:
         const QList<QWidget *> cards = list->findChildren<QWidget *>("ar-card");
         QCOMPARE(cards.size(), 3);
         QCOMPARE(cards.at(0)->findChild<QLabel *>("ar-detail")->text(), QString("1h 30min"));
-        QCOMPARE(cards.at(0)->findChild<KChipLabel *>("ar-status")->chipStyle().tone.fg,
-                 QColor(0x16, 0xA3, 0x4A));
         QCOMPARE(cards.at(1)->findChild<QLabel *>("ar-detail")->text(), QString("full_day"));
-        QCOMPARE(cards.at(1)->findChild<KChipLabel *>("ar-status")->chipStyle().tone.fg,
-                 QColor(0x6C, 0x75, 0x7D));
         QVERIFY(!cards.at(1)->findChild<QLabel *>("ar-person"));
         QCOMPARE(cards.at(2)->findChild<QLabel *>("ar-detail")->text(), QString(" – "));
+        // The status chips say the state in the session's language, in the tone map's tones.
+        const QList<std::pair<QString, QStringView>> chips{
+            {"att_request_status_approved", u"success"},
+            {"att_request_status_cancelled", u"neutral"},
+            {"att_request_status_pending", u"pending"}};
+        for (int i = 0; i < 3; ++i) {
+            const auto *chip = cards.at(i)->findChild<KChipLabel *>("ar-status");
+            QVERIFY(chip);
+            QCOMPARE(chip->text(), S::t(chips.at(i).first));
+            QCOMPARE(chip->chipStyle().tone, kToneOf(chips.at(i).second));
+        }
+        QCOMPARE(S::tIn("en", "att_request_status_cancelled"), QString("Withdrawn"));
+        QCOMPARE(S::tIn("jp", "att_request_status_pending"), QString("承認待ち"));
     }
 
     void detailLines_data()

@@ -10,6 +10,7 @@
 
 #include "core/json.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPdfDocument>
 #include <QSet>
 #include <QTest>
 #include <QUrl>
@@ -940,6 +942,54 @@ private Q_SLOTS:
             }
             QVERIFY2(drawn.size() == 3, query);
         }
+    }
+
+    /// An event's run sheet is printed in the floor language and lists the phase's tasks.
+    void anEventRunSheetListsItsTasksInTheFloorLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("absent");
+        // Digits read back from the drawn PDF depend on the font: lines without them are looked
+        // for, and whether Japanese glyphs are drawn at all depends on the machine's fonts, so
+        // only the other languages' words are looked for in Japanese.
+        QTest::newRow("en") << QByteArray("en")
+                            << QStringList{u"Event run sheet #"_s, u"Phase: Event days"_s,
+                                           u"Welcome at the customer's plant"_s,
+                                           u"Welding line demonstration"_s,
+                                           u"[ ] Send the daily report to head office"_s}
+                            << QStringList{u"Roteiro"_s, u"Recepção"_s, u"Fase"_s,
+                                           u"Return the rental car"_s};
+        QTest::newRow("jp") << QByteArray("jp") << QStringList{u"#"_s}
+                            << QStringList{u"Roteiro"_s, u"Welcome"_s, u"Event run"_s};
+        QTest::newRow("pt") << QByteArray("pt")
+                            << QStringList{u"Roteiro do evento #"_s,
+                                           u"Recepção na fábrica do cliente"_s,
+                                           u"[ ] Enviar relatório diário à matriz"_s}
+                            << QStringList{u"Welcome"_s};
+    }
+    void anEventRunSheetListsItsTasksInTheFloorLanguage()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, absent);
+        QNetworkRequest request(QUrl(m_server->origin() +
+                                     u"/api/mobile/v1/print_pdf.php?kind=event_runsheet&id=42"
+                                     u"&phase=show"_s));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        request.setRawHeader("X-Dadi-Lang", lang);
+        QByteArray pdf = kReplyBody(m_http.get(request));
+        QVERIFY(pdf.startsWith("%PDF"));
+        QBuffer buffer(&pdf);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QPdfDocument document;
+        document.load(&buffer);
+        QVERIFY(kWaitFor([&] { return document.status() == QPdfDocument::Status::Ready; }));
+        const QString text = document.getAllText(0).text();
+        for (const QString &line : shown)
+            QVERIFY2(text.contains(line), qPrintable(line + u" in "_s + text));
+        for (const QString &word : absent)
+            QVERIFY2(!text.contains(word), qPrintable(word + u" in "_s + text));
     }
 
     /// A language the workspace does not write answers in its own Portuguese.

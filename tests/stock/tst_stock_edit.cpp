@@ -233,7 +233,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([screen] { return screen->page().has_value(); }));
         QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kEditPath)),
                  QStringLiteral("id=5"));
-        QCOMPARE(barTitle(screen), QStringLiteral("Nome · #5"));
+        // The item's name, not the label of its name field ("Nome").
+        QCOMPARE(barTitle(screen), QStringLiteral("Chapa xadrez 3 mm · #5"));
 
         // The page's values in order, then the dimensions, then the keys the load adds.
         QStringList keys;

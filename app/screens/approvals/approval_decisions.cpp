@@ -5,6 +5,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/error_hook.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "screens/approvals/model/endpoints.h"
@@ -188,7 +189,7 @@ QString decisionFailureText(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const KApiError &api) {
-        return api.message();
+        return kFailureText(api);
     } catch (...) {
         return KErrorHook::describe(error);
     }

@@ -279,7 +279,7 @@ DxDrawer::DxDrawer(DxV2Screen &screen, QString kind, QString key, QWidget *paren
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
     auto *close = new CloseButton(this);
-    close->setToolTip(screen.t()("close"));
+    close->setToolTip(screen.t()("close").toHtmlEscaped());
     close->setAccessibleName(screen.t()("close"));
     connect(close, &QAbstractButton::clicked, this,
             [this] { KOverlayHost::close(this, std::nullopt); });

@@ -4,6 +4,7 @@
 #include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/automation_finance/dx_finance_invoice_table.h"
@@ -72,9 +73,7 @@ DxFinanceScreen::DxFinanceScreen(const kjson::Object &args, QWidget *parent) : K
     cycle.setBannerRetry(true);
     cycle.setBannerHidesOnLoad(true);
     cycle.setFailureText([](std::exception_ptr error) {
-        if (const KApiError *api = kFailureAs<KApiError>(error))
-            return api->message();
-        return S::t(QStringLiteral("error_generic"));
+        return kFailureText(std::move(error), S::t(QStringLiteral("error_generic")));
     });
     KScreenFrameOptions options;
     options.header = true;
@@ -459,10 +458,7 @@ QCoro::Task<void> DxFinanceScreen::showPdf(QString id)
     syncControls();
     if (!bytes || !KPdfPreviewPage::isPdf(bytes.value())) {
         // A document of another kind ("PK…", "BEGI…") is no invoice to preview.
-        const KApiError *api = bytes ? nullptr : bytes.failureAs<KApiError>();
-        const QString text = api && !api->message().isEmpty()
-                                 ? api->message()
-                                 : S::t(QStringLiteral("md_pdf_failed"));
+        const QString text = kFailureText(bytes.failure(), S::t(QStringLiteral("md_pdf_failed")));
         KSnackBar::show(this, text, KSnackTone::Failure);
         co_return;
     }

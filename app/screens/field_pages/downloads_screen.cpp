@@ -198,7 +198,7 @@ QWidget *DownloadsScreen::appCard(int index, const DownloadApp &app)
     get->setObjectName(key + "-download");
     get->setAccessibleName(m_page->downloadLabel.isEmpty() ? S::t(QStringLiteral("dl_title"))
                                                            : m_page->downloadLabel);
-    get->setToolTip(m_page->downloadLabel);
+    get->setToolTip(m_page->downloadLabel.toHtmlEscaped());
     get->setIcon(KIcons::named(QStringLiteral("download"), KTone::kBrand));
     get->setIconSize(QSize(kButtonIcon, kButtonIcon));
     get->setFixedSize(kButtonSide, kButtonSide);

@@ -76,8 +76,8 @@ void Preview3dListScreen::openItem(const PreviewItem &item)
         return;
     if (item.isImage)
         v18openImage(this, item.openUrl, v18bearer(), item.name);
-    else
-        kOpenWeb(item.openUrl);
+    else if (!kOpenWeb(item.openUrl))
+        v18snack(this, S::t(QStringLiteral("common_page_open_failed")), false);
 }
 
 QWidget *Preview3dListScreen::buildPage()

@@ -907,8 +907,10 @@ void FinanceEntryScreen::touch()
 
 void FinanceEntryScreen::valuesChanged()
 {
-    if (m_composition)
+    if (m_composition) {
         m_composition->setFormValues(m_values);
+        m_composition->setCurrency(kjson::textOrJson(m_values, "original_currency"));
+    }
     if (m_fxButton)
         m_fxButton->setVisible(kjson::textOrJson(m_values, "original_currency") != u"JPY");
 }

@@ -171,6 +171,7 @@ void FinanceComposition::appendLine()
     line.amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto *suffix = fmc::label(m_currency, QStringLiteral("composition-currency"), amountBox);
     suffix->setWordWrap(false);
+    line.currency = suffix;
     amountRow->addWidget(line.amount, 1);
     amountRow->addWidget(suffix);
     line.amountError = fmc::errorLabel(amountBox);
@@ -265,6 +266,16 @@ void FinanceComposition::refresh()
     // Qt 6.4 has no announcement event: assistive technology hears the new accessible name.
     m_total->setAccessibleName(total);
     updateGeometry();
+}
+
+void FinanceComposition::setCurrency(const QString &currency)
+{
+    if (currency == m_currency)
+        return;
+    m_currency = currency;
+    for (const Line &line : m_lines)
+        line.currency->setText(m_currency);
+    refresh();
 }
 
 void FinanceComposition::setLine(int index, const QString &description, const QString &amount)

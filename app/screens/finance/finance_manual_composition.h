@@ -54,6 +54,8 @@ public:
 
     /// The owner's current form values (read to hold what a field had before it is taken).
     void setFormValues(kjson::Object values) { m_formValues = std::move(values); }
+    /// The currency the lines and the total are shown in (the entry's "original_currency").
+    void setCurrency(const QString &currency);
     void setEditable(bool editable);
     /// Runs the validation (the lines' messages and the composition's); true when it passes or
     /// the composition is off.
@@ -88,6 +90,7 @@ private:
         QPushButton *remove = nullptr;
         QLabel *descriptionError = nullptr;
         QLabel *amountError = nullptr;
+        QLabel *currency = nullptr;
     };
 
     [[nodiscard]] QString text(std::string_view key) const;

@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/attempt.h"
 #include "core/config.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/monthly_report/model/endpoints.h"
 #include "viewers/pdf_preview_page.h"
@@ -133,14 +134,7 @@ void KMonthlyReportState::apply(area::monthly_report::MonthlyReportPage page)
 
 QString KMonthlyReportState::actionFailureText(std::exception_ptr error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const KApiError &api) {
-        return api.message();
-    } catch (...) {
-    }
-    return S::t(QStringLiteral("common_error"));
+    return kFailureText(std::move(error));
 }
 
 QCoro::Task<void> KMonthlyReportState::post(kjson::Object action)

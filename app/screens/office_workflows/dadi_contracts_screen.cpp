@@ -558,7 +558,8 @@ QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
     auto *eye = new QToolButton;
     eye->setObjectName(QStringLiteral("dadi-contracts-quote-eye"));
     eye->setIcon(KIcons::named(QStringLiteral("visibility")));
-    eye->setToolTip(m_revealed.contains(id) ? c("hide_this_value") : c("show_this_value"));
+    eye->setToolTip(
+        (m_revealed.contains(id) ? c("hide_this_value") : c("show_this_value")).toHtmlEscaped());
     connect(eye, &QToolButton::clicked, this, [this, id] { toggleReveal(id); });
     amountRow->addWidget(eye);
     card->column()->addLayout(amountRow);

@@ -617,7 +617,7 @@ QWidget *DadiQuoteScreen::clientSlot(const QString &field, const QString &label)
     auto *find = new QToolButton;
     find->setObjectName(QStringLiteral("dadi-quote-client-search"));
     find->setIcon(KIcons::named(QStringLiteral("search"), KRole::kTextSecondary));
-    find->setToolTip(c(QStringLiteral("search_client")));
+    find->setToolTip(c(QStringLiteral("search_client")).toHtmlEscaped());
     find->setEnabled(editable() && !m_busy);
     connect(find, &QToolButton::clicked, this, [this, field, label] {
         kDetach(pickClient(field, label), QStringLiteral("choosing a client"));
@@ -627,7 +627,7 @@ QWidget *DadiQuoteScreen::clientSlot(const QString &field, const QString &label)
         auto *unlink = new QToolButton;
         unlink->setObjectName(QStringLiteral("dadi-quote-client-unlink"));
         unlink->setIcon(KIcons::named(QStringLiteral("link_off"), KRole::kTextSecondary));
-        unlink->setToolTip(c(QStringLiteral("unlink")));
+        unlink->setToolTip(c(QStringLiteral("unlink")).toHtmlEscaped());
         unlink->setEnabled(editable() && !m_busy);
         connect(unlink, &QToolButton::clicked, this, [this, field] { unlinkClient(field); });
         row->addWidget(unlink);

@@ -310,7 +310,7 @@ void GuidedFieldBox::applyText()
     const bool clearable = flag("clearable") && !m_line->text().isEmpty();
     m_clear->setVisible(clearable);
     m_clear->setEnabled(!busy() && !readOnly && !flag("disabled"));
-    m_clear->setToolTip(v18s(kjson::at(m_field, "clear_label")));
+    m_clear->setToolTip(v18s(kjson::at(m_field, "clear_label")).toHtmlEscaped());
     if (m_calendar)
         m_calendar->setVisible(!clearable);
 }

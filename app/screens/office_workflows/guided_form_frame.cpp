@@ -530,7 +530,7 @@ QWidget *GuidedFormScreen::discoveryTools()
         auto *menuButton = new QToolButton;
         menuButton->setObjectName(QStringLiteral("guided-drafts"));
         menuButton->setIcon(KIcons::of(u"fa-regular fa-folder-open", guided_style::kInk));
-        menuButton->setToolTip(label("drafts", QString()));
+        menuButton->setToolTip(label("drafts", QString()).toHtmlEscaped());
         menuButton->setPopupMode(QToolButton::InstantPopup);
         menuButton->setIconSize(QSize(20, 20));
         menuButton->setMinimumSize(48, 48);

@@ -261,9 +261,14 @@ void GuidedFormScreen::change(const QString &name, kjson::Value value)
 void GuidedFormScreen::typed(const QString &name, const QString &text)
 {
     m_answers[name.toStdString()] = kjson::jstr(text);
-    // A typed counterpart is no longer the supplier the lookup chose.
-    if (name == u"counterpart_name")
+    // A typed counterpart is no longer the supplier the lookup chose, and its read-only code
+    // says so at once.
+    if (name == u"counterpart_name") {
         m_answers["supplier_id"] = 0;
+        if (GuidedFieldBox *code = m_boxes.value(QStringLiteral("supplier_id"));
+            code && GuidedFieldBox::isTextKind(code->kind()))
+            code->setText(v18s(kjson::at(m_answers, "supplier_id")));
+    }
     // The invoice summary follows the typing.
     if (protocol() == u"public_invoice")
         render();

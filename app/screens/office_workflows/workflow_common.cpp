@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/api_error.h"
 #include "core/config.h"
+#include "l10n/failure_text.h"
 #include "ui/image/image.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
@@ -79,7 +80,7 @@ QString workflowErrorText(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const KApiError &apiError) {
-        return apiError.message();
+        return kFailureText(apiError);
     } catch (const std::exception &other) {
         return QString::fromUtf8(other.what());
     } catch (...) {

@@ -258,7 +258,7 @@ void OperationsChartPage::render()
     m_frame.bar->setTitle(title());
     m_print->setVisible(m_chart.has_value());
     m_print->setEnabled(!m_printing);
-    m_print->setToolTip(label("print"));
+    m_print->setToolTip(label("print").toHtmlEscaped());
     m_print->setAccessibleName(label("print"));
     registerPrint();
     if (m_labels.empty() && !m_error) {
@@ -329,7 +329,7 @@ QWidget *OperationsChartPage::buildDate(bool isStart)
         clear->setObjectName(QStringLiteral("operations-chart-") + side + QStringLiteral("-clear"));
         clear->setAutoRaise(true);
         clear->setIcon(KLucide::icon(QStringLiteral("x"), KTheme::kText));
-        clear->setToolTip(label("clear"));
+        clear->setToolTip(label("clear").toHtmlEscaped());
         clear->setAccessibleName(label("clear"));
         connect(clear, &QToolButton::clicked, this,
                 [this, isStart] { setDate(std::nullopt, isStart); });

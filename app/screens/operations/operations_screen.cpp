@@ -685,7 +685,7 @@ QWidget *OperationsScreen::card(const area::operations::OperationsCase &caseRow,
     details->setObjectName(QStringLiteral("details-") + caseRow.idText);
     details->setAutoRaise(true);
     details->setIcon(KIcons::named(QStringLiteral("visibility"), KTheme::kText));
-    details->setToolTip(label("details"));
+    details->setToolTip(label("details").toHtmlEscaped());
     details->setAccessibleName(label("details"));
     connect(details, &QToolButton::clicked, this, [this, caseRow] {
         kDetach(showDetail(caseRow), QStringLiteral("showing an operations case"));

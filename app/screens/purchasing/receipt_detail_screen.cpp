@@ -293,8 +293,9 @@ QCoro::Task<void> ReceiptDetailScreen::load(KLoadTicket ticket)
         m_page = ReceiptDetailPage::fromJson(answer);
     } catch (...) {
         if (ticket) {
+            // The failure pane says what went wrong; the bar no longer claims to be loading.
             m_page.reset();
-            m_frame.bar->setTitle(S::t(QStringLiteral("common_loading")));
+            m_frame.bar->setTitle(S::t(QStringLiteral("receipt_detail_title")));
         }
         throw;
     }

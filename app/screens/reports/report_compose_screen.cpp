@@ -213,7 +213,8 @@ void ReportComposeScreen::applyForm(const kjson::Object &form)
 void ReportComposeScreen::updateBar()
 {
     m_bar->setTitle(title());
-    m_back->setToolTip(m_step == u"pellix" ? S::t(QStringLiteral("common_close")) : label("back"));
+    m_back->setToolTip(m_step == u"pellix" ? S::t(QStringLiteral("common_close")).toHtmlEscaped()
+                                           : label("back").toHtmlEscaped());
 }
 
 void ReportComposeScreen::keepInputs()

@@ -89,15 +89,24 @@ QString AttendanceRequestsScreen::detailLine(const AttendanceRequestItem &reques
     return line.trimmed().isEmpty() ? QString() : line;
 }
 
-QString AttendanceRequestsScreen::statusColor(const QString &status)
+QStringView AttendanceRequestsScreen::statusTone(const QString &status)
 {
     if (status == u"approved")
-        return QStringLiteral(KCSS_REQUEST_APPROVED);
+        return u"success";
     if (status == u"rejected")
-        return QStringLiteral(KCSS_REQUEST_REJECTED);
+        return u"danger";
     if (status == u"pending")
-        return QStringLiteral(KCSS_REQUEST_PENDING);
-    return QStringLiteral(KCSS_REQUEST_OTHER);
+        return u"pending";
+    return u"neutral";
+}
+
+QString AttendanceRequestsScreen::statusText(const QString &status)
+{
+    for (const char *known : {"pending", "approved", "rejected", "cancelled"}) {
+        if (status == QLatin1String(known))
+            return S::t(QStringLiteral("att_request_status_") + QLatin1String(known));
+    }
+    return status;
 }
 
 QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)
@@ -183,7 +192,8 @@ QWidget *AttendanceRequestsScreen::requestCard(const AttendanceRequestItem &requ
     KRequestViews::shareRow(texts);
     row->addWidget(texts, 1);
     const QString &status = request.status;
-    auto *chip = kStatusChip(status, statusColor(status));
+    auto *chip = new KChipLabel(statusText(status), kKitPill.withTone(statusTone(status)), {});
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     chip->setObjectName(QStringLiteral("ar-status"));
     row->addWidget(chip, 0, Qt::AlignTop);
     auto *card = new KCard(body);

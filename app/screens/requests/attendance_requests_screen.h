@@ -26,9 +26,12 @@ public:
 
     /// The grey detail line of a request ("" when there is none).
     [[nodiscard]] static QString detailLine(const AttendanceRequestItem &request);
-    /// The colour of the status chip ("#16a34a" approved, "#b91c1c" rejected, "#f59e0b"
-    /// pending, "#6c757d" otherwise).
-    [[nodiscard]] static QString statusColor(const QString &status);
+    /// The tone word of the status chip in the program's tone map: "success" approved,
+    /// "danger" rejected, "pending" pending, "neutral" otherwise.
+    [[nodiscard]] static QStringView statusTone(const QString &status);
+    /// The status chip's text in the session's language; a status the client does not know
+    /// shows as the server wrote it.
+    [[nodiscard]] static QString statusText(const QString &status);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;

@@ -91,8 +91,10 @@ void StockEditScreen::render()
         m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
-    m_frame.bar->setTitle(t(QStringLiteral("name")) + QStringLiteral(" · #") +
-                          QString::number(m_id));
+    // The item's own name: t("name") is the label of the name field.
+    const QString named = m_page->name.trimmed();
+    m_frame.bar->setTitle((named.isEmpty() ? S::t(QStringLiteral("common_edit")) : named) +
+                          QStringLiteral(" · #") + QString::number(m_id));
 
     // Keep the focus and the scroll position across the new layout.
     QPointer<QWidget> focused = QApplication::focusWidget();

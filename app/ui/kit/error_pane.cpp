@@ -1,6 +1,7 @@
 #include "ui/kit/error_pane.h"
 
 #include "core/api_error.h"
+#include "l10n/failure_text.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -47,7 +48,8 @@ QString KErrorPane::failureTextOf(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const KApiError &e) {
-        return e.message().trimmed();
+        // A code word ("erro_502") is for the log: the pane's own text shows instead.
+        return kHasOwnWords(e) ? e.message().trimmed() : QString();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what()).trimmed();
     } catch (...) {

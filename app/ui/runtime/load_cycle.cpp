@@ -5,6 +5,7 @@
 #include "core/error_hook.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_style.h"
@@ -216,11 +217,8 @@ QString KLoadCycle::failureText(std::exception_ptr error) const
 
 QString KLoadCycle::defaultFailureText(std::exception_ptr error)
 {
-    // The server's own words say more than the shared text.
-    if (const KApiError *api = kFailureAs<KApiError>(error);
-        api && !api->message().trimmed().isEmpty())
-        return api->message();
-    return S::t(QStringLiteral("common_error"));
+    // The server's own words say more than the shared text; a code word is for the log.
+    return kFailureText(error);
 }
 
 bool KLoadCycle::showsFailure() const

@@ -151,7 +151,8 @@ public:
     /// The failed-load pane's additions for a failure (standard pane by default).
     void setFailurePaneOptions(std::function<KErrorPane::Options(std::exception_ptr)> options);
     [[nodiscard]] QString failureText(std::exception_ptr error) const;
-    /// The shared text of a failure: an API error's own message, else "something went wrong".
+    /// The shared text of a failure: the server's own words, else the catalogue's text for its
+    /// status (`kFailureText`).
     [[nodiscard]] static QString defaultFailureText(std::exception_ptr error);
 
     /// The failure of the last load that ended as the newest (null after one that worked).

@@ -13,10 +13,12 @@
 //        off or reopens it; {"action":"sheet","id","phase"} prepares the field sheets of a
 //        phase and answers their print link (none for the setup phase). Every change raises
 //        the event's `revision`.
+#include "handlers/dadi_events.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -659,6 +661,37 @@ void save(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 }
 
 } // namespace dadi_events_sample
+
+QList<KSampleEventTask> kSampleEventTasks(KSampleServer &server, int id, const QString &phase,
+                                          KSampleLang lang)
+{
+    QList<KSampleEventTask> out;
+    for (const QJsonValue &value : dadi_events_sample::eventsOf(server)) {
+        const QJsonObject event = value.toObject();
+        if (event.value("id").toInt() != id)
+            continue;
+        for (const QJsonValue &rowValue :
+             event.value("document").toObject().value("rows").toArray()) {
+            const QJsonObject row = rowValue.toObject();
+            if (row.value("phase").toString() != phase)
+                continue;
+            const QDateTime when = QDateTime::fromString(row.value("when").toString(), Qt::ISODate);
+            out.append({when.isValid() ? when.toString(QStringLiteral("dd/MM HH:mm")) : QString(),
+                        dadi_events_sample::textIn(row, "title", lang),
+                        row.value("status").toString()});
+        }
+    }
+    return out;
+}
+
+QString kSampleEventPhaseName(const QString &phase, KSampleLang lang)
+{
+    for (const KSampleText &known : dadi_events_sample::kPhases) {
+        if (phase == QLatin1String(known.key))
+            return kSamplePick(lang, known.pt, known.ja, known.en);
+    }
+    return phase;
+}
 
 namespace {
 const KSampleRoute kDadiEventsPage("GET", "/api/mobile/v1/dadi_events.php",

@@ -8,9 +8,11 @@
 // tablet's USB printer) and takes the "report" and "save" actions.
 // kind=finance_monthly draws the monthly finance report of `month` on one A4 page, kind=host_usage
 // the hosting usage report; event_runsheet, event_planner, event_load and event_sheet an event's
-// documents of one phase (event_sheet one page per prepared sheet); dx_quote and dx_contract a
+// documents of one phase in the floor language, the run sheet and the field sheets with the
+// phase's tasks (event_sheet one page per prepared sheet); dx_quote and dx_contract a
 // quote of the contracts board and its contract.
 #include "handlers/auth.h"
+#include "handlers/dadi_events.h"
 #include "multipart.h"
 #include "sample_server.h"
 
@@ -180,7 +182,7 @@ QByteArray cutLabelsPdf(const KLocalHttpRequest &request)
     return printSheetsPdf(sheets, QSizeF(62, 40), QStringLiteral("cut-labels"));
 }
 
-QByteArray printDocument(const KLocalHttpRequest &request)
+QByteArray printDocument(KSampleServer &server, const KLocalHttpRequest &request)
 {
     const QString kind = request.queryValue(QStringLiteral("kind"));
     const QString layout = request.queryValue(QStringLiteral("layout"));
@@ -244,30 +246,70 @@ QByteArray printDocument(const KLocalHttpRequest &request)
             landscape ? QSizeF(297, 210) : QSizeF(210, 297), QStringLiteral("host-usage"));
     }
     // An event's documents: the run sheet, the planner, the load list and the field sheets of
-    // one phase (the sheets the event page had the server prepare).
+    // one phase (the sheets the event page had the server prepare), in the floor language. The
+    // run sheet and the field sheets list the phase's tasks as the events page holds them.
     const struct {
         const char *kind;
-        const char *heading;
-        const char *line;
+        KSampleText heading;
+        KSampleText line;
+        bool tasks;
     } eventDocuments[] = {
-        {"event_runsheet", "Roteiro do evento", "Tarefas por horário, com responsável"},
-        {"event_planner", "Planejamento do evento", "Datas, equipe e pendências por fase"},
-        {"event_load", "Lista de carga do evento", "Material, amostras e equipamentos a levar"},
-        {"event_sheet", "Folha de campo do evento", "Marcar no local o que foi feito"},
+        {"event_runsheet",
+         {"", "Roteiro do evento", "イベント進行表", "Event run sheet"},
+         {"", "Tarefas por horário, com responsável", "時間順のタスクと担当",
+          "Tasks by time, with their owners"},
+         true},
+        {"event_planner",
+         {"", "Planejamento do evento", "イベント計画", "Event planner"},
+         {"", "Datas, equipe e pendências por fase", "日程・メンバー・フェーズ別の未完了",
+          "Dates, team and open items by phase"},
+         false},
+        {"event_load",
+         {"", "Lista de carga do evento", "イベント積込リスト", "Event load list"},
+         {"", "Material, amostras e equipamentos a levar", "持参する資材・サンプル・機材",
+          "Material, samples and equipment to bring"},
+         false},
+        {"event_sheet",
+         {"", "Folha de campo do evento", "イベント現場シート", "Event field sheet"},
+         {"", "Marcar no local o que foi feito", "現場で完了したものに印を付ける",
+          "Tick on site what was done"},
+         true},
+    };
+    const QString printLang = printLangOf(request);
+    const KSampleLang lang = printLang == QLatin1String("pt")   ? KSampleLang::Pt
+                             : printLang == QLatin1String("jp") ? KSampleLang::Ja
+                                                                : KSampleLang::En;
+    const auto in = [lang](const KSampleText &text) {
+        return kSamplePick(lang, text.pt, text.ja, text.en);
     };
     for (const auto &document : eventDocuments) {
         if (kind != QLatin1String(document.kind))
             continue;
         const QString id = request.queryValue(QStringLiteral("id"));
         const QString phase = request.queryValue(QStringLiteral("phase"));
+        const QString phaseName = kSampleEventPhaseName(phase, lang);
+        QStringList tasks;
+        if (document.tasks) {
+            for (const KSampleEventTask &task :
+                 kSampleEventTasks(server, id.toInt(), phase, lang)) {
+                const QString mark = task.status == u"done"        ? QStringLiteral("[x] ")
+                                     : task.status == u"cancelled" ? QStringLiteral("[-] ")
+                                                                   : QStringLiteral("[ ] ");
+                tasks << mark +
+                             (task.when.isEmpty() ? QString() : task.when + QStringLiteral("  ")) +
+                             task.title;
+            }
+        }
         QList<PrintSheet> sheets;
         const QStringList numbers = request.queryValue(QStringLiteral("sheets"))
                                         .split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString &number : numbers.isEmpty() ? QStringList{QString()} : numbers) {
-            QStringList lines{QStringLiteral("Fase: ") + phase, QString::fromUtf8(document.line)};
+            QStringList lines{in({"", "Fase: ", "フェーズ: ", "Phase: "}) + phaseName,
+                              in(document.line)};
             if (!number.isEmpty())
-                lines << QStringLiteral("Folha ") + number;
-            sheets.append({QString::fromUtf8(document.heading) + QStringLiteral(" #") + id, lines,
+                lines << in({"", "Folha ", "シート ", "Sheet "}) + number;
+            lines << tasks;
+            sheets.append({in(document.heading) + QStringLiteral(" #") + id, lines,
                            QStringLiteral("EVT-") + id + QLatin1Char('-') + phase});
         }
         return printSheetsPdf(sheets, landscape ? QSizeF(297, 210) : QSizeF(210, 297),
@@ -311,7 +353,7 @@ const KSampleRoute dadiPrintPdf(
             kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
             return;
         }
-        const QByteArray pdf = printDocument(request);
+        const QByteArray pdf = printDocument(server, request);
         if (pdf.isEmpty()) {
             kSampleJson(exchange, 400, R"({"ok":false,"error":"Tipo de documento desconhecido."})");
             return;

@@ -1,9 +1,10 @@
 // The floor's requests filed for a worker present today:
 //   GET  field_request_page.php              the roster: five people present today (one
 //        without photo and name); `sel` of no present person ("x") is the roster with not_found
-//   GET  field_request_page.php?sel=s-7      Bruno Lima's form: a punch-out missing, overtime
-//        ready, a reliable paid-leave balance of 0.5 days, no overtime minutes yet, quick reasons
-//        for the three kinds and earlier requests of each status
+//   GET  field_request_page.php?sel=s-7      Bruno Lima's form (any present person's `sel` opens
+//        that person's form alike): a punch-out missing, overtime ready, a reliable paid-leave
+//        balance of 0.5 days, no overtime minutes yet, quick reasons for the three kinds and
+//        earlier requests of each status
 //   GET  field_request_page.php?code=EMP-0042   the same form by badge; any other code: roster
 //   GET  field_request_page.php?ajax=link_search&sel=&q=   three work orders for "OS", else none
 //   POST field_request_page.php              JSON {sel, kind, reason, req_date, [linked_*]}:
@@ -93,27 +94,45 @@ QString title(Lang lang)
     return pick(lang, "Solicitações (chão de fábrica)", "申請（現場）", "Requests (shop floor)");
 }
 
+/// The people present today, each of whom the roster opens.
+struct Present {
+    const char *sel;
+    const char *name;
+    const char *photo;
+    const char *rolePt;
+    const char *roleJa;
+    const char *roleEn;
+};
+constexpr Present kPresent[] = {
+    {"s-5", "Ana Lima", "/media/uploads/staff/ana-lima.png", "Inspeção · Efetivo", "検査・正社員",
+     "Inspection · Staff"},
+    {"s-7", "Bruno Lima", "", "Montagem · Efetivo", "組立・正社員", "Assembly · Staff"},
+    {"s-8", "Carla Mendes", "/media/uploads/people/3.jpg", "Solda · Efetivo", "溶接・正社員",
+     "Welding · Staff"},
+    {"s-9", "Érica Nakamura", "/media/uploads/people/5.jpg", "Usinagem · Efetivo",
+     "機械加工・正社員", "Machining · Staff"},
+    {"o-31", "", "", "Terceirizado", "外部スタッフ", "Contractor"},
+};
+
+const Present *presentOf(const QString &sel)
+{
+    for (const Present &person : kPresent) {
+        if (sel == QLatin1String(person.sel))
+            return &person;
+    }
+    return nullptr;
+}
+
 QJsonObject rosterOf(Lang lang, bool notFound)
 {
+    QJsonArray present;
+    for (const Present &person : kPresent)
+        present.append(QJsonObject{{"name", QString::fromUtf8(person.name)},
+                                   {"photo", QString::fromUtf8(person.photo)},
+                                   {"sel", QString::fromUtf8(person.sel)}});
     return QJsonObject{
-        {"title", title(lang)},
-        {"mode", "roster"},
-        {"labels", labelsOf(lang)},
-        {"not_found", notFound},
-        {"present",
-         QJsonArray{
-             QJsonObject{{"name", "Ana Lima"},
-                         {"photo", "/media/uploads/staff/ana-lima.png"},
-                         {"sel", "s-5"}},
-             QJsonObject{{"name", "Bruno Lima"}, {"photo", ""}, {"sel", kPerson}},
-             QJsonObject{{"name", "Carla Mendes"},
-                         {"photo", "/media/uploads/people/3.jpg"},
-                         {"sel", "s-8"}},
-             QJsonObject{{"name", "Érica Nakamura"},
-                         {"photo", "/media/uploads/people/5.jpg"},
-                         {"sel", "s-9"}},
-             QJsonObject{{"name", ""}, {"photo", ""}, {"sel", "o-31"}},
-         }},
+        {"title", title(lang)},  {"mode", "roster"},   {"labels", labelsOf(lang)},
+        {"not_found", notFound}, {"present", present},
     };
 }
 
@@ -122,11 +141,18 @@ QJsonObject tag(const QString &label, const QString &reason)
     return QJsonObject{{"label", label}, {"reason", reason}};
 }
 
-QJsonObject personOf(KSampleServer &server, Lang lang)
+QString sentKeyOf(const QString &sel)
+{
+    // Bruno's requests keep the key they always had.
+    return sel == kPerson ? kSentKey : kSentKey + QLatin1Char('/') + sel;
+}
+
+QJsonObject personOf(KSampleServer &server, Lang lang, const Present &who)
 {
     const QDate today = QDate::currentDate();
     const QString iso = QStringLiteral("yyyy-MM-dd");
-    QJsonArray history = server.state().value(kSentKey).toJsonArray();
+    const QString sel = QString::fromUtf8(who.sel);
+    QJsonArray history = server.state().value(sentKeyOf(sel)).toJsonArray();
     const QJsonArray earlier{
         QJsonObject{{"kind", "yukyu"},
                     {"date", today.addDays(-20).toString(iso)},
@@ -152,22 +178,21 @@ QJsonObject personOf(KSampleServer &server, Lang lang)
     return QJsonObject{
         {"title", title(lang)},
         {"mode", "person"},
-        {"sel", kPerson},
+        {"sel", sel},
         {"today", today.toString(iso)},
         {"labels", labelsOf(lang)},
-        {"person",
-         QJsonObject{{"name", "Bruno Lima"},
-                     {"role", pick(lang, "Montagem · Efetivo", "組立・正社員", "Assembly · Staff")},
-                     {"photo", ""},
-                     {"in", "08:03"},
-                     {"out", "—"},
-                     {"needs_out", true},
-                     {"overtime_label", "1:15"},
-                     {"overtime_minutes", 0},
-                     {"balance", QJsonObject{{"reliable", true}, {"remaining", 0.5}}},
-                     {"has_absence", false},
-                     {"has_zangyo", false},
-                     {"has_yukyu", false}}},
+        {"person", QJsonObject{{"name", QString::fromUtf8(who.name)},
+                               {"role", pick(lang, who.rolePt, who.roleJa, who.roleEn)},
+                               {"photo", QString::fromUtf8(who.photo)},
+                               {"in", "08:03"},
+                               {"out", "—"},
+                               {"needs_out", true},
+                               {"overtime_label", "1:15"},
+                               {"overtime_minutes", 0},
+                               {"balance", QJsonObject{{"reliable", true}, {"remaining", 0.5}}},
+                               {"has_absence", false},
+                               {"has_zangyo", false},
+                               {"has_yukyu", false}}},
         {"reason_tags",
          QJsonObject{
              {"absence",
@@ -232,8 +257,9 @@ const KSampleRoute kPage(
         }
         const QString sel = request.queryValue(QStringLiteral("sel"));
         const QString code = request.queryValue(QStringLiteral("code")).trimmed();
-        if (sel == kPerson || (sel.isEmpty() && code == kBadge))
-            return answer(exchange, 200, personOf(server, lang));
+        const Present *who = sel.isEmpty() && code == kBadge ? presentOf(kPerson) : presentOf(sel);
+        if (who)
+            return answer(exchange, 200, personOf(server, lang, *who));
         answer(exchange, 200, rosterOf(lang, !sel.isEmpty() || !code.isEmpty()));
     });
 
@@ -246,12 +272,12 @@ const KSampleRoute
               const Lang lang = kSampleLangOf(request);
               const QJsonObject body = QJsonDocument::fromJson(request.body).object();
               const QString kind = body.value("kind").toString();
-              if (body.value("sel").toString() != kPerson ||
-                  (kind != u"absence" && kind != u"zangyo" && kind != u"yukyu"))
+              const QString sel = body.value("sel").toString();
+              if (!presentOf(sel) || (kind != u"absence" && kind != u"zangyo" && kind != u"yukyu"))
                   return answer(exchange, 422,
                                 {{"message",
                                   pick(lang, "Pedido inválido", "無効な申請", "Invalid request")}});
-              QJsonArray sent = server.state().value(kSentKey).toJsonArray();
+              QJsonArray sent = server.state().value(sentKeyOf(sel)).toJsonArray();
               sent.prepend(QJsonObject{
                   {"kind", kind},
                   {"date", body.value("req_date").toString()},
@@ -261,7 +287,7 @@ const KSampleRoute
                                  ? QStringLiteral("OS-2024-%1").arg(body.value("linked_id").toInt())
                                  : QString()},
                   {"status", "pending"}});
-              server.state().insert(kSentKey, sent);
+              server.state().insert(sentKeyOf(sel), sent);
               answer(exchange, 200,
                      {{"message", pick(lang, "Pedido enviado", "申請しました", "Request sent")}});
           });

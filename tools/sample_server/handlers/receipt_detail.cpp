@@ -16,6 +16,7 @@
 #include "handlers/auth.h"
 #include "handlers/receipts_page.h"
 #include "multipart.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -353,7 +354,11 @@ void answerGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> 
     const QString ticket = request.queryValue(QStringLiteral("ticket_id"));
     const QString ref = request.queryValue(QStringLiteral("purchase_order_ref"));
     if (ticket.isEmpty() && ref.isEmpty()) {
-        kSampleJson(exchange, 404, R"({"message":"Recebimento não encontrado"})");
+        const QString missing = kSamplePick(kSampleLangOf(request), "Recebimento não encontrado",
+                                            "入荷記録が見つかりません", "Goods receipt not found");
+        kSampleJson(
+            exchange, 404,
+            QJsonDocument(QJsonObject{{"message", missing}}).toJson(QJsonDocument::Compact));
         return;
     }
     if (request.queryValue(QStringLiteral("action")) == u"attachment") {

@@ -347,6 +347,7 @@ QCoro::Task<void> AiOfficeV2View::v3Rebuild(office_world::OV3Manifest manifest)
             m_v3.mapRev = map->rev;
         if (artDoc)
             m_v3.artRev = kjson::str(*artDoc, "rev");
+        m_v3.dispose();
 
         QCoro::Task<void> baking = rebake(live);
         co_await std::move(baking);

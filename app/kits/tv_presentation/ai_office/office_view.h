@@ -123,6 +123,19 @@ struct AiOfficeV3State {
     std::deque<double> cardMs;
     std::deque<double> modalMs;
 
+    /// Drops the painter's caches of the world being replaced (light map, night veil, label
+    /// sprites), so that no frame shows them stretched over the new one.
+    void dispose()
+    {
+        lightImg = QImage();
+        lightAt = 0;
+        veilImg = QImage();
+        veilAt = 0;
+        veilAlpha = 0;
+        spriteIndex.clear();
+        spriteOrder.clear();
+    }
+
     void step(const QString &name)
     {
         if (!steps.contains(name))

@@ -2,6 +2,7 @@
 
 #include "core/api_error.h"
 #include "core/multipart_form.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 
 #include <cmath>
@@ -32,16 +33,7 @@ kjson::Object v18m(const kjson::Value *value)
 
 QString v18err(std::exception_ptr error)
 {
-    if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const KApiError &apiError) {
-            if (!apiError.message().isEmpty())
-                return apiError.message();
-        } catch (...) {
-        }
-    }
-    return S::t(QStringLiteral("common_error"));
+    return kFailureText(error);
 }
 
 QColor v18color(const QString &text, QColor fallback)

@@ -26,7 +26,8 @@ class KMultipartForm;
 /// A copy of a map's entries, else an empty map.
 [[nodiscard]] kjson::Object v18m(const kjson::Value *value);
 
-/// The message of a `KApiError` when it has one, else the session's "common_error".
+/// The words a failure shows: the server's message, else the shared text for its status in the
+/// session's language (`kFailureText`, l10n/failure_text.h).
 [[nodiscard]] QString v18err(std::exception_ptr error);
 /// The opaque colour of six hexadecimal digits (one leading "#" allowed), else `fallback`.
 [[nodiscard]] QColor v18color(const QString &text, QColor fallback = KTone::kSteelGrey);

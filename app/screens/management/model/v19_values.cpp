@@ -1,6 +1,7 @@
 #include "screens/management/model/v19_values.h"
 
 #include "core/api_error.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 
 #include <QStringList>
@@ -75,15 +76,7 @@ QColor v19color(const kjson::Value *value, QColor fallback)
 
 QString v19err(std::exception_ptr error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const KApiError &api) {
-        if (!api.message().isEmpty())
-            return api.message();
-    } catch (...) {
-    }
-    return S::t(QStringLiteral("common_error"));
+    return kFailureText(std::move(error));
 }
 
 QString V19Step::text() const
