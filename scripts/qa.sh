@@ -2,8 +2,10 @@
 # make qa: looks at screens without a display. Starts the sample workspace server, runs BRISEL
 # offscreen with the sample QA session and leaves the pictures in $OUT:
 #   first-frame.json, 00-start.png, 01-<route>.png …, done.txt (or log.txt when it failed).
-# Variables: ROUTES (comma-separated route entries, default "home"; "default" runs the
-# built-in list), SIZE (default 1440x900), QA_LANG (session language, default en; the
+# Each entry starts from the signed-in start, and a picture that does not show what its entry
+# opened fails the run (log.txt names the entries).
+# Variables: ROUTES (comma-separated route entries, default "home"; "default" runs the program's
+# 14 default routes, "all" every entry the program registers by its bare key), SIZE (default 1440x900), QA_LANG (session language, default en; the
 # program's own codes pt, jp, en, tl, zh, vi, es, with the ISO "ja" read as "jp"),
 # OUT (default build/qa, emptied first), QA_SERVER_LOG (keep the server's request lines there),
 # QA_WORK_HABITS=1 (an interactive work-habit run: work habits on, the first route only; the
@@ -34,7 +36,9 @@ find "$out" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 # A private home and XDG folders: the run must not see or change the user's own settings.
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/brisel-qa.XXXXXX")
 server=
+brisel=
 cleanup() {
+    [ -n "$brisel" ] && kill "$brisel" 2>/dev/null || true
     [ -n "$server" ] && kill "$server" 2>/dev/null || true
     rm -rf "$tmp"
 }
@@ -70,13 +74,12 @@ origin="http://127.0.0.1:$port"
 export BRISEL_DEV_HOSTS="core.brisel.test=$origin,acme.brisel.test=$origin,demo.brisel.test=$origin,app.brisel.test=$origin,mail.brisel.test=$origin,tiles.brisel.test=$origin,cdn.brisel.test=$origin,tracker.brisel.test=$origin"
 
 args=(--qa-shot="$out" --qa-session="$tmp/session.json" --qa-size="$size")
-count=14
 if [ "$routes" != default ]; then
     args+=(--qa-routes="$routes")
-    count=$(awk -F, '{print NF}' <<<"$routes")
 fi
-# The run waits 8 s before its first picture and 6 s after each route.
-limit=$((60 + 8 + 7 * count))
+# The run waits 8 s before its first picture and 6 s after each route: one that takes no
+# picture for a minute longer than that is stuck, and is ended.
+limit=$((60 + 8))
 echo "make qa: ${routes} at ${size} (${lang}) into $out"
 status=0
 if [ "${QA_WORK_HABITS:-}" = 1 ]; then
@@ -92,11 +95,39 @@ if [ "${QA_WORK_HABITS:-}" = 1 ]; then
     wait "$brisel" 2>/dev/null || true
     [ -f "$out/interactive-ready.txt" ] && touch "$out/done.txt"
 else
-    timeout --kill-after=5 "$limit" "$bin/BRISEL" "${args[@]}" || status=$?
+    "$bin/BRISEL" "${args[@]}" &
+    brisel=$!
+    pictures=-1
+    deadline=0
+    stuck=
+    while kill -0 "$brisel" 2>/dev/null; do
+        now=$(find "$out" -maxdepth 1 -name '*.png' | wc -l)
+        if [ "$now" -ne "$pictures" ]; then
+            pictures=$now
+            deadline=$((SECONDS + limit))
+        elif [ "$SECONDS" -ge "$deadline" ]; then
+            echo "make qa: no picture for ${limit} s; the run is ended" >&2
+            kill "$brisel" 2>/dev/null || true
+            for _ in $(seq 50); do
+                kill -0 "$brisel" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -9 "$brisel" 2>/dev/null || true
+            stuck=1
+            break
+        fi
+        sleep 0.5
+    done
+    wait "$brisel" || status=$?
+    [ -z "$stuck" ] || status=124
 fi
 
 if [ ! -f "$out/done.txt" ]; then
-    echo "make qa: the run did not complete (exit status $status)" >&2
+    if grep -q '^falhou: QA_ENTRIES_FAILED' "$out/log.txt" 2>/dev/null; then
+        echo "make qa: some pictures do not show what their entry opens (log.txt names them)" >&2
+    else
+        echo "make qa: the run did not complete (exit status $status)" >&2
+    fi
     [ -f "$out/log.txt" ] && cat "$out/log.txt" >&2
     exit 1
 fi

@@ -112,6 +112,68 @@ private:
     bool m_done = false;
 };
 
+/// Whether an entry is one of the run's tabs, read as `KQaShot::navigationFor` reads them.
+bool tabEntry(const QString &entry)
+{
+    const QString first = entry.section(QLatin1Char(':'), 0, 0);
+    return first == QLatin1String("home") || first == QLatin1String("tasks") ||
+           first == QLatin1String("reports") || first == QLatin1String("more");
+}
+
+/// The surfaces of the in-window overlays (sheets, panels, dialogs) open in every window.
+QList<QPointer<QWidget>> overlaySurfaces()
+{
+    QList<QPointer<QWidget>> surfaces;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (const KOverlayHost *host = KOverlayHost::find(window)) {
+            for (int i = 0; i < host->count(); ++i)
+                surfaces.append(host->surfaceAt(i));
+        }
+    }
+    return surfaces;
+}
+
+/// What one route entry opened while the run waits for its picture: the pages pushed on any
+/// navigator, the overlays that came up, whether it chose a tab and whether its route fell
+/// back to the notifications screen. Lives from just before the entry's navigation to its
+/// picture.
+class QaEntryWatch final : public QObject {
+public:
+    QaEntryWatch() : m_overlaysBefore(overlaySurfaces())
+    {
+        if (KRouteObserver *observer = KRouteObserver::instance()) {
+            connect(observer, &KRouteObserver::pushed, this,
+                    [this](QWidget *page) { m_pages.append(page); });
+        }
+        connect(&KNav::instance(), &KNav::tabChosen, this, [this] { m_tabChosen = true; });
+        connect(&KNav::instance(), &KNav::fellBack, this, [this] { m_fellBack = true; });
+    }
+
+    /// Empty when the window shows something the entry opened, else the failure's code.
+    [[nodiscard]] QString failure() const
+    {
+        if (m_fellBack)
+            return QStringLiteral("QA_ROUTE_FELL_BACK");
+        if (m_tabChosen)
+            return {};
+        for (const QPointer<QWidget> &page : m_pages) {
+            if (page && page->isVisible())
+                return {};
+        }
+        for (const QPointer<QWidget> &surface : overlaySurfaces()) {
+            if (surface && surface->isVisible() && !m_overlaysBefore.contains(surface))
+                return {};
+        }
+        return QStringLiteral("QA_SCREEN_NOT_SHOWN");
+    }
+
+private:
+    QList<QPointer<QWidget>> m_overlaysBefore;
+    QList<QPointer<QWidget>> m_pages;
+    bool m_tabChosen = false;
+    bool m_fellBack = false;
+};
+
 } // namespace
 
 KQaShot::~KQaShot()
@@ -148,6 +210,26 @@ const QStringList &KQaShot::defaultRoutes()
         QStringLiteral("announcements"), QStringLiteral("notification"),
     };
     return routes;
+}
+
+QStringList KQaShot::allRoutes()
+{
+    QStringList routes = {QStringLiteral("home"), QStringLiteral("tasks"),
+                          QStringLiteral("reports"), QStringLiteral("more")};
+    if (KAreaRegistry::hasInstance()) {
+        routes += KAreaRegistry::instance().routeKeys();
+        routes += KAreaRegistry::instance().qaKeys();
+    }
+    routes.sort();
+    routes.removeDuplicates();
+    return routes;
+}
+
+bool KQaShot::actsOnShown(const QString &entry)
+{
+    // As `navigationFor` reads them, without asking the areas.
+    const QStringList p = entry.split(QLatin1Char(':'));
+    return p[0] == QLatin1String("textscale") || (p[0] == QLatin1String("invoke") && p.size() == 3);
 }
 
 // ---- the QA session
@@ -313,7 +395,7 @@ QString KQaShot::pictureName(int index, const QString &entry)
     return QStringLiteral("%1-%2").arg(index, 2, 10, QLatin1Char('0')).arg(name);
 }
 
-void KQaShot::navigate(const QString &entry) const
+bool KQaShot::navigate(const QString &entry) const
 {
     const KQaNavigation nav = navigationFor(entry);
     switch (nav.kind) {
@@ -333,12 +415,12 @@ void KQaShot::navigate(const QString &entry) const
             for (QWidget *target : window->findChildren<QWidget *>(nav.key)) {
                 if (target->isVisible()) {
                     QMetaObject::invokeMethod(target, method.constData(), Qt::QueuedConnection);
-                    return;
+                    return true;
                 }
             }
         }
         qCWarning(lcQa).noquote() << "invoke: no shown widget named" << nav.key;
-        break;
+        return false;
     }
     case KQaNavigation::Kind::Screen: {
         QCoro::Task<QVariant> pushed =
@@ -353,6 +435,7 @@ void KQaShot::navigate(const QString &entry) const
         break;
     }
     }
+    return true;
 }
 
 // ---- the run
@@ -424,6 +507,39 @@ QCoro::Task<void> KQaShot::resizeForCapture()
         throw KQaError("QA_SIZE_NOT_REACHED");
 }
 
+QCoro::Task<void> KQaShot::returnToStart()
+{
+    // Dialogs first: while one is open, pages pushed by the next entry would stack above it,
+    // over the whole window.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (KOverlayHost *host = KOverlayHost::find(window))
+            host->dismissAll();
+    }
+    // Every stack back to its first page, the root one first: the television, presentation
+    // and mail pages lie on it above the shell, the tabs' pages in the shell.
+    QList<QPointer<KNavigator>> navigators;
+    if (KNavigator *root = KNav::instance().rootNavigator())
+        navigators.append(root);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (KNavigator *navigator : window->findChildren<KNavigator *>())
+            navigators.append(navigator);
+    }
+    for (const QPointer<KNavigator> &navigator : navigators) {
+        if (navigator)
+            navigator->popToFirst();
+    }
+    KNav::instance().goToTab(KNav::HomeTab);
+    // A route that took the window full screen (a presentation's kiosk) gives it back at the
+    // asked size, so the next picture is as wide as the others.
+    if (QWidget *boundary = captureBoundary()) {
+        QWidget *window = boundary->window();
+        if (window->isFullScreen()) {
+            window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+            co_await resizeForCapture();
+        }
+    }
+}
+
 QCoro::Task<void> KQaShot::run(qint64 firstFrameMs)
 {
     if (m_outputDir.isEmpty())
@@ -444,12 +560,24 @@ QCoro::Task<void> KQaShot::run(qint64 firstFrameMs)
         shot(QStringLiteral("00-start"));
 
         // A session that ended with the first picture is no failure: the run just stops.
-        const QStringList routes = m_routes.isEmpty() ? defaultRoutes() : m_routes;
+        const QStringList routes = m_routes == QStringList{QStringLiteral("all")} ? allRoutes()
+                                   : m_routes.isEmpty()                           ? defaultRoutes()
+                                                                                  : m_routes;
         const int count = sessionGone() ? 0 : int(routes.size());
+        QStringList failed;
         for (int i = 0; i < count; ++i) {
             const QString entry = routes[i];
+            // Every entry starts where the first one did, so that its picture shows only what
+            // it opened; a click or a text scale acts on what the entry before it left.
+            if (i > 0 && !actsOnShown(entry))
+                co_await returnToStart();
+            std::optional<QaEntryWatch> watch;
+            if (!actsOnShown(entry) && !tabEntry(entry))
+                watch.emplace();
+            QString failure;
             try {
-                navigate(entry);
+                if (!navigate(entry))
+                    failure = QStringLiteral("QA_WIDGET_NOT_SHOWN");
             } catch (const std::exception &e) {
                 log(entry + QStringLiteral(": ") + QString::fromUtf8(e.what()));
             }
@@ -457,29 +585,26 @@ QCoro::Task<void> KQaShot::run(qint64 firstFrameMs)
             if (sessionGone())
                 throw KQaError("QA_SESSION_ENDED");
             shot(pictureName(i + 1, entry));
+            if (watch && failure.isEmpty())
+                failure = watch->failure();
+            watch.reset();
+            if (!failure.isEmpty()) {
+                log(entry + QStringLiteral(": ") + failure);
+                failed.append(entry);
+            }
             if (m_interactive) {
                 writeFile(QStringLiteral("interactive-ready.txt"),
                           (QStringLiteral("ready ") + localStamp() + QLatin1Char('\n')).toUtf8());
                 co_return;
             }
-            // A dialog a route opened closes too: while one is open, pages pushed by the
-            // next route would stack above it, over the whole window.
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (KOverlayHost *host = KOverlayHost::find(window))
-                    host->dismissAll();
-            }
-            if (KNavigator *navigator = KNav::instance().activeNavigator())
-                navigator->popToFirst();
-            // A route that took the window full screen (a presentation's kiosk) gives it back
-            // at the asked size, so the next picture is as wide as the others.
-            if (QWidget *boundary = captureBoundary()) {
-                QWidget *window = boundary->window();
-                if (window->isFullScreen()) {
-                    window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
-                    co_await resizeForCapture();
-                }
-            }
         }
+        // Every picture is taken; the run only counts as done when each shows its entry.
+        if (!failed.isEmpty())
+            throw KQaError(QStringLiteral("QA_ENTRIES_FAILED (%1: %2)")
+                               .arg(failed.size())
+                               .arg(failed.join(QStringLiteral(", ")))
+                               .toUtf8()
+                               .constData());
         writeFile(QStringLiteral("done.txt"),
                   (QStringLiteral("ok ") + localStamp() + QLatin1Char('\n')).toUtf8());
     } catch (const std::exception &e) {

@@ -67,6 +67,12 @@ public:
     static constexpr qint64 kMaxSessionBytes = 1024 * 1024;
     /// The routes of a run without "--qa-routes=".
     [[nodiscard]] static const QStringList &defaultRoutes();
+    /// The routes of a run with "--qa-routes=all": every entry the program knows by its bare
+    /// key (the run's tabs, the areas' route keys and QA entries), sorted.
+    [[nodiscard]] static QStringList allRoutes();
+    /// Whether an entry acts on what the window shows ("invoke:…", "textscale:…") instead of
+    /// opening a screen of its own: it goes on from where the entry before it left.
+    [[nodiscard]] static bool actsOnShown(const QString &entry);
 
     /// The objectName of the widget that encloses every page; pictures are taken from it.
     static constexpr const char kCaptureKey[] = "qa-shot";
@@ -112,7 +118,12 @@ public:
 
     /// The screenshot run, started after the first frame and not awaited: timing file, a
     /// picture after sign-in, one per route, then "done.txt" and the end of the process (an
-    /// interactive run stays open after its first route). Failures go to the log.
+    /// interactive run stays open after its first route). Failures go to the log. Each entry
+    /// that opens a screen starts from the signed-in start (every dialog closed, every stack
+    /// at its first page, the home tab); a picture that shows nothing its entry opened (its
+    /// route fell back to the notifications screen, opened nothing, or an `invoke:` found no
+    /// shown widget) is logged under the entry, and after the last picture the run fails with
+    /// "QA_ENTRIES_FAILED" and the list of those entries, without "done.txt".
     QCoro::Task<void> run(qint64 firstFrameMs);
     /// Takes one picture of the capture boundary into `<outputDir>/<name>.png`. Throws when
     /// the file cannot be written.
@@ -143,7 +154,11 @@ private:
                                           KOpenParams params);
     QCoro::Task<void> installSession();
     QCoro::Task<void> resizeForCapture();
-    void navigate(const QString &entry) const;
+    /// Closes what the entries opened: dialogs, pages above each stack's first, the full
+    /// screen; and goes to the home tab.
+    QCoro::Task<void> returnToStart();
+    /// False when an `invoke:` entry found no shown widget of its name.
+    bool navigate(const QString &entry) const;
     void writeFile(const QString &name, const QByteArray &bytes) const;
     [[nodiscard]] static QWidget *captureBoundary();
 

@@ -63,10 +63,12 @@ bool KNav::hasGoToTab() const
     return m_goToTab && m_goToTabOwner;
 }
 
-void KNav::goToTab(int tab) const
+void KNav::goToTab(int tab)
 {
-    if (hasGoToTab())
-        m_goToTab(tab);
+    if (!hasGoToTab())
+        return;
+    m_goToTab(tab);
+    Q_EMIT tabChosen(tab);
 }
 
 void KNav::setOpenInNewTab(QObject *owner, NewTabOpener opener)
@@ -131,6 +133,7 @@ QCoro::Task<QVariant> KNav::pushOnRoot(QWidget *screen)
 
 QCoro::Task<QVariant> KNav::openFallback(QString key)
 {
+    Q_EMIT fellBack(key);
     co_return co_await pushRoute(KScreenRegistry::make(QStringLiteral("NotificationsScreen")),
                                  std::move(key));
 }

@@ -57,8 +57,9 @@ public:
     /// Removes the tab switch only while it is still `owner`'s.
     void releaseGoToTab(const QObject *owner);
     [[nodiscard]] bool hasGoToTab() const;
-    /// Switches tabs through the shell; does nothing while no shell has registered.
-    void goToTab(int tab) const;
+    /// Switches tabs through the shell (`tabChosen` tells it); does nothing while no shell has
+    /// registered.
+    void goToTab(int tab);
     void setOpenInNewTab(QObject *owner, NewTabOpener opener);
     void releaseOpenInNewTab(const QObject *owner);
     /// The desktop shell's opener of a route in a new tab, or an empty function.
@@ -89,7 +90,7 @@ public:
     QCoro::Task<QVariant> pushRoute(QWidget *screen, QString key);
     /// Pushes on the root navigator (the tab's when there is none), above any desktop tab.
     QCoro::Task<QVariant> pushOnRoot(QWidget *screen);
-    /// What an unknown or refused route opens: the notifications screen.
+    /// What an unknown or refused route opens: the notifications screen (`fellBack` tells it).
     QCoro::Task<QVariant> openFallback(QString key);
     /// Opens a web link: natively when an area maps it, else in the browser (a link of the
     /// workspace's own, such as "/modules/stock/list.php", on the workspace's web origin).
@@ -100,6 +101,12 @@ public:
     /// A link without scheme and host, as the workspace's menus send them, resolved against
     /// the workspace's web origin (`KConfig::baseUrl`); any other text unchanged.
     [[nodiscard]] static QString workspaceLink(const QString &link);
+
+Q_SIGNALS:
+    /// A tab was asked for through `goToTab` (while a shell had registered).
+    void tabChosen(int tab);
+    /// A route opened the fallback instead of its own screen.
+    void fellBack(const QString &key);
 
 private:
     QPointer<KNavigator> m_root;

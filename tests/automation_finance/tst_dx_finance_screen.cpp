@@ -14,6 +14,7 @@
 #include "ui/theme/icons.h"
 #include "viewers/pdf_preview_page.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QComboBox>
 #include <QJsonDocument>
@@ -615,6 +616,68 @@ private Q_SLOTS:
         QVERIFY(child<QWidget>(QStringLiteral("dxf-grp-legend")));
         QVERIFY(!child<QWidget>(QStringLiteral("dxf-all-paid")));
         QVERIFY(child<DxfTabButton>(QStringLiteral("dxf-inv-") + sub)->isSelected());
+    }
+
+    // The painted links take the keyboard and show to a screen reader: Tab steps through
+    // them in reading order, Enter and Space open one, and each is a named link child of the
+    // table with a press action.
+    void invoiceTableLinksByKeyboardAndScreenReader()
+    {
+        KUrlRecorder urls;
+        QVERIFY(open(
+            page({{"invoices",
+                   "{'has_groups':true,'entries':["
+                   "{'type':'group','ref':'G1','link':{'route':'web','web_url':"
+                   "'https://acme.brisel.test/g1'}},"
+                   "{'type':'inv','id':77,'status':'open','pdf':true,'company':'Tokai',"
+                   "'client_link':{'route':'web','web_url':'https://acme.brisel.test/c77'},"
+                   "'dossier':{'code':'D9','link':{'route':'web','web_url':"
+                   "'https://acme.brisel.test/d9'}}},"
+                   "{'type':'inv','id':78,'status':'overdue','pdf':true,'company':'Kanto'}]}"}}),
+            "{'fintab':'invoices','invsub':'all'}"));
+        auto *table = child<DxfInvoiceTable>(QStringLiteral("dxf-inv-table"));
+        QVERIFY(table);
+        QCOMPARE(table->linkCount(), 3);
+        QCOMPARE(table->focusPolicy(), Qt::StrongFocus);
+        table->window()->activateWindow();
+        table->setFocus(Qt::TabFocusReason);
+        QVERIFY(table->hasFocus());
+        QCOMPARE(table->focusedLink(), 0);
+        QCOMPARE(table->linkName(0), QStringLiteral("G1"));
+        QTest::keyClick(table, Qt::Key_Tab);
+        QCOMPARE(table->focusedLink(), 1);
+        QTest::keyClick(table, Qt::Key_Return);
+        QVERIFY(kWaitFor([&] { return urls.urls.size() == 1; }));
+        QCOMPARE(urls.urls.last().toString(), QStringLiteral("https://acme.brisel.test/c77"));
+        QTest::keyClick(table, Qt::Key_Tab);
+        QCOMPARE(table->focusedLink(), 2);
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY(kWaitFor([&] { return urls.urls.size() == 2; }));
+        QCOMPARE(urls.urls.last().toString(), QStringLiteral("https://acme.brisel.test/d9"));
+        QTest::keyClick(table, Qt::Key_Backtab);
+        QCOMPARE(table->focusedLink(), 1);
+        // Past the last link the focus leaves the table.
+        QTest::keyClick(table, Qt::Key_Tab);
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY(!table->hasFocus());
+
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(access && access->childCount() >= 3);
+        const QStringList names{"G1", "Tokai", "D9"};
+        for (int i = 0; i < names.size(); ++i) {
+            QAccessibleInterface *link = access->child(i);
+            QVERIFY(link && link->isValid());
+            QCOMPARE(link->role(), QAccessible::Link);
+            QCOMPARE(link->text(QAccessible::Name), names.at(i));
+            QCOMPARE(access->indexOfChild(link), i);
+            QCOMPARE(link->parent(), access);
+            QVERIFY(!link->rect().isEmpty());
+        }
+        QAccessibleActionInterface *press = access->child(0)->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(kWaitFor([&] { return urls.urls.size() == 3; }));
+        QCOMPARE(urls.urls.last().toString(), QStringLiteral("https://acme.brisel.test/g1"));
     }
 
     void invoiceTableTapsAndSubTabsInPlace()

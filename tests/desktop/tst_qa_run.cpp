@@ -6,13 +6,17 @@
 #include "core/session.h"
 #include "core/workspace.h"
 #include "desktop/qa_shot.h"
+#include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "shell/services.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/runtime/screen.h"
+#include "ui/theme/motion.h"
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,6 +70,55 @@ protected:
 private:
     QTimer *m_gate;
 };
+
+// A page of one colour, so that a picture tells which page it shows. `button` names a button
+// on it that pushes a yellow page on the page's own navigator.
+QWidget *colourPage(Qt::GlobalColor colour, const QString &button = {})
+{
+    auto *page = new QWidget;
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, colour);
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+    if (!button.isEmpty()) {
+        auto *push = new QPushButton(QStringLiteral("more"), page);
+        push->setObjectName(button);
+        QObject::connect(push, &QPushButton::clicked, page, [page] {
+            QCoro::Task<QVariant> pushed = KNavigator::of(page)->push(colourPage(Qt::yellow));
+        });
+    }
+    return page;
+}
+
+// Routes as the program's kinds open them: a television page over the whole shell (on the root
+// navigator), a page in the active tab, a route that opens nothing, a dialog.
+void registerColourArea(KAreaRegistry &registry)
+{
+    registry.addRoute("colour_tv", [](KRouteRequest) -> QCoro::Task<QVariant> {
+        co_return co_await KNav::instance().pushOnRoot(
+            colourPage(Qt::red, QStringLiteral("colour-tv-more")));
+    });
+    registry.addScreenRoute("colour_page", [](const KRouteRequest &) {
+        return KRouteScreen::push(colourPage(Qt::blue));
+    });
+    registry.addScreenRoute("colour_none",
+                            [](const KRouteRequest &) { return KRouteScreen::done(); });
+    registry.addQaEntry("colour_dialog", [](const QStringList &) -> std::optional<KQaOpen> {
+        return KQaOpen::run([] {
+            KNavigator *navigator = KNav::instance().activeNavigator();
+            KOverlayHost *host = KOverlayHost::of(navigator);
+            QWidget *dialog = colourPage(Qt::magenta);
+            dialog->setMinimumSize(900, 600);
+            QCoro::Task<std::optional<QVariant>> shown = host->showDialog(dialog);
+        });
+    });
+}
+
+QColor centreOf(const QString &path)
+{
+    const QImage image(path);
+    return image.isNull() ? QColor() : image.pixelColor(image.rect().center());
+}
 
 } // namespace
 
@@ -235,19 +288,21 @@ private Q_SLOTS:
         startRun(shot, {"--qa-routes=home,, ,native_page:/abs/path", "--qa-size=1440x900"});
         QVERIFY(kWaitFor([&] { return m_exitCode.has_value(); }));
         QCOMPARE(*m_exitCode, 0);
-        QCOMPARE(m_tabs, QList<int>{KNav::HomeTab});
+        // The tab, then the tab again as the start of the next entry.
+        QCOMPARE(m_tabs, (QList<int>{KNav::HomeTab, KNav::HomeTab}));
         const QDir out(m_out->path());
         QCOMPARE(QImage(out.filePath("00-start.png")).size(), QSize(1440, 900));
         QVERIFY(out.exists("01-home.png"));
         QVERIFY(out.exists("02-native_page_abs_path.png"));
-        QVERIFY(
-            QRegularExpression(QStringLiteral(R"(^ok \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\n$)"))
-                .match(readText(out.filePath("done.txt")))
-                .hasMatch());
-        const QString log = readText(out.filePath("log.txt"));
-        QVERIFY2(log.startsWith("native_page:/abs/path: ") &&
-                     log.contains("INVALID_NATIVE_QA_ROUTE"),
-                 qPrintable(log));
+        // The invalid entry opened nothing: its picture is taken, and the run is not done.
+        const QStringList log = readText(out.filePath("log.txt")).split('\n');
+        QCOMPARE(log.size(), 4);
+        QVERIFY2(log[0].startsWith("native_page:/abs/path: ") &&
+                     log[0].contains("INVALID_NATIVE_QA_ROUTE"),
+                 qPrintable(log[0]));
+        QCOMPARE(log[1], QStringLiteral("native_page:/abs/path: QA_SCREEN_NOT_SHOWN"));
+        QCOMPARE(log[2], QStringLiteral("falhou: QA_ENTRIES_FAILED (1: native_page:/abs/path)"));
+        QVERIFY(!out.exists("done.txt"));
         const auto timing = kjson::parse(readText(out.filePath("first-frame.json")).toUtf8());
         QVERIFY(timing && timing->is_object());
         const auto &object = timing->as_object();
@@ -256,6 +311,19 @@ private Q_SLOTS:
         QCOMPARE(object.begin()->value().as_int64(), 1234);
         QCOMPARE((object.begin() + 1)->key(), "epochMs");
         QVERIFY((object.begin() + 1)->value().is_int64());
+    }
+
+    void aRunWhosePicturesShowTheirEntriesIsDone()
+    {
+        KQaShot shot;
+        startRun(shot, {"--qa-routes=home"});
+        QVERIFY(kWaitFor([&] { return m_exitCode.has_value(); }));
+        const QDir out(m_out->path());
+        QVERIFY(
+            QRegularExpression(QStringLiteral(R"(^ok \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\n$)"))
+                .match(readText(out.filePath("done.txt")))
+                .hasMatch());
+        QVERIFY(!out.exists("log.txt"));
     }
 
     void interactiveRunStopsAfterTheFirstRoute()
@@ -286,10 +354,65 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_out->filePath("00-start.png")));
     }
 
+    // Each entry starts from the signed-in start: a television page on the root navigator
+    // goes before the next entry, whose page in the tab then shows. A click acts on what the
+    // entry before it left. Entries whose picture shows nothing they opened fail the run.
+    void everyEntryStartsFromTheStart()
+    {
+        m_root.reset();
+        KServices::Options options;
+        options.dataDir = m_data->path();
+        options.secureBackend = std::make_unique<KMemorySecureBackend>();
+        options.extraAreas.push_back(&registerColourArea);
+        m_root = std::make_unique<KServices>(std::move(options));
+        KMotion::setFactor(0);
+        KQaShot shot;
+        startRun(shot,
+                 {"--qa-routes=colour_tv,colour_page,colour_tv,invoke:colour-tv-more:click,"
+                  "colour_dialog,colour_page,colour_none,colour_typo,invoke:nowhere:click,home",
+                  "--qa-size=1000x700"},
+                 true, /*withTab=*/true);
+        QVERIFY(kWaitFor([&] { return m_exitCode.has_value(); }, 20'000));
+        QCOMPARE(*m_exitCode, 0);
+        const QDir out(m_out->path());
+        const QList<std::pair<QString, QColor>> pictures = {
+            {"01-colour_tv", Qt::red},         {"02-colour_page", Qt::blue},
+            {"03-colour_tv", Qt::red},         {"04-invoke_colour-tv-more_click", Qt::yellow},
+            {"05-colour_dialog", Qt::magenta}, {"06-colour_page", Qt::blue},
+            {"07-colour_none", Qt::green},     {"10-home", Qt::green},
+        };
+        for (const auto &[name, colour] : pictures)
+            QVERIFY2(centreOf(out.filePath(name + ".png")) == QColor(colour), qPrintable(name));
+        QVERIFY(out.exists("08-colour_typo.png"));
+        QCOMPARE(readText(out.filePath("log.txt")),
+                 QStringLiteral("colour_none: QA_SCREEN_NOT_SHOWN\n"
+                                "colour_typo: QA_ROUTE_FELL_BACK\n"
+                                "invoke:nowhere:click: QA_WIDGET_NOT_SHOWN\n"
+                                "falhou: QA_ENTRIES_FAILED (3: colour_none, colour_typo, "
+                                "invoke:nowhere:click)\n"));
+        QVERIFY(!out.exists("done.txt"));
+    }
+
+    void allRunsEveryRegisteredEntry()
+    {
+        const QStringList all = KQaShot::allRoutes();
+        const KAreaRegistry &areas = m_root->areas();
+        for (const QStringList &keys :
+             {areas.routeKeys(), areas.qaKeys(), QStringList{"home", "tasks", "reports", "more"}}) {
+            for (const QString &key : keys)
+                QVERIFY2(all.count(key) == 1, qPrintable(key));
+        }
+        QStringList sorted = all;
+        sorted.sort();
+        QCOMPARE(all, sorted);
+    }
+
 private:
     // A window with the capture boundary around a root navigator, a shell tab switch that
     // records the tabs, and the QA session installed; then the run, with no waits.
-    void startRun(KQaShot &shot, QStringList args, bool signedIn = true)
+    // `withTab`: the root navigator's first page is a shell with a tab navigator (green first
+    // page) that the desktop routes push on, and the tab switch goes home on that tab.
+    void startRun(KQaShot &shot, QStringList args, bool signedIn = true, bool withTab = false)
     {
         args.prepend("--qa-shot=" + m_out->path());
         shot.parse(args);
@@ -311,6 +434,18 @@ private:
         m_window->resize(1000, 700);
         m_window->show();
         KNav::instance().setRootNavigator(navigator);
+        KNavigator *tab = nullptr;
+        if (withTab) {
+            auto *shell = new QWidget;
+            auto *column = new QVBoxLayout(shell);
+            column->setContentsMargins(0, 0, 0, 0);
+            tab = new KNavigator;
+            column->addWidget(tab);
+            QCoro::Task<QVariant> first = navigator->push(shell);
+            QCoro::Task<QVariant> home = tab->push(colourPage(Qt::green));
+            KNav::instance().setTabNavigator(tab);
+            KNav::instance().setDesktopActive(true);
+        }
         m_tabs.clear();
         KNav::instance().setGoToTab(&*m_window, [this](int tab) { m_tabs.append(tab); });
         m_run.emplace(shot.run(1234));

@@ -535,6 +535,34 @@ private slots:
         QCOMPARE(fields.value("zone_id"), QStringLiteral("5"));
     }
 
+    // The preview is decoded from the picked photo once: typing a quantity leaves it as it
+    // was, a new photo replaces it and a picked file takes it away.
+    void photoPreviewDecodedOncePerPick()
+    {
+        serveDestinations();
+        const QString pdf = writeFile(QStringLiteral("nota.pdf"), "%PDF-1.4\n");
+        KImagePicker::setTestCamera(true, cameraShot);
+        ReceiveDialog *dialog = open(item(R"({"id":57,"name":"Bearing","pending_value":3,
+                                              "partial_ok":true})"));
+        QVERIFY(kWaitFor([&] { return dialog->canSend(); }));
+        kAwait(dialog->takePhoto());
+        auto *preview = child<QLabel>(dialog, "receive-photo-preview");
+        const qint64 decoded = preview->pixmap().cacheKey();
+        QVERIFY(!preview->pixmap().isNull());
+        auto *qty = child<QLineEdit>(dialog, "receive-qty");
+        for (const char *typed : {"1", "1,", "1,5"}) {
+            qty->setText(QString::fromLatin1(typed));
+            QCOMPARE(preview->pixmap().cacheKey(), decoded);
+        }
+        kAwait(dialog->takePhoto());
+        QVERIFY(preview->pixmap().cacheKey() != decoded);
+        QVERIFY(!preview->pixmap().isNull());
+        m_files.answer = {pdf};
+        kAwait(dialog->chooseFile());
+        QVERIFY(preview->pixmap().isNull());
+        QVERIFY(!preview->isVisible());
+    }
+
     void operatorAsked()
     {
         serveDestinations();

@@ -90,6 +90,35 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(QDir(out).filePath("done.txt")));
         QCOMPARE(QImage(QDir(out).filePath("01-mail_home.png")).size(), QSize(420, 860));
     }
+
+    // A long list: the television and mail pages go before the next entry, whose own page
+    // then shows; an entry that opens no screen of its own fails the run and is named.
+    void eachEntryShowsItsOwnScreen()
+    {
+        QTemporaryDir tmp;
+        const QString out = tmp.filePath("qa");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROUTES", "live_map_tv,approvals,mail_home,invoices,no_such_route");
+        env.insert("SIZE", "1440x900");
+        env.insert("QA_LANG", "en");
+        env.insert("OUT", out);
+        env.insert("QA_BIN", qEnvironmentVariable("BRISEL_BIN_DIR"));
+        QProcess qa;
+        qa.setProcessEnvironment(env);
+        qa.setProcessChannelMode(QProcess::MergedChannels);
+        qa.start("bash", {kSourceDir() + "/scripts/qa.sh"});
+        QVERIFY(qa.waitForFinished(300'000));
+        const QByteArray said = qa.readAll();
+        QVERIFY2(qa.exitStatus() == QProcess::NormalExit && qa.exitCode() == 1, said.constData());
+        QCOMPARE(readText(QDir(out).filePath("log.txt")),
+                 QStringLiteral("no_such_route: QA_ROUTE_FELL_BACK\n"
+                                "falhou: QA_ENTRIES_FAILED (1: no_such_route)\n"));
+        QVERIFY(said.contains("some pictures do not show what their entry opens"));
+        for (const char *picture : {"01-live_map_tv.png", "02-approvals.png", "03-mail_home.png",
+                                    "04-invoices.png", "05-no_such_route.png"})
+            QCOMPARE(QImage(QDir(out).filePath(picture)).size(), QSize(1440, 900));
+        QVERIFY(!QFileInfo::exists(QDir(out).filePath("done.txt")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQaSmoke)

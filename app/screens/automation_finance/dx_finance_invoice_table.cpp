@@ -4,11 +4,15 @@
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "ui/kit/kit_style.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolTip>
 
 #include <algorithm>
@@ -23,6 +27,138 @@ constexpr int kDossierPadX = 8;
 constexpr int kDossierPadY = 3;
 /// Kept text heights, for the texts that repeat from row to row (companies, periods, labels).
 constexpr int kKeptHeights = 8192;
+
+/// The focus ring around the link that has the keyboard.
+constexpr int kRingGap = 2;
+constexpr qreal kRingWidth = 2;
+
+using area::automation_finance::DxfInvoiceTable;
+
+// ---- what a screen reader finds of the painted links
+
+class LinkAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    LinkAccessible(DxfInvoiceTable *table, int index) : m_table(table), m_index(index) {}
+
+    [[nodiscard]] bool isValid() const override
+    {
+        return m_table && m_index < m_table->linkCount();
+    }
+    [[nodiscard]] QObject *object() const override { return nullptr; }
+    [[nodiscard]] QWindow *window() const override
+    {
+        return m_table ? m_table->window()->windowHandle() : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *parent() const override
+    {
+        return m_table ? QAccessible::queryAccessibleInterface(m_table) : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        return isValid() && kind == QAccessible::Name ? m_table->linkName(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    [[nodiscard]] QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_table->linkRect(m_index);
+        return QRect(m_table->mapToGlobal(local.topLeft()), local.size());
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Link; }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        if (isValid()) {
+            state.focused = m_table->hasFocus() && m_table->focusedLink() == m_index;
+            state.invisible = !m_table->isVisible();
+        }
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
+    }
+    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (isValid() && name == pressAction())
+            m_table->pressLink(m_index);
+    }
+    [[nodiscard]] QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<DxfInvoiceTable> m_table;
+    int m_index;
+};
+
+// The table: its links first, then its real children (the PDF buttons).
+class TableAccessible final : public QAccessibleWidget {
+public:
+    explicit TableAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Grouping) {}
+    ~TableAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_ids))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    [[nodiscard]] int childCount() const override
+    {
+        return table()->linkCount() + QAccessibleWidget::childCount();
+    }
+    [[nodiscard]] QAccessibleInterface *child(int index) const override
+    {
+        const int links = table()->linkCount();
+        if (index < 0)
+            return nullptr;
+        if (index >= links)
+            return QAccessibleWidget::child(index - links);
+        // Made once per index and kept by Qt's cache until the table goes.
+        if (!m_ids.contains(index))
+            m_ids.insert(index, QAccessible::registerAccessibleInterface(
+                                    new LinkAccessible(table(), index)));
+        return QAccessible::accessibleInterface(m_ids.value(index));
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key() < table()->linkCount() ? it.key() : -1;
+        }
+        const int own = QAccessibleWidget::indexOfChild(child);
+        return own < 0 ? -1 : own + table()->linkCount();
+    }
+    [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QPoint local = table()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < table()->linkCount(); ++i) {
+            if (table()->linkRect(i).contains(local))
+                return child(i);
+        }
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    [[nodiscard]] DxfInvoiceTable *table() const
+    {
+        return static_cast<DxfInvoiceTable *>(widget());
+    }
+    mutable QHash<int, QAccessible::Id> m_ids;
+};
+
+QAccessibleInterface *tableFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(DxfInvoiceTable::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new TableAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
 
 } // namespace dx_finance_invoice_table
 
@@ -40,6 +176,11 @@ QFont area::automation_finance::dxfPieceFont(const DxfPiece &piece)
 DxfInvoiceTable::DxfInvoiceTable(QList<int> columns, int flexibleMin, QWidget *parent)
     : QWidget(parent), m_columns(std::move(columns)), m_flexibleMin(flexibleMin)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(dft::tableFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -67,6 +208,7 @@ void DxfInvoiceTable::setRows(QList<DxfTableRow> rows,
         m_shown.append(i);
     m_measured.clear();
     m_pressed.reset();
+    takeLinks();
     m_makePdf = std::move(makePdf);
     m_buttonsMade = false;
     // Made in place once shown: a long list of buttons moved under a styled parent would be
@@ -407,9 +549,122 @@ void DxfInvoiceTable::showOnly(const QList<qsizetype> &rows)
     }
     m_measured.clear();
     m_pressed.reset();
+    takeLinks();
     updateGeometry();
     placeButtons();
     update();
+}
+
+void DxfInvoiceTable::takeLinks()
+{
+    m_links.clear();
+    for (int row = 0; row < m_shown.size(); ++row) {
+        const DxfTableRow &r = m_rows.at(m_shown.at(row));
+        for (int c = 0; c < r.cells.size(); ++c) {
+            for (int i = 0; i < r.cells.at(c).pieces.size(); ++i) {
+                if (r.cells.at(c).pieces.at(i).link)
+                    m_links.append({row, c, i});
+            }
+        }
+    }
+    m_focusedLink = m_links.isEmpty() ? -1 : std::min(m_focusedLink, int(m_links.size()) - 1);
+    setFocusPolicy(m_links.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+    if (m_links.isEmpty() && hasFocus())
+        focusNextPrevChild(true);
+}
+
+QString DxfInvoiceTable::linkName(int index) const
+{
+    if (index < 0 || index >= m_links.size())
+        return {};
+    const auto [row, column, piece] = m_links.at(index);
+    return m_rows.at(m_shown.at(row)).cells.at(column).pieces.at(piece).text;
+}
+
+QRect DxfInvoiceTable::linkRect(int index) const
+{
+    if (index < 0 || index >= m_links.size())
+        return {};
+    const auto [row, column, piece] = m_links.at(index);
+    return pieceRect(row, column, piece);
+}
+
+void DxfInvoiceTable::pressLink(int index)
+{
+    if (index < 0 || index >= m_links.size())
+        return;
+    const auto [row, column, piece] = m_links.at(index);
+    const std::optional<DxfLink> link =
+        m_rows.at(m_shown.at(row)).cells.at(column).pieces.at(piece).link;
+    if (link)
+        Q_EMIT linkTapped(*link);
+}
+
+void DxfInvoiceTable::focusLink(int index)
+{
+    if (index < 0 || index >= m_links.size())
+        return;
+    m_focusedLink = index;
+    const QRect ring = linkRect(index);
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        auto *scroll = qobject_cast<QScrollArea *>(up);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(this))
+            continue;
+        const QPoint centre = mapTo(scroll->widget(), ring.center());
+        scroll->ensureVisible(centre.x(), centre.y(), ring.width() / 2 + kCellPad,
+                              ring.height() / 2 + kCellPad);
+        break;
+    }
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focused(this, QAccessible::Focus);
+        focused.setChild(index);
+        QAccessible::updateAccessibility(&focused);
+    }
+}
+
+void DxfInvoiceTable::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_links.isEmpty())
+        return;
+    if (event->reason() == Qt::BacktabFocusReason)
+        focusLink(int(m_links.size()) - 1);
+    else if (event->reason() == Qt::TabFocusReason || m_focusedLink < 0)
+        focusLink(0);
+    else
+        focusLink(m_focusedLink);
+}
+
+void DxfInvoiceTable::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool DxfInvoiceTable::focusNextPrevChild(bool next)
+{
+    // Tab walks the links first; past the last (or before the first) the focus moves on.
+    if (hasFocus() && m_focusedLink >= 0) {
+        const int to = m_focusedLink + (next ? 1 : -1);
+        if (to >= 0 && to < m_links.size()) {
+            focusLink(to);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DxfInvoiceTable::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        m_focusedLink >= 0) {
+        pressLink(m_focusedLink);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DxfInvoiceTable::resizeEvent(QResizeEvent *event)
@@ -461,6 +716,9 @@ void DxfInvoiceTable::mouseReleaseEvent(QMouseEvent *event)
     }
     if (pieceAt(event->position().toPoint()) != pressed)
         return;
+    const qsizetype tapped = m_links.indexOf(*pressed);
+    if (tapped >= 0)
+        m_focusedLink = int(tapped);
     const auto [row, column, index] = *pressed;
     const std::optional<DxfLink> link =
         m_rows.at(m_shown.at(row)).cells.at(column).pieces.at(index).link;
@@ -556,6 +814,16 @@ void DxfInvoiceTable::paintEvent(QPaintEvent *event)
                     break;
                 }
             }
+        }
+    }
+    if (hasFocus() && m_focusedLink >= 0) {
+        const QRect ring =
+            linkRect(m_focusedLink)
+                .adjusted(-dft::kRingGap, -dft::kRingGap, dft::kRingGap, dft::kRingGap);
+        if (ring.intersects(clip)) {
+            p.setPen(QPen(palette::kBrand, dft::kRingWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(ring).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         }
     }
 }

@@ -66,7 +66,10 @@ struct DxfTableRow {
 /// Columns have fixed widths but one (0) that takes the rest, at least `flexibleMin`; a row is
 /// as high as its highest cell (8 around each), and only the rows in view are painted. A tap on
 /// a piece with a link emits `linkTapped`; the PDF buttons are real buttons (`makePdf`),
-/// placed over their cells. Owned by its parent; UI thread.
+/// placed over their cells. The links (company, dossier, group) take the keyboard too: Tab and
+/// Shift+Tab step through them in reading order before focus moves on, Enter or Space opens
+/// the one with the focus ring; a screen reader finds each as a link child of the table, named
+/// by its text, pressed as a tap. Owned by its parent; UI thread.
 class DxfInvoiceTable final : public QWidget {
     Q_OBJECT
 public:
@@ -92,6 +95,16 @@ public:
     /// The link of the piece under `pos`, if it has one.
     [[nodiscard]] std::optional<DxfLink> linkAt(QPoint pos) const;
 
+    /// The pieces with a link in the shown rows, in reading order.
+    [[nodiscard]] int linkCount() const { return int(m_links.size()); }
+    /// The link that has the keyboard focus ring (-1: none).
+    [[nodiscard]] int focusedLink() const { return m_focusedLink; }
+    /// What a screen reader reads for link `index`: its text (a button's tool tip).
+    [[nodiscard]] QString linkName(int index) const;
+    [[nodiscard]] QRect linkRect(int index) const;
+    /// Opens link `index`, as a tap on it does.
+    void pressLink(int index);
+
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
@@ -108,6 +121,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Measured {
@@ -132,6 +149,10 @@ private:
     void placeButtons();
     /// The piece under `pos`: row, column and index.
     [[nodiscard]] std::optional<std::tuple<int, int, int>> pieceAt(QPoint pos) const;
+    /// Lists the linked pieces of the shown rows anew; focus goes when there are none.
+    void takeLinks();
+    /// Puts the focus ring on link `index`, scrolled into view.
+    void focusLink(int index);
 
     QList<int> m_columns;
     int m_flexibleMin;
@@ -147,6 +168,9 @@ private:
     QHash<QString, int> m_advances;
     mutable QHash<QString, int> m_textHeights;
     std::optional<std::tuple<int, int, int>> m_pressed;
+    /// The linked pieces of the shown rows (shown row, column, piece).
+    QList<std::tuple<int, int, int>> m_links;
+    int m_focusedLink = -1;
 };
 
 /// The font of a piece.

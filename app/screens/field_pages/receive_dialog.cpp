@@ -607,6 +607,10 @@ QCoro::Task<void> ReceiveDialog::takePhoto()
         co_return;
     m_photo = *picked.value();
     m_document.clear();
+    // Decoded once per picked photo: the dialog refreshes on every keystroke.
+    const QPixmap picture(m_photo);
+    m_preview->setPixmap(picture.scaled(rv::kPreview, rv::kPreview, Qt::KeepAspectRatioByExpanding,
+                                        Qt::SmoothTransformation));
     refresh();
 }
 
@@ -635,6 +639,7 @@ QCoro::Task<void> ReceiveDialog::chooseFile()
         if (rv::kDocumentTypes.contains(QFileInfo(path).suffix().toLower())) {
             m_document = path;
             m_photo.clear();
+            m_preview->clear();
             refresh();
             co_return;
         }
@@ -719,15 +724,7 @@ void ReceiveDialog::refresh()
     const QString name = documentName();
     m_docName->setText(name.isEmpty() ? l("purchase_receipts_doc_pick") : name);
     m_docName->setProperty("empty", name.isEmpty());
-    if (!m_photo.isEmpty()) {
-        const QPixmap picture(m_photo);
-        m_preview->setPixmap(picture.scaled(
-            rv::kPreview, rv::kPreview, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-        m_preview->show();
-    } else {
-        m_preview->clear();
-        m_preview->hide();
-    }
+    m_preview->setVisible(!m_photo.isEmpty());
 
     m_confirm->setEnabled(canSend());
     if (m_busy) {
