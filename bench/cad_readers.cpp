@@ -29,6 +29,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 
 #include <QCoro/QCoroTask>
 
@@ -126,6 +127,54 @@ void BM_StlAscii(benchmark::State &state)
     state.counters["mb"] = double(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_StlAscii)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The process's peak resident size in MiB since the last `resetPeak`.
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// 1,500,000 triangles at one point and one with an area (75 MB): loaded for the viewer.
+void BM_StlFlatTriangles(benchmark::State &state)
+{
+    static const QByteArray bytes = [] {
+        QByteArray out(84 + 50 * qsizetype(kMeshMaxTriangles), '\0');
+        qToLittleEndian<quint32>(quint32(kMeshMaxTriangles), out.data() + 80);
+        for (qsizetype t = 0; t < qsizetype(kMeshMaxTriangles); ++t) {
+            for (int k = 0; k < 9; ++k)
+                qToLittleEndian<float>(2.5f, out.data() + 84 + 50 * t + 12 + 4 * k);
+        }
+        const float real[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        for (int k = 0; k < 9; ++k)
+            qToLittleEndian<float>(real[k], out.data() + 84 + 12 + 4 * k);
+        return out;
+    }();
+    resetPeak();
+    const double before = peakMiB();
+    int triangles = 0;
+    for (auto _ : state) {
+        const CadModel model = loadCadModelNow(QStringLiteral("flat.stl"), bytes);
+        triangles = model.triangleCount();
+        benchmark::DoNotOptimize(model.positions.data());
+    }
+    state.counters["triangles_kept"] = triangles;
+    state.counters["peak_growth_mib"] = peakMiB() - before;
+}
+BENCHMARK(BM_StlFlatTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Obj(benchmark::State &state)
 {

@@ -1,8 +1,8 @@
 // The operations dashboard's flow graph and now panel: one tick of the live layer (60 live
 // edges at 1,400 px), which runs five times a second, against a render of the static layer at
 // the same size in the same run (which a tick never causes); and the now panel's two lists
-// built and laid out for 300 tasks, as each snapshot does, against one 16 ms frame. Run with
-// `make bench`.
+// built and laid out for 300 tasks, as each snapshot does, against one 16 ms frame; and the
+// flow of a snapshot of 20,000 nodes built, against one of 5,000. Run with `make bench`.
 #include "bench_support.h"
 
 #include "screen_test_env.h"
@@ -163,6 +163,40 @@ void BM_DxNowPanelLayout(benchmark::State &state)
     DxFmt::setClock({});
 }
 BENCHMARK(BM_DxNowPanelLayout)->Unit(benchmark::kMillisecond);
+
+// A snapshot of `state.range(0)` running tasks, each on its own account and machine: the flow
+// has about twice as many nodes (10,000 tasks: 20,000 nodes), built on the UI thread with
+// every snapshot. Against the same at a quarter of the size: in step with the size, not its
+// square (a grouping per account and machine was a walk of every running task).
+void BM_DxFlowBuild(benchmark::State &state)
+{
+    const int tasks = int(state.range(0));
+    DxV2Page page;
+    for (int i = 0; i < tasks; ++i) {
+        kjson::Object task;
+        task["name"] = kjson::jstr(QStringLiteral("dx-%1").arg(i));
+        task["title"] = kjson::jstr(QStringLiteral("Task %1").arg(i));
+        task["state"] = "running";
+        task["account"] = kjson::jstr(QStringLiteral("account-%1").arg(i));
+        task["machine"] = kjson::jstr(QStringLiteral("m%1").arg(i));
+        page.tasks.append(DxTaskRecord::fromJson(task));
+        kjson::Object machine;
+        machine["id"] = kjson::jstr(QStringLiteral("m%1").arg(i));
+        machine["name"] = kjson::jstr(QStringLiteral("Machine %1").arg(i));
+        machine["online"] = true;
+        page.machines.append(DxMachineRecord::fromJson(machine));
+    }
+    const DxText t(QStringLiteral("en"), {});
+    const DxRules r(t);
+    qsizetype nodes = 0;
+    for (auto _ : state) {
+        const DxFlow flow = DxFlow::build(page, t, r);
+        nodes = flow.nodes.size();
+        benchmark::DoNotOptimize(flow.edges.size());
+    }
+    state.counters["nodes"] = double(nodes);
+}
+BENCHMARK(BM_DxFlowBuild)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@ KTileLayer parcelTileLayer()
     layer.maxZoom = 22;
     layer.maxNativeZoom = 20;
     layer.keepBuffer = 1;
+    layer.tilePixels = 512; // r=2: double-density tiles
     layer.ignoreTileErrors = true;
     return layer;
 }

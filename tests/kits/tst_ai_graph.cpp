@@ -876,6 +876,15 @@ private Q_SLOTS:
         state->_vaults = brainsOf({vault("a"), vault("b"), vault("c")});
         QVERIFY(state->_setData(graphOf(nodes, {{0, 1}, {1, 2}})));
         QCOMPARE(state->_countsText(), QString("1,234 notes · 2 links · 3 brains"));
+        // Past the caps, the bar says how many of how many are laid out.
+        kjson::Array crowd;
+        const int sent = ai_graph_data::GraphData::kMaxNotes + 5;
+        for (int i = 0; i < sent; ++i)
+            crowd.push_back(entry(QStringLiteral("c%1").arg(i), 0, "C"));
+        QVERIFY(state->_setData(graphOf(crowd, {{0, 1}, {1, 2}, {sent - 2, sent - 1}})));
+        QCOMPARE(state->_countsText(),
+                 QString("20,000 of 20,005 notes (the most linked) · 3 links · 3 brains"));
+        QCOMPARE(state->_settlingText(), QString("Settling 20,000 notes…"));
         QVERIFY(state->_setData(
             graphOf(kjson::Array{entry("a", 0, "A"), entry("b", 0, "B"), entry("c", 0, "C")})));
         QCOMPARE(state->_settlingText(), QString("Settling 3 notes…"));

@@ -125,6 +125,50 @@ private Q_SLOTS:
         QCOMPARE(describe(GraphData::fromJson(answerOf(json))), expected);
     }
 
+    // 200,000 notes and 600,000 links took half a second a layout tick: past the cap the
+    // vaults' root hubs and then the most linked notes are kept, in the order sent, with the
+    // links between them.
+    void aGraphPastTheCapKeepsTheMostLinked()
+    {
+        const int n = GraphData::kMaxNotes + 100;
+        kjson::Array nodes;
+        for (int i = 0; i < n; ++i)
+            nodes.push_back(
+                kjson::Array{"n" + std::to_string(i), 0, "T", 1, nullptr, i == 5 ? 2 : 0});
+        // 0 … 99 (but the root hub 5) unlinked, then a chain: its two ends have one link each.
+        kjson::Array links;
+        for (int i = 100; i + 1 < n; ++i)
+            links.push_back(kjson::Array{i, i + 1});
+        links.push_back(kjson::Array{3, 3});
+        const GraphData data =
+            GraphData::fromJson(kjson::Object{{"nodes", nodes}, {"links", links}});
+        QCOMPARE(int(data.notes.size()), GraphData::kMaxNotes);
+        QCOMPARE(data.sentNotes, qsizetype(n));
+        QVERIFY(data.capped());
+        QCOMPARE(data.notes[0].id, QStringLiteral("n5"));
+        QCOMPARE(data.notes[1].id, QStringLiteral("n100"));
+        // The chain's last note lost the tie to its first, and its one link with it.
+        QCOMPARE(data.notes.back().id, "n" + QString::number(n - 2));
+        QCOMPARE(int(data.links.size()), n - 102);
+        QCOMPARE(data.links.front(), std::make_pair(1, 2));
+        for (const auto &[a, b] : data.links)
+            QVERIFY(a >= 0 && b >= 0 && a < GraphData::kMaxNotes && b < GraphData::kMaxNotes);
+
+        // Within the notes' cap, links past theirs: the first ones that join two notes.
+        kjson::Array few;
+        for (int i = 0; i < 1000; ++i)
+            few.push_back(kjson::Array{"m" + std::to_string(i), 0, "T", 1, nullptr, 0});
+        kjson::Array many;
+        many.push_back(kjson::Array{0, 0});
+        for (int i = 0; i < GraphData::kMaxLinks + 10; ++i)
+            many.push_back(kjson::Array{i % 1000, (i + 1) % 1000});
+        const GraphData dense = GraphData::fromJson(kjson::Object{{"nodes", few}, {"links", many}});
+        QCOMPARE(int(dense.notes.size()), 1000);
+        QCOMPARE(int(dense.links.size()), GraphData::kMaxLinks);
+        QCOMPARE(dense.links.front(), std::make_pair(0, 1));
+        QVERIFY(dense.capped());
+    }
+
     void aBrokenAnswerFails_data()
     {
         QTest::addColumn<QByteArray>("json");

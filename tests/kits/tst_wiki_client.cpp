@@ -3,12 +3,16 @@
 #include "core/config.h"
 #include "core/prefs.h"
 #include "kits/wiki/model/velmar_wiki.h"
+#include "kits/wiki/wiki.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -291,6 +295,67 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QCOMPARE(m_env->server->requestsTo("/wiki-img/a.png").size(), 2);
         QVERIFY(!m_env->server->lastTo("/wiki-img/a.png")->hasHeader("Authorization"));
+    }
+
+    // Twelve pictures of 5600 × 5600 (100 KB each) took a topic to 1.5 GB, each read whole on
+    // the UI thread: each is decoded on a worker, at most at the size it can show at.
+    void picturesAreDecodedAtTheSizeTheyShowAt()
+    {
+        VelmarWiki &wiki = make();
+        const QString url = "https://core.brisel.test/wiki-img/big.png";
+        m_env->server->on("GET", "/wiki-img/big.png",
+                          KScript::raw(200, "image/png", kPng(Qt::darkCyan, QSize(5600, 5600))));
+        WikiImage page(url, &wiki, WikiImage::Fit::Contain, Qt::AlignCenter);
+        page.setMaxHeight(520);
+        WikiImage zoom(url, &wiki, WikiImage::Fit::Contain, Qt::AlignCenter);
+        zoom.setDecodeBox(QSize(20000, 20000));
+        QCOMPARE(page.state(), WikiImage::State::Pending);
+        QVERIFY(kWaitFor([&] {
+            return page.state() != WikiImage::State::Pending &&
+                   zoom.state() != WikiImage::State::Pending;
+        }));
+        QCOMPARE(page.state(), WikiImage::State::File);
+        const int side = int(std::ceil(520 * std::max(1.0, page.devicePixelRatioF())));
+        QCOMPARE(page.picture().size(), QSize(side, side));
+        QCOMPARE(zoom.state(), WikiImage::State::File);
+        QCOMPARE(zoom.picture().size(), QSize(WikiImage::kDecodeCap, WikiImage::kDecodeCap));
+        wiki.forgetImage(url);
+    }
+
+    void aPictureFitsItsBoxOrIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("smaller: as it is")
+            << kPng(Qt::red, QSize(300, 200)) << QSize(820, 520) << QSize(300, 200);
+        QTest::newRow("wide") << kPng(Qt::red, QSize(5600, 1000)) << QSize(820, 520)
+                              << QSize(820, 146);
+        QTest::newRow("tall") << kPng(Qt::red, QSize(1000, 5600)) << QSize(820, 520)
+                              << QSize(92, 520);
+        // One bit a pixel: a small file that claims 100,010,000 pixels.
+        QImage huge(10001, 10000, QImage::Format_Mono);
+        huge.fill(0);
+        QByteArray claims;
+        QBuffer out(&claims);
+        out.open(QIODevice::WriteOnly);
+        huge.save(&out, "PNG");
+        QTest::newRow("past the pixel cap") << claims << QSize(820, 520) << QSize();
+        QTest::newRow("no picture") << QByteArray("PNGDATA") << QSize(820, 520) << QSize();
+    }
+
+    void aPictureFitsItsBoxOrIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, box);
+        QBuffer in(&bytes);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QFETCH(QSize, decoded);
+        const QImage picture = WikiImage::decode(&in, box);
+        if (decoded.isValid())
+            QCOMPARE(picture.size(), decoded);
+        else
+            QVERIFY(picture.isNull());
     }
 
     void cutPictureLeavesNoFile()

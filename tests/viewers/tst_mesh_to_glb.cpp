@@ -269,6 +269,45 @@ private slots:
         QVERIFY(cadMeshDegenerate({}));
     }
 
+    // 1,500,000 triangles at one point and one with an area (75 MB): the flat ones go as they
+    // are read, so the model and everything made of it hold one triangle (792 MB before).
+    void flatTrianglesGoAsTheyAreRead()
+    {
+        QByteArray bytes(84 + 50 * qsizetype(kMeshMaxTriangles), '\0');
+        qToLittleEndian<quint32>(quint32(kMeshMaxTriangles), bytes.data() + 80);
+        for (qsizetype t = 0; t < qsizetype(kMeshMaxTriangles); ++t) {
+            for (int k = 0; k < 9; ++k)
+                qToLittleEndian<float>(2.5f, bytes.data() + 84 + 50 * t + 12 + 4 * k);
+        }
+        const float real[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        const qsizetype at = qsizetype(kMeshMaxTriangles) / 2;
+        for (int k = 0; k < 9; ++k)
+            qToLittleEndian<float>(real[k], bytes.data() + 84 + 50 * at + 12 + 4 * k);
+        {
+            KHostileMeter meter;
+            const CadModel model = loadCadModelNow(QStringLiteral("a.stl"), bytes);
+            QCOMPARE(model.triangleCount(), 1);
+            QString why;
+            QVERIFY2(meter.withinBounds(&why), qPrintable(why));
+            QVERIFY2(meter.peakGrowthMiB() < KHostileMeter::peakBoundMiB(160),
+                     qPrintable(QString::number(meter.peakGrowthMiB())));
+        }
+        const QByteArray glb = modelToGlb(QStringLiteral("a.stl"), bytes);
+        QVERIFY(glb.startsWith("glTF"));
+        QVERIFY2(glb.size() < 4096, qPrintable(QString::number(glb.size())));
+
+        // In place and in order; a corner that is no number stays for the reader to refuse.
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        KUnsetList<float> mixed = {1,   1, 1, 1, 1, 1, 1, 1, 1, // a point
+                                   0,   0, 0, 2, 0, 0, 0, 2, 0, // kept
+                                   0,   0, 0, 1, 0, 0, 2, 0, 0, // a line
+                                   nan, 0, 0, 1, 0, 0, 0, 1, 0};
+        QCOMPARE(keepTrianglesWithArea(mixed), std::size_t(2));
+        QCOMPARE(mixed.size(), std::size_t(18));
+        QCOMPARE(mixed[3], 2.0f);
+        QVERIFY(std::isnan(mixed[9]));
+    }
+
     void stlAxesAndValues()
     {
         Mesh mesh;

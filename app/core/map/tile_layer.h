@@ -12,6 +12,9 @@ struct KTileLayer {
     int maxZoom = 0;
     int maxNativeZoom = 0; ///< deeper zooms enlarge the tiles of this zoom
     int keepBuffer = 1;    ///< rows of tiles kept beyond the view
+    /// The side of the layer's tiles in pixels as its server makes them (512 for double-density
+    /// tiles); a larger tile is decoded down to it.
+    int tilePixels = 256;
     bool ignoreTileErrors = true;
     /// A 4 × 5 colour matrix (rows R, G, B, A; columns R, G, B, A and an offset in 0..255
     /// units) applied to every tile as it is decoded; empty for none.

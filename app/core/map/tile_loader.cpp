@@ -21,6 +21,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <algorithm>
 #include <chrono>
 
 std::atomic<int> KTileLoader::s_uiDecodes{0};
@@ -52,7 +53,7 @@ QByteArray encode(const QByteArray &body, const QDateTime &expiry, const QByteAr
     return out;
 }
 
-DiskTile readFile(const QString &path, const QList<float> &matrix)
+DiskTile readFile(const QString &path, int side, const QList<float> &matrix)
 {
     DiskTile tile;
     QFile file(path);
@@ -74,7 +75,7 @@ DiskTile readFile(const QString &path, const QList<float> &matrix)
     tile.etag = lines[1];
     tile.lastModified = lines[2];
     tile.body = all.mid(at);
-    tile.image = KTileLoader::decode(tile.body, matrix);
+    tile.image = KTileLoader::decode(tile.body, side, matrix);
     return tile;
 }
 
@@ -131,9 +132,12 @@ KTileLoader::~KTileLoader() = default;
 
 void KTileLoader::setFolder(const QString &folder)
 {
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    m_cache.setFolder(folder);
+    // Tiles show where the user's maps were looked at: the folder is the user's alone, as the
+    // other caches are (one left by an older run with wider modes is taken back).
+    // A folder that cannot be made so (a link, another user's) keeps no tiles.
+    const bool own = !folder.isEmpty() && QDir().mkpath(folder) && kClaimOwnFolder(folder);
+    m_cache.setPrivate(true);
+    m_cache.setFolder(own ? folder : QString());
 }
 
 QByteArray KTileLoader::userAgent(const QString &package)
@@ -144,15 +148,15 @@ QByteArray KTileLoader::userAgent(const QString &package)
     return "BRISEL/" + brisel::build::version().toUtf8() + " (" + name.toLatin1() + ")";
 }
 
-QImage KTileLoader::decode(const QByteArray &bytes, const QList<float> &matrix)
+QImage KTileLoader::decode(const QByteArray &bytes, int side, const QList<float> &matrix)
 {
-    QImage image = decode(bytes);
+    QImage image = decode(bytes, side);
     if (image.isNull() || matrix.isEmpty())
         return image;
     return kApplyColourMatrix(image, matrix);
 }
 
-QImage KTileLoader::decode(const QByteArray &bytes)
+QImage KTileLoader::decode(const QByteArray &bytes, int side)
 {
     if (QCoreApplication::instance() &&
         QThread::currentThread() == QCoreApplication::instance()->thread())
@@ -162,6 +166,14 @@ QImage KTileLoader::decode(const QByteArray &bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(64);
+    // The header alone says how big the canvas is: a tile past the cap is never decoded, and a
+    // larger one than the layer's tiles is decoded straight down to their size.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxTilePixels)
+        return {};
+    side = std::max(1, side);
+    if (size.width() > side || size.height() > side)
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo({1, 1}));
     QImage image = reader.read();
     if (image.isNull())
         return {};
@@ -228,7 +240,7 @@ QCoro::Task<void> KTileLoader::readDisk(KTileWant tile)
     QPointer<KTileLoader> self(this);
     const QString path = m_cache.pathOf(fileNameOf(tile.url));
     QFuture<tile_loader::DiskTile> reading =
-        QtConcurrent::run(&tile_loader::readFile, path, tile.colourMatrix);
+        QtConcurrent::run(&tile_loader::readFile, path, tile.tilePixels, tile.colourMatrix);
     tile_loader::DiskTile disk = co_await reading;
     if (!self)
         co_return;
@@ -293,10 +305,10 @@ QCoro::Task<void> KTileLoader::fetch(Job job)
     QImage decoded;
     if (image) {
         QFuture<QImage> decoding = QtConcurrent::run(
-            [](const QByteArray &body, const QList<float> &matrix) {
-                return KTileLoader::decode(body, matrix);
+            [](const QByteArray &body, int side, const QList<float> &matrix) {
+                return KTileLoader::decode(body, side, matrix);
             },
-            response.body, job.tile.colourMatrix);
+            response.body, job.tile.tilePixels, job.tile.colourMatrix);
         decoded = co_await decoding;
         if (!self)
             co_return;

@@ -36,6 +36,7 @@ struct KTileWant {
     QString url;
     QString userAgentPackage;  ///< its layer's (`KTileLayer::userAgentPackage`)
     QList<float> colourMatrix; ///< its layer's (`KTileLayer::colourMatrix`)
+    int tilePixels = 256;      ///< its layer's (`KTileLayer::tilePixels`)
 };
 
 /// How long a tile answer may be kept, from its Cache-Control and Expires headers: `no-store`
@@ -45,13 +46,15 @@ struct KTileWant {
                                     const QDateTime &now);
 
 /// Fetches the raster tiles of the program's maps and keeps them on disk ("tiles/" under the
-/// support cache, 256 MiB): a tile is kept as its Cache-Control or Expires say (seven days when
-/// neither does); a stale tile is handed over at once and revalidated with If-None-Match and
-/// If-Modified-Since. Requests go through the shared transport with the program's
-/// User-Agent and nothing else (no credentials, no workspace parameters), 20 s limits, at most
-/// 1 MiB, at most two open per host; the wanted tiles are asked in the order given (nearest
-/// the view's centre first) and a tile no longer wanted leaves the queue. Only answers that are
-/// images and decode are cached. Reading and decoding run in `QtConcurrent::run`.
+/// support cache, 256 MiB, the user's alone: 0700, files 0600): a tile is kept as its Cache-Control
+/// or Expires say (seven days when neither does); a stale tile is handed over at once and
+/// revalidated with If-None-Match and If-Modified-Since. Requests go through the shared transport
+/// with the program's User-Agent and nothing else (no credentials, no workspace parameters), 20 s
+/// limits, at most 1 MiB, at most two open per host; the wanted tiles are asked in the order given
+/// (nearest the view's centre first) and a tile no longer wanted leaves the queue. Only answers
+/// that are images and decode are cached. Reading and decoding run in `QtConcurrent::run`; a tile
+/// is decoded at most at its layer's tile size, and one claiming more than `kMaxTilePixels` (a few
+/// kilobytes may claim a huge canvas) fails without being decoded.
 ///
 /// Owned by its map view; UI thread. `tileReady` reports every wanted tile once: its image, or
 /// a null image when it failed (a stale tile whose revalidation fails stays as it was).
@@ -62,6 +65,8 @@ public:
     static constexpr qint64 kCacheLow = 192LL * 1024 * 1024;
     static constexpr int kPerHost = 2;
     static constexpr qint64 kMaxTileBytes = 1024 * 1024;
+    /// The most pixels a tile file may claim; four times a 1024-pixel tile.
+    static constexpr qint64 kMaxTilePixels = 2048LL * 2048;
 
     explicit KTileLoader(QObject *parent = nullptr);
     ~KTileLoader() override;
@@ -87,10 +92,14 @@ public:
     /// name ("com.velmar.brisel" when it has none or it holds more than letters, digits, ".",
     /// "_" and "-").
     [[nodiscard]] static QByteArray userAgent(const QString &package = {});
-    /// Decodes tile bytes; counts a decode that runs on the UI thread. Thread-safe.
-    [[nodiscard]] static QImage decode(const QByteArray &bytes);
-    /// Decodes tile bytes and applies a layer's colour matrix (`kApplyColourMatrix`).
-    [[nodiscard]] static QImage decode(const QByteArray &bytes, const QList<float> &matrix);
+    /// Decodes tile bytes, scaled down to fit `side` × `side` pixels when larger; null for
+    /// bytes that are no picture or claim more than `kMaxTilePixels`. Counts a decode that runs
+    /// on the UI thread. Thread-safe.
+    [[nodiscard]] static QImage decode(const QByteArray &bytes, int side = 256);
+    /// Decodes tile bytes as `decode` does and applies a layer's colour matrix
+    /// (`kApplyColourMatrix`).
+    [[nodiscard]] static QImage decode(const QByteArray &bytes, int side,
+                                       const QList<float> &matrix);
     /// How many tile decodes ran on the UI thread in this run (benchmarks expect 0).
     [[nodiscard]] static int uiThreadDecodes();
 

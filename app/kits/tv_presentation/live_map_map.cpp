@@ -250,6 +250,7 @@ QList<KTileLayer> tileLayers(const Settings &map, bool dark)
             layer.maxZoom = 20;
             layer.maxNativeZoom = 20;
             layer.keepBuffer = 1;
+            layer.tilePixels = 512; // "{r}" 2: double-density tiles
             layer.userAgentPackage = u"com.velmar.tv"_s;
             if (dark)
                 layer.colourMatrix = darkTiles();

@@ -118,6 +118,7 @@ QList<KTileLayer> staffTileLayers(const staff_map::MapSettings &cfg)
             layer.maxZoom = int(std::floor(top));
             layer.maxNativeZoom = int(std::floor(top));
             layer.keepBuffer = 1;
+            layer.tilePixels = 512; // "{r}" 2: double-density tiles
             layer.userAgentPackage = QStringLiteral("com.velmar.tv");
             layers.append(layer);
         }

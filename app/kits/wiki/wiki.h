@@ -37,7 +37,8 @@ QWidget *wikiThemed(QWidget *page);
 
 /// A wiki picture: from its file in the wiki's cache when it can, else straight from the
 /// network without credentials, else a neutral box with a picture icon (or the placeholder).
-/// A cached file that cannot be decoded is removed and not used again. Parameters fixed at
+/// A cached file that cannot be decoded is removed and not used again; a file is decoded on a
+/// worker, at most at the size it can be shown at (`setDecodeBox`). Parameters fixed at
 /// construction; UI thread; loading is dropped when the view goes away.
 class WikiImage final : public QWidget {
     Q_OBJECT
@@ -55,6 +56,23 @@ public:
     [[nodiscard]] KImage *networkImage() const { return m_network; }
     /// The picture's own height for a width (the file's proportions, at most `maxHeight`).
     void setMaxHeight(int maxHeight) { m_maxHeight = maxHeight; }
+
+    /// The most device pixels a side of a picture is decoded at, whatever a view asks.
+    static constexpr int kDecodeCap = 4096;
+    /// The most pixels a picture file may claim: past them nothing is decoded (a file of a
+    /// hundred kilobytes may claim a canvas of gigabytes).
+    static constexpr qint64 kMaxSourcePixels = 100'000'000;
+    /// The box (logical pixels) the picture is decoded to fit, times the device pixel ratio and
+    /// at most `kDecodeCap` a side: by default the page's width on both sides, or that width by
+    /// `maxHeight` when one is set; a zoom view asks for more. Set both before the widget's
+    /// first turn of the event loop (the file is decoded after it, on a worker).
+    void setDecodeBox(QSize box) { m_decodeBox = box; }
+    /// The picture decoded from its file (null unless `state` is File).
+    [[nodiscard]] const QImage &picture() const { return m_picture; }
+    /// The picture in `device` turned as the file says and scaled down to fit `box` (device
+    /// pixels) when larger; null for what is no picture or claims more than `kMaxSourcePixels`.
+    /// Any thread.
+    [[nodiscard]] static QImage decode(QIODevice *device, QSize box);
 
     /// A press and release on the picture emits `tapped` (the zoom view opens).
     void setTappable(bool tappable);
@@ -88,6 +106,7 @@ private:
     QImage m_picture;
     State m_state = State::Pending;
     int m_maxHeight = 0;
+    QSize m_decodeBox;
     bool m_tappable = false;
 };
 

@@ -6,12 +6,19 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
+
+#include <algorithm>
+#include <cmath>
 
 namespace wiki_image {
 
@@ -48,7 +55,27 @@ WikiImage::WikiImage(QString src, VelmarWiki *wiki, Fit fit, Qt::Alignment align
         m_placeholder->setParent(this);
         m_placeholder->show();
     }
-    kDetach(start(), QStringLiteral("velmar_wiki: picture"));
+    // After the makers' settings (`setMaxHeight`, `setDecodeBox`), which size the decode.
+    QMetaObject::invokeMethod(
+        this, [this] { kDetach(start(), QStringLiteral("velmar_wiki: picture")); },
+        Qt::QueuedConnection);
+}
+
+QImage WikiImage::decode(QIODevice *device, QSize box)
+{
+    QImageReader reader(device);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() ||
+        qint64(size.width()) * size.height() > kMaxSourcePixels)
+        return {};
+    // The scaled size is of the file's own orientation; a quarter turn swaps the box.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        box.transpose();
+    box = box.expandedTo({1, 1});
+    if (size.width() > box.width() || size.height() > box.height())
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    return reader.read();
 }
 
 bool WikiImage::hasHeightForWidth() const
@@ -135,9 +162,26 @@ QCoro::Task<void> WikiImage::start()
     if (!guard)
         co_return;
     if (file) {
-        QImageReader reader(*file);
-        reader.setAutoTransform(true);
-        QImage picture = reader.read();
+        // The page is never wider than the wiki's column; a picture with a height limit is
+        // never taller than it.
+        const QSize logical =
+            m_decodeBox.isValid()
+                ? m_decodeBox
+                : QSize(VelmarWikiScreen::kMaxWidth,
+                        m_maxHeight > 0 ? m_maxHeight : VelmarWikiScreen::kMaxWidth);
+        const double ratio = std::max(1.0, devicePixelRatioF());
+        const QSize box(std::clamp(int(std::ceil(logical.width() * ratio)), 1, kDecodeCap),
+                        std::clamp(int(std::ceil(logical.height() * ratio)), 1, kDecodeCap));
+        QFuture<QImage> decoding = QtConcurrent::run(
+            [](const QString &path, QSize bounds) {
+                QFile source(path);
+                return source.open(QIODevice::ReadOnly) ? WikiImage::decode(&source, bounds)
+                                                        : QImage();
+            },
+            *file, box);
+        QImage picture = co_await decoding;
+        if (!guard)
+            co_return;
         if (!picture.isNull()) {
             m_picture = std::move(picture);
             setState(State::File);

@@ -58,6 +58,8 @@ public:
     {
         setObjectName(QStringLiteral("velmar_wiki_zoom"));
         auto *picture = new WikiImage(src, wiki, WikiImage::Fit::Contain, Qt::AlignCenter, nullptr);
+        // Zoomed in, the picture may show larger than any page: as large as the cap allows.
+        picture->setDecodeBox(QSize(WikiImage::kDecodeCap, WikiImage::kDecodeCap));
         m_zoom = new KZoomImageView(picture, KZoomImageView::kMinZoom, wiki_style::kZoomMax, this);
         m_zoom->setObjectName(QStringLiteral("velmar_wiki_zoom_view"));
         QObject::connect(m_zoom, &KZoomImageView::tapped, this,

@@ -2,7 +2,9 @@
 
 #include "screens/automation_board/automation_board_palette.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -169,38 +171,46 @@ DxFlow DxFlow::build(const DxV2Page &page, const DxText &t, const DxRules &r)
                    t("f_waiting"), kAmber, waiting));
     b.add(makeNode(1, QStringLiteral("q:run"), t("f_running"), int(running.size()) + nowCount,
                    t("f_running"), kCyan, running));
-    // Accounts: the engines' names first, then those of running tasks.
+    // Accounts: the engines' names first, then those of running tasks. The running tasks are
+    // grouped once by account and by machine, so that a snapshot of many accounts and machines
+    // costs in step with its size.
+    QHash<QString, QList<DxTaskRecord>> runningOn;
+    QHash<QString, QList<DxTaskRecord>> runningAt;
+    for (const DxTaskRecord &task : running) {
+        runningOn[task.runsOn].append(task);
+        runningAt[task.machine].append(task);
+    }
+    QHash<QString, const DxEngineRecord *> engineOf;
     QStringList accounts;
+    QSet<QString> listed;
     for (const DxEngineRecord &engine : engines) {
         const QString &name = engine.label;
-        if (!accounts.contains(name))
+        if (!listed.contains(name)) {
+            listed.insert(name);
+            engineOf.insert(name, &engine);
             accounts.append(name);
+        }
     }
     for (const DxTaskRecord &task : running) {
         const QString &name = task.runsOn;
-        if (!name.isEmpty() && !accounts.contains(name))
+        if (!name.isEmpty() && !listed.contains(name)) {
+            listed.insert(name);
             accounts.append(name);
+        }
     }
     for (const QString &a : accounts) {
-        QList<DxTaskRecord> mine;
-        for (const DxTaskRecord &task : running) {
-            if (task.runsOn == a)
-                mine.append(task);
-        }
+        QList<DxTaskRecord> mine = runningOn.value(a);
         int count = int(mine.size());
         if (a == resAcc)
             count += nowCount;
         QString sub;
-        for (const DxEngineRecord &engine : engines) {
-            if (engine.label != a)
-                continue;
-            if (engine.inTurn)
+        if (const DxEngineRecord *engine = engineOf.value(a)) {
+            if (engine->inTurn)
                 sub = t("a_in_turn");
-            else if (engine.exhausted)
+            else if (engine->exhausted)
                 sub = t("a_out");
             else
-                sub = engine.model;
-            break;
+                sub = engine->model;
         }
         b.add(makeNode(2, "acc:" + a, r.accLabel(a), count, sub, DxC::acc(a), std::move(mine)));
     }
@@ -222,11 +232,7 @@ DxFlow DxFlow::build(const DxV2Page &page, const DxText &t, const DxRules &r)
         if (machine.borrowed && agentsUsed == 0 && buildUsed == 0)
             continue;
         const QString &id = machine.id;
-        QList<DxTaskRecord> mine;
-        for (const DxTaskRecord &task : running) {
-            if (task.machine == id)
-                mine.append(task);
-        }
+        QList<DxTaskRecord> mine = runningAt.value(id);
         int count = int(mine.size());
         if (id == u"velia")
             count += nowCount;

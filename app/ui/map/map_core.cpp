@@ -177,7 +177,7 @@ QList<KTileWant> KMapCore::wantedTiles() const
                 ranked.append({dx * dx + dy * dy,
                                i,
                                {key, tileUrl(key), m_layers[i].layer.userAgentPackage,
-                                m_layers[i].layer.colourMatrix}});
+                                m_layers[i].layer.colourMatrix, m_layers[i].layer.tilePixels}});
             }
         }
     }
@@ -209,6 +209,13 @@ bool KMapCore::holds(const KTileKey &key) const
 {
     return key.layer >= 0 && key.layer < int(m_layers.size()) &&
            m_layers[key.layer].tiles.contains(key);
+}
+
+QImage KMapCore::tile(const KTileKey &key) const
+{
+    if (key.layer < 0 || key.layer >= int(m_layers.size()))
+        return {};
+    return m_layers[key.layer].tiles.value(key);
 }
 
 bool KMapCore::failed(const KTileKey &key) const

@@ -102,6 +102,8 @@ public:
     /// Takes a tile; a null image marks it failed.
     void setTile(const KTileKey &key, const QImage &image);
     [[nodiscard]] bool holds(const KTileKey &key) const;
+    /// The tile held for `key` (null when none).
+    [[nodiscard]] QImage tile(const KTileKey &key) const;
     [[nodiscard]] bool failed(const KTileKey &key) const;
     [[nodiscard]] int heldTiles() const;
     /// Drops the tiles no longer kept.

@@ -311,6 +311,35 @@ KUnsetList<float> parseStl(const QByteArray &bytes)
     return mesh_to_glb_impl::parseAsciiStl(bytes);
 }
 
+std::size_t keepTrianglesWithArea(KUnsetList<float> &positions)
+{
+    const std::size_t triangles = positions.size() / 9;
+    std::size_t kept = 0;
+    float *data = positions.data();
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const float *a = data + t * 9;
+        const float *b = a + 3;
+        const float *c = a + 6;
+        const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+        const double w[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+        const double cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                                 u[0] * w[1] - u[1] * w[0]};
+        // As `cadMeshDegenerate` tells them: an exact zero cross product (a NaN is no zero).
+        if (cross[0] == 0 && cross[1] == 0 && cross[2] == 0)
+            continue;
+        if (kept != t)
+            std::copy_n(a, 9, data + kept * 9);
+        ++kept;
+    }
+    if (kept * 9 != positions.size()) {
+        // A copy of the size kept: `shrink_to_fit` need not give anything back.
+        KUnsetList<float> fitted(kept * 9);
+        std::copy_n(positions.data(), kept * 9, fitted.data());
+        positions = std::move(fitted);
+    }
+    return kept;
+}
+
 ObjMesh parseObj(QByteArrayView text)
 {
     using mesh_to_glb_impl::fail;
@@ -728,8 +757,11 @@ QByteArray modelToGlb(const QString &name, const QByteArray &bytes)
         mesh_to_glb_impl::fail("too_big");
     // A mesh with nothing to show is refused before it is written and analysed.
     if (extension == QLatin1String("stl")) {
-        const KUnsetList<float> positions = parseStl(bytes);
-        if (positions.size() >= 9 && cadMeshDegenerate(positions))
+        KUnsetList<float> positions = parseStl(bytes);
+        // Triangles without an area show nothing: they go as soon as they are read, so that
+        // what follows holds only the ones kept.
+        const bool any = !positions.empty();
+        if (keepTrianglesWithArea(positions) == 0 && any)
             mesh_to_glb_impl::fail("degenerate");
         return glbFromTriangles(positions);
     }
@@ -794,8 +826,9 @@ CadReadMesh readModelFile(const QString &name, QByteArray bytes)
     bytes = QByteArray();
     if (positions.size() < 9)
         fail("empty");
-    // A mesh with nothing to show is refused before it is analysed.
-    if (cadMeshDegenerate(positions))
+    // Triangles without an area show nothing: they go before anything else is made of them,
+    // and a mesh left with none is refused before it is analysed.
+    if (keepTrianglesWithArea(positions) == 0)
         fail("degenerate");
     for (std::size_t v = 0; v + 3 <= positions.size(); v += 3) {
         float *p = positions.data() + v;

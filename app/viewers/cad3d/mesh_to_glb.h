@@ -50,6 +50,11 @@ constexpr std::size_t kMeshMaxVertices = 4500000;
 /// written; `resize(n)` on the list leaves new ones unset).
 [[nodiscard]] KUnsetList<float> parseStl(const QByteArray &bytes);
 
+/// Drops the triangles without an area (nine floats each, as `parseStl` gives them) in place and
+/// gives the list back the memory they held; the triangles kept stay in their order. How many
+/// were kept. A triangle with a corner that is no number is kept (the reader refuses it).
+std::size_t keepTrianglesWithArea(KUnsetList<float> &positions);
+
 /// The triangles of an OBJ file (UTF-8): all its vertices and the fans of its faces.
 struct ObjMesh {
     std::vector<uint32_t> indices;

@@ -6,6 +6,8 @@
 #include "ui/map/map_core.h"
 #include "ui/map/map_view.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTest>
 
@@ -38,6 +40,7 @@ private:
     QList<KLocalHttpRequest> m_tileRequests;
     int m_open = 0;
     int m_mostOpen = 0;
+    QByteArray m_tile; ///< the picture the host answers (a 256-pixel tile by default)
     /// What the tile host answers for a path: (status, content type); 200 image/png by default.
     std::function<std::pair<int, QByteArray>(const QString &)> m_answer;
 
@@ -49,6 +52,7 @@ private:
         m_tileRequests.clear();
         m_open = m_mostOpen = 0;
         m_answer = {};
+        m_tile = kPng(Qt::darkCyan, QSize(256, 256));
         m_env->server->setFallback([this](std::shared_ptr<KLocalHttpExchange> exchange) {
             m_tileRequests.append(exchange->request());
             m_mostOpen = std::max(m_mostOpen, ++m_open);
@@ -57,8 +61,8 @@ private:
                 --m_open;
                 const auto [status, type] = m_answer ? m_answer(exchange->request().path)
                                                      : std::pair<int, QByteArray>(200, "image/png");
-                const QByteArray body = type == "image/png" ? kPng(Qt::darkCyan, QSize(256, 256))
-                                                            : QByteArray("<html>nope</html>");
+                const QByteArray body =
+                    type == "image/png" ? m_tile : QByteArray("<html>nope</html>");
                 exchange->respond(status, {{"Content-Type", type}}, body);
             });
         });
@@ -275,6 +279,65 @@ private Q_SLOTS:
         QVERIFY(settled(again.get()));
         QCOMPARE(m_tileRequests.size(), asked);
         QVERIFY(again->core().holds({0, 11, 1805, 812}));
+    }
+
+    // A tile of a few kilobytes may claim a canvas of any size: it is decoded at most at its
+    // layer's tile size, and refused unread past the pixel cap (a 4000 × 4000 tile was decoded
+    // whole, 64 MB each, and kept so).
+    void aTileIsDecodedAtItsLayersSizeOrRefused_data()
+    {
+        QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("a tile of the layer's size") << QSize(256, 256) << 256 << QSize(256, 256);
+        QTest::newRow("a smaller one stays") << QSize(100, 100) << 256 << QSize(100, 100);
+        QTest::newRow("larger: scaled down") << QSize(1024, 1024) << 256 << QSize(256, 256);
+        QTest::newRow("not square") << QSize(1024, 512) << 256 << QSize(256, 128);
+        QTest::newRow("double density") << QSize(512, 512) << 512 << QSize(512, 512);
+        QTest::newRow("at the cap") << QSize(2048, 2048) << 512 << QSize(512, 512);
+        QTest::newRow("past the cap") << QSize(2048, 2049) << 256 << QSize();
+        QTest::newRow("hostile 4000 x 4000") << QSize(4000, 4000) << 256 << QSize();
+    }
+
+    void aTileIsDecodedAtItsLayersSizeOrRefused()
+    {
+        QFETCH(QSize, claimed);
+        QFETCH(int, side);
+        QFETCH(QSize, decoded);
+        const QByteArray bytes = kPng(Qt::darkCyan, claimed);
+        QVERIFY(bytes.size() < KTileLoader::kMaxTileBytes);
+        const QImage image = KTileLoader::decode(bytes, side);
+        if (decoded.isValid())
+            QCOMPARE(image.size(), decoded);
+        else
+            QVERIFY(image.isNull());
+    }
+
+    void largeTilesAreHeldAtTheTileSizeAndCachedPrivately()
+    {
+        start();
+        m_tile = kPng(Qt::darkCyan, QSize(1024, 1024));
+        auto map = view(11);
+        QVERIFY(settled(map.get()));
+        QCOMPARE(map->core().tile({0, 11, 1805, 812}).size(), QSize(256, 256));
+        map->loader()->waitForWrites();
+        const QString folder = map->loader()->folder();
+        QVERIFY(!folder.isEmpty());
+        QCOMPARE(int(QFileInfo(folder).permissions() & 0x0FFF), 0x0700);
+        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QFileInfo &file : files)
+            QCOMPARE(int(file.permissions() & 0x0FFF), 0x0600);
+    }
+
+    void tilesPastThePixelCapStayEmpty()
+    {
+        start();
+        m_tile = kPng(Qt::darkCyan, QSize(4000, 4000));
+        auto hostile = view(11);
+        QVERIFY(settled(hostile.get()));
+        QVERIFY(hostile->core().failed({0, 11, 1805, 812}));
+        QCOMPARE(hostile->core().heldTiles(), 0);
     }
 
     void anAnswerThatIsNoImageStaysEmptyAndIsNotCached()

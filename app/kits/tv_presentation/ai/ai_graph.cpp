@@ -432,6 +432,8 @@ bool VuridudGraphViewState::_setData(const kjson::Object &graph)
     _nodes = std::move(nodes);
     _noteIndex = std::move(index);
     _links = std::move(links);
+    _sentNotes = data->sentNotes;
+    _sentLinks = data->capped() ? data->sentLinks : qsizetype(_links.size() / 2);
     _adj = std::move(adj);
     _pos = QList<float>(qsizetype(pos.size()));
     for (std::size_t i = 0; i < pos.size(); ++i)

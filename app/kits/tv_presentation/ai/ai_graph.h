@@ -223,7 +223,8 @@ public:
 
     /// Paints the top bar at scale `s` and adds its hit areas (back, language chips); its height.
     double paintTop(AiCanvas &canvas, QSizeF size, double s);
-    /// The top bar's texts: today's pill, the counts, the settling note; the status dot's colour.
+    /// The top bar's texts: today's pill, the counts (of how many the answer held, when it
+    /// passed the caps), the settling note; the status dot's colour.
     [[nodiscard]] QString _todayText() const;
     [[nodiscard]] QString _countsText() const;
     [[nodiscard]] QString _settlingText() const;
@@ -266,6 +267,10 @@ public:
     std::vector<AiGraphNode> _nodes;
     QHash<QString, int> _noteIndex;
     std::vector<std::int32_t> _links;
+    /// The notes and links the answer held; more than laid out when it passed the caps
+    /// (`ai_graph_data::GraphData`), which the counts then say.
+    qsizetype _sentNotes = 0;
+    qsizetype _sentLinks = 0;
     std::vector<std::vector<int>> _adj;
     QList<float> _pos;
     ai_graph_data::GraphToday _today;

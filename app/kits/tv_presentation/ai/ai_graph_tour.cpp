@@ -460,10 +460,20 @@ QString VuridudGraphViewState::_todayText() const
 
 QString VuridudGraphViewState::_countsText() const
 {
-    return aiFmt(double(_nodes.size())) + u' ' + _tr(QStringLiteral("notes")) +
-           QStringLiteral(" · ") + aiFmt(double(_links.size() / 2)) + u' ' +
-           _tr(QStringLiteral("links")) + QStringLiteral(" · ") + aiFmt(double(_vaults.size())) +
-           u' ' + _tr(QStringLiteral("brains"));
+    const double notes = double(_nodes.size());
+    const double links = double(_links.size() / 2);
+    const QString noteText = double(_sentNotes) > notes
+                                 ? _tr(QStringLiteral("notes_capped"),
+                                       {{QStringLiteral("n"), aiFmt(notes)},
+                                        {QStringLiteral("total"), aiFmt(double(_sentNotes))}})
+                                 : aiFmt(notes) + u' ' + _tr(QStringLiteral("notes"));
+    const QString linkText = double(_sentLinks) > links
+                                 ? _tr(QStringLiteral("links_capped"),
+                                       {{QStringLiteral("n"), aiFmt(links)},
+                                        {QStringLiteral("total"), aiFmt(double(_sentLinks))}})
+                                 : aiFmt(links) + u' ' + _tr(QStringLiteral("links"));
+    return noteText + QStringLiteral(" · ") + linkText + QStringLiteral(" · ") +
+           aiFmt(double(_vaults.size())) + u' ' + _tr(QStringLiteral("brains"));
 }
 
 QString VuridudGraphViewState::_settlingText() const

@@ -114,7 +114,16 @@ GraphData GraphData::fromJson(const kjson::Object &answer)
 {
     GraphData out;
     const kjson::Array &nodes = *listOf(answer, "nodes");
-    out.notes.reserve(nodes.size());
+    const kjson::Array &links = *listOf(answer, "links");
+    // Every entry is checked first; only the notes kept are read into texts.
+    struct Checked {
+        int vault;
+        int weight;
+        int level;
+        double time;
+    };
+    std::vector<Checked> checked;
+    checked.reserve(nodes.size());
     for (const kjson::Value &entry : nodes) {
         const kjson::Array *item = kjson::arr(&entry);
         if (!item || item->size() != 6)
@@ -127,16 +136,10 @@ GraphData GraphData::fromJson(const kjson::Object &answer)
             time.is_null() ? std::optional<double>(0) : kjson::number(&time);
         if (!vault || !weight || !level || !seconds)
             throw KShapeError("a node's number is no number");
-        GraphNote note;
-        note.id = textForm(&(*item)[0]);
-        note.title = (*item)[2].is_null() ? QString() : textForm(&(*item)[2]);
-        note.vault = *vault;
-        note.weight = *weight;
-        note.level = *level;
-        note.time = *seconds;
-        out.notes.push_back(std::move(note));
+        checked.push_back({*vault, *weight, *level, *seconds});
     }
-    const kjson::Array &links = *listOf(answer, "links");
+    std::vector<std::pair<int, int>> sent;
+    sent.reserve(links.size());
     for (const kjson::Value &entry : links) {
         const kjson::Array *item = kjson::arr(&entry);
         if (!item || item->size() != 2)
@@ -145,7 +148,78 @@ GraphData GraphData::fromJson(const kjson::Object &answer)
         const std::optional<int> b = whole((*item)[1]);
         if (!a || !b)
             throw KShapeError("a link's end is no number");
-        out.links.emplace_back(*a, *b);
+        sent.emplace_back(*a, *b);
+    }
+    const qsizetype count = qsizetype(checked.size());
+    out.sentNotes = count;
+    out.sentLinks = qsizetype(sent.size());
+    const auto inside = [](const std::pair<int, int> &link, qsizetype n) {
+        return link.first != link.second && link.first >= 0 && link.second >= 0 && link.first < n &&
+               link.second < n;
+    };
+    // Old index → new (-1: left out); all kept when within the cap.
+    std::vector<int> kept;
+    if (count > kMaxNotes) {
+        std::vector<int> degree(static_cast<std::size_t>(count), 0);
+        for (const auto &link : sent) {
+            if (inside(link, count)) {
+                ++degree[std::size_t(link.first)];
+                ++degree[std::size_t(link.second)];
+            }
+        }
+        std::vector<int> order(static_cast<std::size_t>(count));
+        for (int i = 0; i < int(count); ++i)
+            order[std::size_t(i)] = i;
+        const auto before = [&](int a, int b) {
+            const bool rootA = checked[std::size_t(a)].level == 2;
+            const bool rootB = checked[std::size_t(b)].level == 2;
+            if (rootA != rootB)
+                return rootA;
+            if (degree[std::size_t(a)] != degree[std::size_t(b)])
+                return degree[std::size_t(a)] > degree[std::size_t(b)];
+            return a < b;
+        };
+        std::nth_element(order.begin(), order.begin() + kMaxNotes, order.end(), before);
+        kept.assign(std::size_t(count), -1);
+        for (int i = 0; i < kMaxNotes; ++i)
+            kept[std::size_t(order[std::size_t(i)])] = 0;
+        int next = 0;
+        for (int &slot : kept) {
+            if (slot == 0)
+                slot = next++;
+        }
+    }
+    out.notes.reserve(kept.empty() ? std::size_t(count) : std::size_t(kMaxNotes));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!kept.empty() && kept[std::size_t(i)] < 0)
+            continue;
+        const kjson::Array &item = *kjson::arr(&nodes[std::size_t(i)]);
+        const Checked &c = checked[std::size_t(i)];
+        GraphNote note;
+        note.id = textForm(&item[0]);
+        note.title = item[2].is_null() ? QString() : textForm(&item[2]);
+        note.vault = c.vault;
+        note.weight = c.weight;
+        note.level = c.level;
+        note.time = c.time;
+        out.notes.push_back(std::move(note));
+    }
+    if (kept.empty() && sent.size() <= std::size_t(kMaxLinks)) {
+        out.links = std::move(sent);
+        return out;
+    }
+    const qsizetype n = qsizetype(out.notes.size());
+    for (const auto &link : sent) {
+        if (int(out.links.size()) == kMaxLinks)
+            break;
+        if (!inside(link, count))
+            continue;
+        const std::pair<int, int> moved = kept.empty()
+                                              ? link
+                                              : std::pair<int, int>(kept[std::size_t(link.first)],
+                                                                    kept[std::size_t(link.second)]);
+        if (moved.first >= 0 && moved.second >= 0 && moved.first < n && moved.second < n)
+            out.links.push_back(moved);
     }
     return out;
 }

@@ -95,9 +95,27 @@ struct GraphNote {
 /// The graph answer: notes and links between their indices (as sent: the screen drops links
 /// that point outside or to themselves). Numbers must be JSON numbers; whole ones are cut
 /// toward zero within ±2·10⁹.
+///
+/// What is laid out is capped: past `kMaxNotes` notes only that many are kept, the vaults'
+/// root hubs first and then the most linked (ties in the order sent), in the order sent, with
+/// the links between them; past `kMaxLinks` links (counted among the notes kept, those that
+/// point outside or to themselves left out) the first ones are kept. Every entry is still
+/// checked.
 struct GraphData {
+    /// A few times what a company's wall graph holds; a layout tick of 200,000 notes took half
+    /// a second.
+    static constexpr int kMaxNotes = 20'000;
+    static constexpr int kMaxLinks = 60'000;
+
     std::vector<GraphNote> notes;
     std::vector<std::pair<int, int>> links;
+    /// How many notes and links the answer held (more than `notes` or `links` when capped).
+    qsizetype sentNotes = 0;
+    qsizetype sentLinks = 0;
+    [[nodiscard]] bool capped() const
+    {
+        return sentNotes > qsizetype(notes.size()) || sentLinks > qsizetype(links.size());
+    }
 
     [[nodiscard]] static GraphData fromJson(const kjson::Object &answer);
 };
