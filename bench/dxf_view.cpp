@@ -10,7 +10,13 @@
 // - a closed contour of 15,000 bulged edges (about 840 KB of DXF) panned at the fit after its
 //   first paint: a frame within 16 ms;
 // - 300,000 texts zoomed ×8: only those in view are laid out, the frame within 1.25× of the
-//   same view with the texts cut to those about it.
+//   same view with the texts cut to those about it (these culling rows paint in place, on the
+//   UI thread, whatever the drawing's cost: they measure the painting itself);
+// - three hostile drawings at 1440 × 900, each panned a pixel to and fro and zoomed by 2 % to
+//   and fro, the event loop run between frames as the program runs it: a closed contour of
+//   15,000 edges of bulge 100 (900,001 points), 60,000 circles, 300,000 texts at the fit; a
+//   frame within 16 ms (the picture of each is painted off the UI thread: its time is the
+//   "picture_ms" counter).
 // Run with `make bench BENCH=dxf_view`.
 #include "bench_support.h"
 #include "kit_samples.h"
@@ -24,7 +30,9 @@
 #include <QMouseEvent>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -36,6 +44,7 @@ void frames(benchmark::State &state, const KDxfLoaded &loaded, bool overlay,
     KDxfTransform transform;
     transform.setValue(at);
     DxfView view(loaded, overlay, &transform);
+    view.setPictureCost(std::numeric_limits<qsizetype>::max());
     view.resize(kSize);
     QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
@@ -222,6 +231,13 @@ KDxfLoaded gridTexts(const QRectF &keep)
     return dxfLoad(ksamples::dxfFile({}, w.body()));
 }
 
+/// All 300,000 texts.
+const KDxfLoaded &textsAtTheFit()
+{
+    static const KDxfLoaded loaded = gridTexts(QRectF(-1, -1, 1e6, 1e6));
+    return loaded;
+}
+
 void textFrames(benchmark::State &state, const KDxfLoaded &loaded)
 {
     frames(state, loaded, false, zoomedAbout(QPointF(960, 540), 8));
@@ -230,8 +246,7 @@ void textFrames(benchmark::State &state, const KDxfLoaded &loaded)
 
 void BM_ManyTextsZoomed(benchmark::State &state)
 {
-    static const KDxfLoaded loaded = gridTexts(QRectF(-1, -1, 1e6, 1e6));
-    textFrames(state, loaded);
+    textFrames(state, textsAtTheFit());
 }
 BENCHMARK(BM_ManyTextsZoomed)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -247,6 +262,111 @@ void BM_ManyTextsInView(benchmark::State &state)
     textFrames(state, loaded);
 }
 BENCHMARK(BM_ManyTextsInView)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+constexpr QSize kHostileSize(1440, 900);
+
+/// Frames of a hostile drawing as the program shows it: the event loop runs between frames, so
+/// that the pictures painted off the UI thread arrive as they do in the program. `zoom` zooms
+/// by 2 % to and fro about the centre instead of panning.
+void hostileFrames(benchmark::State &state, const KDxfLoaded &loaded, bool zoom)
+{
+    KDxfTransform transform;
+    DxfView view(loaded, false, &transform);
+    view.resize(kHostileSize);
+    QImage image(kHostileSize, QImage::Format_ARGB32_Premultiplied);
+    // The first picture, timed: what one paint of the whole view and its margin costs.
+    const auto start = std::chrono::steady_clock::now();
+    view.render(&image);
+    kRunUntil([&view] { return !view.paintingPicture(); }, 60'000);
+    const double pictureMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    view.render(&image);
+    int step = 0;
+    const QPointF centre(kHostileSize.width() / 2.0, kHostileSize.height() / 2.0);
+    for (auto _ : state) {
+        ++step;
+        if (zoom) {
+            const double s = step % 2 ? 1.02 : 1.0;
+            QTransform t;
+            t.translate(centre.x(), centre.y());
+            t.scale(s, s);
+            t.translate(-centre.x(), -centre.y());
+            transform.setValue(t);
+        } else {
+            transform.setValue(QTransform::fromTranslate(double(step % 2), 0));
+        }
+        QCoreApplication::processEvents();
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["picture_ms"] = pictureMs;
+    state.counters["pictures"] = double(view.picturesPainted());
+    state.counters["in_place"] = view.paintsPicture() ? 0 : 1;
+}
+
+/// A closed contour of 15,000 edges of bulge 100 (each nearly a whole circle).
+const KDxfLoaded &bulge100Contour()
+{
+    static const KDxfLoaded loaded = [] {
+        ksamples::DxfWriter w;
+        QList<std::array<double, 3>> points;
+        constexpr int kVertices = 15'000;
+        for (int i = 0; i < kVertices; ++i) {
+            const double a = 2 * M_PI * i / kVertices;
+            points.append({500 * std::cos(a), 500 * std::sin(a), 100});
+        }
+        w.lwpoly(points, true);
+        return dxfLoad(ksamples::dxfFile({}, w.body()));
+    }();
+    return loaded;
+}
+
+const KDxfLoaded &sixtyThousandCircles()
+{
+    static const KDxfLoaded loaded = [] {
+        ksamples::DxfWriter w;
+        for (int i = 0; i < 60'000; ++i)
+            w.circle((i % 300) * 5.0, (i / 300) * 5.0, 2);
+        return dxfLoad(ksamples::dxfFile({}, w.body()));
+    }();
+    return loaded;
+}
+
+void BM_Bulge100ContourPan(benchmark::State &state)
+{
+    hostileFrames(state, bulge100Contour(), false);
+}
+BENCHMARK(BM_Bulge100ContourPan)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_Bulge100ContourZoom(benchmark::State &state)
+{
+    hostileFrames(state, bulge100Contour(), true);
+}
+BENCHMARK(BM_Bulge100ContourZoom)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_ManyCirclesPan(benchmark::State &state)
+{
+    hostileFrames(state, sixtyThousandCircles(), false);
+}
+BENCHMARK(BM_ManyCirclesPan)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_ManyCirclesZoom(benchmark::State &state)
+{
+    hostileFrames(state, sixtyThousandCircles(), true);
+}
+BENCHMARK(BM_ManyCirclesZoom)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_TextsAtFitPan(benchmark::State &state)
+{
+    hostileFrames(state, textsAtTheFit(), false);
+}
+BENCHMARK(BM_TextsAtFitPan)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_TextsAtFitZoom(benchmark::State &state)
+{
+    hostileFrames(state, textsAtTheFit(), true);
+}
+BENCHMARK(BM_TextsAtFitZoom)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
 

@@ -64,6 +64,17 @@ QTransform zoomedAbout(QPointF at, double s)
     return t;
 }
 
+/// Renders `view` into `image` until what it shows is painted for its present zoom: a drawing
+/// painted into a picture off the UI thread shows its last picture until the next arrives.
+bool renderSettled(DxfView &view, QImage &image)
+{
+    view.render(&image);
+    if (!QTest::qWaitFor([&view] { return !view.paintingPicture(); }, 60'000))
+        return false;
+    view.render(&image);
+    return !view.paintingPicture();
+}
+
 } // namespace
 
 class TstDxfHostile : public QObject {
@@ -143,7 +154,7 @@ private Q_SLOTS:
         DxfView view(loaded, false, &transform);
         view.resize(1440, 900);
         QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-        view.render(&image);
+        QVERIFY(renderSettled(view, image));
         QString why;
         QVERIFY2(meter.withinBounds(&why), qPrintable(why));
         // At the fit a pixel holds many points: at most a few per pixel of the contour's
@@ -159,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(view.strokeBuilds(), 1);
         // Zoomed ×8 into the contour's right edge: the strokes off the view are not stroked.
         transform.setValue(zoomedAbout(QPointF(1440 - 300, 450), 8));
-        view.render(&image);
+        QVERIFY(renderSettled(view, image));
         QCOMPARE(view.strokeBuilds(), 2);
         QVERIFY(view.strokedPoints() < points / 4);
         QVERIFY(view.strokedPaths() >= 1);
@@ -180,7 +191,7 @@ private Q_SLOTS:
         view.resize(1440, 900);
         QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
         const KHostileMeter painting;
-        view.render(&image);
+        QVERIFY(renderSettled(view, image));
         view.render(&image);
         QVERIFY2(painting.withinBounds(&why), qPrintable("painting: " + why));
         QCOMPARE(view.strokedPaths(), 60'000);
@@ -197,15 +208,18 @@ private Q_SLOTS:
         QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
         transform.setValue(zoomedAbout(QPointF(720, 450), 8));
         const KHostileMeter meter;
-        view.render(&image);
+        QVERIFY(renderSettled(view, image));
         QString why;
         QVERIFY2(meter.withinBounds(&why), qPrintable(why));
-        // The anchors in view, and those within a text's reach of it (six heights: its four
-        // letters, its line and one more, and the two unzoomed pixels the view adds).
+        // The anchors in view (with the margin of the picture it is painted into), and those
+        // within a text's reach of it (six heights: its four letters, its line and one more,
+        // and the two unzoomed pixels the view adds).
+        QVERIFY(view.paintsPicture());
+        const double m = DxfView::kPictureMarginPx;
         const KDxfFit fit = view.fit();
         const QTransform inverse = transform.value().inverted();
-        const QRectF shown = QRectF(fit.unmap(inverse.map(QPointF(0, 0))),
-                                    fit.unmap(inverse.map(QPointF(1440, 900))))
+        const QRectF shown = QRectF(fit.unmap(inverse.map(QPointF(-m, -m))),
+                                    fit.unmap(inverse.map(QPointF(1440 + m, 900 + m))))
                                  .normalized();
         int inView = 0;
         int nearView = 0;
@@ -219,7 +233,8 @@ private Q_SLOTS:
                                 .arg(view.paintedTexts())
                                 .arg(inView)
                                 .arg(nearView)));
-        QVERIFY(view.paintedTexts() < 300'000 / 20);
+        // The view is a twentieth of the drawing at most; with the picture's margin, an eighth.
+        QVERIFY(view.paintedTexts() < 300'000 / 8);
     }
 };
 

@@ -1,5 +1,6 @@
 // The drawing view: its fit and margin, pan and zoom limits, the double-click zoom and its
-// animation, texts too small to show, and paths out of view left unstroked.
+// animation, texts too small to show, paths out of view left unstroked, and a costly drawing
+// painted into a picture off the UI thread.
 #include "kit_samples.h"
 #include "test_support.h"
 
@@ -10,6 +11,7 @@
 #include "ui/theme/motion.h"
 
 #include <QTest>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 namespace {
@@ -31,6 +33,29 @@ void wheel(QWidget *view, QPointF at, int notches)
 bool near(double a, double b)
 {
     return std::abs(a - b) < 1e-9;
+}
+
+/// Whether two pictures of one size differ by at most a rounding step in any channel.
+bool alike(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size())
+        return false;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const uchar *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const uchar *>(y.constScanLine(row));
+        for (int i = 0; i < x.width() * 4; ++i) {
+            if (std::abs(int(p[i]) - int(q[i])) > 3)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool pictureArrives(const DxfView &view)
+{
+    return QTest::qWaitFor([&view] { return !view.paintingPicture(); }, 20'000);
 }
 
 } // namespace
@@ -151,6 +176,86 @@ private Q_SLOTS:
         many.grab();
         QVERIFY(many.strokedPaths() > 0);
         QVERIFY(many.strokedPaths() < 40);
+    }
+
+    void aCostlyDrawingIsPaintedIntoAPictureOffTheUiThread()
+    {
+        DxfWriter w;
+        for (int i = 0; i < 40; ++i)
+            w.line(i * 2.5, 0, i * 2.5 + 1, 50).text(i * 2.5, 52, 1.5, "T");
+        const KDxfLoaded loaded = load(w);
+        KDxfTransform here;
+        DxfView inPlace(loaded, false, &here);
+        inPlace.resize(400, 300);
+        KDxfTransform transform;
+        DxfView view(loaded, false, &transform);
+        view.resize(400, 300);
+        QVERIFY(!view.paintsPicture());
+        view.setPictureCost(0);
+        QVERIFY(view.paintsPicture());
+
+        // The first frame shows none of the drawing yet and asks for its picture, which then
+        // shows what the view paints in place.
+        const QImage first = view.grab().toImage();
+        QVERIFY(view.paintingPicture());
+        QVERIFY(pictureArrives(view));
+        QCOMPARE(view.picturesPainted(), 1);
+        const QImage painted = view.grab().toImage();
+        QVERIFY(first != painted);
+        QVERIFY(alike(painted, inPlace.grab().toImage()));
+        QCOMPARE(view.paintedTexts(), 40);
+
+        // A pan within the margin moves the picture: no other is painted, and the view shows
+        // what it paints in place there.
+        for (int step = 1; step <= 6; ++step) {
+            const QTransform pan = QTransform::fromTranslate(step * 17, -step * 9);
+            transform.setValue(pan);
+            here.setValue(pan);
+            QVERIFY(alike(view.grab().toImage(), inPlace.grab().toImage()));
+            QVERIFY(!view.paintingPicture());
+        }
+        QCOMPARE(view.picturesPainted(), 1);
+
+        // A zoom shows the last picture scaled while the new one is painted; so does a pan past
+        // the margin.
+        const QTransform zoomed = QTransform::fromScale(2, 2);
+        transform.setValue(zoomed);
+        here.setValue(zoomed);
+        const QImage scaled = view.grab().toImage();
+        QVERIFY(view.paintingPicture());
+        QVERIFY(scaled != first);
+        QVERIFY(pictureArrives(view));
+        QVERIFY(alike(view.grab().toImage(), inPlace.grab().toImage()));
+        QCOMPARE(view.picturesPainted(), 2);
+        transform.setValue(zoomed * QTransform::fromTranslate(-DxfView::kPictureMarginPx - 40, 0));
+        view.grab();
+        QVERIFY(view.paintingPicture());
+        QVERIFY(pictureArrives(view));
+        QCOMPARE(view.picturesPainted(), 3);
+
+        // A new drawing while a picture is painted: the old drawing's picture never shows.
+        transform.setValue(QTransform());
+        here.setValue(QTransform());
+        view.grab();
+        QVERIFY(view.paintingPicture());
+        const KDxfLoaded other = load(DxfWriter().line(0, 0, 100, 50).line(0, 50, 100, 0));
+        view.setDrawing(other);
+        view.setPictureCost(0);
+        QVERIFY(pictureArrives(view));
+        view.grab();
+        QVERIFY(pictureArrives(view));
+        inPlace.setDrawing(other);
+        QVERIFY(alike(view.grab().toImage(), inPlace.grab().toImage()));
+
+        // A view closed while its picture is painted: the worker's picture reaches nobody.
+        auto *gone = new DxfView(loaded, false, &transform);
+        gone->resize(400, 300);
+        gone->setPictureCost(0);
+        gone->grab();
+        QVERIFY(gone->paintingPicture());
+        delete gone;
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(kSettle());
     }
 };
 

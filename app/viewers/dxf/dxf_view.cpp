@@ -8,6 +8,7 @@
 #include "ui/theme/roles.h"
 
 #include <QEasingCurve>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -20,6 +21,25 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+namespace dxf_view {
+
+/// What a paint of the whole drawing would cost: its points, and its texts at `kTextCost`.
+qsizetype paintCost(const KDxfLoaded &loaded)
+{
+    if (!loaded.drawing)
+        return 0;
+    qsizetype cost = qsizetype(loaded.drawing->texts().size()) * DxfView::kTextCost;
+    for (const QPolygonF &path : loaded.drawing->paths())
+        cost += path.size();
+    for (const QPolygonF &path : loaded.drawing->dimPaths())
+        cost += path.size();
+    return cost;
+}
+
+} // namespace dxf_view
+
+using dxf_view::paintCost;
 
 DxfView::DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QWidget *parent)
     : QWidget(parent), m_drawing(std::move(drawing)), m_showDims(showDims), m_transform(transform)
@@ -45,9 +65,12 @@ DxfView::DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QW
     });
     if (m_transform)
         connect(m_transform, &KDxfTransform::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_pictureJob, &QFutureWatcher<Picture>::finished, this, &DxfView::pictureDone);
+    m_paintsPicture = paintCost(m_drawing) > m_pictureCost;
 }
 
 DxfView::~DxfView() = default;
+
 
 QString DxfView::hiddenHint(const QString &lang, int hidden)
 {
@@ -60,10 +83,22 @@ void DxfView::setDrawing(KDxfLoaded drawing)
 {
     m_drawing = std::move(drawing);
     m_bands = {};
-    m_textReach.clear();
+    m_textReach.reset();
+    m_picture = {};
+    ++m_generation;
+    m_paintsPicture = paintCost(m_drawing) > m_pictureCost;
     m_cache.clear();
     m_scene.reset();
     dropLayer();
+    update();
+}
+
+void DxfView::setPictureCost(qsizetype cost)
+{
+    m_pictureCost = cost;
+    m_paintsPicture = paintCost(m_drawing) > m_pictureCost;
+    m_picture = {};
+    ++m_generation;
     update();
 }
 
@@ -355,74 +390,51 @@ void DxfView::dropLayer()
     m_layerParts.clear();
 }
 
-const DxfView::StrokeBand &DxfView::strokesFor(double pixelsPerUnit)
+namespace dxf_view {
+
+/// A band per doubling of the scale; a scale that is no number takes the exact strokes.
+int bandOf(double pixelsPerUnit)
 {
-    // A band per doubling of the scale; a scale that is no number takes the exact strokes.
     const double octave = std::log2(pixelsPerUnit);
-    const int band = std::isfinite(octave) ? int(std::clamp(std::floor(octave), -1000.0, 1000.0))
-                                           : std::numeric_limits<int>::max();
-    for (const StrokeBand &kept : m_bands) {
-        if (kept.made && kept.band == band)
-            return kept;
-    }
-    StrokeBand &made = m_bands[m_nextBand];
-    m_nextBand = (m_nextBand + 1) % m_bands.size();
-    made = StrokeBand{band, true, {}, {}};
+    return std::isfinite(octave) ? int(std::clamp(std::floor(octave), -1000.0, 1000.0))
+                                 : std::numeric_limits<int>::max();
+}
+
+/// The paths' and dimension paths' strokes of `band`, simplified to half a pixel at the band's
+/// largest scale. Any thread.
+void makeBand(const DxfDrawing &drawing, int band, QList<KDxfStroke> &paths,
+              QList<KDxfStroke> &dims)
+{
     const double merge = band == std::numeric_limits<int>::max() ? 0 : 0.5 / std::exp2(band + 1);
-    const DxfDrawing &drawing = *m_drawing.drawing;
     for (const QPolygonF &path : drawing.paths())
-        kDxfStrokesOf(path, merge, made.paths);
+        kDxfStrokesOf(path, merge, paths);
     for (const QPolygonF &path : drawing.dimPaths())
-        kDxfStrokesOf(path, merge, made.dims);
-    ++m_strokeBuilds;
-    return made;
+        kDxfStrokesOf(path, merge, dims);
 }
 
-const std::vector<double> &DxfView::textReach()
-{
-    const QList<DxfText> &texts = m_drawing.drawing->texts();
-    if (m_textReach.size() == std::size_t(texts.size()))
-        return m_textReach;
-    // A letter is at most about its height wide: the longest line's letters, and a height for
-    // each line, bound the text however it turns about its anchor.
-    m_textReach.clear();
-    m_textReach.reserve(std::size_t(texts.size()));
-    for (const DxfText &text : texts) {
-        qsizetype longest = 0;
-        qsizetype lines = 1;
-        qsizetype run = 0;
-        for (const QChar c : text.text) {
-            if (c == u'\n') {
-                ++lines;
-                run = 0;
-            } else {
-                longest = std::max(longest, ++run);
-            }
-        }
-        m_textReach.push_back(text.height * double(longest + lines + 1));
-    }
-    return m_textReach;
-}
+/// What a paint of the drawing's layer needs; copied into a worker for a picture.
+struct LayerInput {
+    KDxfFit fitted;
+    QTransform zoom;
+    /// The view area painted, in view pixels (the view, or the view and a picture's margin).
+    QRectF area;
+    const QList<KDxfStroke> *paths = nullptr;
+    const QList<KDxfStroke> *dims = nullptr;
+    /// With texts: how far each reaches, and the font they are laid out in.
+    const std::vector<double> *reach = nullptr;
+    QFont font;
+};
 
-void DxfView::paintEvent(QPaintEvent *)
+/// Strokes the paths and dimension paths that reach `in.area`, then (with `in.reach`) the texts
+/// that may reach it: those smaller than `kTextBoxPx` as a box of their extent. The painter's
+/// transform is the view's. Any thread, on a painter of that thread.
+DxfView::PaintCount paintDrawingLayer(QPainter &p, const DxfDrawing &drawing,
+                                      const LayerInput &in)
 {
-    m_stroked = 0;
-    m_strokedPoints = 0;
-    m_painted = 0;
-    if (!m_drawing.drawing)
-        return;
-    const DxfDrawing &drawing = *m_drawing.drawing;
-    const QRectF bounds = drawing.bounds();
-    if (bounds.width() <= 0 && bounds.height() <= 0)
-        return;
-    const KDxfFit fitted = fit();
-    const QTransform zoom = m_transform ? m_transform->value() : QTransform();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setTransform(zoom);
-
+    DxfView::PaintCount count;
+    const KDxfFit &fitted = in.fitted;
     // The drawing area in view: paths whose box lies outside it are not stroked.
-    const QRectF screen = zoom.inverted().mapRect(QRectF(rect())).adjusted(-2, -2, 2, 2);
+    const QRectF screen = in.zoom.inverted().mapRect(in.area).adjusted(-2, -2, 2, 2);
     const QPointF a = fitted.unmap(screen.topLeft());
     const QPointF b = fitted.unmap(screen.bottomRight());
     const QRectF visible = QRectF(a, b).normalized();
@@ -436,10 +448,6 @@ void DxfView::paintEvent(QPaintEvent *)
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
-    // The strokes of this zoom band, simplified below a pixel; only those in view.
-    const double zoomScale = std::max(std::hypot(zoom.m11(), zoom.m12()), 1e-9);
-    const double dpr = std::max<qreal>(1, devicePixelRatioF());
-    const StrokeBand &band = strokesFor(fitted.k() * zoomScale * dpr);
     QPolygonF mapped;
     const auto stroke = [&](const QList<KDxfStroke> &strokes) {
         for (const KDxfStroke &run : strokes) {
@@ -449,20 +457,294 @@ void DxfView::paintEvent(QPaintEvent *)
             for (qsizetype k = 0; k < run.points.size(); ++k)
                 mapped[k] = fitted.map(run.points[k]);
             p.drawPolyline(mapped);
-            ++m_stroked;
-            m_strokedPoints += run.points.size();
+            ++count.stroked;
+            count.points += run.points.size();
         }
     };
-    stroke(band.paths);
-    const int pathStrokes = m_stroked;
+    stroke(*in.paths);
+    const int pathStrokes = count.stroked;
     QPen dimPen(KRole::kAccentStrong, 0.8);
     dimPen.setCosmetic(true);
     p.setPen(dimPen);
     p.setOpacity(0.8);
-    stroke(band.dims);
-    m_stroked = pathStrokes;
+    stroke(*in.dims);
+    count.stroked = pathStrokes;
     p.setOpacity(1);
-    if (overlay()) {
+    if (!in.reach)
+        return count;
+
+    // Texts at their fitted size: those smaller than 3 px at the fit never show.
+    QFont font = in.font;
+    constexpr int kLayoutPx = 100;
+    font.setPixelSize(kLayoutPx);
+    p.setFont(font);
+    p.setPen(KRole::kAccentStrong);
+    const QFontMetricsF metrics(font);
+    const double zoomScale = std::max(std::hypot(in.zoom.m11(), in.zoom.m12()), 1e-9);
+    QColor boxColor = KRole::kAccentStrong;
+    boxColor.setAlphaF(0.35f);
+    const std::vector<double> &reach = *in.reach;
+    const QList<DxfText> &texts = drawing.texts();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const DxfText &text = texts[i];
+        const double px = text.height * fitted.k();
+        if (!(px >= 3))
+            continue;
+        // Only texts that may reach the view are laid out.
+        const double r = reach[std::size_t(i)];
+        if (!shows(QRectF(text.pos.x() - r, text.pos.y() - r, 2 * r, 2 * r)))
+            continue;
+        p.save();
+        p.translate(fitted.map(text.pos));
+        p.rotate(-text.rotation * 180 / 3.14159265358979323846);
+        if (px * zoomScale < DxfView::kTextBoxPx) {
+            // About as wide as its longest line's letters, a little narrower than high.
+            qsizetype longest = 0;
+            qsizetype lines = 1;
+            qsizetype run = 0;
+            for (const QChar c : text.text) {
+                if (c == u'\n') {
+                    ++lines;
+                    run = 0;
+                } else {
+                    longest = std::max(longest, ++run);
+                }
+            }
+            const double h = 0.9 * px * double(lines);
+            const double w = 0.6 * px * double(longest);
+            p.fillRect(QRectF(-text.alignX * w, -h + text.alignY * h, w, h), boxColor);
+        } else {
+            const QRectF box =
+                metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text.text);
+            const double scale = 0.9 * px / kLayoutPx;
+            p.scale(scale, scale);
+            p.drawText(QRectF(-text.alignX * box.width(),
+                              -box.height() + text.alignY * box.height(), box.width(),
+                              box.height()),
+                       Qt::AlignLeft | Qt::TextDontClip, text.text);
+        }
+        p.restore();
+        ++count.texts;
+    }
+    return count;
+}
+
+/// Whether `t` only moves by whole pixels.
+bool wholeShift(const QTransform &t)
+{
+    return t.type() <= QTransform::TxTranslate && std::abs(t.dx() - std::round(t.dx())) < 1e-6 &&
+           std::abs(t.dy() - std::round(t.dy())) < 1e-6;
+}
+
+} // namespace dxf_view
+
+using dxf_view::bandOf;
+using dxf_view::LayerInput;
+using dxf_view::makeBand;
+
+const DxfView::StrokeBand *DxfView::keptBand(int band) const
+{
+    for (const StrokeBand &kept : m_bands) {
+        if (kept.made && kept.band == band)
+            return &kept;
+    }
+    return nullptr;
+}
+
+DxfView::StrokeBand &DxfView::newBand(int band)
+{
+    StrokeBand &made = m_bands[m_nextBand];
+    m_nextBand = (m_nextBand + 1) % m_bands.size();
+    made = StrokeBand{band, true, {}, {}};
+    return made;
+}
+
+const DxfView::StrokeBand &DxfView::strokesFor(double pixelsPerUnit)
+{
+    const int band = bandOf(pixelsPerUnit);
+    if (const StrokeBand *kept = keptBand(band))
+        return *kept;
+    StrokeBand &made = newBand(band);
+    makeBand(*m_drawing.drawing, band, made.paths, made.dims);
+    ++m_strokeBuilds;
+    return made;
+}
+
+std::shared_ptr<const std::vector<double>> DxfView::textReach()
+{
+    const QList<DxfText> &texts = m_drawing.drawing->texts();
+    if (m_textReach && m_textReach->size() == std::size_t(texts.size()))
+        return m_textReach;
+    // A letter is at most about its height wide: the longest line's letters, and a height for
+    // each line, bound the text however it turns about its anchor.
+    auto reach = std::make_shared<std::vector<double>>();
+    reach->reserve(std::size_t(texts.size()));
+    for (const DxfText &text : texts) {
+        qsizetype longest = 0;
+        qsizetype lines = 1;
+        qsizetype run = 0;
+        for (const QChar c : text.text) {
+            if (c == u'\n') {
+                ++lines;
+                run = 0;
+            } else {
+                longest = std::max(longest, ++run);
+            }
+        }
+        reach->push_back(text.height * double(longest + lines + 1));
+    }
+    m_textReach = std::move(reach);
+    return m_textReach;
+}
+
+void DxfView::paintPicture(QPainter &p, const QTransform &zoom, const KDxfFit &fitted)
+{
+    const qreal dpr = std::max<qreal>(1, devicePixelRatioF());
+    const bool sameFrame = !m_picture.image.isNull() && m_picture.size == size() &&
+                           m_picture.dpr == dpr && m_picture.generation == m_generation;
+    // From the picture's view to the present one: the fit is the same for the same size.
+    const QTransform moved = sameFrame ? m_picture.zoom.inverted() * zoom : QTransform();
+    const double margin = kPictureMarginPx;
+    const bool exact = sameFrame && dxf_view::wholeShift(moved) &&
+                       std::abs(moved.dx()) <= margin && std::abs(moved.dy()) <= margin;
+    if (sameFrame) {
+        // The last picture, moved with the drawing (and scaled while a new one is painted).
+        p.save();
+        p.resetTransform();
+        if (exact)
+            p.translate(std::round(moved.dx()), std::round(moved.dy()));
+        else
+            p.setTransform(moved);
+        p.drawImage(QRectF(-margin, -margin, width() + 2 * margin, height() + 2 * margin),
+                    m_picture.image);
+        p.restore();
+    }
+    if (!exact)
+        startPicture(zoom, fitted);
+}
+
+void DxfView::startPicture(const QTransform &zoom, const KDxfFit &fitted)
+{
+    if (m_pictureJob.isRunning())
+        return; // its end paints again, and asks for the zoom of then
+    const qreal dpr = std::max<qreal>(1, devicePixelRatioF());
+    const double zoomScale = std::max(std::hypot(zoom.m11(), zoom.m12()), 1e-9);
+    const int band = bandOf(fitted.k() * zoomScale * dpr);
+    Picture job;
+    job.zoom = zoom;
+    job.size = size();
+    job.dpr = dpr;
+    job.generation = m_generation;
+    job.band = band;
+    if (const StrokeBand *kept = keptBand(band)) {
+        job.paths = kept->paths;
+        job.dims = kept->dims;
+    } else {
+        job.madeBand = true;
+    }
+    std::shared_ptr<const std::vector<double>> reach;
+    if (!overlay())
+        reach = textReach();
+    const QFont font = dxfPaintFont();
+    const QPainter::RenderHints hints = QPainter::Antialiasing;
+    std::shared_ptr<const DxfDrawing> drawing = m_drawing.drawing;
+    m_pictureJob.setFuture(QtConcurrent::run(
+        [job = std::move(job), fitted, reach = std::move(reach), font, hints,
+         drawing = std::move(drawing)]() mutable {
+            if (job.madeBand)
+                makeBand(*drawing, job.band, job.paths, job.dims);
+            const int margin = kPictureMarginPx;
+            const QSize pixels = (job.size + QSize(2 * margin, 2 * margin)) * job.dpr;
+            job.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            job.image.setDevicePixelRatio(job.dpr);
+            job.image.fill(Qt::transparent);
+            QPainter p(&job.image);
+            p.setRenderHints(hints);
+            p.translate(margin, margin);
+            p.setTransform(job.zoom, true);
+            LayerInput in;
+            in.fitted = fitted;
+            in.zoom = job.zoom;
+            in.area = QRectF(-margin, -margin, job.size.width() + 2.0 * margin,
+                             job.size.height() + 2.0 * margin);
+            in.paths = &job.paths;
+            in.dims = &job.dims;
+            in.reach = reach.get();
+            in.font = font;
+            job.count = dxf_view::paintDrawingLayer(p, *drawing, in);
+            p.end();
+            return std::move(job);
+        }));
+}
+
+void DxfView::pictureDone()
+{
+    if (m_pictureJob.isCanceled() || m_pictureJob.future().resultCount() == 0)
+        return;
+    Picture done = m_pictureJob.future().takeResult();
+    if (done.generation != m_generation)
+        return update(); // painted for a drawing that is gone: the next paint asks again
+    if (done.madeBand && !keptBand(done.band)) {
+        StrokeBand &band = newBand(done.band);
+        band.paths = done.paths;
+        band.dims = done.dims;
+        ++m_strokeBuilds;
+    }
+    done.paths.clear();
+    done.dims.clear();
+    m_stroked = done.count.stroked;
+    m_strokedPoints = done.count.points;
+    m_painted = done.count.texts;
+    m_picture = std::move(done);
+    ++m_pictures;
+    update();
+}
+
+void DxfView::paintEvent(QPaintEvent *)
+{
+    if (!m_paintsPicture) {
+        m_stroked = 0;
+        m_strokedPoints = 0;
+        m_painted = 0;
+    }
+    if (!m_drawing.drawing)
+        return;
+    const DxfDrawing &drawing = *m_drawing.drawing;
+    const QRectF bounds = drawing.bounds();
+    if (bounds.width() <= 0 && bounds.height() <= 0)
+        return;
+    const KDxfFit fitted = fit();
+    const QTransform zoom = m_transform ? m_transform->value() : QTransform();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(zoom);
+
+    const bool withOverlay = overlay();
+    if (m_paintsPicture) {
+        paintPicture(p, zoom, fitted);
+    } else {
+        // The strokes of this zoom band, simplified below a pixel; only those in view.
+        const double zoomScale = std::max(std::hypot(zoom.m11(), zoom.m12()), 1e-9);
+        const double dpr = std::max<qreal>(1, devicePixelRatioF());
+        const StrokeBand &band = strokesFor(fitted.k() * zoomScale * dpr);
+        std::shared_ptr<const std::vector<double>> reach;
+        if (!withOverlay)
+            reach = textReach();
+        LayerInput in;
+        in.fitted = fitted;
+        in.zoom = zoom;
+        in.area = QRectF(rect());
+        in.paths = &band.paths;
+        in.dims = &band.dims;
+        in.reach = reach.get();
+        if (reach)
+            in.font = dxfPaintFont();
+        const PaintCount count = dxf_view::paintDrawingLayer(p, drawing, in);
+        m_stroked = count.stroked;
+        m_strokedPoints = count.points;
+        m_painted = count.texts;
+    }
+    if (withOverlay) {
         // The overlay lies in view pixels, over the zoomed drawing.
         p.resetTransform();
         if (m_dragging && paintKeptOverlay(p, zoom))
@@ -487,35 +769,4 @@ void DxfView::paintEvent(QPaintEvent *)
     m_scene.reset();
     if (!m_layer.isNull())
         dropLayer();
-
-    // Texts at their fitted size: those smaller than 3 px at the fit never show.
-    QFont font = dxfPaintFont();
-    constexpr int kLayoutPx = 100;
-    font.setPixelSize(kLayoutPx);
-    p.setFont(font);
-    p.setPen(KRole::kAccentStrong);
-    const QFontMetricsF metrics(font);
-    const std::vector<double> &reach = textReach();
-    const QList<DxfText> &texts = drawing.texts();
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const DxfText &text = texts[i];
-        const double px = text.height * fitted.k();
-        if (!(px >= 3))
-            continue;
-        // Only texts that may reach the view are laid out.
-        const double r = reach[std::size_t(i)];
-        if (!shows(QRectF(text.pos.x() - r, text.pos.y() - r, 2 * r, 2 * r)))
-            continue;
-        const QRectF box = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text.text);
-        const double scale = 0.9 * px / kLayoutPx;
-        p.save();
-        p.translate(fitted.map(text.pos));
-        p.rotate(-text.rotation * 180 / 3.14159265358979323846);
-        p.scale(scale, scale);
-        p.drawText(QRectF(-text.alignX * box.width(), -box.height() + text.alignY * box.height(),
-                          box.width(), box.height()),
-                   Qt::AlignLeft | Qt::TextDontClip, text.text);
-        p.restore();
-        ++m_painted;
-    }
 }

@@ -7,6 +7,7 @@
 
 #include "core/dxf_strokes.h"
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +27,11 @@ class QVariantAnimation;
 /// when asked and there is anything to show, the dimension overlay: the automatic dimensions,
 /// the file's own and the drawing's texts placed for every frame where they cross nothing, with
 /// a hint of how many appear when zoomed in. Everything heavy arrives with the drawing from the
-/// reading worker. UI thread.
+/// reading worker. A drawing past `kPictureCost` (its points, and its texts counted at
+/// `kTextCost` points each) is painted off the UI thread into a picture of the view and a margin
+/// of `kPictureMarginPx` about it: a pan within the margin moves the picture, and until the
+/// picture of a new zoom or a farther pan arrives the last one is shown moved and scaled, so no
+/// frame of such a drawing waits for its paths. UI thread.
 class DxfView final : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +39,19 @@ public:
     static constexpr double kMaxScale = 40;
     static constexpr double kBoundaryMargin = 400;
     static constexpr int kAnimationMs = 220;
+    static constexpr qsizetype kPictureCost = 400'000;
+    static constexpr qsizetype kTextCost = 20;
+    static constexpr int kPictureMarginPx = 256;
+    /// Texts smaller than this many pixels are drawn as a box of their extent: at that size no
+    /// letter reads, and a box costs a fraction of laying the letters out.
+    static constexpr double kTextBoxPx = 6;
+
+    /// What one paint of the drawing's strokes and texts stroked and laid out.
+    struct PaintCount {
+        int stroked = 0;
+        qsizetype points = 0;
+        int texts = 0;
+    };
 
     DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QWidget *parent = nullptr);
     ~DxfView() override;
@@ -51,8 +69,18 @@ public:
     void fitView();
     /// Whether a zoom or fit animation runs.
     [[nodiscard]] bool animating() const;
-    /// The strokes stroked by the last paint (those whose box reaches the view): each path is
-    /// one stroke, or a run of strokes of at most `kDxfStrokeRun` points.
+    /// Whether the drawing is painted off the UI thread into a picture.
+    [[nodiscard]] bool paintsPicture() const { return m_paintsPicture; }
+    /// The cost past which a drawing is painted into a picture (`kPictureCost` unless set; a
+    /// benchmark of the painting itself sets the largest number).
+    void setPictureCost(qsizetype cost);
+    /// Whether a picture is being painted off the UI thread.
+    [[nodiscard]] bool paintingPicture() const { return m_pictureJob.isRunning(); }
+    /// How many pictures have been painted off the UI thread.
+    [[nodiscard]] int picturesPainted() const { return m_pictures; }
+    /// The strokes stroked by the last paint (those whose box reaches the view; for a drawing
+    /// painted into a picture, those of the picture last painted): each path is one stroke, or a
+    /// run of strokes of at most `kDxfStrokeRun` points.
     [[nodiscard]] int strokedPaths() const { return m_stroked; }
     /// The points of the strokes stroked by the last paint.
     [[nodiscard]] qsizetype strokedPoints() const { return m_strokedPoints; }
@@ -90,7 +118,25 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    /// A picture of the drawing for one zoom, with the margin about the view.
+    struct Picture {
+        QImage image;
+        QTransform zoom;
+        QSize size;
+        qreal dpr = 1;
+        quint64 generation = 0;
+        int band = 0;
+        bool madeBand = false;
+        QList<KDxfStroke> paths;
+        QList<KDxfStroke> dims;
+        PaintCount count;
+    };
     void zoomAbout(QPointF at, double factor);
+    /// Paints the picture kept, moved and scaled to `zoom`; asks for one of `zoom` when the kept
+    /// one is not exactly it.
+    void paintPicture(QPainter &p, const QTransform &zoom, const KDxfFit &fitted);
+    void startPicture(const QTransform &zoom, const KDxfFit &fitted);
+    void pictureDone();
     void setClamped(const QTransform &value);
     void animateTo(const QTransform &target);
     void stopAnimation();
@@ -108,9 +154,11 @@ private:
         QList<KDxfStroke> dims;
     };
     const StrokeBand &strokesFor(double pixelsPerUnit);
+    [[nodiscard]] const StrokeBand *keptBand(int band) const;
+    StrokeBand &newBand(int band);
     /// How far each text reaches from its anchor at most, in drawing units (made on the first
     /// paint of texts).
-    const std::vector<double> &textReach();
+    std::shared_ptr<const std::vector<double>> textReach();
 
     KDxfLoaded m_drawing;
     bool m_showDims = false;
@@ -128,7 +176,13 @@ private:
     std::array<StrokeBand, 2> m_bands;
     std::size_t m_nextBand = 0;
     int m_strokeBuilds = 0;
-    std::vector<double> m_textReach;
+    std::shared_ptr<const std::vector<double>> m_textReach;
+    qsizetype m_pictureCost = kPictureCost;
+    bool m_paintsPicture = false;
+    Picture m_picture;
+    QFutureWatcher<Picture> m_pictureJob;
+    quint64 m_generation = 0;
+    int m_pictures = 0;
     DxfTextCache m_cache;
     std::function<QString(int)> m_hint;
     std::unique_ptr<DxfDimScene> m_scene;
