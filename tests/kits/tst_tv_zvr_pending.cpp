@@ -134,8 +134,11 @@ private:
                 return KScript::json(200, "{\"same\":true}");
             return KScript::json(200, m_page);
         });
+        // As the workspace does: a call without its key is refused.
         m_env->server->on("GET", kMapPage, [](const KLocalHttpRequest &request) {
-            if (request.rawQuery == "photo=p7")
+            if (request.queryValue(QStringLiteral("tenant")) != u"acme")
+                return KScript::json(400, "{\"error\":\"tenant\"}");
+            if (request.queryValue(QStringLiteral("photo")) == u"p7")
                 return KScript::raw(200, "image/png", png());
             return KScript::json(404, "{}");
         });
@@ -327,8 +330,9 @@ private Q_SLOTS:
         QCOMPARE(rows[2]->config().accent, QColor(Qt::transparent));
         QVERIFY(textsUnder(rows[2]).contains(QString("—")));
 
-        // The photo comes once through the workspace with the bearer across the rebuilds; the
-        // failing one falls back to the smaller initial; a link without a key asks nothing.
+        // The photo comes once through the workspace, with its key and the bearer, across the
+        // rebuilds; the failing one falls back to the smaller initial; a link without a key
+        // asks nothing.
         for (int i = 0; i < 8; ++i) {
             m_clock->advance(1s);
             QVERIFY(kSettle());
@@ -342,7 +346,7 @@ private Q_SLOTS:
             QVERIFY(!request.header("Authorization").isEmpty());
         }
         queries.sort();
-        QCOMPARE(queries, (QStringList{"photo=gone", "photo=p7"}));
+        QCOMPARE(queries, (QStringList{"photo=gone&tenant=acme", "photo=p7&tenant=acme"}));
         QCOMPARE(named(root(), QStringLiteral("zft-photo")).size(), 1);
 
         // OK on the first card opens its detail and holds the rotation.
