@@ -24,15 +24,19 @@
 
 namespace dxf_view {
 
-/// What a paint of the whole drawing would cost: its points, and its texts at `kTextCost`.
+/// What a paint of the whole drawing would cost: its points, and each path and text at
+/// `kItemCost` (a stroke or a text laid out costs about as much as that many points).
 qsizetype paintCost(const KDxfLoaded &loaded)
 {
     if (!loaded.drawing)
         return 0;
-    qsizetype cost = qsizetype(loaded.drawing->texts().size()) * DxfView::kTextCost;
-    for (const QPolygonF &path : loaded.drawing->paths())
+    const DxfDrawing &drawing = *loaded.drawing;
+    qsizetype cost = qsizetype(drawing.texts().size() + drawing.paths().size() +
+                               drawing.dimPaths().size()) *
+                     DxfView::kItemCost;
+    for (const QPolygonF &path : drawing.paths())
         cost += path.size();
-    for (const QPolygonF &path : loaded.drawing->dimPaths())
+    for (const QPolygonF &path : drawing.dimPaths())
         cost += path.size();
     return cost;
 }
