@@ -269,7 +269,6 @@ void BM_ManyTextsInView(benchmark::State &state)
 }
 BENCHMARK(BM_ManyTextsInView)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-
 /// Frames of a hostile drawing as the program shows it: the event loop runs between frames, so
 /// that the pictures painted off the UI thread arrive as they do in the program. `zoom` zooms
 /// by 2 % to and fro about the centre instead of panning.
