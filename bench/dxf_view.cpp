@@ -8,7 +8,8 @@
 // - a plate of 2,000 hole groups zoomed ×8 into one corner, most groups off the view: the
 //   overlay frame within 1.5× of the same plate cut to the holes about the view;
 // - a closed contour of 15,000 bulged edges (about 840 KB of DXF) panned at the fit after its
-//   first paint: a frame within 16 ms;
+//   first paint, as the program paints it (into a picture off the UI thread): a frame within
+//   16 ms;
 // - 300,000 texts zoomed ×8: only those in view are laid out, the frame within 1.25× of the
 //   same view with the texts cut to those about it (these culling rows paint in place, on the
 //   UI thread, whatever the drawing's cost: they measure the painting itself);
@@ -37,7 +38,9 @@
 namespace {
 
 constexpr QSize kSize(1920, 1080);
+constexpr QSize kHostileSize(1440, 900);
 
+/// Frames painted in place, on the UI thread, whatever the drawing's cost: the painting itself.
 void frames(benchmark::State &state, const KDxfLoaded &loaded, bool overlay,
             const QTransform &at = QTransform(), bool pan = true)
 {
@@ -207,9 +210,12 @@ const KDxfLoaded &bulgedContour()
     return loaded;
 }
 
+void hostileFrames(benchmark::State &state, const KDxfLoaded &loaded, bool zoom, QSize size);
+
 void BM_BulgedContourPan(benchmark::State &state)
 {
-    frames(state, bulgedContour(), false);
+    // As the program shows it: painted into a picture off the UI thread.
+    hostileFrames(state, bulgedContour(), false, kSize);
     qsizetype points = 0;
     for (const QPolygonF &path : bulgedContour().drawing->paths())
         points += path.size();
@@ -263,17 +269,16 @@ void BM_ManyTextsInView(benchmark::State &state)
 }
 BENCHMARK(BM_ManyTextsInView)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-constexpr QSize kHostileSize(1440, 900);
-
 /// Frames of a hostile drawing as the program shows it: the event loop runs between frames, so
 /// that the pictures painted off the UI thread arrive as they do in the program. `zoom` zooms
 /// by 2 % to and fro about the centre instead of panning.
-void hostileFrames(benchmark::State &state, const KDxfLoaded &loaded, bool zoom)
+void hostileFrames(benchmark::State &state, const KDxfLoaded &loaded, bool zoom,
+                   QSize size = kHostileSize)
 {
     KDxfTransform transform;
     DxfView view(loaded, false, &transform);
-    view.resize(kHostileSize);
-    QImage image(kHostileSize, QImage::Format_ARGB32_Premultiplied);
+    view.resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     // The first picture, timed: what one paint of the whole view and its margin costs.
     const auto start = std::chrono::steady_clock::now();
     view.render(&image);
@@ -282,7 +287,7 @@ void hostileFrames(benchmark::State &state, const KDxfLoaded &loaded, bool zoom)
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     view.render(&image);
     int step = 0;
-    const QPointF centre(kHostileSize.width() / 2.0, kHostileSize.height() / 2.0);
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
     for (auto _ : state) {
         ++step;
         if (zoom) {

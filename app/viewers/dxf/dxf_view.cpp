@@ -8,13 +8,13 @@
 #include "ui/theme/roles.h"
 
 #include <QEasingCurve>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -24,15 +24,19 @@
 
 namespace dxf_view {
 
-/// What a paint of the whole drawing would cost: its points, and its texts at `kTextCost`.
+/// What a paint of the whole drawing would cost: its points, and each path and text at
+/// `kItemCost` (a stroke or a text laid out costs about as much as that many points).
 qsizetype paintCost(const KDxfLoaded &loaded)
 {
     if (!loaded.drawing)
         return 0;
-    qsizetype cost = qsizetype(loaded.drawing->texts().size()) * DxfView::kTextCost;
-    for (const QPolygonF &path : loaded.drawing->paths())
+    const DxfDrawing &drawing = *loaded.drawing;
+    qsizetype cost =
+        qsizetype(drawing.texts().size() + drawing.paths().size() + drawing.dimPaths().size()) *
+        DxfView::kItemCost;
+    for (const QPolygonF &path : drawing.paths())
         cost += path.size();
-    for (const QPolygonF &path : loaded.drawing->dimPaths())
+    for (const QPolygonF &path : drawing.dimPaths())
         cost += path.size();
     return cost;
 }
@@ -70,7 +74,6 @@ DxfView::DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QW
 }
 
 DxfView::~DxfView() = default;
-
 
 QString DxfView::hiddenHint(const QString &lang, int hidden)
 {
@@ -428,8 +431,7 @@ struct LayerInput {
 /// Strokes the paths and dimension paths that reach `in.area`, then (with `in.reach`) the texts
 /// that may reach it: those smaller than `kTextBoxPx` as a box of their extent. The painter's
 /// transform is the view's. Any thread, on a painter of that thread.
-DxfView::PaintCount paintDrawingLayer(QPainter &p, const DxfDrawing &drawing,
-                                      const LayerInput &in)
+DxfView::PaintCount paintDrawingLayer(QPainter &p, const DxfDrawing &drawing, const LayerInput &in)
 {
     DxfView::PaintCount count;
     const KDxfFit &fitted = in.fitted;
@@ -605,8 +607,8 @@ void DxfView::paintPicture(QPainter &p, const QTransform &zoom, const KDxfFit &f
     // From the picture's view to the present one: the fit is the same for the same size.
     const QTransform moved = sameFrame ? m_picture.zoom.inverted() * zoom : QTransform();
     const double margin = kPictureMarginPx;
-    const bool exact = sameFrame && dxf_view::wholeShift(moved) &&
-                       std::abs(moved.dx()) <= margin && std::abs(moved.dy()) <= margin;
+    const bool exact = sameFrame && dxf_view::wholeShift(moved) && std::abs(moved.dx()) <= margin &&
+                       std::abs(moved.dy()) <= margin;
     if (sameFrame) {
         // The last picture, moved with the drawing (and scaled while a new one is painted).
         p.save();
@@ -648,9 +650,9 @@ void DxfView::startPicture(const QTransform &zoom, const KDxfFit &fitted)
     const QFont font = dxfPaintFont();
     const QPainter::RenderHints hints = QPainter::Antialiasing;
     std::shared_ptr<const DxfDrawing> drawing = m_drawing.drawing;
-    m_pictureJob.setFuture(QtConcurrent::run(
-        [job = std::move(job), fitted, reach = std::move(reach), font, hints,
-         drawing = std::move(drawing)]() mutable {
+    m_pictureJob.setFuture(
+        QtConcurrent::run([job = std::move(job), fitted, reach = std::move(reach), font, hints,
+                           drawing = std::move(drawing)]() mutable {
             if (job.madeBand)
                 makeBand(*drawing, job.band, job.paths, job.dims);
             const int margin = kPictureMarginPx;

@@ -27,8 +27,8 @@ class QVariantAnimation;
 /// when asked and there is anything to show, the dimension overlay: the automatic dimensions,
 /// the file's own and the drawing's texts placed for every frame where they cross nothing, with
 /// a hint of how many appear when zoomed in. Everything heavy arrives with the drawing from the
-/// reading worker. A drawing past `kPictureCost` (its points, and its texts counted at
-/// `kTextCost` points each) is painted off the UI thread into a picture of the view and a margin
+/// reading worker. A drawing past `kPictureCost` (its points, and its paths and texts counted
+/// at `kItemCost` points each) is painted off the UI thread into a picture of the view and a margin
 /// of `kPictureMarginPx` about it: a pan within the margin moves the picture, and until the
 /// picture of a new zoom or a farther pan arrives the last one is shown moved and scaled, so no
 /// frame of such a drawing waits for its paths. UI thread.
@@ -39,8 +39,8 @@ public:
     static constexpr double kMaxScale = 40;
     static constexpr double kBoundaryMargin = 400;
     static constexpr int kAnimationMs = 220;
-    static constexpr qsizetype kPictureCost = 400'000;
-    static constexpr qsizetype kTextCost = 20;
+    static constexpr qsizetype kPictureCost = 100'000;
+    static constexpr qsizetype kItemCost = 20;
     static constexpr int kPictureMarginPx = 256;
     /// Texts smaller than this many pixels are drawn as a box of their extent: at that size no
     /// letter reads, and a box costs a fraction of laying the letters out.
