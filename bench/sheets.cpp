@@ -4,7 +4,9 @@
 // without handling a 5 ms timer meanwhile (goal 50 ms). Then the whole grid scrolls a page at a
 // time, down and across; "frame_ms" is one scrolled page painted (goal 16 ms). A ledger of
 // twelve columns is read at 5,000 and at 50,000 rows: the reader keeps 5,000, so the longer file
-// should cost about what the shorter one does. Run with `make bench`.
+// should cost about what the shorter one does, with a shared-string table of 400 texts and with
+// one that grows with the rows (only the texts the kept rows use are decoded). Run with
+// `make bench`.
 #include "bench_support.h"
 
 #include "sample_zip.h"
@@ -32,9 +34,13 @@ QByteArray sheetsPart(const QString &text)
 }
 
 /// A workbook of one sheet of `rows` × `cols`: every fifth column a shared text, the others
-/// numbers, dates and percentages as a stock ledger would hold them.
-QByteArray ledgerWorkbook(int rows, int cols)
+/// numbers, dates and percentages as a stock ledger would hold them. The shared-string table
+/// holds 400 texts the cells repeat, or with `growing` one text per shared cell, so it grows
+/// with the rows as a ledger of item names does.
+QByteArray ledgerWorkbook(int rows, int cols, bool growing = false)
 {
+    const int sharedPerRow = (cols + 4) / 5;
+    const int tableSize = growing ? rows * sharedPerRow : 400;
     QByteArray sheet;
     sheet.reserve(24'000'000);
     sheet += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -48,7 +54,10 @@ QByteArray ledgerWorkbook(int rows, int cols)
             sheet += col == 0 ? "<c r=\"A" + r + '"' : QByteArray("<c");
             switch (col % 5) {
             case 0:
-                sheet += " t=\"s\"><v>" + QByteArray::number((row * 7 + col) % 400) + "</v></c>";
+                sheet += " t=\"s\"><v>" +
+                         QByteArray::number(growing ? (row - 1) * sharedPerRow + col / 5
+                                                    : (row * 7 + col) % 400) +
+                         "</v></c>";
                 break;
             case 1:
                 sheet += " s=\"1\"><v>" + QByteArray::number(45000 + row % 700) + "</v></c>";
@@ -68,7 +77,7 @@ QByteArray ledgerWorkbook(int rows, int cols)
     QByteArray strings =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < tableSize; ++i)
         strings += "<si><t>Tubo 50x50x2 · lote " + QByteArray::number(i) + "</t></si>";
     strings += "</sst>";
 
@@ -180,6 +189,31 @@ void BM_ReadLedger(benchmark::State &state)
     state.counters["file_mb"] = double(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_ReadLedger)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same ledger with a shared-string table of one text per shared cell, which grows with the
+// rows: the kept rows use the first tenth of the longer file's table.
+void BM_ReadLedgerGrowingTable(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QByteArray bytes = ledgerWorkbook(rows, 12, true);
+    for (auto _ : state) {
+        const SheetRead read = readXlsx(bytes);
+        if (!read.ok() || read.tabs.isEmpty() ||
+            read.tabs.first().rows.size() != std::min(rows, kRows) ||
+            read.tabs.first().rows.last().first()->text !=
+                QStringLiteral("Tubo 50x50x2 · lote %1").arg((std::min(rows, kRows) - 1) * 3)) {
+            state.SkipWithError("the ledger did not read");
+            return;
+        }
+        benchmark::DoNotOptimize(read.tabs.first().rows.size());
+    }
+    state.counters["file_mb"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_ReadLedgerGrowingTable)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_ScrollLargeGrid(benchmark::State &state)
 {

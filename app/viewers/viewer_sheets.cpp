@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -311,7 +312,8 @@ public:
         m_capture = 0;
     }
     // Feeds one token of the walk while inside the element.
-    void feed(const kpkg::XmlWalk &walk)
+    template <class Walk>
+    void feed(const Walk &walk)
     {
         if (walk.isStart() && m_capture == 0 && walk.name() == u"t") {
             const int d = walk.depth() - m_depth;
@@ -344,8 +346,301 @@ int parseIntOr(const QString &text, int fallback)
     return ok ? value : fallback;
 }
 
+// The shared-string table, read only as far as the kept cells need it: one pass over the raw
+// bytes finds where each `si` entry lies without building its text, and an entry is decoded
+// the first time a cell asks for it, so a table that grows with a long ledger costs what the
+// kept rows use. A table in another encoding than UTF-8 is decoded whole up front.
+class KSharedStrings {
+public:
+    KSharedStrings() = default;
+    KSharedStrings(kpkg::Package &package, qint64 index)
+    {
+        m_part = package.open(index);
+        if (!prologue()) {
+            m_part.reset();
+            kpkg::XmlWalk walk(package.open(index));
+            decodeAll(walk);
+        }
+    }
+    // The text of entry `index`; none past the end of the table. Throws "bad_file" for an
+    // entry or a table that is not well formed.
+    std::optional<QString> at(qint64 index)
+    {
+        if (index < 0)
+            return std::nullopt;
+        if (!m_part)
+            return index < m_eager.size() ? std::optional(m_eager.at(qsizetype(index)))
+                                          : std::nullopt;
+        while (qint64(m_entries.size()) <= index) {
+            if (!scanEntry())
+                return std::nullopt;
+        }
+        Entry &entry = m_entries[std::size_t(index)];
+        if (!entry.text)
+            entry.text = decode(entry);
+        return entry.text;
+    }
+
+private:
+    struct Entry {
+        qsizetype begin;
+        qsizetype end;
+        std::optional<QString> text;
+    };
+
+    // A forward walk over one entry's bytes, with local names (prefixes are not declared in
+    // the slice, so they are dropped by hand).
+    class SliceWalk {
+    public:
+        explicit SliceWalk(const QByteArray &bytes) : m_reader(bytes)
+        {
+            m_reader.setNamespaceProcessing(false);
+        }
+        bool next()
+        {
+            if (m_pop) {
+                --m_depth;
+                m_pop = false;
+            }
+            while (!m_reader.atEnd()) {
+                m_token = m_reader.readNext();
+                switch (m_token) {
+                case QXmlStreamReader::StartElement:
+                    if (++m_depth > kpkg::kMaxDepth)
+                        kpkg::fail("bad_file");
+                    return true;
+                case QXmlStreamReader::EndElement:
+                    m_pop = true;
+                    return true;
+                case QXmlStreamReader::Characters:
+                    return true;
+                case QXmlStreamReader::DTD:
+                case QXmlStreamReader::EntityReference:
+                case QXmlStreamReader::Invalid:
+                    kpkg::fail("bad_file");
+                default:
+                    break;
+                }
+            }
+            if (m_reader.hasError())
+                kpkg::fail("bad_file");
+            return false;
+        }
+        [[nodiscard]] bool isStart() const { return m_token == QXmlStreamReader::StartElement; }
+        [[nodiscard]] bool isEnd() const { return m_token == QXmlStreamReader::EndElement; }
+        [[nodiscard]] bool isText() const { return m_token == QXmlStreamReader::Characters; }
+        [[nodiscard]] int depth() const { return m_depth; }
+        [[nodiscard]] QStringView name() const
+        {
+            const QStringView qualified = m_reader.qualifiedName();
+            const qsizetype colon = qualified.lastIndexOf(u':');
+            return colon < 0 ? qualified : qualified.mid(colon + 1);
+        }
+        [[nodiscard]] QStringView text() const { return m_reader.text(); }
+
+    private:
+        QXmlStreamReader m_reader;
+        QXmlStreamReader::TokenType m_token = QXmlStreamReader::NoToken;
+        int m_depth = 0;
+        bool m_pop = false;
+    };
+
+    void decodeAll(kpkg::XmlWalk &strings)
+    {
+        KRichText text;
+        int depth = 0;
+        while (strings.next()) {
+            if (depth == 0) {
+                if (strings.isStart() && strings.name() == u"si") {
+                    depth = strings.depth();
+                    text.start(depth);
+                }
+            } else if (strings.isEnd() && strings.depth() == depth) {
+                m_eager.append(text.text());
+                depth = 0;
+            } else {
+                text.feed(strings);
+            }
+        }
+    }
+
+    std::optional<QString> decode(const Entry &entry) const
+    {
+        // The bytes are not copied: the walk reads them where the table holds them.
+        SliceWalk walk(
+            QByteArray::fromRawData(m_bytes.constData() + entry.begin, entry.end - entry.begin));
+        KRichText text;
+        // The slice's first token is the entry's own start.
+        if (!walk.next() || !walk.isStart())
+            kpkg::fail("bad_file");
+        text.start(walk.depth());
+        while (walk.next()) {
+            if (walk.isEnd() && walk.depth() == 1)
+                break;
+            text.feed(walk);
+        }
+        return text.text();
+    }
+
+    // Reads more of the part; false at its end.
+    bool more()
+    {
+        char chunk[65536];
+        const qint64 got = m_part->read(chunk, sizeof chunk);
+        if (got > 0) {
+            m_bytes.append(chunk, got);
+            return true;
+        }
+        if (const char *why = m_part->failure())
+            kpkg::fail(why);
+        return false;
+    }
+
+    // Finds `needle` at or after `from`, reading on as needed; -1 at the end of the part.
+    qsizetype findOrRead(QByteArrayView needle, qsizetype from)
+    {
+        for (;;) {
+            const qsizetype at = m_bytes.indexOf(needle, from);
+            if (at >= 0)
+                return at;
+            from = std::max(from, m_bytes.size() - needle.size() + 1);
+            if (!more())
+                return -1;
+        }
+    }
+
+    // Reads up to the root element: false for a table that is not UTF-8. A document type
+    // declaration fails the workbook, as it does in every other part.
+    bool prologue()
+    {
+        while (m_bytes.size() < 4 && more()) {
+        }
+        const QByteArrayView head(m_bytes);
+        if (head.startsWith("\xEF\xBB\xBF"))
+            m_pos = 3;
+        else if (head.size() >= 2 &&
+                 (head.at(0) == 0 || head.at(1) == 0 || uchar(head.at(0)) >= 0xFE))
+            return false;
+        if (QByteArrayView(m_bytes).sliced(m_pos).startsWith("<?xml")) {
+            const qsizetype close = findOrRead("?>", m_pos);
+            if (close < 0)
+                kpkg::fail("bad_file");
+            const QByteArray declaration = m_bytes.sliced(m_pos, close - m_pos).toLower();
+            const qsizetype named = declaration.indexOf("encoding");
+            if (named >= 0) {
+                const QByteArray rest = declaration.sliced(named + 8);
+                if (!rest.contains("utf-8") && !rest.contains("utf8") && !rest.contains("ascii"))
+                    return false;
+            }
+            m_pos = close + 2;
+        }
+        while (!m_rootSeen) {
+            if (!scanToken())
+                kpkg::fail("bad_file");
+        }
+        return true;
+    }
+
+    // Scans until one more entry is indexed; false at the end of the table.
+    bool scanEntry()
+    {
+        const std::size_t had = m_entries.size();
+        while (m_entries.size() == had) {
+            if (!scanToken()) {
+                if (!m_rootSeen || m_depth != 0)
+                    kpkg::fail("bad_file");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Steps over one markup token (text is skipped); false at the end of the part.
+    bool scanToken()
+    {
+        const qsizetype open = findOrRead("<", m_pos);
+        if (open < 0)
+            return false;
+        while (m_bytes.size() < open + 9 && more()) {
+        }
+        const QByteArrayView rest = QByteArrayView(m_bytes).sliced(open);
+        auto skipTo = [&](QByteArrayView close, qsizetype from) {
+            const qsizetype at = findOrRead(close, from);
+            if (at < 0)
+                kpkg::fail("bad_file");
+            m_pos = at + close.size();
+        };
+        if (rest.startsWith("<?")) {
+            skipTo("?>", open + 2);
+        } else if (rest.startsWith("<!--")) {
+            skipTo("-->", open + 4);
+        } else if (rest.startsWith("<![CDATA[")) {
+            skipTo("]]>", open + 9);
+        } else if (rest.startsWith("<!")) {
+            // No document type declarations: nothing is expanded from one.
+            kpkg::fail("bad_file");
+        } else if (rest.startsWith("</")) {
+            skipTo(">", open + 2);
+            if (--m_depth < 0)
+                kpkg::fail("bad_file");
+            if (m_entryDepth > 0 && m_depth + 1 == m_entryDepth) {
+                m_entries.push_back({m_entryBegin, m_pos, std::nullopt});
+                m_entryDepth = 0;
+            }
+        } else {
+            // A start tag: its end is the first '>' outside a quoted attribute value.
+            qsizetype i = open + 1;
+            char quote = 0;
+            for (;; ++i) {
+                if (i >= m_bytes.size() && !more())
+                    kpkg::fail("bad_file");
+                const char c = m_bytes.at(i);
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            const bool empty = m_bytes.at(i - 1) == '/';
+            qsizetype nameEnd = open + 1;
+            while (nameEnd < i && !std::isspace(uchar(m_bytes.at(nameEnd))) &&
+                   m_bytes.at(nameEnd) != '/')
+                ++nameEnd;
+            QByteArrayView name = QByteArrayView(m_bytes).sliced(open + 1, nameEnd - open - 1);
+            if (const qsizetype colon = name.lastIndexOf(':'); colon >= 0)
+                name = name.sliced(colon + 1);
+            m_pos = i + 1;
+            if (++m_depth > kpkg::kMaxDepth || (m_rootSeen && m_depth == 1))
+                kpkg::fail("bad_file");
+            m_rootSeen = true;
+            if (m_entryDepth == 0 && name == "si") {
+                if (empty)
+                    m_entries.push_back({open, m_pos, std::nullopt});
+                else
+                    m_entryDepth = m_depth, m_entryBegin = open;
+            }
+            if (empty)
+                --m_depth;
+        }
+        return true;
+    }
+
+    std::unique_ptr<kpkg::Part> m_part;
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+    int m_depth = 0;
+    bool m_rootSeen = false;
+    int m_entryDepth = 0;
+    qsizetype m_entryBegin = 0;
+    std::vector<Entry> m_entries;
+    QStringList m_eager;
+};
+
 struct KSheetContext {
-    const QStringList *shared;
+    KSharedStrings *shared;
     const QList<SheetFormat> *styles;
     bool date1904;
 };
@@ -414,9 +709,12 @@ std::optional<SheetCell> sheetCellOf(KCellType type, const QString &value, bool 
     case KCellType::Shared: {
         bool ok = false;
         const qint64 index = QStringView(value).trimmed().toLongLong(&ok);
-        if (!ok || index < 0 || index >= context.shared->size())
+        if (!ok)
             return std::nullopt;
-        return SheetCell{context.shared->at(qsizetype(index)), false};
+        std::optional<QString> text = context.shared->at(index);
+        if (!text)
+            return std::nullopt;
+        return SheetCell{*std::move(text), false};
     }
     case KCellType::Inline:
         return hasInline ? std::optional(SheetCell{inlineText, false}) : std::nullopt;
@@ -631,25 +929,9 @@ QList<SheetTab> readWorkbook(const QByteArray &bytes)
                 targets.insert(rels->attr(u"Id"), sheetPartPath(rels->attr(u"Target")));
         }
     }
-    QStringList shared;
-    if (std::optional<kpkg::XmlWalk> strings =
-            sheetXml(package, QStringLiteral("xl/sharedStrings.xml"))) {
-        KRichText text;
-        int depth = 0;
-        while (strings->next()) {
-            if (depth == 0) {
-                if (strings->isStart() && strings->name() == u"si") {
-                    depth = strings->depth();
-                    text.start(depth);
-                }
-            } else if (strings->isEnd() && strings->depth() == depth) {
-                shared.append(text.text());
-                depth = 0;
-            } else {
-                text.feed(*strings);
-            }
-        }
-    }
+    KSharedStrings shared;
+    if (const qint64 index = package.find(QStringLiteral("xl/sharedStrings.xml")); index >= 0)
+        shared = KSharedStrings(package, index);
     QList<SheetFormat> styles;
     if (std::optional<kpkg::XmlWalk> xml = sheetXml(package, QStringLiteral("xl/styles.xml"))) {
         QHash<int, QString> codes;

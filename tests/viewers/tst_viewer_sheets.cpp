@@ -154,6 +154,78 @@ private Q_SLOTS:
         QCOMPARE(cellText(odd.tabs.at(0), 1, 0), QStringLiteral("3"));
     }
 
+    void sharedTextsFromAHugeTable()
+    {
+        // 300,000 plain entries with odd ones between them: rich runs with properties and a
+        // phonetic run, a prefixed entry, an empty one, comments, CDATA, entities and a '>' in
+        // an attribute value. Three rows use entries near the start, the middle and the end.
+        QByteArray table = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sst xmlns=\"") +
+                           kMainNs + "\" xmlns:x=\"" + kMainNs + "\" count=\"300006\">";
+        table.reserve(12'000'000);
+        auto plain = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                table += "<si><t>entry " + QByteArray::number(i) + "</t></si>";
+        };
+        plain(0, 150000);
+        table += "<si><r><rPr><b/><sz val=\"11\"/></rPr><t>Tubo </t></r><r><t "
+                 "xml:space=\"preserve\">50 &amp; 60</t></r><rPh sb=\"0\" eb=\"1\"><t>tsu</t>"
+                 "</rPh><phoneticPr fontId=\"1\"/></si>";                                 // 150000
+        table += "<!-- <si><t>not an entry</t></si> --><x:si><x:t>prefixed</x:t></x:si>"; // 150001
+        table += "<si/>";                                                                 // 150002
+        table += "<si><t><![CDATA[</si><b>]]></t></si>";                                  // 150003
+        table += "<si><t a=\"x>y\">quoted &lt;gt&gt;</t></si>";                           // 150004
+        table += "<?note <si>?><si><t>東京</t></si>";                                     // 150005
+        plain(150006, 300006);
+        table += "</sst>";
+        auto c = [](const char *ref, int index) {
+            return QByteArray("<c r=\"") + ref + "\" t=\"s\"><v>" + QByteArray::number(index) +
+                   "</v></c>";
+        };
+        const QByteArray rows = "<row r=\"1\">" + c("A1", 299999 + 6) + c("B1", 0) +
+                                c("C1", 150000) + "</row>" + "<row r=\"2\">" + c("A2", 150001) +
+                                c("B2", 150002) + c("C2", 150003) + "</row>" + "<row r=\"3\">" +
+                                c("A3", 150004) + c("B3", 150005) + c("C3", 300006) + c("D3", 7) +
+                                c("E3", 7) + "</row>";
+        const QByteArray book =
+            QByteArray("<workbook xmlns=\"") + kMainNs +
+            "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<sheets><sheet name=\"Only\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+        const QByteArray bytes = vfix::package(QStringLiteral("workbook"),
+                                               {{"xl/workbook.xml", book},
+                                                {"xl/worksheets/sheet1.xml", worksheet(rows)},
+                                                {"xl/sharedStrings.xml", table}});
+        const SheetRead read = readXlsx(bytes);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        const SheetTab &tab = read.tabs.at(0);
+        QCOMPARE(tab.rows.size(), 3);
+        // The empty entry and the index past the table's end leave their cells empty.
+        QCOMPARE(tab.cols, 5);
+        const struct {
+            int row, col;
+            const char *text;
+        } cases[] = {
+            {0, 0, "entry 300005"}, {0, 1, "entry 0"}, {0, 2, "Tubo 50 & 60"},
+            {1, 0, "prefixed"},     {1, 1, ""},        {1, 2, "</si><b>"},
+            {2, 0, "quoted <gt>"},  {2, 1, "東京"},    {2, 2, ""},
+            {2, 3, "entry 7"},      {2, 4, "entry 7"},
+        };
+        for (const auto &cell : cases) {
+            QCOMPARE(cellText(tab, cell.row, cell.col), QString::fromUtf8(cell.text));
+            QVERIFY(!cellNumeric(tab, cell.row, cell.col));
+        }
+        QVERIFY(!tab.at(1, 1)->has_value());
+        QVERIFY(!tab.at(2, 2)->has_value());
+
+        // An entry a kept cell uses that is not well formed fails the workbook.
+        QByteArray broken = table;
+        broken.replace("<si><t>entry 7</t></si>", "<si><t>entry 7</si>");
+        const SheetRead bad = readXlsx(vfix::package(QStringLiteral("workbook"),
+                                                     {{"xl/workbook.xml", book},
+                                                      {"xl/worksheets/sheet1.xml", worksheet(rows)},
+                                                      {"xl/sharedStrings.xml", broken}}));
+        QCOMPARE(bad.error, QStringLiteral("bad_file"));
+    }
+
     void workbookFailures_data()
     {
         QTest::addColumn<QByteArray>("bytes");
