@@ -3,6 +3,7 @@
 
 #include "kits/tv_presentation/ai_office/office_view.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -50,6 +51,42 @@ QString initialOf(const QString &text)
         return QStringLiteral("?");
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), 1).toUpper();
 }
+
+/// A solid brush of `colour`, made once: a brush made from a colour is a heap block, and the
+/// overview draws a few hundred of them a frame.
+const QBrush &solidBrush(QRgb colour)
+{
+    static thread_local QHash<QRgb, QBrush> brushes;
+    if (const auto found = brushes.constFind(colour); found != brushes.cend())
+        return found.value();
+    if (brushes.size() > 512)
+        brushes.clear();
+    return *brushes.insert(colour, QBrush(QColor::fromRgba(colour)));
+}
+
+/// The painter's anti-aliasing, pen and brush, put back when it goes (what `save` and `restore`
+/// would do for these three, without the heap state they copy).
+class ShapeState {
+public:
+    explicit ShapeState(QPainter &p)
+        : m_p(p), m_aa(p.testRenderHint(QPainter::Antialiasing)), m_pen(p.pen()), m_brush(p.brush())
+    {
+    }
+    ~ShapeState()
+    {
+        m_p.setRenderHint(QPainter::Antialiasing, m_aa);
+        m_p.setPen(m_pen);
+        m_p.setBrush(m_brush);
+    }
+    ShapeState(const ShapeState &) = delete;
+    ShapeState &operator=(const ShapeState &) = delete;
+
+private:
+    QPainter &m_p;
+    bool m_aa;
+    QPen m_pen;
+    QBrush m_brush;
+};
 
 bool busy(const OActor &actor)
 {
@@ -154,8 +191,13 @@ void planTags(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop, 
         int priority;
         double sx;
         double sy;
+        std::size_t order;
     };
-    std::vector<Candidate> candidates;
+    // Reused from frame to frame: a frame allocates nothing once the figures have been seen.
+    static thread_local std::vector<Candidate> candidates;
+    static thread_local std::vector<QRectF> placed;
+    candidates.clear();
+    placed.clear();
     for (const std::shared_ptr<OActor> &actor : sim->actors) {
         if (!actor->visible)
             continue;
@@ -163,20 +205,20 @@ void planTags(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop, 
         const double sy = (actor->y + 2 - camTop) * zoom;
         if (!(sx >= -60 && sx <= size.width() + 60 && sy >= 30 && sy <= size.height()))
             continue;
-        candidates.push_back({actor.get(), busy(*actor) ? 0 : 1, sx, sy});
+        candidates.push_back({actor.get(), busy(*actor) ? 0 : 1, sx, sy, candidates.size()});
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate &a, const Candidate &b) {
-                         if (a.priority != b.priority)
-                             return a.priority < b.priority;
-                         if (a.sy != b.sy)
-                             return a.sy < b.sy;
-                         return a.sx < b.sx;
-                     });
+    // Equal candidates keep the simulation's order (a sort without the stable sort's buffer).
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.priority != b.priority)
+            return a.priority < b.priority;
+        if (a.sy != b.sy)
+            return a.sy < b.sy;
+        if (a.sx != b.sx)
+            return a.sx < b.sx;
+        return a.order < b.order;
+    });
 
     AiLabelCache &labels = view.labels();
-    std::vector<QRectF> placed;
-    placed.reserve(candidates.size());
     for (const Candidate &c : candidates) {
         const OActor &actor = *c.actor;
         QString name;
@@ -190,14 +232,15 @@ void planTags(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop, 
         const QRgb nameColour = actor.kind == u"agent" ? kAgentName : kOtherName;
         if (!name.isEmpty())
             nameWidth = labels.get(name, bold(plan.fs, nameColour), 160).size.width();
-        std::vector<double> widths;
+        double widths[2];
+        std::size_t widthCount = 0;
         if (!name.isEmpty())
-            widths.push_back(dot + 3 * s + nameWidth + 6 * s);
-        widths.push_back(dot);
+            widths[widthCount++] = dot + 3 * s + nameWidth + 6 * s;
+        widths[widthCount++] = dot;
 
         std::optional<QRectF> found;
         int place = 0;
-        for (std::size_t wi = 0; wi < widths.size() && !found; ++wi) {
+        for (std::size_t wi = 0; wi < widthCount && !found; ++wi) {
             const double w = widths[wi];
             const QPointF offsets[] = {{0, 0},
                                        {0, dot + gap},
@@ -241,12 +284,13 @@ void planTags(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop, 
 void drawRoomLabel(AiLabelCache &labels, QPainter &p, const AiOfficeRoomLabel &label, double s,
                    QPointF at)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(label.twoLine ? kTwoLineBox : kOneLineBox));
-    p.drawRoundedRect(QRectF(at, label.box), 4 * s, 4 * s);
-    p.restore();
+    {
+        const ShapeState state(p);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(solidBrush(label.twoLine ? kTwoLineBox : kOneLineBox));
+        p.drawRoundedRect(QRectF(at, label.box), 4 * s, 4 * s);
+    }
     if (label.twoLine) {
         const AiLabel &name = labels.get(label.name, bold(label.nameSize), label.maxWidth);
         name.draw(p, at + QPointF(5 * s, 2 * s));
@@ -263,20 +307,21 @@ void drawTag(AiLabelCache &labels, QPainter &p, const AiOfficeLabel &tag,
 {
     const double dot = plan.dot;
     const double s = plan.s;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    if (!tag.name.isEmpty()) {
-        p.setBrush(QColor::fromRgba(kTagPill));
-        p.drawRoundedRect(QRectF(at, tag.box.size()), dot / 2, dot / 2);
-    }
     const QPointF centre = at + QPointF(dot / 2, dot / 2);
-    p.setBrush(tag.ring);
-    p.drawEllipse(centre, dot / 2, dot / 2);
-    const double inner = dot / 2 - std::max(0.1 * dot, 1.0);
-    p.setBrush(tag.core);
-    p.drawEllipse(centre, inner, inner);
-    p.restore();
+    {
+        const ShapeState state(p);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        if (!tag.name.isEmpty()) {
+            p.setBrush(solidBrush(kTagPill));
+            p.drawRoundedRect(QRectF(at, tag.box.size()), dot / 2, dot / 2);
+        }
+        p.setBrush(solidBrush(tag.ring.rgba()));
+        p.drawEllipse(centre, dot / 2, dot / 2);
+        const double inner = dot / 2 - std::max(0.1 * dot, 1.0);
+        p.setBrush(solidBrush(tag.core.rgba()));
+        p.drawEllipse(centre, inner, inner);
+    }
     if (!tag.name.isEmpty()) {
         const bool agent = tag.actor && tag.actor->kind == u"agent";
         const AiLabel &name =
@@ -327,17 +372,28 @@ AiOfficeLabelPlan officeLabelPlan(AiOfficeV2View &view, QSizeF size, double camL
                                   double zoom)
 {
     AiOfficeLabelPlan plan;
+    officeLabelPlan(view, size, camLeft, camTop, zoom, plan);
+    return plan;
+}
+
+void officeLabelPlan(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop, double zoom,
+                     AiOfficeLabelPlan &plan)
+{
+    // The lists keep their room for the next frame.
+    plan.labels.clear();
+    plan.tags.clear();
+    plan.crowded = 0;
+    plan.rooms = false;
     plan.s = officeLabelScale(size.height());
     plan.compact = zoom < 0.8;
     plan.fs = std::clamp(13 * plan.s, 10.0, 18.0);
     plan.dot = plan.compact ? std::clamp(9 * plan.s, 7.0, 12.0) : 1.45 * plan.fs;
     if (!(zoom > 0) || !std::isfinite(zoom) || !std::isfinite(camLeft) || !std::isfinite(camTop))
-        return plan;
+        return;
     plan.rooms = zoom >= 0.6;
     if (plan.rooms)
         planRooms(view, size, camLeft, camTop, zoom, plan);
     planTags(view, size, camLeft, camTop, zoom, plan);
-    return plan;
 }
 
 void paintOfficeLabels(AiOfficeV2View &view, QPainter &painter, const AiOfficeLabelPlan &plan,
@@ -354,21 +410,33 @@ void paintOfficeLabels(AiOfficeV2View &view, QPainter &painter, const AiOfficeLa
     }
     // One image per distinct look, stamped at low filter quality.
     AiOfficeV3State &state = view.v3State();
-    painter.save();
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // The drawing functions take two references each, which a std::function holds in place
+    // (no heap block per label and frame).
+    struct Context {
+        AiLabelCache &labels;
+        const AiOfficeLabelPlan &plan;
+    } context{labels, plan};
     for (const AiOfficeRoomLabel &label : plan.labels) {
         const QImage &image = state.sprite(
-            label.key, [&](QPainter &p) { drawRoomLabel(labels, p, label, s, QPointF(0, 0)); },
+            label.key,
+            [&context, &label](QPainter &p) {
+                drawRoomLabel(context.labels, p, label, context.plan.s, QPointF(0, 0));
+            },
             label.box.width(), label.box.height(), dpr);
         painter.drawImage(QRectF(label.at, QSizeF(image.size()) / dpr), image);
     }
     for (const AiOfficeLabel &tag : plan.tags) {
         const QImage &image = state.sprite(
-            tag.key, [&](QPainter &p) { drawTag(labels, p, tag, plan, QPointF(0, 0)); },
+            tag.key,
+            [&context, &tag](QPainter &p) {
+                drawTag(context.labels, p, tag, context.plan, QPointF(0, 0));
+            },
             tag.box.width(), tag.box.height(), dpr);
         painter.drawImage(QRectF(tag.box.topLeft(), QSizeF(image.size()) / dpr), image);
     }
-    painter.restore();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 } // namespace ai_office

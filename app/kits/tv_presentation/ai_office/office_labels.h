@@ -88,6 +88,10 @@ struct AiOfficeLabelPlan {
 /// measured through the view's label cache.
 [[nodiscard]] AiOfficeLabelPlan officeLabelPlan(AiOfficeV2View &view, QSizeF size, double camLeft,
                                                 double camTop, double zoom);
+/// The same into `plan`, whose lists keep their room (a frame's plan allocates nothing once
+/// its labels and tags have been seen).
+void officeLabelPlan(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop, double zoom,
+                     AiOfficeLabelPlan &plan);
 /// Draws a plan on the untransformed view canvas (`dpr` device pixels per view pixel, for the
 /// V3 view's stamped images).
 void paintOfficeLabels(AiOfficeV2View &view, QPainter &painter, const AiOfficeLabelPlan &plan,

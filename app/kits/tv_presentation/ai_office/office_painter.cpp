@@ -299,6 +299,39 @@ const QImage &ai_office::AiOfficeV3State::veil(const OWorld &world, double alpha
 
 namespace ai_office {
 
+namespace {
+
+/// The painter's composition mode, opacity and filtering hints, put back when it goes: what
+/// `save` and `restore` do for these, without the heap copy of the whole state they make
+/// (the frame draws with it several times, and allocates nothing once warm).
+class PainterMode {
+public:
+    explicit PainterMode(QPainter &painter)
+        : m_painter(painter), m_mode(painter.compositionMode()), m_opacity(painter.opacity()),
+          m_smooth(painter.testRenderHint(QPainter::SmoothPixmapTransform)),
+          m_antialias(painter.testRenderHint(QPainter::Antialiasing))
+    {
+    }
+    ~PainterMode()
+    {
+        m_painter.setCompositionMode(m_mode);
+        m_painter.setOpacity(m_opacity);
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
+        m_painter.setRenderHint(QPainter::Antialiasing, m_antialias);
+    }
+    PainterMode(const PainterMode &) = delete;
+    PainterMode &operator=(const PainterMode &) = delete;
+
+private:
+    QPainter &m_painter;
+    QPainter::CompositionMode m_mode;
+    qreal m_opacity;
+    bool m_smooth;
+    bool m_antialias;
+};
+
+} // namespace
+
 // --- The frame ----------------------------------------------------------------------------
 
 QRectF AiOfficePainter::visibleBox(QSizeF size) const
@@ -335,7 +368,7 @@ void AiOfficePainter::paint(AiCanvas &canvas, QSizeF size)
     if (!image.isNull()) {
         const QRectF target((m_origin.x() - box.left()) * z, (m_origin.y() - box.top()) * z,
                             image.width() * z, image.height() * z);
-        painter.save();
+        const PainterMode mode(painter);
         m_stats.smooth = z < 1;
         painter.setRenderHint(QPainter::SmoothPixmapTransform, m_stats.smooth);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -349,10 +382,9 @@ void AiOfficePainter::paint(AiCanvas &canvas, QSizeF size)
             scale *= 2;
         }
         painter.drawImage(target, *source);
-        painter.restore();
     }
     // Names over rooms and figures, at view resolution.
-    m_labelPlan = officeLabelPlan(m_view, size, box.left(), box.top(), z);
+    officeLabelPlan(m_view, size, box.left(), box.top(), z, m_labelPlan);
     paintOfficeLabels(m_view, painter, m_labelPlan, canvas.dpr() > 0 ? canvas.dpr() : 1);
     if (m_view.isV3())
         drawBubbles(painter, size, box, z);
@@ -427,10 +459,9 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
     after.resetTransform();
     after.translate(-left, -top);
     if (env.dusk > 0.05) {
-        after.save();
+        const PainterMode mode(after);
         after.setCompositionMode(QPainter::CompositionMode_SoftLight);
         after.fillRect(box, withAlpha(palette::kDusk, env.dusk * 0.35));
-        after.restore();
     }
     if (m_view.isV3())
         drawWorldOverlay(after);
@@ -460,7 +491,7 @@ void AiOfficePainter::drawSky(QPainter &painter, const QRectF &box, const AiOffi
     const double x = std::max(box.left(), 0.0);
     const double width = std::min(box.width(), worldW);
     // Under what is there (the background): the day skyline, the night skyline, the bands.
-    painter.save();
+    const PainterMode mode(painter);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
     const AiOfficeImages &images = m_view.images();
     const double sx = std::max(box.left(), 0.0);
@@ -479,7 +510,6 @@ void AiOfficePainter::drawSky(QPainter &painter, const QRectF &box, const AiOffi
     }
     for (int l = 7; l >= 0; --l)
         painter.fillRect(QRectF(x, 6 * l, width, 6), QColor::fromRgba(m_skyBands[std::size_t(l)]));
-    painter.restore();
 }
 
 void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
@@ -510,18 +540,20 @@ void AiOfficePainter::fillBatch(const QRectF &box, const AiOfficeEnv &env)
     for (const std::shared_ptr<OActor> &actor : sim.actors) {
         if (actor->visible && finite(actor->x, actor->y) &&
             passes(box, actor->x - 10, actor->y - 30, 20, 34))
-            m_movers.push_back({actor->y, 0, actor.get()});
+            m_movers.push_back({actor->y, 0, actor.get(), m_movers.size()});
     }
     for (const ORobot &robot : sim.robots) {
         if (finite(robot.x, robot.y) && passes(box, robot.x - 13, robot.y - 19, 26, 22))
-            m_movers.push_back({robot.y, 1, &robot});
+            m_movers.push_back({robot.y, 1, &robot, m_movers.size()});
     }
     for (const OCar &car : sim.cars) {
         if (finite(car.x, car.y) && passes(box, car.x - 20, car.y - 20, 40, 24))
-            m_movers.push_back({car.y, 2, &car});
+            m_movers.push_back({car.y, 2, &car, m_movers.size()});
     }
-    std::stable_sort(m_movers.begin(), m_movers.end(),
-                     [](const Mover &a, const Mover &b) { return a.depth < b.depth; });
+    // A plain sort with the order as the tie-break: the stable sort takes a buffer each frame.
+    std::sort(m_movers.begin(), m_movers.end(), [](const Mover &a, const Mover &b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
     std::size_t cursor = 0;
     auto drawMover = [&](const Mover &mover) {
         if (mover.kind == 0) {
@@ -855,10 +887,9 @@ void AiOfficePainter::drawNight(QPainter &painter, const QRectF &box, const AiOf
         AiOfficeV3State &state = m_view.v3State();
         const QImage &veil = state.veil(world, dark, m_view.clockTime());
         m_stats.veilRebuilt = state.veilRebuilt;
-        painter.save();
+        const PainterMode mode(painter);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(QRectF(0, 0, world.W() * kTilePx, kWorldRows * kTilePx), veil);
-        painter.restore();
         return;
     }
     // The rooms and the ground between them are whole tiles: each tile gets one shade (a room
@@ -903,30 +934,38 @@ void AiOfficePainter::drawGlows(const QRectF &box, const AiOfficeEnv &env)
     const QPointF shift(-m_origin.x(), -m_origin.y());
     if (m_view.isV3()) {
         AiOfficeV3State &state = m_view.v3State();
+        // Two references, which the std::function holds in place: no heap block each frame
+        // for a light map that is mostly cached.
+        struct Still {
+            const OWorld &world;
+            const AiOfficeEnv &env;
+            const QImage &atlas;
+        } still{world, env, atlas};
         const QImage &lights = state.lightmap(
             world,
-            [&](AiCanvas &canvas) {
-                std::vector<AiCanvas::Sprite> still;
-                for (const OLight &light : world.lights) {
+            [this, &still](AiCanvas &canvas) {
+                std::vector<AiCanvas::Sprite> sprites;
+                for (const OLight &light : still.world.lights) {
                     if (light.kind == u"dyn")
                         continue;
-                    const double k = lightLevel(light, env.dark);
+                    const double k = lightLevel(light, still.env.dark);
                     if (k > 0)
-                        addGlow(still, light, k, 0.25, QPointF());
+                        addGlow(sprites, light, k, 0.25, QPointF());
                 }
-                if (!still.empty()) {
-                    canvas.drawSprites(atlas, still, AiCanvas::Blend::plus);
+                if (!sprites.empty()) {
+                    canvas.drawSprites(still.atlas, sprites, AiCanvas::Blend::plus);
                     ++m_stats.glowCalls;
                 }
             },
             m_view.clockTime());
         m_stats.lightsRebuilt = state.lightRebuilt;
         QPainter &painter = m_world.painter();
-        painter.save();
-        painter.setCompositionMode(QPainter::CompositionMode_Plus);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(QRectF(0, 0, world.W() * kTilePx, kWorldRows * kTilePx), lights);
-        painter.restore();
+        {
+            const PainterMode mode(painter);
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(QRectF(0, 0, world.W() * kTilePx, kWorldRows * kTilePx), lights);
+        }
         for (const OLight &light : world.lights) {
             if (light.kind != u"dyn")
                 continue;

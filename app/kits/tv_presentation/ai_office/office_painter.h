@@ -178,6 +178,7 @@ private:
         double depth;
         int kind; // 0 actor, 1 robot, 2 car
         const void *thing;
+        std::size_t order; // equal depths keep this order
     };
     std::vector<Mover> m_movers;
     std::vector<AiCanvas::Sprite> m_glows;
