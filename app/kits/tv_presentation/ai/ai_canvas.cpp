@@ -740,7 +740,7 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
 
 bool AiCanvas::cover(const QImage &frame)
 {
-    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter ||
+    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
         frame.size() != m_image.size() || frame.format() != m_image.format() ||
         frame.bytesPerLine() != m_image.bytesPerLine())
         return false;
@@ -805,18 +805,21 @@ void AiCanvas::flush() const
 
 QPainter &AiCanvas::painter()
 {
-    if (!m_painter) {
+    if (!m_painter.isActive()) {
         flush();
-        m_painter.emplace(&m_image);
-        m_painter->setRenderHint(QPainter::Antialiasing);
-        m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        // The same painter is begun again: a begin gives it a fresh state, and its private
+        // part is not made anew every frame.
+        m_painter.begin(&m_image);
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
-    return *m_painter;
+    return m_painter;
 }
 
 void AiCanvas::endPainter()
 {
-    m_painter.reset();
+    if (m_painter.isActive())
+        m_painter.end();
 }
 
 const AiCanvas::Mips &AiCanvas::mips(const QImage &source, QRect rect)

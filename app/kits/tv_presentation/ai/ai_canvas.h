@@ -121,7 +121,7 @@ private:
     mutable int m_filledRows = 0;
     QSizeF m_logical;
     qreal m_dpr = 1;
-    std::optional<QPainter> m_painter;
+    QPainter m_painter;
     std::map<std::tuple<qint64, int, int, int, int>, std::unique_ptr<Mips>> m_mips;
     std::uint32_t m_nextMipsId = 1;
     std::unordered_map<std::uint64_t, Stamp> m_stamps;
