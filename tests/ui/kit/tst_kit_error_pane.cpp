@@ -13,15 +13,21 @@ namespace {
 
 std::exception_ptr failure(const QString &kind, const QStringList &required)
 {
+    // As the client builds them from an answer: its "message" is the server's words.
     if (kind == QLatin1String("403"))
-        return std::make_exception_ptr(
-            KApiError(QStringLiteral("no"), 403, QStringLiteral("forbidden"), required));
+        return std::make_exception_ptr(KApiError(QStringLiteral("no"), 403,
+                                                 QStringLiteral("forbidden"), required,
+                                                 kjson::Object{{"message", "no"}}));
     if (kind == QLatin1String("0"))
         return std::make_exception_ptr(
             KApiError(QStringLiteral("offline"), 0, QStringLiteral("network")));
     if (kind == QLatin1String("500"))
+        return std::make_exception_ptr(KApiError(QStringLiteral("boom"), 500,
+                                                 QStringLiteral("server"), {},
+                                                 kjson::Object{{"message", "boom"}}));
+    if (kind == QLatin1String("code"))
         return std::make_exception_ptr(
-            KApiError(QStringLiteral("boom"), 500, QStringLiteral("server")));
+            KApiError(QStringLiteral("erro_502"), 502, QString(), {}, kjson::Object()));
     return std::make_exception_ptr(std::runtime_error("other"));
 }
 
@@ -107,6 +113,10 @@ private slots:
         QTest::newRow("forbidden words") << "403" << true << ""
                                          << "no"
                                          << "";
+        // A code word of the client's own is for the log: the pane's sentence shows.
+        QTest::newRow("client code") << "code" << true << ""
+                                     << "Something went wrong."
+                                     << "";
         QTest::newRow("offline keeps its sentence") << "0" << true << ""
                                                     << "No connection."
                                                     << "";
