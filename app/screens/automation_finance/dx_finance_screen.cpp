@@ -461,7 +461,7 @@ QCoro::Task<void> DxFinanceScreen::showPdf(QString id)
         // A document of another kind ("PK…", "BEGI…") is no invoice to preview.
         const KApiError *api = bytes ? nullptr : bytes.failureAs<KApiError>();
         const QString text = api && !api->message().isEmpty()
-                                 ? api->message()
+                                 ? failureText(bytes.failure())
                                  : S::t(QStringLiteral("md_pdf_failed"));
         KSnackBar::show(this, text, KSnackTone::Failure);
         co_return;

@@ -1,5 +1,6 @@
 #include "ui/runtime/load_cycle.h"
 
+#include "core/api.h"
 #include "core/api_error.h"
 #include "core/attempt.h"
 #include "core/error_hook.h"
@@ -219,7 +220,9 @@ QString KLoadCycle::defaultFailureText(std::exception_ptr error)
     // The server's own words say more than the shared text.
     if (const KApiError *api = kFailureAs<KApiError>(error);
         api && !api->message().trimmed().isEmpty())
-        return api->message();
+        return api->code() == QLatin1String(KApi::kTooLarge)
+                   ? S::t(QStringLiteral("common_too_big"))
+                   : api->message();
     return S::t(QStringLiteral("common_error"));
 }
 
