@@ -101,11 +101,12 @@ void BM_TextBrowserScrollStep(benchmark::State &state)
 }
 BENCHMARK(BM_TextBrowserScrollStep)->Unit(benchmark::kMillisecond);
 
-/// A body of eight paragraphs, each with the same photo inline: 1200 × 900 of noise, saved as
-/// JPEG at `quality` (95: about 1 MB; 20: about a tenth of it).
-QString photoBody(int quality)
+/// A body of eight paragraphs, each with the same photo inline: 1000 × 750 of noise as a JPEG
+/// of at most `maxBytes` (1,000,000: about 1 MB, under the view's 1 MiB for one picture; 100,000:
+/// a tenth of it).
+QString photoBody(qint64 maxBytes)
 {
-    QImage photo(1200, 900, QImage::Format_RGB32);
+    QImage photo(1000, 750, QImage::Format_RGB32);
     QRandomGenerator noise(7);
     for (int y = 0; y < photo.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
@@ -113,9 +114,14 @@ QString photoBody(int quality)
             line[x] = noise.generate() | 0xFF000000u;
     }
     QByteArray jpeg;
-    QBuffer out(&jpeg);
-    out.open(QIODevice::WriteOnly);
-    photo.save(&out, "JPEG", quality);
+    for (int quality = 100; quality > 0; quality -= 5) {
+        jpeg.clear();
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        photo.save(&out, "JPEG", quality);
+        if (jpeg.size() <= maxBytes)
+            break;
+    }
     QString html;
     for (int i = 0; i < 8; ++i)
         html +=
@@ -126,9 +132,9 @@ QString photoBody(int quality)
 }
 
 /// One layout and paint of the body view, its pictures decoded.
-void photoSteps(benchmark::State &state, int quality)
+void photoSteps(benchmark::State &state, qint64 maxBytes)
 {
-    auto *view = new velmail::MailBodyView(photoBody(quality), QString());
+    auto *view = new velmail::MailBodyView(photoBody(maxBytes), QString());
     QScrollArea area;
     area.setWidgetResizable(true);
     area.setWidget(view);
@@ -139,9 +145,10 @@ void photoSteps(benchmark::State &state, int quality)
     waited.start();
     while ((view->fittings() == 0 || view->document()->picturesAsked() < 8) &&
            waited.elapsed() < 60'000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     // The decoded pictures arrive in the workers' time.
-    while (waited.elapsed() < 2'000)
+    const qint64 asked = waited.elapsed();
+    while (waited.elapsed() < asked + 2'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QTextDocument *document = view->document();
     for (auto _ : state) {
@@ -153,13 +160,13 @@ void photoSteps(benchmark::State &state, int quality)
 
 void BM_BodyPhotosLayout(benchmark::State &state)
 {
-    photoSteps(state, 95);
+    photoSteps(state, 1'000'000);
 }
 BENCHMARK(BM_BodyPhotosLayout)->Unit(benchmark::kMillisecond);
 
 void BM_BodySmallPhotosLayout(benchmark::State &state)
 {
-    photoSteps(state, 20);
+    photoSteps(state, 100'000);
 }
 BENCHMARK(BM_BodySmallPhotosLayout)->Unit(benchmark::kMillisecond);
 
