@@ -1868,17 +1868,21 @@ QCoro::Task<void> FinanceEntryScreen::preview(kjson::Value address, bool pdf)
     QCoro::Task<std::optional<QVariant>> showing = host->showDialog(dialog, options);
     if (pdf && DadiApi::hasInstance()) {
         QPointer<QWidget> open(dialog);
-        QCoro::Task<std::optional<QByteArray>> downloading = DadiApi::instance().getBytes(url);
-        const std::optional<QByteArray> bytes = co_await std::move(downloading);
+        QCoro::Task<QByteArray> downloading = DadiApi::instance().getDocument(url);
+        KOutcome<QByteArray> bytes = co_await kAttempt(std::move(downloading));
         if (guard && open) {
             if (loading) {
                 body->removeWidget(loading);
                 loading->deleteLater();
             }
             if (bytes) {
-                body->addWidget(KPdfPreviewPage::embedded(*bytes, financeFileName(url), dialog), 1);
+                body->addWidget(
+                    KPdfPreviewPage::embedded(bytes.take(), financeFileName(url), dialog), 1);
             } else {
-                QLabel *failed = fes::label(S::t(QStringLiteral("common_error")),
+                const KApiError *api = bytes.failureAs<KApiError>();
+                const bool tooBig = api && api->code() == QLatin1String(KApi::kTooLarge);
+                QLabel *failed = fes::label(S::t(tooBig ? QStringLiteral("common_too_big")
+                                                        : QStringLiteral("common_error")),
                                             QStringLiteral("finance-preview-error"));
                 failed->setAlignment(Qt::AlignCenter);
                 body->addWidget(failed, 1);

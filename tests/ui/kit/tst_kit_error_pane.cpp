@@ -21,6 +21,9 @@ std::exception_ptr failure(const QString &kind, const QStringList &required)
     if (kind == QLatin1String("0"))
         return std::make_exception_ptr(
             KApiError(QStringLiteral("offline"), 0, QStringLiteral("network")));
+    if (kind == QLatin1String("too large"))
+        return std::make_exception_ptr(
+            KApiError(QStringLiteral("too_large"), 0, QStringLiteral("too_large")));
     if (kind == QLatin1String("500"))
         return std::make_exception_ptr(KApiError(QStringLiteral("boom"), 500,
                                                  QStringLiteral("server"), {},
@@ -64,6 +67,15 @@ private slots:
         QTest::newRow("offline") << "en"
                                  << "0" << QStringList() << "No connection."
                                  << "" << true;
+        // Asking again would bring the same answer past its bound.
+        QTest::newRow("answer too large")
+            << "en"
+            << "too large" << QStringList() << "Too large to open on this device."
+            << "" << false;
+        QTest::newRow("answer too large in pt")
+            << "pt"
+            << "too large" << QStringList() << "Grande demais para abrir neste aparelho."
+            << "" << false;
         QTest::newRow("server error") << "en"
                                       << "500" << two << "Something went wrong."
                                       << "" << true;
