@@ -111,7 +111,12 @@ QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString
         values["stepKey"] = dadiNull();
         values["focusMaterialId"] = dadiNull();
     }
-    return KScreenRegistry::make(className, values);
+    QWidget *screen = KScreenRegistry::make(className, values);
+    // The floor screens draw their title themselves: the desktop tab reads it from the page's
+    // title property, the one `KNav::open` gives a routed screen.
+    if (const QString title = kjson::str(kjson::at(values, "label")); !title.isEmpty())
+        screen->setProperty("pageTitle", title);
+    return screen;
 }
 
 QWidget *dadiScreenFor(const QString &key, const kjson::Object &args, const QString &label)

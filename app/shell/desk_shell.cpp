@@ -647,12 +647,22 @@ QString pushedPageTitle(QWidget *page)
         page = titled->content();
     if (const QString own = page->property(kPageTitle).toString().trimmed(); !own.isEmpty())
         return own;
+    // A look's wrapper around the screen (the floor's) names no title of its own.
+    for (const QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (const QString own = child->property(kPageTitle).toString().trimmed(); !own.isEmpty())
+            return own;
+    }
     if (auto *titled = page->findChild<KTitledPage *>())
         if (const QString title = titled->title().trimmed(); !title.isEmpty())
             return title;
-    for (const KAppBar *bar : page->findChildren<KAppBar *>()) {
-        if (const QString title = bar->titleLabel()->text().trimmed(); !title.isEmpty())
-            return title;
+    const QList<KAppBar *> bars = page->findChildren<KAppBar *>();
+    for (const bool shownOnly : {true, false}) {
+        for (const KAppBar *bar : bars) {
+            if (shownOnly && !bar->isVisibleTo(page))
+                continue;
+            if (const QString title = bar->titleLabel()->text().trimmed(); !title.isEmpty())
+                return title;
+        }
     }
     return {};
 }
@@ -890,6 +900,12 @@ void KDesktopShell::onTabStack(const std::shared_ptr<Tab> &tab)
         tab->route = QStringLiteral("home");
         saveTabs();
         Q_EMIT tabsChanged();
+    }
+    // A page names its title in its bar once it has loaded: the tab follows.
+    if (tab->navigator && tab->depth > 1) {
+        if (KScreen *screen = KScreen::within(tab->navigator->top()))
+            connect(screen, &KScreen::loadingChanged, this, &KDesktopShell::refreshLater,
+                    Qt::UniqueConnection);
     }
     if (tab->depth > before && before >= 1 && m_tabs.indexOf(tab) == m_active && takeModClick()) {
         QPointer<QWidget> page = tab->navigator->top();
