@@ -77,6 +77,23 @@ double nice(double x)
     return 10 * p;
 }
 
+double axisAbove(double x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return 0;
+    // The figure printed over the highest bar needs its line of room under the top; the steps
+    // keep the quarter lines round (12 → 9, 6, 3; 1.6 → 1.2, 0.8, 0.4).
+    const double wanted = x * 1.08;
+    const double e = std::floor(std::log(wanted) / fc::kLn10);
+    const double p = std::pow(10.0, e);
+    const double r = wanted / p;
+    for (const double step : {1.0, 1.2, 1.6, 2.0, 2.4, 3.0, 4.0, 5.0, 6.0, 8.0}) {
+        if (r <= step * (1 + 1e-12))
+            return step * p;
+    }
+    return 10 * p;
+}
+
 // ---- trend scale
 
 FinanceTrendScale FinanceTrendScale::of(const QList<double> &values, double target)
@@ -88,7 +105,7 @@ FinanceTrendScale FinanceTrendScale::of(const QList<double> &values, double targ
         smallest = std::min(smallest, v);
     }
     FinanceTrendScale scale;
-    scale.top = nice(largest);
+    scale.top = axisAbove(largest);
     scale.bottom = nice(-smallest);
     scale.range = scale.top + scale.bottom;
     if (scale.range == 0)
@@ -237,8 +254,21 @@ void FinanceTrendChart::paintEvent(QPaintEvent *)
         const double y = std::clamp((m_scale.top - m_targetValue) / m_scale.range * h, 0.0, h);
         p.setFont(targetFont);
         p.setPen(finance_style::kRed);
+        // The label goes to the end of the line whose bar's figure lies farther from it, so
+        // that it does not cover the last (or the first) month's figure.
+        Qt::Alignment side = Qt::AlignRight;
+        if (m_values.size() > 1) {
+            const auto figureTop = [&](qsizetype i) {
+                const double v = m_values.at(i);
+                const double barH = m_scale.barHeight(v, h);
+                return v >= 0 ? std::max(0.0, zero - barH - fc::kValueLift)
+                              : std::min(zero + barH, h - fc::kValueLift);
+            };
+            if (std::abs(figureTop(0) - y) > std::abs(figureTop(m_values.size() - 1) - y))
+                side = Qt::AlignLeft;
+        }
         p.drawText(QRectF(plotLeft + 4, y, plotWidth - 8, QFontMetrics(targetFont).height()),
-                   Qt::AlignRight | Qt::AlignTop,
+                   side | Qt::AlignTop,
                    m_targetLabel + QStringLiteral(" ") + yenAmount(m_targetValue, lang));
     }
 

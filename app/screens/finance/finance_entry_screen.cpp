@@ -559,6 +559,7 @@ void FinanceEntryScreen::render()
     QLabel *rule = fes::label(c("rule_one"), QStringLiteral("finance-entry-closing-rule"));
     rule->setAlignment(Qt::AlignCenter);
     column->addWidget(rule);
+    m_closingRule = rule;
 
     m_frame.showContent(content);
     rebuildSingle();
@@ -627,6 +628,10 @@ void FinanceEntryScreen::updateMode()
         m_batchHost->setVisible(m_mode == u"batch");
     if (m_singleHost)
         m_singleHost->setVisible(m_mode == u"single");
+    // The rule chips head the page: the rule comes back at its end only under a form or a
+    // batch, never right under the chips.
+    if (m_closingRule)
+        m_closingRule->setVisible(m_mode == u"single" || m_mode == u"batch");
 }
 
 void FinanceEntryScreen::updateBar()
