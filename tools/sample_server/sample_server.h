@@ -2,6 +2,7 @@
 
 #include "local_http_server.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
 #include <QObject>
@@ -42,6 +43,10 @@ public:
     [[nodiscard]] quint16 port() const { return m_http.port(); }
     [[nodiscard]] QString origin() const { return m_http.origin(); }
     [[nodiscard]] const QString &dataDir() const { return m_dataDir; }
+    /// The folder where the server keeps what must outlive it on this machine (the key its
+    /// tokens are signed with, the tokens signed out); empty keeps everything in memory.
+    void setStateDir(const QString &dir) { m_stateDir = dir; }
+    [[nodiscard]] const QString &stateDir() const { return m_stateDir; }
 
     /// The data file for a host and path, or an empty array when there is none. The shared
     /// menus (web menu, side rail, module hub) come with the areas' own entries merged in
@@ -50,8 +55,17 @@ public:
     /// Answers with the data file for the request, or 404 JSON.
     void serveFile(const std::shared_ptr<KLocalHttpExchange> &exchange) const;
 
+    /// The server's clock: the time it was told to stand at (`setFixedNow`, for checks of a
+    /// given hour), else the machine's. The company's own time is made from it (sample_company.h).
+    [[nodiscard]] QDateTime now() const
+    {
+        return m_fixedNow.isValid() ? m_fixedNow : QDateTime::currentDateTimeUtc();
+    }
+    void setFixedNow(const QDateTime &at) { m_fixedNow = at.toUTC(); }
+
     /// Free-form state shared by handlers (issued tokens and the like), keyed by name.
     QHash<QString, QVariant> &state() { return m_state; }
+    [[nodiscard]] const QHash<QString, QVariant> &state() const { return m_state; }
 
     /// Reports each request on standard error ("[sample] GET host/path → 200").
     void setVerbose(bool on) { m_verbose = on; }
@@ -61,6 +75,8 @@ private:
 
     KLocalHttpServer m_http;
     QString m_dataDir;
+    QString m_stateDir;
+    QDateTime m_fixedNow;
     QHash<QString, QVariant> m_state;
     bool m_verbose = false;
 };
