@@ -55,6 +55,16 @@ KSampleRoute::KSampleRoute(const char *method, const char *path, KSampleHandler 
     registry().push_back({QByteArray(method), QString::fromUtf8(path), std::move(handler)});
 }
 
+QStringList kSampleGetRoutes()
+{
+    QStringList paths;
+    for (const Entry &entry : registry()) {
+        if ((entry.method == "GET" || entry.method == "*") && !paths.contains(entry.path))
+            paths.append(entry.path);
+    }
+    return paths;
+}
+
 void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
                  const QByteArray &json)
 {

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -80,6 +81,10 @@ private:
     QHash<QString, QVariant> m_state;
     bool m_verbose = false;
 };
+
+/// The paths of the registered routes that answer GET, in registration order (for checks that
+/// ask every page).
+[[nodiscard]] QStringList kSampleGetRoutes();
 
 /// Answers a JSON document.
 void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
