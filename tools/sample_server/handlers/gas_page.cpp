@@ -264,7 +264,7 @@ QJsonObject listOf(KSampleServer &server, Lang lang)
     stats["usages_30d"] = uses;
     return {{"mode", "list"},
             {"title", pick(lang, "Cilindros de gás (ガスボンベ)", "ガスボンベ",
-                           "Gas cylinders (ガスボンベ)")},
+                           "Gas cylinders")},
             {"stats", stats},
             {"statuses", statusesOf(lang)},
             {"cylinders", rows}};
