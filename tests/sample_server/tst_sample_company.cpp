@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -210,6 +211,34 @@ private Q_SLOTS:
                                [member](const Clock &clock) { return bool(clock.*member); });
         };
         QVERIFY(anyShows(&Clock::in) && anyShows(&Clock::out) && anyShows(&Clock::state));
+    }
+
+    /// This month's sales so far are one figure: the sales dashboard's actual revenue and the
+    /// monthly finance report's sales, and they grow with the month's working days.
+    void thisMonthsSalesAreOneFigure()
+    {
+        qint64 before = -1;
+        for (const char *at : {"2027-01-01T18:35:00+09:00", "2027-01-20T12:00:00+09:00"}) {
+            m_server->setFixedNow(QDateTime::fromString(at, Qt::ISODate));
+            const QJsonArray kpis = get("sales_dashboard_page.php?").value("kpis").toArray();
+            QString dashboard;
+            for (const QJsonValue &kpi : kpis) {
+                if (kpi.toObject().value("key").toString() == u"actual_revenue")
+                    dashboard = kpi.toObject().value("value").toString();
+            }
+            dashboard.remove(QRegularExpression("[^0-9]"));
+            const qint64 finance = get("dadi_dashboards.php?report=finance")
+                                       .value("data")
+                                       .toObject()
+                                       .value("kpis")
+                                       .toObject()
+                                       .value("sales")
+                                       .toInteger();
+            QVERIFY2(finance > 0, at);
+            QCOMPARE(dashboard.toLongLong(), finance);
+            QVERIFY2(finance > before, at);
+            before = finance;
+        }
     }
 
     /// Her punches on the time clock are the company's day from then on: the other pages follow.

@@ -302,3 +302,20 @@ QJsonValue kSampleDemoDayIn(const QJsonValue &value, const KSampleWorkDay &day)
     }
     return object;
 }
+
+KSampleSales kSampleMonthSalesSoFar(const KSampleServer &server)
+{
+    const QDate today = kSampleCompanyToday(server);
+    KSampleSales sales;
+    for (QDate day(today.year(), today.month(), 1); day <= today; day = day.addDays(1)) {
+        if (day.dayOfWeek() > 5)
+            continue;
+        // Two to four orders a working day, of ¥120,000 to ¥360,000 each (by the day's hash).
+        const quint32 seed = quint32(day.toJulianDay()) * 2654435761u;
+        const int orders = 2 + int(seed % 3);
+        for (int i = 0; i < orders; ++i)
+            sales.yen += 120'000 + qint64((seed >> (4 + 3 * i)) % 25) * 10'000;
+        sales.orders += orders;
+    }
+    return sales;
+}

@@ -77,3 +77,13 @@ bool kSampleDemoPunch(KSampleServer &server, const QString &action);
 /// and a presence "status" of "active", "departed" or "pending". A stored board keeps its
 /// other people as written.
 [[nodiscard]] QJsonValue kSampleDemoDayIn(const QJsonValue &value, const KSampleWorkDay &day);
+
+/// The company's sales booked in a month: yen and orders.
+struct KSampleSales {
+    qint64 yen = 0;
+    int orders = 0;
+};
+
+/// The sales of the company's current month up to and with today (weekdays only, each day
+/// its own few orders), the figure every page gives for "this month's sales" so far.
+[[nodiscard]] KSampleSales kSampleMonthSalesSoFar(const KSampleServer &server);
