@@ -216,8 +216,6 @@ void foreignLabels(const QJsonValue &value, const QString &lang, const QString &
 /// whatever `ui_lang` says. A page taken off this list is held to the rule; a page on it that
 /// follows the rule fails the check until it is taken off.
 const QStringList kNotYetInTheAskedLanguage = {
-    "/api/mobile/brisel/v1/account.php en",
-    "/api/mobile/brisel/v1/account.php jp",
     "/api/mobile/brisel/v1/attendance_history.php en",
     "/api/mobile/brisel/v1/attendance_history.php jp",
     "/api/mobile/brisel/v1/attendance_requests.php en",
