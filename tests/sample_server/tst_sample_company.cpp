@@ -213,6 +213,28 @@ private Q_SLOTS:
         QVERIFY(anyShows(&Clock::in) && anyShows(&Clock::out) && anyShows(&Clock::state));
     }
 
+    /// Off the clock she does not drive: the live map's last position of hers is the one of her
+    /// clock-out, and it stays there.
+    void theLiveMapKeepsHerAtHerClockOut()
+    {
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T18:35:00+09:00", Qt::ISODate));
+        QJsonObject first;
+        for (int poll = 0; poll < 2; ++poll) {
+            const QJsonArray drivers =
+                get("logi_live_map_page.php?action=positions").value("drivers").toArray();
+            QJsonObject hers;
+            for (const QJsonValue &driver : drivers) {
+                if (driver.toObject().value("name").toString() == sample_company_test::kName)
+                    hers = driver.toObject();
+            }
+            QCOMPARE(hers.value("recorded_at").toString(), QString("2027-01-01 17:02:00"));
+            if (poll == 0)
+                first = hers;
+            else
+                QCOMPARE(hers.value("lat"), first.value("lat"));
+        }
+    }
+
     /// This month's sales so far are one figure: the sales dashboard's actual revenue and the
     /// monthly finance report's sales, and they grow with the month's working days.
     void thisMonthsSalesAreOneFigure()

@@ -73,9 +73,9 @@ const KSamplePhrase kAttendancePhrases[] = {
     {"Segunda-feira", "月曜日", "Monday"},
     {"Meu espelho", "自分の勤怠表", "My timesheet"},
     {"Saída pendente ontem", "昨日の退勤が未登録", "Clock-out missing yesterday"},
-    {"Faltam 45 min de registro em 16/03. Justifique ou peça correção.",
-     "16/03 の記録が45分不足しています。理由を入力するか修正を申請してください。",
-     "45 min of records are missing on 16/03. Explain or ask for a correction."},
+    {"Faltam 45 min de registro em {1}. Justifique ou peça correção.",
+     "{1} の記録が45分不足しています。理由を入力するか修正を申請してください。",
+     "45 min of records are missing on {1}. Explain or ask for a correction."},
     {"Pedir correção", "修正を申請", "Ask for a correction"},
     {"Férias aprovadas", "休暇が承認されました", "Vacation approved"},
     {"Você tem 3 dias de férias aprovados em abril.", "4月に3日間の休暇が承認されています。",
@@ -344,6 +344,17 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     if (step == Working)
         panel.insert("warnings", QJsonArray{"Lembre-se do intervalo de 60 min."});
     page.insert("panel", panel);
+    // The missing clock-out the page warns of is yesterday's.
+    const QDate yesterday = kSampleCompanyToday(server).addDays(-1);
+    QJsonArray alerts = page.value("alerts").toArray();
+    for (qsizetype i = 0; i < alerts.size(); ++i) {
+        QJsonObject alert = alerts.at(i).toObject();
+        alert.insert("body",
+                     alert.value("body").toString().replace(
+                         QStringLiteral("16/03"), yesterday.toString(QStringLiteral("dd/MM"))));
+        alerts.replace(i, alert);
+    }
+    page.insert("alerts", alerts);
     QJsonObject hero = page.value("hero").toObject();
     hero.insert("status", QString::fromLatin1(kStatus[step]));
     // The company's weekday in the asked language; the card's Japanese reading only beside

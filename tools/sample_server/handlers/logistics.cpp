@@ -13,6 +13,7 @@
 //   GET /api/maps/parcels.php?z=&x=&y=&r=2          transparent land-parcel tiles (outlines);
 //   GET /api/maps/velmap.php?l=all&z=&x=&y=&r=2     the maker's transparent map tiles (depots
 //       and loading bays as filled blocks).
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -92,8 +93,11 @@ QString stamp(const QDateTime &at)
 
 QJsonObject positions(KSampleServer &server, const QString &day, KSampleLang lang)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    // Stamps in the company's time (Japan), as the page reads them.
+    const QDateTime at = kSampleCompanyNow(server);
+    const QDateTime now(at.date(), at.time());
     const QDate date = QDate::fromString(day, Qt::ISODate);
+    const KSampleWorkDay demo = kSampleDemoDay(server);
     const bool today = !date.isValid() || date == now.date();
     const int poll = server.state().value(kPollKey).toInt();
     if (today)
@@ -108,11 +112,24 @@ QJsonObject positions(KSampleServer &server, const QString &day, KSampleLang lan
                                            kSamplePick(lang, "Caminhão", "トラック", "Truck"))},
                            {"source", d.source},
                            {"recorded_at", stamp(base.addSecs(-60LL * d.minutesAgo))}};
+        // The demo user drives only while she works: off the clock, her last position is the
+        // one of her clock-out (or her break), and it stays where it is.
+        const bool demoUser =
+            QString::fromUtf8(d.name) == QString::fromUtf8(kSampleDemoPerson().name);
+        const bool still = today && demoUser && demo.state != KSampleClockState::Working;
+        if (still) {
+            const QDateTime last = demo.state == KSampleClockState::Done
+                                       ? QDateTime(demo.date, demo.out)
+                                   : demo.state == KSampleClockState::OnBreak
+                                       ? QDateTime(demo.date, demo.breakStart)
+                                       : QDateTime(demo.date.addDays(-1), QTime(17, 2));
+            driver["recorded_at"] = stamp(last);
+        }
         if (d.accuracy > 0)
             driver["accuracy_m"] = d.accuracy;
         if (d.hasPosition) {
             // The GPS drivers drive on: a little further along their heading at each poll.
-            const double step = std::string_view(d.source) == "gps" ? poll * 0.0012 : 0;
+            const double step = std::string_view(d.source) == "gps" && !still ? poll * 0.0012 : 0;
             const double heading = d.uid * 1.3;
             driver["lat"] = d.lat + step * std::sin(heading);
             driver["lng"] = d.lng + step * std::cos(heading);
