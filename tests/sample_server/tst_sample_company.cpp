@@ -235,6 +235,41 @@ private Q_SLOTS:
         }
     }
 
+    /// The TV's punch cards say what fits the company's hour (no "good morning" in the evening),
+    /// and never for the demo user, whose day the company's clock keeps.
+    void theTvPunchesFitTheHour_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QStringList>("phrases");
+        QTest::newRow("morning") << "07:40" << QStringList{"ontime", "early"};
+        QTest::newRow("noon") << "12:30" << QStringList{"interval_return"};
+        QTest::newRow("evening") << "18:54" << QStringList{"out_normal", "out_overtime"};
+        QTest::newRow("night") << "22:10" << QStringList{"out_overtime"};
+    }
+
+    void theTvPunchesFitTheHour()
+    {
+        QFETCH(QString, at);
+        QFETCH(QStringList, phrases);
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T" + at + ":00+09:00", Qt::ISODate));
+        m_server->state().insert("tv_overlays/every_ms", 20);
+        QVERIFY(!get("tv_overlays.php?screen=sales_design_tv&tv_lang=en").isEmpty());
+        // Punch, material and process come in turn: two rounds of punches.
+        QVERIFY(kWaitFor(
+            [this] { return m_server->state().value("tv_overlays/events").toList().size() >= 4; }));
+        int punches = 0;
+        for (const QVariant &entry : m_server->state().value("tv_overlays/events").toList()) {
+            const QVariantMap event = entry.toMap();
+            if (event.value("_kind").toString() != "punch")
+                continue;
+            ++punches;
+            QVERIFY2(phrases.contains(event.value("phrase").toString()),
+                     qPrintable(event.value("phrase").toString()));
+            QVERIFY(event.value("name").toString() != sample_company_test::kName);
+        }
+        QVERIFY(punches >= 2);
+    }
+
     /// This month's sales so far are one figure: the sales dashboard's actual revenue and the
     /// monthly finance report's sales, and they grow with the month's working days.
     void thisMonthsSalesAreOneFigure()
