@@ -4,6 +4,7 @@
 // state, and they follow the company's clock in Japan time.
 #include "test_support.h"
 
+#include "brisel_build_config.h"
 #include "handlers/auth.h"
 #include "sample_server.h"
 
@@ -268,6 +269,23 @@ private Q_SLOTS:
             QVERIFY(event.value("name").toString() != sample_company_test::kName);
         }
         QVERIFY(punches >= 2);
+    }
+
+    /// One version: the about page's update check and the downloads offer the program being
+    /// built, the one the user runs.
+    void everyPageOffersTheInstalledVersion()
+    {
+        const QString installed = QString::fromUtf8(brisel::build::kVersion);
+        QNetworkRequest check(QUrl(m_server->origin() + "/api/public/app_update.php?app=brisel"));
+        QCOMPARE(QJsonDocument::fromJson(kReplyBody(m_http.get(check))).object().value("version"),
+                 QJsonValue(installed));
+        const QJsonArray apps = get("downloads_page.php?").value("apps").toArray();
+        QVERIFY(!apps.isEmpty());
+        for (const QJsonValue &app : apps) {
+            const QJsonObject latest = app.toObject().value("latest").toObject();
+            if (app.toObject().value("name").toString() == u"Brisel Desk")
+                QCOMPARE(latest.value("version"), QJsonValue(installed));
+        }
     }
 
     /// This month's sales so far are one figure: the sales dashboard's actual revenue and the

@@ -319,3 +319,40 @@ KSampleSales kSampleMonthSalesSoFar(const KSampleServer &server)
     }
     return sales;
 }
+
+#ifndef BRISEL_SAMPLE_RELEASED_VERSION
+#define BRISEL_SAMPLE_RELEASED_VERSION "1.0.0"
+#endif
+
+QString kSampleReleasedVersion()
+{
+    return QStringLiteral(BRISEL_SAMPLE_RELEASED_VERSION);
+}
+
+QStringList kSampleEarlierVersions(int count)
+{
+    QStringList parts = kSampleReleasedVersion().split(u'.');
+    while (parts.size() < 3)
+        parts.append(QStringLiteral("0"));
+    int major = parts.at(0).toInt();
+    int minor = parts.at(1).toInt();
+    int patch = parts.at(2).toInt();
+    QStringList out;
+    for (int i = 0; i < count; ++i) {
+        // One patch back; from x.y.0 to the last patch (9) of the minor before.
+        if (patch > 0) {
+            --patch;
+        } else if (minor > 0) {
+            --minor;
+            patch = 9;
+        } else if (major > 0) {
+            --major;
+            minor = 9;
+            patch = 9;
+        } else {
+            break;
+        }
+        out.append(QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch));
+    }
+    return out;
+}

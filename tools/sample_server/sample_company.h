@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 class KSampleServer;
@@ -87,3 +88,9 @@ struct KSampleSales {
 /// The sales of the company's current month up to and with today (weekdays only, each day
 /// its own few orders), the figure every page gives for "this month's sales" so far.
 [[nodiscard]] KSampleSales kSampleMonthSalesSoFar(const KSampleServer &server);
+
+/// The program's version the company has released: the one being built ("1.0.0"), the latest
+/// every page offers (the about page's check, the downloads).
+[[nodiscard]] QString kSampleReleasedVersion();
+/// The `count` releases before it, newest first ("0.9.9", "0.9.8").
+[[nodiscard]] QStringList kSampleEarlierVersions(int count);
