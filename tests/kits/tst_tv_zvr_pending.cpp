@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QGraphicsScene>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace std::chrono_literals;
 
@@ -160,7 +161,16 @@ private:
     void settle()
     {
         m_clock->advance(0ms);
-        QVERIFY(kSettle());
+        // A photo is read from the disk cache and decoded on worker threads, before its request
+        // and after its answer: an answered request is not yet a photo the view holds. Settle
+        // until the workers are idle after the network and the event loop are.
+        QThreadPool *workers = QThreadPool::globalInstance();
+        for (int round = 0; round < 10; ++round) {
+            QVERIFY(kSettle());
+            if (workers->activeThreadCount() == 0)
+                break;
+            QVERIFY(workers->waitForDone(5000));
+        }
         kDrainEvents();
         if (m_view)
             m_view->flush();
@@ -339,9 +349,7 @@ private Q_SLOTS:
         // asks nothing.
         for (int i = 0; i < 8; ++i) {
             m_clock->advance(1s);
-            QVERIFY(kSettle());
-            kDrainEvents();
-            view->flush();
+            settle();
         }
         const QList<KLocalHttpRequest> asked = m_env->server->requestsTo(kMapPage);
         QStringList queries;
