@@ -915,6 +915,8 @@ void KDeskWebMenu::setQuery(const QString &text)
     if (text == m_query)
         return;
     m_query = text;
+    // Other rows: the list starts at its top (a click keeps its place, a new search does not).
+    m_scroll->verticalScrollBar()->setValue(0);
     rebuild();
 }
 

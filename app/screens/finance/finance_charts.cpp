@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace finance_charts {
 
@@ -254,21 +255,42 @@ void FinanceTrendChart::paintEvent(QPaintEvent *)
         const double y = std::clamp((m_scale.top - m_targetValue) / m_scale.range * h, 0.0, h);
         p.setFont(targetFont);
         p.setPen(finance_style::kRed);
-        // The label goes to the end of the line whose bar's figure lies farther from it, so
-        // that it does not cover the last (or the first) month's figure.
+        // The label stands at an end of the line, under it or over it, wherever it covers
+        // neither the first nor the last month's figure (else over the last month's figure).
+        const double textH = QFontMetrics(targetFont).height();
+        const double figureH = QFontMetrics(KKitStyle::font(fc::kValuePx, QFont::Bold)).height();
+        const auto figureTop = [&](qsizetype i) {
+            const double v = m_values.at(i);
+            const double barH = m_scale.barHeight(v, h);
+            return v >= 0 ? std::max(0.0, zero - barH - fc::kValueLift)
+                          : std::min(zero + barH, h - fc::kValueLift);
+        };
+        const auto clearOf = [&](qsizetype i, double top) {
+            if (i < 0 || i >= m_values.size())
+                return true;
+            const double figure = figureTop(i);
+            return top + textH <= figure || top >= figure + figureH;
+        };
+        const qsizetype last = m_values.size() - 1;
+        const double over = std::max(0.0, y - textH);
+        // Last, over the end figure itself.
+        const double overLast = last >= 0 ? std::max(0.0, figureTop(last) - textH) : over;
+        const std::tuple<Qt::Alignment, double, qsizetype> places[] = {
+            {Qt::AlignRight, y, last},
+            {Qt::AlignLeft, y, 0},
+            {Qt::AlignRight, over, last},
+            {Qt::AlignLeft, over, 0},
+            {Qt::AlignRight, overLast, last}};
         Qt::Alignment side = Qt::AlignRight;
-        if (m_values.size() > 1) {
-            const auto figureTop = [&](qsizetype i) {
-                const double v = m_values.at(i);
-                const double barH = m_scale.barHeight(v, h);
-                return v >= 0 ? std::max(0.0, zero - barH - fc::kValueLift)
-                              : std::min(zero + barH, h - fc::kValueLift);
-            };
-            if (std::abs(figureTop(0) - y) > std::abs(figureTop(m_values.size() - 1) - y))
-                side = Qt::AlignLeft;
+        double top = overLast;
+        for (const auto &[align, at, end] : places) {
+            if (clearOf(end, at)) {
+                side = align;
+                top = at;
+                break;
+            }
         }
-        p.drawText(QRectF(plotLeft + 4, y, plotWidth - 8, QFontMetrics(targetFont).height()),
-                   side | Qt::AlignTop,
+        p.drawText(QRectF(plotLeft + 4, top, plotWidth - 8, textH), side | Qt::AlignTop,
                    m_targetLabel + QStringLiteral(" ") + yenAmount(m_targetValue, lang));
     }
 
