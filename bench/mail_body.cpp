@@ -1,7 +1,10 @@
 // The message body view at scale: laying out a 200 KiB fitted newsletter at 720 px in the kit's
 // document (its resource hook and style sheet) against a plain QTextDocument laying out the same
 // HTML (goal: at most 1.5 times), and a 40-px scroll step's repaint of the body view against the
-// same document in a QTextBrowser (goal: at most 1.2 times). Run with `make bench`.
+// same document in a QTextBrowser (goal: at most 1.2 times); and a layout with paint of a body
+// holding eight inline photos of about 1 MB against the same body whose photos take a tenth of
+// the bytes (goal: at most 1.3 times: each picture is found by its key, whatever its size).
+// Run with `make bench`.
 #include "bench_support.h"
 #include "mail_newsletter.h"
 
@@ -9,7 +12,11 @@
 #include "kits/mail/mail_html_fit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -93,6 +100,75 @@ void BM_TextBrowserScrollStep(benchmark::State &state)
     scrollSteps(state, browser);
 }
 BENCHMARK(BM_TextBrowserScrollStep)->Unit(benchmark::kMillisecond);
+
+/// A body of eight paragraphs, each with the same photo inline: 1000 × 750 of noise as a JPEG
+/// of at most `maxBytes` (1,000,000: about 1 MB, under the view's 1 MiB for one picture; 100,000:
+/// a tenth of it).
+QString photoBody(qint64 maxBytes)
+{
+    QImage photo(1000, 750, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = noise.generate() | 0xFF000000u;
+    }
+    QByteArray jpeg;
+    for (int quality = 100; quality > 0; quality -= 5) {
+        jpeg.clear();
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        photo.save(&out, "JPEG", quality);
+        if (jpeg.size() <= maxBytes)
+            break;
+    }
+    QString html;
+    for (int i = 0; i < 8; ++i)
+        html +=
+            QStringLiteral("<p>Photo %1 of the site visit.</p><img src=\"data:image/jpeg;base64,")
+                .arg(i + 1) +
+            QString::fromLatin1(jpeg.toBase64()) + QStringLiteral("\" width=\"600\">");
+    return html;
+}
+
+/// One layout and paint of the body view, its pictures decoded.
+void photoSteps(benchmark::State &state, qint64 maxBytes)
+{
+    auto *view = new velmail::MailBodyView(photoBody(maxBytes), QString());
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setWidget(view);
+    view->setBodyWidth(720);
+    area.resize(736, 900);
+    area.show();
+    QElapsedTimer waited;
+    waited.start();
+    while ((view->fittings() == 0 || view->document()->picturesAsked() < 8) &&
+           waited.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The decoded pictures arrive in the workers' time.
+    const qint64 asked = waited.elapsed();
+    while (waited.elapsed() < asked + 2'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QTextDocument *document = view->document();
+    for (auto _ : state) {
+        document->markContentsDirty(0, document->characterCount());
+        benchmark::DoNotOptimize(document->documentLayout()->documentSize());
+        area.viewport()->repaint();
+    }
+}
+
+void BM_BodyPhotosLayout(benchmark::State &state)
+{
+    photoSteps(state, 1'000'000);
+}
+BENCHMARK(BM_BodyPhotosLayout)->Unit(benchmark::kMillisecond);
+
+void BM_BodySmallPhotosLayout(benchmark::State &state)
+{
+    photoSteps(state, 100'000);
+}
+BENCHMARK(BM_BodySmallPhotosLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

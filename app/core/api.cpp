@@ -83,6 +83,10 @@ KApiError transportError(const KHttpResponse &response, std::chrono::millisecond
     case KHttpResponse::Failure::ReceiveTimeout:
         message = QStringLiteral("receive timeout ") + seconds(receiveTimeout);
         break;
+    case KHttpResponse::Failure::TooLarge:
+        // Asking again brings the same answer: a failure of its own, not of the network.
+        return KApiError(QString::fromLatin1(KApi::kTooLarge), 0,
+                         QString::fromLatin1(KApi::kTooLarge));
     default:
         message =
             response.errorText.isEmpty() ? QStringLiteral("network_error") : response.errorText;
@@ -220,6 +224,7 @@ QCoro::Task<kjson::Object> KApi::callJson(QByteArray method, QString url, kjson:
     request.bodyDevice = std::move(stream.device);
     request.uploadProgress = std::move(stream.progress);
     request.receiveTimeout = timeout.value_or(kReceiveTimeout);
+    request.maxBodyBytes = KBodyCap::kJson;
 
     const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!response.ok()) {
@@ -275,16 +280,18 @@ QCoro::Task<kjson::Object> KApi::callJson(QByteArray method, QString url, kjson:
     throw KApiError(QStringLiteral("resposta_nao_json"), status, QStringLiteral("bad_payload"));
 }
 
-QCoro::Task<QByteArray> KApi::getBytes(QString url, kjson::Object query, Timeout timeout)
+QCoro::Task<QByteArray> KApi::getBytes(QString url, kjson::Object query, Timeout timeout,
+                                       qint64 maxBodyBytes)
 {
     co_return co_await callBytes("GET", std::move(url), std::move(query), std::nullopt,
-                                 Accept::Binary, timeout);
+                                 Accept::Binary, timeout, maxBodyBytes);
 }
 
-QCoro::Task<QByteArray> KApi::getDocumentBytes(QString url, kjson::Object query, Timeout timeout)
+QCoro::Task<QByteArray> KApi::getDocumentBytes(QString url, kjson::Object query, Timeout timeout,
+                                               qint64 maxBodyBytes)
 {
     co_return co_await callBytes("GET", std::move(url), std::move(query), std::nullopt,
-                                 Accept::Document, timeout);
+                                 Accept::Document, timeout, maxBodyBytes);
 }
 
 QCoro::Task<QByteArray> KApi::postBytes(QString url, kjson::Value body, Timeout timeout)
@@ -293,13 +300,13 @@ QCoro::Task<QByteArray> KApi::postBytes(QString url, kjson::Value body, Timeout 
     if (!body.is_null())
         bytes = kjson::serialize(body);
     co_return co_await callBytes("POST", std::move(url), {}, std::move(bytes), Accept::Binary,
-                                 timeout);
+                                 timeout, KBodyCap::kDocument);
 }
 
 QCoro::Task<QByteArray> KApi::getCsvBytes(QString url, kjson::Object query)
 {
     co_return co_await callBytes("GET", std::move(url), std::move(query), std::nullopt, Accept::Csv,
-                                 std::nullopt);
+                                 std::nullopt, KBodyCap::kDocument);
 }
 
 QCoro::Task<QByteArray> KApi::getAttachmentBytes(QString url, kjson::Object query, Timeout timeout,

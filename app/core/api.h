@@ -40,7 +40,9 @@ public:
     ~KApi() override = default;
 
     // JSON calls: complete with the answer object or throw KApiError. A query value that is
-    // null is dropped, a list repeats its key once per element.
+    // null is dropped, a list repeats its key once per element. Answers are read up to
+    // `KBodyCap::kJson`, binary ones up to `KBodyCap::kDocument` unless the call names its own
+    // bound; a longer answer throws the code "too_large" (status 0) once it passes the bound.
     QCoro::Task<kjson::Object> get(QString url, kjson::Object query = {});
     /// `body` null sends no body; `auth` false never sends credentials.
     QCoro::Task<kjson::Object> post(QString url, kjson::Value body = nullptr,
@@ -55,21 +57,24 @@ public:
     // Binary calls (always authenticated): complete with the bytes or throw KApiError.
     /// A PDF, a ZIP-based file or a text beginning with "BEGI".
     QCoro::Task<QByteArray> getBytes(QString url, kjson::Object query = {},
-                                     Timeout timeout = std::nullopt);
+                                     Timeout timeout = std::nullopt,
+                                     qint64 maxBodyBytes = KBodyCap::kDocument);
     QCoro::Task<QByteArray> postBytes(QString url, kjson::Value body = nullptr,
                                       Timeout timeout = std::nullopt);
     /// What `getBytes` takes, or a JPEG, PNG, WebP, GIF or BMP picture (by its signature): a
     /// stored document that may be a scan.
     QCoro::Task<QByteArray> getDocumentBytes(QString url, kjson::Object query = {},
-                                             Timeout timeout = std::nullopt);
+                                             Timeout timeout = std::nullopt,
+                                             qint64 maxBodyBytes = KBodyCap::kDocument);
     /// "text/csv" beginning with the UTF-8 byte-order mark.
     QCoro::Task<QByteArray> getCsvBytes(QString url, kjson::Object query = {});
-    /// Any body, when the answer names a file in its content disposition. `maxBodyBytes` (when
-    /// not negative) is handed to the transport: a longer answer fails as it arrives, before
-    /// it is held whole.
+    /// Any body, when the answer names a file in its content disposition.
     QCoro::Task<QByteArray> getAttachmentBytes(QString url, kjson::Object query = {},
                                                Timeout timeout = std::nullopt,
-                                               qint64 maxBodyBytes = -1);
+                                               qint64 maxBodyBytes = KBodyCap::kDocument);
+
+    /// The code (and message) of the failure of an answer past its bound.
+    static constexpr char kTooLarge[] = "too_large";
 
     /// The query text of a call: caller entries (nulls dropped, lists repeated), then
     /// "ui_lang" and, outside the core workspace, "tenant"; every key and value
@@ -98,5 +103,5 @@ private:
                                         bool auth, Timeout timeout, Stream stream = {});
     QCoro::Task<QByteArray> callBytes(QByteArray method, QString url, kjson::Object query,
                                       std::optional<QByteArray> body, Accept accept,
-                                      Timeout timeout, qint64 maxBodyBytes = -1);
+                                      Timeout timeout, qint64 maxBodyBytes);
 };

@@ -265,6 +265,12 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
             tooMuch(declared);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        // Past the cap, what still arrives before the abort is dropped as it comes (the network
+        // layer may have much of it on its way): the answer is never held past its cap.
+        if (tooLarge) {
+            reply->skip(reply->bytesAvailable());
+            return;
+        }
         if (idleTimer.isActive())
             idleTimer.start(request.idleTimeout);
         tooMuch(received);

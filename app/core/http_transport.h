@@ -23,6 +23,16 @@ class QNetworkReply;
 
 using KHttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
+/// The largest answer bodies the program's clients read whole when a caller names no bound of
+/// its own: a JSON answer (the longest list pages real workspaces send are a few MiB) and a
+/// document or picture (the viewer's preview limit; invoices, scans and photos are far below
+/// it). A caller that needs more passes its own bound and says why beside it; an answer past
+/// the bound fails as it arrives (`KHttpResponse::Failure::TooLarge`), before it is held whole.
+struct KBodyCap {
+    static constexpr qint64 kJson = 32LL << 20;
+    static constexpr qint64 kDocument = 150LL << 20;
+};
+
 /// One HTTP request as the program's clients describe it: a logical URL and headers in order.
 struct KHttpRequest {
     QByteArray method = "GET";

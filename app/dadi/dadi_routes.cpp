@@ -69,10 +69,11 @@ QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString
     } else if (key == QLatin1String("dadi_ticket")) {
         if (id <= 0) {
             className = QStringLiteral("TicketLookupScreen");
-            values["label"] =
-                kjson::jstr(label.isEmpty() ? dadiJpOr(texts, QStringLiteral("現場オペレーション"),
-                                                       QStringLiteral("Operação da fábrica"))
-                                            : label);
+            values["label"] = kjson::jstr(
+                label.isEmpty() ? dadiJpEnOr(texts, QStringLiteral("現場オペレーション"),
+                                             QStringLiteral("Floor operations"),
+                                             QStringLiteral("Operação da fábrica"))
+                                : label);
         } else {
             className = QStringLiteral("DadiTicketScreen");
             values["ticketId"] = id;
@@ -81,8 +82,9 @@ QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString
     } else if (key == QLatin1String("dadi_factory")) {
         className = QStringLiteral("FactoryOverviewScreen");
         values["label"] =
-            kjson::jstr(label.isEmpty() ? dadiJpOr(texts, QStringLiteral("製造管理"),
-                                                   QStringLiteral("Controle de fabricação"))
+            kjson::jstr(label.isEmpty() ? dadiJpEnOr(texts, QStringLiteral("製造管理"),
+                                                     QStringLiteral("Production control"),
+                                                     QStringLiteral("Controle de fabricação"))
                                         : label);
         // A tab to start on, and a work order's dialog to open there.
         for (const std::string_view name : {"tab", "open"}) {
@@ -109,7 +111,12 @@ QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString
         values["stepKey"] = dadiNull();
         values["focusMaterialId"] = dadiNull();
     }
-    return KScreenRegistry::make(className, values);
+    QWidget *screen = KScreenRegistry::make(className, values);
+    // The floor screens draw their title themselves: the desktop tab reads it from the page's
+    // title property, the one `KNav::open` gives a routed screen.
+    if (const QString title = kjson::str(kjson::at(values, "label")); !title.isEmpty())
+        screen->setProperty("pageTitle", title);
+    return screen;
 }
 
 QWidget *dadiScreenFor(const QString &key, const kjson::Object &args, const QString &label)

@@ -27,8 +27,10 @@ const KWikiConfig &wiki()
         c.appKey = QStringLiteral("brisel");
         c.endpoint = KConfig::wikiApi();
         c.headers = &KConfig::credentialHeaders;
+        // The interface's language, also while it follows the device's: the wiki's tabs and
+        // buttons then speak what the screens around them speak.
         c.language = []() -> std::optional<QString> {
-            if (!KSession::hasInstance() || KSession::instance().followsDevice())
+            if (!KSession::hasInstance() || KSession::instance().lang().isEmpty())
                 return std::nullopt;
             return KSession::instance().lang();
         };

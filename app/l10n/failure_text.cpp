@@ -1,5 +1,6 @@
 #include "l10n/failure_text.h"
 
+#include "core/api.h"
 #include "core/api_error.h"
 #include "core/attempt.h"
 #include "l10n/s.h"
@@ -33,6 +34,9 @@ QString apiText(const KApiError &error, const QString &otherwise)
     // No answer came: the transport's own words ("offline", Qt's English error) are for the log.
     if (error.status() == 0 && error.code() == u"network")
         return S::t(QStringLiteral("common_offline"));
+    // An answer past its bound was never read: the shared "too big" text says why.
+    if (error.code() == QLatin1String(KApi::kTooLarge))
+        return S::t(QStringLiteral("common_too_big"));
     if (kHasOwnWords(error))
         return error.message();
     if (error.status() == 403)

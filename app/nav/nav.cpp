@@ -9,6 +9,8 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 
+#include <utility>
+
 namespace {
 
 QString screenClass(QWidget *screen)
@@ -21,6 +23,29 @@ QString screenClass(QWidget *screen)
 }
 
 } // namespace
+
+namespace nav_titles {
+
+/// The dynamic property that names a pushed page's title (a text), which the desktop tab
+/// holding it shows: set by the page itself, or by `KNav::open` from the route it opened.
+constexpr char kProperty[] = "pageTitle";
+
+/// The title `push` gives the screen it puts on a navigator while `open` runs a route's
+/// handler (UI thread only).
+QString s_offered;
+
+/// The title of the screen a route opens: the caller's label, else the module name of the
+/// route key ("mod_<key>"), else "".
+QString routeTitle(const QString &key, const QString &label)
+{
+    if (const QString given = label.trimmed(); !given.isEmpty())
+        return given;
+    const QString textKey = QStringLiteral("mod_") + key;
+    const QString text = S::t(textKey);
+    return text == textKey ? QString() : text;
+}
+
+} // namespace nav_titles
 
 void KNav::setRootNavigator(KNavigator *navigator)
 {
@@ -101,6 +126,9 @@ QCoro::Task<QVariant> KNav::push(QWidget *screen, std::optional<QString> habitPa
         habitPage = KAreaRegistry::instance().habitPage(screenClass(screen));
     if (habitPage)
         screen->setProperty("habitPage", *habitPage);
+    if (!nav_titles::s_offered.isEmpty() &&
+        screen->property(nav_titles::kProperty).toString().isEmpty())
+        screen->setProperty(nav_titles::kProperty, nav_titles::s_offered);
     co_return co_await navigator->push(screen);
 }
 
@@ -133,6 +161,8 @@ QCoro::Task<QVariant> KNav::pushOnRoot(QWidget *screen)
 
 QCoro::Task<QVariant> KNav::openFallback(QString key)
 {
+    // The fallback page is not what the route named: it is not titled after it.
+    nav_titles::s_offered.clear();
     Q_EMIT fellBack(key);
     co_return co_await pushRoute(KScreenRegistry::make(QStringLiteral("NotificationsScreen")),
                                  std::move(key));
@@ -155,7 +185,13 @@ QCoro::Task<QVariant> KNav::open(QString route, KOpenParams params)
         co_return co_await openFallback(request.key);
     // A copy: the handler runs after this call may have changed the registry.
     const KAreaRegistry::RouteHandler handler = *found;
-    co_return co_await handler(std::move(request));
+    // A handler pushes its screen before it first waits: the title is offered only meanwhile
+    // (a nested open offers its own and gives this one back).
+    const QString previous = std::exchange(
+        nav_titles::s_offered, nav_titles::routeTitle(request.key, request.params.label));
+    QCoro::Task<QVariant> opening = handler(std::move(request));
+    nav_titles::s_offered = previous;
+    co_return co_await std::move(opening);
 }
 
 QCoro::Task<QVariant> kNavOpen(QString route, KOpenParams params)

@@ -207,7 +207,8 @@ QWidget *KCommandPalette::row(int index, const QIcon &icon, const QString &label
         auto *newTab = new QToolButton(r);
         newTab->setObjectName(QStringLiteral("palette_new_tab"));
         newTab->setAutoRaise(true);
-        newTab->setIcon(KIcons::of(u"open_in_new", KTheme::kPrimary));
+        // A new tab of the program, not a page that leaves it.
+        newTab->setIcon(KIcons::of(u"tab", KTheme::kPrimary));
         newTab->setToolTip(S::t(QStringLiteral("desk_tab_open_new")));
         newTab->hide();
         connect(newTab, &QToolButton::clicked, this, [this, index] {

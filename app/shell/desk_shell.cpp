@@ -15,6 +15,8 @@
 #include "desktop/desktop_updater.h"
 #include "desktop/file_drop.h"
 #include "desktop/work_habits.h"
+#include "kits/wiki/model/velmar_wiki.h"
+#include "kits/wiki/wiki.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/hub.h"
@@ -26,6 +28,7 @@
 #include "shell/desk_palette.h"
 #include "shell/desk_sidebar.h"
 #include "ui/kit/links.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/runtime_input.h"
@@ -486,6 +489,7 @@ void KDesktopShell::buildActions()
            [this] { kDetach(printPage(false), QStringLiteral("printing")); });
     action("desk_cmd_save_pdf", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
            [this] { kDetach(printPage(true), QStringLiteral("saving a PDF")); });
+    action("desk_cmd_guide", {K(Qt::Key_F1)}, [] { openGuide(); });
     action("desk_cmd_quit", {K(Qt::CTRL | Qt::Key_Q)}, [this] {
         if (QWidget *w = window())
             w->close();
@@ -588,10 +592,12 @@ void KDesktopShell::resetRoot(const std::shared_ptr<Tab> &tab)
     none.leave = KTransition::None;
     none.enterMs = 0;
     none.leaveMs = 0;
+    tab->resetting = true;
     tab->navigator->popToFirst();
     tab->depth = 0;
     kDetach(tab->navigator->replace(page, none), QStringLiteral("showing a tab's page"));
     tab->depth = tab->navigator->depth();
+    tab->resetting = false;
 }
 
 void KDesktopShell::activate(int index)
@@ -623,9 +629,57 @@ QWidget *KDesktopShell::tabPrintBoundary(int index) const
     return index >= 0 && index < m_tabs.size() ? m_tabs[index]->boundary.data() : nullptr;
 }
 
+namespace {
+
+/// The dynamic property of a page's title that `KNav` sets from the route that opened it (a
+/// page may set its own).
+constexpr char kPageTitle[] = "pageTitle";
+
+/// The title a page pushed over a tab's root names: its own or its route's
+/// (`kPageTitle`), a titled page's, else its first bar's; "" when it names none.
+QString pushedPageTitle(QWidget *page)
+{
+    if (!page)
+        return {};
+    if (const QString own = page->property(kPageTitle).toString().trimmed(); !own.isEmpty())
+        return own;
+    if (auto *titled = qobject_cast<KTitledPage *>(page))
+        page = titled->content();
+    if (const QString own = page->property(kPageTitle).toString().trimmed(); !own.isEmpty())
+        return own;
+    // A look's wrapper around the screen (the floor's) names no title of its own.
+    for (const QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (const QString own = child->property(kPageTitle).toString().trimmed(); !own.isEmpty())
+            return own;
+    }
+    if (auto *titled = page->findChild<KTitledPage *>())
+        if (const QString title = titled->title().trimmed(); !title.isEmpty())
+            return title;
+    const QList<KAppBar *> bars = page->findChildren<KAppBar *>();
+    for (const bool shownOnly : {true, false}) {
+        for (const KAppBar *bar : bars) {
+            if (shownOnly && !bar->isVisibleTo(page))
+                continue;
+            if (const QString title = bar->titleLabel()->text().trimmed(); !title.isEmpty())
+                return title;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 QString KDesktopShell::tabTitle(int index) const
 {
-    return kdesk::tabTitle(tabRoute(index));
+    if (index < 0 || index >= m_tabs.size())
+        return {};
+    // A tab is titled by the page on top of it; its root page by the tab's route.
+    const Tab &tab = *m_tabs[index];
+    if (tab.navigator && tab.navigator->depth() > 1) {
+        if (const QString title = pushedPageTitle(tab.navigator->top()); !title.isEmpty())
+            return title;
+    }
+    return kdesk::tabTitle(tab.route);
 }
 
 QString KDesktopShell::selection() const
@@ -814,8 +868,11 @@ QCoro::Task<void> KDesktopShell::openWebItem(kjson::Object item)
     }
     if (!tabRoutes.contains(route)) {
         const std::shared_ptr<Tab> tab = m_tabs[m_active];
-        if (tab->navigator)
+        if (tab->navigator) {
+            tab->resetting = true;
             tab->navigator->popToFirst();
+            tab->resetting = false;
+        }
         if (native && tab->route != QStringLiteral("wm:") + kjson::str(kjson::at(item, "url"))) {
             tab->route = QStringLiteral("wm:") + kjson::str(kjson::at(item, "url"));
             resetRoot(tab);
@@ -836,6 +893,20 @@ void KDesktopShell::onTabStack(const std::shared_ptr<Tab> &tab)
 {
     const int before = tab->depth;
     tab->depth = tab->navigator ? tab->navigator->depth() : 0;
+    if (before > 1 && tab->depth == 1 && !tab->resetting &&
+        tab->route.startsWith(QLatin1String("wm:"))) {
+        // Back on the home page under a menu item's screen: the tab is a home tab again (its
+        // title, its row in the sidebar and what a reload opens).
+        tab->route = QStringLiteral("home");
+        saveTabs();
+        Q_EMIT tabsChanged();
+    }
+    // A page names its title in its bar once it has loaded: the tab follows.
+    if (tab->navigator && tab->depth > 1) {
+        if (KScreen *screen = KScreen::within(tab->navigator->top()))
+            connect(screen, &KScreen::loadingChanged, this, &KDesktopShell::refreshLater,
+                    Qt::UniqueConnection);
+    }
     if (tab->depth > before && before >= 1 && m_tabs.indexOf(tab) == m_active && takeModClick()) {
         QPointer<QWidget> page = tab->navigator->top();
         QPointer<KNavigator> from = tab->navigator;
@@ -1168,7 +1239,9 @@ void KDesktopShell::refreshMenus()
         connect(m_windowMenu->addAction(text), &QAction::triggered, this,
                 [this, i] { switchTo(i); });
     }
-    m_menus = {app, file, view, m_windowMenu};
+    auto *help = new QMenu(S::t(QStringLiteral("desk_menu_help")));
+    help->addAction(named(find("desk_cmd_guide"), S::t(QStringLiteral("desk_help_guide"))));
+    m_menus = {app, file, view, m_windowMenu, help};
     for (QMenu *menu : std::as_const(m_menus))
         menu->setParent(this, Qt::Popup);
     attachMenus();
@@ -1187,6 +1260,12 @@ void KDesktopShell::attachMenus()
 }
 
 // ---- commands -------------------------------------------------------------------------------
+
+void KDesktopShell::openGuide()
+{
+    if (VelmarWiki::hasInstance())
+        kDetach(VelmarWikiNav::open(), QStringLiteral("opening the guide"));
+}
 
 void KDesktopShell::newReport()
 {
@@ -1297,6 +1376,19 @@ QList<kdesk::PaletteEntry> KDesktopShell::palettePages()
                     path << part;
             }
             entry.subtitle = path.join(QStringLiteral(" › "));
+            // The menu speaks one language: the item is also found by what it opens, in words
+            // ("native_mail" as "native mail") and by that module's names.
+            QStringList words{QString(route).replace(u'_', u' ')};
+            if (route == u"module" && args)
+                words << kjson::str(*args, "key");
+            for (const QString &key : QStringList(words)) {
+                const QString text = QStringLiteral("mod_") + QString(key).replace(u' ', u'_');
+                for (const char *lang : {"en", "pt", "jp"}) {
+                    if (const QString name = S::tIn(QString::fromLatin1(lang), text); name != text)
+                        words << name;
+                }
+            }
+            entry.keywords = words.join(u' ');
             entry.canOpenInNewTab = KWebMenu::isNative(record.item);
             const kjson::Object item = record.item;
             entry.run = [self, item](bool newTab) {
@@ -1332,6 +1424,8 @@ QList<kdesk::PaletteEntry> KDesktopShell::paletteCommands()
                        std::function<void()> run) {
         kdesk::PaletteEntry entry;
         entry.label = S::t(QString::fromLatin1(key));
+        // Found by its English name too, whatever the interface language ("print", "guide").
+        entry.keywords = S::tIn(QStringLiteral("en"), QString::fromLatin1(key));
         entry.icon = KIcons::of(QString::fromLatin1(icon));
         entry.shortcut = shortcut;
         entry.run = [self, run](bool) {
@@ -1357,6 +1451,11 @@ QList<kdesk::PaletteEntry> KDesktopShell::paletteCommands()
     if (KHub::instance().hasChat() || KWebMenu::instance().hasChat())
         command("chat_open_velchat", "forum", {},
                 [] { kDetach(KVelchat::open(), QStringLiteral("opening the chat")); });
+    if (VelmarWiki::hasInstance()) {
+        command("desk_help_guide", "menu_book", QStringLiteral("F1"), [] { openGuide(); });
+        commands.last().keywords += u' ' + S::t(QStringLiteral("desk_menu_help")) + u' ' +
+                                    S::tIn(QStringLiteral("en"), QStringLiteral("desk_menu_help"));
+    }
     command("mod_web", "open_in_new", {}, [] { kOpenWeb(KHub::instance().webUrl()); });
     return commands;
 }

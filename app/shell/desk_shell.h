@@ -45,7 +45,7 @@ class QToolButton;
 /// - Tabs: `tabCount`, `activeTab`, `tabRoute`, `tabNavigator`, `tabPrintBoundary` (the
 ///   "desk-tab-print" widget around each tab's navigator: what print and PDF export capture)
 ///   and `tabsChanged()` / `activeTabChanged()`.
-/// - Menu bar: the menus "BRISEL", File, View, Window (`menus()`), set on the `QMainWindow`'s
+/// - Menu bar: the menus "BRISEL", File, View, Window, Help (`menus()`), set on the `QMainWindow`'s
 ///   menu bar while the shell lives; the commands are `QAction`s with their shortcuts, each
 ///   key bound once (text-size keys stay with `KTextScale::installShortcuts`, back with the
 ///   navigators). The Window menu is rebuilt only when the language or a tab title changes.
@@ -102,6 +102,8 @@ public:
     /// Prints the active tab's page, or saves it as PDF.
     QCoro::Task<void> printPage(bool save);
     void newReport();
+    /// The help guide (Help › Guide, F1, the palette), while the program has the wiki.
+    static void openGuide();
 
     [[nodiscard]] QList<QMenu *> menus() const { return m_menus; }
     [[nodiscard]] QWidget *notificationArea() const { return m_updateStrip; }
@@ -127,6 +129,7 @@ private:
         QString route;
         int reloadSeq = 0;
         int depth = 0;
+        bool resetting = false;     ///< while its stack is emptied for a new root or menu item
         QPointer<QWidget> entry;    ///< "desk-tab-<id>" in the page stack
         QPointer<QWidget> boundary; ///< "desk-tab-print"
         QPointer<KNavigator> navigator;

@@ -34,8 +34,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -97,6 +99,50 @@ private:
 
     QString m_label;
 };
+
+/// The menu link of the sidebar's selection: the link of a "wm:" key, else the link of the
+/// first menu item that opens the selected page or module (a module a palette or a tile
+/// opened), else "".
+QString selectedUrl(const QString &selection)
+{
+    if (selection.startsWith(QLatin1String("wm:")))
+        return selection.mid(3);
+    if (selection.isEmpty() || selection == u"home")
+        return {};
+    for (const KWebMenu::Record &record : KWebMenu::instance().allItems()) {
+        const QString route = kjson::str(kjson::at(record.item, "route"));
+        const kjson::Object *args = kjson::obj(kjson::at(record.item, "args"));
+        if (route == selection ||
+            (route == u"module" && args && kjson::str(*args, "key") == selection))
+            return record.url;
+    }
+    return {};
+}
+
+/// Puts a list whose rows were just made again back at `value`, then scrolls only as far as
+/// shows its chosen row (the first with the property "selected"), if any.
+void keepScroll(QScrollArea *scroll, int value)
+{
+    QWidget *content = scroll->widget();
+    if (!content)
+        return;
+    // The new rows' heights are known once their layout has run.
+    if (QLayout *layout = content->layout())
+        layout->activate();
+    const int height = content->heightForWidth(scroll->viewport()->width());
+    content->resize(
+        scroll->viewport()->width(),
+        std::max(height > 0 ? height : content->sizeHint().height(), scroll->viewport()->height()));
+    QScrollBar *bar = scroll->verticalScrollBar();
+    bar->setRange(0, std::max(0, content->height() - scroll->viewport()->height()));
+    bar->setValue(value);
+    for (QWidget *row : content->findChildren<QWidget *>()) {
+        if (row->property("selected").toBool() && row->isVisibleTo(content)) {
+            scroll->ensureWidgetVisible(row, 0, 8);
+            break;
+        }
+    }
+}
 
 } // namespace desk_sidebar
 
@@ -524,8 +570,7 @@ void KDeskSidebar::setState(const State &state)
         replacePanel();
     }
     if (m_tree)
-        m_tree->setSelectedUrl(
-            state.selection.startsWith(QLatin1String("wm:")) ? state.selection.mid(3) : QString());
+        m_tree->setSelectedUrl(desk_sidebar::selectedUrl(state.selection));
 }
 
 void KDeskSidebar::rebuild()
@@ -537,6 +582,8 @@ void KDeskSidebar::rebuild()
         keptTree->setParent(nullptr);
     else if (m_tree)
         m_tree->deleteLater();
+    const int moduleScrolled = m_moduleScroll ? m_moduleScroll->verticalScrollBar()->value() : 0;
+    m_moduleScroll = nullptr;
     if (m_body) {
         m_layout->removeWidget(m_body);
         m_body->hide();
@@ -609,6 +656,13 @@ void KDeskSidebar::rebuild()
     m_body = body;
     m_layout->addWidget(body);
     placeInFocusChain();
+    if (m_moduleScroll && moduleScrolled > 0) {
+        // The list made again for a new selection stays where it was, once it has its size.
+        QTimer::singleShot(0, m_moduleScroll, [scroll = m_moduleScroll, moduleScrolled] {
+            if (scroll)
+                desk_sidebar::keepScroll(scroll, moduleScrolled);
+        });
+    }
 }
 
 KDeskUserPanel *KDeskSidebar::userPanel(QWidget *parent)
@@ -790,6 +844,7 @@ QWidget *KDeskSidebar::moduleList()
     }
     column->addStretch(1);
     scroll->setWidget(content);
+    m_moduleScroll = scroll;
     return scroll;
 }
 
@@ -860,6 +915,8 @@ void KDeskWebMenu::setQuery(const QString &text)
     if (text == m_query)
         return;
     m_query = text;
+    // Other rows: the list starts at its top (a click keeps its place, a new search does not).
+    m_scroll->verticalScrollBar()->setValue(0);
     rebuild();
 }
 
@@ -1093,12 +1150,16 @@ void KDeskWebMenu::rebuild()
         }
     }
     column->addStretch(1);
+    const int kept = m_scroll->verticalScrollBar()->value();
     QWidget *old = m_scroll->takeWidget();
     m_scroll->setWidget(content);
     if (old) {
         old->hide();
         old->deleteLater();
     }
+    // The rows are made again on every click: the list stays where it was, with the chosen
+    // row in sight.
+    desk_sidebar::keepScroll(m_scroll, kept);
     // New rows would come last in the window's focus chain, after the pages.
     kFocusChainAfter(m_scroll, content);
 }

@@ -70,6 +70,7 @@ private:
     QPointer<QWidget> m_body;
     QPointer<class KDeskWebMenu> m_tree;
     QPointer<class KDeskUserPanel> m_panel;
+    QPointer<QScrollArea> m_moduleScroll; ///< the module list's, while it shows
 };
 
 /// The web menu as a foldable tree (favourites, sections, groups) with a search box that

@@ -4,6 +4,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -102,10 +103,19 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
     column->addWidget(m_notice);
 
     m_buffer = new QBuffer(this);
-    m_buffer->setData(m_pdf);
-    m_buffer->open(QIODevice::ReadOnly);
     m_document = new QPdfDocument(this);
-    m_document->load(m_buffer);
+    if (isPdf(m_pdf)) {
+        m_buffer->setData(m_pdf);
+        m_buffer->open(QIODevice::ReadOnly);
+        m_document->load(m_buffer);
+    } else {
+        // An answer that is no PDF (an archive, a calendar, an error page) is neither shown,
+        // printed nor saved as one.
+        m_pdf.clear();
+        for (QToolButton *action : std::as_const(m_actions))
+            action->setEnabled(false);
+        say(m_texts.t(QStringLiteral("load_failed")), true);
+    }
     m_view = new QPdfView(this);
     m_view->setObjectName(QStringLiteral("pdf-preview-view"));
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
@@ -169,7 +179,8 @@ void KPdfPreviewPage::say(const QString &text, bool failure)
 
 QCoro::Task<bool> KPdfPreviewPage::print()
 {
-    if (m_busy)
+    // A refused answer is no document to hand on.
+    if (m_busy || m_pdf.isEmpty())
         co_return false;
     QPointer<KPdfPreviewPage> self(this);
     m_busy = true;
@@ -190,7 +201,8 @@ QCoro::Task<bool> KPdfPreviewPage::print()
 
 QCoro::Task<bool> KPdfPreviewPage::saveCopy()
 {
-    if (m_busy)
+    // A refused answer is no document to hand on.
+    if (m_busy || m_pdf.isEmpty())
         co_return false;
     QPointer<KPdfPreviewPage> self(this);
     m_busy = true;
@@ -214,7 +226,8 @@ QCoro::Task<bool> KPdfPreviewPage::saveCopy()
 
 QCoro::Task<bool> KPdfPreviewPage::openWith()
 {
-    if (m_busy)
+    // A refused answer is no document to hand on.
+    if (m_busy || m_pdf.isEmpty())
         co_return false;
     QPointer<KPdfPreviewPage> self(this);
     if (!m_dir) {
@@ -289,8 +302,7 @@ void KPdfPreviewPage::setBarColors(const QColor &ground, const QColor &ink)
 QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name, QString title,
                                         QColor barGround, QColor barInk)
 {
-    KOverlayHost *host = KOverlayHost::of(from);
-    // Nowhere to show it (the window went, or never had overlays): nothing to preview.
+    KOverlayHost *host = refusedOrHost(from, pdf);
     if (!host)
         co_return;
     auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name));
@@ -306,7 +318,7 @@ QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString n
 QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name, QString title,
                                         QString hint)
 {
-    KOverlayHost *host = KOverlayHost::of(from);
+    KOverlayHost *host = refusedOrHost(from, pdf);
     if (!host)
         co_return;
     auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name));
@@ -317,4 +329,18 @@ QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString n
     options.surface = KTheme::kSurface;
     const std::optional<QVariant> closed = co_await host->showFullWindow(page, options);
     Q_UNUSED(closed);
+}
+
+KOverlayHost *KPdfPreviewPage::refusedOrHost(QWidget *from, const QByteArray &pdf)
+{
+    KOverlayHost *host = KOverlayHost::of(from);
+    // Nowhere to show it (the window went, or never had overlays): nothing to preview.
+    if (!host)
+        return nullptr;
+    if (!isPdf(pdf)) {
+        KSnackBar::show(from, ViewerStrings(QString()).t(QStringLiteral("load_failed")),
+                        KSnackTone::Failure);
+        return nullptr;
+    }
+    return host;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class KOverlayHost;
 class QBuffer;
 class QLabel;
 class QPdfDocument;
@@ -38,7 +39,8 @@ public:
 
     /// Shows a preview over `from`'s window and completes when it closes. The bar shows
     /// `title`, or the document's name when it is empty; a non-empty `hint` shows as a grey line
-    /// under the bar.
+    /// under the bar. Bytes that are no PDF (`isPdf`) open nothing: a failure snack bar over
+    /// `from` says the file could not be opened. Callers hand any answer as it came.
     static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name, QString title = {},
                                   QString hint = {});
     /// The same with the bar in `barGround`, its title and icons in `barInk`.
@@ -46,7 +48,8 @@ public:
                                   QColor barGround, QColor barInk);
 
     /// The page without its bar, to sit inside another page (a card's box): only the pages in
-    /// their scrolling view. Owned by `parent`.
+    /// their scrolling view. Owned by `parent`. A page made of bytes that are no PDF shows no
+    /// pages, only the notice that the file could not be opened, and offers no action.
     [[nodiscard]] static KPdfPreviewPage *embedded(QByteArray pdf, QString name,
                                                    QWidget *parent = nullptr);
     [[nodiscard]] bool hasBar() const;
@@ -76,6 +79,8 @@ protected:
 
 private:
     void say(const QString &text, bool failure);
+    /// The host to show a preview in; none when there is none or `pdf` is refused.
+    [[nodiscard]] static KOverlayHost *refusedOrHost(QWidget *from, const QByteArray &pdf);
 
     QByteArray m_pdf;
     QString m_name;

@@ -54,6 +54,13 @@ std::optional<double> strictNumber(const kjson::Object &object, std::string_view
     return n;
 }
 
+// Starts the fetch of `url` under `cap`, as the loader's first fetch started.
+QCoro::Task<QByteArray> startFetchUnder(qint64 cap, const QString &url)
+{
+    const KViewerFetchCap held(cap);
+    return viewerFetchUrl(url);
+}
+
 QCoro::Task<QByteArray> projectFileBytes(qint64 projectId, qint64 attachmentId, QString fallbackUrl)
 {
     const QString url = projectFileUrl(projectId, attachmentId, QStringLiteral("raw=1"));
@@ -63,15 +70,24 @@ QCoro::Task<QByteArray> projectFileBytes(qint64 projectId, qint64 attachmentId, 
         QByteArray bytes = co_await fetch(url, headers);
         co_return bytes;
     }
+    // The view's cap is in force only now, while the first fetch starts.
+    const qint64 cap = KViewerFetchCap::current();
     bool failed = false;
     QByteArray bytes;
     try {
         bytes = co_await fetch(url, headers);
+    } catch (const KViewerError &error) {
+        // A file cut at the view's limit is as large from the other address.
+        if (std::string_view(error.what()) == "too_big")
+            throw;
+        failed = true;
     } catch (const std::exception &) {
         failed = true;
     }
-    if (failed)
-        bytes = co_await viewerFetchUrl(fallbackUrl);
+    if (failed) {
+        QCoro::Task<QByteArray> again = startFetchUnder(cap, fallbackUrl);
+        bytes = co_await std::move(again);
+    }
     co_return bytes;
 }
 
@@ -208,6 +224,11 @@ KViewerFetchCap::KViewerFetchCap(qint64 maxBytes) : m_previous(s_fetchCap)
 KViewerFetchCap::~KViewerFetchCap()
 {
     s_fetchCap = m_previous;
+}
+
+qint64 KViewerFetchCap::current()
+{
+    return s_fetchCap;
 }
 
 QCoro::Task<QByteArray> kview::_defaultFetch(QString url, KMediaHeaders headers)

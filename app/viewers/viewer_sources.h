@@ -45,11 +45,15 @@ void setViewerFetch(KViewerFetch fetch);
 /// While it lives, the fetches `_defaultFetch` starts take at most `maxBytes` of body (the
 /// size limit of the view about to show them); an answer past it is cut by the transport and
 /// fails with `KViewerError` "too_big". Nested caps keep the smallest. Made on the stack around
-/// the call that starts a fetch; UI thread.
+/// the call that starts a fetch; UI thread. The cap lives only while the loader starts: a
+/// loader that fetches again after a `co_await` takes `current()` before its first one and
+/// starts the later fetch under that cap once more (`projectFileItem`'s second address).
 class KViewerFetchCap final {
 public:
     explicit KViewerFetchCap(qint64 maxBytes);
     ~KViewerFetchCap();
+    /// The cap of the fetches started now.
+    [[nodiscard]] static qint64 current();
     KViewerFetchCap(const KViewerFetchCap &) = delete;
     KViewerFetchCap &operator=(const KViewerFetchCap &) = delete;
 

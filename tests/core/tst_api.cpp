@@ -1,3 +1,4 @@
+#include "hostile_meter.h"
 #include "loopback_server.h"
 #include "test_support.h"
 
@@ -361,11 +362,57 @@ private Q_SLOTS:
         });
         const KApiError error = apiError(kAwaitError(KApi::instance().getAttachmentBytes(
             area::reports::endpoints::kFile.url(), {}, std::nullopt, 1000)));
-        QCOMPARE(error.code(), QString("network"));
+        QCOMPARE(error.code(), QString("too_large"));
         size = 1000;
         QCOMPARE(kAwait(KApi::instance().getAttachmentBytes(area::reports::endpoints::kFile.url(),
                                                             {}, std::nullopt, 1000)),
                  QByteArray(1000, 'x'));
+    }
+
+    // Answers streamed without a length, far past every bound: the client stops reading at its
+    // bound (give or take what the sockets held on the way) and fails with its own code.
+    void answersPastTheDefaultBoundsAreCutAsTheyArrive_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<qint64>("bound");
+        QTest::newRow("json answer") << "json" << QByteArray("application/json") << KBodyCap::kJson;
+        QTest::newRow("json post") << "post" << QByteArray("application/json") << KBodyCap::kJson;
+        QTest::newRow("document") << "doc" << QByteArray("application/pdf") << KBodyCap::kDocument;
+        QTest::newRow("bytes") << "bin" << QByteArray("application/pdf") << KBodyCap::kDocument;
+        QTest::newRow("csv") << "csv" << QByteArray("text/csv") << KBodyCap::kDocument;
+    }
+    void answersPastTheDefaultBoundsAreCutAsTheyArrive()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, type);
+        QFETCH(qint64, bound);
+        KEndlessBody endless(type, qint64(1) << 30);
+        m_server->onRaw("GET", kDashboard, endless.handler());
+        m_server->onRaw("POST", kDashboard, endless.handler());
+        m_server->onRaw("GET", "/api/mobile/file.php", endless.handler());
+        const QString json = area::home::endpoints::kDashboard.url();
+        const QString file = area::reports::endpoints::kFile.url();
+        const KHostileMeter meter;
+        std::exception_ptr error;
+        if (kind == "json")
+            error = kAwaitError(KApi::instance().get(json));
+        else if (kind == "post")
+            error = kAwaitError(KApi::instance().post(json));
+        else if (kind == "doc")
+            error = kAwaitError(KApi::instance().getDocumentBytes(file));
+        else if (kind == "csv")
+            error = kAwaitError(KApi::instance().getCsvBytes(file));
+        else
+            error = kAwaitError(KApi::instance().getBytes(file));
+        QCOMPARE(QString::fromUtf8(apiError(error).what()),
+                 QString("KApiError(0 too_large): too_large"));
+        // Cut long before the end, and never held past the bound.
+        QVERIFY2(endless.written() > bound && endless.written() < (qint64(1) << 30),
+                 qPrintable(QString::number(endless.written())));
+        QVERIFY2(meter.peakGrowthMiB() < KHostileMeter::peakBoundMiB((bound >> 20) + 64),
+                 qPrintable(QString::number(meter.peakGrowthMiB())));
+        endless.stop();
     }
 
     void stoppedServerIsOffline()

@@ -1,3 +1,4 @@
+#include "hostile_meter.h"
 #include "loopback_server.h"
 #include "test_support.h"
 
@@ -78,6 +79,21 @@ private Q_SLOTS:
         request.url = QUrl(server.origin() + "/big");
         request.maxBodyBytes = 1000;
         QCOMPARE(kAwait(transport.send(request)).failure, KHttpResponse::Failure::TooLarge);
+
+        // Without a length the body is cut as it arrives, not read whole first: what the
+        // network layer still brings past the cap is dropped as it comes.
+        KEndlessBody endless("application/json", qint64(1) << 30);
+        server.onRaw("GET", "/endless", endless.handler());
+        request.url = QUrl(server.origin() + "/endless");
+        request.maxBodyBytes = 4 * KEndlessBody::kChunk;
+        request.receiveTimeout = std::chrono::seconds(60);
+        const KHostileMeter meter;
+        QCOMPARE(kAwait(transport.send(request)).failure, KHttpResponse::Failure::TooLarge);
+        QVERIFY2(endless.written() < (qint64(1) << 30),
+                 qPrintable(QString::number(endless.written())));
+        QVERIFY2(meter.peakGrowthMiB() < KHostileMeter::peakBoundMiB(64),
+                 qPrintable(QString::number(meter.peakGrowthMiB())));
+        endless.stop();
 
         server.stop();
         request.url = QUrl(server.origin() + "/big");

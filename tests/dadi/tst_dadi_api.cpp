@@ -1,6 +1,7 @@
 #include "screen_test_env.h"
 
 #include "handlers/auth.h"
+#include "hostile_meter.h"
 #include "manual_clock.h"
 #include "sample_server.h"
 
@@ -416,6 +417,31 @@ private Q_SLOTS:
         QFETCH(bool, bytes);
         server().on("GET", "/files/a.png", script);
         QCOMPARE(kAwait(api().getBytes("/files/a.png")).has_value(), bytes);
+    }
+
+    // A photo, an original or a JSON page streamed without a length far past its bound is cut
+    // where the bound lies, and says so.
+    void answersPastTheirBoundAreCut()
+    {
+        KEndlessBody endless("image/png", qint64(1) << 30);
+        server().onRaw("GET", "/files/huge.png", endless.handler());
+        server().onRaw("GET", "/api/mobile/v1/station.php", endless.handler());
+        const KHostileMeter meter;
+        QCOMPARE(errorText(kAwaitError(api().getDocument("/files/huge.png", DadiApi::kBytesTimeout,
+                                                         4 * KEndlessBody::kChunk))),
+                 QStringLiteral("too_large"));
+        endless.stop();
+        QVERIFY(!kAwait(api().getBytes("/files/huge.png")).has_value());
+        QVERIFY2(endless.written() > KBodyCap::kDocument && endless.written() < (qint64(1) << 30),
+                 qPrintable(QString::number(endless.written())));
+        endless.stop();
+        QCOMPARE(errorText(kAwaitError(api().getJson("/api/mobile/v1/station.php"))),
+                 QStringLiteral("too_large"));
+        QVERIFY(endless.written() < (qint64(1) << 30));
+        endless.stop();
+        QVERIFY2(meter.peakGrowthMiB() <
+                     KHostileMeter::peakBoundMiB((KBodyCap::kDocument >> 20) + 64),
+                 qPrintable(QString::number(meter.peakGrowthMiB())));
     }
 
     void sampleWorkspaceAnswersTheHelpCall()

@@ -80,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(DadiS("jp").loading(), QString("読み込み中…"));
     }
 
-    void fallbackTitlesAreJapaneseOrPortuguese_data()
+    void fallbackTitlesSpeakTheFloorsLanguage_data()
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("route");
@@ -93,7 +93,19 @@ private Q_SLOTS:
         QTest::newRow("lookup, english") << "en"
                                          << "dadi_ticket"
                                          << "TicketLookupScreen"
-                                         << "Operação da fábrica";
+                                         << "Floor operations";
+        QTest::newRow("lookup, portuguese") << "pt"
+                                            << "dadi_ticket"
+                                            << "TicketLookupScreen"
+                                            << "Operação da fábrica";
+        QTest::newRow("factory, english") << "en"
+                                          << "dadi_factory"
+                                          << "FactoryOverviewScreen"
+                                          << "Production control";
+        QTest::newRow("factory, spanish reads english") << "es"
+                                                        << "dadi_factory"
+                                                        << "FactoryOverviewScreen"
+                                                        << "Production control";
         QTest::newRow("factory, japanese") << "jp"
                                            << "dadi_factory"
                                            << "FactoryOverviewScreen"
@@ -111,7 +123,7 @@ private Q_SLOTS:
                                               << "DadiStockQrScreen"
                                               << "QrCode在庫";
     }
-    void fallbackTitlesAreJapaneseOrPortuguese()
+    void fallbackTitlesSpeakTheFloorsLanguage()
     {
         QFETCH(QString, lang);
         QFETCH(QString, route);

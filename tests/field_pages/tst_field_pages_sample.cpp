@@ -2,6 +2,7 @@
 #include "screen_test_env.h"
 
 #include "area_menus.h"
+#include "brisel_build_config.h"
 #include "core/api.h"
 #include "core/attempt.h"
 #include "core/config.h"
@@ -352,8 +353,10 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->page()->title, QStringLiteral("ダウンロード"));
         QCOMPARE(screen->page()->apps.size(), 3);
+        // The latest download is the program being built: the version the user has installed.
         QCOMPARE(screen->page()->apps.at(0).latest.subtitle(),
-                 QStringLiteral("1.4.2 · Linux x86_64 · 84 MB"));
+                 QString::fromUtf8(brisel::build::kVersion) +
+                     QStringLiteral(" · Linux x86_64 · 84 MB"));
         QVERIFY(!screen->page()->apps.at(1).showsIcon());
         QCOMPARE(screen->page()->apps.at(2).monogram(), QString());
         QVERIFY(screen->page()->apps.at(2).latest.url.isEmpty());

@@ -209,20 +209,45 @@ private slots:
                  qPrintable(QString::number(fin::nice(x), 'g', 17)));
     }
 
+    void axisAbove_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("expected");
+        // The top stays above the highest bar with room for its figure.
+        QTest::newRow("9,910,000") << 9910000.0 << 12000000.0;
+        QTest::newRow("10,000,000") << 10000000.0 << 12000000.0;
+        QTest::newRow("300") << 300.0 << 400.0;
+        QTest::newRow("1200") << 1200.0 << 1600.0;
+        QTest::newRow("4,500") << 4500.0 << 5000.0;
+        QTest::newRow("9,300") << 9300.0 << 12000.0;
+        QTest::newRow("0.034") << 0.034 << 0.04;
+        QTest::newRow("0") << 0.0 << 0.0;
+        QTest::newRow("not a number") << std::nan("") << 0.0;
+    }
+    void axisAbove()
+    {
+        QFETCH(double, x);
+        QFETCH(double, expected);
+        QVERIFY2(std::abs(fin::axisAbove(x) - expected) <= 1e-9 * std::max(1.0, expected),
+                 qPrintable(QString::number(fin::axisAbove(x), 'g', 17)));
+        if (x > 0)
+            QVERIFY(fin::axisAbove(x) >= x * 1.08 * (1 - 1e-12));
+    }
+
     void trendScale()
     {
         fin::FinanceTrendChart chart(
             points(
                 "[{\"key\":\"a\",\"v\":120},{\"key\":\"b\",\"v\":-40},{\"key\":\"c\",\"v\":300}]"),
             QStringLiteral("v"), QStringLiteral("T"), Qt::blue, 0);
-        QCOMPARE(chart.scale().top, 500.0);
+        QCOMPARE(chart.scale().top, 400.0);
         QCOMPARE(chart.scale().bottom, 50.0);
-        QCOMPARE(chart.scale().range, 550.0);
+        QCOMPARE(chart.scale().range, 450.0);
         QCOMPARE(chart.axisLabels(),
-                 (QStringList{QStringLiteral("500"), QStringLiteral("363"), QStringLiteral("225"),
-                              QStringLiteral("88"), QStringLiteral("-50")}));
+                 (QStringList{QStringLiteral("400"), QStringLiteral("288"), QStringLiteral("175"),
+                              QStringLiteral("63"), QStringLiteral("-50")}));
         const double plot = fin::FinanceTrendChart::kHeight - fin::FinanceTrendChart::kLabelsBelow;
-        QCOMPARE(chart.scale().zeroY(plot), 500.0 / 550.0 * plot);
+        QCOMPARE(chart.scale().zeroY(plot), 400.0 / 450.0 * plot);
         QCOMPARE(chart.accessibleName(), QStringLiteral("a: ¥120, b: ¥-40, c: ¥300"));
     }
 
@@ -260,7 +285,7 @@ private slots:
         // A target above every figure raises the top.
         fin::FinanceTrendChart chart(points("[{\"key\":\"a\",\"v\":300}]"), QStringLiteral("v"),
                                      QStringLiteral("T"), Qt::blue, 1200);
-        QCOMPARE(chart.scale().top, 2000.0);
+        QCOMPARE(chart.scale().top, 1600.0);
     }
 
     void donutRing()

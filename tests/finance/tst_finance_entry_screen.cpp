@@ -223,6 +223,7 @@ private slots:
         QVERIFY(find(QStringLiteral("finance-entry-choice")));
         QVERIFY(!find(QStringLiteral("finance-entry-single-form")));
         QVERIFY(!find(QStringLiteral("finance-entry-change-mode")));
+        QVERIFY(!find(QStringLiteral("finance-entry-closing-rule")));
         QVERIFY(find(QStringLiteral("finance-entry-cancel")));
         QVERIFY(click(QStringLiteral("finance-entry-select-single")));
         QVERIFY(find(QStringLiteral("finance-entry-single-form")));
@@ -246,7 +247,9 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->mode(), mode);
         QVERIFY(find(QStringLiteral("finance-entry-rules")));
-        QVERIFY(find(QStringLiteral("finance-entry-closing-rule")));
+        // The first rule closes a form or a batch; elsewhere the chips above say it once.
+        QCOMPARE(find(QStringLiteral("finance-entry-closing-rule")) != nullptr,
+                 mode == u"single" || mode == u"batch");
         QVERIFY(find(QStringLiteral("finance-entry-change-mode")));
         QVERIFY(!find(QStringLiteral("finance-entry-choice")));
         QCOMPARE(find(QStringLiteral("finance-entry-single-form")) != nullptr, mode == u"single");

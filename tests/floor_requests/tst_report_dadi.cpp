@@ -385,8 +385,8 @@ private slots:
         QFETCH(int, asked);
         QFETCH(QString, last);
         KManualClock clock;
-        // A reused connection that drops is tried once more by the transport: both drop.
-        m_replies.append(KScript::dropped());
+        // The connection drops once the message is read: the transport does not send it again
+        // (the server may have taken it), so the answer is peeked for.
         m_replies.append(KScript::dropped());
         for (const QByteArray &peek : peeks)
             m_peeks.append(KScript::json(200, peek));
@@ -395,6 +395,10 @@ private slots:
         kDetach(c->pellixSend("demora"), "send");
         QVERIFY(kWaitFor([&] { return m_replies.isEmpty(); }));
         QVERIFY(kSettle());
+        int messages = 0;
+        for (const KLocalHttpRequest &request : to(kReportPellixPath))
+            messages += request.header("Content-Type").startsWith("multipart/");
+        QCOMPARE(messages, 1);
         const auto peekCount = [this] {
             int peeks = 0;
             for (const KLocalHttpRequest &request : to(kReportPellixPath)) {

@@ -155,6 +155,49 @@ private Q_SLOTS:
         QVERIFY2(fit.html.contains("<td style=\"-qt-user-state:-1\">d</td>"), qPrintable(fit.html));
     }
 
+    // A mail may hold any number of pictures as data addresses: they leave the prepared body
+    // as short keys, up to as many and as many bytes as the view keeps.
+    void embeddedPicturesAreKeyedWithinBounds()
+    {
+        const QString small = QStringLiteral("<img src=\"data:image/png;base64,") +
+                              QString::fromLatin1(QByteArray(400, 'A')) + QStringLiteral("\">");
+        QString many;
+        for (int i = 0; i < 130; ++i)
+            many += small;
+        velmail::MailBodyFit fit = velmail::prepareMailBody(many, 600, {});
+        QCOMPARE(fit.pictures.size(), velmail::MailBodyFit::kMaxDataPictures);
+        QVERIFY(!fit.html.contains(u"data:"));
+        QCOMPARE(fit.html.count(u"kimg:none"), 30);
+        QVERIFY(fit.html.contains(u"kimg:99\""));
+
+        // Forty photos of 1 MiB each, generated here: only what fits the byte bound is kept.
+        const KHostileMeter meter;
+        const QString photo = QStringLiteral("<p>x</p><img src=\"data:image/jpeg;base64,") +
+                              QString(velmail::MailBodyDocument::kMaxDataImage * 4 / 3, u'Q') +
+                              QStringLiteral("\">");
+        QString heavy;
+        for (int i = 0; i < 40; ++i)
+            heavy += photo;
+        fit = velmail::prepareMailBody(heavy, 600, {});
+        qint64 kept = 0;
+        for (const QByteArray &picture : std::as_const(fit.pictures))
+            kept += picture.size() * 3 / 4;
+        QVERIFY(kept <= velmail::MailBodyFit::kMaxDataPictureBytes);
+        QCOMPARE(fit.pictures.size(), 32);
+        QVERIFY(fit.html.size() < 100'000);
+        QString why;
+        QVERIFY2(meter.withinBounds(&why), qPrintable(why));
+
+        // Over the picture bound, not base64 or no picture: nothing to show.
+        const QString odd = QStringLiteral("<img src=\"data:image/png;base64,") +
+                            QString(velmail::MailBodyDocument::kMaxDataImage * 4 / 3 + 8, u'Q') +
+                            QStringLiteral("\"><img src=\"data:text/html;base64,PGI+\">") +
+                            QStringLiteral("<img src=\"DATA:image/gif,GIF89a\">");
+        fit = velmail::prepareMailBody(odd, 600, {});
+        QVERIFY(fit.pictures.isEmpty());
+        QCOMPARE(fit.html.count(u"kimg:none"), 3);
+    }
+
     void hiddenTextIsLeftOut_data()
     {
         // Each body shows "seen" and never "gone".
@@ -189,6 +232,26 @@ private Q_SLOTS:
         QTest::newRow("off the page top")
             << "<p>seen</p><div style=\"position:fixed;top:-100em\">gone</div>";
         QTest::newRow("indent") << "<p>seen</p><p style=\"text-indent:-9999px\">gone</p>";
+        QTest::newRow("clipped away")
+            << "<p>seen</p><div style=\"clip-path:inset(100%)\">gone</div>";
+        QTest::newRow("clipped from two sides")
+            << "<p>seen</p><div style=\"clip-path: INSET(50% 0 50% 0 round 4px)\">gone</div>";
+        QTest::newRow("clipped to no circle")
+            << "<p>seen</p><div style=\"clip-path:circle(0 at 50% 50%)\">gone</div>";
+        QTest::newRow("a comment in the value")
+            << "<p>seen</p><div style=\"display:/**/none\">gone</div>";
+        QTest::newRow("a comment before the name")
+            << "<p>seen</p><div style=\"/* x;y */display : none\">gone</div>";
+        QTest::newRow("a comment in a sheet")
+            << "<style>.x{display:/**/none}</style><p class=\"x\">gone</p><p>seen</p>";
+        QTest::newRow("a one pixel box")
+            << "<p>seen</p><div style=\"width:1px;height:1px;overflow:hidden\">gone</div>";
+        QTest::newRow("a one pixel line")
+            << "<p>seen</p><span "
+               "style=\"display:block;max-height:1px;overflow:hidden\">gone</span>";
+        QTest::newRow("visually hidden")
+            << "<p>seen</p><span style=\"position:absolute;width:1px;height:1px;overflow:hidden;"
+               "clip:rect(1px,1px,1px,1px)\">gone</span>";
     }
     void hiddenTextIsLeftOut()
     {
@@ -211,6 +274,14 @@ private Q_SLOTS:
         QTest::newRow("small font") << "<p style=\"font-size:10px\">seen</p>";
         QTest::newRow("half opacity") << "<p style=\"opacity:.5\">seen</p>";
         QTest::newRow("near left") << "<p style=\"position:relative;left:-20px\">seen</p>";
+        QTest::newRow("clipped in part") << "<div style=\"clip-path:inset(10% 20%)\">seen</div>";
+        QTest::newRow("a circle") << "<div style=\"clip-path:circle(40%)\">seen</div>";
+        QTest::newRow("a two pixel box")
+            << "<div style=\"width:2px;height:2px;overflow:hidden\">seen</div>";
+        QTest::newRow("a comment that hides nothing")
+            << "<p style=\"color:/* display:none */#333\">seen</p>";
+        QTest::newRow("a comment sign in a string")
+            << "<p style=\"font-family:'a/*b';display:block\">seen</p>";
     }
     void visibleTextStays()
     {

@@ -290,9 +290,9 @@ private Q_SLOTS:
         QVERIFY(!data.showsRemoteBar());
         QVERIFY(kWaitFor(
             [&] {
+                // The prepared body names its picture by a short key.
                 return data.document()
-                           ->resource(QTextDocument::ImageResource,
-                                      QUrl(QStringLiteral("data:image/png;base64,") + png))
+                           ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("kimg:0")))
                            .value<QImage>()
                            .size() == QSize(40, 20);
             },
@@ -333,6 +333,41 @@ private Q_SLOTS:
             QSize(64, 1));
         QString why;
         QVERIFY2(meter.withinBounds(&why), qPrintable(why));
+    }
+
+    /// Embedded pictures are keyed once when the body is prepared: layouts and paints ask for
+    /// a short key, each picture is decoded once, and the body's text never holds the photos.
+    void embeddedPicturesAreKeyedOnce()
+    {
+        MailEnv env(false);
+        QString html;
+        const QByteArray png = kPng(Qt::blue, {120, 80}).toBase64();
+        for (int i = 0; i < 8; ++i)
+            html += QStringLiteral("<p>photo %1</p><img src=\"data:image/png;base64,").arg(i) +
+                    QString::fromLatin1(png) + QStringLiteral("\">");
+        MailBodyView view(html, QString());
+        view.show();
+        fitAt(view, 500);
+        QVERIFY(kWaitFor(
+            [&] {
+                return view.document()
+                           ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("kimg:7")))
+                           .value<QImage>()
+                           .size() == QSize(120, 80);
+            },
+            kPictureWaitMs));
+        QVERIFY(kSettle());
+        // Each picture is decoded once for each width the view was fitted at.
+        const int asked = view.document()->picturesAsked();
+        // Later layouts and paints find each picture by its key: none is decoded again.
+        for (int i = 0; i < 5; ++i) {
+            view.repaint();
+            view.document()->markContentsDirty(0, view.document()->characterCount());
+            (void)view.document()->size();
+        }
+        QCOMPARE(view.document()->picturesAsked(), asked);
+        QVERIFY(!view.document()->toPlainText().contains(u"base64"));
+        QVERIFY(!view.document()->toHtml().contains(u"data:image"));
     }
 
     /// A picture decoded while the view was narrow is decoded again once it is wider.

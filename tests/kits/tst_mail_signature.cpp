@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
 
 using namespace mail_test;
 
@@ -149,8 +152,10 @@ private Q_SLOTS:
 
     void toolbarEditsTheSelection()
     {
+        // The helpers over the HTML source (the visual editor's own are below).
         MailEnv env;
         velmail::SignatureScreen *screen = pushed(env, QStringLiteral("a word"));
+        screen->setSourceMode(true);
         // No selection: the end of the text, the cursor between the tags.
         screen->wrap("<b>", "</b>");
         QCOMPARE(screen->text(), QStringLiteral("a word<b></b>"));
@@ -198,6 +203,7 @@ private Q_SLOTS:
         QFETCH(int, selectFrom);
         MailEnv env;
         velmail::SignatureScreen *screen = pushed(env, QStringLiteral("Hi"));
+        screen->setSourceMode(true);
         if (selectFrom >= 0)
             select(screen, selectFrom, 2);
         kDetach(image ? screen->image() : screen->link(), QStringLiteral("test"));
@@ -214,6 +220,66 @@ private Q_SLOTS:
         }));
         kDrainEvents();
         QTEST(screen->text(), "result");
+    }
+
+    void theVisualEditorShowsTheSignatureAsTheMailDoes()
+    {
+        MailEnv env;
+        const QString signature =
+            QStringLiteral("<div><b>Ana</b> Lima<script>alert(1)</script><br><i>Vendas</i>"
+                           "<img src=\"file:///etc/hosts\" onerror=\"x()\"></div>");
+        velmail::SignatureScreen *screen = pushed(env, signature);
+        QTextEdit *visual = screen->visualEditor();
+        QVERIFY(visual);
+        QVERIFY(visual->isVisible());
+        QVERIFY(!screen->editor()->isVisible());
+        // Drawn, not shown as tags; what runs is gone, and nothing is read from the machine.
+        QCOMPARE(visual->toPlainText().simplified().remove(QChar::ObjectReplacementCharacter),
+                 QStringLiteral("Ana Lima Vendas"));
+        QTextCursor at(visual->document());
+        at.setPosition(1);
+        QVERIFY(at.charFormat().fontWeight() >= QFont::Bold);
+        auto *document = qobject_cast<velmail::MailBodyDocument *>(visual->document());
+        QVERIFY(document);
+        QVERIFY(document->fetched().isEmpty());
+        QVERIFY(!visual->toHtml().contains(QStringLiteral("script")));
+        // Looking at it, or switching modes, changes nothing of the text.
+        screen->setSourceMode(true);
+        QVERIFY(screen->editor()->isVisible() && !visual->isVisible());
+        screen->setSourceMode(false);
+        QCOMPARE(screen->text(), signature);
+
+        // An edit there writes the text as HTML, cleaned: bold on a selection stays bold.
+        velmail::SignatureScreen *other = pushed(env, QStringLiteral("Ana Lima"));
+        QTextEdit *field = other->visualEditor();
+        QTextCursor lima(field->document());
+        lima.setPosition(4);
+        lima.setPosition(8, QTextCursor::KeepAnchor);
+        field->setTextCursor(lima);
+        other->findChild<QToolButton *>(QStringLiteral("velmail-sig-bold"))->click();
+        QTextDocument written;
+        written.setHtml(other->text());
+        QCOMPARE(written.toPlainText(), QStringLiteral("Ana Lima"));
+        QTextCursor read(&written);
+        read.setPosition(2);
+        QVERIFY(read.charFormat().fontWeight() < QFont::Bold);
+        read.setPosition(6);
+        QVERIFY(read.charFormat().fontWeight() >= QFont::Bold);
+        // Typing there reaches the text; clearing the formatting leaves plain words.
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, QStringLiteral("!"));
+        written.setHtml(other->text());
+        QCOMPARE(written.toPlainText(), QStringLiteral("Ana Lima!"));
+        field->moveCursor(QTextCursor::End);
+        other->clearFormat();
+        written.setHtml(other->text());
+        QCOMPARE(written.toPlainText(), QStringLiteral("Ana Lima!"));
+        read = QTextCursor(&written);
+        read.setPosition(6);
+        QVERIFY(read.charFormat().fontWeight() < QFont::Bold);
+        // A link's address that is no web or mail address is not kept.
+        other->insert(QStringLiteral("<a href=\"javascript:x()\">go</a>"));
+        QVERIFY(!other->text().contains(QStringLiteral("javascript")));
     }
 
     void previewFollowsTheTextAfterAPause()

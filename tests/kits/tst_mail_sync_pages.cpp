@@ -1,4 +1,5 @@
 // The mail settings' Contacts, Calendar and Backup pages against the loopback mail service.
+#include "hostile_meter.h"
 #include "mail_test_env.h"
 
 #include "core/detach.h"
@@ -269,6 +270,31 @@ private Q_SLOTS:
         QVERIFY(content.contains(QChar(0xFFFD)));
         QCOMPARE(env.snack(), QStringLiteral("Imported: 3 new, 0 updated"));
         QVERIFY(!page->transferBusy());
+    }
+
+    void aHugeImportIsRefusedUnread()
+    {
+        // The address book's own limit holds here too: nothing is read or sent.
+        SyncEnv env;
+        env.server->on("GET", kApi + "carddav", KScript::json(200, kCardDav));
+        auto *page = env.push(new velmail::SyncPage(&env.ctl));
+        QSignalSpy ended(page, &velmail::SyncPage::actionEnded);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.vcf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(30) * 1024 * 1024));
+        file.close();
+        env.files.answer = {path};
+        const KHostileMeter meter;
+        kDetach(page->importContacts(), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return ended.count() == 1; }));
+        QVERIFY2(env.snack().startsWith(u"Failed: huge.vcf · 30.0 MB"), qPrintable(env.snack()));
+        QCOMPARE(env.snackColour(), velmail::palette::kToastError);
+        QVERIFY(kSettle());
+        QVERIFY(env.to("contacts/import").isEmpty());
+        QVERIFY(!page->transferBusy());
+        QVERIFY(meter.peakGrowthMiB() < 20);
     }
 
     void exportWritesThePrivateFileAndOffersIt()

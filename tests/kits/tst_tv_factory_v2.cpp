@@ -11,6 +11,7 @@
 #include "kits/tv_presentation/factory_v2/factory_v2_view.h"
 #include "kits/tv_presentation/modal.h"
 #include "kits/tv_presentation/modal_items.h"
+#include "kits/tv_presentation/people_v2/people_boards.h"
 #include "kits/tv_presentation/v2_cells.h"
 #include "ui/theme/motion.h"
 
@@ -1032,6 +1033,35 @@ private Q_SLOTS:
         QVERIFY(!box->hasFocus());
     }
 
+    // A label too long for its tile takes a second line, cut there with an ellipsis, inside the
+    // tile; a short one stays on one line.
+    void tileLabelsTakeTwoLines()
+    {
+        kjson::Object answer = pageWith(R"({"kpi":{"all":30,"paused":2}})");
+        kjson::Object copy = kjson::object(kjson::at(answer, "copy"));
+        copy["paused"] = "Ordens paradas à espera de material, de ferramenta ou de uma decisão";
+        copy["all"] = "Todas";
+        answer["copy"] = copy;
+        Rig rig(answer);
+        QGraphicsItem *root = rig.view->frame()->root();
+        const auto labelOf = [&](const QString &key) {
+            const QList<PeopleParagraph *> found =
+                itemsUnder<PeopleParagraph>(tile(root, key), QStringLiteral("fv2-tile-label"));
+            return found.size() == 1 ? found.first() : nullptr;
+        };
+        PeopleParagraph *paused = labelOf(QStringLiteral("paused"));
+        QVERIFY(paused);
+        QCOMPARE(paused->lines().size(), 2);
+        QVERIFY(paused->cut());
+        QVERIFY(paused->lines().last().endsWith(QChar(0x2026)));
+        V2Box *box = tile(root, QStringLiteral("paused"));
+        const QRectF inTile = paused->mapRectToItem(box, QRectF(QPointF(), paused->size()));
+        QVERIFY(inTile.top() >= 0 && inTile.bottom() <= box->size().height());
+        PeopleParagraph *all = labelOf(QStringLiteral("all"));
+        QVERIFY(all);
+        QCOMPARE(all->lines(), QStringList{"Todas"});
+    }
+
     void tilesFilterAndShowTheirState()
     {
         Rig rig(pageWith(R"({"kpi":{"all":30,"overdue":"7","people":4}})"));
@@ -1048,7 +1078,9 @@ private Q_SLOTS:
         QCOMPARE(overdue->fill, QColor(0xFF10264C));
         QCOMPARE(itemsUnder<V2Glyph>(overdue, QStringLiteral("fv2-tile-glyph"))[0]->color(),
                  QColor(Qt::white));
-        QCOMPARE(itemsUnder<V2Text>(overdue, QStringLiteral("fv2-tile-label"))[0]->style().color,
+        QCOMPARE(itemsUnder<PeopleParagraph>(overdue, QStringLiteral("fv2-tile-label"))[0]
+                     ->style()
+                     .color,
                  QColor(0xFFDBEAFE));
         QCOMPARE(itemsUnder<V2Text>(overdue, QStringLiteral("fv2-tile-value"))[0]->style().color,
                  QColor(Qt::white));

@@ -230,6 +230,34 @@ private Q_SLOTS:
     void init() { KMotion::setFactor(0); }
     void cleanup() { KMotion::setFactor(1); }
 
+    /// The modal speaks the session's language: the program's "jp" reads Japanese, not the
+    /// English of an unknown code.
+    void theModalSpeaksTheSessionsLanguage_data()
+    {
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("kit");
+        QTest::newRow("jp") << "jp"
+                            << "jp";
+        QTest::newRow("iso ja") << "ja"
+                                << "jp";
+        QTest::newRow("pt") << "pt"
+                            << "pt";
+        QTest::newRow("en") << "en"
+                            << "en";
+        QTest::newRow("tl") << "tl"
+                            << "tl";
+        QTest::newRow("zh reads English") << "zh"
+                                          << "en";
+    }
+    void theModalSpeaksTheSessionsLanguage()
+    {
+        QFETCH(QString, session);
+        QFETCH(QString, kit);
+        QCOMPARE(vaduModalLang(session), kit);
+        QCOMPARE(vaduModalCopy(QStringLiteral("m_loading"), vaduModalLang(session)),
+                 vaduModalCopy(QStringLiteral("m_loading"), kit));
+    }
+
     void clientAndInfoShowAtOnce()
     {
         ModalRig rig;

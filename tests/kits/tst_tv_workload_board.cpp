@@ -8,6 +8,8 @@
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -255,6 +257,45 @@ private Q_SLOTS:
         }
         QCOMPARE(textOf(root(board), "group-name"), QString("A"));
         QCOMPARE(under<V2Item>(root(board), "tab-current").size(), 1);
+    }
+
+    // The current group's tab has a drop shadow in both variants: under its bottom edge the
+    // drawing darkens the ground, where the other tabs leave it clear.
+    void currentTabCastsAShadow_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::newRow("standard") << "standard";
+        QTest::newRow("production") << "production";
+    }
+    void currentTabCastsAShadow()
+    {
+        QFETCH(QString, variant);
+        WorkloadBoard *board =
+            make(boardMap({group("all"), group("a"), group("b")}, variant, 5000));
+        const QList<V2Item *> current = under<V2Item>(root(board), "tab-current");
+        const QList<V2Item *> others = under<V2Item>(root(board), "tab");
+        QCOMPARE(current.size(), 1);
+        QVERIFY(!others.isEmpty());
+        // The alpha a tab paints 3 pixels below the middle of its bottom edge, drawn alone.
+        const auto below = [](V2Item *tab) {
+            const QRectF bounds = tab->boundingRect();
+            QImage image(bounds.size().toSize() + QSize(40, 40),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.translate(20 - bounds.left(), 20 - bounds.top());
+            tab->paint(&p, nullptr, nullptr);
+            p.end();
+            const QPointF at = QPointF(20 - bounds.left(), 20 - bounds.top()) +
+                               QPointF(tab->size().width() / 2, tab->size().height() + 3);
+            return qAlpha(image.pixel(at.toPoint()));
+        };
+        QVERIFY(current.first()->boundingRect().bottom() > current.first()->size().height());
+        QVERIFY(below(current.first()) > 0);
+        for (V2Item *tab : others) {
+            QCOMPARE(tab->boundingRect(), QRectF(QPointF(), tab->size()));
+            QCOMPARE(below(tab), 0);
+        }
     }
 
     void oneGroupStartsAgain()

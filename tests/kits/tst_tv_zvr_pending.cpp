@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QGraphicsScene>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace std::chrono_literals;
 
@@ -125,6 +126,8 @@ private:
     std::unique_ptr<DadiLiveMapSource> m_mapSource;
     QPointer<ZvrFenloView> m_view;
     QByteArray m_page;
+    // Whether the failing photo answers again.
+    bool m_photoBack = false;
 
     ZvrFenloView *make(const QByteArray &pendingJson)
     {
@@ -135,10 +138,11 @@ private:
             return KScript::json(200, m_page);
         });
         // As the workspace does: a call without its key is refused.
-        m_env->server->on("GET", kMapPage, [](const KLocalHttpRequest &request) {
+        m_env->server->on("GET", kMapPage, [this](const KLocalHttpRequest &request) {
             if (request.queryValue(QStringLiteral("tenant")) != u"acme")
                 return KScript::json(400, "{\"error\":\"tenant\"}");
-            if (request.queryValue(QStringLiteral("photo")) == u"p7")
+            const QString photo = request.queryValue(QStringLiteral("photo"));
+            if (photo == u"p7" || (m_photoBack && photo == u"gone"))
                 return KScript::raw(200, "image/png", png());
             return KScript::json(404, "{}");
         });
@@ -157,7 +161,16 @@ private:
     void settle()
     {
         m_clock->advance(0ms);
-        QVERIFY(kSettle());
+        // A photo is read from the disk cache and decoded on worker threads, before its request
+        // and after its answer: an answered request is not yet a photo the view holds. Settle
+        // until the workers are idle after the network and the event loop are.
+        QThreadPool *workers = QThreadPool::globalInstance();
+        for (int round = 0; round < 10; ++round) {
+            QVERIFY(kSettle());
+            if (workers->activeThreadCount() == 0)
+                break;
+            QVERIFY(workers->waitForDone(5000));
+        }
         kDrainEvents();
         if (m_view)
             m_view->flush();
@@ -168,6 +181,7 @@ private:
 private Q_SLOTS:
     void init()
     {
+        m_photoBack = false;
         m_clock = std::make_unique<KManualClock>();
         m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080));
     }
@@ -335,9 +349,7 @@ private Q_SLOTS:
         // asks nothing.
         for (int i = 0; i < 8; ++i) {
             m_clock->advance(1s);
-            QVERIFY(kSettle());
-            kDrainEvents();
-            view->flush();
+            settle();
         }
         const QList<KLocalHttpRequest> asked = m_env->server->requestsTo(kMapPage);
         QStringList queries;
@@ -348,6 +360,25 @@ private Q_SLOTS:
         queries.sort();
         QCOMPARE(queries, (QStringList{"photo=gone&tenant=acme", "photo=p7&tenant=acme"}));
         QCOMPARE(named(root(), QStringLiteral("zft-photo")).size(), 1);
+
+        // The failed photo is asked again once ten minutes have gone, not before; it shows
+        // when it comes.
+        m_photoBack = true;
+        m_clock->advance(ZvrFenloView::kPhotoRetry - 30s);
+        settle();
+        QCOMPARE(m_env->server->requestsTo(kMapPage).size(), 2);
+        m_clock->advance(40s);
+        settle();
+        // The boards rotate meanwhile: the photo is asked when the pending board is built again.
+        for (int i = 0; i < 60 && m_env->server->requestsTo(kMapPage).size() < 3; ++i) {
+            m_clock->advance(5s);
+            settle();
+        }
+        QCOMPARE(m_env->server->requestsTo(kMapPage).size(), 3);
+        QCOMPARE(m_env->server->requestsTo(kMapPage).last().rawQuery,
+                 QByteArray("photo=gone&tenant=acme"));
+        settle();
+        QCOMPARE(named(root(), QStringLiteral("zft-photo")).size(), 2);
 
         // OK on the first card opens its detail and holds the rotation.
         QVERIFY(view->remoteKey(VaduKey::down));

@@ -1,13 +1,16 @@
 #include "test_support.h"
 
+#include "core/json.h"
 #include "core/lang.h"
 #include "l10n/extra.h"
 #include "l10n/s.h"
 #include "l10n/text_tables.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -62,6 +65,133 @@ Files sourceDataFiles()
             files.append({name, file.readAll()});
     }
     return files;
+}
+
+/// One text in every language a data file gives it: where it sits, and language → text.
+struct TextRow {
+    QString where;
+    QHash<QString, QString> byLang;
+};
+
+/// The texts of a data file, whatever its layout: tables of language → (key → text), a
+/// language → text map per key, or "columns" with a list per key under "texts".
+void collectRows(const kjson::Value &value, const QString &where, QList<TextRow> &rows)
+{
+    static const QStringList langs = {"pt", "jp", "en", "tl", "zh", "vi", "es"};
+    if (const kjson::Object *object = value.if_object()) {
+        const kjson::Object *texts = kjson::obj(kjson::at(*object, "texts"));
+        if (texts && !texts->empty() && texts->begin()->value().is_array()) {
+            QStringList columns = kjson::strings(kjson::at(*object, "columns"));
+            if (columns.isEmpty())
+                columns = {"pt", "jp", "en", "tl"};
+            for (const auto &entry : *texts) {
+                TextRow row{where + u'/' + kjson::qstr(entry.key()), {}};
+                const kjson::Array *cells = entry.value().if_array();
+                for (qsizetype i = 0; cells && i < columns.size() && i < qsizetype(cells->size());
+                     ++i) {
+                    if ((*cells)[i].is_string())
+                        row.byLang.insert(columns[i], kjson::str(&(*cells)[i]));
+                }
+                rows << row;
+            }
+            return;
+        }
+        QStringList present;
+        bool strings = true;
+        bool tables = true;
+        for (const auto &entry : *object) {
+            const QString key = kjson::qstr(entry.key());
+            if (key == u"table" || key == u"fallback")
+                continue;
+            present << key;
+            strings = strings && entry.value().is_string();
+            tables = tables && entry.value().is_object();
+        }
+        const bool byLang =
+            present.size() >= 2 && std::all_of(present.cbegin(), present.cend(),
+                                               [](const QString &k) { return langs.contains(k); });
+        if (byLang && strings) {
+            TextRow row{where, {}};
+            for (const QString &lang : present)
+                row.byLang.insert(lang, kjson::str(*object, lang.toStdString()));
+            rows << row;
+            return;
+        }
+        if (byLang && tables) {
+            QHash<QString, TextRow> byKey;
+            QStringList order;
+            for (const QString &lang : present) {
+                for (const auto &entry : *kjson::obj(kjson::at(*object, lang.toStdString()))) {
+                    if (!entry.value().is_string())
+                        continue;
+                    const QString key = kjson::qstr(entry.key());
+                    if (!byKey.contains(key)) {
+                        order << key;
+                        byKey.insert(key, TextRow{where + u'/' + key, {}});
+                    }
+                    byKey[key].byLang.insert(lang, kjson::str(&entry.value()));
+                }
+            }
+            for (const QString &key : std::as_const(order))
+                rows << byKey.value(key);
+            return;
+        }
+        for (const auto &entry : *object)
+            collectRows(entry.value(), where + u'/' + kjson::qstr(entry.key()), rows);
+    } else if (const kjson::Array *array = value.if_array()) {
+        for (std::size_t i = 0; i < array->size(); ++i)
+            collectRows((*array)[i], where + u'/' + QString::number(i), rows);
+    }
+}
+
+/// Why a text looks as if it were in another language than its table's, or "".
+QString wrongLanguage(const QString &lang, const QString &text, const QString &english)
+{
+    // Names the tables use in any language: brands and products, key caps, agents' ids, and
+    // the Japanese names of documents, departments and menus that the factory floor says in
+    // Japanese whatever its language.
+    static const QStringList latinNames = {"Excel", "Enter", "Tab", "velia-background",
+                                           "ops-agent"};
+    static const QStringList sameEverywhere = {"Material / JIS", "VELIA Designer", "VELIA GPU"};
+    static const QStringList japaneseNames = {
+        "部材表", "切断図",  "残業", "注文書", "購買", "業務管理 › 製品・仕様 › 図面・関連資料",
+        "業務",   "简体中文"};
+    static const QRegularExpression placeholders(QStringLiteral("\\{[^}]*\\}|%\\d"));
+    static const QRegularExpression glosses(QStringLiteral("\\([^)]*\\)|（[^）]*）"));
+    static const QRegularExpression kanaKanji(
+        QStringLiteral("[\\x{3040}-\\x{30ff}\\x{3400}-\\x{9fff}\\x{ff66}-\\x{ff9f}]"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    QString bare = text;
+    bare.remove(placeholders);
+    const auto words = [&](const QString &of) {
+        QStringList found;
+        for (auto it = word.globalMatch(of); it.hasNext();)
+            found << it.next().captured();
+        return found;
+    };
+    if (lang == u"jp") {
+        if (latinNames.contains(text.trimmed()) || bare.contains(kanaKanji))
+            return {};
+        const QStringList latin = words(bare);
+        // Abbreviations (QR, PDF, CSV) are the same in every language.
+        if (std::any_of(latin.cbegin(), latin.cend(),
+                        [](const QString &w) { return w != w.toUpper(); }))
+            return QStringLiteral("Latin words only");
+        return {};
+    }
+    if (lang == u"en" || lang == u"pt" || lang == u"tl") {
+        // A Japanese gloss in brackets ("Stock (在庫)") names what the Japanese screens say.
+        QString outside = bare;
+        outside.remove(glosses);
+        for (const QString &name : japaneseNames)
+            outside.remove(name);
+        if (outside.contains(kanaKanji))
+            return QStringLiteral("Japanese script");
+    }
+    if (lang == u"pt" && text == english && words(bare).size() >= 2 &&
+        !sameEverywhere.contains(text))
+        return QStringLiteral("the English text");
+    return {};
 }
 
 } // namespace
@@ -141,6 +271,90 @@ private Q_SLOTS:
         for (const auto &[name, json] : sourceDataFiles())
             areaTables += name.startsWith(QLatin1String("l10n/")) ? 0 : 1;
         QVERIFY(areaTables > 30);
+    }
+
+    // Every text reads in its table's language: no Japanese table value of English words, no
+    // Japanese script in a Latin-script language outside a gloss or a name, no Portuguese
+    // phrase that is the English one.
+    void everyTextIsInItsTablesLanguage()
+    {
+        QList<TextRow> rows;
+        const QString app = kSourceDir() + QStringLiteral("/app");
+        QDirIterator files(app,
+                           {QStringLiteral("*texts*.json"), QStringLiteral("common.json"),
+                            QStringLiteral("foundation.json")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        int read = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const std::optional<kjson::Value> parsed = kjson::parse(file.readAll());
+            QVERIFY2(parsed, qPrintable(path));
+            collectRows(*parsed, QDir(app).relativeFilePath(path), rows);
+            ++read;
+        }
+        QVERIFY(read > 40);
+        QVERIFY(rows.size() > 1000);
+        QStringList wrong;
+        for (const TextRow &row : std::as_const(rows)) {
+            for (auto it = row.byLang.cbegin(); it != row.byLang.cend(); ++it) {
+                const QString why = wrongLanguage(it.key(), it.value(), row.byLang.value("en"));
+                if (!why.isEmpty())
+                    wrong << QStringLiteral("%1 [%2]: %3 (%4)")
+                                 .arg(row.where, it.key(), it.value(), why);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    void wrongLanguageRules_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<bool>("wrong");
+        QTest::newRow("jp english") << "jp"
+                                    << "Clear filters"
+                                    << "Clear filters" << true;
+        QTest::newRow("jp count in english") << "jp"
+                                             << "{n} items"
+                                             << "{n} items" << true;
+        QTest::newRow("jp japanese") << "jp"
+                                     << "絞り込みを解除"
+                                     << "Clear filters" << false;
+        QTest::newRow("jp abbreviation") << "jp"
+                                         << "QR / PDF"
+                                         << "QR / PDF" << false;
+        QTest::newRow("jp product name") << "jp"
+                                         << "Excel"
+                                         << "Excel" << false;
+        QTest::newRow("en with kana") << "en"
+                                      << "Open ファイル"
+                                      << "" << true;
+        QTest::newRow("en with a gloss") << "en"
+                                         << "Stock (在庫)"
+                                         << "" << false;
+        QTest::newRow("pt with a floor word") << "pt"
+                                              << "Controle de 残業"
+                                              << "" << false;
+        QTest::newRow("pt is the english") << "pt"
+                                           << "No items found"
+                                           << "No items found" << true;
+        QTest::newRow("pt one word like english") << "pt"
+                                                  << "Status"
+                                                  << "Status" << false;
+        QTest::newRow("pt a brand") << "pt"
+                                    << "VELIA GPU"
+                                    << "VELIA GPU" << false;
+    }
+    void wrongLanguageRules()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, text);
+        QFETCH(QString, english);
+        QFETCH(bool, wrong);
+        QCOMPARE(!wrongLanguage(lang, text, english).isEmpty(), wrong);
     }
 
     // The texts handed out stay whole after the tables that gave them are gone.

@@ -60,6 +60,28 @@ private Q_SLOTS:
     void init() { m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860), QStringList{}, "pt"); }
     void cleanup() { m_env.reset(); }
 
+    /// The decision is a bottom sheet on a phone's width and a dialog on a desktop's.
+    void aDialogOnTheDesktop_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("phone") << 420 << int(KOverlayKind::Sheet);
+        QTest::newRow("desktop") << 1600 << int(KOverlayKind::Dialog);
+    }
+    void aDialogOnTheDesktop()
+    {
+        QFETCH(int, width);
+        QFETCH(int, kind);
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(width, 1000), QStringList{}, "pt");
+        Outcome outcome = open(QString(), false);
+        QVERIFY(sheet());
+        KOverlayHost *host = KOverlayHost::find(sheet());
+        QVERIFY(host);
+        QCOMPARE(int(host->kindAt(host->count() - 1)), kind);
+        QVERIFY(sheet()->width() <= 560);
+    }
+
     void fieldsAndResults_data()
     {
         QTest::addColumn<QString>("hint");

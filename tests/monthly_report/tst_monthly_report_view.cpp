@@ -252,11 +252,13 @@ private Q_SLOTS:
                  QStringLiteral("—"));
     }
 
+    /// The two sides stand beside each other from 1,101 px; within each, the donut stands
+    /// beside the list only from 1,401 px (below, the list's columns would be cut).
     void panelsFollowTheWindowWithoutReloading()
     {
         setWindowWidth(1100);
         MonthlyReportScreen *screen = open(page());
-        const auto check = [&](bool wide) {
+        const auto check = [&](bool wide, bool donutBeside) {
             QWidget *in = child<QWidget>(screen, "mr-panel-in");
             QWidget *out = child<QWidget>(screen, "mr-panel-out");
             QWidget *alerts = child<QWidget>(screen, "mr-panel-alerts");
@@ -266,18 +268,20 @@ private Q_SLOTS:
             QCOMPARE(topLeft(alerts, page).y() == topLeft(notes, page).y(), wide);
             QWidget *donut = child<QWidget>(in, "mr-donut-in");
             QWidget *list = child<QWidget>(in, "mr-top-in");
-            if (wide) {
+            if (donutBeside) {
                 QVERIFY(topLeft(donut, in).x() < topLeft(list, in).x());
                 QVERIFY(topLeft(donut, in).y() <= topLeft(list, in).y() + 30);
             } else {
                 QVERIFY(topLeft(donut, in).y() + donut->height() <= topLeft(list, in).y());
             }
         };
-        check(false);
+        check(false, false);
         setWindowWidth(1101);
-        check(true);
+        check(true, false);
+        setWindowWidth(1401);
+        check(true, true);
         setWindowWidth(1100);
-        check(false);
+        check(false, false);
         QCOMPARE(gets().size(), 1);
     }
 

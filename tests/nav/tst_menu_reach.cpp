@@ -16,8 +16,10 @@
 #include "shell/services.h"
 
 #include <QSet>
+
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 namespace menu_reach_test {
 
@@ -68,13 +70,10 @@ constexpr NotInAMenu kNotInAMenu[] = {
     {"stock_item", "one stock item, from the stock list or its QR code"},
     {"ticket", "one work order, from the lists and QR codes"},
     {"dadi_call", "the floor's call, from the floor hub"},
-    {"dadi_contracts", "a client's contracts, from the floor hub"},
     {"dadi_cut_labels", "the cut labels of a work order"},
-    {"dadi_events", "the floor's events, from the floor hub"},
     {"dadi_factory", "the factory board, from the floor hub"},
     {"dadi_print", "a print dialog of the floor"},
     {"dadi_purchase", "one purchase, from the floor hub"},
-    {"dadi_quote", "one quote, from the floor hub"},
     {"dadi_station", "a station's page, from the floor hub"},
     {"dadi_stock", "the floor's stock, from the floor hub"},
     {"dadi_stock_qr", "a scanned stock code"},
@@ -275,6 +274,45 @@ private slots:
             qWarning().noquote() << "not in a menu:" << entry;
         QVERIFY2(missing.isEmpty(), qPrintable(QString::number(missing.size()) +
                                                QStringLiteral(" entries are in no menu")));
+    }
+
+    /// Every screen class a route or a module row opens is reached by a path a user takes: a
+    /// menu item, a hub module, or a key listed above as opened from another screen (a hub,
+    /// a list, a record). A QA entry is no path.
+    void everyRoutedScreenClassHasAPath()
+    {
+        using namespace menu_reach_test;
+        KTestRoot root;
+        kjson::Object ws;
+        ws["key"] = "core";
+        ws["host"] = "core.brisel.test";
+        KWorkspaceStore::instance().applyEphemeral(*KWorkspace::fromJson(ws));
+        const KAreaRegistry &areas = root.services().areas();
+        const Reach reach = sampleReach(areas);
+        QSet<QString> exempt;
+        for (const NotInAMenu &entry : kNotInAMenu)
+            exempt << QString::fromLatin1(entry.entry);
+        // The keys by which each class opens.
+        QHash<QString, QStringList> keysOf;
+        for (const KRouteRow &row : areas.rows())
+            keysOf[row.className] << row.key;
+        for (const KModuleRow &row : areas.moduleRows())
+            keysOf[row.className] << QStringLiteral("module ") + row.key;
+        QStringList missing;
+        for (auto it = keysOf.cbegin(); it != keysOf.cend(); ++it) {
+            if (!areas.factory(it.key()) || reach.classes.contains(it.key()))
+                continue;
+            const bool hosted = std::any_of(it->cbegin(), it->cend(), [&](const QString &key) {
+                return exempt.contains(key) || reach.routes.contains(key) ||
+                       reach.hubModules.contains(QString(key).remove(QStringLiteral("module ")));
+            });
+            if (!hosted)
+                missing << it.key() + QStringLiteral(" (") + it->join(u',') + u')';
+        }
+        missing.sort();
+        for (const QString &entry : missing)
+            qWarning().noquote() << "no path to:" << entry;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
     }
 };
 

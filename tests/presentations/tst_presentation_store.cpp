@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "core/api_error.h"
+#include "core/detach.h"
 #include "core/json.h"
 #include "core/session.h"
 #include "core/workspace.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -62,8 +64,11 @@ public:
     ~StoreEnv()
     {
         qInstallMessageHandler(m_previous);
-        PresentationStore::instance().forget();
+        if (PresentationStore::hasInstance())
+            PresentationStore::instance().forget();
     }
+    /// The program quits: its composition root goes, the store with it.
+    void quit() { m_root.reset(); }
 
     /// The folder of a workspace in the store.
     [[nodiscard]] QString folder(const QString &workspace = "acme") const
@@ -430,6 +435,70 @@ private Q_SLOTS:
         QCOMPARE(kept(), (QStringList{"b"}));
         QVERIFY(QFile::exists(env.assetFile("/assets/shared.png")));
         store.setCapBytes(PresentationStore::kMaxStoreBytes);
+    }
+
+    // One deck naming more than the folder holds: the cap is checked before each asset, so the
+    // deck stops once the folder is full instead of storing all of it first.
+    void aDeckStopsAtTheCap()
+    {
+        StoreEnv env;
+        const QByteArray picture = kPicture + QByteArray(10'000 - kPicture.size(), 'x');
+        QStringList assets;
+        QByteArray slides;
+        for (int i = 0; i < 100; ++i) {
+            assets.append(QStringLiteral("/assets/big/%1.png").arg(i));
+            env.server.on("GET", assets.last(), KScript::raw(200, "image/png", picture));
+            slides += (i ? "," : "") + QByteArray("{\"media\":\"") + assets.last().toUtf8() + "\"}";
+        }
+        env.server.on(
+            "GET", kPage,
+            KScript::json(200, "{\"ok\":true,\"presentation\":{\"slides\":[" + slides + "]}}"));
+        PresentationStore &store = PresentationStore::instance();
+        store.setCapBytes(35'000);
+        const kjson::Object answer = kAwait(store.deck("big"));
+        kAwait(store.prefetchAssets("big", answer.at("presentation").as_object()));
+        QVERIFY(kSettle());
+        int asked = 0;
+        for (const QString &asset : std::as_const(assets))
+            asked += int(env.server.requestsTo(asset).size());
+        // What fits, and one more that passes the cap; the rest are left to the server.
+        QVERIFY2(asked >= 2 && asked <= 4, qPrintable(QString::number(asked)));
+        QVERIFY(s_log.contains("[presentations] full big"));
+        qint64 stored = 0;
+        QDirIterator files(env.folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            stored += QFileInfo(files.next()).size();
+        QVERIFY2(stored <= store.capBytes() + picture.size(), qPrintable(QString::number(stored)));
+        QVERIFY(store.localPath(assets[0]).has_value());
+        QCOMPARE(store.localPath(assets[50]), std::optional<QString>());
+        store.setCapBytes(PresentationStore::kMaxStoreBytes);
+    }
+
+    // Quitting while a deck's assets download: the store goes with the composition root and
+    // its prefetch starts no further transfer (the transport is gone by then).
+    void aPrefetchStopsWithTheRoot()
+    {
+        StoreEnv env;
+        std::shared_ptr<KLocalHttpExchange> held;
+        env.server.onRaw(
+            "GET", "/assets/q/1.png",
+            [&held](std::shared_ptr<KLocalHttpExchange> exchange) { held = std::move(exchange); });
+        env.server.on("GET", "/assets/q/2.png", KScript::raw(200, "image/png", kPicture));
+        env.server.on("GET", "/assets/q/3.png", KScript::raw(200, "image/png", kPicture));
+        kjson::Object deck;
+        deck["assets"] =
+            kjson::Array{kjson::jstr("/assets/q/1.png"), kjson::jstr("/assets/q/2.png"),
+                         kjson::jstr("/assets/q/3.png")};
+        kDetach(PresentationStore::instance().prefetchAssets("q", deck),
+                QStringLiteral("prefetching in a test"));
+        QVERIFY(kWaitFor([&] { return held != nullptr; }));
+        env.quit();
+        QVERIFY(!PresentationStore::hasInstance());
+        kDrainEvents();
+        QVERIFY(kSettle());
+        QVERIFY(env.server.requestsTo("/assets/q/2.png").isEmpty());
+        QVERIFY(env.server.requestsTo("/assets/q/3.png").isEmpty());
+        held.reset();
     }
 
     void workspacesKeepTheirOwnCopies()

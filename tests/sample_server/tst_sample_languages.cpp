@@ -515,7 +515,7 @@ const Page kPages[] = {
     {"rail section", "api/mobile/brisel/v1/rail_menu.php", "", "modules/1/label",
      "Divisão de Produção", "製造部門", "Production division"},
     {"rail card", "api/mobile/brisel/v1/rail_menu.php", "part=profile", "position",
-     "Gerente administrativa", "総務マネージャー", "Administrative manager"},
+     "Supervisora de produção", "製造スーパーバイザー", "Production supervisor"},
     {"time clock", "api/mobile/brisel/v1/clock.php", "", "hero/title", "Ponto", "勤怠",
      "Time clock"},
     {"time clock tile", "api/mobile/brisel/v1/clock.php", "", "panel/in/label", "Entrada", "出勤",

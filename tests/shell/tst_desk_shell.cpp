@@ -17,6 +17,7 @@
 #include "shell/desk_palette.h"
 #include "shell/desk_shell.h"
 #include "shell/desk_sidebar.h"
+#include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/text_scale.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -109,6 +111,15 @@ void click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton,
 {
     QTest::mouseClick(widget, button, mods, widget->rect().center());
     kDrainEvents();
+}
+
+/// The menu row `name`, unfolding its section `section` when it is folded (what is unfolded
+/// lasts as long as the program, across the tests).
+QWidget *menuRow(QWidget *shell, const QString &section, const QString &name)
+{
+    if (!shell->findChild<QWidget *>(name))
+        click(shell->findChild<QWidget *>(QStringLiteral("wm_sec_") + section));
+    return shell->findChild<QWidget *>(name);
 }
 
 /// The shell's widgets that Tab stops at, in the window's focus chain from its start, each
@@ -503,6 +514,192 @@ private slots:
             QWidget *chosen = DeskEnv::named(shell, QStringLiteral("wm_item_") + url);
             return chosen && chosen->property("selected").toBool();
         }));
+    }
+
+    /// A tab is titled by the page on top of it: a television board opened from the menu
+    /// carries the item's title while it shows, and back on the home page below it the tab is
+    /// a home tab again (title, row, what is saved).
+    void backFromAMenuItemsScreenTitlesTheTabByItsPage()
+    {
+        kjson::Object board;
+        board["label"] = "Flow · time per task";
+        board["url"] = "/modules/developer/presentations";
+        kjson::Object group;
+        group["label"] = "";
+        group["items"] = kjson::Array{board};
+        kjson::Object section;
+        section["id"] = "tv";
+        section["label"] = "TV";
+        section["groups"] = kjson::Array{group};
+        kjson::Object menu;
+        menu["tree"] = true;
+        menu["sections"] = kjson::Array{section};
+        DeskEnv env("{\"modules\":[]}", QByteArray::fromStdString(boost::json::serialize(menu)));
+        KDesktopShell *shell = env.make();
+        QTest::keyRelease(env.window.get(), Qt::Key_Control);
+        kDrainEvents();
+        QWidget *row = menuRow(shell, QStringLiteral("tv"),
+                               QStringLiteral("wm_item_/modules/developer/presentations"));
+        QVERIFY(row);
+        click(row);
+        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2; }));
+        QCOMPARE(shell->tabTitle(0), QStringLiteral("Flow · time per task"));
+        QVERIFY(shell->back());
+        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 1; }));
+        kDrainEvents();
+        QCOMPARE(shell->tabTitle(0), QStringLiteral("Home"));
+        QCOMPARE(shell->tabRoute(0), QStringLiteral("home"));
+        QCOMPARE(shell->selection(), QStringLiteral("home"));
+        auto *label = shell->findChild<QLabel *>(QStringLiteral("desk_tab_label"));
+        QVERIFY(label);
+        QCOMPARE(label->toolTip(), QStringLiteral("Home"));
+    }
+
+    /// Screens opened over a module tab, from a hub's tile or another screen, title the tab
+    /// while they show: the caller's label, else the module name of the route's key, else the
+    /// page's own bar; the module's title comes back with its page.
+    void aPushedScreenTitlesItsTab_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("floor tile") << "dadi_factory"
+                                    << "Production control"
+                                    << "Production control";
+        QTest::newRow("office from the automation board") << "office"
+                                                          << ""
+                                                          << "Office (live)";
+    }
+    void aPushedScreenTitlesItsTab()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        DeskEnv env("{\"modules\":[{\"key\":\"dadi\",\"section\":\"work\"}]}");
+        KDesktopShell *shell = env.make();
+        shell->select(QStringLiteral("dadi"));
+        kDrainEvents();
+        const QString moduleTitle = S::t(QStringLiteral("mod_dadi"));
+        QCOMPARE(shell->tabTitle(0), moduleTitle);
+        KOpenParams params;
+        params.label = label;
+        kDetach(KNav::instance().open(route, params), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2; }));
+        QCOMPARE(shell->tabTitle(0), title);
+        QVERIFY(kWaitFor([&] {
+            auto *shown = shell->findChild<QLabel *>(QStringLiteral("desk_tab_label"));
+            return shown && shown->toolTip() == title;
+        }));
+        QVERIFY(shell->back());
+        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 1; }));
+        QCOMPARE(shell->tabTitle(0), moduleTitle);
+
+        // A page pushed without a route names its title in its bar.
+        auto *page = new QWidget;
+        auto *bar = new KAppBar(QStringLiteral("Guide"), page);
+        Q_UNUSED(bar);
+        kDetach(KNav::instance().push(page), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2; }));
+        QCOMPARE(shell->tabTitle(0), QStringLiteral("Guide"));
+    }
+
+    /// Choosing a row near the end of a long menu keeps the list where it was: the chosen row
+    /// stays in sight instead of the list going back to its top.
+    void theMenuStaysScrolledToTheChosenRow()
+    {
+        kjson::Array items;
+        for (int i = 0; i < 40; ++i) {
+            kjson::Object item;
+            item["label"] = kjson::jstr(QStringLiteral("Board %1").arg(i));
+            item["url"] = kjson::jstr(QStringLiteral("/modules/stock/list.php?page=%1").arg(i));
+            item["route"] = "module";
+            item["args"] = kjson::Object{{"key", "stock"}};
+            items.push_back(item);
+        }
+        kjson::Object group;
+        group["label"] = "";
+        group["items"] = items;
+        kjson::Object section;
+        section["id"] = "long";
+        section["label"] = "Long";
+        section["groups"] = kjson::Array{group};
+        kjson::Object menu;
+        menu["tree"] = true;
+        menu["sections"] = kjson::Array{section};
+        DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}",
+                    QByteArray::fromStdString(boost::json::serialize(menu)));
+        KDesktopShell *shell = env.make();
+        QTest::keyRelease(env.window.get(), Qt::Key_Control);
+        kDrainEvents();
+        const QString last = QStringLiteral("wm_item_/modules/stock/list.php?page=39");
+        QWidget *row = menuRow(shell, QStringLiteral("long"), last);
+        QVERIFY(row);
+        auto *tree = shell->findChild<KDeskWebMenu *>(QStringLiteral("desk_web_menu"));
+        QVERIFY(tree);
+        auto *scroll = tree->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(row);
+        kDrainEvents();
+        const int scrolled = scroll->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        click(row);
+        QVERIFY(kWaitFor([&] {
+            QWidget *chosen = DeskEnv::named(shell, last);
+            return chosen && chosen->property("selected").toBool();
+        }));
+        kDrainEvents();
+        QWidget *chosen = DeskEnv::named(shell, last);
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        const QRect shown(chosen->mapTo(scroll->viewport(), QPoint(0, 0)), chosen->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(QStringLiteral("row at %1, value %2")
+                                .arg(shown.y())
+                                .arg(scroll->verticalScrollBar()->value())));
+    }
+
+    /// A module opened from the palette chooses the menu row that opens it, not the row
+    /// chosen before.
+    void aModuleOpenedElsewhereChoosesItsMenuRow()
+    {
+        kjson::Object stock;
+        stock["label"] = "Stock";
+        stock["url"] = "/modules/stock/list.php";
+        stock["route"] = "module";
+        stock["args"] = kjson::Object{{"key", "stock"}};
+        kjson::Object quotes;
+        quotes["label"] = "Quotes";
+        quotes["url"] = "/system/modules/tickets/gyoumu/quote_list.php";
+        quotes["route"] = "module";
+        quotes["args"] = kjson::Object{{"key", "quotes"}};
+        kjson::Object group;
+        group["label"] = "";
+        group["items"] = kjson::Array{quotes, stock};
+        kjson::Object section;
+        section["id"] = "work";
+        section["label"] = "Work";
+        section["groups"] = kjson::Array{group};
+        kjson::Object menu;
+        menu["tree"] = true;
+        menu["sections"] = kjson::Array{section};
+        DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}",
+                    QByteArray::fromStdString(boost::json::serialize(menu)));
+        KDesktopShell *shell = env.make();
+        QTest::keyRelease(env.window.get(), Qt::Key_Control);
+        kDrainEvents();
+        click(DeskEnv::named(shell, QStringLiteral("wm_sec_work")));
+        const QString quotesRow =
+            QStringLiteral("wm_item_/system/modules/tickets/gyoumu/quote_list.php");
+        click(DeskEnv::named(shell, quotesRow));
+        QVERIFY(kWaitFor([&] {
+            QWidget *row = DeskEnv::named(shell, quotesRow);
+            return row && row->property("selected").toBool();
+        }));
+        shell->select(QStringLiteral("stock"));
+        QVERIFY(kWaitFor([&] {
+            QWidget *row = DeskEnv::named(shell, QStringLiteral("wm_item_/modules/stock/list.php"));
+            return row && row->property("selected").toBool();
+        }));
+        QVERIFY(!DeskEnv::named(shell, quotesRow)->property("selected").toBool());
     }
 
     // ---- frame ---------------------------------------------------------------------------
@@ -999,7 +1196,11 @@ private slots:
         QStringList titles;
         for (QMenu *menu : shell->menus())
             titles << menu->title();
-        QCOMPARE(titles, (QStringList{"BRISEL", "File", "View", "Window"}));
+        QCOMPARE(titles, (QStringList{"BRISEL", "File", "View", "Window", "Help"}));
+        QStringList help;
+        for (QAction *action : shell->menus()[4]->actions())
+            help << action->text() + u' ' + action->shortcut().toString();
+        QCOMPARE(help, (QStringList{"Guide F1"}));
         QStringList file;
         for (QAction *action : shell->menus()[1]->actions())
             file << (action->isSeparator() ? QStringLiteral("-")
@@ -1069,10 +1270,10 @@ private slots:
         QStringList rows;
         for (int i = 0; i < palette->total(); ++i)
             rows << palette->rowLabel(i);
-        QCOMPARE(rows.mid(0, 8),
-                 (QStringList{"New report", "New tab", "Print", "Save as PDF", "Reload",
-                              "Larger text", "Smaller text", "Open BRISEL in the browser"}));
-        QCOMPARE(rows.mid(8), (QStringList{"Home", "Tasks", "Reports", "My time clock",
+        QCOMPARE(rows.mid(0, 9), (QStringList{"New report", "New tab", "Print", "Save as PDF",
+                                              "Reload", "Larger text", "Smaller text", "Guide",
+                                              "Open BRISEL in the browser"}));
+        QCOMPARE(rows.mid(9), (QStringList{"Home", "Tasks", "Reports", "My time clock",
                                            "Notifications", "Profile", "Stock (在庫)", "Clients"}));
         // A second Ctrl+K does nothing.
         env.key(QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -1120,7 +1321,8 @@ private slots:
         QTest::newRow("library") << "Biblioteca" << QStringList{"Project library"};
         // The quotes module is the menu's "Orçamentos" item: found once, through the item.
         QTest::newRow("module of an item") << "orcamento" << QStringList{"Orçamentos"};
-        QTest::newRow("quotes key") << "quotes" << QStringList{};
+        // An item is found by what it opens too (its route key), once.
+        QTest::newRow("quotes key") << "quotes" << QStringList{"Orçamentos"};
     }
     void paletteFindsEveryModuleAnyHowSpelt()
     {
@@ -1149,6 +1351,51 @@ private slots:
         for (int i = 0; i + 1 < palette->total(); ++i)
             rows << palette->rowLabel(i);
         QCOMPARE(rows, labels);
+    }
+
+    /// The guide is one key away (F1) and found in the palette by "help" and "guide", in
+    /// the interface's language and in English; a menu item is found by what it opens
+    /// whatever language the menu speaks.
+    void theGuideAndTheMenuItemsAreFoundInAnyLanguage()
+    {
+        kjson::Object mail;
+        mail["label"] = "メール";
+        mail["url"] = "/modules/mail/";
+        mail["route"] = "native_mail";
+        kjson::Object group;
+        group["label"] = "";
+        group["items"] = kjson::Array{mail};
+        kjson::Object section;
+        section["id"] = "office";
+        section["label"] = "オフィス";
+        section["groups"] = kjson::Array{group};
+        kjson::Object menu;
+        menu["tree"] = true;
+        menu["sections"] = kjson::Array{section};
+        DeskEnv env("{\"modules\":[]}", QByteArray::fromStdString(boost::json::serialize(menu)));
+        kAwait(KSession::instance().setLang(QStringLiteral("jp")));
+        S::setLang(QStringLiteral("jp"));
+        KDesktopShell *shell = env.make();
+        const QList<kdesk::PaletteEntry> pages = shell->palettePages();
+        const QList<kdesk::PaletteEntry> commands = shell->paletteCommands();
+        const auto labels = [&](const QString &query) {
+            QStringList out;
+            for (const int hit : kdesk::paletteHits(pages, commands, query))
+                out << (hit < pages.size() ? pages[hit].label : commands[hit - pages.size()].label);
+            return out;
+        };
+        QVERIFY2(labels(QStringLiteral("mail")).contains(u"メール"),
+                 qPrintable(labels(QStringLiteral("mail")).join(u',')));
+        for (const QString &query : {QStringLiteral("guide"), QStringLiteral("help"),
+                                     QStringLiteral("ガイド"), QStringLiteral("ヘルプ")})
+            QVERIFY2(labels(query).contains(u"ガイド"), qPrintable(query));
+        QVERIFY(labels(QStringLiteral("print")).contains(S::t(QStringLiteral("desk_print"))));
+        S::setLang(QStringLiteral("en"));
+        kAwait(KSession::instance().setLang(QStringLiteral("en")));
+
+        env.key(QKeySequence(Qt::Key_F1));
+        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2; }));
+        QCOMPARE(env.made.last().className, QStringLiteral("VelmarWikiScreen"));
     }
 
     void paletteRankingRules()

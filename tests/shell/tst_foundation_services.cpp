@@ -68,7 +68,9 @@ private Q_SLOTS:
                  (KHttpHeaders{{"Authorization", "Bearer T"}}));
         QVERIFY(config.headers(QUrl("https://wiki.elsewhere.example/api/wiki/v1.php")).isEmpty());
         QVERIFY(config.headers(QUrl("http://core.brisel.test/api/wiki/v1.php")).isEmpty());
-        QVERIFY(!config.language());
+        // Following the device, the wiki asks in the language the interface shows.
+        QVERIFY(KSession::instance().followsDevice());
+        QCOMPARE(config.language(), std::optional<QString>(KSession::instance().lang()));
         kAwait(KSession::instance().setLang(QStringLiteral("pt")));
         QCOMPARE(config.language(), std::optional<QString>(QStringLiteral("pt")));
         kAwait(KSession::instance().signOut());

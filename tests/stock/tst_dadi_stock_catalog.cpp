@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(!screen->assetsMode());
         QCOMPARE(screen->loadedPage(), 1);
         QCOMPARE(screen->grid()->cards().size(), 3);
-        QCOMPARE(screen->findChild<QLabel *>("estock-count")->text(), QStringLiteral("6 items"));
+        QCOMPARE(screen->findChild<QLabel *>("estock-count")->text(), QStringLiteral("6 itens"));
     }
 
     void titleFallsBack()
@@ -265,7 +265,7 @@ private Q_SLOTS:
             rows << action->text() +
                         (action->isEnabled() ? QString() : QStringLiteral(" (header)"));
         QCOMPARE(rows,
-                 (QStringList{QStringLiteral("All locations"), QStringLiteral("Galpão (header)"),
+                 (QStringList{QStringLiteral("Todos os locais"), QStringLiteral("Galpão (header)"),
                               QStringLiteral("Depósito A"), QStringLiteral("Depósito B"),
                               QStringLiteral("Externo (header)"), QStringLiteral("Pátio")}));
         const qsizetype before = requests().size();
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(lastQuery(), QStringLiteral("page=1"));
         QVERIFY(!screen->findChild<QWidget *>("estock-assets-tab"));
         QCOMPARE(screen->findChild<StockFilterChipBox *>("estock-zone-chip")->text(),
-                 QStringLiteral("All locations"));
+                 QStringLiteral("Todos os locais"));
     }
 
     void loadMore_data()
@@ -448,7 +448,7 @@ private Q_SLOTS:
         QVERIFY(screen->items().isEmpty());
         QVERIFY(screen->findChild<QWidget *>("estock-empty"));
         QVERIFY(screen->findChild<KActionButton *>("estock-more")->isVisible());
-        QCOMPARE(screen->findChild<QLabel *>("estock-count")->text(), QStringLiteral("7 items"));
+        QCOMPARE(screen->findChild<QLabel *>("estock-count")->text(), QStringLiteral("7 itens"));
     }
 
     void cardOpensTheItemSheet_data()

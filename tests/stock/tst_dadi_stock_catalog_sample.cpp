@@ -50,7 +50,7 @@ private Q_SLOTS:
         QVERIFY(screen->page());
         QCOMPARE(screen->title(), QStringLiteral("Estoque (在庫)"));
         QCOMPARE(screen->items().size(), 24);
-        QCOMPARE(screen->findChild<QLabel *>("estock-count")->text(), QStringLiteral("60 items"));
+        QCOMPARE(screen->findChild<QLabel *>("estock-count")->text(), QStringLiteral("60 itens"));
         for (int page = 2; page <= 3; ++page) {
             screen->loadMore();
             settle(screen);

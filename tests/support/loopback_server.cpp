@@ -2,6 +2,7 @@
 
 #include "core/http_transport.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -171,4 +172,55 @@ void KLoopbackServer::handle(std::shared_ptr<KLocalHttpExchange> exchange)
         QTimer::singleShot(script.delayMs, this, answer);
     else
         answer();
+}
+
+KEndlessBody::KEndlessBody(QByteArray contentType, qint64 total, int status, QObject *parent)
+    : QObject(parent), m_contentType(std::move(contentType)), m_total(total), m_status(status)
+{
+}
+
+KEndlessBody::~KEndlessBody() = default;
+
+void KEndlessBody::serve(std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    m_exchange = std::move(exchange);
+    m_written = 0;
+    m_exchange->startStream(m_status, {{"Content-Type", m_contentType}});
+    more();
+}
+
+void KEndlessBody::stop()
+{
+    if (m_exchange)
+        m_exchange->drop();
+    m_exchange.reset();
+}
+
+KLoopbackServer::RawHandler KEndlessBody::handler()
+{
+    QPointer<KEndlessBody> self(this);
+    return [self](std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (self)
+            self->serve(std::move(exchange));
+    };
+}
+
+void KEndlessBody::more()
+{
+    if (!m_exchange)
+        return;
+    if (!m_exchange->connected() || m_written >= m_total) {
+        if (m_exchange->connected())
+            m_exchange->finish();
+        m_exchange.reset();
+        return;
+    }
+    // Never more than one chunk waits in the server's socket: the client's reading sets the
+    // pace, and stopping it stops the stream.
+    if (m_exchange->unsentBytes() < kChunk) {
+        const qint64 size = std::min(kChunk, m_total - m_written);
+        m_exchange->write(QByteArray(size, '0'));
+        m_written += size;
+    }
+    QTimer::singleShot(1, this, [this] { more(); });
 }

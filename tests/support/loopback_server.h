@@ -85,3 +85,36 @@ private:
     QList<KLocalHttpRequest> m_requests;
     int m_heldPort = -1; ///< descriptor of the bound, non-listening socket after stop()
 };
+
+/// A hostile answer: a body streamed without a length, one chunk each time the client has taken
+/// the last one, until `total` bytes, until the client goes or until `stop()`. `written()` tells
+/// how much the client had taken, so a test can show that a reader cut the answer long before
+/// its end, without the server holding it. Serves one request at a time; UI thread; owned by the
+/// test.
+class KEndlessBody final : public QObject {
+public:
+    KEndlessBody(QByteArray contentType, qint64 total, int status = 200, QObject *parent = nullptr);
+    ~KEndlessBody() override;
+
+    /// Streams the body as the answer to `exchange`.
+    void serve(std::shared_ptr<KLocalHttpExchange> exchange);
+    /// `serve` as a handler (`KLoopbackServer::onRaw`).
+    [[nodiscard]] KLoopbackServer::RawHandler handler();
+    [[nodiscard]] qint64 written() const { return m_written; }
+    /// Ends the answer where it is, closing the connection (what a client that stopped
+    /// reading would otherwise leave to the network layer to drain).
+    void stop();
+    /// Whether the answer is still going out.
+    [[nodiscard]] bool streaming() const { return m_exchange != nullptr; }
+
+    static constexpr qint64 kChunk = 1 << 20;
+
+private:
+    void more();
+
+    QByteArray m_contentType;
+    qint64 m_total;
+    int m_status;
+    qint64 m_written = 0;
+    std::shared_ptr<KLocalHttpExchange> m_exchange;
+};

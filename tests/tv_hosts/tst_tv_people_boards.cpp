@@ -16,6 +16,7 @@
 #include "screens/tv_hosts/tv_sources.h"
 
 #include <QDateTime>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QTest>
 
@@ -229,6 +230,42 @@ private Q_SLOTS:
     }
 
     // ---- staff
+
+    // A fact value and a card line's title take up to two lines where one does not hold them,
+    // the second cut with an ellipsis; a short one stays a single line.
+    void sheetValuesAndTitlesTakeTwoLines()
+    {
+        const QString longText = QStringLiteral(
+            "Manutenção preventiva da linha de pintura dois com troca completa dos filtros");
+        const auto linesOf = [](QGraphicsItem *holder) {
+            const QList<PeopleParagraph *> found = under<PeopleParagraph>(holder);
+            return found.size() == 1 ? found.first() : nullptr;
+        };
+        for (const QString &kind : {QStringLiteral("fact value"), QStringLiteral("card line")}) {
+            QGraphicsRectItem holder;
+            const VaduPart part =
+                kind == u"fact value"
+                    ? PeopleBlocks::fv(longText)
+                    : PeopleBlocks::mitem({QStringLiteral("3 h"), longText, {}, {}, {}, {}});
+            const qreal height = part(&holder, QSizeF(260, 0));
+            PeopleParagraph *lines = linesOf(&holder);
+            QVERIFY2(lines, qPrintable(kind));
+            QCOMPARE(lines->lines().size(), 2);
+            QVERIFY(lines->cut());
+            QVERIFY(lines->lines().last().endsWith(QChar(0x2026)));
+            QVERIFY(lines->size().width() <= 260);
+            QVERIFY(height >= lines->size().height());
+
+            QGraphicsRectItem shortHolder;
+            const VaduPart shortPart =
+                kind == u"fact value"
+                    ? PeopleBlocks::fv(QStringLiteral("08:12"))
+                    : PeopleBlocks::mitem(
+                          {QStringLiteral("3 h"), QStringLiteral("Pintura"), {}, {}, {}, {}});
+            shortPart(&shortHolder, QSizeF(260, 0));
+            QVERIFY(!linesOf(&shortHolder));
+        }
+    }
 
     void workedTimesFollowThePulse()
     {

@@ -124,6 +124,39 @@ private Q_SLOTS:
         QCOMPARE(int(QApplication::topLevelWidgets().size()), before);
     }
 
+    // Whatever a caller hands it: only a PDF is shown, printed or saved as one.
+    void bytesThatAreNoPdfAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("an error page") << QByteArray("<html><body>502</body></html>");
+        QTest::newRow("an archive") << QByteArray("PK\x03\x04\x14\x00", 6);
+        QTest::newRow("a calendar") << QByteArray("BEGIN:VCALENDAR\r\n");
+        QTest::newRow("a json answer") << QByteArray("{\"ok\":false}");
+        QTest::newRow("the signature alone") << QByteArray("%PDF");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void bytesThatAreNoPdfAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        kAwait(KPdfPreviewPage::open(m_env->window.get(), bytes, QStringLiteral("a.pdf")));
+        kAwait(KPdfPreviewPage::open(m_env->window.get(), bytes, QStringLiteral("a.pdf"),
+                                     QStringLiteral("A"), QColor(Qt::black), QColor(Qt::white)));
+        QVERIFY(!m_env->window->findChild<KPdfPreviewPage *>());
+        QCOMPARE(m_env->snack(), QStringLiteral("Could not open the file"));
+
+        auto *embedded =
+            KPdfPreviewPage::embedded(bytes, QStringLiteral("a.pdf"), m_env->window.get());
+        embedded->show();
+        QCOMPARE(embedded->pageCount(), 0);
+        QCOMPARE(embedded->notice(), QStringLiteral("Could not open the file"));
+        QVERIFY(!kAwait(embedded->saveCopy()));
+        QVERIFY(!shownFileDialog());
+        for (QToolButton *action : embedded->findChildren<QToolButton *>())
+            if (action->objectName() != u"pdf-preview-close")
+                QVERIFY(!action->isEnabled());
+        delete embedded;
+    }
+
     void unsafeNamesStayInTheFolder()
     {
         KPdfPreviewPage page(previewPdf(1), QStringLiteral("../../etc/notes.pdf"));

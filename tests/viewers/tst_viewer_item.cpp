@@ -1,4 +1,5 @@
 #include "../work_orders/wo_test_env.h"
+#include "hostile_meter.h"
 #include "manual_clock.h"
 
 #include "core/detach.h"
@@ -346,6 +347,49 @@ private Q_SLOTS:
         // Without a fallback the failure is the caller's.
         QCOMPARE(errorText(kAwaitError(projectFileItem(11, "b.pdf", 1003).bytes())),
                  QStringLiteral("HTTP 404"));
+    }
+
+    // The view's cap holds for the second address too, which is fetched after the first
+    // answer: a missing raw file whose other address streams far past the cap is cut there; a
+    // raw file cut at the cap is not fetched again from the other address.
+    void theSecondAddressCarriesTheViewsCap_data()
+    {
+        QTest::addColumn<bool>("rawEndless");
+        QTest::newRow("raw file missing") << false;
+        QTest::newRow("raw file cut") << true;
+    }
+    void theSecondAddressCarriesTheViewsCap()
+    {
+        QFETCH(bool, rawEndless);
+        constexpr qint64 kCap = 8 * KEndlessBody::kChunk;
+        KEndlessBody raw("application/octet-stream", qint64(400) << 20);
+        KEndlessBody other("application/octet-stream", qint64(400) << 20);
+        m_env->server->onRaw("GET", kProjectFile,
+                             [&raw, rawEndless](std::shared_ptr<KLocalHttpExchange> exchange) {
+                                 if (rawEndless)
+                                     raw.serve(std::move(exchange));
+                                 else
+                                     exchange->respondJson(404, "{}");
+                             });
+        m_env->server->onRaw("GET", "/f.dxf", other.handler());
+        const KViewerItem item =
+            projectFileItem(10, "site.dxf", 1003, {.fallbackUrl = "https://cdn.brisel.test/f.dxf"});
+        // As the view starts it: the cap lives while the load starts, not while it runs.
+        std::optional<QCoro::Task<QByteArray>> loading;
+        {
+            const KViewerFetchCap cap(kCap);
+            loading.emplace(item.bytes());
+        }
+        const KHostileMeter meter;
+        QCOMPARE(errorText(kAwaitError(std::move(*loading))), QStringLiteral("too_big"));
+        QCOMPARE(m_env->server->requestsTo("/f.dxf").size(), rawEndless ? 0 : 1);
+        const qint64 taken = rawEndless ? raw.written() : other.written();
+        raw.stop();
+        other.stop();
+        // Uncut, all 400 MiB would have been read and held first.
+        QVERIFY2(taken < (qint64(400) << 20), qPrintable(QString::number(taken)));
+        QVERIFY2(meter.peakGrowthMiB() < KHostileMeter::peakBoundMiB(64),
+                 qPrintable(QString::number(meter.peakGrowthMiB())));
     }
 
     void pieceDrawingItems()

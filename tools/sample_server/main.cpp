@@ -1,8 +1,9 @@
-// brisel-sample-server --port N [--data DIR] [--quiet] [--tv-board NAME]: the demo workspace server
-// on 127.0.0.1.
+// brisel-sample-server --port N [--data DIR] [--state DIR] [--now TIME] [--quiet]
+// [--tv-board NAME]: the demo workspace server on 127.0.0.1.
 #include "sample_server.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 
 int main(int argc, char **argv)
@@ -19,6 +20,14 @@ int main(int argc, char **argv)
                       QStringLiteral("0")});
     parser.addOption({QStringLiteral("data"), QStringLiteral("Folder of the demo data."),
                       QStringLiteral("DIR"), QStringLiteral(BRISEL_SAMPLE_DEFAULT_DATA)});
+    parser.addOption({QStringLiteral("state"),
+                      QStringLiteral("Folder of what outlives a run (the token key); default "
+                                     "$XDG_STATE_HOME/brisel-sample-server."),
+                      QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("now"),
+                      QStringLiteral("Stand the server's clock at this ISO time (for pictures of a "
+                                     "given hour; BRISEL_SAMPLE_NOW says the same)."),
+                      QStringLiteral("TIME")});
     parser.addOption({QStringLiteral("quiet"), QStringLiteral("Do not list requests.")});
     parser.addOption({QStringLiteral("tv-board"),
                       QStringLiteral("Answer every TV board key from data/tv_boards/NAME.json."),
@@ -26,6 +35,25 @@ int main(int argc, char **argv)
     parser.process(app);
 
     KSampleServer server(parser.value(QStringLiteral("data")));
+    QString stateDir = parser.value(QStringLiteral("state"));
+    if (stateDir.isEmpty()) {
+        const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
+        stateDir = (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/state") : xdg) +
+                   QStringLiteral("/brisel-sample-server");
+    }
+    server.setStateDir(stateDir);
+    const QString now = parser.isSet(QStringLiteral("now"))
+                            ? parser.value(QStringLiteral("now"))
+                            : qEnvironmentVariable("BRISEL_SAMPLE_NOW");
+    if (!now.isEmpty()) {
+        const QDateTime at = QDateTime::fromString(now, Qt::ISODate);
+        if (!at.isValid()) {
+            fprintf(stderr, "brisel-sample-server: --now wants an ISO time, such as "
+                            "2027-01-01T18:35:00+09:00\n");
+            return 1;
+        }
+        server.setFixedNow(at);
+    }
     server.setVerbose(!parser.isSet(QStringLiteral("quiet")));
     if (parser.isSet(QStringLiteral("tv-board")))
         server.state().insert(QStringLiteral("tv_boards/fixture"),

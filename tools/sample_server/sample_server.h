@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -38,11 +39,16 @@ class KSampleServer final : public QObject {
     Q_OBJECT
 public:
     explicit KSampleServer(const QString &dataDir, QObject *parent = nullptr);
+    ~KSampleServer() override;
 
     bool listen(quint16 port);
     [[nodiscard]] quint16 port() const { return m_http.port(); }
     [[nodiscard]] QString origin() const { return m_http.origin(); }
     [[nodiscard]] const QString &dataDir() const { return m_dataDir; }
+    /// The folder where the server keeps what must outlive it on this machine (the key its
+    /// tokens are signed with, the tokens signed out); empty keeps everything in memory.
+    void setStateDir(const QString &dir) { m_stateDir = dir; }
+    [[nodiscard]] const QString &stateDir() const { return m_stateDir; }
 
     /// The data file for a host and path, or an empty array when there is none. The shared
     /// menus (web menu, side rail, module hub) come with the areas' own entries merged in
@@ -51,8 +57,15 @@ public:
     /// Answers with the data file for the request, or 404 JSON.
     void serveFile(const std::shared_ptr<KLocalHttpExchange> &exchange) const;
 
+    /// The server's clock: the time it was told to stand at (`setFixedNow`, for checks of a
+    /// given hour), else the machine's. The company's own time is made from it (sample_company.h).
+    [[nodiscard]] QDateTime now() const;
+    /// Stands the sample's one clock (`kSampleNowMs`) at `at` for as long as this server lives.
+    void setFixedNow(const QDateTime &at);
+
     /// Free-form state shared by handlers (issued tokens and the like), keyed by name.
     QHash<QString, QVariant> &state() { return m_state; }
+    [[nodiscard]] const QHash<QString, QVariant> &state() const { return m_state; }
 
     /// Reports each request on standard error ("[sample] GET host/path → 200").
     void setVerbose(bool on) { m_verbose = on; }
@@ -62,6 +75,8 @@ private:
 
     KLocalHttpServer m_http;
     QString m_dataDir;
+    QString m_stateDir;
+    bool m_setsClock = false;
     QHash<QString, QVariant> m_state;
     bool m_verbose = false;
 };
@@ -75,6 +90,10 @@ void kSampleSetClock(KSampleClock clock);
 /// The present as the company's wall clock in Japan (UTC plus nine hours, no daylight saving),
 /// whatever the zone of the machine the sample runs on: its fields, read as UTC, are Japan's.
 [[nodiscard]] QDateTime kSampleJapanNow();
+
+/// The paths of the registered routes that answer GET, in registration order (for checks that
+/// ask every page).
+[[nodiscard]] QStringList kSampleGetRoutes();
 
 /// Answers a JSON document.
 void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,

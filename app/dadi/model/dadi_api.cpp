@@ -39,6 +39,8 @@ KApiError dadiTransportError(const KHttpResponse &response, const KHttpRequest &
     case KHttpResponse::Failure::ReceiveTimeout:
         return KApiError(QStringLiteral("receive timeout ") + dadiSeconds(request.receiveTimeout),
                          0, QStringLiteral("network"));
+    case KHttpResponse::Failure::TooLarge:
+        return KApiError(QStringLiteral("too_large"), 0, QStringLiteral("too_large"));
     default:
         return KApiError(response.errorText.isEmpty() ? QStringLiteral("network_error")
                                                       : response.errorText,
@@ -160,6 +162,7 @@ DadiApi::Sent DadiApi::prepare(QByteArray method, const QUrl &url)
     request.url = url;
     request.connectTimeout = kConnectTimeout;
     request.receiveTimeout = kReceiveTimeout;
+    request.maxBodyBytes = KBodyCap::kJson;
     request.headers.append(KHttpHeaders::value_type("X-Dadi-Lang", lang().toUtf8()));
     request.headers.append(KHttpHeaders::value_type("X-Dadi-App-Build", kAppBuild));
     request.headers.append(KHttpHeaders::value_type("Accept", "application/json"));
@@ -330,14 +333,32 @@ QCoro::Task<DadiFormReply> DadiApi::postForm(QString path, KMultipartForm form,
     co_return formReply(response);
 }
 
-QCoro::Task<std::optional<QByteArray>> DadiApi::getBytes(QString urlOrPath,
-                                                         std::chrono::milliseconds receiveTimeout)
+QCoro::Task<std::optional<QByteArray>>
+DadiApi::getBytes(QString urlOrPath, std::chrono::milliseconds receiveTimeout, qint64 maxBodyBytes)
+{
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = co_await getDocument(std::move(urlOrPath), receiveTimeout, maxBodyBytes);
+    } catch (...) {
+        bytes.reset();
+    }
+    co_return bytes;
+}
+
+QCoro::Task<QByteArray> DadiApi::getDocument(QString urlOrPath,
+                                             std::chrono::milliseconds receiveTimeout,
+                                             qint64 maxBodyBytes)
 {
     Sent sent = prepare("GET", urlOf(absolute(urlOrPath)));
     sent.request.receiveTimeout = receiveTimeout;
+    sent.request.maxBodyBytes = maxBodyBytes;
+    const KHttpRequest request = sent.request;
     const KHttpResponse response = co_await send(std::move(sent));
-    if (!response.ok() || response.status != 200 || response.body.isEmpty())
-        co_return std::nullopt;
+    if (!response.ok())
+        throw dadiTransportError(response, request);
+    if (response.status != 200 || response.body.isEmpty())
+        throw KApiError(QStringLiteral("HTTP %1").arg(response.status), response.status,
+                        QStringLiteral("server"));
     co_return response.body;
 }
 

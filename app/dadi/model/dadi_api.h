@@ -47,7 +47,8 @@ inline constexpr char kDadiStockEditPath[] = "/api/mobile/v1/stock_edit.php";
 ///
 /// Failures are `KApiError`s: transport failures (no connection, time-outs, a status of 500 or
 /// more) with the code "network" or "server", the reply checks of `getJson` with their own
-/// messages. Owned by the composition root; UI thread; calls may overlap and share the jar.
+/// messages. JSON answers are read up to `KBodyCap::kJson`. Owned by the composition root; UI
+/// thread; calls may overlap and share the jar.
 class DadiApi final : public QObject, public KSingleInstance<DadiApi> {
     Q_OBJECT
 public:
@@ -82,9 +83,16 @@ public:
     QCoro::Task<DadiFormReply> postForm(QString path, KMultipartForm form,
                                         Timeout receiveTimeout = {});
     /// The bytes of an address or server path when it answered 200 with a body; nothing
-    /// otherwise (never throws).
+    /// otherwise (never throws). Answers are read up to `maxBodyBytes`.
     QCoro::Task<std::optional<QByteArray>>
-    getBytes(QString urlOrPath, std::chrono::milliseconds receiveTimeout = kBytesTimeout);
+    getBytes(QString urlOrPath, std::chrono::milliseconds receiveTimeout = kBytesTimeout,
+             qint64 maxBodyBytes = KBodyCap::kDocument);
+    /// `getBytes` that says why it failed: a transport failure as for `getJson` (an answer
+    /// past `maxBodyBytes` with the code "too_large"), any status but 200 or an empty body as
+    /// "HTTP <status>" with the code "server".
+    QCoro::Task<QByteArray> getDocument(QString urlOrPath,
+                                        std::chrono::milliseconds receiveTimeout = kBytesTimeout,
+                                        qint64 maxBodyBytes = KBodyCap::kDocument);
 
     /// The absolute address of a server path: "http…" as it is, "/system/<rest>" as
     /// "<base>/<rest>", any other path as "<base>/" and the path without its leading slashes.

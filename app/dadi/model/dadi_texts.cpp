@@ -40,3 +40,12 @@ QString dadiJpOr(const DadiS &texts, const QString &jp, const QString &other)
 {
     return texts.lang() == QLatin1String("jp") ? jp : other;
 }
+
+QString dadiJpEnOr(const DadiS &texts, const QString &jp, const QString &en, const QString &pt)
+{
+    static const QStringList english = {QStringLiteral("en"), QStringLiteral("zh"),
+                                        QStringLiteral("vi"), QStringLiteral("es")};
+    if (texts.lang() == QLatin1String("jp"))
+        return jp;
+    return english.contains(texts.lang()) ? en : pt;
+}

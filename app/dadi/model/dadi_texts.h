@@ -29,3 +29,7 @@ private:
 
 /// `jp` for a Japanese floor text object, `other` for every other language.
 [[nodiscard]] QString dadiJpOr(const DadiS &texts, const QString &jp, const QString &other);
+/// `jp` for a Japanese floor text object, `en` for the languages the floor texts give in
+/// English ("en", "zh", "vi", "es"), `pt` for the others.
+[[nodiscard]] QString dadiJpEnOr(const DadiS &texts, const QString &jp, const QString &en,
+                                 const QString &pt);

@@ -518,7 +518,9 @@ void HomeScreen::rebuildSide()
 {
     const Tokens tokens = currentTokens();
     m_columnWidget->setMinimumWidth(m_wide ? kListWidth : 0);
-    m_columnWidget->setMaximumWidth(m_wide ? kListWidth : QWIDGETSIZE_MAX);
+    // With room to spare the list shares it with the reader, up to a third more than its
+    // least width: the tabs and the subjects are then whole beside the desktop's sidebar.
+    m_columnWidget->setMaximumWidth(m_wide ? kListWidth * 4 / 3 : QWIDGETSIZE_MAX);
     if (!m_wide) {
         home_views_detail::retire(m_side);
         return;

@@ -291,6 +291,8 @@ constexpr double kTinyFont = 1.0;
 constexpr double kClearOpacity = 0.01;
 /// Colour channels this close to the ground's cannot be told from it.
 constexpr int kSameColour = 8;
+/// A box this narrow or low (in pixels) that clips its content shows none of it.
+constexpr double kTinyBox = 1.0;
 
 /// `value` lower case, without "!important" and outer blanks.
 QString plain(QString value)
@@ -436,6 +438,57 @@ std::optional<QColor> groundOf(const QString &shorthand, bool *picture)
     return std::nullopt;
 }
 
+/// Whether a `clip-path` leaves nothing of the box: an inset whose sides meet ("inset(100%)",
+/// "inset(50% 0)"), a circle or ellipse of no radius.
+bool clipsAway(const QString &clipPath)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^(inset|circle|ellipse)\\(\\s*([^()]*?)\\s*\\)"));
+    const QRegularExpressionMatch m = shape.match(clipPath);
+    if (!m.hasMatch())
+        return false;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QStringList parts = m.captured(2).split(blanks, Qt::SkipEmptyParts);
+    // What follows "round" (corners) or "at" (the centre) does not size the shape.
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts[i] == u"round" || parts[i] == u"at") {
+            parts = parts.mid(0, i);
+            break;
+        }
+    }
+    if (parts.isEmpty())
+        return false;
+    const auto share = [](const QString &part) -> std::optional<double> {
+        if (part.endsWith(QLatin1Char('%'))) {
+            bool ok = false;
+            const double number = part.chopped(1).toDouble(&ok);
+            return ok ? std::optional<double>(number) : std::nullopt;
+        }
+        const std::optional<Length> length = lengthOf(part);
+        // Lengths are of an unknown box: only a zero is sure.
+        if (length && !length->share && length->px <= 0)
+            return 0.0;
+        return std::nullopt;
+    };
+    if (m.captured(1) != u"inset") {
+        const std::optional<double> radius = share(parts.first());
+        return radius && *radius <= 0;
+    }
+    if (parts.size() > 4)
+        return false;
+    // top, right, bottom, left as the margin shorthand gives them.
+    const QString top = parts[0];
+    const QString right = parts.value(1, top);
+    const QString bottom = parts.value(2, top);
+    const QString left = parts.value(3, right);
+    const auto meet = [&share](const QString &a, const QString &b) {
+        const std::optional<double> x = share(a);
+        const std::optional<double> y = share(b);
+        return x && y && *x + *y >= 100.0;
+    };
+    return meet(top, bottom) || meet(left, right);
+}
+
 /// Whether one style's declarations hide the element and everything in it.
 bool hidesAll(const html::Node &element, const MailHtmlFit::Style &style)
 {
@@ -462,7 +515,7 @@ bool hidesAll(const html::Node &element, const MailHtmlFit::Style &style)
     };
     const auto zero = [&value](const char *name) {
         const std::optional<Length> length = lengthOf(value(name));
-        return length && length->px <= 0;
+        return length && (length->share ? length->px <= 0 : length->px <= kTinyBox);
     };
     if ((zero("height") || zero("max-height")) && clips("overflow-y"))
         return true;
@@ -477,6 +530,8 @@ bool hidesAll(const html::Node &element, const MailHtmlFit::Style &style)
     if (placed && (farOff("left") || farOff("top")))
         return true;
     if (farOff("text-indent") || farOff("margin-left") || farOff("margin-top"))
+        return true;
+    if (clipsAway(value("clip-path")))
         return true;
     static const QRegularExpression noScale(QStringLiteral("scale[xy]?\\(\\s*0*\\.?0*\\s*[,)]"));
     if (noScale.match(value("transform")).hasMatch())
@@ -687,6 +742,41 @@ QHash<QString, QString> showLinkTargets(html::Node &root)
 
 } // namespace body_detail
 
+namespace body_detail {
+
+/// Takes the `data:` pictures out of the tree (see `MailBodyFit::pictures`).
+QList<QByteArray> keyDataPictures(html::Node &root)
+{
+    QList<QByteArray> pictures;
+    qint64 total = 0;
+    const QString none = QStringLiteral("kimg:none");
+    for (html::Node *element : root.descendants()) {
+        if (element->tag != u"img" || !element->has(QStringLiteral("src")))
+            continue;
+        const QString src = element->attr(QStringLiteral("src")).trimmed();
+        if (!src.startsWith(u"data:", Qt::CaseInsensitive))
+            continue;
+        // data:image/<kind>[;…];base64,<bytes>
+        const qsizetype comma = src.indexOf(QLatin1Char(','));
+        const QString head = src.left(std::max<qsizetype>(comma, 0)).toLower();
+        const qint64 decoded = comma < 0 ? 0 : (src.size() - comma - 1) * 3 / 4;
+        if (comma < 0 || !head.startsWith(u"data:image/") || !head.endsWith(u";base64") ||
+            decoded > MailBodyDocument::kMaxDataImage ||
+            pictures.size() >= MailBodyFit::kMaxDataPictures ||
+            total + decoded > MailBodyFit::kMaxDataPictureBytes) {
+            element->setAttr(QStringLiteral("src"), none);
+            continue;
+        }
+        total += decoded;
+        element->setAttr(QStringLiteral("src"),
+                         QStringLiteral("kimg:") + QString::number(pictures.size()));
+        pictures.append(src.mid(comma + 1).toLatin1());
+    }
+    return pictures;
+}
+
+} // namespace body_detail
+
 /// Fit, clean, mark, and the renderer's adjustments (no inherited font family, `pre` as a
 /// block of lines).
 MailBodyFit prepareMailBody(const QString &html, double width, const QString &cutNote)
@@ -699,6 +789,7 @@ MailBodyFit prepareMailBody(const QString &html, double width, const QString &cu
         body_detail::dropHidden(*root);
         out.misleading = body_detail::showLinkTargets(*root);
         out.cut = body_detail::markForView(*root);
+        out.pictures = body_detail::keyDataPictures(*root);
         if (out.cut) {
             auto note = html::Node::element(QStringLiteral("p"));
             note->setAttr(QStringLiteral("data-kcut"), QStringLiteral("1"));
@@ -859,7 +950,48 @@ void MailBodyDocument::setImageWidth(int width)
         return;
     m_imageWidth = width;
     for (auto it = m_images.begin(); it != m_images.end();) {
-        if (it.key().startsWith(u"data#"))
+        if (it.key().startsWith(u"data#") || it.key().startsWith(u"kimg#"))
+            it = m_images.erase(it);
+        else
+            ++it;
+    }
+}
+
+void MailBodyDocument::decodeLater(const QString &key, QByteArray encoded)
+{
+    // Decoded in a worker, as a remote picture is: the document asks again once it is in.
+    kDetach(
+        [](QPointer<MailBodyDocument> self, QString name, QByteArray encoded, int width,
+           int generation) -> QCoro::Task<void> {
+            QFuture<QImage> decoding = QtConcurrent::run([encoded, width] {
+                const QByteArray bytes =
+                    QByteArray::fromBase64(QByteArray::fromPercentEncoding(encoded));
+                if (bytes.isEmpty() || bytes.size() > kMaxDataImage)
+                    return QImage();
+                return KCachedImage::decode(bytes, width);
+            });
+            const QImage image = co_await decoding;
+            // Decoded for a width the document no longer lays out at: its layout asks
+            // for the picture again at the new one.
+            if (!self || self->m_imageWidth != width || self->m_pictureGeneration != generation)
+                co_return;
+            self->m_images.insert(name, image);
+            if (image.isNull())
+                co_return;
+            // The next layout reads the picture from `m_images` (through loadResource).
+            self->m_relayout.request();
+        }(QPointer<MailBodyDocument>(this), key, std::move(encoded), m_imageWidth,
+                           m_pictureGeneration),
+        QStringLiteral("decoding a mail picture"));
+}
+
+void MailBodyDocument::setPictures(QList<QByteArray> pictures)
+{
+    m_pictures = std::move(pictures);
+    // Pictures decoding for the last body do not land among this one's.
+    ++m_pictureGeneration;
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        if (it.key().startsWith(u"kimg#") || it.key().startsWith(u"data#"))
             it = m_images.erase(it);
         else
             ++it;
@@ -870,6 +1002,20 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
 {
     const QVariant none = body_detail::nothing(type);
     const QString scheme = name.scheme().toLower();
+    if (scheme == u"kimg") {
+        bool ok = false;
+        const int index = name.path().toInt(&ok);
+        if (type != ImageResource || !ok || index < 0 || index >= m_pictures.size())
+            return none;
+        const QString key = QStringLiteral("kimg#") + QString::number(index);
+        const auto known = m_images.constFind(key);
+        if (known != m_images.constEnd())
+            return known->isNull() ? none : QVariant(*known);
+        m_images.insert(key, QImage());
+        ++m_picturesAsked;
+        decodeLater(key, m_pictures.at(index));
+        return none;
+    }
     if (scheme == u"data") {
         // data:image/<kind>[;…];base64,<bytes>
         const QString text = name.toString(QUrl::FullyEncoded);
@@ -887,28 +1033,7 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
         if (known != m_images.constEnd())
             return known->isNull() ? none : QVariant(*known);
         m_images.insert(key, QImage());
-        kDetach(
-            [](QPointer<MailBodyDocument> self, QString name, QByteArray encoded,
-               int width) -> QCoro::Task<void> {
-                QFuture<QImage> decoding = QtConcurrent::run([encoded, width] {
-                    const QByteArray bytes =
-                        QByteArray::fromBase64(QByteArray::fromPercentEncoding(encoded));
-                    if (bytes.isEmpty() || bytes.size() > kMaxDataImage)
-                        return QImage();
-                    return KCachedImage::decode(bytes, width);
-                });
-                const QImage image = co_await decoding;
-                // Decoded for a width the document no longer lays out at: its layout asks
-                // for the picture again at the new one.
-                if (!self || self->m_imageWidth != width)
-                    co_return;
-                self->m_images.insert(name, image);
-                if (image.isNull())
-                    co_return;
-                // The next layout reads the picture from `m_images` (through loadResource).
-                self->m_relayout.request();
-            }(QPointer<MailBodyDocument>(this), key, text.mid(comma + 1).toLatin1(), m_imageWidth),
-            QStringLiteral("decoding a mail picture"));
+        decodeLater(key, text.mid(comma + 1).toLatin1());
         return none;
     }
     const bool network = scheme == u"http" || scheme == u"https" ||
@@ -1111,10 +1236,11 @@ MailBodyView::MailBodyView(QString html, QString text,
     }
     m_doc = new MailBodyDocument(this);
     connect(m_doc, &MailBodyDocument::remoteRefused, this, &MailBodyView::rebuildBar);
+    // The document already holds the body: a picture that arrived only changes its layout,
+    // which the next placing redoes (the body is not parsed again).
     connect(m_doc, &MailBodyDocument::imageArrived, this, [this] {
-        if (m_canvas) {
-            showDocument();
-        }
+        if (m_canvas && !m_fitHtml.isEmpty())
+            placeDocument();
     });
     m_canvas = new MailBodyCanvas(this, this);
     m_canvas->setObjectName(QStringLiteral("velmail-body-canvas"));
@@ -1245,6 +1371,7 @@ void MailBodyView::refit()
             self->m_natural = fit.natural;
             self->m_cut = fit.cut;
             self->m_misleading = fit.misleading;
+            self->m_doc->setPictures(fit.pictures);
             self->applyFit(fit.html, at);
         }(QPointer<MailBodyView>(this), m_html, width, gen,
                             L::app().t(QStringLiteral("kit_body_cut"))),
@@ -1289,6 +1416,14 @@ void MailBodyView::showDocument()
         m_scale = std::max(0.5, width / m_natural);
     }
     m_doc->setHtml(displayed());
+    m_layoutWidth = layoutWidth;
+    placeDocument();
+}
+
+void MailBodyView::placeDocument()
+{
+    const double width = m_width > 0 ? m_width : 600.0;
+    const double layoutWidth = m_layoutWidth;
     m_doc->setTextWidth(layoutWidth);
     const QSizeF size = m_doc->size();
     measureQuotes();

@@ -35,11 +35,21 @@ namespace velmail {
 /// marked for the quotes' rules, with places to break long words, and cut at the view's
 /// bounds; `natural` the width a wide table keeps (0 for none); `misleading` the addresses of
 /// the links whose text names another site, with the site their text names.
+///
+/// Pictures the body holds as `data:` addresses leave it: each becomes "kimg:<n>", its base64
+/// text kept in `pictures[n]`, so that the document's layouts and paints never read, copy or
+/// hash the long address again. At most `kMaxDataPictures` of them, each within
+/// `MailBodyDocument::kMaxDataImage` and all within `kMaxDataPictureBytes` once decoded; those
+/// past a bound (and what is no base64 picture) become "kimg:none", which shows nothing.
 struct MailBodyFit {
+    static constexpr int kMaxDataPictures = 100;
+    static constexpr qint64 kMaxDataPictureBytes = 32LL << 20;
+
     QString html;
     double natural = 0.0;
     bool cut = false;
     QHash<QString, QString> misleading;
+    QList<QByteArray> pictures;
 };
 /// What the view lays out for `html` in a column `width` wide; `cutNote` ends a body cut at
 /// the view's bounds. Pure; any thread (the view runs it off the UI thread).
@@ -64,6 +74,11 @@ public:
     /// The width pictures are decoded at, at most. Another width forgets the embedded
     /// pictures decoded for the old one: the next layout decodes them again.
     void setImageWidth(int width);
+    /// The base64 texts the body's "kimg:<n>" pictures stand for (`MailBodyFit::pictures`);
+    /// forgets the pictures decoded for the last body.
+    void setPictures(QList<QByteArray> pictures);
+    /// Embedded pictures decoded or being decoded (tests).
+    [[nodiscard]] int picturesAsked() const { return m_picturesAsked; }
     /// Addresses asked for so far (tests; never logged).
     [[nodiscard]] const QSet<QString> &fetched() const { return m_fetched; }
 
@@ -78,12 +93,17 @@ protected:
 
 private:
     void fetch(const QUrl &url);
+    /// Decodes an embedded picture's base64 text in a worker into `m_images[key]`.
+    void decodeLater(const QString &key, QByteArray encoded);
 
     bool m_allow = false;
     bool m_refusedRemote = false;
     int m_imageWidth = 1200;
     QSet<QString> m_fetched;
     QHash<QString, QImage> m_images;
+    QList<QByteArray> m_pictures;
+    int m_picturesAsked = 0;
+    int m_pictureGeneration = 0;
     /// Lays the document out again for the pictures that arrived, on the next turn of the
     /// event loop: a picture decoded at once arrives while the layout that asked for it runs.
     KQueuedCall m_relayout{this, [this] {
@@ -165,6 +185,8 @@ private:
     void refit();
     void applyFit(const QString &html, double width);
     void showDocument();
+    /// Lays the document out at its width again and sizes the canvas to it.
+    void placeDocument();
     void rebuildBar();
     void measureQuotes();
     [[nodiscard]] QString displayed() const;
@@ -182,6 +204,7 @@ private:
     int m_fitGen = 0;
     int m_fittings = 0;
     double m_scale = 1.0;
+    double m_layoutWidth = 600.0;
     double m_natural = 0.0;
     MailBodyDocument *m_doc = nullptr;
     QWidget *m_bar = nullptr;

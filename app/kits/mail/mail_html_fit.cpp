@@ -63,10 +63,53 @@ bool hasEntry(const MailHtmlFit::Style &style, const QString &name)
 
 } // namespace fit_css
 
+namespace fit_style {
+
+/// `text` without its CSS comments ("display:/**/none" reads "display:none"); quoted strings
+/// keep what they hold, an unclosed comment runs to the end.
+QString withoutComments(const QString &text)
+{
+    if (!text.contains(QLatin1String("/*")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            out.append(c);
+            if (c == QLatin1Char('\\') && i + 1 < text.size())
+                out.append(text.at(++i));
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            out.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                break;
+            // A comment separates what stands on either side of it.
+            out.append(QLatin1Char(' '));
+            i = end + 1;
+            continue;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace fit_style
+
 MailHtmlFit::Style MailHtmlFit::styleOf(const html::Node &element)
 {
     Style style;
-    for (const QString &piece : element.attr(QStringLiteral("style")).split(QLatin1Char(';'))) {
+    const QString text = fit_style::withoutComments(element.attr(QStringLiteral("style")));
+    for (const QString &piece : text.split(QLatin1Char(';'))) {
         const qsizetype colon = piece.indexOf(QLatin1Char(':'));
         if (colon <= 0)
             continue;

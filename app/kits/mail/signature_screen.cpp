@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -429,6 +431,19 @@ void SignatureScreen::build()
     m_editor->moveCursor(QTextCursor::End);
     column->addWidget(m_editor);
 
+    // The visual editor: the same text drawn as the mail shows it, through the kit's cleaning,
+    // in a document that loads nothing from outside.
+    m_visual = new QTextEdit(page);
+    m_visual->setObjectName(QStringLiteral("velmail-sig-visual"));
+    auto *visualDocument = new MailBodyDocument(m_visual);
+    visualDocument->setUndoRedoEnabled(true);
+    m_visual->setDocument(visualDocument);
+    m_visual->setPlaceholderText(l.t(QStringLiteral("set_sig_empty")));
+    m_visual->setTabChangesFocus(true);
+    m_visual->setAcceptRichText(true);
+    m_visual->setAccessibleName(l.t(QStringLiteral("app_sig_mode_rich")));
+    column->addWidget(m_visual);
+
     m_modeHint = signature_detail::plainLabel(l.t(QStringLiteral("app_sig_mode_hint")),
                                               tokens.muted, 12, page);
     m_modeHint->setObjectName(QStringLiteral("velmail-sig-mode-hint"));
@@ -447,6 +462,22 @@ void SignatureScreen::build()
     column->addStretch(1);
 
     connect(m_editor, &QPlainTextEdit::textChanged, this, &SignatureScreen::schedulePreview);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_writingSource)
+            return;
+        m_visualStale = true;
+        if (!m_source)
+            loadVisual();
+    });
+    connect(m_visual, &QTextEdit::textChanged, this, [this] {
+        if (m_loadingVisual)
+            return;
+        // An edit in the visual editor writes the text; only such an edit does.
+        m_writingSource = true;
+        m_editor->setPlainText(visualHtml());
+        m_writingSource = false;
+        fitFields();
+    });
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
             &SignatureScreen::schedulePreview);
 
@@ -516,25 +547,82 @@ void SignatureScreen::refreshMode()
     }
     m_toolbar->setVisible(!m_source);
     m_modeHint->setVisible(!m_source);
+    m_editor->setVisible(m_source);
+    m_visual->setVisible(!m_source);
     QFont field = m_source ? KMonoFont::ofPointSize(12.5) : font();
     if (!m_source)
         field.setPixelSize(14);
     m_editor->setFont(field);
     m_editor->setProperty("velmail-source-mode", m_source);
-    // Six to fourteen lines, growing with the text.
-    const int line = QFontMetrics(field).lineSpacing();
-    const int lines = std::clamp(int(m_editor->document()->blockCount()), 6, 14);
-    m_editor->setFixedHeight(line * lines + 16);
+    // A new look of the visual editor is no edit of the text.
+    m_loadingVisual = true;
+    m_visual->setFont(field);
+    m_visual->document()->setDefaultFont(field);
+    m_loadingVisual = false;
+    if (!m_source)
+        loadVisual();
+    fitFields();
 }
 
 void SignatureScreen::schedulePreview()
 {
+    fitFields();
+    m_previewTimer->start();
+}
+
+void SignatureScreen::fitFields()
+{
+    // Six to fourteen lines, growing with the text.
     if (m_editor) {
         const QFontMetrics metrics(m_editor->font());
         const int lines = std::clamp(int(m_editor->document()->blockCount()), 6, 14);
         m_editor->setFixedHeight(metrics.lineSpacing() * lines + 16);
     }
-    m_previewTimer->start();
+    if (m_visual) {
+        const QFontMetrics metrics(m_visual->font());
+        const int lines = std::clamp(int(m_visual->document()->blockCount()), 6, 14);
+        m_visual->setFixedHeight(metrics.lineSpacing() * lines + 16);
+    }
+}
+
+void SignatureScreen::loadVisual()
+{
+    if (!m_visual || !m_visualStale)
+        return;
+    m_loadingVisual = true;
+    m_visual->document()->setHtml(sanitizeMailHtml(text()));
+    m_visual->moveCursor(QTextCursor::End);
+    m_loadingVisual = false;
+    m_visualStale = false;
+}
+
+QString SignatureScreen::visualHtml() const
+{
+    const QTextDocument *document = m_visual->document();
+    if (document->isEmpty())
+        return {};
+    // The body of the document's HTML, without the page around it.
+    const QString html = document->toHtml();
+    const qsizetype body = html.indexOf(QLatin1String("<body"));
+    const qsizetype open = body < 0 ? -1 : html.indexOf(QLatin1Char('>'), body);
+    const qsizetype close = html.lastIndexOf(QLatin1String("</body>"));
+    if (open < 0 || close < open)
+        return sanitizeMailHtml(html);
+    return sanitizeMailHtml(html.mid(open + 1, close - open - 1).trimmed());
+}
+
+void SignatureScreen::toggleVisual(const QString &tag)
+{
+    const QTextCharFormat now = m_visual->currentCharFormat();
+    QTextCharFormat format;
+    if (tag == u"<b>")
+        format.setFontWeight(now.fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
+    else if (tag == u"<i>")
+        format.setFontItalic(!now.fontItalic());
+    else
+        format.setFontUnderline(!now.fontUnderline());
+    m_visual->mergeCurrentCharFormat(format);
+    m_visual->setFocus();
 }
 
 void SignatureScreen::paintPreview()
@@ -591,6 +679,22 @@ void SignatureScreen::wrap(const QString &open, const QString &close)
 {
     if (!m_editor)
         return;
+    if (!m_source && m_visual) {
+        if (open == u"<b>" || open == u"<i>" || open == u"<u>") {
+            toggleVisual(open);
+            return;
+        }
+        QTextCursor cursor = m_visual->textCursor();
+        const QString inner = cursor.hasSelection() ? cursor.selection().toHtml() : QString();
+        const qsizetype from = inner.indexOf(QLatin1String("<!--StartFragment-->"));
+        const qsizetype to = inner.indexOf(QLatin1String("<!--EndFragment-->"));
+        const QString selected =
+            from >= 0 && to > from ? inner.mid(from + 20, to - from - 20) : QString();
+        cursor.insertHtml(sanitizeMailHtml(open + selected + close));
+        m_visual->setTextCursor(cursor);
+        m_visual->setFocus();
+        return;
+    }
     const auto [start, end] = range();
     const QString selected = text().mid(start, end - start);
     QTextCursor cursor = m_editor->textCursor();
@@ -606,6 +710,13 @@ void SignatureScreen::insert(const QString &inserted)
 {
     if (!m_editor)
         return;
+    if (!m_source && m_visual) {
+        QTextCursor cursor = m_visual->textCursor();
+        cursor.insertHtml(sanitizeMailHtml(inserted));
+        m_visual->setTextCursor(cursor);
+        m_visual->setFocus();
+        return;
+    }
     const auto [start, end] = range();
     QTextCursor cursor = m_editor->textCursor();
     cursor.setPosition(start);
@@ -636,7 +747,9 @@ QCoro::Task<void> SignatureScreen::link()
         co_return;
     const QString escaped = escapeHtml(*url);
     const auto [start, end] = range();
-    if (end > start)
+    const bool selected =
+        m_source || !m_visual ? end > start : m_visual->textCursor().hasSelection();
+    if (selected)
         wrap(QStringLiteral("<a href=\"") + escaped + QStringLiteral("\">"),
              QStringLiteral("</a>"));
     else
@@ -661,6 +774,16 @@ void SignatureScreen::clearFormat()
 {
     if (!m_editor)
         return;
+    if (!m_source && m_visual) {
+        QTextCursor cursor = m_visual->textCursor();
+        if (!cursor.hasSelection())
+            cursor.select(QTextCursor::Document);
+        const QString plain = cursor.selection().toPlainText();
+        cursor.insertText(plain, QTextCharFormat());
+        m_visual->setTextCursor(cursor);
+        m_visual->setFocus();
+        return;
+    }
     auto [start, end] = range();
     if (end <= start) {
         start = 0;

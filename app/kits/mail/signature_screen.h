@@ -15,6 +15,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class KTimer;
 class QWidget;
@@ -39,10 +40,14 @@ struct SignatureTemplate {
                                                           const QString &userEmail,
                                                           const Brand &brand, const L &texts);
 
-/// The signature editor: the five templates, a visual mode (the HTML with a toolbar: bold,
-/// italic, underline, link, image, clear formatting) and an HTML source mode over one text,
+/// The signature editor: the five templates, a visual mode (the signature drawn as rich text
+/// and edited in place, with a toolbar: bold, italic, underline, link, image, clear formatting)
+/// and an HTML source mode over one text,
 /// a preview that follows the text 420 ms after the last change, and "Save" (POST `settings`
 /// {"signature"}, the profile read again, "Settings saved ✓", the page popped with the text).
+/// The visual editor shows the text through the mail kit's cleaning (`sanitizeMailHtml`) in a
+/// `MailBodyDocument`, which loads nothing but embedded pictures; only an edit made there writes
+/// the text again (as the editor's HTML, cleaned alike), so switching modes changes nothing.
 /// Leaving without saving asks nothing. Given the settings it shows at once; without, it
 /// reads them first (F5 then keeps what was typed). Pushed on a navigator, which owns it;
 /// UI thread; answers after it closed are dropped.
@@ -56,7 +61,10 @@ public:
                              QWidget *parent = nullptr);
     ~SignatureScreen() override;
 
+    /// The HTML source field (the one text; shown in source mode).
     [[nodiscard]] QPlainTextEdit *editor() const { return m_editor; }
+    /// The visual editor (shown in visual mode).
+    [[nodiscard]] QTextEdit *visualEditor() const { return m_visual; }
     [[nodiscard]] QString text() const;
     [[nodiscard]] bool sourceMode() const { return m_source; }
     void setSourceMode(bool source);
@@ -71,13 +79,17 @@ public:
     /// Applies template `index`; over a text that is not blank it asks first.
     QCoro::Task<void> useTemplate(int index);
     /// The selection (else the end of the text) between `open` and `close`, the cursor before
-    /// `close`.
+    /// `close`. In visual mode "<b>", "<i>" and "<u>" turn that style on or off for the
+    /// selection (else for what is typed next), and another pair goes around the selection's
+    /// own HTML.
     void wrap(const QString &open, const QString &close);
-    /// Replaces the selection (else inserts at the end) with `text`, the cursor after it.
+    /// Replaces the selection (else inserts at the end) with `text`, the cursor after it; in
+    /// visual mode `text` is HTML, cleaned, put at the cursor.
     void insert(const QString &text);
     QCoro::Task<void> link();
     QCoro::Task<void> image();
-    /// The selection, else the whole text, as plain text with "<br>" line breaks.
+    /// The selection, else the whole text, as plain text with "<br>" line breaks (in visual
+    /// mode: as unstyled text).
     void clearFormat();
     QCoro::Task<void> save();
 
@@ -95,16 +107,30 @@ private:
     void refreshTemplates();
     void refreshMode();
     void schedulePreview();
+    /// Each field six to fourteen lines high, growing with its text.
+    void fitFields();
     void paintPreview();
     void setSaving(bool saving);
     /// The selection's start and end, or the end of the text twice.
     [[nodiscard]] std::pair<int, int> range() const;
+    /// Draws the text in the visual editor when it changed elsewhere.
+    void loadVisual();
+    /// The visual editor's content as the signature's HTML, cleaned ("" when it is empty).
+    [[nodiscard]] QString visualHtml() const;
+    /// Turns one character style of the visual editor on or off.
+    void toggleVisual(const QString &tag);
     /// A link or image address: none when cancelled, empty or left at "https://".
     QCoro::Task<std::optional<QString>> askUrl(QString title, QString label);
 
     std::optional<Settings> m_settings;
     KScreenFrame *m_frame = nullptr;
     QPlainTextEdit *m_editor = nullptr;
+    QTextEdit *m_visual = nullptr;
+    /// The text changed since the visual editor last drew it.
+    bool m_visualStale = true;
+    /// The visual editor is being drawn, or is writing the text: neither echoes the other.
+    bool m_loadingVisual = false;
+    bool m_writingSource = false;
     QWidget *m_cards = nullptr;
     QWidget *m_toolbar = nullptr;
     QLabel *m_modeHint = nullptr;

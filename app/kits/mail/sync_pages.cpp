@@ -9,6 +9,7 @@
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
+#include "kits/mail/contacts_logic.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
@@ -24,6 +25,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,14 +184,17 @@ QWidget *stat(const QString &key, const QString &value, const QString &caption, 
 }
 
 /// The text of `path` read and decoded as UTF-8 off the UI thread, a bad byte read as U+FFFD;
-/// none when it cannot be read.
+/// none when it cannot be read or has grown past the import limit since it was chosen.
 std::optional<QString> readText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    const QByteArray bytes = file.read(velmail::kContactImportMaxBytes + 1);
+    if (bytes.size() > velmail::kContactImportMaxBytes)
+        return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(file.readAll());
+    QString text = decoder(bytes);
     return text;
 }
 
@@ -610,11 +615,20 @@ QCoro::Task<void> SyncPage::importContacts()
     options.kind = KPickOptions::Kind::Files;
     options.filters = {QStringLiteral("vCard / CSV (*.vcf *.csv)")};
     options.multiple = false;
+    // The address book's own limit: a larger file is refused unread.
+    options.maxFileBytes = kContactImportMaxBytes;
     QCoro::Task<KPickResult> picking = KFilePicker::pick(options);
     const KPickResult chosen = co_await std::move(picking);
     if (!self)
         co_return;
     if (chosen.files.isEmpty()) {
+        if (!chosen.tooLarge.isEmpty()) {
+            const QFileInfo big(chosen.tooLarge.first());
+            toast(this,
+                  t("fail_prefix") + big.fileName() + QStringLiteral(" · ") +
+                      humanBytes(big.size()) + QStringLiteral(" — ") + t("cp_file_too_large"),
+                  true);
+        }
         Q_EMIT actionEnded();
         co_return;
     }

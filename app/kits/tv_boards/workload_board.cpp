@@ -180,6 +180,10 @@ QString twl::pager(int page, int pages)
 
 namespace tvb_workload_board {
 
+/// The current group tab's shadow: how far it drops below the tab, and its blur.
+constexpr qreal kTabShadowDrop = 4;
+constexpr qreal kTabShadowBlur = 14;
+
 struct Theme {
     bool production = false;
     [[nodiscard]] QColor ground() const
@@ -220,8 +224,17 @@ struct Theme {
 class Painted final : public V2Item {
 public:
     using Draw = std::function<void(QPainter &, const QSizeF &)>;
-    Painted(QSizeF size, Draw draw) : m_draw(std::move(draw)) { setSize(size); }
+    /// `overflow`: how far the drawing may reach outside the size (a shadow).
+    Painted(QSizeF size, Draw draw, QMarginsF overflow = {})
+        : m_draw(std::move(draw)), m_overflow(overflow)
+    {
+        setSize(size);
+    }
     void resize(QSizeF size) override { setSize(size); }
+    [[nodiscard]] QRectF boundingRect() const override
+    {
+        return QRectF(QPointF(), m_size).marginsAdded(m_overflow);
+    }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         painter->setRenderHint(QPainter::Antialiasing);
@@ -231,6 +244,7 @@ public:
 
 private:
     Draw m_draw;
+    QMarginsF m_overflow;
 };
 
 /// A bar `height` high with rounded ends: the segments (share of the width, colour) from the left
@@ -627,29 +641,41 @@ V2Item *WorkloadBoard::tab(const tvb::WorkloadGroup &group, int index, QSizeF si
     const QList<QColor> colors = twl::palette(m_data.colors);
     const QColor strip = on ? (prod ? QColor(0xC7, 0xA7, 0x6C) : QColor(0x91, 0xC4, 0xFF))
                             : colors.at(index % colors.size());
-    V2Item *card = new twb::Painted(size, [=](QPainter &p, const QSizeF &s) {
-        const QRectF box(QPointF(), s);
-        if (on && !prod) {
-            QLinearGradient fill(box.topLeft(), box.topRight());
-            fill.setColorAt(0, QColor(0x20, 0x5F, 0xAC));
-            fill.setColorAt(1, QColor(0x2F, 0x7B, 0xE0));
-            p.setBrush(fill);
-        } else if (on) {
-            p.setBrush(QColor(0x20, 0x68, 0x4F));
-        } else if (prod && index == 0) {
-            p.setBrush(QColor(0xE3, 0xEE, 0xE7));
-        } else {
-            p.setBrush(prod ? QColor(255, 255, 255, 184) : QColor(Qt::white));
-        }
-        p.drawRoundedRect(box, 10, 10);
-        p.save();
-        QPainterPath clip;
-        clip.addRoundedRect(box, 10, 10);
-        p.setClipPath(clip);
-        p.setBrush(strip);
-        p.drawRect(QRectF(0, 0, 3, s.height()));
-        p.restore();
-    });
+    // The current tab lifts off the sidebar with a soft shadow in its own tone.
+    const V2Box::Shadow lift{prod ? QColor(0x20, 0x68, 0x4F, 0x55) : QColor(0x20, 0x5F, 0xAC, 0x55),
+                             QPointF(0, twb::kTabShadowDrop), twb::kTabShadowBlur};
+    const qreal reach = lift.blur / 2;
+    const QMarginsF overflow = on ? QMarginsF(reach, std::max<qreal>(0, reach - lift.offset.y()),
+                                              reach, reach + lift.offset.y())
+                                  : QMarginsF();
+    V2Item *card = new twb::Painted(
+        size,
+        [=](QPainter &p, const QSizeF &s) {
+            const QRectF box(QPointF(), s);
+            if (on)
+                vaduPaintShadow(p, box, 10, lift, true);
+            if (on && !prod) {
+                QLinearGradient fill(box.topLeft(), box.topRight());
+                fill.setColorAt(0, QColor(0x20, 0x5F, 0xAC));
+                fill.setColorAt(1, QColor(0x2F, 0x7B, 0xE0));
+                p.setBrush(fill);
+            } else if (on) {
+                p.setBrush(QColor(0x20, 0x68, 0x4F));
+            } else if (prod && index == 0) {
+                p.setBrush(QColor(0xE3, 0xEE, 0xE7));
+            } else {
+                p.setBrush(prod ? QColor(255, 255, 255, 184) : QColor(Qt::white));
+            }
+            p.drawRoundedRect(box, 10, 10);
+            p.save();
+            QPainterPath clip;
+            clip.addRoundedRect(box, 10, 10);
+            p.setClipPath(clip);
+            p.setBrush(strip);
+            p.drawRect(QRectF(0, 0, 3, s.height()));
+            p.restore();
+        },
+        overflow);
     card->setObjectName(on ? QStringLiteral("tab-current") : QStringLiteral("tab"));
     const QColor ink = on ? QColor(Qt::white) : twb::Theme{prod}.ink();
     const QColor light = on ? QColor(0xDC, 0xEB, 0xFF) : twb::Theme{prod}.muted();

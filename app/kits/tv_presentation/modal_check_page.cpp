@@ -131,17 +131,18 @@ public:
     }
 };
 
-QString modalCheckLang()
+} // namespace
+
+QString vaduModalLang(const QString &sessionLang)
 {
-    const QString lang = KSession::instance().lang();
-    if (lang == QLatin1String("ja"))
+    // The program names Japanese "jp"; the ISO "ja" may still come from a device or a server.
+    if (sessionLang == QLatin1String("jp") || sessionLang == QLatin1String("ja"))
         return QStringLiteral("jp");
-    if (lang == QLatin1String("pt") || lang == QLatin1String("en") || lang == QLatin1String("tl"))
-        return lang;
+    if (sessionLang == QLatin1String("pt") || sessionLang == QLatin1String("en") ||
+        sessionLang == QLatin1String("tl"))
+        return sessionLang;
     return QStringLiteral("en");
 }
-
-} // namespace
 
 QString vaduModalCopy(const QString &key, const QString &lang)
 {
@@ -158,7 +159,7 @@ QString vaduModalCopy(const QString &key, const QString &lang)
 VaduModalCheckPage::VaduModalCheckPage(QString kind, QWidget *parent)
     : QWidget(parent), m_frame(new VaduFrame(this)),
       m_kind(kind.isEmpty() ? QStringLiteral("ticket") : kind.section(QLatin1Char('-'), 0, 0)),
-      m_view(kind.section(QLatin1Char('-'), 1)), m_lang(modalCheckLang()),
+      m_view(kind.section(QLatin1Char('-'), 1)), m_lang(vaduModalLang(KSession::instance().lang())),
       m_source(std::make_unique<ModalCheckSource>())
 {
     setObjectName(QStringLiteral("tv-modal-check"));

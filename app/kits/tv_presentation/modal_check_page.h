@@ -15,6 +15,9 @@ class VaduFrame;
 /// "jp", "en" or "tl" (any other code reads Japanese); "" for an unknown key. Hosts without a
 /// text of their own for a key fall back to it.
 [[nodiscard]] QString vaduModalCopy(const QString &key, const QString &lang);
+/// The kit language the modal speaks for a session language: "jp" for Japanese ("jp", or the
+/// ISO "ja"), "pt", "en" and "tl" as they are, English for any other.
+[[nodiscard]] QString vaduModalLang(const QString &sessionLang);
 
 /// The television kit's detail modal for QA runs, until the television views host it: a board
 /// of sample orders with the modal over it, showing an order, an event, a client, an

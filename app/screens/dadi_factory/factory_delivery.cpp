@@ -720,7 +720,7 @@ QCoro::Task<void> DadiDeliveryConfirmation::pdf()
         const std::optional<QByteArray> bytes = co_await std::move(getting);
         if (!self)
             co_return;
-        if (bytes && bytes->size() > 4 && bytes->startsWith("%PDF-")) {
+        if (bytes && KPdfPreviewPage::isPdf(*bytes)) {
             const QString name =
                 QStringLiteral("provisional-delivery-notes-%1.pdf").arg(ids.first());
             QCoro::Task<void> showing = KPdfPreviewPage::open(this, *bytes, name, pdfLabel());

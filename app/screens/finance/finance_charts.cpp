@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace finance_charts {
 
@@ -77,6 +78,23 @@ double nice(double x)
     return 10 * p;
 }
 
+double axisAbove(double x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return 0;
+    // The figure printed over the highest bar needs its line of room under the top; the steps
+    // keep the quarter lines round (12 → 9, 6, 3; 1.6 → 1.2, 0.8, 0.4).
+    const double wanted = x * 1.08;
+    const double e = std::floor(std::log(wanted) / fc::kLn10);
+    const double p = std::pow(10.0, e);
+    const double r = wanted / p;
+    for (const double step : {1.0, 1.2, 1.6, 2.0, 2.4, 3.0, 4.0, 5.0, 6.0, 8.0}) {
+        if (r <= step * (1 + 1e-12))
+            return step * p;
+    }
+    return 10 * p;
+}
+
 // ---- trend scale
 
 FinanceTrendScale FinanceTrendScale::of(const QList<double> &values, double target)
@@ -88,7 +106,7 @@ FinanceTrendScale FinanceTrendScale::of(const QList<double> &values, double targ
         smallest = std::min(smallest, v);
     }
     FinanceTrendScale scale;
-    scale.top = nice(largest);
+    scale.top = axisAbove(largest);
     scale.bottom = nice(-smallest);
     scale.range = scale.top + scale.bottom;
     if (scale.range == 0)
@@ -237,8 +255,42 @@ void FinanceTrendChart::paintEvent(QPaintEvent *)
         const double y = std::clamp((m_scale.top - m_targetValue) / m_scale.range * h, 0.0, h);
         p.setFont(targetFont);
         p.setPen(finance_style::kRed);
-        p.drawText(QRectF(plotLeft + 4, y, plotWidth - 8, QFontMetrics(targetFont).height()),
-                   Qt::AlignRight | Qt::AlignTop,
+        // The label stands at an end of the line, under it or over it, wherever it covers
+        // neither the first nor the last month's figure (else over the last month's figure).
+        const double textH = QFontMetrics(targetFont).height();
+        const double figureH = QFontMetrics(KKitStyle::font(fc::kValuePx, QFont::Bold)).height();
+        const auto figureTop = [&](qsizetype i) {
+            const double v = m_values.at(i);
+            const double barH = m_scale.barHeight(v, h);
+            return v >= 0 ? std::max(0.0, zero - barH - fc::kValueLift)
+                          : std::min(zero + barH, h - fc::kValueLift);
+        };
+        const auto clearOf = [&](qsizetype i, double top) {
+            if (i < 0 || i >= m_values.size())
+                return true;
+            const double figure = figureTop(i);
+            return top + textH <= figure || top >= figure + figureH;
+        };
+        const qsizetype last = m_values.size() - 1;
+        const double over = std::max(0.0, y - textH);
+        // Last, over the end figure itself.
+        const double overLast = last >= 0 ? std::max(0.0, figureTop(last) - textH) : over;
+        const std::tuple<Qt::Alignment, double, qsizetype> places[] = {
+            {Qt::AlignRight, y, last},
+            {Qt::AlignLeft, y, 0},
+            {Qt::AlignRight, over, last},
+            {Qt::AlignLeft, over, 0},
+            {Qt::AlignRight, overLast, last}};
+        Qt::Alignment side = Qt::AlignRight;
+        double top = overLast;
+        for (const auto &[align, at, end] : places) {
+            if (clearOf(end, at)) {
+                side = align;
+                top = at;
+                break;
+            }
+        }
+        p.drawText(QRectF(plotLeft + 4, top, plotWidth - 8, textH), side | Qt::AlignTop,
                    m_targetLabel + QStringLiteral(" ") + yenAmount(m_targetValue, lang));
     }
 

@@ -20,6 +20,10 @@ namespace area::finance {
 /// next power of ten, that is not below `x` (3.2 → 5, 7 → 10, 0.034 → 0.05, 1000 → 1000); 0 for
 /// 0 (and for anything that is not a positive finite number).
 [[nodiscard]] double nice(double x);
+/// The top of a chart's axis over a largest figure `x`: the smallest of 1, 1.2, 1.6, 2, 2.4,
+/// 3, 4, 5, 6 or 8 times a power of ten (or the next power) that leaves 8 % of room above `x`
+/// for the figure printed over its bar (9,910,000 → 12,000,000; 300 → 400); 0 for 0.
+[[nodiscard]] double axisAbove(double x);
 
 /// The vertical scale of a trend chart.
 struct FinanceTrendScale {
@@ -28,7 +32,8 @@ struct FinanceTrendScale {
     /// top + bottom, or 1 when both are 0.
     double range = 1;
 
-    /// The scale of `values` with an optional target (0 or less for none).
+    /// The scale of `values` with an optional target (0 or less for none): `axisAbove` the
+    /// largest, `nice` below zero.
     [[nodiscard]] static FinanceTrendScale of(const QList<double> &values, double target);
     /// The five axis labels, top to bottom (whole numbers without a currency sign).
     [[nodiscard]] QStringList axisLabels(QStringView lang) const;

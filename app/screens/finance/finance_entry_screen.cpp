@@ -559,6 +559,7 @@ void FinanceEntryScreen::render()
     QLabel *rule = fes::label(c("rule_one"), QStringLiteral("finance-entry-closing-rule"));
     rule->setAlignment(Qt::AlignCenter);
     column->addWidget(rule);
+    m_closingRule = rule;
 
     m_frame.showContent(content);
     rebuildSingle();
@@ -627,6 +628,10 @@ void FinanceEntryScreen::updateMode()
         m_batchHost->setVisible(m_mode == u"batch");
     if (m_singleHost)
         m_singleHost->setVisible(m_mode == u"single");
+    // The rule chips head the page: the rule comes back at its end only under a form or a
+    // batch, never right under the chips.
+    if (m_closingRule)
+        m_closingRule->setVisible(m_mode == u"single" || m_mode == u"batch");
 }
 
 void FinanceEntryScreen::updateBar()
@@ -1868,17 +1873,21 @@ QCoro::Task<void> FinanceEntryScreen::preview(kjson::Value address, bool pdf)
     QCoro::Task<std::optional<QVariant>> showing = host->showDialog(dialog, options);
     if (pdf && DadiApi::hasInstance()) {
         QPointer<QWidget> open(dialog);
-        QCoro::Task<std::optional<QByteArray>> downloading = DadiApi::instance().getBytes(url);
-        const std::optional<QByteArray> bytes = co_await std::move(downloading);
+        QCoro::Task<QByteArray> downloading = DadiApi::instance().getDocument(url);
+        KOutcome<QByteArray> bytes = co_await kAttempt(std::move(downloading));
         if (guard && open) {
             if (loading) {
                 body->removeWidget(loading);
                 loading->deleteLater();
             }
             if (bytes) {
-                body->addWidget(KPdfPreviewPage::embedded(*bytes, financeFileName(url), dialog), 1);
+                body->addWidget(
+                    KPdfPreviewPage::embedded(bytes.take(), financeFileName(url), dialog), 1);
             } else {
-                QLabel *failed = fes::label(S::t(QStringLiteral("common_error")),
+                const KApiError *api = bytes.failureAs<KApiError>();
+                const bool tooBig = api && api->code() == QLatin1String(KApi::kTooLarge);
+                QLabel *failed = fes::label(S::t(tooBig ? QStringLiteral("common_too_big")
+                                                        : QStringLiteral("common_error")),
                                             QStringLiteral("finance-preview-error"));
                 failed->setAlignment(Qt::AlignCenter);
                 body->addWidget(failed, 1);

@@ -189,6 +189,7 @@ private:
     QPointer<QWidget> m_errorPane;
     QPointer<QWidget> m_choice;
     QPointer<QWidget> m_changeMode;
+    QPointer<QWidget> m_closingRule; ///< "rule_one" again at the end of a form or a batch
     QPointer<QWidget> m_batchHost;
     QPointer<QWidget> m_singleHost;
     QPointer<QWidget> m_singleTop;

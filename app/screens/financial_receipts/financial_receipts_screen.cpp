@@ -757,7 +757,7 @@ QCoro::Task<void> FinancialReceiptsScreen::exportFile(QString format)
             if (saved == KSaveOutcome::Failed)
                 KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Failure);
         } else {
-            if (!receiptIsPdf(bytes))
+            if (!KPdfPreviewPage::isPdf(bytes))
                 throw KApiError(QStringLiteral("export_failed"), 0, {});
             QCoro::Task<void> showing = KPdfPreviewPage::open(
                 this, std::move(bytes), QStringLiteral("receipts.pdf"), title);
@@ -790,7 +790,7 @@ QCoro::Task<void> FinancialReceiptsScreen::openAttachment(kjson::Object row)
         if (!guard)
             co_return;
         QByteArray bytes = receiptDecodeContent(kjson::str(answer, "content"));
-        if (receiptIsPdf(bytes)) {
+        if (KPdfPreviewPage::isPdf(bytes)) {
             QCoro::Task<void> showing = KPdfPreviewPage::open(
                 this, std::move(bytes), QStringLiteral("receipts.pdf"), title);
             co_await std::move(showing);

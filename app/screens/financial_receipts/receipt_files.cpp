@@ -44,11 +44,6 @@ private:
 
 } // namespace receipt_files
 
-bool receiptIsPdf(const QByteArray &bytes)
-{
-    return bytes.size() >= 5 && bytes.startsWith("%PDF-");
-}
-
 QByteArray receiptDecodeContent(const QString &content)
 {
     auto decoded =

@@ -8,8 +8,6 @@
 
 class QWidget;
 
-/// Whether `bytes` are a PDF: at least five bytes beginning with "%PDF-".
-[[nodiscard]] bool receiptIsPdf(const QByteArray &bytes);
 /// The file of an attachment answer's Base64 `content`, decoded strictly; broken Base64 throws
 /// a `KApiError` ("bad_content", status 0) like a server failure.
 [[nodiscard]] QByteArray receiptDecodeContent(const QString &content);

@@ -189,8 +189,10 @@ QCoro::Task<std::optional<QString>> v19Decision(QWidget *context, QColor colour,
     options.dragHandle = true;
     options.surface = KTheme::kSurface;
     options.objectName = v19_decision::kSurfaceKey;
+    // A bottom sheet on a phone's width, a dialog on a desktop's.
+    options.maxWidth = 560;
     QCoro::Task<std::optional<QVariant>> shown =
-        KOverlayHost::of(context)->showSheet(sheet, options);
+        KOverlayHost::of(context)->showAdaptive(sheet, options);
     const std::optional<QVariant> answer = co_await std::move(shown);
     if (!answer || !answer->canConvert<QString>())
         co_return std::nullopt;

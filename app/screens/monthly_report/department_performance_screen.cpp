@@ -262,7 +262,7 @@ QCoro::Task<void> DepartmentPerformanceScreen::printReport()
             area::monthly_report::endpoints::kDepartmentPerformancePage.url(), std::move(query),
             std::chrono::seconds(120));
         bytes = co_await std::move(fetching);
-        if (!bytes.startsWith("%PDF-"))
+        if (!KPdfPreviewPage::isPdf(bytes))
             failure = S::t(QStringLiteral("md_pdf_failed"));
     } catch (const KApiError &error) {
         failure = error.message();

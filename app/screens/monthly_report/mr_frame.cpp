@@ -66,6 +66,10 @@ bool KMrFrameScreen::eventFilter(QObject *watched, QEvent *event)
 
 int KMrFrameScreen::windowWidth() const
 {
+    // Beside the desktop's sidebar the page has less room than the window: once shown, the
+    // layouts follow the screen's own width.
+    if (isVisible() && width() > 0)
+        return width();
     return window() ? window()->width() : width();
 }
 

@@ -24,7 +24,8 @@ public:
     explicit KMrFrameScreen(const QString &key, QWidget *parent = nullptr,
                             const QString &scrollName = {});
 
-    /// The width of the window the screen is in, in logical pixels.
+    /// The room the page has, in logical pixels: the screen's width once it is shown, before
+    /// that the width of the window it is in.
     [[nodiscard]] int windowWidth() const;
     [[nodiscard]] QString title() const;
 

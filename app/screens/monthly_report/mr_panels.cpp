@@ -251,7 +251,9 @@ QWidget *mr::sidePanel(KMonthlyReportState &state, const QString &kind, int wind
     auto *content = new QWidget;
     QWidget *donut = donutColumn(state, kind, block);
     QWidget *list = topList(state, kind, block);
-    if (windowWidth > 1100) {
+    // Beside the other side's panel (from 1,100 px) the donut keeps the list's full width only
+    // from 1,400 px: below, the list's five columns would be cut.
+    if (windowWidth > 1400) {
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(16);

@@ -467,14 +467,16 @@ void TicketsListView::paintRow(QPainter &p, const QRect &r, const TicketListItem
     if (!item.stateLabel.isEmpty()) {
         p.setFont(tickets_list::boldSmallFont());
         const QFontMetrics fm(p.font());
-        const int w = std::min(cols[0] - 8, fm.horizontalAdvance(item.stateLabel) + 16);
+        // The whole-pixel advance can fall short of the drawn text by a fraction: two pixels
+        // of slack keep a label that fits from being cut ("Shippi…").
+        const int w = std::min(cols[0] - 8, fm.horizontalAdvance(item.stateLabel) + 18);
         const QRectF pill(x, cy - 11, w, 22);
         p.setPen(Qt::NoPen);
         p.setBrush(item.stateColor);
         p.drawRoundedRect(pill, KTheme::kRadiusControl, KTheme::kRadiusControl);
         p.setPen(KRole::kOnAccent);
-        p.drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-                   fm.elidedText(item.stateLabel, Qt::ElideRight, w - 16));
+        p.drawText(pill.adjusted(7, 0, -7, 0), Qt::AlignCenter,
+                   fm.elidedText(item.stateLabel, Qt::ElideRight, w - 14));
     }
     x += cols[0];
     p.setFont(tickets_list::monoFont());

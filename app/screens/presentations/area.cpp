@@ -10,6 +10,7 @@
 #include "screens/presentations/deck_player.h"
 #include "screens/presentations/model/endpoints.h"
 #include "screens/presentations/model/presentations_args.h"
+#include "screens/presentations/presentation_store.h"
 #include "screens/presentations/presentation_urls.h"
 #include "screens/presentations/presentations_screen.h"
 
@@ -116,6 +117,7 @@ void addKitCheck(KAreaRegistry &registry)
 void area::presentations::registerArea(KAreaRegistry &registry)
 {
     registry.addEndpoints({endpoints::kDxPresentationPage, endpoints::kPresentationPage});
+    registry.provide<PresentationStore>();
     registry.addScreen("PresentationsScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new PresentationsScreen;

@@ -312,7 +312,10 @@ DxPresentationScreen::DxPresentationScreen(Options options, QWidget *parent)
     m_switcher = new DxSlideSwitcher(m_column);
     m_switcher->hide();
     m_host = new DxSlideHost(this);
-    m_host->resolver = [](const QString &address) {
+    // A player given its own loader may run without the program's store (no local copies).
+    m_host->resolver = [](const QString &address) -> std::optional<QString> {
+        if (!PresentationStore::hasInstance())
+            return std::nullopt;
         return PresentationStore::instance().localPath(address);
     };
     m_host->t = [this](const QString &key) { return t(key); };
@@ -789,7 +792,9 @@ QWidget *DxPresentationScreen::topBar()
     });
     row->addWidget(back);
     if (const QString logo = m_deck ? m_deck->brandLogo : QString(); !logo.isEmpty()) {
-        if (const std::optional<QString> file = PresentationStore::instance().localPath(logo)) {
+        if (const std::optional<QString> file = PresentationStore::hasInstance()
+                                                    ? PresentationStore::instance().localPath(logo)
+                                                    : std::nullopt) {
             const QPixmap picture(*file);
             if (!picture.isNull()) {
                 auto *image = new QLabel(bar);

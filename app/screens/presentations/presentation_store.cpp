@@ -115,12 +115,6 @@ kjson::Object deckOf(const kjson::Object &answer)
 
 } // namespace
 
-PresentationStore &PresentationStore::instance()
-{
-    static auto *store = new PresentationStore;
-    return *store;
-}
-
 PresentationStore::PresentationStore()
     : m_fetch([](kjson::Object query) -> QCoro::Task<kjson::Object> {
           QCoro::Task<kjson::Object> call = KApi::instance().get(
@@ -238,18 +232,21 @@ QCoro::Task<kjson::Object> PresentationStore::deck(QString slug, bool prefetch)
         markOpened(folder(), safe);
     kjson::Object query;
     query["deck"] = kjson::jstr(safe);
+    QPointer<PresentationStore> guard(this);
     QCoro::Task<kjson::Object> reading = read(std::move(query), QStringLiteral("deck-") + safe);
     kjson::Object answer = co_await std::move(reading);
-    if (prefetch)
+    if (prefetch && guard)
         kDetach(prefetchAssets(safe, deckOf(answer)), QStringLiteral("prefetching a deck"));
     co_return answer;
 }
 
 QCoro::Task<kjson::Object> PresentationStore::list()
 {
+    QPointer<PresentationStore> guard(this);
     QCoro::Task<kjson::Object> reading = read({}, QStringLiteral("_list"));
     kjson::Object answer = co_await std::move(reading);
-    if (const PresentationsPage listed = PresentationsPage::fromJson(answer); !listed.offline) {
+    if (const PresentationsPage listed = PresentationsPage::fromJson(answer);
+        guard && !listed.offline) {
         kjson::Array previews;
         for (const QString &preview : listed.previews) {
             if (preview.startsWith(QLatin1String("/assets/")))
@@ -338,6 +335,7 @@ QCoro::Task<void> PresentationStore::runPrefetch(std::shared_ptr<Folder> here, Q
     if (!assets.isEmpty())
         publish(*here, key, 0.0);
     QPointer<PresentationStore> guard(this);
+    int started = 0;
     for (qsizetype i = 0; i < assets.size(); ++i) {
         const QString &address = assets[i];
         const QString target = here->path + QStringLiteral("/assets/") + fileName(address);
@@ -351,11 +349,21 @@ QCoro::Task<void> PresentationStore::runPrefetch(std::shared_ptr<Folder> here, Q
             const QUrl url = base.resolved(QUrl(address));
             if (url.scheme() == u"https" && url.host() == base.host() &&
                 url.port(443) == base.port(443)) {
+                // The cap holds before each transfer, not only after the deck: other decks make
+                // room first, and once they cannot, the deck stops after its first asset (the
+                // rest are shown from the server).
+                if (started > 0 && !trim(*here, key)) {
+                    qCInfo(lcPresentations).noquote() << "[presentations] full " + key;
+                    break;
+                }
+                ++started;
                 std::shared_ptr<KLoadJoin> job =
                     startJoined(download(here, url.toString(), target, local),
                                 QStringLiteral("downloading a deck asset"));
                 const bool inTime = co_await waitWithin(job, kAssetTimeout);
-                if (!guard)
+                // The store goes with the composition root, whose transport the next asset
+                // would need.
+                if (!guard || !KHttpTransport::hasInstance())
                     co_return;
                 if (!inTime)
                     qCInfo(lcPresentations).noquote() << "[presentations] timeout " + address;
@@ -364,7 +372,7 @@ QCoro::Task<void> PresentationStore::runPrefetch(std::shared_ptr<Folder> here, Q
         publish(*here, key, double(i + 1) / double(assets.size()));
     }
     publish(*here, key, std::nullopt);
-    trim(*here, key);
+    (void)trim(*here, key);
 }
 
 void PresentationStore::markOpened(Folder &here, const QString &slug)
@@ -388,10 +396,10 @@ void PresentationStore::markOpened(Folder &here, const QString &slug)
     save(path, times);
 }
 
-void PresentationStore::trim(Folder &here, const QString &keep)
+bool PresentationStore::trim(Folder &here, const QString &keep)
 {
     if (!here.touched)
-        return;
+        return true;
     const QDir dir(here.path);
     const QDir assetsDir(here.path + QStringLiteral("/assets"));
     qint64 total = 0;
@@ -406,7 +414,7 @@ void PresentationStore::trim(Folder &here, const QString &keep)
         sizes[name] += info.size();
     }
     if (total <= m_cap)
-        return;
+        return true;
 
     const auto readJson = [](const QString &path) {
         QFile file(path);
@@ -483,6 +491,7 @@ void PresentationStore::trim(Folder &here, const QString &keep)
     if (!evicted.isEmpty())
         qCInfo(lcPresentations).noquote()
             << "[presentations] evicted " + evicted.join(QStringLiteral(", "));
+    return total <= m_cap;
 }
 
 QCoro::Task<void> PresentationStore::download(std::shared_ptr<Folder> here, QString url,
@@ -512,12 +521,15 @@ QCoro::Task<void> PresentationStore::download(std::shared_ptr<Folder> here, QStr
 QCoro::Task<void> PresentationStore::transfer(QString url, QString target, bool revalidate)
 {
     const QString metaPath = target + QStringLiteral(".meta");
+    QPointer<PresentationStore> guard(this);
     if (revalidate) {
         KHttpRequest head;
         head.method = "HEAD";
         head.url = QUrl(url);
         head.receiveTimeout = kHeadTimeout;
         const KHttpResponse answer = co_await KHttpTransport::instance().send(head);
+        if (!guard || !KHttpTransport::hasInstance())
+            co_return;
         const QByteArray modified = answer.header("last-modified").trimmed();
         if (!answer.ok() || answer.status != 200 || modified.isEmpty())
             co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/single_instance.h"
 
 #include <QHash>
 #include <QObject>
@@ -27,17 +28,24 @@ class KLoadJoin;
 ///
 /// Each workspace has its own folder ("<support>/presentations/<workspace>") and its own state
 /// (known files, revalidations, running prefetches, progress): a list stored for one company
-/// is never served in another. A folder keeps at most `kMaxStoreBytes` (`capBytes`): after each
-/// prefetch, past the cap, whole decks go with the assets no other deck names, those nobody
+/// is never served in another. A folder keeps at most `kMaxStoreBytes` (`capBytes`): before each
+/// asset a prefetch stores (its first excepted) and after each prefetch, past the cap, whole
+/// decks go with the assets no other deck names, those nobody
 /// names first, then the least recently opened deck (opened: asked for with `prefetch`, the
 /// times in "opened.json"; a deck only prefetched counts as never opened, the older copy
 /// first), never the deck being opened, one whose assets are downloading, or the list's
-/// previews. Otherwise it deletes only the ".part" files of failed downloads. Prefetches are
+/// previews; a prefetch that still finds the folder past the cap then stores no more of its
+/// deck (those assets come from the server when shown), so one deck passes the cap by one asset
+/// at most. Otherwise it deletes only the ".part" files of failed downloads. Prefetches are
 /// single-flight per key, downloads per target file, and there is one prefetch-of-all-decks
-/// run at a time. Process-wide; UI thread.
-class PresentationStore final : public QObject {
+/// run at a time. Provided by its area (`instance()`), it goes with the composition root: the
+/// prefetches then running start no further transfer. UI thread.
+class PresentationStore final : public QObject, public KSingleInstance<PresentationStore> {
     Q_OBJECT
 public:
+    PresentationStore();
+    ~PresentationStore() override;
+
     /// The server call: a query to the answer (the presentation page through `KApi::get`).
     using Fetch = std::function<QCoro::Task<kjson::Object>(kjson::Object query)>;
 
@@ -49,8 +57,6 @@ public:
     static constexpr qint64 kMaxStoreBytes = 2LL * 1024 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDeckTimeout{60'000};
     static constexpr std::chrono::milliseconds kAssetTimeout{240'000};
-
-    [[nodiscard]] static PresentationStore &instance();
 
     /// The deck list; `_offline` true when it is the stored copy. Not offline, it starts the
     /// prefetch of the previews (key "_list") and of every deck, in the background.
@@ -98,9 +104,6 @@ Q_SIGNALS:
 private:
     struct Folder;
 
-    PresentationStore();
-    ~PresentationStore() override;
-
     /// The current workspace's state (made on first use).
     Folder &folder();
     /// Its folder, created when missing (the store has then touched it).
@@ -115,8 +118,9 @@ private:
     void publish(Folder &folder, const QString &key, std::optional<double> value);
     /// Notes that the deck `slug` was opened now ("opened.json").
     void markOpened(Folder &folder, const QString &slug);
-    /// Brings the folder under the cap (see the class), never touching the deck `keep`.
-    void trim(Folder &folder, const QString &keep);
+    /// Brings the folder under the cap (see the class), never touching the deck `keep`;
+    /// whether it is under the cap then.
+    bool trim(Folder &folder, const QString &keep);
 
     Fetch m_fetch;
     QString m_root;

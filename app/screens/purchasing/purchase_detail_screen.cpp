@@ -548,7 +548,7 @@ QCoro::Task<void> kOpenSentOrderPdf(QWidget *context, qint64 partId, QString tit
             area::purchasing::endpoints::kPurchaseSentOrder.url(), std::move(query));
         bytes = co_await std::move(fetching);
         // The byte fetch also takes archives and calendar files; only a PDF is shown.
-        if (!bytes.startsWith("%PDF-")) {
+        if (!KPdfPreviewPage::isPdf(bytes)) {
             bytes.clear();
             failure = S::t(QStringLiteral("md_pdf_failed"));
         }

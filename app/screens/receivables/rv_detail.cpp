@@ -538,7 +538,7 @@ QCoro::Task<void> ReceivablesScreen::detailFile(std::optional<RvAttachment> atta
         QByteArray bytes = co_await std::move(fetching);
         if (!guard)
             co_return;
-        const bool pdf = rvfile::isPdf(bytes);
+        const bool pdf = KPdfPreviewPage::isPdf(bytes);
         if (!attachment && !pdf)
             throw KApiError(S::t(QStringLiteral("md_pdf_failed")), 0, QString());
         if (download) {

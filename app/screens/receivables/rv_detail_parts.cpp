@@ -69,11 +69,6 @@ QCoro::Task<std::optional<kjson::Object>> noAnswer()
 
 // ---- file names
 
-bool rvfile::isPdf(const QByteArray &bytes)
-{
-    return bytes.size() >= 5 && bytes.startsWith("%PDF-");
-}
-
 QString rvfile::proposedName(const QString &serverName)
 {
     QString name = serverName;

@@ -25,8 +25,6 @@ class QToolButton;
 
 namespace rvfile {
 
-/// Bytes that are a PDF: at least five, beginning with "%PDF-".
-[[nodiscard]] bool isPdf(const QByteArray &bytes);
 /// The base name proposed for a server's file name: only its last part, without control
 /// characters, leading dots or blanks; "document" when nothing is left. Never a path.
 [[nodiscard]] QString proposedName(const QString &serverName);

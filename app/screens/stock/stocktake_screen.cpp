@@ -337,7 +337,7 @@ QCoro::Task<void> StocktakeScreen::exportAs(QString kind, bool download)
         }
         if (!guard)
             co_return;
-        if (kind != u"csv" && (bytes.size() < 5 || !bytes.startsWith("%PDF-")))
+        if (kind != u"csv" && !KPdfPreviewPage::isPdf(bytes))
             throw KApiError(QStringLiteral("pdf_failed"), 200, QStringLiteral("pdf_failed"));
         if (kind == u"page_pdf") {
             QCoro::Task<void> previewing = KPdfPreviewPage::open(this, bytes, name);

@@ -1,5 +1,6 @@
 #include "ui/kit/error_pane.h"
 
+#include "core/api.h"
 #include "core/api_error.h"
 #include "l10n/failure_text.h"
 #include "ui/kit/info.h"
@@ -19,6 +20,8 @@ KErrorPane::Kind KErrorPane::kindOf(std::exception_ptr error)
     } catch (const KApiError &e) {
         if (e.status() == 403)
             return Kind::Forbidden;
+        if (e.code() == QLatin1String(KApi::kTooLarge))
+            return Kind::TooBig;
         if (e.status() == 0)
             return Kind::Offline;
     } catch (...) {
@@ -48,6 +51,8 @@ QString KErrorPane::failureTextOf(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const KApiError &e) {
+        if (e.code() == QLatin1String(KApi::kTooLarge))
+            return KKitStyle::tr(QStringLiteral("common_too_big"));
         // A code word ("erro_502") is for the log: the pane's own text shows instead.
         return kHasOwnWords(e) ? e.message().trimmed() : QString();
     } catch (const std::exception &e) {
@@ -75,6 +80,10 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
         iconColor = KTheme::kCaution;
         messageKey = QStringLiteral("common_forbidden");
         break;
+    case Kind::TooBig:
+        iconName = QStringLiteral("error_outline");
+        messageKey = QStringLiteral("common_too_big");
+        break;
     case Kind::Offline:
         iconName = QStringLiteral("wifi_off");
         messageKey = QStringLiteral("common_offline");
@@ -94,7 +103,7 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(KTheme::kSpaceM);
     QString messageText = KKitStyle::tr(messageKey);
-    if (m_kind != Kind::Forbidden && !options.message.trimmed().isEmpty())
+    if (m_kind != Kind::Forbidden && m_kind != Kind::TooBig && !options.message.trimmed().isEmpty())
         messageText = options.message;
     if (options.failureText && m_kind != Kind::Offline) {
         const QString own = failureTextOf(error);
@@ -127,7 +136,7 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
         line->setWordWrap(true);
         column->addWidget(line);
     }
-    if (m_kind != Kind::Forbidden && m_onRetry) {
+    if (m_kind != Kind::Forbidden && m_kind != Kind::TooBig && m_onRetry) {
         column->addSpacing(18);
         const QString retryText = options.retryText.trimmed().isEmpty()
                                       ? KKitStyle::tr(QStringLiteral("common_retry"))

@@ -10,10 +10,11 @@ class KIconView;
 class KOutlineButton;
 
 /// The standard pane of a failed load. It reads the caught failure: a KApiError with status 403
-/// is "forbidden" (lock, the missing permissions, never a retry), status 0 "offline", anything
-/// else (other statuses, other exception types) generic; offline and generic offer "Try again"
-/// when a retry callback is given. Texts come from the current language. Owned by its screen;
-/// UI thread.
+/// is "forbidden" (lock, the missing permissions, never a retry), one with the code "too_large"
+/// (an answer past its bound) "too big" (never a retry: the same answer would come again),
+/// status 0 "offline", anything else (other statuses, other exception types) generic; offline and
+/// generic offer "Try again" when a retry callback is given. Texts come from the current language.
+/// Owned by its screen; UI thread.
 ///
 /// Opt-in (`Options`): the failure's own words in place of the kind's standard sentence, and a
 /// muted detail line under it (both plain text):
@@ -25,7 +26,7 @@ class KOutlineButton;
 class KErrorPane final : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { Forbidden, Offline, Generic };
+    enum class Kind { Forbidden, TooBig, Offline, Generic };
 
     /// Additions to the standard pane; the defaults give the standard pane.
     struct Options {
@@ -49,8 +50,9 @@ public:
     [[nodiscard]] Kind kind() const { return m_kind; }
     /// What the pane classifies `error` as.
     [[nodiscard]] static Kind kindOf(std::exception_ptr error);
-    /// The failure's own words: a KApiError's message, another exception's `what()`; empty
-    /// for anything else or blank words.
+    /// The failure's own words: a KApiError's message (the shared "too big" sentence for an
+    /// answer past its bound), another exception's `what()`; empty for anything else or blank
+    /// words.
     [[nodiscard]] static QString failureTextOf(std::exception_ptr error);
 
 signals:

@@ -1,5 +1,6 @@
 #include "ui/runtime/load_cycle.h"
 
+#include "core/api.h"
 #include "core/api_error.h"
 #include "core/attempt.h"
 #include "core/error_hook.h"

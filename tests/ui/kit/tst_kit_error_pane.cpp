@@ -13,15 +13,24 @@ namespace {
 
 std::exception_ptr failure(const QString &kind, const QStringList &required)
 {
+    // As the client builds them from an answer: its "message" is the server's words.
     if (kind == QLatin1String("403"))
-        return std::make_exception_ptr(
-            KApiError(QStringLiteral("no"), 403, QStringLiteral("forbidden"), required));
+        return std::make_exception_ptr(KApiError(QStringLiteral("no"), 403,
+                                                 QStringLiteral("forbidden"), required,
+                                                 kjson::Object{{"message", "no"}}));
     if (kind == QLatin1String("0"))
         return std::make_exception_ptr(
             KApiError(QStringLiteral("offline"), 0, QStringLiteral("network")));
-    if (kind == QLatin1String("500"))
+    if (kind == QLatin1String("too large"))
         return std::make_exception_ptr(
-            KApiError(QStringLiteral("boom"), 500, QStringLiteral("server")));
+            KApiError(QStringLiteral("too_large"), 0, QStringLiteral("too_large")));
+    if (kind == QLatin1String("500"))
+        return std::make_exception_ptr(KApiError(QStringLiteral("boom"), 500,
+                                                 QStringLiteral("server"), {},
+                                                 kjson::Object{{"message", "boom"}}));
+    if (kind == QLatin1String("code"))
+        return std::make_exception_ptr(
+            KApiError(QStringLiteral("erro_502"), 502, QString(), {}, kjson::Object()));
     return std::make_exception_ptr(std::runtime_error("other"));
 }
 
@@ -58,6 +67,15 @@ private slots:
         QTest::newRow("offline") << "en"
                                  << "0" << QStringList() << "No connection."
                                  << "" << true;
+        // Asking again would bring the same answer past its bound.
+        QTest::newRow("answer too large")
+            << "en"
+            << "too large" << QStringList() << "Too large to open on this device."
+            << "" << false;
+        QTest::newRow("answer too large in pt")
+            << "pt"
+            << "too large" << QStringList() << "Grande demais para abrir neste aparelho."
+            << "" << false;
         QTest::newRow("server error") << "en"
                                       << "500" << two << "Something went wrong."
                                       << "" << true;
@@ -107,6 +125,10 @@ private slots:
         QTest::newRow("forbidden words") << "403" << true << ""
                                          << "no"
                                          << "";
+        // A code word of the client's own is for the log: the pane's sentence shows.
+        QTest::newRow("client code") << "code" << true << ""
+                                     << "Something went wrong."
+                                     << "";
         QTest::newRow("offline keeps its sentence") << "0" << true << ""
                                                     << "No connection."
                                                     << "";

@@ -6,6 +6,7 @@
 //        request with its time; anything else 422
 //   DELETE /api/mobile/push_register.php     forgets the device's push token
 // State: "account/lang", "account/delete_request".
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -26,26 +27,30 @@ void accountReply(const std::shared_ptr<KLocalHttpExchange> &exchange, int statu
     kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-const KSampleRoute kAccountGet(
-    "GET", "/api/mobile/brisel/v1/account.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        const QString host = accountHost(exchange->request());
-        QJsonObject answer{{"ok", true},
-                           {"profile", QJsonObject{{"name", "Ana Lima"},
-                                                   {"email", "ana@velmar.test"},
-                                                   {"role_label", "Supervisora de produção"},
-                                                   {"department", "Produção — Linha 2"},
-                                                   {"photo_url", "/uploads/staff/ana-lima.png"}}},
-                           {"web_url", "https://" + host + "/conta"},
-                           {"privacy_url", "https://brisel.test/privacidade"},
-                           {"lang", server.state().value("account/lang").toString()},
-                           {"delete_request", QJsonValue::Null}};
-        const QVariant pending = server.state().value("account/delete_request");
-        if (pending.isValid())
-            answer.insert("delete_request",
-                          QJsonDocument::fromJson(pending.toByteArray()).object());
-        accountReply(exchange, 200, answer);
-    });
+const KSampleRoute
+    kAccountGet("GET", "/api/mobile/brisel/v1/account.php",
+                [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                    const QString host = accountHost(exchange->request());
+                    // Her role and department are the company's, in the asked language.
+                    const KSamplePerson &person = kSampleDemoPerson();
+                    const KSampleLang lang = kSampleLangOf(exchange->request());
+                    QJsonObject answer{
+                        {"ok", true},
+                        {"profile", QJsonObject{{"name", "Ana Lima"},
+                                                {"email", "ana@velmar.test"},
+                                                {"role_label", kSampleRoleOf(person, lang)},
+                                                {"department", kSampleDepartmentOf(person, lang)},
+                                                {"photo_url", "/uploads/staff/ana-lima.png"}}},
+                        {"web_url", "https://" + host + "/conta"},
+                        {"privacy_url", "https://brisel.test/privacidade"},
+                        {"lang", server.state().value("account/lang").toString()},
+                        {"delete_request", QJsonValue::Null}};
+                    const QVariant pending = server.state().value("account/delete_request");
+                    if (pending.isValid())
+                        answer.insert("delete_request",
+                                      QJsonDocument::fromJson(pending.toByteArray()).object());
+                    accountReply(exchange, 200, answer);
+                });
 
 const KSampleRoute kAccountPost(
     "POST", "/api/mobile/brisel/v1/account.php",

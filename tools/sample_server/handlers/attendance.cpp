@@ -9,6 +9,7 @@
 //   GET  attendance_hub_page.php, attendance_profile_page.php   data/attendance/hub_page.json
 //                         and profile_page.json, their web links on the asking workspace's host
 // Texts in pt, ja or en by ui_lang (people's names, codes and amounts as written).
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -56,8 +57,9 @@ const KSamplePhrase kAttendancePhrases[] = {
     {"Intervalo iniciado", "休憩を開始しました", "Break started"},
     {"Retorno registrado", "休憩終了を登録しました", "Return registered"},
     {"Saída registrada", "退勤を登録しました", "Clock-out registered"},
-    {"Até amanhã! Hoje você passou 45 min do horário.", "また明日! 本日は定時を45分超えました。",
-     "See you tomorrow! Today you went 45 min past your hours."},
+    {"Até amanhã! Hoje você passou {1} min do horário.", "また明日! 本日は定時を{1}分超えました。",
+     "See you tomorrow! Today you went {1} min past your hours."},
+    {"Até amanhã!", "また明日!", "See you tomorrow!"},
     {"Pedir hora extra", "残業を申請", "Request overtime"},
     {"Agora não", "今はしない", "Not now"},
     {"Fora do horário", "時間外です", "Outside working hours"},
@@ -71,9 +73,9 @@ const KSamplePhrase kAttendancePhrases[] = {
     {"Segunda-feira", "月曜日", "Monday"},
     {"Meu espelho", "自分の勤怠表", "My timesheet"},
     {"Saída pendente ontem", "昨日の退勤が未登録", "Clock-out missing yesterday"},
-    {"Faltam 45 min de registro em 16/03. Justifique ou peça correção.",
-     "16/03 の記録が45分不足しています。理由を入力するか修正を申請してください。",
-     "45 min of records are missing on 16/03. Explain or ask for a correction."},
+    {"Faltam 45 min de registro em {1}. Justifique ou peça correção.",
+     "{1} の記録が45分不足しています。理由を入力するか修正を申請してください。",
+     "45 min of records are missing on {1}. Explain or ask for a correction."},
     {"Pedir correção", "修正を申請", "Ask for a correction"},
     {"Férias aprovadas", "休暇が承認されました", "Vacation approved"},
     {"Você tem 3 dias de férias aprovados em abril.", "4月に3日間の休暇が承認されています。",
@@ -274,24 +276,38 @@ void answerIn(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
 // Steps of the demo day.
 enum Step { Before = 0, Working = 1, OnBreak = 2, Back = 3, Done = 4 };
 
-QString dayKey(const std::shared_ptr<KLocalHttpExchange> &exchange)
+// The demo user's day is the company's (sample_company.h): planned up to the company's time,
+// or as she punched it here.
+int stepOf(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &)
 {
-    return QStringLiteral("attendance.day.") + exchange->request().host();
+    const KSampleWorkDay day = kSampleDemoDay(server);
+    switch (day.state) {
+    case KSampleClockState::Before:
+        return Before;
+    case KSampleClockState::Working:
+        return day.breakEnd.isValid() ? Back : Working;
+    case KSampleClockState::OnBreak:
+        return OnBreak;
+    case KSampleClockState::Done:
+        return Done;
+    }
+    return Before;
 }
 
-int stepOf(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+QVariantMap dayOf(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &)
 {
-    return server.state().value(dayKey(exchange)).toMap().value(QStringLiteral("step")).toInt();
+    const KSampleWorkDay day = kSampleDemoDay(server);
+    const auto hm = [](QTime t) {
+        return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+    };
+    return {{QStringLiteral("in"), hm(day.in)},
+            {QStringLiteral("break"), hm(day.breakStart)},
+            {QStringLiteral("out"), hm(day.out)}};
 }
 
-QVariantMap dayOf(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+QString companyNow(KSampleServer &server)
 {
-    return server.state().value(dayKey(exchange)).toMap();
-}
-
-QString companyNow()
-{
-    return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString(QStringLiteral("HH:mm"));
+    return kSampleCompanyNow(server).toString(QStringLiteral("HH:mm"));
 }
 
 QJsonObject tile(const QString &label, const QString &hint, const QString &state, bool enabled)
@@ -310,7 +326,7 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     const int step = stepOf(server, exchange);
     const QVariantMap day = dayOf(server, exchange);
     QJsonObject profile = page.value("profile").toObject();
-    profile.insert("server_epoch", QDateTime::currentSecsSinceEpoch());
+    profile.insert("server_epoch", server.now().toSecsSinceEpoch());
     page.insert("profile", profile);
     QJsonObject panel = page.value("panel").toObject();
     static const char *kStatus[] = {"Fora do expediente", "Trabalhando", "Em intervalo",
@@ -328,6 +344,17 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     if (step == Working)
         panel.insert("warnings", QJsonArray{"Lembre-se do intervalo de 60 min."});
     page.insert("panel", panel);
+    // The missing clock-out the page warns of is yesterday's.
+    const QDate yesterday = kSampleCompanyToday(server).addDays(-1);
+    QJsonArray alerts = page.value("alerts").toArray();
+    for (qsizetype i = 0; i < alerts.size(); ++i) {
+        QJsonObject alert = alerts.at(i).toObject();
+        alert.insert("body",
+                     alert.value("body").toString().replace(
+                         QStringLiteral("16/03"), yesterday.toString(QStringLiteral("dd/MM"))));
+        alerts.replace(i, alert);
+    }
+    page.insert("alerts", alerts);
     QJsonObject hero = page.value("hero").toObject();
     hero.insert("status", QString::fromLatin1(kStatus[step]));
     // The company's weekday in the asked language; the card's Japanese reading only beside
@@ -337,8 +364,7 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
                            : lang == KSampleLang::En
                                ? QLocale(QLocale::English, QLocale::UnitedStates)
                                : QLocale(QLocale::Portuguese, QLocale::Brazil);
-    QString weekday = locale.dayName(
-        QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date().dayOfWeek(), QLocale::LongFormat);
+    QString weekday = locale.dayName(kSampleCompanyToday(server).dayOfWeek(), QLocale::LongFormat);
     if (!weekday.isEmpty())
         weekday[0] = weekday[0].toUpper();
     hero.insert("sub", weekday);
@@ -347,7 +373,7 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     page.insert("hero", hero);
     QJsonObject shortcuts = page.value("shortcuts").toObject();
     QJsonArray items = shortcuts.value("items").toArray();
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+    const QDate today = kSampleCompanyToday(server);
     items.append(QJsonObject{
         {"icon", "fa-solid fa-file-lines"},
         {"label", "Relatório de horas"},
@@ -371,19 +397,20 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     answerIn(exchange, 200, page);
 }
 
-QJsonArray monthDays()
+QJsonArray monthDays(QDate today)
 {
     QJsonArray days;
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
     for (QDate d(today.year(), today.month(), 1); d < today; d = d.addDays(1)) {
         if (d.dayOfWeek() > 5)
             continue;
         const int late = d.day() % 7 == 0 ? 12 : 0;
         const int overtime = d.day() % 5 == 0 ? 45 : 0;
+        const QTime in = late ? QTime(8, 12) : QTime(7, 58);
+        const QTime out = overtime ? QTime(17, 45) : QTime(17, 2);
         days.append(QJsonObject{{"date", d.toString(Qt::ISODate)},
-                                {"in_time", late ? "08:12" : "07:58"},
-                                {"out_time", overtime ? "17:45" : "17:02"},
-                                {"worked_minutes", 480 + overtime - late},
+                                {"in_time", in.toString(QStringLiteral("HH:mm"))},
+                                {"out_time", out.toString(QStringLiteral("HH:mm"))},
+                                {"worked_minutes", in.secsTo(out) / 60 - 60},
                                 {"late_minutes", late},
                                 {"overtime_minutes", overtime},
                                 {"event_note", d.day() == 10 ? "Feira de Nagoya" : ""},
@@ -395,14 +422,14 @@ QJsonArray monthDays()
 void attendancePage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const int step = stepOf(server, exchange);
-    const QJsonArray days = monthDays();
+    const QDate today = kSampleCompanyToday(server);
+    const QJsonArray days = monthDays(today);
     int worked = 0, late = 0, overtime = 0;
     for (const QJsonValue &d : days) {
         worked += d[QStringLiteral("worked_minutes")].toInt();
         late += d[QStringLiteral("late_minutes")].toInt();
         overtime += d[QStringLiteral("overtime_minutes")].toInt();
     }
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
     QJsonObject page{
         {"clock_gate", QJsonObject{{"enabled", false}}},
         {"next_action", QJsonObject{{"interval_eligible", step == Working},
@@ -427,8 +454,8 @@ void attendancePage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> e
 
 void holidayWork(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
-    const QString key =
-        QStringLiteral("attendance.holiday_work.") + QDate::currentDate().toString(Qt::ISODate);
+    const QString key = QStringLiteral("attendance.holiday_work.") +
+                        kSampleCompanyToday(server).toString(Qt::ISODate);
     if (server.state().contains(key)) {
         answerIn(exchange, 409,
                  {{"ok", false},
@@ -452,42 +479,46 @@ void punch(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         holidayWork(server, exchange);
         return;
     }
-    QVariantMap day = dayOf(server, exchange);
-    const int step = day.value(QStringLiteral("step")).toInt();
-    const QString now = companyNow();
-    const QString today =
-        QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date().toString(Qt::ISODate);
+    const int step = stepOf(server, exchange);
+    const QString now = companyNow(server);
+    const QString today = kSampleCompanyToday(server).toString(Qt::ISODate);
     QJsonObject answer{{"ok", true}, {"action", action}, {"event_date", today}};
-    if (action == QLatin1String("in") && step == Before) {
-        day.insert("step", Working);
-        day.insert("in", now);
-        answer.insert("success_title", "Entrada registrada");
-        answer.insert("success_body", "Bom trabalho! Entrada às " + now + ".");
-    } else if (action == QLatin1String("interval_out") && step == Working) {
-        day.insert("step", OnBreak);
-        day.insert("break", now);
-        answer.insert("success_title", "Intervalo iniciado");
-        answer.insert("success_body", "Bom descanso. Intervalo desde " + now + ".");
-    } else if ((action == QLatin1String("interval_return") || action == QLatin1String("in")) &&
-               step == OnBreak) {
-        day.insert("step", Back);
-        answer.insert("success_title", "Retorno registrado");
-        answer.insert("success_body", "Intervalo encerrado às " + now + ".");
-        answer.insert("success_variant", "interval");
-    } else if (action == QLatin1String("out") && (step == Working || step == Back)) {
-        day.insert("step", Done);
-        day.insert("out", now);
-        answer.insert("success_title", "Saída registrada");
-        answer.insert("success_body", "Até amanhã! Hoje você passou 45 min do horário.");
-        answer.insert("modal_flow", QJsonObject{{"type", "overtime_request"},
-                                                {"minutes", 45},
-                                                {"confirm_label", "Pedir hora extra"},
-                                                {"cancel_label", "Agora não"}});
-    } else {
+    const bool allowed =
+        (action == QLatin1String("in") && step == Before) ||
+        (action == QLatin1String("interval_out") && step == Working) ||
+        ((action == QLatin1String("interval_return") || action == QLatin1String("in")) &&
+         step == OnBreak) ||
+        (action == QLatin1String("out") && (step == Working || step == Back));
+    if (!allowed || !kSampleDemoPunch(server, action)) {
         answerIn(exchange, 200, {{"ok", false}, {"error", "Fora do horário"}});
         return;
     }
-    server.state().insert(dayKey(exchange), day);
+    if (action == QLatin1String("in") && step == Before) {
+        answer.insert("success_title", "Entrada registrada");
+        answer.insert("success_body", "Bom trabalho! Entrada às " + now + ".");
+    } else if (action == QLatin1String("interval_out")) {
+        answer.insert("success_title", "Intervalo iniciado");
+        answer.insert("success_body", "Bom descanso. Intervalo desde " + now + ".");
+    } else if (step == OnBreak) {
+        answer.insert("success_title", "Retorno registrado");
+        answer.insert("success_body", "Intervalo encerrado às " + now + ".");
+        answer.insert("success_variant", "interval");
+    } else {
+        // What she worked beyond the eight-hour day, as the company's clock counts it.
+        const int beyond = std::max(0, kSampleDemoDay(server).workedMinutes - 480);
+        answer.insert("success_title", "Saída registrada");
+        if (beyond > 0) {
+            answer.insert("success_body", QStringLiteral("Até amanhã! Hoje você passou %1 min do "
+                                                         "horário.")
+                                              .arg(beyond));
+            answer.insert("modal_flow", QJsonObject{{"type", "overtime_request"},
+                                                    {"minutes", beyond},
+                                                    {"confirm_label", "Pedir hora extra"},
+                                                    {"cancel_label", "Agora não"}});
+        } else {
+            answer.insert("success_body", "Até amanhã!");
+        }
+    }
     answerIn(exchange, 200, answer);
 }
 

@@ -25,6 +25,7 @@
 //   POST "create_overtime", "create_absence": requests entered for others, kept in order (a
 //        request without a person or a day is refused with 422).
 //   Changes live as long as the server runs, per workspace host.
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -47,9 +48,25 @@ const char *const kNames[kPeople] = {"Ana Lima",       "Bruno Tanaka",  "Carla S
                                      "Gisele Kato",    "Hugo Oliveira", "Ingrid Suzuki",
                                      "João Pereira",   "Karen Mori",    "Leandro Alves"};
 
+// The company's day as the request being answered found it (sample_company.h): set before
+// every request, so that the records, made without the server, read the company's clock and the
+// demo user's punches.
+KSampleWorkDay &demoDay()
+{
+    static KSampleWorkDay day;
+    return day;
+}
+
+const KSampleGate kCompanyDay([](KSampleServer &server,
+                                 const std::shared_ptr<KLocalHttpExchange> &) {
+    demoDay() = kSampleDemoDay(server);
+    return false;
+});
+
 QDate companyToday()
 {
-    return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+    return demoDay().date.isValid() ? demoDay().date
+                                    : QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
 }
 
 QString iso(const QDate &day)
@@ -153,6 +170,21 @@ QJsonObject baseRecord(const QDate &day, int p)
         r.insert("status", status("absence"));
         return r;
     }
+    // The demo user keeps the company's day: her punches today, her usual day before.
+    if (p == 0) {
+        const KSampleWorkDay &demo = demoDay();
+        const auto minutes = [](QTime t) { return t.hour() * 60 + t.minute(); };
+        if (today && !demo.in.isValid())
+            return {};
+        r.insert("in", clock(today ? minutes(demo.in) : 7 * 60 + 58));
+        const bool open = today && !demo.out.isValid();
+        r.insert("out", open ? QString() : clock(today ? minutes(demo.out) : 17 * 60 + 2));
+        r.insert("open", open);
+        r.insert("closed", !open);
+        r.insert("worked", today ? demo.workedMinutes : 9 * 60 + 4 - 60);
+        r.insert("status", status(open ? "open" : "normal"));
+        return r;
+    }
     const int late = seed % 9 == 0 ? 12 + seed : 0;
     const int in = 8 * 60 + (late > 0 ? late : (seed % 5));
     r.insert("in", clock(in));
@@ -198,8 +230,8 @@ QJsonArray records(const QJsonObject &changes, const QDate &from, const QDate &t
             // Two people have not clocked in today.
             if (day == companyToday() && (p == 6 || p == 8))
                 continue;
-            if (!weekend)
-                rows.append(baseRecord(day, p));
+            if (QJsonObject r = weekend ? QJsonObject() : baseRecord(day, p); !r.isEmpty())
+                rows.append(r);
         }
         for (QJsonObject r : rows) {
             const QString key = QString::number(r.value("id").toInt());
@@ -1037,6 +1069,8 @@ std::optional<QJsonObject> recordOf(const QJsonObject &changes, int id,
     if (p < 0 || p >= kPeople || !day.isValid() || day > companyToday())
         return std::nullopt;
     QJsonObject r = baseRecord(day, p);
+    if (r.isEmpty())
+        return std::nullopt;
     const QJsonObject change = changes.value(QString::number(id)).toObject();
     if (change.value("deleted").toBool())
         return std::nullopt;

@@ -3,14 +3,20 @@
 // the acme host needs tenant=acme on every API call.
 #include "auth.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStringList>
-#include <QUuid>
+
+#include <optional>
 
 namespace {
 
-const QString kTokens = QStringLiteral("auth.tokens");
 const QString kApiPrefix = QStringLiteral("/api/mobile/");
 const QString kFloorPrefix = QStringLiteral("/api/mobile/v1/");
 const QString kAcmeHost = QStringLiteral("acme.brisel.test");
@@ -41,6 +47,95 @@ QString bearerOf(const KLocalHttpRequest &request)
 QJsonObject bodyOf(const KLocalHttpRequest &request)
 {
     return QJsonDocument::fromJson(request.body).object();
+}
+
+// A token is "s1.<e-mail>.<nonce>.<mac>" (each part base64url): the MAC, keyed with a secret
+// made once per machine and kept in the server's state folder, lets a token this server issued
+// outlive the server, so a restarted `make run` keeps its user signed in. Without a state folder
+// (the tests) the key lives as long as the server.
+constexpr char kTokenVersion[] = "s1";
+const QString kTokenSecretKey = QStringLiteral("auth.secret");
+const QString kTokensRevoked = QStringLiteral("auth.revoked");
+
+QByteArray tokenBase64(const QByteArray &bytes)
+{
+    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QByteArray freshTokenSecret()
+{
+    QByteArray secret(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(secret.begin(), secret.end());
+    return secret;
+}
+
+// The machine's secret: read from the state folder, or made and written there (owner only)
+// the first time. A file that cannot be read or written leaves a secret for this run only.
+QByteArray tokenSecret(KSampleServer &server)
+{
+    const QVariant kept = server.state().value(kTokenSecretKey);
+    if (kept.isValid())
+        return kept.toByteArray();
+    QByteArray secret;
+    const QString dir = server.stateDir();
+    if (!dir.isEmpty()) {
+        const QString path = dir + QStringLiteral("/token_secret");
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            secret = QByteArray::fromHex(file.readAll().trimmed());
+        if (secret.size() < 32) {
+            secret = freshTokenSecret();
+            QDir().mkpath(dir);
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+            QSaveFile out(path);
+            if (out.open(QIODevice::WriteOnly)) {
+                out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                out.write(secret.toHex() + '\n');
+                out.commit();
+            }
+        }
+        // The tokens signed out in earlier runs stay signed out.
+        QFile revokedFile(dir + QStringLiteral("/signed_out_tokens"));
+        if (revokedFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QStringList revoked = server.state().value(kTokensRevoked).toStringList();
+            for (const QByteArray &line : revokedFile.readAll().split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    revoked.append(QString::fromLatin1(line.trimmed()));
+            }
+            server.state().insert(kTokensRevoked, revoked);
+        }
+    }
+    if (secret.isEmpty())
+        secret = freshTokenSecret();
+    server.state().insert(kTokenSecretKey, secret);
+    return secret;
+}
+
+QByteArray tokenMac(KSampleServer &server, const QByteArray &body)
+{
+    return QMessageAuthenticationCode::hash(body, tokenSecret(server), QCryptographicHash::Sha256);
+}
+
+// The e-mail a token signed in with, when this server (or an earlier run of it on this
+// machine) issued it and it was not signed out since.
+std::optional<QString> tokenEmail(KSampleServer &server, const QString &token)
+{
+    const QList<QByteArray> parts = token.toLatin1().split('.');
+    if (parts.size() != 4 || parts.at(0) != kTokenVersion)
+        return std::nullopt;
+    const QByteArray body = parts.at(0) + '.' + parts.at(1) + '.' + parts.at(2);
+    const QByteArray mac = QByteArray::fromBase64(parts.at(3), QByteArray::Base64UrlEncoding);
+    const QByteArray expected = tokenMac(server, body);
+    // Compared in full whatever the first difference, so the answer's time tells nothing.
+    if (mac.size() != expected.size())
+        return std::nullopt;
+    char differ = 0;
+    for (qsizetype i = 0; i < mac.size(); ++i)
+        differ |= char(mac.at(i) ^ expected.at(i));
+    if (differ != 0 || server.state().value(kTokensRevoked).toStringList().contains(token))
+        return std::nullopt;
+    return QString::fromUtf8(QByteArray::fromBase64(parts.at(1), QByteArray::Base64UrlEncoding));
 }
 
 // The acme workspace lives on its own host and needs its key on every API call, but for the
@@ -104,16 +199,13 @@ KSampleRoute login(
                      R"({"key":"acme","name":"Acme","host":"acme.brisel.test"}]})");
             return;
         }
-        const QString token = kSampleIssueToken(server);
-        server.state().insert(QStringLiteral("auth.email.") + token, email);
+        const QString token = kSampleIssueToken(server, email);
         exchange->respondJson(200, signedInAnswer(token, request.host()));
     });
 
 KSampleRoute logout("POST", "/api/mobile/logout.php",
                     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                        QStringList tokens = server.state().value(kTokens).toStringList();
-                        tokens.removeAll(bearerOf(exchange->request()));
-                        server.state().insert(kTokens, tokens);
+                        kSampleRevokeToken(server, bearerOf(exchange->request()));
                         exchange->respondJson(200, R"({"ok":true})");
                     });
 
@@ -140,7 +232,7 @@ bool kSampleKnownToken(KSampleServer &server, const QString &token)
 {
     return !token.isEmpty() &&
            (token == QLatin1String(kSampleDemoToken) || token == QLatin1String(kSampleQaToken) ||
-            server.state().value(kTokens).toStringList().contains(token));
+            tokenEmail(server, token).has_value());
 }
 
 bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
@@ -151,16 +243,35 @@ bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpEx
     return false;
 }
 
-QString kSampleIssueToken(KSampleServer &server)
+QString kSampleIssueToken(KSampleServer &server, const QString &email)
 {
-    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QStringList tokens = server.state().value(kTokens).toStringList();
-    tokens.append(token);
-    server.state().insert(kTokens, tokens);
-    return token;
+    QByteArray nonce(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(nonce.begin(), nonce.end());
+    const QByteArray body =
+        QByteArray(kTokenVersion) + '.' + tokenBase64(email.toUtf8()) + '.' + tokenBase64(nonce);
+    return QString::fromLatin1(body + '.' + tokenBase64(tokenMac(server, body)));
+}
+
+void kSampleRevokeToken(KSampleServer &server, const QString &token)
+{
+    if (!tokenEmail(server, token))
+        return;
+    QStringList revoked = server.state().value(kTokensRevoked).toStringList();
+    revoked.append(token);
+    server.state().insert(kTokensRevoked, revoked);
+    if (server.stateDir().isEmpty())
+        return;
+    QFile file(server.stateDir() + QStringLiteral("/signed_out_tokens"));
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write(token.toLatin1() + '\n');
 }
 
 QString kSampleSignedInEmail(KSampleServer &server, const KLocalHttpRequest &request)
 {
-    return server.state().value(QStringLiteral("auth.email.") + bearerOf(request)).toString();
+    const QString token = bearerOf(request);
+    // A test may name the account of a token it made itself.
+    const QVariant named = server.state().value(QStringLiteral("auth.email.") + token);
+    if (named.isValid())
+        return named.toString();
+    return tokenEmail(server, token).value_or(QString());
 }

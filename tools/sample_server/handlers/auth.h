@@ -22,8 +22,12 @@ bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpEx
 /// and QA tokens and unknown ones.
 QString kSampleSignedInEmail(KSampleServer &server, const KLocalHttpRequest &request);
 
-/// A new bearer token that this server accepts from now on.
-QString kSampleIssueToken(KSampleServer &server);
+/// A new bearer token for `email` that this server accepts from now on, and after a restart on
+/// the same machine (same state folder), until it is signed out.
+QString kSampleIssueToken(KSampleServer &server, const QString &email = {});
+
+/// Signs `token` out: no run of the server on this machine accepts it again.
+void kSampleRevokeToken(KSampleServer &server, const QString &token);
 
 /// The demo user record that sign-ins answer.
 extern const QByteArray kSampleDemoUser;

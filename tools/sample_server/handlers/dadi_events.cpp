@@ -325,6 +325,82 @@ QJsonArray schemaFor(const QJsonObject &e)
                       field("id", "hidden", "", "", e.value("id"))};
 }
 
+/// The list's and the editor's texts (the copy, the fields, the statuses, the sample events'
+/// titles) in the languages the workspace answers in.
+const KSamplePhrase kEventsPhrases[] = {
+    {"Eventos", "イベント", "Events"},
+    {"Feiras, visitas e eventos da empresa, fase a fase.",
+     "展示会・訪問・社内イベントをフェーズごとに。",
+     "The company's fairs, visits and events, phase by phase."},
+    {"Novo evento", "新しいイベント", "New event"},
+    {"Próximos", "今後", "Upcoming"},
+    {"Passados", "過去", "Past"},
+    {"Todos", "すべて", "All"},
+    {"Buscar por título, cidade ou responsável", "タイトル・都市・担当者で検索",
+     "Search by title, city or owner"},
+    {"Tentar de novo", "再読み込み", "Try again"},
+    {"Nenhum evento neste filtro.", "この条件のイベントはありません。",
+     "No events in this filter."},
+    {"Responsável", "担当", "Owner"},
+    {"Ver detalhes", "詳細を見る", "See details"},
+    {"Urgentes", "至急", "Urgent"},
+    {"Atrasados", "遅延", "Overdue"},
+    {"Concluídos", "完了", "Done"},
+    {"Datas", "日程", "Dates"},
+    {"Editar evento", "イベントを編集", "Edit event"},
+    {"Preencha os dados do evento. Os textos podem ser escritos em cada idioma.",
+     "イベントの情報を入力してください。文章は言語ごとに書けます。",
+     "Fill in the event's details. The texts can be written in each language."},
+    {"Fases, roteiro e impressão ficam na página do evento.",
+     "フェーズ、進行表、印刷はイベントのページにあります。",
+     "Phases, run sheet and printing are on the event's page."},
+    {"Salvando…", "保存中…", "Saving…"},
+    {"Salvar evento", "イベントを保存", "Save event"},
+    {"Sair sem salvar?", "保存せずに閉じますか?", "Leave without saving?"},
+    {"As alterações deste evento ainda não foram salvas.",
+     "このイベントの変更はまだ保存されていません。",
+     "The changes to this event are not saved yet."},
+    {"Sair sem salvar", "保存せずに閉じる", "Leave without saving"},
+    {"A data final é anterior à data inicial.", "終了日が開始日より前です。",
+     "The end date is before the start date."},
+    {"Confirmado", "確定", "Confirmed"},
+    {"Concluído", "完了", "Done"},
+    {"Em planejamento", "計画中", "Planning"},
+    {"Dados do evento", "イベント情報", "Event details"},
+    {"Equipe e extras", "チームとその他", "Team and extras"},
+    {"Título", "タイトル", "Title"},
+    {"Cidade", "都市", "City"},
+    {"Início", "開始", "Start"},
+    {"Término", "終了", "End"},
+    {"Situação", "状況", "Status"},
+    {"Equipe", "チーム", "Team"},
+    {"Observações", "備考", "Notes"},
+    {"Orçamento (¥)", "予算(円)", "Budget (¥)"},
+    {"Ex.: 250000", "例: 250000", "E.g. 250000"},
+    {"Convidados", "招待者", "Guests"},
+    {"E-mail de contato", "連絡先メール", "Contact e-mail"},
+    {"Telefone", "電話", "Phone"},
+    {"Reunião de preparação", "準備会議", "Preparation meeting"},
+    {"Resumo", "概要", "Summary"},
+    {"Objetivo, público e o que levar.", "目的、対象、持ち物。",
+     "Aim, audience and what to bring."},
+    {"Transporte da empresa", "社用車での移動", "Company transport"},
+    {"Planta do local", "会場の図面", "Floor plan of the venue"},
+    {"Código de acesso", "入館コード", "Access code"},
+    {"Assinatura do responsável", "担当者の署名", "Owner's signature"},
+    {"{1} (afastado)", "{1}(休職中)", "{1} (on leave)"},
+    {"Feira Industrial de Hamamatsu", "浜松産業展", "Hamamatsu Industrial Fair"},
+    {"Visita técnica em Portugal", "ポルトガル技術訪問", "Technical visit to Portugal"},
+    {"Treinamento de segurança", "安全研修", "Safety training"},
+    {"Auditoria do cliente", "顧客監査", "Customer audit"},
+    {"Confraternização de fim de ano", "忘年会", "Year-end party"},
+    {"Feira de Máquinas de Osaka", "大阪機械展", "Osaka Machinery Fair"},
+    {"Visita ao fornecedor de aço", "鋼材仕入先の訪問", "Visit to the steel supplier"},
+    {"Recepção de novos colaboradores", "新入社員の歓迎会", "Welcome for new employees"},
+    {"Lisboa", "リスボン", "Lisbon"},
+    {"Evento não encontrado.", "イベントが見つかりません。", "Event not found."},
+};
+
 // ---- the event's page
 
 const KSampleText kDetailCopy[] = {
@@ -512,6 +588,10 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
                         {"can_edit", found.value("can_edit").toBool(true)}};
         if (editing || id < 1)
             out["schema"] = schemaFor(found);
+        // The stored record and the fields' values go back as written.
+        out = kSampleInLanguageKeeping(
+            out, kSampleAskedLang(request), kEventsPhrases,
+            {QStringLiteral("record"), QStringLiteral("value"), QStringLiteral("i18n")});
         kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
         return;
     }
@@ -531,7 +611,9 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         {"counts",
          QJsonObject{{"upcoming", upcoming}, {"past", past}, {"all", int(events.size())}}},
         {"items", items}};
-    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+    kSampleJson(exchange, 200,
+                QJsonDocument(kSampleInLanguage(out, kSampleAskedLang(request), kEventsPhrases))
+                    .toJson(QJsonDocument::Compact));
 }
 
 /// A row ticked off or reopened, or the field sheets of a phase prepared.

@@ -420,7 +420,7 @@ inline const KSamplePhrase kDadiPhrases[] = {
     {"Perda ou avaria", "ロス・破損", "Loss or damage"},
     {"Devolução ao fornecedor", "仕入先へ返品", "Return to supplier"},
     {"Itens de estoque", "在庫品目", "Stock items"},
-    {"Patrimônio (資産)", "資産", "Assets (資産)"},
+    {"Patrimônio (資産)", "資産", "Assets"},
     {"Consumível", "消耗品", "Consumable"},
     {"Ferramenta", "工具", "Tool"},
     {"Matéria-prima", "原材料", "Raw material"},

@@ -6,6 +6,7 @@
 //       page shows that key
 // Texts in pt, ja or en by ui_lang; all need the bearer. The figures shift a little by the day.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -76,7 +77,29 @@ QJsonObject labelsOf(Lang lang)
     return out;
 }
 
-QJsonArray peopleOf(Lang lang, int shift)
+// The demo user's punches on `day`: the company's day today, her usual day before.
+QJsonObject demoUserOn(KSampleServer &server, QDate day, Lang lang, int shift)
+{
+    const auto hm = [](QTime t) {
+        return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+    };
+    const KSampleWorkDay today = kSampleDemoDay(server);
+    const bool isToday = day == today.date;
+    const KSamplePerson &person = kSampleDemoPerson();
+    return QJsonObject{{"name", QString::fromUtf8(person.name)},
+                       {"photo", "/media/uploads/staff/ana-lima.png"},
+                       {"first_in", isToday ? hm(today.in) : QStringLiteral("07:58")},
+                       {"last_out", isToday ? hm(today.out) : QStringLiteral("17:02")},
+                       {"still_open", isToday && today.in.isValid() && !today.out.isValid()},
+                       {"dept", kSampleDepartmentOf(person, lang)},
+                       {"ocioso_pct", 12 + shift},
+                       {"company", "VELMAR"},
+                       {"service", pick(lang, "Torno CNC", "CNC旋盤", "CNC lathe")},
+                       {"overdue_total", 0},
+                       {"done_total", 6}};
+}
+
+QJsonArray peopleOf(KSampleServer &server, QDate day, Lang lang, int shift)
 {
     const auto dept = [lang](const char *pt, const char *ja, const char *en) {
         return pick(lang, pt, ja, en);
@@ -85,17 +108,7 @@ QJsonArray peopleOf(Lang lang, int shift)
     const QString assembly = dept("Montagem", "組立", "Assembly");
     const QString quality = dept("Qualidade", "品質管理", "Quality");
     return QJsonArray{
-        QJsonObject{{"name", "Ana Lima"},
-                    {"photo", "/media/uploads/staff/ana-lima.png"},
-                    {"first_in", "07:55"},
-                    {"last_out", "17:02"},
-                    {"still_open", false},
-                    {"dept", machining},
-                    {"ocioso_pct", 12 + shift},
-                    {"company", "VELMAR"},
-                    {"service", dept("Torno CNC", "CNC旋盤", "CNC lathe")},
-                    {"overdue_total", 0},
-                    {"done_total", 6}},
+        demoUserOn(server, day, lang, shift),
         QJsonObject{{"name", "Bruno Lima"},
                     {"photo", ""},
                     {"first_in", "08:03"},
@@ -153,10 +166,10 @@ QJsonArray peopleOf(Lang lang, int shift)
     };
 }
 
-QJsonObject pageOf(const KLocalHttpRequest &request)
+QJsonObject pageOf(KSampleServer &server, const KLocalHttpRequest &request)
 {
     const Lang lang = kSampleLangOf(request);
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday(server);
     QDate day = QDate::fromString(request.queryValue(QStringLiteral("date")), Qt::ISODate);
     if (!day.isValid() || day > today)
         day = today;
@@ -177,7 +190,7 @@ QJsonObject pageOf(const KLocalHttpRequest &request)
                              {"tickets_atrasados", 3 + shift},
                              {"reports_pendentes", 2},
                              {"tasks_atrasadas", 5}}},
-        {"people", peopleOf(lang, shift)},
+        {"people", peopleOf(server, day, lang, shift)},
         {"areas",
          QJsonObject{
              {"tickets", QJsonObject{{"novos", 4 + shift},
@@ -199,14 +212,14 @@ QJsonObject pageOf(const KLocalHttpRequest &request)
     };
 }
 
-const KSampleRoute kPage(
-    "GET", "/api/mobile/brisel/v1/daily_report_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        kSampleJson(exchange, 200,
-                    QJsonDocument(pageOf(exchange->request())).toJson(QJsonDocument::Compact));
-    });
+const KSampleRoute kPage("GET", "/api/mobile/brisel/v1/daily_report_page.php",
+                         [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                             if (!kSampleAuthorized(server, exchange))
+                                 return;
+                             kSampleJson(exchange, 200,
+                                         QJsonDocument(pageOf(server, exchange->request()))
+                                             .toJson(QJsonDocument::Compact));
+                         });
 
 } // namespace daily_report_sample
 } // namespace

@@ -20,6 +20,7 @@
 //       table kind plus one the client does not know, limited and shared services.
 //   Any other report answers 400.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace sample_dashboards {
 
@@ -165,15 +167,23 @@ double change(qint64 now, qint64 before)
 
 /// The report of the data's month `value`, its dates told as the month `shown` (the data moves
 /// with today, `kSampleMonthNear`).
-QJsonObject report(Lang lang, const QString &value, const QString &shown)
+QJsonObject report(Lang lang, const QString &value, const QString &shown,
+                   std::optional<KSampleSales> soFar = std::nullopt)
 {
     const QDate first = QDate::fromString(value + QStringLiteral("-01"), Qt::ISODate);
     const QDate told = QDate::fromString(shown + QStringLiteral("-01"), Qt::ISODate);
     const Month *month = reported(value) ? findMonth(value) : nullptr;
     const Month *before =
         month ? findMonth(first.addMonths(-1).toString(QStringLiteral("yyyy-MM"))) : nullptr;
-    const qint64 sales = month ? month->sales : 0;
-    const qint64 expenses = month ? month->expenses : 0;
+    // The month under way shows the company's sales so far (sample_company.h) and the costs
+    // in the written month's proportion to them.
+    const qint64 sales = soFar && month ? soFar->yen : month ? month->sales : 0;
+    const qint64 expenses = !month ? 0
+                            : soFar
+                                ? qint64(std::round(double(month->expenses) * double(soFar->yen) /
+                                                    double(month->sales) / 1000.0)) *
+                                      1000
+                                : month->expenses;
     const qint64 profit = sales - expenses;
     const qint64 prevSales = before ? before->sales : 0;
     const qint64 prevExpenses = before ? before->expenses : 0;
@@ -902,7 +912,13 @@ const KSampleRoute dashboardsRoute(
             !QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate).isValid())
             month = kSampleDateNear(QString::fromLatin1(kLatest), QString::fromLatin1(kLatest));
         const QString written = kSampleMonthWritten(month, QString::fromLatin1(kLatest));
-        kSampleJson(exchange, 200, QJsonDocument(report(lang, written, month)).toJson());
+        const QDate today = kSampleCompanyToday(server);
+        const bool current = month == today.toString(QStringLiteral("yyyy-MM"));
+        kSampleJson(exchange, 200,
+                    QJsonDocument(report(lang, written, month,
+                                         current ? std::optional(kSampleMonthSalesSoFar(server))
+                                                 : std::nullopt))
+                        .toJson());
     });
 
 } // namespace sample_dashboards

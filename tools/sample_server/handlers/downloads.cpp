@@ -4,6 +4,7 @@
 //       client refuses to open), Brisel Desk for macOS (a "dmg" build, its icon an SVG, so the
 //       monogram shows) and the floor scanner app (a PNG icon on the workspace, no monogram
 //       given, no digest, no older builds, no download address yet).
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -30,13 +31,17 @@ QString pick(Lang lang, const char *pt, const char *ja, const char *en)
 
 const QString kFiles = QStringLiteral("https://core.brisel.test/downloads/");
 
-QJsonObject build(const char *version, const char *size, const char *date, const QString &url)
+QJsonObject build(const QString &version, const char *size, const char *date, const QString &url)
 {
     return QJsonObject{{"version", version}, {"size", size}, {"date", date}, {"url", url}};
 }
 
 QJsonObject page(Lang lang)
 {
+    // The latest is the program the company released (sample_company.h), the older ones the
+    // releases before it.
+    const QString latest = kSampleReleasedVersion();
+    const QStringList earlier = kSampleEarlierVersions(2);
     QJsonObject linux{
         {"name", "Brisel Desk"},
         {"mono", "BD"},
@@ -46,32 +51,34 @@ QJsonObject page(Lang lang)
                       "For Ubuntu 22.04 or newer. Unpack and run ./brisel-desk.")},
         {"latest",
          QJsonObject{
-             {"version", "1.4.2"},
+             {"version", latest},
              {"platform", "Linux x86_64"},
              {"size", "84 MB"},
-             {"url", kFiles + "brisel-desk-1.4.2-linux-x86_64.tar.gz"},
-             {"file", "brisel-desk-1.4.2-linux-x86_64.tar.gz"},
+             {"url", kFiles + "brisel-desk-" + latest + "-linux-x86_64.tar.gz"},
+             {"file", "brisel-desk-" + latest + "-linux-x86_64.tar.gz"},
              {"date", pick(lang, "12/12/2026", "2026/12/12", "Dec 12, 2026")},
              {"sha256", "0123456789abcdef9f1c2e7a4b6d8c0e1f2a3b4c5d6e7f8091a2b3c4d5e6f708"}}},
-        {"older", QJsonArray{build("1.4.1", "83 MB", "2026-11-20",
-                                   kFiles + "brisel-desk-1.4.1-linux-x86_64.tar.gz"),
-                             build("1.3.9", "80 MB", "2026-09-02",
-                                   "https://mirror.example.net/brisel/brisel-desk-1.3.9.tar.gz")}},
+        {"older",
+         QJsonArray{build(earlier.value(0), "83 MB", "2026-11-20",
+                          kFiles + "brisel-desk-" + earlier.value(0) + "-linux-x86_64.tar.gz"),
+                    build(earlier.value(1), "80 MB", "2026-09-02",
+                          "https://mirror.example.net/brisel/brisel-desk-" + earlier.value(1) +
+                              ".tar.gz")}},
     };
     QJsonObject mac{
         {"name", "Brisel Desk"},
         {"mono", "BM"},
         {"icon", "https://core.brisel.test/i/app.SVG?v=2"},
         {"note", ""},
-        {"latest", QJsonObject{{"version", "1.4.2"},
+        {"latest", QJsonObject{{"version", latest},
                                {"platform", "macOS"},
                                {"size", "96 MB"},
-                               {"url", kFiles + "brisel-desk-1.4.2.dmg"},
-                               {"file", "brisel-desk-1.4.2.dmg"},
+                               {"url", kFiles + "brisel-desk-" + latest + ".dmg"},
+                               {"file", "brisel-desk-" + latest + ".dmg"},
                                {"date", pick(lang, "12/12/2026", "2026/12/12", "Dec 12, 2026")},
                                {"sha256", "a1b2c3"}}},
-        {"older",
-         QJsonArray{build("1.4.0", "95 MB", "2026-10-15", kFiles + "brisel-desk-1.4.0.dmg")}},
+        {"older", QJsonArray{build(earlier.value(1), "95 MB", "2026-10-15",
+                                   kFiles + "brisel-desk-" + earlier.value(1) + ".dmg")}},
     };
     QJsonObject scanner{
         {"name", pick(lang, "Coletor do chão de fábrica", "現場スキャナー", "Shop-floor scanner")},
@@ -102,3 +109,19 @@ const KSampleRoute kDownloadsPage(
     });
 
 } // namespace downloads_sample
+
+namespace {
+
+// The store's update check (GET /api/public/app_update.php, no sign-in): the latest release
+// is the one the company released, as on the downloads page.
+const KSampleRoute kAppUpdate("GET", "/api/public/app_update.php",
+                              [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
+                                  const QJsonObject answer{{"ok", true},
+                                                           {"version", kSampleReleasedVersion()},
+                                                           {"build", 7},
+                                                           {"url", "https://core.brisel.test/dl"}};
+                                  kSampleJson(exchange, 200,
+                                              QJsonDocument(answer).toJson(QJsonDocument::Compact));
+                              });
+
+} // namespace

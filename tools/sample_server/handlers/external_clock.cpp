@@ -85,7 +85,7 @@ QJsonObject pageOf(KSampleServer &server, const KLocalHttpRequest &request, Lang
                     {"label", pick(lang, "Via expressa Tomei", "東名高速", "Tomei expressway")}},
         QJsonObject{{"key", "train"}, {"label", pick(lang, "Trem", "電車", "Train")}}};
     QJsonObject page{
-        {"title", pick(lang, "Ponto externo (社外打刻)", "社外打刻", "External clock (社外打刻)")},
+        {"title", pick(lang, "Ponto externo (社外打刻)", "社外打刻", "External clock")},
         {"labels", labelsOf(lang)},
         {"name", "Ana Lima"},
         {"state", active ? "external_active" : "ready"},

@@ -1,6 +1,7 @@
 #pragma once
 // What the factory V2 and V3 pages' handlers share: their data files, ages turned into epoch
 // times, and the page languages.
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -19,7 +20,10 @@ inline QJsonObject readPage(const KSampleServer &server, const char *name)
     QFile file(server.dataDir() + QStringLiteral("/tv_pages/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    // The demo user's records keep the company's day.
+    return kSampleDemoDayIn(QJsonDocument::fromJson(file.readAll()).object(),
+                            kSampleDemoDay(server))
+        .toObject();
 }
 
 /// Ages ("since_ago_ms": 90000) become epoch times ("since_ms": now − 90000), at any depth.

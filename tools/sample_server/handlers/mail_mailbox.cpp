@@ -887,8 +887,8 @@ void fillAna(Box &box)
     box.used = 943'718'400;
     box.limit = 1'048'576'000;
     box.settings = QJsonObject{
-        {"signature", "<b>Ana Lima</b><br>Gerente administrativa · VELMAR<br>+55 11 4002-8922"},
-        {"jobTitle", "Gerente administrativa"},
+        {"signature", "<b>Ana Lima</b><br>Supervisora de produção · VELMAR<br>+55 11 4002-8922"},
+        {"jobTitle", "Supervisora de produção"},
         {"phone", "+55 11 4002-8922"},
         {"initials", "AL"},
         {"ai", QJsonObject{{"provider", "cli"}, {"hasKey", false}, {"autoTranslate", true}}},

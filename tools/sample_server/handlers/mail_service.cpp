@@ -62,7 +62,7 @@ QJsonObject meOf(const QString &email)
         {"email", "ana@velmar.test"},
         {"displayName", "Ana Lima"},
         {"initials", "AL"},
-        {"signature", "Ana Lima\nGerente administrativa · VELMAR"},
+        {"signature", "Ana Lima\nSupervisora de produção · VELMAR"},
         {"assistant", QJsonObject{{"name", "Ilo"}, {"icon", "✨"}}},
         {"aiEnabled", true},
         {"autoTranslate", false},

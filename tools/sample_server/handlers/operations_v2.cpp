@@ -16,6 +16,7 @@
 #include "handlers/auth.h"
 #include "handlers/realtime_events.h"
 #include "handlers/team_location.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -32,7 +33,10 @@ QJsonObject opsData(const KSampleServer &server)
     QFile file(server.dataDir() + QStringLiteral("/tv_pages/operations_v2.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    // The demo user's records keep the company's day.
+    return kSampleDemoDayIn(QJsonDocument::fromJson(file.readAll()).object(),
+                            kSampleDemoDay(server))
+        .toObject();
 }
 
 /// The language of the texts: one the data has, else English.

@@ -5,6 +5,7 @@
 // switched off. The web menu (GET web_menu.php, the data file with the areas' entries) and the
 // rail's sections, groups, entries, the card's position and the marketplace's texts come in
 // pt, ja or en by ui_lang; ids, links, routes and keys stay as they are.
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -120,6 +121,7 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Férias, horas extras e correções", "休暇・残業・打刻修正", "Leave, overtime and corrections"},
     {"Galáxia do conhecimento", "ナレッジギャラクシー", "Knowledge galaxy"},
     {"Gerente administrativa", "総務マネージャー", "Administrative manager"},
+    {"Supervisora de produção", "製造スーパーバイザー", "Production supervisor"},
     {"Gestão", "経営", "Management"},
     {"Grafo do conhecimento", "ナレッジグラフ", "Knowledge graph"},
     {"Inspeções", "検査", "Inspections"},
@@ -316,6 +318,9 @@ const KSampleRoute kRailMenu(
         if (part == u"profile") {
             QJsonObject profile = QJsonDocument::fromJson(railPart(server, part)).object();
             profile.insert(QStringLiteral("badge"), badgeQr(QStringLiteral("BRISEL-STAFF-0007")));
+            // Her role is the company's (sample_company.h), put in the asked language below.
+            profile.insert(QStringLiteral("position"),
+                           kSampleRoleOf(kSampleDemoPerson(), KSampleLang::Pt));
             kSampleJson(exchange, 200,
                         QJsonDocument(kSampleInLanguage(profile, lang, kMenuPhrases))
                             .toJson(QJsonDocument::Compact));

@@ -128,6 +128,23 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+// The values of the forms that are words rather than what the applicant typed (a country, a
+// residence status, a licence class, a course), in the page's language; the rest stay.
+QString valueIn(const QString &lang, const QString &value)
+{
+    static const char *const kValues[][3] = {
+        {"Brasil", "ブラジル", "Brazil"},
+        {"定住者 (2027-03-31)", "定住者 (2027-03-31)", "Long-term resident (2027-03-31)"},
+        {"中型 (2026-11-02)", "中型 (2026-11-02)", "Medium vehicle (2026-11-02)"},
+        {"Engenharia de Produção", "生産工学", "Production engineering"},
+    };
+    for (const auto &row : kValues) {
+        if (value == QString::fromUtf8(row[0]))
+            return pick(lang, row[0], row[1], row[2]);
+    }
+    return value;
+}
+
 QString stateKey(const QString &host)
 {
     return QStringLiteral("registrations.") + host;
@@ -162,7 +179,7 @@ void serve(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exc
         QJsonArray fields;
         for (const Field &field : person.fields)
             fields.append(QJsonObject{{"label", pick(lang, field.pt, field.jp, field.en)},
-                                      {"value", text(field.value)}});
+                                      {"value", valueIn(lang, text(field.value))}});
         QJsonObject item{{"id", person.id},
                          {"name", text(person.name)},
                          {"kana", text(person.kana)},

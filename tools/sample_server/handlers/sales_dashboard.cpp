@@ -5,6 +5,7 @@
 //       persons, six key figures with the goal, the funnel, the phases, the ranking, seven of nine
 //       alerts and three stalled opportunities. Nothing is posted.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -71,7 +72,7 @@ const KSampleRoute salesDashboardRoute(
         static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}$"));
         QDate month = QDate::fromString(period + QStringLiteral("-01"), Qt::ISODate);
         if (!shape.match(period).hasMatch() || !month.isValid()) {
-            const QDate today = QDate::currentDate();
+            const QDate today = kSampleCompanyToday(server);
             month = QDate(today.year(), today.month(), 1);
             period = month.toString(QStringLiteral("yyyy-MM"));
         }
@@ -80,7 +81,13 @@ const KSampleRoute salesDashboardRoute(
         // One responsible person sees about a third of the team's figures.
         const double share = one ? 0.35 : 1.0;
         const int seed = month.month() + month.year() % 7;
-        const double revenue = (4'200'000 + seed * 180'000) * share;
+        // The current month's sales so far are the company's (sample_company.h).
+        const QDate today = kSampleCompanyToday(server);
+        const bool current = month == QDate(today.year(), today.month(), 1);
+        const KSampleSales soFar = kSampleMonthSalesSoFar(server);
+        const double revenue = (current ? double(soFar.yen) : 4'200'000 + seed * 180'000) * share;
+        const int orders =
+            current ? int(std::lround(soFar.orders * share)) : int(38 * share) + seed;
         const double goal = 5'000'000 * share;
         const double achievement = qRound(revenue / goal * 1000) / 10.0;
         auto yen = [](double v) {
@@ -97,7 +104,7 @@ const KSampleRoute salesDashboardRoute(
                         {"hint", ""}},
             QJsonObject{{"key", "orders"},
                         {"label", pick("Pedidos", "受注", "Orders")},
-                        {"value", QString::number(int(38 * share) + seed)},
+                        {"value", QString::number(orders)},
                         {"tone", "info"},
                         {"hint", ""}},
             QJsonObject{{"key", "new_opps"},
@@ -118,7 +125,7 @@ const KSampleRoute salesDashboardRoute(
                         {"hint", ""}},
             QJsonObject{{"key", "avg_ticket"},
                         {"label", pick("Ticket médio", "平均受注額", "Average order")},
-                        {"value", yen(revenue / (38 * share + seed))},
+                        {"value", yen(orders > 0 ? revenue / orders : 0)},
                         {"tone", "warning"},
                         {"hint", pick("Pedidos fechados", "成約した受注", "Closed orders")}},
         };

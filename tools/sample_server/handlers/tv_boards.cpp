@@ -22,6 +22,7 @@
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
 //       company logo, drawn on the fly.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
@@ -655,44 +656,46 @@ const KSampleGate boardPictures([](KSampleServer &server,
     return true;
 });
 
-const KSampleRoute
-    tvBoardPage("GET", "/api/mobile/brisel/v1/tv_board_page.php",
-                [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                    if (!kSampleAuthorized(server, exchange))
-                        return;
-                    const KLocalHttpRequest &request = exchange->request();
-                    const QString name =
-                        fixtureOf(server, request.queryValue(QStringLiteral("key")));
-                    QFile file(server.dataDir() + QStringLiteral("/tv_boards/%1.json").arg(name));
-                    if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-                        kSampleJson(exchange, 404, R"({"error":"not_found"})");
-                        return;
-                    }
-                    const QString sig = boardSig(name);
-                    if (request.queryValue(QStringLiteral("sig")) == sig) {
-                        kSampleJson(exchange, 200, R"({"same":true})");
-                        return;
-                    }
-                    QJsonObject board = QJsonDocument::fromJson(file.readAll()).object();
-                    QString lang = request.queryValue(QStringLiteral("screen_lang"));
-                    if (lang != u"pt" && lang != u"jp")
-                        lang = QStringLiteral("en");
-                    board.insert("lang", lang);
-                    board.insert("sig", sig);
-                    placeTimes(board);
-                    placeOperations(board, lang);
-                    placeGroups(board);
-                    placeStock(board);
-                    placeFlow(board);
-                    QByteArray periods;
-                    placeWorkload(board, periods);
-                    board = kSampleInLanguage(placeLangs(board, lang).toObject(), boardLang(lang),
-                                              kBoardPhrases);
-                    placeGroupDays(board, QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date());
-                    QByteArray text = QJsonDocument(board).toJson(QJsonDocument::Compact);
-                    if (!periods.isEmpty())
-                        text.replace(QByteArray("\"") + kPeriodsMark + "\"", periods);
-                    kSampleJson(exchange, 200, text);
-                });
+const KSampleRoute tvBoardPage(
+    "GET", "/api/mobile/brisel/v1/tv_board_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        const QString name = fixtureOf(server, request.queryValue(QStringLiteral("key")));
+        QFile file(server.dataDir() + QStringLiteral("/tv_boards/%1.json").arg(name));
+        if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            kSampleJson(exchange, 404, R"({"error":"not_found"})");
+            return;
+        }
+        const QString sig = boardSig(name);
+        if (request.queryValue(QStringLiteral("sig")) == sig) {
+            kSampleJson(exchange, 200, R"({"same":true})");
+            return;
+        }
+        // The demo user's records keep the company's day.
+        QJsonObject board = kSampleDemoDayIn(QJsonDocument::fromJson(file.readAll()).object(),
+                                             kSampleDemoDay(server))
+                                .toObject();
+        QString lang = request.queryValue(QStringLiteral("screen_lang"));
+        if (lang != u"pt" && lang != u"jp")
+            lang = QStringLiteral("en");
+        board.insert("lang", lang);
+        board.insert("sig", sig);
+        placeTimes(board);
+        placeOperations(board, lang);
+        placeGroups(board);
+        placeStock(board);
+        placeFlow(board);
+        QByteArray periods;
+        placeWorkload(board, periods);
+        board =
+            kSampleInLanguage(placeLangs(board, lang).toObject(), boardLang(lang), kBoardPhrases);
+        placeGroupDays(board, QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date());
+        QByteArray text = QJsonDocument(board).toJson(QJsonDocument::Compact);
+        if (!periods.isEmpty())
+            text.replace(QByteArray("\"") + kPeriodsMark + "\"", periods);
+        kSampleJson(exchange, 200, text);
+    });
 
 } // namespace

@@ -16,6 +16,7 @@
 // "tv_overlays/every_ms" shortens the wait for tests).
 #include "handlers/auth.h"
 #include "handlers/realtime_events.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -224,22 +225,30 @@ QString addEvent(KSampleServer &server)
     const int turn = server.state().value(kTurnKey).toInt();
     server.state().insert(kTurnKey, turn + 1);
     QVariantList events = server.state().value(kEventsKey).toList();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = server.now();
     const int kind = turn % 3;
     const int round = turn / 3;
     const Person &person = kPeople[round % std::size(kPeople)];
+    // Punches come from the others (the demo user keeps the company's day, sample_company.h),
+    // and say what fits the company's hour: arrivals in the morning, returns from the break
+    // around noon, leaving in the afternoon and evening.
+    const Person &puncher = kPeople[1 + round % (std::size(kPeople) - 1)];
+    const int hour = kSampleCompanyNow(server).time().hour();
     QVariantMap event;
     event["_cursor"] = turn + 1;
     event["id"] = QStringLiteral("s%1").arg(turn + 1);
     event["time"] = hm(now);
     QString name;
     if (kind == 0) {
-        static constexpr const char *kPhrases[] = {"ontime", "early", "out_overtime",
-                                                   "interval_return", "out_normal"};
-        const QString phrase = QString::fromLatin1(kPhrases[round % std::size(kPhrases)]);
+        const std::pair<const char *, const char *> fitting =
+            hour >= 5 && hour < 11    ? std::pair{"ontime", "early"}
+            : hour >= 11 && hour < 14 ? std::pair{"interval_return", "interval_return"}
+            : hour >= 14 && hour < 19 ? std::pair{"out_normal", "out_overtime"}
+                                      : std::pair{"out_overtime", "out_overtime"};
+        const QString phrase = QString::fromLatin1(round % 2 == 0 ? fitting.first : fitting.second);
         event["_kind"] = "punch";
-        event["name"] = QString::fromUtf8(person.name);
-        event["photo"] = QStringLiteral("/media/uploads/people/%1.jpg").arg(person.id);
+        event["name"] = QString::fromUtf8(puncher.name);
+        event["photo"] = QStringLiteral("/media/uploads/people/%1.jpg").arg(puncher.id);
         event["phrase"] = phrase;
         event["action"] = phrase.startsWith(u"out")      ? QStringLiteral("out")
                           : phrase == u"interval_return" ? QStringLiteral("interval_return")

@@ -19,6 +19,7 @@
 //       (two for the stock page). The calendar page's days, events and lists follow today (see
 //       `calendarDays`).
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 namespace sample_tv_people {
 
@@ -153,6 +155,96 @@ void markNow(QJsonObject &event, int nowMinute)
     }
 }
 
+/// The staff board's demo user as the company's day has her (sample_company.h): working since
+/// her clock-in (or her return from the break), on the break, or gone with her hours; not on
+/// the board before she clocks in. The board's counters follow her.
+void placeDemoUser(QJsonObject &payload, const KSampleWorkDay &day, const QString &lang)
+{
+    const QString name = QString::fromUtf8(kSampleDemoPerson().name);
+    const KSampleLang asked = kSampleLangOf(lang == u"jp" ? QStringLiteral("ja") : lang);
+    const QStringList lists = {QStringLiteral("working"), QStringLiteral("interval"),
+                               QStringLiteral("left")};
+    QJsonObject card;
+    for (const QString &list : lists) {
+        QJsonArray people = payload.value(list).toArray();
+        for (qsizetype i = 0; i < people.size(); ++i) {
+            if (people.at(i).toObject().value(QStringLiteral("name")).toString() != name)
+                continue;
+            card = people.at(i).toObject();
+            people.removeAt(i);
+            payload.insert(list, people);
+            break;
+        }
+        if (!card.isEmpty())
+            break;
+    }
+    if (card.isEmpty())
+        return;
+    const auto hm = [](QTime t) { return t.toString(QStringLiteral("HH:mm")); };
+    const auto epochOf = [&day](QTime t) {
+        return QDateTime(day.date, t, QTimeZone(9 * 3600)).toSecsSinceEpoch();
+    };
+    card.insert(QStringLiteral("entry"), day.in.isValid() ? hm(day.in) : QString());
+    card.insert(QStringLiteral("exit"), day.out.isValid() ? hm(day.out) : QString());
+    QString list;
+    switch (day.state) {
+    case KSampleClockState::Before:
+        break;
+    case KSampleClockState::Working: {
+        const bool back = day.breakEnd.isValid();
+        card.insert(QStringLiteral("worked"), QString());
+        card.insert(QStringLiteral("worked_base"), back ? day.in.secsTo(day.breakStart) / 60 : 0);
+        card.insert(QStringLiteral("worked_open_ts"), epochOf(back ? day.breakEnd : day.in));
+        list = QStringLiteral("working");
+        break;
+    }
+    case KSampleClockState::OnBreak:
+        card.insert(QStringLiteral("worked"), kSampleHoursText(day.workedMinutes, KSampleLang::En));
+        card.insert(QStringLiteral("worked_base"), day.workedMinutes);
+        card.insert(QStringLiteral("worked_open_ts"), 0);
+        card.insert(
+            QStringLiteral("interval"),
+            kSamplePick(asked, "Almoço até 13:00", "昼休憩 13:00まで", "Lunch until 13:00"));
+        list = QStringLiteral("interval");
+        break;
+    case KSampleClockState::Done:
+        card.insert(QStringLiteral("worked"), kSampleHoursText(day.workedMinutes, KSampleLang::En));
+        card.remove(QStringLiteral("worked_base"));
+        card.remove(QStringLiteral("worked_open_ts"));
+        card.remove(QStringLiteral("acts"));
+        card.insert(QStringLiteral("place"), kSampleDepartmentOf(kSampleDemoPerson(), asked));
+        list = QStringLiteral("left");
+        break;
+    }
+    // The counters in the board's order: working (then where: in the office, out, at home),
+    // break, off, gone; she was counted working, on the floor.
+    QJsonArray kpis = payload.value(QStringLiteral("kpis")).toArray();
+    const auto bump = [&kpis](int at, int by) {
+        if (at >= kpis.size())
+            return;
+        QJsonObject kpi = kpis.at(at).toObject();
+        kpi.insert(QStringLiteral("value"), kpi.value(QStringLiteral("value")).toInt() + by);
+        kpis.replace(at, kpi);
+    };
+    const int working = 0, onBreak = 4, off = 5, gone = 6;
+    bump(working, -1);
+    if (list == u"working") {
+        bump(working, 1);
+    } else if (list == u"interval") {
+        bump(onBreak, 1);
+    } else if (list == u"left") {
+        bump(gone, 1);
+    } else {
+        bump(off, 1);
+    }
+    payload.insert(QStringLiteral("kpis"), kpis);
+    if (list.isEmpty())
+        return;
+    QJsonArray people = payload.value(list).toArray();
+    people.prepend(card);
+    payload.insert(list, people);
+}
+
 /// The calendar's two weeks and a half from the Sunday of this week (Japan time): the file's
 /// `days` give each position's holiday or workday, its events (`items`) `from_today` days after
 /// today, spanning `span_days` more or, with `no_end`, without an end date. Writes each day's
@@ -274,8 +366,8 @@ const KSampleRoute
           if (!copies.contains(lang))
               lang = QStringLiteral("jp");
           page.insert(QStringLiteral("copy"), copies.value(lang));
-          const qint64 now = kSampleNowMs() / 1000;
-          const QDate today = Resolve::japanDate();
+          const qint64 now = server.now().toSecsSinceEpoch();
+          const QDate today = kSampleCompanyToday(server);
           const QDate monday = today.addDays(1 - today.dayOfWeek());
           const Resolve resolve{lang, now, monday};
           QJsonObject payload = resolve.value(page.value(QStringLiteral("payload"))).toObject();
@@ -293,6 +385,8 @@ const KSampleRoute
           }
           if (key == QLatin1String("calendar_v2_tv"))
               calendarDays(payload, resolve);
+          if (key == QLatin1String("tv_staff_v2"))
+              placeDemoUser(payload, kSampleDemoDay(server), lang);
           if (key == QLatin1String("mural_v2_tv")) {
               // The mural's week runs from this Monday to Sunday (Japan time).
               payload.insert(

@@ -7,6 +7,7 @@
 #include "core/detach.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/factory_common/factory_format.h"
+#include "kits/tv_presentation/people_v2/people_boards.h"
 #include "kits/tv_presentation/v2_cells.h"
 
 #include <QComboBox>
@@ -203,8 +204,11 @@ V2Item *FactoryV2View::kpi(const VaduMetrics &m, const QString &label, qint64 va
     square->setChild(glyph);
     square->fit();
 
-    auto *name = new V2Text(label, fStyle(VaduMetrics::clamp(11, m.vw(0.74), 15), 700,
-                                          active ? QColor(kPaleBlue) : QColor(kSlate)));
+    // Up to two lines at the width the strip gives it, the second cut with an ellipsis.
+    auto *name = new PeopleParagraph(label,
+                                     fStyle(VaduMetrics::clamp(11, m.vw(0.74), 15), 700,
+                                            active ? QColor(kPaleBlue) : QColor(kSlate)),
+                                     2);
     name->setObjectName(QStringLiteral("fv2-tile-label"));
     name->flex = 1;
     const QColor valueColor = active ? QColor(Qt::white) : tone.isEmpty() ? QColor(kNavy) : accent;

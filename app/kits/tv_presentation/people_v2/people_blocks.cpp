@@ -2,6 +2,7 @@
 #include "kits/tv_presentation/people_v2/people_blocks.h"
 
 #include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/people_v2/people_boards.h"
 #include "kits/tv_presentation/people_v2/people_v2_view.h"
 
 #include <QRegularExpression>
@@ -156,6 +157,21 @@ private:
 V2Text *sheetText(const QString &text, qreal size, QRgb color, int weight, bool tabular = false)
 {
     return new V2Text(text, people_v2::style(size, QColor::fromRgba(color), weight, tabular));
+}
+
+/// A sheet text of at most two lines in `width`: one line, as the other sheet texts, while it
+/// fits; else wrapped, the second line cut with an ellipsis.
+V2Item *sheetLines(const QString &text, qreal size, QRgb color, int weight, qreal width)
+{
+    V2Text *line = sheetText(text, size, color, weight);
+    if (width <= 0 || line->naturalWidth() <= width)
+        return line;
+    const V2TextStyle style = line->style();
+    delete line;
+    auto *lines = new PeopleParagraph(text, style, 2);
+    lines->setObjectName(QStringLiteral("tv-pv2-sheet-lines"));
+    lines->resize({width, 0});
+    return lines;
 }
 
 /// Places an element under a sheet part's parent at the part's width; answers its height.
@@ -666,8 +682,8 @@ VaduPart PeopleBlocks::facts(QList<Fact> list, int cols)
 VaduPart PeopleBlocks::fv(const QString &value, const QString &sub)
 {
     return [value, sub](QGraphicsItem *parent, QSizeF box) -> qreal {
-        qreal y = pb::place(pb::sheetText(value.isEmpty() ? QStringLiteral("—") : value, 20.8,
-                                          pb::kSheetValue, 900),
+        qreal y = pb::place(pb::sheetLines(value.isEmpty() ? QStringLiteral("—") : value, 20.8,
+                                           pb::kSheetValue, 900, box.width()),
                             parent, 0, box.width());
         if (!sub.isEmpty())
             y += pb::place(pb::sheetText(sub, 13, pb::kSheetLabel, 800), parent, y, box.width());
@@ -693,24 +709,35 @@ VaduPart PeopleBlocks::mitem(ItemArgs args)
         card->radius = 12;
         card->setClip(true);
         card->setObjectName(QStringLiteral("tv-pv2-sheet-item"));
+        const qreal edge = args.edge ? 5 : 0;
         auto *strip = new V2Strip;
+        // The title takes what the icon, the lead and the trailing text leave of the line.
+        qreal free = box.width() - edge - 28;
         if (args.icon) {
             auto *iconBox = new V2Box;
             iconBox->minSize = {22, 22};
             iconBox->setChild(new V2Glyph(*args.icon, 18, QColor::fromRgba(pb::kSheetIcon)));
             strip->add(iconBox);
             strip->space(12);
+            free -= iconBox->size().width() + 12;
         }
         if (args.lead) {
-            strip->add(args.lead());
+            V2Item *lead = args.lead();
+            strip->add(lead);
             strip->space(12);
+            free -= (lead ? lead->size().width() : 0) + 12;
         }
-        V2Text *title = pb::sheetText(args.title, 16.8, pb::kSheetValue, 700);
+        V2Text *trailing = args.trailing.isEmpty()
+                               ? nullptr
+                               : pb::sheetText(args.trailing, 14, pb::kSheetLabel, 800, true);
+        if (trailing)
+            free -= trailing->size().width() + 12;
+        V2Item *title =
+            pb::sheetLines(args.title, 16.8, pb::kSheetValue, 700, std::max<qreal>(1, free));
         title->flex = 1;
         strip->add(title);
-        if (!args.trailing.isEmpty())
-            strip->add(pb::sheetText(args.trailing, 14, pb::kSheetLabel, 800, true), 12);
-        const qreal edge = args.edge ? 5 : 0;
+        if (trailing)
+            strip->add(trailing, 12);
         strip->setParentItem(card);
         strip->setPos(edge + 14, 10);
         strip->resize({std::max<qreal>(0, box.width() - edge - 28), strip->size().height()});

@@ -257,6 +257,7 @@ public:
     /// Whether the text did not fit (cut or faded).
     [[nodiscard]] bool cut() const { return m_cut; }
     [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] const V2TextStyle &style() const { return m_style; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:

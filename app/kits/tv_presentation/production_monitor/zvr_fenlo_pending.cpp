@@ -2,6 +2,7 @@
 // the cards of the urgent people (their worst item is a danger) and the paged table of the
 // others, and the pending detail both open. Photos come through the live map source's photo
 // operation (the workspace's own endpoint with the user's credentials), never from the link.
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/json_read.h"
 #include "kits/tv_presentation/chrome.h"
@@ -253,15 +254,52 @@ QCoro::Task<void> ZvrFenloView::loadPhoto(QString key)
     const QPointer<ZvrFenloView> self(this);
     LiveMapSource *source = m_liveMapSource;
     QCoro::Task<std::optional<QImage>> loading = source->photo(key);
-    std::optional<QImage> image = co_await std::move(loading);
+    // A refused or broken picture throws: it counts as failed, as an empty one does.
+    KOutcome<std::optional<QImage>> image = co_await kAttempt(std::move(loading));
     if (!self)
         co_return;
     QImage kept;
-    if (image && !image->isNull())
-        kept = image->scaled(zfp::kPhotoSide, zfp::kPhotoSide, Qt::KeepAspectRatioByExpanding,
-                             Qt::SmoothTransformation);
+    if (image && image.value() && !image.value()->isNull())
+        kept = image.value()->scaled(zfp::kPhotoSide, zfp::kPhotoSide,
+                                     Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     m_photos.insert(key, kept);
+    if (kept.isNull()) {
+        m_photoFailed.insert(key, KTimers::now());
+        if (!m_photoRetry) {
+            m_photoRetry = KTimers::make(this);
+            m_photoRetry->setSingleShot(true);
+            connect(m_photoRetry, &KTimer::timeout, this, [this] { retryPhotos(); });
+        }
+        if (!m_photoRetry->isActive())
+            m_photoRetry->start(kPhotoRetry);
+    } else {
+        m_photoFailed.remove(key);
+    }
     refreshLines();
+}
+
+void ZvrFenloView::retryPhotos()
+{
+    const qint64 now = KTimers::now();
+    const qint64 wait = std::chrono::milliseconds(kPhotoRetry).count();
+    std::optional<qint64> next;
+    bool forgot = false;
+    for (auto it = m_photoFailed.begin(); it != m_photoFailed.end();) {
+        if (now - it.value() >= wait) {
+            m_photos.remove(it.key());
+            it = m_photoFailed.erase(it);
+            forgot = true;
+        } else {
+            next = std::min(next.value_or(it.value()), it.value());
+            ++it;
+        }
+    }
+    if (next)
+        m_photoRetry->start(std::chrono::milliseconds(*next + wait - now));
+    // The cards, rebuilt now or when their board comes round again, ask the forgotten photos
+    // again, with the initial meanwhile.
+    if (forgot)
+        refreshLines();
 }
 
 V2Item *ZvrFenloView::photoAvatar(const zvr_fenlo::PendingPerson &person, qreal size)

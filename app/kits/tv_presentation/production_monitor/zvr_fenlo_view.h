@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/timers.h"
 #include "kits/tv_presentation/model/production_monitor/daskel_page.h"
 #include "kits/tv_presentation/model/production_monitor/monitor_page.h"
 #include "kits/tv_presentation/model/production_monitor/pending_page.h"
@@ -11,6 +12,7 @@
 
 #include <QPointer>
 
+#include <chrono>
 #include <optional>
 
 namespace zvr_fenlo {
@@ -116,6 +118,8 @@ public:
     static const QString kRail;
     /// The hold of a viewer's board choice.
     static constexpr int kUserHoldMs = 30000;
+    /// How long a person's photo that failed shows the initial before it is asked again.
+    static constexpr std::chrono::minutes kPhotoRetry{10};
 
     ZvrFenloView(TvV2Source *source, LiveMapSource *liveMapSource, QString lang, VaduHost host,
                  ZvrFenloStore store, LiveMapStore liveMapStore, QWidget *parent = nullptr);
@@ -275,6 +279,9 @@ private:
     [[nodiscard]] V2Item *urgentCard(const VaduMetrics &m, const zvr_fenlo::PendingPerson &person,
                                      bool selected, QSizeF size);
     QCoro::Task<void> loadPhoto(QString key);
+    /// Forgets the photos that failed `kPhotoRetry` ago or more, so that the next build asks
+    /// them again, and waits for the next of the others.
+    void retryPhotos();
     [[nodiscard]] V2Item *dkRow(const VaduMetrics &m, const zvr_fenlo::DaskelOp &op, int index,
                                 bool selected, const QList<qreal> &widths);
     [[nodiscard]] V2Item *dkDriver(const VaduMetrics &m, const zvr_fenlo::DaskelDriver &driver);
@@ -309,9 +316,13 @@ private:
     zvr_fenlo::Status *m_status;
     TvV2Controller *m_mapCtl;
     QPointer<QWidget> m_map;
-    // The people's photos by key, at twice the largest avatar, asked once while the view lives;
-    // a failed one is a null image.
+    // The people's photos by key, at twice the largest avatar, asked once; a failed one is a
+    // null image until it is asked again (`kPhotoRetry` after it failed: a wall screen runs
+    // for weeks, and a photo server comes back).
     QHash<QString, QImage> m_photos;
+    // When each failed photo failed (`KTimers::now`), and the timer that asks them again.
+    QHash<QString, qint64> m_photoFailed;
+    KTimer *m_photoRetry = nullptr;
     // Where the map board stands in the frame's scene (none while another board shows).
     std::optional<QRectF> m_mapBox;
     zvr_fenlo::ZvrPage m_zvr;

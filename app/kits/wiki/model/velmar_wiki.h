@@ -28,7 +28,7 @@ struct KWikiConfig {
     QString endpoint;
     /// The credentials for a request URL: the bearer only for the workspace's own origins.
     KHeaderProvider headers;
-    /// Nothing while the session follows the device language, else the session language.
+    /// The interface's language (also while it follows the device's); nothing without one.
     std::function<std::optional<QString>()> language;
     std::chrono::milliseconds timeout{8000};
     QHash<QString, QHash<QString, QString>> screenLabels;
@@ -89,7 +89,7 @@ public:
 
     /// When the index was last fetched fresh, in local time.
     [[nodiscard]] std::optional<QDateTime> lastSync() const;
-    /// The session's language when it names one (whatever the texts hold), else the device's
+    /// The interface's language when there is one (whatever the texts hold), else the device's
     /// when the wiki has texts for it, else "ja".
     [[nodiscard]] QString resolveLanguage() const;
     /// The label of an app screen key: the built-in labels, a facet label, the title of that

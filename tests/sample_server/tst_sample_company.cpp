@@ -1,0 +1,345 @@
+// The sample company tells one story: at any hour of the company's day, every page that shows
+// the demo user's clock (the home, the profile, the time clock, the records control, the daily
+// report, the staff, operations and factory boards) shows the same clock-in, clock-out and
+// state, and they follow the company's clock in Japan time.
+#include "test_support.h"
+
+#include "brisel_build_config.h"
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace sample_company_test {
+
+const QString kName = QStringLiteral("Ana Lima");
+
+/// What one page says of her day; a member left out is one the page does not show.
+struct Clock {
+    std::optional<QString> in;
+    std::optional<QString> out;
+    std::optional<QString> state; // "before", "working", "break", "done"
+};
+
+/// Her clock-in and clock-out as every record of hers on the page writes them: each record that
+/// names her and writes one of the clock keys adds what it writes.
+void recordsOf(const QJsonValue &value, QStringList &ins, QStringList &outs,
+               QStringList *since = nullptr)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            recordsOf(item, ins, outs, since);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    for (const QJsonValue &member : object)
+        recordsOf(member, ins, outs, since);
+    if (since && object.value("name").toString() == kName && object.value("since_hm").isString())
+        *since << object.value("since_hm").toString();
+    if (object.value("name").toString() != kName && object.value("title").toString() != kName)
+        return;
+    for (const char *key : {"in", "in_time", "entry", "first_in"}) {
+        if (object.value(key).isString())
+            ins << object.value(key).toString();
+    }
+    for (const char *key : {"out", "out_time", "exit", "last_out"}) {
+        if (object.value(key).isString())
+            outs << object.value(key).toString();
+    }
+}
+
+} // namespace sample_company_test
+
+class TestSampleCompany : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KSampleServer> m_server;
+    QNetworkAccessManager m_http;
+
+    QJsonObject get(const QString &pathAndQuery)
+    {
+        QNetworkRequest request(QUrl(m_server->origin() + "/api/mobile/brisel/v1/" + pathAndQuery +
+                                     "&ui_lang=en&screen_lang=en"));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        return QJsonDocument::fromJson(kReplyBody(m_http.get(request))).object();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<KSampleServer>(kSampleDataDir());
+        QVERIFY(m_server->listen(0));
+    }
+
+    void everyPageShowsHerOneDay_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("before her shift") << "06:40"
+                                          << ""
+                                          << ""
+                                          << "before";
+        QTest::newRow("morning") << "10:15"
+                                 << "07:58"
+                                 << ""
+                                 << "working";
+        QTest::newRow("lunch") << "12:30"
+                               << "07:58"
+                               << ""
+                               << "break";
+        QTest::newRow("afternoon") << "15:00"
+                                   << "07:58"
+                                   << ""
+                                   << "working";
+        QTest::newRow("evening") << "18:35"
+                                 << "07:58"
+                                 << "17:02"
+                                 << "done";
+    }
+
+    void everyPageShowsHerOneDay()
+    {
+        using namespace sample_company_test;
+        QFETCH(QString, at);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QFETCH(QString, state);
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T" + at + ":00+09:00", Qt::ISODate));
+        QMap<QString, Clock> said;
+
+        const QJsonObject hero = get("dashboard.php?").value("hero").toObject();
+        said["home"] = {std::nullopt, std::nullopt, hero.value("clock_state").toString()};
+        const QString label = hero.value("clock_state_label").toString();
+        QVERIFY2(label.contains(state == "break"  ? "12:00"
+                                : state == "done" ? out
+                                                  : in),
+                 qPrintable(label));
+        QCOMPARE(get("dashboard.php?").contains("clock_banner"), state == "before");
+
+        const QJsonObject card = get("profile_page.php?").value("clock").toObject();
+        said["profile"] = {std::nullopt, std::nullopt, card.value("state").toString()};
+
+        const QJsonObject panel = get("clock.php?").value("panel").toObject();
+        static const QMap<QString, QString> kStatus{{"Off duty", "before"},
+                                                    {"Working", "working"},
+                                                    {"On break", "break"},
+                                                    {"Day ended", "done"}};
+        said["time clock"] = {panel.value("in_time").toString(), panel.value("out_time").toString(),
+                              kStatus.value(panel.value("status").toString(), "?")};
+
+        // The boards and lists: every record of hers.
+        const std::pair<const char *, QString> pages[] = {
+            {"daily report", "daily_report_page.php?"},
+            {"records control", "attendance_control_page.php?q=Ana&from=2027-01-01&to=2027-01-01"},
+            {"staff board", "tv_people_v2_page.php?key=tv_staff_v2"},
+            {"operations board", "operations_v2_page.php?"},
+            {"factory board", "factory_v2_page.php?"},
+        };
+        const auto shown = [](const QStringList &written) -> std::optional<QString> {
+            if (written.isEmpty())
+                return std::nullopt;
+            return written.first();
+        };
+        for (const auto &[page, query] : pages) {
+            QStringList ins;
+            QStringList outs;
+            QStringList since;
+            recordsOf(get(query), ins, outs, &since);
+            ins.removeDuplicates();
+            outs.removeDuplicates();
+            QVERIFY2(ins.size() <= 1 && outs.size() <= 1,
+                     qPrintable(QString("%1: %2 / %3").arg(page, ins.join(','), outs.join(','))));
+            said[page] = {shown(ins), shown(outs), std::nullopt};
+            // Working on a stage since her clock-in or her return from the break, only while
+            // she works.
+            since.removeDuplicates();
+            const QString back = at >= "13:00" ? QStringLiteral("13:00") : in;
+            QVERIFY2(since.isEmpty() || (state == "working" && since == QStringList{back}),
+                     qPrintable(QString("%1: since %2").arg(page, since.join(','))));
+        }
+        m_server->state().insert("tv_boards/fixture", "operations");
+        {
+            QStringList ins;
+            QStringList outs;
+            recordsOf(get("tv_board_page.php?key=operations"), ins, outs);
+            ins.removeDuplicates();
+            outs.removeDuplicates();
+            QVERIFY2(ins.size() <= 1 && outs.size() <= 1, qPrintable(ins.join(',')));
+            said["operations TV"] = {shown(ins), shown(outs), std::nullopt};
+        }
+        m_server->state().remove("tv_boards/fixture");
+
+        // The staff board lists her as working, on the break or gone.
+        const QJsonObject staff =
+            get("tv_people_v2_page.php?key=tv_staff_v2").value("payload").toObject();
+        QString listed = "before";
+        const std::pair<const char *, const char *> lists[] = {
+            {"working", "working"}, {"interval", "break"}, {"left", "done"}};
+        for (const auto &[list, meaning] : lists) {
+            for (const QJsonValue &person : staff.value(list).toArray()) {
+                if (person.toObject().value("name").toString() == kName)
+                    listed = meaning;
+            }
+        }
+        said["staff board"].state = listed;
+
+        // Every page that shows a part of her day shows the same.
+        for (auto it = said.begin(); it != said.end(); ++it) {
+            if (it->state)
+                QVERIFY2(*it->state == state, qPrintable(it.key() + ": " + *it->state));
+            if (it->in)
+                QVERIFY2(*it->in == in, qPrintable(it.key() + ": in " + *it->in));
+            if (it->out)
+                QVERIFY2(*it->out == out, qPrintable(it.key() + ": out " + *it->out));
+        }
+        // Each part is shown somewhere.
+        const auto anyShows = [&said](auto member) {
+            return std::any_of(said.begin(), said.end(),
+                               [member](const Clock &clock) { return bool(clock.*member); });
+        };
+        QVERIFY(anyShows(&Clock::in) && anyShows(&Clock::out) && anyShows(&Clock::state));
+    }
+
+    /// Off the clock she does not drive: the live map's last position of hers is the one of her
+    /// clock-out, and it stays there.
+    void theLiveMapKeepsHerAtHerClockOut()
+    {
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T18:35:00+09:00", Qt::ISODate));
+        QJsonObject first;
+        for (int poll = 0; poll < 2; ++poll) {
+            const QJsonArray drivers =
+                get("logi_live_map_page.php?action=positions").value("drivers").toArray();
+            QJsonObject hers;
+            for (const QJsonValue &driver : drivers) {
+                if (driver.toObject().value("name").toString() == sample_company_test::kName)
+                    hers = driver.toObject();
+            }
+            QCOMPARE(hers.value("recorded_at").toString(), QString("2027-01-01 17:02:00"));
+            if (poll == 0)
+                first = hers;
+            else
+                QCOMPARE(hers.value("lat"), first.value("lat"));
+        }
+    }
+
+    /// The TV's punch cards say what fits the company's hour (no "good morning" in the evening),
+    /// and never for the demo user, whose day the company's clock keeps.
+    void theTvPunchesFitTheHour_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QStringList>("phrases");
+        QTest::newRow("morning") << "07:40" << QStringList{"ontime", "early"};
+        QTest::newRow("noon") << "12:30" << QStringList{"interval_return"};
+        QTest::newRow("evening") << "18:54" << QStringList{"out_normal", "out_overtime"};
+        QTest::newRow("night") << "22:10" << QStringList{"out_overtime"};
+    }
+
+    void theTvPunchesFitTheHour()
+    {
+        QFETCH(QString, at);
+        QFETCH(QStringList, phrases);
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T" + at + ":00+09:00", Qt::ISODate));
+        m_server->state().insert("tv_overlays/every_ms", 20);
+        QVERIFY(!get("tv_overlays.php?screen=sales_design_tv&tv_lang=en").isEmpty());
+        // Punch, material and process come in turn: two rounds of punches.
+        QVERIFY(kWaitFor(
+            [this] { return m_server->state().value("tv_overlays/events").toList().size() >= 4; }));
+        int punches = 0;
+        for (const QVariant &entry : m_server->state().value("tv_overlays/events").toList()) {
+            const QVariantMap event = entry.toMap();
+            if (event.value("_kind").toString() != "punch")
+                continue;
+            ++punches;
+            QVERIFY2(phrases.contains(event.value("phrase").toString()),
+                     qPrintable(event.value("phrase").toString()));
+            QVERIFY(event.value("name").toString() != sample_company_test::kName);
+        }
+        QVERIFY(punches >= 2);
+    }
+
+    /// One version: the about page's update check and the downloads offer the program being
+    /// built, the one the user runs.
+    void everyPageOffersTheInstalledVersion()
+    {
+        const QString installed = QString::fromUtf8(brisel::build::kVersion);
+        QNetworkRequest check(QUrl(m_server->origin() + "/api/public/app_update.php?app=brisel"));
+        QCOMPARE(QJsonDocument::fromJson(kReplyBody(m_http.get(check))).object().value("version"),
+                 QJsonValue(installed));
+        const QJsonArray apps = get("downloads_page.php?").value("apps").toArray();
+        QVERIFY(!apps.isEmpty());
+        for (const QJsonValue &app : apps) {
+            const QJsonObject latest = app.toObject().value("latest").toObject();
+            if (app.toObject().value("name").toString() == u"Brisel Desk")
+                QCOMPARE(latest.value("version"), QJsonValue(installed));
+        }
+    }
+
+    /// This month's sales so far are one figure: the sales dashboard's actual revenue and the
+    /// monthly finance report's sales, and they grow with the month's working days.
+    void thisMonthsSalesAreOneFigure()
+    {
+        qint64 before = -1;
+        for (const char *at : {"2027-01-01T18:35:00+09:00", "2027-01-20T12:00:00+09:00"}) {
+            m_server->setFixedNow(QDateTime::fromString(at, Qt::ISODate));
+            const QJsonArray kpis = get("sales_dashboard_page.php?").value("kpis").toArray();
+            QString dashboard;
+            for (const QJsonValue &kpi : kpis) {
+                if (kpi.toObject().value("key").toString() == u"actual_revenue")
+                    dashboard = kpi.toObject().value("value").toString();
+            }
+            dashboard.remove(QRegularExpression("[^0-9]"));
+            const qint64 finance = get("dadi_dashboards.php?report=finance")
+                                       .value("data")
+                                       .toObject()
+                                       .value("kpis")
+                                       .toObject()
+                                       .value("sales")
+                                       .toInteger();
+            QVERIFY2(finance > 0, at);
+            QCOMPARE(dashboard.toLongLong(), finance);
+            QVERIFY2(finance > before, at);
+            before = finance;
+        }
+    }
+
+    /// Her punches on the time clock are the company's day from then on: the other pages follow.
+    void aPunchMovesEveryPage()
+    {
+        using namespace sample_company_test;
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T06:40:00+09:00", Qt::ISODate));
+        QNetworkRequest request(QUrl(m_server->origin() + "/api/mobile/brisel/v1/attendance.php"));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        const QJsonObject answer =
+            QJsonDocument::fromJson(kReplyBody(m_http.post(request, R"({"action":"in"})")))
+                .object();
+        QVERIFY(answer.value("ok").toBool());
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T09:00:00+09:00", Qt::ISODate));
+        QCOMPARE(get("dashboard.php?").value("hero").toObject().value("clock_state_label"),
+                 QJsonValue("Working since 06:40"));
+        QStringList ins;
+        QStringList outs;
+        recordsOf(get("daily_report_page.php?"), ins, outs);
+        QCOMPARE(ins, QStringList{"06:40"});
+        // Before that punch the planned day never counted: no clock-in at 07:58.
+        const QJsonObject panel = get("clock.php?").value("panel").toObject();
+        QCOMPARE(panel.value("in_time").toString(), QString("06:40"));
+    }
+};
+
+QTEST_MAIN(TestSampleCompany)
+#include "tst_sample_company.moc"
