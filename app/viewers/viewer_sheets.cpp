@@ -464,8 +464,36 @@ private:
         }
     }
 
+    // The text of the most common entry, one plain `t` (`<si><t>text</t></si>`) whose text
+    // holds no markup, reference, carriage return or control character and is whole UTF-8:
+    // what the XML reader would make of it, without starting one. None for any other entry.
+    std::optional<QString> plainEntry(const Entry &entry) const
+    {
+        QByteArrayView bytes = QByteArrayView(m_bytes).sliced(entry.begin, entry.end - entry.begin);
+        if (!bytes.startsWith("<si>") || !bytes.endsWith("</t></si>"))
+            return std::nullopt;
+        bytes = bytes.sliced(4, bytes.size() - 4 - 9);
+        if (bytes.startsWith("<t>"))
+            bytes = bytes.sliced(3);
+        else if (bytes.startsWith("<t xml:space=\"preserve\">"))
+            bytes = bytes.sliced(24);
+        else
+            return std::nullopt;
+        for (const char c : bytes) {
+            const auto u = uchar(c);
+            if (c == '<' || c == '&' || c == '>' || (u < 0x20 && c != '\t' && c != '\n'))
+                return std::nullopt;
+        }
+        QString text = QString::fromUtf8(bytes);
+        if (text.contains(QChar::ReplacementCharacter))
+            return std::nullopt;
+        return text;
+    }
+
     std::optional<QString> decode(const Entry &entry) const
     {
+        if (std::optional<QString> plain = plainEntry(entry))
+            return plain;
         // The bytes are not copied: the walk reads them where the table holds them.
         SliceWalk walk(
             QByteArray::fromRawData(m_bytes.constData() + entry.begin, entry.end - entry.begin));

@@ -177,15 +177,17 @@ private Q_SLOTS:
         table += "<?note <si>?><si><t>東京</t></si>";                                     // 150005
         plain(150006, 300006);
         table += "</sst>";
+        // A line break written as CR LF reads as one line feed, as the XML reader makes it.
+        table.replace("<si><t>entry 8</t></si>", "<si><t>two\r\nlines</t></si>");
         auto c = [](const char *ref, int index) {
             return QByteArray("<c r=\"") + ref + "\" t=\"s\"><v>" + QByteArray::number(index) +
                    "</v></c>";
         };
         const QByteArray rows = "<row r=\"1\">" + c("A1", 299999 + 6) + c("B1", 0) +
                                 c("C1", 150000) + "</row>" + "<row r=\"2\">" + c("A2", 150001) +
-                                c("B2", 150002) + c("C2", 150003) + "</row>" + "<row r=\"3\">" +
-                                c("A3", 150004) + c("B3", 150005) + c("C3", 300006) + c("D3", 7) +
-                                c("E3", 7) + "</row>";
+                                c("B2", 150002) + c("C2", 150003) + c("D2", 8) + "</row>" +
+                                "<row r=\"3\">" + c("A3", 150004) + c("B3", 150005) +
+                                c("C3", 300006) + c("D3", 7) + c("E3", 7) + "</row>";
         const QByteArray book =
             QByteArray("<workbook xmlns=\"") + kMainNs +
             "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
@@ -204,10 +206,18 @@ private Q_SLOTS:
             int row, col;
             const char *text;
         } cases[] = {
-            {0, 0, "entry 300005"}, {0, 1, "entry 0"}, {0, 2, "Tubo 50 & 60"},
-            {1, 0, "prefixed"},     {1, 1, ""},        {1, 2, "</si><b>"},
-            {2, 0, "quoted <gt>"},  {2, 1, "東京"},    {2, 2, ""},
-            {2, 3, "entry 7"},      {2, 4, "entry 7"},
+            {0, 0, "entry 300005"},
+            {0, 1, "entry 0"},
+            {0, 2, "Tubo 50 & 60"},
+            {1, 0, "prefixed"},
+            {1, 1, ""},
+            {1, 2, "</si><b>"},
+            {1, 3, "two\nlines"},
+            {2, 0, "quoted <gt>"},
+            {2, 1, "東京"},
+            {2, 2, ""},
+            {2, 3, "entry 7"},
+            {2, 4, "entry 7"},
         };
         for (const auto &cell : cases) {
             QCOMPARE(cellText(tab, cell.row, cell.col), QString::fromUtf8(cell.text));
