@@ -342,6 +342,13 @@ private Q_SLOTS:
         huge.save(&out, "PNG");
         QTest::newRow("past the pixel cap") << claims << QSize(820, 520) << QSize();
         QTest::newRow("no picture") << QByteArray("PNGDATA") << QSize(820, 520) << QSize();
+        // Its header tells of a 6 × 16 frame; what it decodes to is 25,872 × 16 (found by the
+        // fuzz target): scaled down after all, to 820 × 1 in a wide box.
+        QTest::newRow("a GIF larger than its header")
+            << QByteArray::fromBase64(
+                   "R0lGODlhEGUQAPkAACm2yOiKRgUJD////yH/C05FVFNDQVBFMi4wAwEAAAAh/"
+                   "AQEMgAAACwAAAD+BgAAARAAEAAAApEECBAgQIAAAQIECBAgQIAIAQKYMMKECRMmBQA7")
+            << QSize(820, 2000) << QSize(820, 1);
     }
 
     void aPictureFitsItsBoxOrIsRefused()

@@ -177,6 +177,10 @@ QImage KTileLoader::decode(const QByteArray &bytes, int side)
     QImage image = reader.read();
     if (image.isNull())
         return {};
+    // A header may tell less than the picture holds (a GIF's first frame against its canvas):
+    // what came out larger is scaled down after all (the allocation limit bounded it).
+    if (image.width() > side || image.height() > side)
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -69,13 +69,19 @@ QImage WikiImage::decode(QIODevice *device, QSize box)
     if (!size.isValid() || size.isEmpty() ||
         qint64(size.width()) * size.height() > kMaxSourcePixels)
         return {};
-    // The scaled size is of the file's own orientation; a quarter turn swaps the box.
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        box.transpose();
     box = box.expandedTo({1, 1});
-    if (size.width() > box.width() || size.height() > box.height())
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    return reader.read();
+    // The scaled size is of the file's own orientation; a quarter turn swaps the box.
+    QSize own = box;
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        own.transpose();
+    if (size.width() > own.width() || size.height() > own.height())
+        reader.setScaledSize(size.scaled(own, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    QImage picture = reader.read();
+    // A header may tell less than the picture holds (a GIF's first frame against its canvas);
+    // what came out larger is scaled down after all (the reader's allocation limit bounded it).
+    if (picture.width() > box.width() || picture.height() > box.height())
+        picture = picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
 }
 
 bool WikiImage::hasHeightForWidth() const

@@ -29,6 +29,15 @@ KTileLayer baseLayer()
     return layer;
 }
 
+// A GIF whose header tells of a 6 × 16 frame and that decodes to 25,872 × 16 (found by the
+// fuzz target).
+QByteArray gifOfCanvas()
+{
+    return QByteArray::fromBase64(
+        "R0lGODlhEGUQAPkAACm2yOiKRgUJD////yH/C05FVFNDQVBFMi4wAwEAAAAh/"
+        "AQEMgAAACwAAAD+BgAAARAAEAAAApEECBAgQIAAAQIECBAgQIAIAQKYMMKECRMmBQA7");
+}
+
 } // namespace
 
 /// The map view: Web Mercator, the camera, painting without a widget, and the tile requests
@@ -297,6 +306,7 @@ private Q_SLOTS:
         QTest::newRow("at the cap") << QSize(2048, 2048) << 512 << QSize(512, 512);
         QTest::newRow("past the cap") << QSize(2048, 2049) << 256 << QSize();
         QTest::newRow("hostile 4000 x 4000") << QSize(4000, 4000) << 256 << QSize();
+        QTest::newRow("a GIF larger than its header") << QSize() << 256 << QSize(256, 1);
     }
 
     void aTileIsDecodedAtItsLayersSizeOrRefused()
@@ -304,7 +314,7 @@ private Q_SLOTS:
         QFETCH(QSize, claimed);
         QFETCH(int, side);
         QFETCH(QSize, decoded);
-        const QByteArray bytes = kPng(Qt::darkCyan, claimed);
+        const QByteArray bytes = claimed.isValid() ? kPng(Qt::darkCyan, claimed) : gifOfCanvas();
         QVERIFY(bytes.size() < KTileLoader::kMaxTileBytes);
         const QImage image = KTileLoader::decode(bytes, side);
         if (decoded.isValid())
