@@ -12,7 +12,6 @@
 #include "kits/mail/mail_api.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
-#include "l10n/failure_text.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/flow_layout.h"
@@ -389,7 +388,7 @@ QString attachmentPreviewError(std::exception_ptr failure)
         case 504:
             return l.t(QStringLiteral("app_att_converter_down"));
         default:
-            if (!kIsFailureCode(error.message()))
+            if (!error.message().isEmpty())
                 return error.message();
         }
     } catch (...) {

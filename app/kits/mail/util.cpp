@@ -6,7 +6,6 @@
 #include "kits/mail/mail.h"
 #include "kits/mail/strings.h"
 #include "kits/whats_new/whats_new.h"
-#include "l10n/failure_text.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 
@@ -83,8 +82,7 @@ QString errText(std::exception_ptr failure)
         if (const auto key = util_detail::codeKeys().constFind(error.code());
             key != util_detail::codeKeys().constEnd())
             return util_detail::withRef(l.t(*key), ref);
-        // The server's bare `error` word is for the log; only its sentences are shown.
-        if (!kIsFailureCode(error.message()))
+        if (!error.message().isEmpty())
             return util_detail::withRef(error.message(), ref);
         return l.t(QStringLiteral("app_err_generic")) + QStringLiteral(" (") +
                (ref.isEmpty() ? error.code() : ref) + QLatin1Char(')');

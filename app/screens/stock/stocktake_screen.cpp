@@ -349,10 +349,12 @@ QCoro::Task<void> StocktakeScreen::exportAs(QString kind, bool download)
             co_await std::move(saving);
         }
     } catch (const KApiError &) {
+        // A refusal without words says the file could not be opened, or for a CSV the shared text.
+        const QString otherwise =
+            S::t(kind == u"csv" ? QStringLiteral("common_error") : QStringLiteral("md_pdf_failed"));
         if (guard)
-            KSnackBar::show(
-                this, kFailureText(std::current_exception(), S::t(QStringLiteral("md_pdf_failed"))),
-                KSnackTone::Neutral);
+            KSnackBar::show(this, kFailureText(std::current_exception(), otherwise),
+                            KSnackTone::Neutral);
     } catch (...) {
         KErrorHook::report(QStringLiteral("StocktakeScreen"), std::current_exception());
         if (guard)
