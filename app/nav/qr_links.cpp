@@ -95,7 +95,8 @@ QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
             m_pending = link;
             co_return;
         }
-        failure(code, link, error.status() == 403 && kHasOwnWords(error) ? error.message() : QString());
+        failure(code, link,
+                error.status() == 403 && kHasOwnWords(error) ? error.message() : QString());
         co_return;
     } catch (...) {
         KErrorHook::report(QStringLiteral("identifying a QR code"), std::current_exception());
