@@ -370,10 +370,14 @@ QCoro::Task<QByteArray> KApi::callBytes(QByteArray method, QString url, kjson::O
         co_return bytes;
 
     QString message = QStringLiteral("erro_") + QString::number(status);
+    kjson::Object answer;
     if (const auto json = kjson::parse(bytes); json && json->is_object()) {
         const QString serverMessage = kjson::trimmed(*json, "message");
-        if (!serverMessage.isEmpty())
+        if (!serverMessage.isEmpty()) {
             message = serverMessage;
+            // The answer goes with it, so its message reads as words for people however short.
+            answer["message"] = kjson::jstr(serverMessage);
+        }
     }
-    throw KApiError(message, status, QStringLiteral("file_failed"));
+    throw KApiError(message, status, QStringLiteral("file_failed"), {}, std::move(answer));
 }

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/error_hook.h"
 #include "core/session.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -94,7 +95,8 @@ QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
             m_pending = link;
             co_return;
         }
-        failure(code, link, error.status() == 403 ? error.message() : QString());
+        failure(code, link,
+                error.status() == 403 && kHasOwnWords(error) ? error.message() : QString());
         co_return;
     } catch (...) {
         KErrorHook::report(QStringLiteral("identifying a QR code"), std::current_exception());

@@ -1,5 +1,6 @@
 #include "home_test_env.h"
 
+#include "l10n/s.h"
 #include "manual_clock.h"
 #include "screens/home/notification_rows.h"
 #include "screens/home/notifications_screen.h"
@@ -414,6 +415,50 @@ private slots:
             const auto heroes = screen->findChildren<KPageHero *>("notif_hero");
             return heroes.size() == 1 && !heroes.first()->findChild<KActionButton *>();
         }));
+    }
+
+    // A refusal without words for people shows the shared text in the current language,
+    // never the client's code word ("erro_502", "resposta_nao_json") or the server's bare one.
+    void aRefusalWithoutWordsShowsTheSharedText_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        const QByteArray json("application/json");
+        QTest::newRow("502 no body, en")
+            << "en" << 502 << QByteArray("text/plain") << QByteArray() << "Something went wrong.";
+        QTest::newRow("502 no body, pt")
+            << "pt" << 502 << QByteArray("text/plain") << QByteArray() << "Algo deu errado.";
+        QTest::newRow("502 page, pt")
+            << "pt" << 502 << QByteArray("text/html") << QByteArray("<html>Bad Gateway</html>")
+            << "Algo deu errado.";
+        QTest::newRow("error word, en")
+            << "en" << 500 << json << QByteArray(R"({"error":"db_down"})")
+            << "Something went wrong.";
+        QTest::newRow("403 word, pt")
+            << "pt" << 403 << json << QByteArray(R"({"error":"sem_permissao"})")
+            << QString::fromUtf8("Você não tem permissão para ver isto.");
+        QTest::newRow("own words, pt")
+            << "pt" << 500 << json << QByteArray(R"({"message":"Falhou"})") << "Falhou";
+    }
+    void aRefusalWithoutWordsShowsTheSharedText()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, status);
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        NotificationsScreen *screen = open();
+        m_post = [&](const KLocalHttpRequest &) { return KScript::raw(status, type, body); };
+        S::setLang(lang);
+        kClick(screen->findChild<KPageHero *>()->findChild<KActionButton *>());
+        const bool came = kWaitFor([&] { return KSnackBar::current(screen) != nullptr; });
+        const QString text = came ? KSnackBar::current(screen)->text() : QString();
+        S::setLang(QStringLiteral("en"));
+        QVERIFY(came);
+        QCOMPARE(text, shown);
     }
 
     void translationsMergeIntoTheRows()

@@ -135,7 +135,7 @@ private Q_SLOTS:
         QTest::newRow("no answer")
             << 0 << QString() << QByteArray(R"({"net":"Offline"})") << QStringLiteral("Offline");
         QTest::newRow("no answer, no label")
-            << 0 << QString() << QByteArray("{}") << QStringLiteral("boom");
+            << 0 << QString() << QByteArray("{}") << QString::fromUtf8("Algo deu errado.");
         QTest::newRow("named code") << 409 << QStringLiteral("taken")
                                     << QByteArray(R"({"e_taken":"Host taken","err":"Error"})")
                                     << QStringLiteral("Host taken");

@@ -736,7 +736,7 @@ private Q_SLOTS:
         m_env->server->stop();
         KSnackBar::hide(m_env->window.get());
         kDetach(screen->act(obj(R"({"key":"approve"})")), "test");
-        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Something went wrong."; }));
+        QVERIFY(kWaitFor([&] { return m_env->snack() == u"No connection."; }));
     }
 
     void pdfDownloadOpensThePreview()

@@ -146,7 +146,8 @@ private Q_SLOTS:
         QCOMPARE(kSamplePart(*parts, "entity_type")->value, QByteArray("mfg_ticket"));
         QCOMPARE(kSamplePart(*parts, "entity_id")->value, QByteArray("3"));
         QCOMPARE(kSamplePart(*parts, "entity_label")->value, QByteArray("OS 3"));
-        QCOMPARE(panel->messages().last().text, "I could not answer right now. (llm_down)");
+        // The server's bare error word is for the log, not the bubble.
+        QCOMPARE(panel->messages().last().text, "I could not answer right now.");
         QVERIFY(panel->messages().last().error);
         QVERIFY(panel->findChild<QLabel *>("ai-rec-error"));
 

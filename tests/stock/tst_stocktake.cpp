@@ -406,14 +406,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("snack");
         QTest::newRow("zip for pdf") << QByteArray("pdf") << 200 << QByteArray("application/pdf")
-                                     << QByteArray("PK\x03\x04xx") << "pdf_failed";
+                                     << QByteArray("PK\x03\x04xx") << "Could not open the file.";
         QTest::newRow("four bytes") << QByteArray("pdf") << 200 << QByteArray("application/pdf")
-                                    << QByteArray("%PDF") << "erro_200";
+                                    << QByteArray("%PDF") << "Could not open the file.";
         QTest::newRow("refusal with message")
             << QByteArray("pdf") << 422 << QByteArray("application/json")
             << QByteArray(R"({"message":"Sem dados"})") << "Sem dados";
+        QTest::newRow("502 without body") << QByteArray("pdf") << 502 << QByteArray("text/plain")
+                                          << QByteArray() << "Could not open the file.";
         QTest::newRow("csv without mark") << QByteArray("csv") << 200 << QByteArray("text/csv")
-                                          << QByteArray("a;b\r\n") << "erro_200";
+                                          << QByteArray("a;b\r\n") << "Something went wrong.";
     }
     void exportFailures()
     {

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "kits/tv_presentation/dxf_view.h"
 #include "kits/tv_presentation/tv_presentation.h"
+#include "l10n/failure_text.h"
 #include "ui/kit/panes.h"
 
 #include <QFileInfo>
@@ -70,7 +71,7 @@ QCoro::Task<> VaduDrawingCheckPage::load(QString upload)
     } catch (const KApiError &error) {
         if (!self)
             co_return;
-        m_notice = error.message();
+        m_notice = kFailureText(error);
         m_frame->rebuild();
         Q_EMIT settled();
         co_return;

@@ -8,6 +8,7 @@
 #include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/session.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_open.h"
@@ -330,7 +331,7 @@ QCoro::Task<void> AttendanceScreen::post(QString action, QString location)
     } catch (const KApiError &error) {
         if (!guard)
             co_return;
-        KSnackBar::show(this, error.message(), attpal::kSnackRed);
+        KSnackBar::show(this, kFailureText(error), attpal::kSnackRed);
     } catch (...) {
         if (guard) {
             m_busy = false;

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "l10n/failure_text.h"
 #include "screens/attendance/model/endpoints.h"
 #include "screens/attendance/model/punch_answer.h"
 #include "ui/clock/clock_modal_text.h"
@@ -31,7 +32,7 @@ QCoro::Task<kjson::Object> requestHolidayWork()
     } catch (const KApiError &error) {
         kjson::Object failed;
         failed["ok"] = false;
-        failed["error"] = kjson::jstr(error.message());
+        failed["error"] = kjson::jstr(kFailureText(error));
         co_return failed;
     }
 }

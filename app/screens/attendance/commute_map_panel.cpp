@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/file_picker.h"
 #include "core/session.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -298,7 +299,7 @@ void CommuteMapPanel::fail(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const KApiError &apiError) {
-        text = apiError.message();
+        text = kFailureText(apiError);
     } catch (...) {
     }
     KSnackBar::show(this, text, KSnackTone::Failure);

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_widgets.h"
@@ -240,7 +241,11 @@ QCoro::Task<void> JustifyDayScreen::save()
     } catch (const KApiError &error) {
         if (!guard)
             co_return;
-        showError(error.code().isEmpty() ? error.message() : error.code());
+        // A code this day's form explains shows its words; any other failure the shared text.
+        const QString code = error.code();
+        const QString mapped = errorText(m_input.errors, code);
+        KSnackBar::show(this, !code.isEmpty() && mapped != code ? mapped : kFailureText(error),
+                        kJdSnackRed);
     } catch (...) {
         if (!guard)
             co_return;

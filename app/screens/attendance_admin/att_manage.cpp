@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/attendance_admin/model/endpoints.h"
@@ -171,7 +172,7 @@ QCoro::Task<std::optional<kjson::Object>> attmanage::post(QWidget *context, kjso
         co_return answer;
     } catch (const KApiError &error) {
         if (guard)
-            mdToast(guard, error.message(), true);
+            mdToast(guard, kFailureText(error), true);
     } catch (...) {
         if (guard)
             mdToast(guard, S::t(QStringLiteral("common_error")), true);

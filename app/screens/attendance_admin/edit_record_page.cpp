@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/attendance_admin/model/endpoints.h"
@@ -103,7 +104,7 @@ QCoro::Task<void> AttendanceEditRecordPage::save()
         QCoro::Task<kjson::Object> request = KApi::instance().post(url, kjson::Value(body));
         answer = co_await std::move(request);
     } catch (const KApiError &error) {
-        failure = error.message();
+        failure = kFailureText(error);
     } catch (...) {
         failure = S::t(QStringLiteral("common_error"));
     }

@@ -5,6 +5,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/guided_form.h"
 #include "nav/nav.h"
@@ -265,8 +266,7 @@ QCoro::Task<void> WorkScheduleRulesScreen::remove(WorkScheduleRule rule)
             KApi::instance().post(url, kjson::Value(std::move(body)));
         co_await std::move(request);
     } catch (const KApiError &error) {
-        failure = error.message().trimmed().isEmpty() ? S::t(QStringLiteral("common_error"))
-                                                      : error.message();
+        failure = kFailureText(error);
     } catch (...) {
         failure = S::t(QStringLiteral("common_error"));
     }

@@ -1,5 +1,6 @@
 #include "screens/calendar/calendar_availability_screen.h"
 #include "core/json_shape.h"
+#include "l10n/failure_text.h"
 #include "screens/calendar/calendar_palette.h"
 
 #include "core/api.h"
@@ -238,7 +239,7 @@ QString reloadError(const std::exception_ptr &failure)
     try {
         std::rethrow_exception(failure);
     } catch (const KApiError &error) {
-        return error.message();
+        return kFailureText(error);
     } catch (...) {
         return S::t(QStringLiteral("common_error"));
     }
@@ -498,7 +499,7 @@ QCoro::Task<void> CalendarAvailabilityScreen::openPicker()
             QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
             answer = co_await std::move(pending);
         } catch (const KApiError &error) {
-            failure = error.message();
+            failure = kFailureText(error);
         } catch (...) {
             failure = S::t(QStringLiteral("common_error"));
         }

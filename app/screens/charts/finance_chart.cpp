@@ -5,6 +5,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
 #include "screens/charts/chart_period.h"
@@ -911,7 +912,7 @@ QCoro::Task<void> FinanceChart::print()
         co_await std::move(previewing);
     } catch (const KApiError &error) {
         if (guard)
-            KSnackBar::show(this, error.message(), KSnackTone::Failure);
+            KSnackBar::show(this, kFailureText(error), KSnackTone::Failure);
     } catch (...) {
         if (guard)
             KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Failure);

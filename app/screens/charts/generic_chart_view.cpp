@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/session.h"
+#include "l10n/failure_text.h"
 #include "screens/charts/chart_period.h"
 #include "screens/charts/charts.h"
 #include "screens/charts/model/endpoints.h"
@@ -502,7 +503,7 @@ void GenericChartView::loadFailed()
         if (failure)
             std::rethrow_exception(failure);
     } catch (const KApiError &error) {
-        text = error.message();
+        text = kFailureText(error);
     } catch (...) {
     }
     m_error = text.isEmpty() ? t(QStringLiteral("load_fail")) : text;

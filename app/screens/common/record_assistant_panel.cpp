@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/common/model/endpoints.h"
 #include "ui/image/image.h"
@@ -272,7 +273,8 @@ QCoro::Task<void> KRecordAssistantPanel::send()
         if (reply.isEmpty())
             reason = read.error;
     } catch (const KApiError &error) {
-        reason = error.code().isEmpty() ? error.message() : error.code();
+        // Only words meant for people go in the brackets; a code word stays in the log.
+        reason = kHasOwnWords(error) ? error.message() : QString();
     } catch (...) {
         reason.clear();
     }

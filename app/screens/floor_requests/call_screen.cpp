@@ -5,6 +5,7 @@
 #include "core/error_hook.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
+#include "l10n/failure_text.h"
 #include "nav/area_registry.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "ui/kit/panes.h"
@@ -58,7 +59,7 @@ QCoro::Task<void> DadiCallScreen::load(KLoadTicket ticket)
             co_return;
         // A refused answer is no lost connection: the pane shows its words.
         if (error.status() == 0 && error.code() != QLatin1String("network"))
-            throw std::runtime_error(error.message().toStdString());
+            throw std::runtime_error(kFailureText(error).toStdString());
         throw;
     }
     if (!ticket)

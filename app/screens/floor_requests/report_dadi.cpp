@@ -7,6 +7,7 @@
 #include "core/detach.h"
 #include "core/multipart_form.h"
 #include "core/timers.h"
+#include "l10n/failure_text.h"
 #include "nav/nav.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
@@ -26,7 +27,7 @@ QString messageOf(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const KApiError &e) {
-        return e.message();
+        return kHasOwnWords(e) ? e.message() : QString();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
@@ -186,7 +187,7 @@ QCoro::Task<bool> DadiReportController::submit(QString description, QList<RPicke
         if (!guard)
             co_return false;
         m_submitting = false;
-        m_submitError = error.message();
+        m_submitError = kFailureText(error);
         notify();
         co_return false;
     } catch (...) {
@@ -216,8 +217,10 @@ QCoro::Task<void> DadiReportController::pellixSend(QString text)
         if (!guard)
             co_return;
         // Any failure, a server's or another, ends as one assistant message.
-        addAssistant(l(QStringLiteral("pellix_error")) + QStringLiteral(" (") +
-                     report_dadi::messageOf(std::current_exception()) + QLatin1Char(')'));
+        const QString reason = report_dadi::messageOf(std::current_exception());
+        addAssistant(reason.isEmpty() ? l(QStringLiteral("pellix_error"))
+                                      : l(QStringLiteral("pellix_error")) + QStringLiteral(" (") +
+                                            reason + QLatin1Char(')'));
     }
     if (!guard)
         co_return;

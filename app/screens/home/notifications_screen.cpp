@@ -1,6 +1,7 @@
 #include "screens/home/notifications_screen.h"
 #include "core/attempt.h"
 #include "core/json_shape.h"
+#include "l10n/failure_text.h"
 #include "screens/home/notification_rows.h"
 
 #include "core/api.h"
@@ -397,7 +398,7 @@ QCoro::Task<void> NotificationsScreen::markAll()
         co_await std::move(reloading);
     } catch (const KApiError &error) {
         if (guard)
-            KSnackBar::show(this, error.message(), KSnackTone::Failure);
+            KSnackBar::show(this, kFailureText(error), KSnackTone::Failure);
     } catch (...) {
         // Nothing is said for other failures; the list stays as it was.
     }

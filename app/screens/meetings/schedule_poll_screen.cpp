@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/api_error.h"
 #include "core/config.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/meetings/meeting_views.h"
@@ -228,8 +229,7 @@ QCoro::Task<void> SchedulePollScreen::submit()
         apply(std::move(page));
         toast(message);
     } catch (const KApiError &error) {
-        failure =
-            error.message().isEmpty() ? S::t(QStringLiteral("common_error")) : error.message();
+        failure = kFailureText(error);
     } catch (...) {
         failure = S::t(QStringLiteral("common_error"));
     }

@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/mfg_docs/md_detail_blocks.h"
 #include "screens/mfg_docs/md_detail_opener.h"
@@ -400,7 +401,7 @@ QCoro::Task<void> MdDetailPage::post(kjson::Object body)
     } catch (const KApiError &error) {
         if (!guard)
             co_return;
-        mdkit::toast(this, mdkit::flash(error.message()), true);
+        mdkit::toast(this, mdkit::flash(kFailureText(error)), true);
     } catch (const std::exception &error) {
         if (!guard)
             co_return;

@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/mfg_docs/md_kit.h"
 #include "screens/mfg_docs/md_views.h"
@@ -188,7 +189,7 @@ QCoro::Task<void> MdGeneratePane::post(kjson::Object fields)
     } catch (const KApiError &error) {
         if (!guard)
             co_return;
-        mdkit::toast(this, mdkit::flash(error.message()), true);
+        mdkit::toast(this, mdkit::flash(kFailureText(error)), true);
         setBusy(false);
         reload();
         co_return;

@@ -4,6 +4,7 @@
 #include "core/api.h"
 #include "core/api_error.h"
 #include "core/config.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
 #include "screens/mfg_docs/model/endpoints.h"
@@ -139,8 +140,8 @@ QCoro::Task<void> openFile(QWidget *screen, QString fileName, kjson::Object quer
             QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(url, std::move(query));
             bytes = co_await std::move(fetching);
         }
-    } catch (const KApiError &error) {
-        failure = error.message();
+    } catch (const KApiError &) {
+        failure = kFailureText(std::current_exception(), S::t(QStringLiteral("md_pdf_failed")));
     } catch (const std::exception &error) {
         qCWarning(lcMdKit) << "[mfg_docs] download failed:" << error.what();
         failure = S::t(QStringLiteral("md_pdf_failed"));

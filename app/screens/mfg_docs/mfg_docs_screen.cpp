@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -254,7 +255,7 @@ QCoro::Task<void> MfgDocsScreen::post(kjson::Object body, bool openAfter)
     } catch (const KApiError &error) {
         if (!guard)
             co_return;
-        mdkit::toast(this, mdkit::flash(error.message()), true);
+        mdkit::toast(this, mdkit::flash(kFailureText(error)), true);
     } catch (const std::exception &error) {
         if (!guard)
             co_return;

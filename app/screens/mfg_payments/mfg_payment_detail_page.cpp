@@ -5,6 +5,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
 #include "screens/mfg_payments/model/endpoints.h"
@@ -307,8 +308,9 @@ QCoro::Task<void> MfgPaymentDetailPage::previewLines()
             area::mfg_payments::endpoints::kMfgPaymentPage.url(), kjson::Value(std::move(body)));
         bytes = co_await std::move(posting);
         ok = true;
-    } catch (const KApiError &error) {
-        message = error.message();
+    } catch (const KApiError &) {
+        message =
+            kFailureText(std::current_exception(), t(QStringLiteral("logi_stmt_preview_error")));
     } catch (...) {
         message.clear();
     }
@@ -504,10 +506,7 @@ QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body, bool closeEdit)
     } catch (const KApiError &error) {
         if (!guard || m_closed)
             co_return;
-        mpToast(this,
-                error.message().trimmed().isEmpty() ? S::t(QStringLiteral("common_error"))
-                                                    : error.message(),
-                KToneKind::Danger);
+        mpToast(this, kFailureText(error), KToneKind::Danger);
         if (closeEdit) {
             // A refused save keeps what was typed: no reload, the editor stays open.
             m_changed = true;

@@ -1,5 +1,6 @@
 #include "screens/mfg_payments/mfg_payments_screen.h"
 #include "core/json_read.h"
+#include "l10n/failure_text.h"
 #include "screens/mfg_payments/model/mfg_payment_page.h"
 
 #include "core/api.h"
@@ -643,10 +644,7 @@ QCoro::Task<std::optional<kjson::Object>> MfgPaymentsScreen::post(kjson::Object 
     } catch (const KApiError &error) {
         if (!guard)
             co_return std::nullopt;
-        mpToast(this,
-                error.message().trimmed().isEmpty() ? S::t(QStringLiteral("common_error"))
-                                                    : error.message(),
-                KToneKind::Danger);
+        mpToast(this, kFailureText(error), KToneKind::Danger);
     } catch (const std::exception &error) {
         if (!guard)
             co_return std::nullopt;

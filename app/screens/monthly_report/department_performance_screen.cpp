@@ -5,6 +5,7 @@
 #include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/monthly_report/dpr_detail_dialog.h"
@@ -264,8 +265,8 @@ QCoro::Task<void> DepartmentPerformanceScreen::printReport()
         bytes = co_await std::move(fetching);
         if (!KPdfPreviewPage::isPdf(bytes))
             failure = S::t(QStringLiteral("md_pdf_failed"));
-    } catch (const KApiError &error) {
-        failure = error.message();
+    } catch (const KApiError &) {
+        failure = kFailureText(std::current_exception(), S::t(QStringLiteral("md_pdf_failed")));
     } catch (...) {
         failure = S::t(QStringLiteral("common_error"));
     }
@@ -342,7 +343,7 @@ void DepartmentPerformanceScreen::render()
         try {
             std::rethrow_exception(m_error);
         } catch (const KApiError &error) {
-            failure = error.message();
+            failure = kFailureText(error);
         } catch (...) {
         }
         KKitLabel *line = text(failure, 13, QFont::Bold, dpr::kDprError);

@@ -228,8 +228,8 @@ QCoro::Task<std::optional<QByteArray>> KMonthlyReportState::fetchPdf(kjson::Obje
         bytes = co_await std::move(fetching);
         if (!KPdfPreviewPage::isPdf(bytes))
             failure = S::t(QStringLiteral("md_pdf_failed"));
-    } catch (const KApiError &error) {
-        failure = error.message();
+    } catch (const KApiError &) {
+        failure = kFailureText(std::current_exception(), S::t(QStringLiteral("md_pdf_failed")));
     } catch (...) {
         failure = S::t(QStringLiteral("md_pdf_failed"));
     }

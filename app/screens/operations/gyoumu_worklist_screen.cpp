@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/timers.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_open.h"
@@ -697,7 +698,7 @@ QCoro::Task<bool> GyoumuWorklistScreen::post(QString key, kjson::Object fields, 
         accepted = true;
         message = kjson::str(answer, "message");
     } catch (const KApiError &error) {
-        message = error.message();
+        message = kFailureText(error);
         failed = true;
     } catch (...) {
         message = S::t(QStringLiteral("common_error"));

@@ -5,6 +5,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/session.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/common/common.h"
 #include "screens/operations/model/endpoints.h"
@@ -370,7 +371,7 @@ QCoro::Task<void> TicketDetailScreen::post(QString body)
     } catch (const KApiError &error) {
         if (!self)
             co_return;
-        KSnackBar::show(this, error.message(), KSnackTone::Failure);
+        KSnackBar::show(this, kFailureText(error), KSnackTone::Failure);
         m_sending = false;
         renderSend();
         co_return;

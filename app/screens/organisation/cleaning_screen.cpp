@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/multipart_form.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
@@ -720,7 +721,7 @@ QCoro::Task<void> CleaningConfirmSheet::send()
             area::organisation::endpoints::kCleaningPage.url(), std::move(form));
         answer = co_await std::move(posting);
     } catch (const KApiError &error) {
-        failure = error.message();
+        failure = kFailureText(error);
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/media.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/organisation/model/endpoints.h"
@@ -779,7 +780,7 @@ QCoro::Task<void> SystemUsersScreen::confirmAndPost(SystemUserRecord record, QSt
     } catch (const KApiError &error) {
         if (!self)
             co_return;
-        mpToast(this, error.message(), KToneKind::Danger);
+        mpToast(this, kFailureText(error), KToneKind::Danger);
     } catch (...) {
         if (!self)
             co_return;

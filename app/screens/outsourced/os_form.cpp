@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/multipart_form.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
@@ -501,7 +502,7 @@ QCoro::Task<void> OutsourcedFormScreen::save()
         if (!guard || m_closing)
             co_return;
         m_busy = false;
-        m_saveError = error.message();
+        m_saveError = kFailureText(error);
         mdToast(this, m_saveError, true);
         render();
     }
@@ -763,7 +764,7 @@ QCoro::Task<void> OutsourcedFormScreen::action(QString verb)
         co_await std::move(reloading);
     } catch (const KApiError &error) {
         if (guard && !m_closing)
-            mdToast(this, error.message(), true);
+            mdToast(this, kFailureText(error), true);
     }
     if (guard && !m_closing) {
         m_busy = false;

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/multipart_form.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_open.h"
@@ -874,7 +875,7 @@ QCoro::Task<void> OutsourcedScreen::post(kjson::Object body, bool form)
     } catch (const KApiError &error) {
         if (!guard)
             co_return;
-        mdToast(this, error.message(), true);
+        mdToast(this, kFailureText(error), true);
     } catch (const std::exception &error) {
         if (!guard)
             co_return;

@@ -7,6 +7,7 @@
 #include "core/file_picker.h"
 #include "core/multipart_form.h"
 #include "desktop/file_drop.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/pages/drive_log_screen.h"
 #include "screens/pages/drive_name_dialog.h"
@@ -119,8 +120,7 @@ QString failureMessage(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const KApiError &apiError) {
-        if (!apiError.message().trimmed().isEmpty())
-            return apiError.message();
+        return kFailureText(apiError);
     } catch (...) {
     }
     return S::t(QStringLiteral("common_error"));

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "desktop/desk_print.h"
 #include "desktop/page_pdf.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/pages/model/endpoints.h"
@@ -34,7 +35,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -86,16 +86,12 @@ QCoro::Task<bool> confirmPost(QWidget *from, QString question, QString okLabel)
 }
 
 /// The words a failed post or download shows: the server's message when it answered with one.
-QString failureWords(std::exception_ptr error, bool download)
+QString failureWords(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const KApiError &apiError) {
-        static const QRegularExpression kGeneric(QStringLiteral("^erro_[0-9]+$"));
-        const QString message = apiError.message();
-        if (!message.trimmed().isEmpty() && apiError.status() != 0 &&
-            !(download && kGeneric.match(message).hasMatch()))
-            return message;
+        return kFailureText(apiError);
     } catch (...) {
     }
     return S::t(QStringLiteral("common_error"));
@@ -351,7 +347,7 @@ QCoro::Task<void> NativePageScreen::post(NativePageAction action)
     } catch (...) {
         if (!guard)
             co_return;
-        showFailureSnack(failureWords(std::current_exception(), false));
+        showFailureSnack(failureWords(std::current_exception()));
     }
     m_state->setBusy(false);
     m_frame->showState(*m_state);
@@ -399,7 +395,7 @@ QCoro::Task<void> NativePageScreen::download(NativePageAction action)
     } catch (...) {
         if (!guard)
             co_return;
-        showFailureSnack(failureWords(std::current_exception(), true));
+        showFailureSnack(failureWords(std::current_exception()));
     }
     m_state->setBusy(false);
     m_frame->showState(*m_state);

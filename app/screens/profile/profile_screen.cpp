@@ -21,6 +21,7 @@
 #include "kits/wiki/model/velmar_wiki.h"
 #include "kits/wiki/model/wiki_strings.h"
 #include "kits/wiki/wiki.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_open.h"
@@ -607,7 +608,7 @@ QCoro::Task<void> ProfileScreen::syncAccountLang()
     } catch (const KApiError &error) {
         if (!guard)
             co_return;
-        KSnackBar::show(this, error.message());
+        KSnackBar::show(this, kFailureText(error));
     }
 }
 
@@ -690,7 +691,7 @@ QCoro::Task<void> ProfileScreen::requestDeletion()
         co_await std::move(posting);
     } catch (const KApiError &error) {
         if (guard)
-            KSnackBar::show(this, error.message(), KSnackTone::Failure);
+            KSnackBar::show(this, kFailureText(error), KSnackTone::Failure);
         co_return;
     }
     // The dialog promised the sign-out: it follows even when the page has closed meanwhile.

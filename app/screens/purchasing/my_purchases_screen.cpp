@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/timers.h"
 #include "desktop/work_habits.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/browser_ticket.h"
 #include "screens/purchasing/model/purchases_model.h"
@@ -687,8 +688,7 @@ QCoro::Task<void> MyPurchasesScreen::openRequest(MyPurchaseItem record)
         const kjson::Object answer = co_await std::move(request);
         item = MyPurchaseDetailPage::fromJson(answer);
     } catch (const KApiError &error) {
-        failure =
-            error.message().isEmpty() ? S::t(QStringLiteral("common_error")) : error.message();
+        failure = kFailureText(error);
     } catch (...) {
         failure = S::t(QStringLiteral("common_error"));
     }

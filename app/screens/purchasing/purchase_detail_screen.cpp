@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "core/media.h"
 #include "core/session.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_open.h"
@@ -498,8 +499,8 @@ QCoro::Task<void> ReceivedEditDialog::save()
     } catch (const KApiError &error) {
         if (guard) {
             m_saving = false;
-            m_error->setText(error.message());
-            m_error->setVisible(!error.message().isEmpty());
+            m_error->setText(kFailureText(error));
+            m_error->setVisible(true);
             refresh();
         }
         co_return;
@@ -552,8 +553,8 @@ QCoro::Task<void> kOpenSentOrderPdf(QWidget *context, qint64 partId, QString tit
             bytes.clear();
             failure = S::t(QStringLiteral("md_pdf_failed"));
         }
-    } catch (const KApiError &error) {
-        failure = error.message();
+    } catch (const KApiError &) {
+        failure = kFailureText(std::current_exception(), S::t(QStringLiteral("md_pdf_failed")));
     } catch (const std::exception &error) {
         qCWarning(lcPurchaseDetail) << "[purchasing] sent order failed:" << error.what();
         failure = S::t(QStringLiteral("md_pdf_failed"));

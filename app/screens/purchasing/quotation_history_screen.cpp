@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "desktop/work_habits.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/web_native_route.h"
@@ -538,7 +539,10 @@ QCoro::Task<void> QuotationHistoryScreen::restore(QuotationHistoryRecord record)
             failure = t(QStringLiteral("gyq_restore_err"));
         }
     } catch (const KApiError &error) {
-        failure = t(QStringLiteral("gyq_restore_err")) + QLatin1Char('\n') + error.message();
+        failure =
+            kHasOwnWords(error)
+                ? t(QStringLiteral("gyq_restore_err")) + QLatin1Char('\n') + error.message()
+                : kFailureText(std::current_exception(), t(QStringLiteral("gyq_restore_err")));
     } catch (const std::exception &error) {
         qCWarning(lcQuotationHistory) << "Quotation history: restore failed:" << error.what();
         failure = t(QStringLiteral("gyq_restore_err"));

@@ -7,6 +7,7 @@
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "core/multipart_form.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/receivables/model/bulk_ocr.h"
@@ -419,8 +420,7 @@ QCoro::Task<void> BulkOcrScreen::process()
                 made = std::move(record);
             }
         } catch (const KApiError &error) {
-            failed =
-                error.message().isEmpty() ? S::t(QStringLiteral("common_error")) : error.message();
+            failed = kFailureText(error);
         } catch (...) {
             failed = S::t(QStringLiteral("common_error"));
         }

@@ -4,6 +4,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/common/common.h"
@@ -381,7 +382,7 @@ QCoro::Task<void> ReceivableFormScreen::save()
             area::receivables::endpoints::kReceivableFormPage.url(), kjson::Value(std::move(body)));
         answer = co_await std::move(posting);
     } catch (const KApiError &error) {
-        failure = error.message();
+        failure = kFailureText(error);
     } catch (...) {
         failure = S::t(QStringLiteral("common_error"));
     }

@@ -4,6 +4,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/charts/charts.h"
@@ -860,7 +861,7 @@ QCoro::Task<std::optional<kjson::Object>> ReceivablesScreen::send(kjson::Object 
         if (error.code() == u"upload_failed" && error.status() == 0) {
             failure = S::t(QStringLiteral("common_error"));
         } else {
-            failure = error.message();
+            failure = kFailureText(error);
             if (kjson::isTrue(kjson::at(error.body(), "partial")))
                 result = error.body();
         }

@@ -6,6 +6,7 @@
 #include "core/json_read.h"
 #include "core/multipart_form.h"
 #include "core/timers.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivable_form_screen.h"
@@ -525,8 +526,9 @@ QCoro::Task<void> ReceivableFormScreen::upload(QString path)
                 result.error = answer.error;
             }
         } catch (const KApiError &error) {
-            if (!error.message().isEmpty())
-                result.error = error.message();
+            result.error = kFailureText(
+                std::current_exception(),
+                result.error.isEmpty() ? S::t(QStringLiteral("common_error")) : result.error);
         } catch (...) {
         }
     }

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/json_read.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivables.h"
@@ -566,8 +567,7 @@ QCoro::Task<void> ReceivablesScreen::detailFile(std::optional<RvAttachment> atta
                 co_return;
         }
     } catch (const KApiError &error) {
-        failure =
-            error.message().isEmpty() ? S::t(QStringLiteral("common_error")) : error.message();
+        failure = kFailureText(error);
     } catch (...) {
         failure = S::t(QStringLiteral("common_error"));
     }

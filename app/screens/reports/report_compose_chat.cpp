@@ -1,6 +1,7 @@
 // The composer's chat with the assistant Pellix: sending messages with the chat's files,
 // polling for a reply whose sending broke off, reading the action a reply carries, and the
 // views of the chat step.
+#include "l10n/failure_text.h"
 #include "screens/reports/report_compose_screen.h"
 #include "screens/reports/reports_palette.h"
 
@@ -203,7 +204,9 @@ QCoro::Task<void> ReportComposeScreen::pellixSend()
         m_sending = false;
         updateChatControls();
         append({QStringLiteral("system"),
-                label("pellix_error") + QStringLiteral(" (") + error.message() + QLatin1Char(')'),
+                kHasOwnWords(error) ? label("pellix_error") + QStringLiteral(" (") +
+                                          error.message() + QLatin1Char(')')
+                                    : label("pellix_error"),
                 std::nullopt});
         co_return;
     } catch (...) {

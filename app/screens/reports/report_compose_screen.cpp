@@ -6,6 +6,7 @@
 #include "core/timers.h"
 #include "desktop/file_drop.h"
 #include "desktop/work_habits.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/panes.h"
@@ -482,7 +483,7 @@ QCoro::Task<void> ReportComposeScreen::submit(QString type, QString subject, QSt
         if (!self)
             co_return;
         m_filing = false;
-        toast(error.message(), false);
+        toast(kFailureText(error), false);
         setSubmitting(false);
     } catch (...) {
         if (self)

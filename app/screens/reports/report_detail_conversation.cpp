@@ -1,3 +1,4 @@
+#include "l10n/failure_text.h"
 #include "screens/reports/report_detail_parts.h"
 #include "screens/reports/report_detail_screen.h"
 
@@ -374,7 +375,7 @@ QCoro::Task<void> ReportDetailScreen::sendComment()
         }
     } catch (const KApiError &error) {
         if (self)
-            toast(error.message(), false);
+            toast(kFailureText(error), false);
     } catch (...) {
         if (self)
             setSending(false);

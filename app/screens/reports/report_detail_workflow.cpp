@@ -1,3 +1,4 @@
+#include "l10n/failure_text.h"
 #include "screens/reports/report_detail_parts.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/reports_palette.h"
@@ -728,7 +729,7 @@ QCoro::Task<void> ReportDetailScreen::post(kjson::Object body)
         co_await std::move(reloading);
     } catch (const KApiError &error) {
         if (self)
-            toast(error.message(), false);
+            toast(kFailureText(error), false);
     } catch (...) {
         if (self)
             setBusy(false);

@@ -1,5 +1,6 @@
 #include "screens/sales/lead_kit.h"
 
+#include "l10n/failure_text.h"
 #include "ui/runtime/navigator.h"
 
 #include "core/api.h"
@@ -92,7 +93,7 @@ QCoro::Task<std::optional<kjson::Object>> post(QPointer<QWidget> context, kjson:
         co_return answer;
     } catch (const KApiError &error) {
         if (context)
-            mpToast(context, error.message(), KToneKind::Danger);
+            mpToast(context, kFailureText(error), KToneKind::Danger);
     } catch (const std::exception &error) {
         qCWarning(lcLeads) << "[leads] post failed:" << error.what();
         if (context)

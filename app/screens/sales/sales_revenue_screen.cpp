@@ -5,6 +5,7 @@
 #include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/common/common.h"
@@ -204,7 +205,7 @@ QString SalesRevenueScreen::failureText(std::exception_ptr error) const
         if (error)
             std::rethrow_exception(error);
     } catch (const KApiError &apiError) {
-        return apiError.message();
+        return kFailureText(apiError);
     } catch (...) {
     }
     return S::t(QStringLiteral("error_generic"));

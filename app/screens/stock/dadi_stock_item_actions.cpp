@@ -1,6 +1,7 @@
 // The item sheet's stock moves and purchase requests: both ask in a dialog, then post to the
 // floor stock page under the identified floor operator.
 #include "core/attempt.h"
+#include "l10n/failure_text.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
 
 #include "core/api.h"
@@ -61,7 +62,7 @@ QString failureText(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const KApiError &error) {
-        return error.message();
+        return kFailureText(error);
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());
     } catch (...) {

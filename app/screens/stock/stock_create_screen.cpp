@@ -1,6 +1,7 @@
 #include "screens/stock/stock_create_screen.h"
 #include "core/attempt.h"
 #include "core/json_read.h"
+#include "l10n/failure_text.h"
 #include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
@@ -398,7 +399,7 @@ QCoro::Task<void> StockCreateScreen::save()
         // A photo that can no longer be read fails before anything reaches the server.
         failure = error.code() == u"upload_failed" && error.status() == 0
                       ? S::t(QStringLiteral("common_error"))
-                      : error.message();
+                      : kFailureText(error);
         if (failure.isEmpty())
             failure = S::t(QStringLiteral("common_error"));
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/stock/model/endpoints.h"
 #include "ui/kit/kit_label.h"
@@ -266,7 +267,7 @@ QCoro::Task<void> StockEditPicker::fetch(KLoadTicket ticket, bool next)
         QCoro::Task<kjson::Object> fetching = KApi::instance().get(url, std::move(query));
         answer = co_await std::move(fetching);
     } catch (const KApiError &error) {
-        failure = error.message();
+        failure = kFailureText(error);
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/multipart_form.h"
 #include "desktop/work_habits.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_edit_picker.h"
@@ -412,7 +413,7 @@ QCoro::Task<void> StockEditScreen::save(bool remove)
         QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(url, std::move(form));
         answer = co_await std::move(posting);
     } catch (const KApiError &error) {
-        failure = error.message();
+        failure = kFailureText(error);
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {

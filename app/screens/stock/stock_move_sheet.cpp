@@ -1,4 +1,5 @@
 #include "screens/stock/stock_move_sheet.h"
+#include "l10n/failure_text.h"
 #include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
@@ -146,7 +147,7 @@ QCoro::Task<void> StockMoveSheet::post()
             co_return;
         setBusy(false);
         if (m_owner)
-            KSnackBar::show(m_owner, error.message(), KSnackTone::Failure);
+            KSnackBar::show(m_owner, kFailureText(error), KSnackTone::Failure);
     } catch (...) {
         if (guard)
             setBusy(false);

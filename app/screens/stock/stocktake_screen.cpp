@@ -1,4 +1,5 @@
 #include "screens/stock/stocktake_screen.h"
+#include "l10n/failure_text.h"
 #include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
@@ -347,9 +348,13 @@ QCoro::Task<void> StocktakeScreen::exportAs(QString kind, bool download)
                 kSaveBytesAs(this, QStringLiteral("stocktake-save-dialog"), name, std::move(bytes));
             co_await std::move(saving);
         }
-    } catch (const KApiError &error) {
+    } catch (const KApiError &) {
+        // A refusal without words says the file could not be opened, or for a CSV the shared text.
+        const QString otherwise =
+            S::t(kind == u"csv" ? QStringLiteral("common_error") : QStringLiteral("md_pdf_failed"));
         if (guard)
-            KSnackBar::show(this, error.message(), KSnackTone::Neutral);
+            KSnackBar::show(this, kFailureText(std::current_exception(), otherwise),
+                            KSnackTone::Neutral);
     } catch (...) {
         KErrorHook::report(QStringLiteral("StocktakeScreen"), std::current_exception());
         if (guard)

@@ -7,6 +7,7 @@
 #include "core/media.h"
 #include "core/reader_translation_events.h"
 #include "desktop/work_habits.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/guided_form.h"
 #include "nav/nav.h"
@@ -771,7 +772,7 @@ QCoro::Task<void> TaskDetailScreen::post(kjson::Object fields)
         co_await std::move(reloading);
     } catch (const KApiError &error) {
         if (guard)
-            KSnackBar::show(this, error.message(), taskspal::kFailure);
+            KSnackBar::show(this, kFailureText(error), taskspal::kFailure);
     } catch (...) {
         if (guard)
             KSnackBar::show(this, S::t(QStringLiteral("common_error")), taskspal::kFailure);

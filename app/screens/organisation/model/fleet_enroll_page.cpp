@@ -2,6 +2,7 @@
 
 #include "core/api_error.h"
 #include "core/json_read.h"
+#include "l10n/failure_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +162,7 @@ QString errorText(std::exception_ptr error, const QHash<QString, QString> &label
     } catch (const KApiError &e) {
         if (e.status() == 0) {
             const QString net = labels.value(QStringLiteral("net"));
-            return net.isEmpty() ? e.message() : net;
+            return net.isEmpty() ? kFailureText(e) : net;
         }
         codeText = e.code();
     } catch (...) {
