@@ -3,6 +3,7 @@
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_part_accessible.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -258,66 +259,35 @@ void KCalItemLine::leaveEvent(QEvent *event)
 
 namespace {
 
-class LineAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class LineAccessible final : public KPaintedPartAccessible {
 public:
-    LineAccessible(KCalLineList *list, int index) : m_list(list), m_index(index) {}
+    LineAccessible(KCalLineList *list, int index) : KPaintedPartAccessible(list, index) {}
 
-    [[nodiscard]] bool isValid() const override { return m_list && m_index < m_list->count(); }
-    [[nodiscard]] QObject *object() const override { return nullptr; }
-    [[nodiscard]] QWindow *window() const override
-    {
-        return m_list ? m_list->window()->windowHandle() : nullptr;
-    }
-    [[nodiscard]] QAccessibleInterface *parent() const override
-    {
-        return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
-    }
-    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] bool isValid() const override { return list() && index() < list()->count(); }
     [[nodiscard]] QString text(QAccessible::Text kind) const override
     {
         if (!isValid())
             return {};
         if (kind == QAccessible::Name)
-            return m_list->item(m_index).title;
+            return list()->item(index()).title;
         if (kind == QAccessible::Description)
-            return m_list->item(m_index).subtitle;
+            return list()->item(index()).subtitle;
         return {};
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    [[nodiscard]] QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_list->lineRect(m_index);
-        return QRect(m_list->mapToGlobal(local.topLeft()), local.size());
     }
     [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Button; }
     [[nodiscard]] QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = !m_list || !m_list->isVisible();
+        state.invisible = !list() || !list()->isVisible();
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface *>(this)
-                   : nullptr;
-    }
-    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && isValid())
-            m_list->press(m_index);
-    }
-    [[nodiscard]] QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+protected:
+    [[nodiscard]] QRect partRect() const override { return list()->lineRect(index()); }
+    void pressPart() override { list()->press(index()); }
 
 private:
-    QPointer<KCalLineList> m_list;
-    int m_index;
+    [[nodiscard]] KCalLineList *list() const { return static_cast<KCalLineList *>(owner()); }
 };
 
 class LineListAccessible final : public QAccessibleWidget {

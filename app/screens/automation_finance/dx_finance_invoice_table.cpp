@@ -3,6 +3,7 @@
 #include "screens/automation_finance/automation_finance_palette.h"
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_part_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -36,38 +37,17 @@ using area::automation_finance::DxfInvoiceTable;
 
 // ---- what a screen reader finds of the painted links
 
-class LinkAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class LinkAccessible final : public KPaintedPartAccessible {
 public:
-    LinkAccessible(DxfInvoiceTable *table, int index) : m_table(table), m_index(index) {}
+    LinkAccessible(DxfInvoiceTable *table, int index) : KPaintedPartAccessible(table, index) {}
 
     [[nodiscard]] bool isValid() const override
     {
-        return m_table && m_index < m_table->linkCount();
+        return table() && index() < table()->linkCount();
     }
-    [[nodiscard]] QObject *object() const override { return nullptr; }
-    [[nodiscard]] QWindow *window() const override
-    {
-        return m_table ? m_table->window()->windowHandle() : nullptr;
-    }
-    [[nodiscard]] QAccessibleInterface *parent() const override
-    {
-        return m_table ? QAccessible::queryAccessibleInterface(m_table) : nullptr;
-    }
-    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     [[nodiscard]] QString text(QAccessible::Text kind) const override
     {
-        return isValid() && kind == QAccessible::Name ? m_table->linkName(m_index) : QString();
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    [[nodiscard]] QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_table->linkRect(m_index);
-        return QRect(m_table->mapToGlobal(local.topLeft()), local.size());
+        return isValid() && kind == QAccessible::Name ? table()->linkName(index()) : QString();
     }
     [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Link; }
     [[nodiscard]] QAccessible::State state() const override
@@ -75,28 +55,18 @@ public:
         QAccessible::State state;
         state.focusable = true;
         if (isValid()) {
-            state.focused = m_table->hasFocus() && m_table->focusedLink() == m_index;
-            state.invisible = !m_table->isVisible();
+            state.focused = table()->hasFocus() && table()->focusedLink() == index();
+            state.invisible = !table()->isVisible();
         }
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface *>(this)
-                   : nullptr;
-    }
-    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (isValid() && name == pressAction())
-            m_table->pressLink(m_index);
-    }
-    [[nodiscard]] QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+protected:
+    [[nodiscard]] QRect partRect() const override { return table()->linkRect(index()); }
+    void pressPart() override { table()->pressLink(index()); }
 
 private:
-    QPointer<DxfInvoiceTable> m_table;
-    int m_index;
+    [[nodiscard]] DxfInvoiceTable *table() const { return static_cast<DxfInvoiceTable *>(owner()); }
 };
 
 // The table: its links first, then its real children (the PDF buttons).
