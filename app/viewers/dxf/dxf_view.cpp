@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace dxf_view {
@@ -415,6 +416,23 @@ void makeBand(const DxfDrawing &drawing, int band, QList<KDxfStroke> &paths,
         kDxfStrokesOf(path, merge, dims);
 }
 
+/// The letters of a text's longest line, and its lines.
+std::pair<qsizetype, qsizetype> textLines(const QString &text)
+{
+    qsizetype longest = 0;
+    qsizetype lines = 1;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            ++lines;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    return {longest, lines};
+}
+
 /// What a paint of the drawing's layer needs; copied into a worker for a picture.
 struct LayerInput {
     KDxfFit fitted;
@@ -501,17 +519,7 @@ DxfView::PaintCount paintDrawingLayer(QPainter &p, const DxfDrawing &drawing, co
         p.rotate(-text.rotation * 180 / 3.14159265358979323846);
         if (px * zoomScale < DxfView::kTextBoxPx) {
             // About as wide as its longest line's letters, a little narrower than high.
-            qsizetype longest = 0;
-            qsizetype lines = 1;
-            qsizetype run = 0;
-            for (const QChar c : text.text) {
-                if (c == u'\n') {
-                    ++lines;
-                    run = 0;
-                } else {
-                    longest = std::max(longest, ++run);
-                }
-            }
+            const auto [longest, lines] = textLines(text.text);
             const double h = 0.9 * px * double(lines);
             const double w = 0.6 * px * double(longest);
             p.fillRect(QRectF(-text.alignX * w, -h + text.alignY * h, w, h), boxColor);
@@ -582,17 +590,7 @@ std::shared_ptr<const std::vector<double>> DxfView::textReach()
     auto reach = std::make_shared<std::vector<double>>();
     reach->reserve(std::size_t(texts.size()));
     for (const DxfText &text : texts) {
-        qsizetype longest = 0;
-        qsizetype lines = 1;
-        qsizetype run = 0;
-        for (const QChar c : text.text) {
-            if (c == u'\n') {
-                ++lines;
-                run = 0;
-            } else {
-                longest = std::max(longest, ++run);
-            }
-        }
+        const auto [longest, lines] = dxf_view::textLines(text.text);
         reach->push_back(text.height * double(longest + lines + 1));
     }
     m_textReach = std::move(reach);
