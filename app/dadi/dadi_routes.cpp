@@ -3,6 +3,7 @@
 #include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
+#include "nav/page_title.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 
@@ -115,7 +116,7 @@ QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString
     // The floor screens draw their title themselves: the desktop tab reads it from the page's
     // title property, the one `KNav::open` gives a routed screen.
     if (const QString title = kjson::str(kjson::at(values, "label")); !title.isEmpty())
-        screen->setProperty("pageTitle", title);
+        screen->setProperty(kPageTitleProperty, title);
     return screen;
 }
 

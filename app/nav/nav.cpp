@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
+#include "nav/page_title.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "ui/kit/links.h"
@@ -25,10 +26,6 @@ QString screenClass(QWidget *screen)
 } // namespace
 
 namespace nav_titles {
-
-/// The dynamic property that names a pushed page's title (a text), which the desktop tab
-/// holding it shows: set by the page itself, or by `KNav::open` from the route it opened.
-constexpr char kProperty[] = "pageTitle";
 
 /// The title `push` gives the screen it puts on a navigator while `open` runs a route's
 /// handler (UI thread only).
@@ -127,8 +124,8 @@ QCoro::Task<QVariant> KNav::push(QWidget *screen, std::optional<QString> habitPa
     if (habitPage)
         screen->setProperty("habitPage", *habitPage);
     if (!nav_titles::s_offered.isEmpty() &&
-        screen->property(nav_titles::kProperty).toString().isEmpty())
-        screen->setProperty(nav_titles::kProperty, nav_titles::s_offered);
+        screen->property(kPageTitleProperty).toString().isEmpty())
+        screen->setProperty(kPageTitleProperty, nav_titles::s_offered);
     co_return co_await navigator->push(screen);
 }
 

@@ -22,6 +22,7 @@
 #include "nav/hub.h"
 #include "nav/modules.h"
 #include "nav/nav.h"
+#include "nav/page_title.h"
 #include "nav/screen_registry.h"
 #include "screens/menus/model/rail_menu.h"
 #include "screens/menus/model/web_menu.h"
@@ -631,25 +632,22 @@ QWidget *KDesktopShell::tabPrintBoundary(int index) const
 
 namespace {
 
-/// The dynamic property of a page's title that `KNav` sets from the route that opened it (a
-/// page may set its own).
-constexpr char kPageTitle[] = "pageTitle";
-
 /// The title a page pushed over a tab's root names: its own or its route's
-/// (`kPageTitle`), a titled page's, else its first bar's; "" when it names none.
+/// (`kPageTitleProperty`), a titled page's, else its first bar's; "" when it names none.
 QString pushedPageTitle(QWidget *page)
 {
     if (!page)
         return {};
-    if (const QString own = page->property(kPageTitle).toString().trimmed(); !own.isEmpty())
+    if (const QString own = page->property(kPageTitleProperty).toString().trimmed(); !own.isEmpty())
         return own;
     if (auto *titled = qobject_cast<KTitledPage *>(page))
         page = titled->content();
-    if (const QString own = page->property(kPageTitle).toString().trimmed(); !own.isEmpty())
+    if (const QString own = page->property(kPageTitleProperty).toString().trimmed(); !own.isEmpty())
         return own;
     // A look's wrapper around the screen (the floor's) names no title of its own.
     for (const QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (const QString own = child->property(kPageTitle).toString().trimmed(); !own.isEmpty())
+        if (const QString own = child->property(kPageTitleProperty).toString().trimmed();
+            !own.isEmpty())
             return own;
     }
     if (auto *titled = page->findChild<KTitledPage *>())
