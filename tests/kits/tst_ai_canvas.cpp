@@ -288,6 +288,98 @@ private Q_SLOTS:
         QCOMPARE(at(canvas, 0, 0), 0xFFFF0000u);
         QCOMPARE(at(canvas, 30, 10), ground);
     }
+
+    // A layer drawn at a quarter (or half) of the frame's resolution is magnified bilinearly
+    // over the background: every frame pixel is the background plus the layer at the pixel
+    // centre's place in it, held at the layer's edges, in the fast runs and in the rest.
+    void underlayMagnifiesTheLayerOverTheBackground_data()
+    {
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<QSize>("frame");
+        QTest::newRow("quarter, wide") << 4 << QSize(61, 9);
+        QTest::newRow("quarter, narrow") << 4 << QSize(7, 6);
+        QTest::newRow("quarter, odd size") << 4 << QSize(42, 5);
+        QTest::newRow("half") << 2 << QSize(23, 7);
+    }
+    void underlayMagnifiesTheLayerOverTheBackground()
+    {
+        QFETCH(int, factor);
+        QFETCH(QSize, frame);
+        const QSize small((frame.width() + factor - 1) / factor,
+                          (frame.height() + factor - 1) / factor);
+        QImage layer(small, QImage::Format_ARGB32_Premultiplied);
+        AiRng rng(7);
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x) {
+                const int a = int(rng() * 200);
+                layer.setPixel(x, y, qRgba(int(rng() * a), int(rng() * a), int(rng() * a), a));
+            }
+        const QRgb ground = 0xFF102030;
+        AiCanvas canvas;
+        canvas.begin(QSizeF(frame), 1, ground);
+        QVERIFY(canvas.underlay(layer, factor));
+        canvas.end();
+        const auto sample = [&](double u, double v, int shift) {
+            u = std::clamp(u, 0.0, small.width() - 1.0);
+            v = std::clamp(v, 0.0, small.height() - 1.0);
+            const int i = std::min(int(u), small.width() - 1);
+            const int j = std::min(int(v), small.height() - 1);
+            const int i1 = std::min(i + 1, small.width() - 1);
+            const int j1 = std::min(j + 1, small.height() - 1);
+            const auto c = [&](int x, int y) {
+                return double((layer.pixel(x, y) >> shift) & 0xFF);
+            };
+            const double fu = u - i;
+            const double fv = v - j;
+            return (c(i, j) * (1 - fu) + c(i1, j) * fu) * (1 - fv) +
+                   (c(i, j1) * (1 - fu) + c(i1, j1) * fu) * fv;
+        };
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                for (const int shift : {0, 8, 16}) {
+                    const double want =
+                        std::min(255.0, ((ground >> shift) & 0xFF) +
+                                            sample((x + 0.5) / factor - 0.5,
+                                                   (y + 0.5) / factor - 0.5, shift));
+                    const int got = int((at(canvas, x, y) >> shift) & 0xFF);
+                    if (std::abs(got - want) > 2.5)
+                        QFAIL(qPrintable(QStringLiteral("pixel %1,%2 channel %3: %4, not %5")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(shift / 8)
+                                             .arg(got)
+                                             .arg(want)));
+                }
+    }
+
+    void underlayOnlyOnAFreshFrameAndBatchesGoOverIt()
+    {
+        const QRgb ground = 0xFF000000;
+        QImage layer(QSize(5, 3), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(qPremultiply(0x80FF0000));
+        AiCanvas canvas;
+        canvas.begin(QSizeF(20, 10), 1, ground);
+        canvas.painter().fillRect(QRectF(0, 0, 1, 1), QColor(Qt::blue));
+        QVERIFY(!canvas.underlay(layer, 4));
+        canvas.end();
+        QCOMPARE(at(canvas, 10, 5), ground);
+
+        canvas.begin(QSizeF(20, 10), 1, ground);
+        QVERIFY(!canvas.underlay(layer, 3));
+        QVERIFY(!canvas.underlay(layer.convertToFormat(QImage::Format_RGB32), 4));
+        QVERIFY(canvas.underlay(layer, 4));
+        QVERIFY(!canvas.underlay(layer, 4));
+        QVERIFY(!canvas.cover(solid(QSize(20, 10), 0xFF336699)));
+        const QImage white = solid(QSize(2, 2), 0xFF0000FF);
+        const AiCanvas::Sprite sprite{QPointF(15, 5), 1, 0, {}, 0xFFFFFFFF};
+        const AiCanvas::Sprite sprites[] = {sprite};
+        canvas.drawSprites(white, sprites, AiCanvas::Blend::plus);
+        canvas.end();
+        QCOMPARE(at(canvas, 2, 2), qRgb(0x80, 0, 0));
+        QCOMPARE(at(canvas, 15, 5), qRgb(0x80, 0, 0xFF));
+        // The frame lets the layer go once filled: the next frame draws into it without a copy.
+        QVERIFY(layer.isDetached());
+    }
 };
 
 QTEST_MAIN(TstAiCanvas)

@@ -692,6 +692,121 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
     }
 }
 
+/// The layer's texel column and weight (0..256, toward the next column) of each of `w` frame
+/// columns, the layer magnified `factor` times: frame pixel centres fall on layer positions
+/// (x + 0.5) / factor − 0.5, held within the layer's `lw` columns.
+void underlayColumns(int w, int lw, int factor, std::vector<std::int32_t> &column,
+                     std::vector<std::uint16_t> &weight)
+{
+    column.resize(std::size_t(w));
+    weight.resize(std::size_t(w));
+    for (int x = 0; x < w; ++x) {
+        const double u = (x + 0.5) / factor - 0.5;
+        int i = floorInt(u);
+        int f = int((u - i) * 256 + 0.5);
+        if (u <= 0) {
+            i = 0;
+            f = 0;
+        } else if (i >= lw - 1) {
+            i = lw - 1;
+            f = 0;
+        }
+        column[std::size_t(x)] = i;
+        weight[std::size_t(x)] = std::uint16_t(f);
+    }
+}
+
+/// `a` and `b` (premultiplied) mixed, `f` (0..256) of the way to `b`, rounded (each channel's
+/// sum stays within its 16 bits: 255 · 256 + 128 at most).
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f)
+{
+    const std::uint32_t g = 256 - f;
+    const std::uint32_t rb =
+        (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+/// Layer rows `a` and `b` of `n` texels mixed `f` (1..255) of the way to `b`, into `out`.
+void mixRows(std::uint32_t *out, const std::uint32_t *a, const std::uint32_t *b, int n,
+             std::uint32_t f)
+{
+    int i = 0;
+#if defined(AI_CANVAS_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wa = _mm_set1_epi16(short(256 - f));
+    const __m128i wb = _mm_set1_epi16(short(f));
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        // a·(256 − f) + b·f + 128 stays within 16 bits (unsigned): 255 · 256 + 128 at most.
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
+                          half),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
+                          half),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = mix(a[i], b[i], f);
+}
+
+/// One frame row of `w` pixels: `background` plus the layer row `row` (`lw` texels) magnified
+/// along the row, saturating. `column` and `weight` are `underlayColumns`'.
+void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, int factor,
+                 const std::int32_t *column, const std::uint16_t *weight, std::uint32_t background)
+{
+    int x = 0;
+#if defined(AI_CANVAS_SSE2)
+    if (factor == 4 && lw >= 3 && w >= 10) {
+        // Frame columns 4i + 2 to 4i + 5 lie between texels i and i + 1, at 1/8, 3/8, 5/8
+        // and 7/8 of the way: two such runs (eight pixels) from three texels at a time.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ground = _mm_set1_epi32(int(background));
+        const __m128i four = _mm_set1_epi16(4);
+        for (; x < 2; ++x)
+            out[x] = plus(row[0], background);
+        int i = 0;
+        for (; i + 2 < lw && 4 * i + 10 <= w; i += 2) {
+            const __m128i a = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i)), zero);
+            const __m128i b = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i + 1)), zero);
+            const __m128i d = _mm_sub_epi16(b, a);
+            const __m128i a8 = _mm_add_epi16(_mm_slli_epi16(a, 3), four);
+            const auto at = [&](short eighths) {
+                return _mm_srli_epi16(
+                    _mm_add_epi16(a8, _mm_mullo_epi16(d, _mm_set1_epi16(eighths))), 3);
+            };
+            // [1/8 of run i, of run i + 1, 3/8 of run i, of run i + 1], then 5/8 and 7/8.
+            const __m128i p13 =
+                _mm_shuffle_epi32(_mm_packus_epi16(at(1), at(3)), _MM_SHUFFLE(3, 1, 2, 0));
+            const __m128i p57 =
+                _mm_shuffle_epi32(_mm_packus_epi16(at(5), at(7)), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * i + 2),
+                             _mm_adds_epu8(_mm_unpacklo_epi64(p13, p57), ground));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * i + 6),
+                             _mm_adds_epu8(_mm_unpackhi_epi64(p13, p57), ground));
+        }
+        x = 4 * i + 2;
+    }
+#endif
+    for (; x < w; ++x) {
+        const std::int32_t i = column[x];
+        const std::uint32_t f = weight[x];
+        const std::uint32_t s = f == 0 ? row[i] : mix(row[i], row[i + 1], f);
+        out[x] = plus(s, background);
+    }
+}
+
 } // namespace ai_canvas
 
 /// The batches of the frame not drawn yet. Their vectors are kept for the next frames.
@@ -735,17 +850,32 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
     // the core's cache when drawn on; the painter and the image accessors fill what is left.
     m_background = background;
     m_filledRows = 0;
+    m_underlay = QImage();
     m_pending->used = 0;
 }
 
 bool AiCanvas::cover(const QImage &frame)
 {
     if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
-        frame.size() != m_image.size() || frame.format() != m_image.format() ||
-        frame.bytesPerLine() != m_image.bytesPerLine())
+        !m_underlay.isNull() || frame.size() != m_image.size() ||
+        frame.format() != m_image.format() || frame.bytesPerLine() != m_image.bytesPerLine())
         return false;
     std::memcpy(m_image.bits(), frame.constBits(), std::size_t(m_image.sizeInBytes()));
     m_filledRows = m_image.height();
+    return true;
+}
+
+bool AiCanvas::underlay(const QImage &layer, int factor)
+{
+    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
+        !m_underlay.isNull() || (factor != 2 && factor != 4) || layer.isNull() ||
+        layer.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    m_underlay = layer;
+    m_underlayFactor = factor;
+    ai_canvas::underlayColumns(m_image.width(), layer.width(), factor, m_underlayColumn,
+                               m_underlayWeight);
+    m_underlayRow.resize(std::size_t(layer.width()));
     return true;
 }
 
@@ -756,6 +886,39 @@ void AiCanvas::fillRows(int end) const
         return;
     const int stride = int(m_image.bytesPerLine() / 4);
     auto *rows = reinterpret_cast<std::uint32_t *>(m_image.bits());
+    if (!m_underlay.isNull()) {
+        const int lw = m_underlay.width();
+        const int lh = m_underlay.height();
+        const int factor = m_underlayFactor;
+        const auto *layer = reinterpret_cast<const std::uint32_t *>(m_underlay.constBits());
+        const int layerStride = int(m_underlay.bytesPerLine() / 4);
+        for (int y = m_filledRows; y < end; ++y) {
+            const double v = (y + 0.5) / factor - 0.5;
+            int j = ai_canvas::floorInt(v);
+            int f = int((v - j) * 256 + 0.5);
+            if (v <= 0) {
+                j = 0;
+                f = 0;
+            } else if (j >= lh - 1) {
+                j = lh - 1;
+                f = 0;
+            }
+            const std::uint32_t *row = layer + std::ptrdiff_t(j) * layerStride;
+            if (f != 0) {
+                ai_canvas::mixRows(m_underlayRow.data(), row, row + layerStride, lw,
+                                   std::uint32_t(f));
+                row = m_underlayRow.data();
+            }
+            ai_canvas::underlayRow(rows + std::ptrdiff_t(y) * stride, m_image.width(), row, lw,
+                                   factor, m_underlayColumn.data(), m_underlayWeight.data(),
+                                   std::uint32_t(m_background));
+        }
+        m_filledRows = end;
+        // The layer is free again for its next frame (drawing into it would copy it otherwise).
+        if (end == m_image.height())
+            m_underlay = QImage();
+        return;
+    }
     std::fill(rows + std::ptrdiff_t(m_filledRows) * stride, rows + std::ptrdiff_t(end) * stride,
               std::uint32_t(m_background));
     m_filledRows = end;
@@ -919,12 +1082,9 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
     // and a small direct-mapped table of stamps save the cache look-ups per sprite.
     QRect lastRect;
     const Mips *lastMips = nullptr;
-    struct Memo {
-        std::uint64_t key = ~std::uint64_t(0);
-        const Stamp *stamp = nullptr;
-    };
     constexpr int kMemoBits = 10;
-    std::vector<Memo> memo(std::size_t(1) << kMemoBits);
+    m_stampMemo.assign(std::size_t(1) << kMemoBits, StampMemo{});
+    std::vector<StampMemo> &memo = m_stampMemo;
     for (const Sprite &s : sprites) {
         const QRect rect = s.source.isEmpty() ? source.rect() : (s.source & source.rect());
         const double scale = s.scale * m_dpr;
@@ -979,7 +1139,7 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
             const std::uint64_t key = (std::uint64_t(m.id) << 32) | (std::uint64_t(li) << 20) |
                                       (std::uint64_t(sizeX) << 12) | (std::uint64_t(sizeY) << 4) |
                                       (std::uint64_t(phaseX) << 2) | std::uint64_t(phaseY);
-            Memo &slot = memo[std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits))];
+            StampMemo &slot = memo[std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits))];
             if (slot.key != key) {
                 slot.key = key;
                 slot.stamp = &stamp(m, li, sizeX, sizeY, phaseX, phaseY);

@@ -76,6 +76,13 @@ public:
     /// drawn yet and `frame` has the frame's size, format and row length; false (nothing done)
     /// otherwise.
     bool cover(const QImage &frame);
+    /// Adds `layer` over the background in place of the plain fill, magnified `factor` times
+    /// (2 or 4) bilinearly, when nothing is drawn yet: soft shapes (clouds, nebulae, large
+    /// glows) drawn into a small canvas begun at this frame's size and `dpr() / factor` cost a
+    /// `factor`² part of their pixels. False (nothing done) on a frame already drawn on or a
+    /// layer of another format. The frame shares the layer (no copy) until its rows are
+    /// filled; batches added after it are drawn over it.
+    bool underlay(const QImage &layer, int factor);
     /// Draws `sprites` of `source` (any format; converted once and kept by its cache key).
     void drawSprites(const QImage &source, std::span<const Sprite> sprites, Blend blend);
     /// Draws `lines`, anti-aliased or hard-edged; widths are held within 0.9 to 2.2.
@@ -119,12 +126,27 @@ private:
     mutable QImage m_image;
     QRgb m_background = 0;
     mutable int m_filledRows = 0;
+    /// The layer under the frame while its rows are being filled (see `underlay`).
+    mutable QImage m_underlay;
+    int m_underlayFactor = 1;
+    /// The layer's row blended between two of its rows, and per frame column the layer column
+    /// and weight (kept between frames).
+    mutable std::vector<std::uint32_t> m_underlayRow;
+    std::vector<std::int32_t> m_underlayColumn;
+    std::vector<std::uint16_t> m_underlayWeight;
     QSizeF m_logical;
     qreal m_dpr = 1;
     QPainter m_painter;
     std::map<std::tuple<qint64, int, int, int, int>, std::unique_ptr<Mips>> m_mips;
     std::uint32_t m_nextMipsId = 1;
     std::unordered_map<std::uint64_t, Stamp> m_stamps;
+    /// The stamps a batch has used, by a hash of their key: most batches draw one source at a
+    /// few sizes and phases. Emptied for every batch, kept between them.
+    struct StampMemo {
+        std::uint64_t key = ~std::uint64_t(0);
+        const Stamp *stamp = nullptr;
+    };
+    std::vector<StampMemo> m_stampMemo;
     struct Pending;
     std::unique_ptr<Pending> m_pending;
 };

@@ -24,6 +24,12 @@ constexpr int kMaxDashes = 9'000;
 constexpr QRgb kWarmWhite = 0xFFFFF8E7;
 constexpr QRgb kPill = 0xFF0E0A26;
 constexpr QRgb kHubText = 0xFFF5F3FF;
+// Nebulae and clouds from this width (logical pixels) on and glows from the second are drawn
+// into the soft layer at a quarter of the frame's resolution each way: their profiles are
+// smooth at that scale, and they cover most of the frame's pixels. Smaller ones stay sharp.
+constexpr double kSoftCloudFrom = 48;
+constexpr double kSoftGlowFrom = 128;
+constexpr int kSoftFactor = 4;
 constexpr std::array<QRgb, 6> kNebulae{0xFF4C1D95, 0xFF1E3A8A, 0xFF0F766E,
                                        0xFF831843, 0xFF3B0764, 0xFF164E63};
 
@@ -409,6 +415,12 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
 
     // Sky stars and nebulae: directions, turned with the camera only.
     d.sprites.clear();
+    for (auto &batch : d.clouds)
+        batch.clear();
+    for (auto &batch : d.softClouds)
+        batch.clear();
+    d.glows.clear();
+    d.softGlows.clear();
     for (int m = 0; m < model.skyCount(); ++m) {
         const double x = model.skyPos[std::size_t(3 * m)];
         const double y = model.skyPos[std::size_t(3 * m + 1)];
@@ -448,11 +460,9 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
                                           6 * u4,
                                           {},
                                           argb(kNebulae[std::size_t(n % 6)], 140 / 255.0)};
-            canvas.drawSprites(sp.clouds[std::size_t(n % 3)], std::span(&nebula, 1),
-                               AiCanvas::Blend::plus);
+            (m >= kSoftCloudFrom ? d.softClouds : d.clouds)[std::size_t(n % 3)].push_back(nebula);
         }
     }
-    canvas.drawSprites(sp.sky, d.sprites, AiCanvas::Blend::plus);
 
     // Model-view matrices.
     const std::size_t G = model.galaxies.size();
@@ -473,9 +483,6 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
     }
 
     // Clouds and glows.
-    for (auto &batch : d.clouds)
-        batch.clear();
-    d.glows.clear();
     for (std::size_t g = 0; g < G; ++g) {
         const Gal &gal = model.galaxies[g];
         const auto &M = d.modelView[g];
@@ -490,7 +497,8 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
         const double width = std::min(q.cloudCap * fr.h, 2.2 * R * fr.f / -Zc);
         if (width >= 2 && opacity >= 0.03) {
             const double turn = 0.01 * t * (g % 2 ? -1 : 1) + double(g);
-            d.clouds[g % 3].push_back({c, width / 128, turn, {}, argb(gal.color, opacity)});
+            (width >= kSoftCloudFrom ? d.softClouds : d.clouds)[g % 3].push_back(
+                {c, width / 128, turn, {}, argb(gal.color, opacity)});
         }
         const auto hsl = _toHsl(gal.color);
         for (std::size_t cj = 0; cj < gal.clusters.size(); ++cj) {
@@ -502,7 +510,7 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
             if (cw < 3 || opacity < 0.03)
                 continue;
             const QRgb tint = _hsl(hsl[0] + (cj % 2 ? 0.05 : -0.05), hsl[1], hsl[2]);
-            d.clouds[(g + cj + 1) % 3].push_back(
+            (cw >= kSoftCloudFrom ? d.softClouds : d.clouds)[(g + cj + 1) % 3].push_back(
                 {project(P), cw / 128, 1.3 * double(cj), {}, argb(tint, opacity)});
         }
         struct Layer {
@@ -521,9 +529,29 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
                 continue;
             const double a =
                 aiClamp(layer.alpha * near * (0.85 + 0.15 * std::sin(double(g) + 1.3 * t)), 0, 1);
-            d.glows.push_back({c, gw / 128, 0, {}, argb(layer.color, a)});
+            (gw >= kSoftGlowFrom ? d.softGlows : d.glows)
+                .push_back({c, gw / 128, 0, {}, argb(layer.color, a)});
         }
     }
+    // The large soft shapes under everything else (all of it is added, so only saturation
+    // tells the order), at a quarter of the resolution; onto the frame itself when it is
+    // already drawn on.
+    if (!d.soft)
+        d.soft = std::make_unique<AiCanvas>();
+    AiCanvas &soft = *d.soft;
+    soft.begin(size, canvas.dpr() / kSoftFactor);
+    for (int n = 0; n < 3; ++n)
+        soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
+                         AiCanvas::Blend::plus);
+    soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+    soft.end();
+    if (!canvas.underlay(soft.image(), kSoftFactor)) {
+        for (int n = 0; n < 3; ++n)
+            canvas.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
+                               AiCanvas::Blend::plus);
+        canvas.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+    }
+    canvas.drawSprites(sp.sky, d.sprites, AiCanvas::Blend::plus);
     for (int n = 0; n < 3; ++n)
         canvas.drawSprites(sp.clouds[std::size_t(n)], d.clouds[std::size_t(n)],
                            AiCanvas::Blend::plus);

@@ -46,6 +46,11 @@ struct PaintData {
     std::vector<AiCanvas::Sprite> sprites; ///< at most `capacity`
     std::array<std::vector<AiCanvas::Sprite>, 3> clouds;
     std::vector<AiCanvas::Sprite> glows;
+    /// The nebulae, clouds and glows large enough to be drawn into `soft` (by cloud sprite).
+    std::array<std::vector<AiCanvas::Sprite>, 3> softClouds;
+    std::vector<AiCanvas::Sprite> softGlows;
+    /// The soft layer under the frame: a quarter of its resolution each way.
+    std::unique_ptr<AiCanvas> soft;
     std::vector<AiCanvas::Sprite> rings;
     std::vector<AiCanvas::Line> lines;
     std::vector<QPointF> dashPos;
