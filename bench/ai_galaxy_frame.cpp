@@ -1,7 +1,8 @@
 // The knowledge galaxy's frame on one core (the process is pinned to one processor), 1920 ×
 // 1080: the 10,000-note universe at quality high (about 5,400 dust stars, 4,200 sky stars, 7
 // nebulae) with three births in flight painted within 12 ms, inside the 14.17 ms line below
-// which a 16 ms tick keeps the quality; at quality low within 6 ms.
+// which a 16 ms tick keeps the quality; at quality low within 6 ms. The two-core rows share
+// the frame's pass between two threads on two processors (wall time).
 // Run with `make bench BENCH=ai_galaxy_frame`.
 #include "ai_galaxy_payload.h"
 #include "bench_support.h"
@@ -10,6 +11,8 @@
 #include "kits/tv_presentation/ai/ai_galaxy_model.h"
 #include "kits/tv_presentation/ai/ai_galaxy_paint.h"
 
+#include <QDir>
+
 #include <sched.h>
 
 #include <memory>
@@ -17,6 +20,8 @@
 namespace {
 
 const QSizeF kFrame(1920, 1080);
+/// The processors the process was allowed at its start.
+cpu_set_t g_machine;
 
 // A galaxy state at `quality` seen from the overview, three stars just born.
 std::unique_ptr<VuridudGalaxyViewState> galaxyAt(int quality)
@@ -48,10 +53,11 @@ std::unique_ptr<VuridudGalaxyViewState> galaxyAt(int quality)
     return galaxy;
 }
 
-void paintFrames(benchmark::State &state, int quality, AiQuality paint)
+void paintFrames(benchmark::State &state, int quality, AiQuality paint, int threads = 1)
 {
     const std::unique_ptr<VuridudGalaxyViewState> galaxy = galaxyAt(quality);
     AiCanvas canvas;
+    canvas.setPassThreads(threads);
     for (auto _ : state) {
         canvas.begin(kFrame, 1, 0xFF02020A);
         aigalaxy::paintGalaxy(canvas, kFrame, *galaxy, *galaxy->_paintData, paint);
@@ -74,12 +80,57 @@ void BM_FrameLow(benchmark::State &state)
 }
 BENCHMARK(BM_FrameLow)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+/// Every thread of the process (the thread pool's too) allowed `cores` processors, the first
+/// it may run on; false when the machine has fewer.
+bool pinTo(int cores)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+        if (CPU_ISSET(cpu, &g_machine)) {
+            CPU_SET(cpu, &allowed);
+            ++taken;
+        }
+    }
+    if (CPU_COUNT(&allowed) < cores)
+        return false;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        sched_setaffinity(pid_t(task.toInt()), sizeof(allowed), &allowed);
+    return true;
+}
+
+// The same frames with the pass's bands shared by two threads on two cores: beside the one-core
+// rows, what the view shows on a machine with a second core.
+void BM_FrameHighTwoCores(benchmark::State &state)
+{
+    if (!pinTo(2)) {
+        state.SkipWithError("one processor only");
+        return;
+    }
+    paintFrames(state, 2, AiQuality::high, 2);
+    pinTo(1);
+}
+BENCHMARK(BM_FrameHighTwoCores)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+
+void BM_FrameLowTwoCores(benchmark::State &state)
+{
+    if (!pinTo(2)) {
+        state.SkipWithError("one processor only");
+        return;
+    }
+    paintFrames(state, 0, AiQuality::low, 2);
+    pinTo(1);
+}
+BENCHMARK(BM_FrameLowTwoCores)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+
 void pinToOneCore()
 {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
         return;
+    g_machine = allowed;
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
         if (CPU_ISSET(cpu, &allowed)) {
             cpu_set_t one;

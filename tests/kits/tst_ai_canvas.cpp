@@ -380,6 +380,54 @@ private Q_SLOTS:
         // The frame lets the layer go once filled: the next frame draws into it without a copy.
         QVERIFY(layer.isDetached());
     }
+
+    // Two threads sharing a pass's bands draw every pixel as one thread does: the background
+    // and underlay, sprites, lines and painter work in their order, frame after frame.
+    void aPassSharedByTwoThreadsDrawsTheSameFrame()
+    {
+        QImage layer(QSize(120, 68), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter p(&layer);
+            p.fillRect(QRect(10, 10, 60, 30), QColor(40, 80, 120, 90));
+        }
+        const QImage dot = solid(QSize(8, 8), 0xFFFFFFFF);
+        AiRng rng(11);
+        std::vector<AiCanvas::Sprite> sprites;
+        for (int i = 0; i < 3'000; ++i)
+            sprites.push_back({QPointF(rng() * 480, rng() * 270),
+                               0.2 + rng(),
+                               rng() * 0.5,
+                               {},
+                               qRgba(int(rng() * 255), 90, 200, 160)});
+        std::vector<AiCanvas::Line> lines;
+        for (int i = 0; i < 2'000; ++i)
+            lines.push_back({QPointF(rng() * 480, rng() * 270), QPointF(rng() * 480, rng() * 270),
+                             0.9 + rng(), qRgba(200, int(rng() * 255), 90, 120)});
+        const auto frame = [&](AiCanvas &canvas, int threads) {
+            canvas.setPassThreads(threads);
+            canvas.begin(QSizeF(480, 270), 1, 0xFF050510);
+            if (!canvas.underlay(layer, 4))
+                return QImage();
+            canvas.drawSprites(dot, sprites, AiCanvas::Blend::plus);
+            canvas.drawLines(lines, true, AiCanvas::Blend::sourceOver);
+            canvas.painter().fillRect(QRectF(100, 100, 50, 20), QColor(255, 0, 0, 128));
+            canvas.drawLines(std::span(lines).first(500), false, AiCanvas::Blend::plus);
+            canvas.end();
+            return canvas.image().copy();
+        };
+        AiCanvas one;
+        AiCanvas two;
+        for (int round = 0; round < 3; ++round) {
+            const QImage single = frame(one, 1);
+            QVERIFY(!single.isNull());
+            QCOMPARE(frame(two, 2), single);
+        }
+        QCOMPARE(two.passThreads(), 2);
+        two.setPassThreads(7);
+        QCOMPARE(two.passThreads(), 2);
+        QVERIFY(layer.isDetached());
+    }
 };
 
 QTEST_MAIN(TstAiCanvas)

@@ -1,8 +1,14 @@
 #include "kits/tv_presentation/ai/ai_canvas.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #if defined(__SSE2__) && !defined(AI_CANVAS_PORTABLE)
 #define AI_CANVAS_SSE2 1
@@ -884,44 +890,50 @@ void AiCanvas::fillRows(int end) const
     end = std::min(end, m_image.height());
     if (m_filledRows >= end)
         return;
+    m_image.bits(); // unique before its rows are written
+    fillRange(m_filledRows, end, m_underlayRow.data());
+    m_filledRows = end;
+    // The layer is free again for its next frame (drawing into it would copy it otherwise).
+    if (end == m_image.height())
+        m_underlay = QImage();
+}
+
+void AiCanvas::fillRange(int from, int to, std::uint32_t *scratch) const
+{
     const int stride = int(m_image.bytesPerLine() / 4);
-    auto *rows = reinterpret_cast<std::uint32_t *>(m_image.bits());
-    if (!m_underlay.isNull()) {
-        const int lw = m_underlay.width();
-        const int lh = m_underlay.height();
-        const int factor = m_underlayFactor;
-        const auto *layer = reinterpret_cast<const std::uint32_t *>(m_underlay.constBits());
-        const int layerStride = int(m_underlay.bytesPerLine() / 4);
-        for (int y = m_filledRows; y < end; ++y) {
-            const double v = (y + 0.5) / factor - 0.5;
-            int j = ai_canvas::floorInt(v);
-            int f = int((v - j) * 256 + 0.5);
-            if (v <= 0) {
-                j = 0;
-                f = 0;
-            } else if (j >= lh - 1) {
-                j = lh - 1;
-                f = 0;
-            }
-            const std::uint32_t *row = layer + std::ptrdiff_t(j) * layerStride;
-            if (f != 0) {
-                ai_canvas::mixRows(m_underlayRow.data(), row, row + layerStride, lw,
-                                   std::uint32_t(f));
-                row = m_underlayRow.data();
-            }
-            ai_canvas::underlayRow(rows + std::ptrdiff_t(y) * stride, m_image.width(), row, lw,
-                                   factor, m_underlayColumn.data(), m_underlayWeight.data(),
-                                   std::uint32_t(m_background));
-        }
-        m_filledRows = end;
-        // The layer is free again for its next frame (drawing into it would copy it otherwise).
-        if (end == m_image.height())
-            m_underlay = QImage();
+    // Not bits(): that may detach, and two threads fill rows of one image.
+    auto *rows = const_cast<std::uint32_t *>(
+        reinterpret_cast<const std::uint32_t *>(std::as_const(m_image).constBits()));
+    if (m_underlay.isNull()) {
+        std::fill(rows + std::ptrdiff_t(from) * stride, rows + std::ptrdiff_t(to) * stride,
+                  std::uint32_t(m_background));
         return;
     }
-    std::fill(rows + std::ptrdiff_t(m_filledRows) * stride, rows + std::ptrdiff_t(end) * stride,
-              std::uint32_t(m_background));
-    m_filledRows = end;
+    const int lw = m_underlay.width();
+    const int lh = m_underlay.height();
+    const int factor = m_underlayFactor;
+    const auto *layer = reinterpret_cast<const std::uint32_t *>(m_underlay.constBits());
+    const int layerStride = int(m_underlay.bytesPerLine() / 4);
+    for (int y = from; y < to; ++y) {
+        const double v = (y + 0.5) / factor - 0.5;
+        int j = ai_canvas::floorInt(v);
+        int f = int((v - j) * 256 + 0.5);
+        if (v <= 0) {
+            j = 0;
+            f = 0;
+        } else if (j >= lh - 1) {
+            j = lh - 1;
+            f = 0;
+        }
+        const std::uint32_t *row = layer + std::ptrdiff_t(j) * layerStride;
+        if (f != 0) {
+            ai_canvas::mixRows(scratch, row, row + layerStride, lw, std::uint32_t(f));
+            row = scratch;
+        }
+        ai_canvas::underlayRow(rows + std::ptrdiff_t(y) * stride, m_image.width(), row, lw, factor,
+                               m_underlayColumn.data(), m_underlayWeight.data(),
+                               std::uint32_t(m_background));
+    }
 }
 
 const QImage &AiCanvas::image() const
@@ -953,17 +965,67 @@ void AiCanvas::flush() const
     }
     // One pass over the frame for all waiting batches: each band takes every batch's items in
     // batch order while it stays in the core's cache, so every pixel still sees them in order.
-    auto *dst = reinterpret_cast<std::uint32_t *>(m_image.bits());
-    const int stride = int(m_image.bytesPerLine() / 4);
-    const int w = m_image.width();
+    // The image is made unique here, once, before any thread writes into it.
+    m_image.bits();
     const int h = m_image.height();
-    for (int band0 = 0, b = 0; band0 < h; band0 += ai_canvas::kBandRows, ++b) {
-        const int band1 = std::min(h, band0 + ai_canvas::kBandRows);
-        fillRows(band1);
-        for (std::size_t n = 0; n < count; ++n)
-            ai_canvas::drawBand(dst, stride, w, h, m_pending->batches[n], std::size_t(b), band0,
-                                band1);
+    const int bands = (h + ai_canvas::kBandRows - 1) / ai_canvas::kBandRows;
+    const int filled = m_filledRows;
+    if (m_passThreads < 2 || bands < 4) {
+        for (int b = 0; b < bands; ++b)
+            drawPassBand(b, count, filled, m_underlayRow.data());
+    } else {
+        // Bands are taken one at a time by whichever thread is free; the helper touches the
+        // canvas only through a band it took, and every band taken is waited for.
+        struct Pass {
+            std::atomic<int> next{0};
+            std::atomic<int> done{0};
+            std::mutex mutex;
+            std::condition_variable finished;
+        };
+        const auto pass = std::make_shared<Pass>();
+        const auto work = [pass, bands, count, filled](const AiCanvas *canvas,
+                                                       std::uint32_t *scratch) {
+            for (int b = pass->next.fetch_add(1); b < bands; b = pass->next.fetch_add(1)) {
+                canvas->drawPassBand(b, count, filled, scratch);
+                if (pass->done.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) {
+                    const std::lock_guard lock(pass->mutex);
+                    pass->finished.notify_all();
+                }
+            }
+        };
+        m_helperRow.resize(m_underlayRow.size());
+        std::uint32_t *helperRow = m_helperRow.data();
+        const QFuture<void> helping =
+            QtConcurrent::run([work, this, helperRow] { work(this, helperRow); });
+        work(this, m_underlayRow.data());
+        std::unique_lock lock(pass->mutex);
+        pass->finished.wait(
+            lock, [&pass, bands] { return pass->done.load(std::memory_order_acquire) == bands; });
     }
+    if (filled < h) {
+        m_filledRows = h;
+        m_underlay = QImage();
+    }
+}
+
+void AiCanvas::drawPassBand(int b, std::size_t count, int filled, std::uint32_t *scratch) const
+{
+    const int h = m_image.height();
+    const int band0 = b * ai_canvas::kBandRows;
+    const int band1 = std::min(h, band0 + ai_canvas::kBandRows);
+    if (band1 > filled)
+        fillRange(std::max(band0, filled), band1, scratch);
+    auto *dst = const_cast<std::uint32_t *>(
+        reinterpret_cast<const std::uint32_t *>(std::as_const(m_image).constBits()));
+    const int stride = int(m_image.bytesPerLine() / 4);
+    for (std::size_t n = 0; n < count; ++n)
+        ai_canvas::drawBand(dst, stride, m_image.width(), h, m_pending->batches[n], std::size_t(b),
+                            band0, band1);
+}
+
+void AiCanvas::setPassThreads(int threads)
+{
+    m_passThreads = std::clamp(threads, 1, 2);
 }
 
 QPainter &AiCanvas::painter()

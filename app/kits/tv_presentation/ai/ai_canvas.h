@@ -83,6 +83,11 @@ public:
     /// layer of another format. The frame shares the layer (no copy) until its rows are
     /// filled; batches added after it are drawn over it.
     bool underlay(const QImage &layer, int factor);
+    /// Threads (1 or 2, the calling one among them) a frame's pass shares its bands among; a
+    /// second one is asked of the global thread pool for each pass and not waited for when it
+    /// has not started by the time the calling thread has drawn every band. 1 by default.
+    void setPassThreads(int threads);
+    [[nodiscard]] int passThreads() const { return m_passThreads; }
     /// Draws `sprites` of `source` (any format; converted once and kept by its cache key).
     void drawSprites(const QImage &source, std::span<const Sprite> sprites, Blend blend);
     /// Draws `lines`, anti-aliased or hard-edged; widths are held within 0.9 to 2.2.
@@ -119,6 +124,11 @@ private:
     void endPainter();
     /// Fills the frame's rows not yet filled up to `end` with the background.
     void fillRows(int end) const;
+    /// Fills rows `from` up to `to` (background and underlay), with `scratch` for a blended
+    /// layer row; changes no state, so two threads may fill bands of their own.
+    void fillRange(int from, int to, std::uint32_t *scratch) const;
+    /// Draws band `b` of the `count` waiting batches, filling it first when not yet filled.
+    void drawPassBand(int b, std::size_t count, int filled, std::uint32_t *scratch) const;
     /// Draws the waiting batches in one pass over the frame, filling it first where needed.
     void flush() const;
 
@@ -132,6 +142,8 @@ private:
     /// The layer's row blended between two of its rows, and per frame column the layer column
     /// and weight (kept between frames).
     mutable std::vector<std::uint32_t> m_underlayRow;
+    mutable std::vector<std::uint32_t> m_helperRow; ///< the helper thread's
+    int m_passThreads = 1;
     std::vector<std::int32_t> m_underlayColumn;
     std::vector<std::uint16_t> m_underlayWeight;
     QSizeF m_logical;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -206,6 +207,8 @@ void VuridudGalaxyView::paint(AiCanvas &canvas, QSizeF size)
         p.drawText(QRectF(QPointF(24 * s, 0), QSizeF(size.width() - 48 * s, size.height())),
                    Qt::AlignCenter | Qt::TextWordWrap, text);
     } else {
+        // The frame's pass shares its bands with a second core where there is one.
+        canvas.setPassThreads(QThread::idealThreadCount() > 1 ? 2 : 1);
         paintGalaxy(canvas, size, *m_state, *m_state->_paintData, m_state->clock().quality());
         overlays(canvas.painter(), size);
     }
