@@ -837,7 +837,11 @@ private:
     QPoint m_at;
 };
 
-/// The faint grid and edge shading over the dark map; takes no pointer.
+/// The faint grid and edge shading over the dark map; takes no pointer. It never changes while
+/// the map moves under it, so it is drawn once into a picture of the device's pixels and each
+/// frame lays that picture down: one image blend in place of some forty lines and four
+/// gradients a frame (a one-pixel vertical line alone is a thousand spans, which the raster
+/// engine hands to its thread pool in pieces).
 class DarkGrid final : public V2Item {
 public:
     explicit DarkGrid(QSizeF size)
@@ -849,17 +853,44 @@ public:
     }
     void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
     {
+        const QTransform device = p->deviceTransform();
+        if (device.type() > QTransform::TxScale) {
+            // Turned or sheared: straight onto the painter.
+            paintGrid(*p);
+            return;
+        }
+        const QRect pixels = device.mapRect(boundingRect()).toAlignedRect();
+        if (pixels.isEmpty())
+            return;
+        if (m_picture.isNull() || device != m_device || pixels != m_pixels) {
+            m_device = device;
+            m_pixels = pixels;
+            m_picture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+            m_picture.fill(Qt::transparent);
+            QPainter painter(&m_picture);
+            painter.setTransform(device * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+            paintGrid(painter);
+        }
+        p->save();
+        p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p->drawImage(device.inverted().mapRect(QRectF(pixels)), m_picture);
+        p->restore();
+    }
+
+private:
+    void paintGrid(QPainter &p) const
+    {
         const QSizeF s = size();
-        p->setPen(QPen(QColor::fromRgba(0x0A0EA5E9), 1));
+        p.setPen(QPen(QColor::fromRgba(0x0A0EA5E9), 1));
         for (double x = 0; x <= s.width(); x += 48)
-            p->drawLine(QPointF(x, 0), QPointF(x, s.height()));
+            p.drawLine(QPointF(x, 0), QPointF(x, s.height()));
         for (double y = 0; y <= s.height(); y += 48)
-            p->drawLine(QPointF(0, y), QPointF(s.width(), y));
+            p.drawLine(QPointF(0, y), QPointF(s.width(), y));
         const auto band = [&](QPointF from, QPointF to, const QRectF &rect) {
             QLinearGradient g(from, to);
             g.setColorAt(0, QColor::fromRgba(0x66000000));
             g.setColorAt(1, Qt::transparent);
-            p->fillRect(rect, g);
+            p.fillRect(rect, g);
         };
         const double b = std::min({120.0, s.width() / 2, s.height() / 2});
         band({0, 0}, {0, b}, QRectF(0, 0, s.width(), b));
@@ -867,6 +898,10 @@ public:
         band({0, 0}, {b, 0}, QRectF(0, 0, b, s.height()));
         band({s.width(), 0}, {s.width() - b, 0}, QRectF(s.width() - b, 0, b, s.height()));
     }
+
+    QImage m_picture;
+    QTransform m_device;
+    QRect m_pixels;
 };
 
 } // namespace live_map
