@@ -7,11 +7,11 @@
 // machine's fonts.
 #include "test_support.h"
 
-#include "kits/tv_office/model/office_art/office_art.h"
-#include "kits/tv_office/model/office_world/office_docs.h"
 #include "kits/tv_office/office_fixtures.h"
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/tv_office.h"
+#include "kits/tv_office_world/model/office_art/office_art.h"
+#include "kits/tv_office_world/model/office_world/office_docs.h"
 #include "manual_clock.h"
 #include "screen_test_env.h"
 #include "screens/hosts/office_screen.h"

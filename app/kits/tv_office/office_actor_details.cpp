@@ -4,8 +4,8 @@
 #include "kits/tv_office/office_details.h"
 
 #include "kits/tv_ai/tv_ai.h"
-#include "kits/tv_office/model/office_world/office_v3_parts.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office_world/model/office_world/office_v3_parts.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -4,8 +4,8 @@
 // flight, the V3 floor boxes and the static drawing order. The functions are pure; the view
 // (office_view.h) holds one `AiOfficeCamera` and runs it on its frame clock.
 
-#include "kits/tv_office/model/office_world/office_sim.h"
-#include "kits/tv_office/model/office_world/office_world.h"
+#include "kits/tv_office_world/model/office_world/office_sim.h"
+#include "kits/tv_office_world/model/office_world/office_world.h"
 
 #include "core/json.h"
 

@@ -4,10 +4,10 @@
 #include "core/config.h"
 #include "core/host_rules.h"
 #include "core/session.h"
-#include "kits/tv_office/model/office_art/office_art.h"
 #include "kits/tv_office/office_building.h"
 #include "kits/tv_office/office_fixtures.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office_world/model/office_art/office_art.h"
 #include "ui/theme/icons.h"
 
 #include <QFontMetricsF>

@@ -3,12 +3,12 @@
 #include "kits/tv_office/office_details.h"
 
 #include "kits/tv_ai/tv_ai.h"
-#include "kits/tv_office/model/office_art/office_art.h"
 #include "kits/tv_office/office_building.h"
 #include "kits/tv_office/office_card.h"
 #include "kits/tv_office/office_hud.h"
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/office_windows.h"
+#include "kits/tv_office_world/model/office_art/office_art.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/overlay_host.h"

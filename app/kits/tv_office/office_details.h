@@ -7,10 +7,10 @@
 // request, then a confirm with the one-time code the server shows). UI thread.
 
 #include "core/json.h"
-#include "kits/tv_office/model/office_world/office_docs.h"
-#include "kits/tv_office/model/office_world/office_v3.h"
-#include "kits/tv_office/model/office_world/office_v3_parts.h"
 #include "kits/tv_office/office_modal.h"
+#include "kits/tv_office_world/model/office_world/office_docs.h"
+#include "kits/tv_office_world/model/office_world/office_v3.h"
+#include "kits/tv_office_world/model/office_world/office_v3_parts.h"
 
 #include <QPointer>
 #include <QString>

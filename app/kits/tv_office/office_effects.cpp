@@ -2,9 +2,9 @@
 // particles and the status markers over agents and task figures.
 #include "kits/tv_office/office_fixtures.h"
 
-#include "kits/tv_office/model/office_art/office_art.h"
 #include "kits/tv_office/office_palette.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office_world/model/office_art/office_art.h"
 
 #include <algorithm>
 #include <cmath>

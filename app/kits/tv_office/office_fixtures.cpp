@@ -2,8 +2,8 @@
 // fixtures share (tolerant numbers, sign texts, actor keys).
 #include "kits/tv_office/office_fixtures.h"
 
-#include "kits/tv_office/model/office_art/office_art.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office_world/model/office_art/office_art.h"
 
 #include <QSet>
 

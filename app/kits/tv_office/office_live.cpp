@@ -5,9 +5,9 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/tv_ai/tv_ai.h"
-#include "kits/tv_office/model/office_world/office_docs.h"
 #include "kits/tv_office/office_palette.h"
 #include "kits/tv_office/office_screen.h"
+#include "kits/tv_office_world/model/office_world/office_docs.h"
 
 #include <QLoggingCategory>
 #include <QPainter>

@@ -1,11 +1,11 @@
 // The detail window's builds: header, information lists, tab choice, blocks and formats.
 #include "kits/tv_office/office_modal.h"
 
-#include "kits/tv_office/model/office_world/office_sim.h"
-#include "kits/tv_office/model/office_world/office_v3_parts.h"
 #include "kits/tv_office/office_card.h"
 #include "kits/tv_office/office_hud.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office_world/model/office_world/office_sim.h"
+#include "kits/tv_office_world/model/office_world/office_v3_parts.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QDateTime>

@@ -8,8 +8,8 @@
 // blocks into widgets and makes again only the blocks that changed. UI thread (the view's
 // objects).
 
-#include "kits/tv_office/model/office_world/office_v3.h"
 #include "kits/tv_office/office_building.h"
+#include "kits/tv_office_world/model/office_world/office_v3.h"
 
 #include <QList>
 #include <QRgb>

@@ -3,8 +3,8 @@
 // and arcades. Each is drawn from the object, the clock time and the live data alone.
 #include "kits/tv_office/office_fixtures.h"
 
-#include "kits/tv_office/model/office_art/office_art.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office_world/model/office_art/office_art.h"
 
 #include <algorithm>
 #include <cmath>

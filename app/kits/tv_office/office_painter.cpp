@@ -2,10 +2,10 @@
 // night veil, the glows, the dusk tint, the V3 caches and overlays.
 #include "kits/tv_office/office_painter.h"
 
-#include "kits/tv_office/model/office_art/office_art.h"
 #include "kits/tv_office/office_fixtures.h"
 #include "kits/tv_office/office_palette.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office_world/model/office_art/office_art.h"
 
 #include <QPainterPath>
 

@@ -2,9 +2,9 @@
 // over the layer's payloads, and the product, client-lobby, project, game and presence rooms.
 #include "kits/tv_office/office_details.h"
 
-#include "kits/tv_office/model/office_world/office_v3_parts.h"
 #include "kits/tv_office/office_card.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office_world/model/office_world/office_v3_parts.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
