@@ -6,7 +6,7 @@
 // Run with `make bench BENCH=ai_batches`.
 #include "bench_support.h"
 
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_ai/tv_ai.h"
 
 #include <QPainter>
 

@@ -7,9 +7,9 @@
 #include "ai_galaxy_payload.h"
 #include "bench_support.h"
 
-#include "kits/tv_presentation/ai/ai_galaxy.h"
-#include "kits/tv_presentation/ai/ai_galaxy_model.h"
-#include "kits/tv_presentation/ai/ai_galaxy_paint.h"
+#include "kits/tv_ai/ai_galaxy.h"
+#include "kits/tv_ai/ai_galaxy_model.h"
+#include "kits/tv_ai/ai_galaxy_paint.h"
 
 #include <QDir>
 

@@ -6,8 +6,8 @@
 #include "ai_galaxy_payload.h"
 #include "bench_support.h"
 
-#include "kits/tv_presentation/ai/ai_galaxy.h"
-#include "kits/tv_presentation/ai/ai_galaxy_model.h"
+#include "kits/tv_ai/ai_galaxy.h"
+#include "kits/tv_ai/ai_galaxy_model.h"
 
 #include <sched.h>
 

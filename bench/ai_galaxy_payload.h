@@ -5,7 +5,7 @@
 // ten hang on a hub, the other links join notes of one vault, one in twenty across vaults.
 
 #include "core/json.h"
-#include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_ai/ai_kit.h"
 
 #include <QString>
 

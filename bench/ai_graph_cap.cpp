@@ -4,9 +4,9 @@
 // every note was laid out). Run with `make bench BENCH=ai_graph_cap`.
 #include "bench_support.h"
 
-#include "kits/tv_presentation/ai/ai_graph.h"
-#include "kits/tv_presentation/ai/ai_graph_layout.h"
-#include "kits/tv_presentation/ai/ai_view_surface.h"
+#include "kits/tv_ai/ai_graph.h"
+#include "kits/tv_ai/ai_graph_layout.h"
+#include "kits/tv_ai/ai_view_surface.h"
 
 #include <benchmark/benchmark.h>
 

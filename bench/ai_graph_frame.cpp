@@ -10,8 +10,8 @@
 #include "bench_support.h"
 #include "knowledge_graph.h"
 
-#include "kits/tv_presentation/ai/ai_graph.h"
-#include "kits/tv_presentation/ai/ai_view_surface.h"
+#include "kits/tv_ai/ai_graph.h"
+#include "kits/tv_ai/ai_view_surface.h"
 
 #include <sched.h>
 

@@ -6,7 +6,7 @@
 // Run with `make bench BENCH=ai_opsmap`.
 #include "bench_support.h"
 
-#include "kits/tv_presentation/ai/ai_opsmap_screen.h"
+#include "kits/tv_ai/ai_opsmap_screen.h"
 
 #include <sched.h>
 

@@ -10,7 +10,7 @@
 #include "bench_support.h"
 #include "kit_samples.h"
 
-#include "kits/tv_presentation/dxf_drawing.h"
+#include "kits/tv_frame/dxf_drawing.h"
 #include "viewers/dxf/dxf_drawing.h"
 #include "viewers/dxf/dxf_worker.h"
 

@@ -15,8 +15,8 @@
 
 #include "sales_board.h"
 
-#include "kits/tv_presentation/factory_v2/factory_v2_live.h"
-#include "kits/tv_presentation/factory_v2/factory_v2_view.h"
+#include "kits/tv_factory/factory_v2_live.h"
+#include "kits/tv_factory/factory_v2_view.h"
 
 #include <QGraphicsScene>
 #include <QLineEdit>

@@ -18,7 +18,8 @@
 
 #include "sales_board.h"
 
-#include "kits/tv_presentation/factory_v3/factory_v3_view.h"
+#include "kits/tv_factory/factory_v3_view.h"
+#include "kits/tv_factory/tv_factory.h"
 
 #include <QGraphicsScene>
 

@@ -10,7 +10,7 @@
 #include "bench_support.h"
 #include "knowledge_graph.h"
 
-#include "kits/tv_presentation/ai/ai_graph_layout.h"
+#include "kits/tv_ai/ai_graph_layout.h"
 
 #include <igraph/igraph.h>
 

@@ -8,8 +8,8 @@
 #include "bench_support.h"
 #include "kit_samples.h"
 
-#include "kits/tv_presentation/dxf_drawing.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/dxf_drawing.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 // Run with `make bench` (or build/dev/bench/kit_render).
 #include "bench_support.h"
 
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QPainter>
 

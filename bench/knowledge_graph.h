@@ -5,7 +5,7 @@
 // on a hub of their vault or on an earlier note, then links between notes (mostly within a
 // vault) until there are 1.5 per node. Optionally the first hub gets exactly `bigHub`
 // neighbours (the benchmarks' highlighted note).
-#include "kits/tv_presentation/ai/ai_kit.h"
+#include "kits/tv_ai/ai_kit.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // Run with `make bench` (or build/bench/bench/live_map_lists).
 #include "bench_support.h"
 
-#include "kits/tv_presentation/model/live_map/live_map_lists.h"
+#include "kits/tv_maps/model/live_map_lists.h"
 
 #include <QCoreApplication>
 

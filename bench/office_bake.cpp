@@ -9,7 +9,7 @@
 #include "bench_support.h"
 
 #include "core/json.h"
-#include "kits/tv_presentation/model/office_art/bake.h"
+#include "kits/tv_office_world/model/office_art/bake.h"
 #include "test_support.h"
 
 #include <QFile>

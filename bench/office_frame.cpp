@@ -12,7 +12,9 @@
 #include "allocation_count.h"
 #include "bench_support.h"
 
-#include "kits/tv_presentation/ai_office/office_view.h"
+#include "kits/tv_ai/tv_ai.h"
+#include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office.h"
 #include "test_support.h"
 
 #include <QFile>

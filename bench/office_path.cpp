@@ -11,9 +11,9 @@
 #include "bench_support.h"
 
 #include "core/json.h"
-#include "kits/tv_presentation/model/office_world/office_rng.h"
-#include "kits/tv_presentation/model/office_world/office_world.h"
-#include "kits/tv_presentation/model/office_world/pathfinder.h"
+#include "kits/tv_office_world/model/office_world/office_rng.h"
+#include "kits/tv_office_world/model/office_world/office_world.h"
+#include "kits/tv_office_world/model/office_world/pathfinder.h"
 #include "office_path_oracle.h"
 #include "test_support.h"
 

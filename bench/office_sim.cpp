@@ -4,9 +4,9 @@
 // figure a new intent against one frame. The same office in the live-operations mode with its
 // V3 and presence layers at their caps (about 300 figures): `update` per frame against a 16 ms
 // frame, and every room's sign (`roomSuffix`) as painted once a frame. Run with `make bench`.
-#include "kits/tv_presentation/model/office_world/office_sim.h"
+#include "kits/tv_office_world/model/office_world/office_sim.h"
 #include "bench_support.h"
-#include "kits/tv_presentation/model/office_world/office_v3.h"
+#include "kits/tv_office_world/model/office_world/office_v3.h"
 #include "test_support.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "bench_support.h"
 
 #include "core/json.h"
-#include "kits/tv_presentation/model/office_world/office_world.h"
+#include "kits/tv_office_world/model/office_world/office_world.h"
 #include "test_support.h"
 
 #include <QFile>

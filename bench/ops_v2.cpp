@@ -12,7 +12,7 @@
 
 #include "sales_board.h"
 
-#include "kits/tv_presentation/ops_v2/ops_v2_view.h"
+#include "kits/tv_factory/ops_v2_view.h"
 
 #include <QFile>
 #include <QGraphicsScene>

@@ -20,8 +20,8 @@
 
 #include "sales_board.h"
 
-#include "kits/tv_presentation/people_v2/people_boards.h"
-#include "kits/tv_presentation/people_v2/people_v2_view.h"
+#include "kits/tv_people/people_boards.h"
+#include "kits/tv_people/people_v2_view.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsItem>

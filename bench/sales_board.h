@@ -4,9 +4,9 @@
 // benchmarks compare with its rebuild).
 #include "manual_clock.h"
 
-#include "kits/tv_presentation/model_view.h"
-#include "kits/tv_presentation/sales_design_view.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_factory/sales_design_view.h"
+#include "kits/tv_frame/model_view.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "ui/theme/motion.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "bench_support.h"
 
 #include "core/map/mercator.h"
-#include "kits/tv_presentation/model/staff_pins.h"
+#include "kits/tv_people/model/staff_pins.h"
 
 #include <QCoreApplication>
 

@@ -9,10 +9,10 @@
 
 #include "manual_clock.h"
 
-#include "kits/tv_presentation/model_view.h"
-#include "kits/tv_presentation/tv_presentation.h"
-#include "kits/tv_presentation/v2_cells.h"
-#include "kits/tv_presentation/v2_view.h"
+#include "kits/tv_frame/model_view.h"
+#include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/v2_cells.h"
+#include "kits/tv_frame/v2_view.h"
 #include "ui/theme/motion.h"
 
 #include <QGraphicsScene>

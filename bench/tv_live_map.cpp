@@ -14,8 +14,9 @@
 #include "screen_test_env.h"
 
 #include "core/map/tile_loader.h"
-#include "kits/tv_presentation/live_map.h"
-#include "kits/tv_presentation/live_map_map.h"
+#include "kits/tv_maps/live_map.h"
+#include "kits/tv_maps/live_map_map.h"
+#include "kits/tv_maps/tv_maps.h"
 #include "ui/map/map_item.h"
 
 #include <QBuffer>

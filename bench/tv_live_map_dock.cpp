@@ -11,8 +11,9 @@
 
 #include "sales_board.h"
 
-#include "kits/tv_presentation/live_map.h"
-#include "kits/tv_presentation/live_map_map.h"
+#include "kits/tv_maps/live_map.h"
+#include "kits/tv_maps/live_map_map.h"
+#include "kits/tv_maps/tv_maps.h"
 
 #include <QGraphicsScene>
 

@@ -10,7 +10,9 @@
 
 #include "manual_clock.h"
 
-#include "kits/tv_presentation/production_monitor/zvr_fenlo_view.h"
+#include "kits/tv_maps/tv_maps.h"
+#include "kits/tv_monitor/tv_monitor.h"
+#include "kits/tv_monitor/zvr_fenlo_view.h"
 #include "ui/theme/motion.h"
 
 #include <QGraphicsScene>

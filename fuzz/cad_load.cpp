@@ -1,7 +1,7 @@
 // The whole load of a model file: the first byte picks the name ("m.stl", "m.obj", "m.gltf",
 // "m.glb", "preview.glb"), the rest is the file. It ends in a named error of its own type or in
 // a model whose numbers point inside it.
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "viewers/cad3d/mesh_to_glb.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The knowledge graph's answers as JSON, any shape: the brains, the feed pages, and the graph,
 // which reads or fails with `KShapeError` and never lays out more than its caps.
-#include "kits/tv_presentation/model/ai_graph/graph_page.h"
+#include "kits/tv_ai/model/graph_page.h"
 #include "core/json.h"
 #include "core/json_shape.h"
 

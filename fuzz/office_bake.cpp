@@ -3,7 +3,7 @@
 // "uniform" and "jacket". A bake either fails with the layout error of its world or gives byte
 // lists of the sizes it names and an atlas whose every rectangle lies inside it.
 #include "core/json.h"
-#include "kits/tv_presentation/model/office_art/bake.h"
+#include "kits/tv_office_world/model/office_art/bake.h"
 
 #include <cstddef>
 #include <cstdint>

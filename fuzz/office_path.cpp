@@ -5,7 +5,7 @@
 // last), exists exactly when Boost Graph's A* finds one, and costs the same within 1e-3;
 // a refused target leaves the generation alone.
 #include "../tests/support/office_path_oracle.h"
-#include "kits/tv_presentation/model/office_world/pathfinder.h"
+#include "kits/tv_office_world/model/office_world/pathfinder.h"
 
 #include <cmath>
 #include <cstddef>

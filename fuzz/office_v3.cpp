@@ -3,7 +3,7 @@
 // layer's own error; then two simulated seconds run, every status line and sign is read, and no
 // room may show more than 8 visible figures nor any floor more than 40. An answer holding
 // "next" applies that map as a second answer before a second run.
-#include "kits/tv_presentation/model/office_world/office_v3.h"
+#include "kits/tv_office_world/model/office_world/office_v3.h"
 #include "core/json.h"
 
 #include <QTimeZone>

@@ -1,7 +1,7 @@
 // The office's layout map, as JSON: the world build over whatever shape the map has. A build
 // either fails with the layout error naming its key or gives a world that keeps the world's
 // rules (tile codes, walkable tiles, spots inside their rooms); its dump is taken too.
-#include "kits/tv_presentation/model/office_world/office_world.h"
+#include "kits/tv_office_world/model/office_world/office_world.h"
 #include "core/json.h"
 
 #include <cstddef>

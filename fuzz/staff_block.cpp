@@ -2,8 +2,8 @@
 // (entries, filters, groups, counts, zone words and pills, ages and clock texts) and every map
 // rule (positions, further devices, layout, trails, badges, cluster taps) over any JSON.
 #include "core/json_read.h"
-#include "kits/tv_presentation/model/staff_map.h"
-#include "kits/tv_presentation/model/staff_pins.h"
+#include "kits/tv_people/model/staff_map.h"
+#include "kits/tv_people/model/staff_pins.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // DXF text through the television kit's drawing reader: it ends, stays within its point limit,
 // and every path it keeps has at least two finite points inside the drawing's bounds.
-#include "kits/tv_presentation/dxf_drawing.h"
+#include "kits/tv_frame/dxf_drawing.h"
 
 #include <cmath>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // view decoders. A GLB (first byte 'g') either fails with a named error or gives a model whose
 // lists fit together and stay within the limits; any other input is a compressed stream whose
 // first four bytes pick the mode, count, stride and filter.
-#include "kits/tv_presentation/meshopt_decode.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/meshopt_decode.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "../support/screen_test_env.h"
 
 #include "kits/tv_boards/items.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QBuffer>
 #include <QGraphicsScene>

@@ -11,7 +11,7 @@
 #include "kits/tv_boards/model/board_texts.h"
 #include "kits/tv_boards/picture_layer.h"
 #include "kits/tv_boards/pieces.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QFile>
 #include <QGraphicsScene>

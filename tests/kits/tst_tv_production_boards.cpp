@@ -9,7 +9,7 @@
 #include "kits/tv_boards/factory_board.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/stock_board.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QGraphicsScene>
 #include <QTest>

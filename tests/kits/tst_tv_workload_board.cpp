@@ -5,7 +5,7 @@
 
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/workload_board.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QGraphicsScene>
 #include <QImage>

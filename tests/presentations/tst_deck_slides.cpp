@@ -4,7 +4,7 @@
 #include "core/json_read.h"
 #include "core/session.h"
 #include "core/workspace.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "loopback_server.h"
 #include "manual_clock.h"
 #include "screens/presentations/deck_media.h"

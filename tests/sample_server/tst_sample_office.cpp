@@ -6,7 +6,8 @@
 
 #include "core/media_cache.h"
 #include "handlers/office.h"
-#include "kits/tv_presentation/ai_office/office_view.h"
+#include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office.h"
 #include "screens/hosts/office_screen.h"
 #include "screens/tv_hosts/tv_sources.h"
 

@@ -5,9 +5,10 @@
 #include "sample_workspace.h"
 
 #include "handlers/office.h"
-#include "kits/tv_presentation/ai_office/office_hud.h"
-#include "kits/tv_presentation/ai_office/office_view.h"
-#include "kits/tv_presentation/ai_office/office_windows.h"
+#include "kits/tv_office/office_hud.h"
+#include "kits/tv_office/office_view.h"
+#include "kits/tv_office/office_windows.h"
+#include "kits/tv_office/tv_office.h"
 #include "screens/hosts/office_screen.h"
 #include "ui/runtime/overlay_host.h"
 

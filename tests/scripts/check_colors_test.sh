@@ -13,7 +13,7 @@ tree=$(mktemp -d "${TMPDIR:-/tmp}/check-colors.XXXXXX")
 trap 'rm -rf "$tree"' EXIT
 failures=0
 
-mkdir -p "$tree/app/screens/demo/parts" "$tree/app/ui/theme" "$tree/app/kits/tv_presentation" \
+mkdir -p "$tree/app/screens/demo/parts" "$tree/app/ui/theme" "$tree/app/kits/tv_frame" \
     "$tree/app/kits/tv_boards" "$tree/app/kits/demo_kit" "$tree/app/dadi" "$tree/app/kits/login" \
     "$tree/app/ui/blocks" "$tree/scripts"
 printf '# exceptions\napp/kits/login/marks.cpp\n' >"$tree/scripts/color-check-allow.txt"
@@ -35,7 +35,7 @@ CPP
 cat >"$tree/app/ui/theme/roles.h" <<'CPP'
 #define KCSS_TEXT "#0F172A"
 CPP
-echo 'const QColor k = QColor(0x123456);' >"$tree/app/kits/tv_presentation/frame.cpp"
+echo 'const QColor k = QColor(0x123456);' >"$tree/app/kits/tv_frame/frame.cpp"
 echo 'constexpr QColor kDemoInk{0x12, 0x34, 0x56};' >"$tree/app/screens/demo/demo_style.h"
 echo 'constexpr QColor kPartInk{0x12, 0x34, 0x56};' >"$tree/app/screens/demo/parts/demo_palette.h"
 echo 'constexpr QColor kKitInk{0x12, 0x34, 0x56};' >"$tree/app/kits/demo_kit/kit_palette.h"

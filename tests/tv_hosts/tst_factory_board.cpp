@@ -7,8 +7,8 @@
 
 #include "core/detach.h"
 #include "core/session.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_overlays/tv_overlays.h"
-#include "kits/tv_presentation/tv_presentation.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"

@@ -6,8 +6,8 @@
 #include "../support/screen_test_env.h"
 
 #include "core/detach.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_overlays/tv_overlays.h"
-#include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/flow_tv_screen.h"

@@ -5,8 +5,8 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "kits/tv_presentation/live_map.h"
-#include "kits/tv_presentation/page_loop.h"
+#include "kits/tv_frame/page_loop.h"
+#include "kits/tv_maps/live_map.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_screens.h"

@@ -6,7 +6,7 @@
 #include "../support/screen_test_env.h"
 #include "core/json_read.h"
 
-#include "kits/tv_presentation/team_map_view.h"
+#include "kits/tv_maps/team_map_view.h"
 #include "screens/tv_hosts/team_map_pokes.h"
 #include "screens/tv_hosts/tv_sources.h"
 

@@ -5,12 +5,12 @@
 #include "../support/screen_test_env.h"
 #include "sample_workspace.h"
 
-#include "kits/tv_presentation/chrome.h"
-#include "kits/tv_presentation/factory_v2/factory_v2_view.h"
-#include "kits/tv_presentation/live_map.h"
-#include "kits/tv_presentation/page_loop.h"
-#include "kits/tv_presentation/people_v2/people_v2_view.h"
-#include "kits/tv_presentation/sales_design_view.h"
+#include "kits/tv_factory/factory_v2_view.h"
+#include "kits/tv_factory/sales_design_view.h"
+#include "kits/tv_frame/chrome.h"
+#include "kits/tv_frame/page_loop.h"
+#include "kits/tv_maps/live_map.h"
+#include "kits/tv_people/people_v2_view.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/tv_screens.h"
 

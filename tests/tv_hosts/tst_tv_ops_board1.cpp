@@ -4,9 +4,9 @@
 #include "../support/screen_test_env.h"
 
 #include "core/config.h"
-#include "kits/tv_presentation/chrome.h"
-#include "kits/tv_presentation/modal_items.h"
-#include "kits/tv_presentation/ops_v2/ops_v2_view.h"
+#include "kits/tv_factory/ops_v2_view.h"
+#include "kits/tv_frame/chrome.h"
+#include "kits/tv_frame/modal_items.h"
 #include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_sources.h"
 #include "ui/theme/motion.h"

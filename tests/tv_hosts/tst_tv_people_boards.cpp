@@ -7,12 +7,12 @@
 #include "json_fixture.h"
 #include "manual_clock.h"
 
-#include "kits/tv_presentation/chrome.h"
-#include "kits/tv_presentation/modal_items.h"
-#include "kits/tv_presentation/people_v2/ops_boards.h"
-#include "kits/tv_presentation/people_v2/people_boards.h"
-#include "kits/tv_presentation/people_v2/people_header.h"
-#include "kits/tv_presentation/people_v2/people_v2_view.h"
+#include "kits/tv_frame/chrome.h"
+#include "kits/tv_frame/modal_items.h"
+#include "kits/tv_people/ops_boards.h"
+#include "kits/tv_people/people_boards.h"
+#include "kits/tv_people/people_header.h"
+#include "kits/tv_people/people_v2_view.h"
 #include "screens/tv_hosts/tv_sources.h"
 
 #include <QDateTime>

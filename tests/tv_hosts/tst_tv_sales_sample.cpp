@@ -5,9 +5,9 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "kits/tv_presentation/model_view.h"
-#include "kits/tv_presentation/page_loop.h"
-#include "kits/tv_presentation/sales_design_view.h"
+#include "kits/tv_factory/sales_design_view.h"
+#include "kits/tv_frame/model_view.h"
+#include "kits/tv_frame/page_loop.h"
 #include "nav/nav.h"
 #include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/tv_screens.h"

@@ -6,7 +6,7 @@
 #include "kit_samples.h"
 #include "test_support.h"
 
-#include "kits/tv_presentation/dxf_drawing.h"
+#include "kits/tv_frame/dxf_drawing.h"
 #include "viewers/dxf/dxf_dims.h"
 #include "viewers/dxf/dxf_transform.h"
 #include "viewers/dxf/dxf_view.h"

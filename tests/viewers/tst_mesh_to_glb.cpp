@@ -5,7 +5,7 @@
 #include "kit_samples.h"
 #include "test_support.h"
 
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "viewers/cad3d/mesh_to_glb.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@ From an unpacked npm package `@fortawesome/fontawesome-free` (the folder holding
 it writes
   assets/third_party/fontawesome-6.0.0/solid-names  every solid icon name and alias, one
                                                     "name hex" per line, in name order
-  app/kits/tv_presentation/fa_names.inc             the same rows as C++ initialisers
+  app/kits/tv_frame/fa_names.inc             the same rows as C++ initialisers
 Without a package folder, it rewrites only the C++ table from the committed name list.
 
     npm pack @fortawesome/fontawesome-free@6.0.0 && tar xzf fortawesome-fontawesome-free-6.0.0.tgz
@@ -17,7 +17,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 NAMES = ROOT / "assets/third_party/fontawesome-6.0.0/solid-names"
-TABLE = ROOT / "app/kits/tv_presentation/fa_names.inc"
+TABLE = ROOT / "app/kits/tv_frame/fa_names.inc"
 
 # One icon of js/solid.js: "name": [width, height, [aliases], "hex", ...
 ICON = re.compile(r'\n\s*"([a-z0-9-]+)": \[\d+, \d+, \[([^\]]*)\], "([0-9a-f]+)"')

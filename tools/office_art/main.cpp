@@ -18,8 +18,8 @@
 // rectangles of every key (rects.json).
 // Exit status 0 on success, 1 when a file cannot be read or written or the bake fails, 2 on bad
 // arguments.
-#include "kits/tv_presentation/model/office_art/bake.h"
-#include "kits/tv_presentation/model/office_art/contact_sheets.h"
+#include "kits/tv_office_world/model/office_art/bake.h"
+#include "kits/tv_office_world/model/office_art/contact_sheets.h"
 
 #include <QDir>
 #include <QFile>

@@ -30,9 +30,9 @@
 // Exit status 0 on success, 1 when the layout has a value of the
 // wrong form, 2 on bad arguments or an unreadable file.
 #include "core/json.h"
-#include "kits/tv_presentation/model/office_world/office_sim.h"
-#include "kits/tv_presentation/model/office_world/office_v3.h"
-#include "kits/tv_presentation/model/office_world/office_world.h"
+#include "kits/tv_office_world/model/office_world/office_sim.h"
+#include "kits/tv_office_world/model/office_world/office_v3.h"
+#include "kits/tv_office_world/model/office_world/office_world.h"
 
 #include <QColor>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "kits/tv_boards/flow_board.h"
 
 #include "kits/tv_boards/flow_parts.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "ui/timers/screen_visibility.h"
 
 #include <QGraphicsScene>

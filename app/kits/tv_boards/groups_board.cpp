@@ -6,7 +6,7 @@
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/picture_layer.h"
 #include "kits/tv_boards/pieces.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "ui/timers/screen_visibility.h"
 
 #include <QGraphicsScene>

@@ -2,7 +2,7 @@
 
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/tv_boards.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "kits/tv_boards/operations_logic.h"
 #include "kits/tv_boards/operations_parts.h"
 #include "kits/tv_boards/pieces.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "ui/timers/screen_visibility.h"
 
 #include <QGraphicsScene>

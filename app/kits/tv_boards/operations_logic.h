@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_boards/model/operations_page.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QColor>
 #include <QDateTime>

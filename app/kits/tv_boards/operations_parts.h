@@ -2,7 +2,7 @@
 
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/operations_logic.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QPainter>
 

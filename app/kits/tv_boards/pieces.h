@@ -3,7 +3,7 @@
 #include "core/json.h"
 #include "kits/tv_boards/model/board_values.h"
 #include "kits/tv_boards/tv_boards.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "ui/theme/mix_white.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "kits/tv_boards/production_parts.h"
 
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "ui/timers/screen_visibility.h"
 
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_boards/model/board_answer.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "core/timers.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/production_logic.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/media_cache.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "ui/theme/tone_map.h"
 
 #include <QColor>

@@ -2,7 +2,8 @@
 
 #include "core/detach.h"
 #include "core/lang.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_office/tv_office.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/screen_open.h"

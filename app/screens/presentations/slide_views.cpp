@@ -11,7 +11,7 @@
 #include "core/http_transport.h"
 #include "core/media_cache.h"
 #include "core/timers.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"

@@ -1,7 +1,8 @@
 #include "screens/tv_hosts/area.h"
 
 #include "core/detach.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_maps/tv_maps.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/route_values.h"

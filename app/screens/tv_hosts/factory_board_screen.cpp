@@ -4,7 +4,7 @@
 #include "core/detach.h"
 #include "core/media_cache.h"
 #include "core/timers.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "nav/nav.h"
 #include "nav/route_open.h"
 #include "screens/tv_hosts/dashboard_style.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "screens/tv_hosts/model/flow_tv_page.h"
 #include "screens/tv_hosts/wall_display.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_ai/tv_ai.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "screens/tv_hosts/team_map_pokes.h"
 
 #include <QHash>

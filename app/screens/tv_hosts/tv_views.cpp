@@ -2,8 +2,14 @@
 
 #include "core/json_read.h"
 #include "core/prefs.h"
+#include "kits/tv_ai/tv_ai.h"
 #include "kits/tv_boards/tv_boards.h"
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_factory/tv_factory.h"
+#include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_maps/tv_maps.h"
+#include "kits/tv_monitor/tv_monitor.h"
+#include "kits/tv_office/tv_office.h"
+#include "kits/tv_people/tv_people.h"
 #include "nav/screen_registry.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "viewers/cad3d/cad_mesh.h"
 
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <boost/json.hpp>
 

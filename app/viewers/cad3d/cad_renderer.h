@@ -17,7 +17,7 @@
 // model and never changes it; every buffer is kept from frame to frame and only grows, so a
 // frame of a size already seen allocates nothing.
 
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "viewers/cad3d/cad_mesh.h"
 
 #include <QHash>

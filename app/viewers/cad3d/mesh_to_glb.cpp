@@ -1,6 +1,6 @@
 #include "viewers/cad3d/mesh_to_glb.h"
 
-#include "kits/tv_presentation/tv_presentation.h"
+#include "kits/tv_frame/tv_frame.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>

@@ -1,0 +1,1310 @@
+#include "kits/tv_ai/ai_canvas.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#if defined(__SSE2__) && !defined(AI_CANVAS_PORTABLE)
+#define AI_CANVAS_SSE2 1
+#include <emmintrin.h>
+#endif
+
+namespace ai_canvas {
+
+constexpr std::size_t kMaxMipSources = 256;
+constexpr int kMaxSourceSide = 16384;
+constexpr double kMaxReach = 1e6;
+constexpr int kBandRows = 16;
+// Unturned sprites up to this many pixels are resampled once per size and phase (in quarter
+// pixels) and then copied.
+constexpr int kStampSteps = 4;
+constexpr double kMaxStampSide = 48;
+constexpr std::size_t kMaxStamps = 4096;
+
+/// The floor of `v`, held within a frame's reach (no call into the maths library).
+inline int floorInt(double v)
+{
+    const int i = int(v);
+    return i - int(v < i);
+}
+
+/// `p` (premultiplied) times `a` / 256 in each channel, `a` in 0..256.
+inline std::uint32_t mul(std::uint32_t p, std::uint32_t a)
+{
+    const std::uint32_t rb = (((p & 0x00FF00FFu) * a) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * a) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d)
+{
+    return s + mul(d, 256 - (s >> 24));
+}
+
+inline std::uint32_t plus(std::uint32_t s, std::uint32_t d)
+{
+    std::uint32_t rb = (d & 0x00FF00FFu) + (s & 0x00FF00FFu);
+    std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) + ((s >> 8) & 0x00FF00FFu);
+    rb |= 0x01000100u - ((rb >> 8) & 0x00010001u);
+    ag |= 0x01000100u - ((ag >> 8) & 0x00010001u);
+    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
+/// The average of up to four premultiplied texels.
+std::uint32_t average(const std::uint32_t *texels, int count)
+{
+    std::uint32_t sum[4] = {0, 0, 0, 0};
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c)
+            sum[c] += (texels[i] >> (8 * c)) & 0xFFu;
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c)
+        out |= ((sum[c] + std::uint32_t(count) / 2) / std::uint32_t(count)) << (8 * c);
+    return out;
+}
+
+/// A sprite's tint as factors of 0..256 per channel of a premultiplied texel.
+struct Tint {
+    std::uint16_t b = 256, g = 256, r = 256, a = 256;
+    bool plain = true; ///< white opaque: texels are left as they are
+};
+
+/// The texel's channel `c` (0 blue .. 3 alpha).
+inline std::uint32_t channel(std::uint32_t p, int c)
+{
+    return (p >> (8 * c)) & 0xFFu;
+}
+
+inline std::uint32_t factorOf(const Tint &t, int c)
+{
+    return c == 0 ? t.b : c == 1 ? t.g : c == 2 ? t.r : t.a;
+}
+
+/// A tinted texel `s` (premultiplied) added to or composed over `d`, channel by channel as the
+/// four-pixel paths do it.
+template <AiCanvas::Blend blend>
+inline std::uint32_t blendTexel(std::uint32_t s, std::uint32_t d, const Tint &tint)
+{
+    std::uint32_t ch[4];
+    for (int c = 0; c < 4; ++c) {
+        ch[c] = channel(s, c);
+        if (!tint.plain)
+            ch[c] = (ch[c] * factorOf(tint, c) + 128) >> 8;
+    }
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        std::uint32_t v = 0;
+        if constexpr (blend == AiCanvas::Blend::plus) {
+            v = channel(d, c) + ch[c];
+        } else {
+            std::uint32_t t = channel(d, c) * (255 - ch[3]) + 128;
+            t = (t + (t >> 8)) >> 8;
+            v = t + ch[c];
+        }
+        out |= std::min(v, 255u) << (8 * c);
+    }
+    return out;
+}
+
+/// One sprite into `dst`, bilinear from `level` (rim included) with `tint`, added or composed.
+template <AiCanvas::Blend blend>
+void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
+            const AiCanvas::Mips::Level &level, double cx, double cy, double kx, double ky,
+            double cosR, double sinR, double halfX, double halfY, const Tint &tint, int rowBegin,
+            int rowEnd)
+{
+    const int x0 = std::max(0, int(std::floor(cx - halfX)));
+    const int x1 = std::min(dstW, int(std::ceil(cx + halfX)));
+    const int y0 = std::max({0, rowBegin, int(std::floor(cy - halfY))});
+    const int y1 = std::min({dstH, rowEnd, int(std::ceil(cy + halfY))});
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    constexpr double kOne = 65536.0;
+    // Texel coordinates (rim included, sampled at texel centres) of a pixel centre.
+    const double du = cosR * kx * kOne;
+    const double dv = -sinR * ky * kOne;
+    const double dur = sinR * kx * kOne;
+    const double dvr = cosR * ky * kOne;
+    const double dx0 = x0 + 0.5 - cx;
+    const double dy0 = y0 + 0.5 - cy;
+    const double u0 = ((dx0 * cosR + dy0 * sinR) * kx + level.width / 2.0 + 0.5) * kOne;
+    const double v0 = ((-dx0 * sinR + dy0 * cosR) * ky + level.height / 2.0 + 0.5) * kOne;
+    const auto limU = std::uint32_t(level.width + 1) << 16;
+    const auto limV = std::uint32_t(level.height + 1) << 16;
+    const std::uint32_t *tex = level.texels.data();
+    const int stride = level.stride;
+    const auto dU = std::int32_t(std::lround(du));
+    const auto dV = std::int32_t(std::lround(dv));
+#if defined(AI_CANVAS_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i tint16 =
+        _mm_set_epi16(0, 0, 0, 0, short(tint.a), short(tint.r), short(tint.g), short(tint.b));
+#endif
+    for (int y = y0; y < y1; ++y) {
+        const int row = y - y0;
+        auto U = std::int32_t(std::lround(u0 + row * dur));
+        auto V = std::int32_t(std::lround(v0 + row * dvr));
+        std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride;
+        for (int x = x0; x < x1; ++x, U += dU, V += dV) {
+            if (std::uint32_t(U) >= limU || std::uint32_t(V) >= limV)
+                continue;
+            const std::uint32_t *p = tex + std::ptrdiff_t(V >> 16) * stride + (U >> 16);
+            if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0)
+                continue;
+            const int fx = (U >> 8) & 0xFF;
+            const int fy = (V >> 8) & 0xFF;
+#if defined(AI_CANVAS_SSE2)
+            const __m128i r0 =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)), zero);
+            const __m128i r1 = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + stride)), zero);
+            const __m128i col =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(r0, _mm_set1_epi16(short(256 - fy))),
+                                             _mm_mullo_epi16(r1, _mm_set1_epi16(short(fy)))),
+                               8);
+            const short wl = short(256 - fx);
+            const short wr = short(fx);
+            const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
+            __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+            if (!tint.plain)
+                s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, tint16), round), 8);
+            const __m128i d = _mm_cvtsi32_si128(int(out[x]));
+            if constexpr (blend == AiCanvas::Blend::plus) {
+                out[x] =
+                    std::uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(s, zero))));
+            } else {
+                const __m128i sa = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+                __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero),
+                                            _mm_sub_epi16(_mm_set1_epi16(255), sa));
+                t = _mm_add_epi16(t, round);
+                t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+                out[x] =
+                    std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(t, s), zero)));
+            }
+#else
+            std::uint32_t s = 0;
+            for (int c = 0; c < 4; ++c) {
+                const std::uint32_t left =
+                    (channel(p[0], c) * std::uint32_t(256 - fy) + channel(p[stride], c) * fy) >> 8;
+                const std::uint32_t right =
+                    (channel(p[1], c) * std::uint32_t(256 - fy) + channel(p[stride + 1], c) * fy) >>
+                    8;
+                s |= ((left * std::uint32_t(256 - fx) + right * std::uint32_t(fx)) >> 8) << (8 * c);
+            }
+            out[x] = blendTexel<blend>(s, out[x], tint);
+#endif
+        }
+    }
+}
+
+#if defined(AI_CANVAS_SSE2)
+
+/// Two pixels' channels (16-bit lanes) times `tint` / 256.
+inline __m128i tinted(__m128i px16, __m128i tint2)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(px16, tint2), _mm_set1_epi16(128)), 8);
+}
+
+/// Two premultiplied pixels (16-bit lanes) of `s` over `d`.
+inline __m128i over16(__m128i s, __m128i d)
+{
+    const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i t = _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), sa));
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_add_epi16(t, s);
+}
+
+#endif
+
+/// Copies a stamp whose top left lies at (`ox`, `oy`) into rows `row0` up to `row1`, tinted.
+template <AiCanvas::Blend blend>
+void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp, int ox, int oy,
+          int row0, int row1, const Tint &tint)
+{
+    const int x0 = std::max(0, ox);
+    const int x1 = std::min(w, ox + stamp.width);
+    const int n = x1 - x0;
+    if (n <= 0)
+        return;
+#if defined(AI_CANVAS_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint2 = _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b),
+                                        short(tint.a), short(tint.r), short(tint.g), short(tint.b));
+#endif
+    for (int y = row0; y < row1; ++y) {
+        const std::uint32_t *src =
+            stamp.texels.data() + std::ptrdiff_t(y - oy) * stamp.width + (x0 - ox);
+        std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
+        int i = 0;
+#if defined(AI_CANVAS_SSE2)
+        for (; i + 4 <= n; i += 4) {
+            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF)
+                continue;
+            __m128i lo = _mm_unpacklo_epi8(sv, zero);
+            __m128i hi = _mm_unpackhi_epi8(sv, zero);
+            if (!tint.plain) {
+                lo = tinted(lo, tint2);
+                hi = tinted(hi, tint2);
+            }
+            auto *target = reinterpret_cast<__m128i *>(out + i);
+            const __m128i d = _mm_loadu_si128(target);
+            if constexpr (blend == AiCanvas::Blend::plus) {
+                _mm_storeu_si128(target, _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
+            } else {
+                lo = over16(lo, _mm_unpacklo_epi8(d, zero));
+                hi = over16(hi, _mm_unpackhi_epi8(d, zero));
+                _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
+            }
+        }
+        for (; i < n; ++i) {
+            if (src[i] == 0)
+                continue;
+            __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src[i])), zero);
+            if (!tint.plain)
+                sv = tinted(sv, tint2);
+            const __m128i d = _mm_cvtsi32_si128(int(out[i]));
+            if constexpr (blend == AiCanvas::Blend::plus)
+                out[i] =
+                    std::uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(sv, zero))));
+            else
+                out[i] = std::uint32_t(_mm_cvtsi128_si32(
+                    _mm_packus_epi16(over16(sv, _mm_unpacklo_epi8(d, zero)), zero)));
+        }
+#else
+        for (; i < n; ++i) {
+            if (src[i] != 0)
+                out[i] = blendTexel<blend>(src[i], out[i], tint);
+        }
+#endif
+    }
+}
+
+/// A line ready to draw: walked along its major axis from `ax` to `bx` (`transpose`: the
+/// major axis is y), `k` its slope, `e` half its extent across the major axis (at least half a
+/// pixel for a hard-edged line, so that a thin one keeps a pixel in every step), `rows` the
+/// frame rows it may touch.
+struct PreparedLine {
+    bool transpose = false;
+    double ax = 0;
+    double ay = 0;
+    double bx = 0;
+    double k = 0;
+    double e = 0;
+    std::uint32_t color = 0;
+    int rowBegin = 0;
+    int rowEnd = 0;
+};
+
+/// The part of one line within frame rows `band0` up to `band1`, pixel by pixel. Anti-aliased,
+/// a pixel is covered by the line's extent across it at its centre times the part of its
+/// major step the line spans; hard-edged, a pixel is drawn whole when its centre lies within
+/// the line's extent and the line spans at least half its step.
+template <bool antialias, AiCanvas::Blend blend, bool transpose>
+void line(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0, int band1)
+{
+    // Major positions to walk and minor positions to touch.
+    double majorLo = std::floor(std::max(l.ax, -1.0));
+    double majorHi = std::ceil(l.bx) - 1;
+    double minorLo = 0;
+    double minorHi = w - 1;
+    if constexpr (transpose) {
+        majorLo = std::max(majorLo, double(band0));
+        majorHi = std::min(majorHi, double(band1 - 1));
+    } else {
+        majorLo = std::max(majorLo, 0.0);
+        majorHi = std::min(majorHi, double(w - 1));
+        minorLo = band0;
+        minorHi = band1 - 1;
+        if (std::fabs(l.k) > 1e-12) {
+            // Columns whose cross-section meets the band.
+            const double xa = l.ax - 0.5 + (band0 - l.e - 1 - l.ay) / l.k;
+            const double xb = l.ax - 0.5 + (band1 + l.e + 1 - l.ay) / l.k;
+            majorLo = std::max(majorLo, std::floor(std::min(xa, xb)));
+            majorHi = std::min(majorHi, std::ceil(std::max(xa, xb)));
+        }
+    }
+    if (majorLo > majorHi)
+        return;
+    const int m0 = int(majorLo);
+    const int m1 = int(majorHi);
+    auto plot = [&](int major, int minor, std::uint32_t a) {
+        std::uint32_t *px = transpose ? dst + std::ptrdiff_t(major) * dstStride + minor
+                                      : dst + std::ptrdiff_t(minor) * dstStride + major;
+        const std::uint32_t s = a >= 256 ? l.color : mul(l.color, a);
+        *px = blend == AiCanvas::Blend::plus ? plus(s, *px) : over(s, *px);
+    };
+    for (int x = m0; x <= m1; ++x) {
+        const double cover = std::min(x + 1.0, l.bx) - std::max(double(x), l.ax);
+        if (cover <= 0)
+            continue;
+        const double yc = l.ay + (x + 0.5 - l.ax) * l.k;
+        const double lo = yc - l.e;
+        const double hi = yc + l.e;
+        if constexpr (antialias) {
+            const int r0 = int(std::clamp(std::floor(lo), minorLo, minorHi + 1));
+            const int r1 = int(std::clamp(std::floor(hi), minorLo - 1, minorHi));
+            for (int r = r0; r <= r1; ++r) {
+                const double c = (std::min(r + 1.0, hi) - std::max(double(r), lo)) * cover;
+                const auto a = std::uint32_t(c * 256 + 0.5);
+                if (a > 0)
+                    plot(x, r, a);
+            }
+        } else {
+            if (cover < 0.5)
+                continue;
+            // Rows whose centre lies in [lo, hi).
+            const int r0 = int(std::clamp(std::ceil(lo - 0.5), minorLo, minorHi + 1));
+            const int r1 = int(std::clamp(std::ceil(hi - 0.5) - 1, minorLo - 1, minorHi));
+            for (int r = r0; r <= r1; ++r)
+                plot(x, r, 256);
+        }
+    }
+}
+
+#if defined(AI_CANVAS_SSE2)
+
+/// Four pixels from `out` given coverages `a` (0..256, 32-bit lanes) of the premultiplied
+/// colour `color16` (two pixels' channels in 16-bit lanes), added or composed.
+template <AiCanvas::Blend blend>
+inline void blend4(std::uint32_t *out, __m128i a, __m128i color16)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a16 = _mm_packs_epi32(a, a);
+    const __m128i aa = _mm_unpacklo_epi16(a16, a16);
+    const __m128i slo = _mm_srli_epi16(_mm_mullo_epi16(color16, _mm_unpacklo_epi32(aa, aa)), 8);
+    const __m128i shi = _mm_srli_epi16(_mm_mullo_epi16(color16, _mm_unpackhi_epi32(aa, aa)), 8);
+    auto *target = reinterpret_cast<__m128i *>(out);
+    const __m128i d = _mm_loadu_si128(target);
+    if constexpr (blend == AiCanvas::Blend::plus) {
+        _mm_storeu_si128(target, _mm_adds_epu8(d, _mm_packus_epi16(slo, shi)));
+    } else {
+        const __m128i k256 = _mm_set1_epi16(256);
+        const __m128i ilo =
+            _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF));
+        const __m128i ihi =
+            _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF));
+        const __m128i lo =
+            _mm_add_epi16(slo, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ilo), 8));
+        const __m128i hi =
+            _mm_add_epi16(shi, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ihi), 8));
+        _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
+    }
+}
+
+/// The coverages (0..256) of four pixels of a line, as `line` gives them: `L` is each pixel's
+/// distance from the line's lower edge across it, `X` its distance from the line's start along
+/// it (counted only when `along`: inside the line's length it is whole).
+template <bool antialias, bool along>
+inline __m128i cover4(__m128 L, __m128 X, __m128 twoE, __m128 len)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1);
+    const __m128 half = _mm_set1_ps(0.5f);
+    if constexpr (antialias) {
+        __m128 c =
+            _mm_max_ps(zero, _mm_sub_ps(_mm_min_ps(one, _mm_add_ps(L, twoE)), _mm_max_ps(zero, L)));
+        if constexpr (along)
+            c = _mm_mul_ps(c, _mm_max_ps(zero, _mm_sub_ps(_mm_min_ps(_mm_add_ps(X, one), len),
+                                                          _mm_max_ps(X, zero))));
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(256)), half));
+    } else {
+        // Whole where the pixel's centre lies within the line.
+        __m128 in = _mm_and_ps(_mm_cmple_ps(L, half), _mm_cmpgt_ps(_mm_add_ps(L, twoE), half));
+        if constexpr (along)
+            in = _mm_and_ps(in, _mm_cmpge_ps(_mm_sub_ps(_mm_min_ps(_mm_add_ps(X, one), len),
+                                                        _mm_max_ps(X, zero)),
+                                             half));
+        return _mm_and_si128(_mm_castps_si128(in), _mm_set1_epi32(256));
+    }
+}
+
+/// A run of `n` pixels of one row of a line, L = `l0` + i·`dl` and X = `x0` + i·`dx` for
+/// pixel i (see `cover4`).
+template <AiCanvas::Blend blend, bool antialias, bool along>
+void span(std::uint32_t *out, int n, float l0, float dl, float x0, float dx, float twoE, float len,
+          __m128i color16)
+{
+    const __m128 idx = _mm_set_ps(3, 2, 1, 0);
+    __m128 L = _mm_add_ps(_mm_set1_ps(l0), _mm_mul_ps(_mm_set1_ps(dl), idx));
+    __m128 X = _mm_add_ps(_mm_set1_ps(x0), _mm_mul_ps(_mm_set1_ps(dx), idx));
+    const __m128 stepL = _mm_set1_ps(4 * dl);
+    const __m128 stepX = _mm_set1_ps(4 * dx);
+    const __m128 te = _mm_set1_ps(twoE);
+    const __m128 ln = _mm_set1_ps(len);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        blend4<blend>(out + i, cover4<antialias, along>(L, X, te, ln), color16);
+        L = _mm_add_ps(L, stepL);
+        X = _mm_add_ps(X, stepX);
+    }
+    if (i < n) {
+        // The last pixels through a small buffer (the run ends at the frame's edge).
+        std::uint32_t tmp[4] = {0, 0, 0, 0};
+        std::copy(out + i, out + n, tmp);
+        blend4<blend>(tmp, cover4<antialias, along>(L, X, te, ln), color16);
+        std::copy(tmp, tmp + (n - i), out + i);
+    }
+}
+
+/// Widens the run of `n` pixels from `x` within a row of `w` to whole groups of four where the
+/// row allows, moving its start left when the right edge is near; `l0` and `x0` follow.
+inline void widen(int &x, int &n, float &l0, float dl, float &x0, float dx, int w)
+{
+    const int n4 = (n + 3) & ~3;
+    int start = x;
+    if (start + n4 > w)
+        start = std::max(0, w - n4);
+    const int shift = x - start;
+    l0 -= float(shift) * dl;
+    x0 -= float(shift) * dx;
+    x = start;
+    n = std::min(n4, w - start);
+}
+
+/// The part of one line within frame rows `band0` up to `band1`, row by row in runs of four
+/// pixels (as `line` covers them).
+template <AiCanvas::Blend blend, bool antialias, bool transpose>
+void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0, int band1)
+{
+    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(l.color)), _mm_setzero_si128());
+    const double twoE = 2 * l.e;
+    const auto len = float(l.bx - l.ax);
+    if constexpr (transpose) {
+        // Rows are the major axis: each row's run is a few pixels across the line. Rows wholly
+        // within the line's length whose run fits in four pixels inside the frame take one
+        // group of four from the floor of the lower edge.
+        const int y0 = std::max({band0, l.rowBegin, int(std::floor(std::max(l.ax, -1.0)))});
+        const int y1 = std::min({band1, l.rowEnd, int(std::ceil(l.bx))});
+        const int inner0 = std::max(y0, int(std::ceil(l.ax)));
+        const int inner1 = std::min(y1, int(std::floor(l.bx)));
+        const double base = l.ay + (0.5 - l.ax) * l.k - l.e;
+        const double fastHi = w - 5.0;
+        const bool narrow = twoE <= 3;
+        const __m128 idx = _mm_set_ps(3, 2, 1, 0);
+        const __m128 te = _mm_set1_ps(float(twoE));
+        const __m128 ln = _mm_set1_ps(len);
+        for (int y = y0; y < y1; ++y) {
+            const double lo = base + y * l.k;
+            if (y >= inner0 && y < inner1 && lo >= 0 && lo <= fastHi) {
+                const int x = int(lo);
+                const auto f = float(lo - x);
+                if (narrow || f + float(twoE) <= 4) {
+                    const __m128 L = _mm_sub_ps(_mm_set1_ps(f), idx);
+                    blend4<blend>(dst + std::ptrdiff_t(y) * dstStride + x,
+                                  cover4<antialias, false>(L, L, te, ln), color16);
+                    continue;
+                }
+            }
+            // Held near the frame first: far off it, a run is empty.
+            const double reach = w + 4.0;
+            const int x = std::max(0, floorInt(std::clamp(lo, -4.0, reach)));
+            const int xe = std::min(w, floorInt(std::clamp(lo + twoE, -4.0, reach)) + 1);
+            int n = xe - x;
+            if (n <= 0)
+                continue;
+            int start = x;
+            auto l0 = float(lo - x);
+            auto x0 = float(y - l.ax);
+            widen(start, n, l0, -1, x0, 0, w);
+            span<blend, antialias, true>(dst + std::ptrdiff_t(y) * dstStride + start, n, l0, -1, x0,
+                                         0, float(twoE), len, color16);
+        }
+    } else {
+        // Rows are across the line: each row's run is where the line's band meets it. Runs
+        // wholly within the line's length leave out the part along it.
+        const int y0 = std::max(band0, l.rowBegin);
+        const int y1 = std::min(band1, l.rowEnd);
+        const double first = std::max(0.0, std::floor(l.ax));
+        const double last = std::min(double(w - 1), std::ceil(l.bx) - 1);
+        if (first > last)
+            return;
+        const int inner0 = int(std::ceil(l.ax));
+        const int inner1 = int(std::floor(l.bx));
+        const bool flat = std::fabs(l.k) <= 1e-9;
+        const double inv = flat ? 0 : 1 / l.k;
+        const auto dl = float(l.k);
+        // The columns whose cross-section meets row y lie between these two, each plus y·inv.
+        const double low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - l.ay) * inv;
+        const double high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - l.ay) * inv;
+        // The lower edge's distance from row 0 at column 0's centre.
+        const double edge0 = l.ay + (0.5 - l.ax) * l.k - l.e;
+        for (int y = y0; y < y1; ++y) {
+            int x = int(first);
+            int xb = int(last);
+            if (!flat) {
+                x = floorInt(std::clamp(low0 + y * inv, first, last + 1));
+                xb = -floorInt(-std::clamp(high0 + y * inv, first - 1, last));
+            }
+            if (x > xb)
+                continue;
+            int n = xb - x + 1;
+            auto l0 = float(edge0 + x * l.k - y);
+            auto x0 = float(x - l.ax);
+            widen(x, n, l0, dl, x0, 1, w);
+            std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x;
+            if (x >= inner0 && x + n <= inner1)
+                span<blend, antialias, false>(out, n, l0, dl, x0, 1, float(twoE), len, color16);
+            else
+                span<blend, antialias, true>(out, n, l0, dl, x0, 1, float(twoE), len, color16);
+        }
+    }
+}
+
+#endif
+
+/// Items by band of `kBandRows` frame rows, each band's in their batch order: a band's pixels
+/// stay in the cache while every item touching it is drawn, and every pixel still sees the
+/// items in order. `rows(i)` gives an item's first and end row.
+template <typename Rows>
+void byBand(std::size_t count, int height, Rows rows, std::vector<std::uint32_t> &start,
+            std::vector<std::uint32_t> &items)
+{
+    const int bands = (height + kBandRows - 1) / kBandRows;
+    start.assign(std::size_t(bands) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [r0, r1] = rows(i);
+        if (r0 >= r1)
+            continue;
+        for (int b = r0 / kBandRows; b <= (r1 - 1) / kBandRows; ++b)
+            ++start[std::size_t(b) + 1];
+    }
+    for (int b = 0; b < bands; ++b)
+        start[std::size_t(b) + 1] += start[std::size_t(b)];
+    items.resize(start.back());
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [r0, r1] = rows(i);
+        if (r0 >= r1)
+            continue;
+        for (int b = r0 / kBandRows; b <= (r1 - 1) / kBandRows; ++b)
+            items[fill[std::size_t(b)]++] = std::uint32_t(i);
+    }
+}
+
+/// A sprite ready to draw: a stamp copied at (`ox`, `oy`), or sampled from `level`.
+struct PreparedSprite {
+    const AiCanvas::Mips::Level *level;
+    const AiCanvas::Stamp *stamp;
+    int ox, oy;
+    double cx, cy, kx, ky, cosR, sinR, halfX, halfY;
+    Tint tint;
+    int row0, row1;
+};
+
+/// One batch waiting for the frame's pass: its sprites or lines and their lists by band.
+struct Batch {
+    AiCanvas::Blend blend = AiCanvas::Blend::plus;
+    bool antialias = true;
+    std::vector<PreparedSprite> sprites;
+    std::vector<PreparedLine> lines;
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> items;
+};
+
+/// The items of `batch` that touch rows `band0` up to `band1` (band `b`), in batch order.
+void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, std::size_t b,
+              int band0, int band1)
+{
+    using Blend = AiCanvas::Blend;
+    if (b + 1 >= batch.start.size())
+        return;
+    const Blend blend = batch.blend;
+    for (std::uint32_t i = batch.start[b]; i < batch.start[b + 1]; ++i) {
+        if (!batch.lines.empty()) {
+            const PreparedLine &q = batch.lines[batch.items[i]];
+            const bool antialias = batch.antialias;
+            const int mode =
+                (antialias ? 4 : 0) | (blend == Blend::plus ? 2 : 0) | (q.transpose ? 1 : 0);
+            switch (mode) {
+#if defined(AI_CANVAS_SSE2)
+            case 0:
+                runLine<Blend::sourceOver, false, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 1:
+                runLine<Blend::sourceOver, false, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 2:
+                runLine<Blend::plus, false, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 3:
+                runLine<Blend::plus, false, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 4:
+                runLine<Blend::sourceOver, true, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 5:
+                runLine<Blend::sourceOver, true, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 6:
+                runLine<Blend::plus, true, false>(dst, stride, w, q, band0, band1);
+                break;
+            default:
+                runLine<Blend::plus, true, true>(dst, stride, w, q, band0, band1);
+                break;
+#else
+            case 0:
+                line<false, Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 1:
+                line<false, Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 2:
+                line<false, Blend::plus, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 3:
+                line<false, Blend::plus, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 4:
+                line<true, Blend::sourceOver, false>(dst, stride, w, q, band0, band1);
+                break;
+            case 5:
+                line<true, Blend::sourceOver, true>(dst, stride, w, q, band0, band1);
+                break;
+            case 6:
+                line<true, Blend::plus, false>(dst, stride, w, q, band0, band1);
+                break;
+            default:
+                line<true, Blend::plus, true>(dst, stride, w, q, band0, band1);
+                break;
+#endif
+            }
+            continue;
+        }
+        const PreparedSprite &q = batch.sprites[batch.items[i]];
+        if (q.stamp) {
+            const int r0 = std::max(q.row0, band0);
+            const int r1 = std::min(q.row1, band1);
+            if (blend == Blend::plus)
+                blit<Blend::plus>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+            else
+                blit<Blend::sourceOver>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+            continue;
+        }
+        if (blend == Blend::plus)
+            sprite<Blend::plus>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky, q.cosR, q.sinR,
+                                q.halfX, q.halfY, q.tint, band0, band1);
+        else
+            sprite<Blend::sourceOver>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky, q.cosR,
+                                      q.sinR, q.halfX, q.halfY, q.tint, band0, band1);
+    }
+}
+
+/// The layer's texel column and weight (0..256, toward the next column) of each of `w` frame
+/// columns, the layer magnified `factor` times: frame pixel centres fall on layer positions
+/// (x + 0.5) / factor − 0.5, held within the layer's `lw` columns.
+void underlayColumns(int w, int lw, int factor, std::vector<std::int32_t> &column,
+                     std::vector<std::uint16_t> &weight)
+{
+    column.resize(std::size_t(w));
+    weight.resize(std::size_t(w));
+    for (int x = 0; x < w; ++x) {
+        const double u = (x + 0.5) / factor - 0.5;
+        int i = floorInt(u);
+        int f = int((u - i) * 256 + 0.5);
+        if (u <= 0) {
+            i = 0;
+            f = 0;
+        } else if (i >= lw - 1) {
+            i = lw - 1;
+            f = 0;
+        }
+        column[std::size_t(x)] = i;
+        weight[std::size_t(x)] = std::uint16_t(f);
+    }
+}
+
+/// `a` and `b` (premultiplied) mixed, `f` (0..256) of the way to `b`, rounded (each channel's
+/// sum stays within its 16 bits: 255 · 256 + 128 at most).
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f)
+{
+    const std::uint32_t g = 256 - f;
+    const std::uint32_t rb =
+        (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+/// Layer rows `a` and `b` of `n` texels mixed `f` (1..255) of the way to `b`, into `out`.
+void mixRows(std::uint32_t *out, const std::uint32_t *a, const std::uint32_t *b, int n,
+             std::uint32_t f)
+{
+    int i = 0;
+#if defined(AI_CANVAS_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wa = _mm_set1_epi16(short(256 - f));
+    const __m128i wb = _mm_set1_epi16(short(f));
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        // a·(256 − f) + b·f + 128 stays within 16 bits (unsigned): 255 · 256 + 128 at most.
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
+                          half),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
+                          half),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = mix(a[i], b[i], f);
+}
+
+/// One frame row of `w` pixels: `background` plus the layer row `row` (`lw` texels) magnified
+/// along the row, saturating. `column` and `weight` are `underlayColumns`'.
+void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, int factor,
+                 const std::int32_t *column, const std::uint16_t *weight, std::uint32_t background)
+{
+    int x = 0;
+#if defined(AI_CANVAS_SSE2)
+    if (factor == 4 && lw >= 3 && w >= 10) {
+        // Frame columns 4i + 2 to 4i + 5 lie between texels i and i + 1, at 1/8, 3/8, 5/8
+        // and 7/8 of the way: two such runs (eight pixels) from three texels at a time.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ground = _mm_set1_epi32(int(background));
+        const __m128i four = _mm_set1_epi16(4);
+        for (; x < 2; ++x)
+            out[x] = plus(row[0], background);
+        int i = 0;
+        for (; i + 2 < lw && 4 * i + 10 <= w; i += 2) {
+            const __m128i a = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i)), zero);
+            const __m128i b = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i + 1)), zero);
+            const __m128i d = _mm_sub_epi16(b, a);
+            const __m128i a8 = _mm_add_epi16(_mm_slli_epi16(a, 3), four);
+            const auto at = [&](short eighths) {
+                return _mm_srli_epi16(
+                    _mm_add_epi16(a8, _mm_mullo_epi16(d, _mm_set1_epi16(eighths))), 3);
+            };
+            // [1/8 of run i, of run i + 1, 3/8 of run i, of run i + 1], then 5/8 and 7/8.
+            const __m128i p13 =
+                _mm_shuffle_epi32(_mm_packus_epi16(at(1), at(3)), _MM_SHUFFLE(3, 1, 2, 0));
+            const __m128i p57 =
+                _mm_shuffle_epi32(_mm_packus_epi16(at(5), at(7)), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * i + 2),
+                             _mm_adds_epu8(_mm_unpacklo_epi64(p13, p57), ground));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * i + 6),
+                             _mm_adds_epu8(_mm_unpackhi_epi64(p13, p57), ground));
+        }
+        x = 4 * i + 2;
+    }
+#endif
+    for (; x < w; ++x) {
+        const std::int32_t i = column[x];
+        const std::uint32_t f = weight[x];
+        const std::uint32_t s = f == 0 ? row[i] : mix(row[i], row[i + 1], f);
+        out[x] = plus(s, background);
+    }
+}
+
+} // namespace ai_canvas
+
+/// The batches of the frame not drawn yet. Their vectors are kept for the next frames.
+struct AiCanvas::Pending {
+    std::vector<ai_canvas::Batch> batches;
+    std::size_t used = 0;
+
+    ai_canvas::Batch &next()
+    {
+        if (used == batches.size())
+            batches.emplace_back();
+        return batches[used++];
+    }
+};
+
+AiCanvas::AiCanvas() : m_pending(std::make_unique<Pending>()) {}
+
+AiCanvas::~AiCanvas()
+{
+    endPainter();
+}
+
+QRgb AiCanvas::premultiplied(QRgb straight)
+{
+    return qPremultiply(straight);
+}
+
+void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
+{
+    endPainter();
+    m_logical = logical;
+    m_dpr = dpr > 0 && std::isfinite(dpr) ? dpr : 1;
+    const QSize device(std::max(0, int(std::ceil(logical.width() * m_dpr - 1e-9))),
+                       std::max(0, int(std::ceil(logical.height() * m_dpr - 1e-9))));
+    if (m_image.size() != device || m_image.format() != QImage::Format_ARGB32_Premultiplied)
+        m_image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    else if (!m_image.isDetached())
+        m_image = QImage(device, QImage::Format_ARGB32_Premultiplied); // not the shown copy
+    m_image.setDevicePixelRatio(m_dpr);
+    // Filled band by band as the first batch reaches each band, so that the band is still in
+    // the core's cache when drawn on; the painter and the image accessors fill what is left.
+    m_background = background;
+    m_filledRows = 0;
+    m_underlay = QImage();
+    m_pending->used = 0;
+}
+
+bool AiCanvas::cover(const QImage &frame)
+{
+    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
+        !m_underlay.isNull() || frame.size() != m_image.size() ||
+        frame.format() != m_image.format() || frame.bytesPerLine() != m_image.bytesPerLine())
+        return false;
+    std::memcpy(m_image.bits(), frame.constBits(), std::size_t(m_image.sizeInBytes()));
+    m_filledRows = m_image.height();
+    return true;
+}
+
+bool AiCanvas::underlay(const QImage &layer, int factor)
+{
+    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
+        !m_underlay.isNull() || (factor != 2 && factor != 4) || layer.isNull() ||
+        layer.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    m_underlay = layer;
+    m_underlayFactor = factor;
+    ai_canvas::underlayColumns(m_image.width(), layer.width(), factor, m_underlayColumn,
+                               m_underlayWeight);
+    m_underlayRow.resize(std::size_t(layer.width()));
+    return true;
+}
+
+void AiCanvas::fillRows(int end) const
+{
+    end = std::min(end, m_image.height());
+    if (m_filledRows >= end)
+        return;
+    m_image.bits(); // unique before its rows are written
+    fillRange(m_filledRows, end, m_underlayRow.data());
+    m_filledRows = end;
+    // The layer is free again for its next frame (drawing into it would copy it otherwise).
+    if (end == m_image.height())
+        m_underlay = QImage();
+}
+
+void AiCanvas::fillRange(int from, int to, std::uint32_t *scratch) const
+{
+    const int stride = int(m_image.bytesPerLine() / 4);
+    // Not bits(): that may detach, and two threads fill rows of one image.
+    auto *rows = const_cast<std::uint32_t *>(
+        reinterpret_cast<const std::uint32_t *>(std::as_const(m_image).constBits()));
+    if (m_underlay.isNull()) {
+        std::fill(rows + std::ptrdiff_t(from) * stride, rows + std::ptrdiff_t(to) * stride,
+                  std::uint32_t(m_background));
+        return;
+    }
+    const int lw = m_underlay.width();
+    const int lh = m_underlay.height();
+    const int factor = m_underlayFactor;
+    const auto *layer = reinterpret_cast<const std::uint32_t *>(m_underlay.constBits());
+    const int layerStride = int(m_underlay.bytesPerLine() / 4);
+    for (int y = from; y < to; ++y) {
+        const double v = (y + 0.5) / factor - 0.5;
+        int j = ai_canvas::floorInt(v);
+        int f = int((v - j) * 256 + 0.5);
+        if (v <= 0) {
+            j = 0;
+            f = 0;
+        } else if (j >= lh - 1) {
+            j = lh - 1;
+            f = 0;
+        }
+        const std::uint32_t *row = layer + std::ptrdiff_t(j) * layerStride;
+        if (f != 0) {
+            ai_canvas::mixRows(scratch, row, row + layerStride, lw, std::uint32_t(f));
+            row = scratch;
+        }
+        ai_canvas::underlayRow(rows + std::ptrdiff_t(y) * stride, m_image.width(), row, lw, factor,
+                               m_underlayColumn.data(), m_underlayWeight.data(),
+                               std::uint32_t(m_background));
+    }
+}
+
+const QImage &AiCanvas::image() const
+{
+    flush();
+    return m_image;
+}
+
+QImage &AiCanvas::image()
+{
+    // Waiting batches mean no painter is open: a batch ends it and a new one draws them first.
+    flush();
+    return m_image;
+}
+
+void AiCanvas::end()
+{
+    endPainter();
+    flush();
+}
+
+void AiCanvas::flush() const
+{
+    const std::size_t count = m_pending->used;
+    m_pending->used = 0;
+    if (count == 0 || m_image.isNull()) {
+        fillRows(m_image.height());
+        return;
+    }
+    // One pass over the frame for all waiting batches: each band takes every batch's items in
+    // batch order while it stays in the core's cache, so every pixel still sees them in order.
+    // The image is made unique here, once, before any thread writes into it.
+    m_image.bits();
+    const int h = m_image.height();
+    const int bands = (h + ai_canvas::kBandRows - 1) / ai_canvas::kBandRows;
+    const int filled = m_filledRows;
+    if (m_passThreads < 2 || bands < 4) {
+        for (int b = 0; b < bands; ++b)
+            drawPassBand(b, count, filled, m_underlayRow.data());
+    } else {
+        // Bands are taken one at a time by whichever thread is free; the helper touches the
+        // canvas only through a band it took, and every band taken is waited for.
+        struct Pass {
+            std::atomic<int> next{0};
+            std::atomic<int> done{0};
+            std::mutex mutex;
+            std::condition_variable finished;
+        };
+        const auto pass = std::make_shared<Pass>();
+        const auto work = [pass, bands, count, filled](const AiCanvas *canvas,
+                                                       std::uint32_t *scratch) {
+            for (int b = pass->next.fetch_add(1); b < bands; b = pass->next.fetch_add(1)) {
+                canvas->drawPassBand(b, count, filled, scratch);
+                if (pass->done.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) {
+                    const std::lock_guard lock(pass->mutex);
+                    pass->finished.notify_all();
+                }
+            }
+        };
+        m_helperRow.resize(m_underlayRow.size());
+        std::uint32_t *helperRow = m_helperRow.data();
+        const QFuture<void> helping =
+            QtConcurrent::run([work, this, helperRow] { work(this, helperRow); });
+        work(this, m_underlayRow.data());
+        std::unique_lock lock(pass->mutex);
+        pass->finished.wait(
+            lock, [&pass, bands] { return pass->done.load(std::memory_order_acquire) == bands; });
+    }
+    if (filled < h) {
+        m_filledRows = h;
+        m_underlay = QImage();
+    }
+}
+
+void AiCanvas::drawPassBand(int b, std::size_t count, int filled, std::uint32_t *scratch) const
+{
+    const int h = m_image.height();
+    const int band0 = b * ai_canvas::kBandRows;
+    const int band1 = std::min(h, band0 + ai_canvas::kBandRows);
+    if (band1 > filled)
+        fillRange(std::max(band0, filled), band1, scratch);
+    auto *dst = const_cast<std::uint32_t *>(
+        reinterpret_cast<const std::uint32_t *>(std::as_const(m_image).constBits()));
+    const int stride = int(m_image.bytesPerLine() / 4);
+    for (std::size_t n = 0; n < count; ++n)
+        ai_canvas::drawBand(dst, stride, m_image.width(), h, m_pending->batches[n], std::size_t(b),
+                            band0, band1);
+}
+
+void AiCanvas::setPassThreads(int threads)
+{
+    m_passThreads = std::clamp(threads, 1, 2);
+}
+
+QPainter &AiCanvas::painter()
+{
+    if (!m_painter.isActive()) {
+        flush();
+        // The same painter is begun again: a begin gives it a fresh state, and its private
+        // part is not made anew every frame.
+        m_painter.begin(&m_image);
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    return m_painter;
+}
+
+void AiCanvas::endPainter()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+const AiCanvas::Mips &AiCanvas::mips(const QImage &source, QRect rect)
+{
+    const auto key =
+        std::make_tuple(source.cacheKey(), rect.x(), rect.y(), rect.width(), rect.height());
+    if (const auto found = m_mips.find(key); found != m_mips.end())
+        return *found->second;
+    const QImage texels = source.copy(rect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto mips = std::make_unique<Mips>();
+    mips->id = m_nextMipsId++;
+    Mips::Level base;
+    base.width = texels.width();
+    base.height = texels.height();
+    base.stride = base.width + 2;
+    base.texels.assign(std::size_t(base.stride) * std::size_t(base.height + 2), 0);
+    for (int y = 0; y < base.height; ++y) {
+        const auto *row = reinterpret_cast<const std::uint32_t *>(texels.constScanLine(y));
+        std::copy(row, row + base.width,
+                  base.texels.begin() + std::ptrdiff_t(y + 1) * base.stride + 1);
+    }
+    mips->levels.push_back(std::move(base));
+    while (mips->levels.back().width > 1 || mips->levels.back().height > 1) {
+        const Mips::Level &up = mips->levels.back();
+        Mips::Level down;
+        down.width = std::max(1, up.width / 2);
+        down.height = std::max(1, up.height / 2);
+        down.stride = down.width + 2;
+        down.texels.assign(std::size_t(down.stride) * std::size_t(down.height + 2), 0);
+        for (int y = 0; y < down.height; ++y) {
+            for (int x = 0; x < down.width; ++x) {
+                std::uint32_t four[4];
+                int n = 0;
+                for (int oy = 0; oy < 2; ++oy)
+                    for (int ox = 0; ox < 2; ++ox) {
+                        const int sx = std::min(up.width - 1, x * 2 + ox);
+                        const int sy = std::min(up.height - 1, y * 2 + oy);
+                        four[n++] = up.texels[std::size_t(sy + 1) * std::size_t(up.stride) +
+                                              std::size_t(sx + 1)];
+                    }
+                down.texels[std::size_t(y + 1) * std::size_t(down.stride) + std::size_t(x + 1)] =
+                    ai_canvas::average(four, n);
+            }
+        }
+        mips->levels.push_back(std::move(down));
+    }
+    const Mips &out = *mips;
+    m_mips.emplace(key, std::move(mips));
+    return out;
+}
+
+const AiCanvas::Stamp &AiCanvas::stamp(const Mips &mips, std::size_t level, int sizeX, int sizeY,
+                                       int phaseX, int phaseY)
+{
+    const std::uint64_t key = (std::uint64_t(mips.id) << 32) | (std::uint64_t(level) << 20) |
+                              (std::uint64_t(sizeX) << 12) | (std::uint64_t(sizeY) << 4) |
+                              (std::uint64_t(phaseX) << 2) | std::uint64_t(phaseY);
+    if (const auto found = m_stamps.find(key); found != m_stamps.end())
+        return found->second;
+    constexpr double step = 1.0 / ai_canvas::kStampSteps;
+    const double dw = sizeX * step;
+    const double dh = sizeY * step;
+    const double fx = phaseX * step;
+    const double fy = phaseY * step;
+    Stamp out;
+    // Rows in whole groups of four texels (the rest transparent): copied without a tail.
+    out.width = (int(std::ceil(fx + dw)) + 2 + 3) & ~3;
+    out.height = int(std::ceil(fy + dh)) + 2;
+    out.texels.assign(std::size_t(out.width) * std::size_t(out.height), 0);
+    const Mips::Level &l = mips.levels[level];
+    ai_canvas::sprite<Blend::plus>(out.texels.data(), out.width, out.width, out.height, l,
+                                   1 + fx + dw / 2, 1 + fy + dh / 2, l.width / dw, l.height / dh, 1,
+                                   0, dw / 2 + 1, dh / 2 + 1, ai_canvas::Tint{}, 0, out.height);
+    return m_stamps.emplace(key, std::move(out)).first->second;
+}
+
+void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites, Blend blend)
+{
+    endPainter();
+    if (m_image.isNull() || source.isNull() || sprites.empty())
+        return;
+    const int w = m_image.width();
+    const int h = m_image.height();
+    // The caches are trimmed between frames' passes only: waiting batches point into them.
+    if (m_mips.size() >= ai_canvas::kMaxMipSources || m_stamps.size() >= ai_canvas::kMaxStamps) {
+        flush();
+        m_mips.clear();
+        m_stamps.clear();
+    }
+    ai_canvas::Batch &batch = m_pending->next();
+    batch.blend = blend;
+    batch.lines.clear();
+    std::vector<ai_canvas::PreparedSprite> &prepared = batch.sprites;
+    prepared.clear();
+    prepared.reserve(sprites.size());
+    // Most batches draw one source rectangle at a few sizes and phases: the last source's levels
+    // and a small direct-mapped table of stamps save the cache look-ups per sprite.
+    QRect lastRect;
+    const Mips *lastMips = nullptr;
+    constexpr int kMemoBits = 10;
+    m_stampMemo.assign(std::size_t(1) << kMemoBits, StampMemo{});
+    std::vector<StampMemo> &memo = m_stampMemo;
+    for (const Sprite &s : sprites) {
+        const QRect rect = s.source.isEmpty() ? source.rect() : (s.source & source.rect());
+        const double scale = s.scale * m_dpr;
+        if (rect.isEmpty() || !(scale > 0) || !std::isfinite(scale) ||
+            !std::isfinite(s.center.x()) || !std::isfinite(s.center.y()) ||
+            !std::isfinite(s.rotation) || qAlpha(s.tint) == 0)
+            continue;
+        const double cx = s.center.x() * m_dpr;
+        const double cy = s.center.y() * m_dpr;
+        // Texel positions are 16.16 fixed point; frame positions plain integers.
+        if (rect.width() > ai_canvas::kMaxSourceSide || rect.height() > ai_canvas::kMaxSourceSide ||
+            std::fabs(cx) > ai_canvas::kMaxReach || std::fabs(cy) > ai_canvas::kMaxReach ||
+            rect.width() * scale > ai_canvas::kMaxReach ||
+            rect.height() * scale > ai_canvas::kMaxReach)
+            continue;
+        if (!lastMips || rect != lastRect) {
+            lastMips = &mips(source, rect);
+            lastRect = rect;
+        }
+        const Mips &m = *lastMips;
+        const double dw = rect.width() * scale;
+        const double dh = rect.height() * scale;
+        std::size_t li = 0;
+        while (li + 1 < m.levels.size() && m.levels[li + 1].width >= dw &&
+               m.levels[li + 1].height >= dh)
+            ++li;
+        const Mips::Level &level = m.levels[li];
+        const QRgb p = qPremultiply(s.tint);
+        auto factor = [](int c) { return std::uint16_t((c * 256 + 127) / 255); };
+        const ai_canvas::Tint tint{factor(qBlue(p)), factor(qGreen(p)), factor(qRed(p)),
+                                   factor(qAlpha(p)), s.tint == 0xFFFFFFFFu};
+        // A full stamp cache sends the rest of the batch the sampled way (bounded memory).
+        if (s.rotation == 0 && dw <= ai_canvas::kMaxStampSide && dh <= ai_canvas::kMaxStampSide &&
+            m_stamps.size() < ai_canvas::kMaxStamps) {
+            constexpr int steps = ai_canvas::kStampSteps;
+            const int sizeX = std::max(1, ai_canvas::floorInt(dw * steps + 0.5));
+            const int sizeY = std::max(1, ai_canvas::floorInt(dh * steps + 0.5));
+            const double left = cx - sizeX / (2.0 * steps);
+            const double top = cy - sizeY / (2.0 * steps);
+            int ox = ai_canvas::floorInt(left);
+            int oy = ai_canvas::floorInt(top);
+            int phaseX = ai_canvas::floorInt((left - ox) * steps + 0.5);
+            int phaseY = ai_canvas::floorInt((top - oy) * steps + 0.5);
+            if (phaseX == steps) {
+                ++ox;
+                phaseX = 0;
+            }
+            if (phaseY == steps) {
+                ++oy;
+                phaseY = 0;
+            }
+            const std::uint64_t key = (std::uint64_t(m.id) << 32) | (std::uint64_t(li) << 20) |
+                                      (std::uint64_t(sizeX) << 12) | (std::uint64_t(sizeY) << 4) |
+                                      (std::uint64_t(phaseX) << 2) | std::uint64_t(phaseY);
+            StampMemo &slot = memo[std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits))];
+            if (slot.key != key) {
+                slot.key = key;
+                slot.stamp = &stamp(m, li, sizeX, sizeY, phaseX, phaseY);
+            }
+            const Stamp &st = *slot.stamp;
+            const int row0 = std::max(0, oy - 1);
+            const int row1 = std::min(h, oy - 1 + st.height);
+            if (row0 >= row1 || ox - 1 >= w || ox - 1 + st.width <= 0)
+                continue;
+            prepared.push_back(
+                {&level, &st, ox - 1, oy - 1, cx, cy, 0, 0, 0, 0, 0, 0, tint, row0, row1});
+            continue;
+        }
+        const double cosR = std::cos(s.rotation);
+        const double sinR = std::sin(s.rotation);
+        // Half the box the turned sprite covers, with a pixel for the soft rim.
+        const double halfX = std::fabs(cosR) * dw / 2 + std::fabs(sinR) * dh / 2 + 1;
+        const double halfY = std::fabs(sinR) * dw / 2 + std::fabs(cosR) * dh / 2 + 1;
+        const int row0 = std::max(0, int(std::floor(cy - halfY)));
+        const int row1 = std::min(h, int(std::ceil(cy + halfY)));
+        if (row0 >= row1 || cx + halfX < 0 || cx - halfX > w)
+            continue;
+        prepared.push_back({&level, nullptr, 0, 0, cx, cy, level.width / dw, level.height / dh,
+                            cosR, sinR, halfX, halfY, tint, row0, row1});
+    }
+    ai_canvas::byBand(
+        prepared.size(), h,
+        [&prepared](std::size_t i) { return std::pair(prepared[i].row0, prepared[i].row1); },
+        batch.start, batch.items);
+}
+
+void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blend)
+{
+    endPainter();
+    if (m_image.isNull() || lines.empty())
+        return;
+    const int w = m_image.width();
+    const int h = m_image.height();
+    ai_canvas::Batch &batch = m_pending->next();
+    batch.blend = blend;
+    batch.antialias = antialias;
+    batch.sprites.clear();
+    std::vector<ai_canvas::PreparedLine> &prepared = batch.lines;
+    prepared.clear();
+    prepared.reserve(lines.size());
+    for (const Line &l : lines) {
+        double ax = l.a.x() * m_dpr;
+        double ay = l.a.y() * m_dpr;
+        double bx = l.b.x() * m_dpr;
+        double by = l.b.y() * m_dpr;
+        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by) ||
+            qAlpha(l.color) == 0)
+            continue;
+        ai_canvas::PreparedLine q;
+        q.transpose = std::fabs(by - ay) > std::fabs(bx - ax);
+        if (q.transpose) {
+            std::swap(ax, ay);
+            std::swap(bx, by);
+        }
+        if (ax > bx) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const double dx = bx - ax;
+        q.k = dx > 1e-9 ? (by - ay) / dx : 0;
+        const double width =
+            std::clamp(std::isfinite(l.width) ? l.width : 1.0, kMinLineWidth, kMaxLineWidth) *
+            m_dpr;
+        q.e = width * std::sqrt(1 + q.k * q.k) / 2;
+        if (!antialias)
+            q.e = std::max(q.e, 0.5);
+        // Only the frame's part is walked (a pixel beyond for the soft end).
+        const int majorSize = q.transpose ? h : w;
+        if (ax < -1) {
+            ay += (-1 - ax) * q.k;
+            ax = -1;
+        }
+        if (bx > majorSize + 1) {
+            by -= (bx - majorSize - 1) * q.k;
+            bx = majorSize + 1;
+        }
+        if (ax > bx)
+            continue;
+        q.ax = ax;
+        q.ay = ay;
+        q.bx = bx;
+        q.color = qPremultiply(l.color);
+        double r0 = 0;
+        double r1 = 0;
+        if (q.transpose) {
+            r0 = std::floor(ax);
+            r1 = std::ceil(bx);
+        } else {
+            r0 = std::floor(std::min(ay, by) - q.e - 1);
+            r1 = std::ceil(std::max(ay, by) + q.e + 1);
+        }
+        q.rowBegin = int(std::clamp(r0, 0.0, double(h)));
+        q.rowEnd = int(std::clamp(r1, 0.0, double(h)));
+        if (q.rowBegin < q.rowEnd)
+            prepared.push_back(q);
+    }
+    ai_canvas::byBand(
+        prepared.size(), h,
+        [&prepared](std::size_t i) { return std::pair(prepared[i].rowBegin, prepared[i].rowEnd); },
+        batch.start, batch.items);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+// The operations map's painter: one frame of the tree on the view's canvas, from the state as it
+// stands (halos, links, nodes with heat, status and live marks, pulses, bursts, the two sprite
+// batches, the node cards). It writes only the pulses' trails.
+
+#include "kits/tv_ai/ai_kit.h"
+#include "kits/tv_ai/model/opsmap_page.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class AiOpsMapViewState;
+
+/// What one frame put where, for checks of the picture without reading pixels. Filled only
+/// while a painter has a record attached.
+struct AiOpsFrameRecord {
+    /// One queued glow or ring: centre, diameter, colour and opacity.
+    struct Sprite {
+        QPointF at;
+        double size = 0;
+        QRgb color = 0;
+        double opacity = 0;
+    };
+    struct Node {
+        QString id;
+        QPointF at;
+        double radius = 0;
+        QRgb body = 0;
+        double bodyOpacity = 0;
+        double highlightOpacity = 0;
+        double glowOpacity = 0;
+        QRgb ringColor = 0;
+        double ringOpacity = 0;
+        double amplitude = 0;
+        double speed = 0;
+    };
+    struct Card {
+        QString id;
+        QRectF rect;
+        double fillOpacity = 0;
+        QRgb border = 0;
+        double borderOpacity = 0;
+        double borderWidth = 0;
+        QRgb dot = 0;
+        QString title;
+        double titleSize = 0;
+        QRgb titleColor = 0;
+        bool titleShown = false;
+        QString value;
+        double valueSize = 0;
+        bool valueShown = false;
+    };
+    struct Caption {
+        QString text;
+        double centerX = 0;
+        double bottom = 0;
+        double opacity = 0;
+    };
+    std::vector<Sprite> glows;
+    std::vector<Sprite> rings;
+    std::vector<Node> nodes;
+    std::vector<Card> cards;
+    std::vector<Caption> captions;
+    std::vector<QPointF> heads; ///< pulse heads in world units
+    /// The sprite batches drawn, in order: "glow", "ring".
+    QStringList batches;
+
+    void clear() { *this = AiOpsFrameRecord(); }
+};
+
+/// Paints the operations map of one state; made by the map's view, which calls `paint` on every
+/// tick of the state's clock. UI thread.
+class AiOpsPainter final {
+public:
+    static constexpr QRgb kFallbackLayer = 0xFF2196F3;
+    static constexpr QRgb kThinking = 0xFFC084FC;
+    static constexpr QRgb kAmber = 0xFFFBBF24;
+    static constexpr QRgb kCardFill = 0xFF030A18;
+    static constexpr QRgb kTitle = 0xFFF2F9FF;
+    static constexpr QRgb kTitleOff = 0x99F2F9FF;
+    static constexpr QRgb kValueInUse = 0xFFD97706;
+    static constexpr QRgb kDotFallback = 0xFF4CAF50;
+    static constexpr double kHeatWindow = 300;
+
+    explicit AiOpsPainter(AiOpsMapViewState &state) : m_state(state) {}
+
+    /// Draws one frame of `size` logical pixels.
+    void paint(AiCanvas &canvas, QSizeF size);
+
+    /// When set, each frame is described there (cleared at the start of the frame).
+    AiOpsFrameRecord *record = nullptr;
+
+    /// A layer's colour (the blue 0xFF2196F3 for a level the map does not know).
+    [[nodiscard]] static QRgb layerColor(const QString &level);
+    /// The index of a level among the seven layers, −1 when none.
+    [[nodiscard]] static int levelIndex(const QString &level);
+    /// A status colour: "ok" green, "warn" amber, "off" slate; `fallback` for any other.
+    [[nodiscard]] static QRgb statusColor(const QString &status, QRgb fallback);
+    /// Breathing of a node with heat `heat`: amplitude (0 when off) and speed.
+    [[nodiscard]] static double amplitude(double heat, bool off);
+    [[nodiscard]] static double speed(double heat);
+    /// The head of a pulse between two world points at progress `u`: eased, lifted by up to 26
+    /// units (times 0.6).
+    [[nodiscard]] static QPointF pulseHead(QPointF from, QPointF to, double u);
+    /// Each node id's heat: the "n" (1 when absent) of every event of the live answer no older
+    /// than 300 s before `now` (Unix seconds) along whose path it lies.
+    [[nodiscard]] static QHash<QString, double> heat(const aiopsmap::OpsLivePage *live, double now);
+
+private:
+    void glow(QPointF at, double size, QRgb color, double opacity);
+    void ring(QPointF at, double size, QRgb color, double opacity);
+
+    AiOpsMapViewState &m_state;
+    std::vector<AiCanvas::Sprite> m_glows;
+    std::vector<AiCanvas::Sprite> m_rings;
+};

@@ -1,0 +1,211 @@
+#include "kits/tv_factory/model/factory_v3_page.h"
+
+#include "core/json_read.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace factory_v3 {
+
+namespace factory_v3_page {
+
+constexpr int kDefaultColumns = 4;
+
+int maxColumns(const kjson::Value *value)
+{
+    if (!kjson::number(value))
+        return kDefaultColumns;
+    const qint64 whole = kjson::integer(value);
+    return whole >= 1 ? int(std::min<qint64>(whole, std::numeric_limits<int>::max()))
+                      : kDefaultColumns;
+}
+
+} // namespace factory_v3_page
+
+StTotals &StTotals::operator+=(const StTotals &other)
+{
+    noSt += other.noSt;
+    planned += other.planned;
+    remaining += other.remaining;
+    worked += other.worked;
+    stWorked += other.stWorked;
+    return *this;
+}
+
+TicketSummary TicketSummary::fromJson(const kjson::Object &summary)
+{
+    TicketSummary out;
+    out.total = kjson::integer(summary, "total");
+    out.late = kjson::integer(summary, "late");
+    out.notReleased = kjson::integer(summary, "not_released");
+    out.toOrder = kjson::integer(summary, "to_order");
+    out.nextEta = kjson::textOrJson(summary, "next_eta");
+    const kjson::Object next = kjson::object(summary, "next");
+    out.hasNext = !next.empty();
+    out.nextEtaText = kjson::textOrJson(next, "eta_text");
+    out.nextEtaTone = kjson::textOrJson(next, "eta_tone");
+    for (const kjson::Object &item : kjson::objects(summary, "items"))
+        out.items.append(MaterialItem{
+            kjson::textOrJson(item, "name"), kjson::textOrJson(item, "qty"),
+            kjson::textOrJson(item, "eta_text"), kjson::number(kjson::at(item, "eta_days"))});
+    return out;
+}
+
+Material Material::fromJson(const kjson::Object &material, const kjson::Object &summary)
+{
+    Material out;
+    out.ticketId = kjson::integer(material, "ticket_id");
+    out.code = kjson::textOrJson(material, "code");
+    out.bucket = kjson::textOrJson(material, "bucket");
+    out.ready = kjson::isTrue(material, "ready");
+    out.summary = TicketSummary::fromJson(summary);
+    return out;
+}
+
+Order Order::fromJson(const kjson::Object &order)
+{
+    Order out;
+    out.card = factory_common::OrderCard::fromJson(order);
+    out.stage = factory_common::CardStage::fromJson(kjson::object(order, "stage"));
+    const kjson::Object current = kjson::object(order, "current");
+    out.current = factory_common::CardStage::fromJson(current);
+    out.hasCurrent = !current.empty();
+    out.ready = kjson::isTrue(order, "ready");
+    out.before = kjson::integer(order, "before");
+    const kjson::Object caseState = kjson::object(order, "case_state");
+    out.caseLabel = kjson::textOrJson(caseState, "label");
+    out.caseColor = kjson::textOrJson(caseState, "color");
+    return out;
+}
+
+const Order *Process::order(qint64 id) const
+{
+    for (const QList<Order> *list : {&runningOrders, &pausedOrders, &waitingOrders}) {
+        for (const Order &entry : *list) {
+            if (entry.card.id == id)
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+StTotals Process::liveTotals(qint64 now, qint64 pageNow) const
+{
+    StTotals out = st;
+    if (pageNow < 1 || now <= pageNow)
+        return out;
+    const double elapsed = double(now - pageNow) / 60000.0;
+    for (const Order &order : runningOrders) {
+        const factory_common::CardStage &stage = order.stage;
+        const double gained = double(stage.activeCount) * elapsed;
+        if (gained == 0)
+            continue;
+        out.worked += gained;
+        if (stage.missing)
+            continue;
+        out.stWorked += gained;
+        const double left = stage.plannedMinutes - stage.workedMinutes;
+        out.remaining += std::max(left - gained, 0.0) - std::max(left, 0.0);
+    }
+    return out;
+}
+
+Process Process::fromJson(const kjson::Object &process)
+{
+    Process out;
+    out.key = kjson::textOrJson(process, "key");
+    out.label = kjson::textOrJson(process, "label");
+    out.icon = kjson::textOrJson(process, "icon");
+    const kjson::Object colors = kjson::object(process, "colors");
+    out.baseColor = kjson::textOrJson(colors, "base");
+    out.softColor = kjson::textOrJson(colors, "soft");
+    out.tintColor = kjson::textOrJson(colors, "tint");
+    out.washColor = kjson::textOrJson(colors, "wash");
+    out.onColor = kjson::textOrJson(colors, "on");
+    const kjson::Object counts = kjson::object(process, "counts");
+    out.total = kjson::integer(counts, "total");
+    out.running = kjson::integer(counts, "running");
+    out.paused = kjson::integer(counts, "paused");
+    out.waiting = kjson::integer(counts, "waiting");
+    out.late = kjson::integer(counts, "late");
+    out.problem = kjson::integer(counts, "problem");
+    out.materialItems = kjson::integer(counts, "material_items");
+    out.materialsLate = kjson::integer(counts, "materials_late");
+    const kjson::Object st = kjson::object(process, "st");
+    out.st.noSt = kjson::integer(st, "no_st");
+    out.st.planned = kjson::real(st, "planned_minutes");
+    out.st.remaining = kjson::real(st, "remaining_minutes");
+    out.st.worked = kjson::real(st, "worked_minutes");
+    out.st.stWorked = kjson::real(st, "worked_st_minutes");
+    for (const kjson::Object &order : kjson::objects(process, "running"))
+        out.runningOrders.append(Order::fromJson(order));
+    for (const kjson::Object &order : kjson::objects(process, "paused"))
+        out.pausedOrders.append(Order::fromJson(order));
+    for (const kjson::Object &order : kjson::objects(process, "waiting"))
+        out.waitingOrders.append(Order::fromJson(order));
+    return out;
+}
+
+const Process *FactoryV3Page::process(const QString &key) const
+{
+    for (const Process &entry : processes) {
+        if (entry.key == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const Order *FactoryV3Page::order(qint64 id) const
+{
+    for (const Process &entry : processes) {
+        if (const Order *found = entry.order(id))
+            return found;
+    }
+    return nullptr;
+}
+
+FactoryV3Page FactoryV3Page::fromJson(const kjson::Object &payload)
+{
+    FactoryV3Page page;
+    const kjson::Object *byTicket = kjson::obj(kjson::at(payload, "materials_by_ticket"));
+    for (const kjson::Object &entry : kjson::objects(payload, "processes")) {
+        Process process = Process::fromJson(entry);
+        if (byTicket) {
+            for (const kjson::Object &material : kjson::objects(entry, "materials")) {
+                const qint64 ticket = kjson::integer(material, "ticket_id");
+                if (const kjson::Object *summary =
+                        kjson::obj(kjson::at(*byTicket, std::to_string(ticket))))
+                    process.materials.append(Material::fromJson(material, *summary));
+            }
+        }
+        page.processes.append(std::move(process));
+    }
+    page.maxColumns = factory_v3_page::maxColumns(kjson::at(payload, "max_columns"));
+    page.defaultKeys = keyList(kjson::at(payload, "default"));
+    if (const kjson::Object *kpi = kjson::obj(kjson::at(payload, "kpi"))) {
+        for (const auto &member : *kpi)
+            page.kpi.insert(kjson::qstr(member.key()), kjson::integer(&member.value()));
+    }
+    for (const kjson::Object &entry : kjson::objects(payload, "notices"))
+        page.notices.append(
+            Notice{kjson::textOrJson(entry, "type"), kjson::textOrJson(entry, "message")});
+    page.nowMs = kjson::integer(payload, "now_ms");
+    return page;
+}
+
+QStringList FactoryV3Page::selectedOf(const kjson::Object &answer)
+{
+    return keyList(kjson::at(answer, "selected"));
+}
+
+QStringList keyList(const kjson::Value *list)
+{
+    QStringList keys;
+    if (const kjson::Array *entries = kjson::arr(list)) {
+        for (const kjson::Value &entry : *entries)
+            keys << kjson::textOrJson(&entry);
+    }
+    return keys;
+}
+
+} // namespace factory_v3

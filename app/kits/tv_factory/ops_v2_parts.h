@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/json.h"
+#include "kits/tv_frame/tv_frame.h"
+
+#include <optional>
+#include <string_view>
+
+/// The small parts the operations boards' panels and modals share (ops_v2_board0.cpp).
+namespace ops_parts {
+
+[[nodiscard]] V2TextStyle textOf(qreal size, int weight, QColor color, bool tabular = false);
+/// The map entries of a list value; any other kind of value reads as none.
+[[nodiscard]] QList<kjson::Object> list(const kjson::Object &row, std::string_view key);
+/// The red fade of a line that needs attention: pale red at the left to white at 40 %.
+[[nodiscard]] V2Box::Gradient redFade();
+/// An element at a fixed width, its child centred in it (or at its left) and narrowed to it.
+[[nodiscard]] V2Item *sized(V2Item *child, qreal width, bool centred = true);
+/// A fact's text: one line, or up to six with `wrap`; with a colour in that colour at 900.
+[[nodiscard]] VaduPart factText(const QString &text, std::optional<QColor> color = {},
+                                bool wrap = false);
+/// Elements laid out left to right under `parent`, wrapping at `width`; the height used.
+qreal flow(QGraphicsItem *parent, const QList<V2Item *> &items, qreal width, qreal spacing);
+/// The description box: the whole text, wrapped, in a light rounded box.
+[[nodiscard]] VaduPart descBox(const QString &text);
+
+} // namespace ops_parts

@@ -1,0 +1,329 @@
+#include "kits/tv_frame/chrome.h"
+
+#include "core/detach.h"
+#include "core/media_cache.h"
+#include "core/timers.h"
+#include "kits/tv_frame/tv_frame.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kLiveGreen = 0x1FD05F;
+constexpr QRgb kOffGrey = 0x94A3B8;
+constexpr double kHaloMax = 8;
+
+} // namespace
+
+// ---- live dot
+
+VaduPulse::VaduPulse(bool on, qreal size, bool animate, QGraphicsItem *parent)
+    : QGraphicsObject(parent), m_on(on), m_size(size), m_animate(animate),
+      m_timer(KTimers::make(this))
+{
+    m_timer->setInterval(std::chrono::milliseconds(100));
+    connect(m_timer, &KTimer::timeout, this, &VaduPulse::tick);
+    m_timer->start();
+}
+
+void VaduPulse::setOn(bool on)
+{
+    if (m_on == on)
+        return;
+    m_on = on;
+    update();
+}
+
+void VaduPulse::tick()
+{
+    m_phase = std::fmod(m_phase + 0.05, 1.0);
+    // Floating steps would leave 0.9999…: a whole pulse is 20 ticks.
+    if (m_phase > 0.9999 || m_phase < 1e-9)
+        m_phase = 0;
+    if (m_on && m_animate)
+        update();
+}
+
+double VaduPulse::haloSpread() const
+{
+    if (!m_on || !m_animate)
+        return 0;
+    return std::clamp(m_phase / 0.7, 0.0, 1.0) * kHaloMax;
+}
+
+double VaduPulse::haloOpacity() const
+{
+    if (!m_on || !m_animate)
+        return 0;
+    return (1 - std::clamp(m_phase / 0.7, 0.0, 1.0)) * 0.53;
+}
+
+QRectF VaduPulse::boundingRect() const
+{
+    const qreal r = m_size / 2 + kHaloMax;
+    return {-r, -r, 2 * r, 2 * r};
+}
+
+void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    const qreal r = m_size / 2;
+    if (!m_on) {
+        painter->setBrush(QColor(kOffGrey));
+        painter->drawEllipse(QPointF(0, 0), r, r);
+        return;
+    }
+    const double spread = haloSpread();
+    const double opacity = haloOpacity();
+    if (spread > 0 && opacity > 0) {
+        QColor halo(kLiveGreen);
+        halo.setAlphaF(float(opacity));
+        painter->setBrush(halo);
+        // The ring of each step of the pulse, cut out once.
+        const auto step = std::size_t(std::clamp<long>(std::lround(m_phase * 20), 0, 19));
+        std::optional<QPainterPath> &ring = m_rings[step];
+        if (!ring) {
+            QPainterPath outer;
+            outer.addEllipse(QPointF(0, 0), r + spread, r + spread);
+            QPainterPath dot;
+            dot.addEllipse(QPointF(0, 0), r, r);
+            ring = outer.subtracted(dot);
+        }
+        painter->drawPath(*ring);
+    }
+    painter->setBrush(QColor(kLiveGreen));
+    painter->drawEllipse(QPointF(0, 0), r, r);
+}
+
+// ---- clock
+
+VaduClock::VaduClock(qint64 offsetMs, QString lang, qreal size, qreal dateSize,
+                     QGraphicsItem *parent)
+    : QGraphicsObject(parent), m_offsetMs(offsetMs), m_lang(std::move(lang)), m_size(size),
+      m_dateSize(dateSize), m_timer(KTimers::make(this))
+{
+    m_timer->setInterval(std::chrono::seconds(1));
+    connect(m_timer, &KTimer::timeout, this, [this] { update(); });
+    m_timer->start();
+}
+
+namespace {
+
+QDateTime japanFields(qint64 utcMs, qint64 offsetMs)
+{
+    // Shifted by nine hours and read as UTC fields: Japan has no daylight-saving time.
+    return QDateTime::fromMSecsSinceEpoch(utcMs + offsetMs + 9LL * 3600 * 1000, QTimeZone::utc());
+}
+
+QFont clockFont(qreal size)
+{
+    return vaduFont(size, 900);
+}
+
+} // namespace
+
+QString VaduClock::timeText(qint64 utcMs, qint64 offsetMs)
+{
+    return japanFields(utcMs, offsetMs).toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString VaduClock::dateText(qint64 utcMs, qint64 offsetMs, const QString &lang)
+{
+    static const QHash<QString, QStringList> kWeekdays = {
+        {QStringLiteral("jp"),
+         {u"月"_qs, u"火"_qs, u"水"_qs, u"木"_qs, u"金"_qs, u"土"_qs, u"日"_qs}},
+        {QStringLiteral("pt"),
+         {u"seg"_qs, u"ter"_qs, u"qua"_qs, u"qui"_qs, u"sex"_qs, u"sáb"_qs, u"dom"_qs}},
+        {QStringLiteral("tl"),
+         {u"Lun"_qs, u"Mar"_qs, u"Miy"_qs, u"Huw"_qs, u"Biy"_qs, u"Sab"_qs, u"Lin"_qs}},
+    };
+    static const QStringList kEnglish = {u"Mon"_qs, u"Tue"_qs, u"Wed"_qs, u"Thu"_qs,
+                                         u"Fri"_qs, u"Sat"_qs, u"Sun"_qs};
+    const QDateTime t = japanFields(utcMs, offsetMs);
+    const QStringList &names = kWeekdays.contains(lang) ? *kWeekdays.constFind(lang) : kEnglish;
+    return t.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" (") +
+           names.at(t.date().dayOfWeek() - 1) + QStringLiteral(") JST");
+}
+
+QRectF VaduClock::boundingRect() const
+{
+    if (!m_box) {
+        const QFontMetricsF time(clockFont(m_size));
+        const QFontMetricsF date(vaduFont(m_dateSize));
+        const qreal width =
+            std::max(time.horizontalAdvance(QStringLiteral("00:00:00")),
+                     date.horizontalAdvance(QStringLiteral("0000/00/00 (Wed) JST")));
+        m_box = QRectF(0, 0, std::ceil(width) + 2, std::ceil(m_size + date.height()));
+    }
+    return *m_box;
+}
+
+void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QRectF box = boundingRect();
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter->setFont(clockFont(m_size));
+    painter->setPen(m_timeColor);
+    painter->drawText(QRectF(0, 0, box.width(), m_size), Qt::AlignRight | Qt::AlignVCenter,
+                      timeText(now, m_offsetMs));
+    painter->setFont(vaduFont(m_dateSize));
+    painter->setPen(m_dateColor);
+    painter->drawText(QRectF(0, m_size, box.width(), box.height() - m_size),
+                      Qt::AlignRight | Qt::AlignTop, dateText(now, m_offsetMs, m_lang));
+}
+
+// ---- avatar
+
+VaduAvatar::VaduAvatar(const kjson::Object *person, qreal size, Options options,
+                       QGraphicsItem *parent)
+    : QGraphicsObject(parent), m_size(size), m_options(std::move(options))
+{
+    if (person) {
+        const kjson::Value value = *person;
+        m_name = kjson::textOrJson(kjson::at(value, "name"));
+        m_photoUrl = vaduPhoto(kjson::textOrJson(kjson::at(value, "photo")));
+        const QString initial = kjson::textOrJson(kjson::at(value, "initial"));
+        m_letter = !initial.isEmpty() ? initial : firstGrapheme(m_name);
+    }
+    if (!m_name.isEmpty())
+        setToolTip(m_name);
+    if (content() == Content::Photo)
+        kDetach(loadPhoto(), QStringLiteral("loading an avatar photo"));
+}
+
+QString VaduAvatar::firstGrapheme(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return text.left(end > 0 ? end : text.size());
+}
+
+VaduAvatar::Content VaduAvatar::content() const
+{
+    if (m_options.icon)
+        return Content::Icon;
+    if (!m_photoUrl.isEmpty())
+        return Content::Photo;
+    if (!m_name.isEmpty())
+        return Content::Initial;
+    return Content::PersonIcon;
+}
+
+int VaduAvatar::photoWidth() const
+{
+    return int(std::lround(m_size * 2));
+}
+
+QCoro::Task<void> VaduAvatar::loadPhoto()
+{
+    QPointer<VaduAvatar> guard(this);
+    // Photo links must be readable without the user's credentials: none are sent.
+    const KCachedImage provider(m_photoUrl, {}, photoWidth());
+    try {
+        QImage image = co_await provider.load();
+        if (!guard)
+            co_return;
+        m_photo = std::move(image);
+    } catch (const KImageError &) {
+        // The initial stays in its place.
+        if (!guard)
+            co_return;
+    }
+    update();
+    Q_EMIT photoSettled();
+}
+
+QRectF VaduAvatar::boundingRect() const
+{
+    return {-1, -1, m_size + 2, m_size + 2};
+}
+
+namespace {
+
+QImage withoutColour(const QImage &image)
+{
+    QImage grey = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int v = qGray(line[x]);
+            line[x] = qRgba(v, v, v, qAlpha(line[x]));
+        }
+    }
+    return grey;
+}
+
+} // namespace
+
+void VaduAvatar::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF circle(0, 0, m_size, m_size);
+    const Content shown = content();
+    // Ring, white border, fill.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(m_options.ring);
+    painter->drawEllipse(circle.adjusted(-1, -1, 1, 1));
+    painter->setBrush(Qt::white);
+    painter->drawEllipse(circle);
+    const QColor fill = m_options.background                    ? *m_options.background
+                        : (!m_name.isEmpty() || m_options.icon) ? QColor(0xE2E8F0)
+                                                                : QColor(0xF1F5F9);
+    const QRectF inner = circle.adjusted(2, 2, -2, -2);
+    painter->setBrush(fill);
+    painter->drawEllipse(inner);
+
+    QPainterPath clip;
+    clip.addEllipse(inner);
+    painter->save();
+    painter->setClipPath(clip);
+    const QColor ink = m_options.background ? QColor(Qt::white) : QColor(0x475569);
+    const auto drawInitial = [&] {
+        if (m_letter.isEmpty())
+            return;
+        painter->setOpacity(m_options.opacity);
+        painter->setPen(ink);
+        painter->setFont(vaduFont(m_size * 0.42, 900));
+        painter->drawText(circle, Qt::AlignCenter, m_letter);
+    };
+    switch (shown) {
+    case Content::Icon:
+        m_options.icon->paint(*painter, circle, m_size * 0.5, ink);
+        break;
+    case Content::Photo:
+        if (!m_photo.isNull()) {
+            const QImage photo = m_options.greyed ? withoutColour(m_photo) : m_photo;
+            // Cover: the photo's centre part with the circle's aspect.
+            const QSizeF source = photo.size();
+            const qreal side = std::min(source.width(), source.height());
+            const QRectF part((source.width() - side) / 2, (source.height() - side) / 2, side,
+                              side);
+            if (m_options.opacity < 1)
+                painter->setOpacity(m_options.opacity);
+            painter->drawImage(inner, photo, part);
+        } else {
+            drawInitial();
+        }
+        break;
+    case Content::Initial:
+        drawInitial();
+        break;
+    case Content::PersonIcon:
+        VaduIcon{0xF007}.paint(*painter, circle, m_size * 0.55, QColor(kOffGrey));
+        break;
+    }
+    painter->restore();
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "core/json.h"
+#include "kits/tv_frame/frame.h"
+#include "kits/tv_frame/model_renderer.h"
+#include "kits/tv_frame/v2_items.h"
+
+#include <QColor>
+#include <QGraphicsObject>
+#include <QImage>
+#include <QPainterPath>
+
+#include <QCoro/QCoroTask>
+
+#include <array>
+#include <optional>
+
+class KTimer;
+
+/// The live dot of a view's footer: while `on`, a #1FD05F dot with a halo that grows to 8 px
+/// while fading out over the first 1.4 s of every 2-second pulse (a 100 ms tick moves the phase
+/// by 0.05); while off, a plain #94A3B8 dot. The tick runs for the dot's whole life and repaints
+/// only the dot. Its origin is the dot's centre; its box holds the largest halo. UI thread.
+class VaduPulse final : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit VaduPulse(bool on, qreal size = 9, bool animate = true,
+                       QGraphicsItem *parent = nullptr);
+
+    void setOn(bool on);
+    [[nodiscard]] bool isOn() const { return m_on; }
+    /// In [0, 1); one pulse is 20 ticks.
+    [[nodiscard]] double phase() const { return m_phase; }
+    /// The halo's spread in pixels and its opacity at the present phase (0 when off).
+    [[nodiscard]] double haloSpread() const;
+    [[nodiscard]] double haloOpacity() const;
+
+    [[nodiscard]] QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    void tick();
+
+    bool m_on;
+    qreal m_size;
+    bool m_animate;
+    double m_phase = 0;
+    KTimer *m_timer;
+    /// The halo ring of each of the pulse's 20 steps, made when first painted.
+    std::array<std::optional<QPainterPath>, 20> m_rings{};
+};
+
+/// The header clock: Japan time corrected by the server's clock offset, the time line in white
+/// (size `size`, weight 900, fixed-width figures) over the date line "2025/03/03 (月) JST" in
+/// #DBEAFE (size `dateSize`), right-aligned in its box from (0, 0); a 1-second tick repaints only
+/// the clock. UI thread.
+class VaduClock final : public QGraphicsObject {
+    Q_OBJECT
+public:
+    VaduClock(qint64 offsetMs, QString lang, qreal size, qreal dateSize = 10.5,
+              QGraphicsItem *parent = nullptr);
+
+    /// A new offset or language shows at the next tick.
+    void setOffsetMs(qint64 offsetMs) { m_offsetMs = offsetMs; }
+    [[nodiscard]] qint64 offsetMs() const { return m_offsetMs; }
+    void setLang(const QString &lang) { m_lang = lang; }
+    /// The time's and the date's colours (white and pale blue unless set).
+    void setColors(QColor time, QColor date)
+    {
+        m_timeColor = time;
+        m_dateColor = date;
+        update();
+    }
+    [[nodiscard]] QColor timeColor() const { return m_timeColor; }
+    [[nodiscard]] QColor dateColor() const { return m_dateColor; }
+
+    /// "HH:MM:SS" of the instant `utcMs` (ms since the epoch) plus `offsetMs`, in Japan time.
+    [[nodiscard]] static QString timeText(qint64 utcMs, qint64 offsetMs);
+    /// "YYYY/MM/DD (weekday) JST" of that instant; weekday names by `lang` ("jp", "pt", "en",
+    /// "tl"; English for any other).
+    [[nodiscard]] static QString dateText(qint64 utcMs, qint64 offsetMs, const QString &lang);
+
+    [[nodiscard]] QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    qint64 m_offsetMs;
+    QString m_lang;
+    qreal m_size;
+    qreal m_dateSize;
+    KTimer *m_timer;
+    /// The box, measured once: the scene asks for it at every paint.
+    mutable std::optional<QRectF> m_box;
+    QColor m_timeColor = Qt::white;
+    QColor m_dateColor = QColor(0xDBEAFE);
+};
+
+/// A round avatar of a person (`name`, `photo`, `initial` read from `person`): an icon when one
+/// is given, else the photo (through `vaduPhoto`, loaded without credentials at twice its size,
+/// the initial while it fails), else the initial, else the person icon. A white 2-px border and a
+/// 1-px `ring` outside it; hovering shows the name. Its box is the circle's square from (0, 0).
+/// UI thread.
+class VaduAvatar final : public QGraphicsObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QColor ring = QColor(0xDCE6F2);
+        std::optional<VaduIcon> icon;
+        std::optional<QColor> background;
+        double opacity = 1;
+        bool greyed = false;
+    };
+
+    VaduAvatar(const kjson::Object *person, qreal size, Options options,
+               QGraphicsItem *parent = nullptr);
+    VaduAvatar(const kjson::Object *person, qreal size, QGraphicsItem *parent = nullptr)
+        : VaduAvatar(person, size, Options{}, parent)
+    {
+    }
+
+    /// What the avatar shows.
+    enum class Content { Icon, Photo, Initial, PersonIcon };
+    [[nodiscard]] Content content() const;
+    /// The letter of the initial ("" when none).
+    [[nodiscard]] const QString &letter() const { return m_letter; }
+    [[nodiscard]] const QString &photoUrl() const { return m_photoUrl; }
+    /// The decode width asked of the photo.
+    [[nodiscard]] int photoWidth() const;
+    /// True once the photo has loaded.
+    [[nodiscard]] bool hasPhoto() const { return !m_photo.isNull(); }
+
+    /// The letter shown for a name: its first grapheme cluster, case kept.
+    [[nodiscard]] static QString firstGrapheme(const QString &text);
+
+    [[nodiscard]] QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+Q_SIGNALS:
+    /// The photo has loaded or failed.
+    void photoSettled();
+
+private:
+    QCoro::Task<void> loadPhoto();
+
+    QString m_name;
+    QString m_photoUrl;
+    QString m_letter;
+    qreal m_size;
+    Options m_options;
+    QImage m_photo;
+};

@@ -1,0 +1,126 @@
+#include "kits/tv_frame/tv_frame.h"
+
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QTimer>
+
+VaduFrame::VaduFrame(QWidget *parent)
+    : QGraphicsView(parent), m_scene(new QGraphicsScene(this)), m_root(new QGraphicsWidget)
+{
+    setScene(m_scene);
+    m_scene->addItem(m_root);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                   QPainter::SmoothPixmapTransform);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setFocusPolicy(Qt::StrongFocus);
+    setBackground(QColor(0xF4F7FB));
+}
+
+VaduFrame::~VaduFrame() = default;
+
+void VaduFrame::setBuilder(Builder builder)
+{
+    m_builder = std::move(builder);
+    rebuild();
+}
+
+void VaduFrame::setBeforeClear(std::function<void()> beforeClear)
+{
+    m_beforeClear = std::move(beforeClear);
+}
+
+void VaduFrame::setRemoteKey(std::function<bool(VaduKey)> remoteKey)
+{
+    m_remoteKey = std::move(remoteKey);
+}
+
+void VaduFrame::setBackground(const QColor &color)
+{
+    setBackgroundBrush(color);
+}
+
+void VaduFrame::setLayoutWidth(qreal width)
+{
+    m_layoutWidth = std::max<qreal>(0, width);
+    fitRoot();
+}
+
+VaduMetrics VaduFrame::metrics() const
+{
+    const QSizeF size = m_root->size();
+    return {size.width(), size.height()};
+}
+
+qreal VaduFrame::scale() const
+{
+    const qreal w = m_root->size().width();
+    return w > 0 ? viewport()->width() / w : 1.0;
+}
+
+void VaduFrame::rebuild()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, this, &VaduFrame::flush);
+}
+
+void VaduFrame::flush()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    // The whole frame is painted again: one full update spares the scene from tracking the
+    // area of every item that goes and of every item that comes.
+    m_scene->update();
+    if (m_beforeClear)
+        m_beforeClear();
+    // The content is the root's children: all of them go, the builder makes them anew.
+    const QList<QGraphicsItem *> children = m_root->childItems();
+    for (QGraphicsItem *child : children)
+        delete child;
+    if (m_builder)
+        m_builder(m_root, metrics());
+    ++m_builds;
+    Q_EMIT built();
+}
+
+void VaduFrame::fitRoot()
+{
+    const QSizeF available = viewport()->size();
+    QSizeF layout = VaduMetrics::layoutSize(available);
+    if (m_layoutWidth > 0) {
+        const bool usable = available.width() > 0 && available.height() > 0;
+        layout = usable
+                     ? QSizeF(m_layoutWidth, available.height() * m_layoutWidth / available.width())
+                     : QSizeF();
+    }
+    if (layout.width() <= 0 || layout.height() <= 0)
+        return;
+    const bool changed = m_root->size() != layout;
+    m_root->resize(layout);
+    m_scene->setSceneRect(QRectF(QPointF(0, 0), layout));
+    const qreal s = available.width() / layout.width();
+    setTransform(QTransform::fromScale(s, s));
+    if (changed)
+        rebuild();
+}
+
+void VaduFrame::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    fitRoot();
+}
+
+void VaduFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (vaduRemoteKeyPress(*event, m_scene, m_remoteKey)) {
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
+}

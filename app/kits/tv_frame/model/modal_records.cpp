@@ -1,0 +1,184 @@
+#include "kits/tv_frame/model/modal_records.h"
+
+#include "core/json_read.h"
+
+namespace vadu_modal {
+
+namespace modal_records_read {
+
+template <class Row>
+QList<Row> rows(const QList<kjson::Object> &list)
+{
+    QList<Row> out;
+    out.reserve(list.size());
+    for (const kjson::Object &row : list)
+        out << Row::fromJson(row);
+    return out;
+}
+
+} // namespace modal_records_read
+
+namespace r = modal_records_read;
+
+Stage Stage::fromJson(const kjson::Object &stage)
+{
+    Stage out;
+    out.state = kjson::textOrJson(stage, "state");
+    out.label = kjson::textOrJson(stage, "label");
+    out.due = kjson::textOrJson(stage, "due");
+    out.stateLabel = kjson::textOrJson(stage, "state_label");
+    out.person = kjson::textOrJson(kjson::object(stage, "person"), "name");
+    return out;
+}
+
+QList<Stage> Stage::list(const QList<kjson::Object> &rows)
+{
+    return r::rows<Stage>(rows);
+}
+
+HistoryEntry HistoryEntry::fromJson(const kjson::Object &entry)
+{
+    HistoryEntry out;
+    out.at = kjson::textOrJson(entry, "at");
+    out.what = kjson::textOrJson(entry, "what");
+    out.value = kjson::textOrJson(entry, "value");
+    out.via = kjson::textOrJson(entry, "via");
+    out.person = kjson::object(entry, "person");
+    out.personName = kjson::textOrJson(out.person, "name");
+    return out;
+}
+
+QList<HistoryEntry> HistoryEntry::list(const QList<kjson::Object> &rows)
+{
+    return r::rows<HistoryEntry>(rows);
+}
+
+Material Material::fromJson(const kjson::Object &row)
+{
+    Material out;
+    out.photo = kjson::textOrJson(row, "photo");
+    out.name = kjson::textOrJson(row, "name");
+    out.look = kjson::textOrJson(row, "look");
+    out.qty = kjson::textOrJson(row, "qty");
+    out.unit = kjson::textOrJson(row, "unit");
+    out.state = kjson::textOrJson(row, "state");
+    out.stateLabel = kjson::textOrJson(row, "state_label");
+    out.released = kjson::isTrue(row, "released");
+    out.eta = kjson::textOrJson(row, "eta");
+    out.etaLate = kjson::isTrue(row, "eta_late");
+    out.supplier = kjson::textOrJson(row, "supplier");
+    return out;
+}
+
+QList<Material> Material::list(const QList<kjson::Object> &rows)
+{
+    return r::rows<Material>(rows);
+}
+
+QList<File> File::listOf(const kjson::Object &record)
+{
+    QList<File> out;
+    for (const kjson::Object &file : kjson::objects(record, "drawings"))
+        out << File{kjson::integerOrHex(file, "id"), kjson::textOrJson(file, "kind"),
+                    kjson::textOrJson(file, "label"), kjson::textOrJson(file, "url"),
+                    kjson::textOrJson(file, "viewer_url")};
+    return out;
+}
+
+FileMeta FileMeta::fromJson(const kjson::Object &meta)
+{
+    return {kjson::integerOrHex(meta, "pages"), kjson::integerOrHex(meta, "size")};
+}
+
+Order Order::fromJson(const kjson::Object &detail)
+{
+    Order out;
+    out.id = kjson::integerOrHex(detail, "id");
+    out.kind = kjson::textOrJson(detail, "kind");
+    out.code = kjson::textOrJson(detail, "code");
+    out.title = kjson::textOrJson(detail, "title");
+    out.client = kjson::textOrJson(detail, "client");
+    out.person = kjson::object(detail, "person");
+    out.personName = kjson::textOrJson(out.person, "name");
+    const kjson::Object deadline = kjson::object(detail, "deadline");
+    out.deadlineText = kjson::textOrJson(deadline, "text");
+    out.deadlineDate = kjson::textOrJson(deadline, "date");
+    out.webUrl = kjson::textOrJson(detail, "web_url");
+    out.created = kjson::textOrJson(detail, "created");
+    out.endUser = kjson::textOrJson(detail, "end_user");
+    const kjson::Object quote = kjson::object(detail, "quote");
+    out.quote = !quote.empty();
+    const kjson::Object status = kjson::object(quote, "status");
+    out.statusLabel = kjson::textOrJson(status, "label");
+    out.statusIcon = kjson::textOrJson(status, "icon");
+    out.statusBg = kjson::textOrJson(status, "bg");
+    out.statusColor = kjson::textOrJson(status, "color");
+    out.statusBlocked = kjson::textOrJson(status, "blocked");
+    out.amount = kjson::textOrJson(quote, "amount");
+    for (const kjson::Object &approval : kjson::objects(quote, "approvals"))
+        out.approvals << Approval{kjson::textOrJson(approval, "label"),
+                                  kjson::textOrJson(approval, "name"),
+                                  kjson::isTrue(approval, "done")};
+    const kjson::Object summary = kjson::object(detail, "material_summary");
+    out.total = kjson::integerOrHex(summary, "total");
+    out.notReleased = kjson::integerOrHex(summary, "not_released");
+    out.toOrder = kjson::integerOrHex(summary, "to_order");
+    out.arriving = kjson::integerOrHex(summary, "arriving");
+    out.late = kjson::integerOrHex(summary, "late");
+    out.received = kjson::integerOrHex(summary, "received");
+    out.materials = Material::list(kjson::objects(detail, "materials"));
+    out.history = HistoryEntry::list(kjson::objects(detail, "history"));
+    out.stages = Stage::list(kjson::objects(detail, "stages"));
+    return out;
+}
+
+OrderRow OrderRow::fromJson(const kjson::Object &row)
+{
+    OrderRow out;
+    out.id = kjson::integerOrHex(row, "id");
+    for (const kjson::Object &blocker : kjson::objects(row, "blockers"))
+        out.blockers << Blocker{kjson::textOrJson(blocker, "label"),
+                                kjson::textOrJson(blocker, "tone"),
+                                kjson::integerOrHex(blocker, "n")};
+    out.stage = kjson::textOrJson(row, "stage");
+    out.stageLabel = kjson::textOrJson(row, "stage_label");
+    out.subStatus = kjson::textOrJson(row, "sub_status");
+    out.exec = kjson::integerOrHex(row, "exec");
+    return out;
+}
+
+Event Event::fromJson(const kjson::Object &event)
+{
+    Event out;
+    out.typeLabel = kjson::textOrJson(event, "type_label");
+    out.dayLabel = kjson::textOrJson(event, "day_label");
+    out.title = kjson::textOrJson(event, "title");
+    out.time = kjson::textOrJson(event, "time");
+    out.location = kjson::textOrJson(event, "location");
+    out.description = kjson::textOrJson(event, "description");
+    const QList<kjson::Object> people = kjson::objects(event, "people");
+    if (!people.isEmpty())
+        out.lead = people.first();
+    out.participants = kjson::objects(event, "participants");
+    for (const kjson::Object &person : std::as_const(out.participants))
+        out.participantNames << kjson::textOrJson(person, "name");
+    return out;
+}
+
+Client Client::fromJson(const kjson::Object &client)
+{
+    Client out;
+    out.id = kjson::integerOrHex(client, "id");
+    out.name = kjson::textOrJson(client, "name");
+    out.quotes = kjson::integerOrHex(client, "quotes");
+    out.orders = kjson::integerOrHex(client, "orders");
+    out.amount = kjson::textOrJson(client, "amount");
+    out.nextDue = kjson::textOrJson(client, "next_due");
+    for (const kjson::Object &item : kjson::objects(client, "items"))
+        out.items << ClientItem{kjson::integerOrHex(item, "id"),   kjson::textOrJson(item, "kind"),
+                                kjson::textOrJson(item, "code"),   kjson::textOrJson(item, "title"),
+                                kjson::textOrJson(item, "status"), kjson::textOrJson(item, "due")};
+    return out;
+}
+
+} // namespace vadu_modal

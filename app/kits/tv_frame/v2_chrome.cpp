@@ -1,0 +1,774 @@
+// The V2 frame's block card, header, footer and table strips.
+#include "kits/tv_frame/v2_view.h"
+
+#include "core/detach.h"
+#include "core/media_cache.h"
+#include "core/timers.h"
+#include "kits/tv_frame/chrome.h"
+#include "kits/tv_frame/model_view.h"
+#include "kits/tv_frame/page_loop.h"
+#include "ui/theme/motion.h"
+
+#include <QGraphicsEffect>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kRule = 0xFFDCE6F2;
+constexpr QRgb kNavy = 0xFF10264C;
+constexpr QRgb kBlue = 0xFF184B82;
+constexpr QRgb kGrey = 0xFF5B6B82;
+constexpr QRgb kStrong = 0xFF334155;
+constexpr QRgb kAmber = 0xFFFBBF24;
+constexpr QRgb kOutline = 0x55FFFFFF;
+constexpr int kSlideMs = 550;
+constexpr int kBlinkMs = 400;
+
+V2Text *text(const QString &line, qreal size, int weight, QColor color)
+{
+    V2TextStyle style;
+    style.size = size;
+    style.weight = weight;
+    style.color = color;
+    return new V2Text(line, style);
+}
+
+/// Paints a sliding lines column from one picture of its lines, taken when first drawn and
+/// kept while only the column moves, so a page turn does not lay out and paint every line of
+/// the page again on each frame. A change inside the column (a line repainting itself) takes a
+/// new picture. Set for the slide only: the lines paint themselves again once it ends.
+class V2SlideShot final : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        // The frame is drawn at scene scale (1 from 1280 wide), so the item's own coordinates
+        // at the painter's pixel ratio give the same pixels as painting the lines.
+        QPoint offset;
+        const QPixmap shot = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
+        painter->drawPixmap(offset, shot);
+    }
+};
+
+/// Paints a block card from one picture of it at the device's pixels, taken when first drawn
+/// and kept until something inside the card changes, so frames that change other parts of
+/// the screen do not paint every element of the card again. A picture is reused only at the
+/// scale, sub-pixel offset and painter hints it was taken at (else a new one is taken). Any
+/// repaint inside the card repaints the whole card, so a card holding an element that repaints
+/// itself (a ticking text) turns its picture off and paints directly.
+class V2CardShot final : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const QTransform world = painter->worldTransform();
+        const Phase phase{QTransform(world.m11(), world.m12(), world.m21(), world.m22(),
+                                     world.dx() - std::floor(world.dx()),
+                                     world.dy() - std::floor(world.dy())),
+                          painter->renderHints()};
+        QPoint offset;
+        QPixmap shot = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+        if (shot.cacheKey() != m_shot) {
+            m_shot = shot.cacheKey();
+            m_phase = phase;
+        } else if (!(phase == m_phase)) {
+            // The source keeps its picture across moves of whole pixels only and knows nothing
+            // of the painter's hints: drop it and take a new one.
+            const QSignalBlocker quiet(this);
+            setEnabled(false);
+            setEnabled(true);
+            shot = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+            m_shot = shot.cacheKey();
+            m_phase = phase;
+        }
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(offset, shot);
+        painter->setWorldTransform(world);
+    }
+
+private:
+    struct Phase {
+        QTransform transform;
+        QPainter::RenderHints hints;
+        bool operator==(const Phase &) const = default;
+    };
+    qint64 m_shot = 0;
+    Phase m_phase;
+};
+
+/// The title of a block card with its page number right behind it: the title takes what it
+/// needs of the width, at most what the number leaves free, and ends in an ellipsis beyond.
+class V2TitleGroup final : public V2Item {
+public:
+    V2TitleGroup(V2Text *title, V2Item *pageNo) : m_title(title), m_pageNo(pageNo)
+    {
+        m_title->setParentItem(this);
+        m_pageNo->setParentItem(this);
+        setSize({naturalWidth(), std::max(title->size().height(), pageNo->size().height())});
+        resize(size());
+    }
+    [[nodiscard]] qreal naturalWidth() const override
+    {
+        return m_title->naturalWidth() + m_pageNo->size().width();
+    }
+    void resize(QSizeF size) override
+    {
+        setSize(size);
+        const qreal number = m_pageNo->size().width();
+        const qreal title = std::clamp<qreal>(size.width() - number, 0, m_title->naturalWidth());
+        m_title->resize({title, m_title->size().height()});
+        m_title->setPos(0, (size.height() - m_title->size().height()) / 2);
+        m_pageNo->setPos(title, (size.height() - m_pageNo->size().height()) / 2);
+    }
+
+private:
+    V2Text *m_title;
+    V2Item *m_pageNo;
+};
+
+} // namespace
+
+// ---- block card
+
+class V2View::BlockCard final : public V2Box {
+public:
+    BlockCard(V2View *view, const VaduMetrics &m, QString count, QString empty, VaduIcon icon,
+              QString id, std::function<QList<V2Line>(qreal)> lines, QString title, QColor accent,
+              V2BlockOptions options)
+        : m_view(view), m_m(m), m_count(std::move(count)), m_empty(std::move(empty)), m_icon(icon),
+          m_id(std::move(id)), m_lines(std::move(lines)), m_title(std::move(title)),
+          m_accent(accent), m_options(std::move(options))
+    {
+        fill = m_options.bodyFill ? *m_options.bodyFill
+               : m_options.look   ? m_options.look->surface
+                                  : QColor(Qt::white);
+        border = m_options.frame  ? *m_options.frame
+                 : m_options.look ? m_options.look->line
+                                  : QColor::fromRgba(kRule);
+        borderWidth = 1;
+        radius = 12;
+        setClip(true);
+        setObjectName(QStringLiteral("tv-v2-block-") + m_id);
+        setGraphicsEffect(new V2CardShot);
+        for (V2Item *item : kept())
+            item->setParentItem(this);
+    }
+
+    /// Puts a view's own header in place of the standard one.
+    void placeOwnHeader(V2Item *own, qreal width, qreal top, qreal inset)
+    {
+        own->setParentItem(this);
+        own->resize({width, own->size().height()});
+        own->setPos(inset, top);
+        m_made.append(own);
+    }
+
+    /// Gives the lines on show to the view, which may place them again in the next build.
+    void handOver()
+    {
+        if (m_view) {
+            for (const Shown &line : std::as_const(m_shown))
+                m_view->keepLine(m_id, line.line, line.cell, line.size, line.item);
+        }
+        m_shown.clear();
+    }
+
+    void resize(QSizeF size) override
+    {
+        setSize(size);
+        for (V2Item *item : kept())
+            item->setParentItem(this);
+        if (m_view && m_view->m_building)
+            handOver();
+        m_shown.clear();
+        qDeleteAll(m_made);
+        m_made.clear();
+        // Once laid out, the card paints from its picture unless its lines slide (a slide cut
+        // short by this layout no longer holds the picture back) or it holds an element that
+        // repaints itself: that repaint would take the whole card's picture again.
+        bool sliding = false;
+        const auto pictureOrNot = qScopeGuard([this, &sliding] {
+            if (QGraphicsEffect *shot = graphicsEffect())
+                shot->setEnabled(!sliding && wantsPicture());
+        });
+        if (!m_view || size.width() <= 0 || size.height() <= 0)
+            return;
+        const VaduMetrics &m = m_m;
+        const qreal w = size.width();
+        const qreal s = m.h3();
+        const std::optional<V2BlockLook> &look = m_options.look;
+        const qreal padH = m.tall() ? 12 : 10;
+        const qreal padV = look ? (m.tall() ? 7 : 5) : (m.tall() ? 6 : 4);
+
+        auto *bar = new V2Box(this);
+        bar->fill = m_accent;
+        bar->resize({w, m_options.topWidth});
+        m_made.append(bar);
+        qreal y = m_options.topWidth;
+
+        // A view's own header: inside the frame, then the lines.
+        const qreal inset = m_options.frame ? 1.5 : 0;
+        V2Item *own = m_options.header ? m_options.header(w - 2 * inset) : nullptr;
+        const qreal pill = m.count() * 1.2 + 4;
+        const qreal headerHeight =
+            own ? own->size().height() : padV * 2 + std::max({1 + s, s * 1.2, pill});
+        const qreal headerTop = y;
+        y += headerHeight;
+        for (V2Item *item : m_options.above) {
+            item->resize({w - 2 * inset, item->size().height()});
+            item->setPos(inset, y);
+            y += item->size().height();
+        }
+
+        // The lines first: the page number follows their layout.
+        V2Block &block = m_view->block(m_id);
+        const qreal areaHeight = std::max<qreal>(0, size.height() - y - inset);
+        QList<V2Line> lines = m_lines ? m_lines(w - 2 * inset) : QList<V2Line>{};
+        if (block.layout(std::move(lines), areaHeight))
+            m_view->rebuild();
+        if (own)
+            placeOwnHeader(own, w - 2 * inset, headerTop, inset);
+
+        auto *header = own ? nullptr : new V2Box(this);
+        if (own) {
+            // No standard header.
+        } else {
+            header->fill = look ? look->headBg : QColor(0xFFF8FAFC);
+            header->resize({w, headerHeight});
+            header->setPos(0, headerTop);
+            m_made.append(header);
+            header->bottomRule = look ? look->line : QColor::fromRgba(kRule);
+            auto *strip = new V2Strip(header);
+            strip->add(new V2Glyph(m_icon, 1 + s, look ? look->icon : QColor::fromRgba(kBlue)));
+            auto *title = text(m_title, s, 900, look ? look->heading : QColor(0xFF14213A));
+            title->setObjectName(QStringLiteral("tv-v2-block-title"));
+            if (look) {
+                // The page number, or an empty element while the block has one page.
+                V2Item *pageNo = nullptr;
+                if (block.pageCount() > 1) {
+                    auto *label = text(QString::number(block.page + 1) + QStringLiteral(" / ") +
+                                           QString::number(block.pageCount()),
+                                       m.fsXs(), 800, look->muted);
+                    label->setObjectName(QStringLiteral("tv-v2-page-no"));
+                    auto *box = new V2Box;
+                    box->padding = QMarginsF(10, 0, 0, 0);
+                    box->setChild(label);
+                    pageNo = box;
+                } else {
+                    pageNo = new V2Item;
+                }
+                auto *group = new V2TitleGroup(title, pageNo);
+                group->flex = 1;
+                strip->add(group, 7);
+                bool first = true;
+                for (V2Item *item : m_options.headExtra) {
+                    strip->add(item, first ? 8 : 0);
+                    first = false;
+                }
+                V2TextStyle countStyle;
+                countStyle.size = m.count();
+                countStyle.weight = 900;
+                countStyle.color = Qt::white;
+                countStyle.tabular = true;
+                auto *pill = new V2Box;
+                pill->fill = m_options.countColor;
+                pill->padding = QMarginsF(11, 2, 11, 2);
+                pill->setChild(new V2Text(m_count, countStyle));
+                pill->radius = pill->size().height() / 2;
+                pill->setObjectName(QStringLiteral("tv-v2-count"));
+                strip->add(pill, 8);
+            } else if (m_options.tail) {
+                title->flex = 1;
+                strip->add(title, 7);
+                for (V2Item *item : *m_options.tail)
+                    strip->add(item);
+            } else {
+                if (m_options.head.isEmpty()) {
+                    title->flex = 1;
+                    strip->add(title, 7);
+                } else {
+                    title->resize(
+                        {std::min(title->naturalWidth(), m.w * 0.14), title->size().height()});
+                    strip->add(title, 7);
+                    for (V2Item *item : m_options.head)
+                        strip->add(item);
+                    auto *push = new V2Item;
+                    push->flex = 1;
+                    strip->add(push);
+                }
+                strip->add(v2Count(m, m_count, m_options.countColor));
+                if (m_options.pageNo)
+                    strip->add(v2PageNo(m, block));
+            }
+            strip->resize({w - 2 * padH, headerHeight - 2 * padV});
+            strip->setPos(padH, padV);
+        }
+
+        // The lines area.
+        auto *area = new V2Item(this);
+        area->setFlag(ItemClipsChildrenToShape);
+        area->resize({w - 2 * inset, areaHeight});
+        area->setPos(inset, y);
+        m_made.append(area);
+        if (block.lines.isEmpty()) {
+            V2Item *empty = m_options.emptyView ? m_options.emptyView({w - 2 * inset, areaHeight})
+                                                : v2Empty(m, m_empty, m_options.emptyIcon);
+            empty->setParentItem(area);
+            empty->resize({w - 2 * inset, areaHeight});
+            block.shownTop = 0;
+            return;
+        }
+        auto *column = new V2Item(area);
+        column->setObjectName(QStringLiteral("tv-v2-lines"));
+        const auto [start, end] = block.range(block.page);
+        for (int i = start; i < end; ++i) {
+            const V2Line &line = block.lines[i];
+            if (!line.builder)
+                continue;
+            const QSizeF box(w - 2 * inset, line.height);
+            const std::optional<int> cell = m_view->cursorCell(m_id, i);
+            QGraphicsItem *item =
+                m_view->m_building ? m_view->takeLine(m_id, i, cell, box) : nullptr;
+            if (!item)
+                item = line.builder(cell, box, column);
+            if (!item)
+                continue;
+            item->setParentItem(column);
+            if (auto *element = dynamic_cast<V2Item *>(item); element && element->size() != box)
+                element->resize(box);
+            item->setPos(0, block.topOf(i));
+            m_shown.append(Shown{i, cell, box, item});
+        }
+        const qreal target = block.topOf(start);
+        const int slide = KMotion::ms(kSlideMs);
+        if (slide > 0 && !qFuzzyCompare(block.shownTop + 1, target + 1)) {
+            auto *animation = new QVariantAnimation(column);
+            animation->setStartValue(-block.shownTop);
+            animation->setEndValue(-target);
+            animation->setDuration(slide);
+            animation->setEasingCurve(QEasingCurve::InOutCubic);
+            QObject::connect(animation, &QVariantAnimation::valueChanged, column,
+                             [column](const QVariant &value) { column->setY(value.toDouble()); });
+            // While the column slides the card changes on every frame: the card paints itself
+            // directly and only the column comes from a picture.
+            column->setGraphicsEffect(new V2SlideShot);
+            sliding = true;
+            QObject::connect(animation, &QAbstractAnimation::finished, column, [this, column] {
+                column->setGraphicsEffect(nullptr);
+                if (graphicsEffect())
+                    graphicsEffect()->setEnabled(wantsPicture());
+            });
+            column->setY(-block.shownTop);
+            animation->start(QAbstractAnimation::DeleteWhenStopped);
+        } else {
+            column->setY(-target);
+        }
+        block.shownTop = target;
+    }
+
+private:
+    [[nodiscard]] bool wantsPicture() const { return !holdsSelfRepainting(this); }
+
+    [[nodiscard]] QList<V2Item *> kept() const
+    {
+        QList<V2Item *> out = m_options.above + m_options.head + m_options.headExtra;
+        if (m_options.tail)
+            out += *m_options.tail;
+        return out;
+    }
+
+    QPointer<V2View> m_view;
+    VaduMetrics m_m;
+    QString m_count;
+    QString m_empty;
+    VaduIcon m_icon;
+    QString m_id;
+    std::function<QList<V2Line>(qreal)> m_lines;
+    QString m_title;
+    QColor m_accent;
+    V2BlockOptions m_options;
+    QList<QGraphicsItem *> m_made;
+    struct Shown {
+        int line = 0;
+        std::optional<int> cell;
+        QSizeF size;
+        QGraphicsItem *item = nullptr;
+    };
+    // The lines placed by the last layout (children of the lines column).
+    QList<Shown> m_shown;
+};
+
+void V2View::handOverCards(const QList<QPointer<BlockCard>> &cards)
+{
+    for (const QPointer<BlockCard> &card : cards) {
+        if (card)
+            card->handOver();
+    }
+}
+
+V2Item *V2View::v2Block(const VaduMetrics &m, const QString &count, const QString &empty,
+                        VaduIcon icon, const QString &id,
+                        std::function<QList<V2Line>(qreal width)> lines, const QString &title,
+                        QColor accent, V2BlockOptions options)
+{
+    block(id);
+    const int flash = options.flash;
+    auto *card = new BlockCard(this, m, count, empty, icon, id, std::move(lines), title, accent,
+                               std::move(options));
+    m_cards.append(card);
+    flashBlock(id, flash, card);
+    return card;
+}
+
+void V2View::flashBlock(const QString &id, int flash, V2Box *card)
+{
+    // One blink per value above 0, also on the card's first build; the values blinked for are
+    // remembered per block while the view lives, so a rebuild or a return to the board with
+    // the same value stays still.
+    auto it = m_flash.find(id);
+    if (it == m_flash.end()) {
+        if (flash < 1)
+            return;
+        it = m_flash.insert(id, Flash{});
+    }
+    Flash &state = *it;
+    state.card = card;
+    if (flash > 0 && flash != state.last) {
+        state.last = flash;
+        state.count = 8;
+        if (!state.timer) {
+            state.timer = KTimers::make(this);
+            state.timer->setInterval(std::chrono::milliseconds(kBlinkMs));
+            connect(state.timer, &KTimer::timeout, this, [this, id] {
+                const auto found = m_flash.find(id);
+                if (found == m_flash.end())
+                    return;
+                Flash &blink = *found;
+                --blink.count;
+                if (blink.count < 1)
+                    blink.timer->stop();
+                if (blink.card) {
+                    blink.card->setRing(blink.count > 0 && blink.count % 2 == 1
+                                            ? std::optional<QColor>(QColor::fromRgba(kAmber))
+                                            : std::nullopt);
+                }
+            });
+        }
+        state.timer->start();
+    }
+    card->ringSpread = 5;
+    card->setRing(state.count > 0 && state.count % 2 == 1
+                      ? std::optional<QColor>(QColor::fromRgba(kAmber))
+                      : std::nullopt);
+}
+
+V2Item *V2View::v2PageNo(const VaduMetrics &m, const V2Block &block)
+{
+    if (block.pageCount() < 2)
+        return new V2Item;
+    auto *label = text(QString::number(block.page + 1) + QStringLiteral(" / ") +
+                           QString::number(block.pageCount()),
+                       m.fsXs(), 800, QColor::fromRgba(kGrey));
+    label->setObjectName(QStringLiteral("tv-v2-page-no"));
+    auto *box = new V2Box;
+    box->padding = QMarginsF(8, 0, 0, 0);
+    box->setChild(label);
+    return box;
+}
+
+V2Item *V2View::v2Count(const VaduMetrics &m, const QString &label, QColor color)
+{
+    auto *pill = new V2Box;
+    pill->fill = color;
+    pill->radius = 999;
+    pill->padding = QMarginsF(11, 2, 11, 2);
+    pill->setChild(text(label, m.count(), 900, Qt::white));
+    pill->radius = pill->size().height() / 2;
+    pill->setObjectName(QStringLiteral("tv-v2-count"));
+    return pill;
+}
+
+V2Item *V2View::v2Empty(const VaduMetrics &m, const QString &label, VaduIcon icon)
+{
+    const qreal e = m.fsS();
+    auto *column = new V2Column;
+    column->stretch = false;
+    column->alignment = Qt::AlignHCenter;
+    column->add(new V2Glyph(icon, e + 2, QColor::fromRgba(kGrey)));
+    auto *line = text(label, e, 700, QColor::fromRgba(kGrey));
+    line->setAlignment(Qt::AlignHCenter);
+    line->setObjectName(QStringLiteral("tv-v2-empty"));
+    column->add(line, 8);
+    auto *box = new V2Box;
+    box->padding = QMarginsF(8, 8, 8, 8);
+    box->setChild(column);
+    return box;
+}
+
+// ---- header
+
+V2Item *V2View::heroBox(const VaduMetrics &m, QList<V2Item *> children)
+{
+    auto *box = new V2Box;
+    box->gradient = V2Box::Gradient{QColor::fromRgba(kNavy), QColor::fromRgba(kBlue),
+                                    QPointF(-1, -0.4), QPointF(1, 0.4)};
+    box->radius = m.tall() ? 14 : 12;
+    box->shadow = V2Box::Shadow{QColor::fromRgba(0x2410264C), QPointF(0, 10), 26};
+    const qreal v = m.tall() ? 7 : 5;
+    box->padding = QMarginsF(14, v, 14, v);
+    auto *strip = new V2Strip;
+    for (V2Item *child : children)
+        strip->add(child);
+    strip->flex = 1;
+    box->setChild(strip);
+    box->setObjectName(QStringLiteral("tv-v2-hero"));
+    return box;
+}
+
+QList<V2Item *> V2View::heroLead()
+{
+    QList<V2Item *> out;
+    if (m_host.close) {
+        QPointer<V2View> self(this);
+        V2Item *back = heroBtn(*Fa::icon(u"arrow-left"), t(QStringLiteral("back")), [self] {
+            if (self && self->m_host.close)
+                self->m_host.close();
+        });
+        back->setObjectName(QStringLiteral("tv-v2-back"));
+        out << back << v2Gap(12);
+    }
+    const QString &logo = m_pageHead.logo;
+    if (!logo.isEmpty()) {
+        auto *box = new V2Box;
+        box->fill = Qt::white;
+        box->radius = 9;
+        box->padding = QMarginsF(4, 4, 4, 4);
+        box->setChild(new V2Picture(vaduPhoto(logo), QSizeF(46, 28)));
+        box->setObjectName(QStringLiteral("tv-v2-logo"));
+        out << box << v2Gap(12);
+    }
+    return out;
+}
+
+V2Item *V2View::heroTitle(const VaduMetrics &m, const QString &kicker, const QString &title)
+{
+    auto *column = new V2Column;
+    V2TextStyle kickerStyle;
+    kickerStyle.color = QColor(0xFFBFDBFE);
+    kickerStyle.size = 9.6;
+    kickerStyle.weight = 800;
+    kickerStyle.letterSpacing = 1.2;
+    column->add(new V2Text(kicker, kickerStyle));
+    V2TextStyle titleStyle;
+    titleStyle.color = Qt::white;
+    titleStyle.size = m.h1();
+    titleStyle.weight = 800;
+    titleStyle.lineHeight = 1.1;
+    auto *line = new V2Text(title, titleStyle);
+    line->setObjectName(QStringLiteral("tv-v2-title"));
+    column->add(line);
+    column->flex = 1;
+    return column;
+}
+
+QList<V2Item *> V2View::heroSide(const VaduMetrics &m, QList<V2Item *> extras)
+{
+    QList<V2Item *> out;
+    auto *clock = new V2Wrap(new VaduClock(m_loop->clockOffsetMs(), m_lang, m.clock(), 10.5));
+    clock->setObjectName(QStringLiteral("tv-v2-clock"));
+    out << clock;
+    if (m_host.onLang) {
+        out << v2Gap(6);
+        static const std::pair<const char *, const char *> kLangs[] = {
+            {"jp", "JP"}, {"pt", "PT"}, {"en", "EN"}, {"tl", "TL"}};
+        for (const auto &[code, label] : kLangs)
+            out << v2Gap(4) << langBtn(QLatin1String(code), QLatin1String(label));
+    }
+    for (V2Item *extra : extras)
+        out << v2Gap(8) << extra;
+    return out;
+}
+
+V2Item *V2View::heroBtn(VaduIcon icon, const QString &tooltip, std::function<void()> onTap,
+                        qreal size)
+{
+    auto *button = new V2Box;
+    button->border = QColor::fromRgba(kOutline);
+    button->borderWidth = 1;
+    button->radius = 10;
+    button->minSize = {size, size};
+    button->setChild(new V2Glyph(icon, 17, Qt::white));
+    button->setToolTip(tooltip.toHtmlEscaped());
+    button->setOnTap(std::move(onTap));
+    return button;
+}
+
+V2Item *V2View::langBtn(const QString &code, const QString &label)
+{
+    const bool current = code == m_lang;
+    auto *button = new V2Box;
+    button->fill = current ? QColor(Qt::white) : QColor(Qt::transparent);
+    button->border = QColor::fromRgba(kOutline);
+    button->borderWidth = 1;
+    button->radius = 8;
+    button->padding = QMarginsF(6, 0, 6, 0);
+    button->minSize = {30, 26};
+    button->setChild(text(label, 10.9, 800, current ? QColor::fromRgba(kNavy) : QColor(Qt::white)));
+    button->setObjectName(QStringLiteral("tv-v2-lang-") + code);
+    if (!current) {
+        QPointer<V2View> self(this);
+        button->setOnTap([self, code] {
+            if (self && self->m_host.onLang)
+                self->m_host.onLang(code);
+        });
+    }
+    return button;
+}
+
+// ---- footer
+
+V2TextStyle V2View::footStyle(const VaduMetrics &m)
+{
+    V2TextStyle style;
+    style.color = QColor::fromRgba(kGrey);
+    style.weight = 700;
+    style.size = m.fsXs();
+    return style;
+}
+
+QList<V2Item *> V2View::footLead(const VaduMetrics &m)
+{
+    const bool live = !m_loop->offline();
+    const V2TextStyle style = footStyle(m);
+    QList<V2Item *> out;
+    auto *dot = new V2Wrap(new VaduPulse(live, 9, true));
+    dot->setObjectName(QStringLiteral("tv-v2-live-dot"));
+    out << dot << v2Gap(6);
+    V2TextStyle liveStyle = style;
+    liveStyle.weight = 900;
+    liveStyle.color = live ? QColor(0xFF047857) : QColor(0xFF94A3B8);
+    auto *label = new V2Text(t(QStringLiteral("live")), liveStyle);
+    label->setObjectName(QStringLiteral("tv-v2-live"));
+    out << label << v2Gap(14);
+    V2Text *lead = nullptr;
+    if (!live) {
+        lead = new V2Text(t(QStringLiteral("offline")), style);
+    } else {
+        lead = new V2Text(
+            QList<V2Span>{
+                V2Span{t(QStringLiteral("updated")) + QLatin1Char(' '), {}, {}, {}},
+                V2Span{m_pageHead.updated, QColor::fromRgba(kStrong), 900, {}},
+            },
+            style);
+    }
+    lead->setObjectName(QStringLiteral("tv-v2-updated"));
+    out << lead;
+    return out;
+}
+
+QList<V2Item *> V2View::footHint(const VaduMetrics &m)
+{
+    const V2TextStyle style = footStyle(m);
+    auto *hint = new V2Text(t(QStringLiteral("click_hint")), style);
+    hint->setObjectName(QStringLiteral("tv-v2-hint"));
+    return {new V2Glyph(*Fa::icon(u"computer-mouse"), style.size + 2, QColor::fromRgba(kGrey)),
+            v2Gap(6), hint};
+}
+
+QList<V2Item *> V2View::legendBar(const VaduMetrics &m, QColor color, const QString &label,
+                                  std::optional<QColor> ring)
+{
+    auto *bar = new V2Box;
+    bar->fill = color;
+    bar->radius = 2;
+    bar->minSize = {4, 14};
+    bar->fit();
+    if (ring) {
+        bar->ringSpread = 2;
+        bar->setRing(ring);
+    }
+    auto *box = new V2Box;
+    box->padding = QMarginsF(2, 2, 2, 2);
+    box->setChild(bar);
+    return {box, v2Gap(5), new V2Text(label, footStyle(m)), v2Gap(10)};
+}
+
+// ---- tables
+
+V2Item *V2View::v2Cells(QList<V2Item *> cells)
+{
+    auto *strip = new V2Strip;
+    strip->addAll(cells, 8);
+    return strip;
+}
+
+V2Item *V2View::v2Cols(const VaduMetrics &m, QList<V2Item *> cols)
+{
+    V2TextStyle style;
+    style.color = QColor::fromRgba(kGrey);
+    style.weight = 800;
+    style.letterSpacing = 0.4;
+    style.size = m.fsXs();
+    auto *strip = new V2Strip;
+    for (V2Item *col : cols) {
+        // The strip's text style, as inherited by its column labels.
+        if (auto *label = dynamic_cast<V2Text *>(col))
+            label->setStyle(style);
+    }
+    strip->addAll(cols, 8);
+    strip->flex = 1;
+    auto *box = new V2Box;
+    box->centre = false;
+    box->padding = m.tall() ? QMarginsF(m.padX() + 4, 3, m.padX(), 3) : QMarginsF(14, 2, 10, 2);
+    box->setChild(strip);
+    box->bottomRule = QColor::fromRgba(kRule);
+    box->setObjectName(QStringLiteral("tv-v2-cols"));
+    box->flex = 1;
+    return box;
+}
+
+// ---- pictures
+
+V2Picture::V2Picture(const QString &url, QSizeF size) : m_url(url)
+{
+    setSize(size);
+    if (!url.isEmpty())
+        kDetach(load(), QStringLiteral("loading a TV logo"));
+}
+
+void V2Picture::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_image.isNull())
+        return;
+    const QSizeF fitted = QSizeF(m_image.size()).scaled(m_size, Qt::KeepAspectRatio);
+    const QRectF target(
+        QPointF((m_size.width() - fitted.width()) / 2, (m_size.height() - fitted.height()) / 2),
+        fitted);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(target, m_image);
+}
+
+QCoro::Task<void> V2Picture::load()
+{
+    QPointer<V2Picture> guard(this);
+    // Logo links are public: no credentials go with them.
+    const KCachedImage provider(m_url, {}, int(m_size.width() * 2));
+    try {
+        QCoro::Task<QImage> loading = provider.load();
+        QImage image = co_await std::move(loading);
+        if (!guard)
+            co_return;
+        m_image = std::move(image);
+        update();
+    } catch (const KImageError &) {
+    }
+}

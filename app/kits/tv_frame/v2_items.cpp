@@ -1,0 +1,1184 @@
+#include "kits/tv_frame/tv_frame.h"
+
+#include "core/timers.h"
+
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QGraphicsSceneMouseEvent>
+#include <QHash>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+// ---- base
+
+V2Item::V2Item(QGraphicsItem *parent) : QGraphicsObject(parent) {}
+
+bool V2Item::holdsSelfRepainting(const QGraphicsItem *item)
+{
+    if (const auto *element = dynamic_cast<const V2Item *>(item);
+        element && element->repaintsItself())
+        return true;
+    const QList<QGraphicsItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QGraphicsItem *child) { return holdsSelfRepainting(child); });
+}
+
+void V2Item::resize(QSizeF size)
+{
+    setSize(size);
+}
+
+void V2Item::setSize(QSizeF size)
+{
+    if (size == m_size)
+        return;
+    prepareGeometryChange();
+    m_size = size;
+}
+
+// ---- text
+
+namespace {
+
+/// What makes a text element's font besides the kit's family: its pixel size, its weight and
+/// its letter spacing.
+struct FontKey {
+    qreal size;
+    int weight;
+    qreal spacing;
+    bool operator==(const FontKey &) const = default;
+};
+
+size_t qHash(const FontKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.size, key.weight, key.spacing);
+}
+
+/// A text in a font (with fixed-width figures or not).
+struct TextKey {
+    QString text;
+    FontKey font;
+    bool tabular;
+    bool operator==(const TextKey &) const = default;
+};
+
+size_t qHash(const TextKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.tabular);
+}
+
+FontKey fontKeyOf(const V2Span &span, const V2TextStyle &style)
+{
+    return {span.size.value_or(style.size), span.weight.value_or(style.weight),
+            style.letterSpacing};
+}
+
+/// Natural widths of texts by font: the frame lays the same texts out on every build, and
+/// shaping them is the larger part of a build's time. Bounded; UI thread only.
+/// The advance of the widest digit of a font: the cell of every digit in fixed-width figures.
+qreal digitCell(const QFontMetricsF &metrics)
+{
+    qreal widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    return widest;
+}
+
+/// The width of a text in fixed-width figures: runs of other characters as shaped, each digit
+/// one cell.
+qreal tabularAdvance(const QFontMetricsF &metrics, const QString &text)
+{
+    const qreal cell = digitCell(metrics);
+    qreal width = 0;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool digit = i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80;
+        if (i == text.size() || digit) {
+            if (i > runStart)
+                width += metrics.horizontalAdvance(text.mid(runStart, i - runStart));
+            if (digit)
+                width += cell;
+            runStart = i + 1;
+        }
+    }
+    return width;
+}
+
+/// Draws one line of text from `at` on the baseline as `QPainter::drawText` does, from glyphs
+/// shaped once per text and font: a board paints the same texts after every rebuild, and
+/// shaping them again is most of what drawing them costs. Texts with line or control
+/// characters go to `drawText` as they are. Bounded; UI thread only.
+void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QString &text,
+                QPointF at)
+{
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;
+    };
+    static QHash<TextKey, Shaped> cache;
+    if (text.isEmpty())
+        return;
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    if (!plain) {
+        painter->drawText(at, text);
+        return;
+    }
+    const TextKey key{text, fontKey, false};
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        if (cache.size() > 8000)
+            cache.clear();
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        found = cache.insert(key, Shaped{layout.glyphRuns(), line.isValid() ? line.ascent() : 0});
+    }
+    const QPointF origin(at.x(), at.y() - found->ascent);
+    for (const QGlyphRun &run : found->runs)
+        painter->drawGlyphRun(origin, run);
+}
+
+/// Draws a text in fixed-width figures from `x` on the baseline; answers the advance.
+qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, FontKey fontKey,
+                  const QString &text, qreal x, qreal baseline)
+{
+    const qreal cell = digitCell(metrics);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool digit = i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80;
+        if (i == text.size() || digit) {
+            if (i > runStart) {
+                const QString run = text.mid(runStart, i - runStart);
+                drawShaped(painter, painter->font(), fontKey, run, QPointF(x, baseline));
+                x += metrics.horizontalAdvance(run);
+            }
+            if (digit) {
+                const qreal own = metrics.horizontalAdvance(text[i]);
+                drawShaped(painter, painter->font(), fontKey, QString(text[i]),
+                           QPointF(x + (cell - own) / 2, baseline));
+                x += cell;
+            }
+            runStart = i + 1;
+        }
+    }
+    return x;
+}
+
+qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
+{
+    static QHash<TextKey, qreal> cache;
+    const TextKey key{span.text, fontKeyOf(span, style), style.tabular};
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 20000)
+        cache.clear();
+    const QFontMetricsF metrics(font);
+    const qreal width =
+        style.tabular ? tabularAdvance(metrics, span.text) : metrics.horizontalAdvance(span.text);
+    cache.insert(key, width);
+    return width;
+}
+
+} // namespace
+
+V2TextStyle v2Style(qreal size, int weight, QColor color, bool tabular)
+{
+    V2TextStyle out;
+    out.size = size;
+    out.weight = weight;
+    out.color = color;
+    out.tabular = tabular;
+    return out;
+}
+
+V2Text::V2Text(QList<V2Span> spans, V2TextStyle style, QGraphicsItem *parent)
+    : V2Item(parent), m_spans(std::move(spans)), m_style(style)
+{
+    const qreal height = measure();
+    setSize({m_natural, height});
+}
+
+V2Text::V2Text(const QString &text, V2TextStyle style, QGraphicsItem *parent)
+    : V2Text(QList<V2Span>{V2Span{text, {}, {}, {}}}, style, parent)
+{
+}
+
+V2LiveText::V2LiveText(const QString &text, V2TextStyle style, QGraphicsItem *parent)
+    : V2Item(parent), m_text(new V2Text(text, style, this))
+{
+    setSize(m_text->size());
+}
+
+void V2LiveText::setText(const QString &text)
+{
+    m_text->setSpans({V2Span{text, {}, {}, {}}});
+}
+
+void V2LiveText::resize(QSizeF size)
+{
+    m_text->resize(size);
+    setSize({size.width(), m_text->size().height()});
+}
+
+QString V2Text::text() const
+{
+    QString out;
+    for (const V2Span &span : m_spans)
+        out += span.text;
+    return out;
+}
+
+QFont V2Text::fontOf(int i) const
+{
+    // A handful of sizes and weights serve every text of a frame: made once each.
+    static QHash<FontKey, QFont> fonts;
+    const FontKey key = fontKeyOf(m_spans[i], m_style);
+    const auto found = fonts.constFind(key);
+    if (found != fonts.constEnd())
+        return *found;
+    QFont font = vaduFont(key.size, key.weight);
+    if (m_style.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, m_style.letterSpacing);
+    if (fonts.size() > 512)
+        fonts.clear();
+    fonts.insert(key, font);
+    return font;
+}
+
+QColor V2Text::colorOf(int i) const
+{
+    return m_spans[i].color.value_or(m_style.color);
+}
+
+qreal V2Text::measure()
+{
+    qreal width = 0;
+    qreal size = m_style.size;
+    for (int i = 0; i < m_spans.size(); ++i) {
+        width += advanceOf(fontOf(i), m_spans[i], m_style);
+        size = std::max(size, m_spans[i].size.value_or(m_style.size));
+    }
+    m_natural = width;
+    return size * m_style.lineHeight;
+}
+
+void V2Text::resize(QSizeF size)
+{
+    setSize({std::max<qreal>(0, size.width()), m_size.height()});
+    update();
+}
+
+void V2Text::setStyle(V2TextStyle style)
+{
+    const bool natural = qFuzzyCompare(m_size.width() + 1, m_natural + 1);
+    prepareGeometryChange();
+    m_style = style;
+    const qreal height = measure();
+    setSize({natural ? m_natural : m_size.width(), height});
+    update();
+}
+
+void V2Text::setSpans(QList<V2Span> spans)
+{
+    if (spans == m_spans)
+        return;
+    // A line in fixed-width figures whose spans keep their styles and whose width stays (a
+    // running clock, a live figure) repaints from the first figure that changed to its end.
+    if (m_style.tabular && spans.size() == m_spans.size() && scale() == 1 &&
+        m_natural <= m_size.width()) {
+        qreal natural = 0;
+        qreal changedAt = -1;
+        bool same = true;
+        for (int i = 0; i < spans.size() && same; ++i) {
+            const V2Span &was = m_spans[i];
+            const V2Span &now = spans[i];
+            same = was.color == now.color && was.weight == now.weight && was.size == now.size;
+            const QFont font = fontOf(i);
+            if (same && changedAt < 0 && was.text != now.text) {
+                qsizetype common = 0;
+                while (common < was.text.size() && common < now.text.size() &&
+                       was.text[common] == now.text[common])
+                    ++common;
+                // Back to just after a figure: the runs before it are drawn as measured.
+                while (common > 0 &&
+                       !(was.text[common - 1].isDigit() && was.text[common - 1].unicode() < 0x80))
+                    --common;
+                changedAt =
+                    natural +
+                    (common > 0 ? tabularAdvance(QFontMetricsF(font), was.text.left(common)) : 0);
+            }
+            natural += advanceOf(font, now, m_style);
+        }
+        if (same && changedAt >= 0 && natural == m_natural) {
+            const QRectF ink = inkRect();
+            m_spans = std::move(spans);
+            measure();
+            const qreal width = m_size.width();
+            qreal x = 0;
+            if (m_natural < width) {
+                if (m_alignment & Qt::AlignHCenter)
+                    x = (width - m_natural) / 2;
+                else if (m_alignment & Qt::AlignRight)
+                    x = width - m_natural;
+            }
+            const qreal from = x + changedAt - (2 + m_size.height() * 0.25);
+            update(QRectF(from, ink.top(), ink.right() - from, ink.height()) & ink);
+            return;
+        }
+    }
+    // The old text's part of the box repaints, then the new one's.
+    prepareGeometryChange();
+    m_spans = std::move(spans);
+    const qreal height = measure();
+    setSize({m_size.width(), std::max(height, m_size.height())});
+    update();
+}
+
+QRectF V2Text::inkRect() const
+{
+    if (m_spans.isEmpty() || m_size.width() <= 0)
+        return {};
+    // As `paint` places the text: scaled about the left edge, aligned inside the box.
+    const qreal s = scale();
+    const qreal width = m_size.width() / s;
+    const qreal used = std::min(m_natural, width);
+    qreal x = 0;
+    if (m_natural < width) {
+        if (m_alignment & Qt::AlignHCenter)
+            x = (width - m_natural) / 2;
+        else if (m_alignment & Qt::AlignRight)
+            x = width - m_natural;
+    }
+    const qreal room = 2 + m_size.height() * 0.25;
+    return QRectF(x * s - room, 0, used * s + 2 * room, m_size.height()) &
+           QRectF(QPointF(), m_size);
+}
+
+void V2Text::setShrink(bool shrink)
+{
+    prepareGeometryChange();
+    m_shrink = shrink;
+    update();
+}
+
+void V2Text::setAlignment(Qt::Alignment alignment)
+{
+    prepareGeometryChange();
+    m_alignment = alignment;
+    update();
+}
+
+qreal V2Text::scale() const
+{
+    if (!m_shrink || m_natural <= m_size.width() || m_natural <= 0)
+        return 1;
+    return m_size.width() / m_natural;
+}
+
+void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_spans.isEmpty() || m_size.width() <= 0)
+        return;
+    const qreal s = scale();
+    const qreal width = m_size.width() / s;
+    qreal x = 0;
+    if (m_natural < width) {
+        if (m_alignment & Qt::AlignHCenter)
+            x = (width - m_natural) / 2;
+        else if (m_alignment & Qt::AlignRight)
+            x = width - m_natural;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    if (s < 1) {
+        painter->translate(0, m_size.height() / 2);
+        painter->scale(s, s);
+        painter->translate(0, -m_size.height() / 2);
+    }
+    // One baseline for every span: the largest font's, centred in the line box.
+    qreal ascent = 0;
+    qreal descent = 0;
+    for (int i = 0; i < m_spans.size(); ++i) {
+        const QFontMetricsF metrics(fontOf(i));
+        ascent = std::max(ascent, metrics.ascent());
+        descent = std::max(descent, metrics.descent());
+    }
+    const qreal baseline = (m_size.height() - ascent - descent) / 2 + ascent;
+    for (int i = 0; i < m_spans.size(); ++i) {
+        const QFont font = fontOf(i);
+        const QFontMetricsF metrics(font);
+        QString text = m_spans[i].text;
+        // The advance measured with the span (kept across frames and rebuilds): shaping the
+        // text once more only to know whether it fits would cost as much as drawing it.
+        const qreal advance = advanceOf(font, m_spans[i], m_style);
+        const bool last = x + advance > width + 0.01;
+        if (last)
+            text = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - x));
+        painter->setFont(font);
+        painter->setPen(colorOf(i));
+        if (m_style.tabular && !last)
+            drawTabular(painter, metrics, fontKeyOf(m_spans[i], m_style), text, x, baseline);
+        else
+            drawShaped(painter, font, fontKeyOf(m_spans[i], m_style), text, QPointF(x, baseline));
+        if (last)
+            break;
+        x += advance;
+    }
+    painter->restore();
+}
+
+// ---- glyph
+
+V2Glyph::V2Glyph(VaduIcon icon, qreal side, QColor color, QGraphicsItem *parent)
+    : V2Item(parent), m_icon(icon), m_color(color)
+{
+    setSize({side, side});
+}
+
+void V2Glyph::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QRectF box = boundingRect();
+    m_icon.paint(*painter, box, box.width(), m_color);
+    if (m_struck) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        const qreal w = box.width();
+        painter->setPen(QPen(m_color, w / 11, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QPointF(w * 0.1, w * 0.1), QPointF(w * 0.9, w * 0.9));
+    }
+}
+
+// ---- box
+
+V2Box::V2Box(QGraphicsItem *parent) : V2Item(parent) {}
+
+void V2Box::setChild(V2Item *child)
+{
+    m_child = child;
+    if (child)
+        child->setParentItem(this);
+    fit();
+}
+
+void V2Box::fit()
+{
+    QSizeF natural(padding.left() + padding.right(), padding.top() + padding.bottom());
+    if (m_child)
+        natural += m_child->size();
+    setSize(natural.expandedTo(minSize));
+    placeChild();
+}
+
+void V2Box::resize(QSizeF size)
+{
+    setSize(size);
+    if (m_child && m_child->flex > 0) {
+        m_child->resize({std::max<qreal>(0, size.width() - padding.left() - padding.right()),
+                         m_child->size().height()});
+    }
+    placeChild();
+    update();
+}
+
+void V2Box::placeChild()
+{
+    if (!m_child)
+        return;
+    const QRectF inner = QRectF(QPointF(), m_size).marginsRemoved(padding);
+    if (centre)
+        m_child->setPos(inner.center() -
+                        QPointF(m_child->size().width(), m_child->size().height()) / 2);
+    else
+        m_child->setPos(inner.left(),
+                        inner.top() + (inner.height() - m_child->size().height()) / 2);
+}
+
+void V2Box::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    setAcceptedMouseButtons(m_onTap ? Qt::LeftButton : Qt::NoButton);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void V2Box::setRing(std::optional<QColor> color)
+{
+    if (ring == color)
+        return;
+    prepareGeometryChange();
+    ring = color;
+    update();
+}
+
+void V2Box::tap()
+{
+    if (m_onTap)
+        m_onTap();
+}
+
+QRectF V2Box::boundingRect() const
+{
+    QRectF box(QPointF(), m_size);
+    qreal out = ring ? ringSpread : 0;
+    if (shadow)
+        box |= QRectF(QPointF(), m_size)
+                   .translated(shadow->offset)
+                   .adjusted(-shadow->blur, -shadow->blur, shadow->blur, shadow->blur);
+    return box.adjusted(-out, -out, out, out);
+}
+
+QPainterPath V2Box::shape() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(), m_size), radius, radius);
+    return path;
+}
+
+namespace v2_items {
+
+constexpr int kShadowLayers = 6;
+
+/// A soft shadow from a few widening, fading layers of the box's rounded shape.
+void paintShadowLayers(QPainter &painter, const QRectF &box, qreal radius,
+                       const V2Box::Shadow &shadow)
+{
+    QColor layer = shadow.color;
+    layer.setAlphaF(shadow.color.alphaF() / kShadowLayers * 1.6f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(layer);
+    for (int i = 0; i < kShadowLayers; ++i) {
+        const qreal grow = shadow.blur * (i + 1) / kShadowLayers / 2;
+        const QRectF r = box.translated(shadow.offset).adjusted(-grow, -grow, grow, grow);
+        painter.drawRoundedRect(r, radius + grow, radius + grow);
+    }
+}
+
+/// The shadow layers of a box in device pixels, painted once into a small square: its corners
+/// are the shadow's corners, its middle row and column the cross-section of its edges.
+struct ShadowPatch {
+    QImage image;
+    int corner = 0; ///< side of a corner piece; the middle row and column come after it
+    int margin = 0; ///< from the patch's edge to the box's
+};
+
+const ShadowPatch &shadowPatch(qreal radius, qreal blur, QColor color)
+{
+    struct Key {
+        qint64 radius, blur;
+        QRgb color;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const { return qHashMulti(0, k.radius, k.blur, k.color); }
+    };
+    static std::unordered_map<Key, ShadowPatch, KeyHash> patches;
+    const Key key{qRound64(radius * 64), qRound64(blur * 64), color.rgba()};
+    if (const auto found = patches.find(key); found != patches.end())
+        return found->second;
+    if (patches.size() > 128)
+        patches.clear();
+    ShadowPatch patch;
+    patch.margin = int(std::ceil(blur / 2)) + 1;
+    patch.corner = int(std::ceil(blur / 2 + radius)) + 2;
+    const int side = 2 * patch.corner + 1;
+    patch.image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    patch.image.fill(Qt::transparent);
+    QPainter onto(&patch.image);
+    onto.setRenderHint(QPainter::Antialiasing);
+    const QRectF inner(patch.margin, patch.margin, side - 2 * patch.margin,
+                       side - 2 * patch.margin);
+    paintShadowLayers(onto, inner, radius, V2Box::Shadow{color, {}, blur});
+    onto.end();
+    return patches.emplace(key, std::move(patch)).first->second;
+}
+
+/// Copies `from` of `image` stretched over the device rectangle `to` (the painter reset to device
+/// pixels). A narrow, tall piece (an edge's cross-section) goes in bands: the raster engine hands
+/// every fill taller than about a hundred rows to its thread pool, whose round trip costs more
+/// than such a strip.
+/// Logical coordinates to the device's pixels, leaving out where the painter's device lies on
+/// the surface it is redirected to (a widget inside its window, a grab of part of one): the
+/// pieces are placed from it after `resetTransform()`, which keeps that offset.
+QTransform pixelTransform(const QPainter &painter, qreal ratio)
+{
+    return painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+}
+
+void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
+               const QRect &from)
+{
+    const auto logical = [ratio](const QRect &rect) {
+        return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
+    };
+    constexpr int kBand = 64;
+    if (to.width() > kBand || to.height() <= kBand || from.height() != 1) {
+        painter.drawImage(logical(to), image, from);
+        return;
+    }
+    for (int y = to.top(); y <= to.bottom(); y += kBand)
+        painter.drawImage(
+            logical(QRect(to.left(), y, to.width(), std::min(kBand, to.bottom() + 1 - y))), image,
+            from);
+}
+
+/// Paints the shadow from its cached patch at whole device pixels: eight copies instead of six
+/// antialiased shapes the size of the box (and the middle too unless the box hides it). False
+/// when the painter is rotated or sheared, or the box is too small for the patch.
+bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
+                        const V2Box::Shadow &shadow, bool covered)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform device = v2_items::pixelTransform(painter, ratio);
+    if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
+        !qFuzzyCompare(device.m11(), device.m22()))
+        return false;
+    const qreal scale = device.m11();
+    const QRectF mapped = device.mapRect(box);
+    const QRect target(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                       QPoint(qRound(mapped.right()), qRound(mapped.bottom())) - QPoint(1, 1));
+    const QPoint offset = (shadow.offset * scale).toPoint();
+    const ShadowPatch &patch = shadowPatch(radius * scale, shadow.blur * scale, shadow.color);
+    const int k = patch.corner;
+    const int e = patch.margin;
+    const QRect all = target.translated(offset).adjusted(-e, -e, e, e);
+    const int midW = all.width() - 2 * k;
+    const int midH = all.height() - 2 * k;
+    if (midW < 1 || midH < 1)
+        return false;
+    const int l = all.left(), t = all.top(), r = all.left() + k + midW, b = all.top() + k + midH;
+    const QRect pieces[][2] = {
+        {QRect(l, t, k, k), QRect(0, 0, k, k)},
+        {QRect(r, t, k, k), QRect(k + 1, 0, k, k)},
+        {QRect(l, b, k, k), QRect(0, k + 1, k, k)},
+        {QRect(r, b, k, k), QRect(k + 1, k + 1, k, k)},
+        {QRect(l + k, t, midW, k), QRect(k, 0, 1, k)},
+        {QRect(l + k, b, midW, k), QRect(k, k + 1, 1, k)},
+        {QRect(l, t + k, k, midH), QRect(0, k, k, 1)},
+        {QRect(r, t + k, k, midH), QRect(k + 1, k, k, 1)},
+    };
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const auto logical = [ratio](const QRect &rect) {
+        return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
+    };
+    for (const auto &[to, from] : pieces)
+        drawPiece(painter, ratio, to, patch.image, from);
+    const QRect middle(l + k, t + k, midW, midH);
+    if (!covered || !target.contains(middle))
+        painter.fillRect(logical(middle), patch.image.pixelColor(k, k));
+    painter.restore();
+    return true;
+}
+
+/// A rounded box (fill and border) in device pixels, painted once per scale, radius, colours
+/// and border, its corners copied and its edges' cross-sections stretched: small boxes are
+/// kept whole, and a box too low or too narrow for the corners is kept at that height or width.
+struct BoxPatch {
+    QImage image;
+    int cornerX = 0; ///< 0: the patch is as wide as the box
+    int cornerY = 0; ///< 0: the patch is as tall as the box
+};
+
+void paintRoundedBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
+                     const QColor &border, qreal borderWidth)
+{
+    painter.setBrush(fill);
+    if (borderWidth > 0 && border.alpha() > 0) {
+        painter.setPen(QPen(border, borderWidth));
+        const qreal half = borderWidth / 2;
+        painter.drawRoundedRect(box.adjusted(half, half, -half, -half),
+                                std::max<qreal>(0, radius - half),
+                                std::max<qreal>(0, radius - half));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(box, radius, radius);
+    }
+}
+
+const BoxPatch &boxPatch(qreal scale, qreal radius, const QColor &fill, const QColor &border,
+                         qreal borderWidth, QSize target)
+{
+    const int k = int(std::ceil((radius + borderWidth) * scale)) + 2;
+    const bool wide = target.width() >= 2 * k + 1;
+    const bool tall = target.height() >= 2 * k + 1;
+    const QSize size(wide ? 2 * k + 1 : target.width(), tall ? 2 * k + 1 : target.height());
+    struct Key {
+        qint64 scale, radius, borderWidth;
+        QRgb fill, border;
+        int width, height;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const
+        {
+            return qHashMulti(0, k.scale, k.radius, k.borderWidth, k.fill, k.border, k.width,
+                              k.height);
+        }
+    };
+    static std::unordered_map<Key, BoxPatch, KeyHash> patches;
+    const Key key{qRound64(scale * 1024),
+                  qRound64(radius * 64),
+                  qRound64(borderWidth * 64),
+                  fill.rgba(),
+                  border.rgba(),
+                  size.width(),
+                  size.height()};
+    if (const auto found = patches.find(key); found != patches.end())
+        return found->second;
+    if (patches.size() > 512)
+        patches.clear();
+    BoxPatch patch;
+    patch.cornerX = wide ? k : 0;
+    patch.cornerY = tall ? k : 0;
+    patch.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    patch.image.fill(Qt::transparent);
+    QPainter onto(&patch.image);
+    onto.setRenderHint(QPainter::Antialiasing);
+    onto.scale(scale, scale);
+    paintRoundedBox(onto, QRectF(0, 0, size.width() / scale, size.height() / scale), radius, fill,
+                    border, borderWidth);
+    onto.end();
+    return patches.emplace(key, std::move(patch)).first->second;
+}
+
+} // namespace v2_items
+
+bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
+                  const QColor &border, qreal borderWidth)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform device = v2_items::pixelTransform(painter, ratio);
+    if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
+        !qFuzzyCompare(device.m11(), device.m22()) ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const qreal scale = device.m11();
+    const QRectF mapped = device.mapRect(box);
+    const QRect target(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                       QPoint(qRound(mapped.right()), qRound(mapped.bottom())) - QPoint(1, 1));
+    if (target.width() < 1 || target.height() < 1 || target.width() * target.height() > 4'000'000)
+        return false;
+    const v2_items::BoxPatch &patch =
+        v2_items::boxPatch(scale, radius, fill, border, borderWidth, target.size());
+    // Columns and rows as (target start, target length, patch start, patch length).
+    struct Span {
+        int to, toLength, from, fromLength;
+    };
+    const auto spans = [](int start, int length, int corner, int patchLength) {
+        QList<Span> list;
+        if (corner == 0) {
+            list.append({start, length, 0, patchLength});
+            return list;
+        }
+        list.append({start, corner, 0, corner});
+        list.append({start + corner, length - 2 * corner, corner, 1});
+        list.append({start + length - corner, corner, corner + 1, corner});
+        return list;
+    };
+    const QList<Span> columns =
+        spans(target.left(), target.width(), patch.cornerX, patch.image.width());
+    const QList<Span> rows =
+        spans(target.top(), target.height(), patch.cornerY, patch.image.height());
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const auto logical = [ratio](const QRect &rect) {
+        return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
+    };
+    for (qsizetype y = 0; y < rows.size(); ++y) {
+        for (qsizetype x = 0; x < columns.size(); ++x) {
+            const Span &c = columns[x];
+            const Span &r = rows[y];
+            const QRect to(c.to, r.to, c.toLength, r.toLength);
+            if (x == 1 && y == 1) {
+                // The middle is the fill alone.
+                painter.fillRect(logical(to), fill);
+                continue;
+            }
+            v2_items::drawPiece(painter, ratio, to, patch.image,
+                                QRect(c.from, r.from, c.fromLength, r.fromLength));
+        }
+    }
+    painter.restore();
+    return true;
+}
+
+void vaduPaintShadow(QPainter &painter, const QRectF &box, qreal radius,
+                     const V2Box::Shadow &shadow, bool covered)
+{
+    if (shadow.color.alpha() == 0)
+        return;
+    if (!v2_items::paintShadowPatches(painter, box, radius, shadow, covered))
+        v2_items::paintShadowLayers(painter, box, radius, shadow);
+    painter.setPen(Qt::NoPen);
+}
+
+bool V2Box::coversItself() const
+{
+    // The whole shape is painted opaque: its fill (or both gradient ends) and any border.
+    const bool opaqueFill = gradient ? gradient->from.alpha() == 255 && gradient->to.alpha() == 255
+                                     : fill.alpha() == 255;
+    const bool opaqueBorder = !(borderWidth > 0) || border.alpha() == 255 || border.alpha() == 0;
+    return opaqueFill && opaqueBorder;
+}
+
+void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(), m_size);
+    painter->setPen(Qt::NoPen);
+    if (shadow)
+        vaduPaintShadow(*painter, box, radius, *shadow, coversItself());
+    if (ring) {
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(*ring, ringSpread));
+        const qreal half = ringSpread / 2;
+        painter->drawRoundedRect(box.adjusted(-half, -half, half, half), radius + half,
+                                 radius + half);
+        painter->setPen(Qt::NoPen);
+    }
+    if (gradient) {
+        const QPointF c = box.center();
+        const QPointF h(box.width() / 2, box.height() / 2);
+        QLinearGradient fillGradient(
+            c + QPointF(gradient->begin.x() * h.x(), gradient->begin.y() * h.y()),
+            c + QPointF(gradient->end.x() * h.x(), gradient->end.y() * h.y()));
+        fillGradient.setColorAt(0, gradient->from);
+        fillGradient.setColorAt(1, gradient->to);
+        painter->setBrush(fillGradient);
+    } else {
+        painter->setBrush(fill);
+    }
+    if (!gradient && !bottomRule && (fill.alpha() > 0 || (borderWidth > 0 && border.alpha() > 0)) &&
+        vaduPaintBox(*painter, box, radius, fill,
+                     borderWidth > 0 ? border : QColor(Qt::transparent), borderWidth))
+        return;
+    if (bottomRule) {
+        const QBrush keep = painter->brush();
+        painter->drawRect(box);
+        painter->fillRect(QRectF(0, box.height() - 1, box.width(), 1), *bottomRule);
+        painter->setBrush(keep);
+        return;
+    }
+    if (borderWidth > 0 && border.alpha() > 0) {
+        painter->setPen(QPen(border, borderWidth));
+        const qreal half = borderWidth / 2;
+        painter->drawRoundedRect(box.adjusted(half, half, -half, -half),
+                                 std::max<qreal>(0, radius - half),
+                                 std::max<qreal>(0, radius - half));
+    } else if (fill.alpha() > 0 || gradient) {
+        painter->drawRoundedRect(box, radius, radius);
+    }
+}
+
+void V2Box::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_onTap && event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void V2Box::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_onTap && boundingRect().contains(event->pos()))
+        m_onTap();
+}
+
+// ---- strip
+
+V2Strip::V2Strip(QGraphicsItem *parent) : V2Item(parent) {}
+
+void V2Strip::add(V2Item *item, qreal before)
+{
+    before += m_pending;
+    m_pending = 0;
+    if (!item)
+        return;
+    item->setParentItem(this);
+    m_items.append(item);
+    m_before.append(before);
+    setSize({m_size.width() + before + item->size().width(),
+             std::max(m_size.height(), item->size().height())});
+    layout();
+}
+
+void V2Strip::addAll(const QList<V2Item *> &items, qreal gap)
+{
+    bool first = true;
+    for (V2Item *item : items) {
+        if (!item)
+            continue;
+        add(item, first ? 0 : gap);
+        first = false;
+    }
+}
+
+void V2Strip::resize(QSizeF size)
+{
+    setSize(size);
+    qreal fixed = 0;
+    qreal flexTotal = 0;
+    for (int i = 0; i < m_items.size(); ++i) {
+        fixed += m_before[i];
+        if (m_items[i]->flex > 0)
+            flexTotal += m_items[i]->flex;
+        else
+            fixed += m_items[i]->size().width();
+    }
+    const qreal free = std::max<qreal>(0, size.width() - fixed);
+    for (V2Item *item : m_items) {
+        if (item->flex <= 0)
+            continue;
+        qreal share = free * item->flex / flexTotal;
+        if (item->loose)
+            share = std::min(share, item->naturalWidth());
+        item->resize({share, item->size().height()});
+    }
+    layout();
+}
+
+void V2Strip::layout()
+{
+    qreal x = 0;
+    for (int i = 0; i < m_items.size(); ++i) {
+        x += m_before[i];
+        V2Item *item = m_items[i];
+        item->setPos(x, (m_size.height() - item->size().height()) / 2);
+        x += item->size().width();
+    }
+}
+
+// ---- column
+
+V2Column::V2Column(QGraphicsItem *parent) : V2Item(parent) {}
+
+void V2Column::add(V2Item *item, qreal before)
+{
+    if (!item)
+        return;
+    item->setParentItem(this);
+    m_items.append(item);
+    m_before.append(before);
+    setSize({std::max(m_size.width(), item->size().width()),
+             m_size.height() + before + item->size().height()});
+    layout();
+}
+
+void V2Column::resize(QSizeF size)
+{
+    setSize(size);
+    for (V2Item *item : m_items) {
+        if (stretch || item->size().width() > size.width())
+            item->resize({size.width(), item->size().height()});
+    }
+    layout();
+}
+
+void V2Column::layout()
+{
+    qreal total = 0;
+    for (int i = 0; i < m_items.size(); ++i)
+        total += m_before[i] + m_items[i]->size().height();
+    qreal y = (m_size.height() - total) / 2;
+    for (int i = 0; i < m_items.size(); ++i) {
+        y += m_before[i];
+        V2Item *item = m_items[i];
+        qreal x = 0;
+        if (alignment & Qt::AlignHCenter)
+            x = (m_size.width() - item->size().width()) / 2;
+        else if (alignment & Qt::AlignRight)
+            x = m_size.width() - item->size().width();
+        item->setPos(x, y);
+        y += item->size().height();
+    }
+}
+
+// ---- row
+
+namespace {
+
+/// The frame drawn over a row's content.
+class V2RowFrame final : public QGraphicsItem {
+public:
+    V2RowFrame(QSizeF size, QColor color, qreal width, QGraphicsItem *parent)
+        : QGraphicsItem(parent), m_size(size), m_color(color), m_width(width)
+    {
+        setZValue(10);
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+    [[nodiscard]] QRectF boundingRect() const override { return {QPointF(), m_size}; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->setPen(QPen(m_color, m_width));
+        painter->setBrush(Qt::NoBrush);
+        const qreal half = m_width / 2;
+        painter->drawRect(boundingRect().adjusted(half, half, -half, -half));
+    }
+
+private:
+    QSizeF m_size;
+    QColor m_color;
+    qreal m_width;
+};
+
+constexpr QRgb kRowSelected = 0xFFE8F1FF;
+constexpr QRgb kRowHover = 0xFFF1F6FF;
+constexpr QRgb kRowRule = 0xFFEDF2F7;
+constexpr QRgb kCursorBlue = 0xFF1468E8;
+
+} // namespace
+
+V2Row::V2Row(Config config, QGraphicsItem *parent) : V2Item(parent), m_config(std::move(config))
+{
+    if (m_config.child)
+        m_config.child->setParentItem(this);
+    if (m_config.onTap) {
+        setAcceptHoverEvents(true);
+        setAcceptedMouseButtons(Qt::LeftButton);
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+}
+
+QColor V2Row::currentFill() const
+{
+    if (m_config.selected)
+        return m_config.selectedFill.value_or(QColor::fromRgba(kRowSelected));
+    if (m_hover && m_config.onTap)
+        return m_config.hoverFill.value_or(QColor::fromRgba(kRowHover));
+    return m_config.background;
+}
+
+void V2Row::resize(QSizeF size)
+{
+    setSize(size);
+    for (QGraphicsItem *child : childItems()) {
+        if (child != m_config.child)
+            delete child;
+    }
+    const QMarginsF inset = m_config.padding + QMarginsF(4, 0, m_config.divider ? 1 : 0, 1);
+    if (m_config.child) {
+        m_config.child->setPos(inset.left(), inset.top());
+        m_config.child->resize({std::max<qreal>(0, size.width() - inset.left() - inset.right()),
+                                std::max<qreal>(0, size.height() - inset.top() - inset.bottom())});
+    }
+    if (m_config.selected)
+        new V2RowFrame(size, QColor::fromRgba(kCursorBlue), 3, this);
+    else if (m_config.outline)
+        new V2RowFrame(size, *m_config.outline, 2, this);
+}
+
+void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QRectF box(QPointF(), m_size);
+    painter->fillRect(box, currentFill());
+    if (m_config.gradient && !m_config.selected && !(m_hover && m_config.onTap)) {
+        // Alignments as the box's: (-1, 0) is the left edge, (1, 0) the right one; past the
+        // end the last colour goes on.
+        const QPointF c = box.center();
+        const QPointF h(box.width() / 2, box.height() / 2);
+        const V2Box::Gradient &g = *m_config.gradient;
+        QLinearGradient gradient(c + QPointF(g.begin.x() * h.x(), g.begin.y() * h.y()),
+                                 c + QPointF(g.end.x() * h.x(), g.end.y() * h.y()));
+        gradient.setColorAt(0, m_config.gradient->from);
+        gradient.setColorAt(1, m_config.gradient->to);
+        painter->fillRect(box, gradient);
+    }
+    painter->fillRect(QRectF(0, 0, 4, m_size.height()), m_config.accent);
+    const QColor rule = m_config.rule.value_or(QColor::fromRgba(kRowRule));
+    painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1), rule);
+    if (m_config.divider)
+        painter->fillRect(QRectF(m_size.width() - 1, 0, 1, m_size.height()), rule);
+}
+
+void V2Row::tap()
+{
+    if (m_config.onTap)
+        m_config.onTap();
+}
+
+void V2Row::hoverEnterEvent(QGraphicsSceneHoverEvent *)
+{
+    m_hover = true;
+    update();
+}
+
+void V2Row::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
+{
+    m_hover = false;
+    update();
+}
+
+void V2Row::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_config.onTap && event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void V2Row::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_config.onTap && boundingRect().contains(event->pos()))
+        m_config.onTap();
+}
+
+// ---- wrap
+
+V2Wrap::V2Wrap(QGraphicsItem *item, QGraphicsItem *parent) : V2Item(parent), m_item(item)
+{
+    if (!item)
+        return;
+    item->setParentItem(this);
+    const QRectF box = item->boundingRect();
+    item->setPos(-box.topLeft());
+    setSize(box.size());
+}
+
+V2Item *v2Gap(qreal width)
+{
+    auto *gap = new V2Item;
+    gap->resize({width, 0});
+    return gap;
+}
+
+// ---- spinner
+
+V2Spinner::V2Spinner(qreal side, QColor color, QGraphicsItem *parent)
+    : V2Item(parent), m_color(color)
+{
+    setSize({side, side});
+    setRepaintsItself();
+    KTimer *timer = KTimers::make(this);
+    timer->setInterval(std::chrono::milliseconds(80));
+    connect(timer, &KTimer::timeout, this, [this] {
+        m_step = (m_step + 1) % 24;
+        update();
+    });
+    timer->start();
+}
+
+void V2Spinner::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal w = m_size.width();
+    painter->setPen(QPen(m_color, w / 10, Qt::SolidLine, Qt::RoundCap));
+    const QRectF arc = boundingRect().adjusted(w / 10, w / 10, -w / 10, -w / 10);
+    painter->drawArc(arc, -m_step * 15 * 16, 270 * 16);
+}

@@ -1,0 +1,799 @@
+#include "kits/tv_maps/model/live_map_lists.h"
+
+#include "core/json_read.h"
+#include "core/json_shape.h"
+#include "core/map/mercator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kNoColor = QStringLiteral("#94a3b8");
+constexpr int kAbsentOrder = 100000;
+constexpr int kCoreOrder = 1000000;
+constexpr double kSlack = 0.5;
+
+using CodeMap = QHash<char32_t, char32_t>;
+
+void pairs(CodeMap &map, QStringView from, QStringView to)
+{
+    const QList<uint> a = from.toUcs4();
+    const QList<uint> b = to.toUcs4();
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i)
+        map.insert(char32_t(a[i]), char32_t(b[i]));
+}
+
+struct KanaMaps {
+    CodeMap half;
+    CodeMap dakuten;
+    CodeMap handakuten;
+};
+
+const KanaMaps &kana()
+{
+    static const KanaMaps maps = [] {
+        KanaMaps out;
+        pairs(out.half, u"ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ",
+              u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホ"
+              u"マミムメモヤユヨラリルレロワン");
+        pairs(out.half, u"\uFF61\uFF62\uFF63\uFF64\uFF65", u"\u3002\u300C\u300D\u3001\u30FB");
+        pairs(out.dakuten, u"カキクケコサシスセソタチツテトハヒフヘホウ",
+              u"ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ");
+        pairs(out.handakuten, u"ハヒフヘホ", u"パピプペポ");
+        return out;
+    }();
+    return maps;
+}
+
+bool isBlank(char32_t c)
+{
+    return c == 0xFEFF || QChar::isSpace(c);
+}
+
+QHash<QString, kjson::Object> byKey(const QList<kjson::Object> &list)
+{
+    QHash<QString, kjson::Object> out;
+    out.reserve(list.size());
+    for (const kjson::Object &item : list)
+        out.insert(kjson::textOrJson(item, "key"), item);
+    return out;
+}
+
+QList<kjson::Object> listOf(const kjson::Object &payload, std::string_view key)
+{
+    return kjson::requireObjects<KShapeError>(payload, key);
+}
+
+int rowsFor(qsizetype items, int minRows)
+{
+    return int(std::min<qsizetype>(items, minRows));
+}
+
+} // namespace
+
+// ---- grouping
+
+namespace {
+
+/// The company records by key and their positions among the payload's companies (the later
+/// one of a twice-listed key).
+struct CompanyIndex {
+    QHash<QString, std::shared_ptr<const kjson::Object>> records;
+    QHash<QString, int> positions;
+};
+
+QList<LmGroup> groupItems(const QList<LmItem> &items, const LmActiveTest &activeTest,
+                          const QHash<QString, int> &alertCounts, const CompanyIndex &index,
+                          const QString &coreName)
+{
+    // Each item's group found once; each group's list made at its full size.
+    QStringList keys;
+    QHash<QString, int> slotByKey;
+    QList<int> slotOf;
+    slotOf.reserve(items.size());
+    QList<qsizetype> sizes;
+    for (const LmItem &item : items) {
+        const QString &key = item.company.isEmpty() ? kLmCore : item.company;
+        auto found = slotByKey.constFind(key);
+        if (found == slotByKey.constEnd()) {
+            found = slotByKey.insert(key, int(keys.size()));
+            keys.append(key);
+            sizes.append(0);
+        }
+        slotOf.append(*found);
+        ++sizes[*found];
+    }
+    QList<QList<LmItem>> members(keys.size());
+    for (qsizetype g = 0; g < keys.size(); ++g)
+        members[g].reserve(sizes[g]);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        members[slotOf[i]].append(items[i]);
+
+    QList<LmGroup> groups;
+    groups.reserve(keys.size());
+    for (qsizetype g = 0; g < keys.size(); ++g) {
+        const QString &key = keys[g];
+        LmGroup group;
+        group.key = key;
+        group.items = std::move(members[g]);
+        if (key == kLmCore) {
+            group.name = coreName;
+            group.color = kNoColor;
+            group.order = kCoreOrder;
+        } else {
+            group.company = index.records.value(key);
+            if (!group.company) {
+                kjson::Object made;
+                made["key"] = kjson::jstr(key);
+                made["name"] = kjson::jstr(key);
+                made["color"] = kjson::jstr(kNoColor);
+                group.company = std::make_shared<const kjson::Object>(std::move(made));
+            }
+            group.name =
+                (kjson::has(*group.company, "name") ? kjson::textOrJson(*group.company, "name")
+                                                    : key);
+            group.color =
+                (kjson::has(*group.company, "color") ? kjson::textOrJson(*group.company, "color")
+                                                     : kNoColor);
+            group.figures = std::make_shared<const live_map::CompanyFigures>(
+                live_map::CompanyFigures::fromJson(*group.company));
+            group.alerts = alertCounts.value(key, 0);
+            group.order = index.positions.value(key, kAbsentOrder);
+        }
+        group.active = activeTest && activeTest(key, group.items);
+        groups.append(std::move(group));
+    }
+    // Stable: equal groups keep the order of their first appearance.
+    std::stable_sort(groups.begin(), groups.end(), [](const LmGroup &a, const LmGroup &b) {
+        if ((a.alerts > 0) != (b.alerts > 0))
+            return a.alerts > 0;
+        if (a.active != b.active)
+            return a.active;
+        return a.order < b.order;
+    });
+    return groups;
+}
+
+} // namespace
+
+QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTest,
+                        const QHash<QString, int> &alertCounts,
+                        const QList<kjson::Object> &companies,
+                        const QHash<QString, kjson::Object> &companiesByKey,
+                        const QString &coreName)
+{
+    CompanyIndex index;
+    for (qsizetype i = 0; i < companies.size(); ++i)
+        index.positions.insert(kjson::textOrJson(companies[i], "key"), int(i));
+    for (auto it = companiesByKey.cbegin(); it != companiesByKey.cend(); ++it)
+        index.records.insert(it.key(), std::make_shared<const kjson::Object>(it.value()));
+    return groupItems(items, activeTest, alertCounts, index, coreName);
+}
+
+// ---- folding and ranks
+
+QString lmNorm(const QString &text)
+{
+    const KanaMaps &maps = kana();
+    // Case folds letter by letter, after the width folds ("Ａ" → "A" → "a"). Nothing grows, so
+    // the folded units are written in place into a text of the input's length.
+    const QChar *units = text.constData();
+    const qsizetype n = text.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data());
+    char16_t *w = first;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = units[i].unicode();
+        if (unit < 0x80) {
+            // ASCII: only the case folds, and the blanks go.
+            if (unit == u' ' || (unit >= 0x09 && unit <= 0x0D))
+                continue;
+            *w++ = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 0x20) : unit;
+            continue;
+        }
+        // Outside the basic plane nothing folds but the case (and blanks go).
+        if (units[i].isHighSurrogate() && i + 1 < n && units[i + 1].isLowSurrogate()) {
+            const char32_t wide = QChar::toLower(QChar::surrogateToUcs4(units[i], units[i + 1]));
+            ++i;
+            if (isBlank(wide))
+                continue;
+            if (QChar::requiresSurrogates(wide)) {
+                *w++ = QChar::highSurrogate(wide);
+                *w++ = QChar::lowSurrogate(wide);
+            } else {
+                *w++ = char16_t(wide);
+            }
+            continue;
+        }
+        char32_t c = unit;
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            c -= 0xFEE0;
+        } else if (c == 0x3000) {
+            c = 0x20;
+        } else if (auto half =
+                       c >= 0xFF61 && c <= 0xFF9D ? maps.half.constFind(c) : maps.half.constEnd();
+                   half != maps.half.constEnd()) {
+            char32_t k = *half;
+            const char32_t next = i + 1 < n ? char32_t(units[i + 1].unicode()) : 0;
+            if (next == 0xFF9E) {
+                if (auto voiced = maps.dakuten.constFind(k); voiced != maps.dakuten.constEnd()) {
+                    k = *voiced;
+                    ++i;
+                }
+            } else if (next == 0xFF9F) {
+                if (auto semi = maps.handakuten.constFind(k); semi != maps.handakuten.constEnd()) {
+                    k = *semi;
+                    ++i;
+                }
+            }
+            c = k;
+        } else if (c == 0xFF9E) {
+            c = 0x3099;
+        } else if (c == 0xFF9F) {
+            c = 0x309A;
+        }
+        if (isBlank(c))
+            continue;
+        *w++ = char16_t(QChar::toLower(c));
+    }
+    out.truncate(w - first);
+    return out;
+}
+
+QString lmNorm(const kjson::Value *value)
+{
+    return lmNorm(kjson::textOrJson(value));
+}
+
+int lmDriverRank(const live_map::Driver &driver, const QHash<QString, int> &alertsByDriver)
+{
+    if (!alertsByDriver.isEmpty() && alertsByDriver.value(driver.key, 0) > 0)
+        return 0;
+    if (driver.status == u"moving")
+        return 1;
+    if (driver.status == u"stopped")
+        return 2;
+    // A latitude that reads as one (a finite number inside ±90).
+    if (driver.latitude && std::abs(*driver.latitude) <= 90)
+        return 3;
+    static const QString kDuties[] = {QStringLiteral("on_duty"), QStringLiteral("preparing"),
+                                      QStringLiteral("finished"), QStringLiteral("not_started"),
+                                      QStringLiteral("cancelled")};
+    for (int at = 0; at < int(std::size(kDuties)); ++at) {
+        if (driver.duty.state == kDuties[at])
+            return 4 + at;
+    }
+    return 9;
+}
+
+std::optional<std::pair<double, double>> lmPosition(const kjson::Object &record)
+{
+    const std::optional<double> lat = kjson::number(record, "lat");
+    const std::optional<double> lng = kjson::number(record, "lng");
+    if (!lat || !lng || !kmercator::isValid(*lat, *lng))
+        return std::nullopt;
+    return std::pair{*lat, *lng};
+}
+
+// ---- paging
+
+void LmPager::resetPages()
+{
+    page = 0;
+    groupPage.clear();
+    cycled.clear();
+}
+
+namespace {
+
+struct Candidate {
+    const LmGroup *group = nullptr;
+    QList<LmItem> items;
+    std::optional<bool> user;
+    bool open = false;
+    int rows = 0;
+};
+
+LmLayout layoutFlat(const LmSpec &spec, LmPager &pager, const LmMatch &match, bool searching,
+                    double avail, double rowH)
+{
+    QList<LmItem> items;
+    if (searching) {
+        for (const LmItem &item : spec.items) {
+            if (match(item))
+                items.append(item);
+        }
+    } else {
+        items = spec.items;
+    }
+    const int n = int(items.size());
+    const int perPage = std::max(int(std::floor((avail + kSlack) / rowH)), 1);
+    pager.pages = std::max((n + perPage - 1) / perPage, 1);
+    if (pager.page >= pager.pages || pager.page < 0)
+        pager.page = 0;
+    pager.matches = n;
+    LmLayout out;
+    if (n == 0) {
+        out.entries.append(LmEmpty{searching});
+        out.height = rowH;
+        return out;
+    }
+    const int start = std::max(std::min(perPage * pager.page, n - perPage), 0);
+    const int end = std::min(n, start + perPage);
+    for (int i = start; i < end; ++i)
+        out.entries.append(LmRow{items[i]});
+    out.height = std::min(n, perPage) * rowH;
+    return out;
+}
+
+} // namespace
+
+LmLayout lmLayoutList(const LmSpec &spec, LmPager &pager, const LmMatch &match, int minRows,
+                      const QHash<QString, bool> &userOpen, double avail, double groupH,
+                      double rowH)
+{
+    const bool searching = !pager.norm.isEmpty();
+    pager.multi.clear();
+    if (!spec.grouped)
+        return layoutFlat(spec, pager, match, searching, avail, rowH);
+
+    // 1. The candidates, filtered while searching.
+    QList<Candidate> cands;
+    cands.reserve(spec.groups.size());
+    const QString prefix = spec.key + QLatin1Char(':');
+    for (const LmGroup &group : spec.groups) {
+        Candidate cand;
+        cand.group = &group;
+        if (searching) {
+            for (const LmItem &item : group.items) {
+                if (match(item))
+                    cand.items.append(item);
+            }
+            if (cand.items.isEmpty())
+                continue;
+        } else {
+            cand.items = group.items;
+        }
+        const auto user = userOpen.constFind(prefix + group.key);
+        if (user != userOpen.constEnd())
+            cand.user = *user;
+        cands.append(std::move(cand));
+    }
+    pager.opened.clear();
+    if (cands.isEmpty()) {
+        pager.pages = 1;
+        pager.page = 0;
+        pager.matches = 0;
+        LmLayout out;
+        out.entries.append(LmEmpty{searching});
+        out.height = rowH;
+        return out;
+    }
+
+    // 2.–4. The budget and the open flags.
+    const qsizetype n = cands.size();
+    double budget = std::max(avail - double(n) * groupH, avail / 2);
+    for (Candidate &cand : cands) {
+        cand.open = searching || cand.user == true;
+        if (cand.open)
+            budget -= rowsFor(cand.items.size(), minRows) * rowH;
+    }
+    if (!searching) {
+        for (qsizetype i = 0; i < n; ++i) {
+            Candidate &cand = cands[i];
+            if (cand.user || cand.open || (i > 0 && cand.group->alerts <= 0))
+                continue;
+            const double need = rowsFor(cand.items.size(), minRows) * rowH;
+            if (i == 0 || need <= budget + kSlack) {
+                cand.open = true;
+                budget -= need;
+            }
+        }
+        for (Candidate &cand : cands) {
+            if (cand.user || cand.open)
+                continue;
+            const double need = double(cand.items.size()) * rowH;
+            if (need <= budget + kSlack) {
+                cand.open = true;
+                budget -= need;
+            }
+        }
+    }
+
+    // 5.–6. Blocks packed into pages.
+    QList<int> pageOf(n);
+    int pages = 0;
+    double used = 0;
+    int onPage = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Candidate &cand = cands[i];
+        const double block = groupH + (cand.open ? rowsFor(cand.items.size(), minRows) * rowH : 0);
+        if (onPage > 0 && used + block > avail + kSlack) {
+            ++pages;
+            used = 0;
+            onPage = 0;
+        }
+        pageOf[i] = pages;
+        used += block;
+        ++onPage;
+    }
+    pager.pages = pages + 1;
+    if (pager.page >= pager.pages || pager.page < 0)
+        pager.page = 0;
+
+    // 7. Rows of the current page: shrink to fit, then grow into the room left.
+    QList<Candidate *> shown;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pageOf[i] == pager.page)
+            shown.append(&cands[i]);
+    }
+    double room = avail;
+    for (Candidate *cand : shown) {
+        cand->rows = cand->open ? rowsFor(cand->items.size(), minRows) : 0;
+        room -= cand->rows * rowH + groupH;
+    }
+    for (Candidate *cand : shown) {
+        while (room < -kSlack && cand->rows > 1) {
+            --cand->rows;
+            room += rowH;
+        }
+    }
+    bool grew = true;
+    while (grew && room >= rowH - kSlack) {
+        grew = false;
+        for (Candidate *cand : shown) {
+            if (room < rowH - kSlack)
+                break;
+            if (cand->open && cand->rows < cand->items.size()) {
+                ++cand->rows;
+                room -= rowH;
+                grew = true;
+            }
+        }
+    }
+
+    // 8. What the pager keeps of this layout.
+    int matches = 0;
+    for (const Candidate &cand : cands) {
+        pager.opened.insert(cand.group->key, cand.open);
+        matches += int(cand.items.size());
+    }
+    pager.matches = matches;
+
+    // 9. The entries of the page.
+    LmLayout out;
+    for (Candidate *cand : shown) {
+        const QString &key = cand->group->key;
+        const int count = int(cand->items.size());
+        const int r = cand->rows;
+        const bool rows = cand->open && r > 0;
+        const int windows = rows ? std::max((count + r - 1) / r, 1) : 1;
+        int window = pager.groupPage.value(key, 0);
+        if (window >= windows || window < 0)
+            window = 0;
+        pager.groupPage.insert(key, window);
+        pager.groupPages.insert(key, windows);
+        if (windows > 1)
+            pager.multi.append(key);
+        out.entries.append(LmHead{*cand->group, cand->open, window, windows, count});
+        if (rows) {
+            const int start = std::max(std::min(window * r, count - r), 0);
+            const int end = std::min(count, start + r);
+            for (int i = start; i < end; ++i)
+                out.entries.append(LmRow{cand->items[i]});
+        }
+        out.height += (cand->open ? std::min(r, count) * rowH : 0) + groupH;
+    }
+    return out;
+}
+
+bool lmTick(LmPager &pager)
+{
+    if (!pager.multi.isEmpty()) {
+        for (const QString &key : std::as_const(pager.multi)) {
+            const int windows = std::max(pager.groupPages.value(key, 1), 1);
+            const int next = (pager.groupPage.value(key, 0) + 1) % windows;
+            pager.groupPage.insert(key, next);
+            if (next == 0)
+                pager.cycled.insert(key);
+        }
+        const bool all =
+            std::all_of(pager.multi.cbegin(), pager.multi.cend(),
+                        [&pager](const QString &key) { return pager.cycled.contains(key); });
+        if (all) {
+            pager.cycled.clear();
+            if (pager.pages > 1)
+                pager.page = (pager.page + 1) % pager.pages;
+        }
+        return true;
+    }
+    if (pager.pages < 2)
+        return false;
+    pager.page = (pager.page + 1) % pager.pages;
+    return true;
+}
+
+// ---- the records of a payload
+
+void LmRecords::read(const kjson::Object &payload)
+{
+    // Every list is read first, so that a malformed one leaves the maps as they were.
+    const QList<kjson::Object> driverRecords = listOf(payload, "drivers");
+    const QList<kjson::Object> routeRecords = listOf(payload, "routes");
+    const QList<kjson::Object> companyList = listOf(payload, "companies");
+    const QList<kjson::Object> selector = listOf(payload, "selector");
+    const QList<kjson::Object> onlineRecords = listOf(payload, "online");
+    const QList<kjson::Object> alerts = listOf(payload, "alerts");
+    (void)listOf(payload, "sources");
+    for (const kjson::Object &route : routeRecords)
+        (void)listOf(route, "stops");
+
+    companies = byKey(companyList);
+    for (const kjson::Object &entry : selector) {
+        const QString key = kjson::textOrJson(entry, "key");
+        if (!companies.contains(key))
+            companies.insert(key, entry);
+    }
+    companyFigures.clear();
+    for (auto it = companies.cbegin(); it != companies.cend(); ++it)
+        companyFigures.insert(it.key(), live_map::CompanyFigures::fromJson(it.value()));
+    routes.clear();
+    routeList.clear();
+    routeList.reserve(routeRecords.size());
+    stops.clear();
+    for (const kjson::Object &record : routeRecords) {
+        const live_map::Route route = live_map::Route::fromJson(record);
+        routes.insert(kjson::textOrJson(record, "key"), route);
+        routeList.append(route);
+        for (const live_map::Stop &stop : route.stops)
+            stops.insert(stop.key, {stop, route});
+    }
+    online.clear();
+    onlineList.clear();
+    onlineList.reserve(onlineRecords.size());
+    driverPhotos.clear();
+    for (const kjson::Object &record : onlineRecords) {
+        auto person = std::make_shared<const live_map::Person>(live_map::Person::fromJson(record));
+        online.insert(person->key, *person);
+        if (!person->driverKey.isEmpty() && !person->photoKey.isEmpty())
+            driverPhotos.insert(person->driverKey, person->photoKey);
+        onlineList.append(std::move(person));
+    }
+    page = std::make_shared<const kjson::Object>(payload);
+    alertsByDriver.clear();
+    alertsByCompany.clear();
+    alertList.clear();
+    alertList.reserve(alerts.size());
+    for (const kjson::Object &record : alerts) {
+        auto alert = std::make_shared<const live_map::Alert>(live_map::Alert::fromJson(record));
+        if (!alert->driver.isEmpty())
+            ++alertsByDriver[alert->driver];
+        if (!alert->company.isEmpty())
+            ++alertsByCompany[alert->company];
+        alertList.append(std::move(alert));
+    }
+    drivers.clear();
+    driverList.clear();
+    driverList.reserve(driverRecords.size());
+    for (const kjson::Object &record : driverRecords) {
+        live_map::Driver driver = live_map::Driver::fromJson(record);
+        driver.rank = lmDriverRank(driver, alertsByDriver);
+        drivers.insert(driver.key, driver);
+        driverList.append(std::make_shared<const live_map::Driver>(std::move(driver)));
+    }
+}
+
+namespace {
+
+/// The object entries of the list `key` of `page`, each shared with the page it lies in.
+QList<std::shared_ptr<const kjson::Object>>
+sharedObjects(const std::shared_ptr<const kjson::Object> &page, std::string_view key)
+{
+    QList<std::shared_ptr<const kjson::Object>> out;
+    const kjson::Value *list = kjson::at(*page, key);
+    if (!list || !list->is_array())
+        return out;
+    out.reserve(qsizetype(list->as_array().size()));
+    for (const kjson::Value &entry : list->as_array()) {
+        if (entry.is_object())
+            out.append(std::shared_ptr<const kjson::Object>(page, &entry.as_object()));
+    }
+    return out;
+}
+
+} // namespace
+
+void LmRecords::buildSpecs(const QString &coreName)
+{
+    if (!page)
+        page = std::make_shared<const kjson::Object>();
+    // The company records as the page holds them, shared by the groups of every list.
+    const QList<std::shared_ptr<const kjson::Object>> companyList =
+        sharedObjects(page, "companies");
+    QStringList companyKeys;
+    companyKeys.reserve(companyList.size());
+    CompanyIndex index;
+    for (qsizetype i = 0; i < companyList.size(); ++i) {
+        companyKeys.append(kjson::textOrJson(*companyList[i], "key"));
+        index.positions.insert(companyKeys.last(), int(i));
+        index.records.insert(companyKeys.last(), companyList[i]);
+    }
+    for (const std::shared_ptr<const kjson::Object> &entry : sharedObjects(page, "selector")) {
+        const QString key = kjson::textOrJson(*entry, "key");
+        if (!index.records.contains(key))
+            index.records.insert(key, entry);
+    }
+    const QHash<QString, kjson::Object> &byKeyCompanies = companies;
+    const LmActiveTest working = [&byKeyCompanies](const QString &key, const QList<LmItem> &) {
+        const auto record = byKeyCompanies.constFind(key);
+        if (record == byKeyCompanies.constEnd())
+            return false;
+        const kjson::Value *counts = kjson::at(*record, "counts");
+        if (!counts || !counts->is_object())
+            return false;
+        const kjson::Object &of = counts->get_object();
+        const qint64 sum = kjson::integerOrHex(kjson::at(of, "moving")) +
+                           kjson::integerOrHex(kjson::at(of, "stopped")) +
+                           kjson::integerOrHex(kjson::at(of, "on_duty"));
+        return sum > 0;
+    };
+    const auto finish = [&](LmSpec &spec, const LmActiveTest &test) {
+        spec.groups = groupItems(spec.items, test, alertsByCompany, index, coreName);
+        spec.grouped = !spec.groups.isEmpty();
+        spec.multi = spec.groups.size() > 1;
+    };
+
+    // A record's company key, made once per company: the page's thousands of records name a
+    // few hundred companies. The views point into the page, which outlives this call.
+    std::unordered_map<std::string_view, QString> companyTexts;
+    const auto companyOf = [&companyTexts](const kjson::Object &record) {
+        const kjson::Value *value = kjson::at(record, "company");
+        if (!value || !value->is_string())
+            return kjson::textOrJson(record, "company");
+        const std::string_view raw(value->get_string());
+        auto found = companyTexts.find(raw);
+        if (found == companyTexts.end())
+            found = companyTexts.emplace(raw, kjson::textOrJson(record, "company")).first;
+        return found->second;
+    };
+
+    LmSpec driverSpec;
+    driverSpec.key = QStringLiteral("drivers");
+    {
+        const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "drivers");
+        QList<LmItem> items;
+        items.reserve(list.size());
+        std::vector<std::pair<int, int>> order;
+        order.reserve(std::size_t(list.size()));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const kjson::Object &d = *list[i];
+            LmItem item;
+            item.driver = driverList.value(i);
+            item.rank = item.driver ? item.driver->rank : 9;
+            item.index = int(i);
+            item.text =
+                lmNorm(kjson::at(d, "name")) + QLatin1Char('|') + lmNorm(kjson::at(d, "code"));
+            item.company = companyOf(d);
+            item.record = list[i];
+            order.emplace_back(item.rank, item.index);
+            items.append(std::move(item));
+        }
+        // By rank, then payload order; the items are moved once, into their places.
+        std::sort(order.begin(), order.end());
+        driverSpec.items.reserve(items.size());
+        for (const auto &[rank, index] : order)
+            driverSpec.items.append(std::move(items[index]));
+        finish(driverSpec, working);
+    }
+
+    LmSpec onlineSpec;
+    onlineSpec.key = QStringLiteral("online");
+    {
+        const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "online");
+        onlineSpec.items.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            LmItem item;
+            item.index = int(i);
+            item.text = lmNorm(kjson::at(*list[i], "name"));
+            item.company = companyOf(*list[i]);
+            item.record = list[i];
+            item.person = onlineList.value(i);
+            onlineSpec.items.append(std::move(item));
+        }
+        const auto isOnline = [](const LmItem &item) {
+            return item.person && item.person->status == u"online";
+        };
+        // On the map first, then online, then by age; each item's keys read once.
+        struct Keyed {
+            bool onMap;
+            bool online;
+            qint64 age;
+            LmItem item;
+        };
+        QList<Keyed> keyed;
+        keyed.reserve(onlineSpec.items.size());
+        for (LmItem &item : onlineSpec.items)
+            keyed.append({item.person && item.person->onMap, isOnline(item),
+                          item.person ? item.person->ageMin : 0, std::move(item)});
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+            if (a.onMap != b.onMap)
+                return a.onMap;
+            if (a.online != b.online)
+                return a.online;
+            if (a.age != b.age)
+                return a.age < b.age;
+            return a.item.index < b.item.index;
+        });
+        for (qsizetype k = 0; k < keyed.size(); ++k)
+            onlineSpec.items[k] = std::move(keyed[k].item);
+        finish(onlineSpec, [&isOnline](const QString &, const QList<LmItem> &items) {
+            return std::any_of(items.cbegin(), items.cend(), isOnline);
+        });
+    }
+
+    LmSpec companySpec;
+    companySpec.key = QStringLiteral("companies");
+    static const QString kLineKinds[] = {QStringLiteral("people"), QStringLiteral("work"),
+                                         QStringLiteral("act")};
+    companySpec.items.reserve(3 * companyList.size());
+    for (qsizetype i = 0; i < companyList.size(); ++i) {
+        const auto figures = std::make_shared<const live_map::CompanyFigures>(
+            live_map::CompanyFigures::fromJson(*companyList[i]));
+        for (const QString &kind : kLineKinds) {
+            LmItem item;
+            item.index = int(i);
+            item.company = companyKeys[i];
+            item.kind = kind;
+            item.record = companyList[i];
+            item.figures = figures;
+            companySpec.items.append(std::move(item));
+        }
+    }
+    finish(companySpec, working);
+
+    LmSpec alertSpec;
+    alertSpec.key = QStringLiteral("alerts");
+    {
+        const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "alerts");
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            LmItem item;
+            item.alert = alertList.value(i);
+            item.rank = item.alert && item.alert->danger ? 0 : 1;
+            item.index = int(i);
+            item.record = list[i];
+            alertSpec.items.append(std::move(item));
+        }
+        std::stable_sort(alertSpec.items.begin(), alertSpec.items.end(),
+                         [](const LmItem &a, const LmItem &b) {
+                             return a.rank != b.rank ? a.rank < b.rank : a.index < b.index;
+                         });
+    }
+
+    specs.clear();
+    specs.insert(driverSpec.key, std::move(driverSpec));
+    specs.insert(onlineSpec.key, std::move(onlineSpec));
+    specs.insert(companySpec.key, std::move(companySpec));
+    specs.insert(alertSpec.key, std::move(alertSpec));
+}
+
+bool LmRecords::hasPoints() const
+{
+    for (const live_map::Driver &driver : drivers) {
+        if (driver.position)
+            return true;
+    }
+    for (const auto &stop : stops) {
+        if (stop.first.position)
+            return true;
+    }
+    for (const live_map::Person &person : online) {
+        if (person.sharedAt)
+            return true;
+    }
+    return false;
+}

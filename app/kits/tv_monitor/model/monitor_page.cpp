@@ -1,0 +1,42 @@
+#include "kits/tv_monitor/model/monitor_page.h"
+
+#include "core/json_read.h"
+
+namespace zvr_fenlo {
+
+QString MonitorPage::startBoard() const
+{
+    if (!startKey.isEmpty())
+        return startKey;
+    return start >= 0 && start < boards.size() ? boards[start] : QString();
+}
+
+MonitorPage MonitorPage::fromJson(const kjson::Object &answer)
+{
+    MonitorPage page;
+    if (const kjson::Array *boards = kjson::arr(kjson::at(answer, "boards"))) {
+        for (const kjson::Value &entry : *boards)
+            page.boards << kjson::textOrJson(&entry);
+    }
+    page.startKey = kjson::textOrJson(answer, "start_key");
+    page.start = kjson::integer(answer, "start", -1);
+    page.dkWeb = kjson::textOrJson(answer, "dk_web");
+    page.zvrWeb = kjson::textOrJson(answer, "zvr_web");
+    return page;
+}
+
+SavedUi SavedUi::fromText(const QString &text)
+{
+    SavedUi out;
+    const std::optional<kjson::Value> decoded = kjson::parse(text.toUtf8());
+    const kjson::Object *ui = decoded ? kjson::obj(&*decoded) : nullptr;
+    if (!ui)
+        return out;
+    out.saved = true;
+    out.board = kjson::textOrJson(*ui, "board");
+    const kjson::Value *playing = kjson::at(*ui, "playing");
+    out.playing = !(playing && playing->is_bool() && !playing->get_bool());
+    return out;
+}
+
+} // namespace zvr_fenlo

@@ -1,0 +1,58 @@
+#include "kits/tv_people/model/services_page.h"
+
+#include "core/json_read.h"
+
+namespace people_v2 {
+
+namespace services_page_read {
+
+ServiceFace face(const kjson::Object &map)
+{
+    return {kjson::str(map, "name"), kjson::str(map, "photo"), kjson::str(map, "initial")};
+}
+
+} // namespace services_page_read
+
+ServiceRecord ServiceRecord::fromJson(const kjson::Object &record)
+{
+    ServiceRecord out;
+    out.ref = kjson::str(record, "ref");
+    out.title = kjson::str(record, "title");
+    out.client = kjson::str(record, "client");
+    out.state = kjson::str(record, "state");
+    out.waiting = kjson::str(record, "waiting");
+    out.started = kjson::str(record, "started");
+    out.url = kjson::str(record, "url");
+    out.startedTs = kjson::integer(record, "started_ts");
+    out.elapsed = kjson::str(record, "elapsed");
+    out.resp = services_page_read::face(kjson::object(record, "resp"));
+    const kjson::Object due = kjson::object(record, "due");
+    out.dueTone = kjson::str(due, "tone");
+    out.dueText = kjson::str(due, "text");
+    out.dueDate = kjson::str(due, "date");
+    return out;
+}
+
+const ServiceRecord *ServicesPage::service(const QString &id) const
+{
+    const auto found = services.constFind(id);
+    return found == services.constEnd() ? nullptr : &*found;
+}
+
+ServicesPage ServicesPage::fromJson(const kjson::Object &payload)
+{
+    namespace r = services_page_read;
+    ServicesPage page;
+    page.order = kjson::textList(kjson::at(payload, "order"));
+    for (const auto &member : kjson::object(payload, "items")) {
+        const kjson::Object record = kjson::object(&member.value());
+        if (!record.empty())
+            page.services.insert(kjson::qstr(member.key()), ServiceRecord::fromJson(record));
+    }
+    for (const kjson::Object &record : kjson::objects(payload, "people"))
+        page.people << ServicePerson{r::face(record), kjson::integer(record, "late"),
+                                     kjson::textList(kjson::at(record, "items"))};
+    return page;
+}
+
+} // namespace people_v2

@@ -1,0 +1,258 @@
+#include "kits/tv_people/staff_board.h"
+#include "kits/tv_people/staff_map_view.h"
+
+#include "core/timers.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QPainter>
+
+// ---- the host over a V2 view
+
+StaffBoardViewHost::StaffBoardViewHost(V2View &view, Options options)
+    : m_view(view), m_options(std::move(options))
+{
+}
+
+QString StaffBoardViewHost::staffDept() const
+{
+    return m_options.dept ? m_options.dept() : QString();
+}
+
+QString StaffBoardViewHost::staffHostText(const QString &key) const
+{
+    return m_view.t(key);
+}
+
+int StaffBoardViewHost::staffHold(int ms)
+{
+    return m_view.hold(ms);
+}
+
+void StaffBoardViewHost::staffRebuild()
+{
+    // The list's lines show the board's own state (filters, open heads): made anew.
+    m_view.refreshLines();
+}
+
+V2Block &StaffBoardViewHost::staffBlock(const QString &id)
+{
+    return m_view.block(id);
+}
+
+const V2Block *StaffBoardViewHost::staffFindBlock(const QString &id) const
+{
+    return m_view.findBlock(id);
+}
+
+void StaffBoardViewHost::staffOpenModal(VaduModalRequest::Ptr request)
+{
+    m_view.openModal(std::move(request));
+}
+
+const VaduHost &StaffBoardViewHost::staffVaduHost() const
+{
+    return m_view.host();
+}
+
+V2Item *StaffBoardViewHost::staffCard(const VaduMetrics &m, const QString &count,
+                                      const QString &empty, VaduIcon icon,
+                                      std::function<QList<V2Line>(qreal width)> lines,
+                                      const QString &title, QColor accent)
+{
+    V2BlockOptions options;
+    options.emptyIcon = icon;
+    return m_view.v2Block(m, count, empty, icon, StaffBoard::kListBlock, std::move(lines), title,
+                          accent, std::move(options));
+}
+
+// ---- the board
+
+StaffBoard::StaffBoard(StaffBoardHost &host)
+    : m_host(host), m_wallBase(QDateTime::currentMSecsSinceEpoch()), m_steadyBase(KTimers::now())
+{
+}
+
+void StaffBoard::setStaffQuery(const QString &query)
+{
+    m_query = query.trimmed();
+    m_host.staffRebuild();
+}
+
+void StaffBoard::setStaffOpen(const QString &group, bool open)
+{
+    m_open.insert(group, open);
+    m_host.staffHold(30000);
+    m_host.staffRebuild();
+}
+
+qint64 StaffBoard::deviceNowMs() const
+{
+    return m_wallBase + (KTimers::now() - m_steadyBase);
+}
+
+void StaffBoard::staffOnData()
+{
+    // The device clock is read again at each load, so that a changed wall clock is followed.
+    m_wallBase = QDateTime::currentMSecsSinceEpoch();
+    m_steadyBase = KTimers::now();
+    m_offsetMs = staff_map::offsetMs(staff_map::isoMs(kjson::at(payload(), "now")), deviceNowMs());
+}
+
+qint64 StaffBoard::staffNow() const
+{
+    return deviceNowMs() + m_offsetMs;
+}
+
+QString StaffBoard::ts(const QString &key) const
+{
+    const QByteArray utf8 = key.toUtf8();
+    if (const kjson::Object *copy = kjson::obj(kjson::at(m_host.staffData(), "copy"))) {
+        const QString own =
+            kjson::str(*copy, std::string_view(utf8.constData(), size_t(utf8.size())));
+        if (!own.isEmpty())
+            return own;
+    }
+    return m_host.staffHostText(key);
+}
+
+staff_map::Texts StaffBoard::texts() const
+{
+    return [this](const QString &key) { return ts(key); };
+}
+
+kjson::Object StaffBoard::payload() const
+{
+    return staff_map::payloadOf(m_host.staffData());
+}
+
+staff_map::Board StaffBoard::derive() const
+{
+    staff_map::Filters filters;
+    filters.loc = m_loc;
+    filters.base = m_host.staffFilters();
+    if (filters.base) {
+        filters.dept = m_host.staffDept();
+        filters.query = m_query;
+    }
+    return staff_map::Board::derive(m_host.staffData(), filters, staffNow(),
+                                    ts(QStringLiteral("no_dept")));
+}
+
+QList<staff_map::StaffItem> StaffBoard::staffItems() const
+{
+    return staff_map::items(payload());
+}
+
+QList<staff_map::StaffItem> StaffBoard::staffShown() const
+{
+    return derive().shown;
+}
+
+QList<staff_map::StaffItem> StaffBoard::staffBase() const
+{
+    return derive().base;
+}
+
+QString StaffBoard::staffNav(const QString &block, VaduKey key) const
+{
+    if (block == kListBlock && key == VaduKey::up)
+        return m_host.staffUp();
+    return {};
+}
+
+QString StaffBoard::zoneWord(const QString &zone) const
+{
+    return ts(staff_map::zoneWordKey(zone));
+}
+
+QString StaffBoard::staffZoneLabel(const staff_map::StaffItem &item) const
+{
+    return staff_map::zoneLabel(item, texts());
+}
+
+V2Item *StaffBoard::staffZoneTag(const VaduMetrics &m, const staff_map::StaffItem &item,
+                                 std::optional<qreal> size, bool words) const
+{
+    const qreal s = size.value_or(m.fsXs() * 0.9);
+    return new StaffZonePill(staff_map::zoneLook(item, texts(), words), s);
+}
+
+void StaffBoard::staffSetLoc(const QString &code)
+{
+    m_host.staffHold(30000);
+    m_loc = staff_map::nextLoc(m_loc, code);
+    m_host.staffRebuild();
+    if (m_host.staffFindBlock(kListBlock))
+        m_host.staffBlock(kListBlock).page = 0;
+}
+
+QString StaffBoard::staffAgo(const QString &iso) const
+{
+    return staff_map::ago(texts(), iso, staffNow());
+}
+
+// ---- the zone pill
+
+namespace staff_board_pill {
+
+QFont textFont(qreal size)
+{
+    return vaduFont(size, 900);
+}
+
+qreal padX(qreal size)
+{
+    return size * 0.6;
+}
+
+qreal padY(qreal size)
+{
+    return size * 0.3;
+}
+
+qreal gap(qreal size)
+{
+    return size * 0.35;
+}
+
+} // namespace staff_board_pill
+
+StaffZonePill::StaffZonePill(staff_map::ZoneLook tag, qreal size, QGraphicsItem *parent)
+    : V2Item(parent), m_tag(std::move(tag)), m_side(size)
+{
+    using namespace staff_board_pill;
+    qreal width = padX(size) * 2 + size;
+    if (m_tag.text) {
+        m_textWidth = QFontMetricsF(textFont(size)).horizontalAdvance(*m_tag.text);
+        width += gap(size) + m_textWidth;
+    }
+    const qreal lineHeight = std::max(size, QFontMetricsF(textFont(size)).height());
+    setSize({width, lineHeight + padY(size) * 2});
+    if (m_tag.text)
+        setToolTip(*m_tag.text);
+}
+
+void StaffZonePill::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    using namespace staff_board_pill;
+    const QRectF box(QPointF(0, 0), m_size);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(m_tag.border, 1));
+    painter->setBrush(m_tag.fill);
+    const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+    const qreal x = padX(m_side);
+    const QRectF iconBox(x, (box.height() - m_side) / 2, m_side, m_side);
+    VaduIcon{m_tag.icon}.paint(*painter, iconBox, m_side, m_tag.ink);
+    if (m_tag.text) {
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        painter->setFont(textFont(m_side));
+        painter->setPen(m_tag.ink);
+        const QRectF textBox(iconBox.right() + gap(m_side), 0, m_textWidth + 1, box.height());
+        painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          *m_tag.text);
+    }
+    painter->restore();
+}

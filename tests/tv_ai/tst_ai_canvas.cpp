@@ -1,0 +1,434 @@
+// The AI views' frame canvas: tinted sprite batches (placement, scale, rotation, source
+// rectangles, the two blends) and line batches (coverage with and without anti-aliasing,
+// widths, steep lines, hostile coordinates), mixed with QPainter work on one frame.
+#include "test_support.h"
+
+#include "kits/tv_ai/tv_ai.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QImage solid(QSize size, QRgb argb)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qPremultiply(argb));
+    return image;
+}
+
+QRgb at(const AiCanvas &canvas, int x, int y)
+{
+    return canvas.image().pixel(x, y);
+}
+
+/// The sum of the alpha of every pixel, in pixels of full cover.
+double coverage(const QImage &image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qAlpha(image.pixel(x, y));
+    return sum / 255;
+}
+
+bool near(int a, int b, int tolerance = 1)
+{
+    return std::abs(a - b) <= tolerance;
+}
+
+} // namespace
+
+class TstAiCanvas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void plusModulatesAndSaturates()
+    {
+        AiCanvas canvas;
+        canvas.begin(QSizeF(32, 32), 1, 0xFF000000);
+        const QImage white = solid(QSize(16, 16), 0xFFFFFFFF);
+        const AiCanvas::Sprite red{QPointF(16, 16), 1, 0, {}, 0x80FF0000};
+        const AiCanvas::Sprite batch[] = {red};
+        canvas.drawSprites(white, batch, AiCanvas::Blend::plus);
+        const QRgb once = at(canvas, 16, 16);
+        QVERIFY2(near(qRed(once), 128) && qGreen(once) == 0 && qBlue(once) == 0,
+                 qPrintable(QString::number(once, 16)));
+        QCOMPARE(qAlpha(once), 255);
+        // Outside the sprite nothing changed.
+        QCOMPARE(at(canvas, 2, 2), 0xFF000000u);
+        canvas.drawSprites(white, batch, AiCanvas::Blend::plus);
+        canvas.drawSprites(white, batch, AiCanvas::Blend::plus);
+        QCOMPARE(qRed(at(canvas, 16, 16)), 255);
+        QCOMPARE(qGreen(at(canvas, 16, 16)), 0);
+    }
+
+    void sourceOverComposes()
+    {
+        AiCanvas canvas;
+        canvas.begin(QSizeF(32, 32), 1, qPremultiply(0xFF0000FF));
+        const QImage white = solid(QSize(8, 8), 0xFFFFFFFF);
+        const AiCanvas::Sprite opaque{QPointF(8, 8), 1, 0, {}, 0xFFFF0000};
+        const AiCanvas::Sprite half{QPointF(24, 24), 1, 0, {}, 0x80FF0000};
+        const AiCanvas::Sprite batch[] = {opaque, half};
+        canvas.drawSprites(white, batch, AiCanvas::Blend::sourceOver);
+        QCOMPARE(at(canvas, 8, 8), 0xFFFF0000u);
+        const QRgb mixed = at(canvas, 24, 24);
+        QVERIFY(near(qRed(mixed), 128, 2) && near(qBlue(mixed), 127, 2));
+        QCOMPARE(qAlpha(mixed), 255);
+    }
+
+    void placementScaleAndRim()
+    {
+        AiCanvas canvas;
+        canvas.begin(QSizeF(64, 64));
+        const QImage white = solid(QSize(16, 16), 0xFFFFFFFF);
+        const AiCanvas::Sprite twice{QPointF(32, 32), 2, 0, {}, 0xFFFFFFFF};
+        const AiCanvas::Sprite batch[] = {twice};
+        canvas.drawSprites(white, batch, AiCanvas::Blend::plus);
+        // 32 × 32 pixels around the centre, soft at the rim.
+        QCOMPARE(qAlpha(at(canvas, 32, 32)), 255);
+        QCOMPARE(qAlpha(at(canvas, 17, 32)), 255);
+        QCOMPARE(qAlpha(at(canvas, 46, 32)), 255);
+        QCOMPARE(qAlpha(at(canvas, 14, 32)), 0);
+        QCOMPARE(qAlpha(at(canvas, 50, 32)), 0);
+        QVERIFY(std::fabs(coverage(canvas.image()) - 32 * 32) < 32 * 4);
+
+        // A tiny copy of a big glow: drawn from a small level, about its own size.
+        canvas.begin(QSizeF(64, 64));
+        const QImage glow = aiSprite(64, [](double r2) { return 1 - r2; });
+        const AiCanvas::Sprite tiny{QPointF(10.5, 10.5), 3.0 / 64, 0, {}, 0xFFFFFFFF};
+        const AiCanvas::Sprite small[] = {tiny};
+        canvas.drawSprites(glow, small, AiCanvas::Blend::plus);
+        QVERIFY(qAlpha(at(canvas, 10, 10)) > 64);
+        QCOMPARE(qAlpha(at(canvas, 14, 10)), 0);
+        QVERIFY(coverage(canvas.image()) < 9);
+    }
+
+    void rotationAndSourceRectangles()
+    {
+        // An atlas: left half red, right half green, each 8 × 8.
+        QImage atlas(16, 8, QImage::Format_ARGB32_Premultiplied);
+        atlas.fill(0);
+        {
+            QPainter p(&atlas);
+            p.fillRect(QRect(0, 0, 8, 8), QColor(Qt::red));
+            p.fillRect(QRect(8, 0, 8, 8), QColor(Qt::green));
+        }
+        AiCanvas canvas;
+        canvas.begin(QSizeF(64, 64));
+        const AiCanvas::Sprite green{QPointF(12, 12), 1, 0, QRect(8, 0, 8, 8), 0xFFFFFFFF};
+        // The whole atlas turned a quarter clockwise: red above, green below.
+        const AiCanvas::Sprite turned{QPointF(40, 40), 1, M_PI / 2, {}, 0xFFFFFFFF};
+        const AiCanvas::Sprite batch[] = {green, turned};
+        canvas.drawSprites(atlas, batch, AiCanvas::Blend::sourceOver);
+        QCOMPARE(at(canvas, 12, 12), 0xFF00FF00u);
+        QCOMPARE(at(canvas, 40, 34), 0xFFFF0000u);
+        QCOMPARE(at(canvas, 40, 46), 0xFF00FF00u);
+        QCOMPARE(qAlpha(at(canvas, 46, 40)), 0);
+        QCOMPARE(qAlpha(at(canvas, 34, 40)), 0);
+    }
+
+    void hostileSpritesAreSkipped()
+    {
+        AiCanvas canvas;
+        canvas.begin(QSizeF(16, 16));
+        const QImage white = solid(QSize(4, 4), 0xFFFFFFFF);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const AiCanvas::Sprite batch[] = {
+            {QPointF(nan, 4), 1, 0, {}, 0xFFFFFFFF},
+            {QPointF(4, 4), inf, 0, {}, 0xFFFFFFFF},
+            {QPointF(4, 4), -1, 0, {}, 0xFFFFFFFF},
+            {QPointF(4, 4), 1, nan, {}, 0xFFFFFFFF},
+            {QPointF(1e300, 4), 1, 0, {}, 0xFFFFFFFF},
+            {QPointF(4, 4), 1e12, 0, {}, 0xFFFFFFFF},
+            {QPointF(4, 4), 1, 0, QRect(100, 100, 4, 4), 0xFFFFFFFF},
+        };
+        canvas.drawSprites(white, batch, AiCanvas::Blend::plus);
+        QCOMPARE(coverage(canvas.image()), 0.0);
+        canvas.drawSprites(QImage(), batch, AiCanvas::Blend::plus);
+    }
+
+    void antialiasedLineCoversTwoRowsHalfEach()
+    {
+        AiCanvas canvas;
+        canvas.begin(QSizeF(32, 24));
+        const AiCanvas::Line line{QPointF(2, 11.0), QPointF(30, 11.0), 1, 0xFFFFFFFF};
+        const AiCanvas::Line batch[] = {line};
+        canvas.drawLines(batch, true);
+        QVERIFY(near(qAlpha(at(canvas, 16, 10)), 128));
+        QVERIFY(near(qAlpha(at(canvas, 16, 11)), 128));
+        QCOMPARE(qAlpha(at(canvas, 16, 9)), 0);
+        QCOMPARE(qAlpha(at(canvas, 16, 12)), 0);
+        QCOMPARE(qAlpha(at(canvas, 0, 10)), 0);
+        QVERIFY(std::fabs(coverage(canvas.image()) - 28) < 1);
+    }
+
+    void lineShapes_data()
+    {
+        QTest::addColumn<QPointF>("a");
+        QTest::addColumn<QPointF>("b");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("antialias");
+        QTest::addColumn<QPoint>("full");
+        QTest::addColumn<QPoint>("empty");
+        QTest::addColumn<double>("area");
+        QTest::newRow("hard row") << QPointF(2, 11.0) << QPointF(30, 11.0) << 1.0 << false
+                                  << QPoint(16, 10) << QPoint(16, 11) << 28.0;
+        QTest::newRow("steep") << QPointF(5.5, 2) << QPointF(5.5, 22) << 1.0 << true
+                               << QPoint(5, 12) << QPoint(6, 12) << 20.0;
+        QTest::newRow("reversed") << QPointF(30, 8.5) << QPointF(2, 8.5) << 1.0 << true
+                                  << QPoint(16, 8) << QPoint(16, 9) << 28.0;
+        QTest::newRow("clamped wide") << QPointF(2, 11.0) << QPointF(30, 11.0) << 10.0 << true
+                                      << QPoint(16, 11) << QPoint(16, 13) << 28 * 2.2;
+        QTest::newRow("clamped thin") << QPointF(2, 11.0) << QPointF(30, 11.0) << 0.1 << true
+                                      << QPoint(-1, -1) << QPoint(16, 12) << 28 * 0.9;
+        QTest::newRow("diagonal") << QPointF(2, 2) << QPointF(22, 22) << 1.5 << true
+                                  << QPoint(12, 12) << QPoint(20, 4) << std::hypot(20, 20) * 1.5;
+    }
+    void lineShapes()
+    {
+        QFETCH(QPointF, a);
+        QFETCH(QPointF, b);
+        QFETCH(double, width);
+        QFETCH(bool, antialias);
+        QFETCH(QPoint, full);
+        QFETCH(QPoint, empty);
+        QFETCH(double, area);
+        AiCanvas canvas;
+        canvas.begin(QSizeF(32, 24));
+        const AiCanvas::Line batch[] = {{a, b, width, 0xFFFFFFFF}};
+        canvas.drawLines(batch, antialias);
+        if (full.x() >= 0)
+            QCOMPARE(qAlpha(at(canvas, full.x(), full.y())), 255);
+        QCOMPARE(qAlpha(at(canvas, empty.x(), empty.y())), 0);
+        const double covered = coverage(canvas.image());
+        QVERIFY2(std::fabs(covered - area) < area * 0.08 + 1,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(covered).arg(area)));
+    }
+
+    void translucentLinesAndPlus()
+    {
+        AiCanvas canvas;
+        canvas.begin(QSizeF(32, 24), 1, 0xFF000000);
+        const AiCanvas::Line half{QPointF(0, 5.5), QPointF(32, 5.5), 1, 0x80FFFFFF};
+        const AiCanvas::Line batch[] = {half};
+        canvas.drawLines(batch, true);
+        QVERIFY(near(qRed(at(canvas, 10, 5)), 128));
+        QCOMPARE(qAlpha(at(canvas, 10, 5)), 255);
+        canvas.drawLines(batch, true, AiCanvas::Blend::plus);
+        canvas.drawLines(batch, true, AiCanvas::Blend::plus);
+        QCOMPARE(qRed(at(canvas, 10, 5)), 255);
+    }
+
+    void hostileLines()
+    {
+        AiCanvas canvas;
+        canvas.begin(QSizeF(32, 24));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const AiCanvas::Line batch[] = {
+            {QPointF(nan, 1), QPointF(4, 4), 1, 0xFFFFFFFF},
+            {QPointF(3, 3), QPointF(3, 3), 1, 0xFFFFFFFF},
+            {QPointF(1, 1), QPointF(9, 9), std::numeric_limits<double>::infinity(), 0},
+            // Far beyond the frame on both sides: only the frame's columns are walked.
+            {QPointF(-1e12, 20.5), QPointF(1e12, 20.5), 1, 0xFFFFFFFF},
+            {QPointF(10.5, -1e15), QPointF(10.5, 1e15), 1, 0xFFFFFFFF},
+            {QPointF(-1e9, -1e9), QPointF(1e9, 1e9 + 5), 1, 0xFFFFFFFF},
+        };
+        canvas.drawLines(batch, true);
+        canvas.drawLines(batch, false);
+        QCOMPARE(qAlpha(at(canvas, 16, 20)), 255);
+        QCOMPARE(qAlpha(at(canvas, 10, 12)), 255);
+    }
+
+    void painterAndBatchesShareTheFrame()
+    {
+        AiCanvas canvas;
+        canvas.begin(QSizeF(20, 10), 2);
+        QCOMPARE(canvas.image().size(), QSize(40, 20));
+        canvas.painter().fillRect(QRectF(0, 0, 5, 5), QColor(Qt::blue));
+        const QImage white = solid(QSize(2, 2), 0xFFFFFFFF);
+        const AiCanvas::Sprite sprite{QPointF(15, 5), 1, 0, {}, 0xFFFFFFFF};
+        const AiCanvas::Sprite sprites[] = {sprite};
+        canvas.drawSprites(white, sprites, AiCanvas::Blend::plus);
+        canvas.painter().fillRect(QRectF(0, 5, 5, 5), QColor(Qt::red));
+        canvas.end();
+        QCOMPARE(at(canvas, 2, 2), 0xFF0000FFu);
+        QCOMPARE(at(canvas, 30, 10), 0xFFFFFFFFu);
+        QCOMPARE(at(canvas, 2, 16), 0xFFFF0000u);
+        QCOMPARE(canvas.image().devicePixelRatio(), 2.0);
+    }
+
+    void coverTakesThePlaceOfTheFillOnlyOnAFreshFrame()
+    {
+        const QRgb ground = 0xFF102030;
+        AiCanvas canvas;
+        canvas.begin(QSizeF(20, 10), 2, ground);
+        QCOMPARE(canvas.deviceSize(), QSize(40, 20));
+        QImage frame = solid(QSize(40, 20), 0xFF336699);
+        frame.setPixel(39, 19, 0xFFFFFFFF);
+        frame.setDevicePixelRatio(2);
+        QVERIFY(canvas.cover(frame));
+        canvas.end();
+        QCOMPARE(canvas.image(), frame); // every pixel, the last one too; no fill over it
+
+        // A frame of another size or format, or one that is already drawn on, keeps the fill.
+        canvas.begin(QSizeF(20, 10), 2, ground);
+        QVERIFY(!canvas.cover(solid(QSize(40, 19), 0xFF336699)));
+        QVERIFY(!canvas.cover(frame.convertToFormat(QImage::Format_RGB32)));
+        QCOMPARE(at(canvas, 0, 0), ground);
+        canvas.begin(QSizeF(20, 10), 2, ground);
+        canvas.painter().fillRect(QRectF(0, 0, 1, 1), QColor(Qt::red));
+        QVERIFY(!canvas.cover(frame));
+        canvas.end();
+        QCOMPARE(at(canvas, 0, 0), 0xFFFF0000u);
+        QCOMPARE(at(canvas, 30, 10), ground);
+    }
+
+    // A layer drawn at a quarter (or half) of the frame's resolution is magnified bilinearly
+    // over the background: every frame pixel is the background plus the layer at the pixel
+    // centre's place in it, held at the layer's edges, in the fast runs and in the rest.
+    void underlayMagnifiesTheLayerOverTheBackground_data()
+    {
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<QSize>("frame");
+        QTest::newRow("quarter, wide") << 4 << QSize(61, 9);
+        QTest::newRow("quarter, narrow") << 4 << QSize(7, 6);
+        QTest::newRow("quarter, odd size") << 4 << QSize(42, 5);
+        QTest::newRow("half") << 2 << QSize(23, 7);
+    }
+    void underlayMagnifiesTheLayerOverTheBackground()
+    {
+        QFETCH(int, factor);
+        QFETCH(QSize, frame);
+        const QSize small((frame.width() + factor - 1) / factor,
+                          (frame.height() + factor - 1) / factor);
+        QImage layer(small, QImage::Format_ARGB32_Premultiplied);
+        AiRng rng(7);
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x) {
+                const int a = int(rng() * 200);
+                layer.setPixel(x, y, qRgba(int(rng() * a), int(rng() * a), int(rng() * a), a));
+            }
+        const QRgb ground = 0xFF102030;
+        AiCanvas canvas;
+        canvas.begin(QSizeF(frame), 1, ground);
+        QVERIFY(canvas.underlay(layer, factor));
+        canvas.end();
+        const auto sample = [&](double u, double v, int shift) {
+            u = std::clamp(u, 0.0, small.width() - 1.0);
+            v = std::clamp(v, 0.0, small.height() - 1.0);
+            const int i = std::min(int(u), small.width() - 1);
+            const int j = std::min(int(v), small.height() - 1);
+            const int i1 = std::min(i + 1, small.width() - 1);
+            const int j1 = std::min(j + 1, small.height() - 1);
+            const auto c = [&](int x, int y) {
+                return double((layer.pixel(x, y) >> shift) & 0xFF);
+            };
+            const double fu = u - i;
+            const double fv = v - j;
+            return (c(i, j) * (1 - fu) + c(i1, j) * fu) * (1 - fv) +
+                   (c(i, j1) * (1 - fu) + c(i1, j1) * fu) * fv;
+        };
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                for (const int shift : {0, 8, 16}) {
+                    const double want =
+                        std::min(255.0, ((ground >> shift) & 0xFF) +
+                                            sample((x + 0.5) / factor - 0.5,
+                                                   (y + 0.5) / factor - 0.5, shift));
+                    const int got = int((at(canvas, x, y) >> shift) & 0xFF);
+                    if (std::abs(got - want) > 2.5)
+                        QFAIL(qPrintable(QStringLiteral("pixel %1,%2 channel %3: %4, not %5")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(shift / 8)
+                                             .arg(got)
+                                             .arg(want)));
+                }
+    }
+
+    void underlayOnlyOnAFreshFrameAndBatchesGoOverIt()
+    {
+        const QRgb ground = 0xFF000000;
+        QImage layer(QSize(5, 3), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(qPremultiply(0x80FF0000));
+        AiCanvas canvas;
+        canvas.begin(QSizeF(20, 10), 1, ground);
+        canvas.painter().fillRect(QRectF(0, 0, 1, 1), QColor(Qt::blue));
+        QVERIFY(!canvas.underlay(layer, 4));
+        canvas.end();
+        QCOMPARE(at(canvas, 10, 5), ground);
+
+        canvas.begin(QSizeF(20, 10), 1, ground);
+        QVERIFY(!canvas.underlay(layer, 3));
+        QVERIFY(!canvas.underlay(layer.convertToFormat(QImage::Format_RGB32), 4));
+        QVERIFY(canvas.underlay(layer, 4));
+        QVERIFY(!canvas.underlay(layer, 4));
+        QVERIFY(!canvas.cover(solid(QSize(20, 10), 0xFF336699)));
+        const QImage white = solid(QSize(2, 2), 0xFF0000FF);
+        const AiCanvas::Sprite sprite{QPointF(15, 5), 1, 0, {}, 0xFFFFFFFF};
+        const AiCanvas::Sprite sprites[] = {sprite};
+        canvas.drawSprites(white, sprites, AiCanvas::Blend::plus);
+        canvas.end();
+        QCOMPARE(at(canvas, 2, 2), qRgb(0x80, 0, 0));
+        QCOMPARE(at(canvas, 15, 5), qRgb(0x80, 0, 0xFF));
+        // The frame lets the layer go once filled: the next frame draws into it without a copy.
+        QVERIFY(layer.isDetached());
+    }
+
+    // Two threads sharing a pass's bands draw every pixel as one thread does: the background
+    // and underlay, sprites, lines and painter work in their order, frame after frame.
+    void aPassSharedByTwoThreadsDrawsTheSameFrame()
+    {
+        QImage layer(QSize(120, 68), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter p(&layer);
+            p.fillRect(QRect(10, 10, 60, 30), QColor(40, 80, 120, 90));
+        }
+        const QImage dot = solid(QSize(8, 8), 0xFFFFFFFF);
+        AiRng rng(11);
+        std::vector<AiCanvas::Sprite> sprites;
+        for (int i = 0; i < 3'000; ++i)
+            sprites.push_back({QPointF(rng() * 480, rng() * 270),
+                               0.2 + rng(),
+                               rng() * 0.5,
+                               {},
+                               qRgba(int(rng() * 255), 90, 200, 160)});
+        std::vector<AiCanvas::Line> lines;
+        for (int i = 0; i < 2'000; ++i)
+            lines.push_back({QPointF(rng() * 480, rng() * 270), QPointF(rng() * 480, rng() * 270),
+                             0.9 + rng(), qRgba(200, int(rng() * 255), 90, 120)});
+        const auto frame = [&](AiCanvas &canvas, int threads) {
+            canvas.setPassThreads(threads);
+            canvas.begin(QSizeF(480, 270), 1, 0xFF050510);
+            if (!canvas.underlay(layer, 4))
+                return QImage();
+            canvas.drawSprites(dot, sprites, AiCanvas::Blend::plus);
+            canvas.drawLines(lines, true, AiCanvas::Blend::sourceOver);
+            canvas.painter().fillRect(QRectF(100, 100, 50, 20), QColor(255, 0, 0, 128));
+            canvas.drawLines(std::span(lines).first(500), false, AiCanvas::Blend::plus);
+            canvas.end();
+            return canvas.image().copy();
+        };
+        AiCanvas one;
+        AiCanvas two;
+        for (int round = 0; round < 3; ++round) {
+            const QImage single = frame(one, 1);
+            QVERIFY(!single.isNull());
+            QCOMPARE(frame(two, 2), single);
+        }
+        QCOMPARE(two.passThreads(), 2);
+        two.setPassThreads(7);
+        QCOMPARE(two.passThreads(), 2);
+        QVERIFY(layer.isDetached());
+    }
+};
+
+QTEST_MAIN(TstAiCanvas)
+#include "tst_ai_canvas.moc"

@@ -1,0 +1,379 @@
+// The television kit's live dot, clock, avatar and painted frame, looked at in pictures.
+#include "loopback_server.h"
+#include "manual_clock.h"
+#include "test_support.h"
+
+#include "core/media_cache.h"
+#include "kits/tv_frame/check_page.h"
+#include "kits/tv_frame/chrome.h"
+#include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_rail.h"
+#include "ui/theme/motion.h"
+
+#include <QDateTime>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+/// Paints one item alone on white at scale 1, the item's origin at `origin`.
+QImage picture(QGraphicsItem &item, QSize size, QPointF origin)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QGraphicsScene scene;
+    scene.addItem(&item);
+    item.setPos(origin);
+    {
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)),
+                     QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    scene.removeItem(&item);
+    return image;
+}
+
+qint64 utc(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toMSecsSinceEpoch();
+}
+
+} // namespace
+
+class TstTvChrome : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_server.mapHosts({"core.brisel.test"});
+        kAwait(KCachedImage::clearDisk()); // photos of an earlier run would answer from disk
+    }
+    void init() { m_server.clearRequests(); }
+
+    void liveDotPulses()
+    {
+        KManualClock clock;
+        VaduPulse dot(true, 9, true);
+        QCOMPARE(dot.haloSpread(), 0.0);
+        clock.advance(std::chrono::milliseconds(700));
+        QVERIFY(qFuzzyCompare(dot.haloSpread(), 4.0));
+        QVERIFY(qFuzzyCompare(dot.haloOpacity(), 0.53 / 2));
+        clock.advance(std::chrono::milliseconds(700)); // 1.4 s: full spread, faded out
+        QVERIFY(qFuzzyCompare(dot.haloSpread(), 8.0));
+        QVERIFY(qAbs(dot.haloOpacity()) < 1e-9);
+        // Nothing around the dot until the pulse starts again at 2 s.
+        for (int step = 0; step < 5; ++step) {
+            clock.advance(std::chrono::milliseconds(100));
+            QVERIFY(qAbs(dot.haloOpacity()) < 1e-9);
+            const QImage shot = picture(dot, QSize(40, 40), QPointF(20, 20));
+            QCOMPARE(shot.pixelColor(20 + 9, 20), QColor(Qt::white));
+        }
+        clock.advance(std::chrono::milliseconds(100)); // 2.0 s
+        QCOMPARE(dot.phase(), 0.0);
+        clock.advance(std::chrono::milliseconds(300));
+        const QImage growing = picture(dot, QSize(40, 40), QPointF(20, 20));
+        QVERIFY(growing.pixelColor(20 + 6, 20) != QColor(Qt::white)); // inside the halo
+        QCOMPARE(growing.pixelColor(20, 20), QColor(0x1FD05F));
+
+        VaduPulse off(false, 9, true);
+        clock.advance(std::chrono::milliseconds(300));
+        QCOMPARE(off.haloSpread(), 0.0);
+        const QImage grey = picture(off, QSize(40, 40), QPointF(20, 20));
+        QCOMPARE(grey.pixelColor(20, 20), QColor(0x94A3B8));
+        QCOMPARE(grey.pixelColor(20 + 7, 20), QColor(Qt::white));
+        QCOMPARE(clock.activeTimers(), 2); // the tick runs while off too
+    }
+
+    void clockTexts()
+    {
+        const qint64 at = utc("2025-03-03T15:00:05Z");
+        QCOMPARE(VaduClock::timeText(at, 0), QStringLiteral("00:00:05"));
+        QCOMPARE(VaduClock::dateText(at, 0, QStringLiteral("jp")),
+                 QStringLiteral("2025/03/04 (火) JST"));
+        QCOMPARE(VaduClock::timeText(at, -60000), QStringLiteral("23:59:05"));
+        QCOMPARE(VaduClock::dateText(at, -60000, QStringLiteral("jp")),
+                 QStringLiteral("2025/03/03 (月) JST"));
+        const qint64 monday = utc("2025-03-03T03:00:00Z");
+        QCOMPARE(VaduClock::dateText(monday, 0, QStringLiteral("pt")),
+                 QStringLiteral("2025/03/03 (seg) JST"));
+        QCOMPARE(VaduClock::dateText(monday, 0, QStringLiteral("es")),
+                 QStringLiteral("2025/03/03 (Mon) JST"));
+        QCOMPARE(VaduClock::dateText(monday, 0, QStringLiteral("tl")),
+                 QStringLiteral("2025/03/03 (Lun) JST"));
+        const qint64 sunday = utc("2025-03-09T03:00:00Z");
+        QCOMPARE(VaduClock::dateText(sunday, 0, QStringLiteral("pt")),
+                 QStringLiteral("2025/03/09 (dom) JST"));
+    }
+
+    void avatarContents()
+    {
+        vaduSetBaseUrl(QStringLiteral("https://core.brisel.test"));
+        const kjson::Object lower = {{"name", "ana"}};
+        VaduAvatar a(&lower, 40);
+        QCOMPARE(a.content(), VaduAvatar::Content::Initial);
+        QCOMPARE(a.letter(), QStringLiteral("a"));
+        QCOMPARE(a.toolTip(), QStringLiteral("ana"));
+
+        const kjson::Object onlyInitial = {{"initial", "K"}};
+        QCOMPARE(VaduAvatar(&onlyInitial, 40).content(), VaduAvatar::Content::PersonIcon);
+
+        VaduAvatar nobody(nullptr, 40);
+        QCOMPARE(nobody.content(), VaduAvatar::Content::PersonIcon);
+        const QImage empty = picture(nobody, QSize(44, 44), QPointF(2, 2));
+        QCOMPARE(empty.pixelColor(2 + 6, 2 + 20), QColor(0xF1F5F9));  // fill, left of the icon
+        QCOMPARE(empty.pixelColor(2 + 1, 2 + 20), QColor(Qt::white)); // border
+
+        QCOMPARE(VaduAvatar::firstGrapheme(QStringLiteral("e\u0301lan")),
+                 QStringLiteral("e\u0301"));
+        QCOMPARE(VaduAvatar::firstGrapheme(QStringLiteral("\U0001F600 x")),
+                 QStringLiteral("\U0001F600"));
+
+        // An icon with a background wins over a photo and is drawn white.
+        const kjson::Object withPhoto = {{"name", "Ana"}, {"photo", "/p/ana.png"}};
+        VaduAvatar::Options options;
+        options.icon = VaduIcon{0xF0D1};
+        options.background = QColor(0x1468E8);
+        VaduAvatar tinted(&withPhoto, 40, options);
+        QCOMPARE(tinted.content(), VaduAvatar::Content::Icon);
+        const QImage icon = picture(tinted, QSize(44, 44), QPointF(2, 2));
+        QSet<QRgb> colours;
+        for (int x = 12; x < 32; ++x)
+            colours.insert(icon.pixel(x, 22));
+        QVERIFY(colours.contains(QColor(Qt::white).rgb()));
+        QVERIFY(colours.contains(QColor(0x1468E8).rgb()));
+        QVERIFY(m_server.requestsTo(QStringLiteral("/p/ana.png")).isEmpty());
+    }
+
+    void avatarPhotoWithoutCredentials()
+    {
+        m_server.on("GET", "/p/photo.png",
+                    KScript::raw(200, "image/png", kPng(QColor(0xFF0000), QSize(200, 200))));
+        vaduSetBaseUrl(QStringLiteral("https://core.brisel.test"));
+        const kjson::Object person = {{"name", "Rui"}, {"photo", "/p/photo.png"}};
+        VaduAvatar avatar(&person, 36);
+        QCOMPARE(avatar.content(), VaduAvatar::Content::Photo);
+        QCOMPARE(avatar.photoUrl(), QStringLiteral("https://core.brisel.test/p/photo.png"));
+        QCOMPARE(avatar.photoWidth(), 72);
+        QVERIFY(kWaitFor([&] { return avatar.hasPhoto(); }));
+        const QList<KLocalHttpRequest> requests =
+            m_server.requestsTo(QStringLiteral("/p/photo.png"));
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests[0].header("Authorization").isEmpty());
+        const QImage shot = picture(avatar, QSize(40, 40), QPointF(2, 2));
+        QCOMPARE(shot.pixelColor(20, 20), QColor(0xFF0000));
+
+        // A photo that fails shows the initial.
+        m_server.on("GET", "/p/missing.png", KScript::raw(404, "text/plain", "no"));
+        const kjson::Object broken = {{"name", "Zé"}, {"photo", "/p/missing.png"}};
+        VaduAvatar fallback(&broken, 36);
+        QSignalSpy settled(&fallback, &VaduAvatar::photoSettled);
+        QVERIFY(kWaitFor([&] { return settled.count() == 1; }));
+        QVERIFY(!fallback.hasPhoto());
+        QCOMPARE(fallback.letter(), QStringLiteral("Z"));
+    }
+
+    void frameScalesAndTakesRemoteKeys()
+    {
+        VaduFrame frame;
+        frame.resize(640, 400);
+        QList<VaduKey> keys;
+        frame.setRemoteKey([&](VaduKey key) {
+            keys.append(key);
+            return true;
+        });
+        int builds = 0;
+        QSizeF built;
+        frame.setBuilder([&](QGraphicsWidget *root, const VaduMetrics &m) {
+            ++builds;
+            built = QSizeF(m.w, m.h);
+            auto *edit = new QLineEdit;
+            edit->setObjectName(QStringLiteral("field"));
+            auto *proxy = new QGraphicsProxyWidget(root);
+            proxy->setWidget(edit);
+        });
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(kWaitFor([&] { return builds >= 1; }));
+        kDrainEvents();
+        QCOMPARE(builds, 1); // the builder and the first resize made one build
+        QCOMPARE(built, QSizeF(1280, 800));
+        QCOMPARE(frame.scale(), 0.5);
+        frame.rebuild();
+        frame.rebuild();
+        kDrainEvents();
+        QCOMPARE(builds, 2);
+
+        frame.setFocus();
+        QTest::keyClick(&frame, Qt::Key_Right);
+        QTest::keyClick(&frame, Qt::Key_Space);
+        QCOMPARE(keys, (QList<VaduKey>{VaduKey::right, VaduKey::ok}));
+        // Focus in a writable field: arrows and Space edit it.
+        auto *edit = frame.findChild<QLineEdit *>(QStringLiteral("field"));
+        if (!edit) {
+            const QList<QGraphicsItem *> items = frame.scene()->items();
+            for (QGraphicsItem *item : items) {
+                if (auto *proxy = qgraphicsitem_cast<QGraphicsProxyWidget *>(item))
+                    edit = qobject_cast<QLineEdit *>(proxy->widget());
+            }
+        }
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("ab"));
+        edit->setFocus();
+        frame.scene()->setFocusItem(edit->graphicsProxyWidget());
+        QVERIFY(vaduEditingText(frame.scene()));
+        QTest::keyClick(&frame, Qt::Key_Left);
+        QTest::keyClick(&frame, Qt::Key_Space);
+        QCOMPARE(keys.size(), 2);
+        QCOMPARE(edit->text(), QStringLiteral("a b"));
+        edit->setReadOnly(true);
+        QVERIFY(!vaduEditingText(frame.scene()));
+    }
+
+    void railLooks()
+    {
+        KMotion::setFactor(0);
+        VaduProgress progress;
+        progress.setValue(0.5);
+        TvRail::Config config;
+        config.items = {{"a", "Map", "map", ""}, {"b", "Tasks", "list-checks", ""}};
+        config.selected = 0;
+        config.cursor = 0;
+        config.progress = &progress;
+        config.width = 96;
+        TvRail rail(config, 300);
+        const int left = 5;
+        const int top = 8;
+        const QColor accent(0x1468E8);
+        const auto columnHas = [](const QImage &image, int x, const QColor &colour) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+            }
+            return false;
+        };
+        // Cursor on the selected entry: fill, outline and frame, accent bar, progress bar.
+        const QImage both = picture(rail, QSize(100, 300), QPointF(0, 0));
+        QCOMPARE(both.pixelColor(left + 43, top + 2), accent);
+        QCOMPARE(both.pixelColor(left + 75, top + 15), QColor(0xE8F1FF));
+        QCOMPARE(both.pixelColor(left + 1, top + 30), accent);
+        QVERIFY(columnHas(both, left + 10, accent));
+        QVERIFY(columnHas(both, left + 70, QColor(0xDCE8FA)));
+        // No cursor: no frame; the selected look stays.
+        rail.setSelection(0, std::nullopt);
+        const QImage selected = picture(rail, QSize(100, 300), QPointF(0, 0));
+        QCOMPARE(selected.pixelColor(left + 43, top + 2), QColor(0xE8F1FF));
+        QCOMPARE(selected.pixelColor(left + 1, top + 30), accent);
+        // The progress bar follows its value without a rebuild.
+        progress.setValue(1.0);
+        const QImage full = picture(rail, QSize(100, 300), QPointF(0, 0));
+        QVERIFY(!columnHas(full, left + 70, QColor(0xDCE8FA)));
+        QVERIFY(columnHas(full, left + 70, accent));
+        // Moving the selection moves the bar and the fill.
+        rail.setSelection(1, std::nullopt);
+        const QImage moved = picture(rail, QSize(100, 300), QPointF(0, 0));
+        QCOMPARE(moved.pixelColor(left + 75, top + 15), QColor(Qt::white));
+        QCOMPARE(moved.pixelColor(left + 1, top + 30), QColor(Qt::white));
+
+        // Taps give the entry's index.
+        int tapped = -1;
+        config.onSelect = [&](int index) { tapped = index; };
+        QGraphicsScene scene;
+        auto *tappable = new TvRail(config, 300);
+        scene.addItem(tappable);
+        QGraphicsView view(&scene);
+        view.resize(120, 320);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QGraphicsItem *second = nullptr;
+        for (QGraphicsItem *item : tappable->childItems()) {
+            if (auto *object = item->toGraphicsObject();
+                object && object->objectName() == u"tv-rail-b")
+                second = item;
+        }
+        QVERIFY(second);
+        const QPoint at = view.mapFromScene(second->mapToScene(second->boundingRect().center()));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(tapped, 1);
+    }
+
+    void railBarRepaintLeavesTheFullPicture()
+    {
+        // The rail in a scaled frame placed off the window's corner: a repaint of its progress
+        // bar alone (which draws no entry's icon or label) leaves the same pixels as painting
+        // the whole frame again.
+        KMotion::setFactor(0);
+        VaduProgress progress;
+        progress.setValue(0.25);
+        QWidget window;
+        window.resize(1000, 700);
+        VaduFrame frame(&window);
+        frame.setGeometry(37, 23, 960, 640);
+        frame.setBuilder([&progress](QGraphicsWidget *root, const VaduMetrics &) {
+            TvRail::Config config;
+            config.items = {{"a", "Map", "map", "FENLO"}, {"b", "Tasks", "list-checks", ""}};
+            config.selected = 1;
+            config.progress = &progress;
+            config.width = 96;
+            auto *rail = new TvRail(config, 600, root);
+            rail->setPos(12.3, 80.7);
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        frame.flush();
+        kDrainEvents();
+        const auto shot = [&window] {
+            return window.screen()
+                ->grabWindow(window.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage before = shot();
+        progress.setValue(0.75);
+        kDrainEvents();
+        const QImage afterBar = shot();
+        QVERIFY(afterBar != before);
+        frame.viewport()->repaint();
+        kDrainEvents();
+        QCOMPARE(shot(), afterBar);
+    }
+
+    void checkPagePictures_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow") << QSize(420, 860);
+        QTest::newRow("wide") << QSize(1440, 900);
+    }
+    void checkPagePictures()
+    {
+        QFETCH(QSize, size);
+        VaduCheckPage page;
+        page.resize(size);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(kWaitFor([&] { return page.frame()->buildCount() >= 1; }));
+        page.frame()->flush();
+        const QImage shot = page.frame()->grab().toImage();
+        QVERIFY(!shot.isNull());
+        // The rail is white on the frame's ground, at the frame's scale.
+        const qreal s = page.frame()->scale();
+        const QPoint inRail(int((20 + 8) * s), int(page.frame()->height() * 0.95));
+        QCOMPARE(shot.pixelColor(inRail), QColor(Qt::white));
+        auto *rail = page.frame()->scene()->items().isEmpty() ? nullptr : page.frame()->root();
+        QVERIFY(rail);
+    }
+
+private:
+    KTestRoot m_root;
+    KLoopbackServer m_server;
+};
+
+QTEST_MAIN(TstTvChrome)
+#include "tst_tv_chrome.moc"

@@ -1,0 +1,1067 @@
+// The V2 television frame: page loop, paging blocks, rotation, remote cursor, texts, scale,
+// header, footer and cells, driven through a small view over an in-process source.
+#include "manual_clock.h"
+#include "test_support.h"
+
+#include "core/detach.h"
+#include "kits/tv_frame/chrome.h"
+#include "kits/tv_frame/model_view.h"
+#include "kits/tv_frame/page_loop.h"
+#include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/v2_cells.h"
+#include "kits/tv_frame/v2_view.h"
+#include "ui/theme/motion.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsEffect>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <QCoro/QCoroSignal>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+kjson::Object page(const char *extra = "{}", const char *payload = R"({"ok":true,"sig":"s1"})")
+{
+    kjson::Object out = kjson::parse(QByteArray(extra))->as_object();
+    out["payload"] = kjson::parse(QByteArray(payload))->as_object();
+    return out;
+}
+
+/// Opens once the test says so: holds a page answer in flight.
+class Gate final : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void open();
+};
+
+/// A source of queued page answers: a map is served, an empty answer fails.
+class QueueSource final : public TvV2Source {
+public:
+    QCoro::Task<kjson::Object> page(QString lang) override
+    {
+        langs.append(lang);
+        ++pages;
+        if (gate) {
+            Gate *held = gate;
+            co_await qCoro(held, &Gate::open);
+        }
+        std::optional<kjson::Object> next = answers.isEmpty() ? last : answers.takeFirst();
+        if (!next)
+            throw std::runtime_error("down");
+        last = next;
+        co_return *next;
+    }
+    QCoro::Task<QString> sig() override
+    {
+        ++sigs;
+        if (sigFails)
+            throw std::runtime_error("sig down");
+        co_return sigValue;
+    }
+    QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<kjson::Object> fileMeta(qint64, qint64, QString) override { co_return {}; }
+    QCoro::Task<QByteArray> filePage(qint64, qint64, int) override { co_return {}; }
+    QCoro::Task<QString> fileRaw(qint64, qint64) override { co_return {}; }
+    QCoro::Task<QByteArray> fileModel(qint64, qint64) override { co_return {}; }
+
+    QList<std::optional<kjson::Object>> answers;
+    std::optional<kjson::Object> last;
+    QString sigValue = QStringLiteral("s1");
+    bool sigFails = false;
+    int pages = 0;
+    int sigs = 0;
+    QStringList langs;
+    Gate *gate = nullptr;
+};
+
+/// A view of blocks whose lines the test sets: each line of `heights` with `cells` cells.
+class TestView final : public V2View {
+public:
+    using V2View::V2View;
+
+    struct Shape {
+        QList<qreal> heights;
+        int cells = 1;
+    };
+    QMap<QString, Shape> shapes;
+    QStringList order;
+    QStringList paging;
+    QMap<QString, std::map<VaduKey, QString>> links;
+    QList<VaduKey> edges;
+    QStringList activated;
+    qreal blockHeight = 100;
+    // Blocks whose lines hold a spinner (an element that repaints itself).
+    QStringList spinning;
+    int dataCalls = 0;
+    bool refuse = false;
+
+protected:
+    void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override
+    {
+        qreal x = box.left();
+        for (auto it = shapes.begin(); it != shapes.end(); ++it) {
+            const QString id = it.key();
+            const Shape shape = it.value();
+            V2Item *card = v2Block(
+                m, QString::number(shape.heights.size()), QStringLiteral("nothing"),
+                *Fa::icon(u"truck"), id,
+                [this, id, shape](qreal) {
+                    QList<V2Line> lines;
+                    for (int i = 0; i < shape.heights.size(); ++i) {
+                        V2Line line;
+                        line.height = shape.heights[i];
+                        for (int c = 0; c < shape.cells; ++c) {
+                            line.cells.append([this, id, i, c] {
+                                activated.append(QStringLiteral("%1/%2/%3").arg(id).arg(i).arg(c));
+                            });
+                        }
+                        const bool spinner = spinning.contains(id);
+                        line.builder = [spinner](std::optional<int> cell, QSizeF, QGraphicsItem *) {
+                            V2Row::Config row;
+                            row.selected = cell.has_value();
+                            if (spinner)
+                                row.child = new V2Spinner(16, Qt::black);
+                            return new V2Row(row);
+                        };
+                        lines.append(line);
+                    }
+                    return lines;
+                },
+                id, QColor(0xFF1468E8));
+            card->setParentItem(parent);
+            // Header and top bar above the lines area: the area is `blockHeight` high.
+            card->resize({200, blockHeight + headerOf(m)});
+            card->setPos(x, box.top());
+            x += 210;
+        }
+    }
+    void onData() override
+    {
+        ++dataCalls;
+        if (refuse)
+            throw VaduTypeError("not a list");
+    }
+    QStringList pagingBlocks() const override { return paging; }
+    QStringList firstOrder() const override { return order; }
+    QString nav(const QString &block, VaduKey key) const override
+    {
+        const auto it = links.find(block);
+        if (it == links.end())
+            return {};
+        const auto found = it->find(key);
+        return found == it->end() ? QString() : found->second;
+    }
+    bool edgeKey(VaduKey key, const V2Cursor &) override
+    {
+        edges.append(key);
+        return false;
+    }
+
+public:
+    static qreal headerOf(const VaduMetrics &m)
+    {
+        const qreal s = m.h3();
+        return 4 + (m.tall() ? 12 : 8) + std::max({1 + s, s * 1.2, m.count() * 1.2 + 4});
+    }
+};
+
+struct Fixture {
+    explicit Fixture(QSize size = {1280, 720}, QString lang = QStringLiteral("en"),
+                     VaduHost host = {})
+    {
+        source.answers = {page()};
+        view = std::make_unique<TestView>(&source, std::move(lang), std::move(host));
+    }
+    void show(QSize size = {1280, 720})
+    {
+        view->resize(size);
+        view->show();
+        QCoreApplication::processEvents();
+        clock.advance(0ms);
+        view->flush();
+    }
+    KManualClock clock;
+    QueueSource source;
+    std::unique_ptr<TestView> view;
+};
+
+template <typename T>
+QList<T *> itemsOf(QGraphicsScene *scene, const QString &name = {})
+{
+    QList<T *> out;
+    for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
+        auto *object = dynamic_cast<T *>(item);
+        if (object && (name.isEmpty() || object->objectName() == name))
+            out.append(object);
+    }
+    return out;
+}
+
+QImage paintScene(QGraphicsScene *scene)
+{
+    QImage image(scene->sceneRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene->render(&painter, QRectF(QPointF(), image.size()), scene->sceneRect());
+    return image;
+}
+
+/// The scene painted as it is and with every element painting itself (no kept pictures): the
+/// pixels that differ by more than compositing rounding.
+int pictureDrift(QGraphicsScene *scene)
+{
+    const QImage kept = paintScene(scene);
+    QList<QGraphicsEffect *> effects;
+    for (QGraphicsItem *item : scene->items()) {
+        if (item->graphicsEffect() && item->graphicsEffect()->isEnabled()) {
+            effects.append(item->graphicsEffect());
+            item->graphicsEffect()->setEnabled(false);
+        }
+    }
+    const QImage direct = paintScene(scene);
+    for (QGraphicsEffect *effect : effects)
+        effect->setEnabled(true);
+    int drift = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(kept.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(direct.constScanLine(y));
+        for (int x = 0; x < kept.width(); ++x) {
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > 2 ||
+                std::abs(qGreen(a[x]) - qGreen(b[x])) > 2 ||
+                std::abs(qBlue(a[x]) - qBlue(b[x])) > 2 ||
+                std::abs(qAlpha(a[x]) - qAlpha(b[x])) > 2)
+                ++drift;
+        }
+    }
+    return drift;
+}
+
+QString textOf(QGraphicsScene *scene, const QString &name)
+{
+    const QList<V2Text *> found = itemsOf<V2Text>(scene, name);
+    return found.isEmpty() ? QStringLiteral("<none>") : found.first()->text();
+}
+
+} // namespace
+
+class TstTvV2 : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { KMotion::setFactor(0); }
+
+    void blockPages_data()
+    {
+        QTest::addColumn<QList<qreal>>("heights");
+        QTest::addColumn<qreal>("avail");
+        QTest::addColumn<QList<int>>("starts");
+        QTest::addColumn<QList<int>>("lastRange");
+        QTest::newRow("last page filled back")
+            << QList<qreal>{40, 40, 40} << 100.0 << QList<int>{0, 1} << QList<int>{1, 3};
+        QTest::newRow("tall line alone")
+            << QList<qreal>{300} << 100.0 << QList<int>{0} << QList<int>{0, 1};
+        QTest::newRow("half-pixel slack")
+            << QList<qreal>{50, 50} << 99.6 << QList<int>{0} << QList<int>{0, 2};
+        QTest::newRow("no slack left")
+            << QList<qreal>{50, 50} << 99.0 << QList<int>{0, 1} << QList<int>{1, 2};
+        QTest::newRow("tall line between")
+            << QList<qreal>{30, 300, 30} << 100.0 << QList<int>{0, 1, 2} << QList<int>{2, 3};
+        QTest::newRow("no lines") << QList<qreal>{} << 100.0 << QList<int>{0} << QList<int>{0, 0};
+    }
+    void blockPages()
+    {
+        QFETCH(QList<qreal>, heights);
+        QFETCH(qreal, avail);
+        QFETCH(QList<int>, starts);
+        QFETCH(QList<int>, lastRange);
+        V2Block block;
+        QList<V2Line> lines;
+        for (qreal h : heights)
+            lines.append(V2Line{h, {}, {}});
+        block.layout(lines, avail);
+        QCOMPARE(block.starts, starts);
+        const auto [start, end] = block.range(block.pageCount() - 1);
+        QCOMPARE((QList<int>{start, end}), lastRange);
+        for (int i = 0; i < heights.size(); ++i)
+            QVERIFY(block.range(block.pageOf(i)).first <= i);
+    }
+
+    void blockKeepsPageUntilItShrinks()
+    {
+        V2Block block;
+        const QList<V2Line> three{
+            {40, {}, {}}, {40, {}, {}}, {40, {}, {}}, {40, {}, {}}, {40, {}, {}}};
+        QVERIFY(block.layout(three, 100));
+        block.page = 2;
+        QVERIFY(!block.layout(three, 100));
+        QCOMPARE(block.page, 2);
+        QVERIFY(block.layout(three.mid(0, 2), 100));
+        QCOMPARE(block.page, 0);
+    }
+
+    void loopPeriods_data()
+    {
+        QTest::addColumn<QByteArray>("top");
+        QTest::addColumn<qint64>("sigMs");
+        QTest::addColumn<qint64>("refreshMs");
+        QTest::newRow("absent") << QByteArray("{}") << qint64(10000) << qint64(60000);
+        QTest::newRow("zero") << QByteArray(R"({"sig_ms":0})") << qint64(10000) << qint64(60000);
+        QTest::newRow("quarter second")
+            << QByteArray(R"({"sig_ms":250,"refresh_ms":30000})") << qint64(1000) << qint64(30000);
+        QTest::newRow("text") << QByteArray(R"({"sig_ms":"4000","refresh_ms":-5})") << qint64(4000)
+                              << qint64(60000);
+        QTest::newRow("not a number")
+            << QByteArray(R"({"sig_ms":"x","refresh_ms":1500.9})") << qint64(10000) << qint64(1500);
+    }
+    void loopPeriods()
+    {
+        QFETCH(QByteArray, top);
+        QFETCH(qint64, sigMs);
+        QFETCH(qint64, refreshMs);
+        Fixture f;
+        f.source.answers = {page(top.constData())};
+        f.show();
+        QCOMPARE(f.view->loop()->sigPeriodMs(), sigMs);
+        QCOMPARE(f.view->loop()->refreshPeriodMs(), refreshMs);
+        const int before = f.source.sigs;
+        f.clock.advance(std::chrono::milliseconds(sigMs));
+        QCOMPARE(f.source.sigs, before + 1);
+    }
+
+    void failedFirstLoadsBackOff()
+    {
+        Fixture f;
+        f.source.answers = {std::nullopt};
+        f.source.last = std::nullopt;
+        f.show();
+        QCOMPARE(f.source.pages, 1);
+        QVERIFY(f.view->loop()->error());
+        // 10, 20, 40, 60 and 60 s between the tries.
+        for (int wait : {10000, 20000, 40000, 60000, 60000}) {
+            QCOMPARE(f.view->loop()->retryMs(), wait);
+            const int before = f.source.pages;
+            f.clock.advance(std::chrono::milliseconds(wait - 1));
+            QCOMPARE(f.source.pages, before);
+            f.clock.advance(1ms);
+            QCOMPARE(f.source.pages, before + 1);
+        }
+        // The retry button loads at once.
+        f.view->flush();
+        const QList<V2Box *> retry =
+            itemsOf<V2Box>(f.view->frame()->scene(), QStringLiteral("tv-v2-retry"));
+        QCOMPARE(retry.size(), 1);
+        f.source.answers = {page()};
+        const int before = f.source.pages;
+        retry.first()->tap();
+        QCOMPARE(f.source.pages, before + 1);
+        QVERIFY(f.view->response());
+        QCOMPARE(f.view->loop()->retryMs(), 0);
+        QVERIFY(!f.view->loop()->retryPending());
+    }
+
+    void successResetsBackOff()
+    {
+        KManualClock clock;
+        QueueSource source;
+        source.answers = {std::nullopt, std::nullopt, page()};
+        VaduPageLoop loop([&source] { return source.page(QStringLiteral("en")); },
+                          [&source] { return source.sig(); }, 10000);
+        loop.start();
+        clock.advance(10s);
+        QCOMPARE(loop.retryMs(), 20000);
+        clock.advance(20s);
+        QVERIFY(loop.hasPage());
+        QCOMPARE(loop.retryMs(), 0);
+    }
+
+    void failurePane_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Could not load.");
+        QTest::newRow("pt") << QStringLiteral("pt") << QStringLiteral("Não foi possível carregar.");
+        QTest::newRow("es") << QStringLiteral("es") << QStringLiteral("Could not load.");
+    }
+    void failurePane()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, text);
+        Fixture f({1280, 720}, lang);
+        // A page whose payload lacks `ok` is refused.
+        f.source.answers = {page("{}", R"({"sig":"s1"})")};
+        f.show();
+        QVERIFY(!f.view->response());
+        QCOMPARE(*f.view->loop()->error(), QStringLiteral("payload"));
+        QGraphicsScene *scene = f.view->frame()->scene();
+        QCOMPARE(textOf(scene, QStringLiteral("tv-v2-failure")), text);
+        QCOMPARE(itemsOf<V2Glyph>(scene, QStringLiteral("tv-v2-offline-icon")).size(), 1);
+        QCOMPARE(itemsOf<V2Box>(scene, QStringLiteral("tv-v2-retry")).size(), 1);
+    }
+
+    void laterFailuresMarkOffline()
+    {
+        Fixture f;
+        f.view->shapes[QStringLiteral("a")] = {{40, 40}};
+        f.show();
+        QVERIFY(f.view->response());
+        // A reload fails: the page stays, the view is offline, no retry starts.
+        f.source.answers = {std::nullopt};
+        kAwait(f.view->load());
+        QVERIFY(f.view->response());
+        QVERIFY(f.view->offline());
+        QVERIFY(!f.view->loop()->retryPending());
+        // The next unchanged check clears the mark; a failed check sets it again.
+        f.clock.advance(10s);
+        QVERIFY(!f.view->offline());
+        f.source.sigFails = true;
+        f.clock.advance(10s);
+        QVERIFY(f.view->offline());
+        // A data hook that refuses the page counts as a failed load; the old page stays.
+        f.source.sigFails = false;
+        f.view->refuse = true;
+        f.source.answers = {page("{}", R"({"ok":true,"sig":"s2"})")};
+        kAwait(f.view->load());
+        QCOMPARE(f.view->loop()->sig(), QStringLiteral("s1"));
+        QVERIFY(f.view->offline());
+    }
+
+    void changedSignatureReloads()
+    {
+        Fixture f;
+        f.show();
+        QCOMPARE(f.source.pages, 1);
+        f.clock.advance(10s);
+        QCOMPARE(f.source.pages, 1);
+        f.source.sigValue = QStringLiteral("s2");
+        f.source.answers = {page("{}", R"({"ok":true,"sig":"s2"})")};
+        f.clock.advance(10s);
+        QCOMPARE(f.source.pages, 2);
+        QCOMPARE(f.view->loop()->sig(), QStringLiteral("s2"));
+        // An empty signature never reloads.
+        f.source.sigValue.clear();
+        f.clock.advance(10s);
+        QCOMPARE(f.source.pages, 2);
+        // The full reload runs every minute.
+        f.clock.advance(30s);
+        QCOMPARE(f.source.pages, 3);
+    }
+
+    void hiddenViewPausesAndChecksOnReturn()
+    {
+        Fixture f;
+        f.show();
+        f.view->hide();
+        const int sigs = f.source.sigs;
+        f.clock.advance(120s);
+        QCOMPARE(f.source.sigs, sigs);
+        QCOMPARE(f.source.pages, 1);
+        f.view->show();
+        QCOMPARE(f.source.sigs, sigs + 1);
+    }
+
+    void answerAfterCloseIsDropped()
+    {
+        KManualClock clock;
+        QueueSource source;
+        Gate gate;
+        source.gate = &gate;
+        source.answers = {page()};
+        auto view = std::make_unique<TestView>(&source, QStringLiteral("en"), VaduHost{});
+        view->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(source.pages, 1);
+        // A second load while one runs is dropped.
+        kDetach(view->load(), QStringLiteral("test"));
+        QCOMPARE(source.pages, 1);
+        view.reset();
+        Q_EMIT gate.open();
+        QCoreApplication::processEvents();
+        QCOMPARE(source.answers.size(), 0);
+    }
+
+    void clockOffset()
+    {
+        Fixture f;
+        f.source.answers = {page("{}", R"({"ok":true,"now_ms":0})")};
+        f.show();
+        QCOMPARE(f.view->clockOffsetMs(), 0);
+        const qint64 ahead = QDateTime::currentMSecsSinceEpoch() + 3'600'000;
+        f.source.answers = {page(
+            "{}",
+            QByteArray(R"({"ok":true,"now_ms":)" + QByteArray::number(ahead) + "}").constData())};
+        kAwait(f.view->load());
+        QVERIFY(std::abs(f.view->clockOffsetMs() - 3'600'000) < 5000);
+    }
+
+    void rotationAndHolds()
+    {
+        Fixture f;
+        f.view->shapes[QStringLiteral("a")] = {{40, 40, 40, 40, 40, 40}};
+        f.view->paging = {QStringLiteral("a")};
+        f.show();
+        const V2Block *a = f.view->findBlock(QStringLiteral("a"));
+        QVERIFY(a);
+        QCOMPARE(a->pageCount(), 3);
+        QList<int> pages{a->page};
+        for (int i = 0; i < 3; ++i) {
+            f.clock.advance(10s);
+            pages.append(a->page);
+        }
+        QCOMPARE(pages, (QList<int>{0, 1, 2, 0}));
+        f.view->flush();
+        QCOMPARE(textOf(f.view->frame()->scene(), QStringLiteral("tv-v2-page-no")).isEmpty(),
+                 false);
+
+        // 4 s into the period a key holds rotation for 30 s; the count then resumes.
+        f.clock.advance(4s);
+        f.view->order = {QStringLiteral("a")};
+        QVERIFY(f.view->remoteKey(VaduKey::down));
+        f.clock.advance(30s);
+        QCOMPARE(a->page, 0);
+        f.clock.advance(4s);
+        QCOMPARE(a->page, 0);
+        f.clock.advance(1s);
+        QCOMPARE(a->page, 1);
+
+        // A mouse movement over the view holds it too.
+        QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.view->frame()->viewport(), &move);
+        QCOMPARE(f.view->holdMs(), 30000);
+        QVERIFY(f.view->held());
+
+        // An open modal holds rotation and keeps the cursor alive.
+        f.clock.advance(40s);
+        QVERIFY(!f.view->held());
+        f.view->remoteKey(VaduKey::down);
+        f.view->openModal(VaduModalRequest::info(VaduV2Info{}));
+        const int page = a->page;
+        // (The modal closes itself after 90 s without use.)
+        f.clock.advance(80s);
+        QCOMPARE(a->page, page);
+        QVERIFY(f.view->cursor());
+        f.view->closeModal();
+        QVERIFY(f.view->cursor());
+        f.clock.advance(29s);
+        QVERIFY(f.view->cursor());
+        f.clock.advance(1s);
+        QVERIFY(!f.view->cursor());
+    }
+
+    // Cards are painted from pictures kept between frames: what shows must stay what the
+    // elements paint, at rest, after a change inside a card and once a page turn has ended.
+    void keptPicturesShowTheCurrentLook()
+    {
+        Fixture f;
+        f.view->shapes[QStringLiteral("a")] = {{40, 40, 40, 40, 40, 40}, 1};
+        f.view->shapes[QStringLiteral("b")] = {{30, 30}, 1};
+        f.view->paging = {QStringLiteral("a")};
+        f.view->order = {QStringLiteral("a"), QStringLiteral("b")};
+        f.show();
+        QGraphicsScene *scene = f.view->frame()->scene();
+        const QImage rest = paintScene(scene);
+        QCOMPARE(pictureDrift(scene), 0);
+
+        // The cursor selects a line inside a kept card.
+        QVERIFY(f.view->remoteKey(VaduKey::down));
+        f.view->flush();
+        QVERIFY(paintScene(scene) != rest);
+        QCOMPARE(pictureDrift(scene), 0);
+        f.clock.advance(40s);
+        QVERIFY(!f.view->cursor());
+        f.view->flush();
+        QCOMPARE(pictureDrift(scene), 0);
+
+        // A page turn slides the lines; once it ends the new page shows as painted.
+        KMotion::setFactor(1);
+        const auto still = qScopeGuard([] { KMotion::setFactor(0); });
+        const QImage before = paintScene(scene);
+        const V2Block *a = f.view->findBlock(QStringLiteral("a"));
+        const int page = a->page;
+        f.clock.advance(10s);
+        f.view->flush();
+        QCOMPARE_NE(a->page, page);
+        // The view paints the frames in between (with its own painter hints).
+        QTRY_VERIFY(
+            itemsOf<V2Item>(scene, QStringLiteral("tv-v2-lines")).constFirst()->graphicsEffect() ==
+            nullptr);
+        QVERIFY(paintScene(scene) != before);
+        QCOMPARE(pictureDrift(scene), 0);
+    }
+
+    void aCardWithATickingElementPaintsItselfDirectly()
+    {
+        Fixture f;
+        f.view->shapes[QStringLiteral("a")] = {{40, 40}, 1};
+        f.view->shapes[QStringLiteral("b")] = {{40, 40}, 1};
+        f.view->spinning = {QStringLiteral("b")};
+        f.show();
+        QGraphicsScene *scene = f.view->frame()->scene();
+        const auto card = [scene](const QString &id) {
+            return itemsOf<V2Item>(scene, QStringLiteral("tv-v2-block-") + id).value(0);
+        };
+        QVERIFY(card(QStringLiteral("a")) && card(QStringLiteral("b")));
+        QVERIFY(card(QStringLiteral("a"))->graphicsEffect()->isEnabled());
+        QVERIFY(!card(QStringLiteral("b"))->graphicsEffect()->isEnabled());
+        QCOMPARE(pictureDrift(scene), 0);
+
+        // A spinner's step repaints the spinners' squares, not the card around them.
+        QList<QRectF> changed;
+        connect(scene, &QGraphicsScene::changed, this,
+                [&changed](const QList<QRectF> &rects) { changed += rects; });
+        QCoreApplication::processEvents();
+        changed.clear();
+        f.clock.advance(80ms);
+        kDrainEvents();
+        QCOMPARE(changed.size(), 2);
+        for (const QRectF &rect : std::as_const(changed))
+            QVERIFY2(rect.width() <= 16.5 && rect.height() <= 16.5,
+                     qPrintable(QString::number(rect.width())));
+    }
+
+    void aTextRepaintsWhereItIsDrawn()
+    {
+        QGraphicsScene scene;
+        V2TextStyle style;
+        style.size = 20;
+        auto *text = new V2Text(QStringLiteral("12:00"), style);
+        scene.addItem(text);
+        text->resize({600, text->size().height()});
+        const qreal natural = text->naturalWidth();
+        QVERIFY(natural > 10 && natural < 200);
+        QVERIFY(text->boundingRect().width() < natural + 20);
+        QCOMPARE(text->boundingRect().left(), 0.0);
+        QList<QRectF> changed;
+        connect(&scene, &QGraphicsScene::changed, this,
+                [&changed](const QList<QRectF> &rects) { changed += rects; });
+        kDrainEvents();
+        changed.clear();
+        // The same text again repaints nothing; another one only about the text.
+        text->setSpans({V2Span{QStringLiteral("12:00"), {}, {}, {}}});
+        kDrainEvents();
+        QVERIFY(changed.isEmpty());
+        text->setSpans({V2Span{QStringLiteral("12:01"), {}, {}, {}}});
+        kDrainEvents();
+        QVERIFY(!changed.isEmpty());
+        for (const QRectF &rect : std::as_const(changed))
+            QVERIFY(rect.width() < natural + 20);
+        // Aligned right, the text's part is at the box's end; the box stays 600 wide.
+        text->setAlignment(Qt::AlignRight);
+        QCOMPARE(text->size().width(), 600.0);
+        QVERIFY(text->boundingRect().left() > 600 - natural - 20);
+        QCOMPARE(text->boundingRect().right(), 600.0);
+        // Narrower than the text, it takes the whole box.
+        text->resize({natural / 2, text->size().height()});
+        QCOMPARE(text->boundingRect(), QRectF(QPointF(), text->size()));
+    }
+
+    void aTabularTextRepaintsFromItsFirstChangedFigure_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("tail");
+        QTest::newRow("the seconds") << "0:10:23"
+                                     << "0:10:24" << true;
+        QTest::newRow("the minutes") << "0:10:59"
+                                     << "0:11:00" << true;
+        QTest::newRow("one figure more") << "9:59:59"
+                                         << "10:00:00" << false;
+    }
+    void aTabularTextRepaintsFromItsFirstChangedFigure()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, tail);
+        QGraphicsScene scene(0, 0, 400, 60);
+        V2TextStyle style;
+        style.size = 20;
+        style.tabular = true;
+        auto *text = new V2Text(from, style);
+        scene.addItem(text);
+        text->resize({300, text->size().height()});
+        text->setPos(10, 10);
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(400, 60);
+        view.show();
+        // What the view's viewport paints, in its own pixels.
+        struct Painted final : QObject {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        view.viewport()->installEventFilter(&painted);
+        // The first paints after showing take the whole text; one more repaint settles them.
+        QTRY_VERIFY(!painted.region.isEmpty());
+        kDrainEvents();
+        painted.region = QRegion();
+        text->update();
+        QTRY_VERIFY(!painted.region.isEmpty());
+        kDrainEvents();
+        painted.region = QRegion();
+        text->setSpans({V2Span{to, {}, {}, {}}});
+        QTRY_VERIFY(!painted.region.isEmpty());
+        const QRect all = painted.region.boundingRect();
+        const QRect ink =
+            view.mapFromScene(text->mapRectToScene(text->boundingRect())).boundingRect();
+        // The repaint reaches the end of the text; with the same width it starts at the first
+        // figure that changed, else it takes the old and the new text whole.
+        QVERIFY(all.right() >= ink.right() - 1);
+        const QFontMetricsF metrics(text->fontOf(0));
+        qsizetype common = 0;
+        while (from[common] == to[common])
+            ++common;
+        if (tail) {
+            QVERIFY2(all.left() > ink.left() + 0.5 * metrics.horizontalAdvance(from.left(common)),
+                     qPrintable(QStringLiteral("%1 from %2").arg(all.left()).arg(ink.left())));
+        } else {
+            QVERIFY(all.left() <= ink.left() + 1);
+        }
+        QCOMPARE(text->text(), to);
+    }
+
+    void cursorWalk()
+    {
+        Fixture f;
+        // a: 2 cells per line, 6 lines (3 pages of 40 in 100); b: 1 cell, 2 lines; c: nothing
+        // selectable; d and e name each other without selectable lines.
+        f.view->shapes[QStringLiteral("a")] = {{40, 40, 40, 40, 40, 40}, 2};
+        f.view->shapes[QStringLiteral("b")] = {{40, 40}, 1};
+        f.view->shapes[QStringLiteral("c")] = {{40}, 0};
+        f.view->shapes[QStringLiteral("d")] = {{}, 0};
+        f.view->shapes[QStringLiteral("e")] = {{40}, 0};
+        f.view->order = {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")};
+        f.view->links[QStringLiteral("a")] = {{VaduKey::down, QStringLiteral("c")}};
+        f.view->links[QStringLiteral("c")] = {{VaduKey::down, QStringLiteral("b")}};
+        f.view->links[QStringLiteral("b")] = {{VaduKey::up, QStringLiteral("a")},
+                                              {VaduKey::left, QStringLiteral("a")},
+                                              {VaduKey::right, QStringLiteral("d")}};
+        f.view->links[QStringLiteral("d")] = {{VaduKey::right, QStringLiteral("e")}};
+        f.view->links[QStringLiteral("e")] = {{VaduKey::right, QStringLiteral("d")}};
+        f.show();
+        TestView &v = *f.view;
+        using C = V2Cursor;
+
+        QVERIFY(!v.remoteKey(VaduKey::back));
+        // The first key places the cursor without moving it; the next moves it.
+        QVERIFY(v.remoteKey(VaduKey::right));
+        QCOMPARE(*v.cursor(), (C{QStringLiteral("a"), 0, 0}));
+        QVERIFY(v.remoteKey(VaduKey::right));
+        QCOMPARE(*v.cursor(), (C{QStringLiteral("a"), 1, 0}));
+        // Up on the top line without a neighbour asks the view and stays.
+        QVERIFY(v.remoteKey(VaduKey::up));
+        QCOMPARE(v.edges, QList<VaduKey>{VaduKey::up});
+        QCOMPARE(*v.cursor(), (C{QStringLiteral("a"), 1, 0}));
+        // Down walks the lines (keeping the cell) and turns the page.
+        for (int i = 0; i < 5; ++i)
+            v.remoteKey(VaduKey::down);
+        QCOMPARE(*v.cursor(), (C{QStringLiteral("a"), 1, 5}));
+        QCOMPARE(v.findBlock(QStringLiteral("a"))->page, 2);
+        // Down past the last line: c has no selectable line, b's first line of its page.
+        QVERIFY(v.remoteKey(VaduKey::down));
+        QCOMPARE(*v.cursor(), (C{QStringLiteral("b"), 0, 0}));
+        // Up into a lands on the last selectable line of a's current page.
+        v.block(QStringLiteral("a")).page = 0;
+        QVERIFY(v.remoteKey(VaduKey::up));
+        QCOMPARE(*v.cursor(), (C{QStringLiteral("a"), 0, 1}));
+        // Left into a neighbour lands on the line's last cell.
+        v.cursorTo(QStringLiteral("b"));
+        QVERIFY(v.remoteKey(VaduKey::left));
+        QCOMPARE(*v.cursor(), (C{QStringLiteral("a"), 1, 0}));
+        // Neighbours naming each other without selectable lines end the walk.
+        v.cursorTo(QStringLiteral("b"));
+        v.edges.clear();
+        QVERIFY(v.remoteKey(VaduKey::right));
+        QCOMPARE(*v.cursor(), (C{QStringLiteral("b"), 0, 0}));
+        QCOMPARE(v.edges, QList<VaduKey>{VaduKey::right});
+        // OK runs the cell's action; the selected row is drawn selected.
+        v.remoteKey(VaduKey::ok);
+        QCOMPARE(v.activated, QStringList{QStringLiteral("b/0/0")});
+        v.flush();
+        int selected = 0;
+        for (V2Row *row : itemsOf<V2Row>(v.frame()->scene()))
+            selected += row->selected() ? 1 : 0;
+        QCOMPARE(selected, 1);
+        // Back removes the cursor, then is left to the host.
+        QVERIFY(v.remoteKey(VaduKey::back));
+        QVERIFY(!v.cursor());
+        QVERIFY(!v.remoteKey(VaduKey::back));
+        // With a modal, back closes it and other keys go to it.
+        v.openModal(VaduModalRequest::info(VaduV2Info{}));
+        QVERIFY(v.remoteKey(VaduKey::down));
+        QVERIFY(!v.cursor());
+        QVERIFY(v.remoteKey(VaduKey::back));
+        QVERIFY(!v.modalRequest());
+    }
+
+    void keysBeforeAPageAreLeftAlone()
+    {
+        Fixture f;
+        f.source.answers = {std::nullopt};
+        f.show();
+        QVERIFY(!f.view->remoteKey(VaduKey::down));
+    }
+
+    void texts()
+    {
+        Fixture es({1280, 720}, QStringLiteral("es"));
+        es.show();
+        QCOMPARE(es.view->t(QStringLiteral("ok_hint")), QStringLiteral("OKで詳細"));
+        QCOMPARE(es.view->t(QStringLiteral("no_such_key")), QString());
+        const QString hint = es.view->t(QStringLiteral("m_dpad_hint"));
+        QCOMPARE(hint.count(QChar(0xFE0E)), 2);
+        QCOMPARE(hint.count(QChar(0xFE0E)), hint.count(QChar(0x25C0)) + hint.count(QChar(0x25B6)));
+
+        Fixture en;
+        en.source.answers = {page(R"({"copy":{"ok_hint":"Press OK","live":"Live","empty":""}})")};
+        en.show();
+        QCOMPARE(en.view->t(QStringLiteral("ok_hint")), QStringLiteral("Press OK"));
+        QCOMPARE(en.view->t(QStringLiteral("remote_hold")),
+                 QStringLiteral("Remote in use holds the board"));
+        QCOMPARE(en.view->fmt(QStringLiteral("live"), 3), QStringLiteral("Live"));
+        // A new language from the host reloads the page in it.
+        const int pages = en.source.pages;
+        en.view->configure(QStringLiteral("pt"), VaduHost{});
+        QCOMPARE(en.source.pages, pages + 1);
+        QCOMPARE(en.source.langs.last(), QStringLiteral("pt"));
+        QCOMPARE(en.view->t(QStringLiteral("remote_hold")),
+                 QStringLiteral("Controle em uso segura a tela"));
+        en.view->configure(QStringLiteral("pt"), VaduHost{});
+        QCOMPARE(en.source.pages, pages + 1);
+    }
+
+    void frameScaleAndPadding()
+    {
+        Fixture narrow;
+        narrow.show({960, 540});
+        QCOMPARE(narrow.view->frame()->metrics().w, 1280.0);
+        QCOMPARE(narrow.view->frame()->metrics().h, 720.0);
+        QCOMPARE(narrow.view->frame()->scale(), 0.75);
+
+        struct Probe final : V2View {
+            using V2View::V2View;
+            void screen(QGraphicsItem *, const QRectF &box, const VaduMetrics &) override
+            {
+                boxes.append(box);
+            }
+            QList<QRectF> boxes;
+        };
+        for (const auto &[size, box] : {std::pair{QSize(1920, 1080), QRectF(12, 10, 1896, 1064)},
+                                        std::pair{QSize(1280, 800), QRectF(8, 6, 1264, 790)}}) {
+            KManualClock clock;
+            QueueSource source;
+            source.answers = {page()};
+            Probe probe(&source, QStringLiteral("en"), VaduHost{});
+            probe.resize(size);
+            probe.show();
+            QCoreApplication::processEvents();
+            probe.flush();
+            QVERIFY(!probe.boxes.isEmpty());
+            QCOMPARE(probe.boxes.last(), box);
+        }
+    }
+
+    void headerAndFooter()
+    {
+        QString picked;
+        VaduHost host;
+        host.onLang = [&picked](const QString &code) { picked = code; };
+        Fixture f({1280, 720}, QStringLiteral("jp"), host);
+        f.show();
+        TestView &v = *f.view;
+        const VaduMetrics small(1280, 720);
+        QCOMPARE(V2View::footStyle(small).size, 10.0);
+        std::unique_ptr<V2Item> title(v.heroTitle(small, QStringLiteral("K"), QStringLiteral("T")));
+        auto *titleText =
+            static_cast<V2Text *>(static_cast<V2Column *>(title.get())->items().last());
+        QVERIFY(qFuzzyCompare(titleText->style().size, 19.84));
+        std::unique_ptr<V2Item> hero(v.heroBox(small, {}));
+        QCOMPARE(static_cast<V2Box *>(hero.get())->padding, QMarginsF(14, 5, 14, 5));
+        const VaduMetrics wide(1920, 1080);
+        QVERIFY(qFuzzyCompare(V2View::footStyle(wide).size, 12.288));
+        std::unique_ptr<V2Item> wideTitle(v.heroTitle(wide, QString(), QString()));
+        QCOMPARE(static_cast<V2Text *>(static_cast<V2Column *>(wideTitle.get())->items().last())
+                     ->style()
+                     .size,
+                 27.2);
+        QCOMPARE(
+            static_cast<V2Box *>(std::unique_ptr<V2Item>(v.heroBox(wide, {})).get())->padding.top(),
+            7.0);
+        QCOMPARE(wide.clock(), 28.8);
+
+        // No close and no logo: an empty lead.
+        QVERIFY(v.heroLead().isEmpty());
+        // The current language is white and inert; another one calls the host.
+        const QList<V2Item *> side = v.heroSide(small);
+        QList<V2Box *> langs;
+        for (V2Item *item : side) {
+            if (item->objectName().startsWith(QLatin1String("tv-v2-lang-")))
+                langs.append(static_cast<V2Box *>(item));
+        }
+        QCOMPARE(langs.size(), 4);
+        QCOMPARE(langs[0]->objectName(), QStringLiteral("tv-v2-lang-jp"));
+        QCOMPARE(langs[0]->fill, QColor(Qt::white));
+        QVERIFY(!langs[0]->tappable());
+        langs[0]->tap();
+        QVERIFY(picked.isEmpty());
+        langs[1]->tap();
+        QCOMPARE(picked, QStringLiteral("pt"));
+        qDeleteAll(side);
+
+        // Without onLang: the clock alone.
+        Fixture plain;
+        plain.show();
+        const QList<V2Item *> clockOnly = plain.view->heroSide(small);
+        QCOMPARE(clockOnly.size(), 1);
+        qDeleteAll(clockOnly);
+        VaduHost closing;
+        closing.close = [] {};
+        Fixture withClose({1280, 720}, QStringLiteral("en"), closing);
+        withClose.source.answers = {page(R"({"logo":"/logo.png"})")};
+        withClose.show();
+        const QList<V2Item *> lead = withClose.view->heroLead();
+        QCOMPARE(lead.size(), 4);
+        QCOMPARE(lead[0]->objectName(), QStringLiteral("tv-v2-back"));
+        QCOMPARE(lead[2]->objectName(), QStringLiteral("tv-v2-logo"));
+        qDeleteAll(lead);
+
+        // Live: green label and a pulsing dot; offline: grey and still, `offline` replaces
+        // `updated`.
+        f.source.answers = {page(R"({"copy":{"live":"LIVE","offline":"OFF","updated":"At"}})",
+                                 R"({"ok":true,"updated":"12:30"})")};
+        kAwait(v.load());
+        QList<V2Item *> foot = v.footLead(small);
+        QCOMPARE(static_cast<V2Text *>(foot[2])->style().color, QColor(0xFF047857));
+        QCOMPARE(static_cast<V2Text *>(foot[4])->text(), QStringLiteral("At 12:30"));
+        QVERIFY(static_cast<VaduPulse *>(static_cast<V2Wrap *>(foot[0])->item())->isOn());
+        qDeleteAll(foot);
+        f.source.answers = {std::nullopt};
+        kAwait(v.load());
+        foot = v.footLead(small);
+        QCOMPARE(static_cast<V2Text *>(foot[2])->style().color, QColor(0xFF94A3B8));
+        QCOMPARE(static_cast<V2Text *>(foot[4])->text(), QStringLiteral("OFF"));
+        QVERIFY(!static_cast<VaduPulse *>(static_cast<V2Wrap *>(foot[0])->item())->isOn());
+        qDeleteAll(foot);
+    }
+
+    void emptyBlockAndFlash()
+    {
+        Fixture f;
+        f.view->shapes[QStringLiteral("a")] = {{}};
+        f.show();
+        QGraphicsScene *scene = f.view->frame()->scene();
+        QCOMPARE(textOf(scene, QStringLiteral("tv-v2-empty")), QStringLiteral("nothing"));
+        QCOMPARE(itemsOf<V2Text>(scene, QStringLiteral("tv-v2-page-no")).size(), 0);
+
+        // Each new counter above 0 blinks the card four times over 3.2 s, the first build
+        // with one too; a value blinked for stays still, also after a build without it.
+        const VaduMetrics m(1280, 720);
+        auto build = [&](int flash) {
+            V2BlockOptions options;
+            options.flash = flash;
+            auto *card = static_cast<V2Box *>(f.view->v2Block(
+                m, QStringLiteral("0"), QString(), *Fa::icon(u"truck"), QStringLiteral("z"),
+                [](qreal) { return QList<V2Line>{}; }, QString(), Qt::red, options));
+            scene->addItem(card);
+            return card;
+        };
+        // Amber rings over ten steps of 400 ms (another colour counts as none).
+        auto blinks = [&](V2Box *card) {
+            QList<bool> rings;
+            for (int i = 0; i < 10; ++i) {
+                rings.append(card->ring == QColor(0xFFFBBF24));
+                f.clock.advance(400ms);
+            }
+            return rings;
+        };
+        const QList<bool> four{false, true, false, true, false, true, false, true, false, false};
+        const QList<bool> still(10, false);
+        QCOMPARE(blinks(build(0)), still);
+        QCOMPARE(blinks(build(3)), four);
+        QCOMPARE(blinks(build(3)), still);
+        QCOMPARE(blinks(build(0)), still);
+        QCOMPARE(blinks(build(3)), still);
+        QCOMPARE(blinks(build(4)), four);
+    }
+
+    void cells()
+    {
+        const VaduMetrics m(1280, 720);
+        auto due = [&](const char *json, const QString &noDue) {
+            std::unique_ptr<V2Item> cell(
+                v2Due(m, kjson::parse(QByteArray(json))->as_object(), noDue));
+            QStringList out;
+            for (V2Item *item : static_cast<V2Column *>(cell.get())->items()) {
+                auto *text = dynamic_cast<V2Text *>(item);
+                if (auto *box = dynamic_cast<V2Box *>(item)) {
+                    text = static_cast<V2Text *>(box->child());
+                    out.append(QStringLiteral("[%1 on %2]").arg(text->text(), box->fill.name()));
+                    continue;
+                }
+                out.append(text->text());
+            }
+            return out.join(QLatin1Char('|'));
+        };
+        QCOMPARE(due(R"({"tone":"late","text":"3d","date":"05/12"})", QStringLiteral("none")),
+                 QStringLiteral("[3d on #dc2626]|05/12"));
+        QCOMPARE(due("{}", QStringLiteral("—")), QStringLiteral("—"));
+        QCOMPARE(due("{}", QStringLiteral("none")), QStringLiteral("—|none"));
+
+        std::unique_ptr<V2Item> soon(
+            v2Due(m, kjson::parse(R"({"tone":"soon","text":"2d"})")->as_object(), QString()));
+        QCOMPARE(static_cast<V2Text *>(static_cast<V2Column *>(soon.get())->items().first())
+                     ->style()
+                     .color,
+                 QColor(0xFFB45309));
+
+        QList<kjson::Object> people;
+        for (int i = 0; i < 6; ++i)
+            people.append(kjson::Object{{"name", "P"}});
+        std::unique_ptr<V2Item> faces(v2Faces(VaduMetrics(1920, 1080), people, 4));
+        QVERIFY(qAbs(faces->size().width() - 82.488) < 1e-9);
+        QCOMPARE(faces->childItems().size(), 4);
+        std::unique_ptr<V2Item> nobody(v2Faces(m, {}, 4));
+        QCOMPARE(nobody->size().width(), 0.0);
+
+        const QList<V2Span> joined =
+            v2Join({v2Plain(QStringLiteral("a")), std::nullopt, v2Bold(QStringLiteral("b"))});
+        QStringList texts;
+        for (const V2Span &span : joined)
+            texts.append(span.text);
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("a"), QStringLiteral(" · "), QStringLiteral("b")}));
+        QCOMPARE(joined[2].weight, 800);
+        QVERIFY(!v2Plain(QString()));
+
+        // The main cell's title ends in an ellipsis; the trailing element follows it.
+        V2MainOptions options;
+        options.code = QStringLiteral("OS-1");
+        options.trailing = v2Tag(QStringLiteral("late"), QStringLiteral("red"), 10);
+        std::unique_ptr<V2Item> main(
+            v2Main(m, QStringLiteral("A rather long title that cannot fit"), options));
+        main->resize({150, main->size().height()});
+        auto *strip = static_cast<V2Strip *>(static_cast<V2Column *>(main.get())->items().first());
+        QVERIFY(strip->items()[0]->size().width() + 4 + strip->items()[1]->size().width() <=
+                150.01);
+        QCOMPARE(static_cast<V2Text *>(strip->items()[0])->text(),
+                 QStringLiteral("OS-1 A rather long title that cannot fit"));
+    }
+};
+
+QTEST_MAIN(TstTvV2)
+#include "tst_tv_v2.moc"
