@@ -112,14 +112,16 @@ bool notALabel(const QString &key)
                                       "payer",
                                       "area",
                                       "title_original",
-                                      "body_original"};
+                                      "body_original",
+                                      "vehicle",
+                                      "payload"};
     const QString lower = key.toLower();
     if (kKeys.contains(lower))
         return true;
-    for (const char *end :
-         {"_name",  "_names",  "_by",   "_url",   "_id",    "_key",     "_code", "_email",
-          "_photo", "_avatar", "_icon", "_color", "_value", "_raw",     "_slug", "_path",
-          "_file",  "_iso",    "_at",   "_ts",    "_ms",    "_address", "_lang"}) {
+    for (const char *end : {"_name",    "_names", "_by",     "_url",    "_id",    "_key",   "_code",
+                            "_email",   "_photo", "_avatar", "_icon",   "_color", "_value", "_raw",
+                            "_slug",    "_path",  "_file",   "_iso",    "_at",    "_ts",    "_ms",
+                            "_address", "_lang",  "_json",   "_payload"}) {
         if (lower.endsWith(QLatin1String(end)))
             return true;
     }
@@ -174,6 +176,30 @@ void namesOf(const QJsonValue &value, const QString &key, QSet<QString> &names)
     }
 }
 
+/// A list of choices of people or companies ("clients": [{"value", "label"}]): its labels
+/// are names.
+void choiceNamesOf(const QJsonValue &value, QSet<QString> &names)
+{
+    static const QStringList kLists = {"clients", "customers", "suppliers", "people", "workers"};
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            choiceNamesOf(item, names);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (kLists.contains(it.key()) && it.value().isArray()) {
+                for (const QJsonValue &choice : it.value().toArray()) {
+                    const QString label =
+                        choice.toObject().value(QStringLiteral("label")).toString();
+                    if (label.size() > 2)
+                        names.insert(label);
+                }
+            }
+            choiceNamesOf(it.value(), names);
+        }
+    }
+}
+
 /// The labels of an answer that read as another language than `lang` ("en" or "jp"), each
 /// with where it sits; the company's `names` inside a label are not read.
 void foreignLabels(const QJsonValue &value, const QString &lang, const QString &at,
@@ -187,10 +213,10 @@ void foreignLabels(const QJsonValue &value, const QString &lang, const QString &
     }
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
-        // A name's reading ("kana" beside "name") is a name too.
-        const bool named = object.contains(QStringLiteral("name"));
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (named && it.key() == u"kana")
+            // A reading ("kana") is written in kana whatever the language, as the name it
+            // reads is written as it stands.
+            if (it.key() == u"kana")
                 continue;
             if (!notALabel(it.key()) && !it.key().endsWith(QLatin1String("_by_lang")))
                 foreignLabels(it.value(), lang, at + '/' + it.key(), names, found);
@@ -211,67 +237,6 @@ void foreignLabels(const QJsonValue &value, const QString &lang, const QString &
     if (looksPortuguese(text) || (lang == u"en" && looksJapanese(text)))
         found << at + QStringLiteral(": ") + text.left(80);
 }
-
-/// The pages still answered in the sample company's Portuguese (or with Japanese in English),
-/// whatever `ui_lang` says. A page taken off this list is held to the rule; a page on it that
-/// follows the rule fails the check until it is taken off.
-const QStringList kNotYetInTheAskedLanguage = {
-    "/api/mobile/brisel/v1/attendance_history.php en",
-    "/api/mobile/brisel/v1/attendance_history.php jp",
-    "/api/mobile/brisel/v1/attendance_requests.php en",
-    "/api/mobile/brisel/v1/attendance_requests.php jp",
-    "/api/mobile/brisel/v1/department_performance_page.php en",
-    "/api/mobile/brisel/v1/department_performance_page.php jp",
-    "/api/mobile/brisel/v1/dx_finance_page.php en",
-    "/api/mobile/brisel/v1/dx_finance_page.php jp",
-    "/api/mobile/brisel/v1/financial_receipts_page.php en",
-    "/api/mobile/brisel/v1/financial_receipts_page.php jp",
-    "/api/mobile/brisel/v1/live_map_page.php en",
-    "/api/mobile/brisel/v1/live_map_page.php jp",
-    "/api/mobile/brisel/v1/media_studio_page.php en",
-    "/api/mobile/brisel/v1/media_studio_page.php jp",
-    "/api/mobile/brisel/v1/meetings_page.php en",
-    "/api/mobile/brisel/v1/meetings_page.php jp",
-    "/api/mobile/brisel/v1/mfg_payment_page.php en",
-    "/api/mobile/brisel/v1/mfg_payment_page.php jp",
-    "/api/mobile/brisel/v1/notifications_page.php en",
-    "/api/mobile/brisel/v1/pm_page.php en",
-    "/api/mobile/brisel/v1/pm_page.php jp",
-    "/api/mobile/brisel/v1/presentation_page.php en",
-    "/api/mobile/brisel/v1/presentation_page.php jp",
-    "/api/mobile/brisel/v1/project_library_page.php en",
-    "/api/mobile/brisel/v1/project_library_page.php jp",
-    "/api/mobile/brisel/v1/projects.php en",
-    "/api/mobile/brisel/v1/projects.php jp",
-    "/api/mobile/brisel/v1/quotation_history_page.php en",
-    "/api/mobile/brisel/v1/quotation_history_page.php jp",
-    "/api/mobile/brisel/v1/quotations_page.php en",
-    "/api/mobile/brisel/v1/quotations_page.php jp",
-    "/api/mobile/brisel/v1/receivable_form_page.php en",
-    "/api/mobile/brisel/v1/receivable_form_page.php jp",
-    "/api/mobile/brisel/v1/receivables_page.php en",
-    "/api/mobile/brisel/v1/sales_revenue_page.php en",
-    "/api/mobile/brisel/v1/shipping_page.php en",
-    "/api/mobile/brisel/v1/shipping_page.php jp",
-    "/api/mobile/brisel/v1/site_report_page.php en",
-    "/api/mobile/brisel/v1/site_report_page.php jp",
-    "/api/mobile/brisel/v1/staff_page.php en",
-    "/api/mobile/brisel/v1/staff_page.php jp",
-    "/api/mobile/brisel/v1/tasks_page.php en",
-    "/api/mobile/brisel/v1/tasks_page.php jp",
-    "/api/mobile/brisel/v1/work_schedule_rules_page.php en",
-    "/api/mobile/brisel/v1/work_schedule_rules_page.php jp",
-    "/api/mobile/v1/call.php en",
-    "/api/mobile/v1/call.php jp",
-    "/api/mobile/v1/dadi_quote.php en",
-    "/api/mobile/v1/dadi_quote.php jp",
-    "/api/mobile/v1/finance_entry.php en",
-    "/api/mobile/v1/finance_entry.php jp",
-    "/api/mobile/v1/my_purchases.php en",
-    "/api/mobile/v1/my_purchases.php jp",
-    "/api/mobile/v1/printers.php en",
-    "/api/mobile/v1/printers.php jp",
-};
 
 } // namespace sample_page_languages_test
 
@@ -336,8 +301,11 @@ private Q_SLOTS:
         // of a label first.
         QSet<QString> names;
         for (const QString &path : pages()) {
-            for (const char *lang : {"en", "jp", "pt"})
-                namesOf(answerOf(path, QString::fromLatin1(lang)), QString(), names);
+            for (const char *lang : {"en", "jp", "pt"}) {
+                const QJsonValue answer = answerOf(path, QString::fromLatin1(lang));
+                namesOf(answer, QString(), names);
+                choiceNamesOf(answer, names);
+            }
         }
         m_names = names.values();
         std::sort(m_names.begin(), m_names.end(),
@@ -364,8 +332,6 @@ private Q_SLOTS:
             QSKIP("not a page without arguments");
         QStringList found;
         foreignLabels(answer, lang, QString(), m_names, found);
-        if (kNotYetInTheAskedLanguage.contains(path + u' ' + lang))
-            QEXPECT_FAIL("", "still answered in Portuguese", Abort);
         QVERIFY2(found.isEmpty(), qPrintable(found.mid(0, 5).join(QStringLiteral("\n    "))));
     }
 };
