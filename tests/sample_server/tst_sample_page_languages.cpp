@@ -8,6 +8,7 @@
 #include "handlers/auth.h"
 #include "sample_server.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,10 +119,11 @@ bool notALabel(const QString &key)
     const QString lower = key.toLower();
     if (kKeys.contains(lower))
         return true;
-    for (const char *end : {"_name",    "_names", "_by",     "_url",    "_id",    "_key",   "_code",
-                            "_email",   "_photo", "_avatar", "_icon",   "_color", "_value", "_raw",
-                            "_slug",    "_path",  "_file",   "_iso",    "_at",    "_ts",    "_ms",
-                            "_address", "_lang",  "_json",   "_payload"}) {
+    for (const char *end :
+         {"_name",    "_names", "_by",     "_url",     "_id",      "_key",   "_code",
+          "_email",   "_photo", "_avatar", "_icon",    "_color",   "_value", "_raw",
+          "_slug",    "_path",  "_file",   "_iso",     "_at",      "_ts",    "_ms",
+          "_address", "_lang",  "_json",   "_payload", "_original"}) {
         if (lower.endsWith(QLatin1String(end)))
             return true;
     }
@@ -132,11 +134,11 @@ bool notALabel(const QString &key)
 bool isAName(const QString &key)
 {
     static const QStringList kKeys = {
-        "name",      "person",      "customer",    "client",   "company",
-        "supplier",  "author",      "who",         "operator", "owner",
-        "requester", "assignee",    "responsible", "nickname", "display_name",
-        "full_name", "counterpart", "partner",     "vendor",   "carrier",
-        "driver",    "creator",     "editor",      "sender",   "payer"};
+        "name",        "person",   "customer",     "client",    "company",     "supplier",
+        "author",      "who",      "operator",     "owner",     "requester",   "assignee",
+        "responsible", "nickname", "display_name", "full_name", "counterpart", "partner",
+        "vendor",      "carrier",  "driver",       "creator",   "editor",      "sender",
+        "payer",       "city"};
     const QString lower = key.toLower();
     return kKeys.contains(lower) || lower.endsWith(QLatin1String("_name"));
 }
@@ -168,9 +170,10 @@ void namesOf(const QJsonValue &value, const QString &key, QSet<QString> &names)
         for (const QJsonValue &item : value.toArray())
             namesOf(item, key, names);
     } else if (value.isObject()) {
+        // A name member that holds more (a table's name cell and its lines) holds names.
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            namesOf(it.value(), it.key(), names);
+            namesOf(it.value(), isAName(key) ? key : it.key(), names);
     } else if (value.isString() && isAName(key) && value.toString().size() > 2) {
         names.insert(value.toString());
     }
@@ -213,7 +216,16 @@ void foreignLabels(const QJsonValue &value, const QString &lang, const QString &
     }
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
+        // A version written in another language (a report's language tabs) is offered as it
+        // stands.
+        const QString written = object.value(QStringLiteral("lang")).toString();
+        if (!written.isEmpty() && !(written == lang || (lang == u"jp" && written == u"ja")))
+            return;
+        // A text still waiting for its translation is shown as it was written.
+        const bool pending = object.value(QStringLiteral("translation_pending")).toBool();
         for (auto it = object.begin(); it != object.end(); ++it) {
+            if (pending && it.key() == u"description")
+                continue;
             // A reading ("kana") is written in kana whatever the language, as the name it
             // reads is written as it stands.
             if (it.key() == u"kana")
@@ -232,10 +244,105 @@ void foreignLabels(const QJsonValue &value, const QString &lang, const QString &
         return;
     for (const QString &name : names)
         text.replace(name, QStringLiteral(" "));
-    if (text.size() < 2 || text.startsWith(QLatin1String("http")) || text.startsWith('/'))
+    // Addresses, paths included ("reports/sales.php?year=2024"), are not read.
+    if (text.size() < 2 || text.startsWith(QLatin1String("http")) || text.startsWith('/') ||
+        (!text.contains(u' ') && text.contains(u'/')))
         return;
     if (looksPortuguese(text) || (lang == u"en" && looksJapanese(text)))
         found << at + QStringLiteral(": ") + text.left(80);
+}
+
+/// A page asked with arguments: `query` with its "{member}" holes filled from the first
+/// object of `list` (a list page, asked with `listQuery`) that holds every member named.
+struct Asked {
+    const char *path;
+    const char *query;
+    const char *list = nullptr;
+    const char *listQuery = "";
+};
+
+const Asked kAsked[] = {
+    {"/api/mobile/brisel/v1/attendance_manage_page.php", "op=meta"},
+    {"/api/mobile/brisel/v1/attendance_request_view.php", "kind={kind}&id={id}",
+     "/api/mobile/brisel/v1/attendance_history.php"},
+    {"/api/mobile/brisel/v1/calendar_stamp.php", "from=2027-01-01&to=2027-01-31"},
+    {"/api/mobile/brisel/v1/dadi_dashboards.php", "report=ai"},
+    {"/api/mobile/brisel/v1/dadi_dashboards.php", "report=ai_departments"},
+    {"/api/mobile/brisel/v1/dadi_dashboards.php", "report=host"},
+    {"/api/mobile/brisel/v1/doorbell.php", "action=list"},
+    {"/api/mobile/brisel/v1/drive_page.php", "workspace=drive&action=ui"},
+    {"/api/mobile/brisel/v1/drive_page.php", "workspace=drive&action=inbox"},
+    {"/api/mobile/brisel/v1/dx_v2_page.php", "parte=snapshot"},
+    {"/api/mobile/brisel/v1/generic_chart_page.php", "key=attendance_month"},
+    {"/api/mobile/brisel/v1/generic_chart_page.php", "key=outsourced"},
+    {"/api/mobile/brisel/v1/page_view.php", "page=developer/clients"},
+    {"/api/mobile/brisel/v1/page_view.php", "page=demo/blocks"},
+    {"/api/mobile/brisel/v1/pre_registration_portal_page.php", "id=pre_ana"},
+    {"/api/mobile/brisel/v1/receipt_detail_page.php", "ticket_id={id}",
+     "/api/mobile/brisel/v1/cases_page.php"},
+    {"/api/mobile/brisel/v1/receivable_detail_page.php", "id={id}&kind={kind}",
+     "/api/mobile/brisel/v1/receivables_page.php"},
+    {"/api/mobile/brisel/v1/report_view_page.php", "id=5"},
+    {"/api/mobile/brisel/v1/report_view_page.php", "id=7"},
+    {"/api/mobile/brisel/v1/schedule_poll_page.php", "poll=5"},
+    {"/api/mobile/brisel/v1/schedule_poll_page.php", "poll=6"},
+    {"/api/mobile/brisel/v1/schedule_poll_page.php", "poll=7"},
+    {"/api/mobile/brisel/v1/task_editor_page.php", "id={id}",
+     "/api/mobile/brisel/v1/tasks_page.php"},
+    {"/api/mobile/brisel/v1/task_view.php", "id={id}", "/api/mobile/brisel/v1/tasks_page.php"},
+    {"/api/mobile/brisel/v1/tickets.php", "id={id}", "/api/mobile/brisel/v1/cases_page.php"},
+    {"/api/mobile/brisel/v1/tv_overlays.php", "screen=1"},
+    {"/api/mobile/v1/dadi_contract_signature.php", "id={id}", "/api/mobile/v1/dadi_contracts.php",
+     "state=signed"},
+    {"/api/mobile/v1/request_roadmap.php", "parte=copy"},
+    {"/api/mobile/v1/stock.php", "op=meta"},
+    {"/api/mobile/v1/stock_forms.php", "op=catalog_types"},
+    {"/api/wiki/v1.php", "action=index"},
+    {"/api/work_habits.php", "action=status"},
+};
+
+/// Pages without a page of texts to ask: files and pictures, sign-in steps, and pages the
+/// demo user has no right to.
+const QStringList kNotAsked = {
+    "/api/maps/parcels.php",
+    "/api/maps/velmap.php",
+    "/api/mobile/brisel/v1/daskel_asset.php",
+    "/api/mobile/brisel/v1/daskel_map.php",
+    "/api/mobile/brisel/v1/gyoumu_case_files.php",
+    "/api/mobile/brisel/v1/media.php",
+    "/api/mobile/brisel/v1/project_file.php",
+    "/api/mobile/brisel/v1/purchase_photo.php",
+    "/api/mobile/brisel/v1/purchase_sent_order.php",
+    "/api/mobile/brisel/v1/qa_identity.php",
+    "/api/mobile/brisel/v1/stock_edit_page.php",
+    "/api/mobile/brisel/v1/tv_people_photo.php",
+    "/api/mobile/file.php",
+    "/api/mobile/social_start.php",
+    "/api/mobile/v1/finance_entry_file.php",
+    "/api/mobile/v1/photo.php",
+    "/api/mobile/v1/print_pdf.php",
+    "/api/velmail/saas.php",
+};
+
+/// The first object in `value` (depth first) that holds every member of `members`.
+QJsonObject firstHolding(const QJsonValue &value, const QStringList &members)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (std::all_of(members.begin(), members.end(),
+                        [&object](const QString &m) { return object.contains(m); }))
+            return object;
+        for (const QJsonValue &member : object) {
+            if (const QJsonObject found = firstHolding(member, members); !found.isEmpty())
+                return found;
+        }
+    } else if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray()) {
+            if (const QJsonObject found = firstHolding(item, members); !found.isEmpty())
+                return found;
+        }
+    }
+    return {};
 }
 
 } // namespace sample_page_languages_test
@@ -248,8 +355,9 @@ private:
 
     QByteArray get(const QString &path, const QString &lang, int *status)
     {
-        QNetworkRequest request(
-            QUrl(m_server->origin() + path + "?ui_lang=" + lang + "&screen_lang=" + lang));
+        QNetworkRequest request(QUrl(m_server->origin() + path +
+                                     (path.contains(u'?') ? u'&' : u'?') + "ui_lang=" + lang +
+                                     "&screen_lang=" + lang));
         request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
         // The event streams never end: a page answers well within this.
         request.setTransferTimeout(10'000);
@@ -300,7 +408,7 @@ private Q_SLOTS:
         // The company's names, from every page in each language; the longest are taken out
         // of a label first.
         QSet<QString> names;
-        for (const QString &path : pages()) {
+        for (const QString &path : pages() + pagesWithArguments()) {
             for (const char *lang : {"en", "jp", "pt"}) {
                 const QJsonValue answer = answerOf(path, QString::fromLatin1(lang));
                 namesOf(answer, QString(), names);
@@ -312,14 +420,71 @@ private Q_SLOTS:
                   [](const QString &a, const QString &b) { return a.size() > b.size(); });
     }
 
+    /// The pages asked with arguments, their holes filled from their list pages, and the TV
+    /// boards of the data folder by their keys.
+    QStringList pagesWithArguments()
+    {
+        using namespace sample_page_languages_test;
+        QStringList out;
+        static const QRegularExpression hole(QStringLiteral("\\{(\\w+)\\}"));
+        for (const Asked &asked : kAsked) {
+            QString query = QString::fromLatin1(asked.query);
+            if (asked.list) {
+                QStringList members;
+                for (const QRegularExpressionMatch &m : hole.globalMatch(query))
+                    members << m.captured(1);
+                const QString list =
+                    QString::fromLatin1(asked.list) +
+                    (*asked.listQuery ? u'?' + QString::fromLatin1(asked.listQuery) : QString());
+                const QJsonObject first =
+                    firstHolding(answerOf(list, QStringLiteral("en")), members);
+                if (first.isEmpty()) {
+                    // A list that lost its rows must not pass the page quietly.
+                    out << QString::fromLatin1(asked.path) + QStringLiteral("?no-list-row");
+                    continue;
+                }
+                for (const QString &member : std::as_const(members))
+                    query.replace(u'{' + member + u'}', first.value(member).toVariant().toString());
+            }
+            out << QString::fromLatin1(asked.path) + u'?' + query;
+        }
+        // The board page answers its two keys (the others are the server's chosen board);
+        // the staff boards answer every board of their folder by its name.
+        for (const char *key : {"department_tasks_tv", "factory_capacity_tv"})
+            out << QStringLiteral("/api/mobile/brisel/v1/tv_board_page.php?key=") + key;
+        for (const QString &file : QDir(kSampleDataDir() + QStringLiteral("/tv_people_v2"))
+                                       .entryList({QStringLiteral("*.json")}, QDir::Files))
+            out << QStringLiteral("/api/mobile/brisel/v1/tv_people_v2_page.php?key=") +
+                       file.chopped(5);
+        return out;
+    }
+
     void everyPageFollowsTheAskedLanguage_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("lang");
-        for (const QString &path : pages()) {
+        for (const QString &path : pages() + pagesWithArguments()) {
             for (const char *lang : {"en", "jp"})
                 QTest::addRow("%s %s", qPrintable(path), lang) << path << QString::fromLatin1(lang);
         }
+    }
+
+    /// A page that answers nothing without arguments is asked with them, unless it has no
+    /// texts to ask.
+    void everyPageNeedingArgumentsIsAskedWithThem()
+    {
+        using namespace sample_page_languages_test;
+        QStringList asked = kNotAsked;
+        for (const Asked &row : kAsked)
+            asked << QString::fromLatin1(row.path);
+        asked << QStringLiteral("/api/mobile/brisel/v1/tv_board_page.php")
+              << QStringLiteral("/api/mobile/brisel/v1/tv_people_v2_page.php");
+        QStringList missing;
+        for (const QString &path : pages()) {
+            if (answerOf(path, QStringLiteral("en")).isUndefined() && !asked.contains(path))
+                missing << path;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
     }
 
     void everyPageFollowsTheAskedLanguage()
@@ -328,8 +493,9 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, lang);
         const QJsonValue answer = answerOf(path, lang);
-        if (answer.isUndefined())
+        if (answer.isUndefined() && !path.contains(u'?'))
             QSKIP("not a page without arguments");
+        QVERIFY2(!answer.isUndefined(), "no JSON page for these arguments");
         QStringList found;
         foreignLabels(answer, lang, QString(), m_names, found);
         QVERIFY2(found.isEmpty(), qPrintable(found.mid(0, 5).join(QStringLiteral("\n    "))));
