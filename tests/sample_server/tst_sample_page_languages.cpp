@@ -27,95 +27,19 @@ namespace sample_page_languages_test {
 /// Members that hold names, addresses, links or values the client keys on: not labels.
 bool notALabel(const QString &key)
 {
-    static const QStringList kKeys = {"name",
-                                      "names",
-                                      "person",
-                                      "customer",
-                                      "client",
-                                      "company",
-                                      "supplier",
-                                      "author",
-                                      "who",
-                                      "by",
-                                      "operator",
-                                      "owner",
-                                      "requester",
-                                      "assignee",
-                                      "responsible",
-                                      "email",
-                                      "url",
-                                      "photo",
-                                      "avatar",
-                                      "icon",
-                                      "key",
-                                      "id",
-                                      "value",
-                                      "code",
-                                      "slug",
-                                      "color",
-                                      "tone",
-                                      "route",
-                                      "kind",
-                                      "type",
-                                      "status",
-                                      "state",
-                                      "address",
-                                      "initials",
-                                      "initial",
-                                      "pt",
-                                      "ja",
-                                      "jp",
-                                      "tl",
-                                      "en",
-                                      "payload_raw",
-                                      "search",
-                                      "svg",
-                                      "html",
-                                      "mime",
-                                      "filename",
-                                      "file",
-                                      "path",
-                                      "sig",
-                                      "token",
-                                      "hash",
-                                      "lang",
-                                      "locale",
-                                      "format",
-                                      "pattern",
-                                      "placeholder_value",
-                                      "nickname",
-                                      "display_name",
-                                      "full_name",
-                                      "site",
-                                      "location_code",
-                                      "plate",
-                                      "model",
-                                      "brand",
-                                      "sku",
-                                      "material",
-                                      "spec",
-                                      "item",
-                                      "counterpart",
-                                      "partner",
-                                      "vendor",
-                                      "carrier",
-                                      "driver",
-                                      "creator",
-                                      "editor",
-                                      "sender",
-                                      "to",
-                                      "from",
-                                      "cc",
-                                      "subject_raw",
-                                      "username",
-                                      "login",
-                                      "account",
-                                      "payer",
-                                      "area",
-                                      "title_original",
-                                      "body_original",
-                                      "vehicle",
-                                      "payload"};
+    static const QStringList kKeys = {
+        "name", "names", "person", "customer", "client", "company", "supplier", "author", "who",
+        "by", "operator", "owner", "requester", "assignee", "responsible", "email", "url", "photo",
+        "avatar", "icon", "key", "id", "value", "code", "slug", "color", "tone", "route", "kind",
+        "type", "status", "state", "address", "initials", "initial", "pt", "ja", "jp", "tl", "en",
+        "payload_raw", "search", "svg", "html", "mime", "filename", "file", "path", "sig", "token",
+        "hash", "lang", "locale", "format", "pattern", "placeholder_value", "nickname",
+        "display_name", "full_name", "site", "location_code", "plate", "model", "brand", "sku",
+        "material", "spec", "item", "counterpart", "partner", "vendor", "carrier", "driver",
+        "creator", "editor", "sender", "to", "from", "cc", "subject_raw", "username", "login",
+        "account", "payer", "area", "title_original", "body_original", "vehicle", "payload",
+        // the record an editor sends back as it was written
+        "document"};
     const QString lower = key.toLower();
     if (kKeys.contains(lower))
         return true;
@@ -294,6 +218,8 @@ const Asked kAsked[] = {
     {"/api/mobile/brisel/v1/tv_overlays.php", "screen=1"},
     {"/api/mobile/v1/dadi_contract_signature.php", "id={id}", "/api/mobile/v1/dadi_contracts.php",
      "state=signed"},
+    {"/api/mobile/v1/dadi_events.php", "filter=all"},
+    {"/api/mobile/v1/dadi_events.php", "id={id}", "/api/mobile/v1/dadi_events.php", "filter=all"},
     {"/api/mobile/v1/request_roadmap.php", "parte=copy"},
     {"/api/mobile/v1/stock.php", "op=meta"},
     {"/api/mobile/v1/stock_forms.php", "op=catalog_types"},
@@ -467,6 +393,24 @@ private Q_SLOTS:
             for (const char *lang : {"en", "jp"})
                 QTest::addRow("%s %s", qPrintable(path), lang) << path << QString::fromLatin1(lang);
         }
+    }
+
+    /// An event's record is shown in the asked language, but the document its editor sends
+    /// back keeps the texts as they were written.
+    void aRecordSentBackStaysAsWritten()
+    {
+        const QJsonObject record =
+            answerOf(QStringLiteral("/api/mobile/v1/dadi_events.php?id=42"), QStringLiteral("en"))
+                .toObject()
+                .value(QStringLiteral("record"))
+                .toObject();
+        QCOMPARE(record.value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Technical visit to Portugal"));
+        QCOMPARE(record.value(QStringLiteral("document"))
+                     .toObject()
+                     .value(QStringLiteral("title"))
+                     .toString(),
+                 QStringLiteral("Visita técnica em Portugal"));
     }
 
     /// A page that answers nothing without arguments is asked with them, unless it has no

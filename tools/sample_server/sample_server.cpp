@@ -62,6 +62,8 @@ struct PageTexts {
     QList<Shape> shapes;
     /// Members an English answer leaves out (a title's Japanese reading).
     QStringList englishDrops;
+    /// Members kept as written with all they hold (a record an editor sends back).
+    QStringList keep;
 
     /// A JSON answer with its texts in `lang` (Japanese or English); anything that is not a
     /// JSON object or list goes out as it came. The texts are put in place in the answer as
@@ -91,6 +93,7 @@ struct PageTexts {
             bool object;
             QString key; // the member being read, or the member holding the list
             bool expectKey = false;
+            bool kept = false; // inside a member kept as written
         };
         QList<Frame> frames;
         QByteArray out;
@@ -114,6 +117,10 @@ struct PageTexts {
                     out += token;
                     continue;
                 }
+                if (!frames.isEmpty() && frames.last().kept) {
+                    out += token;
+                    continue;
+                }
                 const QString text =
                     QJsonDocument::fromJson("[" + token + "]").array().at(0).toString();
                 const QJsonValue put = in(QJsonValue(text), lang, valueKey());
@@ -126,10 +133,13 @@ struct PageTexts {
                 }
                 continue;
             }
+            const auto keptHere = [&frames, &valueKey, this]() {
+                return (!frames.isEmpty() && frames.last().kept) || keep.contains(valueKey());
+            };
             if (ch == '{') {
-                frames.append({true, valueKey(), true});
+                frames.append({true, valueKey(), true, keptHere()});
             } else if (ch == '[') {
-                frames.append({false, valueKey()});
+                frames.append({false, valueKey(), false, keptHere()});
             } else if (ch == '}' || ch == ']') {
                 if (!frames.isEmpty())
                     frames.removeLast();
@@ -235,6 +245,10 @@ const PageTexts *pageTextsOf(const QString &dataDir, const QString &relative)
                                           .value(QStringLiteral("english_drops"))
                                           .toArray())
             texts->englishDrops.append(drop.toString());
+        f.seek(0);
+        for (const QJsonValue &kept :
+             QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("keep")).toArray())
+            texts->keep.append(kept.toString());
     }
     loaded.insert(file, texts);
     return texts.get();
