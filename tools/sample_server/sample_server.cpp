@@ -64,6 +64,8 @@ struct PageTexts {
     QStringList englishDrops;
     /// Members kept as written with all they hold (a record an editor sends back).
     QStringList keep;
+    /// Members usually kept that hold shown texts on this page (a fact's "value").
+    QStringList shown;
 
     /// A JSON answer with its texts in `lang` (Japanese or English); anything that is not a
     /// JSON object or list goes out as it came. The texts are put in place in the answer as
@@ -180,7 +182,7 @@ struct PageTexts {
             QStringLiteral("route"), QStringLiteral("url"),   QStringLiteral("web_url"),
             QStringLiteral("code"),  QStringLiteral("slug"),  QStringLiteral("icon"),
             QStringLiteral("name"),  QStringLiteral("kind"),  QStringLiteral("type")};
-        if (kKeep.contains(key))
+        if (kKeep.contains(key) && !shown.contains(key))
             return value;
         if (value.isString())
             return in(value.toString(), lang);
@@ -249,6 +251,10 @@ const PageTexts *pageTextsOf(const QString &dataDir, const QString &relative)
         for (const QJsonValue &kept :
              QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("keep")).toArray())
             texts->keep.append(kept.toString());
+        f.seek(0);
+        for (const QJsonValue &member :
+             QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("shown")).toArray())
+            texts->shown.append(member.toString());
     }
     loaded.insert(file, texts);
     return texts.get();
