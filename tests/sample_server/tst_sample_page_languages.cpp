@@ -37,7 +37,7 @@ bool notALabel(const QString &key)
         "display_name", "full_name", "site", "location_code", "plate", "model", "brand", "sku",
         "material", "spec", "item", "counterpart", "partner", "vendor", "carrier", "driver",
         "creator", "editor", "sender", "to", "from", "cc", "subject_raw", "username", "login",
-        "account", "payer", "area", "title_original", "body_original", "vehicle", "payload",
+        "account", "payer", "area", "title_original", "body_original", "vehicle",
         // the record an editor sends back as it was written
         "document"};
     const QString lower = key.toLower();
@@ -168,6 +168,10 @@ void foreignLabels(const QJsonValue &value, const QString &lang, const QString &
         return;
     for (const QString &name : names)
         text.replace(name, QStringLiteral(" "));
+    // Data written as JSON inside a text (a draft's saved fields) is not a label.
+    if ((text.startsWith(u'{') || text.startsWith(u'[')) &&
+        !QJsonDocument::fromJson(text.toUtf8()).isNull())
+        return;
     // Addresses, paths included ("reports/sales.php?year=2024"), are not read.
     if (text.size() < 2 || text.startsWith(QLatin1String("http")) || text.startsWith('/') ||
         (!text.contains(u' ') && text.contains(u'/')))
