@@ -287,11 +287,12 @@ private:
     std::unique_ptr<KSampleServer> m_server;
     QNetworkAccessManager m_http;
 
+    /// `path` asked in `lang`: the interface, the TV screen and a printed document alike.
     QByteArray get(const QString &path, const QString &lang, int *status)
     {
         QNetworkRequest request(QUrl(m_server->origin() + path +
                                      (path.contains(u'?') ? u'&' : u'?') + "ui_lang=" + lang +
-                                     "&screen_lang=" + lang));
+                                     "&screen_lang=" + lang + "&doclang=" + lang));
         request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
         // The event streams never end: a page answers well within this.
         request.setTransferTimeout(10'000);
@@ -419,6 +420,30 @@ private Q_SLOTS:
                      .value(QStringLiteral("title"))
                      .toString(),
                  QStringLiteral("Visita técnica em Portugal"));
+    }
+
+    /// The print studio's frame speaks the interface's language and its documents the
+    /// document's language, each whatever the other is.
+    void thePrintStudioFrameFollowsTheInterface()
+    {
+        QNetworkRequest request(QUrl(m_server->origin() +
+                                     "/api/mobile/brisel/v1/media_studio_page.php?ui_lang=en"
+                                     "&doclang=pt"));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        int status = 0;
+        const QJsonObject page =
+            QJsonDocument::fromJson(kReplyBody(m_http.get(request), &status)).object();
+        QCOMPARE(status, 200);
+        QCOMPARE(page.value(QStringLiteral("title")).toString(), QStringLiteral("Print studio"));
+        QCOMPARE(page.value(QStringLiteral("copy")).toObject().value(QStringLiteral("language")),
+                 QJsonValue(QStringLiteral("Document language")));
+        const QJsonObject cover = page.value(QStringLiteral("catalog"))
+                                      .toObject()
+                                      .value(QStringLiteral("institutional"))
+                                      .toObject();
+        QCOMPARE(cover.value(QStringLiteral("name")).toString(), QStringLiteral("Company cover"));
+        QCOMPARE(cover.value(QStringLiteral("content")).toObject().value(QStringLiteral("tagline")),
+                 QJsonValue(QStringLiteral("Peças usinadas desde 1998")));
     }
 
     /// A page that answers nothing without arguments is asked with them, unless it has no
