@@ -235,8 +235,9 @@ const Asked kAsked[] = {
     {"/api/work_habits.php", "action=status"},
 };
 
-/// Pages without a page of texts to ask: files and pictures, sign-in steps, and pages the
-/// demo user has no right to.
+/// Pages without a page of texts to ask: files and pictures, sign-in steps, pages the demo
+/// user has no right to (the private assets, the SaaS mail), and the stock editor, which opens
+/// only on a catalogue choice.
 const QStringList kNotAsked = {
     "/api/maps/parcels.php",
     "/api/maps/velmap.php",
