@@ -316,7 +316,8 @@ private slots:
         QCOMPARE(namesById.value(QStringLiteral("3")).size(), 2);
         const kjson::Object labor = fin::dm(kjson::at(answer, "labor"));
         QCOMPARE(fin::dn(kjson::at(labor, "hour_rate")), 4200.0);
-        QCOMPARE(kjson::str(labor, "source"), QStringLiteral("Folha 2025"));
+        // Asked in the session's English, the payroll named in English.
+        QCOMPARE(kjson::str(labor, "source"), QStringLiteral("Payroll 2025"));
         const kjson::Object report = fin::buildAiDepartmentReport(rows, labor, ai.range);
         QVERIFY(fin::dl(kjson::at(report, "departments")).size() >= 8);
         QVERIFY(fin::dn(kjson::at(fin::dm(kjson::at(report, "totals")), "forecast_cost")) > 0);

@@ -129,8 +129,8 @@ private Q_SLOTS:
             find(QStringLiteral("dadi-events-list"))
                 ->findChildren<QWidget *>(QStringLiteral("dadi-event-card"));
         QCOMPARE(cards.size(), 3);
-        QCOMPARE(chipTexts(cards.at(1)),
-                 (QStringList{"Concluídos: 3", "Concluídos: 8", "Datas: 1"}));
+        // Done out of the total in one chip, the late items as late; the text entry is skipped.
+        QCOMPARE(chipTexts(cards.at(1)), (QStringList{"Atrasados: 1", "Concluídos: 3/8"}));
         QCOMPARE(chipTexts(cards.at(0)), QStringList{"Urgentes: 2"});
         QVERIFY(chipTexts(cards.at(2)).isEmpty());
 

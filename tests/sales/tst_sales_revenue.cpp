@@ -1,6 +1,8 @@
 #include "local_day.h"
 #include "screen_test_env.h"
 
+#include "core/session.h"
+
 #include "screens/sales/sales_form.h"
 #include "screens/sales/sales_revenue_parts.h"
 #include "screens/sales/sales_revenue_screen.h"
@@ -17,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -467,6 +471,42 @@ private Q_SLOTS:
             QVERIFY(!find("cost-deactivate-41"));
             QVERIFY(find("setting-ai-5"));
         }
+    }
+
+    /// The totals count their rows and the subtitle joins its parts as the session's
+    /// language does ("、" and "行" in Japanese only).
+    void theTotalsAndTheSubtitleSpeakTheSessionLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("en") << "en"
+                            << " rows"
+                            << ", ";
+        QTest::newRow("pt") << "pt"
+                            << " linhas"
+                            << ", ";
+        QTest::newRow("jp") << "jp"
+                            << " 行"
+                            << "、";
+    }
+    void theTotalsAndTheSubtitleSpeakTheSessionLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, rows);
+        QFETCH(QString, separator);
+        kAwait(KSession::instance().setLang(lang));
+        open();
+        const QStringList totals = labelTexts(find("sales-total-actual"));
+        QVERIFY2(std::any_of(totals.begin(), totals.end(),
+                             [&rows](const QString &text) {
+                                 return text.endsWith(rows) && text.front().isDigit();
+                             }),
+                 qPrintable(totals.join(u'|')));
+        const QString subtitle = find<KKitLabel>("sales-subtitle")->text();
+        QCOMPARE(subtitle.count(separator), 2);
+        if (separator != u"、")
+            QVERIFY(!subtitle.contains(u'、'));
     }
 
     void theHistoryOpensItsDetails()

@@ -992,6 +992,44 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(word), qPrintable(word + u" in "_s + text));
     }
 
+    /// A DX quote and contract are printed in the floor language too.
+    void aDxDocumentIsPrintedInTheFloorLanguage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("quote en") << u"dx_quote"_s << QByteArray("en") << u"Valid for"_s
+                                  << u"Validade"_s;
+        QTest::newRow("contract en") << u"dx_contract"_s << QByteArray("en")
+                                     << u"Signatures of the client"_s << u"Assinaturas"_s;
+        QTest::newRow("quote pt") << u"dx_quote"_s << QByteArray("pt") << u"Validade"_s
+                                  << u"Valid for"_s;
+        QTest::newRow("contract jp")
+            << u"dx_contract"_s << QByteArray("jp") << u"CT-"_s << u"Assinaturas"_s;
+    }
+    void aDxDocumentIsPrintedInTheFloorLanguage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, shown);
+        QFETCH(QString, absent);
+        QNetworkRequest request(
+            QUrl(m_server->origin() + u"/api/mobile/v1/print_pdf.php?kind="_s + kind + u"&id=7"_s));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        request.setRawHeader("X-Dadi-Lang", lang);
+        QByteArray pdf = kReplyBody(m_http.get(request));
+        QVERIFY(pdf.startsWith("%PDF"));
+        QBuffer buffer(&pdf);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QPdfDocument document;
+        document.load(&buffer);
+        QVERIFY(kWaitFor([&] { return document.status() == QPdfDocument::Status::Ready; }));
+        const QString text = document.getAllText(0).text();
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        QVERIFY2(!text.contains(absent), qPrintable(text));
+    }
+
     /// A language the workspace does not write answers in its own Portuguese.
     void anUnknownLanguageAnswersPortuguese()
     {

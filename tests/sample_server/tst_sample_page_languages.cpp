@@ -8,6 +8,7 @@
 #include "handlers/auth.h"
 #include "sample_server.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,100 +27,27 @@ namespace sample_page_languages_test {
 /// Members that hold names, addresses, links or values the client keys on: not labels.
 bool notALabel(const QString &key)
 {
-    static const QStringList kKeys = {"name",
-                                      "names",
-                                      "person",
-                                      "customer",
-                                      "client",
-                                      "company",
-                                      "supplier",
-                                      "author",
-                                      "who",
-                                      "by",
-                                      "operator",
-                                      "owner",
-                                      "requester",
-                                      "assignee",
-                                      "responsible",
-                                      "email",
-                                      "url",
-                                      "photo",
-                                      "avatar",
-                                      "icon",
-                                      "key",
-                                      "id",
-                                      "value",
-                                      "code",
-                                      "slug",
-                                      "color",
-                                      "tone",
-                                      "route",
-                                      "kind",
-                                      "type",
-                                      "status",
-                                      "state",
-                                      "address",
-                                      "initials",
-                                      "initial",
-                                      "pt",
-                                      "ja",
-                                      "jp",
-                                      "tl",
-                                      "en",
-                                      "payload_raw",
-                                      "search",
-                                      "svg",
-                                      "html",
-                                      "mime",
-                                      "filename",
-                                      "file",
-                                      "path",
-                                      "sig",
-                                      "token",
-                                      "hash",
-                                      "lang",
-                                      "locale",
-                                      "format",
-                                      "pattern",
-                                      "placeholder_value",
-                                      "nickname",
-                                      "display_name",
-                                      "full_name",
-                                      "site",
-                                      "location_code",
-                                      "plate",
-                                      "model",
-                                      "brand",
-                                      "sku",
-                                      "material",
-                                      "spec",
-                                      "item",
-                                      "counterpart",
-                                      "partner",
-                                      "vendor",
-                                      "carrier",
-                                      "driver",
-                                      "creator",
-                                      "editor",
-                                      "sender",
-                                      "to",
-                                      "from",
-                                      "cc",
-                                      "subject_raw",
-                                      "username",
-                                      "login",
-                                      "account",
-                                      "payer",
-                                      "area",
-                                      "title_original",
-                                      "body_original"};
+    static const QStringList kKeys = {
+        "name", "names", "person", "customer", "client", "company", "supplier", "author", "who",
+        "by", "operator", "owner", "requester", "assignee", "responsible", "email", "url", "photo",
+        "avatar", "icon", "key", "id", "value", "code", "slug", "color", "tone", "route", "kind",
+        "type", "status", "state", "address", "initials", "initial", "pt", "ja", "jp", "tl", "en",
+        "payload_raw", "search", "svg", "html", "mime", "filename", "file", "path", "sig", "token",
+        "hash", "lang", "locale", "format", "pattern", "placeholder_value", "nickname",
+        "display_name", "full_name", "site", "location_code", "plate", "model", "brand", "sku",
+        "material", "spec", "item", "counterpart", "partner", "vendor", "carrier", "driver",
+        "creator", "editor", "sender", "to", "from", "cc", "subject_raw", "username", "login",
+        "account", "payer", "area", "title_original", "body_original", "vehicle",
+        // the record an editor sends back as it was written
+        "document"};
     const QString lower = key.toLower();
     if (kKeys.contains(lower))
         return true;
     for (const char *end :
-         {"_name",  "_names",  "_by",   "_url",   "_id",    "_key",     "_code", "_email",
-          "_photo", "_avatar", "_icon", "_color", "_value", "_raw",     "_slug", "_path",
-          "_file",  "_iso",    "_at",   "_ts",    "_ms",    "_address", "_lang"}) {
+         {"_name",    "_names", "_by",     "_url",     "_id",      "_key",   "_code",
+          "_email",   "_photo", "_avatar", "_icon",    "_color",   "_value", "_raw",
+          "_slug",    "_path",  "_file",   "_iso",     "_at",      "_ts",    "_ms",
+          "_address", "_lang",  "_json",   "_payload", "_original"}) {
         if (lower.endsWith(QLatin1String(end)))
             return true;
     }
@@ -130,11 +58,11 @@ bool notALabel(const QString &key)
 bool isAName(const QString &key)
 {
     static const QStringList kKeys = {
-        "name",      "person",      "customer",    "client",   "company",
-        "supplier",  "author",      "who",         "operator", "owner",
-        "requester", "assignee",    "responsible", "nickname", "display_name",
-        "full_name", "counterpart", "partner",     "vendor",   "carrier",
-        "driver",    "creator",     "editor",      "sender",   "payer"};
+        "name",        "person",   "customer",     "client",    "company",     "supplier",
+        "author",      "who",      "operator",     "owner",     "requester",   "assignee",
+        "responsible", "nickname", "display_name", "full_name", "counterpart", "partner",
+        "vendor",      "carrier",  "driver",       "creator",   "editor",      "sender",
+        "payer",       "city"};
     const QString lower = key.toLower();
     return kKeys.contains(lower) || lower.endsWith(QLatin1String("_name"));
 }
@@ -166,11 +94,36 @@ void namesOf(const QJsonValue &value, const QString &key, QSet<QString> &names)
         for (const QJsonValue &item : value.toArray())
             namesOf(item, key, names);
     } else if (value.isObject()) {
+        // A name member that holds more (a table's name cell and its lines) holds names.
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            namesOf(it.value(), it.key(), names);
+            namesOf(it.value(), isAName(key) ? key : it.key(), names);
     } else if (value.isString() && isAName(key) && value.toString().size() > 2) {
         names.insert(value.toString());
+    }
+}
+
+/// A list of choices of people or companies ("clients": [{"value", "label"}]): its labels
+/// are names.
+void choiceNamesOf(const QJsonValue &value, QSet<QString> &names)
+{
+    static const QStringList kLists = {"clients", "customers", "suppliers", "people", "workers"};
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            choiceNamesOf(item, names);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (kLists.contains(it.key()) && it.value().isArray()) {
+                for (const QJsonValue &choice : it.value().toArray()) {
+                    const QString label =
+                        choice.toObject().value(QStringLiteral("label")).toString();
+                    if (label.size() > 2)
+                        names.insert(label);
+                }
+            }
+            choiceNamesOf(it.value(), names);
+        }
     }
 }
 
@@ -187,10 +140,19 @@ void foreignLabels(const QJsonValue &value, const QString &lang, const QString &
     }
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
-        // A name's reading ("kana" beside "name") is a name too.
-        const bool named = object.contains(QStringLiteral("name"));
+        // A version written in another language (a report's language tabs) is offered as it
+        // stands.
+        const QString written = object.value(QStringLiteral("lang")).toString();
+        if (!written.isEmpty() && !(written == lang || (lang == u"jp" && written == u"ja")))
+            return;
+        // A text still waiting for its translation is shown as it was written.
+        const bool pending = object.value(QStringLiteral("translation_pending")).toBool();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (named && it.key() == u"kana")
+            if (pending && it.key() == u"description")
+                continue;
+            // A reading ("kana") is written in kana whatever the language, as the name it
+            // reads is written as it stands.
+            if (it.key() == u"kana")
                 continue;
             if (!notALabel(it.key()) && !it.key().endsWith(QLatin1String("_by_lang")))
                 foreignLabels(it.value(), lang, at + '/' + it.key(), names, found);
@@ -206,72 +168,117 @@ void foreignLabels(const QJsonValue &value, const QString &lang, const QString &
         return;
     for (const QString &name : names)
         text.replace(name, QStringLiteral(" "));
-    if (text.size() < 2 || text.startsWith(QLatin1String("http")) || text.startsWith('/'))
+    // Data written as JSON inside a text (a draft's saved fields) is not a label.
+    if ((text.startsWith(u'{') || text.startsWith(u'[')) &&
+        !QJsonDocument::fromJson(text.toUtf8()).isNull())
+        return;
+    // Addresses, paths included ("reports/sales.php?year=2024"), are not read.
+    if (text.size() < 2 || text.startsWith(QLatin1String("http")) || text.startsWith('/') ||
+        (!text.contains(u' ') && text.contains(u'/')))
         return;
     if (looksPortuguese(text) || (lang == u"en" && looksJapanese(text)))
         found << at + QStringLiteral(": ") + text.left(80);
 }
 
-/// The pages still answered in the sample company's Portuguese (or with Japanese in English),
-/// whatever `ui_lang` says. A page taken off this list is held to the rule; a page on it that
-/// follows the rule fails the check until it is taken off.
-const QStringList kNotYetInTheAskedLanguage = {
-    "/api/mobile/brisel/v1/attendance_history.php en",
-    "/api/mobile/brisel/v1/attendance_history.php jp",
-    "/api/mobile/brisel/v1/attendance_requests.php en",
-    "/api/mobile/brisel/v1/attendance_requests.php jp",
-    "/api/mobile/brisel/v1/department_performance_page.php en",
-    "/api/mobile/brisel/v1/department_performance_page.php jp",
-    "/api/mobile/brisel/v1/dx_finance_page.php en",
-    "/api/mobile/brisel/v1/dx_finance_page.php jp",
-    "/api/mobile/brisel/v1/financial_receipts_page.php en",
-    "/api/mobile/brisel/v1/financial_receipts_page.php jp",
-    "/api/mobile/brisel/v1/live_map_page.php en",
-    "/api/mobile/brisel/v1/live_map_page.php jp",
-    "/api/mobile/brisel/v1/media_studio_page.php en",
-    "/api/mobile/brisel/v1/media_studio_page.php jp",
-    "/api/mobile/brisel/v1/meetings_page.php en",
-    "/api/mobile/brisel/v1/meetings_page.php jp",
-    "/api/mobile/brisel/v1/mfg_payment_page.php en",
-    "/api/mobile/brisel/v1/mfg_payment_page.php jp",
-    "/api/mobile/brisel/v1/notifications_page.php en",
-    "/api/mobile/brisel/v1/pm_page.php en",
-    "/api/mobile/brisel/v1/pm_page.php jp",
-    "/api/mobile/brisel/v1/presentation_page.php en",
-    "/api/mobile/brisel/v1/presentation_page.php jp",
-    "/api/mobile/brisel/v1/project_library_page.php en",
-    "/api/mobile/brisel/v1/project_library_page.php jp",
-    "/api/mobile/brisel/v1/projects.php en",
-    "/api/mobile/brisel/v1/projects.php jp",
-    "/api/mobile/brisel/v1/quotation_history_page.php en",
-    "/api/mobile/brisel/v1/quotation_history_page.php jp",
-    "/api/mobile/brisel/v1/quotations_page.php en",
-    "/api/mobile/brisel/v1/quotations_page.php jp",
-    "/api/mobile/brisel/v1/receivable_form_page.php en",
-    "/api/mobile/brisel/v1/receivable_form_page.php jp",
-    "/api/mobile/brisel/v1/receivables_page.php en",
-    "/api/mobile/brisel/v1/sales_revenue_page.php en",
-    "/api/mobile/brisel/v1/shipping_page.php en",
-    "/api/mobile/brisel/v1/shipping_page.php jp",
-    "/api/mobile/brisel/v1/site_report_page.php en",
-    "/api/mobile/brisel/v1/site_report_page.php jp",
-    "/api/mobile/brisel/v1/staff_page.php en",
-    "/api/mobile/brisel/v1/staff_page.php jp",
-    "/api/mobile/brisel/v1/tasks_page.php en",
-    "/api/mobile/brisel/v1/tasks_page.php jp",
-    "/api/mobile/brisel/v1/work_schedule_rules_page.php en",
-    "/api/mobile/brisel/v1/work_schedule_rules_page.php jp",
-    "/api/mobile/v1/call.php en",
-    "/api/mobile/v1/call.php jp",
-    "/api/mobile/v1/dadi_quote.php en",
-    "/api/mobile/v1/dadi_quote.php jp",
-    "/api/mobile/v1/finance_entry.php en",
-    "/api/mobile/v1/finance_entry.php jp",
-    "/api/mobile/v1/my_purchases.php en",
-    "/api/mobile/v1/my_purchases.php jp",
-    "/api/mobile/v1/printers.php en",
-    "/api/mobile/v1/printers.php jp",
+/// A page asked with arguments: `query` with its "{member}" holes filled from the first
+/// object of `list` (a list page, asked with `listQuery`) that holds every member named.
+struct Asked {
+    const char *path;
+    const char *query;
+    const char *list = nullptr;
+    const char *listQuery = "";
 };
+
+const Asked kAsked[] = {
+    {"/api/mobile/brisel/v1/attendance_manage_page.php", "op=meta"},
+    {"/api/mobile/brisel/v1/attendance_request_view.php", "kind={kind}&id={id}",
+     "/api/mobile/brisel/v1/attendance_history.php"},
+    {"/api/mobile/brisel/v1/attendance_request_view.php", "kind={kind}&id={id}",
+     "/api/mobile/brisel/v1/attendance_history.php", "type=overtime"},
+    {"/api/mobile/brisel/v1/attendance_request_view.php", "kind={kind}&id={id}",
+     "/api/mobile/brisel/v1/attendance_history.php", "type=absence"},
+    {"/api/mobile/brisel/v1/calendar_stamp.php", "from=2027-01-01&to=2027-01-31"},
+    {"/api/mobile/brisel/v1/dadi_dashboards.php", "report=ai"},
+    {"/api/mobile/brisel/v1/dadi_dashboards.php", "report=ai_departments"},
+    {"/api/mobile/brisel/v1/dadi_dashboards.php", "report=host"},
+    {"/api/mobile/brisel/v1/doorbell.php", "action=list"},
+    {"/api/mobile/brisel/v1/drive_page.php", "workspace=drive&action=ui"},
+    {"/api/mobile/brisel/v1/drive_page.php", "workspace=drive&action=inbox"},
+    {"/api/mobile/brisel/v1/dx_v2_page.php", "parte=snapshot"},
+    {"/api/mobile/brisel/v1/generic_chart_page.php", "key=attendance_month"},
+    {"/api/mobile/brisel/v1/generic_chart_page.php", "key=outsourced"},
+    {"/api/mobile/brisel/v1/page_view.php", "page=developer/clients"},
+    {"/api/mobile/brisel/v1/page_view.php", "page=demo/blocks"},
+    {"/api/mobile/brisel/v1/pre_registration_portal_page.php", "id=pre_ana"},
+    {"/api/mobile/brisel/v1/receipt_detail_page.php", "ticket_id={id}",
+     "/api/mobile/brisel/v1/cases_page.php"},
+    {"/api/mobile/brisel/v1/receivable_detail_page.php", "id={id}&kind={kind}",
+     "/api/mobile/brisel/v1/receivables_page.php"},
+    {"/api/mobile/brisel/v1/report_view_page.php", "id=5"},
+    {"/api/mobile/brisel/v1/report_view_page.php", "id=7"},
+    {"/api/mobile/brisel/v1/schedule_poll_page.php", "poll=5"},
+    {"/api/mobile/brisel/v1/schedule_poll_page.php", "poll=6"},
+    {"/api/mobile/brisel/v1/schedule_poll_page.php", "poll=7"},
+    {"/api/mobile/brisel/v1/task_editor_page.php", "id={id}",
+     "/api/mobile/brisel/v1/tasks_page.php"},
+    {"/api/mobile/brisel/v1/task_view.php", "id={id}", "/api/mobile/brisel/v1/tasks_page.php"},
+    {"/api/mobile/brisel/v1/tickets.php", "id={id}", "/api/mobile/brisel/v1/cases_page.php"},
+    {"/api/mobile/brisel/v1/tv_overlays.php", "screen=1"},
+    {"/api/mobile/v1/dadi_contract_signature.php", "id={id}", "/api/mobile/v1/dadi_contracts.php",
+     "state=signed"},
+    {"/api/mobile/v1/dadi_events.php", "filter=all"},
+    {"/api/mobile/v1/dadi_events.php", "id={id}", "/api/mobile/v1/dadi_events.php", "filter=all"},
+    {"/api/mobile/v1/request_roadmap.php", "parte=copy"},
+    {"/api/mobile/v1/stock.php", "op=meta"},
+    {"/api/mobile/v1/stock_forms.php", "op=catalog_types"},
+    {"/api/wiki/v1.php", "action=index"},
+    {"/api/work_habits.php", "action=status"},
+};
+
+/// Pages without a page of texts to ask: files and pictures, sign-in steps, pages the demo
+/// user has no right to (the private assets, the SaaS mail), and the stock editor, which opens
+/// only on a catalogue choice.
+const QStringList kNotAsked = {
+    "/api/maps/parcels.php",
+    "/api/maps/velmap.php",
+    "/api/mobile/brisel/v1/daskel_asset.php",
+    "/api/mobile/brisel/v1/daskel_map.php",
+    "/api/mobile/brisel/v1/gyoumu_case_files.php",
+    "/api/mobile/brisel/v1/media.php",
+    "/api/mobile/brisel/v1/project_file.php",
+    "/api/mobile/brisel/v1/purchase_photo.php",
+    "/api/mobile/brisel/v1/purchase_sent_order.php",
+    "/api/mobile/brisel/v1/qa_identity.php",
+    "/api/mobile/brisel/v1/stock_edit_page.php",
+    "/api/mobile/brisel/v1/tv_people_photo.php",
+    "/api/mobile/file.php",
+    "/api/mobile/social_start.php",
+    "/api/mobile/v1/finance_entry_file.php",
+    "/api/mobile/v1/photo.php",
+    "/api/mobile/v1/print_pdf.php",
+    "/api/velmail/saas.php",
+};
+
+/// The first object in `value` (depth first) that holds every member of `members`.
+QJsonObject firstHolding(const QJsonValue &value, const QStringList &members)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (std::all_of(members.begin(), members.end(),
+                        [&object](const QString &m) { return object.contains(m); }))
+            return object;
+        for (const QJsonValue &member : object) {
+            if (const QJsonObject found = firstHolding(member, members); !found.isEmpty())
+                return found;
+        }
+    } else if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray()) {
+            if (const QJsonObject found = firstHolding(item, members); !found.isEmpty())
+                return found;
+        }
+    }
+    return {};
+}
 
 } // namespace sample_page_languages_test
 
@@ -281,10 +288,12 @@ private:
     std::unique_ptr<KSampleServer> m_server;
     QNetworkAccessManager m_http;
 
+    /// `path` asked in `lang`: the interface, the TV screen and a printed document alike.
     QByteArray get(const QString &path, const QString &lang, int *status)
     {
-        QNetworkRequest request(
-            QUrl(m_server->origin() + path + "?ui_lang=" + lang + "&screen_lang=" + lang));
+        QNetworkRequest request(QUrl(m_server->origin() + path +
+                                     (path.contains(u'?') ? u'&' : u'?') + "ui_lang=" + lang +
+                                     "&screen_lang=" + lang + "&doclang=" + lang));
         request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
         // The event streams never end: a page answers well within this.
         request.setTransferTimeout(10'000);
@@ -335,23 +344,125 @@ private Q_SLOTS:
         // The company's names, from every page in each language; the longest are taken out
         // of a label first.
         QSet<QString> names;
-        for (const QString &path : pages()) {
-            for (const char *lang : {"en", "jp", "pt"})
-                namesOf(answerOf(path, QString::fromLatin1(lang)), QString(), names);
+        for (const QString &path : pages() + pagesWithArguments()) {
+            for (const char *lang : {"en", "jp", "pt"}) {
+                const QJsonValue answer = answerOf(path, QString::fromLatin1(lang));
+                namesOf(answer, QString(), names);
+                choiceNamesOf(answer, names);
+            }
         }
         m_names = names.values();
         std::sort(m_names.begin(), m_names.end(),
                   [](const QString &a, const QString &b) { return a.size() > b.size(); });
     }
 
+    /// The pages asked with arguments, their holes filled from their list pages, and the TV
+    /// boards of the data folder by their keys.
+    QStringList pagesWithArguments()
+    {
+        using namespace sample_page_languages_test;
+        QStringList out;
+        static const QRegularExpression hole(QStringLiteral("\\{(\\w+)\\}"));
+        for (const Asked &asked : kAsked) {
+            QString query = QString::fromLatin1(asked.query);
+            if (asked.list) {
+                QStringList members;
+                for (const QRegularExpressionMatch &m : hole.globalMatch(query))
+                    members << m.captured(1);
+                const QString list =
+                    QString::fromLatin1(asked.list) +
+                    (*asked.listQuery ? u'?' + QString::fromLatin1(asked.listQuery) : QString());
+                const QJsonObject first =
+                    firstHolding(answerOf(list, QStringLiteral("en")), members);
+                if (first.isEmpty()) {
+                    // A list that lost its rows must not pass the page quietly.
+                    out << QString::fromLatin1(asked.path) + QStringLiteral("?no-list-row");
+                    continue;
+                }
+                for (const QString &member : std::as_const(members))
+                    query.replace(u'{' + member + u'}', first.value(member).toVariant().toString());
+            }
+            out << QString::fromLatin1(asked.path) + u'?' + query;
+        }
+        // The board page answers its two keys (the others are the server's chosen board);
+        // the staff boards answer every board of their folder by its name.
+        for (const char *key : {"department_tasks_tv", "factory_capacity_tv"})
+            out << QStringLiteral("/api/mobile/brisel/v1/tv_board_page.php?key=") + key;
+        for (const QString &file : QDir(kSampleDataDir() + QStringLiteral("/tv_people_v2"))
+                                       .entryList({QStringLiteral("*.json")}, QDir::Files))
+            out << QStringLiteral("/api/mobile/brisel/v1/tv_people_v2_page.php?key=") +
+                       file.chopped(5);
+        return out;
+    }
+
     void everyPageFollowsTheAskedLanguage_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("lang");
-        for (const QString &path : pages()) {
+        for (const QString &path : pages() + pagesWithArguments()) {
             for (const char *lang : {"en", "jp"})
                 QTest::addRow("%s %s", qPrintable(path), lang) << path << QString::fromLatin1(lang);
         }
+    }
+
+    /// An event's record is shown in the asked language, but the document its editor sends
+    /// back keeps the texts as they were written.
+    void aRecordSentBackStaysAsWritten()
+    {
+        const QJsonObject record =
+            answerOf(QStringLiteral("/api/mobile/v1/dadi_events.php?id=42"), QStringLiteral("en"))
+                .toObject()
+                .value(QStringLiteral("record"))
+                .toObject();
+        QCOMPARE(record.value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Technical visit to Portugal"));
+        QCOMPARE(record.value(QStringLiteral("document"))
+                     .toObject()
+                     .value(QStringLiteral("title"))
+                     .toString(),
+                 QStringLiteral("Visita técnica em Portugal"));
+    }
+
+    /// The print studio's frame speaks the interface's language and its documents the
+    /// document's language, each whatever the other is.
+    void thePrintStudioFrameFollowsTheInterface()
+    {
+        QNetworkRequest request(QUrl(m_server->origin() +
+                                     "/api/mobile/brisel/v1/media_studio_page.php?ui_lang=en"
+                                     "&doclang=pt"));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        int status = 0;
+        const QJsonObject page =
+            QJsonDocument::fromJson(kReplyBody(m_http.get(request), &status)).object();
+        QCOMPARE(status, 200);
+        QCOMPARE(page.value(QStringLiteral("title")).toString(), QStringLiteral("Print studio"));
+        QCOMPARE(page.value(QStringLiteral("copy")).toObject().value(QStringLiteral("language")),
+                 QJsonValue(QStringLiteral("Document language")));
+        const QJsonObject cover = page.value(QStringLiteral("catalog"))
+                                      .toObject()
+                                      .value(QStringLiteral("institutional"))
+                                      .toObject();
+        QCOMPARE(cover.value(QStringLiteral("name")).toString(), QStringLiteral("Company cover"));
+        QCOMPARE(cover.value(QStringLiteral("content")).toObject().value(QStringLiteral("tagline")),
+                 QJsonValue(QStringLiteral("Peças usinadas desde 1998")));
+    }
+
+    /// A page that answers nothing without arguments is asked with them, unless it has no
+    /// texts to ask.
+    void everyPageNeedingArgumentsIsAskedWithThem()
+    {
+        using namespace sample_page_languages_test;
+        QStringList asked = kNotAsked;
+        for (const Asked &row : kAsked)
+            asked << QString::fromLatin1(row.path);
+        asked << QStringLiteral("/api/mobile/brisel/v1/tv_board_page.php")
+              << QStringLiteral("/api/mobile/brisel/v1/tv_people_v2_page.php");
+        QStringList missing;
+        for (const QString &path : pages()) {
+            if (answerOf(path, QStringLiteral("en")).isUndefined() && !asked.contains(path))
+                missing << path;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
     }
 
     void everyPageFollowsTheAskedLanguage()
@@ -360,12 +471,11 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, lang);
         const QJsonValue answer = answerOf(path, lang);
-        if (answer.isUndefined())
+        if (answer.isUndefined() && !path.contains(u'?'))
             QSKIP("not a page without arguments");
+        QVERIFY2(!answer.isUndefined(), "no JSON page for these arguments");
         QStringList found;
         foreignLabels(answer, lang, QString(), m_names, found);
-        if (kNotYetInTheAskedLanguage.contains(path + u' ' + lang))
-            QEXPECT_FAIL("", "still answered in Portuguese", Abort);
         QVERIFY2(found.isEmpty(), qPrintable(found.mid(0, 5).join(QStringLiteral("\n    "))));
     }
 };

@@ -181,12 +181,21 @@ qint64 KLocalHttpExchange::unsentBytes() const
     return m_socket ? m_socket->bytesToWrite() : 0;
 }
 
-void KLocalHttpExchange::respond(int status, const KHeaderList &headers, const QByteArray &body)
+void KLocalHttpExchange::respond(int status, const KHeaderList &headers, const QByteArray &given)
 {
     if (!close())
         return;
     if (!connected())
         return;
+    QByteArray body = given;
+    if (m_jsonFilter && status >= 200 && status < 300) {
+        for (const auto &[key, value] : headers) {
+            if (key.compare("Content-Type", Qt::CaseInsensitive) == 0 && value.contains("json")) {
+                body = m_jsonFilter(given);
+                break;
+            }
+        }
+    }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + kHttpReason(status) + "\r\n";
     bool hasType = false;
     for (const auto &[key, value] : headers) {

@@ -61,6 +61,12 @@ public:
 
     void respond(int status, const KHeaderList &headers, const QByteArray &body);
     void respondJson(int status, const QByteArray &json);
+    /// A change made to the body of a successful JSON answer before it goes out, whichever
+    /// part of the server writes it (a server that puts its answers in the asked language).
+    void setJsonFilter(std::function<QByteArray(const QByteArray &)> filter)
+    {
+        m_jsonFilter = std::move(filter);
+    }
     /// Starts a streamed answer without Content-Length; the connection closes at finish().
     void startStream(int status, const KHeaderList &headers);
     void write(const QByteArray &chunk);
@@ -76,6 +82,7 @@ private:
     KLocalHttpRequest m_request;
     bool m_answered = false;
     bool m_streaming = false;
+    std::function<QByteArray(const QByteArray &)> m_jsonFilter;
 };
 
 /// A minimal HTTP/1.1 server bound to a loopback address. Owner: its creator; UI thread.

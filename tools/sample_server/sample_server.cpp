@@ -62,6 +62,97 @@ struct PageTexts {
     QList<Shape> shapes;
     /// Members an English answer leaves out (a title's Japanese reading).
     QStringList englishDrops;
+    /// Members kept as written with all they hold (a record an editor sends back).
+    QStringList keep;
+    /// Members usually kept that hold shown texts on this page (a fact's "value").
+    QStringList shown;
+
+    /// A JSON answer with its texts in `lang` (Japanese or English); anything that is not a
+    /// JSON object or list goes out as it came. The texts are put in place in the answer as
+    /// written, so its members keep their order (the client shows some maps in that order).
+    QByteArray inJson(const QByteArray &body, KSampleLang lang) const
+    {
+        QJsonParseError error{};
+        QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError || document.isNull())
+            return body;
+        if (lang == KSampleLang::En && document.isObject() && !englishDrops.isEmpty()) {
+            QJsonObject page = document.object();
+            for (const QString &drop : englishDrops)
+                page.remove(drop);
+            document.setObject(page);
+            return inJsonText(document.toJson(QJsonDocument::Compact), lang);
+        }
+        return inJsonText(body, lang);
+    }
+
+    /// `json` (checked well formed) with each string value put in `lang`; the member that
+    /// holds a value (for a list's items, the member that holds the list) decides whether it
+    /// is kept as written.
+    QByteArray inJsonText(const QByteArray &json, KSampleLang lang) const
+    {
+        struct Frame {
+            bool object;
+            QString key; // the member being read, or the member holding the list
+            bool expectKey = false;
+            bool kept = false; // inside a member kept as written
+        };
+        QList<Frame> frames;
+        QByteArray out;
+        out.reserve(json.size() + json.size() / 4);
+        const auto valueKey = [&frames]() {
+            return frames.isEmpty() ? QString() : frames.last().key;
+        };
+        qsizetype i = 0;
+        while (i < json.size()) {
+            const char ch = json.at(i);
+            if (ch == '"') {
+                qsizetype end = i + 1;
+                while (end < json.size() && json.at(end) != '"')
+                    end += json.at(end) == '\\' ? 2 : 1;
+                const QByteArray token = json.mid(i, end + 1 - i);
+                i = end + 1;
+                if (!frames.isEmpty() && frames.last().object && frames.last().expectKey) {
+                    frames.last().key =
+                        QJsonDocument::fromJson("[" + token + "]").array().at(0).toString();
+                    frames.last().expectKey = false;
+                    out += token;
+                    continue;
+                }
+                if (!frames.isEmpty() && frames.last().kept) {
+                    out += token;
+                    continue;
+                }
+                const QString text =
+                    QJsonDocument::fromJson("[" + token + "]").array().at(0).toString();
+                const QJsonValue put = in(QJsonValue(text), lang, valueKey());
+                if (put.toString() == text) {
+                    out += token;
+                } else {
+                    const QByteArray encoded =
+                        QJsonDocument(QJsonArray{put}).toJson(QJsonDocument::Compact);
+                    out += encoded.mid(1, encoded.size() - 2);
+                }
+                continue;
+            }
+            const auto keptHere = [&frames, &valueKey, this]() {
+                return (!frames.isEmpty() && frames.last().kept) || keep.contains(valueKey());
+            };
+            if (ch == '{') {
+                frames.append({true, valueKey(), true, keptHere()});
+            } else if (ch == '[') {
+                frames.append({false, valueKey(), false, keptHere()});
+            } else if (ch == '}' || ch == ']') {
+                if (!frames.isEmpty())
+                    frames.removeLast();
+            } else if (ch == ',' && !frames.isEmpty() && frames.last().object) {
+                frames.last().expectKey = true;
+            }
+            out += ch;
+            ++i;
+        }
+        return out;
+    }
 
     QString in(const QString &text, KSampleLang lang) const
     {
@@ -91,14 +182,14 @@ struct PageTexts {
             QStringLiteral("route"), QStringLiteral("url"),   QStringLiteral("web_url"),
             QStringLiteral("code"),  QStringLiteral("slug"),  QStringLiteral("icon"),
             QStringLiteral("name"),  QStringLiteral("kind"),  QStringLiteral("type")};
-        if (kKeep.contains(key))
+        if (kKeep.contains(key) && !shown.contains(key))
             return value;
         if (value.isString())
             return in(value.toString(), lang);
         if (value.isArray()) {
             QJsonArray out;
             for (const QJsonValue &item : value.toArray())
-                out.append(in(item, lang));
+                out.append(in(item, lang, key));
             return out;
         }
         if (value.isObject()) {
@@ -156,6 +247,14 @@ const PageTexts *pageTextsOf(const QString &dataDir, const QString &relative)
                                           .value(QStringLiteral("english_drops"))
                                           .toArray())
             texts->englishDrops.append(drop.toString());
+        f.seek(0);
+        for (const QJsonValue &kept :
+             QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("keep")).toArray())
+            texts->keep.append(kept.toString());
+        f.seek(0);
+        for (const QJsonValue &member :
+             QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("shown")).toArray())
+            texts->shown.append(member.toString());
     }
     loaded.insert(file, texts);
     return texts.get();
@@ -283,20 +382,8 @@ void KSampleServer::serveFile(const std::shared_ptr<KLocalHttpExchange> &exchang
     if (const PageTexts *texts = json && lang != KSampleLang::Pt && safeRelativePath(relative)
                                      ? pageTextsOf(m_dataDir, relative)
                                      : nullptr) {
-        QJsonDocument document = QJsonDocument::fromJson(body);
-        if (lang == KSampleLang::En && document.isObject()) {
-            QJsonObject page = document.object();
-            for (const QString &drop : texts->englishDrops)
-                page.remove(drop);
-            document.setObject(page);
-        }
-        const QJsonValue translated = texts->in(document.isArray() ? QJsonValue(document.array())
-                                                                   : QJsonValue(document.object()),
-                                                lang);
         exchange->respond(200, {{"Content-Type", "application/json; charset=utf-8"}},
-                          (translated.isArray() ? QJsonDocument(translated.toArray())
-                                                : QJsonDocument(translated.toObject()))
-                              .toJson(QJsonDocument::Compact));
+                          texts->inJson(body, lang));
         return;
     }
     exchange->respond(
@@ -318,6 +405,16 @@ void KSampleServer::handle(std::shared_ptr<KLocalHttpExchange> exchange)
     }
     for (const Entry &entry : registry()) {
         if ((entry.method == "*" || entry.method == request.method) && entry.path == request.path) {
+            // A handler's page takes the texts it writes in Portuguese from the page's table
+            // too, as a data page does.
+            const QString relative = request.path.mid(request.path.startsWith(u'/') ? 1 : 0);
+            const KSampleLang lang = kSampleAskedLang(request);
+            if (lang != KSampleLang::Pt && safeRelativePath(relative)) {
+                if (const PageTexts *texts = pageTextsOf(m_dataDir, relative))
+                    exchange->setJsonFilter([texts, lang](const QByteArray &body) {
+                        return texts->inJson(body, lang);
+                    });
+            }
             entry.handler(*this, exchange);
             return;
         }

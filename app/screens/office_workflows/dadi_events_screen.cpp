@@ -27,27 +27,45 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace dadi_events {
 
 const QString kEndpoint = QStringLiteral("dadi_events");
 
-/// The caption key of a metric.
-const char *metricCaption(QStringView key)
-{
-    if (key == u"urgent")
-        return "urgent_pending";
-    if (key == u"overdue")
-        return "overdue_items";
-    if (key == u"done" || key == u"total")
-        return "items_done";
-    return "dates";
-}
-
 QString numberText(double n)
 {
     return n == std::trunc(n) && std::abs(n) < 1e15 ? QString::number(qint64(n))
                                                     : QString::number(n);
+}
+
+/// The chips of an event's metrics, as {caption key, figure}: the urgent items, the late ones
+/// ("overdue" or "late"), and the done items out of the total as one figure ("3/8"); a total
+/// alone, or a metric no caption names, says nothing to a reader and has no chip.
+QList<std::pair<const char *, QString>> metricChips(const QList<DadiEventMetric> &metrics)
+{
+    std::optional<double> urgent, late, done, total;
+    for (const DadiEventMetric &metric : metrics) {
+        if (metric.key == u"urgent")
+            urgent = metric.value;
+        else if (metric.key == u"overdue" || metric.key == u"late")
+            late = late.value_or(0) + metric.value;
+        else if (metric.key == u"done")
+            done = metric.value;
+        else if (metric.key == u"total")
+            total = metric.value;
+    }
+    QList<std::pair<const char *, QString>> chips;
+    if (urgent)
+        chips.append({"urgent_pending", numberText(*urgent)});
+    if (late)
+        chips.append({"overdue_items", numberText(*late)});
+    if (done && total)
+        chips.append({"items_done", numberText(*done) + u'/' + numberText(*total)});
+    else if (done)
+        chips.append({"items_done", numberText(*done)});
+    return chips;
 }
 
 /// The events page's answer to `query`, or the text of its failure.
@@ -269,11 +287,8 @@ QWidget *DadiEventsScreen::eventCard(const DadiEventRow &item)
     auto *metricRow = new QWidget;
     metricRow->setObjectName(QStringLiteral("dadi-event-metrics"));
     auto *flow = new KFlowLayout(metricRow, KTheme::kSpaceS, KTheme::kSpaceS);
-    for (const DadiEventMetric &metric : item.metrics) {
-        auto *chip = kMetaChip({c(dde::metricCaption(metric.key)) + QStringLiteral(": ") +
-                                    dde::numberText(metric.value),
-                                {},
-                                std::nullopt});
+    for (const auto &[caption, figure] : dde::metricChips(item.metrics)) {
+        auto *chip = kMetaChip({c(caption) + QStringLiteral(": ") + figure, {}, std::nullopt});
         chip->setObjectName(QStringLiteral("dadi-event-metric"));
         flow->addWidget(chip);
     }

@@ -277,10 +277,12 @@ QWidget *SalesRevenueScreen::headerBlock()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceM, 0, KTheme::kSpaceM, KTheme::kSpaceM);
     column->setSpacing(KTheme::kSpaceS);
-    KKitLabel *subtitle = salesrevbody::muted(t(QStringLiteral("internal_info")) +
-                                              QStringLiteral(" — ") + t(QStringLiteral("sub")) +
-                                              QStringLiteral("、") + t(QStringLiteral("payment")) +
-                                              QStringLiteral("、") + t(QStringLiteral("gross")));
+    // The list joins as the interface's language joins a list ("、" in Japanese only).
+    KKitLabel *subtitle =
+        salesrevbody::muted(t(QStringLiteral("internal_info")) + QStringLiteral(" — ") +
+                            QStringList{t(QStringLiteral("sub")), t(QStringLiteral("payment")),
+                                        t(QStringLiteral("gross"))}
+                                .join(S::t(QStringLiteral("sales_list_sep"))));
     subtitle->setObjectName(QStringLiteral("sales-subtitle"));
     column->addWidget(subtitle);
     auto *row = new QWidget;
@@ -377,7 +379,7 @@ QWidget *SalesRevenueScreen::summaryBox(const SalesRevenueTotals &totals, const 
         salesrev::yen(totals.sales) + QLatin1Char(' ') + t(QStringLiteral("revenue")),
         salesrev::yen(totals.payment) + QLatin1Char(' ') + t(QStringLiteral("payment")),
         salesrev::yen(totals.profit) + QLatin1Char(' ') + t(QStringLiteral("gross")),
-        totals.rowsText + QStringLiteral(" 行"),
+        S::f(QStringLiteral("sales_rows_count"), {{QStringLiteral("n"), totals.rowsText}}),
     };
     for (const QString &part : parts)
         flow->addWidget(new KKitLabel(part, 13, QFont::DemiBold, salesrev::kToneInk));

@@ -100,7 +100,7 @@ QJsonObject listOf(Lang lang, const QString &query, const QString &notFound)
             rows.append(rowOf(a, lang));
     }
     return {{"mode", "list"},
-            {"title", pick(lang, "Patrimônio (資産検索)", "資産検索", "Assets")},
+            {"title", pick(lang, "Patrimônio", "資産検索", "Assets")},
             {"assets", rows},
             {"total", int(std::size(kAssets))},
             {"not_found", missing}};

@@ -318,12 +318,22 @@ QByteArray printDocument(KSampleServer &server, const KLocalHttpRequest &request
     if (kind == QLatin1String("dx_quote") || kind == QLatin1String("dx_contract")) {
         const QString id = request.queryValue(QStringLiteral("id"));
         const bool quote = kind == QLatin1String("dx_quote");
+        // The document in the floor language, as the event documents above.
+        const QString printLang = printLangOf(request);
+        const KSampleLang lang = printLang == QLatin1String("pt")   ? KSampleLang::Pt
+                                 : printLang == QLatin1String("jp") ? KSampleLang::Ja
+                                                                    : KSampleLang::En;
+        const auto in = [lang](const char *pt, const char *ja, const char *en) {
+            return kSamplePick(lang, pt, ja, en);
+        };
         return printSheetsPdf(
-            {{(quote ? QStringLiteral("Orçamento ORC-2026-0") : QStringLiteral("Contrato CT-")) +
+            {{(quote ? in("Orçamento ", "見積書 ", "Quote ") + QStringLiteral("ORC-2026-0")
+                     : in("Contrato ", "契約書 ", "Contract ") + QStringLiteral("CT-")) +
                   id,
-              {QStringLiteral("Itens, prazos e condições"),
-               quote ? QStringLiteral("Validade: 30 dias")
-                     : QStringLiteral("Assinaturas do contratante e do contratado")},
+              {in("Itens, prazos e condições", "項目・納期・条件", "Items, dates and terms"),
+               quote ? in("Validade: 30 dias", "有効期限: 30日", "Valid for 30 days")
+                     : in("Assinaturas do contratante e do contratado", "発注者と受注者の署名",
+                          "Signatures of the client and the contractor")},
               (quote ? QStringLiteral("ORC-") : QStringLiteral("CT-")) + id}},
             landscape ? QSizeF(297, 210) : QSizeF(210, 297), kind + QLatin1Char('-') + id);
     }

@@ -631,7 +631,7 @@ QJsonArray blocks(const Department &dept, double factor, KSampleLang lang)
                                   {"badge", "Novo"},
                                   {"link", link("quotes", 311)}},
                       QJsonObject{
-                          {"cells", QJsonArray{"Auto Peças Sorocaba", yen(940'000 * s), "Aceito"}},
+                          {"cells", QJsonArray{"Toyama Autopeças", yen(940'000 * s), "Aceito"}},
                           {"states", QJsonObject{{"2", "accepted"}}},
                           {"link", link("quotes", 312)}},
                       QJsonObject{{"cells", QJsonArray{"Construtora Horizonte", yen(5'100'000 * s),

@@ -352,7 +352,7 @@ QJsonObject snapshot(const QString &lang, qint64 now)
     t1["slot"] = 2;
     t1["model"] = "claude-sonnet";
     t1["pool"] = "office";
-    t1["project"] = "compras-2025";
+    t1["project"] = "purchasing-2025";
     t1["files"] = 52;
     tasks.append(t1);
     QJsonObject t2 =

@@ -263,7 +263,7 @@ QJsonObject listOf(KSampleServer &server, Lang lang)
         uses += int(historyOf(server, c.id).size());
     stats["usages_30d"] = uses;
     return {{"mode", "list"},
-            {"title", pick(lang, "Cilindros de gás (ガスボンベ)", "ガスボンベ", "Gas cylinders")},
+            {"title", pick(lang, "Cilindros de gás", "ガスボンベ", "Gas cylinders")},
             {"stats", stats},
             {"statuses", statusesOf(lang)},
             {"cylinders", rows}};

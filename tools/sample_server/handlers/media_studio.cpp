@@ -1,9 +1,12 @@
 // The print-media studio:
-//   GET  media_studio_page.php?template&size&pair&second[&doclang]   the studio's page in the
-//        document language (pt by default); an unknown template selects "institutional"
+//   GET  media_studio_page.php?template&size&pair&second[&doclang]   the studio's page: its
+//        frame in the interface language (ui_lang), the documents in the document language
+//        (pt by default); an unknown template selects "institutional"
 //   POST media_studio_page.php {"op":"pdf",…}   a one-page PDF of the choice; a sheet of cards
 //        answers 2 s late, the model "broken" fails with 500
 #include "auth.h"
+#include "sample_company.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -220,7 +223,39 @@ QJsonObject content(const char *title, const char *tagline, const char *referenc
     return {{"title", title}, {"tagline", tagline}, {"reference", reference}, {"cta", cta}};
 }
 
+// The models' printed texts in the other document languages (names stay as written).
+constexpr KSamplePhrase kPrinted[] = {
+    {"Peças usinadas desde 1998", "1998年からの機械加工部品", "Machined parts since 1998"},
+    {"Hamamatsu · Shizuoka", "浜松 · 静岡", "Hamamatsu · Shizuoka"},
+    {"Fale conosco: 053-000-1200", "お問い合わせ: 053-000-1200", "Contact us: 053-000-1200"},
+    {"Proibido fumar", "禁煙", "No smoking"},
+    {"Área de produção", "生産エリア", "Production area"},
+    {"Cuidado: piso molhado", "注意：床がぬれています", "Caution: wet floor"},
+    {"Reunião geral", "全体会議", "All-hands meeting"},
+    {"Sexta-feira, 16h, refeitório", "金曜日 16時、食堂", "Friday, 4 pm, canteen"},
+    {"Presença obrigatória", "全員参加", "Attendance required"},
+    {"Ramais internos", "内線番号", "Internal extensions"},
+    {"Recepção 100 · Produção 210", "受付 100 · 生産 210", "Reception 100 · Production 210"},
+    {"Emergência: 119", "緊急: 119", "Emergency: 119"},
+    {"Rascunho", "下書き", "Draft"},
+};
+
 using Models = QList<std::pair<QString, QJsonValue>>;
+
+Models catalog();
+
+/// The models, their printed texts in the document's language `lang`.
+Models catalog(const QString &lang)
+{
+    Models models = catalog();
+    const KSampleLang printed = kSampleLangOf(lang);
+    for (auto &[key, value] : models) {
+        QJsonObject model = value.toObject();
+        model["content"] = kSampleInLanguage(model.value("content").toObject(), printed, kPrinted);
+        value = model;
+    }
+    return models;
+}
 
 Models catalog()
 {
@@ -281,19 +316,21 @@ Models docs()
                          {"site_url", "https://acme.brisel.test/modules/biblioteca/manual"}}}};
 }
 
-Models cards()
+/// The cards, a person's role printed in the document's language `lang`.
+Models cards(const QString &lang = QStringLiteral("pt"))
 {
-    return {{"card-ana", QJsonObject{{"name", "Cartão · Ana Lima"},
-                                     {"type_label", "Cartão pessoal"},
-                                     {"person", "Ana Lima"},
-                                     {"role", "Gerente de produção"},
-                                     {"email", "ana@velmar.test"},
-                                     {"company", false}}},
-            {"card-acme", QJsonObject{{"name", "Cartão da empresa"},
-                                      {"type_label", "Cartão institucional"},
-                                      {"person", "Acme Indústria"},
-                                      {"email", "contato@acme.test"},
-                                      {"company", true}}}};
+    return {
+        {"card-ana", QJsonObject{{"name", "Cartão · Ana Lima"},
+                                 {"type_label", "Cartão pessoal"},
+                                 {"person", "Ana Lima"},
+                                 {"role", kSampleRoleOf(kSampleDemoPerson(), kSampleLangOf(lang))},
+                                 {"email", "ana@velmar.test"},
+                                 {"company", false}}},
+        {"card-acme", QJsonObject{{"name", "Cartão da empresa"},
+                                  {"type_label", "Cartão institucional"},
+                                  {"person", "Acme Indústria"},
+                                  {"email", "contato@acme.test"},
+                                  {"company", true}}}};
 }
 
 QByteArray tree()
@@ -340,14 +377,15 @@ bool listed(const Models &models, const QString &key)
                        [&](const auto &entry) { return entry.first == key; });
 }
 
-QByteArray page(const QString &host, const QString &asked, const QString &lang)
+QByteArray page(const QString &host, const QString &asked, const QString &lang,
+                const QString &uiLang)
 {
-    const Texts t = textsFor(lang);
+    const Texts t = textsFor(uiLang);
     const bool known = listed(catalog(), asked) || listed(docs(), asked) || listed(cards(), asked);
     const QString origin = QStringLiteral("https://") + host;
-    const QString title = lang == u"jp"   ? QStringLiteral("印刷スタジオ")
-                          : lang == u"pt" ? QStringLiteral("Estúdio de impressão")
-                                          : QStringLiteral("Print studio");
+    const QString title = uiLang == u"jp"   ? QStringLiteral("印刷スタジオ")
+                          : uiLang == u"pt" ? QStringLiteral("Estúdio de impressão")
+                                            : QStringLiteral("Print studio");
     const auto typeLabel = [](const char *label) { return QJsonObject{{"label", label}}; };
     return ordered(Entries{
         {"title", json(title)},
@@ -371,9 +409,9 @@ QByteArray page(const QString &host, const QString &asked, const QString &lang)
                                                        {"doc", typeLabel("Documentos")},
                                                        {"person", typeLabel("Pessoais")},
                                                        {"company", typeLabel("Da empresa")}})},
-        {"catalog", ordered(catalog())},
+        {"catalog", ordered(catalog(lang))},
         {"docs", ordered(docs())},
-        {"cards", ordered(cards())},
+        {"cards", ordered(cards(lang))},
         {"papers", ordered(QList<std::pair<QString, QJsonValue>>{
                        {"a4_plain", typeLabel("A4 comum (corte manual)")},
                        {"a_one_51002", typeLabel("A-one 51002 (10 por folha)")},
@@ -447,8 +485,15 @@ const KSampleRoute studioRoute(
             QString lang = request.queryValue(QStringLiteral("doclang"));
             if (lang.isEmpty())
                 lang = QStringLiteral("pt");
-            kSampleJson(exchange, 200,
-                        page(request.host(), request.queryValue(QStringLiteral("template")), lang));
+            // The frame speaks the interface's language whatever language the document is in.
+            QString uiLang = request.queryValue(QStringLiteral("ui_lang"));
+            if (uiLang == u"ja")
+                uiLang = QStringLiteral("jp");
+            if (uiLang.isEmpty())
+                uiLang = QStringLiteral("pt");
+            kSampleJson(
+                exchange, 200,
+                page(request.host(), request.queryValue(QStringLiteral("template")), lang, uiLang));
             return;
         }
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();

@@ -98,6 +98,7 @@ const KSamplePhrase kBoardPhrases[] = {
     {"Carenagem inox", "ステンレスカバー", "Stainless cover"},
     {"Grelhas de piso", "床グレーチング", "Floor gratings"},
     {"Obra Kariya", "刈谷現場", "Kariya site"},
+    {"Porto de Nagoya", "名古屋港", "Port of Nagoya"},
     {"Velmar interno", "Velmar 社内", "Velmar in-house"},
     {"{1} · {2}", "{1} · {2}", "{1} · {2}"},
     {"sexta", "金曜", "Friday"},
