@@ -1,3 +1,4 @@
+#include "sample_company.h"
 #include "sample_workspace.h"
 #include "screen_test_env.h"
 
@@ -219,7 +220,9 @@ private Q_SLOTS:
     {
         auto *screen = open<DailyReportScreen>("daily_report");
         QVERIFY(screen && screen->page());
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        // The report's day is the company's (Japan), not the machine's.
+        const QDate companyToday = kSampleCompanyToday(*m_sample);
+        const QString today = companyToday.toString(Qt::ISODate);
         const DailyReportPage page = *screen->page();
         QCOMPARE(page.title, QStringLiteral("日次業務レポート"));
         QCOMPARE(page.date, today);
@@ -233,7 +236,7 @@ private Q_SLOTS:
 
         // The previous day, then back to today.
         screen->findChild<QToolButton *>(QStringLiteral("daily-report-prev"))->click();
-        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        const QString yesterday = companyToday.addDays(-1).toString(Qt::ISODate);
         QVERIFY(kWaitFor([&] { return screen->page()->date == yesterday; }));
         QCOMPARE(screen->page()->next, today);
         screen->findChild<QPushButton *>(QStringLiteral("daily-report-today"))->click();
