@@ -17,8 +17,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedLayout>
 #include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -168,38 +166,6 @@ QVBoxLayout *column(QWidget *host, int spacing)
     out->setContentsMargins(0, 0, 0, 0);
     out->setSpacing(spacing);
     return out;
-}
-
-Frame frame(QWidget *screen, const QString &key)
-{
-    Frame out;
-    QVBoxLayout *outer = column(screen, 0);
-    out.bar = kPageBar(screen, key);
-    outer->addWidget(out.bar);
-    auto *bodyHost = new QWidget(screen);
-    out.body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    out.loading = new KLoading;
-    out.loading->setObjectName(key + QStringLiteral("-loading"));
-    out.body->addWidget(out.loading);
-    out.scroll = new QScrollArea;
-    out.scroll->setObjectName(key + QStringLiteral("-scroll"));
-    out.scroll->setWidgetResizable(true);
-    out.scroll->setFrameShape(QFrame::NoFrame);
-    out.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    out.body->addWidget(out.scroll);
-    out.body->setCurrentWidget(out.loading);
-    return out;
-}
-
-void swapContent(const Frame &frame, QWidget *content)
-{
-    if (QWidget *old = frame.scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    frame.scroll->setWidget(content);
-    frame.body->setCurrentWidget(frame.scroll);
 }
 
 QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString confirm)
