@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "nav/web_native_route.h"
+#include "screens/requests/model/approvals_page.h"
 #include "screens/requests/model/request_detail_page.h"
 #include "screens/requests/model/requests_args.h"
 #include "ui/theme/roles.h"
