@@ -104,11 +104,13 @@ QString initialOf(const QString &name)
 
 KindLook statusLook(const QString &status)
 {
+    // A request is approved or rejected, else it still waits for a decision; the colours are
+    // the request steps' tones.
     if (status == u"approved")
-        return {QStringLiteral("check_circle"), KRequestPalette::kGreen};
+        return {QStringLiteral("check_circle"), KRequestPalette::kStepTones.success.fg};
     if (status == u"rejected")
-        return {QStringLiteral("cancel"), KRequestPalette::kRed};
-    return {QStringLiteral("hourglass_empty"), KRequestPalette::kAmber};
+        return {QStringLiteral("cancel"), KRequestPalette::kStepTones.danger.fg};
+    return {QStringLiteral("hourglass_empty"), KRequestPalette::kStepTones.warning.fg};
 }
 
 QWidget *statusPill(const QString &status, const QString &label, QWidget *parent)
