@@ -2,7 +2,7 @@
 #include "shell/shell_look.h"
 
 #include "l10n/s.h"
-#include "screens/menus/model/web_menu.h"
+#include "screens/menus/menus.h"
 #include "ui/theme/roles.h"
 
 #include <QHash>

@@ -8,8 +8,6 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "screens/menus/menus.h"
-#include "screens/menus/model/rail_menu.h"
-#include "screens/menus/model/web_menu.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/links.h"
 #include "ui/kit/search_field.h"

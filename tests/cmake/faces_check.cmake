@@ -1,6 +1,6 @@
 # Every include in app/ of another area's header names that area's face (<area>/<name>.h),
 # its model part (<area>/model/...) or, from the shell only, its registration header
-# (<area>/area.h).
+# (<area>/area.h); and what others include of an area is its face and at most one model header.
 # cmake -DAPP=<app folder> -P faces_check.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT APP)
@@ -36,6 +36,11 @@ foreach(file ${files})
             continue()
         endif()
         math(EXPR count "${count} + 1")
+        string(MAKE_C_IDENTIFIER "${other}" key)
+        if(NOT (included STREQUAL "${other}/area.h" AND file MATCHES "^shell/"))
+            list(APPEND shown_${key} ${included})
+            list(APPEND shown_areas ${other})
+        endif()
         brisel_area_name(${other} name)
         if(included STREQUAL "${other}/${name}.h" OR included MATCHES "^${other}/model/")
             continue()
@@ -49,5 +54,37 @@ endforeach()
 if(offences)
     list(JOIN offences "\n" text)
     message(FATAL_ERROR "Includes of another area's inner headers (use its face):\n${text}")
+endif()
+
+# What others see of an area is its face and at most one header of its model part (a peer, or
+# the shell, reads a model header through the face that names it). The floor kit shows its
+# client, its texts and the home page's arguments beside its face: the floor screens' headers
+# name the client and the texts, and its face (with the parts it names) is too heavy for each
+# of them.
+set(kShownAtMost 2)
+set(kShownAtMost_dadi 4)
+set(crowded)
+if(shown_areas)
+    list(REMOVE_DUPLICATES shown_areas)
+endif()
+foreach(other ${shown_areas})
+    string(MAKE_C_IDENTIFIER "${other}" key)
+    set(headers ${shown_${key}})
+    list(REMOVE_DUPLICATES headers)
+    list(LENGTH headers shown)
+    set(most ${kShownAtMost})
+    if(DEFINED kShownAtMost_${key})
+        set(most ${kShownAtMost_${key}})
+    endif()
+    if(shown GREATER most)
+        list(SORT headers)
+        list(JOIN headers " " names)
+        list(APPEND crowded "  ${other} (${shown}, at most ${most}): ${names}")
+    endif()
+endforeach()
+if(crowded)
+    list(JOIN crowded "\n" text)
+    message(FATAL_ERROR "Areas whose headers others include beside the face (include the face, "
+                        "which names the model headers a peer needs):\n${text}")
 endif()
 message(STATUS "${count} includes across areas, all of faces, model parts or registrations")

@@ -168,7 +168,7 @@ private slots:
     {
         NotificationsScreen *screen = open();
         QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
-        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("notif_scroll"));
+        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("notif-scroll"));
         QVERIFY(scroll && scroll->isVisible());
         QCOMPARE(scroll->verticalScrollBar()->value(), 0);
         auto *pull = screen->findChild<KPullRefresh *>();

@@ -162,6 +162,18 @@ private Q_SLOTS:
         QCOMPARE(screen->title(), QStringLiteral("Doca"));
     }
 
+    void aServerTitleIsPlainText()
+    {
+        // A location label from the answer names the page: shown as text, and its tool tip
+        // (read as rich text) escaped.
+        serve(R"({"items":[],"location_label":"<b>Doca</b> & 2"})");
+        DadiStockCatalogScreen *screen = open({}, 3, QStringLiteral("Rota"));
+        auto *title = screen->findChild<QLabel *>("estock-title");
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+        QCOMPARE(title->text(), QStringLiteral("<b>Doca</b> & 2"));
+        QCOMPARE(title->toolTip(), QStringLiteral("&lt;b&gt;Doca&lt;/b&gt; &amp; 2"));
+    }
+
     void typeAndCategoryChips()
     {
         serve(catalogPage(2));

@@ -167,7 +167,7 @@ private Q_SLOTS:
         // The panel's bar is the only one.
         QVERIFY(!dashboard->findChild<QWidget *>("stock-app-bar"));
         QVERIFY(!utensils->findChild<QWidget *>("stock-app-bar"));
-        QVERIFY(panel->findChild<QWidget *>("stock-panel-bar")->isVisible());
+        QVERIFY(panel->findChild<QWidget *>("stock-panel-app-bar")->isVisible());
     }
 
     void switchingTabsKeepsTheList()

@@ -6,6 +6,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -102,36 +103,23 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
 {
     setObjectName(QStringLiteral("velmar_push_settings"));
     setFocusPolicy(Qt::StrongFocus);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    // A page of its own: the bar with the back arrow to where it was opened from, and the title.
-    KAppBar *bar = kPageBar(this, QStringLiteral("velmar_push"));
-    bar->setTitle(m_texts.title());
-    m_title = bar->titleLabel();
+    // A page of its own: the bar with the back arrow to where it was opened from, and the title;
+    // a failed load shows under it.
+    KScreenFrameOptions options;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("velmar_push"), options);
+    frame.bar->setTitle(m_texts.title());
+    m_title = frame.bar->titleLabel();
     m_title->setObjectName(QStringLiteral("velmar_push_title"));
-    outer->addWidget(bar);
+    m_stack = frame.body;
+    frame.loading->setObjectName(QStringLiteral("velmar_push_loading"));
 
-    auto *body = new QWidget(this);
-    m_stack = new QStackedLayout(body);
-    outer->addWidget(body, 1);
-    // A failed load shows under the title.
-    setFailurePaneArea(body);
-
-    auto *loading = new KLoading(this);
-    loading->setObjectName(QStringLiteral("velmar_push_loading"));
-    m_stack->addWidget(loading);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_content = new QWidget(scroll);
+    m_content = new QWidget(frame.scroll);
     m_content->setObjectName(QStringLiteral("velmar_push_list"));
     m_list = new QVBoxLayout(m_content);
     m_list->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, KTheme::kSpaceXl);
     m_list->setSpacing(0);
-    scroll->setWidget(m_content);
-    m_stack->addWidget(scroll);
+    frame.scroll->setWidget(m_content);
 
     // Every load shows the spinner in place of the cards, and a failed reload the pane.
     loadCycle().setReloadFailure(KReloadFailure::Pane);

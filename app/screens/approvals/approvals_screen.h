@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "screens/requests/model/approvals_page.h"
+#include "screens/requests/requests.h"
 #include "ui/runtime/screen.h"
 
 #include <QHash>

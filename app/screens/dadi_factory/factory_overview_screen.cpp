@@ -17,6 +17,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
@@ -47,7 +48,7 @@ constexpr auto kHistoryRefresh = 30s;
 constexpr QColor kOverviewSlate = KRole::kTextMuted;
 constexpr QColor kTabBlue = KRole::kAccent;
 constexpr QColor kTabTint = KRole::kAccentSoft;
-constexpr int kTileHeight = 66;
+constexpr int kFigureStripe = 5;
 
 /// One key figure: its key, fallback text (none: empty), tone and icon.
 struct Figure {
@@ -76,57 +77,6 @@ constexpr TabDef kTabs[] = {
     {"workflow", true, "route"},          {"done", true, "local_shipping"},
     {"transit", true, "airport_shuttle"}, {"rudazo", true, "construction"},
     {"completed", true, "task_alt"},
-};
-
-/// A key-figure tile: a 5 px stripe of its tone, the icon on a 10 % tint, the label (grey,
-/// one line, cut) and the value (large, bold, in the tone).
-class FigureTile final : public QWidget {
-public:
-    FigureTile(QString icon, QString label, QString value, QColor tone, QWidget *parent)
-        : QWidget(parent), m_icon(std::move(icon)), m_label(std::move(label)),
-          m_value(std::move(value)), m_tone(tone)
-    {
-        setFixedHeight(kTileHeight);
-        setMinimumWidth(60);
-        setAccessibleName(m_label);
-        setAccessibleDescription(m_value);
-    }
-    [[nodiscard]] const QString &label() const { return m_label; }
-    [[nodiscard]] const QString &value() const { return m_value; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        dadiPaintStripedCard(painter, *this, 10, Qt::white, m_tone, 5, KRole::kFloorBorder);
-
-        const QRect square(16, (height() - 30) / 2, 30, 30);
-        QColor tint = m_tone;
-        tint.setAlphaF(0.10);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
-        painter.drawRoundedRect(square, 8, 8);
-        painter.drawPixmap(square.adjusted(6, 6, -6, -6),
-                           KIcons::pixmap(m_icon, 18, m_tone, devicePixelRatioF()));
-        const int x = square.right() + 10;
-        const int textWidth = qMax(0, width() - x - 8);
-        const QFont labelFont = KKitStyle::font(11.5, QFont::DemiBold);
-        painter.setFont(labelFont);
-        painter.setPen(kOverviewSlate);
-        painter.drawText(QRect(x, 10, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(labelFont).elidedText(m_label, Qt::ElideRight, textWidth));
-        const QFont valueFont = KKitStyle::font(20, QFont::Bold);
-        painter.setFont(valueFont);
-        painter.setPen(m_tone);
-        painter.drawText(QRect(x, 28, textWidth, 28), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(valueFont).elidedText(m_value, Qt::ElideRight, textWidth));
-    }
-
-private:
-    QString m_icon;
-    QString m_label;
-    QString m_value;
-    QColor m_tone;
 };
 
 /// A tab of the strip: icon, label and, when it has one, the count on its badge; the selected
@@ -521,9 +471,11 @@ void FactoryOverviewScreen::renderFigures()
         const QString fallback = figure.fallback ? (m_texts.*figure.fallback)() : QString();
         const auto value = kpis.constFind(QString::fromLatin1(figure.key));
         const QString shown = value != kpis.cend() ? *value : QStringLiteral("0");
-        auto *tile =
-            new FigureTile(QString::fromLatin1(figure.icon), serverText(figure.key, fallback),
-                           shown, figure.tone, m_figures);
+        auto *tile = new KKpiTile(KIcons::named(QString::fromLatin1(figure.icon), figure.tone),
+                                  serverText(figure.key, fallback), shown, figure.tone, figure.tone,
+                                  false, m_figures);
+        tile->setStripe(kFigureStripe);
+        tile->setAccessibleDescription(shown);
         tile->setObjectName(QStringLiteral("factory-kpi-") + QString::fromLatin1(figure.key));
         grid->addWidget(tile, index / m_figureColumns, index % m_figureColumns);
         ++index;

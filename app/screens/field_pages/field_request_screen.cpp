@@ -11,6 +11,7 @@
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_style.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
@@ -83,11 +84,11 @@ QWidget *group(QWidget *parent = nullptr)
 
 QColor statusTone(const QString &status)
 {
-    if (status == u"approved")
-        return KTone::kGreen600;
-    if (status == u"rejected")
-        return KTone::kRed700;
-    return KTone::kAmber500;
+    // A request is approved or rejected, else it still waits for a decision.
+    const KToneKind kind = status == u"approved"   ? KToneKind::Success
+                           : status == u"rejected" ? KToneKind::Danger
+                                                   : KToneKind::Warning;
+    return field_style::kFieldTones.of(kind).fg;
 }
 
 } // namespace field_request

@@ -122,16 +122,17 @@ inline constexpr KChipStyle kReceivePill =
 /// A count tile whose status the server gives no colour.
 inline constexpr QColor kStatusFallback = QColor(0x00, 0x7B, 0xFF);
 
-/// The shipping page's tones, one colour each: success green, primary blue, danger red,
-/// warning amber, info sky blue; any other word (or none) grey.
-inline constexpr KToneMap kShippingTones{
+/// The field pages' tones, one colour each: success green, primary blue, danger red, warning
+/// amber, info sky blue; any other word (or none) grey. The shipping list's tone words, a
+/// request's decision and an overtime class read through it.
+inline constexpr KToneMap kFieldTones{
     kToneSolid(KTone::kSteelGrey), kToneSolid(KTone::kBrand),    kToneSolid(KTone::kSky500),
     kToneSolid(KTone::kGreen600),  kToneSolid(KTone::kAmber500), kToneSolid(KTone::kRed700),
 };
-/// The shipping page's colour of a server tone word (`kShippingTones`).
+/// The shipping page's colour of a server tone word (`kFieldTones`).
 [[nodiscard]] inline QColor shippingTone(QStringView word)
 {
-    return kShippingTones.of(word).fg;
+    return kFieldTones.of(word).fg;
 }
 
 /// The group colours of the fabrication time page, taken in turn by a group's position: indigo,

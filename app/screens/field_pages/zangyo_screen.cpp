@@ -4,6 +4,7 @@
 #include "l10n/s.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_style.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
@@ -61,11 +62,10 @@ namespace zg = zangyo;
 
 QColor zgTone(const QString &status)
 {
-    if (status == u"over")
-        return KTone::kRed700;
-    if (status == u"near")
-        return KTone::kAmber500;
-    return KTone::kGreen600;
+    const KToneKind kind = status == u"over"   ? KToneKind::Danger
+                           : status == u"near" ? KToneKind::Warning
+                                               : KToneKind::Success;
+    return field_style::kFieldTones.of(kind).fg;
 }
 
 QString zgShift(const QString &month, int delta)

@@ -22,6 +22,7 @@
 #include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/theme.h"
 
 #include <QGuiApplication>
@@ -48,10 +49,16 @@ HomeScreen::HomeScreen(TabSwitch goToTab, QWidget *parent)
 {
     setObjectName(QStringLiteral("HomeScreen"));
     loadCycle().setReloadFailure(KReloadFailure::Silent);
-    m_body = new QStackedLayout(this);
-    m_loadingView = new KLoading;
+    // A tab's root page: no bar of its own. Its content (the narrow list or the desktop home)
+    // is built anew as the width class changes, so the body holds it in place of a scroll.
+    KScreenFrameOptions options;
+    options.bar = false;
+    options.scroll = false;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("home"), options);
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("home_loading"));
-    m_body->addWidget(m_loadingView);
     // Pulling the narrow list past its top refreshes the page and the module hub, as F5 does.
     m_pull = KPullRefresh::onScreen(
         this, nullptr, [this] { kDetach(refresh(), QStringLiteral("refreshing the home page")); });

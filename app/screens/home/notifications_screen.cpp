@@ -26,7 +26,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/navigator.h"
-#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -93,28 +93,13 @@ QString NotificationsScreen::searchText() const
 
 void NotificationsScreen::buildFrame()
 {
-    QVBoxLayout *outer = khome::column(this);
-    m_bar = new KAppBar(S::t(QStringLiteral("notif_title")));
-    m_bar->setObjectName(QStringLiteral("notif_app_bar"));
-    m_bar->setMinimumHeight(52);
-    m_bar->addLeading(kBackButton(this, QStringLiteral("notif_back"), m_bar));
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget;
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("notif_loading"));
-    m_body->addWidget(m_loadingView);
-
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("notif_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll = scroll;
-    m_body->addWidget(scroll);
-    KPullRefresh::onScreen(this, scroll);
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("notif"));
+    m_bar = frame.bar;
+    m_bar->setTitle(S::t(QStringLiteral("notif_title")));
+    m_body = frame.body;
+    m_loadingView = frame.loading;
+    m_loadingView->setObjectName(QStringLiteral("notif-loading"));
+    m_scroll = frame.scroll;
 
     auto *content = new QWidget;
     QVBoxLayout *column = khome::column(content, 12);
@@ -201,7 +186,7 @@ void NotificationsScreen::buildFrame()
     moreLayout->addStretch(1);
     column->addWidget(m_moreRow);
     column->addStretch(1);
-    scroll->setWidget(content);
+    frame.scroll->setWidget(content);
     placeFilters();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -255,23 +256,21 @@ const LogiLiveMapScreen::Route *LogiLiveMapScreen::routeOf(qint64 uid) const
 
 void LogiLiveMapScreen::buildLayout()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("glm"));
+    // The map and its panels scroll themselves, so the body holds the page's own content in
+    // place of a scroll.
+    KScreenFrameOptions options;
+    options.scroll = false;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("glm"), options);
+    m_bar = frame.bar;
     m_bar->setTitle(S::t(QStringLiteral("mod_logi_live_map")));
-    outer->addWidget(m_bar);
-    auto *body = new QWidget;
-    m_stack = new QStackedLayout(body);
-    m_loading = new KLoading;
-    m_stack->addWidget(m_loading);
+    m_stack = frame.body;
+    m_loading = frame.loading;
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("glm-content"));
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_content);
-    outer->addWidget(body, 1);
-    setFailurePaneArea(body);
     loadCycle().setBusyView(m_loading);
 
     // The header: the page head and the toolbar.

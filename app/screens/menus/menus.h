@@ -6,6 +6,8 @@
 #include "core/json.h"
 #include "core/queued_call.h"
 #include "screens/menus/model/menu_records.h"
+#include "screens/menus/model/rail_menu.h"
+#include "screens/menus/model/web_menu.h"
 
 #include <QHash>
 #include <QPointer>

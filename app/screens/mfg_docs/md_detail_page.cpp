@@ -19,6 +19,7 @@
 #include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -144,15 +145,13 @@ MdDetailPage::MdDetailPage(QString kind, qint64 id, bool panel, QWidget *parent)
     pal.setColor(QPalette::Window, mdpal::kSurface);
     setPalette(pal);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    if (m_panel) {
-        m_bar = new KAppBar(QString(), this);
-        m_bar->setObjectName(QStringLiteral("md-detail-app-bar"));
-    } else {
-        m_bar = kPageBar(this, QStringLiteral("md-detail"));
-    }
+    KScreenFrameOptions options;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("md-detail"), options);
+    m_bar = frame.bar;
+    // A panel beside the list closes (below) instead of going back.
+    if (m_panel)
+        m_bar->findChild<QToolButton *>(QStringLiteral("md-detail-back"))->hide();
     m_bar->addLeading(new KIconView(
         KIcons::named(isInvoice() ? QStringLiteral("request_quote") : QStringLiteral("description"),
                       mdpal::kInk),
@@ -172,22 +171,11 @@ MdDetailPage::MdDetailPage(QString kind, qint64 id, bool panel, QWidget *parent)
         connect(close, &QToolButton::clicked, this, [this] { closePage(); });
         m_bar->addTrailing(close);
     }
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("md-detail-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
+    frame.bodyHost->setObjectName(QStringLiteral("md-detail-body"));
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("md-detail-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("md-detail-scroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
+    m_scroll = frame.scroll;
     render();
 }
 

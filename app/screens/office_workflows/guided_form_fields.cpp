@@ -3,7 +3,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/common/common.h"
-#include "screens/field_pages/model/field_values.h"
+#include "screens/field_pages/field_pages.h"
 #include "screens/office_workflows/guided_form_screen.h"
 #include "screens/office_workflows/model/guided_form_model.h"
 #include "screens/office_workflows/office_workflows.h"

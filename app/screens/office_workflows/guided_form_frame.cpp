@@ -12,7 +12,6 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
-#include "screens/field_pages/model/field_values.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"

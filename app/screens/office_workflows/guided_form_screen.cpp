@@ -11,7 +11,6 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/field_pages/field_pages.h"
-#include "screens/field_pages/model/field_values.h"
 #include "screens/office_workflows/guided_form_fields.h"
 #include "screens/office_workflows/model/guided_form_model.h"
 #include "screens/office_workflows/model/guided_form_tools_model.h"

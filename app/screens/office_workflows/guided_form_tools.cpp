@@ -12,7 +12,7 @@
 #include "l10n/extra.h"
 #include "l10n/lang_table.h"
 #include "l10n/s.h"
-#include "screens/field_pages/model/field_values.h"
+#include "screens/field_pages/field_pages.h"
 #include "screens/office_workflows/guided_form_fields.h"
 #include "screens/office_workflows/guided_form_screen.h"
 #include "screens/office_workflows/model/guided_form_model.h"

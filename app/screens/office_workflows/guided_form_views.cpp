@@ -11,7 +11,7 @@
 
 #include "core/detach.h"
 #include "l10n/s.h"
-#include "screens/field_pages/model/field_values.h"
+#include "screens/field_pages/field_pages.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panel.h"
 #include "ui/theme/icons.h"

@@ -18,8 +18,6 @@
 #include "kits/notify/notify.h"
 #include "kits/report/report.h"
 #include "kits/settings/settings.h"
-#include "kits/wiki/model/velmar_wiki.h"
-#include "kits/wiki/model/wiki_strings.h"
 #include "kits/wiki/wiki.h"
 #include "l10n/failure_text.h"
 #include "l10n/s.h"

@@ -18,6 +18,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -96,18 +97,14 @@ ProjectLibraryDetailScreen::ProjectLibraryDetailScreen(qint64 id, QString name, 
     : KScreen(parent), m_id(id), m_name(std::move(name))
 {
     setObjectName(QStringLiteral("ProjectLibraryDetailScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(plib::appBar(this, QStringLiteral("pld"), &m_title));
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    m_loadingView = new KLoading;
+    KScreenFrameOptions options;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("pld"), options);
+    m_title = plib::barTitle(frame.bar, QStringLiteral("pld"));
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("pld-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("pld-scroll"));
-    m_body->addWidget(m_scroll);
+    m_scroll = frame.scroll;
     render();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -100,26 +101,19 @@ QString ProjectLibraryScreen::titleText() const
 
 void ProjectLibraryScreen::buildFrame()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    QWidget *bar = plib::appBar(this, QStringLiteral("pl"), &m_title);
-    outer->addWidget(bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("pl-body"));
-    bodyHost->setAutoFillBackground(true);
-    QPalette palette = bodyHost->palette();
+    KScreenFrameOptions options;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("pl"), options);
+    m_title = plib::barTitle(frame.bar, QStringLiteral("pl"));
+    frame.bodyHost->setObjectName(QStringLiteral("pl-body"));
+    frame.bodyHost->setAutoFillBackground(true);
+    QPalette palette = frame.bodyHost->palette();
     palette.setColor(QPalette::Window, KTheme::kPage);
-    bodyHost->setPalette(palette);
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    m_loadingView = new KLoading;
+    frame.bodyHost->setPalette(palette);
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("pl-loading"));
-    m_body->addWidget(m_loadingView);
-
-    m_scroll = kPageScroll(QStringLiteral("pl-scroll"));
-    m_body->addWidget(m_scroll);
+    m_scroll = frame.scroll;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("pl-content"));
     m_column = new QVBoxLayout(content);

@@ -16,21 +16,13 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-QWidget *plib::appBar(QWidget *screen, const QString &prefix, QLabel **title)
+QLabel *plib::barTitle(KAppBar *bar, const QString &prefix)
 {
-    auto *bar = new QWidget(screen);
-    bar->setObjectName(prefix + QStringLiteral("-app-bar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceS);
-    row->setSpacing(KTheme::kSpaceS);
-    row->addWidget(kBackButton(screen, prefix + QStringLiteral("-back"), bar));
-    auto *label = new KKitLabel(QString(), 18, QFont::Bold, KTheme::kText, bar);
+    QLabel *label = bar->titleLabel();
     label->setObjectName(prefix + QStringLiteral("-title"));
-    label->setTextFormat(Qt::PlainText);
+    // A long project name is cut rather than widening the page.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(label, 1);
-    *title = label;
-    return bar;
+    return label;
 }
 
 QLabel *plib::iconLabel(const QString &icon, const QColor &color, int side)

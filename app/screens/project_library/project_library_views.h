@@ -4,15 +4,15 @@
 #include <QString>
 #include <QWidget>
 
+class KAppBar;
 class QLabel;
 class QScrollArea;
 
 /// Small views shared by the project library's screens. Owned by their parents; UI thread.
 namespace plib {
 
-/// The screens' top bar: back button ("<prefix>-back") and a plain-text title
-/// ("<prefix>-title", returned through `title`).
-[[nodiscard]] QWidget *appBar(QWidget *screen, const QString &prefix, QLabel **title);
+/// The title of a screen's page bar, named "<prefix>-title"; a long title is cut.
+[[nodiscard]] QLabel *barTitle(KAppBar *bar, const QString &prefix);
 /// An icon of `side` pixels in `color`.
 [[nodiscard]] QLabel *iconLabel(const QString &icon, const QColor &color, int side);
 /// A file-type badge: light blue when `on`, grey otherwise.

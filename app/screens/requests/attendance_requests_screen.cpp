@@ -71,7 +71,10 @@ AttendanceRequestsScreen::AttendanceRequestsScreen(QString scope, QWidget *paren
     setAutoFillBackground(true);
     // While the error stands the previous list is not shown.
     loadCycle().setReloadFailure(KReloadFailure::Pane);
-    m_frame = KRequestViews::frame(this, QStringLiteral("ar"));
+    KScreenFrameOptions frame;
+    frame.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("ar"), frame);
+    m_frame.loading->setObjectName(QStringLiteral("ar-loading"));
     m_frame.bar->setTitle(S::t(QStringLiteral("att_requests")));
 }
 
@@ -112,7 +115,7 @@ QString AttendanceRequestsScreen::statusText(const QString &status)
 QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)
 {
     // The whole body is the progress indicator while a load runs.
-    m_frame.body->setCurrentWidget(m_frame.loading);
+    m_frame.showLoading();
     loadCycle().setHasContent(false);
     kjson::Object query;
     query["scope"] = kjson::jstr(m_scope);
@@ -146,7 +149,7 @@ void AttendanceRequestsScreen::render()
     for (const AttendanceRequestItem &item : items)
         column->addWidget(requestCard(item));
     column->addStretch(1);
-    KRequestViews::swapContent(m_frame, content);
+    m_frame.showContent(content);
 }
 
 QWidget *AttendanceRequestsScreen::requestCard(const AttendanceRequestItem &request)

@@ -4,6 +4,7 @@
 #include "screens/requests/model/attendance_requests_page.h"
 #include "screens/requests/requests.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QString>
 
@@ -42,5 +43,5 @@ private:
 
     QString m_scope;
     std::optional<AttendanceRequestsPage> m_page;
-    KRequestViews::Frame m_frame;
+    KScreenFrame m_frame;
 };

@@ -34,7 +34,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -106,7 +105,10 @@ AttendanceRequestDetailScreen::AttendanceRequestDetailScreen(QString kind, qint6
     setAutoFillBackground(true);
     loadCycle().setReloadFailure(KReloadFailure::Pane);
 
-    m_frame = KRequestViews::frame(this, QStringLiteral("rd"));
+    KScreenFrameOptions frame;
+    frame.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("rd"), frame);
+    m_frame.loading->setObjectName(QStringLiteral("rd-loading"));
     render();
 }
 
@@ -277,12 +279,11 @@ void AttendanceRequestDetailScreen::render()
 {
     m_frame.bar->setTitle(title());
     if (!m_page) {
-        m_frame.body->setCurrentWidget(m_frame.loading);
+        m_frame.showLoading();
         return;
     }
     const RequestDetailPage &page = *m_page;
     const QColor tone = toneColor(page.tone);
-    const int scrolled = m_frame.scroll->verticalScrollBar()->value();
     m_busyButtons.clear();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("rd-content"));
@@ -308,8 +309,7 @@ void AttendanceRequestDetailScreen::render()
     column->addWidget(peoplePanel());
     column->addWidget(actions());
     column->addStretch(1);
-    KRequestViews::swapContent(m_frame, content);
-    m_frame.scroll->verticalScrollBar()->setValue(scrolled);
+    m_frame.showContent(content);
     setBusy(m_busy);
 }
 

@@ -4,6 +4,7 @@
 #include "screens/requests/requests.h"
 #include "ui/runtime/completion.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QColor>
 #include <QList>
@@ -69,7 +70,7 @@ private:
     std::optional<RequestDetailPage> m_page;
     bool m_busy = false;
 
-    KRequestViews::Frame m_frame;
+    KScreenFrame m_frame;
     QList<QPointer<QPushButton>> m_busyButtons;
     std::vector<KCompletion<bool>> m_loadWaiters;
 };

@@ -97,7 +97,11 @@ RequestHistoryScreen::RequestHistoryScreen(QWidget *parent) : KScreen(parent)
     // A failed page-1 load shows the pane, also over a page shown before.
     loadCycle().setReloadFailure(KReloadFailure::Pane);
 
-    m_frame = KRequestViews::frame(this, QStringLiteral("hist"));
+    // The pull gesture watches the rows, which scroll the page themselves.
+    KScreenFrameOptions frame;
+    frame.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("hist"), frame);
+    m_frame.loading->setObjectName(QStringLiteral("hist-loading"));
     m_frame.bar->setTitle(S::t(QStringLiteral("att_requests")));
 
     auto *content = new QWidget;
@@ -418,7 +422,7 @@ void RequestHistoryScreen::render()
 {
     m_frame.bar->setTitle(title());
     if (!m_page) {
-        m_frame.body->setCurrentWidget(m_frame.loading);
+        m_frame.showLoading();
         return;
     }
     m_frame.body->setCurrentWidget(m_frame.scroll);

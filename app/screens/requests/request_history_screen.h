@@ -5,6 +5,7 @@
 #include "screens/requests/requests.h"
 #include "ui/kit/record_row.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -106,7 +107,7 @@ private:
     QString m_to;
     /// Raised by every load of page 1: a "load more" started before it drops its answer.
 
-    KRequestViews::Frame m_frame;
+    KScreenFrame m_frame;
     QVBoxLayout *m_topSlot = nullptr;
     QWidget *m_top = nullptr;
     QVBoxLayout *m_filterSlot = nullptr;

@@ -119,7 +119,10 @@ RequestHubScreen::RequestHubScreen(QWidget *parent) : KScreen(parent)
     ground.setColor(QPalette::Window, KRP::kHubPage);
     setPalette(ground);
 
-    m_frame = KRequestViews::frame(this, QStringLiteral("rh"));
+    KScreenFrameOptions frame;
+    frame.pull = false;
+    m_frame = kScreenFrame(this, QStringLiteral("rh"), frame);
+    m_frame.loading->setObjectName(QStringLiteral("rh-loading"));
     // The application style sheet paints scroll viewports; the page keeps its grey.
     m_frame.scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#rh-content{background:%1;}")
@@ -183,7 +186,7 @@ void RequestHubScreen::render()
 {
     m_frame.bar->setTitle(title());
     if (!m_page) {
-        m_frame.body->setCurrentWidget(m_frame.loading);
+        m_frame.showLoading();
         return;
     }
     m_margin = margin();
@@ -196,7 +199,7 @@ void RequestHubScreen::render()
     for (const RequestHubSection &entry : m_page->sections)
         column->addWidget(section(entry));
     column->addStretch(1);
-    KRequestViews::swapContent(m_frame, content);
+    m_frame.showContent(content);
 }
 
 void RequestHubScreen::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #include "screens/requests/model/request_hub_page.h"
 #include "screens/requests/requests.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QList>
 #include <QString>
@@ -44,6 +45,6 @@ private:
     [[nodiscard]] int margin() const;
 
     std::optional<RequestHubPage> m_page;
-    KRequestViews::Frame m_frame;
+    KScreenFrame m_frame;
     int m_margin = 0;
 };

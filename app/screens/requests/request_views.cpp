@@ -17,8 +17,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedLayout>
 #include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,11 +104,13 @@ QString initialOf(const QString &name)
 
 KindLook statusLook(const QString &status)
 {
+    // A request is approved or rejected, else it still waits for a decision; the colours are
+    // the request steps' tones.
     if (status == u"approved")
-        return {QStringLiteral("check_circle"), KRequestPalette::kGreen};
+        return {QStringLiteral("check_circle"), KRequestPalette::kStepTones.success.fg};
     if (status == u"rejected")
-        return {QStringLiteral("cancel"), KRequestPalette::kRed};
-    return {QStringLiteral("hourglass_empty"), KRequestPalette::kAmber};
+        return {QStringLiteral("cancel"), KRequestPalette::kStepTones.danger.fg};
+    return {QStringLiteral("hourglass_empty"), KRequestPalette::kStepTones.warning.fg};
 }
 
 QWidget *statusPill(const QString &status, const QString &label, QWidget *parent)
@@ -168,38 +168,6 @@ QVBoxLayout *column(QWidget *host, int spacing)
     out->setContentsMargins(0, 0, 0, 0);
     out->setSpacing(spacing);
     return out;
-}
-
-Frame frame(QWidget *screen, const QString &key)
-{
-    Frame out;
-    QVBoxLayout *outer = column(screen, 0);
-    out.bar = kPageBar(screen, key);
-    outer->addWidget(out.bar);
-    auto *bodyHost = new QWidget(screen);
-    out.body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    out.loading = new KLoading;
-    out.loading->setObjectName(key + QStringLiteral("-loading"));
-    out.body->addWidget(out.loading);
-    out.scroll = new QScrollArea;
-    out.scroll->setObjectName(key + QStringLiteral("-scroll"));
-    out.scroll->setWidgetResizable(true);
-    out.scroll->setFrameShape(QFrame::NoFrame);
-    out.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    out.body->addWidget(out.scroll);
-    out.body->setCurrentWidget(out.loading);
-    return out;
-}
-
-void swapContent(const Frame &frame, QWidget *content)
-{
-    if (QWidget *old = frame.scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    frame.scroll->setWidget(content);
-    frame.body->setCurrentWidget(frame.scroll);
 }
 
 QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString confirm)

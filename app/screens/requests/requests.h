@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "nav/web_native_route.h"
+#include "screens/requests/model/approvals_page.h"
 #include "screens/requests/model/request_detail_page.h"
 #include "screens/requests/model/requests_args.h"
 #include "ui/theme/roles.h"
@@ -25,12 +26,8 @@
 #include <stdexcept>
 #include <string_view>
 
-class KAppBar;
 class KKitLabel;
-class KLoading;
 class QPushButton;
-class QScrollArea;
-class QStackedLayout;
 class QVBoxLayout;
 
 /// A rounded surface behind its children: a fill (or a left-to-right gradient), an optional
@@ -94,19 +91,6 @@ void shareRow(QWidget *widget);
 
 /// A column filling `host` edge to edge, `spacing` pixels between its items.
 QVBoxLayout *column(QWidget *host, int spacing);
-
-/// The frame of a request page: the app bar, and under it a stack that shows either the
-/// loading view ("<key>-loading") or the scrolling page ("<key>-scroll").
-struct Frame {
-    KAppBar *bar = nullptr;
-    QStackedLayout *body = nullptr;
-    KLoading *loading = nullptr;
-    QScrollArea *scroll = nullptr;
-};
-[[nodiscard]] Frame frame(QWidget *screen, const QString &key);
-/// Puts `content` in `scroll` and shows it; the previous content is deleted later, since it
-/// may hold the control whose handler asked for the new one.
-void swapContent(const Frame &frame, QWidget *content);
 
 /// Asks a yes/no question in an in-window dialog ("request-ask"): the title, the note when it
 /// is not empty, "Cancel" ("request-ask-cancel") and a red confirm button ("request-ask-ok").

@@ -14,6 +14,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/views/back_to_top.h"
@@ -432,44 +433,29 @@ QCoro::Task<void> DadiStockCatalogScreen::openItem(kjson::Object item)
 
 void DadiStockCatalogScreen::buildFrame()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("estock-app-bar"));
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceS);
-    barRow->setSpacing(KTheme::kSpaceS);
-    barRow->addWidget(kBackButton(this, QStringLiteral("estock-back"), bar));
-    m_title = new KKitLabel(QString(), 18, QFont::Bold, KTheme::kText, bar);
+    KScreenFrameOptions options;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("estock"), options);
+    // A long catalog name takes a second line of the bar, then is cut.
+    m_title = frame.bar->titleLabel();
     m_title->setObjectName(QStringLiteral("estock-title"));
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setMaximumHeight(m_title->fontMetrics().lineSpacing() * 2 + 2);
-    barRow->addWidget(m_title, 1);
-    m_barActions = new QHBoxLayout;
+    auto *actions = new QWidget(frame.bar);
+    m_barActions = new QHBoxLayout(actions);
     m_barActions->setContentsMargins(0, 0, 0, 0);
-    barRow->addLayout(m_barActions);
-    outer->addWidget(bar);
+    frame.bar->addTrailing(actions);
 
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
-
-    m_loadingView = new KLoading;
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("estock-loading"));
-    m_body->addWidget(m_loadingView);
-
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("estock-scroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = frame.scroll;
+    // The back-to-top button floats over the scroll, so it takes the scroll's place in the body.
     m_backToTop =
         new BackToTop(m_scroll, S::t(QStringLiteral("back_to_top")), m_scroll, kCatalogBackLift);
     m_body->addWidget(m_backToTop);
+    // The body's stack hid the scroll while it was one of its pages.
+    m_scroll->show();
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("estock-content"));
@@ -527,7 +513,7 @@ void DadiStockCatalogScreen::buildFrame()
 void DadiStockCatalogScreen::render()
 {
     m_title->setText(title());
-    m_title->setToolTip(m_title->text());
+    m_title->setToolTip(m_title->text().toHtmlEscaped());
     if (!m_page) {
         renderBody();
         return;

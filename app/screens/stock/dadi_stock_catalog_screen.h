@@ -181,7 +181,7 @@ private:
     qint64 m_zone = 0;
     bool m_filterWide = false;
 
-    KKitLabel *m_title = nullptr;
+    QLabel *m_title = nullptr;
     QHBoxLayout *m_barActions = nullptr;
     QStackedLayout *m_body = nullptr;
     KLoading *m_loadingView = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -45,27 +46,19 @@ StockPanelScreen::StockPanelScreen(QString tab, QWidget *parent)
     // The panel loads at start and from the retry only; a failure always shows the pane.
     loadCycle().setReloadFailure(KReloadFailure::Pane);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto *bar = new KAppBar(panelTitle(m_page), this);
-    bar->setObjectName(QStringLiteral("stock-panel-bar"));
-    bar->addLeading(kBackButton(this, QStringLiteral("stock-panel-back"), bar));
-    m_title = bar->findChild<QLabel *>();
+    // The lists scroll themselves under the chip row, so the body holds the panel's own page
+    // in place of a scroll.
+    KScreenFrameOptions options;
+    options.scroll = false;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("stock-panel"), options);
+    frame.bar->setTitle(panelTitle(m_page));
+    m_title = frame.bar->titleLabel();
     m_title->setObjectName(QStringLiteral("stock-panel-title"));
-    outer->addWidget(bar);
-
-    auto *bodyHost = new QWidget(this);
-    bodyHost->setObjectName(QStringLiteral("stock-panel-body"));
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    // A failed load leaves the bar (and its way back) usable.
-    setFailurePaneArea(bodyHost);
-
-    m_loadingView = new KLoading;
+    frame.bodyHost->setObjectName(QStringLiteral("stock-panel-body"));
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("stock-panel-loading"));
-    m_body->addWidget(m_loadingView);
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("stock-panel-content"));

@@ -26,6 +26,7 @@
 #include "ui/kit/record_list.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -153,31 +154,20 @@ QString StockReceivingScreen::orderUrl(const QString &po)
 
 void StockReceivingScreen::buildFrame()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto *bar = new KAppBar(QString(), this);
-    bar->setObjectName(QStringLiteral("stock-receiving-bar"));
-    bar->addLeading(kBackButton(this, QStringLiteral("stock-receiving-back"), bar));
-    m_title = bar->findChild<QLabel *>();
+    KScreenFrameOptions options;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("stock-receiving"), options);
+    m_title = frame.bar->titleLabel();
     m_title->setObjectName(QStringLiteral("stock-receiving-title"));
-    outer->addWidget(bar);
-
-    auto *bodyHost = new QWidget;
-    bodyHost->setObjectName(QStringLiteral("stock-receiving-body"));
-    m_body = new QStackedLayout(bodyHost);
-    m_station = new StockOperatorStation(DadiS(DadiApi::lang()), bodyHost);
-    outer->addWidget(m_station, 1);
-    // A failed load leaves the bar and the station usable.
-    setFailurePaneArea(bodyHost);
-
-    m_loadingView = new KLoading;
+    frame.bodyHost->setObjectName(QStringLiteral("stock-receiving-body"));
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("stock-receiving-loading"));
-    m_body->addWidget(m_loadingView);
-
-    m_scroll = kPageScroll(QStringLiteral("stock-receiving-scroll"));
-    m_body->addWidget(m_scroll);
+    m_scroll = frame.scroll;
+    // The operator station takes the body (the failure area) in under its own bar, so a failed
+    // load leaves the page bar and the station usable.
+    m_station = new StockOperatorStation(DadiS(DadiApi::lang()), frame.bodyHost);
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_station, 1);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("stock-receiving-content"));
     auto *column = new QVBoxLayout(content);

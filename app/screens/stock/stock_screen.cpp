@@ -27,7 +27,7 @@
 #include "ui/kit/record_list.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/navigator.h"
-#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -113,37 +113,17 @@ StockScreen::~StockScreen()
 
 void StockScreen::buildFrame()
 {
-    QVBoxLayout *outer = flatColumn(this);
-
-    if (!m_embedded) {
-        auto *bar = new QWidget(this);
-        bar->setObjectName(QStringLiteral("stock-app-bar"));
-        auto *barLayout = new QHBoxLayout(bar);
-        barLayout->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceL,
-                                      KTheme::kSpaceS);
-        barLayout->setSpacing(KTheme::kSpaceS);
-        barLayout->addWidget(kBackButton(this, QStringLiteral("stock-back"), bar));
-        m_title = new KKitLabel(QString(), 18, QFont::Bold, KTheme::kText, bar);
+    KScreenFrameOptions options;
+    options.bar = !m_embedded;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("stock"), options);
+    if (frame.bar) {
+        m_title = frame.bar->titleLabel();
         m_title->setObjectName(QStringLiteral("stock-title"));
-        m_title->setTextFormat(Qt::PlainText);
-        barLayout->addWidget(m_title, 1);
-        outer->addWidget(bar);
     }
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    m_loadingView = new KLoading;
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("stock-loading"));
-    m_body->addWidget(m_loadingView);
-
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("stock-scroll"));
-    KPullRefresh::onScreen(this, m_scroll);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
+    m_scroll = frame.scroll;
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("stock-content"));

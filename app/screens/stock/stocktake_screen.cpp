@@ -29,6 +29,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/kit/search_field.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -370,24 +371,15 @@ QCoro::Task<void> StocktakeScreen::exportAs(QString kind, bool download)
 
 void StocktakeScreen::buildFrame()
 {
-    QVBoxLayout *outer = stocktakeColumn(this, 0);
-    auto *bar = new KAppBar(QString(), this);
-    bar->setObjectName(QStringLiteral("stocktake-bar"));
-    bar->addLeading(kBackButton(this, QStringLiteral("stocktake-back"), bar));
-    m_title = bar->findChild<QLabel *>();
+    KScreenFrameOptions options;
+    options.pull = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("stocktake"), options);
+    m_title = frame.bar->titleLabel();
     m_title->setObjectName(QStringLiteral("stocktake-title"));
-    outer->addWidget(bar);
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
-    m_loadingView = new KLoading;
+    m_body = frame.body;
+    m_loadingView = frame.loading;
     m_loadingView->setObjectName(QStringLiteral("stocktake-loading"));
-    m_body->addWidget(m_loadingView);
-
-    m_scroll = kPageScroll(QStringLiteral("stocktake-scroll"));
-    m_body->addWidget(m_scroll);
+    m_scroll = frame.scroll;
     auto *holder = new QWidget;
     m_column = new QVBoxLayout(holder);
     m_column->setContentsMargins(kStocktakeMargin, kStocktakeMargin, kStocktakeMargin,

@@ -41,6 +41,12 @@ void KKpiTile::setValue(const QString &value)
     update();
 }
 
+void KKpiTile::setStripe(int width)
+{
+    m_stripe = qMax(0, width);
+    update();
+}
+
 QSize KKpiTile::sizeHint() const
 {
     const QMargins m = KKitStyle::shadowPad();
@@ -70,7 +76,14 @@ void KKpiTile::paintEvent(QPaintEvent *)
     const QRectF card = cardRect();
     KKitStyle::paintCardDecoration(p, card);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF inner = card.adjusted(kKpiPad + 1, kKpiPad + 1, -kKpiPad - 1, -kKpiPad - 1);
+    if (m_stripe > 0) {
+        p.save();
+        p.setClipPath(tapShape());
+        p.fillRect(QRectF(card.left(), card.top(), m_stripe, card.height()), m_color);
+        p.restore();
+    }
+    const QRectF inner =
+        card.adjusted(kKpiPad + 1 + m_stripe, kKpiPad + 1, -kKpiPad - 1, -kKpiPad - 1);
     const QRectF box(inner.left(), inner.top() + (inner.height() - kBox) / 2, kBox, kBox);
     p.setPen(Qt::NoPen);
     p.setBrush(KKitStyle::withAlpha(m_color, 0.12));

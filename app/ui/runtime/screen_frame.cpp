@@ -96,11 +96,13 @@ KScreenFrame kScreenFrame(KScreen *screen, const QString &key, KScreenFrameOptio
     frame.body = new QStackedLayout(frame.bodyHost);
     frame.loading = new KLoading;
     frame.body->addWidget(frame.loading);
-    frame.scroll = kPageScroll(key + QStringLiteral("-scroll"));
-    frame.body->addWidget(frame.scroll);
+    if (options.scroll) {
+        frame.scroll = kPageScroll(key + QStringLiteral("-scroll"));
+        frame.body->addWidget(frame.scroll);
+    }
     outer->addWidget(frame.bodyHost, 1);
     screen->loadCycle().setFailurePaneArea(frame.bodyHost);
-    if (options.pull)
+    if (options.pull && frame.scroll)
         KPullRefresh::onScreen(screen, frame.scroll);
     if (options.busyBar) {
         frame.busy = KLoading::bar(frame.bodyHost);

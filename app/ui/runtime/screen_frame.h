@@ -25,6 +25,10 @@ struct KScreenFrameOptions {
     /// The page bar. Off for a page shown inside another one (a panel of a hub), which has no
     /// bar of its own: `bar` stays null and the header or the body starts at the top.
     bool bar = true;
+    /// The page scroll. Off for a page whose body is its own (a map, lists that scroll
+    /// themselves, content built anew per width class): `scroll` stays null and the screen
+    /// adds its own pages to `body` beside the loading view.
+    bool scroll = true;
 };
 
 /// The frame a page screen is built in: the page bar ("<key>-app-bar", with its back arrow),
@@ -42,6 +46,7 @@ struct KScreenFrame {
     QWidget *bodyHost = nullptr;
     QStackedLayout *body = nullptr;
     KLoading *loading = nullptr;
+    /// The page scroll (null when `KScreenFrameOptions::scroll` is off).
     QScrollArea *scroll = nullptr;
     /// The busy bar over shown content (null unless asked for).
     KLoading *busy = nullptr;

@@ -59,6 +59,42 @@ private:
     QLineEdit *m_field = nullptr;
 };
 
+/// A page whose body is its own (a map, lists that scroll themselves): the frame without a
+/// scroll, the page's widget beside the loading view.
+class OwnBodyScreen final : public KScreen {
+public:
+    explicit OwnBodyScreen(QString url) : m_url(std::move(url))
+    {
+        KScreenFrameOptions options;
+        options.scroll = false;
+        m_frame = kScreenFrame(this, QStringLiteral("own"), options);
+        m_page = new QLabel;
+        m_frame.body->addWidget(m_page);
+    }
+    [[nodiscard]] const KScreenFrame &frame() const { return m_frame; }
+    [[nodiscard]] QLabel *page() const { return m_page; }
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override
+    {
+        KHttpRequest request;
+        request.url = QUrl(m_url);
+        QCoro::Task<KHttpResponse> sending = KHttpTransport::instance().send(request);
+        const KHttpResponse response = co_await std::move(sending);
+        if (!ticket)
+            co_return;
+        if (response.status != 200)
+            throw std::runtime_error("falhou");
+        m_page->setText(QString::fromUtf8(response.body));
+        m_frame.body->setCurrentWidget(m_page);
+    }
+
+private:
+    QString m_url;
+    KScreenFrame m_frame;
+    QLabel *m_page = nullptr;
+};
+
 /// Content taller than any window, so the body scrolls.
 QLabel *tallLabel(const QString &text)
 {
@@ -148,6 +184,36 @@ private Q_SLOTS:
         QCOMPARE(frame.header->geometry().top(), 0);
         QVERIFY(kWaitFor([&] { return screen.shown() == "shown"; }));
         QCOMPARE(frame.bodyHost->geometry().bottom(), screen.rect().bottom());
+    }
+
+    void aBodyOfItsOwnHasNoScroll()
+    {
+        // The page shows its own widget after the load; a failed one puts the pane over the
+        // body, under the bar and its way back.
+        KLoopbackServer server;
+        int calls = 0;
+        server.on("GET", "/page", [&calls](const KLocalHttpRequest &) {
+            return ++calls == 1 ? KScript::raw(200, "text/plain", "map")
+                                : KScript::raw(500, "text/plain", "x");
+        });
+        OwnBodyScreen screen(server.origin() + "/page");
+        screen.loadCycle().setReloadFailure(KReloadFailure::Pane);
+        screen.resize(420, 640);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const KScreenFrame &frame = screen.frame();
+        QVERIFY(!frame.scroll);
+        QVERIFY(!screen.findChild<QScrollArea *>());
+        QCOMPARE(frame.body->count(), 2);
+        QVERIFY(kWaitFor([&] { return frame.body->currentWidget() == screen.page(); }));
+        QCOMPARE(screen.page()->text(), QString("map"));
+
+        screen.reload();
+        QVERIFY(kWaitFor([&] { return screen.findChild<QWidget *>("screen-error"); }));
+        auto *pane = screen.findChild<QWidget *>("screen-error");
+        QCOMPARE(pane->geometry(), frame.bodyHost->geometry());
+        QVERIFY(frame.bar->isVisible());
+        QVERIFY(!pane->geometry().intersects(frame.bar->geometry()));
     }
 
 private:
