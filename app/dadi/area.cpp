@@ -28,6 +28,17 @@ QCoro::Task<QVariant> openFloorCall(KRouteRequest)
     co_return QVariant();
 }
 
+/// "dadi_report": the floor's problem report, as the hub dock's report button opens it.
+QCoro::Task<QVariant> openFloorReport(KRouteRequest)
+{
+    KNavigator *navigator = KNav::instance().activeNavigator();
+    if (!navigator)
+        co_return QVariant();
+    QCoro::Task<void> showing = showDadiReportModal(navigator);
+    co_await std::move(showing);
+    co_return QVariant();
+}
+
 } // namespace
 
 void area::dadi::registerArea(KAreaRegistry &registry)
@@ -54,5 +65,6 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     registerDadiCutLabels(registry);
     registerDadiDeviceScreens(registry);
     registry.addRoute("dadi_call", openFloorCall);
+    registry.addRoute("dadi_report", openFloorReport);
     registry.addModuleRow("dadi", "DadiHubScreen");
 }

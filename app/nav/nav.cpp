@@ -27,10 +27,6 @@ QString screenClass(QWidget *screen)
 
 namespace nav_titles {
 
-/// The title `push` gives the screen it puts on a navigator while `open` runs a route's
-/// handler (UI thread only).
-QString s_offered;
-
 /// The title of the screen a route opens: the caller's label, else the module name of the
 /// route key ("mod_<key>"), else "".
 QString routeTitle(const QString &key, const QString &label)
@@ -123,9 +119,8 @@ QCoro::Task<QVariant> KNav::push(QWidget *screen, std::optional<QString> habitPa
         habitPage = KAreaRegistry::instance().habitPage(screenClass(screen));
     if (habitPage)
         screen->setProperty("habitPage", *habitPage);
-    if (!nav_titles::s_offered.isEmpty() &&
-        screen->property(kPageTitleProperty).toString().isEmpty())
-        screen->setProperty(kPageTitleProperty, nav_titles::s_offered);
+    if (!m_offeredTitle.isEmpty() && screen->property(kPageTitleProperty).toString().isEmpty())
+        screen->setProperty(kPageTitleProperty, m_offeredTitle);
     co_return co_await navigator->push(screen);
 }
 
@@ -159,7 +154,7 @@ QCoro::Task<QVariant> KNav::pushOnRoot(QWidget *screen)
 QCoro::Task<QVariant> KNav::openFallback(QString key)
 {
     // The fallback page is not what the route named: it is not titled after it.
-    nav_titles::s_offered.clear();
+    m_offeredTitle.clear();
     Q_EMIT fellBack(key);
     co_return co_await pushRoute(KScreenRegistry::make(QStringLiteral("NotificationsScreen")),
                                  std::move(key));
@@ -184,10 +179,10 @@ QCoro::Task<QVariant> KNav::open(QString route, KOpenParams params)
     const KAreaRegistry::RouteHandler handler = *found;
     // A handler pushes its screen before it first waits: the title is offered only meanwhile
     // (a nested open offers its own and gives this one back).
-    const QString previous = std::exchange(
-        nav_titles::s_offered, nav_titles::routeTitle(request.key, request.params.label));
+    const QString previous =
+        std::exchange(m_offeredTitle, nav_titles::routeTitle(request.key, request.params.label));
     QCoro::Task<QVariant> opening = handler(std::move(request));
-    nav_titles::s_offered = previous;
+    m_offeredTitle = previous;
     co_return co_await std::move(opening);
 }
 

@@ -112,6 +112,9 @@ private:
     QPointer<KNavigator> m_root;
     QPointer<KNavigator> m_tab;
     bool m_desktopActive = false;
+    /// The title `push` gives the screen it puts on a navigator while `open` runs a route's
+    /// handler (a nested open offers its own and gives this one back); empty otherwise.
+    QString m_offeredTitle;
     TabSwitch m_goToTab;
     QPointer<QObject> m_goToTabOwner;
     NewTabOpener m_openInNewTab;

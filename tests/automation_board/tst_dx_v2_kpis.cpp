@@ -178,20 +178,23 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("wall");
+        QTest::addColumn<int>("most");
+        // What the strip lays out: `most`, or fewer where the tiles' words would be cut.
         QTest::addColumn<int>("columns");
-        QTest::newRow("1399") << 1399 << false << 4;
-        QTest::newRow("1400") << 1400 << false << 8;
-        QTest::newRow("740") << 740 << false << 4;
-        QTest::newRow("739") << 739 << false << 2;
-        QTest::newRow("wall 1126") << 1126 << true << 8;
-        QTest::newRow("wall 300") << 300 << true << 8;
+        QTest::newRow("1399") << 1399 << false << 4 << 4;
+        QTest::newRow("1400") << 1400 << false << 8 << 8;
+        QTest::newRow("740") << 740 << false << 4 << 4;
+        QTest::newRow("739") << 739 << false << 2 << 2;
+        QTest::newRow("wall 1126") << 1126 << true << 8 << 8;
+        QTest::newRow("wall 300") << 300 << true << 8 << 2;
     }
     void columns()
     {
         QFETCH(int, width);
         QFETCH(bool, wall);
+        QFETCH(int, most);
         QFETCH(int, columns);
-        QCOMPARE(dxKpiColumns(width, wall), columns);
+        QCOMPARE(dxKpiColumns(width, wall), most);
         QList<DxKpiTile *> tiles;
         for (const DxKpiFace &face : faces("{}"))
             tiles.append(new DxKpiTile(face, false, {}, {}));
@@ -207,6 +210,84 @@ private slots:
         QVERIFY(qAbs(tiles[1]->x() - tiles[0]->geometry().right() - 11) <= 1);
         if (columns < 8)
             QCOMPARE(tiles[columns]->pos(), QPoint(0, 96));
+    }
+
+    // Off the wall a row holds fewer tiles rather than cut their words: at the width a
+    // 1600-pixel window gives the strip the eight English tiles stand whole in two rows of
+    // four, and at a phone's width a sub-line that reaches the sparkline's corner moves the
+    // sparkline above it. Measured with the tiles' own fonts, so any machine's fonts pass.
+    void tilesHoldTheirWordsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wall");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("columns");
+        // The compact wall of a 1600 window with the sidebar: one row of eight would cut.
+        QTest::newRow("1600 window") << 1290 << true << true << 4;
+        QTest::newRow("1920 window") << 1860 << true << false << 8;
+        QTest::newRow("1100 window") << 1040 << false << false << 4;
+        // Two a row is the least; there the sparkline keeps clear of the sub-line.
+        QTest::newRow("420 window") << 390 << false << false << 2;
+    }
+    void tilesHoldTheirWordsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wall);
+        QFETCH(bool, compact);
+        QFETCH(int, columns);
+        const DxText t(
+            QStringLiteral("en"),
+            object(
+                R"({"k_running":"Running","k_running_sub":"{q} queued · {w} waiting for quota",)"
+                R"("k_done":"Done today","k_done_sub":"{f} failed · {p} success",)"
+                R"("k_reports":"Reports","k_reports_sub":"{q} queued · {w} awaiting · {r} today",)"
+                R"("k_slots":"Agent slots","k_slots_sub":"{p} free · engine {m}",)"
+                R"("k_machines":"Machines","k_machines_sub":"{n} without a reading",)"
+                R"("k_ai":"AI use","k_ai_sub":"{n} tokens · ~US$ {c}",)"
+                R"("k_crons":"Failing jobs","k_crons_sub":"{r} running · {t} in all",)"
+                R"("s_accounts":"Accounts and quotas","a_reset":"resets {t}",)"
+                R"("motor_contact":"Contact"})"));
+        QByteArray day = hourly(12, 24);
+        day.chop(1);
+        day += R"(,"kpis":{"running":1,"queue":2,"quota_wait":1,"done_today":95,"failed_today":5,)"
+               R"("success_pct":98,"reports_running":2,"reports_queue":6,"reports_awaiting":9,)"
+               R"("reports_resolved_today":23,"slots_used":20,"slots_total":32,"vagas_pct":37.5,)"
+               R"("motor":"contact","machines_online":3,"machines_known":4,"machines_total":5,)"
+               R"("ai_calls_today":5002,"ai_tokens_today":3700000,"ai_cost_equiv_usd":13,)"
+               R"("crons_failing":2,"crons_running":1,"crons_total":15}})";
+        QList<DxKpiTile *> tiles;
+        for (DxKpiFace &face :
+             dxKpiFaces(DxV2Page::fromJson(object(day)), t, DxFmt(QStringLiteral("en"), t), kNow))
+            tiles.append(new DxKpiTile(std::move(face), compact, {}, {}));
+        QVERIFY(tiles[0]->face().sub.contains(QStringLiteral("waiting for quota")));
+        DxKpiStrip strip(tiles, wall);
+        strip.resize(width, strip.heightForWidth(width));
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QCOMPARE(strip.height(), strip.heightForWidth(width));
+        QCOMPARE(strip.columns(), columns);
+        for (const DxKpiTile *tile : tiles) {
+            const DxKpiFace &face = tile->face();
+            // The insets: 13 on the left, 12 on the right (10 and 10 on the compact wall).
+            const double room = tile->width() - (compact ? 20 : 25);
+            if (columns > 2) {
+                QVERIFY2(QFontMetricsF(tile->labelFont()).horizontalAdvance(face.label.toUpper()) <=
+                             room,
+                         qPrintable(face.label));
+                QVERIFY2(QFontMetricsF(tile->subFont()).horizontalAdvance(face.sub) <= room,
+                         qPrintable(face.sub + QStringLiteral(" in ") + QString::number(room)));
+            }
+            if (!tile->drawsSpark())
+                continue;
+            // The sparkline crosses neither the sub-line nor the figure.
+            const QRectF spark = tile->sparkRect();
+            const double subTop = tile->height() - 8 - QFontMetricsF(tile->subFont()).height();
+            const double subRight = 13 + QFontMetricsF(tile->subFont()).horizontalAdvance(face.sub);
+            QVERIFY2(spark.bottom() <= subTop || spark.left() >= subRight, qPrintable(face.sub));
+            QVERIFY(spark.left() >=
+                    13 + QFontMetricsF(tile->figureFont()).horizontalAdvance(face.figure));
+            QVERIFY(spark.right() <= tile->width());
+        }
     }
 
     void accountsTile_data()

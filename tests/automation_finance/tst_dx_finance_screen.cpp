@@ -170,10 +170,10 @@ struct Held {
 class TstDxFinanceScreen : public QObject, protected KRouteScreenTest<DxFinanceScreen> {
     Q_OBJECT
 private:
-    void start(QSize size)
+    void start(QSize size, const char *lang = "pt")
     {
         m_env.reset();
-        m_env = std::make_unique<KScreenTestEnv>(size, QStringList{}, "pt");
+        m_env = std::make_unique<KScreenTestEnv>(size, QStringList{}, lang);
     }
     /// What the page's GET answers from now on (`open` serves it).
     KScript m_next;
@@ -591,6 +591,100 @@ private Q_SLOTS:
         QVERIFY(scroll->scrolls());
         QCOMPARE(child<QWidget>(QStringLiteral("dxf-inv-table"))->width(),
                  DxFinanceScreen::kTableMinWidth);
+    }
+
+    // The heads and the ids are read whole at an ordinary desktop width, in every language and
+    // whatever the machine's fonts: a fixed column widens to its widest piece that cannot wrap,
+    // taking that room from the description before the table scrolls.
+    void invoiceTableHeadsAndIdsStandWhole_data()
+    {
+        // The heads as the server words them in each language.
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QByteArray>("heads");
+        QTest::newRow("en") << QByteArray("en")
+                            << QByteArray("'dx_col_company':'Company','dx_field_description':"
+                                          "'Description','dx_fin_due':'Due','dx_col_status':"
+                                          "'Status','dx_fin_dossier':'Dossier',"
+                                          "'dx_fin_charge_sent_col':'Request sent',"
+                                          "'dx_fin_amount':'Amount','dx_col_actions':'Actions'");
+        QTest::newRow("jp") << QByteArray("jp")
+                            << QByteArray("'dx_col_company':'会社','dx_field_description':'内容',"
+                                          "'dx_fin_due':'期日','dx_col_status':'状態',"
+                                          "'dx_fin_dossier':'案件ファイル',"
+                                          "'dx_fin_charge_sent_col':'請求送付',"
+                                          "'dx_fin_amount':'金額','dx_col_actions':'操作'");
+        QTest::newRow("pt") << QByteArray("pt")
+                            << QByteArray("'dx_col_company':'Empresa','dx_field_description':"
+                                          "'Descrição','dx_fin_due':'Vencimento',"
+                                          "'dx_col_status':'Situação','dx_fin_dossier':'Dossiê',"
+                                          "'dx_fin_charge_sent_col':'Cobrança enviada',"
+                                          "'dx_fin_amount':'Valor','dx_col_actions':'Ações'");
+    }
+    void invoiceTableHeadsAndIdsStandWhole()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QByteArray, heads);
+        start(QSize(1440, 900), lang.constData());
+        const QByteArray labels = "{'dx_financeiro_scoped_title':'DX'," + heads + "}";
+        const QByteArray entries =
+            "{'counts':{'all':2,'open':2},'has_groups':true,'entries':["
+            "{'type':'group','ref':'G-2026-1042','company':'Tokai Denki','pill':'Partial',"
+            "'status':'open','link':{'route':'dx_v2'}},"
+            "{'type':'inv','id':104299,'in_group':true,'status':'open','pdf':true,"
+            "'company':'Tokai Denki','dossier':{'code':'DS-118-2026'}}]}";
+        QVERIFY(open(page({{"invoices", entries}, {"labels", labels}}),
+                     "{'fintab':'invoices','invsub':'all'}"));
+        auto *table = child<DxfInvoiceTable>(QStringLiteral("dxf-inv-table"));
+        QVERIFY(table);
+        QCOMPARE(table->rowNames(), (QStringList{"dxf-row-group-G-2026-1042", "dxf-row-104299"}));
+        auto *scroll = child<DxfSideScroll>(QStringLiteral("dxf-inv-scroll"));
+        QVERIFY(scroll);
+        QVERIFY2(!scroll->scrolls(), qPrintable(QString::number(scroll->width())));
+        constexpr int kDescription = 2;
+        QStringList whole;
+        for (int row = 0; row < table->rows().size(); ++row) {
+            const DxfTableRow &r = table->rows().at(row);
+            for (int c = 0; c < r.cells.size(); ++c) {
+                for (int i = 0; i < r.cells.at(c).pieces.size(); ++i) {
+                    const DxfPiece &piece = r.cells.at(c).pieces.at(i);
+                    const bool pill = piece.kind == DxfPiece::Kind::Pill;
+                    const bool chip = piece.kind == DxfPiece::Kind::Dossier;
+                    if (c == kDescription || piece.text.isEmpty() ||
+                        !(piece.oneLine || pill || chip))
+                        continue;
+                    const int needs =
+                        pill ? dxfPill(piece.tone).sizeFor(piece.text).width()
+                             : QFontMetrics(dxfPieceFont(piece)).horizontalAdvance(piece.text);
+                    // The text's room: the piece less its icon (and a chip's padding).
+                    const QRect at = table->pieceRect(row, c, i);
+                    int room = at.width();
+                    if (piece.kind == DxfPiece::Kind::IconText)
+                        room -= piece.iconPx + 4;
+                    else if (chip)
+                        room -= 2 * 8 + 12 + 4;
+                    QVERIFY2(room >= needs,
+                             qPrintable(piece.text + QStringLiteral(": ") + QString::number(room) +
+                                        QStringLiteral(" < ") + QString::number(needs)));
+                    whole << piece.text;
+                }
+            }
+        }
+        QVERIFY2(whole.contains(QStringLiteral("G-2026-1042")), qPrintable(whole.join(u'|')));
+        QVERIFY(whole.contains(QStringLiteral("DS-118-2026")));
+        QVERIFY(whole.contains(QStringLiteral("Partial")));
+        // The last head ("ACTIONS"), the narrowest column's.
+        const QString actions = table->rows().at(0).cells.last().pieces.at(0).text;
+        QVERIFY(!actions.isEmpty());
+        QVERIFY(whole.contains(actions));
+        // A window too narrow for them all scrolls the table sideways instead of cutting.
+        start(QSize(1000, 860), lang.constData());
+        QVERIFY(open(page({{"invoices", entries}, {"labels", labels}}),
+                     "{'fintab':'invoices','invsub':'all'}"));
+        auto *narrow = child<DxfInvoiceTable>(QStringLiteral("dxf-inv-table"));
+        QVERIFY(narrow);
+        QVERIFY(child<DxfSideScroll>(QStringLiteral("dxf-inv-scroll"))->scrolls());
+        const int last = int(narrow->rows().at(0).cells.size()) - 1;
+        QVERIFY(narrow->pieceRect(0, last, 0).right() < narrow->width());
     }
 
     void subTabRows_data()

@@ -7,6 +7,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/info.h"
+#include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
 #include "ui/theme/icons.h"
@@ -327,6 +328,34 @@ private Q_SLOTS:
         QCOMPARE(*mine->rowData(0)->chips.first().color, QColor(0xD9, 0x77, 0x06));
         QVERIFY(child<KOpenWebButton>("invoices-web")->isOffered());
         QVERIFY(kUnnamedControls(m_env->window.get()).isEmpty());
+    }
+
+    // The number of invoices waiting for the user's stamp is a badge on the title's line, not
+    // a lone figure over the title.
+    void waitingCountStandsBesideItsTitle()
+    {
+        m_env->server->on("GET", kPath,
+                          KScript::json(200, kFixture("management/invoices_month.json")));
+        auto *screen = openRoute<InvoicesScreen>("invoices");
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
+        kDrainEvents();
+        auto *mine = child<KPanel>("invoices-mine");
+        QVERIFY(mine && mine->header());
+        auto *count = child<KChipLabel>("invoices-mine-count");
+        QVERIFY(count && count->isVisible());
+        QCOMPARE(count->text(), QString::number(screen->page()->mine.size()));
+        QLabel *title = nullptr;
+        for (QLabel *label : mine->header()->findChildren<QLabel *>()) {
+            QVERIFY2(label->text() != count->text(), "the count stands alone over the title");
+            if (label->text() == screen->page()->mineTitle)
+                title = label;
+        }
+        QVERIFY(title);
+        const QRect titleBox(title->mapTo(mine, QPoint(0, 0)), title->size());
+        const QRect countBox(count->mapTo(mine, QPoint(0, 0)), count->size());
+        // On the title's line, to its right.
+        QVERIFY(countBox.top() < titleBox.bottom() && countBox.bottom() > titleBox.top());
+        QVERIFY(countBox.left() >= titleBox.right());
     }
 
     void emptyMonth()

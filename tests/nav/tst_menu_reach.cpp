@@ -69,7 +69,6 @@ constexpr NotInAMenu kNotInAMenu[] = {
     {"stock_edit", "one stock item's edit button"},
     {"stock_item", "one stock item, from the stock list or its QR code"},
     {"ticket", "one work order, from the lists and QR codes"},
-    {"dadi_call", "the floor's call, from the floor hub"},
     {"dadi_cut_labels", "the cut labels of a work order"},
     {"dadi_factory", "the factory board, from the floor hub"},
     {"dadi_print", "a print dialog of the floor"},

@@ -415,10 +415,46 @@ private Q_SLOTS:
         QCOMPARE(card->height(), card->heightForWidth(card->width()));
         const QList<QPushButton *> buttons = card->findChildren<QPushButton *>();
         QVERIFY(buttons.size() >= 6);
+        // The products of the destinations not chosen stand hidden in their stack.
         for (QPushButton *button : buttons)
-            QVERIFY(card->rect().contains(
-                button->geometry().translated(button->parentWidget()->mapTo(card, QPoint(0, 0)))));
+            QVERIFY(!button->isVisibleTo(card) ||
+                    card->rect().contains(button->geometry().translated(
+                        button->parentWidget()->mapTo(card, QPoint(0, 0)))));
         QVERIFY(card->y() - steps->geometry().bottom() < 40);
+    }
+
+    // Choosing a destination shows its products without moving "Next": the pointer that
+    // chose one destination finds the button where it was, whichever destination comes next
+    // (one with a product, one with an empty list, one with another product).
+    void choosingADestinationLeavesNextInPlace_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1200;
+        QTest::newRow("phone") << 420;
+    }
+    void choosingADestinationLeavesNextInPlace()
+    {
+        QFETCH(int, width);
+        m_env->window->resize(width, 900);
+        m_env->navigator->resize(width, 900);
+        open();
+        QVERIFY(kSettle());
+        std::optional<QPoint> at;
+        for (const char *key : {"services", "empty", "dx", "services", "empty"}) {
+            auto *department =
+                find<QPushButton>(QStringLiteral("dadi-quote-department-") + QLatin1String(key));
+            QVERIFY2(department && department->isEnabled(), key);
+            department->click();
+            QVERIFY(kSettle());
+            auto *next = find<QPushButton>(QStringLiteral("dadi-quote-next"));
+            QVERIFY(next && next->isVisible());
+            const QPoint here = next->mapTo(m_env->window.get(), QPoint(0, 0));
+            if (at)
+                QCOMPARE(here, *at);
+            at = here;
+            auto *chip = find<QPushButton>(QStringLiteral("dadi-quote-product-generic_service"));
+            QCOMPARE(chip && chip->isVisible(), qstrcmp(key, "empty") != 0);
+        }
     }
 
     void factoryEstimate()

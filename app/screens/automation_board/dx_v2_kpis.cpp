@@ -36,6 +36,8 @@ constexpr double kKpiStripeGlow = 12;
 constexpr double kKpiSparkOpacity = 0.75;
 constexpr int kKpiSparkRight = 8;
 constexpr int kKpiSparkBottom = 6;
+/// The room kept between the sparkline and the texts beside or under it.
+constexpr int kKpiSparkGap = 4;
 constexpr double kKpiBadBorder = 0.55;
 constexpr int kKpiMinTileWidth = 60;
 
@@ -237,10 +239,46 @@ bool DxKpiTile::drawsSpark() const
     return !m_compact && m_face.spark.size() >= 2;
 }
 
+QFont DxKpiTile::labelFont() const
+{
+    return dxTs(m_families, kKpiLabelSize, kMuted, kKpiLabelSpacing, 600).font;
+}
+
+QFont DxKpiTile::figureFont() const
+{
+    return dxMono(m_fallback, figureSize(), kText, 700).font;
+}
+
+QFont DxKpiTile::subFont() const
+{
+    return dxTs(m_families, kKpiSubSize, kMuted).font;
+}
+
+int DxKpiTile::wholeWidth() const
+{
+    const KpiInsets in = m_compact ? kKpiInsetsCompact : kKpiInsets;
+    double figure = QFontMetricsF(figureFont()).horizontalAdvance(m_face.figure);
+    if (m_face.of)
+        figure += QFontMetricsF(dxMono(m_fallback, kKpiOfSize, kMuted, 500).font)
+                      .horizontalAdvance(QStringLiteral(" /") + *m_face.of);
+    if (drawsSpark())
+        figure += kKpiSparkGap + kSparkWidth - in.right + kKpiSparkRight;
+    const double text =
+        std::max({QFontMetricsF(labelFont()).horizontalAdvance(m_face.label.toUpper()), figure,
+                  QFontMetricsF(subFont()).horizontalAdvance(m_face.sub)});
+    return int(std::ceil(in.left + text + in.right));
+}
+
 QRectF DxKpiTile::sparkRect() const
 {
-    return QRectF(width() - kKpiSparkRight - kSparkWidth, height() - kKpiSparkBottom - kSparkHeight,
-                  kSparkWidth, kSparkHeight);
+    // In its corner, unless the sub-line runs under it: then it stands above that line, beside
+    // the figure.
+    const KpiInsets in = m_compact ? kKpiInsetsCompact : kKpiInsets;
+    const double left = width() - kKpiSparkRight - kSparkWidth;
+    double bottom = height() - kKpiSparkBottom;
+    if (in.left + QFontMetricsF(subFont()).horizontalAdvance(m_face.sub) > left - kKpiSparkGap)
+        bottom = height() - in.bottom - QFontMetricsF(subFont()).height() - kKpiSparkGap;
+    return QRectF(left, bottom - kSparkHeight, kSparkWidth, kSparkHeight);
 }
 
 QPolygonF DxKpiTile::sparkPoints() const
@@ -357,11 +395,28 @@ DxKpiStrip::DxKpiStrip(QList<DxKpiTile *> tiles, bool wall, QWidget *parent)
         tile->setParent(this);
 }
 
+int DxKpiStrip::columnsAt(int width) const
+{
+    int cols = dxKpiColumns(width, m_wall);
+    // A row holds fewer tiles rather than cut their words (on the wall too: a second row of
+    // tiles only takes height from the grid below).
+    while (cols > 2) {
+        const double cell = double(width - (cols - 1) * kGap) / cols;
+        const bool whole = std::all_of(m_tiles.begin(), m_tiles.end(), [cell](const DxKpiTile *t) {
+            return t->wholeWidth() <= int(cell);
+        });
+        if (whole)
+            break;
+        cols /= 2;
+    }
+    return cols;
+}
+
 int DxKpiStrip::heightForWidth(int width) const
 {
     if (m_tiles.isEmpty())
         return 0;
-    const int cols = dxKpiColumns(width, m_wall);
+    const int cols = columnsAt(width);
     const int rows = int((m_tiles.size() + cols - 1) / cols);
     const int tile = m_tiles.front()->sizeHint().height();
     return rows * tile + (rows - 1) * kGap;
@@ -383,7 +438,7 @@ void DxKpiStrip::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_tiles.isEmpty())
         return;
-    const int cols = dxKpiColumns(width(), m_wall);
+    const int cols = columnsAt(width());
     const double cell = double(width() - (cols - 1) * kGap) / cols;
     const int tileHeight = m_tiles.front()->sizeHint().height();
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {

@@ -76,6 +76,13 @@ public:
     [[nodiscard]] QPolygonF sparkPoints() const;
     /// The figure's pixel size.
     [[nodiscard]] double figureSize() const { return m_compact ? kFigureCompact : kFigure; }
+    /// The fonts of the label (drawn in capitals), the figure and the sub-line.
+    [[nodiscard]] QFont labelFont() const;
+    [[nodiscard]] QFont figureFont() const;
+    [[nodiscard]] QFont subFont() const;
+    /// The width at which the label, the figure (with the sparkline beside it) and the sub-line
+    /// all stand whole.
+    [[nodiscard]] int wholeWidth() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -101,7 +108,8 @@ private:
 };
 
 /// The tiles in rows (`_kpis`): as many a row as `dxKpiColumns` gives for its own width (so a
-/// new width lays them out again without a rebuild), sharing the row, 10 apart both ways.
+/// new width lays them out again without a rebuild), fewer (4, then 2) while a tile's texts
+/// would be cut at that many, sharing the row, 10 apart both ways.
 /// Its height follows its width. UI thread.
 class DxKpiStrip final : public QWidget {
     Q_OBJECT
@@ -109,7 +117,8 @@ public:
     DxKpiStrip(QList<DxKpiTile *> tiles, bool wall, QWidget *parent = nullptr);
 
     [[nodiscard]] const QList<DxKpiTile *> &tiles() const { return m_tiles; }
-    [[nodiscard]] int columns() const { return dxKpiColumns(width(), m_wall); }
+    [[nodiscard]] int columns() const { return columnsAt(width()); }
+    [[nodiscard]] int columnsAt(int width) const;
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;

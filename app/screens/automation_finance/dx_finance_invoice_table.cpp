@@ -26,6 +26,8 @@ constexpr int kIconGap = 4;
 constexpr int kDossierIcon = 12;
 constexpr int kDossierPadX = 8;
 constexpr int kDossierPadY = 3;
+/// The narrowest the flexible column gets when fixed columns widen for their pieces.
+constexpr int kFlexibleFloor = 140;
 /// Kept text heights, for the texts that repeat from row to row (companies, periods, labels).
 constexpr int kKeptHeights = 8192;
 
@@ -144,7 +146,8 @@ QFont area::automation_finance::dxfPieceFont(const DxfPiece &piece)
 }
 
 DxfInvoiceTable::DxfInvoiceTable(QList<int> columns, int flexibleMin, QWidget *parent)
-    : QWidget(parent), m_columns(std::move(columns)), m_flexibleMin(flexibleMin)
+    : QWidget(parent), m_columns(std::move(columns)), m_widths(m_columns),
+      m_flexibleMin(flexibleMin)
 {
     static const bool installed = [] {
         QAccessible::installFactory(dft::tableFactory);
@@ -172,6 +175,7 @@ void DxfInvoiceTable::setRows(QList<DxfTableRow> rows,
                 measurePiece(piece);
         }
     }
+    takeColumnWidths();
     m_shown.clear();
     m_shown.reserve(m_rows.size());
     for (qsizetype i = 0; i < m_rows.size(); ++i)
@@ -267,15 +271,71 @@ QStringList DxfInvoiceTable::rowNames() const
     return out;
 }
 
+void DxfInvoiceTable::takeColumnWidths()
+{
+    m_widths = m_columns;
+    // Over every row, not only the shown ones: a sub-tab switch keeps the columns where they
+    // stand.
+    for (const DxfTableRow &row : std::as_const(m_rows)) {
+        for (int c = 0; c < row.cells.size() && c < m_widths.size(); ++c) {
+            if (m_columns.at(c) <= 0)
+                continue;
+            const DxfTableCell &cell = row.cells.at(c);
+            for (const DxfPiece &piece : cell.pieces) {
+                int whole = 0;
+                switch (piece.kind) {
+                case DxfPiece::Kind::Text:
+                    whole = piece.oneLine ? piece.natural : 0;
+                    break;
+                case DxfPiece::Kind::IconText:
+                    whole = piece.oneLine ? (piece.iconPx > 0 ? piece.iconPx : int(piece.px) + 1) +
+                                                dft::kIconGap + piece.natural
+                                          : 0;
+                    break;
+                case DxfPiece::Kind::Pill:
+                case DxfPiece::Kind::Button:
+                case DxfPiece::Kind::Pdf:
+                    whole = piece.natural;
+                    break;
+                case DxfPiece::Kind::Dossier:
+                    whole =
+                        2 * dft::kDossierPadX + dft::kDossierIcon + dft::kIconGap + piece.natural;
+                    break;
+                }
+                if (whole > 0)
+                    m_widths[c] = std::max(m_widths.at(c), whole + 2 * kCellPad + cell.indent);
+            }
+        }
+    }
+}
+
+int DxfInvoiceTable::flexibleFloor() const
+{
+    // The room a widened column takes comes out of the flexible column first (its text is cut
+    // with "…" anyway), down to a floor; only past that does the table grow.
+    int grown = 0;
+    for (int c = 0; c < m_widths.size(); ++c)
+        grown += m_widths.at(c) - m_columns.at(c);
+    return std::max(std::min(m_flexibleMin, dft::kFlexibleFloor), m_flexibleMin - grown);
+}
+
+int DxfInvoiceTable::neededWidth() const
+{
+    int w = flexibleFloor();
+    for (const int c : m_widths)
+        w += std::max(c, 0);
+    return w;
+}
+
 QList<std::pair<int, int>> DxfInvoiceTable::columnsAt(int width) const
 {
     int fixed = 0;
-    for (const int c : m_columns)
+    for (const int c : m_widths)
         fixed += c;
-    const int flexible = std::max(m_flexibleMin, width - fixed);
+    const int flexible = std::max(flexibleFloor(), width - fixed);
     QList<std::pair<int, int>> out;
     int x = 0;
-    for (const int c : m_columns) {
+    for (const int c : m_widths) {
         const int w = c > 0 ? c : flexible;
         out.append({x, w});
         x += w;
@@ -751,7 +811,8 @@ void DxfInvoiceTable::paintEvent(QPaintEvent *event)
                     p.setFont(m_fonts.at(piece.font));
                     p.setPen(piece.color);
                     p.drawText(at.adjusted(icon + dft::kIconGap, 0, 0, 0),
-                               int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap,
+                               int(Qt::AlignLeft | Qt::AlignVCenter) |
+                                   (piece.oneLine ? 0 : int(Qt::TextWordWrap)),
                                piece.text);
                     break;
                 }

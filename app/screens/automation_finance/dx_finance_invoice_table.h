@@ -19,7 +19,7 @@ namespace area::automation_finance {
 struct DxfPiece {
     enum class Kind {
         Text,     ///< plain text, wrapped to the cell unless `oneLine` (then cut with "…")
-        IconText, ///< an icon of `px` + 1 before the wrapped text
+        IconText, ///< an icon of `px` + 1 before the text, wrapped unless `oneLine`
         Pill,     ///< a status pill of `tone`
         Dossier,  ///< a dossier chip: folder icon and the code
         Button,   ///< a square icon button (`icon`, tool tip `text`)
@@ -63,7 +63,10 @@ struct DxfTableRow {
 };
 
 /// The invoice table painted as one widget: a long list costs one widget, not one per cell.
-/// Columns have fixed widths but one (0) that takes the rest, at least `flexibleMin`; a row is
+/// Columns have fixed widths but one (0) that takes the rest, at least `flexibleMin`; a fixed
+/// column widens to its widest piece that cannot wrap (a one-line text, an id, a pill), so
+/// heads and ids stand whole in any language and font, taking that room from the flexible
+/// column down to 140 before the table grows; a row is
 /// as high as its highest cell (8 around each), and only the rows in view are painted. A tap on
 /// a piece with a link emits `linkTapped`; the PDF buttons are real buttons (`makePdf`),
 /// placed over their cells. The links (company, dossier, group) take the keyboard too: Tab and
@@ -92,6 +95,8 @@ public:
     /// current width.
     [[nodiscard]] QRect rowRect(int row) const;
     [[nodiscard]] QRect pieceRect(int row, int column, int piece) const;
+    /// The narrowest width at which every fixed column holds its pieces that cannot wrap.
+    [[nodiscard]] int neededWidth() const;
     /// The link of the piece under `pos`, if it has one.
     [[nodiscard]] std::optional<DxfLink> linkAt(QPoint pos) const;
 
@@ -154,7 +159,14 @@ private:
     /// Puts the focus ring on link `index`, scrolled into view.
     void focusLink(int index);
 
+    /// Takes each fixed column's width: the one asked, or its widest piece that cannot wrap.
+    void takeColumnWidths();
+    /// The flexible column's least width: `flexibleMin`, less what the fixed ones widened by.
+    [[nodiscard]] int flexibleFloor() const;
+
     QList<int> m_columns;
+    /// The fixed columns as wide as their pieces need (`m_columns` where none needs more).
+    QList<int> m_widths;
     int m_flexibleMin;
     QList<DxfTableRow> m_rows;
     QList<qsizetype> m_shown;

@@ -379,6 +379,8 @@ QWidget *DxFinanceScreen::invoiceTable(const QList<DxfInvoiceEntry> &rows, int)
             DxfPiece ref = iconText(QStringLiteral("layers"), e.ref, palette::kInk, QFont::Bold);
             ref.px = 13;
             ref.iconPx = 13;
+            // An id is read whole, never broken over two lines.
+            ref.oneLine = true;
             ref.iconColor = palette::kBrand;
             line.cells << cell({ref}) << cell({bold(e.company)});
             QList<DxfPiece> kind{bold(e.kind), muted(e.countLabel)};
@@ -477,7 +479,7 @@ QWidget *DxFinanceScreen::invoiceTable(const QList<DxfInvoiceEntry> &rows, int)
     m_invTable = table;
     table->setRows(std::move(lines), [this](const QString &id) { return pdfButton(id); });
     connect(table, &DxfInvoiceTable::linkTapped, this, [this](const DxfLink &link) { go(link); });
-    auto *scroll = new DxfSideScroll(table, kTableMinWidth);
+    auto *scroll = new DxfSideScroll(table, std::max(kTableMinWidth, table->neededWidth()));
     scroll->setObjectName(QStringLiteral("dxf-inv-scroll"));
     return scroll;
 }

@@ -90,7 +90,11 @@ QWidget *InvoicesScreen::buildPage()
         list->setObjectName(QStringLiteral("invoices-mine-list"));
         connect(list, &KRecordList::activated, this, &InvoicesScreen::openKey);
         KPanelParams panel;
-        panel.eyebrow = QString::number(page.mine.size());
+        // The count stands beside the title as a badge: over it, a lone number read as a
+        // stray caption.
+        KChipLabel *count = kCountBadge(int(page.mine.size()), pal::kWaiting);
+        count->setObjectName(QStringLiteral("invoices-mine-count"));
+        panel.trailing = count;
         panel.title = page.mineTitle;
         panel.icon = KIcons::named(QStringLiteral("approval"), pal::kWaiting);
         panel.accent = pal::kWaiting;

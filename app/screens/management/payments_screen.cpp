@@ -216,7 +216,11 @@ QWidget *PaymentsScreen::buildPage()
         list->setObjectName(QStringLiteral("payments-inbox-list"));
         connect(list, &KRecordList::activated, this, &PaymentsScreen::openKey);
         KPanelParams panel;
-        panel.eyebrow = QString::number(page.inbox.size());
+        // The count stands beside the title as a badge: over it, a lone number read as a
+        // stray caption.
+        KChipLabel *count = kCountBadge(int(page.inbox.size()), pal::kWaiting);
+        count->setObjectName(QStringLiteral("payments-inbox-count"));
+        panel.trailing = count;
         panel.title = page.labels["inbox"];
         panel.icon = KIcons::named(QStringLiteral("approval"), pal::kWaiting);
         panel.accent = pal::kWaiting;

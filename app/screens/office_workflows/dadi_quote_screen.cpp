@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -555,21 +556,43 @@ QWidget *DadiQuoteScreen::departmentCard()
     for (QPushButton *button : buttons)
         button->setFixedHeight(tallest + 4);
     card->column()->addWidget(row);
-    if (const DadiQuoteDepartment own = m_page.department(m_department); own.offersProducts) {
+    // Every destination's products in one stack as tall as the tallest: choosing another
+    // destination shows its own row without moving what stands below ("Next" stays put under
+    // the pointer).
+    auto *products = new QWidget;
+    products->setObjectName(QStringLiteral("dadi-quote-products"));
+    auto *stack = new QStackedLayout(products);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto *none = new QWidget;
+    stack->addWidget(none);
+    bool anyProducts = false;
+    for (const DadiQuoteDepartment &department : m_page.departments) {
+        if (!department.offersProducts)
+            continue;
+        anyProducts = true;
+        const bool own = department.key == m_department;
         auto *productRow = new QWidget;
         auto *productFlow = new KFlowLayout(productRow, KTheme::kSpaceS, KTheme::kSpaceS);
-        for (const QString &key : own.products) {
+        for (const QString &key : department.products) {
             auto *chip = new QPushButton(ddq::buttonText(c(key)));
-            chip->setObjectName(QStringLiteral("dadi-quote-product-") + key);
+            // Only the shown row's chips answer to their names.
+            if (own)
+                chip->setObjectName(QStringLiteral("dadi-quote-product-") + key);
             chip->setProperty("kRole", QStringLiteral("chip"));
             chip->setCheckable(true);
-            chip->setChecked(key == m_productType);
-            chip->setEnabled(editable() && !m_busy);
+            chip->setChecked(own && key == m_productType);
+            chip->setEnabled(own && editable() && !m_busy);
             connect(chip, &QPushButton::clicked, this, [this, key] { chooseProduct(key); });
             productFlow->addWidget(chip);
         }
-        card->column()->addWidget(productRow);
+        stack->addWidget(productRow);
+        if (own)
+            stack->setCurrentWidget(productRow);
     }
+    if (anyProducts)
+        card->column()->addWidget(products);
+    else
+        delete products;
     return card;
 }
 
