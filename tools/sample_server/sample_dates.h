@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sample_company.h"
 #include <QDate>
 #include <QString>
 
@@ -9,7 +10,7 @@
 /// company's data there: a month written in the data ("2024-05") is answered as many months
 /// before `today`'s as it lies before the data's latest month (`writtenLatest`).
 [[nodiscard]] inline QDate kSampleMonthNear(const QString &written, const QString &writtenLatest,
-                                            QDate today = QDate::currentDate())
+                                            QDate today = kSampleCompanyToday())
 {
     const QDate month = QDate::fromString(written.left(7) + QStringLiteral("-01"), Qt::ISODate);
     const QDate latest = QDate::fromString(writtenLatest + QStringLiteral("-01"), Qt::ISODate);
@@ -22,7 +23,7 @@
 /// `written` ("2024-05" or "2024-05-31") moved as `kSampleMonthNear` moves its month; a day
 /// keeps its number, the month's last day where the month is shorter.
 [[nodiscard]] inline QString kSampleDateNear(const QString &written, const QString &writtenLatest,
-                                             QDate today = QDate::currentDate())
+                                             QDate today = kSampleCompanyToday())
 {
     const QDate month = kSampleMonthNear(written, writtenLatest, today);
     if (!month.isValid())
@@ -36,7 +37,7 @@
 /// The month of the data that `kSampleMonthNear` answers as `asked` ("2026-12"): the inverse
 /// move, for a request that names a month the page showed. An unreadable month stays as asked.
 [[nodiscard]] inline QString kSampleMonthWritten(const QString &asked, const QString &writtenLatest,
-                                                 QDate today = QDate::currentDate())
+                                                 QDate today = kSampleCompanyToday())
 {
     const QDate month = QDate::fromString(asked.left(7) + QStringLiteral("-01"), Qt::ISODate);
     const QDate latest = QDate::fromString(writtenLatest + QStringLiteral("-01"), Qt::ISODate);

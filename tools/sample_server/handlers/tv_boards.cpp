@@ -329,8 +329,7 @@ void placeTimes(QJsonObject &board)
     }
     payload.insert("departments", departments);
     if (payload.contains("updated"))
-        payload.insert("updated", QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString(
-                                      "yyyy/MM/dd HH:mm"));
+        payload.insert("updated", kSampleJapanNow().toString("yyyy/MM/dd HH:mm"));
     board.insert("payload", payload);
 }
 
@@ -345,7 +344,7 @@ void placeOperations(QJsonObject &board, const QString &lang)
 {
     if (board.value("kind").toString() != u"operations")
         return;
-    const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+    const QDateTime japan = kSampleJapanNow();
     QJsonObject data = board.value("data").toObject();
     // The calendar's events lie around today: the data's first one (its "today") is today.
     QJsonArray domains = data.value("domains").toArray();
@@ -502,7 +501,7 @@ void placeStock(QJsonObject &board)
 {
     if (board.value("kind").toString() != u"stock")
         return;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = kSampleUtcNow();
     const qint64 mark = now.toSecsSinceEpoch() / 300 * 300;
     QJsonObject data = board.value("data").toObject();
     data.insert("at", now.toString(Qt::ISODate));
@@ -539,8 +538,7 @@ void placeFlow(QJsonObject &board)
 {
     if (!board.contains(QStringLiteral("meta_by_lang")))
         return;
-    board.insert("updated",
-                 QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString("yyyy/MM/dd HH:mm"));
+    board.insert("updated", kSampleJapanNow().toString("yyyy/MM/dd HH:mm"));
 }
 
 constexpr char kPeriodsMark[] = "@periods@";
@@ -554,7 +552,7 @@ void placeWorkload(QJsonObject &board, QByteArray &periods)
 {
     if (board.value("kind").toString() != u"workload")
         return;
-    const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+    const QDateTime japan = kSampleJapanNow();
     const QDate today = japan.date();
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     const auto iso = [](const QDate &date) { return date.toString(Qt::ISODate); };
@@ -691,7 +689,7 @@ const KSampleRoute tvBoardPage(
         placeWorkload(board, periods);
         board =
             kSampleInLanguage(placeLangs(board, lang).toObject(), boardLang(lang), kBoardPhrases);
-        placeGroupDays(board, QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date());
+        placeGroupDays(board, kSampleJapanNow().date());
         QByteArray text = QJsonDocument(board).toJson(QJsonDocument::Compact);
         if (!periods.isEmpty())
             text.replace(QByteArray("\"") + kPeriodsMark + "\"", periods);
