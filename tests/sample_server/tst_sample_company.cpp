@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -406,8 +407,64 @@ private Q_SLOTS:
             if (text != (text.size() == 7 ? month : day))
                 differ << QString("%1: %2").arg(what, text);
         }
-        QVERIFY2(differ.isEmpty(), qPrintable(day + ": " + differ.join("; ")));
         QCOMPARE(ai.value("daily").toArray().size(), today.day());
+
+        // The boards that name today's date or this month.
+        const QString monthTitle = QLocale(QLocale::English).toString(today, "MMMM yyyy");
+        m_server->state().insert("tv_boards/fixture", "flow_cmr");
+        const QString flowBoard =
+            get("tv_board_page.php?key=flow&screen_lang=en").value("period").toString();
+        m_server->state().insert("tv_boards/fixture", "factory_capacity");
+        const QString capacity =
+            get("tv_board_page.php?key=capacity&screen_lang=en").value("date").toString();
+        m_server->state().remove("tv_boards/fixture");
+        const std::pair<const char *, QString> boards[] = {
+            {"flow board's period", flowBoard},
+            {"flow display's period", get("flow_page.php?panel=zvr&screen_lang=en")
+                                          .value("data")
+                                          .toObject()
+                                          .value("period")
+                                          .toString()},
+            {"capacity board's date", capacity},
+            {"hosting report's time",
+             get("dadi_dashboards.php?report=host").value("generated_at").toString().left(10)},
+        };
+        const QString longDay = QLocale(QLocale::English).toString(today, "dddd, MMMM d");
+        for (const auto &[what, text] : boards) {
+            if (text != monthTitle && text != longDay && text != day)
+                differ << QString("%1: %2").arg(what, text);
+        }
+        // The boards' days lie around today: the sales board's "today" deadline is today, the
+        // operations board's days within two months of it.
+        QString salesToday;
+        const std::function<void(const QJsonValue &)> deadline = [&](const QJsonValue &value) {
+            if (value.isArray()) {
+                for (const QJsonValue &item : value.toArray())
+                    deadline(item);
+            } else if (value.isObject()) {
+                const QJsonObject o = value.toObject();
+                if (o.value("tone") == QJsonValue("day") && o.value("date").isString())
+                    salesToday = o.value("date").toString();
+                for (const QJsonValue &member : o)
+                    deadline(member);
+            }
+        };
+        deadline(get("sales_design_page.php?screen_lang=en"));
+        if (salesToday != day)
+            differ << QString("sales board's today: %1").arg(salesToday);
+        const QString operations =
+            QString::fromUtf8(QJsonDocument(get("operations_v2_page.php?screen_lang=en"))
+                                  .toJson(QJsonDocument::Compact));
+        static const QRegularExpression dayMonth("\"(?:date|created)\":\"(\\d{2})/(\\d{2})");
+        for (auto it = dayMonth.globalMatch(operations); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const int written = match.captured(2).toInt();
+            const int away = std::abs((written - today.month() + 18) % 12 - 6);
+            if (away > 2)
+                differ << QString("operations board's day %1/%2")
+                              .arg(match.captured(1), match.captured(2));
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(day + ": " + differ.join("; ")));
 
         // The monthly report's choices end at this month and name it.
         const QJsonArray months = get("monthly_report_page.php?").value("months").toArray();

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "sample_company.h"
+
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -73,4 +78,52 @@
         }
     }
     return written;
+}
+
+/// A month as a board's title names it, in a board language ("pt", "jp" or "ja", "tl", else
+/// English): "Janeiro 2027", "2027年1月", "Enero 2027", "January 2027".
+[[nodiscard]] inline QString kSampleMonthTitle(QDate month, const QString &lang)
+{
+    static const char *const kNames[][12] = {
+        {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
+         "Outubro", "Novembro", "Dezembro"},
+        {"Enero", "Pebrero", "Marso", "Abril", "Mayo", "Hunyo", "Hulyo", "Agosto", "Setyembre",
+         "Oktubre", "Nobyembre", "Disyembre"},
+        {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+         "October", "November", "December"},
+    };
+    if (!month.isValid())
+        return {};
+    if (lang == u"jp" || lang == u"ja")
+        return QStringLiteral("%1年%2月").arg(month.year()).arg(month.month());
+    const int table = lang == u"pt" ? 0 : lang == u"tl" ? 1 : 2;
+    return QString::fromUtf8(kNames[table][month.month() - 1]) + u' ' +
+           QString::number(month.year());
+}
+
+/// `value` with every text that is or begins with an ISO date ("2025-03-11",
+/// "2025-03-11 14:00") moved `days` days, at any depth: a board written around one day, told
+/// around another.
+[[nodiscard]] inline QJsonValue kSampleShiftIsoDates(const QJsonValue &value, qint64 days)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(kSampleShiftIsoDates(item, days));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = kSampleShiftIsoDates(it.value(), days);
+        return out;
+    }
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(?![0-9])"));
+    const QString text = value.toString();
+    const QRegularExpressionMatch match = iso.match(text);
+    const QDate date =
+        match.hasMatch() ? QDate::fromString(match.captured(0), Qt::ISODate) : QDate();
+    if (!value.isString() || !date.isValid())
+        return value;
+    return date.addDays(days).toString(Qt::ISODate) + text.mid(10);
 }

@@ -18,7 +18,8 @@
 //       before and the current one (every status word, absolute, relative and empty addresses,
 //       blank titles, one row without "odid", one id under two names) and the labour rate.
 //   GET dadi_dashboards.php?report=host   the hosting server's report: status "warning", every
-//       table kind plus one the client does not know, limited and shared services.
+//       table kind plus one the client does not know, limited and shared services; made and
+//       synced minutes before the company's time, its nightly jobs of last night.
 //   Any other report answers 400.
 #include "handlers/auth.h"
 #include "sample_company.h"
@@ -813,7 +814,7 @@ const Text kHostTexts[] = {
     {"svc_ai", "Gateway de IA", "AIゲートウェイ", "AI gateway"},
 };
 
-QJsonObject hostReport(Lang lang)
+QJsonObject hostReport(const KSampleServer &server, Lang lang)
 {
     const auto gib = [](double n) { return n * 1024.0 * 1024.0 * 1024.0; };
     const auto section = [](const char *key, const QString &title, const QString &hint,
@@ -894,7 +895,7 @@ QJsonObject hostReport(Lang lang)
         // A service the texts have no note for.
         service("Backup", "svc_backup", "1 vCPU", 536870912, 1.56, "true", gib(1), 0.2, gib(388)),
     };
-    return QJsonObject{
+    const QJsonObject written{
         {"title", kSamplePick(lang, "Uso da hospedagem", "ホスティング利用状況", "Hosting usage")},
         {"subtitle", kSamplePick(lang, "Servidor brisel-01 · Tóquio", "サーバー brisel-01・東京",
                                  "Server brisel-01 · Tokyo")},
@@ -911,6 +912,18 @@ QJsonObject hostReport(Lang lang)
         {"services", services},
         {"last_sync", "2025-01-20 08:55"},
     };
+    // Written on 20 January 2025 at 09:00: the report is of a few minutes ago, the nightly jobs'
+    // runs of last night (before they run, of the night before).
+    const QDateTime japan = kSampleCompanyNow(server);
+    const qint64 nights =
+        QDate(2025, 1, 20).daysTo(japan.date()) - (japan.time() < QTime(3, 30) ? 1 : 0);
+    QJsonObject report = kSampleShiftIsoDates(written, nights).toObject();
+    const auto at = [&japan](int minutesAgo) {
+        return japan.addSecs(-60 * minutesAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    };
+    report.insert(QStringLiteral("generated_at"), at(2));
+    report.insert(QStringLiteral("last_sync"), at(7));
+    return report;
 }
 
 const KSampleRoute dashboardsRoute(
@@ -924,7 +937,7 @@ const KSampleRoute dashboardsRoute(
         if (kind == u"ai" || kind == u"ai_departments" || kind == u"host") {
             const QJsonObject answer = kind == u"ai"               ? aiReport(server, lang)
                                        : kind == u"ai_departments" ? aiDepartments()
-                                                                   : hostReport(lang);
+                                                                   : hostReport(server, lang);
             kSampleJson(exchange, 200, QJsonDocument(answer).toJson());
             return;
         }

@@ -5,7 +5,8 @@
 //       orders, task load, people, cleaning, overtime and time-task days, every panel of the
 //       company board) with `ok`, `now_ms` = now and a `sig` new every five minutes,
 //       `copy` in L (pt, jp, en, tl; any other code reads en) and `staff_map`, the staff block
-//       (the team location page in L)
+//       (the team location page in L); the data's days ("dd/MM") move with the company's today
+//       as the factory pages' do (`placeDays`)
 //   GET operations_v2_page.php?sig=1                 {"sig": …} of the current five minutes
 //   GET operations_v2_page.php?staff_sig=1           {"sig": …} of the staff block, new every
 //       two minutes
@@ -14,6 +15,7 @@
 //   GET operations_v2_page.php?detail=<id>&screen_lang=L   {"detail": …} of orders 1, 2, 4, 8
 //       and service order 501; {"ok": true} without a record for order 7; other ids 404
 #include "handlers/auth.h"
+#include "handlers/factory_pages.h"
 #include "handlers/realtime_events.h"
 #include "handlers/team_location.h"
 #include "sample_company.h"
@@ -89,7 +91,8 @@ const KSampleRoute operationsV2Page(
                 opsReply(exchange, 200, QJsonObject{{"ok", true}});
                 return;
             }
-            const QJsonObject detail = known.toObject();
+            const QJsonObject detail =
+                sample_factory_pages::placeDays(known, kSampleCompanyToday(server)).toObject();
             if (detail.isEmpty()) {
                 opsReply(exchange, 404, QJsonObject{{"error", "not_found"}});
                 return;
@@ -98,18 +101,19 @@ const KSampleRoute operationsV2Page(
             return;
         }
         QJsonObject page = data.value(QStringLiteral("page")).toObject();
-        QJsonObject payload = payloads.value(lang).toObject();
+        QJsonObject payload =
+            sample_factory_pages::placeDays(payloads.value(lang), kSampleCompanyToday(server))
+                .toObject();
         payload.insert(QStringLiteral("ok"), true);
-        payload.insert(QStringLiteral("now_ms"), QDateTime::currentMSecsSinceEpoch());
+        payload.insert(QStringLiteral("now_ms"), kSampleNowMs());
         payload.insert(QStringLiteral("sig"), QStringLiteral("ops-%1").arg(secs / kOpsSigSecs));
         page.insert(QStringLiteral("payload"), payload);
         const QJsonObject copies = data.value(QStringLiteral("copy_by_lang")).toObject();
         page.insert(QStringLiteral("copy"),
                     copies.value(copies.contains(query("screen_lang")) ? query("screen_lang")
                                                                        : QStringLiteral("en")));
-        page.insert(
-            QStringLiteral("staff_map"),
-            kSampleStaffBlock(server, query("screen_lang"), QDateTime::currentMSecsSinceEpoch()));
+        page.insert(QStringLiteral("staff_map"),
+                    kSampleStaffBlock(server, query("screen_lang"), kSampleNowMs()));
         opsReply(exchange, 200, page);
     });
 

@@ -14,7 +14,9 @@
 //       current five-minute mark, the first movement's `event_id` changes at each mark, and the
 //       purchases' `eta_in_days` and orders' `due_in_days` become Japan dates. The workload
 //       boards' `today`, periods and day figures are placed around the current Japan date. The
-//       flow boards (data/tv_boards/flow_*.json) take the Japan time as `updated`. Texts the
+//       flow boards (data/tv_boards/flow_*.json) take the Japan time as `updated` and name the
+//       Japan month as their period. The capacity board's date is today (Japan) and the days
+//       it writes move as far from the day it was written. Texts the
 //       data writes once, in Portuguese (the boards' records), are answered in L too. An
 //       unknown key is 404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
@@ -39,6 +41,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -538,7 +542,65 @@ void placeFlow(QJsonObject &board)
 {
     if (!board.contains(QStringLiteral("meta_by_lang")))
         return;
-    board.insert("updated", kSampleJapanNow().toString("yyyy/MM/dd HH:mm"));
+    const QDateTime japan = kSampleJapanNow();
+    board.insert("updated", japan.toString("yyyy/MM/dd HH:mm"));
+    // The board's figures are this month's: its period names the company's month.
+    if (board.contains(QStringLiteral("period_by_lang"))) {
+        QJsonObject period;
+        for (const char *lang : {"pt", "jp", "en"})
+            period.insert(QLatin1String(lang),
+                          kSampleMonthTitle(japan.date(), QString::fromLatin1(lang)));
+        board.insert(QStringLiteral("period_by_lang"), period);
+    }
+}
+
+/// The capacity board is written around Friday 7 March 2025: its date is the company's today
+/// and the days it writes ("due" and the scenarios' finish dates, "dd/MM", "M/d" in Japanese,
+/// "MM/dd" in English) move as far.
+void placeCapacity(QJsonObject &board)
+{
+    if (board.value("kind").toString() != u"capacity")
+        return;
+    const QDate written(2025, 3, 7);
+    const QDate today = kSampleJapanNow().date();
+    const qint64 shift = written.daysTo(today);
+    const auto moved = [&written, shift](const QString &text, const char *form) {
+        QDate day = QDate::fromString(text, QLatin1String(form));
+        if (!day.isValid())
+            return text;
+        day = QDate(written.year(), day.month(), day.day()).addDays(shift);
+        return day.toString(QLatin1String(form));
+    };
+    const std::function<QJsonValue(const QJsonValue &, bool)> walk = [&](const QJsonValue &value,
+                                                                         bool top) -> QJsonValue {
+        if (value.isArray()) {
+            QJsonArray out;
+            for (const QJsonValue &item : value.toArray())
+                out.append(walk(item, false));
+            return out;
+        }
+        if (!value.isObject())
+            return value;
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            if (it.key() == u"due" && it.value().isString()) {
+                it.value() = moved(it.value().toString(), "dd/MM");
+            } else if (it.key() == u"date_by_lang" && top) {
+                it.value() = QJsonObject{{"pt", kSampleLongDate(today, KSampleLang::Pt)},
+                                         {"jp", kSampleLongDate(today, KSampleLang::Ja)},
+                                         {"en", kSampleLongDate(today, KSampleLang::En)}};
+            } else if (it.key() == u"date_by_lang") {
+                const QJsonObject days = it.value().toObject();
+                it.value() = QJsonObject{{"pt", moved(days.value("pt").toString(), "dd/MM")},
+                                         {"jp", moved(days.value("jp").toString(), "M/d")},
+                                         {"en", moved(days.value("en").toString(), "MM/dd")}};
+            } else {
+                it.value() = walk(it.value(), false);
+            }
+        }
+        return out;
+    };
+    board = walk(board, true).toObject();
 }
 
 constexpr char kPeriodsMark[] = "@periods@";
@@ -685,6 +747,7 @@ const KSampleRoute tvBoardPage(
         placeGroups(board);
         placeStock(board);
         placeFlow(board);
+        placeCapacity(board);
         QByteArray periods;
         placeWorkload(board, periods);
         board =

@@ -17,6 +17,7 @@
 //       other code reads en), `t` in L, `date` and `updated` in Japan time; any other panel
 //       answers the time_tasking figures without `t` (its labels show their keys).
 #include "handlers/auth.h"
+#include "sample_dates.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -126,6 +127,12 @@ QJsonObject flowPage(const KSampleServer &server, const QString &panel, const QS
     if (known)
         page.insert(QStringLiteral("t"), inLang(data.value(QStringLiteral("t")), lang));
     const QDateTime japan = kSampleJapanNow();
+    // The panel's figures are this month's: its period names the company's month.
+    QJsonObject figures = page.value(QStringLiteral("data")).toObject();
+    if (figures.contains(QStringLiteral("period"))) {
+        figures.insert(QStringLiteral("period"), kSampleMonthTitle(japan.date(), lang));
+        page.insert(QStringLiteral("data"), figures);
+    }
     page.insert(QStringLiteral("date"), japan.toString(QStringLiteral("yyyy/MM/dd")));
     page.insert(QStringLiteral("updated"), japan.toString(QStringLiteral("HH:mm")));
     return page;
