@@ -323,6 +323,22 @@ private Q_SLOTS:
             qint64 other;
         };
         const qint64 salesNow = monthlyFinance(today.toString("yyyy-MM"));
+        const QJsonObject financeNow = get("dadi_dashboards.php?report=finance")
+                                           .value("data")
+                                           .toObject()
+                                           .value("kpis")
+                                           .toObject();
+        // Every open balance of one kind the ledger lists.
+        const auto openOf = [&ledger](const char *kind) {
+            double sum = 0;
+            for (const QJsonValue &row : ledger.value("rows").toArray()) {
+                const QJsonObject o = row.toObject();
+                const QJsonValue balance = o.value("balance");
+                if (o.value("kind").toString() == kind)
+                    sum += balance.isString() ? balance.toString().toDouble() : balance.toDouble();
+            }
+            return qRound64(sum);
+        };
         const Pair pairs[] = {
             {"receivables overdue: ledger figure / ledger rows", kpi("receivable_overdue"),
              listed("receivable", "overdue")},
@@ -340,12 +356,24 @@ private Q_SLOTS:
              yenOf(memberWhere(revenue.value("kpis").toArray(), "label", "Sales", "value"))},
             {"last month's sales: monthly finance / reports panel", monthlyFinance(previous),
              reportsPanel(today.addMonths(-1))},
+            {"receivables open: ledger figure / monthly finance", kpi("receivable_open"),
+             financeNow.value("open_receivable").toInteger()},
+            {"payables open: ledger rows / monthly finance", openOf("payable"),
+             financeNow.value("open_payable").toInteger()},
             {"AI calls today: automation board / AI usage's day",
              dx.value("ai_calls_today").toInteger(),
              qRound64(aiDays.last().toObject().value("calls").toDouble())},
             {"AI tokens today: automation board / AI usage's day",
              dx.value("ai_tokens_today").toInteger(),
              qRound64(aiDays.last().toObject().value("tokens_total").toDouble())},
+            {"AI calls this month: AI usage / operations board",
+             qRound64(aiTotals.value("calls").toDouble()),
+             yenOf(memberWhere(get("operations_v2_page.php?screen_lang=en")
+                                   .value("payload")
+                                   .toObject()
+                                   .value("kpis")
+                                   .toArray(),
+                               "key", "ai", "value"))},
             {"AI calls this month: AI usage's total / its days",
              qRound64(aiTotals.value("calls").toDouble()), sumOf(aiDays, "calls")},
             {"AI tokens this month: AI usage's total / its people",

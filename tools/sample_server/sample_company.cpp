@@ -410,7 +410,7 @@ KSampleAiUse kSampleAiUseOn(const KSampleServer &server, QDate day)
         const int minutes = now.time().hour() * 60 + now.time().minute();
         part = std::clamp((minutes - 8 * 60) / 600.0, 0.0, 1.0);
     }
-    use.tokens = qint64(std::round(12'000.0 * weight * part)) * 100;
+    use.tokens = qint64(std::round(120.0 * weight * part)) * 100;
     use.calls = qint64(std::round(double(use.tokens) / 2100.0));
     use.costYen = qint64(std::round(double(use.tokens) * 0.0006));
     return use;

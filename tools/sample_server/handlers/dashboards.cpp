@@ -179,8 +179,7 @@ qint64 costsFor(const Month &month, qint64 sales)
 /// The report of the data's month `value`, its dates told as the month `shown` (the data moves
 /// with today, `kSampleMonthNear`). Its sales are the company's booked sales of the month told
 /// (so far, in the month under way), the figure every page gives for a month's sales.
-QJsonObject report(const KSampleServer &server, Lang lang, const QString &value,
-                   const QString &shown)
+QJsonObject report(KSampleServer &server, Lang lang, const QString &value, const QString &shown)
 {
     const QDate first = QDate::fromString(value + QStringLiteral("-01"), Qt::ISODate);
     const QDate told = QDate::fromString(shown + QStringLiteral("-01"), Qt::ISODate);
@@ -199,6 +198,16 @@ QJsonObject report(const KSampleServer &server, Lang lang, const QString &value,
     const qint64 cashIn = part(sales * 0.92);
     const qint64 cashOut = part(expenses * 0.97);
 
+    // What is open now is the ledger's (the receivables page's and the finance overview's
+    // figures); an earlier month keeps what was open at its end.
+    const bool current = told.year() == kSampleCompanyToday(server).year() &&
+                         told.month() == kSampleCompanyToday(server).month();
+    const qint64 openReceivable =
+        current ? qRound64(kSampleLedgerTotals(server, KSampleLedgerKind::Receivable).open)
+                : part(sales * 0.38);
+    const qint64 openPayable =
+        current ? qRound64(kSampleLedgerTotals(server, KSampleLedgerKind::Payable).open)
+                : part(expenses * 0.21);
     QJsonObject kpis{
         {"sales", sales},
         {"expenses", expenses},
@@ -208,8 +217,8 @@ QJsonObject report(const KSampleServer &server, Lang lang, const QString &value,
         {"profit_change", change(profit, prevSales - prevExpenses)},
         {"target", target},
         {"target_rate", std::round(double(sales) * 1000.0 / double(target)) / 10.0},
-        {"open_receivable", part(sales * 0.38)},
-        {"open_payable", part(expenses * 0.21)},
+        {"open_receivable", openReceivable},
+        {"open_payable", openPayable},
         {"cash_inflow", cashIn},
         {"cash_outflow", cashOut},
         {"cash_net", cashIn - cashOut},

@@ -6,7 +6,7 @@
 //       company board) with `ok`, `now_ms` = now and a `sig` new every five minutes,
 //       `copy` in L (pt, jp, en, tl; any other code reads en) and `staff_map`, the staff block
 //       (the team location page in L); the data's days ("dd/MM") move with the company's today
-//       as the factory pages' do (`placeDays`)
+//       as the factory pages' do (`placeDays`), and its AI use is the company's of this month
 //   GET operations_v2_page.php?sig=1                 {"sig": …} of the current five minutes
 //   GET operations_v2_page.php?staff_sig=1           {"sig": …} of the staff block, new every
 //       two minutes
@@ -23,8 +23,10 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 namespace {
 
@@ -51,6 +53,49 @@ void opsReply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
               const QJsonObject &body)
 {
     exchange->respondJson(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+/// The board's AI use is the company's of this month (the AI usage page's totals): the
+/// panel's month and figures and the key figure's count.
+void placeAiUse(const KSampleServer &server, QJsonObject &payload, const QString &lang)
+{
+    const QDate today = kSampleCompanyToday(server);
+    const KSampleAiUse use = kSampleAiMonthUse(server, today);
+    const QLocale english(QLocale::English);
+    const QString calls = english.toString(use.calls);
+    QJsonObject ai = payload.value(QStringLiteral("ai")).toObject();
+    static const char *const kMonthsPt[] = {"janeiro",  "fevereiro", "março",    "abril",
+                                            "maio",     "junho",     "julho",    "agosto",
+                                            "setembro", "outubro",   "novembro", "dezembro"};
+    ai.insert(QStringLiteral("metric"),
+              lang == u"pt"   ? QString::fromUtf8(kMonthsPt[today.month() - 1])
+              : lang == u"jp" ? QStringLiteral("%1月").arg(today.month())
+                              : kSampleMonthTitle(today, lang).section(u' ', 0, 0));
+    QJsonArray summary = ai.value(QStringLiteral("summary")).toArray();
+    for (qsizetype i = 0; i < summary.size(); ++i) {
+        QJsonObject item = summary.at(i).toObject();
+        const QString key = item.value(QStringLiteral("key")).toString();
+        if (key == u"ai_calls")
+            item.insert(QStringLiteral("value"), calls);
+        else if (key == u"ai_tokens")
+            item.insert(QStringLiteral("value"),
+                        QString::number(double(use.tokens) / 1e6, 'f', 1) + QStringLiteral(" M"));
+        else if (key == u"ai_cost")
+            item.insert(QStringLiteral("value"), u'¥' + english.toString(use.costYen));
+        summary.replace(i, item);
+    }
+    ai.insert(QStringLiteral("summary"), summary);
+    payload.insert(QStringLiteral("ai"), ai);
+    QJsonArray kpis = payload.value(QStringLiteral("kpis")).toArray();
+    for (qsizetype i = 0; i < kpis.size(); ++i) {
+        QJsonObject kpi = kpis.at(i).toObject();
+        if (kpi.value(QStringLiteral("key")).toString() != u"ai")
+            continue;
+        kpi.insert(QStringLiteral("value"),
+                   lang == u"pt" ? QString(calls).replace(u',', u'.') : calls);
+        kpis.replace(i, kpi);
+    }
+    payload.insert(QStringLiteral("kpis"), kpis);
 }
 
 const KSampleRoute operationsV2Page(
@@ -104,6 +149,7 @@ const KSampleRoute operationsV2Page(
         QJsonObject payload =
             sample_factory_pages::placeDays(payloads.value(lang), kSampleCompanyToday(server))
                 .toObject();
+        placeAiUse(server, payload, lang);
         payload.insert(QStringLiteral("ok"), true);
         payload.insert(QStringLiteral("now_ms"), kSampleNowMs());
         payload.insert(QStringLiteral("sig"), QStringLiteral("ops-%1").arg(secs / kOpsSigSecs));
