@@ -384,6 +384,17 @@ private Q_SLOTS:
              sumOf(ai.value("people").toArray(), "calls")},
         };
         QStringList differ;
+        // A count and its parts on one screen: the DX costs' status chips and "All".
+        {
+            const QJsonObject costs = get("dx_finance_page.php?").value("costs").toObject();
+            qint64 chips = 0;
+            for (const QJsonValue &count : costs.value("status_counts").toObject())
+                chips += count.toInteger();
+            if (chips != costs.value("services").toArray().size())
+                differ << QString("DX costs: status chips %1 against All %2")
+                              .arg(chips)
+                              .arg(costs.value("services").toArray().size());
+        }
         for (const Pair &pair : pairs) {
             if (pair.one != pair.other)
                 differ

@@ -555,8 +555,8 @@ void placeFlow(QJsonObject &board)
 }
 
 /// The capacity board is written around Friday 7 March 2025: its date is the company's today
-/// and the days it writes ("due" and the scenarios' finish dates, "dd/MM", "M/d" in Japanese,
-/// "MM/dd" in English) move as far.
+/// and the days it writes (the orders' due and forecast days, "dd/MM", and the scenarios' finish
+/// dates: "dd/MM", "M/d" in Japanese, "MM/dd" in English) move as far.
 void placeCapacity(QJsonObject &board)
 {
     if (board.value("kind").toString() != u"capacity")
@@ -585,6 +585,15 @@ void placeCapacity(QJsonObject &board)
         for (auto it = out.begin(); it != out.end(); ++it) {
             if (it.key() == u"due" && it.value().isString()) {
                 it.value() = moved(it.value().toString(), "dd/MM");
+            } else if (it.key() == u"forecast_by_lang") {
+                // "Forecast 12/03": the day at its end.
+                QJsonObject texts = it.value().toObject();
+                for (auto text = texts.begin(); text != texts.end(); ++text) {
+                    const QString written = text.value().toString();
+                    text.value() =
+                        written.left(written.size() - 5) + moved(written.right(5), "dd/MM");
+                }
+                it.value() = texts;
             } else if (it.key() == u"date_by_lang" && top) {
                 it.value() = QJsonObject{{"pt", kSampleLongDate(today, KSampleLang::Pt)},
                                          {"jp", kSampleLongDate(today, KSampleLang::Ja)},
