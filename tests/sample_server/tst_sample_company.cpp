@@ -395,6 +395,24 @@ private Q_SLOTS:
                               .arg(chips)
                               .arg(costs.value("services").toArray().size());
         }
+        // The sales dashboard's orders are its ranking's and its funnel's closed.
+        {
+            const QJsonObject dashboard = get("sales_dashboard_page.php?");
+            const qint64 orders =
+                memberWhere(dashboard.value("kpis").toArray(), "key", "orders", "value")
+                    .toString()
+                    .toLongLong();
+            qint64 ranked = 0;
+            for (const QJsonValue &row : dashboard.value("ranking").toArray())
+                ranked += row.toObject().value("value").toString().toLongLong();
+            const QJsonArray funnel = dashboard.value("funnel").toArray();
+            const qint64 closed = funnel.last().toObject().value("value").toInteger();
+            if (orders != ranked || orders != closed)
+                differ << QString("sales dashboard: %1 orders, ranking %2, closed %3")
+                              .arg(orders)
+                              .arg(ranked)
+                              .arg(closed);
+        }
         for (const Pair &pair : pairs) {
             if (pair.one != pair.other)
                 differ

@@ -766,9 +766,8 @@ private Q_SLOTS:
         QFETCH(QString, board);
         QFETCH(QString, lang);
         QFETCH(QString, written);
-        const auto japanToday = [] {
-            return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
-        };
+        // The board's today is the sample's clock in Japan.
+        const auto japanToday = [] { return kSampleJapanNow().date(); };
         const QDate before = japanToday();
         m_server->state().insert(QStringLiteral("tv_boards/fixture"), board);
         const QByteArray body =
@@ -803,9 +802,8 @@ private Q_SLOTS:
     void theOperationsCalendarLiesAroundToday()
     {
         using namespace sample_languages_test;
-        const auto japanToday = [] {
-            return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
-        };
+        // The board's today is the sample's clock in Japan.
+        const auto japanToday = [] { return kSampleJapanNow().date(); };
         const QDate before = japanToday();
         m_server->state().insert(QStringLiteral("tv_boards/fixture"), u"operations"_s);
         const QByteArray body = get(QStringLiteral("api/mobile/brisel/v1/tv_board_page.php"),
