@@ -1,3 +1,4 @@
+#include "sample_company.h"
 #include "sample_workspace.h"
 #include "screen_test_env.h"
 
@@ -219,7 +220,7 @@ private Q_SLOTS:
     {
         auto *screen = open<DailyReportScreen>("daily_report");
         QVERIFY(screen && screen->page());
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString today = kSampleCompanyToday().toString(Qt::ISODate);
         const DailyReportPage page = *screen->page();
         QCOMPARE(page.title, QStringLiteral("日次業務レポート"));
         QCOMPARE(page.date, today);
@@ -233,7 +234,7 @@ private Q_SLOTS:
 
         // The previous day, then back to today.
         screen->findChild<QToolButton *>(QStringLiteral("daily-report-prev"))->click();
-        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        const QString yesterday = kSampleCompanyToday().addDays(-1).toString(Qt::ISODate);
         QVERIFY(kWaitFor([&] { return screen->page()->date == yesterday; }));
         QCOMPARE(screen->page()->next, today);
         screen->findChild<QPushButton *>(QStringLiteral("daily-report-today"))->click();
@@ -273,7 +274,7 @@ private Q_SLOTS:
         kAwait(form->searchLink(QStringLiteral("OS")));
         QCOMPARE(form->linkResults().size(), 3);
         kjson::Object body = frRequestBody(QStringLiteral("s-7"), QStringLiteral("absence"),
-                                           QStringLiteral("Consulta"), QDate::currentDate(),
+                                           QStringLiteral("Consulta"), kSampleCompanyToday(),
                                            form->linkResults().first());
         const kjson::Object sent = kAwait(KApi::instance().post(endpoints::kFieldRequestPage.url(),
                                                                 kjson::Value(std::move(body))));
@@ -287,7 +288,7 @@ private Q_SLOTS:
         auto *screen = open<ZangyoScreen>("zangyo");
         QVERIFY(screen && screen->page());
         const ZangyoPage page = *screen->page();
-        QCOMPARE(page.month, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+        QCOMPARE(page.month, kSampleCompanyToday().toString(QStringLiteral("yyyy-MM")));
         QCOMPARE(page.title, QStringLiteral("残業コントロール"));
         const QList<ZangyoPerson> &people = page.people;
         QCOMPARE(people.size(), 8);
@@ -304,7 +305,7 @@ private Q_SLOTS:
         screen->shift(-1);
         QVERIFY(kWaitFor([&] {
             return screen->page()->month ==
-                   QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+                   kSampleCompanyToday().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
         }));
     }
 
@@ -328,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(page.places.size(), 30);
         QCOMPARE(page.myStaffId, 42);
         QCOMPARE(one->detail()->takenBy(), 42);
-        QCOMPARE(one->detail()->usedAt(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(one->detail()->usedAt(), kSampleCompanyToday().toString(Qt::ISODate));
         const qsizetype before = page.history.size();
         one->findChild<QPushButton *>(QStringLiteral("gas-place-p-7"))->click();
         kAwait(one->detail()->record());
