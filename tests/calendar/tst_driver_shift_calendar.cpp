@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "core/http_transport.h"
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_server.h"
 #include "screens/calendar/driver_shift_calendar_screen.h"
 #include "ui/blocks/page_calendar_grid.h"
@@ -350,7 +351,7 @@ private Q_SLOTS:
         KHttpTransport::instance().setDevHosts("acme.brisel.test=" + sample.origin());
         kAwait(KSession::instance().signIn(kSampleDemoToken,
                                            kjson::parse(R"({"id":7})")->as_object()));
-        const QDate since = QDate::currentDate();
+        const QDate since = kSampleCompanyToday();
         DriverShiftCalendarScreen *screen = open();
         QVERIFY(screen->page());
         const QDate today =

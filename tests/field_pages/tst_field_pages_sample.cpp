@@ -221,9 +221,7 @@ private Q_SLOTS:
     {
         auto *screen = open<DailyReportScreen>("daily_report");
         QVERIFY(screen && screen->page());
-        // The report's day is the company's (Japan), not the machine's.
-        const QDate companyToday = kSampleCompanyToday(*m_sample);
-        const QString today = companyToday.toString(Qt::ISODate);
+        const QString today = kSampleCompanyToday().toString(Qt::ISODate);
         const DailyReportPage page = *screen->page();
         QCOMPARE(page.title, QStringLiteral("日次業務レポート"));
         QCOMPARE(page.date, today);
@@ -237,7 +235,7 @@ private Q_SLOTS:
 
         // The previous day, then back to today.
         screen->findChild<QToolButton *>(QStringLiteral("daily-report-prev"))->click();
-        const QString yesterday = companyToday.addDays(-1).toString(Qt::ISODate);
+        const QString yesterday = kSampleCompanyToday().addDays(-1).toString(Qt::ISODate);
         QVERIFY(kWaitFor([&] { return screen->page()->date == yesterday; }));
         QCOMPARE(screen->page()->next, today);
         screen->findChild<QPushButton *>(QStringLiteral("daily-report-today"))->click();
@@ -277,7 +275,7 @@ private Q_SLOTS:
         kAwait(form->searchLink(QStringLiteral("OS")));
         QCOMPARE(form->linkResults().size(), 3);
         kjson::Object body = frRequestBody(QStringLiteral("s-7"), QStringLiteral("absence"),
-                                           QStringLiteral("Consulta"), QDate::currentDate(),
+                                           QStringLiteral("Consulta"), kSampleCompanyToday(),
                                            form->linkResults().first());
         const kjson::Object sent = kAwait(KApi::instance().post(endpoints::kFieldRequestPage.url(),
                                                                 kjson::Value(std::move(body))));
@@ -291,7 +289,7 @@ private Q_SLOTS:
         auto *screen = open<ZangyoScreen>("zangyo");
         QVERIFY(screen && screen->page());
         const ZangyoPage page = *screen->page();
-        QCOMPARE(page.month, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+        QCOMPARE(page.month, kSampleCompanyToday().toString(QStringLiteral("yyyy-MM")));
         QCOMPARE(page.title, QStringLiteral("残業コントロール"));
         const QList<ZangyoPerson> &people = page.people;
         QCOMPARE(people.size(), 8);
@@ -308,7 +306,7 @@ private Q_SLOTS:
         screen->shift(-1);
         QVERIFY(kWaitFor([&] {
             return screen->page()->month ==
-                   QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+                   kSampleCompanyToday().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
         }));
     }
 
@@ -332,7 +330,7 @@ private Q_SLOTS:
         QCOMPARE(page.places.size(), 30);
         QCOMPARE(page.myStaffId, 42);
         QCOMPARE(one->detail()->takenBy(), 42);
-        QCOMPARE(one->detail()->usedAt(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(one->detail()->usedAt(), kSampleCompanyToday().toString(Qt::ISODate));
         const qsizetype before = page.history.size();
         one->findChild<QPushButton *>(QStringLiteral("gas-place-p-7"))->click();
         kAwait(one->detail()->record());

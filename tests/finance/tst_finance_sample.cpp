@@ -1,4 +1,5 @@
 #include "../support/screen_test_env.h"
+#include "sample_company.h"
 #include "sample_workspace.h"
 
 #include "core/api.h"
@@ -28,7 +29,7 @@ namespace {
 /// The month `n` months before the current one, as the sample report names it.
 QString monthBack(int n)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     return QDate(today.year(), today.month(), 1).addMonths(-n).toString(QStringLiteral("yyyy-MM"));
 }
 
@@ -103,7 +104,7 @@ private slots:
         QCOMPARE(october.month, monthBack(3));
         QCOMPARE(october.trends.size(), 6);
         QCOMPARE(october.trends.last().key,
-                 QDate::currentDate().addMonths(-3).toString(QStringLiteral("MM/yy")));
+                 kSampleCompanyToday().addMonths(-3).toString(QStringLiteral("MM/yy")));
         // October: no quality figure raises a note.
         QCOMPARE(october.notes().size(), 2);
         // The latest month: every note, the partial target included.
@@ -265,10 +266,10 @@ private slots:
     {
         const fin::AiUsagePage ai = fin::AiUsagePage::fromJson(usage("ai"));
         QCOMPARE(ai.people.size(), 25);
-        // The current month, day by day.
-        const QDate today = QDate::currentDate();
+        // The company's current month, day by day up to today.
+        const QDate today = kSampleCompanyToday();
         const QDate first(today.year(), today.month(), 1);
-        QCOMPARE(ai.daily.size(), first.daysInMonth());
+        QCOMPARE(ai.daily.size(), today.day());
         QCOMPARE(ai.daily.first().label, first.toString(QStringLiteral("dd/MM")));
         QCOMPARE(ai.fxRate, 150.0);
         int withoutInitials = 0;

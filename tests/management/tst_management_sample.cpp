@@ -1,4 +1,5 @@
 #include "../support/screen_test_env.h"
+#include "sample_company.h"
 #include "sample_workspace.h"
 
 #include "handlers/invoices.h"
@@ -44,7 +45,7 @@ qint64 extraCount(const kjson::Object &answer, std::string_view list, const char
 /// current month and the two before it.
 QString monthsBack(int n)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     return QDate(today.year(), today.month(), 1).addMonths(-n).toString(QStringLiteral("yyyy-MM"));
 }
 
@@ -318,7 +319,7 @@ private Q_SLOTS:
         QVERIFY(figures);
         const ReportsPanelPage &page = *figures->page();
         QCOMPARE(page.title, panel);
-        const int year = QDate::currentDate().year();
+        const int year = kSampleCompanyToday().year();
         QCOMPARE(page.years, (QList<qint64>{year, year - 1, year - 2}));
         QCOMPARE(page.yearIndex(), 0);
         QCOMPARE(page.months.size(), 12);
@@ -342,13 +343,13 @@ private Q_SLOTS:
         auto *day = open<SiteReportScreen>("site_report");
         QVERIFY(day);
         QCOMPARE(day->page()->labels["title"], site);
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = kSampleCompanyToday().toString(QStringLiteral("yyyy-MM-dd"));
         QCOMPARE(day->page()->date, today);
         QVERIFY(!day->page()->canStepForward());
         QVERIFY(day->page()->error.isEmpty());
         QVERIFY(m_env->navigator->pop());
         const QString back =
-            QDate::currentDate().addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
+            kSampleCompanyToday().addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
         auto *failed =
             open<SiteReportScreen>("site_report", "{\"date\":\"" + back.toUtf8() + "\"}");
         QVERIFY(failed);

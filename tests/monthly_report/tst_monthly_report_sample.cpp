@@ -1,4 +1,5 @@
 #include "../support/screen_test_env.h"
+#include "sample_company.h"
 #include "sample_workspace.h"
 
 #include "screens/monthly_report/ml_table.h"
@@ -14,12 +15,23 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-/// The monthly report against the sample workspace server.
+/// The monthly report against the sample workspace server. Its quarter is the company's
+/// current month (open) and the two before it (confirmed, then open without a labour export).
 class TstMonthlyReportSample : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<KScreenTestEnv> m_env;
     std::unique_ptr<KSampleServer> m_sample;
+
+    /// The quarter's month `back` months before the company's current one ("2027-01").
+    static QString monthBack(int back)
+    {
+        return kSampleCompanyToday().addMonths(-back).toString(QStringLiteral("yyyy-MM"));
+    }
+    MonthlyReportScreen *openMonth(int back)
+    {
+        return open(QStringLiteral(R"({"month":"%1"})").arg(monthBack(back)).toUtf8().constData());
+    }
 
     MonthlyReportScreen *open(const char *args)
     {
@@ -46,7 +58,7 @@ private Q_SLOTS:
     {
         MonthlyReportScreen *screen = open("{}");
         const area::monthly_report::MonthlyReportPage &page = *screen->state().page();
-        QCOMPARE(screen->state().month(), QStringLiteral("2025-03"));
+        QCOMPARE(screen->state().month(), monthBack(0));
         QCOMPARE(page.months.size(), 3);
         QCOMPARE(page.cards.size(), 5);
         QCOMPARE(page.in.top.size(), 6);
@@ -59,12 +71,12 @@ private Q_SLOTS:
         KPdfPreviewPage *preview = nullptr;
         QVERIFY(kWaitFor(
             [&] { return (preview = m_env->window->findChild<KPdfPreviewPage *>()) != nullptr; }));
-        QCOMPARE(preview->fileName(), QStringLiteral("monthly_report_2025-03.pdf"));
+        QCOMPARE(preview->fileName(), QStringLiteral("monthly_report_%1.pdf").arg(monthBack(0)));
     }
 
     void januaryHasNoLabourExportAndNoAlerts()
     {
-        MonthlyReportScreen *screen = open(R"({"month":"2025-01"})");
+        MonthlyReportScreen *screen = openMonth(2);
         QVERIFY(screen->findChild<KMrButton *>(QStringLiteral("mr-pdf")));
         QVERIFY(!screen->findChild<KMrButton *>(QStringLiteral("mr-labor-pdf")));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-alert-none")));
@@ -72,8 +84,8 @@ private Q_SLOTS:
 
     void theCorrectionsAreKeptForTheMonth()
     {
-        MonthlyReportScreen *screen = open(R"({"month":"2025-01"})");
-        // January keeps its personnel costs per person.
+        MonthlyReportScreen *screen = openMonth(2);
+        // The oldest month keeps its personnel costs per person.
         auto *gross = screen->findChild<QLineEdit *>(QStringLiteral("mr-f-pg_A01"));
         QVERIFY(gross);
         QCOMPARE(gross->text(), QStringLiteral("310000"));
@@ -86,10 +98,10 @@ private Q_SLOTS:
         }));
         QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("mr-f-pg_A01"))->text(),
                  QStringLiteral("320000"));
-        // March: the manual amount, and the opening balance not entered yet.
-        screen->state().setMonth(QStringLiteral("2025-03"));
+        // The current month: the manual amount, and the opening balance not entered yet.
+        screen->state().setMonth(monthBack(0));
         QVERIFY(kWaitFor([&] {
-            return screen->state().page() && screen->state().page()->month == u"2025-03" &&
+            return screen->state().page() && screen->state().page()->month == monthBack(0) &&
                    !screen->state().busy();
         }));
         QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("mr-f-per_amount")));
@@ -100,7 +112,7 @@ private Q_SLOTS:
 
     void theNotesOfTheConfirmedMonthAreSavedAndKept()
     {
-        MonthlyReportScreen *screen = open(R"({"month":"2025-02"})");
+        MonthlyReportScreen *screen = openMonth(1);
         QVERIFY(screen->state().confirmed());
         auto *notes = screen->findChild<QPlainTextEdit *>(QStringLiteral("mr-f-notes"));
         notes->setPlainText(QStringLiteral("Fechamento ok"));

@@ -1,7 +1,9 @@
 // The sample company tells one story: at any hour of the company's day, every page that shows
 // the demo user's clock (the home, the profile, the time clock, the records control, the daily
 // report, the staff, operations and factory boards) shows the same clock-in, clock-out and
-// state, and they follow the company's clock in Japan time.
+// state, and they follow the company's clock in Japan time. Two pages that show one figure (a
+// month's sales, what is overdue, the AI use) show the same, and a page that says today or this
+// month says the company's.
 #include "test_support.h"
 
 #include "brisel_build_config.h"
@@ -11,12 +13,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +62,38 @@ void recordsOf(const QJsonValue &value, QStringList &ins, QStringList &outs,
         if (object.value(key).isString())
             outs << object.value(key).toString();
     }
+}
+
+/// The whole yen of a shown amount ("¥1,234,000", "-¥2,500", "¥1.234.000").
+qint64 yenOf(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return qRound64(value.toDouble());
+    QString digits = value.toString();
+    const bool negative = digits.contains(u'-');
+    digits.remove(QRegularExpression("[^0-9]"));
+    return negative ? -digits.toLongLong() : digits.toLongLong();
+}
+
+/// The member `key` of the first object in `list` whose `by` is `is`.
+QJsonValue memberWhere(const QJsonArray &list, const char *by, const QString &is, const char *key)
+{
+    for (const QJsonValue &item : list) {
+        if (item.toObject().value(by).toString() == is)
+            return item.toObject().value(key);
+    }
+    return QJsonValue::Undefined;
+}
+
+/// The moments the figures are asked at: the first evening of the year, a working day at
+/// noon, and the first morning of a month while it is still the month before in UTC (a page
+/// that used the machine's date would tell February).
+void atThreeMoments()
+{
+    QTest::addColumn<QString>("at");
+    QTest::newRow("1 January, 18:35") << "2027-01-01T18:35:00+09:00";
+    QTest::newRow("20 January, 12:00") << "2027-01-20T12:00:00+09:00";
+    QTest::newRow("1 March, 08:30") << "2027-03-01T08:30:00+09:00";
 }
 
 } // namespace sample_company_test
@@ -212,6 +248,290 @@ private Q_SLOTS:
                                [member](const Clock &clock) { return bool(clock.*member); });
         };
         QVERIFY(anyShows(&Clock::in) && anyShows(&Clock::out) && anyShows(&Clock::state));
+    }
+
+    void twoPagesShowingOneFigureShowTheSame_data() { sample_company_test::atThreeMoments(); }
+
+    /// Each row names one figure as two pages show it; the two must be equal. Where a figure
+    /// is a total of a list on a page, the list's sum is one of the two.
+    void twoPagesShowingOneFigureShowTheSame()
+    {
+        using namespace sample_company_test;
+        QFETCH(QString, at);
+        m_server->setFixedNow(QDateTime::fromString(at, Qt::ISODate));
+        const QDate today = QDateTime::fromString(at, Qt::ISODate).date();
+        const QString previous = today.addMonths(-1).toString("yyyy-MM");
+
+        const QJsonObject ledger = get("receivables_page.php?");
+        const QJsonArray kpis = ledger.value("kpis").toArray();
+        const auto kpi = [&kpis](const char *key) {
+            return yenOf(memberWhere(kpis, "key", key, "value"));
+        };
+        // The ledger's open balances of one kind and status, as its rows list them.
+        const auto listed = [&ledger](const char *kind, const char *group) {
+            double sum = 0;
+            for (const QJsonValue &row : ledger.value("rows").toArray()) {
+                const QJsonObject o = row.toObject();
+                if (o.value("kind").toString() != kind || o.value("status_group") != group)
+                    continue;
+                const QJsonValue balance = o.value("balance");
+                sum += balance.isString() ? balance.toString().toDouble() : balance.toDouble();
+            }
+            return qRound64(sum);
+        };
+        const QJsonObject overview = get("finance.php?");
+        const auto amount = [&overview](const char *bucket) {
+            return qRound64(overview.value(bucket).toObject().value("amount").toDouble());
+        };
+
+        const auto salesDashboard = [this] {
+            return yenOf(memberWhere(get("sales_dashboard_page.php?").value("kpis").toArray(),
+                                     "key", "actual_revenue", "value"));
+        };
+        const auto monthlyFinance = [this](const QString &month) {
+            return get("dadi_dashboards.php?report=finance&month=" + month)
+                .value("data")
+                .toObject()
+                .value("kpis")
+                .toObject()
+                .value("sales")
+                .toInteger();
+        };
+        const auto reportsPanel = [this](QDate month) {
+            const QJsonObject panel = get(QString("reports_panel_page.php?year=%1&month=%2")
+                                              .arg(month.year())
+                                              .arg(month.month(), 2, 10, QChar('0')));
+            return yenOf(memberWhere(panel.value("cards").toArray(), "title", "Revenue", "value"));
+        };
+        const QJsonObject revenue = get(QString("sales_revenue_page.php?year=%1&month=%2")
+                                            .arg(today.year())
+                                            .arg(today.month()));
+        const QJsonObject ai = get("dadi_dashboards.php?report=ai");
+        const QJsonObject aiTotals = ai.value("totals").toObject();
+        const QJsonArray aiDays = ai.value("daily").toArray();
+        const QJsonObject dx = get("dx_v2_page.php?parte=snapshot").value("kpis").toObject();
+        const auto sumOf = [](const QJsonArray &list, const char *key) {
+            double sum = 0;
+            for (const QJsonValue &item : list)
+                sum += item.toObject().value(key).toDouble();
+            return qRound64(sum);
+        };
+
+        struct Pair {
+            const char *figure;
+            qint64 one;
+            qint64 other;
+        };
+        const qint64 salesNow = monthlyFinance(today.toString("yyyy-MM"));
+        const QJsonObject financeNow = get("dadi_dashboards.php?report=finance")
+                                           .value("data")
+                                           .toObject()
+                                           .value("kpis")
+                                           .toObject();
+        // Every open balance of one kind the ledger lists.
+        const auto openOf = [&ledger](const char *kind) {
+            double sum = 0;
+            for (const QJsonValue &row : ledger.value("rows").toArray()) {
+                const QJsonObject o = row.toObject();
+                const QJsonValue balance = o.value("balance");
+                if (o.value("kind").toString() == kind)
+                    sum += balance.isString() ? balance.toString().toDouble() : balance.toDouble();
+            }
+            return qRound64(sum);
+        };
+        const Pair pairs[] = {
+            {"receivables overdue: ledger figure / ledger rows", kpi("receivable_overdue"),
+             listed("receivable", "overdue")},
+            {"payables overdue: ledger figure / finance overview", kpi("payable_overdue"),
+             amount("overdue")},
+            {"payables overdue: ledger rows / finance overview", listed("payable", "overdue"),
+             amount("overdue")},
+            {"payables due within 7 days: ledger figure / finance overview",
+             kpi("payable_within_7"), amount("next_7")},
+            {"month's sales: monthly finance / sales dashboard", salesNow, salesDashboard()},
+            {"month's sales: monthly finance / reports panel", salesNow, reportsPanel(today)},
+            {"month's sales: monthly finance / sales revenue's actual", salesNow,
+             qRound64(revenue.value("actual").toObject().value("sales").toDouble())},
+            {"month's sales: monthly finance / sales revenue's figure", salesNow,
+             yenOf(memberWhere(revenue.value("kpis").toArray(), "label", "Sales", "value"))},
+            {"last month's sales: monthly finance / reports panel", monthlyFinance(previous),
+             reportsPanel(today.addMonths(-1))},
+            {"receivables open: ledger figure / monthly finance", kpi("receivable_open"),
+             financeNow.value("open_receivable").toInteger()},
+            {"payables open: ledger rows / monthly finance", openOf("payable"),
+             financeNow.value("open_payable").toInteger()},
+            {"AI calls today: automation board / AI usage's day",
+             dx.value("ai_calls_today").toInteger(),
+             qRound64(aiDays.last().toObject().value("calls").toDouble())},
+            {"AI tokens today: automation board / AI usage's day",
+             dx.value("ai_tokens_today").toInteger(),
+             qRound64(aiDays.last().toObject().value("tokens_total").toDouble())},
+            {"AI calls this month: AI usage / operations board",
+             qRound64(aiTotals.value("calls").toDouble()),
+             yenOf(memberWhere(get("operations_v2_page.php?screen_lang=en")
+                                   .value("payload")
+                                   .toObject()
+                                   .value("kpis")
+                                   .toArray(),
+                               "key", "ai", "value"))},
+            {"AI calls this month: AI usage's total / its days",
+             qRound64(aiTotals.value("calls").toDouble()), sumOf(aiDays, "calls")},
+            {"AI tokens this month: AI usage's total / its people",
+             qRound64(aiTotals.value("tokens_total").toDouble()),
+             sumOf(ai.value("people").toArray(), "tokens_total")},
+            {"AI calls this month: AI usage's total / its people",
+             qRound64(aiTotals.value("calls").toDouble()),
+             sumOf(ai.value("people").toArray(), "calls")},
+        };
+        QStringList differ;
+        // A count and its parts on one screen: the DX costs' status chips and "All".
+        {
+            const QJsonObject costs = get("dx_finance_page.php?").value("costs").toObject();
+            qint64 chips = 0;
+            for (const QJsonValue &count : costs.value("status_counts").toObject())
+                chips += count.toInteger();
+            if (chips != costs.value("services").toArray().size())
+                differ << QString("DX costs: status chips %1 against All %2")
+                              .arg(chips)
+                              .arg(costs.value("services").toArray().size());
+        }
+        // The sales dashboard's orders are its ranking's and its funnel's closed.
+        {
+            const QJsonObject dashboard = get("sales_dashboard_page.php?");
+            const qint64 orders =
+                memberWhere(dashboard.value("kpis").toArray(), "key", "orders", "value")
+                    .toString()
+                    .toLongLong();
+            qint64 ranked = 0;
+            for (const QJsonValue &row : dashboard.value("ranking").toArray())
+                ranked += row.toObject().value("value").toString().toLongLong();
+            const QJsonArray funnel = dashboard.value("funnel").toArray();
+            const qint64 closed = funnel.last().toObject().value("value").toInteger();
+            if (orders != ranked || orders != closed)
+                differ << QString("sales dashboard: %1 orders, ranking %2, closed %3")
+                              .arg(orders)
+                              .arg(ranked)
+                              .arg(closed);
+        }
+        for (const Pair &pair : pairs) {
+            if (pair.one != pair.other)
+                differ
+                    << QString("%1: %2 against %3").arg(pair.figure).arg(pair.one).arg(pair.other);
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join("; ")));
+        // The figures are there to compare: the month has sales, the ledger something overdue.
+        QVERIFY(salesNow > 0);
+        QVERIFY(kpi("receivable_overdue") > 0 && amount("overdue") > 0);
+    }
+
+    void everyPageSaysTheCompanysToday_data() { sample_company_test::atThreeMoments(); }
+
+    /// Every page that names today or opens on this month names the company's (Japan's) day and
+    /// month; none lists a day that has not come.
+    void everyPageSaysTheCompanysToday()
+    {
+        using namespace sample_company_test;
+        QFETCH(QString, at);
+        m_server->setFixedNow(QDateTime::fromString(at, Qt::ISODate));
+        const QDate today = QDateTime::fromString(at, Qt::ISODate).date();
+        const QString day = today.toString(Qt::ISODate);
+        const QString month = today.toString("yyyy-MM");
+
+        const QJsonObject panel = get("reports_panel_page.php?").value("period").toObject();
+        const QJsonObject revenue = get("sales_revenue_page.php?");
+        const QJsonObject ai = get("dadi_dashboards.php?report=ai");
+        const std::pair<const char *, QString> said[] = {
+            {"ledger's today", get("receivables_page.php?").value("today").toString()},
+            {"monthly report's month", get("monthly_report_page.php?").value("month").toString()},
+            {"monthly report list's month",
+             get("monthly_report_list_page.php?").value("month").toString()},
+            {"monthly finance's month", get("dadi_dashboards.php?report=finance")
+                                            .value("data")
+                                            .toObject()
+                                            .value("month")
+                                            .toString()},
+            {"reports panel's month", QString("%1-%2")
+                                          .arg(panel.value("year").toInt())
+                                          .arg(panel.value("month").toString())},
+            {"sales revenue's month", QString("%1-%2")
+                                          .arg(revenue.value("year").toInt())
+                                          .arg(revenue.value("month").toInt(), 2, 10, QChar('0'))},
+            {"AI usage's month", ai.value("month").toString()},
+            {"AI usage's last day", ai.value("range").toObject().value("to").toString()},
+        };
+        QStringList differ;
+        for (const auto &[what, text] : said) {
+            if (text != (text.size() == 7 ? month : day))
+                differ << QString("%1: %2").arg(what, text);
+        }
+        QCOMPARE(ai.value("daily").toArray().size(), today.day());
+
+        // The boards that name today's date or this month.
+        const QString monthTitle = QLocale(QLocale::English).toString(today, "MMMM yyyy");
+        m_server->state().insert("tv_boards/fixture", "flow_cmr");
+        const QString flowBoard =
+            get("tv_board_page.php?key=flow&screen_lang=en").value("period").toString();
+        m_server->state().insert("tv_boards/fixture", "factory_capacity");
+        const QString capacity =
+            get("tv_board_page.php?key=capacity&screen_lang=en").value("date").toString();
+        m_server->state().remove("tv_boards/fixture");
+        const std::pair<const char *, QString> boards[] = {
+            {"flow board's period", flowBoard},
+            {"flow display's period", get("flow_page.php?panel=zvr&screen_lang=en")
+                                          .value("data")
+                                          .toObject()
+                                          .value("period")
+                                          .toString()},
+            {"capacity board's date", capacity},
+            {"hosting report's time",
+             get("dadi_dashboards.php?report=host").value("generated_at").toString().left(10)},
+        };
+        const QString longDay = QLocale(QLocale::English).toString(today, "dddd, MMMM d");
+        for (const auto &[what, text] : boards) {
+            if (text != monthTitle && text != longDay && text != day)
+                differ << QString("%1: %2").arg(what, text);
+        }
+        // The boards' days lie around today: the sales board's "today" deadline is today, the
+        // operations board's days within two months of it.
+        QString salesToday;
+        const std::function<void(const QJsonValue &)> deadline = [&](const QJsonValue &value) {
+            if (value.isArray()) {
+                for (const QJsonValue &item : value.toArray())
+                    deadline(item);
+            } else if (value.isObject()) {
+                const QJsonObject o = value.toObject();
+                if (o.value("tone") == QJsonValue("day") && o.value("date").isString())
+                    salesToday = o.value("date").toString();
+                for (const QJsonValue &member : o)
+                    deadline(member);
+            }
+        };
+        deadline(get("sales_design_page.php?screen_lang=en"));
+        if (salesToday != day)
+            differ << QString("sales board's today: %1").arg(salesToday);
+        const QString operations =
+            QString::fromUtf8(QJsonDocument(get("operations_v2_page.php?screen_lang=en"))
+                                  .toJson(QJsonDocument::Compact));
+        static const QRegularExpression dayMonth("\"(?:date|created)\":\"(\\d{2})/(\\d{2})");
+        for (auto it = dayMonth.globalMatch(operations); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const int written = match.captured(2).toInt();
+            const int away = std::abs((written - today.month() + 18) % 12 - 6);
+            if (away > 2)
+                differ << QString("operations board's day %1/%2")
+                              .arg(match.captured(1), match.captured(2));
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(day + ": " + differ.join("; ")));
+
+        // The monthly report's choices end at this month and name it.
+        const QJsonArray months = get("monthly_report_page.php?").value("months").toArray();
+        QVERIFY(!months.isEmpty());
+        QCOMPARE(months.first().toObject().value("value").toString(), month);
+        QCOMPARE(months.first().toObject().value("label").toString(),
+                 QLocale(QLocale::English).toString(today, "MMMM yyyy"));
+        // A month the page showed opens again as itself.
+        const QString before = today.addMonths(-1).toString("yyyy-MM");
+        QCOMPARE(get("monthly_report_page.php?month=" + before).value("month").toString(), before);
     }
 
     /// Off the clock she does not drive: the live map's last position of hers is the one of her

@@ -131,7 +131,7 @@ const Page kPages[] = {
     {"receivables", "api/mobile/brisel/v1/receivables_page.php", "", "labels/actions", "Ações",
      "操作", "Actions"},
     {"receivables figure", "api/mobile/brisel/v1/receivables_page.php", "", "kpis/2/label",
-     "Vence em 7 dias", "7 日以内に期日", "Due within 7 days"},
+     "A receber em 7 dias", "7 日以内に入金予定", "Receivables due within 7 days"},
     {"receivables entry", "api/mobile/brisel/v1/receivables_page.php", "", "rows/0/source_label",
      "Manual", "手入力", "Manual"},
     {"receivables filter", "api/mobile/brisel/v1/receivables_page.php", "", "filters/kind/2/label",
@@ -218,18 +218,18 @@ const Page kPages[] = {
      "absence_types/0/label", "Férias remuneradas", "有給休暇", "Paid leave"},
     {"attendance record form", "api/mobile/brisel/v1/attendance_manage_page.php", "op=record&id=1",
      "t/title", "Editar registro", "打刻を編集", "Edit record"},
-    {"monthly report", "api/mobile/brisel/v1/monthly_report_page.php", "month=2025-03",
+    {"monthly report", "api/mobile/brisel/v1/monthly_report_page.php", "month=2027-01",
      "labels/page_title", "Demonstrativo mensal", "月次レポート", "Monthly report"},
-    {"monthly report month", "api/mobile/brisel/v1/monthly_report_page.php", "month=2025-03",
-     "months/0/label", "Março de 2025", "2025年3月", "March 2025"},
-    {"monthly report legend", "api/mobile/brisel/v1/monthly_report_page.php", "month=2025-03",
+    {"monthly report month", "api/mobile/brisel/v1/monthly_report_page.php", "month=2027-01",
+     "months/0/label", "Janeiro de 2027", "2027年1月", "January 2027"},
+    {"monthly report legend", "api/mobile/brisel/v1/monthly_report_page.php", "month=2027-01",
      "in/slices/0/label", "Peças automotivas", "自動車部品", "Automotive parts"},
-    {"monthly report allocation", "api/mobile/brisel/v1/monthly_report_page.php", "month=2025-03",
+    {"monthly report allocation", "api/mobile/brisel/v1/monthly_report_page.php", "month=2027-01",
      "labor_alloc/rate_sum_label", "100,0%", "100.0%", "100.0%"},
-    {"monthly lines", "api/mobile/brisel/v1/monthly_report_list_page.php", "month=2025-03&side=out",
+    {"monthly lines", "api/mobile/brisel/v1/monthly_report_list_page.php", "month=2027-01&side=out",
      "title", "Saídas do mês", "今月の支出", "Money out this month"},
     {"monthly lines status", "api/mobile/brisel/v1/monthly_report_list_page.php",
-     "month=2025-03&side=out", "status_options/1/label", "A pagar", "支払待ち", "To pay"},
+     "month=2027-01&side=out", "status_options/1/label", "A pagar", "支払待ち", "To pay"},
     {"department performance", "api/mobile/brisel/v1/department_performance_page.php",
      "department=1&period=month&month=2025-04", "title", "Desempenho por departamento",
      "部門別実績", "Department performance"},
@@ -396,12 +396,12 @@ const Foreign kForeign[] = {
     {"api/mobile/brisel/v1/attendance_manage_page.php", "op=meta", "\"Folga à tarde\""},
     {"api/mobile/brisel/v1/attendance_manage_page.php", "op=meta", "\"Lançamento em lote\""},
     {"api/mobile/brisel/v1/attendance_manage_page.php", "op=record&id=1", "\"Escala\""},
-    {"api/mobile/brisel/v1/monthly_report_page.php", "month=2025-03", "\"Saldo inicial\""},
-    {"api/mobile/brisel/v1/monthly_report_page.php", "month=2025-03", "\"Atrasado\""},
-    {"api/mobile/brisel/v1/monthly_report_page.php", "month=2025-03", "Fabricação"},
-    {"api/mobile/brisel/v1/monthly_report_list_page.php", "month=2025-03&side=out",
+    {"api/mobile/brisel/v1/monthly_report_page.php", "month=2027-01", "\"Saldo inicial\""},
+    {"api/mobile/brisel/v1/monthly_report_page.php", "month=2027-01", "\"Atrasado\""},
+    {"api/mobile/brisel/v1/monthly_report_page.php", "month=2027-01", "Fabricação"},
+    {"api/mobile/brisel/v1/monthly_report_list_page.php", "month=2027-01&side=out",
      " lançamentos · "},
-    {"api/mobile/brisel/v1/monthly_report_list_page.php", "month=2025-03&side=out", "\"Previsto\""},
+    {"api/mobile/brisel/v1/monthly_report_list_page.php", "month=2027-01&side=out", "\"Previsto\""},
     {"api/mobile/brisel/v1/department_performance_page.php", "period=month&month=2025-04",
      "\"Faturamento\""},
     {"api/mobile/brisel/v1/department_performance_page.php", "period=month&month=2025-04",
@@ -593,6 +593,8 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<KSampleServer>(kSampleDataDir());
         QVERIFY(m_server->listen(0));
+        // The pages that name the current month name the company's: stand it.
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T18:35:00+09:00", Qt::ISODate));
     }
 
     void anEverydayPageAnswersInOneLanguage_data()
@@ -764,9 +766,8 @@ private Q_SLOTS:
         QFETCH(QString, board);
         QFETCH(QString, lang);
         QFETCH(QString, written);
-        const auto japanToday = [] {
-            return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
-        };
+        // The board's today is the sample's clock in Japan.
+        const auto japanToday = [] { return kSampleJapanNow().date(); };
         const QDate before = japanToday();
         m_server->state().insert(QStringLiteral("tv_boards/fixture"), board);
         const QByteArray body =
@@ -801,9 +802,8 @@ private Q_SLOTS:
     void theOperationsCalendarLiesAroundToday()
     {
         using namespace sample_languages_test;
-        const auto japanToday = [] {
-            return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
-        };
+        // The board's today is the sample's clock in Japan.
+        const auto japanToday = [] { return kSampleJapanNow().date(); };
         const QDate before = japanToday();
         m_server->state().insert(QStringLiteral("tv_boards/fixture"), u"operations"_s);
         const QByteArray body = get(QStringLiteral("api/mobile/brisel/v1/tv_board_page.php"),

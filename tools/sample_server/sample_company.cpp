@@ -1,5 +1,6 @@
 #include "sample_company.h"
 
+#include "handlers/receivables.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -98,6 +100,11 @@ QDateTime kSampleCompanyNow(const KSampleServer &server)
 QDate kSampleCompanyToday(const KSampleServer &server)
 {
     return kSampleCompanyNow(server).date();
+}
+
+QDate kSampleCompanyToday()
+{
+    return kSampleJapanNow().date();
 }
 
 const KSamplePerson &kSampleDemoPerson()
@@ -303,21 +310,125 @@ QJsonValue kSampleDemoDayIn(const QJsonValue &value, const KSampleWorkDay &day)
     return object;
 }
 
-KSampleSales kSampleMonthSalesSoFar(const KSampleServer &server)
+namespace {
+
+// The day's hash: its orders and their sizes.
+quint32 daySeed(QDate day)
+{
+    return quint32(day.toJulianDay()) * 2654435761u;
+}
+
+int dayOrders(QDate day)
+{
+    return day.isValid() && day.dayOfWeek() <= 5 ? 2 + int(daySeed(day) % 3) : 0;
+}
+
+} // namespace
+
+qint64 kSampleOrderYen(QDate day, int index)
+{
+    if (index < 0 || index >= dayOrders(day))
+        return 0;
+    return 120'000 + qint64((daySeed(day) >> (4 + 3 * index)) % 25) * 10'000;
+}
+
+KSampleSales kSampleDaySales(QDate day)
+{
+    KSampleSales sales;
+    sales.orders = dayOrders(day);
+    for (int i = 0; i < sales.orders; ++i)
+        sales.yen += kSampleOrderYen(day, i);
+    return sales;
+}
+
+KSampleSales kSampleMonthSales(const KSampleServer &server, QDate month)
 {
     const QDate today = kSampleCompanyToday(server);
     KSampleSales sales;
-    for (QDate day(today.year(), today.month(), 1); day <= today; day = day.addDays(1)) {
-        if (day.dayOfWeek() > 5)
-            continue;
-        // Two to four orders a working day, of ¥120,000 to ¥360,000 each (by the day's hash).
-        const quint32 seed = quint32(day.toJulianDay()) * 2654435761u;
-        const int orders = 2 + int(seed % 3);
-        for (int i = 0; i < orders; ++i)
-            sales.yen += 120'000 + qint64((seed >> (4 + 3 * i)) % 25) * 10'000;
-        sales.orders += orders;
+    if (!month.isValid())
+        return sales;
+    const QDate first(month.year(), month.month(), 1);
+    const QDate last = std::min(first.addMonths(1).addDays(-1), today);
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const KSampleSales booked = kSampleDaySales(day);
+        sales.yen += booked.yen;
+        sales.orders += booked.orders;
     }
     return sales;
+}
+
+KSampleSales kSampleMonthSalesSoFar(const KSampleServer &server)
+{
+    return kSampleMonthSales(server, kSampleCompanyToday(server));
+}
+
+KSampleLedgerTotals kSampleLedgerTotals(KSampleServer &server, KSampleLedgerKind kind)
+{
+    const QDate today = kSampleCompanyToday(server);
+    const QString wanted = kind == KSampleLedgerKind::Payable ? QStringLiteral("payable")
+                                                              : QStringLiteral("receivable");
+    KSampleLedgerTotals totals;
+    for (const QJsonValue &value : receivables_sample::rowsOf(server)) {
+        const QJsonObject row = value.toObject();
+        if (row.value(QStringLiteral("kind")).toString() != wanted)
+            continue;
+        const double balance = receivables_sample::balanceOf(row);
+        totals.received += row.value(QStringLiteral("total_value")).toDouble() - balance;
+        if (balance <= 0.000001)
+            continue;
+        totals.open += balance;
+        const qint64 days = today.daysTo(
+            QDate::fromString(row.value(QStringLiteral("due_iso")).toString(), Qt::ISODate));
+        if (days < 0) {
+            totals.overdue += balance;
+            ++totals.overdueCount;
+            continue;
+        }
+        if (days <= 7) {
+            totals.within7 += balance;
+            ++totals.within7Count;
+        }
+        if (days <= 30) {
+            totals.within30 += balance;
+            ++totals.within30Count;
+        }
+    }
+    return totals;
+}
+
+KSampleAiUse kSampleAiUseOn(const KSampleServer &server, QDate day)
+{
+    const QDateTime now = kSampleCompanyNow(server);
+    KSampleAiUse use;
+    if (!day.isValid() || day > now.date())
+        return use;
+    // Weekdays busy, the weekend quiet; each day a little different (by its number).
+    static const int kWeekly[] = {92, 100, 97, 88, 81, 24, 12};
+    const double weight = kWeekly[day.dayOfWeek() - 1] * (0.9 + 0.01 * (day.day() % 9));
+    double part = 1.0;
+    if (day == now.date()) {
+        const int minutes = now.time().hour() * 60 + now.time().minute();
+        part = std::clamp((minutes - 8 * 60) / 600.0, 0.0, 1.0);
+    }
+    use.tokens = qint64(std::round(120.0 * weight * part)) * 100;
+    use.calls = qint64(std::round(double(use.tokens) / 2100.0));
+    use.costYen = qint64(std::round(double(use.tokens) * 0.0006));
+    return use;
+}
+
+KSampleAiUse kSampleAiMonthUse(const KSampleServer &server, QDate month)
+{
+    KSampleAiUse use;
+    if (!month.isValid())
+        return use;
+    const QDate first(month.year(), month.month(), 1);
+    for (QDate day = first; day.month() == first.month(); day = day.addDays(1)) {
+        const KSampleAiUse on = kSampleAiUseOn(server, day);
+        use.calls += on.calls;
+        use.tokens += on.tokens;
+        use.costYen += on.costYen;
+    }
+    return use;
 }
 
 #ifndef BRISEL_SAMPLE_RELEASED_VERSION

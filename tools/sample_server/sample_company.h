@@ -21,6 +21,8 @@ class KSampleServer;
 [[nodiscard]] QDateTime kSampleCompanyNow(const KSampleServer &server);
 /// The company's date (Japan).
 [[nodiscard]] QDate kSampleCompanyToday(const KSampleServer &server);
+/// The company's date where no server is at hand: the same one clock (`kSampleNowMs`).
+[[nodiscard]] QDate kSampleCompanyToday();
 
 /// A person of the company: one role and one department, each in the three languages.
 struct KSamplePerson {
@@ -85,9 +87,52 @@ struct KSampleSales {
     int orders = 0;
 };
 
-/// The sales of the company's current month up to and with today (weekdays only, each day
-/// its own few orders), the figure every page gives for "this month's sales" so far.
+/// The orders the company books on `day` (weekdays only: two to four orders of ¥120,000 to
+/// ¥360,000 each, the same every time the day is asked), whether or not the day is past.
+[[nodiscard]] KSampleSales kSampleDaySales(QDate day);
+/// The order `index` (from 0) of `day`'s orders, in yen; 0 past the day's last order.
+[[nodiscard]] qint64 kSampleOrderYen(QDate day, int index);
+
+/// The sales booked in the month of `month` (any day of it): the whole month once it is past,
+/// up to and with the company's today in the current month, nothing for a month to come. Every
+/// page that shows a month's sales (the sales dashboard, the monthly finance, the reports
+/// panel, the sales revenue) gives this figure.
+[[nodiscard]] KSampleSales kSampleMonthSales(const KSampleServer &server, QDate month);
+/// The sales of the company's current month up to and with today: `kSampleMonthSales` of today.
 [[nodiscard]] KSampleSales kSampleMonthSalesSoFar(const KSampleServer &server);
+
+/// What the company's ledger (receivables and payables, handlers/receivables.cpp) holds open
+/// of one kind on the company's date. The ledger page's key figures and the finance overview
+/// read it, so an overdue or due-soon figure of one kind is one figure on every page.
+struct KSampleLedgerTotals {
+    double overdue = 0; ///< open balance past its due date
+    int overdueCount = 0;
+    double within7 = 0; ///< open balance due today or in the next 7 days
+    int within7Count = 0;
+    double within30 = 0; ///< open balance due today or in the next 30 days (the 7 days too)
+    int within30Count = 0;
+    double open = 0;     ///< every open balance
+    double received = 0; ///< what was paid of the entries' totals
+};
+enum class KSampleLedgerKind { Receivable, Payable };
+[[nodiscard]] KSampleLedgerTotals kSampleLedgerTotals(KSampleServer &server,
+                                                      KSampleLedgerKind kind);
+
+/// The company's use of AI (the AI gateway's log) over a span: calls, tokens and their cost in
+/// yen.
+struct KSampleAiUse {
+    qint64 calls = 0;
+    qint64 tokens = 0;
+    qint64 costYen = 0;
+};
+/// The yen to the US dollar the gateway's costs are converted at.
+inline constexpr double kSampleAiFxRate = 150;
+/// The AI use of `day` as far as the company's clock has come: a whole past day, today's use
+/// up to now (it runs from 08:00 to 18:00), none for a day to come. The automation board's
+/// "today" and the AI usage's days are this.
+[[nodiscard]] KSampleAiUse kSampleAiUseOn(const KSampleServer &server, QDate day);
+/// The AI use of the month of `month` up to now: the sum of its days.
+[[nodiscard]] KSampleAiUse kSampleAiMonthUse(const KSampleServer &server, QDate month);
 
 /// The program's version the company has released: the one being built ("1.0.0"), the latest
 /// every page offers (the about page's check, the downloads).

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "sample_company.h"
+
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -9,7 +15,7 @@
 /// company's data there: a month written in the data ("2024-05") is answered as many months
 /// before `today`'s as it lies before the data's latest month (`writtenLatest`).
 [[nodiscard]] inline QDate kSampleMonthNear(const QString &written, const QString &writtenLatest,
-                                            QDate today = QDate::currentDate())
+                                            QDate today = kSampleCompanyToday())
 {
     const QDate month = QDate::fromString(written.left(7) + QStringLiteral("-01"), Qt::ISODate);
     const QDate latest = QDate::fromString(writtenLatest + QStringLiteral("-01"), Qt::ISODate);
@@ -22,7 +28,7 @@
 /// `written` ("2024-05" or "2024-05-31") moved as `kSampleMonthNear` moves its month; a day
 /// keeps its number, the month's last day where the month is shorter.
 [[nodiscard]] inline QString kSampleDateNear(const QString &written, const QString &writtenLatest,
-                                             QDate today = QDate::currentDate())
+                                             QDate today = kSampleCompanyToday())
 {
     const QDate month = kSampleMonthNear(written, writtenLatest, today);
     if (!month.isValid())
@@ -36,7 +42,7 @@
 /// The month of the data that `kSampleMonthNear` answers as `asked` ("2026-12"): the inverse
 /// move, for a request that names a month the page showed. An unreadable month stays as asked.
 [[nodiscard]] inline QString kSampleMonthWritten(const QString &asked, const QString &writtenLatest,
-                                                 QDate today = QDate::currentDate())
+                                                 QDate today = kSampleCompanyToday())
 {
     const QDate month = QDate::fromString(asked.left(7) + QStringLiteral("-01"), Qt::ISODate);
     const QDate latest = QDate::fromString(writtenLatest + QStringLiteral("-01"), Qt::ISODate);
@@ -72,4 +78,52 @@
         }
     }
     return written;
+}
+
+/// A month as a board's title names it, in a board language ("pt", "jp" or "ja", "tl", else
+/// English): "Janeiro 2027", "2027年1月", "Enero 2027", "January 2027".
+[[nodiscard]] inline QString kSampleMonthTitle(QDate month, const QString &lang)
+{
+    static const char *const kNames[][12] = {
+        {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
+         "Outubro", "Novembro", "Dezembro"},
+        {"Enero", "Pebrero", "Marso", "Abril", "Mayo", "Hunyo", "Hulyo", "Agosto", "Setyembre",
+         "Oktubre", "Nobyembre", "Disyembre"},
+        {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+         "October", "November", "December"},
+    };
+    if (!month.isValid())
+        return {};
+    if (lang == u"jp" || lang == u"ja")
+        return QStringLiteral("%1年%2月").arg(month.year()).arg(month.month());
+    const int table = lang == u"pt" ? 0 : lang == u"tl" ? 1 : 2;
+    return QString::fromUtf8(kNames[table][month.month() - 1]) + u' ' +
+           QString::number(month.year());
+}
+
+/// `value` with every text that is or begins with an ISO date ("2025-03-11",
+/// "2025-03-11 14:00") moved `days` days, at any depth: a board written around one day, told
+/// around another.
+[[nodiscard]] inline QJsonValue kSampleShiftIsoDates(const QJsonValue &value, qint64 days)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(kSampleShiftIsoDates(item, days));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = kSampleShiftIsoDates(it.value(), days);
+        return out;
+    }
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(?![0-9])"));
+    const QString text = value.toString();
+    const QRegularExpressionMatch match = iso.match(text);
+    const QDate date =
+        match.hasMatch() ? QDate::fromString(match.captured(0), Qt::ISODate) : QDate();
+    if (!value.isString() || !date.isValid())
+        return value;
+    return date.addDays(days).toString(Qt::ISODate) + text.mid(10);
 }

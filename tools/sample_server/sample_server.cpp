@@ -296,6 +296,11 @@ QDateTime kSampleJapanNow()
     return QDateTime::fromMSecsSinceEpoch(kSampleNowMs() + 9LL * 3600 * 1000, QTimeZone::utc());
 }
 
+QDateTime kSampleUtcNow()
+{
+    return QDateTime::fromMSecsSinceEpoch(kSampleNowMs(), QTimeZone::utc());
+}
+
 QDateTime KSampleServer::now() const
 {
     return QDateTime::fromMSecsSinceEpoch(kSampleNowMs(), QTimeZone::utc());

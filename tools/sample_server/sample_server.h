@@ -90,6 +90,8 @@ void kSampleSetClock(KSampleClock clock);
 /// The present as the company's wall clock in Japan (UTC plus nine hours, no daylight saving),
 /// whatever the zone of the machine the sample runs on: its fields, read as UTC, are Japan's.
 [[nodiscard]] QDateTime kSampleJapanNow();
+/// The sample's present in UTC (`kSampleNowMs` as a date and time).
+[[nodiscard]] QDateTime kSampleUtcNow();
 
 /// The paths of the registered routes that answer GET, in registration order (for checks that
 /// ask every page).

@@ -63,10 +63,10 @@ const KSampleRoute kAccountPost(
             return;
         }
         if (action == u"delete_request") {
-            const QJsonObject request{{"note", body.value("note").toString()},
-                                      {"platform", body.value("platform").toString()},
-                                      {"created_at", QDateTime::currentDateTime().toString(
-                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+            const QJsonObject request{
+                {"note", body.value("note").toString()},
+                {"platform", body.value("platform").toString()},
+                {"created_at", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
             server.state().insert("account/delete_request",
                                   QJsonDocument(request).toJson(QJsonDocument::Compact));
             accountReply(exchange, 200, {{"ok", true}, {"delete_request", request}});

@@ -224,7 +224,7 @@ const KSampleRoute kAssetActions(
         QVariantList entries = server.state().value(stateKey(asset->id, "usage")).toList();
         entries.append(QVariantMap{
             {"started_at", QString()},
-            {"when", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+            {"when", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
             {"duration", minutes > 0 ? QStringLiteral("%1 min").arg(minutes) : QStringLiteral("—")},
             {"who", "Ana Lima"},
             {"notes", body.value("notes").toString()},

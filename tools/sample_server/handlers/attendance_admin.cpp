@@ -65,8 +65,7 @@ const KSampleGate kCompanyDay([](KSampleServer &server,
 
 QDate companyToday()
 {
-    return demoDay().date.isValid() ? demoDay().date
-                                    : QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+    return demoDay().date.isValid() ? demoDay().date : kSampleJapanNow().date();
 }
 
 QString iso(const QDate &day)

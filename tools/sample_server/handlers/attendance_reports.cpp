@@ -12,6 +12,7 @@
 //                         overtime rows)
 //   GET  summary.php?month=YYYY-MM   the personal summary with all three blocks
 // Texts, labels and weekday names in pt, ja or en by ui_lang.
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -126,7 +127,7 @@ QDate monthOf(const QString &asked)
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})$"));
     const QRegularExpressionMatch m = pattern.match(asked);
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     if (m.hasMatch()) {
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
         if (d.isValid() && d <= today)
@@ -144,7 +145,7 @@ QString monthKey(const QDate &d)
 QList<QDate> workDays(const QDate &first)
 {
     QList<QDate> days;
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     for (QDate d = first; d.month() == first.month() && d < today; d = d.addDays(1)) {
         if (d.dayOfWeek() <= 5)
             days.append(d);
@@ -249,7 +250,7 @@ void timeReportPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
             if (!b[QStringLiteral("note")].toString().isEmpty())
                 notes.append(b[QStringLiteral("note")].toString());
         }
-        const bool old = d.date.daysTo(QDate::currentDate()) > 45;
+        const bool old = d.date.daysTo(kSampleCompanyToday()) > 45;
         if (d.gap <= 60) {
             day.insert("status", "ok");
             day.insert("status_label", "OK");
@@ -417,7 +418,7 @@ QJsonArray arRows(const QDate &first, int seed, int *worked, int *lateDays, int 
                   int *overtime, int *recorded)
 {
     QJsonArray rows;
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     for (QDate d = first; d.month() == first.month() && d <= today; d = d.addDays(1)) {
         const int weekday = d.dayOfWeek() % 7;
         QJsonObject row{{"day", QString::number(d.day())}, {"weekday", weekday}};

@@ -10,6 +10,7 @@
 //   POST ?action=bulk_save                      {"rows":[…]}: every row is created but those
 //        with a total of 0, which fail with "Valor obrigatório".
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -216,7 +217,7 @@ QJsonObject readingOf(const QString &fileName, KSampleLang lang)
             {"tax_amount", "8909"},
             {"suggested_category", pick("marketing digital", "デジタル広告", "digital marketing")}};
     // A document the reading cannot place: only a date and an amount.
-    return {{"document_date", QDate::currentDate().toString(Qt::ISODate)},
+    return {{"document_date", kSampleCompanyToday().toString(Qt::ISODate)},
             {"total_amount", "5500"},
             {"suggested_category", ""}};
 }

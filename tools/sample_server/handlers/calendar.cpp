@@ -18,6 +18,7 @@
 // Items are made relative to today on first use and kept in memory (see calendar.h). The
 // page's labels and the sample's own items, holidays and messages in pt, ja or en by ui_lang.
 #include "handlers/calendar.h"
+#include "sample_company.h"
 
 #include "handlers/auth.h"
 #include "handlers/realtime_events.h"
@@ -289,7 +290,7 @@ QJsonObject calendarEvent(QDate day, const char *eventType, int id, const char *
 
 QJsonArray makeCalendarBook()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
     QJsonArray items;
     int id = 100;
@@ -444,7 +445,7 @@ QHash<QString, QJsonObject> dayMarks(int fromYear, int toYear)
     for (int year = fromYear; year <= toYear; ++year)
         for (const auto &[day, name] : japaneseHolidays(year))
             marks.insert(isoDay(day), holidayMark(name, true));
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const QDate workingSaturday = today.addDays(6 - (today.dayOfWeek() % 7) + 7);
     marks.insert(isoDay(workingSaturday),
                  holidayMark(QStringLiteral("Sábado de inventário"), false));
@@ -661,7 +662,7 @@ QJsonObject calendarScriptedVisit()
     const QString to = QStringLiteral("%1:00").arg(hour + 1, 2, 10, QLatin1Char('0'));
     const QByteArray fromText = from.toLatin1();
     const QByteArray toText = to.toLatin1();
-    return calendarEvent(QDate::currentDate(), "visit", 190, "Visita: transportadora Sakura",
+    return calendarEvent(kSampleCompanyToday(), "visit", 190, "Visita: transportadora Sakura",
                          fromText.constData(), toText.constData(), "visitor", "#1D4ED8", "Doca 2",
                          "Acerto das rotas de entrega do próximo mês.", {7, 9, 13});
 }
@@ -762,7 +763,7 @@ QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &
     QDate focus =
         QDate::fromString(request.queryValue(QStringLiteral("focus")).left(10), Qt::ISODate);
     if (!focus.isValid())
-        focus = QDate::currentDate();
+        focus = kSampleCompanyToday();
     QSet<int> people;
     for (const QString &id :
          request.queryValue(QStringLiteral("people")).split(QLatin1Char(','), Qt::SkipEmptyParts))

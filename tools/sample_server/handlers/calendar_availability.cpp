@@ -10,6 +10,7 @@
 //       `picker` (people, departments, rooms and a vehicle) comes unless `picker=0`; `q` narrows
 //       its people. Its texts in pt, ja or en by ui_lang.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -172,7 +173,7 @@ QJsonObject availabilityDay(QDate day, const QList<int> &users, const QStringLis
     const QString date = day.toString(Qt::ISODate);
     const int dow = day.dayOfWeek() % 7;
     const bool weekend = dow == 0 || dow == 6;
-    const bool past = day < QDate::currentDate();
+    const bool past = day < kSampleCompanyToday();
     const bool holiday = dow == 4;
     const bool blocked = dow == 2;
     QJsonObject out{
@@ -251,7 +252,7 @@ const KSampleRoute calendarAvailabilityRoute(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
-        const QDate today = QDate::currentDate();
+        const QDate today = kSampleCompanyToday();
         QDate start =
             QDate::fromString(request.queryValue(QStringLiteral("start")).left(10), Qt::ISODate);
         if (!start.isValid())

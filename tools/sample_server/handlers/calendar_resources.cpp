@@ -9,6 +9,7 @@
 //       when nothing matches. The acme workspace has no resource booking (`ready` false).
 //       Labels, resources, bookings, weekdays and notes in pt, ja or en by ui_lang.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -145,7 +146,7 @@ const KSampleRoute calendarResourcesRoute(
         const auto pick = [lang](const char *pt, const char *ja, const char *en) {
             return kSamplePick(lang, pt, ja, en);
         };
-        const QDate today = QDate::currentDate();
+        const QDate today = kSampleCompanyToday();
         const QString mode = request.queryValue(QStringLiteral("mode")).isEmpty()
                                  ? QStringLiteral("day")
                                  : request.queryValue(QStringLiteral("mode"));

@@ -3,6 +3,7 @@
 // and a multipart POST with `target` and `commute_map_file` makes the upload the current file (the
 // former one moves to the history). Uploads live in memory for as long as the server runs.
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -141,7 +142,7 @@ void upload(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &ex
     server.state().insert(QStringLiteral("commute.mime.") + key, mime);
     QJsonArray files = filesOf(server, target);
     files.prepend(fileEntry(key, file->fileName,
-                            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+                            kSampleCompanyToday().toString(QStringLiteral("dd/MM/yyyy")),
                             QString::fromLatin1(mime)));
     server.state().insert(QStringLiteral("commute.files.") + target,
                           QJsonDocument(files).toJson(QJsonDocument::Compact));

@@ -337,7 +337,7 @@ void post(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         kSampleJson(exchange, 200, R"({"ok":false,"error":"Ação não permitida neste estado"})");
         return;
     }
-    changed["updated_at"] = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss.zzz");
+    changed["updated_at"] = kSampleUtcNow().toString("yyyy-MM-dd HH:mm:ss.zzz");
     all[QString::number(id)] = changed;
     server.state().insert(kStateKey, all);
     kSampleJson(exchange, 200, R"({"ok":true})");
@@ -562,7 +562,7 @@ void signaturePost(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> ex
     QJsonObject all = server.state().value(kSignedKey).toJsonObject();
     all[QString::number(row->id)] = QJsonObject{
         {"signer_name", name},
-        {"signed_at", QDateTime::currentDateTimeUtc()
+        {"signed_at", kSampleUtcNow()
                           .toTimeZone(QTimeZone(9 * 3600))
                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {"content_hash",

@@ -14,6 +14,7 @@
 //        phase and answers their print link (none for the setup phase). Every change raises
 //        the event's `revision`.
 #include "handlers/dadi_events.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -228,7 +229,7 @@ bool isPast(const QJsonObject &e)
 {
     const QString end = e.value("end_date").toString().isEmpty() ? e.value("start_date").toString()
                                                                  : e.value("end_date").toString();
-    return end < QDate::currentDate().toString(Qt::ISODate);
+    return end < kSampleCompanyToday().toString(Qt::ISODate);
 }
 
 QJsonObject summary(const QJsonObject &e)
@@ -580,7 +581,7 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         }
         if (id < 1)
             found =
-                event(0, "", "", QDate::currentDate().toString(Qt::ISODate).toUtf8().constData(),
+                event(0, "", "", kSampleCompanyToday().toString(Qt::ISODate).toUtf8().constData(),
                       "", "planning", 7, QJsonObject());
         QJsonObject out{{"copy", copy()},
                         {"record", found},

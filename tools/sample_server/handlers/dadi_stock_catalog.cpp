@@ -488,7 +488,7 @@ const KSampleRoute dadiStockCatalogPost(
                 {"after", after},
                 {"who", name},
                 {"notes", body.value("notes").toString()},
-                {"when", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                {"when", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
                 {"source", "App do chão de fábrica"}}};
             for (const QJsonValue &move : state.value("movements").toArray())
                 moves.append(move);

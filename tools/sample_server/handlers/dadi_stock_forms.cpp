@@ -336,7 +336,7 @@ QJsonValue stockFormsNumber(const QString &text)
 
 QString stockFormsNow()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 void stockFormsCreate(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,

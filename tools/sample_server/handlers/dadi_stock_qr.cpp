@@ -276,7 +276,7 @@ void stockQrAdjust(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
     const double after = out ? before - quantity : before + quantity;
     item["stock"] = after;
     const QString name = person.value("name").toString();
-    const QString at = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString at = kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QJsonObject move{{"movement_type", out ? "out" : "in"},
                      {"quantity", quantity},
                      {"performed_by_name", name},
@@ -390,14 +390,14 @@ void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     item["version"] = version + 1;
     QJsonArray history = item.value("history").toArray();
     const double stock = item.value("stock").toDouble();
-    history.prepend(QJsonObject{{"movement_type", "edit"},
-                                {"quantity", 0},
-                                {"performed_by_name", "Ana Lima"},
-                                {"performed_by_photo_url", "/uploads/people/7.jpg"},
-                                {"previous_stock", stock},
-                                {"resulting_stock", stock},
-                                {"created_at", QDateTime::currentDateTime().toString(
-                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+    history.prepend(QJsonObject{
+        {"movement_type", "edit"},
+        {"quantity", 0},
+        {"performed_by_name", "Ana Lima"},
+        {"performed_by_photo_url", "/uploads/people/7.jpg"},
+        {"previous_stock", stock},
+        {"resulting_stock", stock},
+        {"created_at", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
     item["history"] = history;
     items[id] = item;
     world["items"] = items;

@@ -299,7 +299,7 @@ const KSampleRoute ticketCutMark(
         TicketState state = ticketState(server);
         state.printId = kTicketPrintJob;
         state.printedText = QStringLiteral("Impressas às %1 em %2")
-                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm")),
+                                .arg(kSampleJapanNow().toString(QStringLiteral("HH:mm")),
                                      form.value(QStringLiteral("printer")));
         saveTicketState(server, state);
         dadiAnswerJson(exchange, 200, R"({"ok":true})");

@@ -8,16 +8,18 @@
 //       digits (one half-transparent) with a share below 2 %; connected and pending major
 //       costs; in January quality figures that raise every note (fewer departments with a
 //       target than active ones), in October none.
-//   GET dadi_dashboards.php?report=ai   the AI usage of the current month: its daily entries
+//   GET dadi_dashboards.php?report=ai   the AI usage of the current month so far (the company's
+//       AI use, sample_company.h, shared out among its people): its daily entries up to today
 //       ("01/12" …), 25 people of the sample company (photos from the sample media, one that
 //       fails, a few without initials, one without a cost), subdepartments with their members,
 //       models (one without "model_name"), sources, summaries for all but one person, fx_rate
-//       150, the period from the month's first day to its last.
+//       150, the period from the month's first day to today.
 //   GET dadi_dashboards.php?report=ai_departments   about 300 raw report rows of the month
 //       before and the current one (every status word, absolute, relative and empty addresses,
 //       blank titles, one row without "odid", one id under two names) and the labour rate.
 //   GET dadi_dashboards.php?report=host   the hosting server's report: status "warning", every
-//       table kind plus one the client does not know, limited and shared services.
+//       table kind plus one the client does not know, limited and shared services; made and
+//       synced minutes before the company's time, its nightly jobs of last night.
 //   Any other report answers 400.
 #include "handlers/auth.h"
 #include "sample_company.h"
@@ -132,8 +134,8 @@ struct Month {
     qint64 sales;
     qint64 expenses;
 };
-// By due date; September 2024 closed at a loss. December and January match the monthly
-// management report's figures.
+// By due date; September 2024 closed at a loss. A report tells the company's own sales of
+// the month (sample_company.h); the written sales set only the costs' proportion to them.
 const Month kMonths[] = {
     {"2024-05", 9'870'000, 9'240'000},  {"2024-06", 10'420'000, 9'510'000},
     {"2024-07", 10'060'000, 9'380'000}, {"2024-08", 10'150'000, 9'300'000},
@@ -165,28 +167,30 @@ double change(qint64 now, qint64 before)
     return std::round(double(now - before) * 10000.0 / double(std::llabs(before))) / 100.0;
 }
 
+/// The month's costs: the written month's costs in the written proportion to its sales, for
+/// the company's sales of the month told (sample_company.h).
+qint64 costsFor(const Month &month, qint64 sales)
+{
+    return qint64(
+               std::round(double(month.expenses) * double(sales) / double(month.sales) / 1000.0)) *
+           1000;
+}
+
 /// The report of the data's month `value`, its dates told as the month `shown` (the data moves
-/// with today, `kSampleMonthNear`).
-QJsonObject report(Lang lang, const QString &value, const QString &shown,
-                   std::optional<KSampleSales> soFar = std::nullopt)
+/// with today, `kSampleMonthNear`). Its sales are the company's booked sales of the month told
+/// (so far, in the month under way), the figure every page gives for a month's sales.
+QJsonObject report(KSampleServer &server, Lang lang, const QString &value, const QString &shown)
 {
     const QDate first = QDate::fromString(value + QStringLiteral("-01"), Qt::ISODate);
     const QDate told = QDate::fromString(shown + QStringLiteral("-01"), Qt::ISODate);
     const Month *month = reported(value) ? findMonth(value) : nullptr;
     const Month *before =
         month ? findMonth(first.addMonths(-1).toString(QStringLiteral("yyyy-MM"))) : nullptr;
-    // The month under way shows the company's sales so far (sample_company.h) and the costs
-    // in the written month's proportion to them.
-    const qint64 sales = soFar && month ? soFar->yen : month ? month->sales : 0;
-    const qint64 expenses = !month ? 0
-                            : soFar
-                                ? qint64(std::round(double(month->expenses) * double(soFar->yen) /
-                                                    double(month->sales) / 1000.0)) *
-                                      1000
-                                : month->expenses;
+    const qint64 sales = month ? kSampleMonthSales(server, told).yen : 0;
+    const qint64 expenses = month ? costsFor(*month, sales) : 0;
     const qint64 profit = sales - expenses;
-    const qint64 prevSales = before ? before->sales : 0;
-    const qint64 prevExpenses = before ? before->expenses : 0;
+    const qint64 prevSales = before ? kSampleMonthSales(server, told.addMonths(-1)).yen : 0;
+    const qint64 prevExpenses = before ? costsFor(*before, prevSales) : 0;
     const qint64 target = value >= QLatin1String("2025-01") ? 11'500'000 : 12'000'000;
     const bool january = value == QLatin1String(kLatest);
     const bool october = value == QLatin1String(kFirstReported);
@@ -194,6 +198,16 @@ QJsonObject report(Lang lang, const QString &value, const QString &shown,
     const qint64 cashIn = part(sales * 0.92);
     const qint64 cashOut = part(expenses * 0.97);
 
+    // What is open now is the ledger's (the receivables page's and the finance overview's
+    // figures); an earlier month keeps what was open at its end.
+    const bool current = told.year() == kSampleCompanyToday(server).year() &&
+                         told.month() == kSampleCompanyToday(server).month();
+    const qint64 openReceivable =
+        current ? qRound64(kSampleLedgerTotals(server, KSampleLedgerKind::Receivable).open)
+                : part(sales * 0.38);
+    const qint64 openPayable =
+        current ? qRound64(kSampleLedgerTotals(server, KSampleLedgerKind::Payable).open)
+                : part(expenses * 0.21);
     QJsonObject kpis{
         {"sales", sales},
         {"expenses", expenses},
@@ -203,8 +217,8 @@ QJsonObject report(Lang lang, const QString &value, const QString &shown,
         {"profit_change", change(profit, prevSales - prevExpenses)},
         {"target", target},
         {"target_rate", std::round(double(sales) * 1000.0 / double(target)) / 10.0},
-        {"open_receivable", part(sales * 0.38)},
-        {"open_payable", part(expenses * 0.21)},
+        {"open_receivable", openReceivable},
+        {"open_payable", openPayable},
         {"cash_inflow", cashIn},
         {"cash_outflow", cashOut},
         {"cash_net", cashIn - cashOut},
@@ -220,8 +234,8 @@ QJsonObject report(Lang lang, const QString &value, const QString &shown,
         const QDate at = first.addMonths(-back);
         const QString key = at.toString(QStringLiteral("yyyy-MM"));
         const Month *m = findMonth(key);
-        const qint64 s = m ? m->sales : 0;
-        const qint64 e = m ? m->expenses : 0;
+        const qint64 s = m ? kSampleMonthSales(server, told.addMonths(-back)).yen : 0;
+        const qint64 e = m ? costsFor(*m, s) : 0;
         trends.append(QJsonObject{{"key", told.addMonths(-back).toString(QStringLiteral("MM/yy"))},
                                   {"sales", s},
                                   {"expenses", e},
@@ -298,7 +312,7 @@ QJsonObject report(Lang lang, const QString &value, const QString &shown,
         {"undated_paid_payable", january ? 32'400 : 0},
         {"target_departments", january ? 3 : 4},
         {"active_departments", 4},
-        {"last_record_update", std::min(told.addMonths(1).addDays(-1), QDate::currentDate())
+        {"last_record_update", std::min(told.addMonths(1).addDays(-1), kSampleCompanyToday())
                                        .toString(QStringLiteral("yyyy-MM-dd")) +
                                    QStringLiteral(" 18:42")},
     };
@@ -314,7 +328,7 @@ QJsonObject report(Lang lang, const QString &value, const QString &shown,
              {"period", QJsonObject{{"start", told.toString(Qt::ISODate)},
                                     {"end", last.toString(Qt::ISODate)}}},
              {"generated_at",
-              std::min(told.addMonths(1).addDays(2), QDate::currentDate()).toString(Qt::ISODate) +
+              std::min(told.addMonths(1).addDays(2), kSampleCompanyToday()).toString(Qt::ISODate) +
                   QStringLiteral(" 09:15")},
              {"kpis", kpis},
              {"trends", trends},
@@ -455,22 +469,49 @@ QString initialsOf(const QString &name)
     return out;
 }
 
-QJsonObject aiReport(Lang lang)
+QJsonObject aiReport(const KSampleServer &server, Lang lang)
 {
     constexpr int kPeople = int(std::size(kAiPeople));
-    // Tokens fall with the rank; calls, time and cost follow from them.
+    // The month's use so far (sample_company.h), shared out among the people: tokens fall
+    // with the rank, calls and time follow from them; the last person takes what the rounding
+    // leaves, so the people add up to the month.
+    const QDate today = kSampleCompanyToday(server);
+    const QDate first(today.year(), today.month(), 1);
+    const KSampleAiUse month = kSampleAiMonthUse(server, today);
     QJsonArray people;
     QJsonObject summaries;
-    double tokensAll = 0;
-    double costAll = 0;
-    double callsAll = 0;
+    const double tokensAll = double(month.tokens);
+    const double costAll = double(month.costYen);
+    const double callsAll = double(month.calls);
     double timeAll = 0;
     QList<double> tokensOf;
-    for (int i = 0; i < kPeople; ++i) {
-        const double tokens = std::round(1'450'000.0 * std::pow(0.86, i) / 100.0) * 100.0;
-        tokensOf.append(tokens);
-        tokensAll += tokens;
+    QList<double> callsOf;
+    QList<double> costOf;
+    {
+        double weights = 0;
+        double callWeights = 0;
+        for (int i = 0; i < kPeople; ++i) {
+            weights += std::pow(0.86, i);
+            callWeights += std::pow(0.86, i) / (1800.0 + 140.0 * (i % 5));
+        }
+        double tokensLeft = tokensAll;
+        double callsLeft = callsAll;
+        double costLeft = costAll;
+        for (int i = 0; i < kPeople; ++i) {
+            const bool last = i == kPeople - 1;
+            const double w = std::pow(0.86, i) / weights;
+            const double cw = std::pow(0.86, i) / (1800.0 + 140.0 * (i % 5)) / callWeights;
+            tokensOf.append(last ? tokensLeft : std::floor(tokensAll * w / 100.0) * 100.0);
+            callsOf.append(last ? callsLeft : std::floor(callsAll * cw));
+            costOf.append(last ? costLeft : std::floor(costAll * w));
+            tokensLeft -= tokensOf.last();
+            callsLeft -= callsOf.last();
+            costLeft -= costOf.last();
+        }
     }
+    const auto shareOf = [tokensAll](double tokens) {
+        return tokensAll > 0 ? std::round(tokens * 1000.0 / tokensAll) / 10.0 : 0.0;
+    };
     QMap<QString, QJsonArray> teams;
     QMap<QString, double> teamTokens;
     QMap<QString, double> teamCost;
@@ -479,12 +520,10 @@ QJsonObject aiReport(Lang lang)
         const AiPerson &p = kAiPeople[i];
         const QString name = QString::fromUtf8(p.name);
         const double tokens = tokensOf.at(i);
-        const double calls = std::round(tokens / (1800.0 + 140.0 * (i % 5)));
+        const double calls = callsOf.at(i);
         const double time = calls * (5200.0 + 310.0 * (i % 7));
-        const double cost = std::round(tokens * 0.0062);
-        callsAll += calls;
+        const double cost = costOf.at(i);
         timeAll += time;
-        costAll += cost;
         QJsonObject person{{"user_id", QString::number(p.id)},
                            {"name", name},
                            {"department", QString::fromUtf8(p.department)},
@@ -492,7 +531,7 @@ QJsonObject aiReport(Lang lang)
                            {"tokens_total", tokens},
                            {"calls", calls},
                            {"duration_ms", time},
-                           {"share", std::round(tokens * 1000.0 / tokensAll) / 10.0}};
+                           {"share", shareOf(tokens)}};
         if (p.photo > 0)
             person["photo_url"] = QStringLiteral("/uploads/people/%1.jpg").arg(p.photo);
         else if (p.photo < 0)
@@ -528,7 +567,7 @@ QJsonObject aiReport(Lang lang)
                             {"tokens", tokens},
                             {"cache", std::round(tokens * 0.18)},
                             {"duration", time},
-                            {"share", std::round(tokens * 1000.0 / tokensAll) / 10.0},
+                            {"share", shareOf(tokens)},
                             {"models", models}};
         if (i != 7)
             summary["cost_jpy"] = cost;
@@ -543,32 +582,28 @@ QJsonObject aiReport(Lang lang)
         for (const QJsonValue &member : teams.value(team)) {
             QJsonObject m = member.toObject();
             m["unit_share"] =
-                std::round(m["tokens_total"].toDouble() * 1000.0 / teamTokens.value(team)) / 10.0;
+                teamTokens.value(team) > 0
+                    ? std::round(m["tokens_total"].toDouble() * 1000.0 / teamTokens.value(team)) /
+                          10.0
+                    : 0.0;
             members.append(m);
         }
-        subdepartments.append(
-            QJsonObject{{"name", team},
-                        {"tokens_total", teamTokens.value(team)},
-                        {"cost_jpy", teamCost.value(team)},
-                        {"share", std::round(teamTokens.value(team) * 1000.0 / tokensAll) / 10.0},
-                        {"members", members}});
+        subdepartments.append(QJsonObject{{"name", team},
+                                          {"tokens_total", teamTokens.value(team)},
+                                          {"cost_jpy", teamCost.value(team)},
+                                          {"share", shareOf(teamTokens.value(team))},
+                                          {"members", members}});
     }
-    // The report is of the current month.
-    const QDate today = QDate::currentDate();
-    const QDate first(today.year(), today.month(), 1);
-    const int days = first.daysInMonth();
+    // The report is of the current month, its days up to today.
     QJsonArray daily;
-    const int weekly[] = {92, 100, 97, 88, 81, 24, 12};
-    for (int day = 1; day <= days; ++day) {
-        const QDate date(first.year(), first.month(), day);
-        const double weight = weekly[date.dayOfWeek() - 1] * (0.9 + 0.01 * (day % 9));
-        const double tokens = std::round(tokensAll / days * weight / 80.0 / 100.0) * 100.0;
+    for (QDate date = first; date <= today; date = date.addDays(1)) {
+        const KSampleAiUse day = kSampleAiUseOn(server, date);
         daily.append(QJsonObject{{"label", date.toString(QStringLiteral("dd/MM"))},
-                                 {"bar", std::round(weight)},
-                                 {"tokens_total", tokens},
-                                 {"calls", std::round(tokens / 2100.0)}});
+                                 {"bar", std::round(double(day.tokens) / 12'000.0)},
+                                 {"tokens_total", double(day.tokens)},
+                                 {"calls", double(day.calls)}});
     }
-    const auto share = [&](double part) { return std::round(part * 1000.0 / tokensAll) / 10.0; };
+    const auto share = shareOf;
     const double top3 = tokensOf.at(0) + tokensOf.at(1) + tokensOf.at(2);
     QJsonArray models{
         QJsonObject{{"model_name", "Claude Sonnet"},
@@ -651,10 +686,10 @@ QJsonObject aiReport(Lang lang)
                                {"resolved_calls", std::round(callsAll * 0.94)},
                                {"tokens_total", tokensAll},
                                {"duration_ms", timeAll}}},
-        {"average_cost", std::round(costAll / callsAll * 100.0) / 100.0},
+        {"average_cost", callsAll > 0 ? std::round(costAll / callsAll * 100.0) / 100.0 : 0.0},
         {"identified_percent", 94.2},
-        {"average_tokens", std::round(tokensAll / callsAll)},
-        {"average_duration", std::round(timeAll / callsAll)},
+        {"average_tokens", callsAll > 0 ? std::round(tokensAll / callsAll) : 0.0},
+        {"average_duration", callsAll > 0 ? std::round(timeAll / callsAll) : 0.0},
         {"daily", daily},
         {"top_three_share", share(top3)},
         {"token_parts",
@@ -670,8 +705,8 @@ QJsonObject aiReport(Lang lang)
         {"sources", sources},
         {"summaries", summaries},
         {"fx_rate", kFxRate},
-        {"range", QJsonObject{{"from", first.toString(Qt::ISODate)},
-                              {"to", first.addMonths(1).addDays(-1).toString(Qt::ISODate)}}},
+        {"range",
+         QJsonObject{{"from", first.toString(Qt::ISODate)}, {"to", today.toString(Qt::ISODate)}}},
     };
 }
 
@@ -718,16 +753,18 @@ QJsonObject aiDepartments()
          "Inspeções de recebimento com laudos pendentes de assinatura do fornecedor"},
         {"relatorios/vendas.php?ano=2024", ""},
     };
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const QDate current(today.year(), today.month(), 1);
     const QDate before = current.addMonths(-1);
     QJsonArray rows;
     for (int i = 0; i < 300; ++i) {
         const Department &department = departments[i % 17 == 0 ? 8 : (i * 5 + i / 7) % 8];
         const Page &page = pages[(i * 3 + i / 11) % int(std::size(pages))];
-        // The first fifth lies in the month before, outside the report's period.
+        // The first fifth lies in the month before, outside the report's period; the others
+        // in this month up to today.
         const QDate month = i < 60 ? before : current;
-        const QDate created(month.year(), month.month(), 1 + i % month.daysInMonth());
+        const int days = i < 60 ? month.daysInMonth() : today.day();
+        const QDate created(month.year(), month.month(), 1 + i % days);
         QJsonObject row{
             {"odn", QString::fromUtf8(department.name)},
             {"os", QString::fromUtf8(systems[(i + i / 5) % int(std::size(systems))])},
@@ -786,7 +823,7 @@ const Text kHostTexts[] = {
     {"svc_ai", "Gateway de IA", "AIゲートウェイ", "AI gateway"},
 };
 
-QJsonObject hostReport(Lang lang)
+QJsonObject hostReport(const KSampleServer &server, Lang lang)
 {
     const auto gib = [](double n) { return n * 1024.0 * 1024.0 * 1024.0; };
     const auto section = [](const char *key, const QString &title, const QString &hint,
@@ -867,7 +904,7 @@ QJsonObject hostReport(Lang lang)
         // A service the texts have no note for.
         service("Backup", "svc_backup", "1 vCPU", 536870912, 1.56, "true", gib(1), 0.2, gib(388)),
     };
-    return QJsonObject{
+    const QJsonObject written{
         {"title", kSamplePick(lang, "Uso da hospedagem", "ホスティング利用状況", "Hosting usage")},
         {"subtitle", kSamplePick(lang, "Servidor brisel-01 · Tóquio", "サーバー brisel-01・東京",
                                  "Server brisel-01 · Tokyo")},
@@ -884,6 +921,18 @@ QJsonObject hostReport(Lang lang)
         {"services", services},
         {"last_sync", "2025-01-20 08:55"},
     };
+    // Written on 20 January 2025 at 09:00: the report is of a few minutes ago, the nightly jobs'
+    // runs of last night (before they run, of the night before).
+    const QDateTime japan = kSampleCompanyNow(server);
+    const qint64 nights =
+        QDate(2025, 1, 20).daysTo(japan.date()) - (japan.time() < QTime(3, 30) ? 1 : 0);
+    QJsonObject report = kSampleShiftIsoDates(written, nights).toObject();
+    const auto at = [&japan](int minutesAgo) {
+        return japan.addSecs(-60 * minutesAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    };
+    report.insert(QStringLiteral("generated_at"), at(2));
+    report.insert(QStringLiteral("last_sync"), at(7));
+    return report;
 }
 
 const KSampleRoute dashboardsRoute(
@@ -895,9 +944,9 @@ const KSampleRoute dashboardsRoute(
         const Lang lang = kSampleLangOf(request);
         const QString kind = request.queryValue(QStringLiteral("report"));
         if (kind == u"ai" || kind == u"ai_departments" || kind == u"host") {
-            const QJsonObject answer = kind == u"ai"               ? aiReport(lang)
+            const QJsonObject answer = kind == u"ai"               ? aiReport(server, lang)
                                        : kind == u"ai_departments" ? aiDepartments()
-                                                                   : hostReport(lang);
+                                                                   : hostReport(server, lang);
             kSampleJson(exchange, 200, QJsonDocument(answer).toJson());
             return;
         }
@@ -912,13 +961,7 @@ const KSampleRoute dashboardsRoute(
             !QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate).isValid())
             month = kSampleDateNear(QString::fromLatin1(kLatest), QString::fromLatin1(kLatest));
         const QString written = kSampleMonthWritten(month, QString::fromLatin1(kLatest));
-        const QDate today = kSampleCompanyToday(server);
-        const bool current = month == today.toString(QStringLiteral("yyyy-MM"));
-        kSampleJson(exchange, 200,
-                    QJsonDocument(report(lang, written, month,
-                                         current ? std::optional(kSampleMonthSalesSoFar(server))
-                                                 : std::nullopt))
-                        .toJson());
+        kSampleJson(exchange, 200, QJsonDocument(report(server, lang, written, month)).toJson());
     });
 
 } // namespace sample_dashboards

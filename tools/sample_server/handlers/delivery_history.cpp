@@ -6,6 +6,7 @@
 // two comparison tiles, the annual series (12 points each), the throughput per day (per month
 // for a year), the four distributions, up to 60 delivered shipments with and without photos
 // (print links on the workspace, one on another host) and `web_url`.
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -125,7 +126,7 @@ QString textOf(KSampleLang lang, const KSampleText &text)
 /// Deliveries done on a day: none after today, a weekly rhythm otherwise.
 int countOn(const QDate &day)
 {
-    if (day > QDate::currentDate())
+    if (day > kSampleCompanyToday())
         return 0;
     const int dow = day.dayOfWeek();
     if (dow == 7)
@@ -156,7 +157,7 @@ const KSampleRoute page(
                                        pick("Normal", "通常", "Normal")};
         const QString withPhotoText = pick("Com foto", "写真あり", "With photo");
         const QString withoutPhotoText = pick("Sem foto", "写真なし", "Without photo");
-        const QDate today = QDate::currentDate();
+        const QDate today = kSampleCompanyToday();
         QString month = request.queryValue(QStringLiteral("month"));
         QString year = request.queryValue(QStringLiteral("year"));
         static const QRegularExpression monthForm(QStringLiteral("^(202[4-6])-(0[1-9]|1[0-2])$"));

@@ -11,6 +11,7 @@
 //       sorted and paged here).
 //   …&op=pdf&departments&print_mode&print_lang[&include_unallocated]: a small PDF.
 #include "handlers/department_performance.h"
+#include "sample_company.h"
 
 #include "handlers/auth.h"
 #include "sample_lang.h"
@@ -276,7 +277,7 @@ struct Period {
 
 Period askedPeriod(const KLocalHttpRequest &request)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     Period p;
     p.mode = request.queryValue(QStringLiteral("period"));
     if (p.mode != u"day" && p.mode != u"year" && p.mode != u"custom")
@@ -320,7 +321,7 @@ QJsonObject target(const QString &mode, QDate date, QDate from = {}, QDate to = 
 
 QJsonObject periodJson(const Period &p, KSampleLang lang = KSampleLang::Pt)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     QString value;
     if (p.mode == u"day")
         value = dayText(p.from);
@@ -371,7 +372,7 @@ QJsonObject navJson(const Period &p)
         prev = target(p.mode, p.from.addMonths(-1));
         next = target(p.mode, p.from.addMonths(1));
     }
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     QJsonObject todayTarget = p.mode == u"custom"
                                   ? target(p.mode, {}, QDate(today.year(), today.month(), 1), today)
                                   : target(p.mode, today);
@@ -839,8 +840,8 @@ QJsonObject page(const Department &dept, const Period &p, KSampleLang lang = KSa
                              QJsonObject{{"id", "month"}, {"label", "Mês"}},
                              QJsonObject{{"id", "year"}, {"label", "Ano"}},
                              QJsonObject{{"id", "custom"}, {"label", "Período"}}}},
-        {"generated", QStringLiteral("Calculado em ") + QDateTime::currentDateTime().toString(
-                                                            QStringLiteral("dd/MM/yyyy HH:mm"))},
+        {"generated", QStringLiteral("Calculado em ") +
+                          kSampleJapanNow().toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
         {"labels", QJsonObject{{"today", "Hoje"},
                                {"print", "Imprimir"},
                                {"view_all", "Ver todos"},

@@ -6,6 +6,7 @@
 //       for Daiki Kato and Ricardo Nogueira (the sample's people pictures), none for the others.
 // Labels follow ui_lang (pt, jp, en).
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 
 #include <QDate>
@@ -28,7 +29,7 @@ QString pick(KSampleLang lang, const Text &text)
 }
 
 struct Day {
-    int back; ///< days before the machine's today
+    int back; ///< days before the company's today
     const char *gap;
     bool critical;
 };
@@ -41,7 +42,7 @@ const Day kAnaDays[] = {{1, "0h40", false}, {8, "1h25", false}, {24, "0h55", fal
 QJsonArray days(KSampleLang lang, const Day *first, int count)
 {
     QJsonArray out;
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     for (int i = 0; i < count; ++i) {
         const QDate day = today.addDays(-first[i].back);
         const QString label = lang == KSampleLang::Ja   ? day.toString(QStringLiteral("M/d"))
@@ -87,7 +88,7 @@ const KSampleRoute kDirectorsTime(
         QString range = request.queryValue(QStringLiteral("range"));
         if (range != u"prev" && range != u"30d")
             range = QStringLiteral("month");
-        const QDate today = QDate::currentDate();
+        const QDate today = kSampleCompanyToday();
         const QString origin = QStringLiteral("https://") + request.host();
         const bool previous = range == u"prev";
         const int anaCount = range == u"30d" ? 3 : 2;

@@ -497,8 +497,7 @@ void serveAction(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
     Tree &tree = treeOf(server);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request)) {
-        const QString today =
-            QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date().toString(Qt::ISODate);
+        const QString today = kSampleJapanNow().date().toString(Qt::ISODate);
         const QString folder = QStringLiteral("INBOX/") + today;
         QJsonArray stored;
         QJsonArray failed;

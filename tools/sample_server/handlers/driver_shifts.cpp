@@ -4,6 +4,7 @@
 //       the month grid of the month asked (the current one by default), the shifts of every
 //       day and arrows from twelve months back to three months ahead; texts in pt, jp or en
 //       by ui_lang. An unknown driver answers 404.
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include "auth.h"
@@ -107,7 +108,7 @@ QJsonObject monthTarget(int lang, bool previous, const QDate &month, bool open)
 
 QJsonObject shiftPage(const QDate &first, int driverId, int lang)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const QDate thisMonth(today.year(), today.month(), 1);
     QJsonArray days;
     for (QDate day = first; day.month() == first.month(); day = day.addDays(1)) {
@@ -175,7 +176,7 @@ const KSampleRoute driverShiftRoute(
         static const QRegularExpression monthPattern(QStringLiteral("^(\\d{4})-(\\d{2})$"));
         const QRegularExpressionMatch asked =
             monthPattern.match(request.queryValue(QStringLiteral("month")));
-        QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        QDate first(kSampleCompanyToday().year(), kSampleCompanyToday().month(), 1);
         if (asked.hasMatch()) {
             const QDate chosen(asked.captured(1).toInt(), asked.captured(2).toInt(), 1);
             if (chosen.isValid())

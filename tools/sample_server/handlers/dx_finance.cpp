@@ -19,9 +19,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 
 namespace sampledxfin {
 
@@ -489,6 +491,13 @@ constexpr Service kServices[] = {
      true, false},
 };
 
+/// How many of the services are in `state`.
+int servicesIn(const char *state)
+{
+    return int(std::count_if(std::begin(kServices), std::end(kServices),
+                             [state](const Service &s) { return qstrcmp(s.state, state) == 0; }));
+}
+
 /// A person on the payroll share.
 struct Person {
     const char *name;
@@ -633,7 +642,11 @@ QJsonObject costs(const QString &web, KSampleLang lang)
         {"payroll_count", int(std::size(kPeople))},
         {"reports_count", 4},
         {"services", services},
-        {"status_counts", QJsonObject{{"contracted", 7}, {"planned", 2}, {"inactive", 2}}},
+        // The chips count the services listed, so that they add up to "All".
+        {"status_counts", QJsonObject{{"contracted", servicesIn("contracted")},
+                                      {"planned", servicesIn("planned")},
+                                      {"inactive", servicesIn("inactive")},
+                                      {"cancelled", servicesIn("cancelled")}}},
         {"month", QJsonObject{{"due", "¥1,116,000"},
                               {"paid", "¥165,000"},
                               {"open", "¥951,000"},
@@ -666,16 +679,16 @@ QJsonObject costs(const QString &web, KSampleLang lang)
               QJsonArray{
                   QJsonObject{{"key", "contracted"},
                               {"label", kSamplePick(lang, "Contratados", "契約中", "Contracted")},
-                              {"count", 7}},
+                              {"count", servicesIn("contracted")}},
                   QJsonObject{{"key", "planned"},
                               {"label", kSamplePick(lang, "Planejados", "予定", "Planned")},
-                              {"count", 2}},
+                              {"count", servicesIn("planned")}},
                   QJsonObject{{"key", "inactive"},
                               {"label", kSamplePick(lang, "Inativos", "停止中", "Inactive")},
-                              {"count", 2}},
+                              {"count", servicesIn("inactive")}},
                   QJsonObject{{"key", "cancelled"},
                               {"label", kSamplePick(lang, "Cancelados", "解約済", "Cancelled")},
-                              {"count", 1}}}},
+                              {"count", servicesIn("cancelled")}}}},
              {"categories",
               QJsonArray{
                   QJsonObject{

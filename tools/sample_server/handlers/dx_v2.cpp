@@ -15,6 +15,7 @@
 //       12 to 40 lines ("plan", "tool", "build", "note"); an unknown name gives 404
 //   The workspace acme.brisel.test has no DX grant: 403 {"reason":"dx_grant_missing"}.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -24,6 +25,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace sampledx {
@@ -331,7 +333,7 @@ QJsonArray series(std::initializer_list<int> values, int upTo)
     return out;
 }
 
-QJsonObject snapshot(const QString &lang, qint64 now)
+QJsonObject snapshot(const KSampleServer &server, const QString &lang, qint64 now)
 {
     // The server's day begins at midnight in Japan.
     const QDateTime jst = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).addSecs(9 * 3600);
@@ -424,34 +426,37 @@ QJsonObject snapshot(const QString &lang, qint64 now)
          "done", 3900);
 
     const int doneToday = std::max(3, hour * 4 + 3);
+    const KSampleAiUse aiToday = kSampleAiUseOn(server, kSampleCompanyToday(server));
     const int failedToday = std::max(1, hour / 4);
     // The day's figures agree with the panels: two reports in work and six queued, fifteen
     // jobs of which two fail and one runs, three machines online of four known (five in all).
-    const QJsonObject kpis{{"running", 1},
-                           {"queue", 2},
-                           {"quota_wait", 1},
-                           {"done_today", doneToday},
-                           {"failed_today", failedToday},
-                           // The server sends the rate as a text.
-                           {"success_pct", "98"},
-                           {"reports_running", 2},
-                           {"reports_queue", 6},
-                           {"reports_awaiting", 9},
-                           {"reports_resolved_today", std::max(1, hour)},
-                           {"slots_used", 20},
-                           {"slots_total", 32},
-                           {"vagas_pct", 37.5},
-                           {"motor", "contact"},
-                           {"machines_online", 3},
-                           {"machines_known", 4},
-                           {"machines_total", 5},
-                           {"ai_calls_today", 5002},
-                           {"ai_tokens_today", 3651460},
-                           {"ai_cost_equiv_usd", 12.6},
-                           {"crons_failing", 2},
-                           {"crons_running", 1},
-                           {"crons_total", 15},
-                           {"freio", false}};
+    const QJsonObject kpis{
+        {"running", 1},
+        {"queue", 2},
+        {"quota_wait", 1},
+        {"done_today", doneToday},
+        {"failed_today", failedToday},
+        // The server sends the rate as a text.
+        {"success_pct", "98"},
+        {"reports_running", 2},
+        {"reports_queue", 6},
+        {"reports_awaiting", 9},
+        {"reports_resolved_today", std::max(1, hour)},
+        {"slots_used", 20},
+        {"slots_total", 32},
+        {"vagas_pct", 37.5},
+        {"motor", "contact"},
+        {"machines_online", 3},
+        {"machines_known", 4},
+        {"machines_total", 5},
+        // Today's AI use, the AI usage page's day (sample_company.h).
+        {"ai_calls_today", aiToday.calls},
+        {"ai_tokens_today", aiToday.tokens},
+        {"ai_cost_equiv_usd", std::round(double(aiToday.costYen) / kSampleAiFxRate * 10.0) / 10.0},
+        {"crons_failing", 2},
+        {"crons_running", 1},
+        {"crons_total", 15},
+        {"freio", false}};
 
     const QJsonObject report1{
         {"id", 318},
@@ -819,11 +824,11 @@ const KSampleRoute kPage(
             return;
         }
         const QString lang = langOf(request);
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const qint64 now = kSampleNowMs() / 1000;
         const QString parte = request.queryValue(QStringLiteral("parte"));
         if (parte == u"task") {
             const QString name = request.queryValue(QStringLiteral("name"));
-            const QJsonObject page = snapshot(lang, now);
+            const QJsonObject page = snapshot(server, lang, now);
             for (const char *list : {"tasks", "recent"}) {
                 for (const QJsonValue &t : page.value(QLatin1String(list)).toArray()) {
                     if (t.toObject().value("name").toString() != name)
@@ -839,7 +844,7 @@ const KSampleRoute kPage(
             answer(exchange, 400, {{"error", "unknown_part"}});
             return;
         }
-        QJsonObject page = snapshot(lang, now);
+        QJsonObject page = snapshot(server, lang, now);
         if (request.queryValue(QStringLiteral("t")) == u"1")
             page["t"] = textsFor(lang);
         answer(exchange, 200, page);

@@ -6,6 +6,7 @@
 //       30-day trend of hours and the five most delayed steps, in pt, ja or en by ui_lang. The
 //       step, worker and machine filters keep only the steps they take part in; the period
 //       scales the counts. An unknown period answers for the month.
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -174,7 +175,7 @@ QJsonObject page(KSampleLang lang, QString period, const QString &stepKey, int w
                          : period == u"quarter" ? 3.0
                          : period == u"year"    ? 11.0
                                                 : 1.0;
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const QDate from = period == u"today"  ? today
                        : period == u"week" ? today.addDays(1 - today.dayOfWeek())
                        : period == u"quarter"

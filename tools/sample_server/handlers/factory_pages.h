@@ -2,6 +2,7 @@
 // What the factory V2 and V3 pages' handlers share: their data files, ages turned into epoch
 // times, and the page languages.
 #include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -54,9 +55,9 @@ inline QJsonValue placeAges(const QJsonValue &value, qint64 now)
 /// The day the data's dates are written around: its "Today" deadlines read 20/12.
 inline const QDate kWrittenToday(2026, 12, 20);
 
-/// The data's day-and-month texts ("date", "done_md", "started_md": "dd/MM") moved as far as
-/// `today` lies from the day the data was written, at any depth, so that an order due "Today"
-/// is due on `today` (the company's day in Japan).
+/// The data's day-and-month texts ("date", "done_md", "started_md", "created": "dd/MM") moved as
+/// far as `today` lies from the day the data was written, at any depth, so that an order due
+/// "Today" is due on `today` (the company's day in Japan).
 inline QJsonValue placeDays(const QJsonValue &value, const QDate &today)
 {
     if (value.isArray()) {
@@ -73,12 +74,20 @@ inline QJsonValue placeDays(const QJsonValue &value, const QDate &today)
     for (auto it = in.begin(); it != in.end(); ++it) {
         const QString key = it.key();
         const bool dayKey = key == QLatin1String("date") || key == QLatin1String("done_md") ||
-                            key == QLatin1String("started_md");
+                            key == QLatin1String("started_md") || key == QLatin1String("created");
         const QString text = it.value().toString();
         const QDate written =
             QDate::fromString(text + QStringLiteral("/2026"), QStringLiteral("dd/MM/yyyy"));
+        // A day with its weekday ("06/12 Sun") names the weekday of the day it moves to.
+        const QDate writtenWithDay = text.size() > 6 && text.at(5) == u' '
+                                         ? QDate::fromString(text.left(5) + QStringLiteral("/2026"),
+                                                             QStringLiteral("dd/MM/yyyy"))
+                                         : QDate();
         if (dayKey && it.value().isString() && text.size() == 5 && written.isValid())
             out.insert(key, written.addDays(shift).toString(QStringLiteral("dd/MM")));
+        else if (dayKey && it.value().isString() && writtenWithDay.isValid())
+            out.insert(key, writtenWithDay.addDays(shift).toString(QStringLiteral("dd/MM")) + u' ' +
+                                kSampleWeekdayLike(text.mid(6), writtenWithDay.addDays(shift)));
         else
             out.insert(key, placeDays(it.value(), today));
     }

@@ -11,6 +11,7 @@
 //        {"message": …}; the request joins the history (pending) until the server stops
 // Texts in pt, ja or en by ui_lang; all need the bearer.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -149,7 +150,7 @@ QString sentKeyOf(const QString &sel)
 
 QJsonObject personOf(KSampleServer &server, Lang lang, const Present &who)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const QString iso = QStringLiteral("yyyy-MM-dd");
     const QString sel = QString::fromUtf8(who.sel);
     QJsonArray history = server.state().value(sentKeyOf(sel)).toJsonArray();

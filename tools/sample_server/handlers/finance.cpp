@@ -1,4 +1,5 @@
-// The finance overview, worked out from the ledger's open payables:
+// The finance overview, worked out from the ledger's open payables (the ledger page's payable
+// figures, sample_company.h):
 //   GET finance.php  "overdue", "next_7" and "next_30" {count, amount} (due before today,
 //       within 7 and within 30 days), the five open payables due next as "upcoming"
 //       (due_date "YYYY-MM-DD", counterpart, title, amount; the title's category in pt, ja or
@@ -6,6 +7,7 @@
 //       the finance pages of the workspace as "web_url".
 #include "receivables.h"
 
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -18,7 +20,7 @@ namespace finance_sample {
 
 void overview(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday(server);
     struct Open {
         QDate due;
         QJsonObject row;
@@ -38,17 +40,9 @@ void overview(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &
             {QDate::fromString(row.value("due_iso").toString(), Qt::ISODate), row, balance});
     }
     std::sort(open.begin(), open.end(), [](const Open &a, const Open &b) { return a.due < b.due; });
-    double sums[3] = {0, 0, 0};
-    int counts[3] = {0, 0, 0};
     QJsonArray upcoming;
     for (const Open &entry : std::as_const(open)) {
-        const qint64 days = today.daysTo(entry.due);
-        const int bucket = days < 0 ? 0 : days <= 7 ? 1 : days <= 30 ? 2 : -1;
-        if (bucket >= 0) {
-            sums[bucket] += entry.balance;
-            ++counts[bucket];
-        }
-        if (days >= 0 && upcoming.size() < 5)
+        if (today.daysTo(entry.due) >= 0 && upcoming.size() < 5)
             upcoming.append(
                 QJsonObject{{"due_date", entry.due.toString(Qt::ISODate)},
                             {"counterpart", entry.row.value("client")},
@@ -56,11 +50,12 @@ void overview(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &
                                           entry.row.value("category").toString()},
                             {"amount", entry.balance}});
     }
+    const KSampleLedgerTotals totals = kSampleLedgerTotals(server, KSampleLedgerKind::Payable);
     // The next 7 and 30 days include what falls due sooner.
     const QJsonObject out{
-        {"overdue", QJsonObject{{"count", counts[0]}, {"amount", sums[0]}}},
-        {"next_7", QJsonObject{{"count", counts[1]}, {"amount", sums[1]}}},
-        {"next_30", QJsonObject{{"count", counts[1] + counts[2]}, {"amount", sums[1] + sums[2]}}},
+        {"overdue", QJsonObject{{"count", totals.overdueCount}, {"amount", totals.overdue}}},
+        {"next_7", QJsonObject{{"count", totals.within7Count}, {"amount", totals.within7}}},
+        {"next_30", QJsonObject{{"count", totals.within30Count}, {"amount", totals.within30}}},
         {"upcoming", upcoming},
         {"purchase_approvals_pending", 3},
         {"web_url", QStringLiteral("https://") + exchange->request().host() +

@@ -267,7 +267,7 @@ void serve(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         kSampleJson(exchange, 403, QJsonDocument(denied).toJson(QJsonDocument::Compact));
         return;
     }
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+    const QDate today = kSampleJapanNow().date();
     const QString mode = request.queryValue(QStringLiteral("mode"));
     static const QRegularExpression monthShape(QStringLiteral("^(\\d{4})-(\\d{2})$"));
 

@@ -20,6 +20,7 @@
 //       original of a PDF batch a two-page PDF.
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -855,7 +856,7 @@ const KSampleRoute actionRoute(
             const double rate = currency == u"USD" ? 151.23 : currency == u"EUR" ? 162.4 : 1.0;
             answer(exchange, 200,
                    {{"rate", QJsonObject{{"rate", rate},
-                                         {"rate_date", QDate::currentDate().toString(Qt::ISODate)},
+                                         {"rate_date", kSampleCompanyToday().toString(Qt::ISODate)},
                                          {"currency", currency}}}});
         } else if (action == u"create") {
             if (fieldOf("title").trimmed().isEmpty()) {

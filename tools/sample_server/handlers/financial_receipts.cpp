@@ -20,6 +20,7 @@
 //        receipt of 1100 with a tax of 100 at 10 %, dated in the month asked last.
 //   Deletions, additions and changes live as long as the server runs.
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 #include "sample_zip.h"
@@ -87,7 +88,7 @@ const char *const kMonthNames[] = {"janeiro",  "fevereiro", "março",    "abril"
 QDate monthStart(const QString &month)
 {
     const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     return first.isValid() ? first : QDate(today.year(), today.month(), 1);
 }
 
@@ -724,7 +725,7 @@ QJsonObject ocrReading(KSampleServer &server, const QString &name)
     QDate month =
         QDate::fromString(server.state().value(kAskedKey).toString() + "-01", Qt::ISODate);
     if (!month.isValid())
-        month = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        month = QDate(kSampleCompanyToday().year(), kSampleCompanyToday().month(), 1);
     const QString date =
         QDate(month.year(), month.month(), qMin(15, month.daysInMonth())).toString(Qt::ISODate);
     if (lower.contains(u"nota"))
@@ -804,7 +805,7 @@ void saveReceipt(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     if (!date.isValid())
         date = QDate::fromString(body.value("period_from").toString(), Qt::ISODate);
     if (!date.isValid())
-        date = QDate::currentDate();
+        date = kSampleCompanyToday();
     int id = 0;
     if (op == u"update") {
         id = body.value("id").toVariant().toString().toInt();

@@ -329,7 +329,7 @@ void decide(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     }
     row["status"] = approve ? "approved" : "rejected";
     row["decided_by"] = "Ana Lima";
-    row["decided_at"] = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString("dd/MM HH:mm");
+    row["decided_at"] = kSampleJapanNow().toString("dd/MM HH:mm");
     row.remove("ttl");
     row.remove("live");
     if (approve) {

@@ -15,6 +15,7 @@
 // Texts in pt, ja or en by ui_lang; all need the bearer.
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -271,7 +272,7 @@ QJsonObject listOf(KSampleServer &server, Lang lang)
 
 QJsonObject detailOf(KSampleServer &server, const Cylinder &c, Lang lang)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     QJsonObject cylinder = rowOf(c, lang);
     cylinder["supplier"] = c.supplier;
     cylinder["photo_full"] = c.photo;
@@ -472,7 +473,7 @@ const KSampleRoute kGasActions(
             if (!history.isEmpty()) {
                 QVariantMap last = history.last().toMap();
                 if (last.value("ended_at").toString().isEmpty()) {
-                    last["ended_at"] = QDate::currentDate().toString(Qt::ISODate);
+                    last["ended_at"] = kSampleCompanyToday().toString(Qt::ISODate);
                     history.last() = last;
                 }
             }

@@ -197,7 +197,7 @@ void serve(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
         return;
     }
     const bool amounts = key == QLatin1String("outsourced");
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+    const QDate today = kSampleJapanNow().date();
     const QString mode = request.queryValue(QStringLiteral("mode"));
     static const QRegularExpression monthShape(QStringLiteral("^(\\d{4})-(\\d{2})$"));
 

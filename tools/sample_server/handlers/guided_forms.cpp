@@ -23,6 +23,7 @@
 // Uploads, drafts, guided sessions and links live as long as the server runs, per workspace
 // host. Every form's texts in pt, ja or en by ui_lang.
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -951,7 +952,7 @@ void invoiceTools(KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &ex
             if (supplier.dueDays > 0)
                 profile.insert(
                     "suggested_due_date",
-                    QDate::currentDate().addDays(supplier.dueDays).toString(Qt::ISODate));
+                    kSampleCompanyToday().addDays(supplier.dueDays).toString(Qt::ISODate));
             answer(exchange, {{"profile", profile}});
             return;
         }
@@ -974,7 +975,7 @@ void receiptReading(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
                     const QString &fileName)
 {
     const bool missed = fileName.contains(QStringLiteral("zero"), Qt::CaseInsensitive);
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const QJsonObject data{
         {"place_name", "Tanaka Denki K.K."},
         {"document_date", today.addDays(-3).toString(Qt::ISODate)},

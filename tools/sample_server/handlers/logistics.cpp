@@ -174,7 +174,7 @@ const KSampleRoute
              } else {
                  answer = {{"ok", true},
                            {"t", kSampleTexts(kSampleLangOf(request), kTexts)},
-                           {"today", QDate::currentDate().toString(Qt::ISODate)},
+                           {"today", kSampleCompanyToday().toString(Qt::ISODate)},
                            {"poll_seconds", 15}};
              }
              exchange->respondJson(200, QJsonDocument(answer).toJson(QJsonDocument::Compact));

@@ -85,8 +85,7 @@ bool kMailReaderAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpEx
              {"url", QStringLiteral("https://webmail.brisel.test/s/m") +
                          QString::number(body.value("uid").toInteger()) + QLatin1Char('-') +
                          QString::number(n)},
-             {"expiresAt",
-              QDateTime::currentDateTimeUtc().addSecs(hours * 3600).toString(Qt::ISODate)},
+             {"expiresAt", kSampleUtcNow().addSecs(hours * 3600).toString(Qt::ISODate)},
              {"hasPassword", !body.value("password").toString().trimmed().isEmpty()}});
         return true;
     }

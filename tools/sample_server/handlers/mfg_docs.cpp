@@ -15,6 +15,7 @@
 #include "handlers/auth.h"
 #include "handlers/mfg_docs_detail.h"
 #include "handlers/mfg_docs_templates.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -333,7 +334,7 @@ QByteArray documentPdf(const QString &title)
 
 QJsonObject generatePage(const KLocalHttpRequest &request)
 {
-    const QString thisMonth = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+    const QString thisMonth = kSampleCompanyToday().toString(QStringLiteral("yyyy-MM"));
     QString period = request.queryValue(QStringLiteral("gen_period")).trimmed();
     if (period.isEmpty())
         period = thisMonth;

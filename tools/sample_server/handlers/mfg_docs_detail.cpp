@@ -10,6 +10,7 @@
 // 21 being created with a "review" step that answers note 43. Changes are kept while the server
 // runs.
 #include "handlers/mfg_docs_detail.h"
+#include "sample_server.h"
 
 #include "sample_lang.h"
 
@@ -470,7 +471,7 @@ bool answerDetailPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
                 key(dn, "returned", id),
                 QVariantMap{{"reason", body.value(QStringLiteral("reason")).toString()},
                             {"by", "Ana Lima"},
-                            {"at", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm")}});
+                            {"at", kSampleJapanNow().toString("yyyy-MM-dd HH:mm")}});
         QVariantMap edits = body.toVariantMap();
         for (const char *drop : {"doc", "id", "action", "to", "reason"})
             edits.remove(QLatin1String(drop));

@@ -10,6 +10,7 @@
 #include "handlers/mfg_docs_templates.h"
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_company.h"
 
 #include <QDate>
 #include <QFile>
@@ -65,7 +66,7 @@ QJsonObject activeTemplate(KSampleServer &server, bool dn)
     if (active.isEmpty())
         active = {{"id", id},
                   {"name", server.state().value(stateKey(dn, "uploaded")).toString()},
-                  {"created", QDate::currentDate().toString(Qt::ISODate)},
+                  {"created", kSampleCompanyToday().toString(Qt::ISODate)},
                   {"layout", "A4 縦"}};
     active.insert(QStringLiteral("has_file"), true);
     active.insert(QStringLiteral("scan"),

@@ -1,6 +1,8 @@
 // The demo company's monthly management report, its texts in pt, ja or en by ui_lang, for a
-// quarter: March 2025 (open, the month the server picks), February 2025 (confirmed) and
-// January 2025 (open, no labour cost export).
+// quarter written as March 2025 (open, the month the server picks), February 2025 (confirmed)
+// and January 2025 (open, no labour cost export). The quarter moves with the company's date
+// (sample_dates.h): the written March is answered as the company's current month, the others
+// as the two before it, with their dates; a month a request names is read back the same way.
 //   GET  monthly_report_page.php[?month=YYYY-MM]   the month's report: labels, months, PDF
 //        languages, stamp, five key-figure cards (changes up, down, flat and missing, the sales
 //        card split while an override is in force), the sales and outgoings override, the
@@ -35,6 +37,8 @@
 //        month answers 422 "Mês fechado"
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -278,15 +282,76 @@ const KSamplePhrase kPhrases[] = {
     {"{1} · {2}", "{1} · {2}", "{1} · {2}"},
 };
 
-/// Answers `json` with its texts in the asked language.
-void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QByteArray &json)
+const QString kCurrent = QStringLiteral("2025-03");
+
+/// A written month ("2025-03") or date ("2025-03-18 17:42") as the company's calendar shows
+/// it; another text stays.
+QString shownDate(const QString &written)
 {
-    const QJsonObject asked = kSampleInLanguage(QJsonDocument::fromJson(json).object(),
-                                                kSampleLangOf(exchange->request()), kPhrases);
-    kSampleJson(exchange, status, QJsonDocument(asked).toJson(QJsonDocument::Compact));
+    static const QRegularExpression month(QStringLiteral("^2025-0[1-3](-\\d{2})?"));
+    const QRegularExpressionMatch match = month.match(written);
+    if (!match.hasMatch())
+        return written;
+    QString shown = kSampleDateNear(match.captured(0), kCurrent);
+    // A day of the month under way that has not come yet is today (what was done this month
+    // was done by now).
+    const QDate today = kSampleCompanyToday();
+    if (shown.size() == 10 && QDate::fromString(shown, Qt::ISODate) > today)
+        shown = today.toString(Qt::ISODate);
+    return shown + written.mid(match.capturedLength(0));
 }
 
-const QString kCurrent = QStringLiteral("2025-03");
+/// "Janeiro de 2027", "2027年1月", "January 2027".
+QString monthLabel(const QString &shown, KSampleLang lang)
+{
+    const QDate first = QDate::fromString(shown + QStringLiteral("-01"), Qt::ISODate);
+    if (!first.isValid())
+        return shown;
+    if (lang == KSampleLang::Ja)
+        return QStringLiteral("%1年%2月").arg(first.year()).arg(first.month());
+    if (lang == KSampleLang::En)
+        return QLocale(QLocale::English).toString(first, QStringLiteral("MMMM yyyy"));
+    QString name =
+        QLocale(QLocale::Portuguese, QLocale::Brazil).toString(first, QStringLiteral("MMMM"));
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name + QStringLiteral(" de ") + QString::number(first.year());
+}
+
+/// `value` with every written month and date told as the company's calendar shows it, and the
+/// month choices named in `lang`.
+QJsonValue moved(const QJsonValue &value, KSampleLang lang)
+{
+    if (value.isString())
+        return shownDate(value.toString());
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(moved(item, lang));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        it.value() = moved(it.value(), lang);
+    // A month choice: its label follows its value.
+    if (object.size() == 2 && object.value("value").isString() && object.contains("label") &&
+        object.value("value").toString().size() == 7 &&
+        object.value("value").toString() != value.toObject().value("value").toString())
+        object.insert("label", monthLabel(object.value("value").toString(), lang));
+    return object;
+}
+
+/// Answers `json` with its texts in the asked language and its months the company's.
+void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QByteArray &json)
+{
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    const QJsonObject asked =
+        moved(kSampleInLanguage(QJsonDocument::fromJson(json).object(), lang, kPhrases), lang)
+            .toObject();
+    kSampleJson(exchange, status, QJsonDocument(asked).toJson(QJsonDocument::Compact));
+}
 const QString kStateKey = QStringLiteral("monthly_report.");
 
 struct Month {
@@ -306,13 +371,20 @@ const Month kMonths[] = {
     {"2025-01", "Janeiro de 2025", false, 10'910'000, 9'120'000, 12'340'000, 9'880'000, 17'110'000},
 };
 
-const Month *findMonth(const QString &value)
+/// The written month of a month the page showed ("2027-01" for the written "2025-03").
+const Month *findMonth(const QString &shown)
 {
+    const QString value = kSampleMonthWritten(shown, kCurrent);
     for (const Month &m : kMonths) {
         if (value == QLatin1String(m.value))
             return &m;
     }
     return nullptr;
+}
+
+const Month &currentMonth()
+{
+    return kMonths[0];
 }
 
 QString yen(qint64 amount)
@@ -1053,6 +1125,7 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         reply(exchange, 404, R"({"message":"Mês não encontrado"})");
         return;
     }
+    month = QLatin1String(m->value);
     const bool openAction =
         action == u"save_notes" || action == u"save_opening" || action == u"upload_expense_doc";
     if (m->confirmed && !openAction) {
@@ -1061,7 +1134,7 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
             QJsonDocument(QJsonObject{{"message", "Mês fechado"}}).toJson(QJsonDocument::Compact));
         return;
     }
-    QJsonObject changes{{"updated_at", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm")},
+    QJsonObject changes{{"updated_at", kSampleJapanNow().toString("yyyy-MM-dd HH:mm")},
                         {"updated_by", "Ana Lima"}};
     if (action == u"save_override") {
         const QString sales = body.value("override_sales").toString();
@@ -1082,7 +1155,7 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
                                    {"sales", plain(sales)},
                                    {"out", plain(out)},
                                    {"source", body.value("override_source").toString().trimmed()},
-                                   {"at", any ? QDate::currentDate().toString(Qt::ISODate) : ""},
+                                   {"at", any ? kSampleCompanyToday().toString(Qt::ISODate) : ""},
                                    {"by", any ? "Ana Lima" : ""}});
     } else if (action == u"save_notes") {
         changes.insert("notes", body.value("notes").toString());
@@ -1100,7 +1173,7 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         docs.append(QJsonObject{
             {"category_code", kSampleFormField(request, QStringLiteral("category_code"))},
             {"name", file->fileName},
-            {"date", QDate::currentDate().toString(Qt::ISODate)}});
+            {"date", kSampleCompanyToday().toString(Qt::ISODate)}});
         changes.insert("expense_docs", docs);
     } else if (action == u"save_opening" || action == u"save_personnel_amount" ||
                action == u"save_personnel_breakdown" || action == u"save_labor_alloc") {
@@ -1137,7 +1210,7 @@ const KSampleRoute reportRoute(
                 reportPdf(*m, op == u"labor_pdf", request.queryValue(QStringLiteral("pdf_lang"))));
             return;
         }
-        const QJsonObject page = reportPage(server, m ? *m : *findMonth(kCurrent));
+        const QJsonObject page = reportPage(server, m ? *m : currentMonth());
         reply(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
     });
 
@@ -1252,7 +1325,7 @@ QJsonObject listPage(KSampleServer &server, const KLocalHttpRequest &request)
 {
     const Month *m = findMonth(request.queryValue(QStringLiteral("month")));
     if (!m)
-        m = findMonth(kCurrent);
+        m = &currentMonth();
     const bool in = request.queryValue(QStringLiteral("side")) == u"in";
     const QString dept = request.queryValue(QStringLiteral("dept"));
     const QString cat = in ? QString() : request.queryValue(QStringLiteral("cat"));
@@ -1508,12 +1581,12 @@ void answerForecast(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     QJsonObject all = forecasts(server, month);
     QJsonObject entry = all.value(key).toObject();
     QJsonArray history = entry.value("history").toArray();
-    history.prepend(QJsonObject{
-        {"created_at", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
-        {"actor_name", "Marina Okada"},
-        {"amount", amount},
-        {"amount_label", amount.isDouble() ? yen(qint64(amount.toDouble())) : ""},
-        {"note", body.value("note").toString()}});
+    history.prepend(
+        QJsonObject{{"created_at", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                    {"actor_name", "Marina Okada"},
+                    {"amount", amount},
+                    {"amount_label", amount.isDouble() ? yen(qint64(amount.toDouble())) : ""},
+                    {"note", body.value("note").toString()}});
     entry["amount"] = amount;
     entry["history"] = history;
     all[key] = entry;

@@ -10,6 +10,7 @@
 //        the e-mail "bloqueado@exemplo.test" answers 422 {"message":""}
 // Texts in pt, ja or en by ui_lang; all need the bearer.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -128,7 +129,7 @@ QJsonObject meetingPage(Lang lang)
         {"logo", kLogo},
         {"accent", "#0F9D76"},
         {"max_width", 980},
-        {"server_date", QDate::currentDate().toString(Qt::ISODate)},
+        {"server_date", kSampleCompanyToday().toString(Qt::ISODate)},
         {"copy", copyOf(lang)},
         {"sections",
          QJsonArray{
@@ -188,7 +189,7 @@ QJsonObject preRegistrationPage(Lang lang)
               "Register your company and project; the team prepares the visit and the quote.")},
         {"logo", kLogo},
         {"accent", "1F6FEB"},
-        {"server_date", QDate::currentDate().toString(Qt::ISODate)},
+        {"server_date", kSampleCompanyToday().toString(Qt::ISODate)},
         {"copy", copyOf(lang)},
         {"sections",
          QJsonArray{

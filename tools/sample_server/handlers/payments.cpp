@@ -12,6 +12,7 @@
 // The user (Ana Lima) holds the director's stamp. Decisions are kept per workspace host as long
 // as the server runs; the hub's and the approvals inbox's counts follow them.
 #include "handlers/payments.h"
+#include "sample_company.h"
 
 #include "handlers/auth.h"
 #include "sample_dates.h"
@@ -384,7 +385,7 @@ void serveMonth(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     const QString lang = langOf(request);
     QString month = request.queryValue(QStringLiteral("month"));
     if (month.isEmpty())
-        month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+        month = kSampleCompanyToday().toString(QStringLiteral("yyyy-MM"));
     QJsonArray inbox;
     QJsonArray items;
     qint64 total = 0;

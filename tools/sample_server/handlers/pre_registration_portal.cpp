@@ -548,8 +548,7 @@ const KSampleRoute kAction(
                 meetings.append(QJsonObject{
                     {"id", 10 + meetings.size()},
                     {"title", body.value("local_meeting_title").toString()},
-                    {"created_at",
-                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                    {"created_at", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
                     {"created_by_name", "Ana Costa"},
                     {"notes", body.value("local_meeting_notes").toString()},
                     {"recording",
@@ -609,8 +608,7 @@ const KSampleRoute kAction(
                 runs.prepend(QJsonObject{
                     {"id", 80 + runs.size()},
                     {"focus", focus},
-                    {"created_at",
-                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                    {"created_at", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
                     {"actor_name", "Ana Costa"},
                     {"summary", pick(lang, "Sugestões geradas para a Padaria Trigo Bom.",
                                      "トリゴボン向けに生成した提案。",
@@ -677,13 +675,13 @@ const KSampleRoute kAction(
                                             "このデモでは使えない操作です。",
                                             "This action is not available in the demo.")}});
         QJsonArray thanks = server.state().value(kThanksKey).toJsonArray();
-        thanks.prepend(QJsonObject{
-            {"action", "thank_you_sent"},
-            {"at", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
-            {"actor_name", "Ana Costa"},
-            {"details", QJsonObject{{"id", 400 + thanks.size()},
-                                    {"channels", "e-mail, SMS"},
-                                    {"sms_status", QJsonValue::Null}}}});
+        thanks.prepend(
+            QJsonObject{{"action", "thank_you_sent"},
+                        {"at", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                        {"actor_name", "Ana Costa"},
+                        {"details", QJsonObject{{"id", 400 + thanks.size()},
+                                                {"channels", "e-mail, SMS"},
+                                                {"sms_status", QJsonValue::Null}}}});
         server.state().insert(kThanksKey, thanks);
         answer(exchange, 200,
                {{"message", pick(lang, "Agradecimento enviado para Beatriz Souza por e-mail e SMS.",

@@ -91,7 +91,7 @@ const KSampleRoute
              top.insert(QStringLiteral("copy"),
                         all.value(QStringLiteral("copy_by_lang")).toObject().value(lang));
              QJsonObject payload = all.value(QStringLiteral("payload")).toObject();
-             const QDateTime now = QDateTime::currentDateTimeUtc();
+             const QDateTime now = kSampleUtcNow();
              // The shift days and the to-do list carry texts of the asked language.
              const QJsonObject own =
                  all.value(QStringLiteral("payload_by_lang")).toObject().value(lang).toObject();

@@ -16,6 +16,7 @@
 //                                     acme a request without a scan token from a badge
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -177,7 +178,7 @@ QJsonArray choices(KSampleLang lang, std::initializer_list<KSampleText> rows)
 
 QString day(int fromToday)
 {
-    return QDate::currentDate().addDays(fromToday).toString(QStringLiteral("yyyy-MM-dd"));
+    return kSampleCompanyToday().addDays(fromToday).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QJsonObject due(const QString &text, const char *tone)

@@ -496,7 +496,7 @@ const KSampleRoute editRoute(
         QJsonObject edit = edits.value(QString::number(part)).toObject();
         QJsonArray history = edit.value("history").toArray();
         history.prepend(QJsonObject{
-            {"at", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+            {"at", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
             {"by", "Demo"},
             {"qty_from",
              edit.isEmpty() ? QString() : numberText(edit.value("quantity").toDouble())},

@@ -475,10 +475,10 @@ void answerPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
         }
         const QString key = scopeKey(ticket, ref) + QStringLiteral("/files");
         QVariantList added = server.state().value(key).toList();
-        added.append(QVariantMap{
-            {"name", file->fileName},
-            {"bytes", file->value},
-            {"at", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))}});
+        added.append(
+            QVariantMap{{"name", file->fileName},
+                        {"bytes", file->value},
+                        {"at", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"))}});
         server.state().insert(key, added);
         kSampleJson(exchange, 200, R"({"ok":true,"message":"Nohinsho anexado ao recebimento"})");
         return;

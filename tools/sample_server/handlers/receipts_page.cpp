@@ -29,6 +29,7 @@
 //        bloqueado"}; a quantity that is no number above 0 is refused (422); otherwise
 //        {"ok":true,"message":"Recebido","label_url":"…?part_ids=<ids>"}.
 #include "handlers/receipts_page.h"
+#include "sample_company.h"
 
 #include "handlers/auth.h"
 #include "multipart.h"
@@ -622,7 +623,7 @@ QJsonArray itemsOf(const SampleItem (&items)[N], Lang lang, const QDate &today,
 
 QJsonObject pageOf(KSampleServer &server, Lang lang)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const QStringList received = receivedParts(server);
     QJsonArray orders;
     const auto addOrder = [&](QJsonObject order, QJsonArray items, QJsonArray receivable) {

@@ -11,6 +11,7 @@
 //        document_type, file "attachment"}: adds the document to the entry (in memory); a file
 //        without a name is 422.
 #include "receivables.h"
+#include "sample_company.h"
 
 #include "multipart.h"
 #include "sample_lang.h"
@@ -404,7 +405,7 @@ QJsonObject pageOf(KSampleServer &server, const QJsonObject &row, KSampleLang la
                     QJsonObject{{"label", pick("Editar", "編集", "Edit")},
                                 {"icon", "fas fa-pen"},
                                 {"destination", row.value("edit")}}}},
-        {"today", QDate::currentDate().toString(Qt::ISODate)},
+        {"today", kSampleCompanyToday().toString(Qt::ISODate)},
     };
 }
 
@@ -480,7 +481,7 @@ void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &excha
         {"id", 100 + uploads.size()},
         {"name", file->fileName},
         {"type", typeLabel(field("document_type"), kSampleLangOf(exchange->request()))},
-        {"date", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
+        {"date", kSampleCompanyToday().toString(QStringLiteral("dd/MM/yyyy"))},
         {"mime", mime},
         {"size", sizeText(file->value.size())},
         {"preview", mime != u"application/octet-stream"}};

@@ -19,6 +19,7 @@
 //        "mime"} (a file named "refuse…" answers {"ok":false,"error"}); JSON {action
 //        "delete_draft", draft_token, attachment_id}: recorded in the server's state.
 #include "receivables.h"
+#include "sample_company.h"
 
 #include "multipart.h"
 #include "sample_server.h"
@@ -397,7 +398,7 @@ QJsonObject pageOf(KSampleServer &server, const QString &kind, int id, KSampleLa
                        {"ticket_id", "0"},
                        {"supplier_id", "0"},
                        {"client_id", "0"},
-                       {"issue_date", QDate::currentDate().toString(Qt::ISODate)}};
+                       {"issue_date", kSampleCompanyToday().toString(Qt::ISODate)}};
     if (!create) {
         const QJsonValue rawBalance = row.value("balance");
         const double balance =

@@ -20,6 +20,7 @@
 #include "receivables.h"
 
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -179,7 +180,7 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
     const auto pick = [lang](const char *pt, const char *ja, const char *en) {
         return kSamplePick(lang, pt, ja, en);
     };
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const Party &party =
         payable ? kSuppliers[id % std::size(kSuppliers)] : kClients[id % std::size(kClients)];
     const QString category = pick(party.category.pt, party.category.ja, party.category.en);
@@ -302,7 +303,9 @@ QJsonObject rowOf(int id, bool payable, const QString &source, double total, dou
 
 QJsonArray initialRows()
 {
-    const QDate today = QDate::currentDate();
+    // The entries lie about today, so that the ledger has something overdue, something due
+    // soon and something settled whatever the company's date.
+    const QDate today = kSampleCompanyToday();
     QJsonArray rows;
     for (int id = 1; id <= 60; ++id) {
         const bool payable = id % 4 == 0;
@@ -357,39 +360,42 @@ QJsonObject inLanguage(const QJsonObject &row, KSampleLang lang)
     return rebuilt(row, balanceOf(row), lang);
 }
 
-QJsonArray kpis(const QJsonArray &rows, KSampleLang lang)
+// The key figures: the receivables' own, then what is overdue and due soon to pay, the figures
+// the finance overview gives of the same ledger.
+QJsonArray kpis(KSampleServer &server, KSampleLang lang)
 {
     const auto pick = [lang](const char *pt, const char *ja, const char *en) {
         return kSamplePick(lang, pt, ja, en);
     };
-    const QDate today = QDate::currentDate();
-    double overdue = 0, soon = 0, open = 0, received = 0;
-    for (const QJsonValue &v : rows) {
-        const QJsonObject row = v.toObject();
-        if (row.value("kind").toString() != u"receivable")
-            continue;
-        const double balance = balanceOf(row);
-        const QString group = row.value("status_group").toString();
-        received += row.value("total_value").toDouble() - balance;
-        open += balance;
-        if (group == u"overdue")
-            overdue += balance;
-        const QDate due = QDate::fromString(row.value("due_iso").toString(), Qt::ISODate);
-        if (group != u"overdue" && balance > 0 && today.daysTo(due) <= 7)
-            soon += balance;
-    }
+    const KSampleLedgerTotals in = kSampleLedgerTotals(server, KSampleLedgerKind::Receivable);
+    const KSampleLedgerTotals out = kSampleLedgerTotals(server, KSampleLedgerKind::Payable);
     return QJsonArray{
-        QJsonObject{{"label", pick("Vencido", "期限超過", "Overdue")},
-                    {"value", yen(overdue)},
+        QJsonObject{{"key", "receivable_overdue"},
+                    {"label", pick("A receber vencido", "売掛金の期限超過", "Receivables overdue")},
+                    {"value", yen(in.overdue)},
                     {"tone", "danger"}},
-        QJsonObject{{"label", pick("Recebido", "入金済み", "Received")},
-                    {"value", yen(received)},
+        QJsonObject{{"key", "receivable_received"},
+                    {"label", pick("Recebido", "入金済み", "Received")},
+                    {"value", yen(in.received)},
                     {"tone", "success"}},
-        QJsonObject{{"label", pick("Vence em 7 dias", "7 日以内に期日", "Due within 7 days")},
-                    {"value", yen(soon)},
+        QJsonObject{{"key", "receivable_within_7"},
+                    {"label", pick("A receber em 7 dias", "7 日以内に入金予定",
+                                   "Receivables due within 7 days")},
+                    {"value", yen(in.within7)},
                     {"tone", "warning"}},
-        QJsonObject{
-            {"label", pick("Em aberto", "未決済", "Open")}, {"value", yen(open)}, {"tone", "open"}},
+        QJsonObject{{"key", "receivable_open"},
+                    {"label", pick("A receber em aberto", "未入金の売掛金", "Receivables open")},
+                    {"value", yen(in.open)},
+                    {"tone", "open"}},
+        QJsonObject{{"key", "payable_overdue"},
+                    {"label", pick("A pagar vencido", "買掛金の期限超過", "Payables overdue")},
+                    {"value", yen(out.overdue)},
+                    {"tone", "danger"}},
+        QJsonObject{{"key", "payable_within_7"},
+                    {"label",
+                     pick("A pagar em 7 dias", "7 日以内に支払予定", "Payables due within 7 days")},
+                    {"value", yen(out.within7)},
+                    {"tone", "warning"}},
     };
 }
 
@@ -418,7 +424,7 @@ void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
         {"subtitle", pick("Faturas emitidas, contas a pagar e lançamentos importados da empresa",
                           "発行した請求書、支払予定、取り込んだ明細",
                           "Invoices issued, bills to pay and the company's imported entries")},
-        {"kpis", kpis(rows, lang)},
+        {"kpis", kpis(server, lang)},
         {"filters",
          QJsonObject{
              {"status", options(lang, {{"all", "Todas", "すべて", "All"},
@@ -457,7 +463,7 @@ void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
                          {"op", "pdf"},
                          {"download", false}},
          }},
-        {"today", QDate::currentDate().toString(Qt::ISODate)},
+        {"today", kSampleCompanyToday(server).toString(Qt::ISODate)},
     };
     kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
 }

@@ -18,6 +18,8 @@ namespace receivables_sample {
 [[nodiscard]] QJsonObject inLanguage(const QJsonObject &row, KSampleLang lang);
 /// The ledger's texts (its action dialogs open from an entry's page too).
 [[nodiscard]] QJsonObject labels(KSampleLang lang = KSampleLang::Pt);
+/// The entry's open balance (the older lists write it as a numeric text).
+[[nodiscard]] double balanceOf(const QJsonObject &row);
 /// "¥1,234" for an amount.
 [[nodiscard]] QString yen(double value);
 

@@ -9,6 +9,7 @@
 // center's reports, the request roadmap has tags for 5, 7 and 9. Wording (labels, titles, filter
 // choices) in pt, jp or en by ui_lang.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -241,7 +242,7 @@ QJsonObject centerRow(int index, int id, const QDate &today, bool translated, in
 
 QJsonArray centerReports(KSampleServer &server, int lang)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const bool translated =
         server.state().value(QStringLiteral("events.data_translation")).toInt() > 0;
     QJsonArray all;
@@ -405,7 +406,7 @@ const KSampleRoute kCenterPage(
                                        {"icon", entry.icon},
                                        {"hint", QString::fromUtf8(entry.hint[lang])}});
         }
-        const QDate today = QDate::currentDate();
+        const QDate today = kSampleCompanyToday();
         const char *const periodLabels[3][3] = {{"Hoje", "今日", "Today"},
                                                 {"Últimos 7 dias", "過去7日", "Last 7 days"},
                                                 {"Este mês", "今月", "This month"}};

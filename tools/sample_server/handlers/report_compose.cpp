@@ -15,6 +15,7 @@
 // status "open", files) are a list of JSON objects that the report list and detail can show.
 #include "handlers/auth.h"
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -215,7 +216,7 @@ QJsonObject composeForm(int lang)
             {"labels", labels},
             {"departments", departments},
             {"default_department_id", kComposeDefaultDepartment},
-            {"today", QDate::currentDate().toString(Qt::ISODate)}};
+            {"today", kSampleCompanyToday().toString(Qt::ISODate)}};
 }
 
 bool composeMentions(const QString &text, std::initializer_list<const char *> words)
@@ -257,7 +258,7 @@ QString composeReply(const QString &message, int files, int lang)
     }
     if (composeMentions(message,
                         {"ponto", "punch", "clock in", "clock out", "forgot", "esqueci", "打刻"})) {
-        const QString day = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        const QString day = kSampleCompanyToday().addDays(-1).toString(Qt::ISODate);
         return pick("Isso se resolve com uma **correção de ponto** para %1.",
                     "%1 の**打刻修正**で対応できます。", "That is a **time correction** for %1.")
                    .arg(day) +
@@ -265,7 +266,7 @@ QString composeReply(const QString &message, int files, int lang)
     }
     if (composeMentions(message,
                         {"folga", "absence", "day off", "sick", "doente", "休み", "休暇"})) {
-        const QString day = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+        const QString day = kSampleCompanyToday().addDays(1).toString(Qt::ISODate);
         return pick("Para isso, peça uma ausência.", "休暇申請をしてください。",
                     "For that, request an absence.") +
                composeBlock(
@@ -364,7 +365,7 @@ const KSampleRoute kComposeSubmit(
             {"title", subject.isEmpty() ? description.left(80) : subject},
             {"description", description},
             {"department_id", type == u"incident" ? field("incident_department_id").toInt() : 0},
-            {"created_at", QDateTime::currentDateTime().toString(Qt::ISODate)},
+            {"created_at", kSampleJapanNow().toString(Qt::ISODate)},
             {"status", "open"},
             {"page_related", field("current_page_related") == u"1"},
             {"files", files}};

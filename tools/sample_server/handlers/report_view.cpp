@@ -123,7 +123,7 @@ QString viewLang(const KLocalHttpRequest &request)
 
 QString viewNow()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 // Report 7 as the actions left it (the data file's page on first use).

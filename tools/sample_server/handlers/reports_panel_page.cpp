@@ -1,12 +1,15 @@
 // The reports panel: the company's key figures for one month against the month before.
 //   GET reports_panel_page.php[?year=<yyyy>][&month=<mm>]   the period asked for (a year of
-//       `years` and a month "01"–"12"; without them, or with others, the machine's current
+//       `years` and a month "01"–"12"; without them, or with others, the company's current
 //       month), `years` (two numbers and one numeric text), the twelve months, seven cards of
 //       every tone (rising, falling, flat and one without a change) leading to the delivery
 //       history, the sample's demo page, the payments (a route the panel opens on the web) and
 //       nowhere, and the operations of the year's twelve months against the year before
-// Labels follow ui_lang (pt, jp, en); the figures follow the period.
+// Labels follow ui_lang (pt, jp, en); the figures follow the period: the revenue and the
+// operations are the company's booked sales and orders of the month (sample_company.h), so the
+// panel's month is the sales dashboard's and the monthly finance's.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 
 #include <QDate>
@@ -49,15 +52,10 @@ QString periodName(KSampleLang lang, int year, int month)
                                    : name + u' ' + QString::number(year);
 }
 
-/// The operations of a month: a steady base with the seasons of a metal works (a slow January,
-/// a busy spring and autumn); none after the machine's current month.
-int operations(int year, int month)
+/// The operations of a month: the orders the company booked in it (none in a month to come).
+int operations(const KSampleServer &server, int year, int month)
 {
-    const QDate today = QDate::currentDate();
-    if (year > today.year() || (year == today.year() && month > today.month()))
-        return 0;
-    static const int season[] = {62, 78, 95, 104, 112, 98, 90, 84, 108, 121, 117, 88};
-    return season[month - 1] + (year % 7) * 3 + (month * year) % 11;
+    return kSampleMonthSales(server, QDate(year, month, 1)).orders;
 }
 
 QString yen(qint64 amount)
@@ -84,7 +82,7 @@ const KSampleRoute kReportsPanel(
             return;
         const KLocalHttpRequest &request = exchange->request();
         const KSampleLang lang = kSampleLangOf(request);
-        const QDate today = QDate::currentDate();
+        const QDate today = kSampleCompanyToday(server);
         const int newest = today.year();
         int year = request.queryValue(QStringLiteral("year")).toInt();
         if (year < newest - 2 || year > newest)
@@ -102,10 +100,10 @@ const KSampleRoute kReportsPanel(
             months.append(QJsonObject{{"key", QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))},
                                       {"label", pick(lang, kMonths[m - 1])}});
 
-        const int ops = operations(year, month);
-        const int opsBefore = operations(previous.year(), previous.month());
-        const qint64 revenue = qint64(ops) * 41'500 + 380'000;
-        const qint64 revenueBefore = qint64(opsBefore) * 41'500 + 380'000;
+        const int ops = operations(server, year, month);
+        const int opsBefore = operations(server, previous.year(), previous.month());
+        const qint64 revenue = kSampleMonthSales(server, first).yen;
+        const qint64 revenueBefore = kSampleMonthSales(server, previous).yen;
         const int deliveries = ops * 3 / 4;
         const int deliveriesBefore = opsBefore * 3 / 4;
         // Late deliveries fall month after month since the new route planning.
@@ -194,8 +192,8 @@ const KSampleRoute kReportsPanel(
         QJsonArray series;
         for (int m = 1; m <= 12; ++m)
             series.append(QJsonObject{{"label", pick(lang, kShortMonths[m - 1])},
-                                      {"value", operations(year, m)},
-                                      {"previous", operations(year - 1, m)}});
+                                      {"value", operations(server, year, m)},
+                                      {"previous", operations(server, year - 1, m)}});
 
         const QJsonObject answer{
             {"title", pick(lang, {"Painel de relatórios", "レポートパネル", "Reports panel"})},

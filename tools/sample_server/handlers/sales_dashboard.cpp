@@ -3,7 +3,9 @@
 //       month when the period is empty or unreadable) for one responsible person ("0": all):
 //       labels and texts in pt, ja or en by ui_lang, the page's navigation, the three responsible
 //       persons, six key figures with the goal, the funnel, the phases, the ranking, seven of nine
-//       alerts and three stalled opportunities. Nothing is posted.
+//       alerts and three stalled opportunities. The revenue and orders are the company's booked
+//       sales of the month (sample_company.h); the funnel's closed and the ranking count those
+//       orders. Nothing is posted.
 #include "handlers/auth.h"
 #include "sample_company.h"
 #include "sample_lang.h"
@@ -15,6 +17,9 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 namespace samplesalesdashboard {
 
@@ -80,14 +85,14 @@ const KSampleRoute salesDashboardRoute(
         const bool one = !user.isEmpty() && user != u"0";
         // One responsible person sees about a third of the team's figures.
         const double share = one ? 0.35 : 1.0;
-        const int seed = month.month() + month.year() % 7;
-        // The current month's sales so far are the company's (sample_company.h).
-        const QDate today = kSampleCompanyToday(server);
-        const bool current = month == QDate(today.year(), today.month(), 1);
-        const KSampleSales soFar = kSampleMonthSalesSoFar(server);
-        const double revenue = (current ? double(soFar.yen) : 4'200'000 + seed * 180'000) * share;
-        const int orders =
-            current ? int(std::lround(soFar.orders * share)) : int(38 * share) + seed;
+        // The month's sales are the company's (sample_company.h), so far in the month under way.
+        const KSampleSales booked = kSampleMonthSales(server, month);
+        const double revenue = double(booked.yen) * share;
+        const int orders = int(std::lround(booked.orders * share));
+        // The team's orders of the month, by who closed them: the ranking adds up to them.
+        const int firstOrders = int(std::lround(booked.orders * 0.42));
+        const int secondOrders = int(std::lround(booked.orders * 0.34));
+        const int thirdOrders = booked.orders - firstOrders - secondOrders;
         const double goal = 5'000'000 * share;
         const double achievement = qRound(revenue / goal * 1000) / 10.0;
         auto yen = [](double v) {
@@ -195,18 +200,21 @@ const KSampleRoute salesDashboardRoute(
             {"has_goal", true},
             {"goal", yen(goal)},
             {"funnel",
-             QJsonArray{QJsonObject{{"label", pick("Leads", "リード", "Leads")},
-                                    {"value", int(120 * share)},
-                                    {"rate", ""}},
-                        QJsonObject{{"label", pick("Qualificados", "見込み確度あり", "Qualified")},
-                                    {"value", int(64 * share)},
-                                    {"rate", "53%"}},
-                        QJsonObject{{"label", pick("Propostas", "提案", "Proposals")},
-                                    {"value", int(31 * share)},
-                                    {"rate", "48%"}},
-                        QJsonObject{{"label", pick("Fechados", "成約", "Closed")},
-                                    {"value", int(14 * share)},
-                                    {"rate", "45%"}}}},
+             QJsonArray{
+                 QJsonObject{{"label", pick("Leads", "リード", "Leads")},
+                             {"value", int(120 * share)},
+                             {"rate", ""}},
+                 QJsonObject{{"label", pick("Qualificados", "見込み確度あり", "Qualified")},
+                             {"value", int(64 * share)},
+                             {"rate", "53%"}},
+                 QJsonObject{{"label", pick("Propostas", "提案", "Proposals")},
+                             {"value", int(31 * share)},
+                             {"rate", "48%"}},
+                 // Closed: the month's orders.
+                 QJsonObject{{"label", pick("Fechados", "成約", "Closed")},
+                             {"value", orders},
+                             {"rate", QStringLiteral("%1%").arg(std::lround(
+                                          orders * 100.0 / std::max(1, int(31 * share))))}}}},
             {"phases", QJsonArray{QJsonObject{{"label", pick("Prospecção", "開拓", "Prospecting")},
                                               {"value", int(18 * share) + 1},
                                               {"color", "#16A34A"}},
@@ -216,10 +224,15 @@ const KSampleRoute salesDashboardRoute(
                                   QJsonObject{{"label", pick("Negociação", "交渉", "Negotiation")},
                                               {"value", int(6 * share) + 1},
                                               {"color", "blue"}}}},
-            {"ranking",
-             QJsonArray{QJsonObject{{"rank", 1}, {"name", "Ana Lima"}, {"value", "16"}},
-                        QJsonObject{{"rank", 2}, {"name", "Bruno Sato"}, {"value", "13"}},
-                        QJsonObject{{"rank", 3}, {"name", "Carla Mori"}, {"value", "9"}}}},
+            {"ranking", QJsonArray{QJsonObject{{"rank", 1},
+                                               {"name", "Ana Lima"},
+                                               {"value", QString::number(firstOrders)}},
+                                   QJsonObject{{"rank", 2},
+                                               {"name", "Bruno Sato"},
+                                               {"value", QString::number(secondOrders)}},
+                                   QJsonObject{{"rank", 3},
+                                               {"name", "Carla Mori"},
+                                               {"value", QString::number(thirdOrders)}}}},
             {"alerts", alerts},
             {"all_alerts", link("notifications", 0)},
             {"stalled",

@@ -10,6 +10,8 @@
 //   GET …?detail=N&file=F&screen_lang=L               {"file":meta of F (files.json)}
 //   GET …?detail=N&file=F&page=P | raw=1 | model=1    page P's PNG, the DXF text, the GLB
 #include "handlers/auth.h"
+#include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -18,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -190,6 +193,35 @@ QString currentSig()
     return QStringLiteral("sd-%1").arg(QDateTime::currentSecsSinceEpoch() / 300);
 }
 
+/// `value` with every deadline ({"tone", "text", "date"}) dated by its text: "hoje" today,
+/// "3 d" three days on, "3 d atraso" three days ago; a deadline without a count keeps its date.
+QJsonValue deadlinesFrom(const QJsonValue &value, QDate today)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(deadlinesFrom(item, today));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject out = value.toObject();
+    for (auto it = out.begin(); it != out.end(); ++it)
+        it.value() = deadlinesFrom(it.value(), today);
+    if (!out.contains(QLatin1String("tone")) || !out.value(QLatin1String("date")).isString())
+        return out;
+    static const QRegularExpression days(QStringLiteral("^(\\d+) d( atraso)?$"));
+    const QString text = out.value(QLatin1String("text")).toString();
+    const QRegularExpressionMatch match = days.match(text);
+    if (text == u"hoje")
+        out.insert(QLatin1String("date"), today.toString(Qt::ISODate));
+    else if (match.hasMatch())
+        out.insert(QLatin1String("date"),
+                   today.addDays(match.captured(1).toInt() * (match.captured(2).isEmpty() ? 1 : -1))
+                       .toString(Qt::ISODate));
+    return out;
+}
+
 const KSampleRoute salesDesignPage(
     "GET", "/api/mobile/brisel/v1/sales_design_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -261,8 +293,14 @@ const KSampleRoute salesDesignPage(
         if (!texts.contains(lang))
             lang = QStringLiteral("jp");
         page.insert(QLatin1String("copy"), texts.value(lang));
-        QJsonObject payload = kSampleInLanguage(page.value(QLatin1String("payload")).toObject(),
-                                                screenLang(request), kBoardPhrases);
+        // The board is written around 11 March 2025: its dates move to the company's today,
+        // and a deadline's date is the day its text counts to.
+        const QDate today = kSampleCompanyToday(server);
+        const qint64 shift = QDate(2025, 3, 11).daysTo(today);
+        QJsonObject payload = kSampleInLanguage(
+            deadlinesFrom(kSampleShiftIsoDates(page.value(QLatin1String("payload")), shift), today)
+                .toObject(),
+            screenLang(request), kBoardPhrases);
         payload.insert(QLatin1String("sig"), currentSig());
         payload.insert(QLatin1String("now_ms"), kSampleNowMs());
         // The time of the data as the board's clock beside it shows it: Japan's.

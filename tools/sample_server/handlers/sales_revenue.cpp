@@ -2,9 +2,11 @@
 //   GET  sales_revenue_page.php?year=<y>&month=<m>   the month's page: labels in pt, ja or en
 //        by ui_lang (workers, stores and notes as the office wrote them, in Japanese), the
 //        key figures, actual and forecast totals, the sales settings (one inactive, one for
-//        "card:12"), the month's fixed costs, twenty rows per worker and service (one losing
-//        money), the settings' history, the service, mode and staff choices and the invoices
-//        link; an unreadable or missing period is the current month
+//        "card:12"), the month's fixed costs, a row per working day (a worker and service each,
+//        one losing money) holding the company's sales of that day (sample_company.h: the days
+//        up to today are actual and add up to the month's booked sales, the later ones are
+//        forecast), the key figures of what is actual, the settings' history, the service, mode and
+//        staff choices and the invoices link; an unreadable or missing period is the current month
 //   GET  sales_revenue_page.php?op=pdf&year=<y>&month=<m>   a two-page PDF of the month
 //   POST sales_revenue_page.php {"action":"save_sales_setting"|"save_fixed_cost"|
 //        "deactivate_sales_setting"|"deactivate_fixed_cost",…,"year":…,"month":…}
@@ -12,6 +14,7 @@
 //        {"message"} ("Salvo", "保存しました", "Saved"); a setting whose period overlaps an active
 //        one of the same service and target answers 422
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -347,19 +350,25 @@ QJsonObject totalsJson(const Totals &t)
 QJsonObject page(KSampleServer &server, int year, int month, KSampleLang lang)
 {
     const QDate first(year, month, 1);
-    const QDate today = QDate::currentDate();
-    const bool current = today.year() == year && today.month() == month;
+    const QDate today = kSampleCompanyToday(server);
     QJsonArray rows;
     Totals actual;
     Totals forecast;
-    const int days = first.daysInMonth();
-    for (int i = 0; i < int(std::size(kRows)); ++i) {
-        const MonthRow &r = kRows[i];
-        const QDate day = first.addDays((i * days) / int(std::size(kRows)));
-        const bool isForecast = current && day > today;
-        const double sales = r.qty * r.price;
-        const double profit = sales - r.pay;
+    int workday = 0;
+    for (QDate day = first; day.month() == month; day = day.addDays(1)) {
+        const qint64 booked = kSampleDaySales(day).yen;
+        if (booked <= 0)
+            continue;
+        // The day's worker and service take turns; each pays the share its row of the table
+        // pays (one of them more than the day brings in).
+        const MonthRow &r = kRows[workday++ % int(std::size(kRows))];
+        const bool isForecast = day > today;
+        const double sales = double(booked);
+        const double pay = std::round(sales * r.pay / (r.qty * r.price));
+        const double profit = sales - pay;
         const bool hours = QString::fromUtf8(r.service) == u"ポスティング";
+        const double qty =
+            hours ? std::round(sales / r.price * 2) / 2 : std::round(sales / r.price);
         QJsonObject row{
             {"work_date", day.toString(Qt::ISODate)},
             {"worker_name", r.worker},
@@ -368,12 +377,12 @@ QJsonObject page(KSampleServer &server, int year, int month, KSampleLang lang)
             {"is_individual", r.individual},
             {"is_forecast", isForecast},
             {"store_name", r.store},
-            {"qty_label",
-             hours ? QString::number(r.qty) + QStringLiteral("h")
-                   : QString::number(r.qty) + kSamplePick(lang, " casos", "件", " cases")},
+            {"qty_label", hours
+                              ? QString::number(qty) + QStringLiteral("h")
+                              : QString::number(qty) + kSamplePick(lang, " casos", "件", " cases")},
             {"price_label", yenText(r.price)},
             {"sales_amount_label", yenText(sales)},
-            {"payment_amount_label", yenText(r.pay)},
+            {"payment_amount_label", yenText(pay)},
             {"gross_profit_label", yenText(profit)},
             {"gross_profit", profit},
         };
@@ -381,7 +390,7 @@ QJsonObject page(KSampleServer &server, int year, int month, KSampleLang lang)
         Totals &bucket = isForecast ? forecast : actual;
         bucket.rows += 1;
         bucket.sales += sales;
-        bucket.payment += r.pay;
+        bucket.payment += pay;
     }
     // The forecast box holds the whole month: what is done and what is planned.
     Totals whole = actual;
@@ -393,7 +402,9 @@ QJsonObject page(KSampleServer &server, int year, int month, KSampleLang lang)
     for (const QJsonValue &item : fixed)
         if (item.toObject().value("status").toString() == u"active")
             fixedTotal += item.toObject().value("amount").toDouble();
-    const double profit = whole.sales - whole.payment - fixedTotal;
+    // The key figures are what is actual, the month's booked sales; the forecast box holds the
+    // whole month.
+    const double profit = actual.sales - actual.payment - fixedTotal;
     const auto kpi = [lang](const char *pt, const char *ja, const char *en, const QString &value,
                             const char *tone) {
         return QJsonObject{{"label", kSamplePick(lang, pt, ja, en)},
@@ -401,11 +412,11 @@ QJsonObject page(KSampleServer &server, int year, int month, KSampleLang lang)
                            {"tone", QString::fromLatin1(tone)}};
     };
     const QString margin = QStringLiteral("%1%").arg(
-        whole.sales > 0 ? (whole.sales - whole.payment) * 100 / whole.sales : 0, 0, 'f', 1);
+        actual.sales > 0 ? (actual.sales - actual.payment) * 100 / actual.sales : 0, 0, 'f', 1);
     QJsonArray kpis{
-        kpi("Vendas", "売上", "Sales", yenText(whole.sales), "blue"),
-        kpi("Pagamentos", "支払", "Payments", yenText(whole.payment), "orange"),
-        kpi("Lucro bruto", "粗利", "Gross profit", yenText(whole.sales - whole.payment), "green"),
+        kpi("Vendas", "売上", "Sales", yenText(actual.sales), "blue"),
+        kpi("Pagamentos", "支払", "Payments", yenText(actual.payment), "orange"),
+        kpi("Lucro bruto", "粗利", "Gross profit", yenText(actual.sales - actual.payment), "green"),
         kpi("Custos fixos", "固定費", "Fixed costs", yenText(fixedTotal), "red"),
         kpi("Lucro operacional", "営業利益", "Operating profit", yenText(profit),
             profit < 0 ? "orange" : "green"),
@@ -413,7 +424,7 @@ QJsonObject page(KSampleServer &server, int year, int month, KSampleLang lang)
         kpi("Pessoas trabalhando", "稼働スタッフ", "Staff working",
             kSamplePick(lang, "5 pessoas", "5名", "5 people"), "teal"),
         kpi("Casos", "件数", "Cases",
-            QString::number(whole.rows) + kSamplePick(lang, " casos", "件", " cases"), ""),
+            QString::number(actual.rows) + kSamplePick(lang, " casos", "件", " cases"), ""),
         kpi("Linhas previstas", "見込み行", "Forecast rows",
             QString::number(forecast.rows) + kSamplePick(lang, " linhas", "行", " rows"), "blue"),
     };
@@ -430,7 +441,7 @@ QJsonObject page(KSampleServer &server, int year, int month, KSampleLang lang)
         {"years", years},
         {"kpis", kpis},
         {"actual", totalsJson(actual)},
-        {"forecast", totalsJson(current ? whole : Totals{})},
+        {"forecast", totalsJson(forecast.rows > 0 ? whole : Totals{})},
         {"can_edit", true},
         {"defaults", QJsonObject{{"service_type", "カード"},
                                  {"calc_mode", "per_case"},
@@ -566,8 +577,7 @@ void saveSetting(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     }
     history.prepend(QJsonObject{
         {"id", nextId(server)},
-        {"changed_at",
-         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {"changed_at", kSampleJapanNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {"service_type", setting.value("service_type")},
         {"worker_id", setting.value("worker_id")},
         {"worker_code", code},
@@ -591,7 +601,7 @@ const KSampleRoute salesRevenueRoute(
             return;
         const KLocalHttpRequest &request = exchange->request();
         const KSampleLang lang = kSampleLangOf(request);
-        const QDate today = QDate::currentDate();
+        const QDate today = kSampleCompanyToday(server);
         if (request.method == "GET") {
             int year = request.queryValue(QStringLiteral("year")).toInt();
             int month = request.queryValue(QStringLiteral("month")).toInt();

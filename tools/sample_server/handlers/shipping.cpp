@@ -15,6 +15,7 @@
 //       delivered now, its photo kept and answered at /media/uploads/deliveries/<id>.jpg.
 //   Changes live as long as the server.
 #include "multipart.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -241,7 +242,7 @@ QString stateOf(KSampleServer &server, const Delivery &d)
 /// "Dec 30, 14:00".
 QString dayText(KSampleLang lang, int days, const QString &time)
 {
-    const QDate day = QDate::currentDate().addDays(days);
+    const QDate day = kSampleCompanyToday().addDays(days);
     if (lang == KSampleLang::En) {
         const QString date = QLocale(QLocale::English).toString(day, QStringLiteral("MMM d"));
         return time.isEmpty() ? date : date + QStringLiteral(", ") + time;

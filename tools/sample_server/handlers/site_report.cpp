@@ -1,5 +1,5 @@
 // The daily report of the chat assistant (Quenra) on the company's web site.
-//   GET site_report_page.php[?date=<yyyy-mm-dd>]   one day, counted back from the machine's
+//   GET site_report_page.php[?date=<yyyy-mm-dd>]   one day, counted back from the company's
 //       today (a day after it, and any other text, answers today): the key figures, the
 //       conversations by language and department, the insight and the conversations (leads,
 //       hand-offs, both, the assistant alone; every locale, assigned and not, with and without
@@ -8,6 +8,7 @@
 //       quiet too.
 // Labels follow ui_lang (pt, jp, en).
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 
 #include <QDate>
@@ -171,7 +172,7 @@ const KSampleRoute kSiteReport(
             return;
         const KLocalHttpRequest &request = exchange->request();
         const KSampleLang lang = kSampleLangOf(request);
-        const QDate today = QDate::currentDate();
+        const QDate today = kSampleCompanyToday();
         QDate day = QDate::fromString(request.queryValue(QStringLiteral("date")),
                                       QStringLiteral("yyyy-MM-dd"));
         if (!day.isValid() || day > today)

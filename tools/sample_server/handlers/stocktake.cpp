@@ -7,6 +7,7 @@
 //       small PDF of the valuation and of the overview
 // Texts are Portuguese, as the demo company's server writes them.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -218,7 +219,7 @@ QJsonObject stocktakeLabels()
 std::optional<std::pair<QDate, QDate>> stocktakeRange(const QString &period, const QString &start,
                                                       const QString &end)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     const auto fiscal = [](int year) {
         return std::pair{QDate(year, 4, 1), QDate(year + 1, 3, 31)};
     };

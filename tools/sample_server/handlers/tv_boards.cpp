@@ -14,7 +14,9 @@
 //       current five-minute mark, the first movement's `event_id` changes at each mark, and the
 //       purchases' `eta_in_days` and orders' `due_in_days` become Japan dates. The workload
 //       boards' `today`, periods and day figures are placed around the current Japan date. The
-//       flow boards (data/tv_boards/flow_*.json) take the Japan time as `updated`. Texts the
+//       flow boards (data/tv_boards/flow_*.json) take the Japan time as `updated` and name the
+//       Japan month as their period. The capacity board's date is today (Japan) and the days
+//       it writes move as far from the day it was written. Texts the
 //       data writes once, in Portuguese (the boards' records), are answered in L too. An
 //       unknown key is 404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
@@ -39,6 +41,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -330,8 +334,7 @@ void placeTimes(QJsonObject &board)
     }
     payload.insert("departments", departments);
     if (payload.contains("updated"))
-        payload.insert("updated", QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString(
-                                      "yyyy/MM/dd HH:mm"));
+        payload.insert("updated", kSampleJapanNow().toString("yyyy/MM/dd HH:mm"));
     board.insert("payload", payload);
 }
 
@@ -346,7 +349,7 @@ void placeOperations(QJsonObject &board, const QString &lang)
 {
     if (board.value("kind").toString() != u"operations")
         return;
-    const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+    const QDateTime japan = kSampleJapanNow();
     QJsonObject data = board.value("data").toObject();
     // The calendar's events lie around today: the data's first one (its "today") is today.
     QJsonArray domains = data.value("domains").toArray();
@@ -503,7 +506,7 @@ void placeStock(QJsonObject &board)
 {
     if (board.value("kind").toString() != u"stock")
         return;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = kSampleUtcNow();
     const qint64 mark = now.toSecsSinceEpoch() / 300 * 300;
     QJsonObject data = board.value("data").toObject();
     data.insert("at", now.toString(Qt::ISODate));
@@ -540,8 +543,74 @@ void placeFlow(QJsonObject &board)
 {
     if (!board.contains(QStringLiteral("meta_by_lang")))
         return;
-    board.insert("updated",
-                 QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString("yyyy/MM/dd HH:mm"));
+    const QDateTime japan = kSampleJapanNow();
+    board.insert("updated", japan.toString("yyyy/MM/dd HH:mm"));
+    // The board's figures are this month's: its period names the company's month.
+    if (board.contains(QStringLiteral("period_by_lang"))) {
+        QJsonObject period;
+        for (const char *lang : {"pt", "jp", "en"})
+            period.insert(QLatin1String(lang),
+                          kSampleMonthTitle(japan.date(), QString::fromLatin1(lang)));
+        board.insert(QStringLiteral("period_by_lang"), period);
+    }
+}
+
+/// The capacity board is written around Friday 7 March 2025: its date is the company's today
+/// and the days it writes (the orders' due and forecast days, "dd/MM", and the scenarios' finish
+/// dates: "dd/MM", "M/d" in Japanese, "MM/dd" in English) move as far.
+void placeCapacity(QJsonObject &board)
+{
+    if (board.value("kind").toString() != u"capacity")
+        return;
+    const QDate written(2025, 3, 7);
+    const QDate today = kSampleJapanNow().date();
+    const qint64 shift = written.daysTo(today);
+    const auto moved = [&written, shift](const QString &text, const char *form) {
+        QDate day = QDate::fromString(text, QLatin1String(form));
+        if (!day.isValid())
+            return text;
+        day = QDate(written.year(), day.month(), day.day()).addDays(shift);
+        return day.toString(QLatin1String(form));
+    };
+    const std::function<QJsonValue(const QJsonValue &, bool)> walk = [&](const QJsonValue &value,
+                                                                         bool top) -> QJsonValue {
+        if (value.isArray()) {
+            QJsonArray out;
+            for (const QJsonValue &item : value.toArray())
+                out.append(walk(item, false));
+            return out;
+        }
+        if (!value.isObject())
+            return value;
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            if (it.key() == u"due" && it.value().isString()) {
+                it.value() = moved(it.value().toString(), "dd/MM");
+            } else if (it.key() == u"forecast_by_lang") {
+                // "Forecast 12/03": the day at its end.
+                QJsonObject texts = it.value().toObject();
+                for (auto text = texts.begin(); text != texts.end(); ++text) {
+                    const QString written = text.value().toString();
+                    text.value() =
+                        written.left(written.size() - 5) + moved(written.right(5), "dd/MM");
+                }
+                it.value() = texts;
+            } else if (it.key() == u"date_by_lang" && top) {
+                it.value() = QJsonObject{{"pt", kSampleLongDate(today, KSampleLang::Pt)},
+                                         {"jp", kSampleLongDate(today, KSampleLang::Ja)},
+                                         {"en", kSampleLongDate(today, KSampleLang::En)}};
+            } else if (it.key() == u"date_by_lang") {
+                const QJsonObject days = it.value().toObject();
+                it.value() = QJsonObject{{"pt", moved(days.value("pt").toString(), "dd/MM")},
+                                         {"jp", moved(days.value("jp").toString(), "M/d")},
+                                         {"en", moved(days.value("en").toString(), "MM/dd")}};
+            } else {
+                it.value() = walk(it.value(), false);
+            }
+        }
+        return out;
+    };
+    board = walk(board, true).toObject();
 }
 
 constexpr char kPeriodsMark[] = "@periods@";
@@ -555,7 +624,7 @@ void placeWorkload(QJsonObject &board, QByteArray &periods)
 {
     if (board.value("kind").toString() != u"workload")
         return;
-    const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+    const QDateTime japan = kSampleJapanNow();
     const QDate today = japan.date();
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     const auto iso = [](const QDate &date) { return date.toString(Qt::ISODate); };
@@ -688,11 +757,12 @@ const KSampleRoute tvBoardPage(
         placeGroups(board);
         placeStock(board);
         placeFlow(board);
+        placeCapacity(board);
         QByteArray periods;
         placeWorkload(board, periods);
         board =
             kSampleInLanguage(placeLangs(board, lang).toObject(), boardLang(lang), kBoardPhrases);
-        placeGroupDays(board, QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date());
+        placeGroupDays(board, kSampleJapanNow().date());
         QByteArray text = QJsonDocument(board).toJson(QJsonDocument::Compact);
         if (!periods.isEmpty())
             text.replace(QByteArray("\"") + kPeriodsMark + "\"", periods);

@@ -17,6 +17,7 @@
 //       other code reads en), `t` in L, `date` and `updated` in Japan time; any other panel
 //       answers the time_tasking figures without `t` (its labels show their keys).
 #include "handlers/auth.h"
+#include "sample_dates.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -72,7 +73,7 @@ QJsonObject factoryBoard(const KSampleServer &server, const QString &lang)
     QJsonObject page = inLang(data.value(QStringLiteral("page")), lang).toObject();
     page.insert(QStringLiteral("copy"),
                 data.value(QStringLiteral("copy")).toObject().value(lang).toObject());
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = kSampleUtcNow();
     const QDateTime japan = now.addSecs(9 * 3600);
     QJsonArray cards;
     QJsonObject kpi{{"all", 0}, {"in_progress", 0}, {"paused", 0}, {"overdue", 0}, {"missing", 0}};
@@ -125,7 +126,13 @@ QJsonObject flowPage(const KSampleServer &server, const QString &panel, const QS
         inLang(panels.value(known ? panel : QStringLiteral("time_tasking")), lang).toObject();
     if (known)
         page.insert(QStringLiteral("t"), inLang(data.value(QStringLiteral("t")), lang));
-    const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+    const QDateTime japan = kSampleJapanNow();
+    // The panel's figures are this month's: its period names the company's month.
+    QJsonObject figures = page.value(QStringLiteral("data")).toObject();
+    if (figures.contains(QStringLiteral("period"))) {
+        figures.insert(QStringLiteral("period"), kSampleMonthTitle(japan.date(), lang));
+        page.insert(QStringLiteral("data"), figures);
+    }
     page.insert(QStringLiteral("date"), japan.toString(QStringLiteral("yyyy/MM/dd")));
     page.insert(QStringLiteral("updated"), japan.toString(QStringLiteral("HH:mm")));
     return page;
@@ -154,7 +161,7 @@ QJsonObject workload(const KSampleServer &server, const QString &mode, const QSt
     QJsonObject page = data.value(QStringLiteral("page")).toObject();
     page.insert(QStringLiteral("copy"),
                 data.value(QStringLiteral("copy")).toObject().value(lang).toObject());
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = kSampleUtcNow();
     const QDate today = now.addSecs(9 * 3600).date();
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     const QDate monthStart(today.year(), today.month(), 1);

@@ -6,6 +6,7 @@
 //       absences (the first of those within the cap has none at all)
 // Texts in pt, ja or en by ui_lang; all need the bearer. The figures shift a little by month.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -154,7 +155,7 @@ QJsonObject personOf(const Person &p, Lang lang, const QDate &month, int shift)
 QJsonObject pageOf(const KLocalHttpRequest &request)
 {
     const Lang lang = kSampleLangOf(request);
-    const QDate today = QDate::currentDate();
+    const QDate today = kSampleCompanyToday();
     static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}$"));
     const QString asked = request.queryValue(QStringLiteral("month"));
     QDate month = shape.match(asked).hasMatch()
