@@ -27,9 +27,9 @@ DailyReportPage DailyReportPage::fromJson(const kjson::Object &answer)
         person.dept = kjson::str(p, "dept");
         person.company = kjson::str(p, "company");
         person.service = kjson::str(p, "service");
-        person.idlePct = v18i(kjson::at(p, "ocioso_pct"));
-        person.overdueTotal = v18i(kjson::at(p, "overdue_total"));
-        person.doneTotal = v18i(kjson::at(p, "done_total"));
+        person.idlePct = kjson::integerOrHex(kjson::at(p, "ocioso_pct"));
+        person.overdueTotal = kjson::integerOrHex(kjson::at(p, "overdue_total"));
+        person.doneTotal = kjson::integerOrHex(kjson::at(p, "done_total"));
         page.people.append(person);
     }
     page.title = kjson::str(answer, "title");
@@ -40,14 +40,14 @@ DailyReportPage DailyReportPage::fromJson(const kjson::Object &answer)
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     if (const kjson::Object *kpis = kjson::obj(kjson::at(answer, "kpis"))) {
         for (const auto &entry : *kpis)
-            page.kpis.insert(keyOf(entry), v18i(&entry.value()));
+            page.kpis.insert(keyOf(entry), kjson::integerOrHex(&entry.value()));
     }
     if (const kjson::Object *areas = kjson::obj(kjson::at(answer, "areas"))) {
         for (const auto &entry : *areas) {
             DailyReportArea area;
             if (const kjson::Object *values = kjson::obj(&entry.value())) {
                 for (const auto &value : *values) {
-                    area.counts.insert(keyOf(value), v18i(&value.value()));
+                    area.counts.insert(keyOf(value), kjson::integerOrHex(&value.value()));
                     area.amounts.insert(keyOf(value), kjson::finiteNum(&value.value()).value_or(0));
                 }
             }

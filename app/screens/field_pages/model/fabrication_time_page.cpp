@@ -16,8 +16,9 @@ QList<FtOption> optionsOf(const kjson::Object &filters, std::string_view key, bo
 {
     QList<FtOption> out;
     for (const kjson::Object &option : kjson::objects(kjson::at(filters, key))) {
-        const QString value = integers ? QString::number(v18i(kjson::at(option, "value")))
-                                       : kjson::str(option, "value");
+        const QString value = integers
+                                  ? QString::number(kjson::integerOrHex(kjson::at(option, "value")))
+                                  : kjson::str(option, "value");
         out.append({value, kjson::str(option, "label")});
     }
     return out;
@@ -42,9 +43,9 @@ FtKpis kpisOf(const kjson::Object &kpis)
     out.mostDelayedStep = kjson::str(kpis, "most_delayed_step");
     out.onTimePct = kjson::real(kpis, "on_time_pct");
     out.deviationPct = kjson::real(kpis, "deviation_pct");
-    out.delayedCount = v18i(kjson::at(kpis, "delayed_count"));
-    out.onTimeCount = v18i(kjson::at(kpis, "on_time_count"));
-    out.totalDemands = v18i(kjson::at(kpis, "total_demands"));
+    out.delayedCount = kjson::integerOrHex(kjson::at(kpis, "delayed_count"));
+    out.onTimeCount = kjson::integerOrHex(kjson::at(kpis, "on_time_count"));
+    out.totalDemands = kjson::integerOrHex(kjson::at(kpis, "total_demands"));
     return out;
 }
 
@@ -90,11 +91,11 @@ FtRow FtRow::fromJson(const kjson::Object &row)
     out.totalDelayMinutes = kjson::real(row, "total_delay_minutes");
     out.deviationPct = kjson::real(row, "deviation_pct");
     out.onTimePct = kjson::real(row, "on_time_pct");
-    out.demandCount = v18i(kjson::at(row, "demand_count"));
-    out.completedCount = v18i(kjson::at(row, "completed_count"));
-    out.inProgressCount = v18i(kjson::at(row, "in_progress_count"));
-    out.delayedCount = v18i(kjson::at(row, "delayed_count"));
-    out.onTimeCount = v18i(kjson::at(row, "on_time_count"));
+    out.demandCount = kjson::integerOrHex(kjson::at(row, "demand_count"));
+    out.completedCount = kjson::integerOrHex(kjson::at(row, "completed_count"));
+    out.inProgressCount = kjson::integerOrHex(kjson::at(row, "in_progress_count"));
+    out.delayedCount = kjson::integerOrHex(kjson::at(row, "delayed_count"));
+    out.onTimeCount = kjson::integerOrHex(kjson::at(row, "on_time_count"));
     return out;
 }
 

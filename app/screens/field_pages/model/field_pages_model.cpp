@@ -74,14 +74,14 @@ DownloadsPage DownloadsPage::fromJson(const kjson::Object &answer)
 {
     DownloadsPage page;
     page.title = kjson::str(answer, "title");
-    page.downloadLabel = kjson::str(v18m(kjson::at(answer, "labels")), "download");
+    page.downloadLabel = kjson::str(kjson::object(kjson::at(answer, "labels")), "download");
     for (const kjson::Object &row : kjson::shapeList(answer, "apps")) {
         DownloadApp app;
         app.name = kjson::str(row, "name");
         app.icon = kjson::str(row, "icon");
         app.mono = kjson::str(row, "mono");
         app.note = kjson::str(row, "note");
-        app.latest = buildOf(v18m(kjson::at(row, "latest")));
+        app.latest = buildOf(kjson::object(kjson::at(row, "latest")));
         for (const kjson::Object &older : kjson::shapeList(row, "older"))
             app.older.append(buildOf(older));
         page.apps.append(std::move(app));
@@ -135,7 +135,8 @@ QString Preview3dListPage::label(std::string_view key, const QString &fallback) 
 qint64 Preview3dListPage::count(const QString &filter) const
 {
     const QByteArray key = filter == u"all" ? QByteArray("total") : filter.toUtf8();
-    return v18i(kjson::at(stats, std::string_view(key.constData(), size_t(key.size()))));
+    return kjson::integerOrHex(
+        kjson::at(stats, std::string_view(key.constData(), size_t(key.size()))));
 }
 
 QList<PreviewItem> Preview3dListPage::filtered(const QString &filter, const QString &query) const
@@ -153,8 +154,8 @@ Preview3dListPage Preview3dListPage::fromJson(const kjson::Object &answer)
     Preview3dListPage page;
     page.title = kjson::str(answer, "title");
     page.subtitle = kjson::str(answer, "subtitle");
-    page.labels = v18m(kjson::at(answer, "labels"));
-    page.stats = v18m(kjson::at(answer, "stats"));
+    page.labels = kjson::object(kjson::at(answer, "labels"));
+    page.stats = kjson::object(kjson::at(answer, "stats"));
     for (const kjson::Object &row : kjson::shapeList(answer, "items")) {
         PreviewItem item;
         item.name = kjson::str(row, "name");
@@ -207,13 +208,13 @@ QString ShippingRow::parties() const
 ShippingRow ShippingRow::fromJson(const kjson::Object &row)
 {
     ShippingRow out;
-    out.id = v18i(kjson::at(row, "id"));
+    out.id = kjson::integerOrHex(kjson::at(row, "id"));
     out.code = kjson::str(row, "code");
     out.title = kjson::str(row, "title");
-    const kjson::Object status = v18m(kjson::at(row, "status"));
+    const kjson::Object status = kjson::object(kjson::at(row, "status"));
     out.statusLabel = kjson::str(status, "label");
     out.statusTone = kjson::str(status, "tone");
-    const kjson::Object priority = v18m(kjson::at(row, "priority"));
+    const kjson::Object priority = kjson::object(kjson::at(row, "priority"));
     out.priorityLabel = kjson::str(priority, "label");
     out.priorityTone = kjson::str(priority, "tone");
     out.client = kjson::str(row, "client");
@@ -224,14 +225,15 @@ ShippingRow ShippingRow::fromJson(const kjson::Object &row)
 
 QString ShippingPage::label(std::string_view key) const
 {
-    return v18s(kjson::at(v18m(kjson::at(payload, "labels")), key));
+    return kjson::str(kjson::at(kjson::object(kjson::at(payload, "labels")), key));
 }
 
 ShippingCounts ShippingCounts::fromJson(const kjson::Object &answer)
 {
-    const kjson::Object counts = v18m(kjson::at(answer, "counts"));
-    return {v18i(kjson::at(counts, "pending")), v18i(kjson::at(counts, "accepted")),
-            v18i(kjson::at(counts, "overdue"))};
+    const kjson::Object counts = kjson::object(kjson::at(answer, "counts"));
+    return {kjson::integerOrHex(kjson::at(counts, "pending")),
+            kjson::integerOrHex(kjson::at(counts, "accepted")),
+            kjson::integerOrHex(kjson::at(counts, "overdue"))};
 }
 
 ShippingPage ShippingPage::fromJson(const kjson::Object &answer)
@@ -240,7 +242,7 @@ ShippingPage ShippingPage::fromJson(const kjson::Object &answer)
     page.payload = answer;
     page.counts = ShippingCounts::fromJson(answer);
     page.title = kjson::str(answer, "title");
-    const kjson::Object selected = v18m(kjson::at(answer, "selected"));
+    const kjson::Object selected = kjson::object(kjson::at(answer, "selected"));
     page.selectedCode = kjson::str(selected, "code");
     for (const kjson::Object &row : kjson::shapeList(answer, "queue"))
         page.queue.append(ShippingRow::fromJson(row));

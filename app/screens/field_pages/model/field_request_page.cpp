@@ -8,8 +8,8 @@ namespace area::field_pages {
 
 FieldRequestLink FieldRequestLink::fromJson(const kjson::Object &item)
 {
-    return {kjson::str(item, "kind"), v18i(kjson::at(item, "id")), kjson::str(item, "label"),
-            kjson::str(item, "chip")};
+    return {kjson::str(item, "kind"), kjson::integerOrHex(kjson::at(item, "id")),
+            kjson::str(item, "label"), kjson::str(item, "chip")};
 }
 
 QList<FieldRequestLink> FieldRequestLink::listOf(const kjson::Object &answer)
@@ -38,14 +38,14 @@ QStringList FieldRequestPage::blocks(const QString &kind) const
 FieldRequestCodeAnswer FieldRequestCodeAnswer::fromJson(const kjson::Object &answer)
 {
     FieldRequestCodeAnswer out;
-    out.person = v18s(kjson::at(answer, "mode")) == u"person";
-    out.notFound = v18s(kjson::at(v18m(kjson::at(answer, "labels")), "not_found"));
+    out.person = kjson::str(kjson::at(answer, "mode")) == u"person";
+    out.notFound = kjson::str(kjson::at(kjson::object(kjson::at(answer, "labels")), "not_found"));
     return out;
 }
 
 FieldRequestSent FieldRequestSent::fromJson(const kjson::Object &answer)
 {
-    return {v18s(kjson::at(answer, "message"))};
+    return {kjson::str(kjson::at(answer, "message"))};
 }
 
 FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
@@ -72,7 +72,7 @@ FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
     person.in = kjson::str(p, "in");
     person.out = kjson::str(p, "out");
     person.overtimeLabel = kjson::str(p, "overtime_label");
-    person.overtimeMinutes = v18i(kjson::at(p, "overtime_minutes"));
+    person.overtimeMinutes = kjson::integerOrHex(kjson::at(p, "overtime_minutes"));
     person.needsOut = kjson::isTrue(p, "needs_out");
     person.hasAbsence = kjson::isTrue(p, "has_absence");
     person.hasZangyo = kjson::isTrue(p, "has_zangyo");

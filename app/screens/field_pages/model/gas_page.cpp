@@ -15,7 +15,7 @@ GasStatus statusOf(const kjson::Object &status)
 GasCylinder cylinderOf(const kjson::Object &c)
 {
     GasCylinder cylinder;
-    cylinder.id = v18i(kjson::at(c, "id"));
+    cylinder.id = kjson::integerOrHex(kjson::at(c, "id"));
     cylinder.code = kjson::str(c, "code");
     cylinder.photo = kjson::str(c, "photo");
     cylinder.photoFull = kjson::str(c, "photo_full");
@@ -92,19 +92,20 @@ GasPage GasPage::fromJson(const kjson::Object &answer)
         page.statuses.append(statusOf(s));
     const kjson::Object stats = kjson::object(answer, "stats");
     for (const QString &key : statKeys())
-        page.stats.insert(key, v18i(kjson::at(stats, key.toStdString())));
-    page.stats.insert(QStringLiteral("usages_30d"), v18i(kjson::at(stats, "usages_30d")));
+        page.stats.insert(key, kjson::integerOrHex(kjson::at(stats, key.toStdString())));
+    page.stats.insert(QStringLiteral("usages_30d"),
+                      kjson::integerOrHex(kjson::at(stats, "usages_30d")));
 
     page.cylinder = cylinderOf(kjson::object(answer, "cylinder"));
     for (const kjson::Object &p : kjson::shapeList(answer, "places"))
         page.places.append({kjson::str(p, "key"), kjson::str(p, "label"), kjson::str(p, "tier")});
     for (const kjson::Object &s : kjson::shapeList(answer, "staff"))
-        page.staff.append({v18i(kjson::at(s, "id")), kjson::str(s, "name")});
+        page.staff.append({kjson::integerOrHex(kjson::at(s, "id")), kjson::str(s, "name")});
     for (const kjson::Object &h : kjson::shapeList(answer, "history"))
         page.history.append({kjson::str(h, "place"), kjson::str(h, "used_at"),
                              kjson::str(h, "ended_at"), kjson::str(h, "taken_by"),
                              kjson::str(h, "notes")});
-    page.myStaffId = v18i(kjson::at(answer, "my_staff_id"));
+    page.myStaffId = kjson::integerOrHex(kjson::at(answer, "my_staff_id"));
     page.today = kjson::str(answer, "today");
     page.yesterday = kjson::str(answer, "yesterday");
     const kjson::Object labels = kjson::object(answer, "labels");

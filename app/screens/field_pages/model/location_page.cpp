@@ -13,8 +13,8 @@ LocationPlanZone LocationPlanZone::fromJson(const kjson::Object &zone)
     out.w = kjson::number(kjson::at(zone, "w"));
     out.h = kjson::number(kjson::at(zone, "h"));
     out.current = kjson::isTrue(kjson::at(zone, "current"));
-    out.fill = v18color(v18s(kjson::at(zone, "color")), KTone::kSlate200);
-    out.label = v18s(kjson::at(zone, "label"));
+    out.fill = v18color(kjson::str(kjson::at(zone, "color")), KTone::kSlate200);
+    out.label = kjson::str(kjson::at(zone, "label"));
     return out;
 }
 
@@ -23,8 +23,8 @@ namespace {
 LocationZone zoneOf(const kjson::Object &z)
 {
     LocationZone zone;
-    zone.id = v18i(kjson::at(z, "id"));
-    zone.floorId = v18i(kjson::at(z, "floor_id"));
+    zone.id = kjson::integerOrHex(kjson::at(z, "id"));
+    zone.floorId = kjson::integerOrHex(kjson::at(z, "floor_id"));
     zone.code = kjson::str(z, "code");
     zone.label = kjson::str(z, "label");
     zone.floorName = kjson::str(z, "floor_name");
@@ -39,7 +39,7 @@ QList<LocationFile> filesOf(const kjson::Value *list)
 {
     QList<LocationFile> out;
     for (const kjson::Object &f : kjson::shapeList(list, "list"))
-        out.append({v18i(kjson::at(f, "id")), kjson::str(f, "name")});
+        out.append({kjson::integerOrHex(kjson::at(f, "id")), kjson::str(f, "name")});
     return out;
 }
 
@@ -65,7 +65,7 @@ LocationPage LocationPage::fromJson(const kjson::Object &answer)
     page.mode = kjson::str(answer, "mode");
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     for (const kjson::Object &f : kjson::shapeList(answer, "floors"))
-        page.floors.append({v18i(kjson::at(f, "id")), kjson::str(f, "name")});
+        page.floors.append({kjson::integerOrHex(kjson::at(f, "id")), kjson::str(f, "name")});
     for (const kjson::Object &z : kjson::shapeList(answer, "zones"))
         page.zones.append(zoneOf(z));
     page.zone = zoneOf(kjson::object(answer, "zone"));
@@ -81,15 +81,15 @@ LocationPage LocationPage::fromJson(const kjson::Object &answer)
     if (assets) {
         page.assets.emplace();
         for (const kjson::Object &a : assetList)
-            page.assets->append(
-                {v18i(kjson::at(a, "id")), kjson::str(a, "name"), kjson::str(a, "code")});
+            page.assets->append({kjson::integerOrHex(kjson::at(a, "id")), kjson::str(a, "name"),
+                                 kjson::str(a, "code")});
     }
     const kjson::Object drawing = kjson::object(answer, "drawing");
     for (const kjson::Object &shape : kjson::shapeList(drawing, "shapes"))
         page.planShapes.append(LocationPlanZone::fromJson(shape));
-    page.planWidth = v18i(kjson::at(drawing, "width"));
-    page.planHeight = v18i(kjson::at(drawing, "height"));
-    page.planBackground = v18i(kjson::at(drawing, "background_file_id"));
+    page.planWidth = kjson::integerOrHex(kjson::at(drawing, "width"));
+    page.planHeight = kjson::integerOrHex(kjson::at(drawing, "height"));
+    page.planBackground = kjson::integerOrHex(kjson::at(drawing, "background_file_id"));
     const kjson::Object place = kjson::object(answer, "place");
     page.place = {kjson::str(place, "name"), kjson::str(place, "description"),
                   kjson::isFalse(kjson::at(place, "active"))};

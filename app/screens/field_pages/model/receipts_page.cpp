@@ -28,9 +28,9 @@ ReceiptOrderHead ReceiptOrderHead::fromJson(const kjson::Object &order)
     head.firstEta = kjson::str(order, "first_eta");
     head.labelUrl = kjson::str(order, "label_url");
     head.detailUrl = kjson::str(order, "detail_url");
-    head.lateItems = v18i(kjson::at(order, "late_items"));
-    head.worstDays = v18i(kjson::at(order, "worst_days"));
-    head.labelCount = v18i(kjson::at(order, "label_count"));
+    head.lateItems = kjson::integerOrHex(kjson::at(order, "late_items"));
+    head.worstDays = kjson::integerOrHex(kjson::at(order, "worst_days"));
+    head.labelCount = kjson::integerOrHex(kjson::at(order, "label_count"));
     if (const kjson::Array *receivable = kjson::arr(kjson::at(order, "receivable")))
         head.receivable = qsizetype(receivable->size());
     head.refs = kjson::textList(kjson::at(order, "refs"));
@@ -46,7 +46,7 @@ QString ReceiptLine::pendingText() const
 ReceiptLine ReceiptLine::fromJson(const kjson::Object &row)
 {
     ReceiptLine line;
-    line.id = v18i(kjson::at(row, "id"));
+    line.id = kjson::integerOrHex(kjson::at(row, "id"));
     line.name = kjson::str(row, "name");
     line.search = kjson::str(row, "search");
     line.sku = kjson::str(row, "sku");
@@ -70,14 +70,14 @@ ReceiptLine ReceiptLine::fromJson(const kjson::Object &row)
     line.receivedValue = kjson::number(row, "received_value").value_or(0);
     line.pendingValue = kjson::number(row, "pending_value").value_or(0);
     line.late = kjson::isTrue(row, "late");
-    line.daysLate = v18i(kjson::at(row, "days_late"));
+    line.daysLate = kjson::integerOrHex(kjson::at(row, "days_late"));
     line.canReceive = kjson::isTrue(row, "can_receive");
     return line;
 }
 
 QString ReceiptsPage::label(std::string_view key, const QString &fallback) const
 {
-    const QString text = v18s(kjson::at(labels, key));
+    const QString text = kjson::str(kjson::at(labels, key));
     return text.isEmpty() ? fallback : text;
 }
 
@@ -85,7 +85,7 @@ std::optional<kjson::Object> ReceiptsPage::itemById(qint64 id) const
 {
     for (const kjson::Object &order : orders) {
         for (const kjson::Object &item : kjson::shapeList(order, "items")) {
-            if (v18i(kjson::at(item, "id")) == id)
+            if (kjson::integerOrHex(kjson::at(item, "id")) == id)
                 return item;
         }
     }
@@ -124,18 +124,18 @@ ReceiptsPage ReceiptsPage::fromJson(const kjson::Object &answer)
     }
     for (const kjson::Object &row : page.received)
         page.receivedLines.append(ReceiptLine::fromJson(row));
-    page.title = v18s(kjson::at(answer, "title"));
-    page.pollSeconds = v18i(kjson::at(answer, "poll_seconds"));
+    page.title = kjson::str(kjson::at(answer, "title"));
+    page.pollSeconds = kjson::integerOrHex(kjson::at(answer, "poll_seconds"));
     page.labels = kjson::object(answer, "labels");
     page.texts = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object stats = kjson::object(answer, "stats");
-    page.stats.items = v18i(kjson::at(stats, "items"));
-    page.stats.orders = v18i(kjson::at(stats, "orders"));
-    page.stats.late = v18i(kjson::at(stats, "late"));
-    page.stats.today = v18i(kjson::at(stats, "today"));
-    page.stats.noEta = v18i(kjson::at(stats, "no_eta"));
+    page.stats.items = kjson::integerOrHex(kjson::at(stats, "items"));
+    page.stats.orders = kjson::integerOrHex(kjson::at(stats, "orders"));
+    page.stats.late = kjson::integerOrHex(kjson::at(stats, "late"));
+    page.stats.today = kjson::integerOrHex(kjson::at(stats, "today"));
+    page.stats.noEta = kjson::integerOrHex(kjson::at(stats, "no_eta"));
     page.dates = kjson::object(answer, "dates");
-    page.queueUrl = v18s(kjson::at(answer, "queue_url"));
+    page.queueUrl = kjson::str(kjson::at(answer, "queue_url"));
     page.canOpenQueue = kjson::isTrue(answer, "can_open_queue");
     page.canEdit = kjson::isTrue(answer, "can_edit");
     return page;

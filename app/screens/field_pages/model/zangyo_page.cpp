@@ -43,7 +43,7 @@ ZangyoPerson personOf(const kjson::Object &p)
     person.early = kjson::str(p, "early");
     person.holiday = kjson::str(p, "holiday");
     person.absenceDays = kjson::str(p, "absence_days");
-    person.absenceCount = v18i(kjson::at(p, "absence_count"));
+    person.absenceCount = kjson::integerOrHex(kjson::at(p, "absence_count"));
     person.pctText = zgPct(kjson::at(p, "pct"));
     person.fill = zgFill(kjson::at(p, "bar_pct"));
     try {
@@ -85,7 +85,7 @@ ZangyoPage ZangyoPage::fromJson(const kjson::Object &answer)
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object stats = kjson::object(answer, "stats");
     for (const char *key : {"people", "over", "near", "absence"})
-        page.stats.insert(QString::fromLatin1(key), v18i(kjson::at(stats, key)));
+        page.stats.insert(QString::fromLatin1(key), kjson::integerOrHex(kjson::at(stats, key)));
     return page;
 }
 
