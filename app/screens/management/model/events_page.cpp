@@ -20,14 +20,14 @@ QString joined(std::initializer_list<QString> parts)
 
 ProductionKpi kpiOf(const kjson::Object &kpis, std::string_view key)
 {
-    const kjson::Object kpi = v19m(kpis, key);
+    const kjson::Object kpi = kjson::object(kpis, key);
     return {kjson::str(kpi, "label"), kjson::str(kpi, "value")};
 }
 
 QList<ProductionChoice> choicesOf(const kjson::Object &object, std::string_view key)
 {
     QList<ProductionChoice> choices;
-    for (const kjson::Object &entry : v19l(object, key))
+    for (const kjson::Object &entry : kjson::objects(object, key))
         choices.append(
             {kjson::str(entry, "key"), kjson::str(entry, "label"), kjson::integer(entry, "count")});
     return choices;
@@ -52,19 +52,19 @@ EventsPage EventsPage::fromJson(const kjson::Object &answer)
     EventsPage page;
     page.title = kjson::str(answer, "title");
     page.subtitle = kjson::str(answer, "subtitle");
-    const kjson::Object totals = v19m(answer, "totals");
+    const kjson::Object totals = kjson::object(answer, "totals");
     page.today = kjson::integer(totals, "today");
     page.upcoming = kjson::integer(totals, "upcoming");
     page.past = kjson::integer(totals, "past");
     page.done = kjson::integer(totals, "done");
-    page.totalLabels = V19Labels(v19m(answer, "total_labels"));
-    for (const kjson::Object &row : v19l(answer, "items")) {
+    page.totalLabels = V19Labels(kjson::object(answer, "total_labels"));
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
         EventItem item;
         item.id = kjson::integer(row, "id");
         item.title = kjson::str(row, "title");
         item.subtitle = joined({kjson::str(row, "city"), kjson::str(row, "owner")});
-        item.status = EventStatus::fromJson(v19m(row, "status"));
-        item.live = v19true(kjson::at(row, "live"));
+        item.status = EventStatus::fromJson(kjson::object(row, "status"));
+        item.live = kjson::isTrue(kjson::at(row, "live"));
         item.dates = kjson::str(row, "dates");
         page.items.append(std::move(item));
     }
@@ -139,7 +139,7 @@ ProductionRow ProductionRow::fromJson(const kjson::Object &row)
     out.owner = kjson::str(row, "owner");
     out.priority = kjson::str(row, "priority");
     out.priorityLabel = kjson::str(row, "priority_label");
-    out.overdue = v19true(kjson::at(row, "overdue"));
+    out.overdue = kjson::isTrue(kjson::at(row, "overdue"));
     out.taskId = kjson::integer(row, "task_id");
     out.taskStatusLabel = kjson::str(row, "task_status_label");
     out.details = kjson::str(row, "details");
@@ -160,14 +160,14 @@ Production Production::fromJson(const kjson::Object &production)
 {
     Production out;
     out.title = kjson::str(production, "title");
-    for (const kjson::Object &row : v19l(production, "rows"))
+    for (const kjson::Object &row : kjson::objects(production, "rows"))
         out.rows.append(ProductionRow::fromJson(row));
-    const kjson::Object kpis = v19m(production, "kpis");
+    const kjson::Object kpis = kjson::object(production, "kpis");
     out.progress = kpiOf(kpis, "progress");
     out.pendingItems = kpiOf(kpis, "pending_items");
     out.urgent = kpiOf(kpis, "urgent");
     out.overdue = kpiOf(kpis, "overdue");
-    out.labels = V19Labels(v19m(production, "labels"));
+    out.labels = V19Labels(kjson::object(production, "labels"));
     out.filters = choicesOf(production, "filters");
     out.kinds = choicesOf(production, "kinds");
     out.webUrl = kjson::str(production, "web_url");
@@ -189,10 +189,10 @@ QString EventDetailPage::productionWebUrl() const
 EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
 {
     EventDetailPage page;
-    const kjson::Object event = v19m(answer, "event");
+    const kjson::Object event = kjson::object(answer, "event");
     page.title = kjson::str(event, "title");
     page.dates = kjson::str(event, "dates");
-    page.status = EventStatus::fromJson(v19m(event, "status"));
+    page.status = EventStatus::fromJson(kjson::object(event, "status"));
     page.city = kjson::str(event, "city");
     page.startDate = kjson::str(event, "start_date");
     page.endDate = kjson::str(event, "end_date");
@@ -200,14 +200,14 @@ EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
     // A team that is not a list shows no team line; its names are read as texts.
     if (const kjson::Array *team = kjson::arr(kjson::at(event, "team"))) {
         for (const kjson::Value &name : *team) {
-            const QString text = v19s(&name);
+            const QString text = kjson::str(&name);
             if (!text.isEmpty())
                 page.team << text;
         }
     }
     page.meetingId = kjson::integer(event, "meeting_id");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    for (const kjson::Object &row : v19l(answer, "tasks")) {
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    for (const kjson::Object &row : kjson::objects(answer, "tasks")) {
         EventTask task;
         task.id = kjson::integer(row, "id");
         task.title = kjson::str(row, "title");
@@ -216,7 +216,7 @@ EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
             task.status = kjson::str(row, "status");
         page.tasks.append(std::move(task));
     }
-    for (const kjson::Object &row : v19l(answer, "files"))
+    for (const kjson::Object &row : kjson::objects(answer, "files"))
         page.files.append({kjson::str(row, "name"),
                            joined({kjson::str(row, "author"), kjson::str(row, "created_at")})});
     page.filesTotal = kjson::integer(answer, "files_total");

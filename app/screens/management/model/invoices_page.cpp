@@ -29,10 +29,10 @@ InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
     InvoicesPage page;
     page.title = kjson::str(answer, "title");
     page.ym = kjson::str(answer, "ym");
-    const V19Labels labels(v19m(answer, "labels"));
+    const V19Labels labels(kjson::object(answer, "labels"));
     page.mineTitle = labels["mine"];
     const QString dueCaption = labels["due"];
-    for (const kjson::Object &row : v19l(answer, "mine")) {
+    for (const kjson::Object &row : kjson::objects(answer, "mine")) {
         InvoiceWaiting waiting;
         waiting.id = kjson::integer(row, "id");
         waiting.client = kjson::str(row, "client");
@@ -42,7 +42,7 @@ InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
         waiting.total = kjson::str(row, "total");
         page.mine.append(std::move(waiting));
     }
-    for (const kjson::Object &row : v19l(answer, "items")) {
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
         InvoiceRow item;
         item.id = kjson::integer(row, "id");
         item.client = kjson::str(row, "client");
@@ -50,7 +50,7 @@ InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
         const qint64 revision = kjson::integer(row, "revision");
         if (revision >= 1)
             item.subtitle += QStringLiteral(" (rev ") + QString::number(revision) + u')';
-        const kjson::Object status = v19m(row, "status");
+        const kjson::Object status = kjson::object(row, "status");
         item.statusLabel = kjson::str(status, "label");
         item.statusColor = v19color(kjson::at(status, "color"));
         item.approval = kjson::str(row, "approval");
@@ -67,12 +67,12 @@ InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
 InvoiceDetailPage InvoiceDetailPage::fromJson(const kjson::Object &answer)
 {
     InvoiceDetailPage page;
-    const kjson::Object invoice = v19m(answer, "invoice");
+    const kjson::Object invoice = kjson::object(answer, "invoice");
     page.eyebrow =
         invoices_page::joined({kjson::str(invoice, "number"), kjson::str(invoice, "period")});
     page.client = kjson::str(invoice, "client");
     page.total = kjson::str(invoice, "total");
-    const kjson::Object status = v19m(invoice, "status");
+    const kjson::Object status = kjson::object(invoice, "status");
     page.statusLabel = kjson::str(status, "label");
     page.statusColor = v19color(kjson::at(status, "color"));
     page.subtotal = kjson::str(invoice, "subtotal");
@@ -81,14 +81,14 @@ InvoiceDetailPage InvoiceDetailPage::fromJson(const kjson::Object &answer)
         {kjson::str(invoice, "adjustment"), kjson::str(invoice, "adjustment_note")});
     page.issueDate = kjson::str(invoice, "issue_date");
     page.dueDate = kjson::str(invoice, "due_date");
-    const kjson::Object approval = v19m(answer, "approval");
+    const kjson::Object approval = kjson::object(answer, "approval");
     page.myApprovalId = kjson::integer(approval, "my_approval_id");
     page.approvalLabel = kjson::str(approval, "label");
-    for (const kjson::Object &step : v19l(approval, "rows"))
+    for (const kjson::Object &step : kjson::objects(approval, "rows"))
         page.steps.append(V19Step::fromJson(step));
     page.note = kjson::str(approval, "note");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    for (const kjson::Object &row : v19l(answer, "items")) {
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
         InvoiceLine line;
         const QString project = kjson::str(row, "project");
         const QString description = kjson::str(row, "description");

@@ -68,8 +68,8 @@ PaymentsPage PaymentsPage::fromJson(const kjson::Object &answer)
     page.month = kjson::str(answer, "month");
     page.total = kjson::integer(answer, "total");
     page.totalAmountLabel = kjson::str(answer, "total_amount_label");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    for (const kjson::Object &row : v19l(answer, "inbox")) {
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    for (const kjson::Object &row : kjson::objects(answer, "inbox")) {
         PaymentWaiting waiting;
         waiting.responsible = kjson::str(row, "responsible");
         waiting.subtitle = joined({kjson::str(row, "date"), kjson::str(row, "issuer_name")});
@@ -79,7 +79,7 @@ PaymentsPage PaymentsPage::fromJson(const kjson::Object &answer)
         waiting.statementId = kjson::integer(row, "statement_id");
         page.inbox.append(std::move(waiting));
     }
-    for (const kjson::Object &row : v19l(answer, "items")) {
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
         PaymentStatement item;
         item.id = kjson::integer(row, "id");
         item.responsible = kjson::str(row, "responsible");
@@ -93,16 +93,16 @@ PaymentsPage PaymentsPage::fromJson(const kjson::Object &answer)
         const QColor stripe = v19color(kjson::at(row, "wf_color"), QColor());
         if (stripe.isValid())
             item.wfStripe = stripe;
-        for (const kjson::Object &entry : v19l(row, "loans")) {
+        for (const kjson::Object &entry : kjson::objects(row, "loans")) {
             PaymentLoan loan;
             loan.label = kjson::str(entry, "label");
             loan.vehicle = kjson::str(entry, "key") == u"vehicle";
-            loan.missing = v19true(kjson::at(entry, "miss"));
+            loan.missing = kjson::isTrue(kjson::at(entry, "miss"));
             item.loans.append(std::move(loan));
         }
         item.paLabel = kjson::str(row, "pa_label");
         item.paState = stateOf(kjson::str(row, "pa_state"));
-        for (const kjson::Object &step : v19l(row, "pa_rows")) {
+        for (const kjson::Object &step : kjson::objects(row, "pa_rows")) {
             item.steps.append(V19Step::fromJson(step));
             const QString comment = kjson::str(step, "comment");
             if (!comment.isEmpty())

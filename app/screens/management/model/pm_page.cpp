@@ -36,15 +36,15 @@ PmPage PmPage::fromJson(const kjson::Object &answer)
 {
     PmPage page;
     page.title = kjson::str(answer, "title");
-    page.intro = kjson::str(v19m(answer, "labels"), "intro");
+    page.intro = kjson::str(kjson::object(answer, "labels"), "intro");
     page.total = kjson::integer(answer, "total");
     page.totalPages = kjson::integer(answer, "total_pages");
-    for (const kjson::Object &option : v19l(answer, "status_options"))
+    for (const kjson::Object &option : kjson::objects(answer, "status_options"))
         page.statusOptions.append({kjson::str(option, "key"), kjson::str(option, "label")});
-    for (const kjson::Object &stage : v19l(answer, "stages"))
+    for (const kjson::Object &stage : kjson::objects(answer, "stages"))
         page.stages.append({kjson::str(stage, "key"), kjson::str(stage, "label"),
                             v19color(kjson::at(stage, "color"))});
-    for (const kjson::Object &row : v19l(answer, "items")) {
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
         PmProject project;
         project.id = kjson::integer(row, "id");
         project.title = kjson::str(row, "title");

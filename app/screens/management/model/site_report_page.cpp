@@ -17,7 +17,7 @@ constexpr qsizetype kTimeLength = 5;
 QList<SiteReportCount> counts(const kjson::Object &answer, std::string_view key)
 {
     QList<SiteReportCount> out;
-    for (const kjson::Object &row : v19l(answer, key))
+    for (const kjson::Object &row : kjson::objects(answer, key))
         out.append({kjson::str(row, "key"), kjson::integer(row, "count")});
     return out;
 }
@@ -83,8 +83,8 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
     page.date = kjson::str(answer, "date");
     page.today = kjson::str(answer, "today");
     page.yesterday = kjson::str(answer, "yesterday");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    const kjson::Object kpis = v19m(answer, "kpis");
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    const kjson::Object kpis = kjson::object(answer, "kpis");
     page.total = kjson::integer(kpis, "total");
     page.leads = kjson::integer(kpis, "leads");
     page.leadRate = kjson::str(kpis, "lead_rate");
@@ -96,7 +96,7 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
     page.insight = kjson::str(answer, "insight");
     page.byLang = counts(answer, "by_lang");
     page.byDept = counts(answer, "by_dept");
-    for (const kjson::Object &row : v19l(answer, "conversations")) {
+    for (const kjson::Object &row : kjson::objects(answer, "conversations")) {
         SiteConversation conversation;
         QStringList names;
         for (const QString &part : {kjson::str(row, "visitor"), kjson::str(row, "company")}) {
@@ -108,9 +108,9 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
         conversation.subtitle = kjson::str(row, "summary");
         if (conversation.subtitle.isEmpty())
             conversation.subtitle = kjson::str(row, "first_message");
-        conversation.lead = v19true(kjson::at(row, "is_lead"));
-        conversation.handoff = v19true(kjson::at(row, "is_handoff"));
-        conversation.aiOnly = v19true(kjson::at(row, "ai_only"));
+        conversation.lead = kjson::isTrue(kjson::at(row, "is_lead"));
+        conversation.handoff = kjson::isTrue(kjson::at(row, "is_handoff"));
+        conversation.aiOnly = kjson::isTrue(kjson::at(row, "ai_only"));
         conversation.locale = kjson::str(row, "locale");
         conversation.messages = kjson::integer(row, "messages");
         conversation.assigned = kjson::str(row, "assigned");
