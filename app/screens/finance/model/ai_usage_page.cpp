@@ -40,7 +40,7 @@ AiYen aiYenOf(const kjson::Value *value)
 {
     if (!value || value->is_null())
         return std::nullopt;
-    return dn(value);
+    return kjson::real(value);
 }
 
 namespace {
@@ -48,20 +48,20 @@ namespace {
 AiPerson readPerson(const kjson::Object &row)
 {
     AiPerson person;
-    person.userId = ds(kjson::at(row, "user_id"));
+    person.userId = kjson::textOrJson(kjson::at(row, "user_id"));
     person.name = kjson::textOrJson(row, "name");
     person.department = kjson::textOrJson(row, "department");
     person.initials = kjson::textOrJson(row, "initials");
     person.photoUrl = kjson::textOrJson(row, "photo_url");
-    person.tokens = dn(kjson::at(row, "tokens_total"));
-    person.calls = dn(kjson::at(row, "calls"));
-    person.durationMs = dn(kjson::at(row, "duration_ms"));
-    person.share = dn(kjson::at(row, "share"));
-    person.unitShare = dn(kjson::at(row, "unit_share"));
+    person.tokens = kjson::real(kjson::at(row, "tokens_total"));
+    person.calls = kjson::real(kjson::at(row, "calls"));
+    person.durationMs = kjson::real(kjson::at(row, "duration_ms"));
+    person.share = kjson::real(kjson::at(row, "share"));
+    person.unitShare = kjson::real(kjson::at(row, "unit_share"));
     person.cost = aiYenOf(kjson::at(row, "cost_jpy"));
-    person.haystack =
-        (ds(kjson::at(row, "name")) + QLatin1Char(' ') + ds(kjson::at(row, "department")))
-            .toLower();
+    person.haystack = (kjson::textOrJson(kjson::at(row, "name")) + QLatin1Char(' ') +
+                       kjson::textOrJson(kjson::at(row, "department")))
+                          .toLower();
     return person;
 }
 
@@ -72,15 +72,15 @@ AiUsageEntry readEntry(const kjson::Object &row, bool model)
     entry.title = model ? aiModelName(row, true) : entry.name;
     entry.named = kjson::at(row, "model_name") != nullptr;
     entry.provider = kjson::textOrJson(row, "provider");
-    entry.calls = dn(kjson::at(row, "calls"));
-    entry.durationMs = dn(kjson::at(row, "duration_ms"));
-    entry.cacheRead = dn(kjson::at(row, "cache_read"));
-    entry.tokens = dn(kjson::at(row, "tokens_total"));
+    entry.calls = kjson::real(kjson::at(row, "calls"));
+    entry.durationMs = kjson::real(kjson::at(row, "duration_ms"));
+    entry.cacheRead = kjson::real(kjson::at(row, "cache_read"));
+    entry.tokens = kjson::real(kjson::at(row, "tokens_total"));
     entry.cost = aiYenOf(kjson::at(row, "cost_jpy"));
-    entry.share = dn(kjson::at(row, "share"));
+    entry.share = kjson::real(kjson::at(row, "share"));
     if (const kjson::Value *list = kjson::at(row, "routes"); list && list->is_array()) {
         for (const kjson::Value &route : list->get_array())
-            entry.routes.append(ds(&route));
+            entry.routes.append(kjson::textOrJson(&route));
     }
     const kjson::Value *identified = kjson::at(row, "identified");
     entry.identified = identified && identified->is_bool() && identified->get_bool();
@@ -92,16 +92,17 @@ AiSummary readSummary(const kjson::Object &row)
     AiSummary summary;
     summary.name = kjson::textOrJson(row, "name");
     summary.department = kjson::textOrJson(row, "department");
-    summary.calls = dn(kjson::at(row, "calls"));
-    summary.tokens = dn(kjson::at(row, "tokens"));
-    summary.cache = dn(kjson::at(row, "cache"));
-    summary.duration = dn(kjson::at(row, "duration"));
-    summary.share = dn(kjson::at(row, "share"));
+    summary.calls = kjson::real(kjson::at(row, "calls"));
+    summary.tokens = kjson::real(kjson::at(row, "tokens"));
+    summary.cache = kjson::real(kjson::at(row, "cache"));
+    summary.duration = kjson::real(kjson::at(row, "duration"));
+    summary.share = kjson::real(kjson::at(row, "share"));
     summary.cost = aiYenOf(kjson::at(row, "cost_jpy"));
-    for (const kjson::Object &model : dl(kjson::at(row, "models")))
+    for (const kjson::Object &model : kjson::objects(kjson::at(row, "models")))
         summary.models.append({kjson::textOrJson(model, "model_name"),
-                               dn(kjson::at(model, "calls")), dn(kjson::at(model, "tokens_total")),
-                               dn(kjson::at(model, "cost_usd"))});
+                               kjson::real(kjson::at(model, "calls")),
+                               kjson::real(kjson::at(model, "tokens_total")),
+                               kjson::real(kjson::at(model, "cost_usd"))});
     return summary;
 }
 
@@ -111,38 +112,40 @@ AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
 {
     AiUsagePage page;
     page.model = answer;
-    page.title = ds(kjson::at(answer, "title"));
-    page.subtitle = ds(kjson::at(answer, "subtitle"));
-    page.month = ds(kjson::at(answer, "month"));
-    page.totals = dm(kjson::at(answer, "totals"));
-    for (const kjson::Object &entry : dl(kjson::at(answer, "daily")))
-        page.daily.append({kjson::textOrJson(entry, "label"), dn(kjson::at(entry, "tokens_total")),
-                           dn(kjson::at(entry, "calls")), dn(kjson::at(entry, "bar"))});
-    for (const kjson::Object &part : dl(kjson::at(answer, "token_parts")))
-        page.tokenParts.append({kjson::textOrJson(part, "label"), dn(kjson::at(part, "value"))});
-    for (const kjson::Object &person : dl(kjson::at(answer, "people")))
+    page.title = kjson::textOrJson(kjson::at(answer, "title"));
+    page.subtitle = kjson::textOrJson(kjson::at(answer, "subtitle"));
+    page.month = kjson::textOrJson(kjson::at(answer, "month"));
+    page.totals = kjson::object(kjson::at(answer, "totals"));
+    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "daily")))
+        page.daily.append(
+            {kjson::textOrJson(entry, "label"), kjson::real(kjson::at(entry, "tokens_total")),
+             kjson::real(kjson::at(entry, "calls")), kjson::real(kjson::at(entry, "bar"))});
+    for (const kjson::Object &part : kjson::objects(kjson::at(answer, "token_parts")))
+        page.tokenParts.append(
+            {kjson::textOrJson(part, "label"), kjson::real(kjson::at(part, "value"))});
+    for (const kjson::Object &person : kjson::objects(kjson::at(answer, "people")))
         page.people.append(readPerson(person));
-    for (const kjson::Object &sub : dl(kjson::at(answer, "subdepartments"))) {
+    for (const kjson::Object &sub : kjson::objects(kjson::at(answer, "subdepartments"))) {
         AiTeam team;
         team.name = kjson::textOrJson(sub, "name");
-        team.tokens = dn(kjson::at(sub, "tokens_total"));
+        team.tokens = kjson::real(kjson::at(sub, "tokens_total"));
         team.cost = aiYenOf(kjson::at(sub, "cost_jpy"));
-        team.share = dn(kjson::at(sub, "share"));
-        for (const kjson::Object &member : dl(kjson::at(sub, "members")))
+        team.share = kjson::real(kjson::at(sub, "share"));
+        for (const kjson::Object &member : kjson::objects(kjson::at(sub, "members")))
             team.members.append(readPerson(member));
         page.subdepartments.append(std::move(team));
     }
-    for (const kjson::Object &model : dl(kjson::at(answer, "models")))
+    for (const kjson::Object &model : kjson::objects(kjson::at(answer, "models")))
         page.models.append(readEntry(model, true));
-    for (const kjson::Object &source : dl(kjson::at(answer, "sources")))
+    for (const kjson::Object &source : kjson::objects(kjson::at(answer, "sources")))
         page.sources.append(readEntry(source, false));
-    for (const auto &entry : dm(kjson::at(answer, "summaries")))
+    for (const auto &entry : kjson::object(kjson::at(answer, "summaries")))
         if (entry.value().is_object())
             page.summaries.insert(kjson::qstr(entry.key()),
                                   readSummary(entry.value().get_object()));
-    page.fxRate = dn(kjson::at(answer, "fx_rate"));
-    page.topThreeShare = dn(kjson::at(answer, "top_three_share"));
-    page.range = dm(kjson::at(answer, "range"));
+    page.fxRate = kjson::real(kjson::at(answer, "fx_rate"));
+    page.topThreeShare = kjson::real(kjson::at(answer, "top_three_share"));
+    page.range = kjson::object(kjson::at(answer, "range"));
     return page;
 }
 
@@ -204,33 +207,34 @@ QString AiUsagePage::modelCost(const AiSummary &summary, const AiSummaryModel &m
 AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
 {
     AiDepartmentsView view;
-    for (const kjson::Object &row : dl(kjson::at(report, "departments"))) {
+    for (const kjson::Object &row : kjson::objects(kjson::at(report, "departments"))) {
         AiDepartment department;
         department.id = kjson::textOrJson(row, "id");
         department.name = kjson::textOrJson(row, "name");
-        department.total = dn(kjson::at(row, "total"));
-        department.open = dn(kjson::at(row, "open"));
-        department.resolved = dn(kjson::at(row, "resolved"));
-        department.minutes = dn(kjson::at(row, "minutes"));
-        department.pageCount = dn(kjson::at(row, "page_count"));
-        department.rate = dn(kjson::at(row, "rate"));
+        department.total = kjson::real(kjson::at(row, "total"));
+        department.open = kjson::real(kjson::at(row, "open"));
+        department.resolved = kjson::real(kjson::at(row, "resolved"));
+        department.minutes = kjson::real(kjson::at(row, "minutes"));
+        department.pageCount = kjson::real(kjson::at(row, "page_count"));
+        department.rate = kjson::real(kjson::at(row, "rate"));
         department.forecastCost = aiYenOf(kjson::at(row, "forecast_cost"));
-        for (const kjson::Object &system : dl(kjson::at(row, "systems")))
-            department.systems.append(
-                {kjson::textOrJson(system, "name"), dn(kjson::at(system, "total")),
-                 dn(kjson::at(system, "total_all")), dn(kjson::at(system, "open"))});
-        for (const kjson::Object &page : dl(kjson::at(row, "pages")))
-            department.pages.append({kjson::textOrJson(page, "label"),
-                                     kjson::textOrJson(page, "url"), dn(kjson::at(page, "total")),
-                                     dn(kjson::at(page, "open")), dn(kjson::at(page, "rate")),
-                                     dn(kjson::at(page, "minutes"))});
+        for (const kjson::Object &system : kjson::objects(kjson::at(row, "systems")))
+            department.systems.append({kjson::textOrJson(system, "name"),
+                                       kjson::real(kjson::at(system, "total")),
+                                       kjson::real(kjson::at(system, "total_all")),
+                                       kjson::real(kjson::at(system, "open"))});
+        for (const kjson::Object &page : kjson::objects(kjson::at(row, "pages")))
+            department.pages.append(
+                {kjson::textOrJson(page, "label"), kjson::textOrJson(page, "url"),
+                 kjson::real(kjson::at(page, "total")), kjson::real(kjson::at(page, "open")),
+                 kjson::real(kjson::at(page, "rate")), kjson::real(kjson::at(page, "minutes"))});
         view.departments.append(std::move(department));
     }
-    const kjson::Object totals = dm(kjson::at(report, "totals"));
-    view.open = dn(kjson::at(totals, "open"));
-    view.coverage = dn(kjson::at(totals, "coverage"));
+    const kjson::Object totals = kjson::object(kjson::at(report, "totals"));
+    view.open = kjson::real(kjson::at(totals, "open"));
+    view.coverage = kjson::real(kjson::at(totals, "coverage"));
     view.forecastCost = aiYenOf(kjson::at(totals, "forecast_cost"));
-    view.priced = dn(kjson::at(totals, "hour_rate")) > 0;
+    view.priced = kjson::real(kjson::at(totals, "hour_rate")) > 0;
     view.hourRateSource = kjson::textOrJson(totals, "hour_rate_source");
     return view;
 }
@@ -238,8 +242,8 @@ AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
 AiDepartmentsView AiDepartmentsView::fromAnswer(const kjson::Object &answer,
                                                 const kjson::Object &range)
 {
-    return fromReport(buildAiDepartmentReport(dl(kjson::at(answer, "rows")),
-                                              dm(kjson::at(answer, "labor")), range));
+    return fromReport(buildAiDepartmentReport(kjson::objects(kjson::at(answer, "rows")),
+                                              kjson::object(kjson::at(answer, "labor")), range));
 }
 
 QString aiDayLabel(const QString &label)
@@ -255,7 +259,7 @@ QString aiModelName(const kjson::Object &modelRow, bool withKey)
             break;
         const kjson::Value *value = kjson::at(modelRow, key);
         if (value && !value->is_null())
-            return ds(value);
+            return kjson::textOrJson(value);
     }
     return {};
 }
