@@ -51,7 +51,8 @@
 /// - `map` (`object`), `objects` (the maps of a list), `shapeList` (the same, a value of
 ///   another kind throws), `date`, `dateTime`, `color` (each an optional);
 /// - `record` and `records`: a member type with `static T fromJson(const kjson::Object &)`,
-///   read from a map member (anything else reads as an empty map) or from each map of a list.
+///   read from a map member (anything else reads as an empty map) or from each map of a list;
+/// - `rule`: a named function of the area's own, `T rule(const kjson::Value *)`.
 /// A number's tolerance: a text that reads as the number is the number ("12", " 3.5 "), unless
 /// `numberOnly()`. `required()` throws `KShapeError` ("missing: <key>") for a missing or null
 /// member; no other reading throws, apart from `shapeList`. A field costs one key look-up and
@@ -80,6 +81,7 @@ enum class Kind : unsigned char {
     Color,
     Record,
     Records,
+    Rule,
 };
 
 /// How a number may arrive besides as a JSON number.
@@ -102,6 +104,7 @@ struct Field {
     double numberDefault = 0;
     std::u16string_view textDefault = {};
     bool hasTextDefault = false;
+    T (*rule)(const kjson::Value *) = nullptr;
 
     /// A missing or null member fails the record.
     [[nodiscard]] consteval Field required() const
@@ -220,6 +223,20 @@ consteval Field<S, T, Kind::Records> records(T S::*member, std::string_view key)
 }
 
 /// Throws `KShapeError` ("missing: <key>").
+/// A field read by a rule of its own: a named function beside the table, for a value whose
+/// reading no kind above gives (the function gets the member, or nullptr when it is missing).
+template <class S, class T>
+consteval Field<S, T, Kind::Rule> rule(T S::*member, std::string_view key,
+                                      std::type_identity_t<T> (*read)(const kjson::Value *))
+{
+    checkKey(key);
+    if (!read)
+        throw "a rule names its function";
+    Field<S, T, Kind::Rule> field{member, key};
+    field.rule = read;
+    return field;
+}
+
 [[noreturn]] void missing(std::string_view key);
 /// Throws `KShapeError` ("not a list: <key>"), as `kjson::shapeList` does.
 [[noreturn]] void notAList(std::string_view key);
@@ -313,6 +330,8 @@ void readField(const kjson::Object &object, const Field<S, T, K> &field, T &out)
                     out.append(IsList<T>::Entry::fromJson(*map));
             }
         }
+    } else if constexpr (K == Kind::Rule) {
+        out = field.rule(value);
     }
 }
 

@@ -50,7 +50,15 @@ struct All {
     std::optional<QColor> color;
     Part record;
     QList<Part> records;
+    QString rule;
 };
+
+// A rule of a record's own: the length of the text form, in words.
+QString lengthRule(const kjson::Value *value)
+{
+    return value ? QStringLiteral("length %1").arg(kjson::str(value).size())
+                 : QStringLiteral("not sent");
+}
 
 constexpr auto kAll = std::tuple{
     kfield::text(&All::text, "text"),
@@ -82,6 +90,7 @@ constexpr auto kAll = std::tuple{
     kfield::color(&All::color, "color"),
     kfield::record(&All::record, "record"),
     kfield::records(&All::records, "records"),
+    kfield::rule(&All::rule, "rule", lengthRule),
 };
 
 QString shownNumber(double d)
@@ -171,6 +180,8 @@ QString shown(const All &all, const QString &key)
             out.append(part.name + u'/' + QString::number(part.count));
         return out.join(u'|');
     }
+    if (key == u"rule")
+        return all.rule;
     return QStringLiteral("?");
 }
 
@@ -291,6 +302,9 @@ private Q_SLOTS:
         row("record: no map", "record", "[1]", "/0");
         row("records: the maps of a list", "records", R"([{"name":"a"},7,{"count":2}])", "a/0|/2");
         row("records: a map", "records", R"({"name":"a"})", "");
+        row("rule: a value", "rule", R"("abc")", "length 3");
+        row("rule: null is sent", "rule", "null", "length 0");
+        row("rule: missing", "rule", "", "not sent");
     }
     void kindsAndTolerances()
     {
