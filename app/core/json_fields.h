@@ -251,6 +251,22 @@ struct OwnsAll<S, std::tuple<F...>>
     : std::bool_constant<(std::is_same_v<typename F::Struct, S> && ...)> {
 };
 
+/// The records of each map of a list value, each read by its own `fromJson`, in order (other
+/// entries skipped; anything but a list reads as none): a list member of records outside a table.
+template <Record T>
+[[nodiscard]] QList<T> listOf(const kjson::Value *list)
+{
+    QList<T> out;
+    if (const kjson::Array *entries = kjson::arr(list)) {
+        out.reserve(qsizetype(entries->size()));
+        for (const kjson::Value &entry : *entries) {
+            if (const kjson::Object *map = entry.if_object())
+                out.append(T::fromJson(*map));
+        }
+    }
+    return out;
+}
+
 /// Reads one field from its member of `object` into `out`.
 template <class S, class T, Kind K>
 void readField(const kjson::Object &object, const Field<S, T, K> &field, T &out)
@@ -322,14 +338,7 @@ void readField(const kjson::Object &object, const Field<S, T, K> &field, T &out)
         const kjson::Object *map = kjson::obj(value);
         out = T::fromJson(map ? *map : emptyMap());
     } else if constexpr (K == Kind::Records) {
-        out.clear();
-        if (const kjson::Array *list = kjson::arr(value)) {
-            out.reserve(qsizetype(list->size()));
-            for (const kjson::Value &entry : *list) {
-                if (const kjson::Object *map = entry.if_object())
-                    out.append(IsList<T>::Entry::fromJson(*map));
-            }
-        }
+        out = listOf<typename IsList<T>::Entry>(value);
     } else if constexpr (K == Kind::Rule) {
         out = field.rule(value);
     }

@@ -380,6 +380,10 @@ private Q_SLOTS:
         QCOMPARE(parts[0].name, QStringLiteral("a"));
         QCOMPARE(parts[1].name, QString());
         QVERIFY(kfield::readList<Part>(nullptr, kPart).isEmpty());
+        // The same list through each record's own fromJson.
+        const QList<Part> own = kfield::listOf<Part>(&*list);
+        QCOMPARE(own.size(), 2);
+        QCOMPARE(own[0].name, QStringLiteral("a"));
         const kjson::Value notAList = kjson::Object{{"name", "a"}};
         QVERIFY(kfield::readList<Part>(&notAList, kPart).isEmpty());
     }
