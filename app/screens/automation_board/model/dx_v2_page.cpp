@@ -54,19 +54,19 @@ DxResolverRecord DxResolverRecord::fromJson(const kjson::Object &snapshot)
     const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
     const auto reports = [&resolver](const char *key) {
         QList<DxReportRecord> out;
-        for (const kjson::Object &report : dxList(kjson::at(resolver, key)))
-            out.append(DxReportRecord::fromJson(report));
+        out.append(kfield::listOf<DxReportRecord>(kjson::at(resolver, key)));
         return out;
     };
-    DxResolverRecord out;
+    static constexpr auto kDxResolverRecordFields =
+        std::tuple{kfield::rule(&DxResolverRecord::light, "light", dxNum),
+                   kfield::rule(&DxResolverRecord::heavy, "heavy", dxNum),
+                   kfield::rule(&DxResolverRecord::moved, "moved", dxNum)};
+    DxResolverRecord out = kfield::read<DxResolverRecord>(routing, kDxResolverRecordFields);
     out.now = reports("now");
     out.queue = reports("queue");
     out.history = reports("history");
     out.awaitingTotal = dxNum(kjson::at(resolver, "awaiting_total"));
     out.resolvedToday = dxNum(kjson::at(kpis, "reports_resolved_today"));
-    out.light = dxNum(kjson::at(routing, "light"));
-    out.heavy = dxNum(kjson::at(routing, "heavy"));
-    out.moved = dxNum(kjson::at(routing, "moved"));
     out.avgSecs = dxInt(kjson::at(resolver, "avg_secs"));
     out.account = dxStr(kjson::at(snapshot, "resolver_account"));
     return out;
@@ -170,32 +170,33 @@ DxQuotaTrendRecord DxQuotaTrendRecord::fromJson(const kjson::Object &trend)
 
 DxAccountRecord DxAccountRecord::fromJson(const kjson::Object &account, const kjson::Object &trend)
 {
-    DxAccountRecord out;
-    out.idx = dxInt(kjson::at(account, "idx"));
-    out.name = dxStr(kjson::at(account, "name"));
-    out.why = dxStr(kjson::at(account, "why"));
-    out.sim = dxBool(kjson::at(account, "sim"));
-    out.free = dxBool(kjson::at(account, "free"));
-    out.owner = dxBool(kjson::at(account, "owner"));
-    out.bigOk = dxBool(kjson::at(account, "big_ok"));
-    out.session = dxNum(kjson::at(account, "s"));
-    out.week = dxNum(kjson::at(account, "w"));
-    out.weekWhole = dxInt(kjson::at(account, "w"));
-    out.sessionReset = dxInt(kjson::at(account, "s_reset"));
-    out.weekReset = dxInt(kjson::at(account, "w_reset"));
+    static constexpr auto kDxAccountRecordFields =
+        std::tuple{kfield::integer(&DxAccountRecord::idx, "idx").hexText(),
+                   kfield::rule(&DxAccountRecord::name, "name", dxStr),
+                   kfield::rule(&DxAccountRecord::why, "why", dxStr),
+                   kfield::flag(&DxAccountRecord::sim, "sim"),
+                   kfield::flag(&DxAccountRecord::free, "free"),
+                   kfield::flag(&DxAccountRecord::owner, "owner"),
+                   kfield::flag(&DxAccountRecord::bigOk, "big_ok"),
+                   kfield::rule(&DxAccountRecord::session, "s", dxNum),
+                   kfield::rule(&DxAccountRecord::week, "w", dxNum),
+                   kfield::integer(&DxAccountRecord::weekWhole, "w").hexText(),
+                   kfield::integer(&DxAccountRecord::sessionReset, "s_reset").hexText(),
+                   kfield::integer(&DxAccountRecord::weekReset, "w_reset").hexText()};
+    DxAccountRecord out = kfield::read<DxAccountRecord>(account, kDxAccountRecordFields);
     out.trend = DxQuotaTrendRecord::fromJson(trend);
     return out;
 }
 
 DxCodexRecord DxCodexRecord::fromJson(const kjson::Object &codex, const kjson::Object &trend)
 {
-    DxCodexRecord out;
+    static constexpr auto kDxCodexRecordFields = std::tuple{
+        kfield::flag(&DxCodexRecord::ok, "ok"), kfield::rule(&DxCodexRecord::why, "why", dxStr),
+        kfield::rule(&DxCodexRecord::pct, "pct", dxNum),
+        kfield::integer(&DxCodexRecord::reset, "reset").hexText(),
+        kfield::integer(&DxCodexRecord::windowMin, "win_min").hexText()};
+    DxCodexRecord out = kfield::read<DxCodexRecord>(codex, kDxCodexRecordFields);
     out.present = !codex.empty();
-    out.ok = dxBool(kjson::at(codex, "ok"));
-    out.why = dxStr(kjson::at(codex, "why"));
-    out.pct = dxNum(kjson::at(codex, "pct"));
-    out.reset = dxInt(kjson::at(codex, "reset"));
-    out.windowMin = dxInt(kjson::at(codex, "win_min"));
     out.trend = DxQuotaTrendRecord::fromJson(trend);
     return out;
 }
@@ -368,28 +369,28 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
     if (const kjson::Object *t = kjson::obj(kjson::at(answer, "t")))
         page.texts = *t;
     page.resolver = area::automation_board::DxResolverRecord::fromJson(answer);
-    for (const kjson::Object &engine : dxList(kjson::at(answer, "engines")))
-        page.engines.append(area::automation_board::DxEngineRecord::fromJson(engine));
-    for (const kjson::Object &model : dxList(kjson::at(answer, "models")))
-        page.models.append(area::automation_board::DxModelRecord::fromJson(model));
-    for (const kjson::Object &probe : dxList(kjson::at(answer, "probes")))
-        page.probes.append(area::automation_board::DxProbeRecord::fromJson(probe));
-    for (const kjson::Object &machine : dxList(kjson::at(answer, "machines")))
-        page.machines.append(area::automation_board::DxMachineRecord::fromJson(machine));
-    for (const kjson::Object &task : dxList(kjson::at(answer, "tasks")))
-        page.tasks.append(area::automation_board::DxTaskRecord::fromJson(task));
-    for (const kjson::Object &task : dxList(kjson::at(answer, "recent")))
-        page.recent.append(area::automation_board::DxTaskRecord::fromJson(task));
+    page.engines.append(
+        kfield::listOf<area::automation_board::DxEngineRecord>(kjson::at(answer, "engines")));
+    page.models.append(
+        kfield::listOf<area::automation_board::DxModelRecord>(kjson::at(answer, "models")));
+    page.probes.append(
+        kfield::listOf<area::automation_board::DxProbeRecord>(kjson::at(answer, "probes")));
+    page.machines.append(
+        kfield::listOf<area::automation_board::DxMachineRecord>(kjson::at(answer, "machines")));
+    page.tasks.append(
+        kfield::listOf<area::automation_board::DxTaskRecord>(kjson::at(answer, "tasks")));
+    page.recent.append(
+        kfield::listOf<area::automation_board::DxTaskRecord>(kjson::at(answer, "recent")));
     page.hours = area::automation_board::DxHoursRecord::fromJson(dxMap(kjson::at(answer, "hours")));
     page.kpis = area::automation_board::DxKpisRecord::fromJson(dxMap(kjson::at(answer, "kpis")));
     page.quota = area::automation_board::DxQuotaRecord::fromJson(dxMap(kjson::at(answer, "quota")));
-    for (const kjson::Object &pool : dxList(kjson::at(answer, "pools")))
-        page.pools.append(area::automation_board::DxPoolRecord::fromJson(pool));
+    page.pools.append(
+        kfield::listOf<area::automation_board::DxPoolRecord>(kjson::at(answer, "pools")));
     const kjson::Object crons = dxMap(kjson::at(answer, "crons"));
-    for (const kjson::Object &job : dxList(kjson::at(crons, "brisel")))
-        page.crons.append(area::automation_board::DxCronRecord::fromJson(job));
-    for (const kjson::Object &job : dxList(kjson::at(crons, "host")))
-        page.hostJobs.append(area::automation_board::DxHostJobRecord::fromJson(job));
+    page.crons.append(
+        kfield::listOf<area::automation_board::DxCronRecord>(kjson::at(crons, "brisel")));
+    page.hostJobs.append(
+        kfield::listOf<area::automation_board::DxHostJobRecord>(kjson::at(crons, "host")));
     const kjson::Object forecast = dxMap(kjson::at(answer, "forecast"));
     if (const kjson::Value *v = kjson::at(forecast, "opus_proj"); v && !v->is_null())
         page.forecastProjection = *v;
