@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/asset_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "core/json_read.h"
@@ -18,7 +19,14 @@ AssetStatus assetStatusOf(const kjson::Object &parent)
 
 AssetPage AssetPage::fromJson(const kjson::Object &answer)
 {
-    AssetPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AssetPage::mode, "mode"),
+                   kfield::text(&AssetPage::title, "title"),
+                   kfield::integer(&AssetPage::total, "total").hexText(),
+                   kfield::text(&AssetPage::notFound, "not_found"),
+                   kfield::text(&AssetPage::usageTotal, "usage_total"),
+                   kfield::isTrue(&AssetPage::canEdit, "can_edit")};
+    AssetPage page = kfield::read<AssetPage>(answer, kFields);
     for (const kjson::Object &row : kjson::shapeList(answer, "assets"))
         page.assets.append({kjson::integerOrHex(kjson::at(row, "id")), kjson::str(row, "name"),
                             kjson::str(row, "photo"), kjson::str(row, "code"),
@@ -32,12 +40,6 @@ AssetPage AssetPage::fromJson(const kjson::Object &answer)
                            kjson::str(entry, "duration"), kjson::str(entry, "who"),
                            kjson::str(entry, "notes")});
     }
-    page.mode = kjson::str(answer, "mode");
-    page.title = kjson::str(answer, "title");
-    page.total = kjson::integerOrHex(kjson::at(answer, "total"));
-    page.notFound = kjson::str(answer, "not_found");
-    page.usageTotal = kjson::str(answer, "usage_total");
-    page.canEdit = kjson::isTrue(answer, "can_edit");
 
     const kjson::Object a = kjson::object(answer, "asset");
     AssetDetail &asset = page.asset;

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/field_pages_model.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 #include "core/json_shape.h"
 
@@ -15,14 +16,15 @@ constexpr int kMonogramLength = 2;
 
 DownloadBuild buildOf(const kjson::Object &object)
 {
-    DownloadBuild build;
-    build.version = kjson::str(object, "version");
-    build.platform = kjson::str(object, "platform");
-    build.size = kjson::str(object, "size");
-    build.url = kjson::str(object, "url");
-    build.file = kjson::str(object, "file");
-    build.date = kjson::str(object, "date");
-    build.sha256 = kjson::str(object, "sha256");
+    static constexpr auto kDownloadBuildFields =
+        std::tuple{kfield::text(&DownloadBuild::version, "version"),
+                   kfield::text(&DownloadBuild::platform, "platform"),
+                   kfield::text(&DownloadBuild::size, "size"),
+                   kfield::text(&DownloadBuild::url, "url"),
+                   kfield::text(&DownloadBuild::file, "file"),
+                   kfield::text(&DownloadBuild::date, "date"),
+                   kfield::text(&DownloadBuild::sha256, "sha256")};
+    DownloadBuild build = kfield::read<DownloadBuild>(object, kDownloadBuildFields);
     return build;
 }
 
@@ -76,11 +78,10 @@ DownloadsPage DownloadsPage::fromJson(const kjson::Object &answer)
     page.title = kjson::str(answer, "title");
     page.downloadLabel = kjson::str(kjson::object(kjson::at(answer, "labels")), "download");
     for (const kjson::Object &row : kjson::shapeList(answer, "apps")) {
-        DownloadApp app;
-        app.name = kjson::str(row, "name");
-        app.icon = kjson::str(row, "icon");
-        app.mono = kjson::str(row, "mono");
-        app.note = kjson::str(row, "note");
+        static constexpr auto kDownloadAppFields = std::tuple{
+            kfield::text(&DownloadApp::name, "name"), kfield::text(&DownloadApp::icon, "icon"),
+            kfield::text(&DownloadApp::mono, "mono"), kfield::text(&DownloadApp::note, "note")};
+        DownloadApp app = kfield::read<DownloadApp>(row, kDownloadAppFields);
         app.latest = buildOf(kjson::object(kjson::at(row, "latest")));
         for (const kjson::Object &older : kjson::shapeList(row, "older"))
             app.older.append(buildOf(older));
@@ -151,26 +152,28 @@ QList<PreviewItem> Preview3dListPage::filtered(const QString &filter, const QStr
 
 Preview3dListPage Preview3dListPage::fromJson(const kjson::Object &answer)
 {
-    Preview3dListPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.labels = kjson::object(kjson::at(answer, "labels"));
-    page.stats = kjson::object(kjson::at(answer, "stats"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&Preview3dListPage::title, "title"),
+                   kfield::text(&Preview3dListPage::subtitle, "subtitle"),
+                   kfield::map(&Preview3dListPage::labels, "labels"),
+                   kfield::map(&Preview3dListPage::stats, "stats")};
+    Preview3dListPage page = kfield::read<Preview3dListPage>(answer, kFields);
     for (const kjson::Object &row : kjson::shapeList(answer, "items")) {
-        PreviewItem item;
-        item.name = kjson::str(row, "name");
-        item.originalName = kjson::str(row, "original_name");
-        item.creatorName = kjson::str(row, "creator_name");
-        item.fileSizeLabel = kjson::str(row, "file_size_label");
-        item.createdAtLabel = kjson::str(row, "created_at_label");
-        item.linkLabel = kjson::str(row, "link_label");
-        item.thumbnailUrl = kjson::str(row, "thumbnail_url");
-        item.openUrl = kjson::str(row, "open_url");
-        item.isImage = kjson::isTrue(kjson::at(row, "is_image"));
-        item.isActive = kjson::isTrue(kjson::at(row, "is_active"));
-        item.isExpired = kjson::isTrue(kjson::at(row, "is_expired"));
-        item.hasPassword = kjson::isTrue(kjson::at(row, "has_password"));
-        item.hasLink = kjson::isTrue(kjson::at(row, "has_link"));
+        static constexpr auto kPreviewItemFields =
+            std::tuple{kfield::text(&PreviewItem::name, "name"),
+                       kfield::text(&PreviewItem::originalName, "original_name"),
+                       kfield::text(&PreviewItem::creatorName, "creator_name"),
+                       kfield::text(&PreviewItem::fileSizeLabel, "file_size_label"),
+                       kfield::text(&PreviewItem::createdAtLabel, "created_at_label"),
+                       kfield::text(&PreviewItem::linkLabel, "link_label"),
+                       kfield::text(&PreviewItem::thumbnailUrl, "thumbnail_url"),
+                       kfield::text(&PreviewItem::openUrl, "open_url"),
+                       kfield::isTrue(&PreviewItem::isImage, "is_image"),
+                       kfield::isTrue(&PreviewItem::isActive, "is_active"),
+                       kfield::isTrue(&PreviewItem::isExpired, "is_expired"),
+                       kfield::isTrue(&PreviewItem::hasPassword, "has_password"),
+                       kfield::isTrue(&PreviewItem::hasLink, "has_link")};
+        PreviewItem item = kfield::read<PreviewItem>(row, kPreviewItemFields);
         page.items.append(std::move(item));
     }
     return page;
@@ -207,19 +210,19 @@ QString ShippingRow::parties() const
 
 ShippingRow ShippingRow::fromJson(const kjson::Object &row)
 {
-    ShippingRow out;
-    out.id = kjson::integerOrHex(kjson::at(row, "id"));
-    out.code = kjson::str(row, "code");
-    out.title = kjson::str(row, "title");
+    static constexpr auto kFields = std::tuple{kfield::integer(&ShippingRow::id, "id").hexText(),
+                                               kfield::text(&ShippingRow::code, "code"),
+                                               kfield::text(&ShippingRow::title, "title"),
+                                               kfield::text(&ShippingRow::client, "client"),
+                                               kfield::text(&ShippingRow::recipient, "recipient"),
+                                               kfield::text(&ShippingRow::deadline, "deadline")};
+    ShippingRow out = kfield::read<ShippingRow>(row, kFields);
     const kjson::Object status = kjson::object(kjson::at(row, "status"));
     out.statusLabel = kjson::str(status, "label");
     out.statusTone = kjson::str(status, "tone");
     const kjson::Object priority = kjson::object(kjson::at(row, "priority"));
     out.priorityLabel = kjson::str(priority, "label");
     out.priorityTone = kjson::str(priority, "tone");
-    out.client = kjson::str(row, "client");
-    out.recipient = kjson::str(row, "recipient");
-    out.deadline = kjson::str(row, "deadline");
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/field_request_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "core/json_read.h"
@@ -50,18 +51,19 @@ FieldRequestSent FieldRequestSent::fromJson(const kjson::Object &answer)
 
 FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
 {
-    FieldRequestPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FieldRequestPage::mode, "mode"),
+                   kfield::text(&FieldRequestPage::title, "title"),
+                   kfield::text(&FieldRequestPage::sel, "sel"),
+                   kfield::text(&FieldRequestPage::today, "today"),
+                   kfield::isTrue(&FieldRequestPage::notFound, "not_found")};
+    FieldRequestPage page = kfield::read<FieldRequestPage>(answer, kFields);
     for (const kjson::Object &p : kjson::shapeList(answer, "present"))
         page.present.append({kjson::str(p, "sel"), kjson::str(p, "name"), kjson::str(p, "photo")});
     for (const kjson::Object &h : kjson::shapeList(answer, "history"))
         page.history.append({kjson::str(h, "kind"), kjson::str(h, "date"), kjson::str(h, "extra"),
                              kjson::str(h, "reason"), kjson::str(h, "linked"),
                              kjson::str(h, "status")});
-    page.mode = kjson::str(answer, "mode");
-    page.title = kjson::str(answer, "title");
-    page.sel = kjson::str(answer, "sel");
-    page.today = kjson::str(answer, "today");
-    page.notFound = kjson::isTrue(answer, "not_found");
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
 
     const kjson::Object p = kjson::object(answer, "person");

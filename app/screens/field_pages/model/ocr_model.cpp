@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/ocr_model.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
@@ -59,12 +60,11 @@ std::optional<double> typedNumber(const QString &text)
 
 OcrAnswer OcrAnswer::fromJson(const kjson::Object &answer)
 {
-    OcrAnswer out;
-    out.read = kjson::object(kjson::at(answer, "read"));
-    out.ms = kjson::integerOrHex(kjson::at(answer, "ms"));
-    out.best = kjson::integerOrHex(kjson::at(answer, "best"));
-    out.matches = kjson::shapeList(answer, "matches");
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::map(&OcrAnswer::read, "read"),
+                                               kfield::integer(&OcrAnswer::ms, "ms").hexText(),
+                                               kfield::integer(&OcrAnswer::best, "best").hexText(),
+                                               kfield::shapeList(&OcrAnswer::matches, "matches")};
+    return kfield::read<OcrAnswer>(answer, kFields);
 }
 
 QString OcrAnswer::engineLine(const QString &engine) const

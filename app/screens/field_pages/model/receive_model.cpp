@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/receive_model.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "core/json_read.h"
@@ -420,13 +421,14 @@ QList<kjson::Object> receiveDestinationRecords(const kjson::Object &answer)
 
 ReceiptAnswer ReceiptAnswer::fromJson(const kjson::Object &answer)
 {
-    ReceiptAnswer read;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReceiptAnswer::message, "message"),
+                   kfield::text(&ReceiptAnswer::error, "error"),
+                   kfield::text(&ReceiptAnswer::labelUrl, "label_url"),
+                   kfield::isTrue(&ReceiptAnswer::operatorRequired, "operator_required")};
+    ReceiptAnswer read = kfield::read<ReceiptAnswer>(answer, kFields);
     const kjson::Value *ok = kjson::at(answer, "ok");
     read.refused = ok && ok->is_bool() && !ok->get_bool();
-    read.message = kjson::str(answer, "message");
-    read.error = kjson::str(answer, "error");
-    read.labelUrl = kjson::str(answer, "label_url");
-    read.operatorRequired = kjson::isTrue(answer, "operator_required");
     return read;
 }
 
