@@ -1,4 +1,5 @@
 #include "screens/finance/model/ai_usage_page.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "screens/finance/model/ai_department_report.h"
@@ -47,17 +48,18 @@ namespace {
 
 AiPerson readPerson(const kjson::Object &row)
 {
-    AiPerson person;
-    person.userId = kjson::textOrJson(kjson::at(row, "user_id"));
-    person.name = kjson::textOrJson(row, "name");
-    person.department = kjson::textOrJson(row, "department");
-    person.initials = kjson::textOrJson(row, "initials");
-    person.photoUrl = kjson::textOrJson(row, "photo_url");
-    person.tokens = kjson::real(kjson::at(row, "tokens_total"));
-    person.calls = kjson::real(kjson::at(row, "calls"));
-    person.durationMs = kjson::real(kjson::at(row, "duration_ms"));
-    person.share = kjson::real(kjson::at(row, "share"));
-    person.unitShare = kjson::real(kjson::at(row, "unit_share"));
+    static constexpr auto kAiPersonFields =
+        std::tuple{kfield::anyText(&AiPerson::userId, "user_id"),
+                   kfield::anyText(&AiPerson::name, "name"),
+                   kfield::anyText(&AiPerson::department, "department"),
+                   kfield::anyText(&AiPerson::initials, "initials"),
+                   kfield::anyText(&AiPerson::photoUrl, "photo_url"),
+                   kfield::real(&AiPerson::tokens, "tokens_total"),
+                   kfield::real(&AiPerson::calls, "calls"),
+                   kfield::real(&AiPerson::durationMs, "duration_ms"),
+                   kfield::real(&AiPerson::share, "share"),
+                   kfield::real(&AiPerson::unitShare, "unit_share")};
+    AiPerson person = kfield::read<AiPerson>(row, kAiPersonFields);
     person.cost = aiYenOf(kjson::at(row, "cost_jpy"));
     person.haystack = (kjson::textOrJson(kjson::at(row, "name")) + QLatin1Char(' ') +
                        kjson::textOrJson(kjson::at(row, "department")))
@@ -89,14 +91,15 @@ AiUsageEntry readEntry(const kjson::Object &row, bool model)
 
 AiSummary readSummary(const kjson::Object &row)
 {
-    AiSummary summary;
-    summary.name = kjson::textOrJson(row, "name");
-    summary.department = kjson::textOrJson(row, "department");
-    summary.calls = kjson::real(kjson::at(row, "calls"));
-    summary.tokens = kjson::real(kjson::at(row, "tokens"));
-    summary.cache = kjson::real(kjson::at(row, "cache"));
-    summary.duration = kjson::real(kjson::at(row, "duration"));
-    summary.share = kjson::real(kjson::at(row, "share"));
+    static constexpr auto kAiSummaryFields =
+        std::tuple{kfield::anyText(&AiSummary::name, "name"),
+                   kfield::anyText(&AiSummary::department, "department"),
+                   kfield::real(&AiSummary::calls, "calls"),
+                   kfield::real(&AiSummary::tokens, "tokens"),
+                   kfield::real(&AiSummary::cache, "cache"),
+                   kfield::real(&AiSummary::duration, "duration"),
+                   kfield::real(&AiSummary::share, "share")};
+    AiSummary summary = kfield::read<AiSummary>(row, kAiSummaryFields);
     summary.cost = aiYenOf(kjson::at(row, "cost_jpy"));
     for (const kjson::Object &model : kjson::objects(kjson::at(row, "models")))
         summary.models.append({kjson::textOrJson(model, "model_name"),
@@ -110,12 +113,16 @@ AiSummary readSummary(const kjson::Object &row)
 
 AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
 {
-    AiUsagePage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&AiUsagePage::title, "title"),
+                   kfield::anyText(&AiUsagePage::subtitle, "subtitle"),
+                   kfield::anyText(&AiUsagePage::month, "month"),
+                   kfield::map(&AiUsagePage::totals, "totals"),
+                   kfield::real(&AiUsagePage::fxRate, "fx_rate"),
+                   kfield::real(&AiUsagePage::topThreeShare, "top_three_share"),
+                   kfield::map(&AiUsagePage::range, "range")};
+    AiUsagePage page = kfield::read<AiUsagePage>(answer, kFields);
     page.model = answer;
-    page.title = kjson::textOrJson(kjson::at(answer, "title"));
-    page.subtitle = kjson::textOrJson(kjson::at(answer, "subtitle"));
-    page.month = kjson::textOrJson(kjson::at(answer, "month"));
-    page.totals = kjson::object(kjson::at(answer, "totals"));
     for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "daily")))
         page.daily.append(
             {kjson::textOrJson(entry, "label"), kjson::real(kjson::at(entry, "tokens_total")),
@@ -126,11 +133,11 @@ AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &person : kjson::objects(kjson::at(answer, "people")))
         page.people.append(readPerson(person));
     for (const kjson::Object &sub : kjson::objects(kjson::at(answer, "subdepartments"))) {
-        AiTeam team;
-        team.name = kjson::textOrJson(sub, "name");
-        team.tokens = kjson::real(kjson::at(sub, "tokens_total"));
+        static constexpr auto kAiTeamFields = std::tuple{
+            kfield::anyText(&AiTeam::name, "name"), kfield::real(&AiTeam::tokens, "tokens_total"),
+            kfield::real(&AiTeam::share, "share")};
+        AiTeam team = kfield::read<AiTeam>(sub, kAiTeamFields);
         team.cost = aiYenOf(kjson::at(sub, "cost_jpy"));
-        team.share = kjson::real(kjson::at(sub, "share"));
         for (const kjson::Object &member : kjson::objects(kjson::at(sub, "members")))
             team.members.append(readPerson(member));
         page.subdepartments.append(std::move(team));
@@ -143,9 +150,6 @@ AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
         if (entry.value().is_object())
             page.summaries.insert(kjson::qstr(entry.key()),
                                   readSummary(entry.value().get_object()));
-    page.fxRate = kjson::real(kjson::at(answer, "fx_rate"));
-    page.topThreeShare = kjson::real(kjson::at(answer, "top_three_share"));
-    page.range = kjson::object(kjson::at(answer, "range"));
     return page;
 }
 
@@ -208,15 +212,16 @@ AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
 {
     AiDepartmentsView view;
     for (const kjson::Object &row : kjson::objects(kjson::at(report, "departments"))) {
-        AiDepartment department;
-        department.id = kjson::textOrJson(row, "id");
-        department.name = kjson::textOrJson(row, "name");
-        department.total = kjson::real(kjson::at(row, "total"));
-        department.open = kjson::real(kjson::at(row, "open"));
-        department.resolved = kjson::real(kjson::at(row, "resolved"));
-        department.minutes = kjson::real(kjson::at(row, "minutes"));
-        department.pageCount = kjson::real(kjson::at(row, "page_count"));
-        department.rate = kjson::real(kjson::at(row, "rate"));
+        static constexpr auto kAiDepartmentFields =
+            std::tuple{kfield::anyText(&AiDepartment::id, "id"),
+                       kfield::anyText(&AiDepartment::name, "name"),
+                       kfield::real(&AiDepartment::total, "total"),
+                       kfield::real(&AiDepartment::open, "open"),
+                       kfield::real(&AiDepartment::resolved, "resolved"),
+                       kfield::real(&AiDepartment::minutes, "minutes"),
+                       kfield::real(&AiDepartment::pageCount, "page_count"),
+                       kfield::real(&AiDepartment::rate, "rate")};
+        AiDepartment department = kfield::read<AiDepartment>(row, kAiDepartmentFields);
         department.forecastCost = aiYenOf(kjson::at(row, "forecast_cost"));
         for (const kjson::Object &system : kjson::objects(kjson::at(row, "systems")))
             department.systems.append({kjson::textOrJson(system, "name"),

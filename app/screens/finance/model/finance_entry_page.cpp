@@ -1,4 +1,5 @@
 #include "screens/finance/model/finance_entry_page.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "screens/finance/model/dashboard_values.h"
@@ -134,10 +135,12 @@ FinanceFolders readFolders(const kjson::Object &folders)
     out.destination = kjson::textOrJson(labels, "destination");
     out.monthHint = kjson::textOrJson(labels, "monthHint");
     for (const kjson::Object &category : kjson::objects(kjson::at(folders, "categories"))) {
-        FinanceFolderCategory read;
-        read.entry = kjson::textOrJson(category, "entry");
-        read.label = kjson::textOrJson(category, "label");
-        read.key = kjson::textOrJson(category, "key");
+        static constexpr auto kFinanceFolderCategoryFields =
+            std::tuple{kfield::anyText(&FinanceFolderCategory::entry, "entry"),
+                       kfield::anyText(&FinanceFolderCategory::label, "label"),
+                       kfield::anyText(&FinanceFolderCategory::key, "key")};
+        FinanceFolderCategory read =
+            kfield::read<FinanceFolderCategory>(category, kFinanceFolderCategoryFields);
         for (const kjson::Object &node : kjson::objects(kjson::at(category, "tree")))
             read.tree.append(readFolder(node));
         out.categories.append(std::move(read));
@@ -149,17 +152,18 @@ FinanceFolders readFolders(const kjson::Object &folders)
 
 FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
 {
-    FinanceEntryPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::map(&FinanceEntryPage::labels, "labels"),
+                   kfield::map(&FinanceEntryPage::copy, "copy"),
+                   kfield::map(&FinanceEntryPage::workspace, "workspace"),
+                   kfield::objects(&FinanceEntryPage::schema, "schema"),
+                   kfield::map(&FinanceEntryPage::compositionCopy, "composition_copy")};
+    FinanceEntryPage page = kfield::read<FinanceEntryPage>(answer, kFields);
     page.title = kjson::textOrJson(answer, "title");
     if (page.title.isEmpty())
         page.title = QString::fromLatin1(kFallbackTitle);
-    page.labels = kjson::object(kjson::at(answer, "labels"));
-    page.copy = kjson::object(kjson::at(answer, "copy"));
-    page.workspace = kjson::object(kjson::at(answer, "workspace"));
     page.texts = kjson::object(kjson::at(page.workspace, "t"));
-    page.schema = kjson::objects(kjson::at(answer, "schema"));
     page.folders = readFolders(kjson::object(kjson::at(answer, "folders")));
-    page.compositionCopy = kjson::object(kjson::at(answer, "composition_copy"));
     for (const kjson::Object &queue : kjson::objects(kjson::at(answer, "queues")))
         page.queues.append({kjson::textOrJson(queue, "token"), kjson::textOrJson(queue, "name"),
                             kjson::textOrJson(queue, "count"),

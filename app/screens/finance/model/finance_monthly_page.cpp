@@ -1,4 +1,5 @@
 #include "screens/finance/model/finance_monthly_page.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "screens/finance/model/dashboard_values.h"
@@ -148,12 +149,10 @@ FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
     page.periodEnd = kjson::textOrJson(kjson::at(period, "end"));
     page.generatedAt = kjson::textOrJson(kjson::at(data, "generated_at"));
     page.kpis = kjson::object(kjson::at(data, "kpis"));
-    for (const kjson::Object &point : kjson::objects(kjson::at(data, "trends")))
-        page.trends.append(FinanceTrendPoint::fromJson(point));
-    for (const kjson::Object &row : kjson::objects(kjson::at(data, "sales_breakdown")))
-        page.salesBreakdown.append(FinanceShare::fromJson(row));
-    for (const kjson::Object &row : kjson::objects(kjson::at(data, "expense_breakdown")))
-        page.expenseBreakdown.append(FinanceShare::fromJson(row));
+    page.trends.append(kfield::listOf<FinanceTrendPoint>(kjson::at(data, "trends")));
+    page.salesBreakdown.append(kfield::listOf<FinanceShare>(kjson::at(data, "sales_breakdown")));
+    page.expenseBreakdown.append(
+        kfield::listOf<FinanceShare>(kjson::at(data, "expense_breakdown")));
     for (const kjson::Object &row : kjson::objects(kjson::at(data, "key_costs"))) {
         FinanceKeyCost cost;
         cost.label = kjson::textOrJson(kjson::at(row, "label"));

@@ -1,4 +1,5 @@
 #include "screens/finance/model/host_usage_page.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "screens/finance/model/ai_usage_page.h"
@@ -37,25 +38,27 @@ QString hostPercent(const kjson::Value *value)
 
 HostUsagePage HostUsagePage::fromJson(const kjson::Object &answer)
 {
-    HostUsagePage page;
-    page.texts = kjson::object(kjson::at(answer, "texts"));
-    page.title = kjson::textOrJson(kjson::at(answer, "title"));
-    page.subtitle = kjson::textOrJson(kjson::at(answer, "subtitle"));
-    page.status = kjson::textOrJson(kjson::at(answer, "status"));
-    page.statusKey = kjson::textOrJson(kjson::at(answer, "status_key"));
-    page.generatedAt = kjson::textOrJson(kjson::at(answer, "generated_at"));
-    page.healthNote = kjson::textOrJson(kjson::at(answer, "health_note"));
-    page.lastSync = kjson::textOrJson(kjson::at(answer, "last_sync"));
+    static constexpr auto kFields =
+        std::tuple{kfield::map(&HostUsagePage::texts, "texts"),
+                   kfield::anyText(&HostUsagePage::title, "title"),
+                   kfield::anyText(&HostUsagePage::subtitle, "subtitle"),
+                   kfield::anyText(&HostUsagePage::status, "status"),
+                   kfield::anyText(&HostUsagePage::statusKey, "status_key"),
+                   kfield::anyText(&HostUsagePage::generatedAt, "generated_at"),
+                   kfield::anyText(&HostUsagePage::healthNote, "health_note"),
+                   kfield::anyText(&HostUsagePage::lastSync, "last_sync")};
+    HostUsagePage page = kfield::read<HostUsagePage>(answer, kFields);
     const kjson::Object counts = kjson::object(kjson::at(answer, "counts"));
     page.systems = kjson::real(kjson::at(counts, "systems"));
     page.containers = kjson::real(kjson::at(counts, "containers"));
     const kjson::Value *available = kjson::at(answer, "available");
     page.available = available && available->is_bool() && available->get_bool();
     for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "sections"))) {
-        HostSection section;
-        section.key = kjson::textOrJson(kjson::at(entry, "key"));
-        section.title = kjson::textOrJson(kjson::at(entry, "title"));
-        section.hint = kjson::textOrJson(kjson::at(entry, "hint"));
+        static constexpr auto kHostSectionFields =
+            std::tuple{kfield::anyText(&HostSection::key, "key"),
+                       kfield::anyText(&HostSection::title, "title"),
+                       kfield::anyText(&HostSection::hint, "hint")};
+        HostSection section = kfield::read<HostSection>(entry, kHostSectionFields);
         if (const kjson::Value *columns = kjson::at(entry, "columns");
             columns && columns->is_array()) {
             for (const kjson::Value &cell : columns->get_array())
