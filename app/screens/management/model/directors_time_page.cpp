@@ -1,4 +1,5 @@
 #include "screens/management/model/directors_time_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -67,10 +68,12 @@ QList<Director> DirectorsTimePage::settled() const
 
 DirectorsTimePage DirectorsTimePage::fromJson(const kjson::Object &answer)
 {
-    DirectorsTimePage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.period = kjson::str(answer, "period");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DirectorsTimePage::title, "title"),
+                   kfield::text(&DirectorsTimePage::subtitle, "subtitle"),
+                   kfield::text(&DirectorsTimePage::period, "period"),
+                   kfield::text(&DirectorsTimePage::webUrl, "web_url")};
+    DirectorsTimePage page = kfield::read<DirectorsTimePage>(answer, kFields);
     for (const kjson::Object &range : kjson::objects(answer, "ranges"))
         page.ranges.append({kjson::str(range, "key"), kjson::str(range, "label")});
     const kjson::Object totals = kjson::object(answer, "totals");
@@ -100,7 +103,6 @@ DirectorsTimePage DirectorsTimePage::fromJson(const kjson::Object &answer)
         person.webUrl = kjson::str(row, "web_url");
         page.rows.append(std::move(person));
     }
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

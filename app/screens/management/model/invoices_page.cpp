@@ -1,4 +1,5 @@
 #include "screens/management/model/invoices_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -26,9 +27,10 @@ QString invoicesEndpoint()
 
 InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
 {
-    InvoicesPage page;
-    page.title = kjson::str(answer, "title");
-    page.ym = kjson::str(answer, "ym");
+    static constexpr auto kFields = std::tuple{kfield::text(&InvoicesPage::title, "title"),
+                                               kfield::text(&InvoicesPage::ym, "ym"),
+                                               kfield::text(&InvoicesPage::webUrl, "web_url")};
+    InvoicesPage page = kfield::read<InvoicesPage>(answer, kFields);
     const V19Labels labels(kjson::object(answer, "labels"));
     page.mineTitle = labels["mine"];
     const QString dueCaption = labels["due"];
@@ -43,10 +45,10 @@ InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
         page.mine.append(std::move(waiting));
     }
     for (const kjson::Object &row : kjson::objects(answer, "items")) {
-        InvoiceRow item;
-        item.id = kjson::integer(row, "id");
-        item.client = kjson::str(row, "client");
-        item.subtitle = kjson::str(row, "number");
+        static constexpr auto kInvoiceRowFields = std::tuple{
+            kfield::integer(&InvoiceRow::id, "id"), kfield::text(&InvoiceRow::client, "client"),
+            kfield::text(&InvoiceRow::subtitle, "number")};
+        InvoiceRow item = kfield::read<InvoiceRow>(row, kInvoiceRowFields);
         const qint64 revision = kjson::integer(row, "revision");
         if (revision >= 1)
             item.subtitle += QStringLiteral(" (rev ") + QString::number(revision) + u')';
@@ -60,7 +62,6 @@ InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
         item.total = kjson::str(row, "total");
         page.items.append(std::move(item));
     }
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 
@@ -84,8 +85,7 @@ InvoiceDetailPage InvoiceDetailPage::fromJson(const kjson::Object &answer)
     const kjson::Object approval = kjson::object(answer, "approval");
     page.myApprovalId = kjson::integer(approval, "my_approval_id");
     page.approvalLabel = kjson::str(approval, "label");
-    for (const kjson::Object &step : kjson::objects(approval, "rows"))
-        page.steps.append(V19Step::fromJson(step));
+    page.steps.append(kfield::listOf<V19Step>(kjson::at(approval, "rows")));
     page.note = kjson::str(approval, "note");
     page.labels = V19Labels(kjson::object(answer, "labels"));
     for (const kjson::Object &row : kjson::objects(answer, "items")) {

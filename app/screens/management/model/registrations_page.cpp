@@ -1,4 +1,5 @@
 #include "screens/management/model/registrations_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -19,8 +20,11 @@ QString Registration::startKind() const
 
 RegistrationsPage RegistrationsPage::fromJson(const kjson::Object &answer)
 {
-    RegistrationsPage page;
-    page.title = kjson::str(answer, "title");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RegistrationsPage::title, "title"),
+                   kfield::isTrue(&RegistrationsPage::canEdit, "can_edit"),
+                   kfield::text(&RegistrationsPage::webUrl, "web_url")};
+    RegistrationsPage page = kfield::read<RegistrationsPage>(answer, kFields);
     page.labels = V19Labels(kjson::object(answer, "labels"));
     const kjson::Object counts = kjson::object(answer, "counts");
     page.pending = kjson::integer(counts, "pending");
@@ -49,12 +53,10 @@ RegistrationsPage RegistrationsPage::fromJson(const kjson::Object &answer)
             item.fields.append({kjson::str(field, "label"), kjson::str(field, "value")});
         page.items.append(std::move(item));
     }
-    page.canEdit = kjson::isTrue(kjson::at(answer, "can_edit"));
     for (const kjson::Object &row : kjson::objects(answer, "kinds"))
         page.kinds.append({kjson::str(row, "key"), 0, kjson::str(row, "label")});
     for (const kjson::Object &row : kjson::objects(answer, "departments"))
         page.departments.append({{}, kjson::integer(row, "id"), kjson::str(row, "name")});
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

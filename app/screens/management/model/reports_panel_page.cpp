@@ -1,4 +1,5 @@
 #include "screens/management/model/reports_panel_page.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "core/config.h"
@@ -126,14 +127,14 @@ ReportsPanelPage ReportsPanelPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &month : kjson::objects(answer, "months"))
         page.months.append({kjson::str(month, "key"), kjson::str(month, "label")});
     for (const kjson::Object &row : kjson::objects(answer, "cards")) {
-        ReportsCard card;
-        card.title = kjson::str(row, "title");
-        card.value = kjson::str(row, "value");
-        card.hint = kjson::str(row, "hint");
-        card.deltaPercent = kjson::number(kjson::at(row, "delta_percent"));
+        static constexpr auto kReportsCardFields = std::tuple{
+            kfield::text(&ReportsCard::title, "title"), kfield::text(&ReportsCard::value, "value"),
+            kfield::text(&ReportsCard::hint, "hint"),
+            kfield::maybeReal(&ReportsCard::deltaPercent, "delta_percent").numberOnly(),
+            kfield::text(&ReportsCard::webUrl, "web_url")};
+        ReportsCard card = kfield::read<ReportsCard>(row, kReportsCardFields);
         card.tone = toneOf(kjson::str(row, "tone"));
         card.destination = kjson::object(row, "native_destination");
-        card.webUrl = kjson::str(row, "web_url");
         page.cards.append(std::move(card));
     }
     for (const kjson::Object &row : kjson::objects(answer, "series"))

@@ -1,4 +1,5 @@
 #include "screens/management/model/site_report_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -79,10 +80,14 @@ bool SiteReportPage::canStepForward() const
 SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
 {
     using namespace site_report_page;
-    SiteReportPage page;
-    page.date = kjson::str(answer, "date");
-    page.today = kjson::str(answer, "today");
-    page.yesterday = kjson::str(answer, "yesterday");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&SiteReportPage::date, "date"),
+                   kfield::text(&SiteReportPage::today, "today"),
+                   kfield::text(&SiteReportPage::yesterday, "yesterday"),
+                   kfield::text(&SiteReportPage::error, "error"),
+                   kfield::text(&SiteReportPage::insight, "insight"),
+                   kfield::text(&SiteReportPage::webUrl, "web_url")};
+    SiteReportPage page = kfield::read<SiteReportPage>(answer, kFields);
     page.labels = V19Labels(kjson::object(answer, "labels"));
     const kjson::Object kpis = kjson::object(answer, "kpis");
     page.total = kjson::integer(kpis, "total");
@@ -92,8 +97,6 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
     page.handoffRate = kjson::str(kpis, "handoff_rate");
     page.aiOnly = kjson::integer(kpis, "ai_only");
     page.aiRate = kjson::str(kpis, "ai_rate");
-    page.error = kjson::str(answer, "error");
-    page.insight = kjson::str(answer, "insight");
     page.byLang = counts(answer, "by_lang");
     page.byDept = counts(answer, "by_dept");
     for (const kjson::Object &row : kjson::objects(answer, "conversations")) {
@@ -119,7 +122,6 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
             conversation.time = created.mid(kTimeFrom, kTimeLength);
         page.conversations.append(std::move(conversation));
     }
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 
