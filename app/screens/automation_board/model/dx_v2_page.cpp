@@ -49,9 +49,9 @@ DxReportRecord DxReportRecord::fromJson(const kjson::Object &report)
 
 DxResolverRecord DxResolverRecord::fromJson(const kjson::Object &snapshot)
 {
-    const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
-    const kjson::Object routing = dxMap(kjson::at(resolver, "routing"));
-    const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
+    const kjson::Object resolver = kjson::object(kjson::at(snapshot, "resolver"));
+    const kjson::Object routing = kjson::object(kjson::at(resolver, "routing"));
+    const kjson::Object kpis = kjson::object(kjson::at(snapshot, "kpis"));
     const auto reports = [&resolver](const char *key) {
         QList<DxReportRecord> out;
         out.append(kfield::listOf<DxReportRecord>(kjson::at(resolver, key)));
@@ -67,7 +67,7 @@ DxResolverRecord DxResolverRecord::fromJson(const kjson::Object &snapshot)
     out.history = reports("history");
     out.awaitingTotal = dxNum(kjson::at(resolver, "awaiting_total"));
     out.resolvedToday = dxNum(kjson::at(kpis, "reports_resolved_today"));
-    out.avgSecs = dxInt(kjson::at(resolver, "avg_secs"));
+    out.avgSecs = kjson::integerOrHex(kjson::at(resolver, "avg_secs"));
     out.account = dxStr(kjson::at(snapshot, "resolver_account"));
     return out;
 }
@@ -138,21 +138,21 @@ DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
     if (online && online->is_bool())
         out.online = online->get_bool();
     if (const kjson::Value *age = kjson::at(machine, "age_s"); age && !age->is_null())
-        out.ageS = dxInt(age);
-    const kjson::Object agents = dxMap(kjson::at(machine, "agents"));
-    const kjson::Object build = dxMap(kjson::at(machine, "build"));
-    const kjson::Object emu = dxMap(kjson::at(machine, "emu"));
-    out.agentsTotal = dxInt(kjson::at(agents, "total"));
-    out.agentsUsed = dxInt(kjson::at(agents, "used"));
+        out.ageS = kjson::integerOrHex(age);
+    const kjson::Object agents = kjson::object(kjson::at(machine, "agents"));
+    const kjson::Object build = kjson::object(kjson::at(machine, "build"));
+    const kjson::Object emu = kjson::object(kjson::at(machine, "emu"));
+    out.agentsTotal = kjson::integerOrHex(kjson::at(agents, "total"));
+    out.agentsUsed = kjson::integerOrHex(kjson::at(agents, "used"));
     out.blocked = dxTexts(kjson::at(agents, "blocked"));
-    out.buildTotal = dxInt(kjson::at(build, "total"));
-    out.buildUsed = dxInt(kjson::at(build, "used"));
-    out.buildQueue = dxInt(kjson::at(build, "queue"));
-    for (const kjson::Object &b : dxList(kjson::at(build, "running")))
+    out.buildTotal = kjson::integerOrHex(kjson::at(build, "total"));
+    out.buildUsed = kjson::integerOrHex(kjson::at(build, "used"));
+    out.buildQueue = kjson::integerOrHex(kjson::at(build, "queue"));
+    for (const kjson::Object &b : kjson::objects(kjson::at(build, "running")))
         out.running.append({dxStr(kjson::at(b, "name")), dxStr(kjson::at(b, "step")),
-                            dxInt(kjson::at(b, "started"))});
-    out.emuTotal = dxInt(kjson::at(emu, "total"));
-    out.emuUsed = dxInt(kjson::at(emu, "used"));
+                            kjson::integerOrHex(kjson::at(b, "started"))});
+    out.emuTotal = kjson::integerOrHex(kjson::at(emu, "total"));
+    out.emuUsed = kjson::integerOrHex(kjson::at(emu, "used"));
     return out;
 }
 
@@ -203,15 +203,17 @@ DxCodexRecord DxCodexRecord::fromJson(const kjson::Object &codex, const kjson::O
 
 DxQuotaRecord DxQuotaRecord::fromJson(const kjson::Object &quota)
 {
-    const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
+    const kjson::Object trends = kjson::object(kjson::at(quota, "trend"));
     DxQuotaRecord out;
-    out.ts = dxInt(kjson::at(quota, "ts"));
-    for (const kjson::Object &account : dxList(kjson::at(quota, "accounts"))) {
-        const std::string key = "c" + std::to_string(dxInt(kjson::at(account, "idx")));
-        out.accounts.append(DxAccountRecord::fromJson(account, dxMap(kjson::at(trends, key))));
+    out.ts = kjson::integerOrHex(kjson::at(quota, "ts"));
+    for (const kjson::Object &account : kjson::objects(kjson::at(quota, "accounts"))) {
+        const std::string key =
+            "c" + std::to_string(kjson::integerOrHex(kjson::at(account, "idx")));
+        out.accounts.append(
+            DxAccountRecord::fromJson(account, kjson::object(kjson::at(trends, key))));
     }
-    out.codex = DxCodexRecord::fromJson(dxMap(kjson::at(quota, "codex")),
-                                        dxMap(kjson::at(trends, "codex")));
+    out.codex = DxCodexRecord::fromJson(kjson::object(kjson::at(quota, "codex")),
+                                        kjson::object(kjson::at(trends, "codex")));
     return out;
 }
 
@@ -220,9 +222,10 @@ DxPoolRecord DxPoolRecord::fromJson(const kjson::Object &pool)
     DxPoolRecord out;
     out.key = dxStr(kjson::at(pool, "key"));
     out.active = dxStr(kjson::at(pool, "active"));
-    for (const kjson::Object &member : dxList(kjson::at(pool, "chain")))
-        out.chain.append({dxStr(kjson::at(member, "name")), dxBool(kjson::at(member, "configured")),
-                          dxBool(kjson::at(member, "exhausted"))});
+    for (const kjson::Object &member : kjson::objects(kjson::at(pool, "chain")))
+        out.chain.append({dxStr(kjson::at(member, "name")),
+                          kjson::flag(kjson::at(member, "configured")),
+                          kjson::flag(kjson::at(member, "exhausted"))});
     return out;
 }
 
@@ -240,7 +243,7 @@ DxCronRecord DxCronRecord::fromJson(const kjson::Object &job)
                    kfield::rule(&DxCronRecord::errors, "errors", dxNum)};
     DxCronRecord out = kfield::read<DxCronRecord>(job, kFields);
     if (const kjson::Value *v = kjson::at(job, "dur_s"); v && !v->is_null())
-        out.durationS = dxInt(v);
+        out.durationS = kjson::integerOrHex(v);
     return out;
 }
 
@@ -381,26 +384,30 @@ DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
         kfield::listOf<area::automation_board::DxTaskRecord>(kjson::at(answer, "tasks")));
     page.recent.append(
         kfield::listOf<area::automation_board::DxTaskRecord>(kjson::at(answer, "recent")));
-    page.hours = area::automation_board::DxHoursRecord::fromJson(dxMap(kjson::at(answer, "hours")));
-    page.kpis = area::automation_board::DxKpisRecord::fromJson(dxMap(kjson::at(answer, "kpis")));
-    page.quota = area::automation_board::DxQuotaRecord::fromJson(dxMap(kjson::at(answer, "quota")));
+    page.hours =
+        area::automation_board::DxHoursRecord::fromJson(kjson::object(kjson::at(answer, "hours")));
+    page.kpis =
+        area::automation_board::DxKpisRecord::fromJson(kjson::object(kjson::at(answer, "kpis")));
+    page.quota =
+        area::automation_board::DxQuotaRecord::fromJson(kjson::object(kjson::at(answer, "quota")));
     page.pools.append(
         kfield::listOf<area::automation_board::DxPoolRecord>(kjson::at(answer, "pools")));
-    const kjson::Object crons = dxMap(kjson::at(answer, "crons"));
+    const kjson::Object crons = kjson::object(kjson::at(answer, "crons"));
     page.crons.append(
         kfield::listOf<area::automation_board::DxCronRecord>(kjson::at(crons, "brisel")));
     page.hostJobs.append(
         kfield::listOf<area::automation_board::DxHostJobRecord>(kjson::at(crons, "host")));
-    const kjson::Object forecast = dxMap(kjson::at(answer, "forecast"));
+    const kjson::Object forecast = kjson::object(kjson::at(answer, "forecast"));
     if (const kjson::Value *v = kjson::at(forecast, "opus_proj"); v && !v->is_null())
         page.forecastProjection = *v;
     if (const kjson::Value *v = kjson::at(forecast, "week_frac_pct"); v && !v->is_null())
         page.forecastWeekShare = *v;
-    const kjson::Object veliaSlots = dxMap(kjson::at(dxMap(kjson::at(answer, "velia")), "slots"));
-    page.veliaSlots = dxInt(kjson::at(veliaSlots, "total"));
-    page.veliaChatReserve = dxInt(kjson::at(veliaSlots, "chat_reserve"));
-    page.brake = dxBool(kjson::at(dxMap(kjson::at(answer, "kpis")), "freio"));
-    for (const auto &entry : dxMap(kjson::at(answer, "stale"))) {
+    const kjson::Object veliaSlots =
+        kjson::object(kjson::at(kjson::object(kjson::at(answer, "velia")), "slots"));
+    page.veliaSlots = kjson::integerOrHex(kjson::at(veliaSlots, "total"));
+    page.veliaChatReserve = kjson::integerOrHex(kjson::at(veliaSlots, "chat_reserve"));
+    page.brake = kjson::flag(kjson::at(kjson::object(kjson::at(answer, "kpis")), "freio"));
+    for (const auto &entry : kjson::object(kjson::at(answer, "stale"))) {
         if (entry.value().is_bool() && entry.value().get_bool())
             page.staleSources.append(kjson::qstr(entry.key()));
     }
