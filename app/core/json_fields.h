@@ -156,16 +156,14 @@ consteval void checkKey(std::string_view key)
 }
 
 template <class T>
-concept Record = requires(const kjson::Object &map)
-{
+concept Record = requires(const kjson::Object &map) {
     {
         T::fromJson(map)
-        } -> std::same_as<T>;
+    } -> std::same_as<T>;
 };
 
 template <class T>
-struct IsList : std::false_type {
-};
+struct IsList : std::false_type {};
 template <class T>
 struct IsList<QList<T>> : std::true_type {
     using Entry = T;
@@ -227,7 +225,7 @@ consteval Field<S, T, Kind::Records> records(T S::*member, std::string_view key)
 /// reading no kind above gives (the function gets the member, or nullptr when it is missing).
 template <class S, class T>
 consteval Field<S, T, Kind::Rule> rule(T S::*member, std::string_view key,
-                                      std::type_identity_t<T> (*read)(const kjson::Value *))
+                                       std::type_identity_t<T> (*read)(const kjson::Value *))
 {
     checkKey(key);
     if (!read)
@@ -244,12 +242,10 @@ consteval Field<S, T, Kind::Rule> rule(T S::*member, std::string_view key,
 [[nodiscard]] const kjson::Object &emptyMap();
 
 template <class S, class Table>
-struct OwnsAll : std::false_type {
-};
+struct OwnsAll : std::false_type {};
 template <class S, class... F>
 struct OwnsAll<S, std::tuple<F...>>
-    : std::bool_constant<(std::is_same_v<typename F::Struct, S> && ...)> {
-};
+    : std::bool_constant<(std::is_same_v<typename F::Struct, S> && ...)> {};
 
 /// The records of each map of a list value, each read by its own `fromJson`, in order (other
 /// entries skipped; anything but a list reads as none): a list member of records outside a table.
