@@ -92,15 +92,17 @@ kjson::Object pollOf(kjson::Object day, int k, qint64 base)
         for (kjson::Value &task : *tasks) {
             kjson::Object *o = task.if_object();
             if (o && dxStr(kjson::at(*o, "state")) == u"running")
-                (*o)["progress_pct"] = (dxInt(kjson::at(*o, "progress_pct")) + k) % 100;
+                (*o)["progress_pct"] =
+                    (kjson::integerOrHex(kjson::at(*o, "progress_pct")) + k) % 100;
         }
     }
     if (kjson::Array *machines = day["machines"].if_array(); machines && !machines->empty()) {
         if (kjson::Object *m = (*machines)[std::size_t(k) % machines->size()].if_object())
-            (*m)["mem_used_pct"] = (dxInt(kjson::at(*m, "mem_used_pct")) + 3 * k) % 100;
+            (*m)["mem_used_pct"] =
+                (kjson::integerOrHex(kjson::at(*m, "mem_used_pct")) + 3 * k) % 100;
     }
     if (kjson::Object *kpis = day["kpis"].if_object())
-        (*kpis)["done"] = dxInt(kjson::at(*kpis, "done")) + k;
+        (*kpis)["done"] = kjson::integerOrHex(kjson::at(*kpis, "done")) + k;
     return day;
 }
 
@@ -136,7 +138,7 @@ struct Wall {
             return;
         }
         const kjson::Object wall = wallDay(day);
-        base = dxInt(kjson::at(wall, "generated_at"));
+        base = kjson::integerOrHex(kjson::at(wall, "generated_at"));
         DxFmt::setClock([at = base] { return at; });
         QList<QByteArray> bodies;
         for (int k = 0; k < kPolls; ++k)

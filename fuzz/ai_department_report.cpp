@@ -3,6 +3,7 @@
 // It never fails, and for non-negative totals every rate and the coverage stay within 0–100.
 #include "screens/finance/model/ai_department_report.h"
 #include "core/json.h"
+#include "core/json_read.h"
 #include "screens/finance/model/dashboard_values.h"
 
 #include <cstddef>
@@ -17,7 +18,7 @@ void checkRate(const kjson::Object &entry)
     if (!rate || !rate->is_int64())
         std::abort();
     const qint64 value = rate->get_int64();
-    if (area::finance::dn(kjson::at(entry, "total")) >= 0 && (value < 0 || value > 100))
+    if (kjson::real(kjson::at(entry, "total")) >= 0 && (value < 0 || value > 100))
         std::abort();
 }
 
@@ -32,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const kjson::Object &answer = input.get_object();
     const kjson::Object report = area::finance::buildAiDepartmentReport(
-        area::finance::dl(kjson::at(answer, "rows")), area::finance::dm(kjson::at(answer, "labor")),
-        area::finance::dm(kjson::at(answer, "range")));
-    for (const kjson::Object &department : area::finance::dl(kjson::at(report, "departments"))) {
+        kjson::objects(kjson::at(answer, "rows")), kjson::object(kjson::at(answer, "labor")),
+        kjson::object(kjson::at(answer, "range")));
+    for (const kjson::Object &department : kjson::objects(kjson::at(report, "departments"))) {
         checkRate(department);
-        for (const kjson::Object &page : area::finance::dl(kjson::at(department, "pages")))
+        for (const kjson::Object &page : kjson::objects(kjson::at(department, "pages")))
             checkRate(page);
     }
-    const kjson::Object totals = area::finance::dm(kjson::at(report, "totals"));
+    const kjson::Object totals = kjson::object(kjson::at(report, "totals"));
     const kjson::Value *coverage = kjson::at(totals, "coverage");
     if (!coverage || !coverage->is_int64() || coverage->get_int64() < 0 ||
         coverage->get_int64() > 100)

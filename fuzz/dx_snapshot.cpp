@@ -13,16 +13,16 @@ namespace {
 void readAll(const kjson::Value &v, const DxFmt &f, int depth)
 {
     (void)dxStr(v);
-    (void)dxInt(v);
-    (void)dxBool(&v);
+    (void)kjson::integerOrHex(&v);
+    (void)kjson::flag(&v);
     (void)dxNum(v);
     (void)dxNums(&v);
-    (void)dxMap(&v);
-    (void)dxList(&v);
+    (void)kjson::object(&v);
+    (void)kjson::objects(&v);
     (void)f.n(&v);
     (void)f.pct(&v);
     (void)f.compact(&v);
-    const qint64 s = dxInt(v);
+    const qint64 s = kjson::integerOrHex(&v);
     (void)f.dur(s);
     (void)f.ago(s);
     (void)f.when(s);
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<kjson::Value> value = kjson::parse(bytes);
     if (!value)
         return 0;
-    const DxText t(dxLang(dxStr(kjson::at(*value, "lang"))), dxMap(kjson::at(*value, "t")));
+    const DxText t(dxLang(dxStr(kjson::at(*value, "lang"))), kjson::object(kjson::at(*value, "t")));
     const DxFmt f(t.lang(), t);
     readAll(*value, f, 0);
     if (!value->is_object())

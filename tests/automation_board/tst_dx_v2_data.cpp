@@ -98,7 +98,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(qint64, value);
-        QCOMPARE(dxInt(js(json.toUtf8().constData())), value);
+        const kjson::Value read = js(json.toUtf8().constData());
+        QCOMPARE(kjson::integerOrHex(&read), value);
     }
 
     void boolean_data()
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(bool, value);
         const kjson::Value v = js(json.toUtf8().constData());
-        QCOMPARE(dxBool(&v), value);
+        QCOMPARE(kjson::flag(&v), value);
     }
 
     void numbers()
@@ -133,8 +134,8 @@ private Q_SLOTS:
         const kjson::Value notList = js("{\"a\":1}");
         QVERIFY(dxNums(&notList).isEmpty());
         const kjson::Value mixed = js("[{\"a\":1},2,\"x\",{\"b\":2}]");
-        QCOMPARE(dxList(&mixed).size(), 2);
-        QVERIFY(dxMap(&list).empty());
+        QCOMPARE(kjson::objects(&mixed).size(), 2);
+        QVERIFY(kjson::object(&list).empty());
     }
 
     void clip()

@@ -108,15 +108,15 @@ private Q_SLOTS:
               "velia", "hours", "day0", "stale"})
             QVERIFY2(kjson::at(plain, key), key);
         QSet<QString> states;
-        for (const kjson::Object &task : dxList(kjson::at(plain, "tasks")))
+        for (const kjson::Object &task : kjson::objects(kjson::at(plain, "tasks")))
             states.insert(dxStr(kjson::at(task, "state")));
         for (const char *state : {"running", "stale", "queue", "quota", "paused"})
             QVERIFY2(states.contains(QString::fromLatin1(state)), state);
-        QCOMPARE(dxList(kjson::at(plain, "engines")).size(), 6);
-        QCOMPARE(dxList(kjson::at(plain, "machines")).size(), 5);
+        QCOMPARE(kjson::objects(kjson::at(plain, "engines")).size(), 6);
+        QCOMPARE(kjson::objects(kjson::at(plain, "machines")).size(), 5);
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        QVERIFY(qAbs(dxInt(kjson::at(plain, "generated_at")) - now) < 60);
-        const qint64 day0 = dxInt(kjson::at(plain, "day0"));
+        QVERIFY(qAbs(kjson::integerOrHex(kjson::at(plain, "generated_at")) - now) < 60);
+        const qint64 day0 = kjson::integerOrHex(kjson::at(plain, "day0"));
         QVERIFY(day0 <= now && now - day0 < 86400);
 
         const DxText t(dxLang(lang), *kjson::obj(kjson::at(withTexts, "t")));
@@ -138,11 +138,11 @@ private Q_SLOTS:
                     readFile(kSampleDataDir() + "/api/mobile/brisel/v1/web_menu.php.json")))
                 .value();
         QString url;
-        for (const kjson::Object &section : dxList(kjson::at(menu, "sections"))) {
-            for (const kjson::Object &group : dxList(kjson::at(section, "groups"))) {
+        for (const kjson::Object &section : kjson::objects(kjson::at(menu, "sections"))) {
+            for (const kjson::Object &group : kjson::objects(kjson::at(section, "groups"))) {
                 if (dxStr(kjson::at(group, "label")) != u"DX")
                     continue;
-                for (const kjson::Object &item : dxList(kjson::at(group, "items"))) {
+                for (const kjson::Object &item : kjson::objects(kjson::at(group, "items"))) {
                     if (dxStr(kjson::at(item, "label")) == u"Central de operações")
                         url = dxStr(kjson::at(item, "url"));
                 }
@@ -163,8 +163,8 @@ private Q_SLOTS:
         useCore();
         kAwait(KSession::instance().setLang(QStringLiteral("pt")));
         const kjson::Object plain = get(false);
-        QList<kjson::Object> all = dxList(kjson::at(plain, "tasks"));
-        all += dxList(kjson::at(plain, "recent"));
+        QList<kjson::Object> all = kjson::objects(kjson::at(plain, "tasks"));
+        all += kjson::objects(kjson::at(plain, "recent"));
         QVERIFY(all.size() >= 10);
         const QSet<QString> kinds{"plan", "tool", "build", "note"};
         for (const kjson::Object &task : all) {
@@ -175,7 +175,7 @@ private Q_SLOTS:
             const kjson::Object answer = kAwait(KApi::instance().get(
                 area::automation_board::endpoints::kDxV2Page.url(), std::move(query)));
             QCOMPARE(dxStr(kjson::at(*kjson::obj(kjson::at(answer, "task")), "name")), name);
-            const QList<kjson::Object> log = dxList(kjson::at(answer, "log"));
+            const QList<kjson::Object> log = kjson::objects(kjson::at(answer, "log"));
             QVERIFY2(log.size() >= 12 && log.size() <= 40, qPrintable(name));
             for (const kjson::Object &entry : log) {
                 QVERIFY2(kinds.contains(dxStr(kjson::at(entry, "kind"))), qPrintable(name));
@@ -253,36 +253,37 @@ private Q_SLOTS:
         const DxText t(QStringLiteral("en"), {});
         const DxRules r(t);
         const DxFmt f(QStringLiteral("en"), t);
-        const qint64 now = dxInt(kjson::at(plain, "generated_at"));
+        const qint64 now = kjson::integerOrHex(kjson::at(plain, "generated_at"));
         // Engines: places 1, 3 and 3 for the first three.
         QStringList places;
         for (const DxEngineRecord &engine : DxV2Page::fromJson(plain).engines)
             places.append(DxEngineFace::of(engine, t, f).place);
         QCOMPARE(places.mid(0, 3), (QStringList{"1", "3", "3"}));
         // Ten models, the ninth with the most calls.
-        const QList<kjson::Object> models = dxList(kjson::at(plain, "models"));
+        const QList<kjson::Object> models = kjson::objects(kjson::at(plain, "models"));
         QCOMPARE(models.size(), 10);
         qint64 most = 0;
         for (const kjson::Object &m : models)
-            most = std::max(most, dxInt(kjson::at(m, "calls")));
-        QCOMPARE(dxInt(kjson::at(models[8], "calls")), most);
+            most = std::max(most, kjson::integerOrHex(kjson::at(m, "calls")));
+        QCOMPARE(kjson::integerOrHex(kjson::at(models[8], "calls")), most);
         QCOMPARE(DxModelFace::rows(DxV2Page::fromJson(plain).models, f).size(), 8);
         // Probes up, down and disabled; the assistant's slots.
         QSet<QRgb> probes;
-        for (const kjson::Object &p : dxList(kjson::at(plain, "probes")))
+        for (const kjson::Object &p : kjson::objects(kjson::at(plain, "probes")))
             probes.insert(DxProbeFace::of(DxProbeRecord::fromJson(p), t).color);
         QCOMPARE(probes.size(), 3);
-        QVERIFY(dxInt(kjson::at(dxMap(kjson::at(dxMap(kjson::at(plain, "velia")), "slots")),
-                                "total")) > 0);
+        QVERIFY(kjson::integerOrHex(kjson::at(
+                    kjson::object(kjson::at(kjson::object(kjson::at(plain, "velia")), "slots")),
+                    "total")) > 0);
         // Machines: 20 slots with 18 used, a running build, an offline one, one without a
         // reading, and where the readings come from.
         QHash<QString, DxMachineFace> machines;
         bool sources = false;
-        for (const kjson::Object &m : dxList(kjson::at(plain, "machines"))) {
+        for (const kjson::Object &m : kjson::objects(kjson::at(plain, "machines"))) {
             const DxMachineFace face =
                 DxMachineFace::of(DxMachineRecord::fromJson(m), t, r, f, now);
             machines.insert(face.id, face);
-            sources = sources || !dxList(kjson::at(m, "sources")).isEmpty() ||
+            sources = sources || !kjson::objects(kjson::at(m, "sources")).isEmpty() ||
                       kjson::arr(kjson::at(m, "sources"));
         }
         QCOMPARE(machines["m1"].slotTip, QStringLiteral("mc_agents 18/20"));
@@ -330,9 +331,9 @@ private Q_SLOTS:
         const kjson::Object plain = get(false);
         const DxText t(QStringLiteral("en"), {});
         const DxFmt f(QStringLiteral("en"), t);
-        const qint64 now = dxInt(kjson::at(plain, "generated_at"));
+        const qint64 now = kjson::integerOrHex(kjson::at(plain, "generated_at"));
         // Every key figure is there; the brake is off.
-        const kjson::Object kpis = dxMap(kjson::at(plain, "kpis"));
+        const kjson::Object kpis = kjson::object(kjson::at(plain, "kpis"));
         for (const char *key : {"running",          "queue",
                                 "quota_wait",       "done_today",
                                 "failed_today",     "success_pct",

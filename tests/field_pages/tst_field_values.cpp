@@ -49,10 +49,10 @@ private Q_SLOTS:
         QFETCH(qint64, integer);
         const kjson::Value value = kjson::parse(json).value();
         if (!QByteArray(QTest::currentDataTag()).startsWith("large"))
-            QCOMPARE(v18s(&value), text);
-        QCOMPARE(v18i(&value), integer);
-        QCOMPARE(v18s(nullptr), QString());
-        QCOMPARE(v18i(nullptr), 0);
+            QCOMPARE(kjson::str(&value), text);
+        QCOMPARE(kjson::integerOrHex(&value), integer);
+        QCOMPARE(kjson::str(nullptr), QString());
+        QCOMPARE(kjson::integerOrHex(nullptr), 0);
     }
 
     void dashIfEmpty_data()
@@ -83,8 +83,8 @@ private Q_SLOTS:
         QVERIFY(kjson::shapeList(nullptr, "list").isEmpty());
         const kjson::Value map = kjson::parse("{\"a\":1}").value();
         QVERIFY_THROWS_EXCEPTION(KShapeError, (void)kjson::shapeList(&map, "list"));
-        QCOMPARE(v18m(&map).size(), 1u);
-        QVERIFY(v18m(&mixed).empty());
+        QCOMPARE(kjson::object(&map).size(), 1u);
+        QVERIFY(kjson::object(&mixed).empty());
     }
 
     void colours_data()

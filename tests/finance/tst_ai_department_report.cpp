@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "test_support.h"
 
 #include "screens/finance/model/ai_department_report.h"
@@ -37,12 +38,12 @@ kjson::Object labor(kjson::Value rate)
 
 QList<kjson::Object> departmentsOf(const kjson::Object &report)
 {
-    return fin::dl(kjson::at(report, "departments"));
+    return kjson::objects(kjson::at(report, "departments"));
 }
 
 kjson::Object totalsOf(const kjson::Object &report)
 {
-    return fin::dm(kjson::at(report, "totals"));
+    return kjson::object(kjson::at(report, "totals"));
 }
 
 QStringList keysOf(const kjson::Object &object)
@@ -61,7 +62,7 @@ kjson::Object onlyPage(const kjson::Object &r)
     const QList<kjson::Object> departments = departmentsOf(report);
     if (departments.size() != 1)
         return {};
-    const QList<kjson::Object> pages = fin::dl(kjson::at(departments.first(), "pages"));
+    const QList<kjson::Object> pages = kjson::objects(kjson::at(departments.first(), "pages"));
     return pages.size() == 1 ? pages.first() : kjson::Object();
 }
 
@@ -83,9 +84,9 @@ private slots:
                  (QStringList{"id", "name", "total", "open", "resolved", "minutes", "measured",
                               "pages", "systems", "page_count", "rate", "forecast_cost"}));
         QCOMPARE(
-            keysOf(fin::dl(kjson::at(department, "pages")).first()),
+            keysOf(kjson::objects(kjson::at(department, "pages")).first()),
             (QStringList{"label", "url", "area", "total", "open", "resolved", "minutes", "rate"}));
-        QCOMPARE(keysOf(fin::dl(kjson::at(department, "systems")).first()),
+        QCOMPARE(keysOf(kjson::objects(kjson::at(department, "systems")).first()),
                  (QStringList{"name", "total", "open", "resolved", "total_all"}));
         QCOMPARE(keysOf(totalsOf(report)), (QStringList{"open", "coverage", "forecast_cost",
                                                         "hour_rate", "hour_rate_source"}));
@@ -180,10 +181,10 @@ private slots:
              row({{"odid", 1}, {"pu", "/"}, {"ca", "2024-05-02"}})},
             labor(0), period("2024-05-01", "2024-05-31"));
         const QList<kjson::Object> pages =
-            fin::dl(kjson::at(departmentsOf(report).first(), "pages"));
+            kjson::objects(kjson::at(departmentsOf(report).first(), "pages"));
         QCOMPARE(pages.size(), 3);
         QCOMPARE(kjson::str(pages.at(0), "label"), QStringLiteral("list"));
-        QCOMPARE(fin::dn(kjson::at(pages.at(0), "total")), 2.0);
+        QCOMPARE(kjson::real(kjson::at(pages.at(0), "total")), 2.0);
         QCOMPARE(kjson::str(pages.at(1), "label"), QStringLiteral("Home"));
         QCOMPARE(kjson::str(pages.at(2), "label"), QStringLiteral("—"));
     }
@@ -236,8 +237,8 @@ private slots:
                                                {"ca", "2024-05-02"}})},
                                          labor(0), period("2024-05-01", "2024-05-31"));
         const kjson::Object department = departmentsOf(report).first();
-        QCOMPARE(fin::dn(kjson::at(department, "resolved")), resolved ? 1.0 : 0.0);
-        QCOMPARE(fin::dn(kjson::at(department, "open")), resolved ? 0.0 : 1.0);
+        QCOMPARE(kjson::real(kjson::at(department, "resolved")), resolved ? 1.0 : 0.0);
+        QCOMPARE(kjson::real(kjson::at(department, "open")), resolved ? 0.0 : 1.0);
         QCOMPARE(kjson::at(department, "rate")->as_int64(), resolved ? 100 : 0);
     }
 
@@ -263,9 +264,10 @@ private slots:
         const QList<kjson::Object> departments = departmentsOf(report);
         QCOMPARE(departments.size(), 1);
         QCOMPARE(kjson::str(departments.first(), "id"), QStringLiteral("0"));
-        const kjson::Object system = fin::dl(kjson::at(departments.first(), "systems")).first();
-        QCOMPARE(fin::dn(kjson::at(system, "total")), 1.0);
-        QCOMPARE(fin::dn(kjson::at(system, "total_all")), 1.0);
+        const kjson::Object system =
+            kjson::objects(kjson::at(departments.first(), "systems")).first();
+        QCOMPARE(kjson::real(kjson::at(system, "total")), 1.0);
+        QCOMPARE(kjson::real(kjson::at(system, "total_all")), 1.0);
     }
 
     void oneIdTwoNames()
@@ -282,13 +284,13 @@ private slots:
         QCOMPARE(departments.size(), 2);
         for (const kjson::Object &department : departments) {
             QCOMPARE(kjson::str(department, "id"), QStringLiteral("7"));
-            const QList<kjson::Object> systems = fin::dl(kjson::at(department, "systems"));
+            const QList<kjson::Object> systems = kjson::objects(kjson::at(department, "systems"));
             QCOMPARE(systems.size(), 2);
             QCOMPARE(kjson::str(systems.at(0), "name"), QStringLiteral("Estoque"));
-            QCOMPARE(fin::dn(kjson::at(systems.at(0), "total_all")), 3.0);
+            QCOMPARE(kjson::real(kjson::at(systems.at(0), "total_all")), 3.0);
             QCOMPARE(kjson::str(systems.at(1), "name"), QStringLiteral("Frota"));
-            QCOMPARE(fin::dn(kjson::at(systems.at(1), "total")), 0.0);
-            QCOMPARE(fin::dn(kjson::at(systems.at(1), "total_all")), 1.0);
+            QCOMPARE(kjson::real(kjson::at(systems.at(1), "total")), 0.0);
+            QCOMPARE(kjson::real(kjson::at(systems.at(1), "total_all")), 1.0);
         }
         QCOMPARE(kjson::str(departments.at(1), "name"), QStringLiteral("Vendas SP"));
     }
@@ -323,19 +325,20 @@ private slots:
         QCOMPARE(departments.size(), 3);
         const kjson::Object &a = departments.at(0);
         QCOMPARE(kjson::str(a, "name"), QStringLiteral("A"));
-        QCOMPARE(fin::dn(kjson::at(a, "minutes")), 30.0);
-        QCOMPARE(fin::dn(kjson::at(a, "measured")), 1.0);
+        QCOMPARE(kjson::real(kjson::at(a, "minutes")), 30.0);
+        QCOMPARE(kjson::real(kjson::at(a, "measured")), 1.0);
         // (30 + 1 × 30) / 60 × 6000
-        QCOMPARE(fin::dn(kjson::at(a, "forecast_cost")), 6000.0);
+        QCOMPARE(kjson::real(kjson::at(a, "forecast_cost")), 6000.0);
         // The open report's minutes still count on its page.
-        QCOMPARE(fin::dn(kjson::at(fin::dl(kjson::at(a, "pages")).first(), "minutes")), 35.0);
+        QCOMPARE(kjson::real(kjson::at(kjson::objects(kjson::at(a, "pages")).first(), "minutes")),
+                 35.0);
         const kjson::Object &b = departments.at(1);
         QCOMPARE(kjson::str(b, "name"), QStringLiteral("B"));
         // (0 + 2 × 20) / 60 × 6000
-        QCOMPARE(fin::dn(kjson::at(b, "forecast_cost")), 4000.0);
+        QCOMPARE(kjson::real(kjson::at(b, "forecast_cost")), 4000.0);
         const kjson::Object totals = totalsOf(report);
-        QCOMPARE(fin::dn(kjson::at(totals, "open")), 3.0);
-        QCOMPARE(fin::dn(kjson::at(totals, "forecast_cost")), 6000.0 + 4000.0 + 1000.0);
+        QCOMPARE(kjson::real(kjson::at(totals, "open")), 3.0);
+        QCOMPARE(kjson::real(kjson::at(totals, "forecast_cost")), 6000.0 + 4000.0 + 1000.0);
     }
 
     void noMeasuredReport()
@@ -343,7 +346,7 @@ private slots:
         const kjson::Object report =
             fin::buildAiDepartmentReport({row({{"odid", 1}, {"st", "open"}, {"ca", "2024-05-02"}})},
                                          labor(6000), period("2024-05-01", "2024-05-31"));
-        QCOMPARE(fin::dn(kjson::at(departmentsOf(report).first(), "forecast_cost")), 0.0);
+        QCOMPARE(kjson::real(kjson::at(departmentsOf(report).first(), "forecast_cost")), 0.0);
     }
 
     void withoutARate_data()
@@ -367,7 +370,7 @@ private slots:
         for (const kjson::Object &department : departmentsOf(report))
             QVERIFY(kjson::at(department, "forecast_cost")->is_null());
         const kjson::Object totals = totalsOf(report);
-        QCOMPARE(fin::dn(kjson::at(totals, "forecast_cost")), 0.0);
+        QCOMPARE(kjson::real(kjson::at(totals, "forecast_cost")), 0.0);
         QCOMPARE(kjson::at(totals, "hour_rate")->is_null(), rate.isEmpty());
         QVERIFY(kjson::at(totals, "hour_rate_source")->is_null());
     }
@@ -382,9 +385,9 @@ private slots:
                                          period("2024-05-01", "2024-05-31"));
         QVERIFY(departmentsOf(report).isEmpty());
         const kjson::Object totals = totalsOf(report);
-        QCOMPARE(fin::dn(kjson::at(totals, "open")), 0.0);
+        QCOMPARE(kjson::real(kjson::at(totals, "open")), 0.0);
         QCOMPARE(kjson::at(totals, "coverage")->as_int64(), 0);
-        QCOMPARE(fin::dn(kjson::at(totals, "forecast_cost")), 0.0);
+        QCOMPARE(kjson::real(kjson::at(totals, "forecast_cost")), 0.0);
         QCOMPARE(kjson::str(totals, "hour_rate"), QStringLiteral("4200"));
         QCOMPARE(kjson::str(totals, "hour_rate_source"), QStringLiteral("Folha 2025"));
     }
@@ -404,8 +407,9 @@ private slots:
         const QList<kjson::Object> departments = departmentsOf(report);
         QCOMPARE(kjson::str(departments.at(0), "name"), QStringLiteral("B"));
         QCOMPARE(kjson::str(departments.at(1), "name"), QStringLiteral("A"));
-        QCOMPARE(kjson::str(fin::dl(kjson::at(departments.at(0), "systems")).first(), "name"),
-                 QStringLiteral("Y"));
+        QCOMPARE(
+            kjson::str(kjson::objects(kjson::at(departments.at(0), "systems")).first(), "name"),
+            QStringLiteral("Y"));
         QCOMPARE(rows, before);
     }
 };

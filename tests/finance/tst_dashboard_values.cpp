@@ -95,7 +95,7 @@ private slots:
         else if (function == u"duration")
             shown = fin::duration(pointer(value));
         else
-            shown = fin::ds(pointer(value));
+            shown = kjson::textOrJson(pointer(value));
         QCOMPARE(shown, expected);
     }
 
@@ -122,21 +122,21 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(double, expected);
-        QCOMPARE(fin::dn(pointer(valueOf(json))), expected);
+        QCOMPARE(kjson::real(pointer(valueOf(json))), expected);
     }
 
     void mapsAndLists()
     {
         const kjson::Value mixed = *kjson::parse("[{\"a\":1},2,null,{\"b\":2},\"x\"]");
-        const QList<kjson::Object> maps = fin::dl(&mixed);
+        const QList<kjson::Object> maps = kjson::objects(&mixed);
         QCOMPARE(maps.size(), 2);
         QCOMPARE(kjson::integer(maps.at(1), "b"), 2);
         const kjson::Value map = *kjson::parse("{\"a\":1}");
-        QVERIFY(fin::dl(&map).isEmpty());
-        QVERIFY(fin::dl(nullptr).isEmpty());
-        QCOMPARE(fin::dm(&map).size(), size_t(1));
-        QVERIFY(fin::dm(&mixed).empty());
-        QVERIFY(fin::dm(nullptr).empty());
+        QVERIFY(kjson::objects(&map).isEmpty());
+        QVERIFY(kjson::objects(nullptr).isEmpty());
+        QCOMPARE(kjson::object(&map).size(), size_t(1));
+        QVERIFY(kjson::object(&mixed).empty());
+        QVERIFY(kjson::object(nullptr).empty());
     }
 
     void texts()

@@ -3,6 +3,7 @@
 #include "sample_workspace.h"
 
 #include "core/api.h"
+#include "core/json_read.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "screens/finance/ai_usage_screen.h"
@@ -298,7 +299,7 @@ private slots:
     {
         const fin::AiUsagePage ai = fin::AiUsagePage::fromJson(usage("ai"));
         const kjson::Object answer = usage("ai_departments");
-        const QList<kjson::Object> rows = fin::dl(kjson::at(answer, "rows"));
+        const QList<kjson::Object> rows = kjson::objects(kjson::at(answer, "rows"));
         QVERIFY(rows.size() >= 250);
         QSet<QString> words;
         int withoutId = 0;
@@ -308,20 +309,21 @@ private slots:
             if (!kjson::at(row, "odid"))
                 ++withoutId;
             else
-                namesById[fin::ds(kjson::at(row, "odid"))].insert(kjson::str(row, "odn"));
+                namesById[kjson::textOrJson(kjson::at(row, "odid"))].insert(kjson::str(row, "odn"));
         }
         for (const char *word : {"done", "completed", "closed", "approved", "accepted",
                                  "implemented", "declined", "refused", "open", "pending"})
             QVERIFY2(words.contains(QString::fromLatin1(word)), word);
         QVERIFY(withoutId >= 1);
         QCOMPARE(namesById.value(QStringLiteral("3")).size(), 2);
-        const kjson::Object labor = fin::dm(kjson::at(answer, "labor"));
-        QCOMPARE(fin::dn(kjson::at(labor, "hour_rate")), 4200.0);
+        const kjson::Object labor = kjson::object(kjson::at(answer, "labor"));
+        QCOMPARE(kjson::real(kjson::at(labor, "hour_rate")), 4200.0);
         // Asked in the session's English, the payroll named in English.
         QCOMPARE(kjson::str(labor, "source"), QStringLiteral("Payroll 2025"));
         const kjson::Object report = fin::buildAiDepartmentReport(rows, labor, ai.range);
-        QVERIFY(fin::dl(kjson::at(report, "departments")).size() >= 8);
-        QVERIFY(fin::dn(kjson::at(fin::dm(kjson::at(report, "totals")), "forecast_cost")) > 0);
+        QVERIFY(kjson::objects(kjson::at(report, "departments")).size() >= 8);
+        QVERIFY(kjson::real(
+                    kjson::at(kjson::object(kjson::at(report, "totals")), "forecast_cost")) > 0);
     }
 
     void hostReportShape()

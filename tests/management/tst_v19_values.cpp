@@ -40,8 +40,8 @@ private Q_SLOTS:
         if (!json.isEmpty())
             value = kjson::parse(json).value();
         const kjson::Value *v = value ? &*value : nullptr;
-        QCOMPARE(v19s(v), text);
-        QCOMPARE(v19i(v), integer);
+        QCOMPARE(kjson::str(v), text);
+        QCOMPARE(kjson::integer(v), integer);
     }
 
     void colours_data()
@@ -76,19 +76,19 @@ private Q_SLOTS:
     {
         const kjson::Value list =
             kjson::parse("[{\"a\":1},\"x\",3,{\"b\":2},null,[{\"c\":3}]]").value();
-        const QList<kjson::Object> maps = v19l(&list);
+        const QList<kjson::Object> maps = kjson::objects(&list);
         QCOMPARE(maps.size(), 2);
         QCOMPARE(kjson::integer(maps[0], "a"), 1);
         QCOMPARE(kjson::integer(maps[1], "b"), 2);
         const kjson::Value text = kjson::parse("\"x\"").value();
-        QVERIFY(v19l(&text).isEmpty());
-        QVERIFY(v19l(nullptr).isEmpty());
+        QVERIFY(kjson::objects(&text).isEmpty());
+        QVERIFY(kjson::objects(nullptr).isEmpty());
         const kjson::Value map = kjson::parse("{\"k\":\"v\"}").value();
-        kjson::Object copy = v19m(&map);
+        kjson::Object copy = kjson::object(&map);
         copy["k"] = "changed";
         QCOMPARE(kjson::str(*kjson::obj(&map), "k"), QStringLiteral("v"));
-        QVERIFY(v19m(&list).empty());
-        QVERIFY(v19m(nullptr).empty());
+        QVERIFY(kjson::object(&list).empty());
+        QVERIFY(kjson::object(nullptr).empty());
     }
 
     void failureTexts()

@@ -75,7 +75,7 @@ private Q_SLOTS:
                                            ? *kjson::obj(kjson::at(form, "analysis"))
                                            : kjson::Object();
         QCOMPARE(guided_form::estimateLine(QStringLiteral("Est"), analysis,
-                                           v18i(kjson::at(form, "rate"))),
+                                           kjson::integerOrHex(kjson::at(form, "rate"))),
                  line);
     }
 

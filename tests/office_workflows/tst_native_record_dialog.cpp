@@ -271,7 +271,7 @@ private Q_SLOTS:
         list.push_back(item("Viga", 2, 1500));
         setup.values["items"] = list;
         setup.extra = [](const kjson::Object &record, std::function<void(kjson::Object)> change) {
-            return new NativeQuoteItems(workflow::wl(kjson::at(record, "items")), {},
+            return new NativeQuoteItems(kjson::objects(kjson::at(record, "items")), {},
                                         [record, change](QList<kjson::Object> next) {
                                             kjson::Object copy = record;
                                             kjson::Array items;

@@ -63,18 +63,18 @@ private Q_SLOTS:
     void readers()
     {
         const kjson::Value mixed = parsed("[{\"a\":1},3,null,{\"b\":2}]");
-        const QList<kjson::Object> maps = workflow::wl(&mixed);
+        const QList<kjson::Object> maps = kjson::objects(&mixed);
         QCOMPARE(maps.size(), 2);
         QCOMPARE(kjson::integer(maps.at(1), "b"), 2);
         const kjson::Value map = parsed("{\"a\":1}");
-        QVERIFY(workflow::wl(&map).isEmpty());
-        QCOMPARE(workflow::wm(&map).size(), 1u);
-        QVERIFY(workflow::wm(&mixed).empty());
+        QVERIFY(kjson::objects(&map).isEmpty());
+        QCOMPARE(kjson::object(&map).size(), 1u);
+        QVERIFY(kjson::object(&mixed).empty());
         const kjson::Value three = parsed("3");
         const kjson::Value yes = parsed("true");
-        QCOMPARE(workflow::ws(&three), QStringLiteral("3"));
-        QCOMPARE(workflow::ws(&yes), QStringLiteral("true"));
-        QCOMPARE(workflow::ws(nullptr), QString());
+        QCOMPARE(kjson::str(&three), QStringLiteral("3"));
+        QCOMPARE(kjson::str(&yes), QStringLiteral("true"));
+        QCOMPARE(kjson::str(nullptr), QString());
     }
 
     void keysAndDefaults()

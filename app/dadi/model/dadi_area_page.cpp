@@ -1,10 +1,15 @@
 #include "dadi/model/dadi_area_page.h"
+#include "core/json_fields.h"
 
 namespace area::dadi {
 
 DadiAreaPage DadiAreaPage::fromJson(const kjson::Object &answer)
 {
-    DadiAreaPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiAreaPage::noticesTitle, "notices_title"),
+                   kfield::text(&DadiAreaPage::muralTitle, "mural_title"),
+                   kfield::text(&DadiAreaPage::muralOpen, "mural_open")};
+    DadiAreaPage page = kfield::read<DadiAreaPage>(answer, kFields);
     if (const kjson::Object *workspace = kjson::obj(kjson::at(answer, "workspace")))
         page.workspace = DadiArea::fromJson(*workspace);
     page.sections = dadiRecords<DadiSection>(answer, "sections");
@@ -12,10 +17,7 @@ DadiAreaPage DadiAreaPage::fromJson(const kjson::Object &answer)
     page.allAreasText = kjson::str(copy, "all_areas");
     page.appText = kjson::str(copy, "app");
     page.notices = dadiRecords<DadiNotice>(answer, "notices");
-    page.noticesTitle = kjson::str(answer, "notices_title");
     page.mural = dadiRecords<DadiMuralEntry>(answer, "mural");
-    page.muralTitle = kjson::str(answer, "mural_title");
-    page.muralOpen = kjson::str(answer, "mural_open");
     page.me = dadiRecords<DadiShortcut>(answer, "me");
     return page;
 }

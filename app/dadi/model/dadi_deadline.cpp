@@ -1,4 +1,5 @@
 #include "dadi/model/dadi_deadline.h"
+#include "core/json_fields.h"
 
 namespace area::dadi {
 
@@ -28,15 +29,16 @@ DadiDeadlineEditor DadiDeadlineEditor::fromJson(const kjson::Object &editor)
 
 DadiDeadlineReply DadiDeadlineReply::fromJson(const kjson::Object &body)
 {
-    DadiDeadlineReply reply;
-    reply.ok = kjson::isTrue(kjson::at(body, "ok"));
-    reply.dueDate = kjson::str(kjson::at(body, "due_date"));
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&DadiDeadlineReply::ok, "ok"),
+                   kfield::text(&DadiDeadlineReply::dueDate, "due_date"),
+                   kfield::text(&DadiDeadlineReply::editToken, "edit_token"),
+                   kfield::text(&DadiDeadlineReply::version, "version"),
+                   kfield::text(&DadiDeadlineReply::error, "error")};
+    DadiDeadlineReply reply = kfield::read<DadiDeadlineReply>(body, kFields);
     if (const kjson::Object *who = kjson::obj(kjson::at(body, "editor")))
         reply.editorName = kjson::str(kjson::at(*who, "name"));
-    reply.editToken = kjson::str(kjson::at(body, "edit_token"));
-    reply.version = kjson::str(kjson::at(body, "version"));
     reply.copy = textsOf(kjson::at(body, "copy"));
-    reply.error = kjson::str(kjson::at(body, "error"));
     return reply;
 }
 

@@ -1,23 +1,25 @@
 #include "dadi/model/dadi_hub_page.h"
+#include "core/json_fields.h"
 
 namespace area::dadi {
 
 DadiShortcut DadiShortcut::fromJson(const kjson::Object &item)
 {
-    DadiShortcut out;
-    out.label = kjson::str(item, "label");
-    out.icon = kjson::str(item, "icon");
-    out.accent = kjson::str(item, "accent");
-    out.photo = kjson::str(item, "photo");
-    out.image = kjson::str(item, "image");
-    out.kind = kjson::str(item, "kind");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiShortcut::label, "label"),
+                   kfield::text(&DadiShortcut::icon, "icon"),
+                   kfield::text(&DadiShortcut::accent, "accent"),
+                   kfield::text(&DadiShortcut::photo, "photo"),
+                   kfield::text(&DadiShortcut::image, "image"),
+                   kfield::text(&DadiShortcut::kind, "kind"),
+                   kfield::text(&DadiShortcut::metricLabel, "metric_label"),
+                   kfield::text(&DadiShortcut::desc, "desc"),
+                   kfield::text(&DadiShortcut::role, "role"),
+                   kfield::text(&DadiShortcut::route, "route"),
+                   kfield::text(&DadiShortcut::url, "url"),
+                   kfield::map(&DadiShortcut::args, "args")};
+    DadiShortcut out = kfield::read<DadiShortcut>(item, kFields);
     out.metric = kjson::str(item, "metric");
-    out.metricLabel = kjson::str(item, "metric_label");
-    out.desc = kjson::str(item, "desc");
-    out.role = kjson::str(item, "role");
-    out.route = kjson::str(item, "route");
-    out.url = kjson::str(item, "url");
-    out.args = kjson::object(item, "args");
     if (out.kind == u"station") {
         bool ok = false;
         const qint64 n = out.metric.trimmed().toLongLong(&ok);

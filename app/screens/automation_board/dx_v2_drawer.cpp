@@ -403,7 +403,7 @@ std::optional<DxTaskRecord> dxTaskRecord(const kjson::Object &snapshot, const Dx
 {
     std::optional<kjson::Object> current;
     for (const char *list : {"tasks", "recent"}) {
-        for (const kjson::Object &task : dxList(kjson::at(snapshot, list))) {
+        for (const kjson::Object &task : kjson::objects(kjson::at(snapshot, list))) {
             if (dxStr(kjson::at(task, "name")) == name) {
                 current = task;
                 break;

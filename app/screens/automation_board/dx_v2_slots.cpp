@@ -117,19 +117,19 @@ QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &ar
         break;
     case DxSlot::Machines:
         // A machine's last sign of life reads as its "ago" text, not its seconds.
-        for (const kjson::Object &machine : dxList(kjson::at(snapshot, "machines"))) {
+        for (const kjson::Object &machine : kjson::objects(kjson::at(snapshot, "machines"))) {
             kjson::Object copy = machine;
             const kjson::Value *age = kjson::at(machine, "age_s");
-            copy["age_s"] = kjson::jstr(age ? f.ago(now - dxInt(age)) : QString());
+            copy["age_s"] = kjson::jstr(age ? f.ago(now - kjson::integerOrHex(age)) : QString());
             sig += '|' + kjson::serialize(kjson::Value(std::move(copy)));
         }
         break;
     case DxSlot::Crons: {
         add({"crons"});
         sig += screen.cronsAll() ? "|all" : "|short";
-        const kjson::Object crons = dxMap(kjson::at(snapshot, "crons"));
-        for (const kjson::Object &job : dxList(kjson::at(crons, "host")))
-            sig += '|' + f.ago(dxInt(kjson::at(job, "at"))).toUtf8();
+        const kjson::Object crons = kjson::object(kjson::at(snapshot, "crons"));
+        for (const kjson::Object &job : kjson::objects(kjson::at(crons, "host")))
+            sig += '|' + f.ago(kjson::integerOrHex(kjson::at(job, "at"))).toUtf8();
         break;
     }
     case DxSlot::Accounts:

@@ -498,7 +498,7 @@ QCoro::Task<void> AssetScreen::post(kjson::Object body, std::optional<QString> p
     if (!self)
         co_return;
     if (answer->ok()) {
-        const QString message = v18s(kjson::at(answer->value(), "message"));
+        const QString message = kjson::str(kjson::at(answer->value(), "message"));
         v18snack(this, message.isEmpty() ? S::t(QStringLiteral("v18_saved")) : message);
         QCoro::Task<void> reloading = reloadAndWait();
         co_await std::move(reloading);

@@ -272,7 +272,7 @@ QCoro::Task<void> ExternalClockScreen::clock(QString action)
     if (!self)
         co_return;
     if (answer.ok()) {
-        v18snack(this, v18s(kjson::at(answer.value(), "message")));
+        v18snack(this, kjson::str(kjson::at(answer.value(), "message")));
         QCoro::Task<void> reloading = reloadAndWait();
         co_await std::move(reloading);
         if (!self)

@@ -71,7 +71,7 @@ namespace fpv = area::field_pages;
 
 QString kDashIfEmpty(const kjson::Value *value)
 {
-    return kDashIfEmpty(v18s(value));
+    return kDashIfEmpty(kjson::str(value));
 }
 
 // ---- chip

@@ -245,14 +245,14 @@ OcrDialog::~OcrDialog() = default;
 OcrDialog *OcrDialog::fromValues(const kjson::Object &values)
 {
     QHash<qint64, kjson::Object> items;
-    const kjson::Object byId = v18m(kjson::at(values, "items"));
+    const kjson::Object byId = kjson::object(kjson::at(values, "items"));
     for (const auto &entry : byId) {
         if (const kjson::Object *item = kjson::obj(&entry.value())) {
             const kjson::Value key(entry.key());
-            items.insert(v18i(&key), *item);
+            items.insert(kjson::integerOrHex(&key), *item);
         }
     }
-    return new OcrDialog(v18m(kjson::at(values, "labels")), std::move(items));
+    return new OcrDialog(kjson::object(kjson::at(values, "labels")), std::move(items));
 }
 
 QString OcrDialog::l(std::string_view key, const QString &fallback) const

@@ -768,7 +768,7 @@ QCoro::Task<void> ReceiptsScreen::openPayload(QString code)
         v18snack(this, v18err(answer.failure()), false);
         co_return;
     }
-    const QString url = v18s(kjson::at(answer.value(), "detail_url"));
+    const QString url = kjson::str(kjson::at(answer.value(), "detail_url"));
     if (!url.isEmpty())
         openWeb(url);
     else

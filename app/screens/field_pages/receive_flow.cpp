@@ -125,7 +125,7 @@ QCoro::Task<void> receiveFlow(QPointer<QWidget> page, std::optional<kjson::Objec
     ReceiveInput input;
     input.item = std::move(item);
     input.order = std::move(order);
-    input.labels = v18m(kjson::at(*payload, "labels"));
+    input.labels = kjson::object(kjson::at(*payload, "labels"));
     input.qtyHint = qtyHint;
     KOverlayOptions options;
     options.maxWidth = ReceiveDialog::kMaxWidth;
@@ -160,7 +160,7 @@ QCoro::Task<void> ocrFlow(QPointer<QWidget> page)
     for (auto it = byId.constBegin(); it != byId.constEnd(); ++it)
         items[QString::number(it.key()).toStdString()] = it.value();
     kjson::Object values;
-    values["labels"] = v18m(kjson::at(*payload, "labels"));
+    values["labels"] = kjson::object(kjson::at(*payload, "labels"));
     values["items"] = std::move(items);
     QWidget *reader = KScreenRegistry::make(QString::fromLatin1(kReceiptOcrDialog), values);
     KOverlayOptions options;

@@ -532,7 +532,7 @@ QCoro::Task<void> ShippingDetail::send(KMultipartForm form)
     if (!self)
         co_return;
     if (answer.ok()) {
-        const QString message = v18s(kjson::at(answer.value(), "message"));
+        const QString message = kjson::str(kjson::at(answer.value(), "message"));
         v18snack(this, message.isEmpty() ? S::t(QStringLiteral("v18_saved")) : message);
         if (m_reload) {
             QCoro::Task<void> reloading = m_reload();

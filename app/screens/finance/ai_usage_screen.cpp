@@ -37,8 +37,6 @@
 
 namespace ai_usage_screen {
 
-using area::finance::ds;
-
 constexpr int kContentMargin = 16;
 constexpr int kContentGap = 14;
 constexpr int kIconSize = 22;
@@ -467,7 +465,7 @@ QWidget *AiUsageScreen::buildKpis() const
         {aus::kRed, yen(page.top("average_cost")) + perCall, t("cost"),
          yen(page.total("cost_jpy"))},
         {aus::kBlue,
-         dashboardFixed(dn(page.top("identified_percent")), 0) + QStringLiteral("% ") +
+         dashboardFixed(kjson::real(page.top("identified_percent")), 0) + QStringLiteral("% ") +
              t("traceable"),
          t("calls"), number(page.total("calls"))},
         {aus::kGreen, number(page.total("resolved_calls")) + QLatin1Char(' ') + t("identified"),
@@ -475,8 +473,8 @@ QWidget *AiUsageScreen::buildKpis() const
         {aus::kPurple, number(page.top("average_tokens")) + perCall, t("tokens"),
          number(page.total("tokens_total"))},
         {aus::kAmber,
-         dashboardFixed(dn(page.top("average_duration")) / 1000.0, 0) + QStringLiteral("s ") +
-             t("per_call"),
+         dashboardFixed(kjson::real(page.top("average_duration")) / 1000.0, 0) +
+             QStringLiteral("s ") + t("per_call"),
          t("time"), duration(page.total("duration_ms"))},
     };
     auto *metrics = new DashboardMetrics(tiles);

@@ -47,10 +47,6 @@
 
 namespace finance_entry_screen {
 
-using area::finance::dl;
-using area::finance::dm;
-using area::finance::ds;
-
 constexpr int kPagePadding = 16;
 constexpr int kPageGap = 14;
 constexpr int kCardPadding = 14;
@@ -1207,8 +1203,8 @@ void FinanceEntryScreen::compositionChanged(const FinanceCompositionChange &chan
     bool rebuild = change.takenKey != m_takenKey;
     for (const auto &entry : change.updates) {
         const QString key = kjson::qstr(entry.key());
-        if (key.startsWith(u"original_") &&
-            ds(&entry.value()) != ds(kjson::at(m_values, entry.key())))
+        if (key.startsWith(u"original_") && kjson::textOrJson(&entry.value()) !=
+                                                kjson::textOrJson(kjson::at(m_values, entry.key())))
             rebuild = true;
         m_values[entry.key()] = entry.value();
     }
@@ -1288,7 +1284,7 @@ QCoro::Task<void> FinanceEntryScreen::singleOcrStep(QString path)
     const kjson::Object answer = co_await std::move(request);
     if (!guard)
         co_return;
-    auto ocr = std::make_shared<kjson::Object>(dm(kjson::at(answer, "data")));
+    auto ocr = std::make_shared<kjson::Object>(kjson::object(kjson::at(answer, "data")));
     QCoro::Task<bool> checking = ocrDialog(ocr.get());
     const bool apply = co_await std::move(checking);
     if (!guard || !apply)
@@ -1325,7 +1321,7 @@ QCoro::Task<void> FinanceEntryScreen::refreshRateStep()
     const kjson::Object answer = co_await std::move(request);
     if (!guard)
         co_return;
-    const kjson::Object rate = dm(kjson::at(answer, "rate"));
+    const kjson::Object rate = kjson::object(kjson::at(answer, "rate"));
     const kjson::Value *value = kjson::at(rate, "rate");
     const kjson::Value *date = kjson::at(rate, "rate_date");
     m_values["exchange_rate"] = value ? *value : kjson::Value(nullptr);
@@ -1546,7 +1542,7 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
 {
     const kjson::Object &item = batch->items.at(itemIndex);
     const kjson::Object &group = batch->groups.at(groupIndex);
-    const kjson::Object data = dm(kjson::at(item, "data"));
+    const kjson::Object data = kjson::object(kjson::at(item, "data"));
     const QString itemId = kjson::textOrJson(item, "id");
     const QString groupKey = kjson::textOrJson(group, "key");
     const QString reviewKey = batch->token() + QLatin1Char('/') + itemId + QLatin1Char('/') +
@@ -1559,10 +1555,10 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
 
-    const bool duplicate = dn(kjson::at(item, "duplicate_document_id")) > 0 ||
-                           dn(kjson::at(batch->server, "duplicate_batch_id")) > 0;
+    const bool duplicate = kjson::real(kjson::at(item, "duplicate_document_id")) > 0 ||
+                           kjson::real(kjson::at(batch->server, "duplicate_batch_id")) > 0;
     const bool quality = kjson::isTrue(kjson::at(data, "needs_review"));
-    const bool likely = dn(kjson::at(item, "suggested_record_id")) > 0;
+    const bool likely = kjson::real(kjson::at(item, "suggested_record_id")) > 0;
     if (duplicate || quality || likely) {
         auto *notice =
             new fes::Card(QStringLiteral("finance-review-notice"), finance_style::kNoticeBack);
@@ -1585,7 +1581,8 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
         if (index < 0 || m_busy)
             return;
         const QString before = kjson::textOrJson(batch->groups.at(index), "record_id");
-        financeEditGroup(batch->groups[index], next, dl(kjson::at(m_page->workspace, "records")));
+        financeEditGroup(batch->groups[index], next,
+                         kjson::objects(kjson::at(m_page->workspace, "records")));
         if (kjson::textOrJson(batch->groups.at(index), "record_id") != before)
             scheduleBatch();
     });
@@ -1729,7 +1726,7 @@ QCoro::Task<void> FinanceEntryScreen::readStep(FinanceBatchRef batch)
     const kjson::Object answer = co_await std::move(request);
     if (!guard)
         co_return;
-    FinanceReviewBatch read = financeReviewBatch(dm(kjson::at(answer, "batch")));
+    FinanceReviewBatch read = financeReviewBatch(kjson::object(kjson::at(answer, "batch")));
     read.file = batch->file;
     *batch = std::move(read);
     rebuildBatch();

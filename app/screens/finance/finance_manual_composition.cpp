@@ -121,7 +121,7 @@ FinanceComposition::~FinanceComposition() = default;
 
 QString FinanceComposition::text(std::string_view key) const
 {
-    return ds(kjson::at(m_copy, key));
+    return kjson::textOrJson(kjson::at(m_copy, key));
 }
 
 QList<FinanceCompositionLine> FinanceComposition::lines() const

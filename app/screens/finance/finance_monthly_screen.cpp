@@ -1,4 +1,5 @@
 #include "screens/finance/finance_monthly_screen.h"
+#include "core/json_read.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -498,7 +499,7 @@ QWidget *FinanceMonthlyScreen::buildSide()
     column->addWidget(kKitText(t("goals"), 14, QFont::Bold, KTheme::kText));
     column->addWidget(kKitText(t("monthly_target") + QStringLiteral(": ") + yen(page.kpi("target")),
                                13, QFont::Normal, KTheme::kText));
-    const double rate = dn(page.kpi("target_rate"));
+    const double rate = kjson::real(page.kpi("target_rate"));
     column->addWidget(new fms::Progress(rate / 100.0));
     column->addWidget(kKitText(t("rate") + QStringLiteral(": ") + financePercent(rate), 13,
                                QFont::Normal, KTheme::kText, QStringLiteral("finance-flash-rate")));
@@ -549,7 +550,8 @@ QWidget *FinanceMonthlyScreen::buildBody()
     };
     QList<QWidget *> panels;
     for (const auto &[key, trendKey, tone] : trends) {
-        const double target = std::string_view(key) == "sales" ? dn(page.kpi("target")) : 0.0;
+        const double target =
+            std::string_view(key) == "sales" ? kjson::real(page.kpi("target")) : 0.0;
         auto *chart =
             new FinanceTrendChart(page.trends, QString::fromLatin1(key), t("target"), tone, target);
         chart->setProperty("figure", QString::fromLatin1(key));
@@ -559,10 +561,11 @@ QWidget *FinanceMonthlyScreen::buildBody()
         fms::kTrendGap, [](int width) { return width >= fms::kTrendsFrom ? 3 : 1; }, panels,
         QStringLiteral("finance-monthly-trends")));
 
-    auto *breakdowns = new DashboardColumns(
-        {buildBreakdown(page.salesBreakdown, "sales_breakdown", dn(page.kpi("sales")), true),
-         buildBreakdown(page.expenseBreakdown, "expenses_breakdown", dn(page.kpi("expenses")),
-                        false)});
+    auto *breakdowns =
+        new DashboardColumns({buildBreakdown(page.salesBreakdown, "sales_breakdown",
+                                             kjson::real(page.kpi("sales")), true),
+                              buildBreakdown(page.expenseBreakdown, "expenses_breakdown",
+                                             kjson::real(page.kpi("expenses")), false)});
     breakdowns->setObjectName(QStringLiteral("finance-monthly-breakdowns"));
     column->addWidget(breakdowns);
 

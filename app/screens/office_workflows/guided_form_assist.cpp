@@ -409,7 +409,7 @@ public:
                                     .arg(KRole::kSurfaceMuted.name(), KRole::kBorder.name()));
             auto *inner = new QVBoxLayout(card);
             inner->setContentsMargins(12, 8, 12, 8);
-            QLabel *content = gas::text(v18s(kjson::at(*message, "content")));
+            QLabel *content = gas::text(kjson::str(kjson::at(*message, "content")));
             content->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                              Qt::TextSelectableByKeyboard);
             inner->addWidget(content);

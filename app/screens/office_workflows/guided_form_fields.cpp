@@ -88,8 +88,8 @@ namespace gfi = guided_fields;
 // ---- GuidedFieldBox
 
 GuidedFieldBox::GuidedFieldBox(GuidedFormScreen *screen, const kjson::Object &field)
-    : m_screen(screen), m_field(field), m_name(v18s(kjson::at(field, "name"))),
-      m_kind(v18s(kjson::at(field, "type")))
+    : m_screen(screen), m_field(field), m_name(kjson::str(kjson::at(field, "name"))),
+      m_kind(kjson::str(kjson::at(field, "type")))
 {
     setObjectName(QStringLiteral("guided-field-") + m_name);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -202,7 +202,7 @@ bool GuidedFieldBox::flag(const char *key) const
 
 void GuidedFieldBox::buildTextInput()
 {
-    const QString start = m_screen ? v18s(m_screen->answer(m_name)) : QString();
+    const QString start = m_screen ? kjson::str(m_screen->answer(m_name)) : QString();
     if (m_kind == u"textarea") {
         m_area = new QPlainTextEdit;
         m_area->setObjectName(QStringLiteral("guided-input"));
@@ -258,8 +258,8 @@ void GuidedFieldBox::apply(const kjson::Object &field)
 {
     m_field = field;
     m_applying = true;
-    const QString caption =
-        v18s(kjson::at(field, "label")) + (flag("required") ? QStringLiteral(" *") : QString());
+    const QString caption = kjson::str(kjson::at(field, "label")) +
+                            (flag("required") ? QStringLiteral(" *") : QString());
     if (m_caption)
         m_caption->setText(caption);
     if (isTextKind(m_kind)) {
@@ -280,11 +280,11 @@ void GuidedFieldBox::apply(const kjson::Object &field)
         applyFiles();
     } else if (m_kind == u"image_preview") {
         const kjson::Value *url = kjson::at(field, "url");
-        const QString address = url ? v18s(url) : v18s(kjson::at(field, "value"));
-        const QString key = address + u'\n' + v18s(kjson::at(field, "label"));
+        const QString address = url ? kjson::str(url) : kjson::str(kjson::at(field, "value"));
+        const QString key = address + u'\n' + kjson::str(kjson::at(field, "label"));
         if (!m_preview || m_preview->property("guided-key").toString() != key) {
             delete m_preview;
-            m_preview = kRecordImageView(address, 220, v18s(kjson::at(field, "label")));
+            m_preview = kRecordImageView(address, 220, kjson::str(kjson::at(field, "label")));
             m_preview->setProperty("guided-key", key);
             m_column->insertWidget(0, m_preview);
         }
@@ -310,7 +310,7 @@ void GuidedFieldBox::applyText()
     const bool clearable = flag("clearable") && !m_line->text().isEmpty();
     m_clear->setVisible(clearable);
     m_clear->setEnabled(!busy() && !readOnly && !flag("disabled"));
-    m_clear->setToolTip(v18s(kjson::at(m_field, "clear_label")).toHtmlEscaped());
+    m_clear->setToolTip(kjson::str(kjson::at(m_field, "clear_label")).toHtmlEscaped());
     if (m_calendar)
         m_calendar->setVisible(!clearable);
 }
@@ -322,18 +322,18 @@ void GuidedFieldBox::applySelect()
         guided_form::shownOption(m_field, m_screen ? m_screen->answer(m_name) : nullptr);
     QStringList values;
     for (const kjson::Object &option : options)
-        values << v18s(kjson::at(option, "value"));
+        values << kjson::str(kjson::at(option, "value"));
     const QString identity = m_name + u'-' + (shown.isNull() ? QStringLiteral("null") : shown) +
                              u'-' + values.join(u',');
     if (identity != m_comboIdentity) {
         m_comboIdentity = identity;
         m_combo->clear();
         for (const kjson::Object &option : options) {
-            QString text = v18s(kjson::at(option, "label"));
+            QString text = kjson::str(kjson::at(option, "label"));
             const QStringList lines = text.split(u'\n');
             if (lines.size() > 3)
                 text = lines.mid(0, 3).join(u'\n') + QStringLiteral("…");
-            m_combo->addItem(text, v18s(kjson::at(option, "value")));
+            m_combo->addItem(text, kjson::str(kjson::at(option, "value")));
         }
         m_combo->setCurrentIndex(shown.isNull() ? -1 : int(values.indexOf(shown)));
     }
@@ -347,7 +347,7 @@ QStringList chosenOf(const kjson::Value *value)
     QStringList out;
     if (value && value->is_array())
         for (const kjson::Value &item : value->get_array())
-            out << v18s(&item);
+            out << kjson::str(&item);
     return out;
 }
 
@@ -360,17 +360,18 @@ void GuidedFieldBox::applyChips()
     QList<QAbstractButton *> chips = this->chips();
     bool same = chips.size() == options.size();
     for (qsizetype i = 0; same && i < options.size(); ++i)
-        same = chips.at(i)->property("guided-value").toString() ==
-                   v18s(kjson::at(options.at(i), "value")) &&
-               chips.at(i)->text() == guidedButtonText(v18s(kjson::at(options.at(i), "label")));
+        same =
+            chips.at(i)->property("guided-value").toString() ==
+                kjson::str(kjson::at(options.at(i), "value")) &&
+            chips.at(i)->text() == guidedButtonText(kjson::str(kjson::at(options.at(i), "label")));
     if (!same) {
         for (QAbstractButton *chip : chips)
             guidedRetire(chip);
         chips.clear();
         for (const kjson::Object &option : options) {
-            const QString value = v18s(kjson::at(option, "value"));
+            const QString value = kjson::str(kjson::at(option, "value"));
             auto *chip =
-                new QPushButton(guidedButtonText(v18s(kjson::at(option, "label"))), m_chips);
+                new QPushButton(guidedButtonText(kjson::str(kjson::at(option, "label"))), m_chips);
             chip->setObjectName(QStringLiteral("guided-chip"));
             chip->setProperty("guided-value", value);
             chip->setCheckable(true);

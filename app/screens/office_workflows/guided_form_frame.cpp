@@ -389,7 +389,7 @@ void GuidedFormScreen::render()
     fields.reserve(all.size());
     for (const kjson::Object &field : all)
         if (guided_form::isVisible(field, m_answers)) {
-            shown << v18s(kjson::at(field, "name"));
+            shown << kjson::str(kjson::at(field, "name"));
             fields << field;
         }
     // The section tools stay with the screen; only their step follows the shown section.
@@ -629,10 +629,10 @@ QWidget *GuidedFormScreen::reviewPanels()
         if (!head.body.isEmpty())
             lines->addWidget(gfr::text(head.body));
         for (const kjson::Object &field : fieldsAt(index)) {
-            const QString type = v18s(kjson::at(field, "type"));
+            const QString type = kjson::str(kjson::at(field, "type"));
             if (type == u"image_preview" || !guided_form::isVisible(field, m_answers))
                 continue;
-            const QString name = v18s(kjson::at(field, "name"));
+            const QString name = kjson::str(kjson::at(field, "name"));
             QString value;
             if (type == u"password" || type == u"signature") {
                 value = QStringLiteral("••••••••");
@@ -645,7 +645,7 @@ QWidget *GuidedFormScreen::reviewPanels()
                 value = guided_form::displayText(field, answer(name));
             }
             QLabel *line =
-                gfr::text(v18s(kjson::at(field, "label")) + QStringLiteral(": ") + value);
+                gfr::text(kjson::str(kjson::at(field, "label")) + QStringLiteral(": ") + value);
             line->setObjectName(QStringLiteral("guided-review-line"));
             lines->addWidget(line);
         }
@@ -730,9 +730,9 @@ QWidget *GuidedFormScreen::sectionPanel(int index)
 
 GuidedFieldBox *GuidedFormScreen::boxFor(const kjson::Object &field)
 {
-    const QString name = v18s(kjson::at(field, "name"));
+    const QString name = kjson::str(kjson::at(field, "name"));
     GuidedFieldBox *box = m_boxes.value(name);
-    if (box && box->kind() != v18s(kjson::at(field, "type"))) {
+    if (box && box->kind() != kjson::str(kjson::at(field, "type"))) {
         m_boxes.remove(name);
         box->hide();
         box->deleteLater();

@@ -155,7 +155,7 @@ kjson::Object GuidedFormScreen::field(const QString &name) const
 {
     for (const QList<kjson::Object> &fields : m_sectionFields)
         for (const kjson::Object &field : fields)
-            if (v18s(kjson::at(field, "name")) == name)
+            if (kjson::str(kjson::at(field, "name")) == name)
                 return field;
     return {};
 }
@@ -266,7 +266,7 @@ void GuidedFormScreen::typed(const QString &name, const QString &text)
         m_answers["supplier_id"] = 0;
         if (GuidedFieldBox *code = m_boxes.value(QStringLiteral("supplier_id"));
             code && GuidedFieldBox::isTextKind(code->kind()))
-            code->setText(v18s(kjson::at(m_answers, "supplier_id")));
+            code->setText(kjson::str(kjson::at(m_answers, "supplier_id")));
     }
     // The invoice summary follows the typing.
     if (protocol() == u"public_invoice")
@@ -281,7 +281,7 @@ void GuidedFormScreen::applyValues(const kjson::Object &values)
         const QString name = QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
         if (GuidedFieldBox *box = m_boxes.value(name);
             box && GuidedFieldBox::isTextKind(box->kind()))
-            box->setText(v18s(&entry.value()));
+            box->setText(kjson::str(&entry.value()));
     }
     m_section = guided_form::followSection(before, m_section, visibleIndexes());
     render();
@@ -329,7 +329,7 @@ bool GuidedFormScreen::validate()
     for (const kjson::Object &field : fieldsAt(currentIndex())) {
         if (!guided_form::isVisible(field, m_answers))
             continue;
-        if (GuidedFieldBox *box = m_boxes.value(v18s(kjson::at(field, "name"))))
+        if (GuidedFieldBox *box = m_boxes.value(kjson::str(kjson::at(field, "name"))))
             passes = box->check() && passes;
     }
     return passes;
@@ -556,7 +556,7 @@ void GuidedFormScreen::takeConfirmation(const kjson::Object &form)
     for (GuidedFieldBox *box : std::as_const(m_boxes)) {
         box->setMessage({});
         if (GuidedFieldBox::isTextKind(box->kind()))
-            box->setText(v18s(answer(box->name())));
+            box->setText(kjson::str(answer(box->name())));
     }
     render();
     scrollToTop();
@@ -677,8 +677,9 @@ void GuidedFormScreen::registerFileDrop()
     QStringList candidates;
     for (int index : visibleIndexes())
         for (const kjson::Object &spec : fieldsAt(index))
-            if (v18s(kjson::at(spec, "type")) == u"file" && guided_form::isVisible(spec, m_answers))
-                candidates << v18s(kjson::at(spec, "name"));
+            if (kjson::str(kjson::at(spec, "type")) == u"file" &&
+                guided_form::isVisible(spec, m_answers))
+                candidates << kjson::str(kjson::at(spec, "name"));
     m_dropField = candidates.size() == 1 ? candidates.first() : QString();
     if (m_dropField.isEmpty())
         return;

@@ -308,19 +308,19 @@ public:
         inputs->setContentsMargins(0, 0, 0, 0);
         inputs->setSpacing(10);
         for (const kjson::Object &field : fields) {
-            const QString name = v18s(kjson::at(field, "name"));
+            const QString name = kjson::str(kjson::at(field, "name"));
             const std::string key = name.toStdString();
-            inputs->addWidget(plain(v18s(kjson::at(field, "label")), 13, QFont::Medium));
-            const QString current = v18s(kjson::at(m_values, key));
-            if (v18s(kjson::at(field, "type")) == u"select") {
+            inputs->addWidget(plain(kjson::str(kjson::at(field, "label")), 13, QFont::Medium));
+            const QString current = kjson::str(kjson::at(m_values, key));
+            if (kjson::str(kjson::at(field, "type")) == u"select") {
                 auto *combo = new QComboBox;
                 combo->setObjectName(QStringLiteral("guided-receipt-") + name);
                 combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
                 combo->setMinimumContentsLength(10);
                 combo->view()->setTextElideMode(Qt::ElideRight);
                 for (const kjson::Object &option : kjson::objects(kjson::at(field, "options")))
-                    combo->addItem(v18s(kjson::at(option, "label")),
-                                   v18s(kjson::at(option, "value")));
+                    combo->addItem(kjson::str(kjson::at(option, "label")),
+                                   kjson::str(kjson::at(option, "value")));
                 combo->setCurrentIndex(combo->findData(current));
                 connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, key](int) {
                     m_values[key] = kjson::jstr(combo->currentData().toString());
@@ -329,7 +329,7 @@ public:
             } else {
                 auto *line = new QLineEdit(current);
                 line->setObjectName(QStringLiteral("guided-receipt-") + name);
-                if (v18s(kjson::at(field, "type")) == u"number")
+                if (kjson::str(kjson::at(field, "type")) == u"number")
                     line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
                 connect(line, &QLineEdit::textChanged, this,
                         [this, key](const QString &text) { m_values[key] = kjson::jstr(text); });
@@ -574,7 +574,7 @@ QCoro::Task<void> GuidedFormTools::availability()
     kjson::Object cleared;
     for (const auto &[name, options] : {std::pair{QStringLiteral("vehicle_id"), &vehicles},
                                         std::pair{QStringLiteral("fuel_card_id"), &cards}}) {
-        const QString current = v18s(kjson::at(m_screen->answers(), name.toStdString()));
+        const QString current = kjson::str(kjson::at(m_screen->answers(), name.toStdString()));
         if (!current.isEmpty() && !guided_form::offersValue(*options, current))
             cleared[name.toStdString()] = "";
         m_screen->setFieldOptions(name, *options);
@@ -596,7 +596,7 @@ QCoro::Task<void> GuidedFormTools::postal()
     QPointer<GuidedFormTools> guard(this);
     kjson::Object query;
     query["action"] = "postal_lookup";
-    query["postal_code"] = kjson::jstr(v18s(kjson::at(m_screen->answers(), "postal_box")));
+    query["postal_code"] = kjson::jstr(kjson::str(kjson::at(m_screen->answers(), "postal_box")));
     QCoro::Task<kjson::Object> getting = get(std::move(query));
     const kjson::Object answer = co_await std::move(getting);
     const QList<GuidedAddress> addresses = GuidedPostalAnswer::fromJson(answer).addresses;
@@ -614,7 +614,7 @@ QCoro::Task<void> GuidedFormTools::postal()
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
-    if (!v18s(kjson::at(m_screen->answers(), "address")).isEmpty()) {
+    if (!kjson::str(kjson::at(m_screen->answers(), "address")).isEmpty()) {
         QLabel *note = gto::plain(label("postal_preserve", fixed("postal_preserve")), 13,
                                   QFont::Normal, KRole::kTextSecondary);
         note->setObjectName(QStringLiteral("guided-postal-preserve"));
@@ -658,9 +658,9 @@ QCoro::Task<void> GuidedFormTools::postal()
 QCoro::Task<void> GuidedFormTools::supplier()
 {
     QPointer<GuidedFormTools> guard(this);
-    auto *lookup = new gto::SupplierLookup(m_screen->url(),
-                                           v18s(kjson::at(m_screen->answers(), "counterpart_name")),
-                                           fixed("supplier"), fixed("supplier_empty"));
+    auto *lookup = new gto::SupplierLookup(
+        m_screen->url(), kjson::str(kjson::at(m_screen->answers(), "counterpart_name")),
+        fixed("supplier"), fixed("supplier_empty"));
     QCoro::Task<std::optional<QVariant>> showing =
         gto::show(this, lookup, QStringLiteral("guided-supplier-dialog"), 500);
     const std::optional<kjson::Object> item = gto::mapOf(co_await std::move(showing));
@@ -680,7 +680,7 @@ QCoro::Task<void> GuidedFormTools::supplier()
     const GuidedSupplierProfile profile = GuidedSupplierProfile::fromJson(answer);
     if (const QString code = profile.documentTitleCode; !code.isEmpty()) {
         for (const kjson::Object &field : guided_form::allFields(m_screen->data())) {
-            if (v18s(kjson::at(field, "name")) != u"document_title_code")
+            if (kjson::str(kjson::at(field, "name")) != u"document_title_code")
                 continue;
             const kjson::Value *options = kjson::at(field, "options");
             if (options && options->is_array() &&
@@ -724,7 +724,7 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
     const QString nonce =
         m_screen->hasData() ? m_screen->page().formNonce.value_or(QString()) : QString();
     const kjson::Value *supplierId = kjson::at(m_screen->answers(), "supplier_id");
-    const QString supplier = v18s(supplierId);
+    const QString supplier = kjson::str(supplierId);
     KMultipartForm form;
     form.addField(QStringLiteral("action"), QStringLiteral("receipt_ocr"));
     form.addField(QStringLiteral("form_nonce"), nonce);
@@ -741,7 +741,7 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
         guided_form::receiptFormCandidates(scan.data, m_screen->data());
     QList<kjson::Object> fields;
     for (const kjson::Object &field : guided_form::allFields(m_screen->data()))
-        if (kjson::at(candidates, v18s(kjson::at(field, "name")).toStdString()))
+        if (kjson::at(candidates, kjson::str(kjson::at(field, "name")).toStdString()))
             fields << field;
     auto *review = new gto::ReceiptReview(fields, candidates, scan.rawText,
                                           label("financial_receipt_capture_review_title",
@@ -753,7 +753,7 @@ QCoro::Task<void> GuidedFormTools::ocr(bool camera)
     if (!guard || !m_screen || !values)
         co_return;
     if (const kjson::Value *name = kjson::at(*values, "counterpart_name");
-        name && v18s(name) != v18s(kjson::at(m_screen->answers(), "counterpart_name")))
+        name && kjson::str(name) != kjson::str(kjson::at(m_screen->answers(), "counterpart_name")))
         (*values)["supplier_id"] = 0;
     m_screen->applyValues(*values);
     m_screen->addFiles(QStringLiteral("attachments"), {path});

@@ -308,7 +308,7 @@ bool GuidedFormScreen::validateAll()
         for (const kjson::Object &field : fieldsAt(index)) {
             if (!guided_form::isVisible(field, m_answers))
                 continue;
-            if (GuidedFieldBox *box = m_boxes.value(v18s(kjson::at(field, "name"))))
+            if (GuidedFieldBox *box = m_boxes.value(kjson::str(kjson::at(field, "name"))))
                 passes = box->check() && passes;
         }
     return passes;
@@ -345,7 +345,7 @@ void GuidedFormScreen::renderInvoice()
         key += QString::number(index) + u':';
         for (const kjson::Object &field : fieldsAt(index))
             if (guided_form::isVisible(field, m_answers))
-                key += v18s(kjson::at(field, "name")) + u',';
+                key += kjson::str(kjson::at(field, "name")) + u',';
         key += u'\n';
     }
     const QColor cyan = KTone::kCyan600;
@@ -397,10 +397,10 @@ QWidget *GuidedFormScreen::invoiceSummary()
                             "amount", "due_date"}) {
         for (int index : visible)
             for (const kjson::Object &field : fieldsAt(index)) {
-                if (v18s(kjson::at(field, "name")) != QLatin1String(key))
+                if (kjson::str(kjson::at(field, "name")) != QLatin1String(key))
                     continue;
                 QLabel *line =
-                    gvi::text(v18s(kjson::at(field, "label")) + QStringLiteral(": ") +
+                    gvi::text(kjson::str(kjson::at(field, "label")) + QStringLiteral(": ") +
                               guided_form::displayText(field, answer(QString::fromLatin1(key))));
                 line->setObjectName(QStringLiteral("guided-summary-line"));
                 lines->addWidget(line);
@@ -435,8 +435,8 @@ QWidget *GuidedFormScreen::completedView()
 {
     QVBoxLayout *column = nullptr;
     QWidget *panels = gvi::column(&column, 14);
-    QLabel *number = gvi::text(QStringLiteral("#") + v18s(kjson::at(m_completed, "quote_id")), 22,
-                               QFont::Bold, KRole::kText);
+    QLabel *number = gvi::text(QStringLiteral("#") + kjson::str(kjson::at(m_completed, "quote_id")),
+                               22, QFont::Bold, KRole::kText);
     number->setObjectName(QStringLiteral("guided-completed"));
     number->setTextInteractionFlags(Qt::TextSelectableByMouse);
     KPanel *created = gvi::panel(label("created", gvi::common("common_ok")), number);

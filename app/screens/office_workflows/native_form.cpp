@@ -29,7 +29,6 @@
 
 namespace native_form {
 
-using workflow::ws;
 bool isFullWidth(const QString &kind)
 {
     return kind == u"textarea" || kind == u"i18n" || kind == u"file" || kind == u"signature" ||
@@ -47,7 +46,7 @@ QStringList chosenOf(const kjson::Value &value)
     QStringList out;
     if (const kjson::Array *list = value.if_array())
         for (const kjson::Value &item : *list)
-            out << ws(&item);
+            out << kjson::str(&item);
     return out;
 }
 
@@ -375,11 +374,11 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const NativeField &
             in.line->setInputMethodHints(Qt::ImhDialableCharactersOnly);
         const kjson::Value current = spec.current(m_values);
         if (in.kind != u"password")
-            in.line->setText(ws(&current));
+            in.line->setText(kjson::str(&current));
         if (in.kind == u"date" || in.kind == u"datetime-local") {
             in.line->setReadOnly(true);
             in.line->setCursor(Qt::PointingHandCursor);
-            in.shownDate = ws(&current);
+            in.shownDate = kjson::str(&current);
             const bool withTime = in.kind == u"datetime-local";
             NativeFormInput *raw = made.get();
             in.line->installEventFilter(new DateOpener(in.line, [self, raw, key, withTime] {
@@ -389,7 +388,8 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const NativeField &
                 if (!editable)
                     return;
                 const kjson::Value now = raw->spec.current(self->m_values);
-                kDetach(pickDate(self, key, withTime, ws(&now)), QStringLiteral("picking a date"));
+                kDetach(pickDate(self, key, withTime, kjson::str(&now)),
+                        QStringLiteral("picking a date"));
             }));
         } else {
             QObject::connect(in.line, &QLineEdit::textEdited, this,
@@ -400,7 +400,7 @@ std::unique_ptr<NativeFormInput> NativeFormFields::makeInput(const NativeField &
         in.input = in.area;
         in.area->setTabChangesFocus(true);
         const kjson::Value current = spec.current(m_values);
-        in.area->setPlainText(ws(&current));
+        in.area->setPlainText(kjson::str(&current));
         fitTextArea(in.area, 2, 5);
         QPlainTextEdit *area = in.area;
         NativeFormInput *raw = made.get();
@@ -566,7 +566,7 @@ void NativeFormFields::applyInput(NativeFormInput &in, const NativeField &spec)
             in.counter->setVisible(limit >= 1);
         if (in.kind == u"date" || in.kind == u"datetime-local") {
             // The shown date follows the value: a picked date replaces the text.
-            const QString text = ws(&current);
+            const QString text = kjson::str(&current);
             if (text != in.shownDate) {
                 in.line->setText(text);
                 in.shownDate = text;
@@ -593,7 +593,7 @@ void NativeFormFields::applyInput(NativeFormInput &in, const NativeField &spec)
             }
         }
         QSignalBlocker block(in.combo);
-        in.combo->setCurrentIndex(in.combo->findData(ws(&current)));
+        in.combo->setCurrentIndex(in.combo->findData(kjson::str(&current)));
         in.combo->setPlaceholderText(spec.placeholder);
         in.combo->setEnabled(editable);
     } else if (in.chipsHost) {
@@ -813,13 +813,13 @@ QString NativeFormFields::validateField(const kjson::Object &described, const kj
         const kjson::Object texts = spec.languages(values);
         bool allBlank = true;
         for (const auto &entry : texts)
-            allBlank = allBlank && ws(&entry.value()).trimmed().isEmpty();
+            allBlank = allBlank && kjson::str(&entry.value()).trimmed().isEmpty();
         return required && allBlank ? requiredText(lang) : QString();
     }
     if (!isLineKind(kind) && kind != u"textarea" && kind != u"select")
         return {};
     const kjson::Value current = spec.current(values);
-    const QString text = ws(&current);
+    const QString text = kjson::str(&current);
     if (required && text.trimmed().isEmpty())
         return requiredText(lang);
     const std::optional<double> number = decimal(text);

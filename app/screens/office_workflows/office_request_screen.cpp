@@ -354,7 +354,7 @@ void OfficeRequestScreen::fillAnswers(const OfficeRequestPage &page)
     }
     // The kept inputs show the answers.
     for (auto it = m_inputs.begin(); it != m_inputs.end(); ++it) {
-        const QString text = v18s(kjson::at(m_values, it.key().toStdString()));
+        const QString text = kjson::str(kjson::at(m_values, it.key().toStdString()));
         // Showing an answer is no typing: a default keeps the type the page gave it.
         const QSignalBlocker quiet(it.value());
         if (auto *line = qobject_cast<QLineEdit *>(it.value()))
@@ -560,7 +560,7 @@ QWidget *OfficeRequestScreen::textInputOf(const QString &name, const QString &ki
     const bool multi = kind == u"textarea";
     const bool fits = kept && (multi ? qobject_cast<QPlainTextEdit *>(kept) != nullptr
                                      : qobject_cast<QLineEdit *>(kept) != nullptr);
-    const QString text = v18s(kjson::at(m_values, name.toStdString()));
+    const QString text = kjson::str(kjson::at(m_values, name.toStdString()));
     if (!fits) {
         delete kept.data();
         if (multi) {
@@ -619,7 +619,7 @@ QWidget *OfficeRequestScreen::buildField(const OfficeRequestField &field)
     const QString &kind = field.type;
     const QString caption = field.label + (field.required ? QStringLiteral(" *") : QString());
     const QColor accent = this->accent();
-    const QString answer = v18s(kjson::at(m_values, name.toStdString()));
+    const QString answer = kjson::str(kjson::at(m_values, name.toStdString()));
     const QList<std::pair<QString, QString>> &options = field.options;
 
     auto *box = new QWidget;
@@ -710,7 +710,7 @@ QList<std::pair<QString, QString>> OfficeRequestScreen::reviewRows() const
         for (const OfficeRequestField &field : section.fields) {
             if (field.type == u"checkbox")
                 continue;
-            const QString answer = v18s(kjson::at(m_values, field.name.toStdString()));
+            const QString answer = kjson::str(kjson::at(m_values, field.name.toStdString()));
             if (answer.isEmpty())
                 continue;
             rows.append({field.label, field.optionCaption(answer).value_or(answer)});
@@ -801,7 +801,8 @@ QCoro::Task<void> OfficeRequestScreen::next()
         if (!ore::isTextKind(field.type))
             continue;
         const QString &name = field.name;
-        const QString message = validateField(field, v18s(kjson::at(m_values, name.toStdString())));
+        const QString message =
+            validateField(field, kjson::str(kjson::at(m_values, name.toStdString())));
         if (QLabel *label = m_messages.value(name)) {
             label->setText(message);
             label->setVisible(!message.isEmpty());
@@ -911,7 +912,7 @@ QCoro::Task<void> OfficeRequestScreen::pickFor(QString name, QString kind)
     if (m_sending || !m_page)
         co_return;
     QPointer<OfficeRequestScreen> guard(this);
-    const QString answer = v18s(kjson::at(m_values, name.toStdString()));
+    const QString answer = kjson::str(kjson::at(m_values, name.toStdString()));
     if (kind == u"date") {
         const DateRange range = dateRangeOf(answer, m_page->serverDate);
         KDatePickerOptions options;

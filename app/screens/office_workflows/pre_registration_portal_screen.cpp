@@ -149,7 +149,7 @@ QCoro::Task<kjson::Object> post(QString url, kjson::Object body, QHash<QString, 
     for (const auto &field : body)
         form.addField(kjson::qstr(field.key()), field.value().is_string()
                                                     ? kjson::qstr(field.value().get_string())
-                                                    : v18s(&field.value()));
+                                                    : kjson::str(&field.value()));
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         for (const QString &path : it.value())
             v18file(form, it.key(), path);
@@ -168,7 +168,7 @@ PreRegistrationPortalScreen::PreRegistrationPortalScreen(kjson::Object args, QWi
     : KScreen(parent), m_args(std::move(args)), m_query(m_args)
 {
     setObjectName(QStringLiteral("PreRegistrationPortalScreen"));
-    const QString tab = v18s(kjson::at(m_args, "tab"));
+    const QString tab = kjson::str(kjson::at(m_args, "tab"));
     m_section = tab.isEmpty() ? QStringLiteral("overview") : tab;
     loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_frame = kScreenFrame(this, QStringLiteral("pre-registration-portal"));
@@ -327,7 +327,7 @@ QStringList PreRegistrationPortalScreen::structuredTexts(const kjson::Value *val
             out << structuredTexts(&member.value());
         }
     } else {
-        out << v18s(value);
+        out << kjson::str(value);
     }
     return out;
 }

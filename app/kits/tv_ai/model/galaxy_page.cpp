@@ -1,4 +1,5 @@
 #include "kits/tv_ai/model/galaxy_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -39,8 +40,7 @@ GalaxyToday GalaxyToday::fromJson(const kjson::Value *today)
 GalaxyBootPage GalaxyBootPage::fromJson(const kjson::Object &answer)
 {
     GalaxyBootPage out;
-    for (const kjson::Object &vault : kjson::objects(kjson::at(answer, "vaults")))
-        out.vaults.append(GalaxyVault::fromJson(vault));
+    out.vaults.append(kfield::listOf<GalaxyVault>(kjson::at(answer, "vaults")));
     out.today = GalaxyToday::fromJson(kjson::at(answer, "today"));
     if (const kjson::Array *links = kjson::arr(kjson::at(answer, "links")))
         out.linkCount = int(links->size());
@@ -83,13 +83,14 @@ std::optional<GalaxyNote> GalaxyNote::fromAnswer(const kjson::Object &answer)
 
 GalaxyNote GalaxyNote::fromJson(const kjson::Object &note)
 {
-    GalaxyNote out;
-    out.id = kjson::textOrJson(note, "id");
-    out.learnedBy = kjson::textOrJson(note, "learned_by");
-    out.created = kjson::textOrJson(note, "created");
-    out.updated = kjson::textOrJson(note, "updated");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&GalaxyNote::id, "id"),
+                   kfield::anyText(&GalaxyNote::learnedBy, "learned_by"),
+                   kfield::anyText(&GalaxyNote::created, "created"),
+                   kfield::anyText(&GalaxyNote::updated, "updated"),
+                   kfield::anyText(&GalaxyNote::snippet, "snippet")};
+    GalaxyNote out = kfield::read<GalaxyNote>(note, kFields);
     out.links = kjson::number(note, "links").value_or(0);
-    out.snippet = kjson::textOrJson(note, "snippet");
     const kjson::Array *sources = kjson::arr(kjson::at(note, "sources"));
     out.hasSources = sources && !sources->empty();
     if (out.hasSources) {

@@ -1,4 +1,5 @@
 #include "kits/tv_ai/model/opsmap_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -159,13 +160,13 @@ OpsMapPage OpsMapPage::fromJson(const kjson::Object &answer)
 
 OpsEvent OpsEvent::fromJson(const kjson::Object &event)
 {
-    OpsEvent out;
+    static constexpr auto kFields = std::tuple{kfield::anyText(&OpsEvent::kind, "kind"),
+                                               kfield::anyText(&OpsEvent::label, "lbl"),
+                                               kfield::maybeReal(&OpsEvent::n, "n").numberOnly()};
+    OpsEvent out = kfield::read<OpsEvent>(event, kFields);
     out.key = textForm(kjson::at(event, "k"));
     out.hasKind = kjson::has(event, "kind");
-    out.kind = kjson::textOrJson(event, "kind");
-    out.label = kjson::textOrJson(event, "lbl");
     out.t = kjson::number(event, "t").value_or(0);
-    out.n = kjson::number(event, "n");
     const std::optional<double> big = kjson::number(event, "big");
     out.big = big.value_or(0) == 1;
     const kjson::Value *path = kjson::at(event, "path");

@@ -1,14 +1,15 @@
 #include "kits/tv_boards/model/board_answer.h"
+#include "core/json_fields.h"
 
 #include <algorithm>
 #include <cmath>
 
 tvb::BoardAnswer tvb::BoardAnswer::fromJson(const kjson::Object &answer)
 {
-    BoardAnswer read;
-    read.same = kjson::isTrue(kjson::at(answer, "same"));
-    read.sig = kjson::str(kjson::at(answer, "sig"));
-    read.kind = kjson::str(kjson::at(answer, "kind"));
+    static constexpr auto kFields = std::tuple{kfield::isTrue(&tvb::BoardAnswer::same, "same"),
+                                               kfield::text(&tvb::BoardAnswer::sig, "sig"),
+                                               kfield::text(&tvb::BoardAnswer::kind, "kind")};
+    tvb::BoardAnswer read = kfield::read<tvb::BoardAnswer>(answer, kFields);
     const kjson::Value *value = kjson::at(answer, "refresh_ms");
     if (value && !value->is_null()) {
         const std::optional<double> number = kjson::number(value);

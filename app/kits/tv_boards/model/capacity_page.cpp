@@ -1,4 +1,5 @@
 #include "kits/tv_boards/model/capacity_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "kits/tv_boards/model/board_numbers.h"
@@ -14,11 +15,12 @@ tvb::CapacityPerson personOf(const kjson::Object &person)
 
 tvb::CapacityOrder orderOf(const kjson::Object &order)
 {
-    tvb::CapacityOrder o;
-    o.risk = kjson::textOrJson(order, "risk");
-    o.riskLabel = kjson::textOrJson(order, "risk_label");
-    o.ref = kjson::textOrJson(order, "ref");
-    o.title = kjson::textOrJson(order, "title");
+    static constexpr auto kCapacityOrderFields =
+        std::tuple{kfield::anyText(&tvb::CapacityOrder::risk, "risk"),
+                   kfield::anyText(&tvb::CapacityOrder::riskLabel, "risk_label"),
+                   kfield::anyText(&tvb::CapacityOrder::ref, "ref"),
+                   kfield::anyText(&tvb::CapacityOrder::title, "title")};
+    tvb::CapacityOrder o = kfield::read<tvb::CapacityOrder>(order, kCapacityOrderFields);
     for (const kjson::Object &tag : kjson::objects(order, "tags"))
         o.tags.append({kjson::textOrJson(tag, "icon"), kjson::textOrJson(tag, "text"),
                        kjson::isTrue(tag, "warn")});
@@ -43,11 +45,12 @@ namespace tcp = tvb_capacity_page;
 
 tvb::CapacityPage tvb::CapacityPage::fromJson(const kjson::Object &map)
 {
-    CapacityPage page;
-    page.logo = kjson::textOrJson(map, "logo");
-    page.title = kjson::textOrJson(map, "title");
-    page.subtitle = kjson::textOrJson(map, "subtitle");
-    page.date = kjson::textOrJson(map, "date");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&tvb::CapacityPage::logo, "logo"),
+                   kfield::anyText(&tvb::CapacityPage::title, "title"),
+                   kfield::anyText(&tvb::CapacityPage::subtitle, "subtitle"),
+                   kfield::anyText(&tvb::CapacityPage::date, "date")};
+    tvb::CapacityPage page = kfield::read<tvb::CapacityPage>(map, kFields);
 
     const kjson::Object signal = kjson::object(map, "signal");
     page.signalOk = kjson::isTrue(signal, "ok");

@@ -1,4 +1,5 @@
 #include "kits/tv_boards/model/department_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "kits/tv_boards/model/board_numbers.h"
@@ -29,16 +30,17 @@ qint64 timeOf(const kjson::Object &task, std::string_view key)
 
 tvb::DepartmentTask taskOf(const kjson::Object &task)
 {
-    tvb::DepartmentTask t;
-    t.id = kjson::textOrJson(task, "id");
-    t.order = kjson::textOrJson(task, "os");
-    t.title = kjson::textOrJson(task, "title");
-    t.person = kjson::textOrJson(task, "person");
-    t.photo = kjson::textOrJson(task, "photo");
-    t.section = kjson::textOrJson(task, "section");
-    t.priority = kjson::textOrJson(task, "priority");
-    t.tone = kjson::textOrJson(task, "tone");
-    t.situation = kjson::textOrJson(task, "situation");
+    static constexpr auto kDepartmentTaskFields =
+        std::tuple{kfield::anyText(&tvb::DepartmentTask::id, "id"),
+                   kfield::anyText(&tvb::DepartmentTask::order, "os"),
+                   kfield::anyText(&tvb::DepartmentTask::title, "title"),
+                   kfield::anyText(&tvb::DepartmentTask::person, "person"),
+                   kfield::anyText(&tvb::DepartmentTask::photo, "photo"),
+                   kfield::anyText(&tvb::DepartmentTask::section, "section"),
+                   kfield::anyText(&tvb::DepartmentTask::priority, "priority"),
+                   kfield::anyText(&tvb::DepartmentTask::tone, "tone"),
+                   kfield::anyText(&tvb::DepartmentTask::situation, "situation")};
+    tvb::DepartmentTask t = kfield::read<tvb::DepartmentTask>(task, kDepartmentTaskFields);
     t.dueMs = timeOf(task, "due_ms");
     t.createdMs = timeOf(task, "created_ms");
     const kjson::Object items = kjson::object(task, "items");

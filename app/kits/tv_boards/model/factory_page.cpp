@@ -1,4 +1,5 @@
 #include "kits/tv_boards/model/factory_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "kits/tv_boards/model/board_numbers.h"
@@ -32,11 +33,12 @@ QStringList names(const kjson::Value *list)
 
 tvb::FactoryStage stageOf(const kjson::Object &stage)
 {
-    tvb::FactoryStage s;
-    s.key = kjson::textOrJson(stage, "key");
-    s.status = kjson::textOrJson(stage, "status");
-    s.label = kjson::textOrJson(stage, "label");
-    s.problem = kjson::isTrue(stage, "problem");
+    static constexpr auto kFactoryStageFields =
+        std::tuple{kfield::anyText(&tvb::FactoryStage::key, "key"),
+                   kfield::anyText(&tvb::FactoryStage::status, "status"),
+                   kfield::anyText(&tvb::FactoryStage::label, "label"),
+                   kfield::isTrue(&tvb::FactoryStage::problem, "problem")};
+    tvb::FactoryStage s = kfield::read<tvb::FactoryStage>(stage, kFactoryStageFields);
     for (const kjson::Object &person : kjson::objects(stage, "active_people")) {
         QString name = kjson::textOrJson(person, "name");
         if (!name.isEmpty())
@@ -48,19 +50,20 @@ tvb::FactoryStage stageOf(const kjson::Object &stage)
 
 tvb::FactoryCard cardOf(const kjson::Object &card)
 {
-    tvb::FactoryCard c;
-    c.code = kjson::textOrJson(card, "code");
-    c.status = kjson::textOrJson(card, "status");
-    c.due = kjson::textOrJson(card, "due");
-    c.title = kjson::textOrJson(card, "title");
-    c.client = kjson::textOrJson(card, "client");
-    c.overdue = kjson::isTrue(card, "overdue");
-    c.missing = kjson::isTrue(card, "missing");
-    c.plannedMinutes = kjson::real(card, "planned_minutes");
-    c.workedMinutes = kjson::real(card, "worked_minutes");
-    c.remainingMinutes = kjson::real(card, "remaining_minutes");
-    c.required = kjson::real(card, "required");
-    c.completed = kjson::real(card, "completed");
+    static constexpr auto kFactoryCardFields =
+        std::tuple{kfield::anyText(&tvb::FactoryCard::code, "code"),
+                   kfield::anyText(&tvb::FactoryCard::status, "status"),
+                   kfield::anyText(&tvb::FactoryCard::due, "due"),
+                   kfield::anyText(&tvb::FactoryCard::title, "title"),
+                   kfield::anyText(&tvb::FactoryCard::client, "client"),
+                   kfield::isTrue(&tvb::FactoryCard::overdue, "overdue"),
+                   kfield::isTrue(&tvb::FactoryCard::missing, "missing"),
+                   kfield::real(&tvb::FactoryCard::plannedMinutes, "planned_minutes"),
+                   kfield::real(&tvb::FactoryCard::workedMinutes, "worked_minutes"),
+                   kfield::real(&tvb::FactoryCard::remainingMinutes, "remaining_minutes"),
+                   kfield::real(&tvb::FactoryCard::required, "required"),
+                   kfield::real(&tvb::FactoryCard::completed, "completed")};
+    tvb::FactoryCard c = kfield::read<tvb::FactoryCard>(card, kFactoryCardFields);
     for (const kjson::Object &stage : kjson::objects(card, "stages"))
         c.stages.append(stageOf(stage));
     return c;

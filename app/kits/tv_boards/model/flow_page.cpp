@@ -1,4 +1,5 @@
 #include "kits/tv_boards/model/flow_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "kits/tv_boards/model/board_texts.h"
@@ -8,8 +9,7 @@ namespace tvb_flow_page {
 QList<tvb::FlowItem> itemsOf(const kjson::Value *list)
 {
     QList<tvb::FlowItem> items;
-    for (const kjson::Object &item : kjson::objects(list))
-        items.append(tvb::FlowItem::fromJson(item));
+    items.append(kfield::listOf<tvb::FlowItem>(list));
     return items;
 }
 
@@ -34,21 +34,20 @@ namespace tflp = tvb_flow_page;
 
 tvb::FlowItem tvb::FlowItem::fromJson(const kjson::Object &item)
 {
-    FlowItem r;
-    r.tone = kjson::textOrJson(item, "tone");
-    r.icon = kjson::textOrJson(item, "icon");
-    r.label = kjson::textOrJson(item, "label");
-    r.value = kjson::textOrJson(item, "value");
-    r.amount = kjson::real(item, "value");
-    r.note = kjson::textOrJson(item, "note");
-    r.title = kjson::textOrJson(item, "title");
-    r.meta = kjson::textOrJson(item, "meta");
-    r.code = kjson::textOrJson(item, "code");
-    r.status = kjson::textOrJson(item, "status");
-    r.unit = kjson::textOrJson(item, "unit");
-    r.text = kjson::textOrJson(item, "text");
-    r.progress = kjson::real(item, "progress");
-    return r;
+    static constexpr auto kFields = std::tuple{kfield::anyText(&tvb::FlowItem::tone, "tone"),
+                                               kfield::anyText(&tvb::FlowItem::icon, "icon"),
+                                               kfield::anyText(&tvb::FlowItem::label, "label"),
+                                               kfield::anyText(&tvb::FlowItem::value, "value"),
+                                               kfield::real(&tvb::FlowItem::amount, "value"),
+                                               kfield::anyText(&tvb::FlowItem::note, "note"),
+                                               kfield::anyText(&tvb::FlowItem::title, "title"),
+                                               kfield::anyText(&tvb::FlowItem::meta, "meta"),
+                                               kfield::anyText(&tvb::FlowItem::code, "code"),
+                                               kfield::anyText(&tvb::FlowItem::status, "status"),
+                                               kfield::anyText(&tvb::FlowItem::unit, "unit"),
+                                               kfield::anyText(&tvb::FlowItem::text, "text"),
+                                               kfield::real(&tvb::FlowItem::progress, "progress")};
+    return kfield::read<tvb::FlowItem>(item, kFields);
 }
 
 QStringList tvb::FlowPage::section(const char *name) const
@@ -58,10 +57,14 @@ QStringList tvb::FlowPage::section(const char *name) const
 
 tvb::FlowPage tvb::FlowPage::fromJson(const kjson::Object &map)
 {
-    FlowPage page;
-    page.panel = kjson::textOrJson(map, "panel");
-    page.period = kjson::textOrJson(map, "period");
-    page.updated = kjson::textOrJson(map, "updated");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&tvb::FlowPage::panel, "panel"),
+                   kfield::anyText(&tvb::FlowPage::period, "period"),
+                   kfield::anyText(&tvb::FlowPage::updated, "updated"),
+                   kfield::real(&tvb::FlowPage::coverage, "coverage"),
+                   kfield::anyText(&tvb::FlowPage::coverageText, "coverage_text"),
+                   kfield::anyText(&tvb::FlowPage::coverageLabel, "coverage_label")};
+    tvb::FlowPage page = kfield::read<tvb::FlowPage>(map, kFields);
     const kjson::Object meta = kjson::object(map, "meta");
     page.code = kjson::textOrJson(meta, "code");
     page.icon = kjson::textOrJson(meta, "icon");
@@ -86,8 +89,5 @@ tvb::FlowPage tvb::FlowPage::fromJson(const kjson::Object &map)
     for (const auto &entry : kjson::object(map, "lanes"))
         page.lanes.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
                           tflp::itemsOf(&entry.value()));
-    page.coverage = kjson::real(map, "coverage");
-    page.coverageText = kjson::textOrJson(map, "coverage_text");
-    page.coverageLabel = kjson::textOrJson(map, "coverage_label");
     return page;
 }

@@ -1,4 +1,5 @@
 #include "kits/tv_boards/model/groups_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "kits/tv_boards/model/board_numbers.h"
@@ -41,57 +42,62 @@ namespace tvg = tvb::groups;
 
 tvb::GroupsCard tvb::GroupsCard::fromJson(const kjson::Object &card)
 {
-    GroupsCard c;
-    c.accent = kjson::textOrJson(card, "accent");
-    c.title = kjson::textOrJson(card, "title");
-    c.ref = kjson::textOrJson(card, "ref");
-    c.client = kjson::textOrJson(card, "client");
-    c.status = kjson::textOrJson(card, "status");
-    c.statusLabel = kjson::textOrJson(card, "status_label");
-    c.due = kjson::textOrJson(card, "due");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&tvb::GroupsCard::accent, "accent"),
+                   kfield::anyText(&tvb::GroupsCard::title, "title"),
+                   kfield::anyText(&tvb::GroupsCard::ref, "ref"),
+                   kfield::anyText(&tvb::GroupsCard::client, "client"),
+                   kfield::anyText(&tvb::GroupsCard::status, "status"),
+                   kfield::anyText(&tvb::GroupsCard::statusLabel, "status_label"),
+                   kfield::anyText(&tvb::GroupsCard::due, "due"),
+                   kfield::anyText(&tvb::GroupsCard::install, "install"),
+                   kfield::anyText(&tvb::GroupsCard::dueLabel, "due_label"),
+                   kfield::anyText(&tvb::GroupsCard::dueDate, "due_date"),
+                   kfield::anyText(&tvb::GroupsCard::waiting, "waiting"),
+                   kfield::anyText(&tvb::GroupsCard::resp, "resp"),
+                   kfield::anyText(&tvb::GroupsCard::respPhoto, "resp_photo"),
+                   kfield::anyText(&tvb::GroupsCard::initial, "initial"),
+                   kfield::isTrue(&tvb::GroupsCard::off, "off"),
+                   kfield::isTrue(&tvb::GroupsCard::muted, "muted"),
+                   kfield::anyText(&tvb::GroupsCard::kind, "kind"),
+                   kfield::anyText(&tvb::GroupsCard::loc, "loc"),
+                   kfield::anyText(&tvb::GroupsCard::interval, "interval"),
+                   kfield::anyText(&tvb::GroupsCard::dot, "dot"),
+                   kfield::anyText(&tvb::GroupsCard::name, "name"),
+                   kfield::anyText(&tvb::GroupsCard::photo, "photo"),
+                   kfield::anyText(&tvb::GroupsCard::offLabel, "off_label"),
+                   kfield::anyText(&tvb::GroupsCard::worked, "worked"),
+                   kfield::anyText(&tvb::GroupsCard::entry, "entry"),
+                   kfield::anyText(&tvb::GroupsCard::exit, "exit"),
+                   kfield::anyText(&tvb::GroupsCard::place, "place"),
+                   kfield::isTrue(&tvb::GroupsCard::live, "live"),
+                   kfield::anyText(&tvb::GroupsCard::date, "date"),
+                   kfield::anyText(&tvb::GroupsCard::weekday, "weekday"),
+                   kfield::anyText(&tvb::GroupsCard::time, "time"),
+                   kfield::anyText(&tvb::GroupsCard::duration, "duration"),
+                   kfield::anyText(&tvb::GroupsCard::room, "room"),
+                   kfield::anyText(&tvb::GroupsCard::roomNo, "room_no"),
+                   kfield::anyText(&tvb::GroupsCard::mode, "mode"),
+                   kfield::anyText(&tvb::GroupsCard::type, "type"),
+                   kfield::anyText(&tvb::GroupsCard::owner, "owner"),
+                   kfield::anyText(&tvb::GroupsCard::location, "location"),
+                   kfield::anyText(&tvb::GroupsCard::desc, "desc")};
+    tvb::GroupsCard c = kfield::read<tvb::GroupsCard>(card, kFields);
     c.stepCount = tgp::whole(num0(kjson::at(card, "step_count")));
     c.boxCount = tgp::whole(num0(kjson::at(card, "box_count")));
     c.steps = tgp::texts(kjson::at(card, "steps"));
     c.boxes = tgp::texts(kjson::at(card, "boxes"));
-    c.install = kjson::textOrJson(card, "install");
-    c.dueLabel = kjson::textOrJson(card, "due_label");
-    c.dueDate = kjson::textOrJson(card, "due_date");
     c.startedTs = num0(kjson::at(card, "started_ts"));
-    c.waiting = kjson::textOrJson(card, "waiting");
-    c.resp = kjson::textOrJson(card, "resp");
-    c.respPhoto = kjson::textOrJson(card, "resp_photo");
-    c.initial = kjson::textOrJson(card, "initial");
-    c.off = kjson::isTrue(kjson::at(card, "off"));
-    c.muted = kjson::isTrue(kjson::at(card, "muted"));
-    c.kind = kjson::textOrJson(card, "kind");
-    c.loc = kjson::textOrJson(card, "loc");
-    c.interval = kjson::textOrJson(card, "interval");
-    c.dot = kjson::textOrJson(card, "dot");
-    c.name = kjson::textOrJson(card, "name");
-    c.photo = kjson::textOrJson(card, "photo");
-    c.offLabel = kjson::textOrJson(card, "off_label");
     c.labels = boardTexts(kjson::at(card, "labels"));
     c.workedOpenTs = num0(kjson::at(card, "worked_open_ts"));
     c.workedBase = num0(kjson::at(card, "worked_base"));
-    c.worked = kjson::textOrJson(card, "worked");
-    c.entry = kjson::textOrJson(card, "entry");
-    c.exit = kjson::textOrJson(card, "exit");
     for (const kjson::Object &act : kjson::objects(kjson::at(card, "acts")))
         c.acts.append({kjson::textOrJson(act, "tone"), kjson::textOrJson(act, "icon"),
                        kjson::textOrJson(act, "verb"), kjson::textOrJson(act, "title"),
                        kjson::textOrJson(act, "time")});
-    c.place = kjson::textOrJson(card, "place");
-    c.live = kjson::isTrue(kjson::at(card, "live"));
     const kjson::Object pill = kjson::object(kjson::at(card, "pill"));
     c.pillMode = kjson::textOrJson(pill, "mode");
     c.pillText = kjson::textOrJson(pill, "text");
-    c.date = kjson::textOrJson(card, "date");
-    c.weekday = kjson::textOrJson(card, "weekday");
-    c.time = kjson::textOrJson(card, "time");
-    c.duration = kjson::textOrJson(card, "duration");
-    c.room = kjson::textOrJson(card, "room");
-    c.roomNo = kjson::textOrJson(card, "room_no");
-    c.mode = kjson::textOrJson(card, "mode");
     const kjson::Object tag = kjson::object(kjson::at(card, "tag"));
     c.tagKind = kjson::textOrJson(tag, "kind");
     c.tagText = kjson::textOrJson(tag, "text");
@@ -99,10 +105,6 @@ tvb::GroupsCard tvb::GroupsCard::fromJson(const kjson::Object &card)
         c.people.append({kjson::textOrJson(person, "photo"), kjson::textOrJson(person, "initials"),
                          kjson::isTrue(kjson::at(person, "resp"))});
     c.more = tgp::whole(num0(kjson::at(card, "more")));
-    c.type = kjson::textOrJson(card, "type");
-    c.owner = kjson::textOrJson(card, "owner");
-    c.location = kjson::textOrJson(card, "location");
-    c.desc = kjson::textOrJson(card, "desc");
     return c;
 }
 
@@ -166,14 +168,13 @@ QList<tvg::Group> tvg::groupsOf(const kjson::Object &map)
 {
     QList<Group> result;
     for (const kjson::Object &entry : kjson::objects(kjson::at(map, "groups"))) {
-        Group g;
-        g.name = kjson::textOrJson(kjson::at(entry, "name"));
-        g.more = kjson::textOrJson(kjson::at(entry, "more"));
+        static constexpr auto kGroupFields =
+            std::tuple{kfield::anyText(&Group::name, "name"), kfield::anyText(&Group::more, "more"),
+                       kfield::isTrue(&Group::compact, "compact")};
+        Group g = kfield::read<Group>(entry, kGroupFields);
         g.color = tvb::hexColor(kjson::textOrJson(kjson::at(entry, "color")), tgp::kSlateLight);
         g.count = tgp::whole(tvb::num0(kjson::at(entry, "count")));
-        g.compact = kjson::isTrue(kjson::at(entry, "compact"));
-        for (const kjson::Object &card : kjson::objects(kjson::at(entry, "cards")))
-            g.cards.append(tvb::GroupsCard::fromJson(card));
+        g.cards.append(kfield::listOf<tvb::GroupsCard>(kjson::at(entry, "cards")));
         result.append(std::move(g));
     }
     return result;
@@ -181,25 +182,26 @@ QList<tvg::Group> tvg::groupsOf(const kjson::Object &map)
 
 tvb::GroupsPage tvb::GroupsPage::fromJson(const kjson::Object &map)
 {
-    GroupsPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&tvb::GroupsPage::bg, "bg"),
+                   kfield::anyText(&tvb::GroupsPage::weekday, "weekday"),
+                   kfield::anyText(&tvb::GroupsPage::live, "live"),
+                   kfield::anyText(&tvb::GroupsPage::updatedLabel, "updated_label"),
+                   kfield::anyText(&tvb::GroupsPage::footer, "footer")};
+    tvb::GroupsPage page = kfield::read<tvb::GroupsPage>(map, kFields);
     page.variant = groups::variantOf(map);
     page.pageMs = groups::pageMs(map);
     page.groups = groups::groupsOf(map);
-    page.bg = kjson::textOrJson(map, "bg");
     const kjson::Object head = kjson::object(kjson::at(map, "header"));
     page.logo = kjson::textOrJson(head, "logo");
     page.platform = kjson::textOrJson(head, "platform");
     page.title = kjson::textOrJson(head, "title");
     page.subtitle = kjson::textOrJson(head, "subtitle");
     page.kpis = tgp::figures(kjson::at(map, "kpis"));
-    page.weekday = kjson::textOrJson(map, "weekday");
     const kjson::Object legend = kjson::object(kjson::at(map, "legend"));
     page.legend = !legend.empty();
     page.legendTitle = kjson::textOrJson(legend, "title");
     page.legendItems = tgp::figures(kjson::at(legend, "items"));
-    page.live = kjson::textOrJson(map, "live");
-    page.updatedLabel = kjson::textOrJson(map, "updated_label");
-    page.footer = kjson::textOrJson(map, "footer");
     page.labels = boardTexts(kjson::at(map, "labels"));
     const kjson::Object empty = kjson::object(kjson::at(map, "empty"));
     page.emptyTitle = kjson::textOrJson(empty, "title");

@@ -1,4 +1,5 @@
 #include "kits/tv_boards/model/operations_page.h"
+#include "core/json_fields.h"
 
 #include "kits/tv_boards/model/board_texts.h"
 #include "kits/tv_boards/model/board_values.h"
@@ -25,13 +26,14 @@ qint64 truncated(double value)
 
 tvb::OperationsChart chartOf(const kjson::Object &chart)
 {
-    tvb::OperationsChart c;
-    c.net = kjson::textOrJson(kjson::at(chart, "net"));
-    c.netLabel = kjson::textOrJson(kjson::at(chart, "net_label"));
-    c.outflow = kjson::textOrJson(kjson::at(chart, "outflow"));
-    c.outflowLabel = kjson::textOrJson(kjson::at(chart, "outflow_label"));
-    c.inflow = kjson::textOrJson(kjson::at(chart, "inflow"));
-    c.inflowLabel = kjson::textOrJson(kjson::at(chart, "inflow_label"));
+    static constexpr auto kOperationsChartFields =
+        std::tuple{kfield::anyText(&tvb::OperationsChart::net, "net"),
+                   kfield::anyText(&tvb::OperationsChart::netLabel, "net_label"),
+                   kfield::anyText(&tvb::OperationsChart::outflow, "outflow"),
+                   kfield::anyText(&tvb::OperationsChart::outflowLabel, "outflow_label"),
+                   kfield::anyText(&tvb::OperationsChart::inflow, "inflow"),
+                   kfield::anyText(&tvb::OperationsChart::inflowLabel, "inflow_label")};
+    tvb::OperationsChart c = kfield::read<tvb::OperationsChart>(chart, kOperationsChartFields);
     c.netValue = tvb::num0(kjson::at(chart, "net_value"));
     c.outflowValue = tvb::num0(kjson::at(chart, "outflow_value"));
     c.inflowValue = tvb::num0(kjson::at(chart, "inflow_value"));
@@ -41,20 +43,20 @@ tvb::OperationsChart chartOf(const kjson::Object &chart)
 
 tvb::OperationsDomain domainOf(const kjson::Object &domain)
 {
-    tvb::OperationsDomain d;
-    d.id = kjson::textOrJson(kjson::at(domain, "id"));
-    d.label = kjson::textOrJson(kjson::at(domain, "label"));
-    d.sub = kjson::textOrJson(kjson::at(domain, "sub"));
-    d.value = kjson::textOrJson(kjson::at(domain, "value"));
-    d.metric = kjson::textOrJson(kjson::at(domain, "metric"));
-    d.icon = kjson::textOrJson(kjson::at(domain, "icon"));
-    d.color = kjson::textOrJson(kjson::at(domain, "color"));
+    static constexpr auto kOperationsDomainFields =
+        std::tuple{kfield::anyText(&tvb::OperationsDomain::id, "id"),
+                   kfield::anyText(&tvb::OperationsDomain::label, "label"),
+                   kfield::anyText(&tvb::OperationsDomain::sub, "sub"),
+                   kfield::anyText(&tvb::OperationsDomain::value, "value"),
+                   kfield::anyText(&tvb::OperationsDomain::metric, "metric"),
+                   kfield::anyText(&tvb::OperationsDomain::icon, "icon"),
+                   kfield::anyText(&tvb::OperationsDomain::color, "color")};
+    tvb::OperationsDomain d = kfield::read<tvb::OperationsDomain>(domain, kOperationsDomainFields);
     for (const kjson::Object &tile : kjson::objects(kjson::at(domain, "summary")))
         d.summary.append({kjson::textOrJson(kjson::at(tile, "key")),
                           kjson::textOrJson(kjson::at(tile, "value")),
                           kjson::textOrJson(kjson::at(tile, "label"))});
-    for (const kjson::Object &item : kjson::objects(kjson::at(domain, "items")))
-        d.items.append(tvb::OperationsItem::fromJson(item));
+    d.items.append(kfield::listOf<tvb::OperationsItem>(kjson::at(domain, "items")));
     for (const kjson::Object &group : kjson::objects(kjson::at(domain, "task_groups"))) {
         tvb::OperationsTaskGroup g;
         g.icon = kjson::textOrJson(kjson::at(group, "icon"));
@@ -168,47 +170,48 @@ QString tvb::operations::eventDay(const kjson::Object &event)
 
 tvb::OperationsItem tvb::OperationsItem::fromJson(const kjson::Object &item)
 {
-    OperationsItem r;
-    r.status = kjson::textOrJson(kjson::at(item, "status"));
-    r.title = kjson::textOrJson(kjson::at(item, "title"));
-    r.meta = kjson::textOrJson(kjson::at(item, "meta"));
-    r.detail = kjson::textOrJson(kjson::at(item, "detail"));
-    r.avatar = kjson::textOrJson(kjson::at(item, "avatar"));
-    r.overdue = kjson::isTrue(kjson::at(item, "overdue"));
-    r.stateLabel = kjson::textOrJson(kjson::at(item, "state_label"));
-    r.stateKey = kjson::textOrJson(kjson::at(item, "state_key"));
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&tvb::OperationsItem::status, "status"),
+                   kfield::anyText(&tvb::OperationsItem::title, "title"),
+                   kfield::anyText(&tvb::OperationsItem::meta, "meta"),
+                   kfield::anyText(&tvb::OperationsItem::detail, "detail"),
+                   kfield::anyText(&tvb::OperationsItem::avatar, "avatar"),
+                   kfield::isTrue(&tvb::OperationsItem::overdue, "overdue"),
+                   kfield::anyText(&tvb::OperationsItem::stateLabel, "state_label"),
+                   kfield::anyText(&tvb::OperationsItem::stateKey, "state_key"),
+                   kfield::anyText(&tvb::OperationsItem::inTime, "in_time"),
+                   kfield::anyText(&tvb::OperationsItem::outTime, "out_time"),
+                   kfield::anyText(&tvb::OperationsItem::share, "share"),
+                   kfield::anyText(&tvb::OperationsItem::department, "department"),
+                   kfield::anyText(&tvb::OperationsItem::calls, "calls"),
+                   kfield::anyText(&tvb::OperationsItem::tokens, "tokens"),
+                   kfield::anyText(&tvb::OperationsItem::cost, "cost"),
+                   kfield::anyText(&tvb::OperationsItem::statusKey, "status_key"),
+                   kfield::anyText(&tvb::OperationsItem::pending, "pending"),
+                   kfield::anyText(&tvb::OperationsItem::outflow, "outflow"),
+                   kfield::anyText(&tvb::OperationsItem::inflow, "inflow"),
+                   kfield::anyText(&tvb::OperationsItem::net, "net"),
+                   kfield::anyText(&tvb::OperationsItem::netLabel, "net_label"),
+                   kfield::anyText(&tvb::OperationsItem::departmentColor, "department_color"),
+                   kfield::isTrue(&tvb::OperationsItem::municipal, "is_municipal"),
+                   kfield::anyText(&tvb::OperationsItem::origin, "origin"),
+                   kfield::anyText(&tvb::OperationsItem::requester, "requester"),
+                   kfield::anyText(&tvb::OperationsItem::requesterAvatar, "requester_avatar"),
+                   kfield::anyText(&tvb::OperationsItem::forecast, "forecast"),
+                   kfield::anyText(&tvb::OperationsItem::author, "author"),
+                   kfield::anyText(&tvb::OperationsItem::authorAvatar, "author_avatar")};
+    tvb::OperationsItem r = kfield::read<tvb::OperationsItem>(item, kFields);
     if (const kjson::Array *steps = kjson::arr(kjson::at(item, "remaining")))
         for (const kjson::Value &step : *steps)
             r.remaining.append(kjson::textOrJson(&step));
     r.remainingMore = operations::remainingSurplus(item);
-    r.inTime = kjson::textOrJson(kjson::at(item, "in_time"));
-    r.outTime = kjson::textOrJson(kjson::at(item, "out_time"));
     r.rank = tvop::truncated(num0(kjson::at(item, "rank")));
-    r.share = kjson::textOrJson(kjson::at(item, "share"));
-    r.department = kjson::textOrJson(kjson::at(item, "department"));
-    r.calls = kjson::textOrJson(kjson::at(item, "calls"));
-    r.tokens = kjson::textOrJson(kjson::at(item, "tokens"));
-    r.cost = kjson::textOrJson(kjson::at(item, "cost"));
-    r.statusKey = kjson::textOrJson(kjson::at(item, "status_key"));
     r.pendingCount = tvop::truncated(num0(kjson::at(item, "pending_count")));
     r.days = operations::overtimeTags(item);
-    r.pending = kjson::textOrJson(kjson::at(item, "pending"));
-    r.outflow = kjson::textOrJson(kjson::at(item, "outflow"));
-    r.inflow = kjson::textOrJson(kjson::at(item, "inflow"));
-    r.net = kjson::textOrJson(kjson::at(item, "net"));
-    r.netLabel = kjson::textOrJson(kjson::at(item, "net_label"));
     r.outflowValue = num0(kjson::at(item, "outflow_value"));
     r.inflowValue = num0(kjson::at(item, "inflow_value"));
     r.netValue = num0(kjson::at(item, "net_value"));
-    r.departmentColor = kjson::textOrJson(kjson::at(item, "department_color"));
-    r.municipal = kjson::isTrue(kjson::at(item, "is_municipal"));
-    r.origin = kjson::textOrJson(kjson::at(item, "origin"));
     r.participants = tvop::peopleOf(kjson::at(item, "participants"));
-    r.requester = kjson::textOrJson(kjson::at(item, "requester"));
-    r.requesterAvatar = kjson::textOrJson(kjson::at(item, "requester_avatar"));
-    r.forecast = kjson::textOrJson(kjson::at(item, "forecast"));
-    r.author = kjson::textOrJson(kjson::at(item, "author"));
-    r.authorAvatar = kjson::textOrJson(kjson::at(item, "author_avatar"));
     r.day = operations::eventDay(item);
     return r;
 }

@@ -1,4 +1,5 @@
 #include "kits/tv_boards/model/stock_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "kits/tv_boards/model/board_numbers.h"
@@ -6,27 +7,27 @@
 
 tvb::StockRow tvb::StockRow::fromJson(const kjson::Object &row)
 {
-    StockRow r;
-    r.name = kjson::textOrJson(row, "name");
-    r.photo = kjson::textOrJson(row, "photo");
-    r.person = kjson::textOrJson(row, "person");
-    r.unit = kjson::textOrJson(row, "unit");
-    r.order = kjson::textOrJson(row, "order");
-    r.at = kjson::textOrJson(row, "at");
-    r.direction = kjson::textOrJson(row, "direction");
-    r.eventId = kjson::textOrJson(row, "event_id");
-    r.level = kjson::textOrJson(row, "level");
-    r.state = kjson::textOrJson(row, "state");
-    r.eta = kjson::textOrJson(row, "eta");
-    r.due = kjson::textOrJson(row, "due");
-    r.quantity = kjson::real(row, "quantity");
-    r.after = kjson::real(row, "after");
-    r.balance = kjson::real(row, "balance");
-    r.minimum = kjson::real(row, "minimum");
-    r.overdue = kjson::isTrue(row, "overdue");
-    r.shortage = kjson::isTrue(row, "shortage");
-    r.sameUnit = kjson::isTrue(row, "same_unit");
-    return r;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&tvb::StockRow::name, "name"),
+                   kfield::anyText(&tvb::StockRow::photo, "photo"),
+                   kfield::anyText(&tvb::StockRow::person, "person"),
+                   kfield::anyText(&tvb::StockRow::unit, "unit"),
+                   kfield::anyText(&tvb::StockRow::order, "order"),
+                   kfield::anyText(&tvb::StockRow::at, "at"),
+                   kfield::anyText(&tvb::StockRow::direction, "direction"),
+                   kfield::anyText(&tvb::StockRow::eventId, "event_id"),
+                   kfield::anyText(&tvb::StockRow::level, "level"),
+                   kfield::anyText(&tvb::StockRow::state, "state"),
+                   kfield::anyText(&tvb::StockRow::eta, "eta"),
+                   kfield::anyText(&tvb::StockRow::due, "due"),
+                   kfield::real(&tvb::StockRow::quantity, "quantity"),
+                   kfield::real(&tvb::StockRow::after, "after"),
+                   kfield::real(&tvb::StockRow::balance, "balance"),
+                   kfield::real(&tvb::StockRow::minimum, "minimum"),
+                   kfield::isTrue(&tvb::StockRow::overdue, "overdue"),
+                   kfield::isTrue(&tvb::StockRow::shortage, "shortage"),
+                   kfield::isTrue(&tvb::StockRow::sameUnit, "same_unit")};
+    return kfield::read<tvb::StockRow>(row, kFields);
 }
 
 namespace tvb_stock_page {

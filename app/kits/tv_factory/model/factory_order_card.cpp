@@ -1,4 +1,5 @@
 #include "kits/tv_factory/model/factory_order_card.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -44,24 +45,25 @@ Deadline Deadline::fromJson(const kjson::Object &deadline)
 
 CardStage CardStage::fromJson(const kjson::Object &stage)
 {
-    CardStage out;
-    out.key = kjson::textOrJson(stage, "key");
-    out.label = kjson::textOrJson(stage, "label");
-    out.icon = kjson::textOrJson(stage, "icon");
-    out.status = kjson::textOrJson(stage, "status");
-    out.problem = kjson::isTrue(stage, "problem");
-    out.problemNote = kjson::textOrJson(stage, "problem_note");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&CardStage::key, "key"),
+                   kfield::anyText(&CardStage::label, "label"),
+                   kfield::anyText(&CardStage::icon, "icon"),
+                   kfield::anyText(&CardStage::status, "status"),
+                   kfield::isTrue(&CardStage::problem, "problem"),
+                   kfield::anyText(&CardStage::problemNote, "problem_note"),
+                   kfield::isTrue(&CardStage::missing, "missing"),
+                   kfield::isTrue(&CardStage::over, "over"),
+                   kfield::real(&CardStage::plannedMinutes, "planned_minutes"),
+                   kfield::real(&CardStage::workedMinutes, "worked_minutes"),
+                   kfield::real(&CardStage::remainingMinutes, "remaining_minutes"),
+                   kfield::integer(&CardStage::pausedSinceMs, "paused_since_ms"),
+                   kfield::anyText(&CardStage::startedMd, "started_md"),
+                   kfield::anyText(&CardStage::doneMd, "done_md"),
+                   kfield::integer(&CardStage::activeCount, "active_count")};
+    CardStage out = kfield::read<CardStage>(stage, kFields);
     out.problemSinceMs = kjson::integer(stage, "problem_since_ms");
-    out.missing = kjson::isTrue(stage, "missing");
-    out.over = kjson::isTrue(stage, "over");
-    out.plannedMinutes = kjson::real(stage, "planned_minutes");
-    out.workedMinutes = kjson::real(stage, "worked_minutes");
-    out.remainingMinutes = kjson::real(stage, "remaining_minutes");
     out.runSinceMs = kjson::integer(stage, "run_since_ms");
-    out.pausedSinceMs = kjson::integer(stage, "paused_since_ms");
-    out.startedMd = kjson::textOrJson(stage, "started_md");
-    out.doneMd = kjson::textOrJson(stage, "done_md");
-    out.activeCount = kjson::integer(stage, "active_count");
     if (const kjson::Array *names = kjson::arr(kjson::at(stage, "assigned"))) {
         for (const kjson::Value &name : *names)
             out.assignedNames << kjson::textOrJson(&name);
@@ -73,31 +75,31 @@ CardStage CardStage::fromJson(const kjson::Object &stage)
 
 OrderCard OrderCard::fromJson(const kjson::Object &card)
 {
-    OrderCard out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&OrderCard::id, "id"),
+                   kfield::integer(&OrderCard::exec, "exec"),
+                   kfield::anyText(&OrderCard::code, "code"),
+                   kfield::anyText(&OrderCard::title, "title"),
+                   kfield::anyText(&OrderCard::client, "client"),
+                   kfield::anyText(&OrderCard::status, "status"),
+                   kfield::isTrue(&OrderCard::problem, "problem"),
+                   kfield::isTrue(&OrderCard::overdue, "overdue"),
+                   kfield::isTrue(&OrderCard::priority, "priority"),
+                   kfield::isTrue(&OrderCard::missing, "missing"),
+                   kfield::real(&OrderCard::workedMinutes, "worked_minutes"),
+                   kfield::real(&OrderCard::plannedMinutes, "planned_minutes"),
+                   kfield::real(&OrderCard::remainingMinutes, "remaining_minutes"),
+                   kfield::integer(&OrderCard::completed, "completed"),
+                   kfield::integer(&OrderCard::required, "required"),
+                   kfield::integer(&OrderCard::runningPeople, "running_people")};
+    OrderCard out = kfield::read<OrderCard>(card, kFields);
     out.known = !card.empty();
-    out.id = kjson::integer(card, "id");
-    out.exec = kjson::integer(card, "exec");
-    out.code = kjson::textOrJson(card, "code");
-    out.title = kjson::textOrJson(card, "title");
-    out.client = kjson::textOrJson(card, "client");
-    out.status = kjson::textOrJson(card, "status");
     out.owner = OrderPerson::fromJson(kjson::object(card, "owner"));
     out.face = OrderPerson::fromJson(kjson::object(card, "face"));
     out.deadline = Deadline::fromJson(kjson::object(card, "deadline"));
-    out.problem = kjson::isTrue(card, "problem");
-    out.overdue = kjson::isTrue(card, "overdue");
-    out.priority = kjson::isTrue(card, "priority");
-    out.missing = kjson::isTrue(card, "missing");
-    out.workedMinutes = kjson::real(card, "worked_minutes");
-    out.plannedMinutes = kjson::real(card, "planned_minutes");
-    out.remainingMinutes = kjson::real(card, "remaining_minutes");
-    out.completed = kjson::integer(card, "completed");
-    out.required = kjson::integer(card, "required");
-    out.runningPeople = kjson::integer(card, "running_people");
     out.currentKey = kjson::textOrJson(kjson::object(card, "current"), "key");
     out.flags = OrderFlag::listOf(card);
-    for (const kjson::Object &stage : kjson::objects(card, "stages"))
-        out.stages.append(CardStage::fromJson(stage));
+    out.stages.append(kfield::listOf<CardStage>(kjson::at(card, "stages")));
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "kits/tv_factory/model/factory_v2_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -49,35 +50,36 @@ FactoryV2Page FactoryV2Page::fromJson(const kjson::Object &payload)
         page.processes.append(
             Process{kjson::textOrJson(process, "key"), kjson::textOrJson(process, "label")});
     for (const kjson::Object &entry : kjson::objects(payload, "now_working")) {
-        WorkingEntry w;
-        w.id = kjson::integer(entry, "id");
-        w.code = kjson::textOrJson(entry, "code");
-        w.icon = kjson::textOrJson(entry, "icon");
-        w.stage = kjson::textOrJson(entry, "stage");
-        w.sinceMs = kjson::integer(entry, "since_ms");
-        w.sinceHm = kjson::textOrJson(entry, "since_hm");
-        w.person = kjson::object(entry, "person");
+        static constexpr auto kWorkingEntryFields =
+            std::tuple{kfield::integer(&WorkingEntry::id, "id"),
+                       kfield::anyText(&WorkingEntry::code, "code"),
+                       kfield::anyText(&WorkingEntry::icon, "icon"),
+                       kfield::anyText(&WorkingEntry::stage, "stage"),
+                       kfield::integer(&WorkingEntry::sinceMs, "since_ms"),
+                       kfield::anyText(&WorkingEntry::sinceHm, "since_hm"),
+                       kfield::map(&WorkingEntry::person, "person")};
+        WorkingEntry w = kfield::read<WorkingEntry>(entry, kWorkingEntryFields);
         w.personName = kjson::textOrJson(w.person, "name");
         page.nowWorking.append(std::move(w));
     }
     for (const kjson::Object &entry : kjson::objects(payload, "attention")) {
-        AttentionEntry a;
-        a.id = kjson::integer(entry, "id");
-        a.exec = kjson::integer(entry, "exec");
-        a.code = kjson::textOrJson(entry, "code");
-        a.title = kjson::textOrJson(entry, "title");
-        a.stage = kjson::textOrJson(entry, "stage");
-        a.stageIcon = kjson::textOrJson(entry, "stage_icon");
-        a.problem = kjson::isTrue(entry, "problem");
-        a.overdue = kjson::isTrue(entry, "overdue");
-        a.problemSinceMs = kjson::integer(entry, "problem_since_ms");
-        a.pausedSinceMs = kjson::integer(entry, "paused_since_ms");
+        static constexpr auto kAttentionEntryFields =
+            std::tuple{kfield::integer(&AttentionEntry::id, "id"),
+                       kfield::integer(&AttentionEntry::exec, "exec"),
+                       kfield::anyText(&AttentionEntry::code, "code"),
+                       kfield::anyText(&AttentionEntry::title, "title"),
+                       kfield::anyText(&AttentionEntry::stage, "stage"),
+                       kfield::anyText(&AttentionEntry::stageIcon, "stage_icon"),
+                       kfield::isTrue(&AttentionEntry::problem, "problem"),
+                       kfield::isTrue(&AttentionEntry::overdue, "overdue"),
+                       kfield::integer(&AttentionEntry::problemSinceMs, "problem_since_ms"),
+                       kfield::integer(&AttentionEntry::pausedSinceMs, "paused_since_ms"),
+                       kfield::map(&AttentionEntry::deadline, "deadline")};
+        AttentionEntry a = kfield::read<AttentionEntry>(entry, kAttentionEntryFields);
         a.flags = factory_common::OrderFlag::listOf(entry);
-        a.deadline = kjson::object(entry, "deadline");
         page.attention.append(std::move(a));
     }
-    for (const kjson::Object &order : kjson::objects(payload, "cards"))
-        page.orders.append(Order::fromJson(order));
+    page.orders.append(kfield::listOf<Order>(kjson::at(payload, "cards")));
     page.nowMs = kjson::integer(payload, "now_ms");
     return page;
 }

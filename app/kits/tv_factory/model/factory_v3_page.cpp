@@ -1,4 +1,5 @@
 #include "kits/tv_factory/model/factory_v3_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -34,12 +35,13 @@ StTotals &StTotals::operator+=(const StTotals &other)
 
 TicketSummary TicketSummary::fromJson(const kjson::Object &summary)
 {
-    TicketSummary out;
-    out.total = kjson::integer(summary, "total");
-    out.late = kjson::integer(summary, "late");
-    out.notReleased = kjson::integer(summary, "not_released");
-    out.toOrder = kjson::integer(summary, "to_order");
-    out.nextEta = kjson::textOrJson(summary, "next_eta");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&TicketSummary::total, "total"),
+                   kfield::integer(&TicketSummary::late, "late"),
+                   kfield::integer(&TicketSummary::notReleased, "not_released"),
+                   kfield::integer(&TicketSummary::toOrder, "to_order"),
+                   kfield::anyText(&TicketSummary::nextEta, "next_eta")};
+    TicketSummary out = kfield::read<TicketSummary>(summary, kFields);
     const kjson::Object next = kjson::object(summary, "next");
     out.hasNext = !next.empty();
     out.nextEtaText = kjson::textOrJson(next, "eta_text");
@@ -53,11 +55,10 @@ TicketSummary TicketSummary::fromJson(const kjson::Object &summary)
 
 Material Material::fromJson(const kjson::Object &material, const kjson::Object &summary)
 {
-    Material out;
-    out.ticketId = kjson::integer(material, "ticket_id");
-    out.code = kjson::textOrJson(material, "code");
-    out.bucket = kjson::textOrJson(material, "bucket");
-    out.ready = kjson::isTrue(material, "ready");
+    static constexpr auto kMaterialFields = std::tuple{
+        kfield::integer(&Material::ticketId, "ticket_id"), kfield::anyText(&Material::code, "code"),
+        kfield::anyText(&Material::bucket, "bucket"), kfield::isTrue(&Material::ready, "ready")};
+    Material out = kfield::read<Material>(material, kMaterialFields);
     out.summary = TicketSummary::fromJson(summary);
     return out;
 }
@@ -137,12 +138,9 @@ Process Process::fromJson(const kjson::Object &process)
     out.st.remaining = kjson::real(st, "remaining_minutes");
     out.st.worked = kjson::real(st, "worked_minutes");
     out.st.stWorked = kjson::real(st, "worked_st_minutes");
-    for (const kjson::Object &order : kjson::objects(process, "running"))
-        out.runningOrders.append(Order::fromJson(order));
-    for (const kjson::Object &order : kjson::objects(process, "paused"))
-        out.pausedOrders.append(Order::fromJson(order));
-    for (const kjson::Object &order : kjson::objects(process, "waiting"))
-        out.waitingOrders.append(Order::fromJson(order));
+    out.runningOrders.append(kfield::listOf<Order>(kjson::at(process, "running")));
+    out.pausedOrders.append(kfield::listOf<Order>(kjson::at(process, "paused")));
+    out.waitingOrders.append(kfield::listOf<Order>(kjson::at(process, "waiting")));
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "kits/tv_factory/model/ops_v2_company.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -12,96 +13,99 @@ SummaryItem SummaryItem::fromJson(const kjson::Object &item)
 
 CalendarEvent CalendarEvent::fromJson(const kjson::Object &row)
 {
-    CalendarEvent out;
-    out.today = kjson::isTrue(kjson::at(row, "today"));
-    out.dayLabel = kjson::textOrJson(row, "day_label");
-    out.time = kjson::textOrJson(row, "time");
-    out.title = kjson::textOrJson(row, "title");
-    out.location = kjson::textOrJson(row, "location");
-    out.owner = kjson::textOrJson(row, "owner");
-    out.description = kjson::textOrJson(row, "description");
-    out.participants = kjson::objects(row, "participants");
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&CalendarEvent::today, "today"),
+                   kfield::anyText(&CalendarEvent::dayLabel, "day_label"),
+                   kfield::anyText(&CalendarEvent::time, "time"),
+                   kfield::anyText(&CalendarEvent::title, "title"),
+                   kfield::anyText(&CalendarEvent::location, "location"),
+                   kfield::anyText(&CalendarEvent::owner, "owner"),
+                   kfield::anyText(&CalendarEvent::description, "description"),
+                   kfield::objects(&CalendarEvent::participants, "participants")};
+    CalendarEvent out = kfield::read<CalendarEvent>(row, kFields);
     out.people = facesOf(out.participants);
     return out;
 }
 
 Announcement Announcement::fromJson(const kjson::Object &row)
 {
-    Announcement out;
-    out.title = kjson::textOrJson(row, "title");
-    out.body = kjson::textOrJson(row, "body");
-    out.author = kjson::textOrJson(row, "author");
-    out.authorPhoto = kjson::textOrJson(row, "author_photo");
-    out.expires = kjson::textOrJson(row, "expires");
-    out.created = kjson::textOrJson(row, "created");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&Announcement::title, "title"),
+                   kfield::anyText(&Announcement::body, "body"),
+                   kfield::anyText(&Announcement::author, "author"),
+                   kfield::anyText(&Announcement::authorPhoto, "author_photo"),
+                   kfield::anyText(&Announcement::expires, "expires"),
+                   kfield::anyText(&Announcement::created, "created")};
+    return kfield::read<Announcement>(row, kFields);
 }
 
 IncidentReport IncidentReport::fromJson(const kjson::Object &row)
 {
-    IncidentReport out;
-    out.id = kjson::integer(row, "id");
-    out.title = kjson::textOrJson(row, "title");
-    out.status = kjson::textOrJson(row, "status");
-    out.statusLabel = kjson::textOrJson(row, "status_label");
-    out.reporter = kjson::textOrJson(row, "reporter");
-    out.photo = kjson::textOrJson(row, "photo");
-    out.updated = kjson::textOrJson(row, "updated");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&IncidentReport::id, "id"),
+                   kfield::anyText(&IncidentReport::title, "title"),
+                   kfield::anyText(&IncidentReport::status, "status"),
+                   kfield::anyText(&IncidentReport::statusLabel, "status_label"),
+                   kfield::anyText(&IncidentReport::reporter, "reporter"),
+                   kfield::anyText(&IncidentReport::photo, "photo"),
+                   kfield::anyText(&IncidentReport::updated, "updated")};
+    return kfield::read<IncidentReport>(row, kFields);
 }
 
 Agent Agent::fromJson(const kjson::Object &row)
 {
-    Agent out;
-    out.name = kjson::textOrJson(row, "name");
-    out.photo = kjson::textOrJson(row, "photo");
-    out.icon = kjson::textOrJson(row, "icon");
-    out.specialty = kjson::textOrJson(row, "specialty");
-    out.state = kjson::textOrJson(row, "state");
-    out.stateLabel = kjson::textOrJson(row, "state_label");
-    out.detail = kjson::textOrJson(row, "detail");
-    out.task = kjson::textOrJson(row, "task");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&Agent::name, "name"),
+                   kfield::anyText(&Agent::photo, "photo"),
+                   kfield::anyText(&Agent::icon, "icon"),
+                   kfield::anyText(&Agent::specialty, "specialty"),
+                   kfield::anyText(&Agent::state, "state"),
+                   kfield::anyText(&Agent::stateLabel, "state_label"),
+                   kfield::anyText(&Agent::detail, "detail"),
+                   kfield::anyText(&Agent::task, "task"),
+                   kfield::anyText(&Agent::since, "since"),
+                   kfield::anyText(&Agent::sinceAt, "since_at"),
+                   kfield::anyText(&Agent::forecast, "forecast"),
+                   kfield::anyText(&Agent::requester, "requester"),
+                   kfield::anyText(&Agent::requesterPhoto, "requester_photo")};
+    Agent out = kfield::read<Agent>(row, kFields);
     out.subLine = kjson::at(row, "detail") ? out.detail : out.task;
-    out.since = kjson::textOrJson(row, "since");
-    out.sinceAt = kjson::textOrJson(row, "since_at");
-    out.forecast = kjson::textOrJson(row, "forecast");
-    out.requester = kjson::textOrJson(row, "requester");
-    out.requesterPhoto = kjson::textOrJson(row, "requester_photo");
     return out;
 }
 
 FinanceRow FinanceRow::fromJson(const kjson::Object &row)
 {
-    FinanceRow out;
-    out.title = kjson::textOrJson(row, "title");
-    out.pending = kjson::textOrJson(row, "pending");
-    out.inflow = kjson::textOrJson(row, "inflow");
-    out.inflowLabel = kjson::textOrJson(row, "inflow_label");
-    out.outflow = kjson::textOrJson(row, "outflow");
-    out.outflowLabel = kjson::textOrJson(row, "outflow_label");
-    out.net = kjson::textOrJson(row, "net");
-    out.netLabel = kjson::textOrJson(row, "net_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&FinanceRow::title, "title"),
+                   kfield::anyText(&FinanceRow::pending, "pending"),
+                   kfield::anyText(&FinanceRow::inflow, "inflow"),
+                   kfield::anyText(&FinanceRow::inflowLabel, "inflow_label"),
+                   kfield::anyText(&FinanceRow::outflow, "outflow"),
+                   kfield::anyText(&FinanceRow::outflowLabel, "outflow_label"),
+                   kfield::anyText(&FinanceRow::net, "net"),
+                   kfield::anyText(&FinanceRow::netLabel, "net_label"),
+                   kfield::anyText(&FinanceRow::pendingIn, "pending_in"),
+                   kfield::anyText(&FinanceRow::pendingInLabel, "pending_in_label"),
+                   kfield::anyText(&FinanceRow::pendingOut, "pending_out"),
+                   kfield::anyText(&FinanceRow::pendingOutLabel, "pending_out_label"),
+                   kfield::anyText(&FinanceRow::pendingNotCashLabel, "pending_not_cash_label")};
+    FinanceRow out = kfield::read<FinanceRow>(row, kFields);
     out.negative = kjson::number(kjson::at(row, "net_value")).value_or(0) < 0;
-    out.pendingIn = kjson::textOrJson(row, "pending_in");
-    out.pendingInLabel = kjson::textOrJson(row, "pending_in_label");
-    out.pendingOut = kjson::textOrJson(row, "pending_out");
-    out.pendingOutLabel = kjson::textOrJson(row, "pending_out_label");
-    out.pendingNotCashLabel = kjson::textOrJson(row, "pending_not_cash_label");
     return out;
 }
 
 AiUsageRow AiUsageRow::fromJson(const kjson::Object &row)
 {
-    AiUsageRow out;
-    out.rank = kjson::integer(row, "rank");
-    out.title = kjson::textOrJson(row, "title");
-    out.avatar = kjson::textOrJson(row, "avatar");
-    out.department = kjson::textOrJson(row, "department");
-    out.calls = kjson::textOrJson(row, "calls");
-    out.tokens = kjson::textOrJson(row, "tokens");
-    out.cost = kjson::textOrJson(row, "cost");
-    out.share = kjson::textOrJson(row, "share");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&AiUsageRow::rank, "rank"),
+                   kfield::anyText(&AiUsageRow::title, "title"),
+                   kfield::anyText(&AiUsageRow::avatar, "avatar"),
+                   kfield::anyText(&AiUsageRow::department, "department"),
+                   kfield::anyText(&AiUsageRow::calls, "calls"),
+                   kfield::anyText(&AiUsageRow::tokens, "tokens"),
+                   kfield::anyText(&AiUsageRow::cost, "cost"),
+                   kfield::anyText(&AiUsageRow::share, "share")};
+    return kfield::read<AiUsageRow>(row, kFields);
 }
 
 namespace ops_v2_company {

@@ -1,4 +1,5 @@
 #include "kits/tv_factory/model/ops_v2_operations.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -77,17 +78,18 @@ QString stepTone(const QString &status)
 
 FactoryOrder FactoryOrder::fromJson(const kjson::Object &entry)
 {
-    FactoryOrder out;
-    out.id = kjson::integer(entry, "id");
-    out.exec = kjson::integer(entry, "exec");
-    out.overdue = kjson::isTrue(kjson::at(entry, "overdue"));
-    out.status = kjson::textOrJson(entry, "status");
-    out.statusLabel = kjson::textOrJson(entry, "status_label");
-    out.code = kjson::textOrJson(entry, "code");
-    out.title = kjson::textOrJson(entry, "title");
-    out.client = kjson::textOrJson(entry, "client");
-    out.step = kjson::textOrJson(entry, "step");
-    out.remainingCount = kjson::integer(entry, "remaining_count");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&FactoryOrder::id, "id"),
+                   kfield::integer(&FactoryOrder::exec, "exec"),
+                   kfield::isTrue(&FactoryOrder::overdue, "overdue"),
+                   kfield::anyText(&FactoryOrder::status, "status"),
+                   kfield::anyText(&FactoryOrder::statusLabel, "status_label"),
+                   kfield::anyText(&FactoryOrder::code, "code"),
+                   kfield::anyText(&FactoryOrder::title, "title"),
+                   kfield::anyText(&FactoryOrder::client, "client"),
+                   kfield::anyText(&FactoryOrder::step, "step"),
+                   kfield::integer(&FactoryOrder::remainingCount, "remaining_count")};
+    FactoryOrder out = kfield::read<FactoryOrder>(entry, kFields);
     out.remainingSteps = textList(entry, "remaining_steps");
     out.person = kjson::object(kjson::at(entry, "person"));
     out.face.name = kjson::textOrJson(out.person, "name");
@@ -99,79 +101,76 @@ FactoryOrder FactoryOrder::fromJson(const kjson::Object &entry)
 
 KeyFigure KeyFigure::fromJson(const kjson::Object &figure)
 {
-    KeyFigure out;
-    out.key = kjson::textOrJson(kjson::at(figure, "key"));
-    out.tone = kjson::textOrJson(kjson::at(figure, "tone"));
-    out.icon = kjson::textOrJson(kjson::at(figure, "icon"));
-    out.label = kjson::textOrJson(kjson::at(figure, "label"));
-    out.value = kjson::textOrJson(kjson::at(figure, "value"));
-    out.sub = kjson::textOrJson(kjson::at(figure, "sub"));
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&KeyFigure::key, "key"),     kfield::anyText(&KeyFigure::tone, "tone"),
+        kfield::anyText(&KeyFigure::icon, "icon"),   kfield::anyText(&KeyFigure::label, "label"),
+        kfield::anyText(&KeyFigure::value, "value"), kfield::anyText(&KeyFigure::sub, "sub")};
+    KeyFigure out = kfield::read<KeyFigure>(figure, kFields);
     out.board = int(std::clamp<qint64>(kjson::integer(kjson::at(figure, "board")), 0, 1));
     return out;
 }
 
 NewOrder NewOrder::fromJson(const kjson::Object &entry)
 {
-    NewOrder out;
-    out.id = kjson::integer(kjson::at(entry, "id"));
-    out.code = kjson::textOrJson(entry, "code");
-    out.title = kjson::textOrJson(entry, "title");
-    out.dept = kjson::textOrJson(entry, "dept");
-    out.time = kjson::textOrJson(entry, "time");
-    return out;
+    static constexpr auto kFields = std::tuple{
+        kfield::integer(&NewOrder::id, "id"), kfield::anyText(&NewOrder::code, "code"),
+        kfield::anyText(&NewOrder::title, "title"), kfield::anyText(&NewOrder::dept, "dept"),
+        kfield::anyText(&NewOrder::time, "time")};
+    return kfield::read<NewOrder>(entry, kFields);
 }
 
 OrderDetail OrderDetail::fromJson(const kjson::Object &detail)
 {
-    OrderDetail out;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&OrderDetail::webUrl, "web_url"),
+                   kfield::objects(&OrderDetail::stages, "stages"),
+                   kfield::objects(&OrderDetail::materials, "materials"),
+                   kfield::objects(&OrderDetail::history, "history")};
+    OrderDetail out = kfield::read<OrderDetail>(detail, kFields);
     out.code = kjson::textOrJson(detail, "code");
     out.title = kjson::textOrJson(detail, "title");
     out.client = kjson::textOrJson(detail, "client");
-    out.webUrl = kjson::textOrJson(detail, "web_url");
     out.created = kjson::textOrJson(detail, "created");
     out.person = kjson::object(kjson::at(detail, "person"));
     out.personName = kjson::textOrJson(out.person, "name");
     out.deadline = Due::fromJson(kjson::object(kjson::at(detail, "deadline")));
-    out.stages = kjson::objects(detail, "stages");
-    out.materials = kjson::objects(detail, "materials");
-    out.history = kjson::objects(detail, "history");
     return out;
 }
 
 CleaningRow CleaningRow::fromJson(const kjson::Object &row)
 {
-    CleaningRow out;
-    out.status = kjson::textOrJson(row, "status");
-    out.detail = kjson::textOrJson(row, "detail");
-    out.meta = kjson::textOrJson(row, "meta");
-    out.title = kjson::textOrJson(row, "title");
-    out.origin = kjson::textOrJson(row, "origin");
-    out.department = kjson::textOrJson(row, "department");
-    out.departmentColor = kjson::textOrJson(row, "department_color");
-    out.participants = kjson::objects(row, "participants");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&CleaningRow::status, "status"),
+                   kfield::anyText(&CleaningRow::detail, "detail"),
+                   kfield::anyText(&CleaningRow::meta, "meta"),
+                   kfield::anyText(&CleaningRow::title, "title"),
+                   kfield::anyText(&CleaningRow::origin, "origin"),
+                   kfield::anyText(&CleaningRow::department, "department"),
+                   kfield::anyText(&CleaningRow::departmentColor, "department_color"),
+                   kfield::objects(&CleaningRow::participants, "participants")};
+    CleaningRow out = kfield::read<CleaningRow>(row, kFields);
     out.people = facesOf(out.participants);
     return out;
 }
 
 Presence Presence::fromJson(const kjson::Object &person)
 {
-    Presence out;
-    out.name = kjson::textOrJson(person, "name");
-    out.photo = kjson::textOrJson(person, "photo");
-    out.in = kjson::textOrJson(person, "in");
-    out.out = kjson::textOrJson(person, "out");
-    out.reason = kjson::textOrJson(person, "reason");
-    out.pending = kjson::isTrue(kjson::at(person, "pending"));
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::anyText(&Presence::name, "name"),
+                                               kfield::anyText(&Presence::photo, "photo"),
+                                               kfield::anyText(&Presence::in, "in"),
+                                               kfield::anyText(&Presence::out, "out"),
+                                               kfield::anyText(&Presence::reason, "reason"),
+                                               kfield::isTrue(&Presence::pending, "pending")};
+    return kfield::read<Presence>(person, kFields);
 }
 
 TimeTaskRow TimeTaskRow::fromJson(const kjson::Object &row)
 {
-    TimeTaskRow out;
-    out.name = kjson::textOrJson(row, "name");
-    out.photo = kjson::textOrJson(row, "photo");
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&TimeTaskRow::name, "name"), kfield::anyText(&TimeTaskRow::photo, "photo"),
+        kfield::integer(&TimeTaskRow::daysCount, "days_count")};
+    TimeTaskRow out = kfield::read<TimeTaskRow>(row, kFields);
     out.dates = textList(row, "dates");
-    out.daysCount = kjson::integer(row, "days_count");
     return out;
 }
 
@@ -207,15 +206,16 @@ QList<T> decoded(const QList<kjson::Object> &entries)
 
 OvertimeRow OvertimeRow::fromJson(const kjson::Object &row)
 {
-    OvertimeRow out;
-    out.name = kjson::textOrJson(row, "name");
-    out.photo = kjson::textOrJson(row, "photo");
-    out.status = kjson::textOrJson(row, "status");
-    out.overLabel = kjson::textOrJson(row, "over_label");
-    out.minutesLabel = kjson::textOrJson(row, "minutes_label");
-    out.remainingLabel = kjson::textOrJson(row, "remaining_label");
-    out.pendingCount = kjson::integer(row, "pending_count");
-    out.days = kjson::integer(row, "days");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&OvertimeRow::name, "name"),
+                   kfield::anyText(&OvertimeRow::photo, "photo"),
+                   kfield::anyText(&OvertimeRow::status, "status"),
+                   kfield::anyText(&OvertimeRow::overLabel, "over_label"),
+                   kfield::anyText(&OvertimeRow::minutesLabel, "minutes_label"),
+                   kfield::anyText(&OvertimeRow::remainingLabel, "remaining_label"),
+                   kfield::integer(&OvertimeRow::pendingCount, "pending_count"),
+                   kfield::integer(&OvertimeRow::days, "days")};
+    OvertimeRow out = kfield::read<OvertimeRow>(row, kFields);
     out.pct = Percent::fromJson(kjson::at(row, "pct"));
     out.daily = ops_v2_operations::days(row, "daily");
     out.pending = ops_v2_operations::days(row, "pending");
@@ -224,13 +224,11 @@ OvertimeRow OvertimeRow::fromJson(const kjson::Object &row)
 
 TaskLoad TaskLoad::fromJson(const kjson::Object &row)
 {
-    TaskLoad out;
-    out.name = kjson::textOrJson(row, "name");
-    out.photo = kjson::textOrJson(row, "photo");
-    out.open = kjson::integer(row, "open");
-    out.today = kjson::integer(row, "today");
-    out.overdue = kjson::integer(row, "overdue");
-    return out;
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&TaskLoad::name, "name"), kfield::anyText(&TaskLoad::photo, "photo"),
+        kfield::integer(&TaskLoad::open, "open"), kfield::integer(&TaskLoad::today, "today"),
+        kfield::integer(&TaskLoad::overdue, "overdue")};
+    return kfield::read<TaskLoad>(row, kFields);
 }
 
 OperationsBoard OperationsBoard::fromJson(const kjson::Object &page)

@@ -1,4 +1,5 @@
 #include "kits/tv_factory/model/sales_design_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -23,16 +24,17 @@ QList<Row> decode(const QList<kjson::Object> &rows, const QString &block)
 Kpi kpiOf(const kjson::Object &side)
 {
     const kjson::Object k = kjson::object(kjson::at(side, "kpi"));
-    Kpi out;
-    out.quotes = kjson::integerOrHex(k, "quotes");
-    out.quotesSent = kjson::integerOrHex(k, "quotes_sent");
-    out.amount = kjson::textOrJson(k, "amount");
-    out.meetingsToday = kjson::integerOrHex(k, "meetings_today");
-    out.clients = kjson::integerOrHex(k, "clients");
-    out.orders = kjson::integerOrHex(k, "orders");
-    out.inDesign = kjson::integerOrHex(k, "in_design");
-    out.blocked = kjson::integerOrHex(k, "blocked");
-    out.toBuy = kjson::integerOrHex(k, "to_buy");
+    static constexpr auto kKpiFields =
+        std::tuple{kfield::integer(&Kpi::quotes, "quotes").hexText(),
+                   kfield::integer(&Kpi::quotesSent, "quotes_sent").hexText(),
+                   kfield::anyText(&Kpi::amount, "amount"),
+                   kfield::integer(&Kpi::meetingsToday, "meetings_today").hexText(),
+                   kfield::integer(&Kpi::clients, "clients").hexText(),
+                   kfield::integer(&Kpi::orders, "orders").hexText(),
+                   kfield::integer(&Kpi::inDesign, "in_design").hexText(),
+                   kfield::integer(&Kpi::blocked, "blocked").hexText(),
+                   kfield::integer(&Kpi::toBuy, "to_buy").hexText()};
+    Kpi out = kfield::read<Kpi>(k, kKpiFields);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "kits/tv_frame/model/modal_records.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -22,11 +23,10 @@ namespace r = modal_records_read;
 
 Stage Stage::fromJson(const kjson::Object &stage)
 {
-    Stage out;
-    out.state = kjson::textOrJson(stage, "state");
-    out.label = kjson::textOrJson(stage, "label");
-    out.due = kjson::textOrJson(stage, "due");
-    out.stateLabel = kjson::textOrJson(stage, "state_label");
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&Stage::state, "state"), kfield::anyText(&Stage::label, "label"),
+        kfield::anyText(&Stage::due, "due"), kfield::anyText(&Stage::stateLabel, "state_label")};
+    Stage out = kfield::read<Stage>(stage, kFields);
     out.person = kjson::textOrJson(kjson::object(stage, "person"), "name");
     return out;
 }
@@ -38,12 +38,11 @@ QList<Stage> Stage::list(const QList<kjson::Object> &rows)
 
 HistoryEntry HistoryEntry::fromJson(const kjson::Object &entry)
 {
-    HistoryEntry out;
-    out.at = kjson::textOrJson(entry, "at");
-    out.what = kjson::textOrJson(entry, "what");
-    out.value = kjson::textOrJson(entry, "value");
-    out.via = kjson::textOrJson(entry, "via");
-    out.person = kjson::object(entry, "person");
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&HistoryEntry::at, "at"), kfield::anyText(&HistoryEntry::what, "what"),
+        kfield::anyText(&HistoryEntry::value, "value"), kfield::anyText(&HistoryEntry::via, "via"),
+        kfield::map(&HistoryEntry::person, "person")};
+    HistoryEntry out = kfield::read<HistoryEntry>(entry, kFields);
     out.personName = kjson::textOrJson(out.person, "name");
     return out;
 }
@@ -134,32 +133,33 @@ Order Order::fromJson(const kjson::Object &detail)
 
 OrderRow OrderRow::fromJson(const kjson::Object &row)
 {
-    OrderRow out;
-    out.id = kjson::integerOrHex(row, "id");
+    static constexpr auto kFields = std::tuple{
+        kfield::integer(&OrderRow::id, "id").hexText(), kfield::anyText(&OrderRow::stage, "stage"),
+        kfield::anyText(&OrderRow::stageLabel, "stage_label"),
+        kfield::anyText(&OrderRow::subStatus, "sub_status"),
+        kfield::integer(&OrderRow::exec, "exec").hexText()};
+    OrderRow out = kfield::read<OrderRow>(row, kFields);
     for (const kjson::Object &blocker : kjson::objects(row, "blockers"))
         out.blockers << Blocker{kjson::textOrJson(blocker, "label"),
                                 kjson::textOrJson(blocker, "tone"),
                                 kjson::integerOrHex(blocker, "n")};
-    out.stage = kjson::textOrJson(row, "stage");
-    out.stageLabel = kjson::textOrJson(row, "stage_label");
-    out.subStatus = kjson::textOrJson(row, "sub_status");
-    out.exec = kjson::integerOrHex(row, "exec");
     return out;
 }
 
 Event Event::fromJson(const kjson::Object &event)
 {
-    Event out;
-    out.typeLabel = kjson::textOrJson(event, "type_label");
-    out.dayLabel = kjson::textOrJson(event, "day_label");
-    out.title = kjson::textOrJson(event, "title");
-    out.time = kjson::textOrJson(event, "time");
-    out.location = kjson::textOrJson(event, "location");
-    out.description = kjson::textOrJson(event, "description");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&Event::typeLabel, "type_label"),
+                   kfield::anyText(&Event::dayLabel, "day_label"),
+                   kfield::anyText(&Event::title, "title"),
+                   kfield::anyText(&Event::time, "time"),
+                   kfield::anyText(&Event::location, "location"),
+                   kfield::anyText(&Event::description, "description"),
+                   kfield::objects(&Event::participants, "participants")};
+    Event out = kfield::read<Event>(event, kFields);
     const QList<kjson::Object> people = kjson::objects(event, "people");
     if (!people.isEmpty())
         out.lead = people.first();
-    out.participants = kjson::objects(event, "participants");
     for (const kjson::Object &person : std::as_const(out.participants))
         out.participantNames << kjson::textOrJson(person, "name");
     return out;
@@ -167,13 +167,13 @@ Event Event::fromJson(const kjson::Object &event)
 
 Client Client::fromJson(const kjson::Object &client)
 {
-    Client out;
-    out.id = kjson::integerOrHex(client, "id");
-    out.name = kjson::textOrJson(client, "name");
-    out.quotes = kjson::integerOrHex(client, "quotes");
-    out.orders = kjson::integerOrHex(client, "orders");
-    out.amount = kjson::textOrJson(client, "amount");
-    out.nextDue = kjson::textOrJson(client, "next_due");
+    static constexpr auto kFields = std::tuple{kfield::integer(&Client::id, "id").hexText(),
+                                               kfield::anyText(&Client::name, "name"),
+                                               kfield::integer(&Client::quotes, "quotes").hexText(),
+                                               kfield::integer(&Client::orders, "orders").hexText(),
+                                               kfield::anyText(&Client::amount, "amount"),
+                                               kfield::anyText(&Client::nextDue, "next_due")};
+    Client out = kfield::read<Client>(client, kFields);
     for (const kjson::Object &item : kjson::objects(client, "items"))
         out.items << ClientItem{kjson::integerOrHex(item, "id"),   kjson::textOrJson(item, "kind"),
                                 kjson::textOrJson(item, "code"),   kjson::textOrJson(item, "title"),

@@ -1,4 +1,5 @@
 #include "kits/tv_maps/model/live_map_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "kits/tv_maps/model/live_map_lists.h"
@@ -24,7 +25,11 @@ qint64 mapsIn(const kjson::Object &payload, std::string_view key)
 
 Settings Settings::fromJson(const kjson::Object &map)
 {
-    Settings s;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&Settings::tiles, "tiles"),
+                   kfield::maybeReal(&Settings::maxNativeZoom, "max_native_zoom").numberOnly(),
+                   kfield::maybeReal(&Settings::overlayMinZoom, "overlay_min_zoom").numberOnly()};
+    Settings s = kfield::read<Settings>(map, kFields);
     if (const kjson::Value *centre = map.if_contains("center"); centre && centre->is_array()) {
         const kjson::Array &pair = centre->as_array();
         if (pair.size() == 2 && pair[0].is_number() && pair[1].is_number()) {
@@ -41,11 +46,8 @@ Settings Settings::fromJson(const kjson::Object &map)
     s.singleZoom = kjson::number(fit, "single_zoom").value_or(s.singleZoom);
     const double hold = kjson::number(fit, "hold_ms").value_or(0);
     s.holdMs = hold < 1 ? 30000 : int(std::min(hold, 1e9));
-    s.tiles = kjson::str(map, "tiles");
     s.overlayTiles = kjson::str(map, "overlay_tiles");
     s.overlay = !s.overlayTiles.isEmpty();
-    s.maxNativeZoom = kjson::number(map, "max_native_zoom");
-    s.overlayMinZoom = kjson::number(map, "overlay_min_zoom");
     s.attribution = kjson::textOr(map, "attribution", QString());
     return s;
 }
@@ -57,31 +59,27 @@ bool Stop::upcoming() const
 
 Stop Stop::fromJson(const kjson::Object &stop)
 {
-    Stop out;
-    out.key = kjson::textOrJson(stop, "key");
-    out.n = kjson::textOrJson(stop, "n");
-    out.status = kjson::textOrJson(stop, "status");
-    out.area = kjson::textOrJson(stop, "area");
-    out.ref = kjson::textOrJson(stop, "ref");
-    out.packages = kjson::textOrJson(stop, "packages");
-    out.window = kjson::textOrJson(stop, "window");
-    out.arrived = kjson::textOrJson(stop, "arrived");
-    out.done = kjson::textOrJson(stop, "done");
-    out.reason = kjson::textOrJson(stop, "reason");
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&Stop::key, "key"),       kfield::anyText(&Stop::n, "n"),
+        kfield::anyText(&Stop::status, "status"), kfield::anyText(&Stop::area, "area"),
+        kfield::anyText(&Stop::ref, "ref"),       kfield::anyText(&Stop::packages, "packages"),
+        kfield::anyText(&Stop::window, "window"), kfield::anyText(&Stop::arrived, "arrived"),
+        kfield::anyText(&Stop::done, "done"),     kfield::anyText(&Stop::reason, "reason")};
+    Stop out = kfield::read<Stop>(stop, kFields);
     out.position = lmPosition(stop);
     return out;
 }
 
 Route Route::fromJson(const kjson::Object &route)
 {
-    Route out;
-    out.code = kjson::textOrJson(route, "code");
-    out.name = kjson::textOrJson(route, "name");
-    out.status = kjson::textOrJson(route, "status");
-    out.vehicle = kjson::textOrJson(route, "vehicle");
-    out.started = kjson::textOrJson(route, "started");
-    out.driverKey = kjson::textOrJson(route, "driver_key");
-    out.company = kjson::textOrJson(route, "company");
+    static constexpr auto kFields = std::tuple{kfield::anyText(&Route::code, "code"),
+                                               kfield::anyText(&Route::name, "name"),
+                                               kfield::anyText(&Route::status, "status"),
+                                               kfield::anyText(&Route::vehicle, "vehicle"),
+                                               kfield::anyText(&Route::started, "started"),
+                                               kfield::anyText(&Route::driverKey, "driver_key"),
+                                               kfield::anyText(&Route::company, "company")};
+    Route out = kfield::read<Route>(route, kFields);
     const kjson::Value *duration = kjson::at(route, "duration_min");
     if (const std::optional<double> number = kjson::number(duration))
         out.durationMinutes = qint64(*number);
@@ -91,19 +89,18 @@ Route Route::fromJson(const kjson::Object &route)
     const kjson::Value *distance = kjson::at(route, "distance_km");
     out.hasDistance = distance && !distance->is_null();
     out.distanceText = kjson::textOrJson(distance);
-    for (const kjson::Object &stop : kjson::objects(kjson::at(route, "stops")))
-        out.stops.append(Stop::fromJson(stop));
+    out.stops.append(kfield::listOf<Stop>(kjson::at(route, "stops")));
     return out;
 }
 
 CompanyFigures CompanyFigures::fromJson(const kjson::Object &company)
 {
-    CompanyFigures out;
-    out.key = kjson::textOrJson(company, "key");
-    out.color = kjson::textOrJson(company, "color");
-    out.name = kjson::textOrJson(company, "name");
-    out.demo = kjson::isTrue(company, "is_demo");
-    out.test = kjson::isTrue(company, "is_test");
+    static constexpr auto kFields = std::tuple{kfield::anyText(&CompanyFigures::key, "key"),
+                                               kfield::anyText(&CompanyFigures::color, "color"),
+                                               kfield::anyText(&CompanyFigures::name, "name"),
+                                               kfield::isTrue(&CompanyFigures::demo, "is_demo"),
+                                               kfield::isTrue(&CompanyFigures::test, "is_test")};
+    CompanyFigures out = kfield::read<CompanyFigures>(company, kFields);
     out.hasCounts = kjson::has(company, "counts");
     for (const auto &member : kjson::object(company, "counts"))
         out.counts.insert(kjson::qstr(member.key()), kjson::integerOrHex(&member.value()));

@@ -1,4 +1,5 @@
 #include "kits/tv_maps/model/live_map_records.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/map/mercator.h"
@@ -57,20 +58,21 @@ QString fill(QString text, const FillValue &value)
 
 Driver Driver::fromJson(const kjson::Object &driver)
 {
-    Driver out;
-    out.key = kjson::textOrJson(driver, "key");
-    out.name = kjson::textOrJson(driver, "name");
-    out.initial = kjson::textOrJson(driver, "initial");
-    out.code = kjson::textOrJson(driver, "code");
-    out.company = kjson::textOrJson(driver, "company");
-    out.status = kjson::textOrJson(driver, "status");
-    out.at = kjson::textOrJson(driver, "at");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&Driver::key, "key"),
+                   kfield::anyText(&Driver::name, "name"),
+                   kfield::anyText(&Driver::initial, "initial"),
+                   kfield::anyText(&Driver::code, "code"),
+                   kfield::anyText(&Driver::company, "company"),
+                   kfield::anyText(&Driver::status, "status"),
+                   kfield::anyText(&Driver::at, "at"),
+                   kfield::integer(&Driver::ageMin, "age_min").hexText(),
+                   kfield::isTrue(&Driver::hasPhoto, "has_photo")};
+    Driver out = kfield::read<Driver>(driver, kFields);
     if (kjson::has(driver, "speed"))
         out.speed = FillValue::of(kjson::at(driver, "speed"));
     out.stillMin = FillValue::of(kjson::at(driver, "still_min"));
-    out.ageMin = kjson::integerOrHex(driver, "age_min");
     out.ageFill = FillValue::of(kjson::at(driver, "age_min"));
-    out.hasPhoto = kjson::isTrue(driver, "has_photo");
     if (const kjson::Array *keys = kjson::arr(kjson::at(driver, "route_keys"))) {
         out.noRouteKeys = keys->empty();
         for (const kjson::Value &value : *keys)
@@ -118,22 +120,23 @@ Driver Driver::fromJson(const kjson::Object &driver)
 
 Person Person::fromJson(const kjson::Object &person)
 {
-    Person out;
-    out.key = kjson::textOrJson(person, "key");
-    out.name = kjson::textOrJson(person, "name");
-    out.initial = kjson::textOrJson(person, "initial");
-    out.company = kjson::textOrJson(person, "company");
-    out.status = kjson::textOrJson(person, "status");
-    out.role = kjson::textOrJson(person, "role");
-    out.platform = kjson::textOrJson(person, "platform");
-    out.version = kjson::textOrJson(person, "version");
-    out.latest = kjson::textOrJson(person, "latest");
-    out.driverKey = kjson::textOrJson(person, "driver_key");
-    out.photoKey = kjson::textOrJson(person, "photo_key");
-    out.onMap = kjson::isTrue(person, "on_map");
-    out.outdated = kjson::isTrue(person, "outdated");
-    out.sessions = kjson::integerOrHex(person, "sessions");
-    out.ageMin = kjson::integerOrHex(person, "age_min");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&Person::key, "key"),
+                   kfield::anyText(&Person::name, "name"),
+                   kfield::anyText(&Person::initial, "initial"),
+                   kfield::anyText(&Person::company, "company"),
+                   kfield::anyText(&Person::status, "status"),
+                   kfield::anyText(&Person::role, "role"),
+                   kfield::anyText(&Person::platform, "platform"),
+                   kfield::anyText(&Person::version, "version"),
+                   kfield::anyText(&Person::latest, "latest"),
+                   kfield::anyText(&Person::driverKey, "driver_key"),
+                   kfield::anyText(&Person::photoKey, "photo_key"),
+                   kfield::isTrue(&Person::onMap, "on_map"),
+                   kfield::isTrue(&Person::outdated, "outdated"),
+                   kfield::integer(&Person::sessions, "sessions").hexText(),
+                   kfield::integer(&Person::ageMin, "age_min").hexText()};
+    Person out = kfield::read<Person>(person, kFields);
     out.ageFill = FillValue::of(kjson::at(person, "age_min"));
     const kjson::Object shared = kjson::object(person, "shared");
     out.shared = !shared.empty();
@@ -146,12 +149,11 @@ Person Person::fromJson(const kjson::Object &person)
 
 Alert Alert::fromJson(const kjson::Object &alert)
 {
-    Alert out;
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&Alert::type, "type"), kfield::anyText(&Alert::text, "text"),
+        kfield::anyText(&Alert::company, "company"), kfield::anyText(&Alert::driver, "driver")};
+    Alert out = kfield::read<Alert>(alert, kFields);
     out.danger = kjson::textOrJson(alert, "severity") == u"danger";
-    out.type = kjson::textOrJson(alert, "type");
-    out.text = kjson::textOrJson(alert, "text");
-    out.company = kjson::textOrJson(alert, "company");
-    out.driver = kjson::textOrJson(alert, "driver");
     return out;
 }
 

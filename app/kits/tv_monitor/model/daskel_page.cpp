@@ -1,4 +1,5 @@
 #include "kits/tv_monitor/model/daskel_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -12,12 +13,13 @@ QList<ChartPoint> points(const QList<kjson::Object> &rows, const char *valueKey,
 {
     QList<ChartPoint> out;
     for (const kjson::Object &row : rows) {
-        ChartPoint point;
-        point.label = kjson::textOrJson(row, "label");
+        static constexpr auto kChartPointFields =
+            std::tuple{kfield::anyText(&ChartPoint::label, "label"),
+                       kfield::isTrue(&ChartPoint::current, "current"),
+                       kfield::isTrue(&ChartPoint::today, "today")};
+        ChartPoint point = kfield::read<ChartPoint>(row, kChartPointFields);
         point.value = kjson::integer(row, valueKey);
         point.track = trackKey ? kjson::integer(row, trackKey) : 0;
-        point.current = kjson::isTrue(row, "current");
-        point.today = kjson::isTrue(row, "today");
         out << point;
     }
     return out;
@@ -42,31 +44,33 @@ DaskelPage DaskelPage::fromJson(const kjson::Object &payload)
     page.monthOps = r::points(months, "ops");
     page.dayStops = r::points(kjson::objects(dk, "days"), "done", "planned");
     for (const kjson::Object &record : kjson::objects(dk, "ops")) {
-        DaskelOp op;
-        op.title = kjson::textOrJson(record, "title");
-        op.period = kjson::textOrJson(record, "period");
-        op.cargo = kjson::textOrJson(record, "cargo");
-        op.lastEvent = kjson::textOrJson(record, "last_event");
-        op.lastPos = kjson::textOrJson(record, "last_pos");
-        op.state = kjson::textOrJson(record, "state");
-        op.stateLabel = kjson::textOrJson(record, "state_label");
-        op.stops = kjson::integer(record, "stops");
-        op.stopsDone = kjson::integer(record, "stops_done");
-        op.stopsSkipped = kjson::integer(record, "stops_skipped");
-        op.drivers = kjson::integer(record, "drivers");
-        op.live = kjson::integer(record, "live");
-        op.receiptsPending = kjson::integer(record, "receipts_pending");
+        static constexpr auto kDaskelOpFields =
+            std::tuple{kfield::anyText(&DaskelOp::title, "title"),
+                       kfield::anyText(&DaskelOp::period, "period"),
+                       kfield::anyText(&DaskelOp::cargo, "cargo"),
+                       kfield::anyText(&DaskelOp::lastEvent, "last_event"),
+                       kfield::anyText(&DaskelOp::lastPos, "last_pos"),
+                       kfield::anyText(&DaskelOp::state, "state"),
+                       kfield::anyText(&DaskelOp::stateLabel, "state_label"),
+                       kfield::integer(&DaskelOp::stops, "stops"),
+                       kfield::integer(&DaskelOp::stopsDone, "stops_done"),
+                       kfield::integer(&DaskelOp::stopsSkipped, "stops_skipped"),
+                       kfield::integer(&DaskelOp::drivers, "drivers"),
+                       kfield::integer(&DaskelOp::live, "live"),
+                       kfield::integer(&DaskelOp::receiptsPending, "receipts_pending")};
+        DaskelOp op = kfield::read<DaskelOp>(record, kDaskelOpFields);
         page.ops << op;
     }
     for (const kjson::Object &record : kjson::objects(dk, "drivers")) {
-        DaskelDriver driver;
-        driver.name = kjson::textOrJson(record, "name");
-        driver.initial = kjson::textOrJson(record, "initial");
-        driver.sub = kjson::textOrJson(record, "sub");
-        driver.team = kjson::textOrJson(record, "team");
-        driver.live = kjson::isTrue(record, "live");
-        driver.never = kjson::isTrue(record, "never");
-        driver.opsUpcoming = kjson::integer(record, "ops_upcoming");
+        static constexpr auto kDaskelDriverFields =
+            std::tuple{kfield::anyText(&DaskelDriver::name, "name"),
+                       kfield::anyText(&DaskelDriver::initial, "initial"),
+                       kfield::anyText(&DaskelDriver::sub, "sub"),
+                       kfield::anyText(&DaskelDriver::team, "team"),
+                       kfield::isTrue(&DaskelDriver::live, "live"),
+                       kfield::isTrue(&DaskelDriver::never, "never"),
+                       kfield::integer(&DaskelDriver::opsUpcoming, "ops_upcoming")};
+        DaskelDriver driver = kfield::read<DaskelDriver>(record, kDaskelDriverFields);
         page.drivers << driver;
     }
     return page;

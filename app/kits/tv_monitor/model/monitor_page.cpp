@@ -1,4 +1,5 @@
 #include "kits/tv_monitor/model/monitor_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -13,15 +14,16 @@ QString MonitorPage::startBoard() const
 
 MonitorPage MonitorPage::fromJson(const kjson::Object &answer)
 {
-    MonitorPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&MonitorPage::startKey, "start_key"),
+                   kfield::integer(&MonitorPage::start, "start").orElse(-1),
+                   kfield::anyText(&MonitorPage::dkWeb, "dk_web"),
+                   kfield::anyText(&MonitorPage::zvrWeb, "zvr_web")};
+    MonitorPage page = kfield::read<MonitorPage>(answer, kFields);
     if (const kjson::Array *boards = kjson::arr(kjson::at(answer, "boards"))) {
         for (const kjson::Value &entry : *boards)
             page.boards << kjson::textOrJson(&entry);
     }
-    page.startKey = kjson::textOrJson(answer, "start_key");
-    page.start = kjson::integer(answer, "start", -1);
-    page.dkWeb = kjson::textOrJson(answer, "dk_web");
-    page.zvrWeb = kjson::textOrJson(answer, "zvr_web");
     return page;
 }
 

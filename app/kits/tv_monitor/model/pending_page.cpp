@@ -1,4 +1,5 @@
 #include "kits/tv_monitor/model/pending_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -6,43 +7,43 @@ namespace zvr_fenlo {
 
 PendingItem PendingItem::fromJson(const kjson::Object &item)
 {
-    PendingItem out;
-    out.type = kjson::textOrJson(item, "type");
-    out.cat = kjson::textOrJson(item, "cat");
-    out.sev = kjson::textOrJson(item, "sev");
-    out.since = kjson::textOrJson(item, "since");
-    out.detail = kjson::textOrJson(item, "detail");
+    static constexpr auto kFields = std::tuple{kfield::anyText(&PendingItem::type, "type"),
+                                               kfield::anyText(&PendingItem::cat, "cat"),
+                                               kfield::anyText(&PendingItem::sev, "sev"),
+                                               kfield::anyText(&PendingItem::since, "since"),
+                                               kfield::anyText(&PendingItem::detail, "detail"),
+                                               kfield::integer(&PendingItem::days, "days")};
+    PendingItem out = kfield::read<PendingItem>(item, kFields);
     out.hasDays = !kjson::textOrJson(item, "days").isEmpty();
-    out.days = kjson::integer(item, "days");
     return out;
 }
 
 PendingPerson PendingPerson::fromJson(const kjson::Object &person)
 {
-    PendingPerson out;
-    out.name = kjson::textOrJson(person, "name");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&PendingPerson::name, "name"),
+                   kfield::anyText(&PendingPerson::photo, "photo"),
+                   kfield::anyText(&PendingPerson::company, "company"),
+                   kfield::anyText(&PendingPerson::code, "code"),
+                   kfield::anyText(&PendingPerson::worst, "worst"),
+                   kfield::integer(&PendingPerson::count, "count"),
+                   kfield::anyText(&PendingPerson::since, "since"),
+                   kfield::integer(&PendingPerson::days, "days"),
+                   kfield::anyText(&PendingPerson::last, "last"),
+                   kfield::anyText(&PendingPerson::lastKind, "last_kind"),
+                   kfield::integer(&PendingPerson::lastAgeMin, "last_age_min"),
+                   kfield::anyText(&PendingPerson::vehicle, "vehicle"),
+                   kfield::anyText(&PendingPerson::carrier, "carrier"),
+                   kfield::anyText(&PendingPerson::course, "course"),
+                   kfield::anyText(&PendingPerson::vehicleDate, "vehicle_date"),
+                   kfield::isTrue(&PendingPerson::vehicleToday, "vehicle_today"),
+                   kfield::anyText(&PendingPerson::dutyText, "duty_text"),
+                   kfield::anyText(&PendingPerson::dutyState, "duty_state")};
+    PendingPerson out = kfield::read<PendingPerson>(person, kFields);
     if (kjson::at(person, "initial"))
         out.initial = kjson::textOrJson(person, "initial");
-    out.photo = kjson::textOrJson(person, "photo");
-    out.company = kjson::textOrJson(person, "company");
-    out.code = kjson::textOrJson(person, "code");
-    out.worst = kjson::textOrJson(person, "worst");
-    out.count = kjson::integer(person, "count");
-    out.since = kjson::textOrJson(person, "since");
-    out.days = kjson::integer(person, "days");
-    out.last = kjson::textOrJson(person, "last");
-    out.lastKind = kjson::textOrJson(person, "last_kind");
     out.hasLastAge = !kjson::textOrJson(person, "last_age_min").isEmpty();
-    out.lastAgeMin = kjson::integer(person, "last_age_min");
-    out.vehicle = kjson::textOrJson(person, "vehicle");
-    out.carrier = kjson::textOrJson(person, "carrier");
-    out.course = kjson::textOrJson(person, "course");
-    out.vehicleDate = kjson::textOrJson(person, "vehicle_date");
-    out.vehicleToday = kjson::isTrue(person, "vehicle_today");
-    out.dutyText = kjson::textOrJson(person, "duty_text");
-    out.dutyState = kjson::textOrJson(person, "duty_state");
-    for (const kjson::Object &item : kjson::objects(person, "items"))
-        out.items.append(PendingItem::fromJson(item));
+    out.items.append(kfield::listOf<PendingItem>(kjson::at(person, "items")));
     return out;
 }
 
@@ -50,8 +51,7 @@ PendingPage PendingPage::fromJson(const kjson::Object &payload)
 {
     PendingPage page;
     const kjson::Object pending = kjson::object(payload, "pending");
-    for (const kjson::Object &person : kjson::objects(pending, "people"))
-        page.people.append(PendingPerson::fromJson(person));
+    page.people.append(kfield::listOf<PendingPerson>(kjson::at(pending, "people")));
     const kjson::Object counts = kjson::object(pending, "counts");
     page.peopleCount = kjson::integer(counts, "people");
     page.danger = kjson::integer(counts, "danger");

@@ -1,4 +1,5 @@
 #include "kits/tv_monitor/model/zvr_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -8,15 +9,15 @@ namespace zvr_page_read {
 
 ZvrDay day(const kjson::Object &record)
 {
-    ZvrDay out;
-    out.label = kjson::textOrJson(record, "label");
-    out.note = kjson::textOrJson(record, "note");
-    out.isToday = kjson::isTrue(record, "is_today");
-    out.isTomorrow = kjson::isTrue(record, "is_tomorrow");
-    out.dow = kjson::integer(record, "dow");
-    out.count = kjson::integer(record, "count");
-    for (const kjson::Object &row : kjson::objects(record, "rows"))
-        out.rows.append(ZvrShift::fromJson(row));
+    static constexpr auto kZvrDayFields =
+        std::tuple{kfield::anyText(&ZvrDay::label, "label"),
+                   kfield::anyText(&ZvrDay::note, "note"),
+                   kfield::isTrue(&ZvrDay::isToday, "is_today"),
+                   kfield::isTrue(&ZvrDay::isTomorrow, "is_tomorrow"),
+                   kfield::integer(&ZvrDay::dow, "dow"),
+                   kfield::integer(&ZvrDay::count, "count")};
+    ZvrDay out = kfield::read<ZvrDay>(record, kZvrDayFields);
+    out.rows.append(kfield::listOf<ZvrShift>(kjson::at(record, "rows")));
     return out;
 }
 
@@ -50,36 +51,36 @@ ZvrLive live(const kjson::Object &record)
 
 ZvrShift ZvrShift::fromJson(const kjson::Object &row)
 {
-    ZvrShift out;
+    static constexpr auto kFields = std::tuple{kfield::anyText(&ZvrShift::start, "start"),
+                                               kfield::anyText(&ZvrShift::end, "end"),
+                                               kfield::anyText(&ZvrShift::name, "name"),
+                                               kfield::anyText(&ZvrShift::initial, "initial"),
+                                               kfield::anyText(&ZvrShift::code, "code"),
+                                               kfield::anyText(&ZvrShift::site, "site"),
+                                               kfield::anyText(&ZvrShift::service, "service"),
+                                               kfield::anyText(&ZvrShift::status, "status"),
+                                               kfield::anyText(&ZvrShift::invite, "invite"),
+                                               kfield::anyText(&ZvrShift::contract, "contract"),
+                                               kfield::isTrue(&ZvrShift::conf1, "conf1"),
+                                               kfield::isTrue(&ZvrShift::conf2, "conf2")};
+    ZvrShift out = kfield::read<ZvrShift>(row, kFields);
     out.id = kjson::integer(row, "id");
-    out.start = kjson::textOrJson(row, "start");
-    out.end = kjson::textOrJson(row, "end");
-    out.name = kjson::textOrJson(row, "name");
-    out.initial = kjson::textOrJson(row, "initial");
-    out.code = kjson::textOrJson(row, "code");
-    out.site = kjson::textOrJson(row, "site");
-    out.service = kjson::textOrJson(row, "service");
-    out.status = kjson::textOrJson(row, "status");
-    out.invite = kjson::textOrJson(row, "invite");
-    out.contract = kjson::textOrJson(row, "contract");
-    out.conf1 = kjson::isTrue(row, "conf1");
-    out.conf2 = kjson::isTrue(row, "conf2");
     return out;
 }
 
 ZvrTodo ZvrTodo::fromJson(const kjson::Object &item)
 {
-    ZvrTodo out;
+    static constexpr auto kFields = std::tuple{kfield::anyText(&ZvrTodo::severity, "severity"),
+                                               kfield::anyText(&ZvrTodo::type, "type"),
+                                               kfield::anyText(&ZvrTodo::name, "name"),
+                                               kfield::anyText(&ZvrTodo::site, "site"),
+                                               kfield::anyText(&ZvrTodo::message, "message"),
+                                               kfield::isTrue(&ZvrTodo::calc, "calc"),
+                                               kfield::anyText(&ZvrTodo::at, "at"),
+                                               kfield::anyText(&ZvrTodo::date, "date"),
+                                               kfield::anyText(&ZvrTodo::time, "time")};
+    ZvrTodo out = kfield::read<ZvrTodo>(item, kFields);
     out.scheduleId = kjson::integer(item, "schedule_id");
-    out.severity = kjson::textOrJson(item, "severity");
-    out.type = kjson::textOrJson(item, "type");
-    out.name = kjson::textOrJson(item, "name");
-    out.site = kjson::textOrJson(item, "site");
-    out.message = kjson::textOrJson(item, "message");
-    out.calc = kjson::isTrue(item, "calc");
-    out.at = kjson::textOrJson(item, "at");
-    out.date = kjson::textOrJson(item, "date");
-    out.time = kjson::textOrJson(item, "time");
     return out;
 }
 
@@ -111,8 +112,7 @@ ZvrPage ZvrPage::fromJson(const kjson::Object &payload)
         page.days.append(r::day(record));
     for (const kjson::Object &record : kjson::objects(payload, "shifts"))
         page.shifts.append(r::live(record));
-    for (const kjson::Object &record : kjson::objects(payload, "todo"))
-        page.todo.append(ZvrTodo::fromJson(record));
+    page.todo.append(kfield::listOf<ZvrTodo>(kjson::at(payload, "todo")));
     page.date = kjson::textOrJson(payload, "date");
     return page;
 }

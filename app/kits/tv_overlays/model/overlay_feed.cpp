@@ -1,4 +1,5 @@
 #include "kits/tv_overlays/model/overlay_feed.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -101,32 +102,34 @@ TvOverlayProcessBlock processBlock(const kjson::Object &block)
 
 TvOverlayPunchCopy TvOverlayPunchCopy::fromJson(const kjson::Object &copy)
 {
-    TvOverlayPunchCopy out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TvOverlayPunchCopy::welcome, "welcome"),
+                   kfield::text(&TvOverlayPunchCopy::thanks, "thanks"),
+                   kfield::text(&TvOverlayPunchCopy::overtime, "overtime"),
+                   kfield::text(&TvOverlayPunchCopy::report, "report"),
+                   kfield::text(&TvOverlayPunchCopy::footer, "return"),
+                   kfield::text(&TvOverlayPunchCopy::demo, "demo")};
+    TvOverlayPunchCopy out = kfield::read<TvOverlayPunchCopy>(copy, kFields);
     out.present = !copy.empty();
     out.phrases = kjson::textMap(kjson::at(copy, "phrases"));
     out.actions = kjson::textMap(kjson::at(copy, "actions"));
-    out.welcome = kjson::str(copy, "welcome");
-    out.thanks = kjson::str(copy, "thanks");
-    out.overtime = kjson::str(copy, "overtime");
-    out.report = kjson::str(copy, "report");
-    out.footer = kjson::str(copy, "return");
-    out.demo = kjson::str(copy, "demo");
     return out;
 }
 
 TvOverlayMaterialCopy TvOverlayMaterialCopy::fromJson(const kjson::Object &copy)
 {
-    TvOverlayMaterialCopy out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TvOverlayMaterialCopy::arrived, "arrived"),
+                   kfield::text(&TvOverlayMaterialCopy::purchased, "purchased"),
+                   kfield::text(&TvOverlayMaterialCopy::preview, "preview"),
+                   kfield::text(&TvOverlayMaterialCopy::requester, "requester"),
+                   kfield::text(&TvOverlayMaterialCopy::recent, "recent"),
+                   kfield::text(&TvOverlayMaterialCopy::os, "os"),
+                   kfield::text(&TvOverlayMaterialCopy::po, "po"),
+                   kfield::text(&TvOverlayMaterialCopy::supplier, "supplier"),
+                   kfield::text(&TvOverlayMaterialCopy::unit, "unit")};
+    TvOverlayMaterialCopy out = kfield::read<TvOverlayMaterialCopy>(copy, kFields);
     out.present = !copy.empty();
-    out.arrived = kjson::str(copy, "arrived");
-    out.purchased = kjson::str(copy, "purchased");
-    out.preview = kjson::str(copy, "preview");
-    out.requester = kjson::str(copy, "requester");
-    out.recent = kjson::str(copy, "recent");
-    out.os = kjson::str(copy, "os");
-    out.po = kjson::str(copy, "po");
-    out.supplier = kjson::str(copy, "supplier");
-    out.unit = kjson::str(copy, "unit");
     return out;
 }
 
@@ -141,70 +144,70 @@ QString TvOverlayProcessCopy::actionName(const QString &action) const
 
 TvOverlayProcessCopy TvOverlayProcessCopy::fromJson(const kjson::Object &copy)
 {
-    TvOverlayProcessCopy out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TvOverlayProcessCopy::start, "start"),
+                   kfield::text(&TvOverlayProcessCopy::pause, "pause"),
+                   kfield::text(&TvOverlayProcessCopy::complete, "complete"),
+                   kfield::text(&TvOverlayProcessCopy::preview, "preview")};
+    TvOverlayProcessCopy out = kfield::read<TvOverlayProcessCopy>(copy, kFields);
     out.present = !copy.empty();
-    out.start = kjson::str(copy, "start");
-    out.pause = kjson::str(copy, "pause");
-    out.complete = kjson::str(copy, "complete");
-    out.preview = kjson::str(copy, "preview");
     return out;
 }
 
 TvOverlayPunch TvOverlayPunch::fromJson(const kjson::Object &event)
 {
-    TvOverlayPunch out;
-    out.id = kjson::str(event, "id");
-    out.name = kjson::str(event, "name");
-    out.phrase = kjson::str(event, "phrase");
-    out.action = kjson::str(event, "action");
-    out.photo = kjson::str(event, "photo");
-    out.time = kjson::str(event, "time");
-    out.location = kjson::str(event, "location");
-    out.demo = kjson::isTrue(event, "demo");
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::text(&TvOverlayPunch::id, "id"),
+                                               kfield::text(&TvOverlayPunch::name, "name"),
+                                               kfield::text(&TvOverlayPunch::phrase, "phrase"),
+                                               kfield::text(&TvOverlayPunch::action, "action"),
+                                               kfield::text(&TvOverlayPunch::photo, "photo"),
+                                               kfield::text(&TvOverlayPunch::time, "time"),
+                                               kfield::text(&TvOverlayPunch::location, "location"),
+                                               kfield::isTrue(&TvOverlayPunch::demo, "demo")};
+    return kfield::read<TvOverlayPunch>(event, kFields);
 }
 
 TvOverlayMaterial TvOverlayMaterial::fromJson(const kjson::Object &event)
 {
-    TvOverlayMaterial out;
-    out.id = kjson::str(event, "id");
-    out.kind = kjson::str(event, "kind");
-    out.title = kjson::str(event, "title");
-    out.item = kjson::str(event, "item");
-    out.qty = kjson::str(event, "qty");
-    out.spec = kjson::str(event, "spec");
-    out.more = kjson::str(event, "more");
-    out.os = kjson::str(event, "os");
-    out.osTitle = kjson::str(event, "os_title");
-    out.po = kjson::str(event, "po");
-    out.supplier = kjson::str(event, "supplier");
-    out.requester = kjson::str(event, "requester");
-    out.requesterPhoto = kjson::str(event, "requester_photo");
-    out.receiverPhoto = kjson::str(event, "receiver_photo");
-    out.buyerPhoto = kjson::str(event, "buyer_photo");
-    out.time = kjson::str(event, "time");
-    out.demo = kjson::isTrue(event, "demo");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TvOverlayMaterial::id, "id"),
+                   kfield::text(&TvOverlayMaterial::kind, "kind"),
+                   kfield::text(&TvOverlayMaterial::title, "title"),
+                   kfield::text(&TvOverlayMaterial::item, "item"),
+                   kfield::text(&TvOverlayMaterial::qty, "qty"),
+                   kfield::text(&TvOverlayMaterial::spec, "spec"),
+                   kfield::text(&TvOverlayMaterial::more, "more"),
+                   kfield::text(&TvOverlayMaterial::os, "os"),
+                   kfield::text(&TvOverlayMaterial::osTitle, "os_title"),
+                   kfield::text(&TvOverlayMaterial::po, "po"),
+                   kfield::text(&TvOverlayMaterial::supplier, "supplier"),
+                   kfield::text(&TvOverlayMaterial::requester, "requester"),
+                   kfield::text(&TvOverlayMaterial::requesterPhoto, "requester_photo"),
+                   kfield::text(&TvOverlayMaterial::receiverPhoto, "receiver_photo"),
+                   kfield::text(&TvOverlayMaterial::buyerPhoto, "buyer_photo"),
+                   kfield::text(&TvOverlayMaterial::time, "time"),
+                   kfield::isTrue(&TvOverlayMaterial::demo, "demo")};
+    return kfield::read<TvOverlayMaterial>(event, kFields);
 }
 
 TvOverlayProcess TvOverlayProcess::fromJson(const kjson::Object &event)
 {
-    TvOverlayProcess out;
-    out.id = kjson::str(event, "id");
-    out.action = kjson::str(event, "action");
-    out.actionLabel = kjson::str(event, "action_label");
-    out.process = kjson::str(event, "process");
-    out.processSlug = kjson::str(event, "process_slug");
-    out.processLabel = kjson::str(event, "process_label");
-    out.processIcon = kjson::str(event, "process_icon");
-    out.processColor = kjson::str(event, "process_color");
-    out.os = kjson::str(event, "os");
-    out.osTitle = kjson::str(event, "os_title");
-    out.name = kjson::str(event, "name");
-    out.photo = kjson::str(event, "photo");
-    out.time = kjson::str(event, "time");
-    out.demo = kjson::isTrue(event, "demo");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TvOverlayProcess::id, "id"),
+                   kfield::text(&TvOverlayProcess::action, "action"),
+                   kfield::text(&TvOverlayProcess::actionLabel, "action_label"),
+                   kfield::text(&TvOverlayProcess::process, "process"),
+                   kfield::text(&TvOverlayProcess::processSlug, "process_slug"),
+                   kfield::text(&TvOverlayProcess::processLabel, "process_label"),
+                   kfield::text(&TvOverlayProcess::processIcon, "process_icon"),
+                   kfield::text(&TvOverlayProcess::processColor, "process_color"),
+                   kfield::text(&TvOverlayProcess::os, "os"),
+                   kfield::text(&TvOverlayProcess::osTitle, "os_title"),
+                   kfield::text(&TvOverlayProcess::name, "name"),
+                   kfield::text(&TvOverlayProcess::photo, "photo"),
+                   kfield::text(&TvOverlayProcess::time, "time"),
+                   kfield::isTrue(&TvOverlayProcess::demo, "demo")};
+    return kfield::read<TvOverlayProcess>(event, kFields);
 }
 
 TvOverlayProcessKind TvOverlayProcessKind::fromJson(const kjson::Object &kind)

@@ -1,4 +1,5 @@
 #include "kits/tv_people/model/calendar_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -53,10 +54,10 @@ CalendarPage CalendarPage::fromJson(const kjson::Object &payload)
     CalendarPage page;
     const kjson::Object items = kjson::object(payload, "items");
     for (const kjson::Object &entry : kjson::objects(payload, "days")) {
-        CalendarDay day;
-        day.date = kjson::str(entry, "date");
-        day.dow = kjson::integer(entry, "dow");
-        day.dowLabel = kjson::str(entry, "dow_label");
+        static constexpr auto kCalendarDayFields = std::tuple{
+            kfield::text(&CalendarDay::date, "date"), kfield::integer(&CalendarDay::dow, "dow"),
+            kfield::text(&CalendarDay::dowLabel, "dow_label")};
+        CalendarDay day = kfield::read<CalendarDay>(entry, kCalendarDayFields);
         day.day = kjson::integer(entry, "day");
         day.month = kjson::integer(entry, "month");
         day.holiday = kjson::str(entry, "holiday");

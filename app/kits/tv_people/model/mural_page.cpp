@@ -1,4 +1,5 @@
 #include "kits/tv_people/model/mural_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -8,16 +9,17 @@ MuralPage MuralPage::fromJson(const kjson::Object &payload)
 {
     MuralPage page;
     for (const kjson::Object &record : kjson::objects(payload, "cards")) {
-        MuralCard card;
-        card.id = kjson::str(record, "id");
-        card.icon = kjson::str(record, "icon");
-        card.title = kjson::str(record, "title");
-        card.body = kjson::str(record, "body");
-        card.author = kjson::str(record, "author");
-        card.photo = kjson::str(record, "photo");
-        card.image = kjson::str(record, "image");
-        card.startsOn = kjson::str(record, "starts_on");
-        card.endsOn = kjson::str(record, "ends_on");
+        static constexpr auto kMuralCardFields =
+            std::tuple{kfield::text(&MuralCard::id, "id"),
+                       kfield::text(&MuralCard::icon, "icon"),
+                       kfield::text(&MuralCard::title, "title"),
+                       kfield::text(&MuralCard::body, "body"),
+                       kfield::text(&MuralCard::author, "author"),
+                       kfield::text(&MuralCard::photo, "photo"),
+                       kfield::text(&MuralCard::image, "image"),
+                       kfield::text(&MuralCard::startsOn, "starts_on"),
+                       kfield::text(&MuralCard::endsOn, "ends_on")};
+        MuralCard card = kfield::read<MuralCard>(record, kMuralCardFields);
         const kjson::Object role = kjson::object(record, "role");
         card.hasRole = !role.empty();
         card.roleTone = kjson::str(role, "tone");

@@ -1,4 +1,5 @@
 #include "kits/tv_people/model/rudazo_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -22,16 +23,19 @@ QStringList texts(const kjson::Object &map, std::string_view key)
 RudazoOrder RudazoOrder::fromJson(const kjson::Object &record)
 {
     namespace r = rudazo_page_read;
-    RudazoOrder out;
-    out.ref = kjson::str(record, "ref");
-    out.title = kjson::str(record, "title");
-    out.client = kjson::str(record, "client");
-    out.status = kjson::str(record, "status");
-    out.statusLabel = kjson::str(record, "status_label");
-    out.accent = kjson::str(record, "accent");
-    out.url = kjson::str(record, "url");
-    out.install = kjson::str(record, "install");
-    out.installLabel = kjson::str(record, "install_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RudazoOrder::ref, "ref"),
+                   kfield::text(&RudazoOrder::title, "title"),
+                   kfield::text(&RudazoOrder::client, "client"),
+                   kfield::text(&RudazoOrder::status, "status"),
+                   kfield::text(&RudazoOrder::statusLabel, "status_label"),
+                   kfield::text(&RudazoOrder::accent, "accent"),
+                   kfield::text(&RudazoOrder::url, "url"),
+                   kfield::text(&RudazoOrder::install, "install"),
+                   kfield::text(&RudazoOrder::installLabel, "install_label"),
+                   kfield::integer(&RudazoOrder::stepCount, "step_count"),
+                   kfield::integer(&RudazoOrder::boxCount, "box_count")};
+    RudazoOrder out = kfield::read<RudazoOrder>(record, kFields);
     const kjson::Object due = kjson::object(record, "due");
     out.dueTone = kjson::str(due, "tone");
     out.dueText = kjson::str(due, "text");
@@ -40,8 +44,6 @@ RudazoOrder RudazoOrder::fromJson(const kjson::Object &record)
     out.boxes = r::texts(record, "boxes");
     for (const kjson::Object &entry : kjson::objects(record, "all_steps"))
         out.allSteps << RudazoStep{kjson::str(entry, "label"), kjson::isTrue(entry, "on")};
-    out.stepCount = kjson::integer(record, "step_count");
-    out.boxCount = kjson::integer(record, "box_count");
     if (const kjson::Object *reservation = kjson::obj(kjson::at(record, "reservation"))) {
         out.reservation = RudazoReservation{
             kjson::str(*reservation, "status_label"), kjson::str(*reservation, "resp"),

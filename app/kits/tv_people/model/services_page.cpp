@@ -1,4 +1,5 @@
 #include "kits/tv_people/model/services_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -15,16 +16,17 @@ ServiceFace face(const kjson::Object &map)
 
 ServiceRecord ServiceRecord::fromJson(const kjson::Object &record)
 {
-    ServiceRecord out;
-    out.ref = kjson::str(record, "ref");
-    out.title = kjson::str(record, "title");
-    out.client = kjson::str(record, "client");
-    out.state = kjson::str(record, "state");
-    out.waiting = kjson::str(record, "waiting");
-    out.started = kjson::str(record, "started");
-    out.url = kjson::str(record, "url");
-    out.startedTs = kjson::integer(record, "started_ts");
-    out.elapsed = kjson::str(record, "elapsed");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ServiceRecord::ref, "ref"),
+                   kfield::text(&ServiceRecord::title, "title"),
+                   kfield::text(&ServiceRecord::client, "client"),
+                   kfield::text(&ServiceRecord::state, "state"),
+                   kfield::text(&ServiceRecord::waiting, "waiting"),
+                   kfield::text(&ServiceRecord::started, "started"),
+                   kfield::text(&ServiceRecord::url, "url"),
+                   kfield::integer(&ServiceRecord::startedTs, "started_ts"),
+                   kfield::text(&ServiceRecord::elapsed, "elapsed")};
+    ServiceRecord out = kfield::read<ServiceRecord>(record, kFields);
     out.resp = services_page_read::face(kjson::object(record, "resp"));
     const kjson::Object due = kjson::object(record, "due");
     out.dueTone = kjson::str(due, "tone");

@@ -1,4 +1,5 @@
 #include "kits/tv_people/model/staff_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -24,23 +25,24 @@ StaffAct StaffAct::fromJson(const kjson::Object &act)
 
 StaffPerson StaffPerson::fromJson(const kjson::Object &person)
 {
-    StaffPerson out;
-    out.name = kjson::str(person, "name");
-    out.photo = kjson::str(person, "photo");
-    out.initial = kjson::str(person, "initial");
-    out.kind = kjson::str(person, "kind");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StaffPerson::name, "name"),
+                   kfield::text(&StaffPerson::photo, "photo"),
+                   kfield::text(&StaffPerson::initial, "initial"),
+                   kfield::text(&StaffPerson::kind, "kind"),
+                   kfield::text(&StaffPerson::dot, "dot"),
+                   kfield::text(&StaffPerson::loc, "loc"),
+                   kfield::text(&StaffPerson::interval, "interval"),
+                   kfield::text(&StaffPerson::place, "place"),
+                   kfield::text(&StaffPerson::entry, "entry"),
+                   kfield::text(&StaffPerson::exit, "exit"),
+                   kfield::real(&StaffPerson::workedBase, "worked_base"),
+                   kfield::integer(&StaffPerson::workedOpenTs, "worked_open_ts"),
+                   kfield::flag(&StaffPerson::off, "off"),
+                   kfield::text(&StaffPerson::offLabel, "off_label")};
+    StaffPerson out = kfield::read<StaffPerson>(person, kFields);
     out.accent = kjson::str(person, "accent");
-    out.dot = kjson::str(person, "dot");
-    out.loc = kjson::str(person, "loc");
-    out.interval = kjson::str(person, "interval");
-    out.place = kjson::str(person, "place");
-    out.entry = kjson::str(person, "entry");
-    out.exit = kjson::str(person, "exit");
     out.worked = kjson::str(person, "worked");
-    out.workedBase = kjson::real(person, "worked_base");
-    out.workedOpenTs = kjson::integer(person, "worked_open_ts");
-    out.off = kjson::flag(person, "off");
-    out.offLabel = kjson::str(person, "off_label");
     out.labels = kjson::textMap(kjson::at(person, "labels"));
     for (const kjson::Object &act : kjson::objects(person, "acts"))
         out.acts << StaffAct::fromJson(act);
@@ -50,14 +52,14 @@ StaffPerson StaffPerson::fromJson(const kjson::Object &person)
 StaffPage StaffPage::fromJson(const kjson::Object &payload)
 {
     namespace r = staff_page_read;
-    StaffPage page;
+    static constexpr auto kFields = std::tuple{kfield::text(&StaffPage::kindStaff, "kind_staff"),
+                                               kfield::text(&StaffPage::offMore, "off_more"),
+                                               kfield::integer(&StaffPage::offTotal, "off_total")};
+    StaffPage page = kfield::read<StaffPage>(payload, kFields);
     page.working = r::people(payload, "working");
     page.interval = r::people(payload, "interval");
     page.left = r::people(payload, "left");
     page.off = r::people(payload, "off");
-    page.kindStaff = kjson::str(payload, "kind_staff");
-    page.offMore = kjson::str(payload, "off_more");
-    page.offTotal = kjson::integer(payload, "off_total");
     return page;
 }
 

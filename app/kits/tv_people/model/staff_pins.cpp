@@ -1,4 +1,5 @@
 #include "kits/tv_people/model/staff_pins.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/map/geodesy.h"
@@ -88,11 +89,11 @@ namespace staff_pins_rules {
 /// A pin's entry, with what its pin shows read from the person (or device) map.
 MapEntry entryOf(kjson::Object person, QString status, KLatLng pos, QString key)
 {
-    MapEntry entry;
-    entry.name = kjson::textOrJson(person, "name");
-    entry.platform = kjson::textOrJson(person, "platform");
-    entry.zoneApprox = kjson::isTrue(person, "zone_approx");
-    entry.colour = kjson::color(person, "color");
+    static constexpr auto kMapEntryFields = std::tuple{
+        kfield::anyText(&MapEntry::name, "name"), kfield::anyText(&MapEntry::platform, "platform"),
+        kfield::isTrue(&MapEntry::zoneApprox, "zone_approx"),
+        kfield::color(&MapEntry::colour, "color")};
+    MapEntry entry = kfield::read<MapEntry>(person, kMapEntryFields);
     entry.person = std::move(person);
     entry.status = std::move(status);
     entry.pos = pos;
@@ -124,17 +125,20 @@ QList<MapEntry> mapEntries(const QList<kjson::Object> &people, qint64 nowMs, qin
 
 MapSettings MapSettings::fromJson(const kjson::Object &map)
 {
-    MapSettings s;
-    s.tiles = kjson::textOrJson(map, "tiles");
-    s.overlayTiles = kjson::textOrJson(map, "overlay_tiles");
-    s.attribution = kjson::textOrJson(map, "attribution");
-    s.maxNativeZoom = kjson::integer(map, "max_native_zoom");
-    s.mapMaxZoom = kjson::number(map, "map_max_zoom");
-    s.overlayMinZoom = kjson::number(map, "overlay_min_zoom");
-    s.minZoom = kjson::number(map, "min_zoom");
-    s.maxZoom = kjson::number(map, "max_zoom");
-    s.homeZoom = kjson::number(map, "home_zoom");
-    s.singleZoom = kjson::number(map, "single_zoom");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&MapSettings::tiles, "tiles"),
+                   kfield::anyText(&MapSettings::overlayTiles, "overlay_tiles"),
+                   kfield::anyText(&MapSettings::attribution, "attribution"),
+                   kfield::integer(&MapSettings::maxNativeZoom, "max_native_zoom"),
+                   kfield::maybeReal(&MapSettings::mapMaxZoom, "map_max_zoom").numberOnly(),
+                   kfield::maybeReal(&MapSettings::overlayMinZoom, "overlay_min_zoom").numberOnly(),
+                   kfield::maybeReal(&MapSettings::minZoom, "min_zoom").numberOnly(),
+                   kfield::maybeReal(&MapSettings::maxZoom, "max_zoom").numberOnly(),
+                   kfield::maybeReal(&MapSettings::homeZoom, "home_zoom").numberOnly(),
+                   kfield::maybeReal(&MapSettings::singleZoom, "single_zoom").numberOnly(),
+                   kfield::integer(&MapSettings::trailMaxPoints, "trail_max_points"),
+                   kfield::integer(&MapSettings::trailMaxAgeS, "trail_max_age_s")};
+    MapSettings s = kfield::read<MapSettings>(map, kFields);
     if (const kjson::Array *list = kjson::arr(kjson::at(map, "center"));
         list && list->size() == 2) {
         const std::optional<double> lat = kjson::number(&(*list)[0]);
@@ -142,8 +146,6 @@ MapSettings MapSettings::fromJson(const kjson::Object &map)
         if (lat && lng)
             s.centre = KLatLng{*lat, *lng};
     }
-    s.trailMaxPoints = kjson::integer(map, "trail_max_points");
-    s.trailMaxAgeS = kjson::integer(map, "trail_max_age_s");
     return s;
 }
 

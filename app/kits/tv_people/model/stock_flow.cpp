@@ -1,4 +1,5 @@
 #include "kits/tv_people/model/stock_flow.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -8,26 +9,23 @@ namespace stock_flow_read {
 
 StockItemFacts itemFacts(const kjson::Object &record)
 {
-    StockItemFacts out;
+    static constexpr auto kStockItemFactsFields = std::tuple{
+        kfield::text(&StockItemFacts::unit, "unit"), kfield::text(&StockItemFacts::zone, "zone"),
+        kfield::text(&StockItemFacts::code, "code")};
+    StockItemFacts out = kfield::read<StockItemFacts>(record, kStockItemFactsFields);
     out.balance = kjson::finiteNum(record, "balance").value_or(0);
     out.minimum = kjson::finiteNum(record, "minimum").value_or(0);
-    out.unit = kjson::str(record, "unit");
-    out.zone = kjson::str(record, "zone");
-    out.code = kjson::str(record, "code");
     return out;
 }
 
 StockMove move(const kjson::Object &record)
 {
-    StockMove out;
-    out.id = kjson::str(record, "id");
-    out.itemId = kjson::str(record, "item_id");
-    out.name = kjson::str(record, "name");
-    out.photo = kjson::str(record, "photo");
-    out.order = kjson::str(record, "order");
-    out.md = kjson::str(record, "md");
-    out.hm = kjson::str(record, "hm");
-    out.url = kjson::str(record, "url");
+    static constexpr auto kStockMoveFields = std::tuple{
+        kfield::text(&StockMove::id, "id"),       kfield::text(&StockMove::itemId, "item_id"),
+        kfield::text(&StockMove::name, "name"),   kfield::text(&StockMove::photo, "photo"),
+        kfield::text(&StockMove::order, "order"), kfield::text(&StockMove::md, "md"),
+        kfield::text(&StockMove::hm, "hm"),       kfield::text(&StockMove::url, "url")};
+    StockMove out = kfield::read<StockMove>(record, kStockMoveFields);
     out.out = kjson::str(record, "dir") == QLatin1String("out");
     out.today = kjson::isTrue(record, "today");
     out.ts = kjson::integer(record, "ts");
@@ -47,59 +45,54 @@ StockMove move(const kjson::Object &record)
 
 StockAlert alert(const kjson::Object &record)
 {
-    StockAlert out;
-    out.itemId = kjson::str(record, "item_id");
-    out.name = kjson::str(record, "name");
-    out.photo = kjson::str(record, "photo");
-    out.level = kjson::str(record, "level");
-    out.zoneId = kjson::str(record, "zone_id");
-    out.url = kjson::str(record, "url");
-    out.demand = kjson::isTrue(record, "demand");
+    static constexpr auto kStockAlertFields = std::tuple{
+        kfield::text(&StockAlert::itemId, "item_id"), kfield::text(&StockAlert::name, "name"),
+        kfield::text(&StockAlert::photo, "photo"),    kfield::text(&StockAlert::level, "level"),
+        kfield::text(&StockAlert::zoneId, "zone_id"), kfield::text(&StockAlert::url, "url"),
+        kfield::isTrue(&StockAlert::demand, "demand")};
+    StockAlert out = kfield::read<StockAlert>(record, kStockAlertFields);
     out.item = itemFacts(record);
     return out;
 }
 
 StockOrder order(const kjson::Object &record)
 {
-    StockOrder out;
-    out.name = kjson::str(record, "name");
-    out.photo = kjson::str(record, "photo");
-    out.order = kjson::str(record, "order");
-    out.due = kjson::str(record, "due");
-    out.dueMd = kjson::str(record, "due_md");
-    out.unit = kjson::str(record, "unit");
+    static constexpr auto kStockOrderFields =
+        std::tuple{kfield::text(&StockOrder::name, "name"),
+                   kfield::text(&StockOrder::photo, "photo"),
+                   kfield::text(&StockOrder::order, "order"),
+                   kfield::text(&StockOrder::due, "due"),
+                   kfield::text(&StockOrder::dueMd, "due_md"),
+                   kfield::text(&StockOrder::unit, "unit"),
+                   kfield::isTrue(&StockOrder::shortage, "shortage"),
+                   kfield::isTrue(&StockOrder::sameUnit, "same_unit")};
+    StockOrder out = kfield::read<StockOrder>(record, kStockOrderFields);
     out.qty = kjson::finiteNum(record, "qty").value_or(0);
     out.balance = kjson::finiteNum(record, "balance").value_or(0);
-    out.shortage = kjson::isTrue(record, "shortage");
-    out.sameUnit = kjson::isTrue(record, "same_unit");
     return out;
 }
 
 StockPurchase purchase(const kjson::Object &record)
 {
-    StockPurchase out;
-    out.name = kjson::str(record, "name");
-    out.photo = kjson::str(record, "photo");
-    out.state = kjson::str(record, "state");
-    out.order = kjson::str(record, "order");
-    out.ref = kjson::str(record, "ref");
-    out.eta = kjson::str(record, "eta");
-    out.etaMd = kjson::str(record, "eta_md");
-    out.unit = kjson::str(record, "unit");
+    static constexpr auto kStockPurchaseFields = std::tuple{
+        kfield::text(&StockPurchase::name, "name"),    kfield::text(&StockPurchase::photo, "photo"),
+        kfield::text(&StockPurchase::state, "state"),  kfield::text(&StockPurchase::order, "order"),
+        kfield::text(&StockPurchase::ref, "ref"),      kfield::text(&StockPurchase::eta, "eta"),
+        kfield::text(&StockPurchase::etaMd, "eta_md"), kfield::text(&StockPurchase::unit, "unit"),
+        kfield::isTrue(&StockPurchase::late, "late")};
+    StockPurchase out = kfield::read<StockPurchase>(record, kStockPurchaseFields);
     out.qty = kjson::finiteNum(record, "qty").value_or(0);
-    out.late = kjson::isTrue(record, "late");
     return out;
 }
 
 StockZone zone(const kjson::Object &record)
 {
-    StockZone out;
-    out.id = kjson::str(record, "id");
-    out.name = kjson::str(record, "name");
-    out.moves = kjson::integer(record, "moves");
-    out.lowCount = kjson::integer(record, "low");
+    static constexpr auto kStockZoneFields = std::tuple{
+        kfield::text(&StockZone::id, "id"), kfield::text(&StockZone::name, "name"),
+        kfield::integer(&StockZone::moves, "moves"), kfield::integer(&StockZone::lowCount, "low"),
+        kfield::integer(&StockZone::zeroCount, "zero")};
+    StockZone out = kfield::read<StockZone>(record, kStockZoneFields);
     out.low = kjson::finiteNum(record, "low").value_or(0);
-    out.zeroCount = kjson::integer(record, "zero");
     out.zero = kjson::finiteNum(record, "zero").value_or(0);
     return out;
 }

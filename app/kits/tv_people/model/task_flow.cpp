@@ -1,4 +1,5 @@
 #include "kits/tv_people/model/task_flow.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -13,15 +14,16 @@ TaskWho who(const kjson::Object &map)
 
 TaskGroup group(const kjson::Object &record)
 {
-    TaskGroup out;
-    out.name = kjson::str(record, "name");
-    out.photo = kjson::str(record, "photo");
-    out.initial = kjson::str(record, "initial");
-    out.late = kjson::integer(record, "late");
-    out.doing = kjson::integer(record, "doing");
+    static constexpr auto kTaskGroupFields =
+        std::tuple{kfield::text(&TaskGroup::name, "name"),
+                   kfield::text(&TaskGroup::photo, "photo"),
+                   kfield::text(&TaskGroup::initial, "initial"),
+                   kfield::integer(&TaskGroup::late, "late"),
+                   kfield::integer(&TaskGroup::doing, "doing"),
+                   kfield::isTrue(&TaskGroup::bottleneck, "bottleneck"),
+                   kfield::textList(&TaskGroup::items, "items")};
+    TaskGroup out = kfield::read<TaskGroup>(record, kTaskGroupFields);
     out.pct = kjson::finiteNum(record, "pct").value_or(0);
-    out.bottleneck = kjson::isTrue(record, "bottleneck");
-    out.items = kjson::textList(kjson::at(record, "items"));
     return out;
 }
 
@@ -30,21 +32,22 @@ TaskGroup group(const kjson::Object &record)
 TaskRecord TaskRecord::fromJson(const kjson::Object &record)
 {
     namespace r = task_flow_read;
-    TaskRecord out;
-    out.code = kjson::str(record, "code");
-    out.title = kjson::str(record, "title");
-    out.dept = kjson::str(record, "dept");
-    out.status = kjson::str(record, "status");
-    out.statusLabel = kjson::str(record, "status_label");
-    out.priorityLabel = kjson::str(record, "priority_label");
-    out.high = kjson::isTrue(record, "high");
-    out.late = kjson::isTrue(record, "late");
-    out.stalled = kjson::integer(record, "stalled");
-    out.created = kjson::str(record, "created");
-    out.updated = kjson::str(record, "updated");
-    out.estimate = kjson::str(record, "estimate");
-    out.desc = kjson::str(record, "desc");
-    out.url = kjson::str(record, "url");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TaskRecord::code, "code"),
+                   kfield::text(&TaskRecord::title, "title"),
+                   kfield::text(&TaskRecord::dept, "dept"),
+                   kfield::text(&TaskRecord::status, "status"),
+                   kfield::text(&TaskRecord::statusLabel, "status_label"),
+                   kfield::text(&TaskRecord::priorityLabel, "priority_label"),
+                   kfield::isTrue(&TaskRecord::high, "high"),
+                   kfield::isTrue(&TaskRecord::late, "late"),
+                   kfield::integer(&TaskRecord::stalled, "stalled"),
+                   kfield::text(&TaskRecord::created, "created"),
+                   kfield::text(&TaskRecord::updated, "updated"),
+                   kfield::text(&TaskRecord::estimate, "estimate"),
+                   kfield::text(&TaskRecord::desc, "desc"),
+                   kfield::text(&TaskRecord::url, "url")};
+    TaskRecord out = kfield::read<TaskRecord>(record, kFields);
     out.resp = r::who(kjson::object(record, "resp"));
     const kjson::Object due = kjson::object(record, "due");
     out.due = {kjson::str(due, "tone"), kjson::str(due, "text"), kjson::str(due, "date")};

@@ -1,4 +1,5 @@
 #include "kits/tv_people/model/time_tasking.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -6,21 +7,20 @@ namespace people_v2 {
 
 TimeAct TimeAct::fromJson(const kjson::Object &act)
 {
-    TimeAct out;
-    out.kind = kjson::str(act, "kind");
-    out.kindLabel = kjson::str(act, "kind_label");
-    out.stage = kjson::str(act, "stage");
-    out.icon = kjson::str(act, "icon");
-    out.ref = kjson::str(act, "ref");
-    out.title = kjson::str(act, "title");
-    out.sinceTs = kjson::integer(act, "since_ts");
+    static constexpr auto kFields = std::tuple{kfield::text(&TimeAct::kind, "kind"),
+                                               kfield::text(&TimeAct::kindLabel, "kind_label"),
+                                               kfield::text(&TimeAct::stage, "stage"),
+                                               kfield::text(&TimeAct::icon, "icon"),
+                                               kfield::text(&TimeAct::ref, "ref"),
+                                               kfield::text(&TimeAct::title, "title"),
+                                               kfield::integer(&TimeAct::sinceTs, "since_ts")};
+    TimeAct out = kfield::read<TimeAct>(act, kFields);
     const kjson::Object st = kjson::object(act, "st");
     if (!st.empty()) {
-        TimePlan plan;
-        plan.worked = kjson::real(st, "worked");
-        plan.planned = kjson::real(st, "planned");
-        plan.live = kjson::real(st, "live");
-        plan.nowMs = kjson::integer(st, "now_ms");
+        static constexpr auto kTimePlanFields = std::tuple{
+            kfield::real(&TimePlan::worked, "worked"), kfield::real(&TimePlan::planned, "planned"),
+            kfield::real(&TimePlan::live, "live"), kfield::integer(&TimePlan::nowMs, "now_ms")};
+        TimePlan plan = kfield::read<TimePlan>(st, kTimePlanFields);
         out.plan = plan;
     }
     return out;
@@ -28,20 +28,21 @@ TimeAct TimeAct::fromJson(const kjson::Object &act)
 
 TimePerson TimePerson::fromJson(const kjson::Object &record)
 {
-    TimePerson out;
-    out.name = kjson::str(record, "name");
-    out.photo = kjson::str(record, "photo");
-    out.initial = kjson::str(record, "initial");
-    out.dept = kjson::str(record, "dept");
-    out.entry = kjson::str(record, "entry");
-    out.state = kjson::str(record, "state");
-    out.over = kjson::isTrue(record, "over");
-    out.breakSince = kjson::str(record, "break_since");
-    out.sinceHm = kjson::str(record, "since_hm");
-    out.exec = kjson::integer(record, "exec");
-    out.zangyo = kjson::integer(record, "zangyo");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TimePerson::name, "name"),
+                   kfield::text(&TimePerson::photo, "photo"),
+                   kfield::text(&TimePerson::initial, "initial"),
+                   kfield::text(&TimePerson::dept, "dept"),
+                   kfield::text(&TimePerson::entry, "entry"),
+                   kfield::text(&TimePerson::state, "state"),
+                   kfield::isTrue(&TimePerson::over, "over"),
+                   kfield::text(&TimePerson::breakSince, "break_since"),
+                   kfield::text(&TimePerson::sinceHm, "since_hm"),
+                   kfield::integer(&TimePerson::exec, "exec"),
+                   kfield::integer(&TimePerson::zangyo, "zangyo"),
+                   kfield::integer(&TimePerson::workedOpenTs, "worked_open_ts")};
+    TimePerson out = kfield::read<TimePerson>(record, kFields);
     out.workedBase = kjson::real(record, "worked_base");
-    out.workedOpenTs = kjson::integer(record, "worked_open_ts");
     const kjson::Object act = kjson::object(record, "act");
     out.hasAct = !act.empty();
     out.act = TimeAct::fromJson(act);
@@ -75,34 +76,35 @@ TimeTaskingPage TimeTaskingPage::fromJson(const kjson::Object &payload)
             page.people.insert(id, TimePerson::fromJson(record));
     }
     for (const kjson::Object &record : kjson::objects(payload, "depts")) {
-        TimeDept dept;
-        dept.name = kjson::str(record, "name");
-        dept.present = kjson::integer(record, "present");
-        dept.doing = kjson::integer(record, "doing");
-        dept.idle = kjson::integer(record, "idle");
-        dept.over = kjson::integer(record, "over");
-        dept.worked = kjson::real(record, "worked");
-        dept.exec = kjson::real(record, "exec");
-        dept.people = kjson::textList(kjson::at(record, "people"));
+        static constexpr auto kTimeDeptFields =
+            std::tuple{kfield::text(&TimeDept::name, "name"),
+                       kfield::integer(&TimeDept::present, "present"),
+                       kfield::integer(&TimeDept::doing, "doing"),
+                       kfield::integer(&TimeDept::idle, "idle"),
+                       kfield::integer(&TimeDept::over, "over"),
+                       kfield::real(&TimeDept::worked, "worked"),
+                       kfield::real(&TimeDept::exec, "exec"),
+                       kfield::textList(&TimeDept::people, "people")};
+        TimeDept dept = kfield::read<TimeDept>(record, kTimeDeptFields);
         page.depts.append(dept);
     }
     for (const kjson::Object &record : kjson::objects(payload, "recon")) {
-        TimeRecon recon;
-        recon.name = kjson::str(record, "name");
-        recon.photo = kjson::str(record, "photo");
-        recon.initial = kjson::str(record, "initial");
-        recon.meta = kjson::str(record, "meta");
-        recon.gap = kjson::str(record, "gap");
-        recon.coverageGap = kjson::real(record, "coverage_gap");
+        static constexpr auto kTimeReconFields =
+            std::tuple{kfield::text(&TimeRecon::name, "name"),
+                       kfield::text(&TimeRecon::photo, "photo"),
+                       kfield::text(&TimeRecon::initial, "initial"),
+                       kfield::text(&TimeRecon::meta, "meta"),
+                       kfield::text(&TimeRecon::gap, "gap"),
+                       kfield::real(&TimeRecon::coverageGap, "coverage_gap")};
+        TimeRecon recon = kfield::read<TimeRecon>(record, kTimeReconFields);
         page.recon.append(recon);
     }
     for (const kjson::Object &record : kjson::objects(payload, "daily")) {
-        TimeDay day;
-        day.date = kjson::str(record, "date");
-        day.meta = kjson::str(record, "meta");
-        day.tone = kjson::str(record, "tone");
-        day.gap = kjson::str(record, "gap");
-        day.pct = kjson::real(record, "pct");
+        static constexpr auto kTimeDayFields =
+            std::tuple{kfield::text(&TimeDay::date, "date"), kfield::text(&TimeDay::meta, "meta"),
+                       kfield::text(&TimeDay::tone, "tone"), kfield::text(&TimeDay::gap, "gap"),
+                       kfield::real(&TimeDay::pct, "pct")};
+        TimeDay day = kfield::read<TimeDay>(record, kTimeDayFields);
         page.daily.append(day);
     }
     for (const kjson::Object &fact : kjson::objects(payload, "month"))

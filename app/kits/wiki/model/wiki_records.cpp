@@ -1,4 +1,5 @@
 #include "kits/wiki/model/wiki_records.h"
+#include "core/json_fields.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -63,8 +64,7 @@ WikiNewsRelease WikiNewsRelease::fromJson(const kjson::Object &object)
     WikiNewsRelease release;
     release.version = wikiText(kjson::at(object, "version"));
     release.date = wikiText(kjson::at(object, "date"));
-    for (const kjson::Object &item : kjson::objects(kjson::at(object, "items")))
-        release.items.append(WikiNewsItem::fromJson(item));
+    release.items.append(kfield::listOf<WikiNewsItem>(kjson::at(object, "items")));
     return release;
 }
 
@@ -153,8 +153,7 @@ WikiTopic WikiTopic::fromJson(const kjson::Object &object)
 {
     WikiTopic topic;
     topic.card = WikiTopicCard::fromJson(object);
-    for (const kjson::Object &block : kjson::objects(kjson::at(object, "blocks")))
-        topic.blocks.append(WikiBlock::fromJson(block));
+    topic.blocks.append(kfield::listOf<WikiBlock>(kjson::at(object, "blocks")));
     topic.webUrl = wiki_records::stringOrNone(kjson::at(object, "web_url"));
     return topic;
 }
@@ -163,13 +162,10 @@ WikiIndex WikiIndex::fromJson(const kjson::Object &object)
 {
     WikiIndex index;
     index.langFallback = kjson::isTrue(kjson::at(object, "lang_fallback"));
-    for (const kjson::Object &topic : kjson::objects(kjson::at(object, "topics")))
-        index.topics.append(WikiTopicCard::fromJson(topic));
-    for (const kjson::Object &release : kjson::objects(kjson::at(object, "news")))
-        index.news.append(WikiNewsRelease::fromJson(release));
+    index.topics.append(kfield::listOf<WikiTopicCard>(kjson::at(object, "topics")));
+    index.news.append(kfield::listOf<WikiNewsRelease>(kjson::at(object, "news")));
     if (const kjson::Object *facets = kjson::obj(kjson::at(object, "facets"))) {
-        for (const kjson::Object &screen : kjson::objects(kjson::at(*facets, "screens")))
-            index.screens.append(WikiFacet::fromJson(screen));
+        index.screens.append(kfield::listOf<WikiFacet>(kjson::at(*facets, "screens")));
         index.roles = wiki_records::texts(kjson::at(*facets, "roles"));
         index.platforms = wiki_records::texts(kjson::at(*facets, "platforms"));
     }

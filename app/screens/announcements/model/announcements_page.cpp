@@ -1,4 +1,5 @@
 #include "screens/announcements/model/announcements_page.h"
+#include "core/json_fields.h"
 
 namespace announcements_page {
 
@@ -34,30 +35,31 @@ bool AnnouncementRecord::translated() const
 
 AnnouncementRecord AnnouncementRecord::fromJson(const kjson::Object &record)
 {
-    AnnouncementRecord out;
-    out.id = kjson::integer(record, "id");
-    out.title = kjson::str(record, "title");
-    out.titleOriginal = kjson::str(record, "title_original");
-    out.body = kjson::str(record, "body");
-    out.bodyOriginal = kjson::str(record, "body_original");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&AnnouncementRecord::id, "id"),
+                   kfield::text(&AnnouncementRecord::title, "title"),
+                   kfield::text(&AnnouncementRecord::titleOriginal, "title_original"),
+                   kfield::text(&AnnouncementRecord::body, "body"),
+                   kfield::text(&AnnouncementRecord::bodyOriginal, "body_original"),
+                   kfield::text(&AnnouncementRecord::scopeLabel, "scope_label"),
+                   kfield::text(&AnnouncementRecord::createdAt, "created_at"),
+                   kfield::text(&AnnouncementRecord::expiresAt, "expires_at"),
+                   kfield::text(&AnnouncementRecord::creator, "creator"),
+                   kfield::text(&AnnouncementRecord::creatorPhoto, "creator_photo"),
+                   kfield::integer(&AnnouncementRecord::readers, "readers"),
+                   kfield::integer(&AnnouncementRecord::audience, "audience"),
+                   kfield::text(&AnnouncementRecord::attachmentName, "attachment_name"),
+                   kfield::text(&AnnouncementRecord::attachmentUrl, "attachment_url"),
+                   kfield::integer(&AnnouncementRecord::attachmentSize, "attachment_size"),
+                   kfield::isTrue(&AnnouncementRecord::attachmentIsImage, "attachment_is_image"),
+                   kfield::isTrue(&AnnouncementRecord::nativeAttachment, "native_attachment"),
+                   kfield::isTrue(&AnnouncementRecord::individual, "individual"),
+                   kfield::isTrue(&AnnouncementRecord::readByMe, "read_by_me"),
+                   kfield::isTrue(&AnnouncementRecord::translationPending, "translation_pending"),
+                   kfield::text(&AnnouncementRecord::webUrl, "web_url")};
+    AnnouncementRecord out = kfield::read<AnnouncementRecord>(record, kFields);
     out.blocks = announcements_page::blocksOf(record, "blocks");
     out.blocksOriginal = announcements_page::blocksOf(record, "blocks_original");
-    out.scopeLabel = kjson::str(record, "scope_label");
-    out.createdAt = kjson::str(record, "created_at");
-    out.expiresAt = kjson::str(record, "expires_at");
-    out.creator = kjson::str(record, "creator");
-    out.creatorPhoto = kjson::str(record, "creator_photo");
-    out.readers = kjson::integer(record, "readers");
-    out.audience = kjson::integer(record, "audience");
-    out.attachmentName = kjson::str(record, "attachment_name");
-    out.attachmentUrl = kjson::str(record, "attachment_url");
-    out.attachmentSize = kjson::integer(record, "attachment_size");
-    out.attachmentIsImage = kjson::isTrue(kjson::at(record, "attachment_is_image"));
-    out.nativeAttachment = kjson::isTrue(kjson::at(record, "native_attachment"));
-    out.individual = kjson::isTrue(kjson::at(record, "individual"));
-    out.readByMe = kjson::isTrue(kjson::at(record, "read_by_me"));
-    out.translationPending = kjson::isTrue(kjson::at(record, "translation_pending"));
-    out.webUrl = kjson::str(record, "web_url");
     for (const std::string_view key :
          {std::string_view("title"), std::string_view("title_original"), std::string_view("body"),
           std::string_view("body_original")}) {
@@ -69,14 +71,14 @@ AnnouncementRecord AnnouncementRecord::fromJson(const kjson::Object &record)
 
 AnnouncementLabels AnnouncementLabels::fromJson(const kjson::Object &labels)
 {
-    AnnouncementLabels out;
-    out.empty = kjson::str(labels, "empty");
-    out.unread = kjson::str(labels, "unread");
-    out.expires = kjson::str(labels, "expires");
-    out.attachment = kjson::str(labels, "attachment");
-    out.createdBy = kjson::str(labels, "created_by");
-    out.readers = kjson::str(labels, "readers");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AnnouncementLabels::empty, "empty"),
+                   kfield::text(&AnnouncementLabels::unread, "unread"),
+                   kfield::text(&AnnouncementLabels::expires, "expires"),
+                   kfield::text(&AnnouncementLabels::attachment, "attachment"),
+                   kfield::text(&AnnouncementLabels::createdBy, "created_by"),
+                   kfield::text(&AnnouncementLabels::readers, "readers")};
+    return kfield::read<AnnouncementLabels>(labels, kFields);
 }
 
 bool AnnouncementsPage::translationPending() const
@@ -99,12 +101,13 @@ const AnnouncementRecord *AnnouncementsPage::find(qint64 id) const
 
 AnnouncementsPage AnnouncementsPage::fromJson(const kjson::Object &answer)
 {
-    AnnouncementsPage out;
-    out.title = kjson::str(answer, "title");
-    out.subtitle = kjson::str(answer, "subtitle");
-    out.isAdmin = kjson::isTrue(kjson::at(answer, "is_admin"));
-    out.webUrl = kjson::str(answer, "web_url");
-    out.read = kjson::str(answer, "read");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AnnouncementsPage::title, "title"),
+                   kfield::text(&AnnouncementsPage::subtitle, "subtitle"),
+                   kfield::isTrue(&AnnouncementsPage::isAdmin, "is_admin"),
+                   kfield::text(&AnnouncementsPage::webUrl, "web_url"),
+                   kfield::text(&AnnouncementsPage::read, "read")};
+    AnnouncementsPage out = kfield::read<AnnouncementsPage>(answer, kFields);
     out.labels = AnnouncementLabels::fromJson(kjson::object(answer, "labels"));
     const kjson::Object filters = kjson::object(answer, "filters");
     const kjson::Object filterLabels = kjson::object(filters, "labels");
@@ -113,7 +116,6 @@ AnnouncementsPage AnnouncementsPage::fromJson(const kjson::Object &answer)
     out.readLabel = kjson::str(filterLabels, "read");
     out.scopes = announcements_page::optionsOf(filters, "scope");
     out.reads = announcements_page::optionsOf(filters, "read");
-    for (const kjson::Object &record : kjson::objects(answer, "items"))
-        out.items.append(AnnouncementRecord::fromJson(record));
+    out.items.append(kfield::listOf<AnnouncementRecord>(kjson::at(answer, "items")));
     return out;
 }

@@ -1,4 +1,5 @@
 #include "screens/attendance/model/attendance_hub_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "ui/theme/tone_map.h"
@@ -36,25 +37,27 @@ QStringList columns(const kjson::Object &parent)
 
 AttendanceHubAction AttendanceHubAction::fromJson(const kjson::Object &action)
 {
-    AttendanceHubAction out;
-    out.label = kjson::str(action, "label");
-    out.tone = kjson::str(action, "tone");
-    out.icon = kjson::str(action, "icon");
-    out.route = kjson::str(action, "route");
-    out.url = kjson::str(action, "url");
-    out.id = kjson::wholeNumber(action, "id");
-    out.args = kjson::object(action, "args");
-    out.nativeWorkScheduleRules = kjson::isTrue(action, "native_work_schedule_rules");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AttendanceHubAction::label, "label"),
+                   kfield::text(&AttendanceHubAction::tone, "tone"),
+                   kfield::text(&AttendanceHubAction::icon, "icon"),
+                   kfield::text(&AttendanceHubAction::route, "route"),
+                   kfield::text(&AttendanceHubAction::url, "url"),
+                   kfield::integer(&AttendanceHubAction::id, "id").numberOnly(),
+                   kfield::map(&AttendanceHubAction::args, "args"),
+                   kfield::isTrue(&AttendanceHubAction::nativeWorkScheduleRules,
+                                  "native_work_schedule_rules")};
+    return kfield::read<AttendanceHubAction>(action, kFields);
 }
 
 AttendanceHubPage AttendanceHubPage::fromJson(const kjson::Object &answer)
 {
     using namespace attendance_hub_page;
-    AttendanceHubPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.webUrl = kjson::str(answer, "web_url");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AttendanceHubPage::title, "title"),
+                   kfield::text(&AttendanceHubPage::subtitle, "subtitle"),
+                   kfield::text(&AttendanceHubPage::webUrl, "web_url")};
+    AttendanceHubPage page = kfield::read<AttendanceHubPage>(answer, kFields);
     const kjson::Value *privileged = kjson::at(answer, "privileged");
     page.restricted = privileged && privileged->is_bool() && !privileged->get_bool();
     if (const kjson::Object chart = kjson::object(answer, "chart"); !chart.empty())
@@ -80,32 +83,36 @@ AttendanceHubPage AttendanceHubPage::fromJson(const kjson::Object &answer)
                            kjson::isTrue(tile, kToneKey(KToneKind::Danger)), action(tile, "link")});
 
     if (const kjson::Object schedule = kjson::object(answer, "schedule"); !schedule.empty()) {
-        AttendanceHubSchedule s;
-        s.title = kjson::str(schedule, "title");
-        s.subtitle = kjson::str(schedule, "subtitle");
-        s.hint = kjson::str(schedule, "hint");
-        s.empty = kjson::str(schedule, "empty");
+        static constexpr auto kAttendanceHubScheduleFields =
+            std::tuple{kfield::text(&AttendanceHubSchedule::title, "title"),
+                       kfield::text(&AttendanceHubSchedule::subtitle, "subtitle"),
+                       kfield::text(&AttendanceHubSchedule::hint, "hint"),
+                       kfield::text(&AttendanceHubSchedule::empty, "empty")};
+        AttendanceHubSchedule s =
+            kfield::read<AttendanceHubSchedule>(schedule, kAttendanceHubScheduleFields);
         s.rules = action(schedule, "rules");
         s.control = action(schedule, "control");
         s.columns = columns(schedule);
         for (const kjson::Object &r : kjson::objects(schedule, "rows")) {
-            AttendanceHubScheduleRow row;
-            row.name = kjson::str(r, "name");
-            row.email = kjson::str(r, "email");
-            row.photo = kjson::str(r, "photo");
-            row.initials = kjson::str(r, "initials");
-            row.department = kjson::str(r, "department");
-            row.identity = kjson::str(r, "identity");
-            row.breakText = kjson::str(r, "break");
-            row.today = kjson::str(r, "today");
-            row.todaySub = kjson::str(r, "today_sub");
-            row.offToday = kjson::isTrue(r, "off_today");
-            row.source = kjson::str(r, "source");
-            row.sourceBase = kjson::isTrue(r, "source_base");
-            row.sourceName = kjson::str(r, "source_name");
-            row.rule = kjson::str(r, "rule");
-            row.status = kjson::str(r, "status");
-            row.statusOk = kjson::isTrue(r, "status_ok");
+            static constexpr auto kAttendanceHubScheduleRowFields =
+                std::tuple{kfield::text(&AttendanceHubScheduleRow::name, "name"),
+                           kfield::text(&AttendanceHubScheduleRow::email, "email"),
+                           kfield::text(&AttendanceHubScheduleRow::photo, "photo"),
+                           kfield::text(&AttendanceHubScheduleRow::initials, "initials"),
+                           kfield::text(&AttendanceHubScheduleRow::department, "department"),
+                           kfield::text(&AttendanceHubScheduleRow::identity, "identity"),
+                           kfield::text(&AttendanceHubScheduleRow::breakText, "break"),
+                           kfield::text(&AttendanceHubScheduleRow::today, "today"),
+                           kfield::text(&AttendanceHubScheduleRow::todaySub, "today_sub"),
+                           kfield::isTrue(&AttendanceHubScheduleRow::offToday, "off_today"),
+                           kfield::text(&AttendanceHubScheduleRow::source, "source"),
+                           kfield::isTrue(&AttendanceHubScheduleRow::sourceBase, "source_base"),
+                           kfield::text(&AttendanceHubScheduleRow::sourceName, "source_name"),
+                           kfield::text(&AttendanceHubScheduleRow::rule, "rule"),
+                           kfield::text(&AttendanceHubScheduleRow::status, "status"),
+                           kfield::isTrue(&AttendanceHubScheduleRow::statusOk, "status_ok")};
+            AttendanceHubScheduleRow row =
+                kfield::read<AttendanceHubScheduleRow>(r, kAttendanceHubScheduleRowFields);
             s.rows.append(std::move(row));
         }
         page.schedule = std::move(s);
@@ -118,15 +125,17 @@ AttendanceHubPage AttendanceHubPage::fromJson(const kjson::Object &answer)
     page.recent.more = action(recent, "more");
     page.recent.columns = columns(recent);
     for (const kjson::Object &r : kjson::objects(recent, "rows")) {
-        AttendanceHubRecentRow row;
-        row.name = kjson::str(r, "name");
-        row.date = kjson::str(r, "date");
-        row.photo = kjson::str(r, "photo");
-        row.initials = kjson::str(r, "initials");
-        row.in = kjson::str(r, "in");
-        row.out = kjson::str(r, "out");
-        row.worked = kjson::str(r, "worked");
-        row.state = kjson::str(r, "state");
+        static constexpr auto kAttendanceHubRecentRowFields =
+            std::tuple{kfield::text(&AttendanceHubRecentRow::name, "name"),
+                       kfield::text(&AttendanceHubRecentRow::date, "date"),
+                       kfield::text(&AttendanceHubRecentRow::photo, "photo"),
+                       kfield::text(&AttendanceHubRecentRow::initials, "initials"),
+                       kfield::text(&AttendanceHubRecentRow::in, "in"),
+                       kfield::text(&AttendanceHubRecentRow::out, "out"),
+                       kfield::text(&AttendanceHubRecentRow::worked, "worked"),
+                       kfield::text(&AttendanceHubRecentRow::state, "state")};
+        AttendanceHubRecentRow row =
+            kfield::read<AttendanceHubRecentRow>(r, kAttendanceHubRecentRowFields);
         for (const kjson::Object &b : kjson::objects(r, "badges"))
             row.badges.append({kjson::str(b, "text"), kjson::str(b, "tone"), kjson::str(b, "icon"),
                                kjson::str(b, "title")});

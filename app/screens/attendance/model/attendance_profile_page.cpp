@@ -1,4 +1,5 @@
 #include "screens/attendance/model/attendance_profile_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -96,12 +97,13 @@ const AttendanceProfileTab &AttendanceProfilePage::tab(const QString &key) const
 AttendanceProfilePage AttendanceProfilePage::fromJson(const kjson::Object &answer)
 {
     using namespace attendance_profile_page;
-    AttendanceProfilePage page;
-    page.title = kjson::str(answer, "title");
-    page.eyebrow = kjson::str(answer, "eyebrow");
-    page.photo = kjson::str(answer, "photo");
-    page.initial = kjson::str(answer, "initial");
-    page.linkedLabel = kjson::str(answer, "linked_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AttendanceProfilePage::title, "title"),
+                   kfield::text(&AttendanceProfilePage::eyebrow, "eyebrow"),
+                   kfield::text(&AttendanceProfilePage::photo, "photo"),
+                   kfield::text(&AttendanceProfilePage::initial, "initial"),
+                   kfield::text(&AttendanceProfilePage::linkedLabel, "linked_label")};
+    AttendanceProfilePage page = kfield::read<AttendanceProfilePage>(answer, kFields);
     page.actions = links(answer, "actions");
     page.pending = links(answer, "pending");
     for (const kjson::Object &c : kjson::objects(answer, "chips"))

@@ -1,4 +1,5 @@
 #include "screens/attendance/model/attendance_report_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -29,16 +30,17 @@ AttendanceReportPerson AttendanceReportPerson::fromJson(const kjson::Object &per
 
 AttendanceReportPage AttendanceReportPage::fromJson(const kjson::Object &answer)
 {
-    AttendanceReportPage page;
-    page.title = kjson::str(answer, "title");
-    page.view = kjson::str(answer, "view");
-    page.month = kjson::str(answer, "month");
-    page.monthLabel = kjson::str(answer, "month_label");
-    page.prevMonth = kjson::str(answer, "prev_month");
-    page.nextMonth = kjson::str(answer, "next_month");
-    page.currentMonth = kjson::str(answer, "current_month");
-    page.category = kjson::str(answer, "category");
-    page.error = kjson::str(answer, "error");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AttendanceReportPage::title, "title"),
+                   kfield::text(&AttendanceReportPage::view, "view"),
+                   kfield::text(&AttendanceReportPage::month, "month"),
+                   kfield::text(&AttendanceReportPage::monthLabel, "month_label"),
+                   kfield::text(&AttendanceReportPage::prevMonth, "prev_month"),
+                   kfield::text(&AttendanceReportPage::nextMonth, "next_month"),
+                   kfield::text(&AttendanceReportPage::currentMonth, "current_month"),
+                   kfield::text(&AttendanceReportPage::category, "category"),
+                   kfield::text(&AttendanceReportPage::error, "error")};
+    AttendanceReportPage page = kfield::read<AttendanceReportPage>(answer, kFields);
     const kjson::Object person = kjson::object(answer, "person");
     page.personName = kjson::str(person, "name");
     page.personTarget = kjson::str(person, "target");
@@ -66,8 +68,7 @@ AttendanceReportPage AttendanceReportPage::fromJson(const kjson::Object &answer)
 
     for (const kjson::Object &c : kjson::objects(answer, "categories"))
         page.categories.append({kjson::str(c, "key"), kjson::str(c, "label")});
-    for (const kjson::Object &p : kjson::objects(answer, "people"))
-        page.people.append(AttendanceReportPerson::fromJson(p));
+    page.people.append(kfield::listOf<AttendanceReportPerson>(kjson::at(answer, "people")));
     for (const kjson::Object &r : kjson::objects(answer, "rows")) {
         const kjson::Object status = kjson::object(r, "status");
         const auto count = [&r](std::string_view key) {

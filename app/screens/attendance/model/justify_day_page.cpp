@@ -1,4 +1,5 @@
 #include "screens/attendance/model/justify_day_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -30,15 +31,16 @@ int justifyDayMinutes(const kjson::Value *value, int fallback)
 JustifyDayInput JustifyDayInput::fromJson(const kjson::Object &day, const kjson::Object &labels,
                                           const QList<kjson::Object> &categories)
 {
-    JustifyDayInput input;
-    input.label = kjson::str(day, "label");
-    input.day = kjson::str(day, "day");
+    static constexpr auto kJustifyDayInputFields =
+        std::tuple{kfield::text(&JustifyDayInput::label, "label"),
+                   kfield::text(&JustifyDayInput::day, "day"),
+                   kfield::text(&JustifyDayInput::statusLabel, "status_label"),
+                   kfield::text(&JustifyDayInput::statusColor, "status_color"),
+                   kfield::text(&JustifyDayInput::ponto, "ponto"),
+                   kfield::text(&JustifyDayInput::task, "task"),
+                   kfield::text(&JustifyDayInput::target, "target")};
+    JustifyDayInput input = kfield::read<JustifyDayInput>(day, kJustifyDayInputFields);
     input.targetMinutes = clampedToInt(kjson::wholeNumber(day, "target_min"));
-    input.statusLabel = kjson::str(day, "status_label");
-    input.statusColor = kjson::str(day, "status_color");
-    input.ponto = kjson::str(day, "ponto");
-    input.task = kjson::str(day, "task");
-    input.target = kjson::str(day, "target");
     const kjson::Value labelsValue(labels);
     input.labels = kjson::textMap(&labelsValue);
     input.errors = kjson::textMap(kjson::at(labels, "errors"));

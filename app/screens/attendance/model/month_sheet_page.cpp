@@ -1,4 +1,5 @@
 #include "screens/attendance/model/month_sheet_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -33,10 +34,11 @@ MonthSheetPage MonthSheetPage::fromJson(const kjson::Object &attendancePage)
             .trimmed();
     for (const kjson::Object &day : kjson::objects(attendancePage, "month_days")) {
         page.eventDay = page.eventDay || kjson::isTrue(kjson::at(day, "event_day"));
-        MonthSheetDay d;
-        d.date = kjson::str(day, "date");
-        d.inTime = kjson::str(day, "in_time");
-        d.outTime = kjson::str(day, "out_time");
+        static constexpr auto kMonthSheetDayFields =
+            std::tuple{kfield::text(&MonthSheetDay::date, "date"),
+                       kfield::text(&MonthSheetDay::inTime, "in_time"),
+                       kfield::text(&MonthSheetDay::outTime, "out_time")};
+        MonthSheetDay d = kfield::read<MonthSheetDay>(day, kMonthSheetDayFields);
         d.lateMinutes = minutesShown(kjson::wholeNumber(day, "late_minutes"));
         d.overtimeMinutes = minutesShown(kjson::wholeNumber(day, "overtime_minutes"));
         d.workedMinutes = minutesShown(kjson::wholeNumber(day, "worked_minutes"));

@@ -1,13 +1,14 @@
 #include "screens/attendance/model/punch_answer.h"
+#include "core/json_fields.h"
 
 PunchAnswer PunchAnswer::fromJson(const kjson::Object &answer)
 {
-    PunchAnswer punch;
-    punch.ok = kjson::isTrue(kjson::at(answer, "ok"));
-    punch.error = kjson::str(answer, "error");
-    punch.successTitle = kjson::str(kjson::at(answer, "success_title"));
-    punch.successBody = kjson::str(kjson::at(answer, "success_body"));
-    punch.eventDate = kjson::str(kjson::at(answer, "event_date"));
+    static constexpr auto kFields = std::tuple{
+        kfield::isTrue(&PunchAnswer::ok, "ok"), kfield::text(&PunchAnswer::error, "error"),
+        kfield::text(&PunchAnswer::successTitle, "success_title"),
+        kfield::text(&PunchAnswer::successBody, "success_body"),
+        kfield::text(&PunchAnswer::eventDate, "event_date")};
+    PunchAnswer punch = kfield::read<PunchAnswer>(answer, kFields);
     if (const kjson::Object *flow = kjson::obj(kjson::at(answer, "modal_flow"))) {
         PunchFollowUp followUp;
         followUp.type = kjson::str(kjson::at(*flow, "type"));

@@ -1,44 +1,47 @@
 #include "screens/attendance/model/time_report_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
 TimeReportDay TimeReportDay::fromJson(const kjson::Object &day)
 {
-    TimeReportDay out;
-    out.label = kjson::str(day, "label");
-    out.status = kjson::str(day, "status");
-    out.statusLabel = kjson::str(day, "status_label");
-    out.statusColor = kjson::str(day, "status_color");
-    out.statusIcon = kjson::str(day, "status_icon");
-    out.ponto = kjson::str(day, "ponto");
-    out.task = kjson::str(day, "task");
-    out.gap = kjson::str(day, "gap");
-    out.gapMin = kjson::wholeNumber(day, "gap_min");
-    out.just = kjson::str(day, "just");
-    out.acceptedBy = kjson::str(day, "accepted_by");
-    out.canJustify = kjson::isTrue(day, "can_justify");
-    out.justifiedMin = kjson::wholeNumber(day, "justified_min");
-    out.target = kjson::str(day, "target");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TimeReportDay::label, "label"),
+                   kfield::text(&TimeReportDay::status, "status"),
+                   kfield::text(&TimeReportDay::statusLabel, "status_label"),
+                   kfield::text(&TimeReportDay::statusColor, "status_color"),
+                   kfield::text(&TimeReportDay::statusIcon, "status_icon"),
+                   kfield::text(&TimeReportDay::ponto, "ponto"),
+                   kfield::text(&TimeReportDay::task, "task"),
+                   kfield::text(&TimeReportDay::gap, "gap"),
+                   kfield::integer(&TimeReportDay::gapMin, "gap_min").numberOnly(),
+                   kfield::text(&TimeReportDay::just, "just"),
+                   kfield::text(&TimeReportDay::acceptedBy, "accepted_by"),
+                   kfield::isTrue(&TimeReportDay::canJustify, "can_justify"),
+                   kfield::integer(&TimeReportDay::justifiedMin, "justified_min").numberOnly(),
+                   kfield::text(&TimeReportDay::target, "target")};
+    TimeReportDay out = kfield::read<TimeReportDay>(day, kFields);
     out.source = day;
     return out;
 }
 
 TimeReportPage TimeReportPage::fromJson(const kjson::Object &answer)
 {
-    TimeReportPage page;
-    page.month = kjson::str(answer, "month");
-    page.prevMonth = kjson::str(answer, "prev_month");
-    page.nextMonth = kjson::str(answer, "next_month");
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.webUrl = kjson::str(answer, "web_url");
-    page.csvExport = kjson::isTrue(answer, "csv_export");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TimeReportPage::month, "month"),
+                   kfield::text(&TimeReportPage::prevMonth, "prev_month"),
+                   kfield::text(&TimeReportPage::nextMonth, "next_month"),
+                   kfield::text(&TimeReportPage::title, "title"),
+                   kfield::text(&TimeReportPage::subtitle, "subtitle"),
+                   kfield::text(&TimeReportPage::webUrl, "web_url"),
+                   kfield::isTrue(&TimeReportPage::csvExport, "csv_export"),
+                   kfield::map(&TimeReportPage::labelsSource, "labels")};
+    TimeReportPage page = kfield::read<TimeReportPage>(answer, kFields);
     // A number beyond 64 bits is a threshold of 0, as any other number is cut.
     if (const kjson::Value *threshold = kjson::at(answer, "threshold_min");
         threshold && threshold->is_number())
         page.thresholdMin = kjson::integer(threshold, 0);
 
-    page.labelsSource = kjson::object(answer, "labels");
     const kjson::Object &labels = page.labelsSource;
     const auto label = [&labels](std::string_view key) { return kjson::str(labels, key); };
     page.labels = {label("ponto"),      label("task"),         label("gap"),
@@ -57,8 +60,7 @@ TimeReportPage TimeReportPage::fromJson(const kjson::Object &answer)
     page.totals.pending = kjson::wholeNumber(totals, "pending");
     page.totals.accepted = kjson::wholeNumber(totals, "accepted");
 
-    for (const kjson::Object &day : kjson::objects(answer, "days"))
-        page.days.append(TimeReportDay::fromJson(day));
+    page.days.append(kfield::listOf<TimeReportDay>(kjson::at(answer, "days")));
     for (const kjson::Object &category : kjson::objects(answer, "categories"))
         page.categoriesSource.push_back(category);
     return page;

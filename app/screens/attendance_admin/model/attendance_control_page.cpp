@@ -1,4 +1,5 @@
 #include "screens/attendance_admin/model/attendance_control_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -16,44 +17,46 @@ std::optional<AttendanceControlRange> range(const kjson::Object &chips, std::str
 
 AttendanceRecord AttendanceRecord::fromJson(const kjson::Object &record)
 {
-    AttendanceRecord out;
-    out.id = kjson::integer(record, "id");
-    out.name = kjson::str(record, "name");
-    out.date = kjson::str(record, "date");
-    out.in = kjson::str(record, "in");
-    out.out = kjson::str(record, "out");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&AttendanceRecord::id, "id"),
+                   kfield::text(&AttendanceRecord::name, "name"),
+                   kfield::text(&AttendanceRecord::date, "date"),
+                   kfield::text(&AttendanceRecord::in, "in"),
+                   kfield::text(&AttendanceRecord::out, "out"),
+                   kfield::flag(&AttendanceRecord::open, "open"),
+                   kfield::flag(&AttendanceRecord::closed, "closed"),
+                   kfield::flag(&AttendanceRecord::manualZangyoDay, "manual_zangyo_day"),
+                   kfield::integer(&AttendanceRecord::worked, "worked"),
+                   kfield::integer(&AttendanceRecord::breakMinutes, "break"),
+                   kfield::integer(&AttendanceRecord::late, "late"),
+                   kfield::integer(&AttendanceRecord::overtime, "overtime"),
+                   kfield::integer(&AttendanceRecord::zangyo, "zangyo"),
+                   kfield::integer(&AttendanceRecord::earlyLeave, "early_leave"),
+                   kfield::text(&AttendanceRecord::location, "location"),
+                   kfield::text(&AttendanceRecord::notes, "notes"),
+                   kfield::text(&AttendanceRecord::absenceType, "absence_type"),
+                   kfield::text(&AttendanceRecord::absenceReason, "absence_reason")};
+    AttendanceRecord out = kfield::read<AttendanceRecord>(record, kFields);
     if (const kjson::Object *status = kjson::obj(kjson::at(record, "status"))) {
         out.statusLabel = kjson::str(*status, "label");
         out.statusColor = kjson::str(*status, "color");
     }
-    out.open = kjson::flag(kjson::at(record, "open"));
-    out.closed = kjson::flag(kjson::at(record, "closed"));
-    out.manualZangyoDay = kjson::flag(kjson::at(record, "manual_zangyo_day"));
-    out.worked = kjson::integer(record, "worked");
-    out.breakMinutes = kjson::integer(record, "break");
-    out.late = kjson::integer(record, "late");
-    out.overtime = kjson::integer(record, "overtime");
-    out.zangyo = kjson::integer(record, "zangyo");
-    out.earlyLeave = kjson::integer(record, "early_leave");
-    out.location = kjson::str(record, "location");
-    out.notes = kjson::str(record, "notes");
-    out.absenceType = kjson::str(record, "absence_type");
-    out.absenceReason = kjson::str(record, "absence_reason");
     return out;
 }
 
 AttendanceControlPage AttendanceControlPage::fromJson(const kjson::Object &answer)
 {
     namespace read = attendance_control_page;
-    AttendanceControlPage page;
-    page.title = kjson::str(answer, "title");
-    page.from = kjson::str(answer, "from");
-    page.to = kjson::str(answer, "to");
-    page.status = kjson::str(answer, "status");
-    page.privileged = kjson::isTrue(answer, "privileged");
-    page.page = kjson::integer(answer, "page");
-    page.pages = kjson::integer(answer, "pages");
-    page.count = kjson::integer(answer, "count");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AttendanceControlPage::title, "title"),
+                   kfield::text(&AttendanceControlPage::from, "from"),
+                   kfield::text(&AttendanceControlPage::to, "to"),
+                   kfield::text(&AttendanceControlPage::status, "status"),
+                   kfield::isTrue(&AttendanceControlPage::privileged, "privileged"),
+                   kfield::integer(&AttendanceControlPage::page, "page"),
+                   kfield::integer(&AttendanceControlPage::pages, "pages"),
+                   kfield::integer(&AttendanceControlPage::count, "count")};
+    AttendanceControlPage page = kfield::read<AttendanceControlPage>(answer, kFields);
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object chips = kjson::object(answer, "chips");
     page.today = read::range(chips, "today");
@@ -73,7 +76,6 @@ AttendanceControlPage AttendanceControlPage::fromJson(const kjson::Object &answe
     for (const kjson::Object &absence : kjson::objects(answer, "absences"))
         page.absences.append({kjson::str(absence, "name"), kjson::str(absence, "date"),
                               kjson::str(absence, "type"), kjson::str(absence, "reason")});
-    for (const kjson::Object &row : kjson::objects(answer, "rows"))
-        page.rows.append(AttendanceRecord::fromJson(row));
+    page.rows.append(kfield::listOf<AttendanceRecord>(kjson::at(answer, "rows")));
     return page;
 }

@@ -1,15 +1,17 @@
 #include "screens/attendance_admin/model/attendance_manage_meta.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
 AttendanceManageMeta AttendanceManageMeta::fromJson(const kjson::Object &answer)
 {
-    AttendanceManageMeta meta;
-    meta.canManage = kjson::flag(kjson::at(answer, "can_manage"));
-    meta.canDeleteRecord = kjson::flag(kjson::at(answer, "can_delete_record"));
-    meta.zangyoDay = kjson::flag(kjson::at(answer, "zangyo_day"));
-    meta.today = kjson::str(answer, "today");
-    meta.yesterday = kjson::str(answer, "yesterday");
+    static constexpr auto kFields =
+        std::tuple{kfield::flag(&AttendanceManageMeta::canManage, "can_manage"),
+                   kfield::flag(&AttendanceManageMeta::canDeleteRecord, "can_delete_record"),
+                   kfield::flag(&AttendanceManageMeta::zangyoDay, "zangyo_day"),
+                   kfield::text(&AttendanceManageMeta::today, "today"),
+                   kfield::text(&AttendanceManageMeta::yesterday, "yesterday")};
+    AttendanceManageMeta meta = kfield::read<AttendanceManageMeta>(answer, kFields);
     meta.texts = kjson::textMap(kjson::at(answer, "t"));
     meta.web = kjson::textMap(kjson::at(answer, "web"));
     for (const char *key : {"managed_request_types", "managed_request_extended_types"}) {

@@ -1,11 +1,12 @@
 #include "screens/attendance_admin/model/edit_record_page.h"
+#include "core/json_fields.h"
 
 EditRecordPage EditRecordPage::fromJson(const kjson::Object &answer)
 {
-    EditRecordPage page;
-    page.name = kjson::str(answer, "name");
-    page.date = kjson::str(answer, "date");
-    page.web = kjson::str(answer, "web");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&EditRecordPage::name, "name"), kfield::text(&EditRecordPage::date, "date"),
+        kfield::text(&EditRecordPage::web, "web"), kfield::map(&EditRecordPage::hidden, "hidden")};
+    EditRecordPage page = kfield::read<EditRecordPage>(answer, kFields);
     if (const kjson::Object *texts = kjson::obj(kjson::at(answer, "t"))) {
         for (const auto &entry : *texts) {
             const QString text = kjson::str(&entry.value());
@@ -28,6 +29,5 @@ EditRecordPage EditRecordPage::fromJson(const kjson::Object &answer)
             f.options.append({kjson::str(option, "label"), kjson::str(option, "value")});
         page.fields.append(std::move(f));
     }
-    page.hidden = kjson::object(answer, "hidden");
     return page;
 }

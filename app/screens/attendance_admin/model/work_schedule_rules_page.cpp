@@ -1,4 +1,5 @@
 #include "screens/attendance_admin/model/work_schedule_rules_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -13,20 +14,21 @@ std::optional<kjson::Value> kept(const kjson::Object &object, std::string_view k
 
 WorkScheduleRule rule(const kjson::Object &row)
 {
-    WorkScheduleRule out;
+    static constexpr auto kWorkScheduleRuleFields =
+        std::tuple{kfield::text(&WorkScheduleRule::idText, "id"),
+                   kfield::text(&WorkScheduleRule::name, "name"),
+                   kfield::text(&WorkScheduleRule::label, "label"),
+                   kfield::text(&WorkScheduleRule::scope, "scope"),
+                   kfield::text(&WorkScheduleRule::from, "from"),
+                   kfield::text(&WorkScheduleRule::to, "to"),
+                   kfield::text(&WorkScheduleRule::start, "start"),
+                   kfield::text(&WorkScheduleRule::end, "end"),
+                   kfield::integer(&WorkScheduleRule::userId, "user_id"),
+                   kfield::integer(&WorkScheduleRule::breakMinutes, "break"),
+                   kfield::isTrue(&WorkScheduleRule::active, "active")};
+    WorkScheduleRule out = kfield::read<WorkScheduleRule>(row, kWorkScheduleRuleFields);
     out.id = kept(row, "id");
     out.deleteNonce = kept(row, "delete_nonce");
-    out.idText = kjson::str(row, "id");
-    out.name = kjson::str(row, "name");
-    out.label = kjson::str(row, "label");
-    out.scope = kjson::str(row, "scope");
-    out.from = kjson::str(row, "from");
-    out.to = kjson::str(row, "to");
-    out.start = kjson::str(row, "start");
-    out.end = kjson::str(row, "end");
-    out.userId = kjson::integer(row, "user_id");
-    out.breakMinutes = kjson::integer(row, "break");
-    out.active = kjson::isTrue(row, "active");
     const kjson::Object profile = kjson::object(row, "user_profile");
     out.profileRoute = kjson::str(profile, "route");
     out.profileUrl = kjson::str(profile, "url");

@@ -204,41 +204,6 @@ QString dxStr(const kjson::Value &v)
     return {};
 }
 
-qint64 dxInt(const kjson::Value *v)
-{
-    return v ? dxInt(*v) : 0;
-}
-
-qint64 dxInt(const kjson::Value &v)
-{
-    if (v.is_int64())
-        return v.get_int64();
-    if (v.is_uint64())
-        return v.get_uint64() > qulonglong(std::numeric_limits<qint64>::max())
-                   ? 0
-                   : static_cast<qint64>(v.get_uint64());
-    if (v.is_double())
-        return dx_v2_data::truncated(v.get_double());
-    return dx_v2_data::parseInt(dxStr(v)).value_or(0);
-}
-
-bool dxBool(const kjson::Value *v)
-{
-    if (!v)
-        return false;
-    if (v->is_bool())
-        return v->get_bool();
-    if (v->is_int64())
-        return v->get_int64() == 1;
-    if (v->is_uint64())
-        return v->get_uint64() == 1;
-    if (v->is_double())
-        return v->get_double() == 1.0;
-    if (v->is_string())
-        return v->get_string() == "1";
-    return false;
-}
-
 std::optional<double> dxNum(const kjson::Value *v)
 {
     return v ? dxNum(*v) : std::nullopt;
@@ -267,25 +232,6 @@ QList<double> dxNums(const kjson::Value *v)
         out.reserve(qsizetype(a->size()));
         for (const kjson::Value &e : *a)
             out.append(dxNum(e).value_or(0.0));
-    }
-    return out;
-}
-
-kjson::Object dxMap(const kjson::Value *v)
-{
-    if (const kjson::Object *o = kjson::obj(v))
-        return *o;
-    return {};
-}
-
-QList<kjson::Object> dxList(const kjson::Value *v)
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *a = kjson::arr(v)) {
-        for (const kjson::Value &e : *a) {
-            if (e.is_object())
-                out.append(e.get_object());
-        }
     }
     return out;
 }

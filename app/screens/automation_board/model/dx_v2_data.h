@@ -12,32 +12,22 @@
 #include <utility>
 #include <vector>
 
-// The operations dashboard's reading rules, texts and formats: pure functions and small values,
-// without widgets. Every reader accepts any JSON value and never fails, so that one odd field
-// of a snapshot never hides the rest of the dashboard.
+// The operations dashboard's own reading rules (beside the core readers: its whole numbers are
+// `kjson::integerOrHex`, its flags `kjson::flag`), texts and formats: pure functions and small
+// values, without widgets. Every reader accepts any JSON value and never fails, so that one odd
+// field of a snapshot never hides the rest of the dashboard.
 
 /// The text form of any value: "" for null (and a missing value), texts as they stand, flags
 /// "true"/"false", integers in full, whole reals with ".0" ("1.0"), other reals in their
 /// shortest form, maps and lists as compact JSON in the server's order.
 [[nodiscard]] QString dxStr(const kjson::Value *v);
 [[nodiscard]] QString dxStr(const kjson::Value &v);
-/// A number truncated towards zero; a text (surrounding blanks ignored, optional sign, "0x"
-/// for hexadecimal) parsed as an integer; 0 for everything else, for texts such as "3.5",
-/// and for integers that do not fit 64 bits.
-[[nodiscard]] qint64 dxInt(const kjson::Value *v);
-[[nodiscard]] qint64 dxInt(const kjson::Value &v);
-/// True only for the flag true, the number 1 and the text "1".
-[[nodiscard]] bool dxBool(const kjson::Value *v);
 /// A number unchanged; none for null; else the text form parsed as an integer or a finite
 /// real number (none when it does not parse).
 [[nodiscard]] std::optional<double> dxNum(const kjson::Value *v);
 [[nodiscard]] std::optional<double> dxNum(const kjson::Value &v);
 /// A list read element by element as numbers (0 for what does not parse); else empty.
 [[nodiscard]] QList<double> dxNums(const kjson::Value *v);
-/// A map copied; anything else gives an empty map.
-[[nodiscard]] kjson::Object dxMap(const kjson::Value *v);
-/// The maps of a list, copied, other elements dropped; anything else gives an empty list.
-[[nodiscard]] QList<kjson::Object> dxList(const kjson::Value *v);
 /// Cuts `s` once its width passes `width` (CJK and full-width forms count 2, every other code
 /// point 1) and appends "…".
 [[nodiscard]] QString dxClip(const QString &s, int width);

@@ -1,4 +1,5 @@
 #include "screens/automation_board/model/dx_v2_page.h"
+#include "core/json_fields.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -32,184 +33,187 @@ QStringList dxTexts(const kjson::Value *v)
 
 DxReportRecord DxReportRecord::fromJson(const kjson::Object &report)
 {
-    DxReportRecord out;
-    out.id = dxInt(kjson::at(report, "id"));
-    out.title = dxStr(kjson::at(report, "title"));
-    out.who = dxStr(kjson::at(report, "who"));
-    out.agent = dxStr(kjson::at(report, "agent"));
-    out.step = dxStr(kjson::at(report, "step"));
-    out.pos = dxInt(kjson::at(report, "pos"));
-    out.started = dxInt(kjson::at(report, "started"));
-    out.etaSecs = dxInt(kjson::at(report, "eta_secs"));
-    out.ended = dxInt(kjson::at(report, "ended"));
-    out.ok = dxBool(kjson::at(report, "ok"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&DxReportRecord::id, "id").hexText(),
+                   kfield::rule(&DxReportRecord::title, "title", dxStr),
+                   kfield::rule(&DxReportRecord::who, "who", dxStr),
+                   kfield::rule(&DxReportRecord::agent, "agent", dxStr),
+                   kfield::rule(&DxReportRecord::step, "step", dxStr),
+                   kfield::integer(&DxReportRecord::pos, "pos").hexText(),
+                   kfield::integer(&DxReportRecord::started, "started").hexText(),
+                   kfield::integer(&DxReportRecord::etaSecs, "eta_secs").hexText(),
+                   kfield::integer(&DxReportRecord::ended, "ended").hexText(),
+                   kfield::flag(&DxReportRecord::ok, "ok")};
+    return kfield::read<DxReportRecord>(report, kFields);
 }
 
 DxResolverRecord DxResolverRecord::fromJson(const kjson::Object &snapshot)
 {
-    const kjson::Object resolver = dxMap(kjson::at(snapshot, "resolver"));
-    const kjson::Object routing = dxMap(kjson::at(resolver, "routing"));
-    const kjson::Object kpis = dxMap(kjson::at(snapshot, "kpis"));
+    const kjson::Object resolver = kjson::object(kjson::at(snapshot, "resolver"));
+    const kjson::Object routing = kjson::object(kjson::at(resolver, "routing"));
+    const kjson::Object kpis = kjson::object(kjson::at(snapshot, "kpis"));
     const auto reports = [&resolver](const char *key) {
         QList<DxReportRecord> out;
-        for (const kjson::Object &report : dxList(kjson::at(resolver, key)))
-            out.append(DxReportRecord::fromJson(report));
+        out.append(kfield::listOf<DxReportRecord>(kjson::at(resolver, key)));
         return out;
     };
-    DxResolverRecord out;
+    static constexpr auto kDxResolverRecordFields =
+        std::tuple{kfield::rule(&DxResolverRecord::light, "light", dxNum),
+                   kfield::rule(&DxResolverRecord::heavy, "heavy", dxNum),
+                   kfield::rule(&DxResolverRecord::moved, "moved", dxNum)};
+    DxResolverRecord out = kfield::read<DxResolverRecord>(routing, kDxResolverRecordFields);
     out.now = reports("now");
     out.queue = reports("queue");
     out.history = reports("history");
     out.awaitingTotal = dxNum(kjson::at(resolver, "awaiting_total"));
     out.resolvedToday = dxNum(kjson::at(kpis, "reports_resolved_today"));
-    out.light = dxNum(kjson::at(routing, "light"));
-    out.heavy = dxNum(kjson::at(routing, "heavy"));
-    out.moved = dxNum(kjson::at(routing, "moved"));
-    out.avgSecs = dxInt(kjson::at(resolver, "avg_secs"));
+    out.avgSecs = kjson::integerOrHex(kjson::at(resolver, "avg_secs"));
     out.account = dxStr(kjson::at(snapshot, "resolver_account"));
     return out;
 }
 
 DxModelRecord DxModelRecord::fromJson(const kjson::Object &model)
 {
-    DxModelRecord out;
-    out.model = dxStr(kjson::at(model, "model"));
-    out.provider = dxStr(kjson::at(model, "provider"));
-    out.calls = dxNum(kjson::at(model, "calls"));
-    out.callCount = dxInt(kjson::at(model, "calls"));
-    out.calls1h = dxNum(kjson::at(model, "calls_1h"));
-    out.latencyMs = dxNum(kjson::at(model, "lat_ms_1h"));
-    out.tokensOut = dxNum(kjson::at(model, "tokens_out"));
-    out.routes = dxTexts(kjson::at(model, "routes"));
-    out.lastAt = dxInt(kjson::at(model, "last_at"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&DxModelRecord::model, "model", dxStr),
+                   kfield::rule(&DxModelRecord::provider, "provider", dxStr),
+                   kfield::rule(&DxModelRecord::calls, "calls", dxNum),
+                   kfield::integer(&DxModelRecord::callCount, "calls").hexText(),
+                   kfield::rule(&DxModelRecord::calls1h, "calls_1h", dxNum),
+                   kfield::rule(&DxModelRecord::latencyMs, "lat_ms_1h", dxNum),
+                   kfield::rule(&DxModelRecord::tokensOut, "tokens_out", dxNum),
+                   kfield::rule(&DxModelRecord::routes, "routes", dxTexts),
+                   kfield::integer(&DxModelRecord::lastAt, "last_at").hexText()};
+    return kfield::read<DxModelRecord>(model, kFields);
 }
 
 DxProbeRecord DxProbeRecord::fromJson(const kjson::Object &probe)
 {
-    DxProbeRecord out;
-    out.label = dxStr(kjson::at(probe, "label"));
-    out.enabled = dxBool(kjson::at(probe, "enabled"));
-    out.up = dxBool(kjson::at(probe, "up"));
-    out.ms = dxInt(kjson::at(probe, "ms"));
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::rule(&DxProbeRecord::label, "label", dxStr),
+                                               kfield::flag(&DxProbeRecord::enabled, "enabled"),
+                                               kfield::flag(&DxProbeRecord::up, "up"),
+                                               kfield::integer(&DxProbeRecord::ms, "ms").hexText()};
+    return kfield::read<DxProbeRecord>(probe, kFields);
 }
 
 DxEngineRecord DxEngineRecord::fromJson(const kjson::Object &engine)
 {
-    DxEngineRecord out;
-    out.id = dxStr(kjson::at(engine, "id"));
-    out.label = dxStr(kjson::at(engine, "label"));
-    out.model = dxStr(kjson::at(engine, "model"));
-    out.type = dxStr(kjson::at(engine, "type"));
-    out.order = dxInt(kjson::at(engine, "order"));
-    out.cooldownS = dxInt(kjson::at(engine, "cooldown_s"));
-    out.essential = dxBool(kjson::at(engine, "essential"));
-    out.active = dxBool(kjson::at(engine, "active"));
-    out.inTurn = dxBool(kjson::at(engine, "in_turn"));
-    out.exhausted = dxBool(kjson::at(engine, "exhausted"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&DxEngineRecord::id, "id", dxStr),
+                   kfield::rule(&DxEngineRecord::label, "label", dxStr),
+                   kfield::rule(&DxEngineRecord::model, "model", dxStr),
+                   kfield::rule(&DxEngineRecord::type, "type", dxStr),
+                   kfield::integer(&DxEngineRecord::order, "order").hexText(),
+                   kfield::integer(&DxEngineRecord::cooldownS, "cooldown_s").hexText(),
+                   kfield::flag(&DxEngineRecord::essential, "essential"),
+                   kfield::flag(&DxEngineRecord::active, "active"),
+                   kfield::flag(&DxEngineRecord::inTurn, "in_turn"),
+                   kfield::flag(&DxEngineRecord::exhausted, "exhausted")};
+    return kfield::read<DxEngineRecord>(engine, kFields);
 }
 
 DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
 {
-    DxMachineRecord out;
-    out.id = dxStr(kjson::at(machine, "id"));
-    out.name = dxStr(kjson::at(machine, "name"));
-    out.ja = dxStr(kjson::at(machine, "ja"));
-    out.role = dxStr(kjson::at(machine, "role"));
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&DxMachineRecord::id, "id", dxStr),
+                   kfield::rule(&DxMachineRecord::name, "name", dxStr),
+                   kfield::rule(&DxMachineRecord::ja, "ja", dxStr),
+                   kfield::rule(&DxMachineRecord::role, "role", dxStr),
+                   kfield::flag(&DxMachineRecord::borrowed, "borrowed"),
+                   kfield::rule(&DxMachineRecord::cpu, "cpu_pct", dxNum),
+                   kfield::rule(&DxMachineRecord::ram, "mem_used_pct", dxNum),
+                   kfield::rule(&DxMachineRecord::diskGb, "disk_free_gb", dxNum),
+                   kfield::rule(&DxMachineRecord::diskPct, "disk_free_pct", dxNum),
+                   kfield::rule(&DxMachineRecord::cpuText, "cpu_pct", dxSentText),
+                   kfield::rule(&DxMachineRecord::ramText, "mem_used_pct", dxSentText),
+                   kfield::rule(&DxMachineRecord::diskGbText, "disk_free_gb", dxSentText),
+                   kfield::rule(&DxMachineRecord::diskPctText, "disk_free_pct", dxSentText),
+                   kfield::rule(&DxMachineRecord::sources, "sources", dxTexts)};
+    DxMachineRecord out = kfield::read<DxMachineRecord>(machine, kFields);
     if (const kjson::Value *name = kjson::at(machine, "name"))
         out.named = !name->is_null();
-    out.borrowed = dxBool(kjson::at(machine, "borrowed"));
     const kjson::Value *online = kjson::at(machine, "online");
     out.onlineSent = online != nullptr;
     out.onlineNull = online && online->is_null();
     if (online && online->is_bool())
         out.online = online->get_bool();
     if (const kjson::Value *age = kjson::at(machine, "age_s"); age && !age->is_null())
-        out.ageS = dxInt(age);
-    const kjson::Object agents = dxMap(kjson::at(machine, "agents"));
-    const kjson::Object build = dxMap(kjson::at(machine, "build"));
-    const kjson::Object emu = dxMap(kjson::at(machine, "emu"));
-    out.agentsTotal = dxInt(kjson::at(agents, "total"));
-    out.agentsUsed = dxInt(kjson::at(agents, "used"));
+        out.ageS = kjson::integerOrHex(age);
+    const kjson::Object agents = kjson::object(kjson::at(machine, "agents"));
+    const kjson::Object build = kjson::object(kjson::at(machine, "build"));
+    const kjson::Object emu = kjson::object(kjson::at(machine, "emu"));
+    out.agentsTotal = kjson::integerOrHex(kjson::at(agents, "total"));
+    out.agentsUsed = kjson::integerOrHex(kjson::at(agents, "used"));
     out.blocked = dxTexts(kjson::at(agents, "blocked"));
-    out.buildTotal = dxInt(kjson::at(build, "total"));
-    out.buildUsed = dxInt(kjson::at(build, "used"));
-    out.buildQueue = dxInt(kjson::at(build, "queue"));
-    for (const kjson::Object &b : dxList(kjson::at(build, "running")))
+    out.buildTotal = kjson::integerOrHex(kjson::at(build, "total"));
+    out.buildUsed = kjson::integerOrHex(kjson::at(build, "used"));
+    out.buildQueue = kjson::integerOrHex(kjson::at(build, "queue"));
+    for (const kjson::Object &b : kjson::objects(kjson::at(build, "running")))
         out.running.append({dxStr(kjson::at(b, "name")), dxStr(kjson::at(b, "step")),
-                            dxInt(kjson::at(b, "started"))});
-    out.emuTotal = dxInt(kjson::at(emu, "total"));
-    out.emuUsed = dxInt(kjson::at(emu, "used"));
-    out.cpu = dxNum(kjson::at(machine, "cpu_pct"));
-    out.ram = dxNum(kjson::at(machine, "mem_used_pct"));
-    out.diskGb = dxNum(kjson::at(machine, "disk_free_gb"));
-    out.diskPct = dxNum(kjson::at(machine, "disk_free_pct"));
-    out.cpuText = dxSentText(kjson::at(machine, "cpu_pct"));
-    out.ramText = dxSentText(kjson::at(machine, "mem_used_pct"));
-    out.diskGbText = dxSentText(kjson::at(machine, "disk_free_gb"));
-    out.diskPctText = dxSentText(kjson::at(machine, "disk_free_pct"));
-    out.sources = dxTexts(kjson::at(machine, "sources"));
+                            kjson::integerOrHex(kjson::at(b, "started"))});
+    out.emuTotal = kjson::integerOrHex(kjson::at(emu, "total"));
+    out.emuUsed = kjson::integerOrHex(kjson::at(emu, "used"));
     return out;
 }
 
 DxQuotaTrendRecord DxQuotaTrendRecord::fromJson(const kjson::Object &trend)
 {
-    DxQuotaTrendRecord out;
-    out.weekRate = dxNum(kjson::at(trend, "w_rate_h"));
-    out.weekRateText = dxSentText(kjson::at(trend, "w_rate_h"));
-    out.sessionRateText = dxSentText(kjson::at(trend, "s_rate_h"));
-    out.weekEtaFull = dxInt(kjson::at(trend, "w_eta_full"));
-    out.sessionEtaFull = dxInt(kjson::at(trend, "s_eta_full"));
-    out.spark = dxNums(kjson::at(trend, "spark"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&DxQuotaTrendRecord::weekRate, "w_rate_h", dxNum),
+                   kfield::rule(&DxQuotaTrendRecord::weekRateText, "w_rate_h", dxSentText),
+                   kfield::rule(&DxQuotaTrendRecord::sessionRateText, "s_rate_h", dxSentText),
+                   kfield::integer(&DxQuotaTrendRecord::weekEtaFull, "w_eta_full").hexText(),
+                   kfield::integer(&DxQuotaTrendRecord::sessionEtaFull, "s_eta_full").hexText(),
+                   kfield::rule(&DxQuotaTrendRecord::spark, "spark", dxNums)};
+    return kfield::read<DxQuotaTrendRecord>(trend, kFields);
 }
 
 DxAccountRecord DxAccountRecord::fromJson(const kjson::Object &account, const kjson::Object &trend)
 {
-    DxAccountRecord out;
-    out.idx = dxInt(kjson::at(account, "idx"));
-    out.name = dxStr(kjson::at(account, "name"));
-    out.why = dxStr(kjson::at(account, "why"));
-    out.sim = dxBool(kjson::at(account, "sim"));
-    out.free = dxBool(kjson::at(account, "free"));
-    out.owner = dxBool(kjson::at(account, "owner"));
-    out.bigOk = dxBool(kjson::at(account, "big_ok"));
-    out.session = dxNum(kjson::at(account, "s"));
-    out.week = dxNum(kjson::at(account, "w"));
-    out.weekWhole = dxInt(kjson::at(account, "w"));
-    out.sessionReset = dxInt(kjson::at(account, "s_reset"));
-    out.weekReset = dxInt(kjson::at(account, "w_reset"));
+    static constexpr auto kDxAccountRecordFields =
+        std::tuple{kfield::integer(&DxAccountRecord::idx, "idx").hexText(),
+                   kfield::rule(&DxAccountRecord::name, "name", dxStr),
+                   kfield::rule(&DxAccountRecord::why, "why", dxStr),
+                   kfield::flag(&DxAccountRecord::sim, "sim"),
+                   kfield::flag(&DxAccountRecord::free, "free"),
+                   kfield::flag(&DxAccountRecord::owner, "owner"),
+                   kfield::flag(&DxAccountRecord::bigOk, "big_ok"),
+                   kfield::rule(&DxAccountRecord::session, "s", dxNum),
+                   kfield::rule(&DxAccountRecord::week, "w", dxNum),
+                   kfield::integer(&DxAccountRecord::weekWhole, "w").hexText(),
+                   kfield::integer(&DxAccountRecord::sessionReset, "s_reset").hexText(),
+                   kfield::integer(&DxAccountRecord::weekReset, "w_reset").hexText()};
+    DxAccountRecord out = kfield::read<DxAccountRecord>(account, kDxAccountRecordFields);
     out.trend = DxQuotaTrendRecord::fromJson(trend);
     return out;
 }
 
 DxCodexRecord DxCodexRecord::fromJson(const kjson::Object &codex, const kjson::Object &trend)
 {
-    DxCodexRecord out;
+    static constexpr auto kDxCodexRecordFields = std::tuple{
+        kfield::flag(&DxCodexRecord::ok, "ok"), kfield::rule(&DxCodexRecord::why, "why", dxStr),
+        kfield::rule(&DxCodexRecord::pct, "pct", dxNum),
+        kfield::integer(&DxCodexRecord::reset, "reset").hexText(),
+        kfield::integer(&DxCodexRecord::windowMin, "win_min").hexText()};
+    DxCodexRecord out = kfield::read<DxCodexRecord>(codex, kDxCodexRecordFields);
     out.present = !codex.empty();
-    out.ok = dxBool(kjson::at(codex, "ok"));
-    out.why = dxStr(kjson::at(codex, "why"));
-    out.pct = dxNum(kjson::at(codex, "pct"));
-    out.reset = dxInt(kjson::at(codex, "reset"));
-    out.windowMin = dxInt(kjson::at(codex, "win_min"));
     out.trend = DxQuotaTrendRecord::fromJson(trend);
     return out;
 }
 
 DxQuotaRecord DxQuotaRecord::fromJson(const kjson::Object &quota)
 {
-    const kjson::Object trends = dxMap(kjson::at(quota, "trend"));
+    const kjson::Object trends = kjson::object(kjson::at(quota, "trend"));
     DxQuotaRecord out;
-    out.ts = dxInt(kjson::at(quota, "ts"));
-    for (const kjson::Object &account : dxList(kjson::at(quota, "accounts"))) {
-        const std::string key = "c" + std::to_string(dxInt(kjson::at(account, "idx")));
-        out.accounts.append(DxAccountRecord::fromJson(account, dxMap(kjson::at(trends, key))));
+    out.ts = kjson::integerOrHex(kjson::at(quota, "ts"));
+    for (const kjson::Object &account : kjson::objects(kjson::at(quota, "accounts"))) {
+        const std::string key =
+            "c" + std::to_string(kjson::integerOrHex(kjson::at(account, "idx")));
+        out.accounts.append(
+            DxAccountRecord::fromJson(account, kjson::object(kjson::at(trends, key))));
     }
-    out.codex = DxCodexRecord::fromJson(dxMap(kjson::at(quota, "codex")),
-                                        dxMap(kjson::at(trends, "codex")));
+    out.codex = DxCodexRecord::fromJson(kjson::object(kjson::at(quota, "codex")),
+                                        kjson::object(kjson::at(trends, "codex")));
     return out;
 }
 
@@ -218,39 +222,41 @@ DxPoolRecord DxPoolRecord::fromJson(const kjson::Object &pool)
     DxPoolRecord out;
     out.key = dxStr(kjson::at(pool, "key"));
     out.active = dxStr(kjson::at(pool, "active"));
-    for (const kjson::Object &member : dxList(kjson::at(pool, "chain")))
-        out.chain.append({dxStr(kjson::at(member, "name")), dxBool(kjson::at(member, "configured")),
-                          dxBool(kjson::at(member, "exhausted"))});
+    for (const kjson::Object &member : kjson::objects(kjson::at(pool, "chain")))
+        out.chain.append({dxStr(kjson::at(member, "name")),
+                          kjson::flag(kjson::at(member, "configured")),
+                          kjson::flag(kjson::at(member, "exhausted"))});
     return out;
 }
 
 DxCronRecord DxCronRecord::fromJson(const kjson::Object &job)
 {
-    DxCronRecord out;
-    out.key = dxStr(kjson::at(job, "key"));
-    out.error = dxStr(kjson::at(job, "error"));
-    out.enabled = dxBool(kjson::at(job, "enabled"));
-    out.failing = dxBool(kjson::at(job, "failing"));
-    out.running = dxBool(kjson::at(job, "running"));
-    out.started = dxInt(kjson::at(job, "started"));
-    out.finished = dxInt(kjson::at(job, "finished"));
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&DxCronRecord::key, "key", dxStr),
+                   kfield::rule(&DxCronRecord::error, "error", dxStr),
+                   kfield::flag(&DxCronRecord::enabled, "enabled"),
+                   kfield::flag(&DxCronRecord::failing, "failing"),
+                   kfield::flag(&DxCronRecord::running, "running"),
+                   kfield::integer(&DxCronRecord::started, "started").hexText(),
+                   kfield::integer(&DxCronRecord::finished, "finished").hexText(),
+                   kfield::rule(&DxCronRecord::runs, "runs", dxNum),
+                   kfield::rule(&DxCronRecord::errors, "errors", dxNum)};
+    DxCronRecord out = kfield::read<DxCronRecord>(job, kFields);
     if (const kjson::Value *v = kjson::at(job, "dur_s"); v && !v->is_null())
-        out.durationS = dxInt(v);
-    out.runs = dxNum(kjson::at(job, "runs"));
-    out.errors = dxNum(kjson::at(job, "errors"));
+        out.durationS = kjson::integerOrHex(v);
     return out;
 }
 
 DxHostJobRecord DxHostJobRecord::fromJson(const kjson::Object &job)
 {
-    DxHostJobRecord out;
-    out.key = dxStr(kjson::at(job, "key"));
-    out.label = dxStr(kjson::at(job, "label"));
-    out.line = dxStr(kjson::at(job, "line"));
-    out.available = dxBool(kjson::at(job, "available"));
-    out.warn = dxBool(kjson::at(job, "warn"));
-    out.at = dxInt(kjson::at(job, "at"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&DxHostJobRecord::key, "key", dxStr),
+                   kfield::rule(&DxHostJobRecord::label, "label", dxStr),
+                   kfield::rule(&DxHostJobRecord::line, "line", dxStr),
+                   kfield::flag(&DxHostJobRecord::available, "available"),
+                   kfield::flag(&DxHostJobRecord::warn, "warn"),
+                   kfield::integer(&DxHostJobRecord::at, "at").hexText()};
+    return kfield::read<DxHostJobRecord>(job, kFields);
 }
 
 bool DxTaskRecord::isRun() const
@@ -276,81 +282,80 @@ std::optional<int> DxTaskRecord::pct(qint64 at) const
 DxTaskRecord DxTaskRecord::fromJson(const kjson::Object &task)
 {
     const auto text = [&task](std::string_view key) { return dxStr(kjson::at(task, key)); };
-    const auto whole = [&task](std::string_view key) { return dxInt(kjson::at(task, key)); };
-    DxTaskRecord out;
-    out.name = text("name");
-    out.title = text("title");
-    out.state = text("state");
-    out.outcome = text("outcome");
-    out.source = text("source");
-    out.who = text("who");
-    out.pool = text("pool");
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&DxTaskRecord::name, "name", dxStr),
+                   kfield::rule(&DxTaskRecord::title, "title", dxStr),
+                   kfield::rule(&DxTaskRecord::state, "state", dxStr),
+                   kfield::rule(&DxTaskRecord::outcome, "outcome", dxStr),
+                   kfield::rule(&DxTaskRecord::source, "source", dxStr),
+                   kfield::rule(&DxTaskRecord::who, "who", dxStr),
+                   kfield::rule(&DxTaskRecord::pool, "pool", dxStr),
+                   kfield::rule(&DxTaskRecord::modelTag, "model_tag", dxStr),
+                   kfield::rule(&DxTaskRecord::machine, "machine", dxStr),
+                   kfield::rule(&DxTaskRecord::reason, "reason", dxStr),
+                   kfield::rule(&DxTaskRecord::reasonArg, "reason_arg", dxStr),
+                   kfield::rule(&DxTaskRecord::progress, "progress", dxStr),
+                   kfield::rule(&DxTaskRecord::now, "now", dxStr),
+                   kfield::rule(&DxTaskRecord::project, "project", dxStr),
+                   kfield::flag(&DxTaskRecord::priority, "priority"),
+                   kfield::integer(&DxTaskRecord::slot, "slot").hexText(),
+                   kfield::integer(&DxTaskRecord::started, "started").hexText(),
+                   kfield::integer(&DxTaskRecord::ended, "ended").hexText(),
+                   kfield::integer(&DxTaskRecord::etaAt, "eta_at").hexText(),
+                   kfield::integer(&DxTaskRecord::queuePos, "queue_pos").hexText(),
+                   kfield::integer(&DxTaskRecord::files, "files").hexText(),
+                   kfield::rule(&DxTaskRecord::progressPct, "progress_pct", dxNum)};
+    DxTaskRecord out = kfield::read<DxTaskRecord>(task, kFields);
     out.model = text("model");
-    out.modelTag = text("model_tag");
-    out.machine = text("machine");
-    out.reason = text("reason");
-    out.reasonArg = text("reason_arg");
-    out.progress = text("progress");
-    out.now = text("now");
-    out.project = text("project");
     out.runsOn = text("account");
     if (out.runsOn.isEmpty() && (out.modelTag == u"codex" || out.model.startsWith(u"gpt-")))
         out.runsOn = QStringLiteral("Codex");
-    out.priority = dxBool(kjson::at(task, "priority"));
-    out.slot = whole("slot");
-    out.started = whole("started");
-    out.ended = whole("ended");
-    out.etaAt = whole("eta_at");
-    out.queuePos = whole("queue_pos");
-    out.files = whole("files");
-    out.progressPct = dxNum(kjson::at(task, "progress_pct"));
     return out;
 }
 
 DxHoursRecord DxHoursRecord::fromJson(const kjson::Object &hours)
 {
-    DxHoursRecord out;
-    out.started = dxNums(kjson::at(hours, "started"));
-    out.done = dxNums(kjson::at(hours, "done"));
-    out.failed = dxNums(kjson::at(hours, "failed"));
-    out.buildsOk = dxNums(kjson::at(hours, "builds_ok"));
-    out.buildsFail = dxNums(kjson::at(hours, "builds_fail"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&DxHoursRecord::started, "started", dxNums),
+                   kfield::rule(&DxHoursRecord::done, "done", dxNums),
+                   kfield::rule(&DxHoursRecord::failed, "failed", dxNums),
+                   kfield::rule(&DxHoursRecord::buildsOk, "builds_ok", dxNums),
+                   kfield::rule(&DxHoursRecord::buildsFail, "builds_fail", dxNums)};
+    return kfield::read<DxHoursRecord>(hours, kFields);
 }
 
 DxKpisRecord DxKpisRecord::fromJson(const kjson::Object &kpis)
 {
-    const auto n = [&kpis](std::string_view key) { return dxNum(kjson::at(kpis, key)); };
-    const auto whole = [&kpis](std::string_view key) { return dxInt(kjson::at(kpis, key)); };
-    DxKpisRecord out;
-    out.running = n("running");
-    out.queue = n("queue");
-    out.quotaWait = n("quota_wait");
-    out.doneToday = n("done_today");
-    out.failedToday = n("failed_today");
-    out.reportsRunning = n("reports_running");
-    out.reportsQueue = n("reports_queue");
-    out.reportsAwaiting = n("reports_awaiting");
-    out.reportsResolvedToday = n("reports_resolved_today");
-    out.slotsUsed = n("slots_used");
-    out.slotsTotal = n("slots_total");
-    out.machinesOnline = n("machines_online");
-    out.machinesKnown = n("machines_known");
-    out.aiCallsToday = n("ai_calls_today");
-    out.aiTokensToday = n("ai_tokens_today");
-    out.cronsFailing = n("crons_failing");
-    out.cronsRunning = n("crons_running");
-    out.cronsTotal = n("crons_total");
-    out.aiCostUsd = n("ai_cost_equiv_usd");
+    static constexpr auto kFields = std::tuple{
+        kfield::rule(&DxKpisRecord::running, "running", dxNum),
+        kfield::rule(&DxKpisRecord::queue, "queue", dxNum),
+        kfield::rule(&DxKpisRecord::quotaWait, "quota_wait", dxNum),
+        kfield::rule(&DxKpisRecord::doneToday, "done_today", dxNum),
+        kfield::rule(&DxKpisRecord::failedToday, "failed_today", dxNum),
+        kfield::rule(&DxKpisRecord::reportsRunning, "reports_running", dxNum),
+        kfield::rule(&DxKpisRecord::reportsQueue, "reports_queue", dxNum),
+        kfield::rule(&DxKpisRecord::reportsAwaiting, "reports_awaiting", dxNum),
+        kfield::rule(&DxKpisRecord::reportsResolvedToday, "reports_resolved_today", dxNum),
+        kfield::rule(&DxKpisRecord::slotsUsed, "slots_used", dxNum),
+        kfield::rule(&DxKpisRecord::slotsTotal, "slots_total", dxNum),
+        kfield::rule(&DxKpisRecord::machinesOnline, "machines_online", dxNum),
+        kfield::rule(&DxKpisRecord::machinesKnown, "machines_known", dxNum),
+        kfield::rule(&DxKpisRecord::aiCallsToday, "ai_calls_today", dxNum),
+        kfield::rule(&DxKpisRecord::aiTokensToday, "ai_tokens_today", dxNum),
+        kfield::rule(&DxKpisRecord::cronsFailing, "crons_failing", dxNum),
+        kfield::rule(&DxKpisRecord::cronsRunning, "crons_running", dxNum),
+        kfield::rule(&DxKpisRecord::cronsTotal, "crons_total", dxNum),
+        kfield::rule(&DxKpisRecord::aiCostUsd, "ai_cost_equiv_usd", dxNum),
+        kfield::integer(&DxKpisRecord::runningCount, "running").hexText(),
+        kfield::integer(&DxKpisRecord::doneCount, "done_today").hexText(),
+        kfield::integer(&DxKpisRecord::failedCount, "failed_today").hexText(),
+        kfield::integer(&DxKpisRecord::machinesTotalCount, "machines_total").hexText(),
+        kfield::integer(&DxKpisRecord::machinesKnownCount, "machines_known").hexText(),
+        kfield::rule(&DxKpisRecord::successPct, "success_pct", dxSentText),
+        kfield::rule(&DxKpisRecord::slotsFreePct, "vagas_pct", dxSentText),
+        kfield::rule(&DxKpisRecord::motor, "motor", dxStr)};
+    DxKpisRecord out = kfield::read<DxKpisRecord>(kpis, kFields);
     out.aiCostSent = dxSentText(kjson::at(kpis, "ai_cost_equiv_usd")).has_value();
-    out.runningCount = whole("running");
-    out.doneCount = whole("done_today");
-    out.failedCount = whole("failed_today");
-    out.machinesTotalCount = whole("machines_total");
-    out.machinesKnownCount = whole("machines_known");
-    out.successPct = dxSentText(kjson::at(kpis, "success_pct"));
-    out.slotsFreePct = dxSentText(kjson::at(kpis, "vagas_pct"));
-    out.motor = dxStr(kjson::at(kpis, "motor"));
     return out;
 }
 
@@ -358,46 +363,51 @@ DxKpisRecord DxKpisRecord::fromJson(const kjson::Object &kpis)
 
 DxV2Page DxV2Page::fromJson(const kjson::Object &answer)
 {
-    DxV2Page page;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&DxV2Page::generatedAt, "generated_at").hexText(),
+                   kfield::integer(&DxV2Page::buildMs, "build_ms").hexText(),
+                   kfield::integer(&DxV2Page::day0, "day0").hexText()};
+    DxV2Page page = kfield::read<DxV2Page>(answer, kFields);
     page.raw = answer;
     if (const kjson::Object *t = kjson::obj(kjson::at(answer, "t")))
         page.texts = *t;
-    page.generatedAt = dxInt(kjson::at(answer, "generated_at"));
-    page.buildMs = dxInt(kjson::at(answer, "build_ms"));
-    page.day0 = dxInt(kjson::at(answer, "day0"));
     page.resolver = area::automation_board::DxResolverRecord::fromJson(answer);
-    for (const kjson::Object &engine : dxList(kjson::at(answer, "engines")))
-        page.engines.append(area::automation_board::DxEngineRecord::fromJson(engine));
-    for (const kjson::Object &model : dxList(kjson::at(answer, "models")))
-        page.models.append(area::automation_board::DxModelRecord::fromJson(model));
-    for (const kjson::Object &probe : dxList(kjson::at(answer, "probes")))
-        page.probes.append(area::automation_board::DxProbeRecord::fromJson(probe));
-    for (const kjson::Object &machine : dxList(kjson::at(answer, "machines")))
-        page.machines.append(area::automation_board::DxMachineRecord::fromJson(machine));
-    for (const kjson::Object &task : dxList(kjson::at(answer, "tasks")))
-        page.tasks.append(area::automation_board::DxTaskRecord::fromJson(task));
-    for (const kjson::Object &task : dxList(kjson::at(answer, "recent")))
-        page.recent.append(area::automation_board::DxTaskRecord::fromJson(task));
-    page.hours = area::automation_board::DxHoursRecord::fromJson(dxMap(kjson::at(answer, "hours")));
-    page.kpis = area::automation_board::DxKpisRecord::fromJson(dxMap(kjson::at(answer, "kpis")));
-    page.quota = area::automation_board::DxQuotaRecord::fromJson(dxMap(kjson::at(answer, "quota")));
-    for (const kjson::Object &pool : dxList(kjson::at(answer, "pools")))
-        page.pools.append(area::automation_board::DxPoolRecord::fromJson(pool));
-    const kjson::Object crons = dxMap(kjson::at(answer, "crons"));
-    for (const kjson::Object &job : dxList(kjson::at(crons, "brisel")))
-        page.crons.append(area::automation_board::DxCronRecord::fromJson(job));
-    for (const kjson::Object &job : dxList(kjson::at(crons, "host")))
-        page.hostJobs.append(area::automation_board::DxHostJobRecord::fromJson(job));
-    const kjson::Object forecast = dxMap(kjson::at(answer, "forecast"));
+    page.engines.append(
+        kfield::listOf<area::automation_board::DxEngineRecord>(kjson::at(answer, "engines")));
+    page.models.append(
+        kfield::listOf<area::automation_board::DxModelRecord>(kjson::at(answer, "models")));
+    page.probes.append(
+        kfield::listOf<area::automation_board::DxProbeRecord>(kjson::at(answer, "probes")));
+    page.machines.append(
+        kfield::listOf<area::automation_board::DxMachineRecord>(kjson::at(answer, "machines")));
+    page.tasks.append(
+        kfield::listOf<area::automation_board::DxTaskRecord>(kjson::at(answer, "tasks")));
+    page.recent.append(
+        kfield::listOf<area::automation_board::DxTaskRecord>(kjson::at(answer, "recent")));
+    page.hours =
+        area::automation_board::DxHoursRecord::fromJson(kjson::object(kjson::at(answer, "hours")));
+    page.kpis =
+        area::automation_board::DxKpisRecord::fromJson(kjson::object(kjson::at(answer, "kpis")));
+    page.quota =
+        area::automation_board::DxQuotaRecord::fromJson(kjson::object(kjson::at(answer, "quota")));
+    page.pools.append(
+        kfield::listOf<area::automation_board::DxPoolRecord>(kjson::at(answer, "pools")));
+    const kjson::Object crons = kjson::object(kjson::at(answer, "crons"));
+    page.crons.append(
+        kfield::listOf<area::automation_board::DxCronRecord>(kjson::at(crons, "brisel")));
+    page.hostJobs.append(
+        kfield::listOf<area::automation_board::DxHostJobRecord>(kjson::at(crons, "host")));
+    const kjson::Object forecast = kjson::object(kjson::at(answer, "forecast"));
     if (const kjson::Value *v = kjson::at(forecast, "opus_proj"); v && !v->is_null())
         page.forecastProjection = *v;
     if (const kjson::Value *v = kjson::at(forecast, "week_frac_pct"); v && !v->is_null())
         page.forecastWeekShare = *v;
-    const kjson::Object veliaSlots = dxMap(kjson::at(dxMap(kjson::at(answer, "velia")), "slots"));
-    page.veliaSlots = dxInt(kjson::at(veliaSlots, "total"));
-    page.veliaChatReserve = dxInt(kjson::at(veliaSlots, "chat_reserve"));
-    page.brake = dxBool(kjson::at(dxMap(kjson::at(answer, "kpis")), "freio"));
-    for (const auto &entry : dxMap(kjson::at(answer, "stale"))) {
+    const kjson::Object veliaSlots =
+        kjson::object(kjson::at(kjson::object(kjson::at(answer, "velia")), "slots"));
+    page.veliaSlots = kjson::integerOrHex(kjson::at(veliaSlots, "total"));
+    page.veliaChatReserve = kjson::integerOrHex(kjson::at(veliaSlots, "chat_reserve"));
+    page.brake = kjson::flag(kjson::at(kjson::object(kjson::at(answer, "kpis")), "freio"));
+    for (const auto &entry : kjson::object(kjson::at(answer, "stale"))) {
         if (entry.value().is_bool() && entry.value().get_bool())
             page.staleSources.append(kjson::qstr(entry.key()));
     }

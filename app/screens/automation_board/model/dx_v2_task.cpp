@@ -10,7 +10,7 @@ namespace area::automation_board {
 DxTaskLogPage DxTaskLogPage::fromJson(const kjson::Object &answer)
 {
     DxTaskLogPage page;
-    page.log = dxList(kjson::at(answer, "log"));
+    page.log = kjson::objects(kjson::at(answer, "log"));
     if (const kjson::Object *task = kjson::obj(kjson::at(answer, "task")))
         page.task = *task;
     return page;

@@ -1,4 +1,5 @@
 #include "screens/automation_finance/model/dx_finance_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -117,22 +118,23 @@ area::automation_finance::DxfLink::fromJson(const kjson::Value *value)
 area::automation_finance::DxfOverview
 area::automation_finance::DxfOverview::fromJson(const kjson::Object &block)
 {
-    DxfOverview o;
-    o.positive = kjson::isTrue(block, "positive");
-    o.balance = kjson::str(block, "balance");
-    o.in = kjson::str(block, "in");
+    static constexpr auto kDxfOverviewFields =
+        std::tuple{kfield::isTrue(&DxfOverview::positive, "positive"),
+                   kfield::text(&DxfOverview::balance, "balance"),
+                   kfield::text(&DxfOverview::in, "in"),
+                   kfield::text(&DxfOverview::out, "out"),
+                   kfield::text(&DxfOverview::received, "received"),
+                   kfield::text(&DxfOverview::open, "open"),
+                   kfield::text(&DxfOverview::openCount, "open_count"),
+                   kfield::text(&DxfOverview::overdue, "overdue"),
+                   kfield::text(&DxfOverview::costCount, "cost_count"),
+                   kfield::text(&DxfOverview::mrr, "mrr"),
+                   kfield::text(&DxfOverview::contracts, "contracts"),
+                   kfield::text(&DxfOverview::analysis, "analysis"),
+                   kfield::text(&DxfOverview::furikomi, "furikomi")};
+    DxfOverview o = kfield::read<DxfOverview>(block, kDxfOverviewFields);
     o.inPct = dxfNumber(kjson::at(block, "in_pct"));
-    o.out = kjson::str(block, "out");
     o.outPct = dxfNumber(kjson::at(block, "out_pct"));
-    o.received = kjson::str(block, "received");
-    o.open = kjson::str(block, "open");
-    o.openCount = kjson::str(block, "open_count");
-    o.overdue = kjson::str(block, "overdue");
-    o.costCount = kjson::str(block, "cost_count");
-    o.mrr = kjson::str(block, "mrr");
-    o.contracts = kjson::str(block, "contracts");
-    o.analysis = kjson::str(block, "analysis");
-    o.furikomi = kjson::str(block, "furikomi");
     const kjson::Object dossiers = dx_finance_page::mapOf(block, "dossiers");
     o.dossiersCount = kjson::str(dossiers, "count");
     o.dossiersOpen = kjson::str(dossiers, "open");
@@ -153,31 +155,32 @@ area::automation_finance::DxfOverview::fromJson(const kjson::Object &block)
 area::automation_finance::DxfInvoiceEntry
 area::automation_finance::DxfInvoiceEntry::fromJson(const kjson::Object &entry)
 {
-    DxfInvoiceEntry e;
-    e.type = kjson::str(entry, "type");
-    e.ref = kjson::str(entry, "ref");
-    e.kind = kjson::str(entry, "kind");
-    e.countLabel = kjson::str(entry, "count_label");
-    e.notes = kjson::str(entry, "notes");
-    e.dueMore = kjson::str(entry, "due_more");
-    e.pill = kjson::str(entry, "pill");
-    e.mix = kjson::str(entry, "mix");
-    e.emailed = kjson::str(entry, "emailed");
-    e.emails = kjson::str(entry, "emails");
-    e.total = kjson::str(entry, "total");
-    e.totalNote = kjson::str(entry, "total_note");
+    static constexpr auto kDxfInvoiceEntryFields =
+        std::tuple{kfield::text(&DxfInvoiceEntry::type, "type"),
+                   kfield::text(&DxfInvoiceEntry::ref, "ref"),
+                   kfield::text(&DxfInvoiceEntry::kind, "kind"),
+                   kfield::text(&DxfInvoiceEntry::countLabel, "count_label"),
+                   kfield::text(&DxfInvoiceEntry::notes, "notes"),
+                   kfield::text(&DxfInvoiceEntry::dueMore, "due_more"),
+                   kfield::text(&DxfInvoiceEntry::pill, "pill"),
+                   kfield::text(&DxfInvoiceEntry::mix, "mix"),
+                   kfield::text(&DxfInvoiceEntry::emailed, "emailed"),
+                   kfield::text(&DxfInvoiceEntry::emails, "emails"),
+                   kfield::text(&DxfInvoiceEntry::total, "total"),
+                   kfield::text(&DxfInvoiceEntry::totalNote, "total_note"),
+                   kfield::text(&DxfInvoiceEntry::id, "id"),
+                   kfield::isTrue(&DxfInvoiceEntry::inGroup, "in_group"),
+                   kfield::text(&DxfInvoiceEntry::period, "period"),
+                   kfield::text(&DxfInvoiceEntry::number, "number"),
+                   kfield::text(&DxfInvoiceEntry::description, "description"),
+                   kfield::text(&DxfInvoiceEntry::note, "note"),
+                   kfield::text(&DxfInvoiceEntry::status, "status"),
+                   kfield::text(&DxfInvoiceEntry::statusLabel, "status_label"),
+                   kfield::text(&DxfInvoiceEntry::amount, "amount"),
+                   kfield::isTrue(&DxfInvoiceEntry::pdf, "pdf")};
+    DxfInvoiceEntry e = kfield::read<DxfInvoiceEntry>(entry, kDxfInvoiceEntryFields);
     e.link = DxfLink::fromJson(kjson::at(entry, "link"));
-    e.id = kjson::str(entry, "id");
-    e.inGroup = kjson::isTrue(entry, "in_group");
-    e.period = kjson::str(entry, "period");
     e.clientLink = DxfLink::fromJson(kjson::at(entry, "client_link"));
-    e.number = kjson::str(entry, "number");
-    e.description = kjson::str(entry, "description");
-    e.note = kjson::str(entry, "note");
-    e.status = kjson::str(entry, "status");
-    e.statusLabel = kjson::str(entry, "status_label");
-    e.amount = kjson::str(entry, "amount");
-    e.pdf = kjson::isTrue(entry, "pdf");
     if (const kjson::Object *dossier = kjson::obj(kjson::at(entry, "dossier")))
         e.dossier = DxfDossier{kjson::str(*dossier, "code"),
                                DxfLink::fromJson(kjson::at(*dossier, "link"))};
@@ -220,30 +223,31 @@ QList<qsizetype> area::automation_finance::DxfInvoices::indexesOf(const QString 
 area::automation_finance::DxfInvoices
 area::automation_finance::DxfInvoices::fromJson(const kjson::Object &block)
 {
-    DxfInvoices inv;
+    static constexpr auto kDxfInvoicesFields =
+        std::tuple{kfield::text(&DxfInvoices::contracts, "contracts"),
+                   kfield::text(&DxfInvoices::pending, "pending"),
+                   kfield::isTrue(&DxfInvoices::hasGroups, "has_groups")};
+    DxfInvoices inv = kfield::read<DxfInvoices>(block, kDxfInvoicesFields);
     inv.counts = dx_finance_page::mapOf(block, "counts");
-    inv.contracts = kjson::str(block, "contracts");
-    inv.pending = kjson::str(block, "pending");
-    inv.hasGroups = kjson::isTrue(block, "has_groups");
-    for (const kjson::Object &e : kjson::objects(kjson::at(block, "entries")))
-        inv.entries.append(DxfInvoiceEntry::fromJson(e));
+    inv.entries.append(kfield::listOf<DxfInvoiceEntry>(kjson::at(block, "entries")));
     return inv;
 }
 
 area::automation_finance::DxfProof
 area::automation_finance::DxfProof::fromJson(const kjson::Object &proof)
 {
-    DxfProof p;
-    p.id = kjson::str(proof, "id");
-    p.company = kjson::str(proof, "company");
-    p.statusLabel = kjson::str(proof, "status_label");
-    p.tone = kjson::str(proof, "tone");
-    p.when = kjson::str(proof, "when");
-    p.invoice = kjson::str(proof, "invoice");
-    p.readAmount = kjson::str(proof, "read_amount");
-    p.readDate = kjson::str(proof, "read_date");
-    p.payer = kjson::str(proof, "payer");
-    p.confidence = kjson::str(proof, "confidence");
+    static constexpr auto kDxfProofFields =
+        std::tuple{kfield::text(&DxfProof::id, "id"),
+                   kfield::text(&DxfProof::company, "company"),
+                   kfield::text(&DxfProof::statusLabel, "status_label"),
+                   kfield::text(&DxfProof::tone, "tone"),
+                   kfield::text(&DxfProof::when, "when"),
+                   kfield::text(&DxfProof::invoice, "invoice"),
+                   kfield::text(&DxfProof::readAmount, "read_amount"),
+                   kfield::text(&DxfProof::readDate, "read_date"),
+                   kfield::text(&DxfProof::payer, "payer"),
+                   kfield::text(&DxfProof::confidence, "confidence")};
+    DxfProof p = kfield::read<DxfProof>(proof, kDxfProofFields);
     if (const kjson::Value *ok = kjson::at(proof, "read_ok"); ok && !ok->is_null())
         p.readOk = kjson::isTrue(ok);
     if (const kjson::Array *reasons = kjson::arr(kjson::at(proof, "reasons"))) {
@@ -270,13 +274,14 @@ area::automation_finance::DxfCeiling::barAt(double width) const
 area::automation_finance::DxfCeiling
 area::automation_finance::DxfCeiling::fromJson(const kjson::Object &block)
 {
-    DxfCeiling c;
-    c.over = kjson::isTrue(block, "over");
-    c.projected = kjson::str(block, "projected");
-    c.usage = kjson::str(block, "usage");
-    c.limit = kjson::str(block, "limit");
-    c.excess = kjson::str(block, "excess");
-    c.headroom = kjson::str(block, "headroom");
+    static constexpr auto kDxfCeilingFields =
+        std::tuple{kfield::isTrue(&DxfCeiling::over, "over"),
+                   kfield::text(&DxfCeiling::projected, "projected"),
+                   kfield::text(&DxfCeiling::usage, "usage"),
+                   kfield::text(&DxfCeiling::limit, "limit"),
+                   kfield::text(&DxfCeiling::excess, "excess"),
+                   kfield::text(&DxfCeiling::headroom, "headroom")};
+    DxfCeiling c = kfield::read<DxfCeiling>(block, kDxfCeilingFields);
     c.fill = dxfNumber(kjson::at(block, "fill"));
     c.mark = dxfNumber(kjson::at(block, "mark"));
     c.overPct = dxfNumber(kjson::at(block, "over_pct"));
@@ -308,24 +313,25 @@ bool area::automation_finance::DxfService::passes(const QString &wanted, const Q
 area::automation_finance::DxfService
 area::automation_finance::DxfService::fromJson(const kjson::Object &row)
 {
-    DxfService s;
-    s.state = kjson::str(row, "state");
-    s.stateLabel = kjson::str(row, "state_label");
-    s.search = kjson::str(row, "search");
-    s.name = kjson::str(row, "name");
-    s.sub = kjson::str(row, "sub");
-    s.icon = kjson::str(row, "icon");
-    s.color = kjson::str(row, "color");
-    s.charge = kjson::str(row, "charge");
-    s.chargeSub = kjson::str(row, "charge_sub");
-    s.monthAmount = kjson::str(row, "month_amount");
-    s.due = kjson::str(row, "due");
-    s.notDueHint = kjson::str(row, "not_due_hint");
-    s.payStatus = kjson::str(row, "pay_status");
-    s.payLabel = kjson::str(row, "pay_label");
-    s.paidNote = kjson::str(row, "paid_note");
+    static constexpr auto kDxfServiceFields =
+        std::tuple{kfield::text(&DxfService::state, "state"),
+                   kfield::text(&DxfService::stateLabel, "state_label"),
+                   kfield::text(&DxfService::search, "search"),
+                   kfield::text(&DxfService::name, "name"),
+                   kfield::text(&DxfService::sub, "sub"),
+                   kfield::text(&DxfService::icon, "icon"),
+                   kfield::text(&DxfService::color, "color"),
+                   kfield::text(&DxfService::charge, "charge"),
+                   kfield::text(&DxfService::chargeSub, "charge_sub"),
+                   kfield::text(&DxfService::monthAmount, "month_amount"),
+                   kfield::text(&DxfService::due, "due"),
+                   kfield::text(&DxfService::notDueHint, "not_due_hint"),
+                   kfield::text(&DxfService::payStatus, "pay_status"),
+                   kfield::text(&DxfService::payLabel, "pay_label"),
+                   kfield::text(&DxfService::paidNote, "paid_note"),
+                   kfield::isTrue(&DxfService::analysis, "analysis")};
+    DxfService s = kfield::read<DxfService>(row, kDxfServiceFields);
     s.dossier = dx_finance_page::costDossier(row);
-    s.analysis = kjson::isTrue(row, "analysis");
     return s;
 }
 
@@ -368,8 +374,7 @@ area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
     c.servicesCount = kjson::str(block, "services_count");
     c.payrollCount = kjson::str(block, "payroll_count");
     c.reportsCount = kjson::str(block, "reports_count");
-    for (const kjson::Object &row : kjson::objects(kjson::at(block, "services")))
-        c.services.append(DxfService::fromJson(row));
+    c.services.append(kfield::listOf<DxfService>(kjson::at(block, "services")));
     c.statusCounts = mapOf(block, "status_counts");
     const kjson::Object month = mapOf(block, "month");
     c.monthDue = kjson::str(month, "due");
@@ -383,16 +388,17 @@ area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
                              DxfCategory::weightOf(kjson::at(cat, "share"))});
     const kjson::Object payroll = mapOf(block, "payroll");
     for (const kjson::Object &p : kjson::objects(kjson::at(payroll, "items"))) {
-        DxfPayrollItem item;
-        item.name = kjson::str(p, "name");
-        item.sub = kjson::str(p, "sub");
-        item.gross = kjson::str(p, "gross");
-        item.departments = kjson::str(p, "departments");
-        item.share = kjson::str(p, "share");
-        item.allocated = kjson::str(p, "allocated");
-        item.status = kjson::str(p, "status");
-        item.statusLabel = kjson::str(p, "status_label");
-        item.missing = kjson::isTrue(p, "missing");
+        static constexpr auto kDxfPayrollItemFields =
+            std::tuple{kfield::text(&DxfPayrollItem::name, "name"),
+                       kfield::text(&DxfPayrollItem::sub, "sub"),
+                       kfield::text(&DxfPayrollItem::gross, "gross"),
+                       kfield::text(&DxfPayrollItem::departments, "departments"),
+                       kfield::text(&DxfPayrollItem::share, "share"),
+                       kfield::text(&DxfPayrollItem::allocated, "allocated"),
+                       kfield::text(&DxfPayrollItem::status, "status"),
+                       kfield::text(&DxfPayrollItem::statusLabel, "status_label"),
+                       kfield::isTrue(&DxfPayrollItem::missing, "missing")};
+        DxfPayrollItem item = kfield::read<DxfPayrollItem>(p, kDxfPayrollItemFields);
         item.dossier = dx_finance_page::costDossier(p);
         c.payroll.items.append(item);
     }
@@ -463,8 +469,7 @@ area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
             {qint64(std::trunc(dxfNumber(kjson::at(c, "value")))), kjson::str(c, "label")});
     page.invoices = DxfInvoices::fromJson(mapOf(answer, "invoices"));
     page.overview = DxfOverview::fromJson(mapOf(answer, "overview"));
-    for (const kjson::Object &p : kjson::objects(kjson::at(answer, "furikomi")))
-        page.proofs.append(DxfProof::fromJson(p));
+    page.proofs.append(kfield::listOf<DxfProof>(kjson::at(answer, "furikomi")));
     page.costs = DxfCosts::fromJson(mapOf(answer, "costs"));
     page.raw = answer;
     return page;

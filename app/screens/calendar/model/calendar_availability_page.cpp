@@ -1,4 +1,5 @@
 #include "screens/calendar/model/calendar_availability_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -14,19 +15,19 @@ QList<AvailabilityRange> ranges(const kjson::Object &row, std::string_view key)
 
 AvailabilityDay day(const kjson::Object &entry)
 {
-    AvailabilityDay out;
-    out.date = kjson::str(entry, "date");
-    out.dowLabel = kjson::str(entry, "dow_label");
-    out.holiday = kjson::str(entry, "holiday");
-    out.weekend = kjson::isTrue(entry, "weekend");
-    out.past = kjson::isTrue(entry, "past");
-    out.candidate = kjson::isTrue(entry, "candidate");
+    static constexpr auto kAvailabilityDayFields =
+        std::tuple{kfield::text(&AvailabilityDay::date, "date"),
+                   kfield::text(&AvailabilityDay::dowLabel, "dow_label"),
+                   kfield::text(&AvailabilityDay::holiday, "holiday"),
+                   kfield::isTrue(&AvailabilityDay::weekend, "weekend"),
+                   kfield::isTrue(&AvailabilityDay::past, "past"),
+                   kfield::isTrue(&AvailabilityDay::candidate, "candidate")};
+    AvailabilityDay out = kfield::read<AvailabilityDay>(entry, kAvailabilityDayFields);
     for (const kjson::Object &slot : kjson::objects(entry, "free_slots"))
         out.freeSlots.append({kjson::str(slot, "from"), kjson::str(slot, "to"),
                               kjson::str(slot, "minutes"), kjson::str(slot, "start"),
                               kjson::str(slot, "end"), kjson::str(slot, "rb")});
-    for (const kjson::Object &row : kjson::objects(entry, "rows"))
-        out.rows.append(AvailabilityRow::fromJson(row));
+    out.rows.append(kfield::listOf<AvailabilityRow>(kjson::at(entry, "rows")));
     out.blockedBy = kjson::strings(entry, "blocked_by");
     return out;
 }
@@ -43,7 +44,12 @@ AvailabilityRow AvailabilityRow::fromJson(const kjson::Object &row)
 CalendarAvailabilityPage CalendarAvailabilityPage::fromJson(const kjson::Object &answer)
 {
     namespace read = calendar_availability_page;
-    CalendarAvailabilityPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&CalendarAvailabilityPage::title, "title"),
+                   kfield::text(&CalendarAvailabilityPage::notice, "notice"),
+                   kfield::isTrue(&CalendarAvailabilityPage::reviewFixture, "review_fixture"),
+                   kfield::integer(&CalendarAvailabilityPage::me, "me")};
+    CalendarAvailabilityPage page = kfield::read<CalendarAvailabilityPage>(answer, kFields);
     const kjson::Object selection = kjson::object(answer, "selection");
     for (const kjson::Object &user : kjson::shapeList(selection, "users"))
         page.users.append({kjson::integer(user, "id"), {}, kjson::str(user, "name")});
@@ -51,15 +57,11 @@ CalendarAvailabilityPage CalendarAvailabilityPage::fromJson(const kjson::Object 
         page.resources.append({0, kjson::str(resource, "key"), kjson::str(resource, "label")});
     page.truncated = kjson::isTrue(selection, "truncated");
 
-    page.title = kjson::str(answer, "title");
-    page.notice = kjson::str(answer, "notice");
-    page.reviewFixture = kjson::isTrue(answer, "review_fixture");
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object range = kjson::object(answer, "range");
     page.rangeStart = kjson::str(range, "start");
     page.rangeEnd = kjson::str(range, "end");
     page.rangeClamped = kjson::isTrue(range, "clamped");
-    page.me = kjson::integer(answer, "me");
     const kjson::Value *canCreate = kjson::at(answer, "can_create");
     page.createBlocked = canCreate && canCreate->is_bool() && !canCreate->as_bool();
     page.maxPeriodDays = kjson::integer(kjson::object(answer, "limits"), "max_period_days");

@@ -1,4 +1,5 @@
 #include "screens/calendar/model/calendar_filter_blocks.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -6,10 +7,12 @@ CalendarPeopleFilter CalendarPeopleFilter::fromJson(const kjson::Object &filter)
 {
     CalendarPeopleFilter out;
     for (const kjson::Object &option : kjson::objects(filter, "options")) {
-        CalendarFilterPerson person;
-        person.id = kjson::integer(option, "id");
-        person.name = kjson::str(option, "name");
-        person.department = kjson::str(option, "department");
+        static constexpr auto kCalendarFilterPersonFields =
+            std::tuple{kfield::integer(&CalendarFilterPerson::id, "id"),
+                       kfield::text(&CalendarFilterPerson::name, "name"),
+                       kfield::text(&CalendarFilterPerson::department, "department")};
+        CalendarFilterPerson person =
+            kfield::read<CalendarFilterPerson>(option, kCalendarFilterPersonFields);
         person.haystack = (person.name + QLatin1Char(' ') + person.department + QLatin1Char(' ') +
                            kjson::str(option, "alias"))
                               .toLower();

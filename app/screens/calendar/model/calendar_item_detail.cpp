@@ -1,21 +1,22 @@
 #include "screens/calendar/model/calendar_item_detail.h"
+#include "core/json_fields.h"
 
 CalendarItemDetail CalendarItemDetail::fromJson(const kjson::Object &item)
 {
-    CalendarItemDetail out;
-    out.route = kjson::str(item, "route");
-    out.routeId = kjson::integer(item, "route_id");
-    out.webUrl = kjson::str(item, "web_url");
-    out.accent = kjson::str(item, "accent");
-    out.typeLabel = kjson::str(item, "type_label");
-    out.icon = kjson::str(item, "icon");
-    out.statusLabel = kjson::str(item, "status_label");
-    out.statusText = kjson::str(item, "status_text");
-    out.title = kjson::str(item, "title");
-    out.time = kjson::str(item, "time");
-    out.location = kjson::str(item, "location");
-    out.subtitle = kjson::str(item, "subtitle");
-    out.calendar = kjson::str(item, "calendar");
-    out.description = kjson::str(item, "description");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&CalendarItemDetail::route, "route"),
+                   kfield::integer(&CalendarItemDetail::routeId, "route_id"),
+                   kfield::text(&CalendarItemDetail::webUrl, "web_url"),
+                   kfield::text(&CalendarItemDetail::accent, "accent"),
+                   kfield::text(&CalendarItemDetail::typeLabel, "type_label"),
+                   kfield::text(&CalendarItemDetail::icon, "icon"),
+                   kfield::text(&CalendarItemDetail::statusLabel, "status_label"),
+                   kfield::text(&CalendarItemDetail::statusText, "status_text"),
+                   kfield::text(&CalendarItemDetail::title, "title"),
+                   kfield::text(&CalendarItemDetail::time, "time"),
+                   kfield::text(&CalendarItemDetail::location, "location"),
+                   kfield::text(&CalendarItemDetail::subtitle, "subtitle"),
+                   kfield::text(&CalendarItemDetail::calendar, "calendar"),
+                   kfield::text(&CalendarItemDetail::description, "description")};
+    return kfield::read<CalendarItemDetail>(item, kFields);
 }

@@ -1,4 +1,5 @@
 #include "screens/calendar/model/calendar_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -53,18 +54,20 @@ QString CalendarPageItem::group() const
 
 CalendarPageItem CalendarPageItem::fromJson(const kjson::Object &item)
 {
-    CalendarPageItem out;
-    out.type = kjson::str(item, "type");
-    out.eventType = kjson::str(item, "event_type");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&CalendarPageItem::type, "type"),
+                   kfield::text(&CalendarPageItem::eventType, "event_type"),
+                   kfield::text(&CalendarPageItem::title, "title"),
+                   kfield::isTrue(&CalendarPageItem::explicitTime, "explicit_time"),
+                   kfield::text(&CalendarPageItem::time, "time"),
+                   kfield::text(&CalendarPageItem::spanEnd, "span_end"),
+                   kfield::text(&CalendarPageItem::accent, "accent"),
+                   kfield::text(&CalendarPageItem::icon, "icon"),
+                   kfield::isTrue(&CalendarPageItem::closed, "closed"),
+                   kfield::text(&CalendarPageItem::scope, "scope")};
+    CalendarPageItem out = kfield::read<CalendarPageItem>(item, kFields);
     const kjson::Value *id = kjson::at(item, "id");
     out.id = id && !id->is_null() ? kjson::str(id) : QStringLiteral("null");
-    out.title = kjson::str(item, "title");
-    out.explicitTime = kjson::isTrue(item, "explicit_time");
-    out.time = kjson::str(item, "time");
-    out.spanEnd = kjson::str(item, "span_end");
-    out.accent = kjson::str(item, "accent");
-    out.icon = kjson::str(item, "icon");
-    out.closed = kjson::isTrue(item, "closed");
     QStringList parts;
     for (const char *key : {"type_label", "subtitle"}) {
         const QString part = kjson::str(item, key);
@@ -72,7 +75,6 @@ CalendarPageItem CalendarPageItem::fromJson(const kjson::Object &item)
             parts << part;
     }
     out.subtitle = parts.join(QStringLiteral(" · "));
-    out.scope = kjson::str(item, "scope");
     out.visitorCount = calendar_page_model::visitorCount(kjson::at(item, "visitor_count"));
     out.raw = item;
     return out;
@@ -81,12 +83,14 @@ CalendarPageItem CalendarPageItem::fromJson(const kjson::Object &item)
 CalendarPage CalendarPage::fromJson(const kjson::Object &answer)
 {
     namespace read = calendar_page_model;
-    CalendarPage page;
-    page.focus = kjson::str(answer, "focus");
-    page.notice = kjson::str(answer, "notice");
-    page.reviewFixture = kjson::isTrue(answer, "review_fixture");
-    page.canCreate = kjson::isTrue(answer, "can_create");
-    page.webUrl = kjson::str(answer, "web_url");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&CalendarPage::focus, "focus"),
+                   kfield::text(&CalendarPage::notice, "notice"),
+                   kfield::isTrue(&CalendarPage::reviewFixture, "review_fixture"),
+                   kfield::isTrue(&CalendarPage::canCreate, "can_create"),
+                   kfield::text(&CalendarPage::webUrl, "web_url"),
+                   kfield::objects(&CalendarPage::tools, "tools")};
+    CalendarPage page = kfield::read<CalendarPage>(answer, kFields);
     if (const kjson::Object *live = kjson::obj(kjson::at(answer, "live")))
         page.live = CalendarLiveRange{kjson::str(*live, "from"), kjson::str(*live, "to"),
                                       kjson::str(*live, "stamp")};
@@ -94,12 +98,10 @@ CalendarPage CalendarPage::fromJson(const kjson::Object &answer)
         page.form = *form;
     if (const kjson::Object *people = kjson::obj(kjson::at(answer, "people_filter")))
         page.peopleFilter = *people;
-    page.tools = kjson::objects(answer, "tools");
     for (const kjson::Object &day : kjson::objects(answer, "days")) {
         CalendarPageDay read;
         read.date = kjson::str(day, "date");
-        for (const kjson::Object &item : kjson::objects(day, "items"))
-            read.items.append(CalendarPageItem::fromJson(item));
+        read.items.append(kfield::listOf<CalendarPageItem>(kjson::at(day, "items")));
         if (const kjson::Object *mark = kjson::obj(kjson::at(day, "holiday")))
             read.holiday = read::holiday(*mark);
         page.days.append(std::move(read));

@@ -1,4 +1,5 @@
 #include "screens/calendar/model/calendar_resources_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -21,12 +22,11 @@ ResourceShortcut period(const kjson::Object &step)
 
 ResourceRow row(const kjson::Object &entry)
 {
-    ResourceRow out;
-    out.key = kjson::str(entry, "key");
-    out.label = kjson::str(entry, "label");
-    out.sub = kjson::str(entry, "sub");
-    out.kind = kjson::str(entry, "kind");
-    out.win = kjson::str(entry, "win");
+    static constexpr auto kResourceRowFields = std::tuple{
+        kfield::text(&ResourceRow::key, "key"), kfield::text(&ResourceRow::label, "label"),
+        kfield::text(&ResourceRow::sub, "sub"), kfield::text(&ResourceRow::kind, "kind"),
+        kfield::text(&ResourceRow::win, "win")};
+    ResourceRow out = kfield::read<ResourceRow>(entry, kResourceRowFields);
     for (const kjson::Object &item : kjson::objects(entry, "items"))
         out.items.append({kjson::str(item, "origin"), kjson::integer(item, "start_min"),
                           kjson::integer(item, "end_min"), kjson::str(item, "from"),
@@ -37,11 +37,11 @@ ResourceRow row(const kjson::Object &entry)
         for (const kjson::Value &note : *notes)
             out.notes.append(kjson::str(&note));
     for (const kjson::Object &slot : kjson::objects(entry, "slots")) {
-        ResourceSlot read;
-        read.from = kjson::str(slot, "from");
-        read.to = kjson::str(slot, "to");
-        read.past = kjson::isTrue(slot, "past");
-        read.canCreate = kjson::isTrue(slot, "can_create");
+        static constexpr auto kResourceSlotFields = std::tuple{
+            kfield::text(&ResourceSlot::from, "from"), kfield::text(&ResourceSlot::to, "to"),
+            kfield::isTrue(&ResourceSlot::past, "past"),
+            kfield::isTrue(&ResourceSlot::canCreate, "can_create")};
+        ResourceSlot read = kfield::read<ResourceSlot>(slot, kResourceSlotFields);
         const kjson::Object create = kjson::object(slot, "create");
         read.hasCreate = !create.empty();
         read.createStart = kjson::str(create, "start");
@@ -69,27 +69,29 @@ QString CalendarResourcesPage::stateLabel(const QString &state) const
 CalendarResourcesPage CalendarResourcesPage::fromJson(const kjson::Object &answer)
 {
     namespace read = calendar_resources_page;
-    CalendarResourcesPage page;
-    page.title = kjson::str(answer, "title");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&CalendarResourcesPage::title, "title"),
+                   kfield::text(&CalendarResourcesPage::notice, "notice"),
+                   kfield::isTrue(&CalendarResourcesPage::reviewFixture, "review_fixture"),
+                   kfield::isTrue(&CalendarResourcesPage::ready, "ready"),
+                   kfield::text(&CalendarResourcesPage::date, "date"),
+                   kfield::text(&CalendarResourcesPage::today, "today"),
+                   kfield::text(&CalendarResourcesPage::month, "month"),
+                   kfield::text(&CalendarResourcesPage::prevDay, "prev"),
+                   kfield::text(&CalendarResourcesPage::nextDay, "next"),
+                   kfield::text(&CalendarResourcesPage::monthPrev, "month_prev"),
+                   kfield::text(&CalendarResourcesPage::monthNext, "month_next"),
+                   kfield::integer(&CalendarResourcesPage::nowMin, "now_min")};
+    CalendarResourcesPage page = kfield::read<CalendarResourcesPage>(answer, kFields);
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     page.verdicts = kjson::textMap(kjson::at(kjson::object(answer, "labels"), "win"));
-    page.notice = kjson::str(answer, "notice");
-    page.reviewFixture = kjson::isTrue(answer, "review_fixture");
-    page.ready = kjson::isTrue(answer, "ready");
 
-    page.date = kjson::str(answer, "date");
-    page.today = kjson::str(answer, "today");
-    page.month = kjson::str(answer, "month");
     const kjson::Object range = kjson::object(answer, "range");
     page.rangeStart = kjson::str(range, "start");
     page.rangeEnd = kjson::str(range, "end");
     page.rangeClamped = kjson::isTrue(range, "clamped");
-    page.prevDay = kjson::str(answer, "prev");
-    page.nextDay = kjson::str(answer, "next");
     page.prevPeriod = read::period(kjson::object(answer, "prev"));
     page.nextPeriod = read::period(kjson::object(answer, "next"));
-    page.monthPrev = kjson::str(answer, "month_prev");
-    page.monthNext = kjson::str(answer, "month_next");
 
     page.modes = read::choices(answer, "modes", "value");
     page.kinds = read::choices(answer, "kinds", "value");
@@ -102,7 +104,6 @@ CalendarResourcesPage CalendarResourcesPage::fromJson(const kjson::Object &answe
     const kjson::Object span = kjson::object(answer, "span");
     page.fromHour = kjson::integer(span, "from_hour");
     page.toHour = kjson::integer(span, "to_hour");
-    page.nowMin = kjson::integer(answer, "now_min");
     for (const kjson::Object &day : kjson::objects(answer, "days"))
         page.days.append({kjson::isTrue(day, "today"), kjson::isTrue(day, "is_holiday"),
                           kjson::integer(day, "dow"), kjson::integer(day, "day"),

@@ -1,4 +1,5 @@
 #include "screens/common/model/feasibility_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "ui/kit/format.h"
@@ -92,19 +93,21 @@ QString feasibilityRate(const kjson::Value *value)
 FeasibilityPage FeasibilityPage::fromJson(const kjson::Object &data)
 {
     namespace fp = feasibility_page;
-    FeasibilityPage page;
-    page.viability = kjson::trimmed(data, "viability");
-    page.viabilityLabel = kjson::trimmed(data, "viability_label");
+    static constexpr auto kFields = std::tuple{
+        kfield::trimmed(&FeasibilityPage::viability, "viability"),
+        kfield::trimmed(&FeasibilityPage::viabilityLabel, "viability_label"),
+        kfield::trimmed(&FeasibilityPage::requestedDue, "requested_due"),
+        kfield::trimmed(&FeasibilityPage::recommendedDue, "recommended_due_without_zangyo"),
+        kfield::isTrue(&FeasibilityPage::moneyHidden, "money_hidden"),
+        kfield::trimmed(&FeasibilityPage::suggestion, "suggestion")};
+    FeasibilityPage page = kfield::read<FeasibilityPage>(data, kFields);
     const kjson::Object occupancy = kjson::object(data, "occupancy");
     page.occupancyBefore = kjson::finiteNum(kjson::at(occupancy, "before_pct"));
     page.occupancyAfter = kjson::finiteNum(kjson::at(occupancy, "after_pct"));
     page.occupancyUntil = kjson::trimmed(occupancy, "until");
-    page.requestedDue = kjson::trimmed(data, "requested_due");
-    page.recommendedDue = kjson::trimmed(data, "recommended_due_without_zangyo");
     const kjson::Object production = kjson::object(data, "production");
     page.need = kjson::trimmed(production, "need_formatted");
     page.overtimeMinutes = kjson::finiteNum(kjson::at(production, "zangyo_needed_min"));
-    page.moneyHidden = kjson::isTrue(data, "money_hidden");
     const kjson::Object money = kjson::object(data, "money");
     page.hasMoney = !money.empty();
     const std::optional<double> rate = feasibilityRatePercent(kjson::at(money, "margin_rate"));
@@ -119,7 +122,6 @@ FeasibilityPage FeasibilityPage::fromJson(const kjson::Object &data)
         feasibilityYen(money, page.pricePartial ? "suggested_price_partial" : "suggested_price");
     page.minimumPrice = feasibilityYen(money, page.pricePartial ? "minimum_price_no_loss_partial"
                                                                 : "minimum_price_no_loss");
-    page.suggestion = kjson::trimmed(data, "suggestion");
     page.scenarios = fp::items(data, "scenarios", true);
     page.risks = fp::items(data, "risks", false);
     page.missing = fp::items(data, "missing", false);

@@ -1,4 +1,5 @@
 #include "screens/common/model/ticket_stages_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -14,17 +15,18 @@ TicketStagesPage TicketStagesPage::fromJson(const kjson::Object &block)
     page.notes = kjson::str(labels, "notes");
     const QString running = kjson::str(labels, "running");
     for (const kjson::Object &item : kjson::objects(block, "items")) {
-        TicketStage stage;
-        stage.key = kjson::str(item, "key");
-        stage.label = kjson::str(item, "label");
-        stage.emoji = kjson::str(item, "emoji");
-        stage.accent = kjson::str(item, "accent");
+        static constexpr auto kTicketStageFields =
+            std::tuple{kfield::text(&TicketStage::key, "key"),
+                       kfield::text(&TicketStage::label, "label"),
+                       kfield::text(&TicketStage::emoji, "emoji"),
+                       kfield::text(&TicketStage::accent, "accent"),
+                       kfield::text(&TicketStage::statusLabel, "status_label"),
+                       kfield::text(&TicketStage::tone, "tone"),
+                       kfield::isTrue(&TicketStage::delayed, "delayed"),
+                       kfield::text(&TicketStage::responsible, "responsible"),
+                       kfield::text(&TicketStage::due, "due_date")};
+        TicketStage stage = kfield::read<TicketStage>(item, kTicketStageFields);
         stage.webUrl = kjson::str(item, "web_url");
-        stage.statusLabel = kjson::str(item, "status_label");
-        stage.tone = kjson::str(item, "tone");
-        stage.delayed = kjson::isTrue(item, "delayed");
-        stage.responsible = kjson::str(item, "responsible");
-        stage.due = kjson::str(item, "due_date");
         if (const kjson::Object *timeline = kjson::obj(kjson::at(item, "timeline"))) {
             TicketStageTimeline line;
             line.start = kjson::str(*timeline, "start");

@@ -1,4 +1,5 @@
 #include "screens/dadi_factory/model/factory_delivery_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -18,8 +19,7 @@ QString FactoryDeliveryPage::text(std::string_view key, const QString &fallback)
 FactoryDeliveryPage FactoryDeliveryPage::fromJson(const kjson::Object &answer)
 {
     FactoryDeliveryPage page;
-    for (const kjson::Object &entry : kjson::objects(answer, "items"))
-        page.items.append(FactoryDeliveryOrder::fromJson(entry));
+    page.items.append(kfield::listOf<FactoryDeliveryOrder>(kjson::at(answer, "items")));
     const std::optional<double> limit = kjson::num(answer, "batch_limit");
     if (limit && *limit > -1.0e9 && *limit < 1.0e9)
         page.batchLimit = int(*limit);

@@ -1,4 +1,5 @@
 #include "screens/dadi_factory/model/factory_overview_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -30,8 +31,7 @@ FactoryOverviewPage FactoryOverviewPage::fromJson(const kjson::Object &answer)
     page.kpis = kjson::textMap(kjson::at(answer, "kpis"));
     page.tabCounts = kjson::textMap(kjson::at(answer, "tab_counts"));
     page.texts = kjson::textMap(kjson::at(answer, "texts"));
-    for (const kjson::Object &entry : kjson::objects(answer, "history"))
-        page.history.append(FactoryHistoryEntry::fromJson(entry));
+    page.history.append(kfield::listOf<FactoryHistoryEntry>(kjson::at(answer, "history")));
     return page;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/dadi_factory/model/factory_panel_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -13,43 +14,43 @@ FactoryOrderStep FactoryOrderStep::fromJson(const kjson::Object &step)
 
 FactoryOrder FactoryOrder::fromJson(const kjson::Object &entry)
 {
-    FactoryOrder out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&FactoryOrder::id, "id"),
+                   kfield::text(&FactoryOrder::idText, "id"),
+                   kfield::text(&FactoryOrder::ref, "ref"),
+                   kfield::text(&FactoryOrder::title, "title"),
+                   kfield::text(&FactoryOrder::bucket, "bucket"),
+                   kfield::isTrue(&FactoryOrder::urgent, "urgent"),
+                   kfield::isTrue(&FactoryOrder::readOnly, "read_only"),
+                   kfield::text(&FactoryOrder::workflowStatus, "workflow_status"),
+                   kfield::text(&FactoryOrder::client, "client"),
+                   kfield::text(&FactoryOrder::endUser, "end_user"),
+                   kfield::text(&FactoryOrder::dueLabel, "due_label"),
+                   kfield::text(&FactoryOrder::plannedTime, "planned_time"),
+                   kfield::text(&FactoryOrder::workedTime, "worked_time"),
+                   kfield::text(&FactoryOrder::pieceQuantity, "piece_quantity"),
+                   kfield::text(&FactoryOrder::responsible, "responsible"),
+                   kfield::text(&FactoryOrder::cutListUrl, "cut_list_url"),
+                   kfield::text(&FactoryOrder::editUrl, "edit_url"),
+                   kfield::text(&FactoryOrder::due, "due"),
+                   kfield::text(&FactoryOrder::step, "step"),
+                   kfield::text(&FactoryOrder::remaining, "remaining"),
+                   kfield::text(&FactoryOrder::completedAt, "completed_at"),
+                   kfield::text(&FactoryOrder::completedBy, "completed_by"),
+                   kfield::text(&FactoryOrder::completionLabel, "completion_label"),
+                   kfield::text(&FactoryOrder::completionMode, "completion_mode"),
+                   kfield::text(&FactoryOrder::siteStatus, "rudazo_status")};
+    FactoryOrder out = kfield::read<FactoryOrder>(entry, kFields);
     out.row = entry;
-    out.id = kjson::integer(entry, "id");
-    out.idText = kjson::str(entry, "id");
-    out.ref = kjson::str(entry, "ref");
-    out.title = kjson::str(entry, "title");
-    out.bucket = kjson::str(entry, "bucket");
-    out.urgent = kjson::isTrue(entry, "urgent");
-    out.readOnly = kjson::isTrue(entry, "read_only");
-    out.workflowStatus = kjson::str(entry, "workflow_status");
-    out.client = kjson::str(entry, "client");
-    out.endUser = kjson::str(entry, "end_user");
-    out.dueLabel = kjson::str(entry, "due_label");
-    out.plannedTime = kjson::str(entry, "planned_time");
-    out.workedTime = kjson::str(entry, "worked_time");
-    out.pieceQuantity = kjson::str(entry, "piece_quantity");
-    out.responsible = kjson::str(entry, "responsible");
-    out.cutListUrl = kjson::str(entry, "cut_list_url");
-    out.editUrl = kjson::str(entry, "edit_url");
-    out.due = kjson::str(entry, "due");
-    out.step = kjson::str(entry, "step");
-    out.remaining = kjson::str(entry, "remaining");
-    out.completedAt = kjson::str(entry, "completed_at");
-    out.completedBy = kjson::str(entry, "completed_by");
-    out.completionLabel = kjson::str(entry, "completion_label");
-    out.completionMode = kjson::str(entry, "completion_mode");
     const kjson::Object delivery = kjson::object(entry, "delivery_status");
     out.deliveryLabel = kjson::str(delivery, "label");
     out.deliveryClass = kjson::str(delivery, "class");
-    out.siteStatus = kjson::str(entry, "rudazo_status");
     for (const char *key : {"workflow_status", "ref", "title", "end_user", "due_label",
                             "planned_time", "worked_time"}) {
         const kjson::Value *value = kjson::at(entry, key);
         out.tableCells.append(value ? kjson::str(value) : QStringLiteral("—"));
     }
-    for (const kjson::Object &step : kjson::objects(entry, "plan_steps"))
-        out.planSteps.append(FactoryOrderStep::fromJson(step));
+    out.planSteps.append(kfield::listOf<FactoryOrderStep>(kjson::at(entry, "plan_steps")));
     if (const kjson::Object *drawing = kjson::obj(kjson::at(entry, "drawing")))
         out.drawing = *drawing;
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(entry, "gyoumu")))
@@ -89,8 +90,7 @@ QString FactoryOrder::planSummary() const
 FactoryPanelPage FactoryPanelPage::fromJson(const kjson::Object &answer)
 {
     FactoryPanelPage page;
-    for (const kjson::Object &entry : kjson::objects(answer, "items"))
-        page.items.append(FactoryOrder::fromJson(entry));
+    page.items.append(kfield::listOf<FactoryOrder>(kjson::at(answer, "items")));
     const kjson::Value *texts = kjson::at(answer, "texts");
     page.texts = kjson::textMap(texts);
     page.drawingTexts = kjson::object(kjson::at(kjson::object(texts), "drawing"));

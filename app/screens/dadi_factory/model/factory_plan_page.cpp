@@ -1,4 +1,5 @@
 #include "screens/dadi_factory/model/factory_plan_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -7,10 +8,11 @@
 
 DadiPlanStep DadiPlanStep::fromJson(const kjson::Object &step)
 {
-    DadiPlanStep out;
-    out.key = kjson::str(step, "key");
-    out.label = kjson::str(step, "label");
-    out.group = kjson::str(step, "group");
+    static constexpr auto kFields = std::tuple{kfield::text(&DadiPlanStep::key, "key"),
+                                               kfield::text(&DadiPlanStep::label, "label"),
+                                               kfield::text(&DadiPlanStep::group, "group"),
+                                               kfield::isTrue(&DadiPlanStep::selected, "selected")};
+    DadiPlanStep out = kfield::read<DadiPlanStep>(step, kFields);
     out.minutes = kjson::num(kjson::at(step, "minutes"));
     out.suggested = kjson::num(kjson::at(step, "suggested_minutes"));
     out.standard = kjson::num(kjson::at(step, "default_minutes"));
@@ -18,7 +20,6 @@ DadiPlanStep DadiPlanStep::fromJson(const kjson::Object &step)
     out.caseMinutes = kjson::num(kjson::at(step, "gyoumu_minutes")).value_or(0);
     if (!std::isfinite(out.caseMinutes))
         out.caseMinutes = 0;
-    out.selected = kjson::isTrue(kjson::at(step, "selected"));
     if (const kjson::Array *ids = kjson::arr(kjson::at(step, "responsibles"))) {
         for (const kjson::Value &id : *ids) {
             const QString text = kjson::str(&id);
@@ -44,15 +45,16 @@ FactoryPlanPage FactoryPlanPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &user : kjson::objects(answer, "users"))
         page.users.append({kjson::str(user, "id"), kjson::str(user, "name")});
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu"))) {
-        FactoryPlanCase planCase;
-        planCase.title = kjson::str(*gyoumu, "title");
-        planCase.station = kjson::str(*gyoumu, "gyoumu_st");
-        planCase.totalLabel = kjson::str(*gyoumu, "total_label");
-        planCase.sourceLabel = kjson::str(*gyoumu, "source_label");
-        planCase.noStep = kjson::str(*gyoumu, "no_step");
-        planCase.apply = kjson::str(*gyoumu, "apply");
-        planCase.applyHint = kjson::str(*gyoumu, "apply_hint");
-        planCase.applied = kjson::str(*gyoumu, "applied");
+        static constexpr auto kFactoryPlanCaseFields =
+            std::tuple{kfield::text(&FactoryPlanCase::title, "title"),
+                       kfield::text(&FactoryPlanCase::station, "gyoumu_st"),
+                       kfield::text(&FactoryPlanCase::totalLabel, "total_label"),
+                       kfield::text(&FactoryPlanCase::sourceLabel, "source_label"),
+                       kfield::text(&FactoryPlanCase::noStep, "no_step"),
+                       kfield::text(&FactoryPlanCase::apply, "apply"),
+                       kfield::text(&FactoryPlanCase::applyHint, "apply_hint"),
+                       kfield::text(&FactoryPlanCase::applied, "applied")};
+        FactoryPlanCase planCase = kfield::read<FactoryPlanCase>(*gyoumu, kFactoryPlanCaseFields);
         for (const kjson::Object &extra : kjson::objects(*gyoumu, "extra"))
             planCase.extras << kjson::str(extra, "label") + QLatin1Char(' ') +
                                    kjson::str(extra, "minutes_label");

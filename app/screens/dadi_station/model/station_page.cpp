@@ -1,4 +1,5 @@
 #include "screens/dadi_station/model/station_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -31,15 +32,16 @@ StationPerson StationPerson::fromJson(const kjson::Object &person)
 
 StationTicket StationTicket::fromJson(const kjson::Object &ticket)
 {
-    StationTicket t;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StationTicket::ref, "ref"),
+                   kfield::text(&StationTicket::title, "title"),
+                   kfield::text(&StationTicket::client, "client"),
+                   kfield::text(&StationTicket::pieceQuantity, "piece_quantity"),
+                   kfield::text(&StationTicket::pieceQuantityLabel, "piece_quantity_label"),
+                   kfield::text(&StationTicket::dueDate, "due_date"),
+                   kfield::text(&StationTicket::durationLabel, "duration_label")};
+    StationTicket t = kfield::read<StationTicket>(ticket, kFields);
     t.id = ticketIdOf(ticket);
-    t.ref = kjson::str(ticket, "ref");
-    t.title = kjson::str(ticket, "title");
-    t.client = kjson::str(ticket, "client");
-    t.pieceQuantity = kjson::str(ticket, "piece_quantity");
-    t.pieceQuantityLabel = kjson::str(ticket, "piece_quantity_label");
-    t.dueDate = kjson::str(ticket, "due_date");
-    t.durationLabel = kjson::str(ticket, "duration_label");
     t.drawing = mapOf(ticket, "drawing");
     t.gyoumu = mapOf(ticket, "gyoumu");
     const QList<kjson::Object> steps = kjson::objects(ticket, "steps");
@@ -51,25 +53,24 @@ StationTicket StationTicket::fromJson(const kjson::Object &ticket)
             t.step.status = status;
         t.step.statusLabel = kjson::str(step, "status_label");
         t.step.tone = kjson::str(step, "tone");
-        for (const kjson::Object &person : kjson::objects(step, "active_people"))
-            t.step.activePeople.append(StationPerson::fromJson(person));
+        t.step.activePeople.append(kfield::listOf<StationPerson>(kjson::at(step, "active_people")));
     }
     return t;
 }
 
 StationHistoryEntry StationHistoryEntry::fromJson(const kjson::Object &entry)
 {
-    StationHistoryEntry e;
-    e.actor = kjson::str(entry, "actor");
-    e.actorPhoto = kjson::trimmed(entry, "actor_photo");
-    e.actionLabel = kjson::str(entry, "action_label");
-    e.step = kjson::str(entry, "step");
-    e.ticket = kjson::str(entry, "ticket");
-    e.title = kjson::str(entry, "title");
-    e.notes = kjson::str(entry, "notes");
-    e.atLabel = kjson::str(entry, "at_label");
-    e.source = kjson::str(entry, "source");
-    return e;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StationHistoryEntry::actor, "actor"),
+                   kfield::trimmed(&StationHistoryEntry::actorPhoto, "actor_photo"),
+                   kfield::text(&StationHistoryEntry::actionLabel, "action_label"),
+                   kfield::text(&StationHistoryEntry::step, "step"),
+                   kfield::text(&StationHistoryEntry::ticket, "ticket"),
+                   kfield::text(&StationHistoryEntry::title, "title"),
+                   kfield::text(&StationHistoryEntry::notes, "notes"),
+                   kfield::text(&StationHistoryEntry::atLabel, "at_label"),
+                   kfield::text(&StationHistoryEntry::source, "source")};
+    return kfield::read<StationHistoryEntry>(entry, kFields);
 }
 
 StationPage StationPage::fromJson(const kjson::Object &answer)
@@ -81,10 +82,8 @@ StationPage StationPage::fromJson(const kjson::Object &answer)
         page.queueCount = kjson::str(*station, "queue_count");
         page.inProgressCount = kjson::str(*station, "in_progress_count");
     }
-    for (const kjson::Object &ticket : kjson::objects(answer, "tickets"))
-        page.tickets.append(StationTicket::fromJson(ticket));
-    for (const kjson::Object &entry : kjson::objects(answer, "history"))
-        page.history.append(StationHistoryEntry::fromJson(entry));
+    page.tickets.append(kfield::listOf<StationTicket>(kjson::at(answer, "tickets")));
+    page.history.append(kfield::listOf<StationHistoryEntry>(kjson::at(answer, "history")));
     return page;
 }
 

@@ -1,25 +1,26 @@
 #include "screens/dadi_stock/model/dadi_stock_existing_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
 DadiStockExistingItem DadiStockExistingItem::fromJson(const kjson::Object &item)
 {
-    DadiStockExistingItem out;
-    out.id = kjson::integer(item, "id");
-    out.name = kjson::str(item, "name");
-    out.spec = kjson::str(item, "spec");
-    out.currentStockLabel = kjson::str(item, "current_stock_label");
-    out.stockType = kjson::str(item, "stock_type");
-    out.stockTypeLabel = kjson::str(item, "stock_type_label");
-    out.categoryLabel = kjson::str(item, "category_label");
-    out.photoUrl = kjson::str(item, "photo_url");
-    out.model = kjson::str(item, "model");
-    out.location = kjson::str(item, "location");
-    out.code = kjson::str(item, "code");
-    out.entryUrl = kjson::str(item, "entry_url");
-    out.sizeExact = kjson::isTrue(item, "size_exact");
-    out.isZero = kjson::isTrue(item, "is_zero");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&DadiStockExistingItem::id, "id"),
+                   kfield::text(&DadiStockExistingItem::name, "name"),
+                   kfield::text(&DadiStockExistingItem::spec, "spec"),
+                   kfield::text(&DadiStockExistingItem::currentStockLabel, "current_stock_label"),
+                   kfield::text(&DadiStockExistingItem::stockType, "stock_type"),
+                   kfield::text(&DadiStockExistingItem::stockTypeLabel, "stock_type_label"),
+                   kfield::text(&DadiStockExistingItem::categoryLabel, "category_label"),
+                   kfield::text(&DadiStockExistingItem::photoUrl, "photo_url"),
+                   kfield::text(&DadiStockExistingItem::model, "model"),
+                   kfield::text(&DadiStockExistingItem::location, "location"),
+                   kfield::text(&DadiStockExistingItem::code, "code"),
+                   kfield::text(&DadiStockExistingItem::entryUrl, "entry_url"),
+                   kfield::isTrue(&DadiStockExistingItem::sizeExact, "size_exact"),
+                   kfield::isTrue(&DadiStockExistingItem::isZero, "is_zero")};
+    return kfield::read<DadiStockExistingItem>(item, kFields);
 }
 
 QList<DadiStockExistingItem> DadiStockExistingPage::exactItems(const QString &stockType) const
@@ -41,14 +42,15 @@ QList<DadiStockExistingItem> DadiStockExistingPage::exactItems(const QString &st
 
 DadiStockExistingPage DadiStockExistingPage::fromJson(const kjson::Object &answer)
 {
-    DadiStockExistingPage page;
-    page.ok = kjson::isTrue(answer, "ok");
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&DadiStockExistingPage::ok, "ok"),
+                   kfield::integer(&DadiStockExistingPage::total, "total"),
+                   kfield::integer(&DadiStockExistingPage::totalInType, "total_in_type"),
+                   kfield::isTrue(&DadiStockExistingPage::canAdjust, "can_adjust")};
+    DadiStockExistingPage page = kfield::read<DadiStockExistingPage>(answer, kFields);
     const kjson::Value *error = kjson::at(answer, "error");
     page.error = error && !error->is_null() ? kjson::str(error) : QStringLiteral("error");
     page.ui = kjson::textMap(kjson::at(answer, "ui"));
-    page.total = kjson::integer(answer, "total");
-    page.totalInType = kjson::integer(answer, "total_in_type");
-    page.canAdjust = kjson::isTrue(answer, "can_adjust");
     for (const kjson::Object &entry : kjson::objects(answer, "type_counts"))
         page.typeCounts.append({kjson::str(entry, "stock_type"), kjson::str(entry, "label"),
                                 kjson::integer(entry, "count")});
@@ -62,8 +64,7 @@ DadiStockExistingPage DadiStockExistingPage::fromJson(const kjson::Object &answe
         if (kjson::at(group, "count"))
             out.count = kjson::integer(group, "count");
         out.stockTypes = kjson::textList(kjson::at(group, "stock_types"));
-        for (const kjson::Object &item : kjson::objects(group, "items"))
-            out.items.append(DadiStockExistingItem::fromJson(item));
+        out.items.append(kfield::listOf<DadiStockExistingItem>(kjson::at(group, "items")));
         page.groups.append(std::move(out));
     }
     return page;

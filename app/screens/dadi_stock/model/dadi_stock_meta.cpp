@@ -1,4 +1,5 @@
 #include "screens/dadi_stock/model/dadi_stock_meta.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -107,10 +108,11 @@ QString DadiStockEditMeta::caption(const QString &key) const
 
 DadiStockEditMeta DadiStockEditMeta::fromJson(const kjson::Object &answer)
 {
-    DadiStockEditMeta meta;
-    meta.ok = kjson::isTrue(answer, "ok");
-    meta.canEdit = kjson::isTrue(answer, "can_edit");
-    meta.requiresBadge = kjson::isTrue(answer, "requires_badge");
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&DadiStockEditMeta::ok, "ok"),
+                   kfield::isTrue(&DadiStockEditMeta::canEdit, "can_edit"),
+                   kfield::isTrue(&DadiStockEditMeta::requiresBadge, "requires_badge")};
+    DadiStockEditMeta meta = kfield::read<DadiStockEditMeta>(answer, kFields);
     meta.texts = kjson::textMap(kjson::at(answer, "copy"));
     meta.record = answer;
     return meta;

@@ -1,10 +1,16 @@
 #include "screens/dadi_stock/model/dadi_stock_prefill.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
 DadiStockCreatePrefill DadiStockCreatePrefill::fromJson(const kjson::Object &prefill)
 {
-    DadiStockCreatePrefill out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiStockCreatePrefill::name, "name"),
+                   kfield::maybeReal(&DadiStockCreatePrefill::quantity, "quantity").numberOnly(),
+                   kfield::text(&DadiStockCreatePrefill::stockType, "stock_type"),
+                   kfield::text(&DadiStockCreatePrefill::unitType, "unit_type")};
+    DadiStockCreatePrefill out = kfield::read<DadiStockCreatePrefill>(prefill, kFields);
     out.empty = prefill.empty();
     const kjson::Object *family = kjson::obj(kjson::at(prefill, "jis_family"));
     const kjson::Object *size = kjson::obj(kjson::at(prefill, "jis_size"));
@@ -14,14 +20,10 @@ DadiStockCreatePrefill DadiStockCreatePrefill::fromJson(const kjson::Object &pre
         out.jisSize = JisSize::fromJson(*size);
         out.jisData = JisSizesPage::fromJson(kjson::object(prefill, "jis_data"));
     }
-    out.name = kjson::str(prefill, "name");
-    out.quantity = kjson::number(prefill, "quantity");
     const char *const keys[] = {"dimension_thickness", "dimension_width", "dimension_height",
                                 "dimension_length"};
     for (int i = 0; i < 4; ++i)
         out.dimensions[size_t(i)] = {kjson::number(prefill, keys[i]), kjson::str(prefill, keys[i])};
-    out.stockType = kjson::str(prefill, "stock_type");
-    out.unitType = kjson::str(prefill, "unit_type");
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/dadi_stock/model/jis_catalog.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -176,13 +177,13 @@ QString jisMassLabel(const JisTexts &texts, const JisMass &mass, const QString &
 
 JisVariant JisVariant::fromJson(const kjson::Object &variant)
 {
-    JisVariant out;
+    static constexpr auto kFields = std::tuple{
+        kfield::integer(&JisVariant::id, "id"), kfield::text(&JisVariant::material, "material"),
+        kfield::text(&JisVariant::format, "format"),
+        kfield::maybeReal(&JisVariant::standardLengthMm, "standard_length_mm").numberOnly()};
+    JisVariant out = kfield::read<JisVariant>(variant, kFields);
     out.blank = variant.empty();
-    out.id = kjson::integer(variant, "id");
-    out.material = kjson::str(variant, "material");
-    out.format = kjson::str(variant, "format");
     out.mass = JisMass::fromJson(variant);
-    out.standardLengthMm = kjson::number(variant, "standard_length_mm");
     out.widthText = jisFieldText(kjson::at(variant, "width_mm"));
     out.heightText = jisFieldText(kjson::at(variant, "height_mm"));
     return out;
@@ -190,12 +191,12 @@ JisVariant JisVariant::fromJson(const kjson::Object &variant)
 
 JisStockItem JisStockItem::fromJson(const kjson::Object &item)
 {
-    JisStockItem out;
-    out.id = kjson::str(item, "id");
-    out.spec = kjson::str(item, "spec");
-    out.model = kjson::str(item, "model");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&JisStockItem::id, "id"), kfield::text(&JisStockItem::spec, "spec"),
+                   kfield::text(&JisStockItem::model, "model"),
+                   kfield::maybeReal(&JisStockItem::currentStock, "current_stock").numberOnly()};
+    JisStockItem out = kfield::read<JisStockItem>(item, kFields);
     out.reuse = kjson::str(item, "stock_type") == QLatin1String("material_reuse");
-    out.currentStock = kjson::number(item, "current_stock");
     out.currentStockText = jisNum(kjson::at(item, "current_stock"));
     out.record = item;
     return out;
@@ -203,22 +204,21 @@ JisStockItem JisStockItem::fromJson(const kjson::Object &item)
 
 JisSize JisSize::fromJson(const kjson::Object &size)
 {
-    JisSize out;
-    out.key = kjson::str(size, "key");
-    out.label = kjson::str(size, "label");
-    out.sizeSpec = kjson::trimmed(size, "size_spec");
-    out.widthMm = kjson::number(size, "width_mm");
-    out.thicknessMm = kjson::number(size, "thickness_mm");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&JisSize::key, "key"),
+                   kfield::text(&JisSize::label, "label"),
+                   kfield::trimmed(&JisSize::sizeSpec, "size_spec"),
+                   kfield::maybeReal(&JisSize::widthMm, "width_mm").numberOnly(),
+                   kfield::maybeReal(&JisSize::thicknessMm, "thickness_mm").numberOnly(),
+                   kfield::strings(&JisSize::materials, "materials")};
+    JisSize out = kfield::read<JisSize>(size, kFields);
     out.thicknessText = jisFieldText(kjson::at(size, "thickness_mm"));
     out.widthText = jisFieldText(kjson::at(size, "width_mm"));
     out.heightText = jisFieldText(kjson::at(size, "height_mm"));
     out.stock = JisStock::fromJson(size);
     out.mass = JisMass::fromJson(size);
-    out.materials = kjson::strings(size, "materials");
-    for (const kjson::Object &variant : kjson::objects(size, "variants"))
-        out.variants.append(JisVariant::fromJson(variant));
-    for (const kjson::Object &item : kjson::objects(size, "items"))
-        out.items.append(JisStockItem::fromJson(item));
+    out.variants.append(kfield::listOf<JisVariant>(kjson::at(size, "variants")));
+    out.items.append(kfield::listOf<JisStockItem>(kjson::at(size, "items")));
     out.referenceMaterial = jisMatchingMaterial(size, out.variants, out.mass);
     out.record = size;
     return out;
@@ -238,14 +238,14 @@ QString JisFamily::title(const QString &lang) const
 
 JisFamily JisFamily::fromJson(const kjson::Object &family)
 {
-    JisFamily out;
-    out.specName = kjson::str(family, "spec_name");
-    out.shape = kjson::str(family, "shape");
-    out.source = kjson::str(family, "source");
-    out.label = kjson::str(family, "label");
-    out.labelPt = kjson::str(family, "label_pt");
-    out.labelJp = kjson::str(family, "label_jp");
-    out.unitType = kjson::str(family, "unit_type");
+    static constexpr auto kFields = std::tuple{kfield::text(&JisFamily::specName, "spec_name"),
+                                               kfield::text(&JisFamily::shape, "shape"),
+                                               kfield::text(&JisFamily::source, "source"),
+                                               kfield::text(&JisFamily::label, "label"),
+                                               kfield::text(&JisFamily::labelPt, "label_pt"),
+                                               kfield::text(&JisFamily::labelJp, "label_jp"),
+                                               kfield::text(&JisFamily::unitType, "unit_type")};
+    JisFamily out = kfield::read<JisFamily>(family, kFields);
     out.sizesText = jisNum(kjson::at(family, "sizes"));
     out.stock = JisStock::fromJson(family);
     // Only a JSON number counts; its whole part is the count.
@@ -263,8 +263,7 @@ JisFamiliesPage JisFamiliesPage::fromJson(const kjson::Object &answer)
     if (!page.ok)
         return page;
     page.ui = JisTexts::fromJson(kjson::at(answer, "ui"));
-    for (const kjson::Object &family : kjson::objects(answer, "families"))
-        page.families.append(JisFamily::fromJson(family));
+    page.families.append(kfield::listOf<JisFamily>(kjson::at(answer, "families")));
     return page;
 }
 
@@ -281,8 +280,7 @@ JisSizesPage JisSizesPage::fromJson(const kjson::Object &answer)
                 page.lengths.append(*length);
         }
     }
-    for (const kjson::Object &size : kjson::objects(answer, "sizes"))
-        page.sizes.append(JisSize::fromJson(size));
+    page.sizes.append(kfield::listOf<JisSize>(kjson::at(answer, "sizes")));
     page.record = answer;
     return page;
 }

@@ -1,4 +1,5 @@
 #include "screens/dadi_ticket/model/gyoumu_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -12,11 +13,12 @@ DadiGyoumuDate dateOf(const kjson::Object &date)
 
 DadiGyoumuProduct productOf(const kjson::Object &product)
 {
-    DadiGyoumuProduct out;
-    out.number = kjson::str(product, "product_no");
-    out.title = kjson::str(product, "title");
+    static constexpr auto kDadiGyoumuProductFields =
+        std::tuple{kfield::text(&DadiGyoumuProduct::number, "product_no"),
+                   kfield::text(&DadiGyoumuProduct::title, "title"),
+                   kfield::isTrue(&DadiGyoumuProduct::current, "is_current")};
+    DadiGyoumuProduct out = kfield::read<DadiGyoumuProduct>(product, kDadiGyoumuProductFields);
     out.state = {kjson::str(product, "state_label"), kjson::str(product, "state_color")};
-    out.current = kjson::isTrue(product, "is_current");
     bool whole = false;
     const qint64 id = kjson::str(product, "ticket_id").toLongLong(&whole);
     out.ticketId = whole ? id : 0;
@@ -32,20 +34,21 @@ DadiGyoumuMaterial materialOf(const kjson::Object &material)
 
 DadiGyoumuProcess processOf(const kjson::Object &row)
 {
-    DadiGyoumuProcess out;
-    out.key = kjson::str(row, "key");
-    out.label = kjson::str(row, "label");
-    out.inPlan = kjson::isTrue(row, "in_plan");
-    out.diff = kjson::isTrue(row, "diff");
-    out.statusLabel = kjson::str(row, "status_label");
-    out.tone = kjson::str(row, "tone");
-    out.plannedSource = kjson::str(row, "planned_source_label");
-    out.gyoumuLabel = kjson::str(row, "gyoumu_label");
-    out.gyoumuParts = kjson::textList(kjson::at(row, "gyoumu_parts"));
-    out.plannedLabel = kjson::str(row, "planned_label");
-    out.workedLabel = kjson::str(row, "worked_label");
-    out.remainingLabel = kjson::str(row, "remaining_label");
-    out.files = kjson::objects(row, "files");
+    static constexpr auto kDadiGyoumuProcessFields =
+        std::tuple{kfield::text(&DadiGyoumuProcess::key, "key"),
+                   kfield::text(&DadiGyoumuProcess::label, "label"),
+                   kfield::isTrue(&DadiGyoumuProcess::inPlan, "in_plan"),
+                   kfield::isTrue(&DadiGyoumuProcess::diff, "diff"),
+                   kfield::text(&DadiGyoumuProcess::statusLabel, "status_label"),
+                   kfield::text(&DadiGyoumuProcess::tone, "tone"),
+                   kfield::text(&DadiGyoumuProcess::plannedSource, "planned_source_label"),
+                   kfield::text(&DadiGyoumuProcess::gyoumuLabel, "gyoumu_label"),
+                   kfield::textList(&DadiGyoumuProcess::gyoumuParts, "gyoumu_parts"),
+                   kfield::text(&DadiGyoumuProcess::plannedLabel, "planned_label"),
+                   kfield::text(&DadiGyoumuProcess::workedLabel, "worked_label"),
+                   kfield::text(&DadiGyoumuProcess::remainingLabel, "remaining_label"),
+                   kfield::objects(&DadiGyoumuProcess::files, "files")};
+    DadiGyoumuProcess out = kfield::read<DadiGyoumuProcess>(row, kDadiGyoumuProcessFields);
     return out;
 }
 
@@ -53,9 +56,18 @@ DadiGyoumuProcess processOf(const kjson::Object &row)
 
 DadiGyoumuCase DadiGyoumuCase::fromJson(const kjson::Object &gyoumuCase)
 {
-    DadiGyoumuCase out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiGyoumuCase::caseLabel, "case_label"),
+                   kfield::text(&DadiGyoumuCase::orderNo, "order_no"),
+                   kfield::text(&DadiGyoumuCase::productNo, "product_no"),
+                   kfield::text(&DadiGyoumuCase::productName, "product_name"),
+                   kfield::text(&DadiGyoumuCase::qtyLabel, "qty_label"),
+                   kfield::text(&DadiGyoumuCase::client, "client"),
+                   kfield::text(&DadiGyoumuCase::endUser, "end_user"),
+                   kfield::text(&DadiGyoumuCase::customerPo, "customer_po"),
+                   kfield::objects(&DadiGyoumuCase::drawings, "drawings")};
+    DadiGyoumuCase out = kfield::read<DadiGyoumuCase>(gyoumuCase, kFields);
     out.labels = kjson::textMap(kjson::at(gyoumuCase, "labels"));
-    out.caseLabel = kjson::str(gyoumuCase, "case_label");
     const kjson::Object state = kjson::object(gyoumuCase, "state");
     out.state = {kjson::str(state, "label"), kjson::str(state, "color")};
     const kjson::Object current = kjson::object(gyoumuCase, "current");
@@ -68,13 +80,6 @@ DadiGyoumuCase DadiGyoumuCase::fromJson(const kjson::Object &gyoumuCase)
     }
     for (const kjson::Object &date : kjson::objects(gyoumuCase, "dates"))
         out.dates.append(dadi_gyoumu_page::dateOf(date));
-    out.orderNo = kjson::str(gyoumuCase, "order_no");
-    out.productNo = kjson::str(gyoumuCase, "product_no");
-    out.productName = kjson::str(gyoumuCase, "product_name");
-    out.qtyLabel = kjson::str(gyoumuCase, "qty_label");
-    out.client = kjson::str(gyoumuCase, "client");
-    out.endUser = kjson::str(gyoumuCase, "end_user");
-    out.customerPo = kjson::str(gyoumuCase, "customer_po");
     for (const kjson::Object &stage : kjson::objects(gyoumuCase, "pipeline"))
         out.pipeline.append({kjson::str(stage, "label"), kjson::isTrue(stage, "current"),
                              kjson::isTrue(stage, "done")});
@@ -82,30 +87,30 @@ DadiGyoumuCase DadiGyoumuCase::fromJson(const kjson::Object &gyoumuCase)
         out.products.append(dadi_gyoumu_page::productOf(product));
     for (const kjson::Object &material : kjson::objects(gyoumuCase, "materials"))
         out.materials.append(dadi_gyoumu_page::materialOf(material));
-    out.drawings = kjson::objects(gyoumuCase, "drawings");
     return out;
 }
 
 DadiGyoumuTime DadiGyoumuTime::fromJson(const kjson::Object &gyoumu)
 {
-    DadiGyoumuTime out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiGyoumuTime::tab, "tab"),
+                   kfield::text(&DadiGyoumuTime::title, "title"),
+                   kfield::text(&DadiGyoumuTime::hint, "hint"),
+                   kfield::text(&DadiGyoumuTime::sourceLabel, "source_label"),
+                   kfield::text(&DadiGyoumuTime::totalLabel, "total_label"),
+                   kfield::text(&DadiGyoumuTime::planLabel, "plan_label"),
+                   kfield::text(&DadiGyoumuTime::workedLabel, "worked_label"),
+                   kfield::text(&DadiGyoumuTime::remainingLabel, "remaining_label"),
+                   kfield::text(&DadiGyoumuTime::noPlanText, "no_plan_text"),
+                   kfield::isTrue(&DadiGyoumuTime::hasPlan, "has_plan"),
+                   kfield::isTrue(&DadiGyoumuTime::diff, "diff"),
+                   kfield::objects(&DadiGyoumuTime::processFiles, "process_files")};
+    DadiGyoumuTime out = kfield::read<DadiGyoumuTime>(gyoumu, kFields);
     out.labels = kjson::textMap(kjson::at(gyoumu, "labels"));
-    out.tab = kjson::str(gyoumu, "tab");
-    out.title = kjson::str(gyoumu, "title");
-    out.hint = kjson::str(gyoumu, "hint");
-    out.sourceLabel = kjson::str(gyoumu, "source_label");
-    out.totalLabel = kjson::str(gyoumu, "total_label");
-    out.planLabel = kjson::str(gyoumu, "plan_label");
-    out.workedLabel = kjson::str(gyoumu, "worked_label");
-    out.remainingLabel = kjson::str(gyoumu, "remaining_label");
-    out.noPlanText = kjson::str(gyoumu, "no_plan_text");
-    out.hasPlan = kjson::isTrue(gyoumu, "has_plan");
-    out.diff = kjson::isTrue(gyoumu, "diff");
     for (const kjson::Object &row : kjson::objects(gyoumu, "rows"))
         out.rows.append(dadi_gyoumu_page::processOf(row));
     for (const kjson::Object &entry : kjson::objects(gyoumu, "extra"))
         out.extra.append({kjson::str(entry, "label"), kjson::str(entry, "minutes_label"),
                           kjson::str(entry, "unit")});
-    out.processFiles = kjson::objects(gyoumu, "process_files");
     return out;
 }

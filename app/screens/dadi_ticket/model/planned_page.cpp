@@ -1,4 +1,5 @@
 #include "screens/dadi_ticket/model/planned_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -40,12 +41,21 @@ std::optional<kjson::Object> mapAt(const kjson::Object &object, std::string_view
 
 DadiPlannedRow DadiPlannedRow::fromJson(const kjson::Object &row)
 {
-    DadiPlannedRow out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiPlannedRow::code, "code"),
+                   kfield::isTrue(&DadiPlannedRow::legacyNumber, "is_legacy_number"),
+                   kfield::text(&DadiPlannedRow::name, "name"),
+                   kfield::text(&DadiPlannedRow::dueLabel, "due_label"),
+                   kfield::map(&DadiPlannedRow::deadlineEditor, "deadline_editor"),
+                   kfield::text(&DadiPlannedRow::statusLabel, "status_label"),
+                   kfield::text(&DadiPlannedRow::statusTone, "status_class"),
+                   kfield::text(&DadiPlannedRow::statusColor, "status_color"),
+                   kfield::isTrue(&DadiPlannedRow::canStart, "can_start"),
+                   kfield::isTrue(&DadiPlannedRow::canPause, "can_pause"),
+                   kfield::isTrue(&DadiPlannedRow::canEnd, "can_end")};
+    DadiPlannedRow out = kfield::read<DadiPlannedRow>(row, kFields);
     const std::optional<double> id = kjson::number(kjson::at(row, "id"));
     out.id = id && *id > -9.0e18 && *id < 9.0e18 ? qint64(*id) : 0;
-    out.code = kjson::str(row, "code");
-    out.legacyNumber = kjson::isTrue(row, "is_legacy_number");
-    out.name = kjson::str(row, "name");
     if (const std::optional<double> quantity = kjson::number(kjson::at(row, "piece_quantity"));
         quantity && *quantity > 0)
         out.quantity = kjson::str(row, "piece_quantity");
@@ -53,14 +63,6 @@ DadiPlannedRow DadiPlannedRow::fromJson(const kjson::Object &row)
     if (const kjson::Object *summary = kjson::obj(kjson::at(row, "summary")))
         out.summary = dadi_planned_page::summaryOf(*summary);
     out.drawing = dadi_planned_page::mapAt(row, "drawing");
-    out.dueLabel = kjson::str(row, "due_label");
-    out.deadlineEditor = kjson::object(row, "deadline_editor");
-    out.statusLabel = kjson::str(row, "status_label");
-    out.statusTone = kjson::str(row, "status_class");
-    out.statusColor = kjson::str(row, "status_color");
-    out.canStart = kjson::isTrue(row, "can_start");
-    out.canPause = kjson::isTrue(row, "can_pause");
-    out.canEnd = kjson::isTrue(row, "can_end");
     return out;
 }
 
@@ -76,8 +78,7 @@ QString DadiPlannedPage::batchText(const QString &key, const QString &fallback) 
 DadiPlannedPage DadiPlannedPage::fromJson(const kjson::Object &answer)
 {
     DadiPlannedPage page;
-    for (const kjson::Object &row : kjson::objects(answer, "planned"))
-        page.rows.append(DadiPlannedRow::fromJson(row));
+    page.rows.append(kfield::listOf<DadiPlannedRow>(kjson::at(answer, "planned")));
     const kjson::Value *texts = kjson::at(answer, "texts");
     page.texts = kjson::textMap(texts);
     if (const kjson::Object *map = kjson::obj(texts)) {

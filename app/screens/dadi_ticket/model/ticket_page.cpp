@@ -1,4 +1,5 @@
 #include "screens/dadi_ticket/model/ticket_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -9,10 +10,11 @@ namespace {
 
 DadiTicketNavTarget navTarget(const kjson::Object &target)
 {
-    DadiTicketNavTarget out;
-    out.ref = kjson::str(target, "ref");
-    out.statusLabel = kjson::str(target, "status_label");
-    out.tone = kjson::str(target, "tone");
+    static constexpr auto kDadiTicketNavTargetFields =
+        std::tuple{kfield::text(&DadiTicketNavTarget::ref, "ref"),
+                   kfield::text(&DadiTicketNavTarget::statusLabel, "status_label"),
+                   kfield::text(&DadiTicketNavTarget::tone, "tone")};
+    DadiTicketNavTarget out = kfield::read<DadiTicketNavTarget>(target, kDadiTicketNavTargetFields);
     bool whole = false;
     const qint64 id = kjson::str(target, "id").toLongLong(&whole);
     out.id = whole ? id : 0;
@@ -90,24 +92,25 @@ std::optional<DadiTicketPerson> actorOf(const kjson::Object &step, std::string_v
 
 DadiTicketStep DadiTicketStep::fromJson(const kjson::Object &step)
 {
-    DadiTicketStep out;
-    out.key = kjson::str(step, "key");
-    out.label = kjson::str(step, "label");
-    out.status = kjson::str(step, "status");
-    out.statusLabel = kjson::str(step, "status_label");
-    out.tone = kjson::str(step, "tone");
-    out.phase = kjson::str(step, "phase");
-    out.closing = kjson::isTrue(step, "is_closing");
-    out.stationFocus = kjson::isTrue(step, "is_station_focus");
-    out.closingBadge = kjson::str(step, "closing_badge");
-    out.closingWarning = kjson::str(step, "closing_warning");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiTicketStep::key, "key"),
+                   kfield::text(&DadiTicketStep::label, "label"),
+                   kfield::text(&DadiTicketStep::status, "status"),
+                   kfield::text(&DadiTicketStep::statusLabel, "status_label"),
+                   kfield::text(&DadiTicketStep::tone, "tone"),
+                   kfield::text(&DadiTicketStep::phase, "phase"),
+                   kfield::isTrue(&DadiTicketStep::closing, "is_closing"),
+                   kfield::isTrue(&DadiTicketStep::stationFocus, "is_station_focus"),
+                   kfield::text(&DadiTicketStep::closingBadge, "closing_badge"),
+                   kfield::text(&DadiTicketStep::closingWarning, "closing_warning"),
+                   kfield::text(&DadiTicketStep::plannedLabel, "planned_label"),
+                   kfield::text(&DadiTicketStep::gyoumuLabel, "gyoumu_label"),
+                   kfield::text(&DadiTicketStep::workedLabel, "worked_label"),
+                   kfield::text(&DadiTicketStep::description, "description")};
+    DadiTicketStep out = kfield::read<DadiTicketStep>(step, kFields);
     const kjson::Object &st = kjson::mapRef(step, "st");
     out.stLabel = kjson::str(st, "label");
     out.stTone = kjson::str(st, "tone");
-    out.plannedLabel = kjson::str(step, "planned_label");
-    out.gyoumuLabel = kjson::str(step, "gyoumu_label");
-    out.workedLabel = kjson::str(step, "worked_label");
-    out.description = kjson::str(step, "description");
     out.assigned = peopleOf(step, "assigned");
     out.active = peopleOf(step, "active_people");
     out.startedBy = actorOf(step, "started_by");
@@ -133,29 +136,30 @@ DadiTicketTimeLine DadiTicketTimeLine::fromJson(const kjson::Object &line)
 
 DadiTicketMaterial DadiTicketMaterial::fromJson(const kjson::Object &material)
 {
-    DadiTicketMaterial out;
-    out.name = kjson::str(material, "name");
-    out.photo = kjson::str(material, "photo");
-    out.sku = kjson::str(material, "sku");
-    out.spec = kjson::str(material, "spec");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiTicketMaterial::name, "name"),
+                   kfield::text(&DadiTicketMaterial::photo, "photo"),
+                   kfield::text(&DadiTicketMaterial::sku, "sku"),
+                   kfield::text(&DadiTicketMaterial::spec, "spec"),
+                   kfield::text(&DadiTicketMaterial::qtyLabel, "qty_label"),
+                   kfield::text(&DadiTicketMaterial::ordered, "ordered"),
+                   kfield::text(&DadiTicketMaterial::eta, "eta"),
+                   kfield::isTrue(&DadiTicketMaterial::etaLate, "eta_late"),
+                   kfield::text(&DadiTicketMaterial::arrived, "arrived"),
+                   kfield::text(&DadiTicketMaterial::stockDetail, "stock_detail"),
+                   kfield::text(&DadiTicketMaterial::usageEmpty, "usage_empty"),
+                   kfield::text(&DadiTicketMaterial::factoryNote, "factory_note"),
+                   kfield::text(&DadiTicketMaterial::notes, "notes"),
+                   kfield::strings(&DadiTicketMaterial::filters, "filters")};
+    DadiTicketMaterial out = kfield::read<DadiTicketMaterial>(material, kFields);
     const kjson::Object &state = kjson::mapRef(material, "state");
     out.stateLabel = kjson::str(state, "label");
     out.stateTone = kjson::str(state, "tone");
-    out.qtyLabel = kjson::str(material, "qty_label");
-    out.ordered = kjson::str(material, "ordered");
-    out.eta = kjson::str(material, "eta");
-    out.etaLate = kjson::isTrue(material, "eta_late");
-    out.arrived = kjson::str(material, "arrived");
-    out.stockDetail = kjson::str(material, "stock_detail");
     for (const kjson::Object &use : kjson::objects(material, "usage"))
         out.usage.append(
             {kjson::str(use, "by"), kjson::str(use, "process"), kjson::str(use, "at")});
-    out.usageEmpty = kjson::str(material, "usage_empty");
     for (const kjson::Object &fact : kjson::objects(material, "facts"))
         out.facts.append({kjson::str(fact, "label"), kjson::str(fact, "value")});
-    out.factoryNote = kjson::str(material, "factory_note");
-    out.notes = kjson::str(material, "notes");
-    out.filters = kjson::strings(kjson::at(material, "filters"));
     return out;
 }
 
@@ -196,21 +200,22 @@ qint64 dadiFileId(const kjson::Value *id)
 
 DadiTicketFile DadiTicketFile::fromJson(const kjson::Object &file)
 {
-    DadiTicketFile out;
-    out.idText = kjson::str(file, "id");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiTicketFile::idText, "id"),
+                   kfield::text(&DadiTicketFile::name, "name"),
+                   kfield::text(&DadiTicketFile::label, "label"),
+                   kfield::text(&DadiTicketFile::preview, "preview"),
+                   kfield::text(&DadiTicketFile::typeLabel, "type_label"),
+                   kfield::text(&DadiTicketFile::ext, "ext"),
+                   kfield::text(&DadiTicketFile::sizeLabel, "size_label"),
+                   kfield::text(&DadiTicketFile::createdLabel, "created_label"),
+                   kfield::text(&DadiTicketFile::description, "description"),
+                   kfield::text(&DadiTicketFile::group, "group"),
+                   kfield::text(&DadiTicketFile::downloadUrl, "download_url"),
+                   kfield::text(&DadiTicketFile::url, "url")};
+    DadiTicketFile out = kfield::read<DadiTicketFile>(file, kFields);
     out.id = dadiFileId(kjson::at(file, "id"));
-    out.name = kjson::str(file, "name");
-    out.label = kjson::str(file, "label");
-    out.preview = kjson::str(file, "preview");
-    out.typeLabel = kjson::str(file, "type_label");
-    out.ext = kjson::str(file, "ext");
     out.size = dadiTicketWholeNumber(kjson::at(file, "size"));
-    out.sizeLabel = kjson::str(file, "size_label");
-    out.createdLabel = kjson::str(file, "created_label");
-    out.description = kjson::str(file, "description");
-    out.group = kjson::str(file, "group");
-    out.downloadUrl = kjson::str(file, "download_url");
-    out.url = kjson::str(file, "url");
     return out;
 }
 
@@ -280,19 +285,14 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     page.ticket.deadlineEditor = kjson::object(ticket, "deadline_editor");
     page.summary = summaryOf(kjson::mapRef(answer, "summary"));
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
-    for (const kjson::Object &step : kjson::objects(answer, "steps"))
-        page.steps.append(DadiTicketStep::fromJson(step));
-    for (const kjson::Object &file : kjson::objects(answer, "files"))
-        page.files.append(DadiTicketFile::fromJson(file));
-    for (const kjson::Object &material : kjson::objects(answer, "materials"))
-        page.materials.append(DadiTicketMaterial::fromJson(material));
+    page.steps.append(kfield::listOf<DadiTicketStep>(kjson::at(answer, "steps")));
+    page.files.append(kfield::listOf<DadiTicketFile>(kjson::at(answer, "files")));
+    page.materials.append(kfield::listOf<DadiTicketMaterial>(kjson::at(answer, "materials")));
     for (const kjson::Object &filter : kjson::objects(answer, "material_filters"))
         page.materialFilters.append(
             {kjson::str(filter, "key"), kjson::str(filter, "label"), kjson::str(filter, "count")});
-    for (const kjson::Object &entry : kjson::objects(answer, "history"))
-        page.history.append(DadiTicketHistoryEntry::fromJson(entry));
-    for (const kjson::Object &line : kjson::objects(answer, "time_report"))
-        page.timeReport.append(DadiTicketTimeLine::fromJson(line));
+    page.history.append(kfield::listOf<DadiTicketHistoryEntry>(kjson::at(answer, "history")));
+    page.timeReport.append(kfield::listOf<DadiTicketTimeLine>(kjson::at(answer, "time_report")));
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu")))
         page.gyoumu = DadiGyoumuTime::fromJson(*gyoumu);
     if (const kjson::Object *gyoumuCase = kjson::obj(kjson::at(answer, "gyoumu_case")))

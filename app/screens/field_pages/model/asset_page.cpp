@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/asset_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "core/json_read.h"
@@ -18,9 +19,16 @@ AssetStatus assetStatusOf(const kjson::Object &parent)
 
 AssetPage AssetPage::fromJson(const kjson::Object &answer)
 {
-    AssetPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AssetPage::mode, "mode"),
+                   kfield::text(&AssetPage::title, "title"),
+                   kfield::integer(&AssetPage::total, "total").hexText(),
+                   kfield::text(&AssetPage::notFound, "not_found"),
+                   kfield::text(&AssetPage::usageTotal, "usage_total"),
+                   kfield::isTrue(&AssetPage::canEdit, "can_edit")};
+    AssetPage page = kfield::read<AssetPage>(answer, kFields);
     for (const kjson::Object &row : kjson::shapeList(answer, "assets"))
-        page.assets.append({v18i(kjson::at(row, "id")), kjson::str(row, "name"),
+        page.assets.append({kjson::integerOrHex(kjson::at(row, "id")), kjson::str(row, "name"),
                             kjson::str(row, "photo"), kjson::str(row, "code"),
                             kjson::str(row, "location"), kjson::str(row, "record_number"),
                             assetStatusOf(row)});
@@ -32,16 +40,10 @@ AssetPage AssetPage::fromJson(const kjson::Object &answer)
                            kjson::str(entry, "duration"), kjson::str(entry, "who"),
                            kjson::str(entry, "notes")});
     }
-    page.mode = kjson::str(answer, "mode");
-    page.title = kjson::str(answer, "title");
-    page.total = v18i(kjson::at(answer, "total"));
-    page.notFound = kjson::str(answer, "not_found");
-    page.usageTotal = kjson::str(answer, "usage_total");
-    page.canEdit = kjson::isTrue(answer, "can_edit");
 
     const kjson::Object a = kjson::object(answer, "asset");
     AssetDetail &asset = page.asset;
-    asset.id = v18i(kjson::at(a, "id"));
+    asset.id = kjson::integerOrHex(kjson::at(a, "id"));
     asset.name = kjson::str(a, "name");
     asset.recordNumber = kjson::str(a, "record_number");
     asset.code = kjson::str(a, "code");
@@ -51,7 +53,7 @@ AssetPage AssetPage::fromJson(const kjson::Object &answer)
     asset.quantity = kjson::str(a, "quantity");
     asset.location = kjson::str(a, "location");
     asset.notes = kjson::str(a, "notes");
-    asset.mapZoneId = v18i(kjson::at(a, "map_zone_id"));
+    asset.mapZoneId = kjson::integerOrHex(kjson::at(a, "map_zone_id"));
     asset.status = assetStatusOf(a);
     return page;
 }

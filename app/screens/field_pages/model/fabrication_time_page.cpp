@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/fabrication_time_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/field_pages/model/field_values.h"
@@ -16,8 +17,9 @@ QList<FtOption> optionsOf(const kjson::Object &filters, std::string_view key, bo
 {
     QList<FtOption> out;
     for (const kjson::Object &option : kjson::objects(kjson::at(filters, key))) {
-        const QString value = integers ? QString::number(v18i(kjson::at(option, "value")))
-                                       : kjson::str(option, "value");
+        const QString value = integers
+                                  ? QString::number(kjson::integerOrHex(kjson::at(option, "value")))
+                                  : kjson::str(option, "value");
         out.append({value, kjson::str(option, "label")});
     }
     return out;
@@ -33,18 +35,19 @@ QList<FtRow> rowsOf(const kjson::Object &answer, std::string_view key)
 
 FtKpis kpisOf(const kjson::Object &kpis)
 {
-    FtKpis out;
-    out.totalMinutesLabel = kjson::str(kpis, "total_minutes_label");
-    out.expectedMinutesLabel = kjson::str(kpis, "expected_minutes_label");
-    out.totalDelayMinutesLabel = kjson::str(kpis, "total_delay_minutes_label");
-    out.onTimePctText = kjson::str(kpis, "on_time_pct");
-    out.bottleneckStep = kjson::str(kpis, "bottleneck_step");
-    out.mostDelayedStep = kjson::str(kpis, "most_delayed_step");
-    out.onTimePct = kjson::real(kpis, "on_time_pct");
-    out.deviationPct = kjson::real(kpis, "deviation_pct");
-    out.delayedCount = v18i(kjson::at(kpis, "delayed_count"));
-    out.onTimeCount = v18i(kjson::at(kpis, "on_time_count"));
-    out.totalDemands = v18i(kjson::at(kpis, "total_demands"));
+    static constexpr auto kFtKpisFields =
+        std::tuple{kfield::text(&FtKpis::totalMinutesLabel, "total_minutes_label"),
+                   kfield::text(&FtKpis::expectedMinutesLabel, "expected_minutes_label"),
+                   kfield::text(&FtKpis::totalDelayMinutesLabel, "total_delay_minutes_label"),
+                   kfield::text(&FtKpis::onTimePctText, "on_time_pct"),
+                   kfield::text(&FtKpis::bottleneckStep, "bottleneck_step"),
+                   kfield::text(&FtKpis::mostDelayedStep, "most_delayed_step"),
+                   kfield::real(&FtKpis::onTimePct, "on_time_pct"),
+                   kfield::real(&FtKpis::deviationPct, "deviation_pct"),
+                   kfield::integer(&FtKpis::delayedCount, "delayed_count").hexText(),
+                   kfield::integer(&FtKpis::onTimeCount, "on_time_count").hexText(),
+                   kfield::integer(&FtKpis::totalDemands, "total_demands").hexText()};
+    FtKpis out = kfield::read<FtKpis>(kpis, kFtKpisFields);
     return out;
 }
 
@@ -73,29 +76,29 @@ QList<kjson::Object> ftList(const kjson::Value *value)
 
 FtRow FtRow::fromJson(const kjson::Object &row)
 {
-    FtRow out;
-    out.key = kjson::str(row, "key");
-    out.label = kjson::str(row, "label");
-    out.group = kjson::str(row, "group");
-    out.parentLabel = kjson::str(row, "parent_label");
-    out.expectedMinutesLabel = kjson::str(row, "expected_minutes_label");
-    out.avgMinutesLabel = kjson::str(row, "avg_minutes_label");
-    out.totalMinutesLabel = kjson::str(row, "total_minutes_label");
-    out.minMinutesLabel = kjson::str(row, "min_minutes_label");
-    out.maxMinutesLabel = kjson::str(row, "max_minutes_label");
-    out.totalDelayMinutesLabel = kjson::str(row, "total_delay_minutes_label");
-    out.expectedMinutes = kjson::real(row, "expected_minutes");
-    out.avgMinutes = kjson::real(row, "avg_minutes");
-    out.totalMinutes = kjson::real(row, "total_minutes");
-    out.totalDelayMinutes = kjson::real(row, "total_delay_minutes");
-    out.deviationPct = kjson::real(row, "deviation_pct");
-    out.onTimePct = kjson::real(row, "on_time_pct");
-    out.demandCount = v18i(kjson::at(row, "demand_count"));
-    out.completedCount = v18i(kjson::at(row, "completed_count"));
-    out.inProgressCount = v18i(kjson::at(row, "in_progress_count"));
-    out.delayedCount = v18i(kjson::at(row, "delayed_count"));
-    out.onTimeCount = v18i(kjson::at(row, "on_time_count"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FtRow::key, "key"),
+                   kfield::text(&FtRow::label, "label"),
+                   kfield::text(&FtRow::group, "group"),
+                   kfield::text(&FtRow::parentLabel, "parent_label"),
+                   kfield::text(&FtRow::expectedMinutesLabel, "expected_minutes_label"),
+                   kfield::text(&FtRow::avgMinutesLabel, "avg_minutes_label"),
+                   kfield::text(&FtRow::totalMinutesLabel, "total_minutes_label"),
+                   kfield::text(&FtRow::minMinutesLabel, "min_minutes_label"),
+                   kfield::text(&FtRow::maxMinutesLabel, "max_minutes_label"),
+                   kfield::text(&FtRow::totalDelayMinutesLabel, "total_delay_minutes_label"),
+                   kfield::real(&FtRow::expectedMinutes, "expected_minutes"),
+                   kfield::real(&FtRow::avgMinutes, "avg_minutes"),
+                   kfield::real(&FtRow::totalMinutes, "total_minutes"),
+                   kfield::real(&FtRow::totalDelayMinutes, "total_delay_minutes"),
+                   kfield::real(&FtRow::deviationPct, "deviation_pct"),
+                   kfield::real(&FtRow::onTimePct, "on_time_pct"),
+                   kfield::integer(&FtRow::demandCount, "demand_count").hexText(),
+                   kfield::integer(&FtRow::completedCount, "completed_count").hexText(),
+                   kfield::integer(&FtRow::inProgressCount, "in_progress_count").hexText(),
+                   kfield::integer(&FtRow::delayedCount, "delayed_count").hexText(),
+                   kfield::integer(&FtRow::onTimeCount, "on_time_count").hexText()};
+    return kfield::read<FtRow>(row, kFields);
 }
 
 FtTrend FtTrend::fromJson(const kjson::Object &trend)
@@ -137,11 +140,12 @@ bool FabricationTimePage::operator==(const FabricationTimePage &other) const
 
 FabricationTimePage FabricationTimePage::fromJson(const kjson::Object &answer)
 {
-    FabricationTimePage page;
-    page.title = kjson::str(answer, "title");
-    page.period = kjson::str(answer, "period");
-    page.dateFrom = kjson::str(answer, "date_from");
-    page.dateTo = kjson::str(answer, "date_to");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FabricationTimePage::title, "title"),
+                   kfield::text(&FabricationTimePage::period, "period"),
+                   kfield::text(&FabricationTimePage::dateFrom, "date_from"),
+                   kfield::text(&FabricationTimePage::dateTo, "date_to")};
+    FabricationTimePage page = kfield::read<FabricationTimePage>(answer, kFields);
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     page.kpis = kpisOf(kjson::object(answer, "kpis"));
     const kjson::Object periods = kjson::object(answer, "periods");

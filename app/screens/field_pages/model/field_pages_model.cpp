@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/field_pages_model.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 #include "core/json_shape.h"
 
@@ -15,14 +16,15 @@ constexpr int kMonogramLength = 2;
 
 DownloadBuild buildOf(const kjson::Object &object)
 {
-    DownloadBuild build;
-    build.version = kjson::str(object, "version");
-    build.platform = kjson::str(object, "platform");
-    build.size = kjson::str(object, "size");
-    build.url = kjson::str(object, "url");
-    build.file = kjson::str(object, "file");
-    build.date = kjson::str(object, "date");
-    build.sha256 = kjson::str(object, "sha256");
+    static constexpr auto kDownloadBuildFields =
+        std::tuple{kfield::text(&DownloadBuild::version, "version"),
+                   kfield::text(&DownloadBuild::platform, "platform"),
+                   kfield::text(&DownloadBuild::size, "size"),
+                   kfield::text(&DownloadBuild::url, "url"),
+                   kfield::text(&DownloadBuild::file, "file"),
+                   kfield::text(&DownloadBuild::date, "date"),
+                   kfield::text(&DownloadBuild::sha256, "sha256")};
+    DownloadBuild build = kfield::read<DownloadBuild>(object, kDownloadBuildFields);
     return build;
 }
 
@@ -74,14 +76,13 @@ DownloadsPage DownloadsPage::fromJson(const kjson::Object &answer)
 {
     DownloadsPage page;
     page.title = kjson::str(answer, "title");
-    page.downloadLabel = kjson::str(v18m(kjson::at(answer, "labels")), "download");
+    page.downloadLabel = kjson::str(kjson::object(kjson::at(answer, "labels")), "download");
     for (const kjson::Object &row : kjson::shapeList(answer, "apps")) {
-        DownloadApp app;
-        app.name = kjson::str(row, "name");
-        app.icon = kjson::str(row, "icon");
-        app.mono = kjson::str(row, "mono");
-        app.note = kjson::str(row, "note");
-        app.latest = buildOf(v18m(kjson::at(row, "latest")));
+        static constexpr auto kDownloadAppFields = std::tuple{
+            kfield::text(&DownloadApp::name, "name"), kfield::text(&DownloadApp::icon, "icon"),
+            kfield::text(&DownloadApp::mono, "mono"), kfield::text(&DownloadApp::note, "note")};
+        DownloadApp app = kfield::read<DownloadApp>(row, kDownloadAppFields);
+        app.latest = buildOf(kjson::object(kjson::at(row, "latest")));
         for (const kjson::Object &older : kjson::shapeList(row, "older"))
             app.older.append(buildOf(older));
         page.apps.append(std::move(app));
@@ -135,7 +136,8 @@ QString Preview3dListPage::label(std::string_view key, const QString &fallback) 
 qint64 Preview3dListPage::count(const QString &filter) const
 {
     const QByteArray key = filter == u"all" ? QByteArray("total") : filter.toUtf8();
-    return v18i(kjson::at(stats, std::string_view(key.constData(), size_t(key.size()))));
+    return kjson::integerOrHex(
+        kjson::at(stats, std::string_view(key.constData(), size_t(key.size()))));
 }
 
 QList<PreviewItem> Preview3dListPage::filtered(const QString &filter, const QString &query) const
@@ -150,26 +152,28 @@ QList<PreviewItem> Preview3dListPage::filtered(const QString &filter, const QStr
 
 Preview3dListPage Preview3dListPage::fromJson(const kjson::Object &answer)
 {
-    Preview3dListPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.labels = v18m(kjson::at(answer, "labels"));
-    page.stats = v18m(kjson::at(answer, "stats"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&Preview3dListPage::title, "title"),
+                   kfield::text(&Preview3dListPage::subtitle, "subtitle"),
+                   kfield::map(&Preview3dListPage::labels, "labels"),
+                   kfield::map(&Preview3dListPage::stats, "stats")};
+    Preview3dListPage page = kfield::read<Preview3dListPage>(answer, kFields);
     for (const kjson::Object &row : kjson::shapeList(answer, "items")) {
-        PreviewItem item;
-        item.name = kjson::str(row, "name");
-        item.originalName = kjson::str(row, "original_name");
-        item.creatorName = kjson::str(row, "creator_name");
-        item.fileSizeLabel = kjson::str(row, "file_size_label");
-        item.createdAtLabel = kjson::str(row, "created_at_label");
-        item.linkLabel = kjson::str(row, "link_label");
-        item.thumbnailUrl = kjson::str(row, "thumbnail_url");
-        item.openUrl = kjson::str(row, "open_url");
-        item.isImage = kjson::isTrue(kjson::at(row, "is_image"));
-        item.isActive = kjson::isTrue(kjson::at(row, "is_active"));
-        item.isExpired = kjson::isTrue(kjson::at(row, "is_expired"));
-        item.hasPassword = kjson::isTrue(kjson::at(row, "has_password"));
-        item.hasLink = kjson::isTrue(kjson::at(row, "has_link"));
+        static constexpr auto kPreviewItemFields =
+            std::tuple{kfield::text(&PreviewItem::name, "name"),
+                       kfield::text(&PreviewItem::originalName, "original_name"),
+                       kfield::text(&PreviewItem::creatorName, "creator_name"),
+                       kfield::text(&PreviewItem::fileSizeLabel, "file_size_label"),
+                       kfield::text(&PreviewItem::createdAtLabel, "created_at_label"),
+                       kfield::text(&PreviewItem::linkLabel, "link_label"),
+                       kfield::text(&PreviewItem::thumbnailUrl, "thumbnail_url"),
+                       kfield::text(&PreviewItem::openUrl, "open_url"),
+                       kfield::isTrue(&PreviewItem::isImage, "is_image"),
+                       kfield::isTrue(&PreviewItem::isActive, "is_active"),
+                       kfield::isTrue(&PreviewItem::isExpired, "is_expired"),
+                       kfield::isTrue(&PreviewItem::hasPassword, "has_password"),
+                       kfield::isTrue(&PreviewItem::hasLink, "has_link")};
+        PreviewItem item = kfield::read<PreviewItem>(row, kPreviewItemFields);
         page.items.append(std::move(item));
     }
     return page;
@@ -206,32 +210,33 @@ QString ShippingRow::parties() const
 
 ShippingRow ShippingRow::fromJson(const kjson::Object &row)
 {
-    ShippingRow out;
-    out.id = v18i(kjson::at(row, "id"));
-    out.code = kjson::str(row, "code");
-    out.title = kjson::str(row, "title");
-    const kjson::Object status = v18m(kjson::at(row, "status"));
+    static constexpr auto kFields = std::tuple{kfield::integer(&ShippingRow::id, "id").hexText(),
+                                               kfield::text(&ShippingRow::code, "code"),
+                                               kfield::text(&ShippingRow::title, "title"),
+                                               kfield::text(&ShippingRow::client, "client"),
+                                               kfield::text(&ShippingRow::recipient, "recipient"),
+                                               kfield::text(&ShippingRow::deadline, "deadline")};
+    ShippingRow out = kfield::read<ShippingRow>(row, kFields);
+    const kjson::Object status = kjson::object(kjson::at(row, "status"));
     out.statusLabel = kjson::str(status, "label");
     out.statusTone = kjson::str(status, "tone");
-    const kjson::Object priority = v18m(kjson::at(row, "priority"));
+    const kjson::Object priority = kjson::object(kjson::at(row, "priority"));
     out.priorityLabel = kjson::str(priority, "label");
     out.priorityTone = kjson::str(priority, "tone");
-    out.client = kjson::str(row, "client");
-    out.recipient = kjson::str(row, "recipient");
-    out.deadline = kjson::str(row, "deadline");
     return out;
 }
 
 QString ShippingPage::label(std::string_view key) const
 {
-    return v18s(kjson::at(v18m(kjson::at(payload, "labels")), key));
+    return kjson::str(kjson::at(kjson::object(kjson::at(payload, "labels")), key));
 }
 
 ShippingCounts ShippingCounts::fromJson(const kjson::Object &answer)
 {
-    const kjson::Object counts = v18m(kjson::at(answer, "counts"));
-    return {v18i(kjson::at(counts, "pending")), v18i(kjson::at(counts, "accepted")),
-            v18i(kjson::at(counts, "overdue"))};
+    const kjson::Object counts = kjson::object(kjson::at(answer, "counts"));
+    return {kjson::integerOrHex(kjson::at(counts, "pending")),
+            kjson::integerOrHex(kjson::at(counts, "accepted")),
+            kjson::integerOrHex(kjson::at(counts, "overdue"))};
 }
 
 ShippingPage ShippingPage::fromJson(const kjson::Object &answer)
@@ -240,7 +245,7 @@ ShippingPage ShippingPage::fromJson(const kjson::Object &answer)
     page.payload = answer;
     page.counts = ShippingCounts::fromJson(answer);
     page.title = kjson::str(answer, "title");
-    const kjson::Object selected = v18m(kjson::at(answer, "selected"));
+    const kjson::Object selected = kjson::object(kjson::at(answer, "selected"));
     page.selectedCode = kjson::str(selected, "code");
     for (const kjson::Object &row : kjson::shapeList(answer, "queue"))
         page.queue.append(ShippingRow::fromJson(row));

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/field_request_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "core/json_read.h"
@@ -8,8 +9,8 @@ namespace area::field_pages {
 
 FieldRequestLink FieldRequestLink::fromJson(const kjson::Object &item)
 {
-    return {kjson::str(item, "kind"), v18i(kjson::at(item, "id")), kjson::str(item, "label"),
-            kjson::str(item, "chip")};
+    return {kjson::str(item, "kind"), kjson::integerOrHex(kjson::at(item, "id")),
+            kjson::str(item, "label"), kjson::str(item, "chip")};
 }
 
 QList<FieldRequestLink> FieldRequestLink::listOf(const kjson::Object &answer)
@@ -38,30 +39,31 @@ QStringList FieldRequestPage::blocks(const QString &kind) const
 FieldRequestCodeAnswer FieldRequestCodeAnswer::fromJson(const kjson::Object &answer)
 {
     FieldRequestCodeAnswer out;
-    out.person = v18s(kjson::at(answer, "mode")) == u"person";
-    out.notFound = v18s(kjson::at(v18m(kjson::at(answer, "labels")), "not_found"));
+    out.person = kjson::str(kjson::at(answer, "mode")) == u"person";
+    out.notFound = kjson::str(kjson::at(kjson::object(kjson::at(answer, "labels")), "not_found"));
     return out;
 }
 
 FieldRequestSent FieldRequestSent::fromJson(const kjson::Object &answer)
 {
-    return {v18s(kjson::at(answer, "message"))};
+    return {kjson::str(kjson::at(answer, "message"))};
 }
 
 FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
 {
-    FieldRequestPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FieldRequestPage::mode, "mode"),
+                   kfield::text(&FieldRequestPage::title, "title"),
+                   kfield::text(&FieldRequestPage::sel, "sel"),
+                   kfield::text(&FieldRequestPage::today, "today"),
+                   kfield::isTrue(&FieldRequestPage::notFound, "not_found")};
+    FieldRequestPage page = kfield::read<FieldRequestPage>(answer, kFields);
     for (const kjson::Object &p : kjson::shapeList(answer, "present"))
         page.present.append({kjson::str(p, "sel"), kjson::str(p, "name"), kjson::str(p, "photo")});
     for (const kjson::Object &h : kjson::shapeList(answer, "history"))
         page.history.append({kjson::str(h, "kind"), kjson::str(h, "date"), kjson::str(h, "extra"),
                              kjson::str(h, "reason"), kjson::str(h, "linked"),
                              kjson::str(h, "status")});
-    page.mode = kjson::str(answer, "mode");
-    page.title = kjson::str(answer, "title");
-    page.sel = kjson::str(answer, "sel");
-    page.today = kjson::str(answer, "today");
-    page.notFound = kjson::isTrue(answer, "not_found");
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
 
     const kjson::Object p = kjson::object(answer, "person");
@@ -72,7 +74,7 @@ FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
     person.in = kjson::str(p, "in");
     person.out = kjson::str(p, "out");
     person.overtimeLabel = kjson::str(p, "overtime_label");
-    person.overtimeMinutes = v18i(kjson::at(p, "overtime_minutes"));
+    person.overtimeMinutes = kjson::integerOrHex(kjson::at(p, "overtime_minutes"));
     person.needsOut = kjson::isTrue(p, "needs_out");
     person.hasAbsence = kjson::isTrue(p, "has_absence");
     person.hasZangyo = kjson::isTrue(p, "has_zangyo");

@@ -7,30 +7,6 @@
 
 #include <cmath>
 
-QString v18s(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-qint64 v18i(const kjson::Value *value)
-{
-    if (!value || value->is_null() || value->is_bool())
-        return 0;
-    if (value->is_double()) {
-        const double d = value->get_double();
-        return std::isfinite(d) && std::abs(d) < 9.2e18 ? qint64(std::trunc(d)) : 0;
-    }
-    // Integers as they are (one beyond the 64-bit range gives 0); a text in decimal or with a
-    // "0x" prefix in hexadecimal, signs and blanks around allowed, anything else 0.
-    return kjson::integerOrHex(value);
-}
-
-kjson::Object v18m(const kjson::Value *value)
-{
-    const kjson::Object *map = kjson::obj(value);
-    return map ? *map : kjson::Object();
-}
-
 QString v18err(std::exception_ptr error)
 {
     return kFailureText(error);

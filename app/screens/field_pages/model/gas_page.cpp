@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/gas_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
@@ -14,18 +15,19 @@ GasStatus statusOf(const kjson::Object &status)
 
 GasCylinder cylinderOf(const kjson::Object &c)
 {
-    GasCylinder cylinder;
-    cylinder.id = v18i(kjson::at(c, "id"));
-    cylinder.code = kjson::str(c, "code");
-    cylinder.photo = kjson::str(c, "photo");
-    cylinder.photoFull = kjson::str(c, "photo_full");
-    cylinder.gasLabel = kjson::str(c, "gas_label");
-    cylinder.capacity = kjson::str(c, "capacity");
-    cylinder.supplier = kjson::str(c, "supplier");
+    static constexpr auto kGasCylinderFields =
+        std::tuple{kfield::integer(&GasCylinder::id, "id").hexText(),
+                   kfield::text(&GasCylinder::code, "code"),
+                   kfield::text(&GasCylinder::photo, "photo"),
+                   kfield::text(&GasCylinder::photoFull, "photo_full"),
+                   kfield::text(&GasCylinder::gasLabel, "gas_label"),
+                   kfield::text(&GasCylinder::capacity, "capacity"),
+                   kfield::text(&GasCylinder::supplier, "supplier"),
+                   kfield::text(&GasCylinder::lastPlace, "last_place"),
+                   kfield::text(&GasCylinder::lastUsed, "last_used"),
+                   kfield::text(&GasCylinder::lastTakenBy, "last_taken_by")};
+    GasCylinder cylinder = kfield::read<GasCylinder>(c, kGasCylinderFields);
     cylinder.status = statusOf(kjson::object(c, "status"));
-    cylinder.lastPlace = kjson::str(c, "last_place");
-    cylinder.lastUsed = kjson::str(c, "last_used");
-    cylinder.lastTakenBy = kjson::str(c, "last_taken_by");
     return cylinder;
 }
 
@@ -83,30 +85,30 @@ std::optional<qint64> GasPage::cylinderOfCode(const QString &code) const
 
 GasPage GasPage::fromJson(const kjson::Object &answer)
 {
-    GasPage page;
-    page.mode = kjson::str(answer, "mode");
-    page.title = kjson::str(answer, "title");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&GasPage::mode, "mode"), kfield::text(&GasPage::title, "title"),
+        kfield::integer(&GasPage::myStaffId, "my_staff_id").hexText(),
+        kfield::text(&GasPage::today, "today"), kfield::text(&GasPage::yesterday, "yesterday")};
+    GasPage page = kfield::read<GasPage>(answer, kFields);
     for (const kjson::Object &c : kjson::shapeList(answer, "cylinders"))
         page.cylinders.append(cylinderOf(c));
     for (const kjson::Object &s : kjson::shapeList(answer, "statuses"))
         page.statuses.append(statusOf(s));
     const kjson::Object stats = kjson::object(answer, "stats");
     for (const QString &key : statKeys())
-        page.stats.insert(key, v18i(kjson::at(stats, key.toStdString())));
-    page.stats.insert(QStringLiteral("usages_30d"), v18i(kjson::at(stats, "usages_30d")));
+        page.stats.insert(key, kjson::integerOrHex(kjson::at(stats, key.toStdString())));
+    page.stats.insert(QStringLiteral("usages_30d"),
+                      kjson::integerOrHex(kjson::at(stats, "usages_30d")));
 
     page.cylinder = cylinderOf(kjson::object(answer, "cylinder"));
     for (const kjson::Object &p : kjson::shapeList(answer, "places"))
         page.places.append({kjson::str(p, "key"), kjson::str(p, "label"), kjson::str(p, "tier")});
     for (const kjson::Object &s : kjson::shapeList(answer, "staff"))
-        page.staff.append({v18i(kjson::at(s, "id")), kjson::str(s, "name")});
+        page.staff.append({kjson::integerOrHex(kjson::at(s, "id")), kjson::str(s, "name")});
     for (const kjson::Object &h : kjson::shapeList(answer, "history"))
         page.history.append({kjson::str(h, "place"), kjson::str(h, "used_at"),
                              kjson::str(h, "ended_at"), kjson::str(h, "taken_by"),
                              kjson::str(h, "notes")});
-    page.myStaffId = v18i(kjson::at(answer, "my_staff_id"));
-    page.today = kjson::str(answer, "today");
-    page.yesterday = kjson::str(answer, "yesterday");
     const kjson::Object labels = kjson::object(answer, "labels");
     page.todayLabel = kjson::str(labels, "gas_date_today");
     page.yesterdayLabel = kjson::str(labels, "gas_date_yesterday");

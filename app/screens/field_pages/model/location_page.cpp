@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/location_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
@@ -7,14 +8,15 @@ namespace area::field_pages {
 
 LocationPlanZone LocationPlanZone::fromJson(const kjson::Object &zone)
 {
-    LocationPlanZone out;
-    out.x = kjson::number(kjson::at(zone, "x"));
-    out.y = kjson::number(kjson::at(zone, "y"));
-    out.w = kjson::number(kjson::at(zone, "w"));
-    out.h = kjson::number(kjson::at(zone, "h"));
-    out.current = kjson::isTrue(kjson::at(zone, "current"));
-    out.fill = v18color(v18s(kjson::at(zone, "color")), KTone::kSlate200);
-    out.label = v18s(kjson::at(zone, "label"));
+    static constexpr auto kFields =
+        std::tuple{kfield::maybeReal(&LocationPlanZone::x, "x").numberOnly(),
+                   kfield::maybeReal(&LocationPlanZone::y, "y").numberOnly(),
+                   kfield::maybeReal(&LocationPlanZone::w, "w").numberOnly(),
+                   kfield::maybeReal(&LocationPlanZone::h, "h").numberOnly(),
+                   kfield::isTrue(&LocationPlanZone::current, "current"),
+                   kfield::text(&LocationPlanZone::label, "label")};
+    LocationPlanZone out = kfield::read<LocationPlanZone>(zone, kFields);
+    out.fill = v18color(kjson::str(kjson::at(zone, "color")), KTone::kSlate200);
     return out;
 }
 
@@ -22,15 +24,16 @@ namespace {
 
 LocationZone zoneOf(const kjson::Object &z)
 {
-    LocationZone zone;
-    zone.id = v18i(kjson::at(z, "id"));
-    zone.floorId = v18i(kjson::at(z, "floor_id"));
-    zone.code = kjson::str(z, "code");
-    zone.label = kjson::str(z, "label");
-    zone.floorName = kjson::str(z, "floor_name");
-    zone.color = kjson::str(z, "color");
-    zone.notes = kjson::str(z, "notes");
-    zone.mapped = kjson::isTrue(z, "mapped");
+    static constexpr auto kLocationZoneFields =
+        std::tuple{kfield::integer(&LocationZone::id, "id").hexText(),
+                   kfield::integer(&LocationZone::floorId, "floor_id").hexText(),
+                   kfield::text(&LocationZone::code, "code"),
+                   kfield::text(&LocationZone::label, "label"),
+                   kfield::text(&LocationZone::floorName, "floor_name"),
+                   kfield::text(&LocationZone::color, "color"),
+                   kfield::text(&LocationZone::notes, "notes"),
+                   kfield::isTrue(&LocationZone::mapped, "mapped")};
+    LocationZone zone = kfield::read<LocationZone>(z, kLocationZoneFields);
     zone.inactive = kjson::isFalse(kjson::at(z, "active"));
     return zone;
 }
@@ -39,7 +42,7 @@ QList<LocationFile> filesOf(const kjson::Value *list)
 {
     QList<LocationFile> out;
     for (const kjson::Object &f : kjson::shapeList(list, "list"))
-        out.append({v18i(kjson::at(f, "id")), kjson::str(f, "name")});
+        out.append({kjson::integerOrHex(kjson::at(f, "id")), kjson::str(f, "name")});
     return out;
 }
 
@@ -60,12 +63,13 @@ QString LocationPage::label(const QString &key, const QString &fallback) const
 
 LocationPage LocationPage::fromJson(const kjson::Object &answer)
 {
-    LocationPage page;
-    page.title = kjson::str(answer, "title");
-    page.mode = kjson::str(answer, "mode");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&LocationPage::title, "title"), kfield::text(&LocationPage::mode, "mode"),
+        kfield::isTrue(&LocationPage::canDocuments, "can_documents")};
+    LocationPage page = kfield::read<LocationPage>(answer, kFields);
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     for (const kjson::Object &f : kjson::shapeList(answer, "floors"))
-        page.floors.append({v18i(kjson::at(f, "id")), kjson::str(f, "name")});
+        page.floors.append({kjson::integerOrHex(kjson::at(f, "id")), kjson::str(f, "name")});
     for (const kjson::Object &z : kjson::shapeList(answer, "zones"))
         page.zones.append(zoneOf(z));
     page.zone = zoneOf(kjson::object(answer, "zone"));
@@ -74,22 +78,21 @@ LocationPage LocationPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &s : kjson::shapeList(answer, "stock"))
         page.stock.append({kjson::str(s, "photo_url"), kjson::str(s, "code"), kjson::str(s, "type"),
                            kjson::str(s, "name"), kjson::str(s, "qty")});
-    page.canDocuments = kjson::isTrue(answer, "can_documents");
     page.documents = filesOf(kjson::at(answer, "documents"));
     const kjson::Value *assets = kjson::at(answer, "assets");
     const QList<kjson::Object> assetList = kjson::shapeList(assets, "list");
     if (assets) {
         page.assets.emplace();
         for (const kjson::Object &a : assetList)
-            page.assets->append(
-                {v18i(kjson::at(a, "id")), kjson::str(a, "name"), kjson::str(a, "code")});
+            page.assets->append({kjson::integerOrHex(kjson::at(a, "id")), kjson::str(a, "name"),
+                                 kjson::str(a, "code")});
     }
     const kjson::Object drawing = kjson::object(answer, "drawing");
     for (const kjson::Object &shape : kjson::shapeList(drawing, "shapes"))
         page.planShapes.append(LocationPlanZone::fromJson(shape));
-    page.planWidth = v18i(kjson::at(drawing, "width"));
-    page.planHeight = v18i(kjson::at(drawing, "height"));
-    page.planBackground = v18i(kjson::at(drawing, "background_file_id"));
+    page.planWidth = kjson::integerOrHex(kjson::at(drawing, "width"));
+    page.planHeight = kjson::integerOrHex(kjson::at(drawing, "height"));
+    page.planBackground = kjson::integerOrHex(kjson::at(drawing, "background_file_id"));
     const kjson::Object place = kjson::object(answer, "place");
     page.place = {kjson::str(place, "name"), kjson::str(place, "description"),
                   kjson::isFalse(kjson::at(place, "active"))};

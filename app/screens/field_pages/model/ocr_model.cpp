@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/ocr_model.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "screens/field_pages/model/field_values.h"
@@ -23,7 +24,7 @@ QStringList textsOf(const kjson::Value *value)
     QStringList out;
     if (const kjson::Array *list = kjson::arr(value)) {
         for (const kjson::Value &element : *list)
-            out.append(v18s(&element));
+            out.append(kjson::str(&element));
     }
     return out;
 }
@@ -59,12 +60,11 @@ std::optional<double> typedNumber(const QString &text)
 
 OcrAnswer OcrAnswer::fromJson(const kjson::Object &answer)
 {
-    OcrAnswer out;
-    out.read = v18m(kjson::at(answer, "read"));
-    out.ms = v18i(kjson::at(answer, "ms"));
-    out.best = v18i(kjson::at(answer, "best"));
-    out.matches = kjson::shapeList(answer, "matches");
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::map(&OcrAnswer::read, "read"),
+                                               kfield::integer(&OcrAnswer::ms, "ms").hexText(),
+                                               kfield::integer(&OcrAnswer::best, "best").hexText(),
+                                               kfield::shapeList(&OcrAnswer::matches, "matches")};
+    return kfield::read<OcrAnswer>(answer, kFields);
 }
 
 QString OcrAnswer::engineLine(const QString &engine) const
@@ -79,7 +79,7 @@ QList<qint64> OcrAnswer::hits() const
 {
     QList<qint64> out;
     for (const kjson::Object &match : matches)
-        out.append(v18i(kjson::at(match, "id")));
+        out.append(kjson::integerOrHex(kjson::at(match, "id")));
     return out;
 }
 
@@ -87,7 +87,7 @@ QList<OcrCandidate> OcrAnswer::candidates(const QHash<qint64, kjson::Object> &it
 {
     QList<OcrCandidate> out;
     for (const kjson::Object &match : matches) {
-        const qint64 id = v18i(kjson::at(match, "id"));
+        const qint64 id = kjson::integerOrHex(kjson::at(match, "id"));
         const auto found = items.constFind(id);
         if (found == items.constEnd())
             continue;
@@ -95,7 +95,7 @@ QList<OcrCandidate> OcrAnswer::candidates(const QHash<qint64, kjson::Object> &it
         candidate.id = id;
         candidate.item = *found;
         candidate.line = ReceiptLine::fromJson(*found);
-        candidate.score = v18i(kjson::at(match, "score"));
+        candidate.score = kjson::integerOrHex(kjson::at(match, "score"));
         candidate.why = textsOf(kjson::at(match, "why"));
         candidate.qtySuggest = kjson::number(kjson::at(match, "qty_suggest"));
         const double pending =
@@ -119,15 +119,15 @@ OcrFields OcrAnswer::fields() const
             codes.append(code);
     }
     out.os = codes.join(u' ');
-    QStringList title{v18s(kjson::at(read, "title"))};
+    QStringList title{kjson::str(kjson::at(read, "title"))};
     title.append(textsOf(kjson::at(read, "drawing_codes")));
     title.removeAll(QString());
     out.title = title.join(u' ');
-    out.supplier = v18s(kjson::at(read, "supplier"));
+    out.supplier = kjson::str(kjson::at(read, "supplier"));
     const QList<kjson::Object> items = kjson::shapeList(read, "items");
     QStringList names;
     for (const kjson::Object &item : items)
-        names.append(v18s(kjson::at(item, "name")));
+        names.append(kjson::str(kjson::at(item, "name")));
     out.items = names.join(QStringLiteral(" / "));
     if (items.size() == 1) {
         if (const std::optional<double> qty = kjson::number(kjson::at(items.first(), "qty")))
@@ -156,7 +156,7 @@ QStringList ocrDrawingCodes(const QString &title)
 
 QByteArray ocrResearchJson(const OcrFields &fields, const kjson::Object &read)
 {
-    QString docType = v18s(kjson::at(read, "doc_type"));
+    QString docType = kjson::str(kjson::at(read, "doc_type"));
     if (docType.isEmpty())
         docType = QStringLiteral("other");
     const QStringList codes = ocrTokens(fields.os);
@@ -187,10 +187,10 @@ QByteArray ocrResearchJson(const OcrFields &fields, const kjson::Object &read)
 OcrChoice OcrChoice::fromJson(const kjson::Object &result)
 {
     OcrChoice choice;
-    choice.id = v18i(kjson::at(result, "id"));
+    choice.id = kjson::integerOrHex(kjson::at(result, "id"));
     if (const kjson::Array *matched = kjson::arr(kjson::at(result, "hits"))) {
         for (const kjson::Value &hit : *matched)
-            choice.hits.append(v18i(&hit));
+            choice.hits.append(kjson::integerOrHex(&hit));
     }
     choice.receive = kjson::str(result, "action") == u"receive";
     choice.qty = kjson::number(kjson::at(result, "qty"));

@@ -13,15 +13,15 @@ QString receiptQuery(const QString &text)
 
 bool ReceiptFilter::etaMatches(const QString &date, const kjson::Object &dates) const
 {
-    const QString today = v18s(kjson::at(dates, "today"));
+    const QString today = kjson::str(kjson::at(dates, "today"));
     const auto within = [&](const char *end) {
         return !date.isEmpty() && date.compare(today) >= 0 &&
-               date.compare(v18s(kjson::at(dates, end))) <= 0;
+               date.compare(kjson::str(kjson::at(dates, end))) <= 0;
     };
     if (eta == u"today")
         return date == today;
     if (eta == u"tomorrow")
-        return date == v18s(kjson::at(dates, "tomorrow"));
+        return date == kjson::str(kjson::at(dates, "tomorrow"));
     if (eta == u"week")
         return within("week");
     if (eta == u"month")
@@ -44,7 +44,8 @@ QList<kjson::Object> ReceiptFilter::visibleItems(const kjson::Object &order,
 QList<int> ReceiptFilter::visibleIndexes(const kjson::Object &order,
                                          const kjson::Object &dates) const
 {
-    const bool orderHit = !query.isEmpty() && v18s(kjson::at(order, "search")).contains(query);
+    const bool orderHit =
+        !query.isEmpty() && kjson::str(kjson::at(order, "search")).contains(query);
     QList<int> kept;
     const kjson::Value *items = kjson::at(order, "items");
     if (!items || items->is_null())
@@ -63,11 +64,11 @@ QList<int> ReceiptFilter::visibleIndexes(const kjson::Object &order,
             continue;
         if (scope == u"on_time" && late)
             continue;
-        if (!etaMatches(v18s(kjson::at(item, "eta_raw")), dates))
+        if (!etaMatches(kjson::str(kjson::at(item, "eta_raw")), dates))
             continue;
         if (onlyMine && !kjson::isTrue(kjson::at(item, "mine")))
             continue;
-        if (!query.isEmpty() && !orderHit && !v18s(kjson::at(item, "search")).contains(query))
+        if (!query.isEmpty() && !orderHit && !kjson::str(kjson::at(item, "search")).contains(query))
             continue;
         kept.append(index);
     }

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/receipts_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "core/json_read.h"
@@ -21,20 +22,21 @@ QStringList ReceiptOrderHead::suppliersShown() const
 
 ReceiptOrderHead ReceiptOrderHead::fromJson(const kjson::Object &order)
 {
-    ReceiptOrderHead head;
-    head.kind = kjson::str(order, "kind");
-    head.code = kjson::str(order, "code");
-    head.title = kjson::str(order, "title");
-    head.firstEta = kjson::str(order, "first_eta");
-    head.labelUrl = kjson::str(order, "label_url");
-    head.detailUrl = kjson::str(order, "detail_url");
-    head.lateItems = v18i(kjson::at(order, "late_items"));
-    head.worstDays = v18i(kjson::at(order, "worst_days"));
-    head.labelCount = v18i(kjson::at(order, "label_count"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReceiptOrderHead::kind, "kind"),
+                   kfield::text(&ReceiptOrderHead::code, "code"),
+                   kfield::text(&ReceiptOrderHead::title, "title"),
+                   kfield::text(&ReceiptOrderHead::firstEta, "first_eta"),
+                   kfield::text(&ReceiptOrderHead::labelUrl, "label_url"),
+                   kfield::text(&ReceiptOrderHead::detailUrl, "detail_url"),
+                   kfield::integer(&ReceiptOrderHead::lateItems, "late_items").hexText(),
+                   kfield::integer(&ReceiptOrderHead::worstDays, "worst_days").hexText(),
+                   kfield::integer(&ReceiptOrderHead::labelCount, "label_count").hexText(),
+                   kfield::textList(&ReceiptOrderHead::refs, "refs"),
+                   kfield::strings(&ReceiptOrderHead::suppliers, "suppliers")};
+    ReceiptOrderHead head = kfield::read<ReceiptOrderHead>(order, kFields);
     if (const kjson::Array *receivable = kjson::arr(kjson::at(order, "receivable")))
         head.receivable = qsizetype(receivable->size());
-    head.refs = kjson::textList(kjson::at(order, "refs"));
-    head.suppliers = kjson::strings(kjson::at(order, "suppliers"));
     return head;
 }
 
@@ -45,39 +47,40 @@ QString ReceiptLine::pendingText() const
 
 ReceiptLine ReceiptLine::fromJson(const kjson::Object &row)
 {
-    ReceiptLine line;
-    line.id = v18i(kjson::at(row, "id"));
-    line.name = kjson::str(row, "name");
-    line.search = kjson::str(row, "search");
-    line.sku = kjson::str(row, "sku");
-    line.supplier = kjson::str(row, "supplier");
-    line.po = kjson::str(row, "po");
-    line.ticketCode = kjson::str(row, "ticket_code");
-    line.photo = kjson::str(row, "photo");
-    line.photoFull = kjson::str(row, "photo_full");
-    line.pending = kjson::str(row, "pending");
-    line.ordered = kjson::str(row, "ordered");
-    line.qtyValue = kjson::str(row, "qty_value");
-    line.unit = kjson::str(row, "unit");
-    line.eta = kjson::str(row, "eta");
-    line.destKind = kjson::str(row, "dest_kind");
-    line.destination = kjson::str(row, "destination");
-    line.requester = kjson::str(row, "requester");
-    line.requesterPhoto = kjson::str(row, "requester_photo");
-    line.receivedAt = kjson::str(row, "received_at");
-    line.labelUrl = kjson::str(row, "label_url");
-    line.detailUrl = kjson::str(row, "detail_url");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&ReceiptLine::id, "id").hexText(),
+                   kfield::text(&ReceiptLine::name, "name"),
+                   kfield::text(&ReceiptLine::search, "search"),
+                   kfield::text(&ReceiptLine::sku, "sku"),
+                   kfield::text(&ReceiptLine::supplier, "supplier"),
+                   kfield::text(&ReceiptLine::po, "po"),
+                   kfield::text(&ReceiptLine::ticketCode, "ticket_code"),
+                   kfield::text(&ReceiptLine::photo, "photo"),
+                   kfield::text(&ReceiptLine::photoFull, "photo_full"),
+                   kfield::text(&ReceiptLine::pending, "pending"),
+                   kfield::text(&ReceiptLine::ordered, "ordered"),
+                   kfield::text(&ReceiptLine::qtyValue, "qty_value"),
+                   kfield::text(&ReceiptLine::unit, "unit"),
+                   kfield::text(&ReceiptLine::eta, "eta"),
+                   kfield::text(&ReceiptLine::destKind, "dest_kind"),
+                   kfield::text(&ReceiptLine::destination, "destination"),
+                   kfield::text(&ReceiptLine::requester, "requester"),
+                   kfield::text(&ReceiptLine::requesterPhoto, "requester_photo"),
+                   kfield::text(&ReceiptLine::receivedAt, "received_at"),
+                   kfield::text(&ReceiptLine::labelUrl, "label_url"),
+                   kfield::text(&ReceiptLine::detailUrl, "detail_url"),
+                   kfield::isTrue(&ReceiptLine::late, "late"),
+                   kfield::integer(&ReceiptLine::daysLate, "days_late").hexText(),
+                   kfield::isTrue(&ReceiptLine::canReceive, "can_receive")};
+    ReceiptLine line = kfield::read<ReceiptLine>(row, kFields);
     line.receivedValue = kjson::number(row, "received_value").value_or(0);
     line.pendingValue = kjson::number(row, "pending_value").value_or(0);
-    line.late = kjson::isTrue(row, "late");
-    line.daysLate = v18i(kjson::at(row, "days_late"));
-    line.canReceive = kjson::isTrue(row, "can_receive");
     return line;
 }
 
 QString ReceiptsPage::label(std::string_view key, const QString &fallback) const
 {
-    const QString text = v18s(kjson::at(labels, key));
+    const QString text = kjson::str(kjson::at(labels, key));
     return text.isEmpty() ? fallback : text;
 }
 
@@ -85,7 +88,7 @@ std::optional<kjson::Object> ReceiptsPage::itemById(qint64 id) const
 {
     for (const kjson::Object &order : orders) {
         for (const kjson::Object &item : kjson::shapeList(order, "items")) {
-            if (v18i(kjson::at(item, "id")) == id)
+            if (kjson::integerOrHex(kjson::at(item, "id")) == id)
                 return item;
         }
     }
@@ -106,12 +109,20 @@ kjson::Object ReceiptsPage::receivePayload() const
 
 ReceiptsPage ReceiptsPage::fromJson(const kjson::Object &answer)
 {
-    ReceiptsPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::shapeList(&ReceiptsPage::orders, "orders"),
+                   kfield::shapeList(&ReceiptsPage::received, "received"),
+                   kfield::text(&ReceiptsPage::title, "title"),
+                   kfield::integer(&ReceiptsPage::pollSeconds, "poll_seconds").hexText(),
+                   kfield::map(&ReceiptsPage::labels, "labels"),
+                   kfield::map(&ReceiptsPage::dates, "dates"),
+                   kfield::text(&ReceiptsPage::queueUrl, "queue_url"),
+                   kfield::isTrue(&ReceiptsPage::canOpenQueue, "can_open_queue"),
+                   kfield::isTrue(&ReceiptsPage::canEdit, "can_edit")};
+    ReceiptsPage page = kfield::read<ReceiptsPage>(answer, kFields);
     // What the list needs is read first: an answer it cannot read is a failed load.
-    page.orders = kjson::shapeList(answer, "orders");
     for (const kjson::Object &order : page.orders)
         (void)kjson::shapeList(order, "items");
-    page.received = kjson::shapeList(answer, "received");
     for (const kjson::Object &order : page.orders) {
         page.heads.append(ReceiptOrderHead::fromJson(order));
         QList<kjson::Object> items = kjson::shapeList(order, "items");
@@ -124,20 +135,13 @@ ReceiptsPage ReceiptsPage::fromJson(const kjson::Object &answer)
     }
     for (const kjson::Object &row : page.received)
         page.receivedLines.append(ReceiptLine::fromJson(row));
-    page.title = v18s(kjson::at(answer, "title"));
-    page.pollSeconds = v18i(kjson::at(answer, "poll_seconds"));
-    page.labels = kjson::object(answer, "labels");
     page.texts = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object stats = kjson::object(answer, "stats");
-    page.stats.items = v18i(kjson::at(stats, "items"));
-    page.stats.orders = v18i(kjson::at(stats, "orders"));
-    page.stats.late = v18i(kjson::at(stats, "late"));
-    page.stats.today = v18i(kjson::at(stats, "today"));
-    page.stats.noEta = v18i(kjson::at(stats, "no_eta"));
-    page.dates = kjson::object(answer, "dates");
-    page.queueUrl = v18s(kjson::at(answer, "queue_url"));
-    page.canOpenQueue = kjson::isTrue(answer, "can_open_queue");
-    page.canEdit = kjson::isTrue(answer, "can_edit");
+    page.stats.items = kjson::integerOrHex(kjson::at(stats, "items"));
+    page.stats.orders = kjson::integerOrHex(kjson::at(stats, "orders"));
+    page.stats.late = kjson::integerOrHex(kjson::at(stats, "late"));
+    page.stats.today = kjson::integerOrHex(kjson::at(stats, "today"));
+    page.stats.noEta = kjson::integerOrHex(kjson::at(stats, "no_eta"));
     return page;
 }
 

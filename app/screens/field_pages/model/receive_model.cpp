@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/receive_model.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "core/json_read.h"
@@ -24,7 +25,7 @@ bool destUses(const kjson::Object &zone, const QString &kind)
     if (!uses)
         return false;
     for (const kjson::Value &use : *uses) {
-        if (v18s(&use) == kind)
+        if (kjson::str(&use) == kind)
             return true;
     }
     return false;
@@ -52,26 +53,26 @@ QString destKind(const QString &kind)
 }
 
 DestFormState::DestFormState(kjson::Object record)
-    : m_record(std::move(record)), m_defaults(v18m(kjson::at(m_record, "defaults"))),
+    : m_record(std::move(record)), m_defaults(kjson::object(kjson::at(m_record, "defaults"))),
       m_zones(kjson::shapeList(m_record, "zones")), m_stock(kjson::shapeList(m_record, "stock"))
 {
-    m_kind = destKind(v18s(kjson::at(m_defaults, "kind")));
-    m_stockType = v18s(kjson::at(m_defaults, "stock_type"));
-    m_stockItemId = v18i(kjson::at(m_defaults, "stock_item_id"));
-    m_location = v18s(kjson::at(m_defaults, "location")).left(kLocationMax);
-    const qint64 zone = v18i(kjson::at(m_defaults, "zone_id"));
+    m_kind = destKind(kjson::str(kjson::at(m_defaults, "kind")));
+    m_stockType = kjson::str(kjson::at(m_defaults, "stock_type"));
+    m_stockItemId = kjson::integerOrHex(kjson::at(m_defaults, "stock_item_id"));
+    m_location = kjson::str(kjson::at(m_defaults, "location")).left(kLocationMax);
+    const qint64 zone = kjson::integerOrHex(kjson::at(m_defaults, "zone_id"));
     m_otherPlace = m_kind == u"direct" && zone == 0 && !m_location.trimmed().isEmpty();
     update(zone);
 }
 
 qint64 DestFormState::id() const
 {
-    return v18i(kjson::at(m_record, "id"));
+    return kjson::integerOrHex(kjson::at(m_record, "id"));
 }
 
 bool DestFormState::kindLocked() const
 {
-    const kjson::Object classification = v18m(kjson::at(m_defaults, "classification"));
+    const kjson::Object classification = kjson::object(kjson::at(m_defaults, "classification"));
     return kjson::isTrue(kjson::at(classification, "mandatory"));
 }
 
@@ -81,7 +82,7 @@ QList<kjson::Object> DestFormState::zonesFor(qint64 keep) const
         return m_zones;
     QList<kjson::Object> allowed;
     for (const kjson::Object &zone : m_zones) {
-        if (destUses(zone, m_kind) || v18i(kjson::at(zone, "id")) == keep)
+        if (destUses(zone, m_kind) || kjson::integerOrHex(kjson::at(zone, "id")) == keep)
             allowed.append(zone);
     }
     return allowed;
@@ -91,7 +92,7 @@ QList<DestZone> DestFormState::zoneOptions(qint64 keep) const
 {
     QList<DestZone> options;
     for (const kjson::Object &zone : zonesFor(keep))
-        options.append({v18i(kjson::at(zone, "id")), kjson::str(zone, "label")});
+        options.append({kjson::integerOrHex(kjson::at(zone, "id")), kjson::str(zone, "label")});
     return options;
 }
 
@@ -100,7 +101,7 @@ QList<DestStockItem> DestFormState::stockItems() const
     QList<DestStockItem> items;
     items.reserve(m_stock.size());
     for (const kjson::Object &entry : m_stock)
-        items.append({v18i(kjson::at(entry, "id")), kjson::str(entry, "name"),
+        items.append({kjson::integerOrHex(kjson::at(entry, "id")), kjson::str(entry, "name"),
                       kjson::str(entry, "location")});
     return items;
 }
@@ -133,7 +134,7 @@ std::optional<kjson::Object> DestFormState::linked() const
     if (m_kind != u"stock")
         return std::nullopt;
     for (const kjson::Object &entry : m_stock) {
-        if (v18i(kjson::at(entry, "id")) == m_stockItemId)
+        if (kjson::integerOrHex(kjson::at(entry, "id")) == m_stockItemId)
             return entry;
     }
     return std::nullopt;
@@ -144,19 +145,19 @@ void DestFormState::update(std::optional<qint64> requested)
     const std::optional<kjson::Object> link = linked();
     qint64 candidate = requested.value_or(m_zoneId);
     const QList<kjson::Object> allowed = zonesFor(candidate);
-    if (link && v18i(kjson::at(*link, "zone_id")) > 0)
-        candidate = v18i(kjson::at(*link, "zone_id"));
+    if (link && kjson::integerOrHex(kjson::at(*link, "zone_id")) > 0)
+        candidate = kjson::integerOrHex(kjson::at(*link, "zone_id"));
     bool found = false;
     for (const kjson::Object &zone : allowed)
-        found = found || v18i(kjson::at(zone, "id")) == candidate;
+        found = found || kjson::integerOrHex(kjson::at(zone, "id")) == candidate;
     if (!found)
         candidate = 0;
     m_zoneId = candidate;
     if (m_zoneId != 0 || m_kind != u"direct")
         m_otherPlace = false;
     if (link) {
-        m_stockType = v18s(kjson::at(*link, "stock_type"));
-        const QString place = v18s(kjson::at(*link, "location"));
+        m_stockType = kjson::str(kjson::at(*link, "stock_type"));
+        const QString place = kjson::str(kjson::at(*link, "location"));
         if (!place.isEmpty())
             m_location = place.left(kLocationMax);
     }
@@ -179,18 +180,18 @@ DestValue DestFormState::value() const
 bool DestFormState::zoneLocked() const
 {
     const std::optional<kjson::Object> link = linked();
-    return link && v18i(kjson::at(*link, "zone_id")) > 0;
+    return link && kjson::integerOrHex(kjson::at(*link, "zone_id")) > 0;
 }
 
 bool DestFormState::caseDelivery() const
 {
-    const kjson::Object info = v18m(kjson::at(m_record, "destination_info"));
-    return m_kind == u"direct" && v18i(kjson::at(info, "case_id")) > 0;
+    const kjson::Object info = kjson::object(kjson::at(m_record, "destination_info"));
+    return m_kind == u"direct" && kjson::integerOrHex(kjson::at(info, "case_id")) > 0;
 }
 
 QString DestFormState::label(std::string_view key, const QString &fallback) const
 {
-    const QString text = v18s(kjson::at(v18m(kjson::at(m_record, "labels")), key));
+    const QString text = kjson::str(kjson::at(kjson::object(kjson::at(m_record, "labels")), key));
     return text.isEmpty() ? fallback : text;
 }
 
@@ -219,7 +220,7 @@ void DestFormState::chooseOtherPlace()
 void DestFormState::chooseStockType(const QString &type)
 {
     const std::optional<kjson::Object> link = linked();
-    m_stockType = link ? v18s(kjson::at(*link, "stock_type")) : type;
+    m_stockType = link ? kjson::str(kjson::at(*link, "stock_type")) : type;
 }
 
 void DestFormState::chooseStockItem(qint64 stockItemId)
@@ -286,7 +287,7 @@ ReceiveInput ReceiveInput::fromValues(const kjson::Object &values)
         input.item = *item;
     if (const kjson::Object *order = kjson::obj(kjson::at(values, "order")))
         input.order = *order;
-    input.labels = v18m(kjson::at(values, "labels"));
+    input.labels = kjson::object(kjson::at(values, "labels"));
     input.qtyHint = kjson::number(kjson::at(values, "qty_hint"));
     return input;
 }
@@ -294,13 +295,13 @@ ReceiveInput ReceiveInput::fromValues(const kjson::Object &values)
 QList<qint64> ReceiveInput::ids() const
 {
     if (item)
-        return {v18i(kjson::at(*item, "id"))};
+        return {kjson::integerOrHex(kjson::at(*item, "id"))};
     QList<qint64> out;
     if (!order)
         return out;
     if (const kjson::Array *receivable = kjson::arr(kjson::at(*order, "receivable"))) {
         for (const kjson::Value &entry : *receivable) {
-            const qint64 id = v18i(&entry);
+            const qint64 id = kjson::integerOrHex(&entry);
             if (id > 0)
                 out.append(id);
         }
@@ -324,7 +325,7 @@ QString ReceiveInput::startQuantity() const
 {
     if (!item)
         return {};
-    QString text = v18s(kjson::at(*item, "pending_value"));
+    QString text = kjson::str(kjson::at(*item, "pending_value"));
     if (text.endsWith(QStringLiteral(".0")))
         text.chop(2);
     if (partialOk() && qtyHint && *qtyHint > 0 && *qtyHint <= max() + kQtyMargin + kSumSlack)
@@ -359,7 +360,7 @@ QList<kjson::Object> ReceiveInput::orderItems() const
     const QList<kjson::Object> items = kjson::objects(kjson::at(*order, "items"));
     for (const qint64 id : ids()) {
         for (const kjson::Object &entry : items) {
-            if (v18i(kjson::at(entry, "id")) == id) {
+            if (kjson::integerOrHex(kjson::at(entry, "id")) == id) {
                 out.append(entry);
                 break;
             }
@@ -370,14 +371,14 @@ QList<kjson::Object> ReceiveInput::orderItems() const
 
 QString ReceiveInput::label(std::string_view key) const
 {
-    return v18s(kjson::at(labels, key));
+    return kjson::str(kjson::at(labels, key));
 }
 
 QString ReceiveInput::printTitle() const
 {
     if (item)
-        return v18s(kjson::at(*item, "name"));
-    return order ? v18s(kjson::at(*order, "code")) : QString();
+        return kjson::str(kjson::at(*item, "name"));
+    return order ? kjson::str(kjson::at(*order, "code")) : QString();
 }
 
 std::optional<ReceiveFields> ReceiveInput::receiptFields(const QList<qint64> &destIds,
@@ -420,13 +421,14 @@ QList<kjson::Object> receiveDestinationRecords(const kjson::Object &answer)
 
 ReceiptAnswer ReceiptAnswer::fromJson(const kjson::Object &answer)
 {
-    ReceiptAnswer read;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReceiptAnswer::message, "message"),
+                   kfield::text(&ReceiptAnswer::error, "error"),
+                   kfield::text(&ReceiptAnswer::labelUrl, "label_url"),
+                   kfield::isTrue(&ReceiptAnswer::operatorRequired, "operator_required")};
+    ReceiptAnswer read = kfield::read<ReceiptAnswer>(answer, kFields);
     const kjson::Value *ok = kjson::at(answer, "ok");
     read.refused = ok && ok->is_bool() && !ok->get_bool();
-    read.message = kjson::str(answer, "message");
-    read.error = kjson::str(answer, "error");
-    read.labelUrl = kjson::str(answer, "label_url");
-    read.operatorRequired = kjson::isTrue(answer, "operator_required");
     return read;
 }
 
@@ -435,7 +437,7 @@ QHash<qint64, kjson::Object> receiveItemsById(const kjson::Object &payload)
     QHash<qint64, kjson::Object> out;
     for (const kjson::Object &order : kjson::shapeList(payload, "orders")) {
         for (const kjson::Object &entry : kjson::objects(kjson::at(order, "items")))
-            out.insert(v18i(kjson::at(entry, "id")), entry);
+            out.insert(kjson::integerOrHex(kjson::at(entry, "id")), entry);
     }
     return out;
 }

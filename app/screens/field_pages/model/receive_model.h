@@ -72,7 +72,7 @@ public:
     explicit DestFormState(kjson::Object record);
 
     [[nodiscard]] const kjson::Object &record() const { return m_record; }
-    /// The part id (`v18i(record.id)`).
+    /// The part id (`kjson::integerOrHex(record.id)`).
     [[nodiscard]] qint64 id() const;
     [[nodiscard]] const QList<kjson::Object> &zones() const { return m_zones; }
     [[nodiscard]] const QList<kjson::Object> &stock() const { return m_stock; }

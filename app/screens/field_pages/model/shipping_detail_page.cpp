@@ -22,7 +22,7 @@ ShippingDetailPage ShippingDetailPage::fromJson(const kjson::Object &payload)
     page.labels = kjson::textMap(kjson::at(payload, "labels"));
     const kjson::Object s = kjson::object(payload, "selected");
     page.hasSelected = !s.empty();
-    page.id = v18i(kjson::at(s, "id"));
+    page.id = kjson::integerOrHex(kjson::at(s, "id"));
     page.status = shippingLabelOf(s, "status");
     page.priority = shippingLabelOf(s, "priority");
     page.title = kjson::str(s, "title");

@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/zangyo_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "core/json_read.h"
@@ -29,21 +30,22 @@ ZangyoDetail detailOf(const kjson::Object &p)
 
 ZangyoPerson personOf(const kjson::Object &p)
 {
-    ZangyoPerson person;
-    person.name = kjson::str(p, "name");
-    person.photo = kjson::str(p, "photo");
-    person.initials = kjson::str(p, "initials");
-    person.department = kjson::str(p, "department");
-    person.type = kjson::str(p, "type");
-    person.status = kjson::str(p, "status");
-    person.total = kjson::str(p, "total");
-    person.remaining = kjson::str(p, "remaining");
-    person.over = kjson::str(p, "over");
-    person.overtime = kjson::str(p, "overtime");
-    person.early = kjson::str(p, "early");
-    person.holiday = kjson::str(p, "holiday");
-    person.absenceDays = kjson::str(p, "absence_days");
-    person.absenceCount = v18i(kjson::at(p, "absence_count"));
+    static constexpr auto kZangyoPersonFields =
+        std::tuple{kfield::text(&ZangyoPerson::name, "name"),
+                   kfield::text(&ZangyoPerson::photo, "photo"),
+                   kfield::text(&ZangyoPerson::initials, "initials"),
+                   kfield::text(&ZangyoPerson::department, "department"),
+                   kfield::text(&ZangyoPerson::type, "type"),
+                   kfield::text(&ZangyoPerson::status, "status"),
+                   kfield::text(&ZangyoPerson::total, "total"),
+                   kfield::text(&ZangyoPerson::remaining, "remaining"),
+                   kfield::text(&ZangyoPerson::over, "over"),
+                   kfield::text(&ZangyoPerson::overtime, "overtime"),
+                   kfield::text(&ZangyoPerson::early, "early"),
+                   kfield::text(&ZangyoPerson::holiday, "holiday"),
+                   kfield::text(&ZangyoPerson::absenceDays, "absence_days"),
+                   kfield::integer(&ZangyoPerson::absenceCount, "absence_count").hexText()};
+    ZangyoPerson person = kfield::read<ZangyoPerson>(p, kZangyoPersonFields);
     person.pctText = zgPct(kjson::at(p, "pct"));
     person.fill = zgFill(kjson::at(p, "bar_pct"));
     try {
@@ -76,16 +78,16 @@ bool ZangyoPerson::passes(const QString &filter) const
 
 ZangyoPage ZangyoPage::fromJson(const kjson::Object &answer)
 {
-    ZangyoPage page;
+    static constexpr auto kFields = std::tuple{kfield::text(&ZangyoPage::title, "title"),
+                                               kfield::text(&ZangyoPage::month, "month"),
+                                               kfield::text(&ZangyoPage::limit, "limit")};
+    ZangyoPage page = kfield::read<ZangyoPage>(answer, kFields);
     for (const kjson::Object &p : kjson::shapeList(answer, "people"))
         page.people.append(personOf(p));
-    page.title = kjson::str(answer, "title");
-    page.month = kjson::str(answer, "month");
-    page.limit = kjson::str(answer, "limit");
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object stats = kjson::object(answer, "stats");
     for (const char *key : {"people", "over", "near", "absence"})
-        page.stats.insert(QString::fromLatin1(key), v18i(kjson::at(stats, key)));
+        page.stats.insert(QString::fromLatin1(key), kjson::integerOrHex(kjson::at(stats, key)));
     return page;
 }
 

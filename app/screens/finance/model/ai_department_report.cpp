@@ -1,4 +1,5 @@
 #include "screens/finance/model/ai_department_report.h"
+#include "core/json_read.h"
 
 #include "screens/finance/model/dashboard_values.h"
 
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace ai_department_report {
-
-using area::finance::dn;
-using area::finance::ds;
 
 constexpr qsizetype kTitleKeep = 40;
 constexpr qsizetype kTitleLongest = 42;
@@ -222,7 +220,7 @@ T remembered(std::unordered_map<std::string_view, T> &memo, const kjson::Value *
 
 QString trimmedOf(const kjson::Value *value)
 {
-    return ds(value).trimmed();
+    return kjson::textOrJson(value).trimmed();
 }
 
 bool resolvedWord(const kjson::Value *value)
@@ -306,7 +304,7 @@ struct Reader {
 
     double number(const kjson::Value *value)
     {
-        // A text of a few digits is its whole number, exactly (as `dn` reads it).
+        // A text of a few digits is its whole number, exactly (as `kjson::real` reads it).
         if (value && value->is_string()) {
             const std::string_view text = rawText(*value);
             if (!text.empty() && text.size() <= kExactDigits &&
@@ -318,7 +316,7 @@ struct Reader {
                 return double(whole);
             }
         }
-        return remembered(numbers, value, dn);
+        return remembered(numbers, value, [](const kjson::Value *v) { return kjson::real(v); });
     }
 
     /// The department id of a row as an index into `ids` (one per id text).
@@ -371,12 +369,12 @@ struct Reader {
     bool inPeriod(const kjson::Value *value)
     {
         if (!value || !value->is_string())
-            return inPeriodText(ds(value), from, to);
+            return inPeriodText(kjson::textOrJson(value), from, to);
         const std::string_view text = rawText(*value);
         const std::string_view head = text.substr(0, size_t(kDateLength));
         for (const char c : head) {
             if (static_cast<unsigned char>(c) >= 0x80)
-                return inPeriodText(ds(value), from, to);
+                return inPeriodText(kjson::textOrJson(value), from, to);
         }
         // An ASCII date against ASCII bounds: the texts compare as their bytes do.
         if (asciiBounds)
@@ -415,14 +413,14 @@ struct Reader {
     const PageRef &page(const kjson::Value *value, PageRef &scratch)
     {
         if (!value || !value->is_string()) {
-            scratch = pageOf(ds(value));
+            scratch = pageOf(kjson::textOrJson(value));
             return scratch;
         }
         const std::string_view text = rawText(*value);
         const std::string_view head = text.substr(0, text.find_first_of("?#"));
         auto found = heads.find(head);
         if (found == heads.end())
-            found = heads.emplace(head, pageOf(ds(value))).first;
+            found = heads.emplace(head, pageOf(kjson::textOrJson(value))).first;
         return found->second;
     }
 
@@ -465,8 +463,8 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
                                       const kjson::Object &range)
 {
     namespace adr = ai_department_report;
-    const QString from = ds(kjson::at(range, "from"));
-    const QString to = ds(kjson::at(range, "to"));
+    const QString from = kjson::textOrJson(kjson::at(range, "from"));
+    const QString to = kjson::textOrJson(kjson::at(range, "to"));
 
     adr::Reader read(from, to);
     const int brisel = read.trimmed.of(QStringLiteral("BRISEL"));
@@ -538,7 +536,7 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
         auto foundPage = department.pageAt.find(pageKey);
         if (foundPage == department.pageAt.end()) {
             foundPage = department.pageAt.emplace(pageKey, int(department.pages.size())).first;
-            department.pages.push_back({title, ref.path, ds(f.og), 0, 0, 0, 0});
+            department.pages.push_back({title, ref.path, kjson::textOrJson(f.og), 0, 0, 0, 0});
         }
         adr::Page &page = department.pages[size_t(foundPage->second)];
         adr::count(page.total, page.open, page.resolved, isResolved);
@@ -555,7 +553,7 @@ kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kj
             classified += 1;
     }
 
-    const double hourRate = dn(kjson::at(labor, "hour_rate"));
+    const double hourRate = kjson::real(kjson::at(labor, "hour_rate"));
     double openTotal = 0;
     double forecastTotal = 0;
     struct Finished {

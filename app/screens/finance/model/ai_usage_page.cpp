@@ -1,4 +1,5 @@
 #include "screens/finance/model/ai_usage_page.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "screens/finance/model/ai_department_report.h"
@@ -40,28 +41,29 @@ AiYen aiYenOf(const kjson::Value *value)
 {
     if (!value || value->is_null())
         return std::nullopt;
-    return dn(value);
+    return kjson::real(value);
 }
 
 namespace {
 
 AiPerson readPerson(const kjson::Object &row)
 {
-    AiPerson person;
-    person.userId = ds(kjson::at(row, "user_id"));
-    person.name = kjson::textOrJson(row, "name");
-    person.department = kjson::textOrJson(row, "department");
-    person.initials = kjson::textOrJson(row, "initials");
-    person.photoUrl = kjson::textOrJson(row, "photo_url");
-    person.tokens = dn(kjson::at(row, "tokens_total"));
-    person.calls = dn(kjson::at(row, "calls"));
-    person.durationMs = dn(kjson::at(row, "duration_ms"));
-    person.share = dn(kjson::at(row, "share"));
-    person.unitShare = dn(kjson::at(row, "unit_share"));
+    static constexpr auto kAiPersonFields =
+        std::tuple{kfield::anyText(&AiPerson::userId, "user_id"),
+                   kfield::anyText(&AiPerson::name, "name"),
+                   kfield::anyText(&AiPerson::department, "department"),
+                   kfield::anyText(&AiPerson::initials, "initials"),
+                   kfield::anyText(&AiPerson::photoUrl, "photo_url"),
+                   kfield::real(&AiPerson::tokens, "tokens_total"),
+                   kfield::real(&AiPerson::calls, "calls"),
+                   kfield::real(&AiPerson::durationMs, "duration_ms"),
+                   kfield::real(&AiPerson::share, "share"),
+                   kfield::real(&AiPerson::unitShare, "unit_share")};
+    AiPerson person = kfield::read<AiPerson>(row, kAiPersonFields);
     person.cost = aiYenOf(kjson::at(row, "cost_jpy"));
-    person.haystack =
-        (ds(kjson::at(row, "name")) + QLatin1Char(' ') + ds(kjson::at(row, "department")))
-            .toLower();
+    person.haystack = (kjson::textOrJson(kjson::at(row, "name")) + QLatin1Char(' ') +
+                       kjson::textOrJson(kjson::at(row, "department")))
+                          .toLower();
     return person;
 }
 
@@ -72,15 +74,15 @@ AiUsageEntry readEntry(const kjson::Object &row, bool model)
     entry.title = model ? aiModelName(row, true) : entry.name;
     entry.named = kjson::at(row, "model_name") != nullptr;
     entry.provider = kjson::textOrJson(row, "provider");
-    entry.calls = dn(kjson::at(row, "calls"));
-    entry.durationMs = dn(kjson::at(row, "duration_ms"));
-    entry.cacheRead = dn(kjson::at(row, "cache_read"));
-    entry.tokens = dn(kjson::at(row, "tokens_total"));
+    entry.calls = kjson::real(kjson::at(row, "calls"));
+    entry.durationMs = kjson::real(kjson::at(row, "duration_ms"));
+    entry.cacheRead = kjson::real(kjson::at(row, "cache_read"));
+    entry.tokens = kjson::real(kjson::at(row, "tokens_total"));
     entry.cost = aiYenOf(kjson::at(row, "cost_jpy"));
-    entry.share = dn(kjson::at(row, "share"));
+    entry.share = kjson::real(kjson::at(row, "share"));
     if (const kjson::Value *list = kjson::at(row, "routes"); list && list->is_array()) {
         for (const kjson::Value &route : list->get_array())
-            entry.routes.append(ds(&route));
+            entry.routes.append(kjson::textOrJson(&route));
     }
     const kjson::Value *identified = kjson::at(row, "identified");
     entry.identified = identified && identified->is_bool() && identified->get_bool();
@@ -89,19 +91,21 @@ AiUsageEntry readEntry(const kjson::Object &row, bool model)
 
 AiSummary readSummary(const kjson::Object &row)
 {
-    AiSummary summary;
-    summary.name = kjson::textOrJson(row, "name");
-    summary.department = kjson::textOrJson(row, "department");
-    summary.calls = dn(kjson::at(row, "calls"));
-    summary.tokens = dn(kjson::at(row, "tokens"));
-    summary.cache = dn(kjson::at(row, "cache"));
-    summary.duration = dn(kjson::at(row, "duration"));
-    summary.share = dn(kjson::at(row, "share"));
+    static constexpr auto kAiSummaryFields =
+        std::tuple{kfield::anyText(&AiSummary::name, "name"),
+                   kfield::anyText(&AiSummary::department, "department"),
+                   kfield::real(&AiSummary::calls, "calls"),
+                   kfield::real(&AiSummary::tokens, "tokens"),
+                   kfield::real(&AiSummary::cache, "cache"),
+                   kfield::real(&AiSummary::duration, "duration"),
+                   kfield::real(&AiSummary::share, "share")};
+    AiSummary summary = kfield::read<AiSummary>(row, kAiSummaryFields);
     summary.cost = aiYenOf(kjson::at(row, "cost_jpy"));
-    for (const kjson::Object &model : dl(kjson::at(row, "models")))
+    for (const kjson::Object &model : kjson::objects(kjson::at(row, "models")))
         summary.models.append({kjson::textOrJson(model, "model_name"),
-                               dn(kjson::at(model, "calls")), dn(kjson::at(model, "tokens_total")),
-                               dn(kjson::at(model, "cost_usd"))});
+                               kjson::real(kjson::at(model, "calls")),
+                               kjson::real(kjson::at(model, "tokens_total")),
+                               kjson::real(kjson::at(model, "cost_usd"))});
     return summary;
 }
 
@@ -109,40 +113,43 @@ AiSummary readSummary(const kjson::Object &row)
 
 AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
 {
-    AiUsagePage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&AiUsagePage::title, "title"),
+                   kfield::anyText(&AiUsagePage::subtitle, "subtitle"),
+                   kfield::anyText(&AiUsagePage::month, "month"),
+                   kfield::map(&AiUsagePage::totals, "totals"),
+                   kfield::real(&AiUsagePage::fxRate, "fx_rate"),
+                   kfield::real(&AiUsagePage::topThreeShare, "top_three_share"),
+                   kfield::map(&AiUsagePage::range, "range")};
+    AiUsagePage page = kfield::read<AiUsagePage>(answer, kFields);
     page.model = answer;
-    page.title = ds(kjson::at(answer, "title"));
-    page.subtitle = ds(kjson::at(answer, "subtitle"));
-    page.month = ds(kjson::at(answer, "month"));
-    page.totals = dm(kjson::at(answer, "totals"));
-    for (const kjson::Object &entry : dl(kjson::at(answer, "daily")))
-        page.daily.append({kjson::textOrJson(entry, "label"), dn(kjson::at(entry, "tokens_total")),
-                           dn(kjson::at(entry, "calls")), dn(kjson::at(entry, "bar"))});
-    for (const kjson::Object &part : dl(kjson::at(answer, "token_parts")))
-        page.tokenParts.append({kjson::textOrJson(part, "label"), dn(kjson::at(part, "value"))});
-    for (const kjson::Object &person : dl(kjson::at(answer, "people")))
+    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "daily")))
+        page.daily.append(
+            {kjson::textOrJson(entry, "label"), kjson::real(kjson::at(entry, "tokens_total")),
+             kjson::real(kjson::at(entry, "calls")), kjson::real(kjson::at(entry, "bar"))});
+    for (const kjson::Object &part : kjson::objects(kjson::at(answer, "token_parts")))
+        page.tokenParts.append(
+            {kjson::textOrJson(part, "label"), kjson::real(kjson::at(part, "value"))});
+    for (const kjson::Object &person : kjson::objects(kjson::at(answer, "people")))
         page.people.append(readPerson(person));
-    for (const kjson::Object &sub : dl(kjson::at(answer, "subdepartments"))) {
-        AiTeam team;
-        team.name = kjson::textOrJson(sub, "name");
-        team.tokens = dn(kjson::at(sub, "tokens_total"));
+    for (const kjson::Object &sub : kjson::objects(kjson::at(answer, "subdepartments"))) {
+        static constexpr auto kAiTeamFields = std::tuple{
+            kfield::anyText(&AiTeam::name, "name"), kfield::real(&AiTeam::tokens, "tokens_total"),
+            kfield::real(&AiTeam::share, "share")};
+        AiTeam team = kfield::read<AiTeam>(sub, kAiTeamFields);
         team.cost = aiYenOf(kjson::at(sub, "cost_jpy"));
-        team.share = dn(kjson::at(sub, "share"));
-        for (const kjson::Object &member : dl(kjson::at(sub, "members")))
+        for (const kjson::Object &member : kjson::objects(kjson::at(sub, "members")))
             team.members.append(readPerson(member));
         page.subdepartments.append(std::move(team));
     }
-    for (const kjson::Object &model : dl(kjson::at(answer, "models")))
+    for (const kjson::Object &model : kjson::objects(kjson::at(answer, "models")))
         page.models.append(readEntry(model, true));
-    for (const kjson::Object &source : dl(kjson::at(answer, "sources")))
+    for (const kjson::Object &source : kjson::objects(kjson::at(answer, "sources")))
         page.sources.append(readEntry(source, false));
-    for (const auto &entry : dm(kjson::at(answer, "summaries")))
+    for (const auto &entry : kjson::object(kjson::at(answer, "summaries")))
         if (entry.value().is_object())
             page.summaries.insert(kjson::qstr(entry.key()),
                                   readSummary(entry.value().get_object()));
-    page.fxRate = dn(kjson::at(answer, "fx_rate"));
-    page.topThreeShare = dn(kjson::at(answer, "top_three_share"));
-    page.range = dm(kjson::at(answer, "range"));
     return page;
 }
 
@@ -204,33 +211,35 @@ QString AiUsagePage::modelCost(const AiSummary &summary, const AiSummaryModel &m
 AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
 {
     AiDepartmentsView view;
-    for (const kjson::Object &row : dl(kjson::at(report, "departments"))) {
-        AiDepartment department;
-        department.id = kjson::textOrJson(row, "id");
-        department.name = kjson::textOrJson(row, "name");
-        department.total = dn(kjson::at(row, "total"));
-        department.open = dn(kjson::at(row, "open"));
-        department.resolved = dn(kjson::at(row, "resolved"));
-        department.minutes = dn(kjson::at(row, "minutes"));
-        department.pageCount = dn(kjson::at(row, "page_count"));
-        department.rate = dn(kjson::at(row, "rate"));
+    for (const kjson::Object &row : kjson::objects(kjson::at(report, "departments"))) {
+        static constexpr auto kAiDepartmentFields =
+            std::tuple{kfield::anyText(&AiDepartment::id, "id"),
+                       kfield::anyText(&AiDepartment::name, "name"),
+                       kfield::real(&AiDepartment::total, "total"),
+                       kfield::real(&AiDepartment::open, "open"),
+                       kfield::real(&AiDepartment::resolved, "resolved"),
+                       kfield::real(&AiDepartment::minutes, "minutes"),
+                       kfield::real(&AiDepartment::pageCount, "page_count"),
+                       kfield::real(&AiDepartment::rate, "rate")};
+        AiDepartment department = kfield::read<AiDepartment>(row, kAiDepartmentFields);
         department.forecastCost = aiYenOf(kjson::at(row, "forecast_cost"));
-        for (const kjson::Object &system : dl(kjson::at(row, "systems")))
-            department.systems.append(
-                {kjson::textOrJson(system, "name"), dn(kjson::at(system, "total")),
-                 dn(kjson::at(system, "total_all")), dn(kjson::at(system, "open"))});
-        for (const kjson::Object &page : dl(kjson::at(row, "pages")))
-            department.pages.append({kjson::textOrJson(page, "label"),
-                                     kjson::textOrJson(page, "url"), dn(kjson::at(page, "total")),
-                                     dn(kjson::at(page, "open")), dn(kjson::at(page, "rate")),
-                                     dn(kjson::at(page, "minutes"))});
+        for (const kjson::Object &system : kjson::objects(kjson::at(row, "systems")))
+            department.systems.append({kjson::textOrJson(system, "name"),
+                                       kjson::real(kjson::at(system, "total")),
+                                       kjson::real(kjson::at(system, "total_all")),
+                                       kjson::real(kjson::at(system, "open"))});
+        for (const kjson::Object &page : kjson::objects(kjson::at(row, "pages")))
+            department.pages.append(
+                {kjson::textOrJson(page, "label"), kjson::textOrJson(page, "url"),
+                 kjson::real(kjson::at(page, "total")), kjson::real(kjson::at(page, "open")),
+                 kjson::real(kjson::at(page, "rate")), kjson::real(kjson::at(page, "minutes"))});
         view.departments.append(std::move(department));
     }
-    const kjson::Object totals = dm(kjson::at(report, "totals"));
-    view.open = dn(kjson::at(totals, "open"));
-    view.coverage = dn(kjson::at(totals, "coverage"));
+    const kjson::Object totals = kjson::object(kjson::at(report, "totals"));
+    view.open = kjson::real(kjson::at(totals, "open"));
+    view.coverage = kjson::real(kjson::at(totals, "coverage"));
     view.forecastCost = aiYenOf(kjson::at(totals, "forecast_cost"));
-    view.priced = dn(kjson::at(totals, "hour_rate")) > 0;
+    view.priced = kjson::real(kjson::at(totals, "hour_rate")) > 0;
     view.hourRateSource = kjson::textOrJson(totals, "hour_rate_source");
     return view;
 }
@@ -238,8 +247,8 @@ AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
 AiDepartmentsView AiDepartmentsView::fromAnswer(const kjson::Object &answer,
                                                 const kjson::Object &range)
 {
-    return fromReport(buildAiDepartmentReport(dl(kjson::at(answer, "rows")),
-                                              dm(kjson::at(answer, "labor")), range));
+    return fromReport(buildAiDepartmentReport(kjson::objects(kjson::at(answer, "rows")),
+                                              kjson::object(kjson::at(answer, "labor")), range));
 }
 
 QString aiDayLabel(const QString &label)
@@ -255,7 +264,7 @@ QString aiModelName(const kjson::Object &modelRow, bool withKey)
             break;
         const kjson::Value *value = kjson::at(modelRow, key);
         if (value && !value->is_null())
-            return ds(value);
+            return kjson::textOrJson(value);
     }
     return {};
 }

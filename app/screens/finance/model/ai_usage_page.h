@@ -26,24 +26,25 @@ enum class AiPeopleSort { Tokens, Cost, Calls };
 struct AiDay {
     /// The day's `label` as text (a figure in its JSON form).
     QString label;
-    /// `dn` of `tokens_total` and `calls`, written by the screen as whole numbers.
+    /// `kjson::real` of `tokens_total` and `calls`, written by the screen as whole numbers.
     double tokens = 0;
     double calls = 0;
-    /// `dn` of `bar`: the bar's height before scaling.
+    /// `kjson::real` of `bar`: the bar's height before scaling.
     double bar = 0;
 };
 
-/// An amount in yen that may be absent: none for a missing or null member, else `dn` of it.
+/// An amount in yen that may be absent: none for a missing or null member, else `kjson::real` of
+/// it.
 using AiYen = std::optional<double>;
 
 /// `yen`'s text of an amount that may be absent: "—" for none, else "¥" and `wholeNumber`.
 [[nodiscard]] QString aiYen(const AiYen &amount);
-/// The amount of a member that may be absent: none for a missing or null value, else `dn`.
+/// The amount of a member that may be absent: none for a missing or null value, else `kjson::real`.
 [[nodiscard]] AiYen aiYenOf(const kjson::Value *value);
 
 /// A person of the ranking, or a member of a subdepartment.
 struct AiPerson {
-    /// `user_id` as `ds` writes it: the key of the person's summary.
+    /// `user_id` as `kjson::textOrJson` writes it: the key of the person's summary.
     QString userId;
     QString name;
     QString department;
@@ -55,8 +56,8 @@ struct AiPerson {
     double share = 0;
     double unitShare = 0;
     AiYen cost;
-    /// `ds` of `name` and `department`, joined by a blank and in lower case: what the search
-    /// looks in.
+    /// `kjson::textOrJson` of `name` and `department`, joined by a blank and in lower case: what
+    /// the search looks in.
     QString haystack;
 };
 
@@ -90,7 +91,7 @@ struct AiUsageEntry {
     double tokens = 0;
     AiYen cost;
     double share = 0;
-    /// A model's `routes` as `ds` writes each (none when it is no list).
+    /// A model's `routes` as `kjson::textOrJson` writes each (none when it is no list).
     QStringList routes;
     /// `identified` is the literal true.
     bool identified = false;
@@ -120,12 +121,12 @@ struct AiSummary {
 
 /// The AI usage report, read once where the dashboards endpoint answers ("report" = "ai").
 ///
-/// Reading rules: every entry is optional and read tolerantly through the dashboard readers
-/// (`ds`, `dn`, `dm`, `dl`): a missing text is empty, a missing figure 0, a missing or null
-/// amount none (shown "—"), a missing list or map empty; list entries that are not maps are
-/// dropped, and so are summaries that are not maps. `texts` carries every label (no fallback).
-/// Lists keep the server's order. Nothing makes the load fail. The key figures stay in the
-/// answer (`total`, `top`). Value type; any thread.
+/// Reading rules: every entry is optional and read tolerantly through the core readers
+/// (`kjson::textOrJson`, `kjson::real`, `kjson::object`, `kjson::objects`): a missing text is
+/// empty, a missing figure 0, a missing or null amount none (shown "—"), a missing list or map
+/// empty; list entries that are not maps are dropped, and so are summaries that are not maps.
+/// `texts` carries every label (no fallback). Lists keep the server's order. Nothing makes the load
+/// fail. The key figures stay in the answer (`total`, `top`). Value type; any thread.
 struct AiUsagePage {
     /// The whole answer (the labels and the key figures read from it).
     kjson::Object model;
@@ -142,7 +143,7 @@ struct AiUsagePage {
     QList<AiUsageEntry> sources;
     /// The summaries by user id.
     QHash<QString, AiSummary> summaries;
-    /// `dn` of `fx_rate` and of `top_three_share`.
+    /// `kjson::real` of `fx_rate` and of `top_three_share`.
     double fxRate = 0;
     double topThreeShare = 0;
     /// The period of the departments' report (`from`, `to`).

@@ -1,4 +1,5 @@
 #include "screens/finance/model/finance_entry_page.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "screens/finance/model/dashboard_values.h"
@@ -14,15 +15,10 @@ Q_LOGGING_CATEGORY(lcFinanceEntry, "brisel.finance.entry")
 
 namespace finance_entry_page {
 
-using area::finance::dl;
-using area::finance::dm;
-using area::finance::dn;
-using area::finance::ds;
-
 /// The map elements of `map[key]` as they are (empty when no list).
 QList<kjson::Object> maps(const kjson::Object &map, std::string_view key)
 {
-    return dl(kjson::at(map, key));
+    return kjson::objects(kjson::at(map, key));
 }
 
 kjson::Object field(const char *name, const char *type, const QString &label)
@@ -61,10 +57,10 @@ constexpr const char *kGroupCopied[] = {
     "expense_department",   "expense_category",  "revenue_channel", "driver_name",
     "billing_period_start", "billing_period_end"};
 
-/// The text of a value for a form field: "" for null, `ds` otherwise.
+/// The text of a value for a form field: "" for null, `kjson::textOrJson` otherwise.
 QString fieldText(const kjson::Value &value)
 {
-    return value.is_null() ? QString() : ds(&value);
+    return value.is_null() ? QString() : kjson::textOrJson(&value);
 }
 
 } // namespace finance_entry_page
@@ -84,7 +80,7 @@ int FinanceReviewBatch::shownItem() const
 {
     if (items.isEmpty())
         return -1;
-    const QString wanted = active.is_null() ? QString() : ds(&active);
+    const QString wanted = active.is_null() ? QString() : kjson::textOrJson(&active);
     if (!active.is_null()) {
         for (int i = 0; i < items.size(); ++i) {
             if (kjson::textOrJson(items.at(i), "id") == wanted)
@@ -125,7 +121,7 @@ FinanceFolderNode readFolder(const kjson::Object &node)
     FinanceFolderNode out;
     out.title = kjson::at(node, "label") ? kjson::textOrJson(node, "label")
                                          : kjson::textOrJson(node, "name");
-    for (const kjson::Object &child : dl(kjson::at(node, "children")))
+    for (const kjson::Object &child : kjson::objects(kjson::at(node, "children")))
         out.children.append(readFolder(child));
     out.source = node;
     return out;
@@ -135,15 +131,17 @@ FinanceFolders readFolders(const kjson::Object &folders)
 {
     FinanceFolders out;
     out.shown = !folders.empty();
-    const kjson::Object labels = dm(kjson::at(folders, "labels"));
+    const kjson::Object labels = kjson::object(kjson::at(folders, "labels"));
     out.destination = kjson::textOrJson(labels, "destination");
     out.monthHint = kjson::textOrJson(labels, "monthHint");
-    for (const kjson::Object &category : dl(kjson::at(folders, "categories"))) {
-        FinanceFolderCategory read;
-        read.entry = kjson::textOrJson(category, "entry");
-        read.label = kjson::textOrJson(category, "label");
-        read.key = kjson::textOrJson(category, "key");
-        for (const kjson::Object &node : dl(kjson::at(category, "tree")))
+    for (const kjson::Object &category : kjson::objects(kjson::at(folders, "categories"))) {
+        static constexpr auto kFinanceFolderCategoryFields =
+            std::tuple{kfield::anyText(&FinanceFolderCategory::entry, "entry"),
+                       kfield::anyText(&FinanceFolderCategory::label, "label"),
+                       kfield::anyText(&FinanceFolderCategory::key, "key")};
+        FinanceFolderCategory read =
+            kfield::read<FinanceFolderCategory>(category, kFinanceFolderCategoryFields);
+        for (const kjson::Object &node : kjson::objects(kjson::at(category, "tree")))
             read.tree.append(readFolder(node));
         out.categories.append(std::move(read));
     }
@@ -154,18 +152,19 @@ FinanceFolders readFolders(const kjson::Object &folders)
 
 FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
 {
-    FinanceEntryPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::map(&FinanceEntryPage::labels, "labels"),
+                   kfield::map(&FinanceEntryPage::copy, "copy"),
+                   kfield::map(&FinanceEntryPage::workspace, "workspace"),
+                   kfield::objects(&FinanceEntryPage::schema, "schema"),
+                   kfield::map(&FinanceEntryPage::compositionCopy, "composition_copy")};
+    FinanceEntryPage page = kfield::read<FinanceEntryPage>(answer, kFields);
     page.title = kjson::textOrJson(answer, "title");
     if (page.title.isEmpty())
         page.title = QString::fromLatin1(kFallbackTitle);
-    page.labels = dm(kjson::at(answer, "labels"));
-    page.copy = dm(kjson::at(answer, "copy"));
-    page.workspace = dm(kjson::at(answer, "workspace"));
-    page.texts = dm(kjson::at(page.workspace, "t"));
-    page.schema = dl(kjson::at(answer, "schema"));
-    page.folders = readFolders(dm(kjson::at(answer, "folders")));
-    page.compositionCopy = dm(kjson::at(answer, "composition_copy"));
-    for (const kjson::Object &queue : dl(kjson::at(answer, "queues")))
+    page.texts = kjson::object(kjson::at(page.workspace, "t"));
+    page.folders = readFolders(kjson::object(kjson::at(answer, "folders")));
+    for (const kjson::Object &queue : kjson::objects(kjson::at(answer, "queues")))
         page.queues.append({kjson::textOrJson(queue, "token"), kjson::textOrJson(queue, "name"),
                             kjson::textOrJson(queue, "count"),
                             kjson::textOrJson(queue, "received_at")});
@@ -184,11 +183,11 @@ FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
 
 QList<kjson::Object> financeDocumentSchema(const kjson::Object &workspace)
 {
-    const kjson::Object t = dm(kjson::at(workspace, "t"));
+    const kjson::Object t = kjson::object(kjson::at(workspace, "t"));
     const auto label = [&t](std::string_view key) { return kjson::textOrJson(t, key); };
     kjson::Object type = fep::field("document_type", "select", label("doc_type"));
     kjson::Array options;
-    for (const kjson::Object &entry : dl(kjson::at(workspace, "documents")))
+    for (const kjson::Object &entry : kjson::objects(kjson::at(workspace, "documents")))
         options.push_back(entry);
     type["options"] = std::move(options);
     QList<kjson::Object> out{type};
@@ -208,7 +207,7 @@ QList<kjson::Object> financeDocumentSchema(const kjson::Object &workspace)
 
 QList<kjson::Object> financeGroupSchema(const kjson::Object &workspace)
 {
-    const kjson::Object t = dm(kjson::at(workspace, "t"));
+    const kjson::Object t = kjson::object(kjson::at(workspace, "t"));
     const auto label = [&t](std::string_view key) { return kjson::textOrJson(t, key); };
     QList<kjson::Object> out;
     kjson::Object record = fep::field("record_id", "select", label("dossier_target"));
@@ -354,7 +353,7 @@ void financeResolveLookups(const QList<kjson::Object> &schema, kjson::Object &va
 void financeApplyFolder(kjson::Object &values, const kjson::Object &node,
                         const QString &categoryKey)
 {
-    const kjson::Object selection = dm(kjson::at(node, "selection"));
+    const kjson::Object selection = kjson::object(kjson::at(node, "selection"));
     for (const auto &entry : selection)
         values[entry.key()] = entry.value();
     for (const QString &name : fep::clearedBy(categoryKey)) {
@@ -406,7 +405,8 @@ kjson::Object financeCreateBody(const kjson::Object &values)
 
 QString financeSinglePayment(const kjson::Value *value)
 {
-    const QString word = (value && !value->is_null()) ? ds(value).toLower() : QString();
+    const QString word =
+        (value && !value->is_null()) ? kjson::textOrJson(value).toLower() : QString();
     const auto any = [&word](std::initializer_list<const char16_t *> parts) {
         for (const char16_t *part : parts) {
             if (word.contains(QString::fromUtf16(part)))
@@ -561,7 +561,7 @@ kjson::Object financeItemData(const kjson::Object &item)
     if (const kjson::Object *data = kjson::obj(kjson::at(item, "data")))
         return *data;
     const kjson::Value *payload = kjson::at(item, "ocr_payload");
-    const QString text = payload && !payload->is_null() ? ds(payload) : QString();
+    const QString text = payload && !payload->is_null() ? kjson::textOrJson(payload) : QString();
     if (text.isEmpty())
         return {};
     const std::optional<kjson::Value> decoded = kjson::parse(text.toUtf8());
@@ -573,7 +573,7 @@ kjson::Object financeItemData(const kjson::Object &item)
 kjson::Object financeReviewGroup(const kjson::Object &item, const QString &batchName,
                                  const QString &key)
 {
-    const kjson::Object data = dm(kjson::at(item, "data"));
+    const kjson::Object data = kjson::object(kjson::at(item, "data"));
     QString direction;
     if (kjson::has(data, "flow_direction"))
         direction = kjson::textOrJson(data, "flow_direction");
@@ -606,7 +606,7 @@ kjson::Object financeReviewGroup(const kjson::Object &item, const QString &batch
     // The server's proposals override the derived values, apart from the key: a group whose
     // key changed would no longer hold the items that name it, and they would drop out of the
     // commit.
-    for (const auto &entry : dm(kjson::at(data, "review_group"))) {
+    for (const auto &entry : kjson::object(kjson::at(data, "review_group"))) {
         if (entry.key() != "key")
             group[entry.key()] = entry.value();
     }
@@ -651,7 +651,7 @@ qint64 financeWholeId(const kjson::Value *value)
     if (value->is_double()) {
         number = value->get_double();
     } else {
-        const QString text = ds(value).trimmed();
+        const QString text = kjson::textOrJson(value).trimmed();
         bool ok = false;
         const qint64 whole = text.toLongLong(&ok);
         if (ok)
@@ -677,7 +677,7 @@ kjson::Array financeBatchPayload(const FinanceReviewBatch &batch)
             kjson::Object entry;
             const kjson::Value *id = kjson::at(item, "id");
             entry["id"] = id ? *id : kjson::Value(nullptr);
-            entry["data"] = dm(kjson::at(item, "data"));
+            entry["data"] = kjson::object(kjson::at(item, "data"));
             items.push_back(std::move(entry));
         }
         if (items.empty())
@@ -748,7 +748,7 @@ void financeApplyImageAction(FinanceReviewBatch &batch, int index, const kjson::
     kjson::Object &item = batch.items[index];
     if (const kjson::Object *data = kjson::obj(kjson::at(answer, "data")))
         item["data"] = *data;
-    const double next = fep::dn(kjson::at(item, "revision")) + 1;
+    const double next = kjson::real(kjson::at(item, "revision")) + 1;
     if (std::trunc(next) == next && std::fabs(next) < 9.0e15)
         item["revision"] = qint64(next);
     else
@@ -794,7 +794,7 @@ QString financeFileName(const QString &path)
 
 QString financeFileUrl(const QString &base, const kjson::Value *address)
 {
-    const QString text = ds(address);
+    const QString text = kjson::textOrJson(address);
     const QUrl url(text, QUrl::StrictMode);
     if (!text.isEmpty() && !url.isValid())
         return {};

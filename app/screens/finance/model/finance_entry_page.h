@@ -17,7 +17,8 @@
 /// form (visibility, lookups, folders, OCR values, payment words, the amount composition), the
 /// review batches of the batch mode with their groups and commit payload, the multipart fields
 /// of every action and the file addresses of the batch images. Every value is read tolerantly
-/// through the dashboards' readers (`ds`, `dn`, `dm`, `dl`); pure functions, any thread.
+/// through the core readers (`kjson::textOrJson`, `kjson::real`, `kjson::object`,
+/// `kjson::objects`); pure functions, any thread.
 namespace area::finance {
 
 /// An answer part that cannot be read where it must be: an item's "ocr_payload" that is no JSON.
@@ -38,7 +39,7 @@ struct FinanceReviewBatch {
     kjson::Object server; ///< the server batch as received
     kjson::Value active;  ///< the shown item's id (null: none)
 
-    /// `ds` of the server batch's "token".
+    /// `kjson::textOrJson` of the server batch's "token".
     [[nodiscard]] QString token() const;
     /// The index of the shown item: the one whose id is `active`, else the first; -1 without
     /// items.

@@ -1,4 +1,6 @@
 #include "screens/finance/model/finance_monthly_page.h"
+#include "core/json_fields.h"
+#include "core/json_read.h"
 
 #include "screens/finance/model/dashboard_values.h"
 
@@ -26,14 +28,14 @@ QString financeChange(const kjson::Value *value)
 {
     if (!value || value->is_null())
         return QStringLiteral("—");
-    const double change = dn(value);
+    const double change = kjson::real(value);
     const QString text = financePercent(change);
     return change > 0 ? QStringLiteral("+") + text : text;
 }
 
 QString FinanceMonthlyPage::t(std::string_view key) const
 {
-    return ds(kjson::at(texts, key));
+    return kjson::textOrJson(kjson::at(texts, key));
 }
 
 const kjson::Value *FinanceMonthlyPage::kpi(std::string_view key) const
@@ -65,7 +67,7 @@ QStringList FinanceMonthlyPage::notes() const
         const std::string outflow = std::string(prefix) + "_outflow";
         const kjson::Value *inValue = kjson::at(quality, in);
         const kjson::Value *outValue = kjson::at(quality, outflow);
-        if (dn(inValue) > 0 || dn(outValue) > 0)
+        if (kjson::real(inValue) > 0 || kjson::real(outValue) > 0)
             out.append(fill(note, {{QStringLiteral("inflow"), yen(inValue)},
                                    {QStringLiteral("outflow"), yen(outValue)}}));
     }
@@ -76,7 +78,7 @@ QStringList FinanceMonthlyPage::notes() const
     };
     for (const auto &[note, prefix] : records) {
         const kjson::Value *count = kjson::at(quality, std::string(prefix) + "_records");
-        if (dn(count) <= 0)
+        if (kjson::real(count) <= 0)
             continue;
         out.append(fill(note, {{QStringLiteral("count"), number(count)},
                                {QStringLiteral("receivable"),
@@ -87,7 +89,8 @@ QStringList FinanceMonthlyPage::notes() const
     out.append(
         fill("invoiced_note", {{QStringLiteral("sales"), yen(kpi("forecast_sales"))},
                                {QStringLiteral("expenses"), yen(kpi("forecast_expenses"))}}));
-    if (dn(kjson::at(quality, "target_departments")) < dn(kjson::at(quality, "active_departments")))
+    if (kjson::real(kjson::at(quality, "target_departments")) <
+        kjson::real(kjson::at(quality, "active_departments")))
         out.append(t("partial_target"));
     out.removeIf([](const QString &note) { return note.isEmpty(); });
     return out;
@@ -95,10 +98,10 @@ QStringList FinanceMonthlyPage::notes() const
 
 double FinanceMonthlyPage::margin() const
 {
-    const double sales = dn(kpi("sales"));
+    const double sales = kjson::real(kpi("sales"));
     if (sales == 0)
         return 0;
-    return dn(kpi("profit")) / sales * 100.0;
+    return kjson::real(kpi("profit")) / sales * 100.0;
 }
 
 std::optional<double> FinanceTrendPoint::figure(const QString &name) const
@@ -109,11 +112,12 @@ std::optional<double> FinanceTrendPoint::figure(const QString &name) const
 FinanceTrendPoint FinanceTrendPoint::fromJson(const kjson::Object &point)
 {
     FinanceTrendPoint out;
-    out.key = ds(kjson::at(point, "key"));
+    out.key = kjson::textOrJson(kjson::at(point, "key"));
     for (const auto &member : point) {
         const kjson::Value &value = member.value();
         out.figures.insert(kjson::qstr(member.key()),
-                           value.is_null() ? std::nullopt : std::optional<double>(dn(&value)));
+                           value.is_null() ? std::nullopt
+                                           : std::optional<double>(kjson::real(&value)));
     }
     return out;
 }
@@ -121,47 +125,45 @@ FinanceTrendPoint FinanceTrendPoint::fromJson(const kjson::Object &point)
 FinanceShare FinanceShare::fromJson(const kjson::Object &row)
 {
     FinanceShare out;
-    out.label = ds(kjson::at(row, "label"));
-    out.color = ds(kjson::at(row, "color"));
+    out.label = kjson::textOrJson(kjson::at(row, "label"));
+    out.color = kjson::textOrJson(kjson::at(row, "color"));
     const kjson::Value *amount = kjson::at(row, "amount");
     if (amount && !amount->is_null())
-        out.amount = dn(amount);
-    out.value = dn(amount);
+        out.amount = kjson::real(amount);
+    out.value = kjson::real(amount);
     return out;
 }
 
 FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
 {
-    const kjson::Object data = dm(kjson::at(answer, "data"));
+    const kjson::Object data = kjson::object(kjson::at(answer, "data"));
     const kjson::Value *basis = kjson::at(data, "basis");
     if (!basis || !basis->is_string() || basis->get_string() != finance_monthly_page::kBasis)
         throw std::runtime_error("Unexpected report basis");
     FinanceMonthlyPage page;
-    page.title = ds(kjson::at(answer, "title"));
-    page.texts = dm(kjson::at(answer, "texts"));
-    page.month = ds(kjson::at(data, "month"));
-    const kjson::Object period = dm(kjson::at(data, "period"));
-    page.periodStart = ds(kjson::at(period, "start"));
-    page.periodEnd = ds(kjson::at(period, "end"));
-    page.generatedAt = ds(kjson::at(data, "generated_at"));
-    page.kpis = dm(kjson::at(data, "kpis"));
-    for (const kjson::Object &point : dl(kjson::at(data, "trends")))
-        page.trends.append(FinanceTrendPoint::fromJson(point));
-    for (const kjson::Object &row : dl(kjson::at(data, "sales_breakdown")))
-        page.salesBreakdown.append(FinanceShare::fromJson(row));
-    for (const kjson::Object &row : dl(kjson::at(data, "expense_breakdown")))
-        page.expenseBreakdown.append(FinanceShare::fromJson(row));
-    for (const kjson::Object &row : dl(kjson::at(data, "key_costs"))) {
+    page.title = kjson::textOrJson(kjson::at(answer, "title"));
+    page.texts = kjson::object(kjson::at(answer, "texts"));
+    page.month = kjson::textOrJson(kjson::at(data, "month"));
+    const kjson::Object period = kjson::object(kjson::at(data, "period"));
+    page.periodStart = kjson::textOrJson(kjson::at(period, "start"));
+    page.periodEnd = kjson::textOrJson(kjson::at(period, "end"));
+    page.generatedAt = kjson::textOrJson(kjson::at(data, "generated_at"));
+    page.kpis = kjson::object(kjson::at(data, "kpis"));
+    page.trends.append(kfield::listOf<FinanceTrendPoint>(kjson::at(data, "trends")));
+    page.salesBreakdown.append(kfield::listOf<FinanceShare>(kjson::at(data, "sales_breakdown")));
+    page.expenseBreakdown.append(
+        kfield::listOf<FinanceShare>(kjson::at(data, "expense_breakdown")));
+    for (const kjson::Object &row : kjson::objects(kjson::at(data, "key_costs"))) {
         FinanceKeyCost cost;
-        cost.label = ds(kjson::at(row, "label"));
+        cost.label = kjson::textOrJson(kjson::at(row, "label"));
         if (const kjson::Value *amount = kjson::at(row, "amount"))
             cost.amount = *amount;
         cost.connected = kjson::isTrue(kjson::at(row, "connected"));
-        cost.hint = ds(kjson::at(row, "hint"));
+        cost.hint = kjson::textOrJson(kjson::at(row, "hint"));
         page.keyCosts.append(std::move(cost));
     }
-    page.quality = dm(kjson::at(data, "quality"));
-    page.lastRecordUpdate = ds(kjson::at(page.quality, "last_record_update"));
+    page.quality = kjson::object(kjson::at(data, "quality"));
+    page.lastRecordUpdate = kjson::textOrJson(kjson::at(page.quality, "last_record_update"));
     return page;
 }
 

@@ -23,9 +23,9 @@ struct FinanceKeyCost {
     QString hint;
 };
 
-/// One point of the trend charts: its period label (`key`, as `ds` writes it) and its figures
-/// by name ("sales", "expenses", "profit", …): none for a null member, else `dn` of it; a
-/// missing figure is not in the map.
+/// One point of the trend charts: its period label (`key`, as `kjson::textOrJson` writes it) and
+/// its figures by name ("sales", "expenses", "profit", …): none for a null member, else
+/// `kjson::real` of it; a missing figure is not in the map.
 struct FinanceTrendPoint {
     QString key;
     QHash<QString, std::optional<double>> figures;
@@ -35,8 +35,9 @@ struct FinanceTrendPoint {
     [[nodiscard]] static FinanceTrendPoint fromJson(const kjson::Object &point);
 };
 
-/// One row of a breakdown (the donut and its table): its label and colour text (as `ds` writes
-/// them), its amount (none when missing or null, shown "—") and the amount as `dn` reads it.
+/// One row of a breakdown (the donut and its table): its label and colour text (as
+/// `kjson::textOrJson` writes them), its amount (none when missing or null, shown "—") and the
+/// amount as `kjson::real` reads it.
 struct FinanceShare {
     QString label;
     QString color;
@@ -75,7 +76,7 @@ struct FinanceMonthlyPage {
     /// The breakdown rows.
     QList<FinanceShare> salesBreakdown;
     QList<FinanceShare> expenseBreakdown;
-    /// `ds` of `quality.last_record_update`.
+    /// `kjson::textOrJson` of `quality.last_record_update`.
     QString lastRecordUpdate;
     QList<FinanceKeyCost> keyCosts;
     /// Figures on the quality of the records (free-form).

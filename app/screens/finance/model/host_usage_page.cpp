@@ -1,4 +1,6 @@
 #include "screens/finance/model/host_usage_page.h"
+#include "core/json_fields.h"
+#include "core/json_read.h"
 
 #include "screens/finance/model/ai_usage_page.h"
 #include "screens/finance/model/dashboard_values.h"
@@ -19,7 +21,7 @@ namespace area::finance {
 QString hostBytes(const kjson::Value *value)
 {
     namespace hup = host_usage_page;
-    double n = dn(value);
+    double n = kjson::real(value);
     int unit = 0;
     while (n >= hup::kStep && unit < hup::kLargestUnit) {
         n /= hup::kStep;
@@ -31,34 +33,36 @@ QString hostBytes(const kjson::Value *value)
 
 QString hostPercent(const kjson::Value *value)
 {
-    return dashboardFixed(dn(value), 2) + QLatin1Char('%');
+    return dashboardFixed(kjson::real(value), 2) + QLatin1Char('%');
 }
 
 HostUsagePage HostUsagePage::fromJson(const kjson::Object &answer)
 {
-    HostUsagePage page;
-    page.texts = dm(kjson::at(answer, "texts"));
-    page.title = ds(kjson::at(answer, "title"));
-    page.subtitle = ds(kjson::at(answer, "subtitle"));
-    page.status = ds(kjson::at(answer, "status"));
-    page.statusKey = ds(kjson::at(answer, "status_key"));
-    page.generatedAt = ds(kjson::at(answer, "generated_at"));
-    page.healthNote = ds(kjson::at(answer, "health_note"));
-    page.lastSync = ds(kjson::at(answer, "last_sync"));
-    const kjson::Object counts = dm(kjson::at(answer, "counts"));
-    page.systems = dn(kjson::at(counts, "systems"));
-    page.containers = dn(kjson::at(counts, "containers"));
+    static constexpr auto kFields =
+        std::tuple{kfield::map(&HostUsagePage::texts, "texts"),
+                   kfield::anyText(&HostUsagePage::title, "title"),
+                   kfield::anyText(&HostUsagePage::subtitle, "subtitle"),
+                   kfield::anyText(&HostUsagePage::status, "status"),
+                   kfield::anyText(&HostUsagePage::statusKey, "status_key"),
+                   kfield::anyText(&HostUsagePage::generatedAt, "generated_at"),
+                   kfield::anyText(&HostUsagePage::healthNote, "health_note"),
+                   kfield::anyText(&HostUsagePage::lastSync, "last_sync")};
+    HostUsagePage page = kfield::read<HostUsagePage>(answer, kFields);
+    const kjson::Object counts = kjson::object(kjson::at(answer, "counts"));
+    page.systems = kjson::real(kjson::at(counts, "systems"));
+    page.containers = kjson::real(kjson::at(counts, "containers"));
     const kjson::Value *available = kjson::at(answer, "available");
     page.available = available && available->is_bool() && available->get_bool();
-    for (const kjson::Object &entry : dl(kjson::at(answer, "sections"))) {
-        HostSection section;
-        section.key = ds(kjson::at(entry, "key"));
-        section.title = ds(kjson::at(entry, "title"));
-        section.hint = ds(kjson::at(entry, "hint"));
+    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "sections"))) {
+        static constexpr auto kHostSectionFields =
+            std::tuple{kfield::anyText(&HostSection::key, "key"),
+                       kfield::anyText(&HostSection::title, "title"),
+                       kfield::anyText(&HostSection::hint, "hint")};
+        HostSection section = kfield::read<HostSection>(entry, kHostSectionFields);
         if (const kjson::Value *columns = kjson::at(entry, "columns");
             columns && columns->is_array()) {
             for (const kjson::Value &cell : columns->get_array())
-                section.columns.append(ds(&cell));
+                section.columns.append(kjson::textOrJson(&cell));
         }
         if (const kjson::Value *rows = kjson::at(entry, "rows"); rows && rows->is_array()) {
             for (const kjson::Value &row : rows->get_array()) {
@@ -66,21 +70,21 @@ HostUsagePage HostUsagePage::fromJson(const kjson::Object &answer)
                     continue;
                 QStringList cells;
                 for (const kjson::Value &cell : row.get_array())
-                    cells.append(ds(&cell));
+                    cells.append(kjson::textOrJson(&cell));
                 section.rows.append(cells);
             }
         }
         page.sections.append(std::move(section));
     }
     // The cards read their labels from `texts`, read above.
-    for (const kjson::Object &service : dl(kjson::at(answer, "services")))
+    for (const kjson::Object &service : kjson::objects(kjson::at(answer, "services")))
         page.services.append(HostServiceCard::of(service, page));
     return page;
 }
 
 QString HostUsagePage::t(std::string_view key) const
 {
-    return ds(kjson::at(texts, key));
+    return kjson::textOrJson(kjson::at(texts, key));
 }
 
 QString HostUsagePage::label(const QString &key) const
@@ -108,11 +112,11 @@ QList<HostSection> HostUsagePage::sectionsOf(std::initializer_list<std::string_v
 HostServiceCard HostServiceCard::of(const kjson::Object &service, const HostUsagePage &page)
 {
     HostServiceCard card;
-    card.name = ds(kjson::at(service, "name"));
-    card.line = page.label(ds(kjson::at(service, "note"))) + QStringLiteral(" · ") +
-                ds(kjson::at(service, "scale"));
+    card.name = kjson::textOrJson(kjson::at(service, "name"));
+    card.line = page.label(kjson::textOrJson(kjson::at(service, "note"))) + QStringLiteral(" · ") +
+                kjson::textOrJson(kjson::at(service, "scale"));
     card.ramNow = hostBytes(kjson::at(service, "used"));
-    card.ramHint = dashboardFixed(dn(kjson::at(service, "ram_host_pct")), 2) +
+    card.ramHint = dashboardFixed(kjson::real(kjson::at(service, "ram_host_pct")), 2) +
                    QStringLiteral("% ") + page.t("host_ram_share");
     const kjson::Value *limited = kjson::at(service, "limited");
     card.ramCapacity = limited && limited->is_bool() && limited->get_bool()

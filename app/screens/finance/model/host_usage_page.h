@@ -10,11 +10,11 @@
 
 namespace area::finance {
 
-/// A byte count: `dn` of the value divided by 1024 while it is at least 1024, up to TiB; no
-/// decimals in B, one in the larger units (ties away from zero): "1023 B", "1.5 KiB",
-/// "1024.0 TiB", "-5 B".
+/// A byte count: `kjson::real` of the value divided by 1024 while it is at least 1024, up to TiB;
+/// no decimals in B, one in the larger units (ties away from zero): "1023 B", "1.5 KiB", "1024.0
+/// TiB", "-5 B".
 [[nodiscard]] QString hostBytes(const kjson::Value *value);
-/// A share in per cent: `dn` of the value with two decimals (ties away from zero) and "%".
+/// A share in per cent: `kjson::real` of the value with two decimals (ties away from zero) and "%".
 [[nodiscard]] QString hostPercent(const kjson::Value *value);
 
 /// One table of the host report.
@@ -49,13 +49,13 @@ struct HostServiceCard {
 
 /// The hosting report, read once where the dashboards endpoint answers ("report" = "host").
 ///
-/// Reading rules: every entry is optional and read tolerantly (`ds`, `dn`, `dm`, `dl`): texts
-/// empty, figures 0, lists empty; a `counts` that is not a map gives 0 systems and 0 containers.
-/// `available` is true only for the JSON literal true. A section's `columns` or `rows` that is
-/// not a list reads as empty. Sections of a kind keep their order; entries of `sections` and
-/// `services` that are not maps are dropped, and each service is read into its card here.
-/// `texts` (every label) stays a map, since the services name labels by key. Nothing makes the
-/// load fail. Value type; any thread.
+/// Reading rules: every entry is optional and read tolerantly (`kjson::textOrJson`, `kjson::real`,
+/// `kjson::object`, `kjson::objects`): texts empty, figures 0, lists empty; a `counts` that is not
+/// a map gives 0 systems and 0 containers. `available` is true only for the JSON literal true. A
+/// section's `columns` or `rows` that is not a list reads as empty. Sections of a kind keep their
+/// order; entries of `sections` and `services` that are not maps are dropped, and each service is
+/// read into its card here. `texts` (every label) stays a map, since the services name labels by
+/// key. Nothing makes the load fail. Value type; any thread.
 struct HostUsagePage {
     kjson::Object texts;
     QString title;

@@ -1,4 +1,5 @@
 #include "screens/financial_receipts/model/financial_receipts_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/financial_receipts/model/receipt_ledger.h"
@@ -17,11 +18,12 @@ QString FinancialReceiptsPage::monthLabel(std::string_view key) const
 
 FinancialReceiptsPage FinancialReceiptsPage::fromJson(const kjson::Object &answer)
 {
-    FinancialReceiptsPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FinancialReceiptsPage::title, "title"),
+                   kfield::text(&FinancialReceiptsPage::subtitle, "subtitle"),
+                   kfield::text(&FinancialReceiptsPage::month, "month")};
+    FinancialReceiptsPage page = kfield::read<FinancialReceiptsPage>(answer, kFields);
     page.answer = answer;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.month = kjson::str(answer, "month");
     for (const auto &entry : map(answer, "can"))
         if (kjson::isTrue(&entry.value()))
             page.rights.insert(kjson::qstr(entry.key()));

@@ -1,4 +1,5 @@
 #include "screens/floor_requests/model/call_choices_page.h"
+#include "core/json_fields.h"
 
 #include <initializer_list>
 #include <optional>
@@ -56,12 +57,12 @@ QList<DadiCallPair> dadiCallPairs(const kjson::Value *value)
 
 DadiCallTarget DadiCallTarget::fromJson(const kjson::Object &target)
 {
-    DadiCallTarget out;
+    static constexpr auto kFields = std::tuple{kfield::text(&DadiCallTarget::id, "id"),
+                                               kfield::text(&DadiCallTarget::type, "type"),
+                                               kfield::text(&DadiCallTarget::kind, "kind")};
+    DadiCallTarget out = kfield::read<DadiCallTarget>(target, kFields);
     out.label = call_choices_page::firstOf(target, {"label", "name", "id"}).value_or(QString());
-    out.id = kjson::str(target, "id");
-    out.type = kjson::str(target, "type");
     out.sentType = kjson::at(target, "type") ? out.type : QStringLiteral("user");
-    out.kind = kjson::str(target, "kind");
     return out;
 }
 
@@ -72,8 +73,7 @@ DadiCallChoicesPage DadiCallChoicesPage::fromJson(const kjson::Object &answer)
     page.sources = dadiCallPairs(kjson::at(answer, "sources"));
     const kjson::Value *targets = kjson::at(answer, "targets");
     if (targets && targets->is_array()) {
-        for (const kjson::Object &target : kjson::objects(targets))
-            page.targets.append(DadiCallTarget::fromJson(target));
+        page.targets.append(kfield::listOf<DadiCallTarget>(targets));
     } else if (targets && targets->is_object()) {
         for (const auto &entry : targets->as_object()) {
             if (entry.value().is_object())

@@ -1,4 +1,5 @@
 #include "screens/floor_requests/model/call_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -22,31 +23,31 @@ QString joined(const kjson::Object &entry, std::initializer_list<std::string_vie
 
 EcaPerson person(const kjson::Object &entry, std::initializer_list<std::string_view> searched)
 {
-    EcaPerson out;
-    out.id = kjson::integer(entry, "id");
-    out.idText = kjson::str(entry, "id");
-    out.name = kjson::str(entry, "name");
-    out.photoUrl = kjson::str(entry, "photo_url");
-    out.departmentName = kjson::str(entry, "department_name");
+    static constexpr auto kEcaPersonFields = std::tuple{
+        kfield::integer(&EcaPerson::id, "id"), kfield::text(&EcaPerson::idText, "id"),
+        kfield::text(&EcaPerson::name, "name"), kfield::text(&EcaPerson::photoUrl, "photo_url"),
+        kfield::text(&EcaPerson::departmentName, "department_name")};
+    EcaPerson out = kfield::read<EcaPerson>(entry, kEcaPersonFields);
     out.searchText = joined(entry, searched);
     return out;
 }
 
 EcaSource source(const kjson::Object &entry)
 {
-    EcaSource out;
-    out.key = kjson::str(entry, "key");
-    out.kind = kjson::str(entry, "kind");
+    static constexpr auto kEcaSourceFields =
+        std::tuple{kfield::text(&EcaSource::key, "key"),
+                   kfield::text(&EcaSource::kind, "kind"),
+                   kfield::text(&EcaSource::label, "label"),
+                   kfield::text(&EcaSource::fullLabel, "full_label"),
+                   kfield::text(&EcaSource::placeKey, "place_key"),
+                   kfield::text(&EcaSource::placeLabel, "place_label"),
+                   kfield::text(&EcaSource::code, "code"),
+                   kfield::text(&EcaSource::icon, "icon"),
+                   kfield::text(&EcaSource::photoUrl, "photo_url"),
+                   kfield::text(&EcaSource::soft, "soft")};
+    EcaSource out = kfield::read<EcaSource>(entry, kEcaSourceFields);
     out.hasKind = kjson::at(entry, "kind") != nullptr;
-    out.label = kjson::str(entry, "label");
-    out.fullLabel = kjson::str(entry, "full_label");
-    out.placeKey = kjson::str(entry, "place_key");
-    out.placeLabel = kjson::str(entry, "place_label");
-    out.code = kjson::str(entry, "code");
-    out.icon = kjson::str(entry, "icon");
-    out.photoUrl = kjson::str(entry, "photo_url");
     out.color = kjson::str(entry, "color");
-    out.soft = kjson::str(entry, "soft");
     out.hasColor = kjson::at(entry, "color") != nullptr;
     out.searchText = joined(entry, {"label", "place_label", "code", "full_label"});
     return out;

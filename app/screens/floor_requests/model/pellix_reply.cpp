@@ -1,4 +1,5 @@
 #include "screens/floor_requests/model/pellix_reply.h"
+#include "core/json_fields.h"
 
 #include <QRegularExpression>
 
@@ -6,13 +7,14 @@ namespace area::floor_requests {
 
 DadiPellixAction DadiPellixAction::fromJson(const kjson::Object &action)
 {
-    DadiPellixAction out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiPellixAction::subject, "subject"),
+                   kfield::text(&DadiPellixAction::description, "description"),
+                   kfield::text(&DadiPellixAction::date, "date"),
+                   kfield::text(&DadiPellixAction::attendanceType, "attendance_type")};
+    DadiPellixAction out = kfield::read<DadiPellixAction>(action, kFields);
     out.type = kjson::str(action, "type");
     out.kind = out.type.toLower();
-    out.subject = kjson::str(action, "subject");
-    out.description = kjson::str(action, "description");
-    out.date = kjson::str(action, "date");
-    out.attendanceType = kjson::str(action, "attendance_type");
     return out;
 }
 

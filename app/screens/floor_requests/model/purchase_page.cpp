@@ -1,4 +1,5 @@
 #include "screens/floor_requests/model/purchase_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -36,41 +37,43 @@ namespace area::floor_requests {
 
 PurchasePrefill PurchasePrefill::fromJson(const kjson::Object &object)
 {
-    PurchasePrefill prefill;
-    prefill.partName = kjson::str(object, "part_name");
-    prefill.stockItemId = kjson::integer(object, "stock_item_id");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&PurchasePrefill::partName, "part_name"),
+                   kfield::integer(&PurchasePrefill::stockItemId, "stock_item_id"),
+                   kfield::text(&PurchasePrefill::unitType, "unit_type"),
+                   kfield::integer(&PurchasePrefill::supplierId, "supplier_id"),
+                   kfield::text(&PurchasePrefill::supplierName, "supplier_name"),
+                   kfield::text(&PurchasePrefill::purchaseLink, "purchase_link"),
+                   kfield::text(&PurchasePrefill::unitPrice, "unit_price"),
+                   kfield::text(&PurchasePrefill::note, "note"),
+                   kfield::text(&PurchasePrefill::code, "code"),
+                   kfield::text(&PurchasePrefill::currentLabel, "current_label"),
+                   kfield::text(&PurchasePrefill::minimumLabel, "minimum_label"),
+                   kfield::text(&PurchasePrefill::activeRequestLabel, "active_request_label")};
+    PurchasePrefill prefill = kfield::read<PurchasePrefill>(object, kFields);
     prefill.origin = kjson::textOr(object, "origin", QStringLiteral("stock"));
-    prefill.unitType = kjson::str(object, "unit_type");
     prefill.suggestedQuantity = kjson::real(object, "suggested_quantity", 1);
-    prefill.supplierId = kjson::integer(object, "supplier_id");
-    prefill.supplierName = kjson::str(object, "supplier_name");
-    prefill.purchaseLink = kjson::str(object, "purchase_link");
-    prefill.unitPrice = kjson::str(object, "unit_price");
-    prefill.note = kjson::str(object, "note");
-    prefill.code = kjson::str(object, "code");
-    prefill.currentLabel = kjson::str(object, "current_label");
-    prefill.minimumLabel = kjson::str(object, "minimum_label");
-    prefill.activeRequestLabel = kjson::str(object, "active_request_label");
     return prefill;
 }
 
 PurchaseOrder PurchaseOrder::fromJson(const kjson::Object &object)
 {
-    PurchaseOrder order;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&PurchaseOrder::photo, "photo"),
+                   kfield::text(&PurchaseOrder::name, "name"),
+                   kfield::text(&PurchaseOrder::qtyLabel, "qty_label"),
+                   kfield::text(&PurchaseOrder::supplier, "supplier"),
+                   kfield::text(&PurchaseOrder::requester, "requester"),
+                   kfield::text(&PurchaseOrder::createdLabel, "created_label"),
+                   kfield::text(&PurchaseOrder::section, "section"),
+                   kfield::text(&PurchaseOrder::sectionLabel, "section_label"),
+                   kfield::isTrue(&PurchaseOrder::urgent, "urgent"),
+                   kfield::text(&PurchaseOrder::amountLabel, "amount_label")};
+    PurchaseOrder order = kfield::read<PurchaseOrder>(object, kFields);
     order.id = purchase_page::wholeText(kjson::at(object, "id"));
-    order.photo = kjson::str(object, "photo");
-    order.name = kjson::str(object, "name");
-    order.qtyLabel = kjson::str(object, "qty_label");
-    order.supplier = kjson::str(object, "supplier");
-    order.requester = kjson::str(object, "requester");
-    order.createdLabel = kjson::str(object, "created_label");
-    order.section = kjson::str(object, "section");
-    order.sectionLabel = kjson::str(object, "section_label");
-    order.urgent = kjson::isTrue(object, "urgent");
     const kjson::Object due = kjson::object(object, "due");
     order.dueText = kjson::str(due, "text");
     order.dueTone = kjson::str(due, "tone");
-    order.amountLabel = kjson::str(object, "amount_label");
     return order;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/floor_requests/model/purchase_request.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -23,19 +24,20 @@ namespace area::floor_requests {
 
 PurchaseStockHit PurchaseStockHit::fromJson(const kjson::Object &object)
 {
-    PurchaseStockHit hit;
-    hit.name = kjson::str(object, "name");
-    hit.label = kjson::str(object, "label");
-    hit.code = kjson::str(object, "code");
-    hit.type = kjson::str(object, "type");
-    hit.stock = kjson::str(object, "stock");
-    hit.stockItemId = kjson::integer(object, "stock_item_id");
-    hit.origin = kjson::str(object, "origin");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&PurchaseStockHit::name, "name"),
+                   kfield::text(&PurchaseStockHit::label, "label"),
+                   kfield::text(&PurchaseStockHit::code, "code"),
+                   kfield::text(&PurchaseStockHit::type, "type"),
+                   kfield::text(&PurchaseStockHit::stock, "stock"),
+                   kfield::integer(&PurchaseStockHit::stockItemId, "stock_item_id"),
+                   kfield::text(&PurchaseStockHit::origin, "origin"),
+                   kfield::text(&PurchaseStockHit::supplierName, "supplier_name"),
+                   kfield::text(&PurchaseStockHit::purchaseLink, "purchase_link"),
+                   kfield::text(&PurchaseStockHit::unitPrice, "unit_price")};
+    PurchaseStockHit hit = kfield::read<PurchaseStockHit>(object, kFields);
     if (const std::optional<double> supplier = kjson::number(object, "supplier_id"))
         hit.supplierId = *supplier > 0 ? qint64(*supplier) : 0;
-    hit.supplierName = kjson::str(object, "supplier_name");
-    hit.purchaseLink = kjson::str(object, "purchase_link");
-    hit.unitPrice = kjson::str(object, "unit_price");
     return hit;
 }
 
@@ -79,19 +81,18 @@ QList<PurchaseSupplierHit> purchaseSupplierHits(const kjson::Object &answer, qsi
 QList<PurchaseCaseHit> purchaseCaseHits(const kjson::Object &answer)
 {
     QList<PurchaseCaseHit> hits;
-    for (const kjson::Object &entry : kjson::objects(answer, "results"))
-        hits.append(PurchaseCaseHit::fromJson(entry));
+    hits.append(kfield::listOf<PurchaseCaseHit>(kjson::at(answer, "results")));
     return hits;
 }
 
 PurchaseReply PurchaseReply::fromJson(const kjson::Object &body)
 {
-    PurchaseReply reply;
-    reply.ok = kjson::isTrue(body, "ok");
-    reply.message = kjson::str(body, "message");
+    static constexpr auto kFields = std::tuple{
+        kfield::isTrue(&PurchaseReply::ok, "ok"), kfield::text(&PurchaseReply::message, "message"),
+        kfield::text(&PurchaseReply::scanToken, "scan_token")};
+    PurchaseReply reply = kfield::read<PurchaseReply>(body, kFields);
     if (const std::optional<double> ticket = kjson::number(body, "ticket_id"))
         reply.ticketId = qint64(*ticket);
-    reply.scanToken = kjson::str(body, "scan_token");
     if (const kjson::Object *requester = kjson::obj(kjson::at(body, "requester")))
         reply.requester = kjson::str(*requester, "name");
     return reply;
@@ -99,13 +100,14 @@ PurchaseReply PurchaseReply::fromJson(const kjson::Object &body)
 
 PurchaseCaseHit PurchaseCaseHit::fromJson(const kjson::Object &object)
 {
-    PurchaseCaseHit hit;
-    hit.id = kjson::integer(object, "id");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&PurchaseCaseHit::id, "id"),
+                   kfield::text(&PurchaseCaseHit::ticketCode, "ticket_code"),
+                   kfield::text(&PurchaseCaseHit::clientName, "client_name")};
+    PurchaseCaseHit hit = kfield::read<PurchaseCaseHit>(object, kFields);
     hit.label = kjson::str(object, "label");
     if (hit.label.isEmpty())
         hit.label = kjson::str(object, "title");
-    hit.ticketCode = kjson::str(object, "ticket_code");
-    hit.clientName = kjson::str(object, "client_name");
     return hit;
 }
 

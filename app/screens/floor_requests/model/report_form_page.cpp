@@ -1,4 +1,5 @@
 #include "screens/floor_requests/model/report_form_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "ui/theme/tone_map.h"
@@ -19,11 +20,11 @@ ReportFormPage ReportFormPage::fromJson(const kjson::Object &answer)
     ReportFormPage page;
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     for (const kjson::Object &entry : kjson::objects(answer, "types")) {
-        ReportFormType type;
-        type.key = kjson::str(entry, "key");
-        type.icon = kjson::str(entry, "icon");
-        type.title = kjson::str(entry, "title");
-        type.desc = kjson::str(entry, "desc");
+        static constexpr auto kReportFormTypeFields = std::tuple{
+            kfield::text(&ReportFormType::key, "key"), kfield::text(&ReportFormType::icon, "icon"),
+            kfield::text(&ReportFormType::title, "title"),
+            kfield::text(&ReportFormType::desc, "desc")};
+        ReportFormType type = kfield::read<ReportFormType>(entry, kReportFormTypeFields);
         if (const kjson::Value *label = kjson::at(entry, "description_label"))
             type.descriptionLabel = kjson::str(label);
         type.descriptionPlaceholder = kjson::str(entry, "description_placeholder");

@@ -1,4 +1,5 @@
 #include "screens/home/model/desk_home_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -25,15 +26,13 @@ std::optional<qint64> countAt(const kjson::Object &object, std::string_view key)
 
 DeskWorkRow DeskWorkRow::fromJson(const kjson::Object &row)
 {
-    DeskWorkRow out;
-    out.title = kjson::str(row, "title");
-    out.meta = kjson::str(row, "meta");
-    out.pill = kjson::str(row, "pill");
-    out.icon = kjson::str(row, "icon");
-    out.bg = kjson::str(row, "bg");
-    out.fg = kjson::str(row, "fg");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&DeskWorkRow::title, "title"),  kfield::text(&DeskWorkRow::meta, "meta"),
+        kfield::text(&DeskWorkRow::pill, "pill"),    kfield::text(&DeskWorkRow::icon, "icon"),
+        kfield::text(&DeskWorkRow::bg, "bg"),        kfield::text(&DeskWorkRow::fg, "fg"),
+        kfield::isTrue(&DeskWorkRow::alert, "alert")};
+    DeskWorkRow out = kfield::read<DeskWorkRow>(row, kFields);
     out.count = countAt(row, "count");
-    out.alert = kjson::isTrue(row, "alert");
     out.target.route = kjson::textOr(row, "route", QStringLiteral("web"));
     out.target.id = kjson::wholeNumber(row, "id");
     out.target.webUrl = kjson::str(row, "web_url");
@@ -96,22 +95,22 @@ DeskTrend trendOf(const kjson::Object &trendMap)
 
 DeskDeptCard deptCard(const kjson::Object &card)
 {
-    DeskDeptCard out;
-    out.key = kjson::str(card, "key");
-    out.tone = kjson::str(card, "tone");
-    out.url = kjson::str(card, "url");
-    out.icon = kjson::str(card, "icon");
-    out.title = kjson::str(card, "title");
-    out.dept = kjson::str(card, "dept");
+    static constexpr auto kDeskDeptCardFields =
+        std::tuple{kfield::text(&DeskDeptCard::key, "key"),
+                   kfield::text(&DeskDeptCard::tone, "tone"),
+                   kfield::text(&DeskDeptCard::url, "url"),
+                   kfield::text(&DeskDeptCard::icon, "icon"),
+                   kfield::text(&DeskDeptCard::title, "title"),
+                   kfield::text(&DeskDeptCard::dept, "dept"),
+                   kfield::text(&DeskDeptCard::nLabel, "n_label"),
+                   kfield::isTrue(&DeskDeptCard::alert, "alert")};
+    DeskDeptCard out = kfield::read<DeskDeptCard>(card, kDeskDeptCardFields);
     out.n = countAt(card, "n");
-    out.nLabel = kjson::str(card, "n_label");
-    out.alert = kjson::isTrue(card, "alert");
     for (const kjson::Object &stat : kjson::objects(card, "stats")) {
-        DeskStat s;
-        s.v = kjson::wholeNumber(stat, "v");
-        s.tone = kjson::str(stat, "tone");
-        s.url = kjson::str(stat, "url");
-        s.label = kjson::str(stat, "l");
+        static constexpr auto kDeskStatFields = std::tuple{
+            kfield::integer(&DeskStat::v, "v").numberOnly(), kfield::text(&DeskStat::tone, "tone"),
+            kfield::text(&DeskStat::url, "url"), kfield::text(&DeskStat::label, "l")};
+        DeskStat s = kfield::read<DeskStat>(stat, kDeskStatFields);
         s.shown = kjson::textOr(stat, "txt", QString::number(s.v));
         out.stats.append(std::move(s));
     }
@@ -127,12 +126,11 @@ DeskDeptCard deptCard(const kjson::Object &card)
 
 DeskDept deptOf(const kjson::Object &deptMap)
 {
-    DeskDept out;
-    out.hint = kjson::str(deptMap, "hint");
-    out.kicker = kjson::str(deptMap, "kicker");
-    out.title = kjson::str(deptMap, "title");
-    out.empty = kjson::str(deptMap, "empty");
-    out.allClear = kjson::str(deptMap, "all_clear");
+    static constexpr auto kDeskDeptFields =
+        std::tuple{kfield::text(&DeskDept::hint, "hint"), kfield::text(&DeskDept::kicker, "kicker"),
+                   kfield::text(&DeskDept::title, "title"), kfield::text(&DeskDept::empty, "empty"),
+                   kfield::text(&DeskDept::allClear, "all_clear")};
+    DeskDept out = kfield::read<DeskDept>(deptMap, kDeskDeptFields);
     out.myReportsLabel = kjson::str(kjson::mapRef(deptMap, "my_reports"), "label");
     for (const kjson::Object &card : kjson::objects(deptMap, "cards"))
         out.cards.append(deptCard(card));

@@ -1,4 +1,5 @@
 #include "screens/home/model/home_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -39,8 +40,7 @@ HomePage HomePage::fromJson(const kjson::Object &answer)
     }
 
     const kjson::Object &approvals = kjson::mapRef(answer, "approvals");
-    for (const kjson::Object &row : kjson::objects(approvals, "items"))
-        page.approvals.items.append(DeskWorkRow::fromJson(row));
+    page.approvals.items.append(kfield::listOf<DeskWorkRow>(kjson::at(approvals, "items")));
     page.approvals.label = kjson::str(approvals, "label");
     page.approvals.hint = kjson::str(approvals, "hint");
     page.approvals.count = kjson::wholeNumber(approvals, "count", page.approvals.items.size());
@@ -55,8 +55,7 @@ HomePage HomePage::fromJson(const kjson::Object &answer)
     if (const QString department = kjson::str(hero, "department"); !department.isEmpty())
         page.hero.line += QStringLiteral(" / ") + department;
 
-    for (const kjson::Object &tile : kjson::objects(answer, "kpis"))
-        page.kpis.append(DeskKpi::fromJson(tile));
+    page.kpis.append(kfield::listOf<DeskKpi>(kjson::at(answer, "kpis")));
 
     const kjson::Object &attention = kjson::mapRef(answer, "attention");
     page.attentionEntries = entries(attention, "urgent", !page.approvals.items.isEmpty()) +

@@ -1,4 +1,5 @@
 #include "screens/home/model/notifications_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_shape.h"
 
@@ -19,22 +20,24 @@ QList<NotificationsChoice> choicesOf(const kjson::Object &answer, std::string_vi
 
 NotificationRecord NotificationRecord::fromJson(const kjson::Object &record)
 {
-    NotificationRecord out;
-    out.id = kjson::str(record, "id");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&NotificationRecord::id, "id"),
+                   kfield::isTrue(&NotificationRecord::read, "is_read"),
+                   kfield::isTrue(&NotificationRecord::archived, "archived"),
+                   kfield::text(&NotificationRecord::tone, "tone"),
+                   kfield::text(&NotificationRecord::icon, "icon"),
+                   kfield::integer(&NotificationRecord::grouped, "grouped_count").orElse(1),
+                   kfield::text(&NotificationRecord::createdAt, "created_at"),
+                   kfield::text(&NotificationRecord::readAt, "read_at"),
+                   kfield::text(&NotificationRecord::type, "type"),
+                   kfield::text(&NotificationRecord::typeLabel, "type_label"),
+                   kfield::text(&NotificationRecord::webUrl, "web_url")};
+    NotificationRecord out = kfield::read<NotificationRecord>(record, kFields);
     out.title = KReaderText::of(record, QStringLiteral("title"));
     out.body = KReaderText::of(record, QStringLiteral("body"));
-    out.read = kjson::isTrue(kjson::at(record, "is_read"));
-    out.archived = kjson::isTrue(kjson::at(record, "archived"));
-    out.tone = kjson::str(record, "tone");
-    out.icon = kjson::str(record, "icon");
-    out.grouped = kjson::integer(kjson::at(record, "grouped_count"), 1);
-    out.createdAt = kjson::str(record, "created_at");
     if (const kjson::Object *actor = kjson::obj(kjson::at(record, "actor")))
         out.actor = NotificationActor{kjson::str(*actor, "name"), kjson::str(*actor, "label"),
                                       kjson::str(*actor, "photo_url")};
-    out.readAt = kjson::str(record, "read_at");
-    out.type = kjson::str(record, "type");
-    out.typeLabel = kjson::str(record, "type_label");
     if (const kjson::Array *list = kjson::arr(kjson::at(record, "ids"))) {
         for (const kjson::Value &id : *list) {
             if (id.is_number())
@@ -45,7 +48,6 @@ NotificationRecord NotificationRecord::fromJson(const kjson::Object &record)
     out.route = kjson::str(target, "route");
     out.targetId = kjson::integer(kjson::at(target, "id"));
     out.targetArgs = kjson::mapRef(target, "args");
-    out.webUrl = kjson::str(record, "web_url");
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/logistics/model/delivery_history_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -80,31 +81,30 @@ DeliveryHistoryPage DeliveryHistoryPage::fromJson(const kjson::Object &answer)
         }
         page.distributions.insert(QString::fromLatin1(member), bars);
     }
-    for (const kjson::Object &row : kjson::objects(answer, "rows"))
-        page.rows.append(DeliveryShipment::fromJson(row));
+    page.rows.append(kfield::listOf<DeliveryShipment>(kjson::at(answer, "rows")));
     page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 
 DeliveryShipment DeliveryShipment::fromJson(const kjson::Object &row)
 {
-    DeliveryShipment out;
-    out.shipmentId = kjson::str(row, "shipment_id");
-    out.code = kjson::str(row, "code");
-    out.recipient = kjson::str(row, "recipient");
-    out.title = kjson::str(row, "title");
-    out.priorityLabel = kjson::str(row, "priority_label");
-    out.priorityTone = kjson::str(row, "priority_tone");
-    out.client = kjson::str(row, "client");
-    out.deliveredAt = kjson::str(row, "delivered_at");
-    out.mode = kjson::str(row, "mode");
-    out.provider = kjson::str(row, "provider");
-    out.route = kjson::str(row, "route");
-    out.distance = kjson::str(row, "distance");
-    out.lead = kjson::str(row, "lead");
-    out.hasPhoto = kjson::isTrue(kjson::at(row, "has_photo"));
-    out.printUrl = kjson::trimmed(row, "print_url");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DeliveryShipment::shipmentId, "shipment_id"),
+                   kfield::text(&DeliveryShipment::code, "code"),
+                   kfield::text(&DeliveryShipment::recipient, "recipient"),
+                   kfield::text(&DeliveryShipment::title, "title"),
+                   kfield::text(&DeliveryShipment::priorityLabel, "priority_label"),
+                   kfield::text(&DeliveryShipment::priorityTone, "priority_tone"),
+                   kfield::text(&DeliveryShipment::client, "client"),
+                   kfield::text(&DeliveryShipment::deliveredAt, "delivered_at"),
+                   kfield::text(&DeliveryShipment::mode, "mode"),
+                   kfield::text(&DeliveryShipment::provider, "provider"),
+                   kfield::text(&DeliveryShipment::route, "route"),
+                   kfield::text(&DeliveryShipment::distance, "distance"),
+                   kfield::text(&DeliveryShipment::lead, "lead"),
+                   kfield::isTrue(&DeliveryShipment::hasPhoto, "has_photo"),
+                   kfield::trimmed(&DeliveryShipment::printUrl, "print_url")};
+    return kfield::read<DeliveryShipment>(row, kFields);
 }
 
 } // namespace area::logistics

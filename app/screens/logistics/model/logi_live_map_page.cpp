@@ -1,4 +1,5 @@
 #include "screens/logistics/model/logi_live_map_page.h"
+#include "core/json_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +31,12 @@ std::optional<KLatLng> logiPointOf(const kjson::Object &object)
 
 LogiLiveMapDriver LogiLiveMapDriver::fromJson(const kjson::Object &driver)
 {
-    LogiLiveMapDriver out;
-    out.uid = kjson::integer(driver, "uid");
-    out.name = kjson::str(driver, "name");
-    out.vehicle = kjson::str(driver, "vehicle");
-    out.recordedAt = kjson::str(driver, "recorded_at");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&LogiLiveMapDriver::uid, "uid"),
+                   kfield::text(&LogiLiveMapDriver::name, "name"),
+                   kfield::text(&LogiLiveMapDriver::vehicle, "vehicle"),
+                   kfield::text(&LogiLiveMapDriver::recordedAt, "recorded_at")};
+    LogiLiveMapDriver out = kfield::read<LogiLiveMapDriver>(driver, kFields);
     out.gps = kjson::str(driver, "source") == u"gps";
     if (const kjson::Value *accuracy = kjson::at(driver, "accuracy_m"))
         out.accuracy = kjson::str(accuracy);
@@ -45,8 +47,7 @@ LogiLiveMapDriver LogiLiveMapDriver::fromJson(const kjson::Object &driver)
 LogiLiveMapPositions LogiLiveMapPositions::fromJson(const kjson::Object &answer)
 {
     LogiLiveMapPositions out;
-    for (const kjson::Object &driver : kjson::objects(answer, "drivers"))
-        out.drivers.append(LogiLiveMapDriver::fromJson(driver));
+    out.drivers.append(kfield::listOf<LogiLiveMapDriver>(kjson::at(answer, "drivers")));
     std::stable_sort(out.drivers.begin(), out.drivers.end(),
                      [](const LogiLiveMapDriver &a, const LogiLiveMapDriver &b) {
                          return a.recordedAt > b.recordedAt;

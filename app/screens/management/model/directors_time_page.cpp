@@ -1,4 +1,5 @@
 #include "screens/management/model/directors_time_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -67,24 +68,26 @@ QList<Director> DirectorsTimePage::settled() const
 
 DirectorsTimePage DirectorsTimePage::fromJson(const kjson::Object &answer)
 {
-    DirectorsTimePage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.period = kjson::str(answer, "period");
-    for (const kjson::Object &range : v19l(answer, "ranges"))
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DirectorsTimePage::title, "title"),
+                   kfield::text(&DirectorsTimePage::subtitle, "subtitle"),
+                   kfield::text(&DirectorsTimePage::period, "period"),
+                   kfield::text(&DirectorsTimePage::webUrl, "web_url")};
+    DirectorsTimePage page = kfield::read<DirectorsTimePage>(answer, kFields);
+    for (const kjson::Object &range : kjson::objects(answer, "ranges"))
         page.ranges.append({kjson::str(range, "key"), kjson::str(range, "label")});
-    const kjson::Object totals = v19m(answer, "totals");
+    const kjson::Object totals = kjson::object(answer, "totals");
     page.peoplePending = kjson::integer(totals, "people_pending");
     page.pendingDays = kjson::integer(totals, "pending_days");
     page.gap = kjson::str(totals, "gap");
     page.resolutionRate = kjson::integer(totals, "resolution_rate");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    for (const kjson::Object &row : v19l(answer, "rows")) {
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    for (const kjson::Object &row : kjson::objects(answer, "rows")) {
         Director person;
-        person.pending = v19true(kjson::at(row, "pending"));
-        for (const kjson::Object &day : v19l(row, "days"))
+        person.pending = kjson::isTrue(kjson::at(row, "pending"));
+        for (const kjson::Object &day : kjson::objects(row, "days"))
             person.days.append({kjson::str(day, "label"), kjson::str(day, "gap"),
-                                v19true(kjson::at(day, "critical"))});
+                                kjson::isTrue(kjson::at(day, "critical"))});
         person.photo = kjson::str(row, "photo");
         person.name = kjson::str(row, "name");
         QStringList parts;
@@ -100,7 +103,6 @@ DirectorsTimePage DirectorsTimePage::fromJson(const kjson::Object &answer)
         person.webUrl = kjson::str(row, "web_url");
         page.rows.append(std::move(person));
     }
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

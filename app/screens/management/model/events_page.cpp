@@ -1,4 +1,5 @@
 #include "screens/management/model/events_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -20,14 +21,14 @@ QString joined(std::initializer_list<QString> parts)
 
 ProductionKpi kpiOf(const kjson::Object &kpis, std::string_view key)
 {
-    const kjson::Object kpi = v19m(kpis, key);
+    const kjson::Object kpi = kjson::object(kpis, key);
     return {kjson::str(kpi, "label"), kjson::str(kpi, "value")};
 }
 
 QList<ProductionChoice> choicesOf(const kjson::Object &object, std::string_view key)
 {
     QList<ProductionChoice> choices;
-    for (const kjson::Object &entry : v19l(object, key))
+    for (const kjson::Object &entry : kjson::objects(object, key))
         choices.append(
             {kjson::str(entry, "key"), kjson::str(entry, "label"), kjson::integer(entry, "count")});
     return choices;
@@ -49,26 +50,25 @@ EventStatus EventStatus::fromJson(const kjson::Object &status)
 
 EventsPage EventsPage::fromJson(const kjson::Object &answer)
 {
-    EventsPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    const kjson::Object totals = v19m(answer, "totals");
+    static constexpr auto kFields = std::tuple{kfield::text(&EventsPage::title, "title"),
+                                               kfield::text(&EventsPage::subtitle, "subtitle"),
+                                               kfield::text(&EventsPage::webUrl, "web_url")};
+    EventsPage page = kfield::read<EventsPage>(answer, kFields);
+    const kjson::Object totals = kjson::object(answer, "totals");
     page.today = kjson::integer(totals, "today");
     page.upcoming = kjson::integer(totals, "upcoming");
     page.past = kjson::integer(totals, "past");
     page.done = kjson::integer(totals, "done");
-    page.totalLabels = V19Labels(v19m(answer, "total_labels"));
-    for (const kjson::Object &row : v19l(answer, "items")) {
-        EventItem item;
-        item.id = kjson::integer(row, "id");
-        item.title = kjson::str(row, "title");
+    page.totalLabels = V19Labels(kjson::object(answer, "total_labels"));
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
+        static constexpr auto kEventItemFields = std::tuple{
+            kfield::integer(&EventItem::id, "id"), kfield::text(&EventItem::title, "title"),
+            kfield::isTrue(&EventItem::live, "live"), kfield::text(&EventItem::dates, "dates")};
+        EventItem item = kfield::read<EventItem>(row, kEventItemFields);
         item.subtitle = joined({kjson::str(row, "city"), kjson::str(row, "owner")});
-        item.status = EventStatus::fromJson(v19m(row, "status"));
-        item.live = v19true(kjson::at(row, "live"));
-        item.dates = kjson::str(row, "dates");
+        item.status = EventStatus::fromJson(kjson::object(row, "status"));
         page.items.append(std::move(item));
     }
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 
@@ -126,24 +126,24 @@ bool ProductionRow::matches(const QString &state, const QString &kindFilter) con
 
 ProductionRow ProductionRow::fromJson(const kjson::Object &row)
 {
-    ProductionRow out;
-    out.id = kjson::str(row, "id");
-    out.title = kjson::str(row, "title");
-    out.status = kjson::str(row, "status");
-    out.statusLabel = kjson::str(row, "status_label");
-    out.kind = kjson::str(row, "kind");
-    out.kindLabel = kjson::str(row, "kind_label");
-    out.quantity = kjson::str(row, "quantity");
-    out.unit = kjson::str(row, "unit");
-    out.when = kjson::str(row, "when");
-    out.owner = kjson::str(row, "owner");
-    out.priority = kjson::str(row, "priority");
-    out.priorityLabel = kjson::str(row, "priority_label");
-    out.overdue = v19true(kjson::at(row, "overdue"));
-    out.taskId = kjson::integer(row, "task_id");
-    out.taskStatusLabel = kjson::str(row, "task_status_label");
-    out.details = kjson::str(row, "details");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ProductionRow::id, "id"),
+                   kfield::text(&ProductionRow::title, "title"),
+                   kfield::text(&ProductionRow::status, "status"),
+                   kfield::text(&ProductionRow::statusLabel, "status_label"),
+                   kfield::text(&ProductionRow::kind, "kind"),
+                   kfield::text(&ProductionRow::kindLabel, "kind_label"),
+                   kfield::text(&ProductionRow::quantity, "quantity"),
+                   kfield::text(&ProductionRow::unit, "unit"),
+                   kfield::text(&ProductionRow::when, "when"),
+                   kfield::text(&ProductionRow::owner, "owner"),
+                   kfield::text(&ProductionRow::priority, "priority"),
+                   kfield::text(&ProductionRow::priorityLabel, "priority_label"),
+                   kfield::isTrue(&ProductionRow::overdue, "overdue"),
+                   kfield::integer(&ProductionRow::taskId, "task_id"),
+                   kfield::text(&ProductionRow::taskStatusLabel, "task_status_label"),
+                   kfield::text(&ProductionRow::details, "details")};
+    return kfield::read<ProductionRow>(row, kFields);
 }
 
 QList<ProductionRow> Production::matching(const QString &state, const QString &kind) const
@@ -160,14 +160,13 @@ Production Production::fromJson(const kjson::Object &production)
 {
     Production out;
     out.title = kjson::str(production, "title");
-    for (const kjson::Object &row : v19l(production, "rows"))
-        out.rows.append(ProductionRow::fromJson(row));
-    const kjson::Object kpis = v19m(production, "kpis");
+    out.rows.append(kfield::listOf<ProductionRow>(kjson::at(production, "rows")));
+    const kjson::Object kpis = kjson::object(production, "kpis");
     out.progress = kpiOf(kpis, "progress");
     out.pendingItems = kpiOf(kpis, "pending_items");
     out.urgent = kpiOf(kpis, "urgent");
     out.overdue = kpiOf(kpis, "overdue");
-    out.labels = V19Labels(v19m(production, "labels"));
+    out.labels = V19Labels(kjson::object(production, "labels"));
     out.filters = choicesOf(production, "filters");
     out.kinds = choicesOf(production, "kinds");
     out.webUrl = kjson::str(production, "web_url");
@@ -189,10 +188,10 @@ QString EventDetailPage::productionWebUrl() const
 EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
 {
     EventDetailPage page;
-    const kjson::Object event = v19m(answer, "event");
+    const kjson::Object event = kjson::object(answer, "event");
     page.title = kjson::str(event, "title");
     page.dates = kjson::str(event, "dates");
-    page.status = EventStatus::fromJson(v19m(event, "status"));
+    page.status = EventStatus::fromJson(kjson::object(event, "status"));
     page.city = kjson::str(event, "city");
     page.startDate = kjson::str(event, "start_date");
     page.endDate = kjson::str(event, "end_date");
@@ -200,23 +199,23 @@ EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
     // A team that is not a list shows no team line; its names are read as texts.
     if (const kjson::Array *team = kjson::arr(kjson::at(event, "team"))) {
         for (const kjson::Value &name : *team) {
-            const QString text = v19s(&name);
+            const QString text = kjson::str(&name);
             if (!text.isEmpty())
                 page.team << text;
         }
     }
     page.meetingId = kjson::integer(event, "meeting_id");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    for (const kjson::Object &row : v19l(answer, "tasks")) {
-        EventTask task;
-        task.id = kjson::integer(row, "id");
-        task.title = kjson::str(row, "title");
-        task.status = kjson::str(row, "status_label");
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    for (const kjson::Object &row : kjson::objects(answer, "tasks")) {
+        static constexpr auto kEventTaskFields = std::tuple{
+            kfield::integer(&EventTask::id, "id"), kfield::text(&EventTask::title, "title"),
+            kfield::text(&EventTask::status, "status_label")};
+        EventTask task = kfield::read<EventTask>(row, kEventTaskFields);
         if (task.status.isEmpty())
             task.status = kjson::str(row, "status");
         page.tasks.append(std::move(task));
     }
-    for (const kjson::Object &row : v19l(answer, "files"))
+    for (const kjson::Object &row : kjson::objects(answer, "files"))
         page.files.append({kjson::str(row, "name"),
                            joined({kjson::str(row, "author"), kjson::str(row, "created_at")})});
     page.filesTotal = kjson::integer(answer, "files_total");

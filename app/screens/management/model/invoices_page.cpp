@@ -1,4 +1,5 @@
 #include "screens/management/model/invoices_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -26,13 +27,14 @@ QString invoicesEndpoint()
 
 InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
 {
-    InvoicesPage page;
-    page.title = kjson::str(answer, "title");
-    page.ym = kjson::str(answer, "ym");
-    const V19Labels labels(v19m(answer, "labels"));
+    static constexpr auto kFields = std::tuple{kfield::text(&InvoicesPage::title, "title"),
+                                               kfield::text(&InvoicesPage::ym, "ym"),
+                                               kfield::text(&InvoicesPage::webUrl, "web_url")};
+    InvoicesPage page = kfield::read<InvoicesPage>(answer, kFields);
+    const V19Labels labels(kjson::object(answer, "labels"));
     page.mineTitle = labels["mine"];
     const QString dueCaption = labels["due"];
-    for (const kjson::Object &row : v19l(answer, "mine")) {
+    for (const kjson::Object &row : kjson::objects(answer, "mine")) {
         InvoiceWaiting waiting;
         waiting.id = kjson::integer(row, "id");
         waiting.client = kjson::str(row, "client");
@@ -42,15 +44,15 @@ InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
         waiting.total = kjson::str(row, "total");
         page.mine.append(std::move(waiting));
     }
-    for (const kjson::Object &row : v19l(answer, "items")) {
-        InvoiceRow item;
-        item.id = kjson::integer(row, "id");
-        item.client = kjson::str(row, "client");
-        item.subtitle = kjson::str(row, "number");
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
+        static constexpr auto kInvoiceRowFields = std::tuple{
+            kfield::integer(&InvoiceRow::id, "id"), kfield::text(&InvoiceRow::client, "client"),
+            kfield::text(&InvoiceRow::subtitle, "number")};
+        InvoiceRow item = kfield::read<InvoiceRow>(row, kInvoiceRowFields);
         const qint64 revision = kjson::integer(row, "revision");
         if (revision >= 1)
             item.subtitle += QStringLiteral(" (rev ") + QString::number(revision) + u')';
-        const kjson::Object status = v19m(row, "status");
+        const kjson::Object status = kjson::object(row, "status");
         item.statusLabel = kjson::str(status, "label");
         item.statusColor = v19color(kjson::at(status, "color"));
         item.approval = kjson::str(row, "approval");
@@ -60,19 +62,18 @@ InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
         item.total = kjson::str(row, "total");
         page.items.append(std::move(item));
     }
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 
 InvoiceDetailPage InvoiceDetailPage::fromJson(const kjson::Object &answer)
 {
     InvoiceDetailPage page;
-    const kjson::Object invoice = v19m(answer, "invoice");
+    const kjson::Object invoice = kjson::object(answer, "invoice");
     page.eyebrow =
         invoices_page::joined({kjson::str(invoice, "number"), kjson::str(invoice, "period")});
     page.client = kjson::str(invoice, "client");
     page.total = kjson::str(invoice, "total");
-    const kjson::Object status = v19m(invoice, "status");
+    const kjson::Object status = kjson::object(invoice, "status");
     page.statusLabel = kjson::str(status, "label");
     page.statusColor = v19color(kjson::at(status, "color"));
     page.subtotal = kjson::str(invoice, "subtotal");
@@ -81,14 +82,13 @@ InvoiceDetailPage InvoiceDetailPage::fromJson(const kjson::Object &answer)
         {kjson::str(invoice, "adjustment"), kjson::str(invoice, "adjustment_note")});
     page.issueDate = kjson::str(invoice, "issue_date");
     page.dueDate = kjson::str(invoice, "due_date");
-    const kjson::Object approval = v19m(answer, "approval");
+    const kjson::Object approval = kjson::object(answer, "approval");
     page.myApprovalId = kjson::integer(approval, "my_approval_id");
     page.approvalLabel = kjson::str(approval, "label");
-    for (const kjson::Object &step : v19l(approval, "rows"))
-        page.steps.append(V19Step::fromJson(step));
+    page.steps.append(kfield::listOf<V19Step>(kjson::at(approval, "rows")));
     page.note = kjson::str(approval, "note");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    for (const kjson::Object &row : v19l(answer, "items")) {
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
         InvoiceLine line;
         const QString project = kjson::str(row, "project");
         const QString description = kjson::str(row, "description");

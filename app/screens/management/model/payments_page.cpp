@@ -1,4 +1,5 @@
 #include "screens/management/model/payments_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -63,46 +64,49 @@ const PaymentStatement *PaymentsPage::statement(qint64 id) const
 
 PaymentsPage PaymentsPage::fromJson(const kjson::Object &answer)
 {
-    PaymentsPage page;
-    page.title = kjson::str(answer, "title");
-    page.month = kjson::str(answer, "month");
-    page.total = kjson::integer(answer, "total");
-    page.totalAmountLabel = kjson::str(answer, "total_amount_label");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    for (const kjson::Object &row : v19l(answer, "inbox")) {
-        PaymentWaiting waiting;
-        waiting.responsible = kjson::str(row, "responsible");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&PaymentsPage::title, "title"), kfield::text(&PaymentsPage::month, "month"),
+        kfield::integer(&PaymentsPage::total, "total"),
+        kfield::text(&PaymentsPage::totalAmountLabel, "total_amount_label"),
+        kfield::text(&PaymentsPage::webUrl, "web_url")};
+    PaymentsPage page = kfield::read<PaymentsPage>(answer, kFields);
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    for (const kjson::Object &row : kjson::objects(answer, "inbox")) {
+        static constexpr auto kPaymentWaitingFields =
+            std::tuple{kfield::text(&PaymentWaiting::responsible, "responsible"),
+                       kfield::text(&PaymentWaiting::stageLabel, "stage_label"),
+                       kfield::text(&PaymentWaiting::amountLabel, "amount_label"),
+                       kfield::text(&PaymentWaiting::month, "month"),
+                       kfield::integer(&PaymentWaiting::statementId, "statement_id")};
+        PaymentWaiting waiting = kfield::read<PaymentWaiting>(row, kPaymentWaitingFields);
         waiting.subtitle = joined({kjson::str(row, "date"), kjson::str(row, "issuer_name")});
-        waiting.stageLabel = kjson::str(row, "stage_label");
-        waiting.amountLabel = kjson::str(row, "amount_label");
-        waiting.month = kjson::str(row, "month");
-        waiting.statementId = kjson::integer(row, "statement_id");
         page.inbox.append(std::move(waiting));
     }
-    for (const kjson::Object &row : v19l(answer, "items")) {
-        PaymentStatement item;
-        item.id = kjson::integer(row, "id");
-        item.responsible = kjson::str(row, "responsible");
-        item.date = kjson::str(row, "date");
-        item.title = kjson::str(row, "title");
-        item.amountLabel = kjson::str(row, "amount_label");
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
+        static constexpr auto kPaymentStatementFields =
+            std::tuple{kfield::integer(&PaymentStatement::id, "id"),
+                       kfield::text(&PaymentStatement::responsible, "responsible"),
+                       kfield::text(&PaymentStatement::date, "date"),
+                       kfield::text(&PaymentStatement::title, "title"),
+                       kfield::text(&PaymentStatement::amountLabel, "amount_label"),
+                       kfield::text(&PaymentStatement::wfLabel, "wf_label")};
+        PaymentStatement item = kfield::read<PaymentStatement>(row, kPaymentStatementFields);
         item.myApprovalId = kjson::integer(row, "my_approval_id");
-        item.wfLabel = kjson::str(row, "wf_label");
         item.wfColor = v19color(kjson::at(row, "wf_color"));
         // An invalid colour as the fallback tells a colour the server sent from none.
         const QColor stripe = v19color(kjson::at(row, "wf_color"), QColor());
         if (stripe.isValid())
             item.wfStripe = stripe;
-        for (const kjson::Object &entry : v19l(row, "loans")) {
+        for (const kjson::Object &entry : kjson::objects(row, "loans")) {
             PaymentLoan loan;
             loan.label = kjson::str(entry, "label");
             loan.vehicle = kjson::str(entry, "key") == u"vehicle";
-            loan.missing = v19true(kjson::at(entry, "miss"));
+            loan.missing = kjson::isTrue(kjson::at(entry, "miss"));
             item.loans.append(std::move(loan));
         }
         item.paLabel = kjson::str(row, "pa_label");
         item.paState = stateOf(kjson::str(row, "pa_state"));
-        for (const kjson::Object &step : v19l(row, "pa_rows")) {
+        for (const kjson::Object &step : kjson::objects(row, "pa_rows")) {
             item.steps.append(V19Step::fromJson(step));
             const QString comment = kjson::str(step, "comment");
             if (!comment.isEmpty())
@@ -111,7 +115,6 @@ PaymentsPage PaymentsPage::fromJson(const kjson::Object &answer)
         item.webUrl = kjson::str(row, "web_url");
         page.items.append(std::move(item));
     }
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

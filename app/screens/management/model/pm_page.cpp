@@ -1,4 +1,5 @@
 #include "screens/management/model/pm_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -34,17 +35,18 @@ QList<PmProject> PmPage::inStage(const QString &stage) const
 
 PmPage PmPage::fromJson(const kjson::Object &answer)
 {
-    PmPage page;
-    page.title = kjson::str(answer, "title");
-    page.intro = kjson::str(v19m(answer, "labels"), "intro");
-    page.total = kjson::integer(answer, "total");
-    page.totalPages = kjson::integer(answer, "total_pages");
-    for (const kjson::Object &option : v19l(answer, "status_options"))
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&PmPage::title, "title"), kfield::integer(&PmPage::total, "total"),
+                   kfield::integer(&PmPage::totalPages, "total_pages"),
+                   kfield::text(&PmPage::webUrl, "web_url")};
+    PmPage page = kfield::read<PmPage>(answer, kFields);
+    page.intro = kjson::str(kjson::object(answer, "labels"), "intro");
+    for (const kjson::Object &option : kjson::objects(answer, "status_options"))
         page.statusOptions.append({kjson::str(option, "key"), kjson::str(option, "label")});
-    for (const kjson::Object &stage : v19l(answer, "stages"))
+    for (const kjson::Object &stage : kjson::objects(answer, "stages"))
         page.stages.append({kjson::str(stage, "key"), kjson::str(stage, "label"),
                             v19color(kjson::at(stage, "color"))});
-    for (const kjson::Object &row : v19l(answer, "items")) {
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
         PmProject project;
         project.id = kjson::integer(row, "id");
         project.title = kjson::str(row, "title");
@@ -66,7 +68,6 @@ PmPage PmPage::fromJson(const kjson::Object &answer)
         project.media = kjson::integer(row, "media");
         page.items.append(std::move(project));
     }
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/management/model/registrations_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -19,14 +20,17 @@ QString Registration::startKind() const
 
 RegistrationsPage RegistrationsPage::fromJson(const kjson::Object &answer)
 {
-    RegistrationsPage page;
-    page.title = kjson::str(answer, "title");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    const kjson::Object counts = v19m(answer, "counts");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RegistrationsPage::title, "title"),
+                   kfield::isTrue(&RegistrationsPage::canEdit, "can_edit"),
+                   kfield::text(&RegistrationsPage::webUrl, "web_url")};
+    RegistrationsPage page = kfield::read<RegistrationsPage>(answer, kFields);
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    const kjson::Object counts = kjson::object(answer, "counts");
     page.pending = kjson::integer(counts, "pending");
     page.approved = kjson::integer(counts, "approved");
     page.rejected = kjson::integer(counts, "rejected");
-    for (const kjson::Object &row : v19l(answer, "items")) {
+    for (const kjson::Object &row : kjson::objects(answer, "items")) {
         Registration item;
         if (const kjson::Value *id = kjson::at(row, "id"))
             item.id = *id;
@@ -40,21 +44,19 @@ RegistrationsPage RegistrationsPage::fromJson(const kjson::Object &answer)
         item.typeLabel = kjson::str(row, "type_label");
         item.dupRoster = kjson::str(row, "dup_roster");
         item.docsCount = kjson::integer(row, "docs_count");
-        item.hasPhoto = v19true(kjson::at(row, "has_photo"));
+        item.hasPhoto = kjson::isTrue(kjson::at(row, "has_photo"));
         item.createdAt = kjson::str(row, "created_at");
         const qsizetype space = item.createdAt.indexOf(u' ');
         item.createdDay = space < 0 ? item.createdAt : item.createdAt.left(space);
         item.kind = kjson::str(row, "kind");
-        for (const kjson::Object &field : v19l(row, "fields"))
+        for (const kjson::Object &field : kjson::objects(row, "fields"))
             item.fields.append({kjson::str(field, "label"), kjson::str(field, "value")});
         page.items.append(std::move(item));
     }
-    page.canEdit = v19true(kjson::at(answer, "can_edit"));
-    for (const kjson::Object &row : v19l(answer, "kinds"))
+    for (const kjson::Object &row : kjson::objects(answer, "kinds"))
         page.kinds.append({kjson::str(row, "key"), 0, kjson::str(row, "label")});
-    for (const kjson::Object &row : v19l(answer, "departments"))
+    for (const kjson::Object &row : kjson::objects(answer, "departments"))
         page.departments.append({{}, kjson::integer(row, "id"), kjson::str(row, "name")});
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/management/model/reports_panel_page.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "core/config.h"
@@ -56,7 +57,7 @@ qint64 ReportsCard::destinationId() const
 
 kjson::Object ReportsCard::destinationArgs() const
 {
-    return v19m(destination, "args");
+    return kjson::object(destination, "args");
 }
 
 bool ReportsCard::opensNative() const
@@ -114,29 +115,29 @@ ReportsPanelPage ReportsPanelPage::fromJson(const kjson::Object &answer)
     using namespace reports_panel_page;
     ReportsPanelPage page;
     page.title = kjson::str(answer, "title");
-    const kjson::Object period = v19m(answer, "period");
+    const kjson::Object period = kjson::object(answer, "period");
     page.periodLabel = kjson::str(period, "label");
     page.previousLabel = kjson::str(period, "previous_label");
     page.periodYear = kjson::integer(period, "year");
     page.periodMonth = kjson::str(period, "month");
     if (const kjson::Array *years = kjson::arr(kjson::at(answer, "years"))) {
         for (const kjson::Value &year : *years)
-            page.years.append(v19i(&year));
+            page.years.append(kjson::integer(&year));
     }
-    for (const kjson::Object &month : v19l(answer, "months"))
+    for (const kjson::Object &month : kjson::objects(answer, "months"))
         page.months.append({kjson::str(month, "key"), kjson::str(month, "label")});
-    for (const kjson::Object &row : v19l(answer, "cards")) {
-        ReportsCard card;
-        card.title = kjson::str(row, "title");
-        card.value = kjson::str(row, "value");
-        card.hint = kjson::str(row, "hint");
-        card.deltaPercent = kjson::number(kjson::at(row, "delta_percent"));
+    for (const kjson::Object &row : kjson::objects(answer, "cards")) {
+        static constexpr auto kReportsCardFields = std::tuple{
+            kfield::text(&ReportsCard::title, "title"), kfield::text(&ReportsCard::value, "value"),
+            kfield::text(&ReportsCard::hint, "hint"),
+            kfield::maybeReal(&ReportsCard::deltaPercent, "delta_percent").numberOnly(),
+            kfield::text(&ReportsCard::webUrl, "web_url")};
+        ReportsCard card = kfield::read<ReportsCard>(row, kReportsCardFields);
         card.tone = toneOf(kjson::str(row, "tone"));
-        card.destination = v19m(row, "native_destination");
-        card.webUrl = kjson::str(row, "web_url");
+        card.destination = kjson::object(row, "native_destination");
         page.cards.append(std::move(card));
     }
-    for (const kjson::Object &row : v19l(answer, "series"))
+    for (const kjson::Object &row : kjson::objects(answer, "series"))
         page.series.append({kjson::str(row, "label"), barNumber(kjson::at(row, "value")),
                             barNumber(kjson::at(row, "previous"))});
     page.webUrl = kjson::str(answer, "web_url");

@@ -1,4 +1,5 @@
 #include "screens/management/model/site_report_page.h"
+#include "core/json_fields.h"
 
 #include "core/config.h"
 #include "screens/management/model/endpoints.h"
@@ -17,7 +18,7 @@ constexpr qsizetype kTimeLength = 5;
 QList<SiteReportCount> counts(const kjson::Object &answer, std::string_view key)
 {
     QList<SiteReportCount> out;
-    for (const kjson::Object &row : v19l(answer, key))
+    for (const kjson::Object &row : kjson::objects(answer, key))
         out.append({kjson::str(row, "key"), kjson::integer(row, "count")});
     return out;
 }
@@ -79,12 +80,16 @@ bool SiteReportPage::canStepForward() const
 SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
 {
     using namespace site_report_page;
-    SiteReportPage page;
-    page.date = kjson::str(answer, "date");
-    page.today = kjson::str(answer, "today");
-    page.yesterday = kjson::str(answer, "yesterday");
-    page.labels = V19Labels(v19m(answer, "labels"));
-    const kjson::Object kpis = v19m(answer, "kpis");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&SiteReportPage::date, "date"),
+                   kfield::text(&SiteReportPage::today, "today"),
+                   kfield::text(&SiteReportPage::yesterday, "yesterday"),
+                   kfield::text(&SiteReportPage::error, "error"),
+                   kfield::text(&SiteReportPage::insight, "insight"),
+                   kfield::text(&SiteReportPage::webUrl, "web_url")};
+    SiteReportPage page = kfield::read<SiteReportPage>(answer, kFields);
+    page.labels = V19Labels(kjson::object(answer, "labels"));
+    const kjson::Object kpis = kjson::object(answer, "kpis");
     page.total = kjson::integer(kpis, "total");
     page.leads = kjson::integer(kpis, "leads");
     page.leadRate = kjson::str(kpis, "lead_rate");
@@ -92,11 +97,9 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
     page.handoffRate = kjson::str(kpis, "handoff_rate");
     page.aiOnly = kjson::integer(kpis, "ai_only");
     page.aiRate = kjson::str(kpis, "ai_rate");
-    page.error = kjson::str(answer, "error");
-    page.insight = kjson::str(answer, "insight");
     page.byLang = counts(answer, "by_lang");
     page.byDept = counts(answer, "by_dept");
-    for (const kjson::Object &row : v19l(answer, "conversations")) {
+    for (const kjson::Object &row : kjson::objects(answer, "conversations")) {
         SiteConversation conversation;
         QStringList names;
         for (const QString &part : {kjson::str(row, "visitor"), kjson::str(row, "company")}) {
@@ -108,9 +111,9 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
         conversation.subtitle = kjson::str(row, "summary");
         if (conversation.subtitle.isEmpty())
             conversation.subtitle = kjson::str(row, "first_message");
-        conversation.lead = v19true(kjson::at(row, "is_lead"));
-        conversation.handoff = v19true(kjson::at(row, "is_handoff"));
-        conversation.aiOnly = v19true(kjson::at(row, "ai_only"));
+        conversation.lead = kjson::isTrue(kjson::at(row, "is_lead"));
+        conversation.handoff = kjson::isTrue(kjson::at(row, "is_handoff"));
+        conversation.aiOnly = kjson::isTrue(kjson::at(row, "ai_only"));
         conversation.locale = kjson::str(row, "locale");
         conversation.messages = kjson::integer(row, "messages");
         conversation.assigned = kjson::str(row, "assigned");
@@ -119,7 +122,6 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
             conversation.time = created.mid(kTimeFrom, kTimeLength);
         page.conversations.append(std::move(conversation));
     }
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

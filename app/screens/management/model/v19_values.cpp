@@ -6,57 +6,9 @@
 
 #include <QStringList>
 
-#include <cmath>
-#include <limits>
-
-QString v19s(const kjson::Value *value)
-{
-    if (!value || value->is_null() || value->is_object() || value->is_array())
-        return {};
-    return kjson::str(value);
-}
-
-qint64 v19i(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_int64())
-        return value->as_int64();
-    if (value->is_uint64()) {
-        const std::uint64_t n = value->as_uint64();
-        return n > std::uint64_t(std::numeric_limits<qint64>::max()) ? 0 : qint64(n);
-    }
-    if (value->is_double()) {
-        const double d = std::trunc(value->as_double());
-        // 2^63 is the first double past the range; the lowest double in it is -2^63.
-        if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
-            return 0;
-        return qint64(d);
-    }
-    bool ok = false;
-    const qint64 n = v19s(value).trimmed().toLongLong(&ok, 10);
-    return ok ? n : 0;
-}
-
-bool v19true(const kjson::Value *value)
-{
-    return value && value->is_bool() && value->as_bool();
-}
-
-kjson::Object v19m(const kjson::Value *value)
-{
-    const kjson::Object *object = kjson::obj(value);
-    return object ? *object : kjson::Object();
-}
-
-QList<kjson::Object> v19l(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
 QColor v19color(const kjson::Value *value, QColor fallback)
 {
-    QString text = v19s(value);
+    QString text = kjson::str(value);
     const qsizetype hash = text.indexOf(u'#');
     if (hash >= 0)
         text.remove(hash, 1);

@@ -10,40 +10,17 @@
 
 #include <exception>
 
-/// The tolerant readers of the management pages: every value of a page model goes through one
-/// of them, so a missing or mistyped key reads as an empty text, 0, an empty map, an empty list
-/// or the fallback colour and never fails a page. Pure; any thread (`v19err` reads the
-/// session's texts: UI thread).
+/// The management pages' own rules beside the core readers (core/json_read.h,
+/// core/json_fields.h), which read every other value of their page models. Pure; any thread
+/// (`v19err` reads the session's texts: UI thread).
 
-/// Text form of a value: "" for none or null, a text as it is, numbers as digits, true and
-/// false as "true" and "false", "" for a list or a map.
-[[nodiscard]] QString v19s(const kjson::Value *value);
-/// A whole number: a number truncated towards zero, else the text form parsed as a decimal
-/// integer. A text that does not parse, and a number beyond the 64-bit range, give 0.
-[[nodiscard]] qint64 v19i(const kjson::Value *value);
-/// True only for the flag true (a text "true" or the number 1 is false).
-[[nodiscard]] bool v19true(const kjson::Value *value);
-/// A copy of a map, else an empty map.
-[[nodiscard]] kjson::Object v19m(const kjson::Value *value);
-/// The maps of a list, copied, in order; other elements are skipped, and a value that is no
-/// list (none included) gives an empty list.
-[[nodiscard]] QList<kjson::Object> v19l(const kjson::Value *value);
-/// The opaque colour of six hexadecimal digits in the text form (its first "#" removed), else
-/// `fallback`.
+/// The management pages' colour rule: the opaque colour of six hexadecimal digits in the value's
+/// text form (its first "#" removed, a number's digits included: 123456 is #123456), else
+/// `fallback`. Unlike `kjson::color`, blanks around are not ignored.
 [[nodiscard]] QColor v19color(const kjson::Value *value, QColor fallback = KRole::kTextMuted);
 /// The text of a failed server call: a `KApiError`'s message when it is not empty, else the
 /// session's "common_error".
 [[nodiscard]] QString v19err(std::exception_ptr error);
-
-/// Shorthands for a key of a map.
-[[nodiscard]] inline kjson::Object v19m(const kjson::Object &object, std::string_view key)
-{
-    return v19m(kjson::at(object, key));
-}
-[[nodiscard]] inline QList<kjson::Object> v19l(const kjson::Object &object, std::string_view key)
-{
-    return v19l(kjson::at(object, key));
-}
 
 /// The texts of a page's `labels` map, read by key ("" for a missing one). Value type.
 class V19Labels {

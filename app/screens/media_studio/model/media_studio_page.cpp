@@ -1,4 +1,5 @@
 #include "screens/media_studio/model/media_studio_page.h"
+#include "core/json_fields.h"
 
 namespace media_studio_page {
 
@@ -68,12 +69,13 @@ const MediaStudioModel *MediaStudioPage::find(const QList<MediaStudioModel> &fam
 MediaStudioPage MediaStudioPage::fromJson(const kjson::Object &answer)
 {
     namespace msp = media_studio_page;
-    MediaStudioPage page;
-    page.title = kjson::str(answer, "title");
-    page.count = kjson::str(answer, "count");
-    page.webUrl = kjson::str(answer, "web_url");
-    page.docLang = kjson::str(answer, "doclang");
-    page.selected = kjson::str(answer, "selected");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MediaStudioPage::title, "title"),
+                   kfield::text(&MediaStudioPage::count, "count"),
+                   kfield::text(&MediaStudioPage::webUrl, "web_url"),
+                   kfield::text(&MediaStudioPage::docLang, "doclang"),
+                   kfield::text(&MediaStudioPage::selected, "selected")};
+    MediaStudioPage page = kfield::read<MediaStudioPage>(answer, kFields);
     for (const auto &entry : kjson::object(answer, "languages")) {
         const kjson::Array *names = kjson::arr(&entry.value());
         page.languages.append({kjson::qstr(entry.key()),
@@ -88,11 +90,13 @@ MediaStudioPage MediaStudioPage::fromJson(const kjson::Object &answer)
     const kjson::Object types = kjson::object(answer, "types");
     for (const auto &groupEntry : kjson::object(answer, "tree")) {
         const kjson::Object group = kjson::object(&groupEntry.value());
-        MediaStudioTreeGroup out;
+        static constexpr auto kMediaStudioTreeGroupFields =
+            std::tuple{kfield::text(&MediaStudioTreeGroup::label, "label"),
+                       kfield::text(&MediaStudioTreeGroup::icon, "icon"),
+                       kfield::text(&MediaStudioTreeGroup::count, "count")};
+        MediaStudioTreeGroup out =
+            kfield::read<MediaStudioTreeGroup>(group, kMediaStudioTreeGroupFields);
         out.key = kjson::qstr(groupEntry.key());
-        out.label = kjson::str(group, "label");
-        out.icon = kjson::str(group, "icon");
-        out.count = kjson::str(group, "count");
         for (const auto &itemEntry : kjson::object(group, "items")) {
             const kjson::Object item = kjson::object(&itemEntry.value());
             MediaStudioTreeItem leaf;

@@ -1,4 +1,5 @@
 #include "screens/meetings/model/meetings_page.h"
+#include "core/json_fields.h"
 
 kjson::Object MeetingRecord::toJson() const
 {
@@ -36,22 +37,23 @@ kjson::Object MeetingRecord::toJson() const
 
 MeetingRecord MeetingRecord::fromJson(const kjson::Object &record)
 {
-    MeetingRecord out;
-    out.id = kjson::str(record, "id");
-    out.title = kjson::str(record, "title");
-    out.statusLabel = kjson::str(record, "status_label");
-    out.statusColor = kjson::str(record, "status_color");
-    out.countdown = kjson::str(record, "countdown");
-    out.date = kjson::str(record, "date");
-    out.time = kjson::str(record, "time");
-    out.mode = kjson::str(record, "mode");
-    out.room = kjson::str(record, "room");
-    out.client = kjson::str(record, "client");
-    out.responsible = kjson::str(record, "responsible");
-    out.responsiblePhoto = kjson::str(record, "responsible_photo");
-    out.description = kjson::str(record, "description");
-    out.onlineUrl = kjson::str(record, "online_url");
-    out.webUrl = kjson::str(record, "web_url");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MeetingRecord::id, "id"),
+                   kfield::text(&MeetingRecord::title, "title"),
+                   kfield::text(&MeetingRecord::statusLabel, "status_label"),
+                   kfield::text(&MeetingRecord::statusColor, "status_color"),
+                   kfield::text(&MeetingRecord::countdown, "countdown"),
+                   kfield::text(&MeetingRecord::date, "date"),
+                   kfield::text(&MeetingRecord::time, "time"),
+                   kfield::text(&MeetingRecord::mode, "mode"),
+                   kfield::text(&MeetingRecord::room, "room"),
+                   kfield::text(&MeetingRecord::client, "client"),
+                   kfield::text(&MeetingRecord::responsible, "responsible"),
+                   kfield::text(&MeetingRecord::responsiblePhoto, "responsible_photo"),
+                   kfield::text(&MeetingRecord::description, "description"),
+                   kfield::text(&MeetingRecord::onlineUrl, "online_url"),
+                   kfield::text(&MeetingRecord::webUrl, "web_url")};
+    MeetingRecord out = kfield::read<MeetingRecord>(record, kFields);
     for (const kjson::Object &person : kjson::objects(record, "people"))
         out.people.append({kjson::str(person, "name"), kjson::str(person, "response"),
                            kjson::str(person, "photo")});
@@ -89,15 +91,15 @@ const MeetingRecord *MeetingsPage::find(const QString &id) const
 
 MeetingsPage MeetingsPage::fromJson(const kjson::Object &answer)
 {
-    MeetingsPage out;
-    out.title = kjson::str(answer, "title");
-    out.subtitle = kjson::str(answer, "subtitle");
-    out.webUrl = kjson::str(answer, "web_url");
-    out.canCreate = kjson::isTrue(kjson::at(answer, "can_create"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MeetingsPage::title, "title"),
+                   kfield::text(&MeetingsPage::subtitle, "subtitle"),
+                   kfield::text(&MeetingsPage::webUrl, "web_url"),
+                   kfield::isTrue(&MeetingsPage::canCreate, "can_create")};
+    MeetingsPage out = kfield::read<MeetingsPage>(answer, kFields);
     out.labels = meetingLabelsFromJson(kjson::object(answer, "labels"));
     for (const kjson::Object &scope : kjson::objects(answer, "scopes"))
         out.scopes.append({kjson::str(scope, "value"), kjson::str(scope, "label")});
-    for (const kjson::Object &item : kjson::objects(answer, "items"))
-        out.items.append(MeetingRecord::fromJson(item));
+    out.items.append(kfield::listOf<MeetingRecord>(kjson::at(answer, "items")));
     return out;
 }

@@ -1,4 +1,5 @@
 #include "screens/meetings/model/schedule_poll_page.h"
+#include "core/json_fields.h"
 
 namespace schedule_poll_page {
 
@@ -58,15 +59,17 @@ SchedulePollPage SchedulePollPage::fromJson(const kjson::Object &answer)
         page.choiceOptions.append({kjson::integer(option, "id"), kjson::str(option, "when"),
                                    kjson::isTrue(option, "busy_me")});
     for (const kjson::Object &option : kjson::objects(answer, "options")) {
-        SchedulePollResult result;
-        result.id = kjson::str(option, "id");
-        result.when = kjson::str(option, "when");
-        result.ok = kjson::str(option, "ok");
-        result.score = kjson::str(option, "score");
-        result.any = kjson::str(option, "any");
-        result.anyCount = kjson::integer(option, "any");
-        result.leader = kjson::isTrue(option, "leader");
-        result.decided = kjson::isTrue(option, "decided");
+        static constexpr auto kSchedulePollResultFields =
+            std::tuple{kfield::text(&SchedulePollResult::id, "id"),
+                       kfield::text(&SchedulePollResult::when, "when"),
+                       kfield::text(&SchedulePollResult::ok, "ok"),
+                       kfield::text(&SchedulePollResult::score, "score"),
+                       kfield::text(&SchedulePollResult::any, "any"),
+                       kfield::integer(&SchedulePollResult::anyCount, "any"),
+                       kfield::isTrue(&SchedulePollResult::leader, "leader"),
+                       kfield::isTrue(&SchedulePollResult::decided, "decided")};
+        SchedulePollResult result =
+            kfield::read<SchedulePollResult>(option, kSchedulePollResultFields);
         result.first = spp::entries(kjson::at(option, "c1"));
         result.second = spp::entries(kjson::at(option, "c2"));
         result.third = spp::entries(kjson::at(option, "c3"));
@@ -75,10 +78,12 @@ SchedulePollPage SchedulePollPage::fromJson(const kjson::Object &answer)
         page.options.append(std::move(result));
     }
     for (const kjson::Object &member : kjson::objects(answer, "members")) {
-        SchedulePollMember out;
-        out.name = kjson::str(member, "name");
-        out.responded = kjson::isTrue(member, "responded");
-        out.anytime = kjson::isTrue(member, "anytime");
+        static constexpr auto kSchedulePollMemberFields =
+            std::tuple{kfield::text(&SchedulePollMember::name, "name"),
+                       kfield::isTrue(&SchedulePollMember::responded, "responded"),
+                       kfield::isTrue(&SchedulePollMember::anytime, "anytime")};
+        SchedulePollMember out =
+            kfield::read<SchedulePollMember>(member, kSchedulePollMemberFields);
         for (const kjson::Object &choice : kjson::objects(member, "choices"))
             out.choices.append({kjson::str(choice, "label"), kjson::str(choice, "when"),
                                 kjson::integer(choice, "rank")});

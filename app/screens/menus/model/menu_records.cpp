@@ -1,22 +1,23 @@
 #include "screens/menus/model/menu_records.h"
+#include "core/json_fields.h"
 
 KMenuItem KMenuItem::fromJson(const kjson::Object &item)
 {
-    KMenuItem out;
-    out.key = kjson::str(item, "key");
-    out.label = kjson::str(item, "label");
-    out.url = kjson::str(item, "url");
-    out.icon = kjson::str(item, "icon");
-    out.sub = kjson::str(item, "sub");
+    static constexpr auto kFields = std::tuple{kfield::text(&KMenuItem::key, "key"),
+                                               kfield::text(&KMenuItem::label, "label"),
+                                               kfield::text(&KMenuItem::url, "url"),
+                                               kfield::text(&KMenuItem::icon, "icon"),
+                                               kfield::text(&KMenuItem::sub, "sub"),
+                                               kfield::map(&KMenuItem::args, "args"),
+                                               kfield::isTrue(&KMenuItem::external, "external"),
+                                               kfield::isTrue(&KMenuItem::hidden, "hidden")};
+    KMenuItem out = kfield::read<KMenuItem>(item, kFields);
     const kjson::Value *route = kjson::at(item, "route");
     out.route = route ? kjson::str(route) : QStringLiteral("web");
     const kjson::Value *id = kjson::at(item, "id");
     out.id = id && id->is_number() ? kjson::integer(id) : 0;
-    out.args = kjson::object(kjson::at(item, "args"));
     const kjson::Value *badge = kjson::at(item, "badge");
     out.badge = badge && badge->is_number() ? kjson::integer(badge) : 0;
-    out.external = kjson::isTrue(kjson::at(item, "external"));
-    out.hidden = kjson::isTrue(kjson::at(item, "hidden"));
     out.source = item;
     return out;
 }
@@ -48,14 +49,14 @@ qsizetype KMenuSection::itemCount() const
 
 KMenuSection KMenuSection::fromJson(const kjson::Object &section)
 {
-    KMenuSection out;
+    static constexpr auto kFields = std::tuple{kfield::text(&KMenuSection::label, "label"),
+                                               kfield::text(&KMenuSection::icon, "icon"),
+                                               kfield::text(&KMenuSection::color, "color"),
+                                               kfield::isTrue(&KMenuSection::hidden, "hidden")};
+    KMenuSection out = kfield::read<KMenuSection>(section, kFields);
     const kjson::Value *id = kjson::at(section, "id");
     out.id = kjson::str(id);
-    out.label = kjson::str(section, "label");
     out.identity = id && !id->is_null() ? out.id : out.label;
-    out.icon = kjson::str(section, "icon");
-    out.color = kjson::str(section, "color");
-    out.hidden = kjson::isTrue(kjson::at(section, "hidden"));
     int labelled = 0;
     qsizetype count = 0;
     for (const kjson::Object &entry : kjson::objects(kjson::at(section, "groups"))) {

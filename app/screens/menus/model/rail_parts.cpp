@@ -1,14 +1,13 @@
 #include "screens/menus/model/rail_parts.h"
+#include "core/json_fields.h"
 
 KRailProfile KRailProfile::fromJson(const kjson::Object &answer)
 {
-    KRailProfile profile;
-    profile.name = kjson::str(answer, "name");
-    profile.romaji = kjson::str(answer, "romaji");
-    profile.position = kjson::str(answer, "position");
-    profile.photo = kjson::str(answer, "photo");
-    profile.badge = kjson::str(answer, "badge");
-    return profile;
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&KRailProfile::name, "name"), kfield::text(&KRailProfile::romaji, "romaji"),
+        kfield::text(&KRailProfile::position, "position"),
+        kfield::text(&KRailProfile::photo, "photo"), kfield::text(&KRailProfile::badge, "badge")};
+    return kfield::read<KRailProfile>(answer, kFields);
 }
 
 KRailProfile KRailProfile::failure()
@@ -30,12 +29,13 @@ KRailMarket KRailMarket::fromJson(const kjson::Object &answer)
     market.plan = kjson::str(account, "plan");
     market.nextDueOn = kjson::str(account, "next_due_on");
     for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "modules"))) {
-        KRailMarketModule module;
-        module.key = kjson::str(entry, "key");
-        module.label = kjson::str(entry, "label");
-        module.icon = kjson::str(entry, "icon");
-        module.category = kjson::str(entry, "category");
-        module.price = kjson::str(entry, "price");
+        static constexpr auto kKRailMarketModuleFields =
+            std::tuple{kfield::text(&KRailMarketModule::key, "key"),
+                       kfield::text(&KRailMarketModule::label, "label"),
+                       kfield::text(&KRailMarketModule::icon, "icon"),
+                       kfield::text(&KRailMarketModule::category, "category"),
+                       kfield::text(&KRailMarketModule::price, "price")};
+        KRailMarketModule module = kfield::read<KRailMarketModule>(entry, kKRailMarketModuleFields);
         module.inPlan = kjson::isTrue(kjson::at(entry, "in_plan")) ||
                         kjson::isTrue(kjson::at(entry, "is_free"));
         module.lifetime = kjson::str(entry, "cycle") == u"one_time";

@@ -1,4 +1,5 @@
 #include "screens/mfg_docs/model/md_document_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -24,21 +25,23 @@ MdDocumentNote noteOf(const kjson::Object &dn)
 MdDocumentPage MdDocumentPage::fromJson(const kjson::Object &answer)
 {
     using md_document_page::filledMap;
-    MdDocumentPage page;
-    page.webUrl = kjson::str(answer, "web_url");
-    page.editable = kjson::flag(answer, "editable");
-    page.status = kjson::str(answer, "status");
-    page.group = kjson::str(answer, "group");
-    page.substatus = kjson::str(answer, "substatus");
-    page.sendDue = kjson::str(answer, "send_due");
-    page.number = kjson::str(answer, "number");
-    page.code = kjson::str(answer, "code");
-    page.client = kjson::str(answer, "client");
-    page.periodMonth = kjson::str(answer, "period_month");
-    page.closingDay = kjson::str(answer, "closing_day");
-    page.remarks = kjson::str(answer, "remarks");
-    page.section1Names = kjson::str(answer, "section1_names");
-    page.canceledTools = kjson::flag(answer, "canceled_tools");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MdDocumentPage::webUrl, "web_url"),
+                   kfield::flag(&MdDocumentPage::editable, "editable"),
+                   kfield::text(&MdDocumentPage::status, "status"),
+                   kfield::text(&MdDocumentPage::group, "group"),
+                   kfield::text(&MdDocumentPage::substatus, "substatus"),
+                   kfield::text(&MdDocumentPage::sendDue, "send_due"),
+                   kfield::text(&MdDocumentPage::number, "number"),
+                   kfield::text(&MdDocumentPage::code, "code"),
+                   kfield::text(&MdDocumentPage::client, "client"),
+                   kfield::text(&MdDocumentPage::periodMonth, "period_month"),
+                   kfield::text(&MdDocumentPage::closingDay, "closing_day"),
+                   kfield::text(&MdDocumentPage::remarks, "remarks"),
+                   kfield::text(&MdDocumentPage::section1Names, "section1_names"),
+                   kfield::flag(&MdDocumentPage::canceledTools, "canceled_tools"),
+                   kfield::map(&MdDocumentPage::customerAccess, "customer_access")};
+    MdDocumentPage page = kfield::read<MdDocumentPage>(answer, kFields);
 
     const kjson::Object fields = kjson::object(answer, "fields");
     MdDocumentFields &f = page.fields;
@@ -86,7 +89,6 @@ MdDocumentPage MdDocumentPage::fromJson(const kjson::Object &answer)
         page.restore = MdDocumentStep{kjson::str(*restore, "to"), kjson::str(*restore, "block")};
     if (const std::optional<kjson::Object> reopen = filledMap(answer, "reopen"))
         page.reopen = MdDocumentStep{kjson::str(*reopen, "to"), kjson::str(*reopen, "block")};
-    page.customerAccess = kjson::object(answer, "customer_access");
     for (const kjson::Object &seal : kjson::objects(answer, "hanko"))
         page.seals.append({kjson::str(seal, "state"), kjson::str(seal, "label"),
                            kjson::str(seal, "seal"), kjson::str(seal, "who"),

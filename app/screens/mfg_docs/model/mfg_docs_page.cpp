@@ -1,4 +1,5 @@
 #include "screens/mfg_docs/model/mfg_docs_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -17,27 +18,28 @@ QStringList entryTexts(const kjson::Object &object, std::string_view key)
 
 MfgDocsRow rowOf(const kjson::Object &row)
 {
-    MfgDocsRow out;
-    out.id = kjson::integer(row, "id");
-    out.code = kjson::str(row, "code");
-    out.number = kjson::str(row, "number");
-    out.group = kjson::str(row, "group");
-    out.status = kjson::str(row, "status");
-    out.client = kjson::str(row, "client");
-    out.clientCode = kjson::str(row, "client_code");
-    out.productNo = kjson::str(row, "product_no");
-    out.ticketId = kjson::integer(row, "ticket_id");
-    out.orderNumber = kjson::str(row, "order_number");
-    out.title = kjson::str(row, "title");
-    out.deliveryDate = kjson::str(row, "delivery_date");
-    out.periodMonth = kjson::str(row, "period_month");
-    out.issueDate = kjson::str(row, "issue_date");
-    out.dueDate = kjson::str(row, "due_date");
-    out.dnCount = kjson::integer(row, "dn_count");
+    static constexpr auto kMfgDocsRowFields =
+        std::tuple{kfield::integer(&MfgDocsRow::id, "id"),
+                   kfield::text(&MfgDocsRow::code, "code"),
+                   kfield::text(&MfgDocsRow::number, "number"),
+                   kfield::text(&MfgDocsRow::group, "group"),
+                   kfield::text(&MfgDocsRow::status, "status"),
+                   kfield::text(&MfgDocsRow::client, "client"),
+                   kfield::text(&MfgDocsRow::clientCode, "client_code"),
+                   kfield::text(&MfgDocsRow::productNo, "product_no"),
+                   kfield::integer(&MfgDocsRow::ticketId, "ticket_id"),
+                   kfield::text(&MfgDocsRow::orderNumber, "order_number"),
+                   kfield::text(&MfgDocsRow::title, "title"),
+                   kfield::text(&MfgDocsRow::deliveryDate, "delivery_date"),
+                   kfield::text(&MfgDocsRow::periodMonth, "period_month"),
+                   kfield::text(&MfgDocsRow::issueDate, "issue_date"),
+                   kfield::text(&MfgDocsRow::dueDate, "due_date"),
+                   kfield::integer(&MfgDocsRow::dnCount, "dn_count"),
+                   kfield::flag(&MfgDocsRow::canceledTools, "canceled_tools"),
+                   kfield::flag(&MfgDocsRow::canCancel, "can_cancel"),
+                   kfield::map(&MfgDocsRow::customerAccess, "customer_access")};
+    MfgDocsRow out = kfield::read<MfgDocsRow>(row, kMfgDocsRowFields);
     out.total = kjson::finiteNum(kjson::at(row, "total")).value_or(0.0);
-    out.canceledTools = kjson::flag(row, "canceled_tools");
-    out.canCancel = kjson::flag(row, "can_cancel");
-    out.customerAccess = kjson::object(row, "customer_access");
     return out;
 }
 
@@ -45,11 +47,14 @@ MfgDocsRow rowOf(const kjson::Object &row)
 
 MfgDocsPage MfgDocsPage::fromJson(const kjson::Object &answer)
 {
-    MfgDocsPage page;
-    page.canEdit = kjson::flag(answer, "can_edit");
-    page.webUrl = kjson::str(answer, "web_url");
-    page.settingsUrl = kjson::str(answer, "settings_url");
-    page.pendingSource = kjson::integer(answer, "pending_source");
+    static constexpr auto kFields =
+        std::tuple{kfield::flag(&MfgDocsPage::canEdit, "can_edit"),
+                   kfield::text(&MfgDocsPage::webUrl, "web_url"),
+                   kfield::text(&MfgDocsPage::settingsUrl, "settings_url"),
+                   kfield::integer(&MfgDocsPage::pendingSource, "pending_source"),
+                   kfield::integer(&MfgDocsPage::allCount, "all_count"),
+                   kfield::integer(&MfgDocsPage::canceledCount, "canceled_count")};
+    MfgDocsPage page = kfield::read<MfgDocsPage>(answer, kFields);
     const kjson::Value *manager = kjson::at(answer, "template_manager");
     page.templateManager = manager && manager->is_bool() && manager->get_bool();
     const kjson::Object active = kjson::object(answer, "template");
@@ -59,7 +64,6 @@ MfgDocsPage MfgDocsPage::fromJson(const kjson::Object &answer)
     page.periods = entryTexts(answer, "periods");
     for (const kjson::Object &status : kjson::objects(answer, "statuses"))
         page.statuses << kjson::str(status, "key");
-    page.allCount = kjson::integer(answer, "all_count");
     for (const kjson::Object &group : kjson::objects(answer, "groups"))
         page.groups.append(
             {kjson::str(group, "key"), kjson::integer(group, "count"), kjson::str(group, "dot")});
@@ -68,7 +72,6 @@ MfgDocsPage MfgDocsPage::fromJson(const kjson::Object &answer)
         page.accessPending = kjson::integer(*access, "pending");
         page.accessOverdue = kjson::integer(*access, "overdue");
     }
-    page.canceledCount = kjson::integer(answer, "canceled_count");
     for (const kjson::Object &row : kjson::objects(answer, "rows"))
         page.rows.append(rowOf(row));
     return page;

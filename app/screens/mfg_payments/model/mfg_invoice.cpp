@@ -1,13 +1,13 @@
 #include "screens/mfg_payments/model/mfg_invoice.h"
+#include "core/json_fields.h"
 
 MfgInvoice MfgInvoice::fromJson(const kjson::Object &invoice)
 {
-    MfgInvoice out;
-    out.label = kjson::str(invoice, "label");
-    out.state = kjson::str(invoice, "state");
-    out.tone = kjson::str(invoice, "tone");
-    out.tip = kjson::str(invoice, "tip");
-    out.viewLabel = kjson::str(invoice, "view_label");
-    out.pdf = kjson::flag(invoice, "pdf");
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::text(&MfgInvoice::label, "label"),
+                                               kfield::text(&MfgInvoice::state, "state"),
+                                               kfield::text(&MfgInvoice::tone, "tone"),
+                                               kfield::text(&MfgInvoice::tip, "tip"),
+                                               kfield::text(&MfgInvoice::viewLabel, "view_label"),
+                                               kfield::flag(&MfgInvoice::pdf, "pdf")};
+    return kfield::read<MfgInvoice>(invoice, kFields);
 }

@@ -1,4 +1,5 @@
 #include "screens/mfg_payments/model/mfg_payment_lines.h"
+#include "core/json_fields.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -7,14 +8,12 @@
 
 MpLine MpLine::from(const kjson::Object &map, bool haisou)
 {
-    MpLine line;
+    static constexpr auto kMpLineFields = std::tuple{
+        kfield::text(&MpLine::name, "name"),         kfield::text(&MpLine::qty, "qty"),
+        kfield::text(&MpLine::unit, "unit"),         kfield::text(&MpLine::unitPrice, "unit_price"),
+        kfield::text(&MpLine::subtotal, "subtotal"), kfield::text(&MpLine::note, "note")};
+    MpLine line = kfield::read<MpLine>(map, kMpLineFields);
     line.haisou = haisou;
-    line.name = kjson::str(map, "name");
-    line.qty = kjson::str(map, "qty");
-    line.unit = kjson::str(map, "unit");
-    line.unitPrice = kjson::str(map, "unit_price");
-    line.subtotal = kjson::str(map, "subtotal");
-    line.note = kjson::str(map, "note");
     return line;
 }
 

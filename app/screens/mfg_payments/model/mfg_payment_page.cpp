@@ -1,4 +1,5 @@
 #include "screens/mfg_payments/model/mfg_payment_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -35,8 +36,11 @@ MfgApproval MfgApproval::fromJson(const kjson::Object &view)
 
 MfgPaymentPage MfgPaymentPage::fromJson(const kjson::Object &answer)
 {
-    MfgPaymentPage page;
-    page.view = kjson::object(answer, "view");
+    static constexpr auto kFields =
+        std::tuple{kfield::map(&MfgPaymentPage::view, "view"),
+                   kfield::flag(&MfgPaymentPage::tplActive, "tpl_active"),
+                   kfield::map(&MfgPaymentPage::texts, "t")};
+    MfgPaymentPage page = kfield::read<MfgPaymentPage>(answer, kFields);
     page.worker = kjson::str(page.view, "worker");
     page.month = kjson::str(page.view, "month");
     page.amount = kjson::real(page.view, "amount");
@@ -45,8 +49,6 @@ MfgPaymentPage MfgPaymentPage::fromJson(const kjson::Object &answer)
     page.lines = kjson::object(page.view, "lines");
     page.approval = MfgApproval::fromJson(page.view);
     page.invoice = MfgInvoice::fromJson(kjson::object(page.view, "invoice"));
-    page.tplActive = kjson::flag(answer, "tpl_active");
     page.portalAdminUrl = kjson::str(kjson::object(answer, "web"), "portal_admin");
-    page.texts = kjson::object(answer, "t");
     return page;
 }

@@ -1,26 +1,31 @@
 #include "screens/mfg_payments/model/mfg_payments_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
 MfgPaymentsPage MfgPaymentsPage::fromJson(const kjson::Object &answer)
 {
-    MfgPaymentsPage page;
-    page.month = kjson::str(answer, "month");
-    page.canEdit = kjson::flag(answer, "can_edit");
-    page.tplActive = kjson::flag(answer, "tpl_active");
-    page.totalAmount = kjson::real(answer, "total_amount");
-    page.page = kjson::integer(answer, "page");
-    page.pages = kjson::integer(answer, "pages");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MfgPaymentsPage::month, "month"),
+                   kfield::flag(&MfgPaymentsPage::canEdit, "can_edit"),
+                   kfield::flag(&MfgPaymentsPage::tplActive, "tpl_active"),
+                   kfield::real(&MfgPaymentsPage::totalAmount, "total_amount"),
+                   kfield::integer(&MfgPaymentsPage::page, "page"),
+                   kfield::integer(&MfgPaymentsPage::pages, "pages"),
+                   kfield::strings(&MfgPaymentsPage::workers, "workers"),
+                   kfield::map(&MfgPaymentsPage::texts, "t")};
+    MfgPaymentsPage page = kfield::read<MfgPaymentsPage>(answer, kFields);
     for (const kjson::Object &row : kjson::objects(answer, "rows")) {
-        MfgPaymentRow one;
-        one.id = kjson::integer(row, "id");
-        one.worker = kjson::str(row, "worker");
-        one.month = kjson::str(row, "month");
-        one.amount = kjson::real(row, "amount");
-        one.no = kjson::str(row, "no");
-        one.confirmedAt = kjson::str(row, "confirmed_at");
-        one.confirmedTip = kjson::str(row, "confirmed_tip");
-        one.paState = kjson::str(row, "pa_state");
+        static constexpr auto kMfgPaymentRowFields =
+            std::tuple{kfield::integer(&MfgPaymentRow::id, "id"),
+                       kfield::text(&MfgPaymentRow::worker, "worker"),
+                       kfield::text(&MfgPaymentRow::month, "month"),
+                       kfield::real(&MfgPaymentRow::amount, "amount"),
+                       kfield::text(&MfgPaymentRow::no, "no"),
+                       kfield::text(&MfgPaymentRow::confirmedAt, "confirmed_at"),
+                       kfield::text(&MfgPaymentRow::confirmedTip, "confirmed_tip"),
+                       kfield::text(&MfgPaymentRow::paState, "pa_state")};
+        MfgPaymentRow one = kfield::read<MfgPaymentRow>(row, kMfgPaymentRowFields);
         const kjson::Object portal = kjson::object(row, "portal");
         one.portalLabel = kjson::str(portal, "label");
         one.portalTone = kjson::str(portal, "tone");
@@ -28,7 +33,6 @@ MfgPaymentsPage MfgPaymentsPage::fromJson(const kjson::Object &answer)
         one.invoice = MfgInvoice::fromJson(kjson::object(row, "invoice"));
         page.rows.append(one);
     }
-    page.workers = kjson::strings(answer, "workers");
     for (const kjson::Object &group : kjson::objects(answer, "worker_options")) {
         MfgPaymentWorkerGroup one{kjson::str(group, "group"), kjson::str(group, "label"), {}};
         for (const kjson::Object &item : kjson::objects(group, "items"))
@@ -37,6 +41,5 @@ MfgPaymentsPage MfgPaymentsPage::fromJson(const kjson::Object &answer)
         page.workerOptions.append(one);
     }
     page.portalAdminUrl = kjson::str(kjson::object(answer, "web"), "portal_admin");
-    page.texts = kjson::object(answer, "t");
     return page;
 }

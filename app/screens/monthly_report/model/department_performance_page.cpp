@@ -1,4 +1,5 @@
 #include "screens/monthly_report/model/department_performance_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -14,12 +15,13 @@ kjson::Object dprTarget(const kjson::Value *value)
 
 DepartmentPerformancePage DepartmentPerformancePage::fromJson(const kjson::Object &page)
 {
-    DepartmentPerformancePage out;
-    out.title = kjson::str(page, "title");
-    out.subtitle = kjson::str(page, "subtitle");
-    out.snapshot = kjson::str(page, "snapshot");
-    out.department = kjson::str(page, "department");
-    out.generated = kjson::str(page, "generated");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DepartmentPerformancePage::title, "title"),
+                   kfield::text(&DepartmentPerformancePage::subtitle, "subtitle"),
+                   kfield::text(&DepartmentPerformancePage::snapshot, "snapshot"),
+                   kfield::text(&DepartmentPerformancePage::department, "department"),
+                   kfield::text(&DepartmentPerformancePage::generated, "generated")};
+    DepartmentPerformancePage out = kfield::read<DepartmentPerformancePage>(page, kFields);
     const kjson::Object period = kjson::object(page, "period");
     DprPeriod &p = out.period;
     p.mode = kjson::str(period, "mode");

@@ -1,4 +1,5 @@
 #include "screens/monthly_report/model/dpr_block.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -28,8 +29,7 @@ std::optional<int> count(const kjson::Value *value)
 QList<DprItem> items(const kjson::Value *list)
 {
     QList<DprItem> out;
-    for (const kjson::Object &entry : kjson::objects(list))
-        out.append(DprItem::fromJson(entry));
+    out.append(kfield::listOf<DprItem>(list));
     return out;
 }
 
@@ -55,45 +55,43 @@ QList<DprItem> tableRows(const kjson::Value *list)
 
 DprLink DprLink::fromJson(const kjson::Object &link)
 {
-    DprLink out;
-    out.route = kjson::str(link, "route");
-    out.id = kjson::integer(link, "id");
-    out.url = kjson::str(link, "url");
-    out.args = kjson::object(kjson::at(link, "args"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DprLink::route, "route"), kfield::integer(&DprLink::id, "id"),
+                   kfield::text(&DprLink::url, "url"), kfield::map(&DprLink::args, "args")};
+    return kfield::read<DprLink>(link, kFields);
 }
 
 DprItem DprItem::fromJson(const kjson::Object &entry)
 {
-    DprItem out;
-    out.key = kjson::str(entry, "key");
-    out.label = kjson::str(entry, "label");
-    out.text = kjson::str(entry, "text");
-    out.sub = kjson::str(entry, "sub");
-    out.tone = kjson::str(entry, "tone");
-    out.icon = kjson::str(entry, "icon");
-    out.group = kjson::str(entry, "group");
-    out.title = kjson::str(entry, "title");
-    out.value = kjson::str(entry, "value");
-    out.amount = kjson::real(kjson::at(entry, "value"));
-    out.id = kjson::str(entry, "id");
-    out.name = kjson::str(entry, "name");
-    out.photo = kjson::str(entry, "photo");
+    static constexpr auto kFields = std::tuple{kfield::text(&DprItem::key, "key"),
+                                               kfield::text(&DprItem::label, "label"),
+                                               kfield::text(&DprItem::text, "text"),
+                                               kfield::text(&DprItem::sub, "sub"),
+                                               kfield::text(&DprItem::tone, "tone"),
+                                               kfield::text(&DprItem::icon, "icon"),
+                                               kfield::text(&DprItem::group, "group"),
+                                               kfield::text(&DprItem::title, "title"),
+                                               kfield::text(&DprItem::value, "value"),
+                                               kfield::real(&DprItem::amount, "value"),
+                                               kfield::text(&DprItem::id, "id"),
+                                               kfield::text(&DprItem::name, "name"),
+                                               kfield::text(&DprItem::photo, "photo"),
+                                               kfield::text(&DprItem::badge, "badge"),
+                                               kfield::text(&DprItem::delta, "delta"),
+                                               kfield::text(&DprItem::prev, "prev"),
+                                               kfield::text(&DprItem::cur, "cur"),
+                                               kfield::text(&DprItem::color, "color"),
+                                               kfield::isTrue(&DprItem::detail, "detail"),
+                                               kfield::isTrue(&DprItem::na, "na"),
+                                               kfield::isTrue(&DprItem::estimate, "estimate"),
+                                               kfield::isTrue(&DprItem::alert, "alert"),
+                                               kfield::textList(&DprItem::extra, "extra"),
+                                               kfield::textList(&DprItem::cells, "cells")};
+    DprItem out = kfield::read<DprItem>(entry, kFields);
     out.hasPhoto = kjson::at(entry, "photo") != nullptr;
-    out.badge = kjson::str(entry, "badge");
-    out.delta = kjson::str(entry, "delta");
-    out.prev = kjson::str(entry, "prev");
-    out.cur = kjson::str(entry, "cur");
-    out.color = kjson::str(entry, "color");
-    out.detail = kjson::isTrue(kjson::at(entry, "detail"));
-    out.na = kjson::isTrue(kjson::at(entry, "na"));
-    out.estimate = kjson::isTrue(kjson::at(entry, "estimate"));
-    out.alert = kjson::isTrue(kjson::at(entry, "alert"));
     out.pct = dpr_block::share(kjson::at(entry, "pct"));
     out.prevPct = dpr_block::share(kjson::at(entry, "prev_pct"));
     out.curPct = dpr_block::share(kjson::at(entry, "cur_pct"));
-    out.extra = kjson::textList(kjson::at(entry, "extra"));
-    out.cells = kjson::textList(kjson::at(entry, "cells"));
     out.states = kjson::textMap(kjson::at(entry, "states"));
     const kjson::Value *link = kjson::at(entry, "link");
     out.linked = link && !link->is_null();
@@ -124,42 +122,46 @@ DprBlock DprBlock::noteOf(const QString &text)
 
 DprBlock DprBlock::fromJson(const kjson::Object &block)
 {
-    DprBlock out;
-    out.type = kjson::str(block, "type");
-    out.key = kjson::str(block, "key");
-    out.tone = kjson::str(block, "tone");
-    out.icon = kjson::str(block, "icon");
-    out.title = kjson::str(block, "title");
-    out.text = kjson::str(block, "text");
-    out.label = kjson::str(block, "label");
-    out.name = kjson::str(block, "name");
-    out.meta = kjson::str(block, "meta");
-    out.note = kjson::str(block, "note");
-    out.style = kjson::str(block, "style");
-    out.count = kjson::str(block, "count");
-    out.people = kjson::str(block, "people");
-    out.empty = kjson::str(block, "empty");
-    out.linkLabel = kjson::str(block, "link_label");
-    out.moreLabel = kjson::str(block, "more_label");
-    out.unit = kjson::str(block, "unit");
-    out.total = kjson::str(block, "total");
-    out.prevLabel = kjson::str(block, "prev_label");
-    out.prevRange = kjson::str(block, "prev_range");
-    out.curLabel = kjson::str(block, "cur_label");
-    out.curRange = kjson::str(block, "cur_range");
-    out.compact = kjson::isTrue(kjson::at(block, "compact"));
-    out.wide = kjson::isTrue(kjson::at(block, "wide"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DprBlock::type, "type"),
+                   kfield::text(&DprBlock::key, "key"),
+                   kfield::text(&DprBlock::tone, "tone"),
+                   kfield::text(&DprBlock::icon, "icon"),
+                   kfield::text(&DprBlock::title, "title"),
+                   kfield::text(&DprBlock::text, "text"),
+                   kfield::text(&DprBlock::label, "label"),
+                   kfield::text(&DprBlock::name, "name"),
+                   kfield::text(&DprBlock::meta, "meta"),
+                   kfield::text(&DprBlock::note, "note"),
+                   kfield::text(&DprBlock::style, "style"),
+                   kfield::text(&DprBlock::count, "count"),
+                   kfield::text(&DprBlock::people, "people"),
+                   kfield::text(&DprBlock::empty, "empty"),
+                   kfield::text(&DprBlock::linkLabel, "link_label"),
+                   kfield::text(&DprBlock::moreLabel, "more_label"),
+                   kfield::text(&DprBlock::unit, "unit"),
+                   kfield::text(&DprBlock::total, "total"),
+                   kfield::text(&DprBlock::prevLabel, "prev_label"),
+                   kfield::text(&DprBlock::prevRange, "prev_range"),
+                   kfield::text(&DprBlock::curLabel, "cur_label"),
+                   kfield::text(&DprBlock::curRange, "cur_range"),
+                   kfield::isTrue(&DprBlock::compact, "compact"),
+                   kfield::isTrue(&DprBlock::wide, "wide"),
+                   kfield::textList(&DprBlock::sections, "sections"),
+                   kfield::textList(&DprBlock::head, "head"),
+                   kfield::textList(&DprBlock::x, "x"),
+                   kfield::real(&DprBlock::min, "min"),
+                   kfield::real(&DprBlock::max, "max"),
+                   kfield::textList(&DprBlock::summaryHead, "summary_head"),
+                   kfield::text(&DprBlock::tableLabel, "table_label"),
+                   kfield::textList(&DprBlock::tableHead, "table_head")};
+    DprBlock out = kfield::read<DprBlock>(block, kFields);
     out.pct = dpr_block::share(kjson::at(block, "pct"));
     out.limit = dpr_block::count(kjson::at(block, "limit"));
     out.items = dpr_block::items(kjson::at(block, "items"));
     out.rows = out.type == u"table" ? dpr_block::tableRows(kjson::at(block, "rows"))
                                     : dpr_block::items(kjson::at(block, "rows"));
     out.children = listOf(kjson::at(block, "children"));
-    out.sections = kjson::textList(kjson::at(block, "sections"));
-    out.head = kjson::textList(kjson::at(block, "head"));
-    out.x = kjson::textList(kjson::at(block, "x"));
-    out.min = kjson::real(kjson::at(block, "min"));
-    out.max = kjson::real(kjson::at(block, "max"));
     for (const kjson::Object &tick : kjson::objects(kjson::at(block, "ticks")))
         out.ticks.append({kjson::real(kjson::at(tick, "v")), kjson::str(tick, "label")});
     for (const kjson::Object &entry : kjson::objects(kjson::at(block, "series"))) {
@@ -175,12 +177,9 @@ DprBlock DprBlock::fromJson(const kjson::Object &block)
         }
         out.series.append(line);
     }
-    out.summaryHead = kjson::textList(kjson::at(block, "summary_head"));
     out.summary = dpr_block::items(kjson::at(block, "summary"));
     out.slices = dpr_block::items(kjson::at(block, "slices"));
     out.extra = listOf(kjson::at(block, "extra"));
-    out.tableLabel = kjson::str(block, "table_label");
-    out.tableHead = kjson::textList(kjson::at(block, "table_head"));
     out.table = dpr_block::tableRows(kjson::at(block, "table"));
     return out;
 }

@@ -1,28 +1,31 @@
 #include "screens/monthly_report/model/dpr_kpi_detail_page.h"
+#include "core/json_fields.h"
 
 namespace area::monthly_report {
 
 DprKpiDetailPage DprKpiDetailPage::fromJson(const kjson::Object &answer)
 {
-    DprKpiDetailPage page;
-    page.source = kjson::str(answer, "source");
-    page.total = kjson::str(answer, "total");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DprKpiDetailPage::source, "source"),
+                   kfield::text(&DprKpiDetailPage::total, "total"),
+                   kfield::integer(&DprKpiDetailPage::pages, "pages"),
+                   kfield::text(&DprKpiDetailPage::sumText, "sum_text"),
+                   kfield::text(&DprKpiDetailPage::partialNote, "partial_note")};
+    DprKpiDetailPage page = kfield::read<DprKpiDetailPage>(answer, kFields);
     for (const kjson::Object &row : kjson::objects(answer, "rows")) {
-        DprKpiDetailRow r;
-        r.label = kjson::str(row, "label");
-        r.name = kjson::str(row, "name");
-        r.dept = kjson::str(row, "dept");
-        r.date = kjson::str(row, "date");
-        r.photo = kjson::str(row, "photo");
-        r.section = kjson::str(row, "section");
-        r.valueText = kjson::str(row, "value_text");
+        static constexpr auto kDprKpiDetailRowFields =
+            std::tuple{kfield::text(&DprKpiDetailRow::label, "label"),
+                       kfield::text(&DprKpiDetailRow::name, "name"),
+                       kfield::text(&DprKpiDetailRow::dept, "dept"),
+                       kfield::text(&DprKpiDetailRow::date, "date"),
+                       kfield::text(&DprKpiDetailRow::photo, "photo"),
+                       kfield::text(&DprKpiDetailRow::section, "section"),
+                       kfield::text(&DprKpiDetailRow::valueText, "value_text")};
+        DprKpiDetailRow r = kfield::read<DprKpiDetailRow>(row, kDprKpiDetailRowFields);
         r.hasLink = kjson::obj(kjson::at(row, "link")) != nullptr;
         r.link = kjson::object(row, "link");
         page.rows.append(std::move(r));
     }
-    page.pages = kjson::integer(answer, "pages");
-    page.sumText = kjson::str(answer, "sum_text");
-    page.partialNote = kjson::str(answer, "partial_note");
     if (const kjson::Value *count = kjson::at(answer, "count"); count && !count->is_null())
         page.count = kjson::integer(count);
     return page;

@@ -1,4 +1,5 @@
 #include "screens/monthly_report/model/dpr_print_page.h"
+#include "core/json_fields.h"
 
 namespace area::monthly_report {
 
@@ -16,10 +17,11 @@ QList<DprPrintOption> optionsOf(const kjson::Object &texts, std::string_view key
 
 DprPrintPage DprPrintPage::fromJson(const kjson::Object &page)
 {
-    DprPrintPage out;
-    out.department = kjson::str(page, "department");
-    out.lang = kjson::str(page, "lang");
-    out.snapshot = kjson::str(page, "snapshot");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DprPrintPage::department, "department"),
+                   kfield::text(&DprPrintPage::lang, "lang"),
+                   kfield::text(&DprPrintPage::snapshot, "snapshot")};
+    DprPrintPage out = kfield::read<DprPrintPage>(page, kFields);
     out.period = kjson::str(kjson::object(page, "period"), "value");
     for (const kjson::Object &entry : kjson::objects(page, "departments"))
         out.departments.append({kjson::integer(entry, "id"), kjson::str(entry, "name")});

@@ -1,4 +1,5 @@
 #include "screens/monthly_report/model/dpr_purchase.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -6,10 +7,14 @@ namespace area::monthly_report {
 
 DprPurchase DprPurchase::fromJson(const kjson::Object &purchase)
 {
-    DprPurchase out;
-    out.title = kjson::str(purchase, "title");
-    out.meta = kjson::str(purchase, "meta");
-    out.head = kjson::textList(kjson::at(purchase, "head"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DprPurchase::title, "title"),
+                   kfield::text(&DprPurchase::meta, "meta"),
+                   kfield::textList(&DprPurchase::head, "head"),
+                   kfield::text(&DprPurchase::basis, "basis"),
+                   kfield::text(&DprPurchase::unpriced, "unpriced"),
+                   kfield::text(&DprPurchase::sourceLabel, "source_label")};
+    DprPurchase out = kfield::read<DprPurchase>(purchase, kFields);
     for (const kjson::Object &entry : kjson::objects(purchase, "items")) {
         DprPurchaseItem item;
         item.material = kjson::str(entry, "material");
@@ -20,15 +25,12 @@ DprPurchase DprPurchase::fromJson(const kjson::Object &purchase)
             item.supplierLink = kjson::object(link);
         out.items.append(std::move(item));
     }
-    out.basis = kjson::str(purchase, "basis");
     for (const kjson::Object &group : kjson::objects(purchase, "totals"))
         for (const kjson::Object &entry : kjson::objects(group, "rows"))
             out.totals.append({kjson::str(entry, "label"), kjson::str(entry, "text"),
                                kjson::isTrue(kjson::at(entry, "strong"))});
-    out.unpriced = kjson::str(purchase, "unpriced");
     if (const kjson::Value *source = kjson::at(purchase, "source"))
         out.source = kjson::object(source);
-    out.sourceLabel = kjson::str(purchase, "source_label");
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/monthly_report/model/monthly_report_list_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -8,7 +9,12 @@ namespace {
 
 MonthlyReportListLine lineOf(const kjson::Object &row)
 {
-    MonthlyReportListLine line;
+    static constexpr auto kMonthlyReportListLineFields =
+        std::tuple{kfield::isTrue(&MonthlyReportListLine::cardGroup, "card_group"),
+                   kfield::isTrue(&MonthlyReportListLine::fixed, "fixed"),
+                   kfield::isTrue(&MonthlyReportListLine::manual, "forecast_manual")};
+    MonthlyReportListLine line =
+        kfield::read<MonthlyReportListLine>(row, kMonthlyReportListLineFields);
     line.date = kjson::str(row, "date");
     line.partner = kjson::str(row, "partner");
     line.invoice = kjson::str(row, "invoice_no");
@@ -19,9 +25,6 @@ MonthlyReportListLine lineOf(const kjson::Object &row)
     line.statusLabel = kjson::str(row, "status_label");
     line.tone = kjson::str(row, "status_tone");
     line.dept = kjson::str(row, "dept");
-    line.cardGroup = kjson::isTrue(kjson::at(row, "card_group"));
-    line.fixed = kjson::isTrue(kjson::at(row, "fixed"));
-    line.manual = kjson::isTrue(kjson::at(row, "forecast_manual"));
     const kjson::Value *link = kjson::at(row, "link");
     if (link && !link->is_null())
         line.link = kjson::object(link);
@@ -36,15 +39,22 @@ MonthlyReportListLine lineOf(const kjson::Object &row)
 
 MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
 {
-    MonthlyReportListPage out;
-    out.title = kjson::str(page, "title");
-    out.month = kjson::str(page, "month");
-    out.side = kjson::str(page, "side");
-    out.scope = kjson::str(page, "scope");
-    out.monthLabel = kjson::str(page, "month_label");
-    out.monthFilterLabel = kjson::str(page, "month_filter_label");
-    out.count = kjson::str(kjson::at(page, "count"));
-    out.totalLabel = kjson::str(page, "total_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MonthlyReportListPage::title, "title"),
+                   kfield::text(&MonthlyReportListPage::month, "month"),
+                   kfield::text(&MonthlyReportListPage::side, "side"),
+                   kfield::text(&MonthlyReportListPage::scope, "scope"),
+                   kfield::text(&MonthlyReportListPage::monthLabel, "month_label"),
+                   kfield::text(&MonthlyReportListPage::monthFilterLabel, "month_filter_label"),
+                   kfield::text(&MonthlyReportListPage::count, "count"),
+                   kfield::text(&MonthlyReportListPage::totalLabel, "total_label"),
+                   kfield::text(&MonthlyReportListPage::action, "action"),
+                   kfield::text(&MonthlyReportListPage::actionLabel, "action_label"),
+                   kfield::text(&MonthlyReportListPage::actionCountText, "action_count"),
+                   kfield::real(&MonthlyReportListPage::actionCount, "action_count"),
+                   kfield::text(&MonthlyReportListPage::actionWebUrl, "action_web_url"),
+                   kfield::map(&MonthlyReportListPage::forecastEditor, "forecast_editor")};
+    MonthlyReportListPage out = kfield::read<MonthlyReportListPage>(page, kFields);
     out.labels = kjson::textMap(kjson::at(page, "labels"));
     const kjson::Object filters = kjson::object(page, "filters");
     out.filterDept = kjson::str(filters, "dept");
@@ -58,22 +68,18 @@ MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
     out.invoiceColumn = kjson::isTrue(kjson::at(columns, "invoice_no"));
     out.kindColumn = kjson::isTrue(kjson::at(columns, "kind"));
     out.bankRouteColumn = kjson::isTrue(kjson::at(columns, "bank_route"));
-    out.action = kjson::str(page, "action");
-    out.actionLabel = kjson::str(page, "action_label");
-    out.actionCountText = kjson::str(kjson::at(page, "action_count"));
-    out.actionCount = kjson::real(page, "action_count");
-    out.actionWebUrl = kjson::str(page, "action_web_url");
     out.reportRoute = kjson::object(page, "report_route");
-    out.forecastEditor = kjson::object(page, "forecast_editor");
     const kjson::Object editorLabels = kjson::object(out.forecastEditor, "labels");
     out.editorDetails = kjson::str(kjson::at(editorLabels, "details"));
     out.editorManual = kjson::str(kjson::at(editorLabels, "manual"));
     for (const kjson::Object &entry : kjson::objects(page, "groups")) {
-        MonthlyReportListGroup group;
-        group.label = kjson::str(entry, "label");
-        group.meta = kjson::str(entry, "meta");
-        group.color = kjson::str(entry, "color");
-        group.icon = kjson::str(entry, "icon");
+        static constexpr auto kMonthlyReportListGroupFields =
+            std::tuple{kfield::text(&MonthlyReportListGroup::label, "label"),
+                       kfield::text(&MonthlyReportListGroup::meta, "meta"),
+                       kfield::text(&MonthlyReportListGroup::color, "color"),
+                       kfield::text(&MonthlyReportListGroup::icon, "icon")};
+        MonthlyReportListGroup group =
+            kfield::read<MonthlyReportListGroup>(entry, kMonthlyReportListGroupFields);
         for (const kjson::Object &row : kjson::objects(entry, "rows"))
             group.rows.push_back(lineOf(row));
         out.groups.push_back(std::move(group));

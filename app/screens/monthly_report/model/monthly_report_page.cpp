@@ -1,4 +1,5 @@
 #include "screens/monthly_report/model/monthly_report_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -12,14 +13,16 @@ QList<MonthlyReportAlert> alertsOf(const kjson::Object &alerts, std::string_view
 {
     QList<MonthlyReportAlert> out;
     for (const kjson::Object &entry : kjson::objects(alerts, key)) {
-        MonthlyReportAlert alert;
-        alert.name = kjson::str(entry, "name");
-        alert.dept = kjson::str(entry, "dept");
-        alert.amountLabel = kjson::str(entry, "amount_label");
-        alert.date = kjson::str(entry, "date");
-        alert.label = kjson::str(entry, "label");
-        alert.marginLabel = kjson::str(entry, "margin_label");
-        alert.link = kjson::object(entry, "link");
+        static constexpr auto kMonthlyReportAlertFields =
+            std::tuple{kfield::text(&MonthlyReportAlert::name, "name"),
+                       kfield::text(&MonthlyReportAlert::dept, "dept"),
+                       kfield::text(&MonthlyReportAlert::amountLabel, "amount_label"),
+                       kfield::text(&MonthlyReportAlert::date, "date"),
+                       kfield::text(&MonthlyReportAlert::label, "label"),
+                       kfield::text(&MonthlyReportAlert::marginLabel, "margin_label"),
+                       kfield::map(&MonthlyReportAlert::link, "link")};
+        MonthlyReportAlert alert =
+            kfield::read<MonthlyReportAlert>(entry, kMonthlyReportAlertFields);
         out.append(std::move(alert));
     }
     return out;
@@ -65,23 +68,27 @@ MonthlyReportSide MonthlyReportSide::fromJson(const kjson::Object &block)
 {
     MonthlyReportSide out;
     for (const kjson::Object &entry : kjson::objects(block, "slices")) {
-        MonthlyReportSlice slice;
-        slice.value = kjson::real(entry, "value");
-        slice.color = kjson::str(entry, "color");
-        slice.label = kjson::str(entry, "label");
-        slice.valueLabel = kjson::str(entry, "value_label");
-        slice.pctLabel = kjson::str(entry, "pct_label");
-        slice.link = kjson::object(entry, "link");
+        static constexpr auto kMonthlyReportSliceFields =
+            std::tuple{kfield::real(&MonthlyReportSlice::value, "value"),
+                       kfield::text(&MonthlyReportSlice::color, "color"),
+                       kfield::text(&MonthlyReportSlice::label, "label"),
+                       kfield::text(&MonthlyReportSlice::valueLabel, "value_label"),
+                       kfield::text(&MonthlyReportSlice::pctLabel, "pct_label"),
+                       kfield::map(&MonthlyReportSlice::link, "link")};
+        MonthlyReportSlice slice =
+            kfield::read<MonthlyReportSlice>(entry, kMonthlyReportSliceFields);
         out.slices.append(std::move(slice));
     }
     for (const kjson::Object &entry : kjson::objects(block, "top")) {
-        MonthlyReportTopItem item;
-        item.name = kjson::str(entry, "name");
-        item.dept = kjson::str(entry, "dept");
-        item.date = kjson::str(entry, "date");
-        item.amountLabel = kjson::str(entry, "amount_label");
-        item.statusLabel = kjson::str(entry, "status_label");
-        item.statusTone = kjson::str(entry, "status_tone");
+        static constexpr auto kMonthlyReportTopItemFields =
+            std::tuple{kfield::text(&MonthlyReportTopItem::name, "name"),
+                       kfield::text(&MonthlyReportTopItem::dept, "dept"),
+                       kfield::text(&MonthlyReportTopItem::date, "date"),
+                       kfield::text(&MonthlyReportTopItem::amountLabel, "amount_label"),
+                       kfield::text(&MonthlyReportTopItem::statusLabel, "status_label"),
+                       kfield::text(&MonthlyReportTopItem::statusTone, "status_tone")};
+        MonthlyReportTopItem item =
+            kfield::read<MonthlyReportTopItem>(entry, kMonthlyReportTopItemFields);
         out.top.append(std::move(item));
     }
     out.totalLabel = kjson::str(block, "total_label");
@@ -97,26 +104,27 @@ MonthlyReportAlerts MonthlyReportAlerts::fromJson(const kjson::Object &alerts)
 
 MonthlyReportDeptRow MonthlyReportDeptRow::fromJson(const kjson::Object &row)
 {
-    MonthlyReportDeptRow out;
-    out.key = kjson::str(row, "key");
-    out.label = kjson::str(row, "label");
-    out.color = kjson::str(row, "color");
-    out.icon = kjson::str(row, "icon");
-    out.targetLabel = kjson::str(row, "target_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MonthlyReportDeptRow::key, "key"),
+                   kfield::text(&MonthlyReportDeptRow::label, "label"),
+                   kfield::text(&MonthlyReportDeptRow::color, "color"),
+                   kfield::text(&MonthlyReportDeptRow::icon, "icon"),
+                   kfield::text(&MonthlyReportDeptRow::targetLabel, "target_label"),
+                   kfield::text(&MonthlyReportDeptRow::inLabel, "in_label"),
+                   kfield::map(&MonthlyReportDeptRow::inLink, "in_link"),
+                   kfield::text(&MonthlyReportDeptRow::achievementLabel, "achievement_label"),
+                   kfield::text(&MonthlyReportDeptRow::outLabel, "out_label"),
+                   kfield::map(&MonthlyReportDeptRow::outLink, "out_link"),
+                   kfield::real(&MonthlyReportDeptRow::balance, "balance"),
+                   kfield::text(&MonthlyReportDeptRow::balanceLabel, "balance_label"),
+                   kfield::text(&MonthlyReportDeptRow::marginLabel, "margin_label")};
+    MonthlyReportDeptRow out = kfield::read<MonthlyReportDeptRow>(row, kFields);
     const kjson::Value *target = kjson::at(row, "target");
     out.hasTarget = kjson::has(target);
     out.targetPrefill = area::monthly_report::targetPrefill(target);
-    out.inLabel = kjson::str(row, "in_label");
-    out.inLink = kjson::object(row, "in_link");
     const kjson::Value *achievement = kjson::at(row, "achievement");
     if (kjson::has(achievement))
         out.achievement = kjson::real(achievement);
-    out.achievementLabel = kjson::str(row, "achievement_label");
-    out.outLabel = kjson::str(row, "out_label");
-    out.outLink = kjson::object(row, "out_link");
-    out.balance = kjson::real(row, "balance");
-    out.balanceLabel = kjson::str(row, "balance_label");
-    out.marginLabel = kjson::str(row, "margin_label");
     return out;
 }
 
@@ -124,54 +132,59 @@ MonthlyReportDeptSummary MonthlyReportDeptSummary::fromJson(const kjson::Object 
 {
     MonthlyReportDeptSummary out;
     out.hasTargets = kjson::isTrue(kjson::at(block, "has_targets"));
-    for (const kjson::Object &row : kjson::objects(block, "rows"))
-        out.rows.append(MonthlyReportDeptRow::fromJson(row));
+    out.rows.append(kfield::listOf<MonthlyReportDeptRow>(kjson::at(block, "rows")));
     out.total = MonthlyReportDeptRow::fromJson(kjson::object(block, "total"));
     return out;
 }
 
 MonthlyReportLabor MonthlyReportLabor::fromJson(const kjson::Object &block)
 {
-    MonthlyReportLabor out;
-    out.active = kjson::isTrue(kjson::at(block, "active"));
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&MonthlyReportLabor::active, "active"),
+                   kfield::text(&MonthlyReportLabor::weightSumLabel, "weight_sum_label"),
+                   kfield::text(&MonthlyReportLabor::rateSumLabel, "rate_sum_label"),
+                   kfield::text(&MonthlyReportLabor::amountSumLabel, "amount_sum_label"),
+                   kfield::text(&MonthlyReportLabor::totalLabel, "total_label")};
+    MonthlyReportLabor out = kfield::read<MonthlyReportLabor>(block, kFields);
     for (const kjson::Object &entry : kjson::objects(block, "depts")) {
-        MonthlyReportLaborDept dept;
-        dept.key = kjson::str(entry, "key");
-        dept.label = kjson::str(entry, "label");
-        dept.color = kjson::str(entry, "color");
-        dept.icon = kjson::str(entry, "icon");
-        dept.weightLabel = kjson::str(entry, "weight_label");
-        dept.rateLabel = kjson::str(entry, "rate_label");
-        dept.amountLabel = kjson::str(entry, "amount_label");
+        static constexpr auto kMonthlyReportLaborDeptFields =
+            std::tuple{kfield::text(&MonthlyReportLaborDept::key, "key"),
+                       kfield::text(&MonthlyReportLaborDept::label, "label"),
+                       kfield::text(&MonthlyReportLaborDept::color, "color"),
+                       kfield::text(&MonthlyReportLaborDept::icon, "icon"),
+                       kfield::text(&MonthlyReportLaborDept::weightLabel, "weight_label"),
+                       kfield::text(&MonthlyReportLaborDept::rateLabel, "rate_label"),
+                       kfield::text(&MonthlyReportLaborDept::amountLabel, "amount_label")};
+        MonthlyReportLaborDept dept =
+            kfield::read<MonthlyReportLaborDept>(entry, kMonthlyReportLaborDeptFields);
         out.depts.append(std::move(dept));
     }
     for (const kjson::Object &entry : kjson::objects(block, "members")) {
-        MonthlyReportLaborMember member;
-        member.key = kjson::str(entry, "key");
-        member.name = kjson::str(entry, "name");
+        static constexpr auto kMonthlyReportLaborMemberFields =
+            std::tuple{kfield::text(&MonthlyReportLaborMember::key, "key"),
+                       kfield::text(&MonthlyReportLaborMember::name, "name"),
+                       kfield::text(&MonthlyReportLaborMember::sumLabel, "sum_label"),
+                       kfield::text(&MonthlyReportLaborMember::sinceLabel, "since_label")};
+        MonthlyReportLaborMember member =
+            kfield::read<MonthlyReportLaborMember>(entry, kMonthlyReportLaborMemberFields);
         member.weights = kjson::textMap(kjson::at(entry, "w"));
-        member.sumLabel = kjson::str(entry, "sum_label");
-        member.sinceLabel = kjson::str(entry, "since_label");
         out.members.append(std::move(member));
     }
-    out.weightSumLabel = kjson::str(block, "weight_sum_label");
-    out.rateSumLabel = kjson::str(block, "rate_sum_label");
-    out.amountSumLabel = kjson::str(block, "amount_sum_label");
-    out.totalLabel = kjson::str(block, "total_label");
     return out;
 }
 
 MonthlyReportCashflow MonthlyReportCashflow::fromJson(const kjson::Object &block)
 {
-    MonthlyReportCashflow out;
-    out.openingSet = kjson::isTrue(kjson::at(block, "opening_set"));
-    out.openingDate = kjson::str(block, "opening_date");
-    out.sourceLine = kjson::str(block, "source_line");
-    out.openingLabel = kjson::str(block, "opening_label");
-    out.inLabel = kjson::str(block, "in_label");
-    out.outLabel = kjson::str(block, "out_label");
-    out.closingLabel = kjson::str(block, "closing_label");
-    out.openingInput = kjson::str(block, "opening_input");
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&MonthlyReportCashflow::openingSet, "opening_set"),
+                   kfield::text(&MonthlyReportCashflow::openingDate, "opening_date"),
+                   kfield::text(&MonthlyReportCashflow::sourceLine, "source_line"),
+                   kfield::text(&MonthlyReportCashflow::openingLabel, "opening_label"),
+                   kfield::text(&MonthlyReportCashflow::inLabel, "in_label"),
+                   kfield::text(&MonthlyReportCashflow::outLabel, "out_label"),
+                   kfield::text(&MonthlyReportCashflow::closingLabel, "closing_label"),
+                   kfield::text(&MonthlyReportCashflow::openingInput, "opening_input")};
+    MonthlyReportCashflow out = kfield::read<MonthlyReportCashflow>(block, kFields);
     const kjson::Value *carry = kjson::at(block, "carryover");
     if (kjson::has(carry)) {
         const kjson::Object carryover = kjson::object(carry);
@@ -182,23 +195,26 @@ MonthlyReportCashflow MonthlyReportCashflow::fromJson(const kjson::Object &block
 
 MonthlyReportCosts MonthlyReportCosts::fromJson(const kjson::Object &block)
 {
-    MonthlyReportCosts out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MonthlyReportCosts::totalLabel, "total_label"),
+                   kfield::text(&MonthlyReportCosts::splitLabel, "split_label"),
+                   kfield::map(&MonthlyReportCosts::link, "link")};
+    MonthlyReportCosts out = kfield::read<MonthlyReportCosts>(block, kFields);
     for (const kjson::Object &entry : kjson::objects(block, "rows")) {
-        MonthlyReportCostRow row;
-        row.label = kjson::str(entry, "label");
-        row.amountLabel = kjson::str(entry, "amount_label");
-        row.pctLabel = kjson::str(entry, "pct_label");
-        row.pct = kjson::real(entry, "pct");
-        row.amount = kjson::real(entry, "amount");
-        row.link = kjson::object(entry, "link");
+        static constexpr auto kMonthlyReportCostRowFields =
+            std::tuple{kfield::text(&MonthlyReportCostRow::label, "label"),
+                       kfield::text(&MonthlyReportCostRow::amountLabel, "amount_label"),
+                       kfield::text(&MonthlyReportCostRow::pctLabel, "pct_label"),
+                       kfield::real(&MonthlyReportCostRow::pct, "pct"),
+                       kfield::real(&MonthlyReportCostRow::amount, "amount"),
+                       kfield::map(&MonthlyReportCostRow::link, "link")};
+        MonthlyReportCostRow row =
+            kfield::read<MonthlyReportCostRow>(entry, kMonthlyReportCostRowFields);
         row.delta = MonthlyReportDelta::fromJson(kjson::object(entry, "delta"));
         for (const kjson::Object &part : kjson::objects(entry, "dept_split"))
             row.deptSplit.append({kjson::str(part, "label"), kjson::str(part, "amount_label")});
         out.rows.append(std::move(row));
     }
-    out.totalLabel = kjson::str(block, "total_label");
-    out.splitLabel = kjson::str(block, "split_label");
-    out.link = kjson::object(block, "link");
     return out;
 }
 
@@ -229,11 +245,12 @@ MonthlyReportPersonnel MonthlyReportPersonnel::fromJson(const kjson::Object &blo
 
 MonthlyReportPage MonthlyReportPage::fromJson(const kjson::Object &page)
 {
-    MonthlyReportPage out;
-    out.month = kjson::str(page, "month");
-    out.pdfLang = kjson::str(page, "pdf_lang");
-    out.canEdit = kjson::isTrue(kjson::at(page, "can_edit"));
-    out.confirmed = kjson::isTrue(kjson::at(page, "confirmed"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MonthlyReportPage::month, "month"),
+                   kfield::text(&MonthlyReportPage::pdfLang, "pdf_lang"),
+                   kfield::isTrue(&MonthlyReportPage::canEdit, "can_edit"),
+                   kfield::isTrue(&MonthlyReportPage::confirmed, "confirmed")};
+    MonthlyReportPage out = kfield::read<MonthlyReportPage>(page, kFields);
     out.labels = kjson::textMap(kjson::at(page, "labels"));
     out.months = MonthlyReportChoice::listOf(page, "months");
     out.pdfLangs = MonthlyReportChoice::listOf(page, "pdf_langs");
@@ -241,14 +258,15 @@ MonthlyReportPage MonthlyReportPage::fromJson(const kjson::Object &page)
     out.updatedAt = kjson::str(stamp, "updated_at");
     out.updatedBy = kjson::str(stamp, "updated_by");
     for (const kjson::Object &entry : kjson::objects(page, "cards")) {
-        MonthlyReportCard card;
-        card.key = kjson::str(entry, "key");
-        card.tone = kjson::str(entry, "tone");
-        card.label = kjson::str(entry, "label");
-        card.valueLabel = kjson::str(entry, "value_label");
-        card.splitLabel = kjson::str(entry, "split_label");
+        static constexpr auto kMonthlyReportCardFields =
+            std::tuple{kfield::text(&MonthlyReportCard::key, "key"),
+                       kfield::text(&MonthlyReportCard::tone, "tone"),
+                       kfield::text(&MonthlyReportCard::label, "label"),
+                       kfield::text(&MonthlyReportCard::valueLabel, "value_label"),
+                       kfield::text(&MonthlyReportCard::splitLabel, "split_label"),
+                       kfield::isTrue(&MonthlyReportCard::lowerIsBetter, "lower_is_better")};
+        MonthlyReportCard card = kfield::read<MonthlyReportCard>(entry, kMonthlyReportCardFields);
         card.delta = MonthlyReportDelta::fromJson(kjson::object(entry, "delta"));
-        card.lowerIsBetter = kjson::isTrue(kjson::at(entry, "lower_is_better"));
         out.cards.append(std::move(card));
     }
     const kjson::Object override = kjson::object(page, "override");

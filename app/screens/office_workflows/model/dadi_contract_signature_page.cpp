@@ -1,4 +1,5 @@
 #include "screens/office_workflows/model/dadi_contract_signature_page.h"
+#include "core/json_fields.h"
 
 #include "screens/office_workflows/model/workflow_values.h"
 
@@ -6,16 +7,24 @@
 
 DadiContractSignaturePage DadiContractSignaturePage::fromJson(const kjson::Object &answer)
 {
-    DadiContractSignaturePage page;
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&DadiContractSignaturePage::signerName, "signer_name"),
+        kfield::text(&DadiContractSignaturePage::company, "company"),
+        kfield::text(&DadiContractSignaturePage::companyDepartment, "company_department"),
+        kfield::text(&DadiContractSignaturePage::client, "client"),
+        kfield::text(&DadiContractSignaturePage::title, "title"),
+        kfield::text(&DadiContractSignaturePage::termSummary, "term_summary"),
+        kfield::text(&DadiContractSignaturePage::billingSummary, "billing_summary"),
+        kfield::text(&DadiContractSignaturePage::firstDue, "first_due"),
+        kfield::text(&DadiContractSignaturePage::specialTerms, "special_terms"),
+        kfield::text(&DadiContractSignaturePage::companyRepresentative, "company_representative"),
+        kfield::text(&DadiContractSignaturePage::companyStamp, "company_stamp"),
+        kfield::isTrue(&DadiContractSignaturePage::isSigned, "signed"),
+        kfield::text(&DadiContractSignaturePage::signatureUrl, "signature_url"),
+        kfield::text(&DadiContractSignaturePage::signedAt, "signed_at"),
+        kfield::text(&DadiContractSignaturePage::contentHash, "content_hash")};
+    DadiContractSignaturePage page = kfield::read<DadiContractSignaturePage>(answer, kFields);
     page.canSign = !kjson::isFalse(kjson::at(answer, "can_sign"));
-    page.signerName = kjson::str(answer, "signer_name");
-    page.company = kjson::str(answer, "company");
-    page.companyDepartment = kjson::str(answer, "company_department");
-    page.client = kjson::str(answer, "client");
-    page.title = kjson::str(answer, "title");
-    page.termSummary = kjson::str(answer, "term_summary");
-    page.billingSummary = kjson::str(answer, "billing_summary");
-    page.firstDue = kjson::str(answer, "first_due");
     page.gross = workflow::money(kjson::at(answer, "gross"));
     for (const kjson::Object &item : kjson::objects(answer, "items")) {
         const kjson::Value rounded(std::round(workflow::wn(kjson::at(item, "unit_price"))));
@@ -24,13 +33,6 @@ DadiContractSignaturePage DadiContractSignaturePage::fromJson(const kjson::Objec
     }
     for (const kjson::Object &clause : kjson::objects(answer, "clauses"))
         page.clauses.append({kjson::str(clause, "title"), kjson::str(clause, "body")});
-    page.specialTerms = kjson::str(answer, "special_terms");
-    page.companyRepresentative = kjson::str(answer, "company_representative");
-    page.companyStamp = kjson::str(answer, "company_stamp");
-    page.isSigned = kjson::isTrue(answer, "signed");
-    page.signatureUrl = kjson::str(answer, "signature_url");
-    page.signedAt = kjson::str(answer, "signed_at");
-    page.contentHash = kjson::str(answer, "content_hash");
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     return page;
 }

@@ -1,4 +1,5 @@
 #include "screens/office_workflows/model/dadi_contracts_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/office_workflows/model/workflow_values.h"
@@ -34,19 +35,23 @@ kjson::Object DadiContractQuote::stamp() const
 
 DadiContractQuote DadiContractQuote::fromJson(const kjson::Object &quote)
 {
-    DadiContractQuote out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiContractQuote::idText, "id"),
+                   kfield::text(&DadiContractQuote::code, "code"),
+                   kfield::text(&DadiContractQuote::title, "title"),
+                   kfield::text(&DadiContractQuote::companyName, "company_name"),
+                   kfield::text(&DadiContractQuote::description, "description"),
+                   kfield::text(&DadiContractQuote::workflowState, "workflow_state"),
+                   kfield::text(&DadiContractQuote::deliveryDays, "delivery_days"),
+                   kfield::text(&DadiContractQuote::periodMonths, "period_months"),
+                   kfield::text(&DadiContractQuote::contractTerms, "contract_terms"),
+                   kfield::isTrue(&DadiContractQuote::canEdit, "can_edit"),
+                   kfield::isTrue(&DadiContractQuote::canApprove, "can_approve"),
+                   kfield::isTrue(&DadiContractQuote::canPrepareContract, "can_prepare_contract")};
+    DadiContractQuote out = kfield::read<DadiContractQuote>(quote, kFields);
     out.record = quote;
     out.id = dadiContractWhole(kjson::at(quote, "id"));
-    out.idText = kjson::str(quote, "id");
-    out.code = kjson::str(quote, "code");
-    out.title = kjson::str(quote, "title");
-    out.companyName = kjson::str(quote, "company_name");
-    out.description = kjson::str(quote, "description");
-    out.workflowState = kjson::str(quote, "workflow_state");
     out.grossTotal = workflow::money(kjson::at(quote, "gross_total"));
-    out.deliveryDays = kjson::str(quote, "delivery_days");
-    out.periodMonths = kjson::str(quote, "period_months");
-    out.contractTerms = kjson::str(quote, "contract_terms");
     for (const kjson::Object &item : kjson::objects(quote, "items"))
         out.items.append(dadiContractItemOf(item));
     for (const kjson::Object &option : kjson::objects(quote, "commercial_options"))
@@ -54,9 +59,6 @@ DadiContractQuote DadiContractQuote::fromJson(const kjson::Object &quote)
             {int(dadiContractWhole(kjson::at(option, "index"))), kjson::str(option, "title"),
              kjson::str(option, "description"), workflow::money(kjson::at(option, "gross_total"))});
     out.hasItems = !out.items.isEmpty();
-    out.canEdit = kjson::isTrue(kjson::at(quote, "can_edit"));
-    out.canApprove = kjson::isTrue(kjson::at(quote, "can_approve"));
-    out.canPrepareContract = kjson::isTrue(kjson::at(quote, "can_prepare_contract"));
     return out;
 }
 
@@ -103,8 +105,7 @@ qint64 DadiContractsPage::count(QStringView state) const
 DadiContractsPage DadiContractsPage::fromJson(const kjson::Object &answer)
 {
     DadiContractsPage page;
-    for (const kjson::Object &quote : kjson::objects(answer, "quotes"))
-        page.quotes.append(DadiContractQuote::fromJson(quote));
+    page.quotes.append(kfield::listOf<DadiContractQuote>(kjson::at(answer, "quotes")));
     const kjson::Object counts = kjson::object(answer, "counts");
     const auto whole = [&counts](std::string_view key) {
         return qint64(std::trunc(workflow::wn(kjson::at(counts, key))));

@@ -1,4 +1,5 @@
 #include "screens/office_workflows/model/dadi_event_detail_page.h"
+#include "core/json_fields.h"
 
 QString DadiEventDetailPage::kindLabel(const QString &kind) const
 {
@@ -8,13 +9,14 @@ QString DadiEventDetailPage::kindLabel(const QString &kind) const
 
 DadiEventDetailPage DadiEventDetailPage::fromJson(const kjson::Object &answer)
 {
-    DadiEventDetailPage page;
-    page.record = kjson::object(answer, "record");
+    static constexpr auto kFields =
+        std::tuple{kfield::map(&DadiEventDetailPage::record, "record"),
+                   kfield::objects(&DadiEventDetailPage::itemSchema, "item_schema"),
+                   kfield::isTrue(&DadiEventDetailPage::canEdit, "can_edit"),
+                   kfield::isTrue(&DadiEventDetailPage::notFound, "not_found"),
+                   kfield::text(&DadiEventDetailPage::phase, "phase")};
+    DadiEventDetailPage page = kfield::read<DadiEventDetailPage>(answer, kFields);
     page.document = kjson::object(page.record, "document");
-    page.itemSchema = kjson::objects(answer, "item_schema");
-    page.canEdit = kjson::isTrue(answer, "can_edit");
-    page.notFound = kjson::isTrue(answer, "not_found");
-    page.phase = kjson::str(answer, "phase");
     page.city = kjson::str(kjson::object(answer, "display"), "city");
     if (page.city.isEmpty())
         page.city = kjson::str(page.record, "city");

@@ -1,4 +1,5 @@
 #include "screens/office_workflows/model/dadi_events_page.h"
+#include "core/json_fields.h"
 
 #include "screens/office_workflows/model/workflow_values.h"
 
@@ -6,13 +7,12 @@
 
 DadiEventRow DadiEventRow::fromJson(const kjson::Object &item)
 {
-    DadiEventRow row;
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&DadiEventRow::title, "title"), kfield::text(&DadiEventRow::city, "city"),
+        kfield::text(&DadiEventRow::owner, "owner"), kfield::text(&DadiEventRow::dates, "dates"),
+        kfield::text(&DadiEventRow::statusLabel, "status_label")};
+    DadiEventRow row = kfield::read<DadiEventRow>(item, kFields);
     row.id = qint64(std::trunc(workflow::wn(kjson::at(item, "id"))));
-    row.title = kjson::str(item, "title");
-    row.city = kjson::str(item, "city");
-    row.owner = kjson::str(item, "owner");
-    row.dates = kjson::str(item, "dates");
-    row.statusLabel = kjson::str(item, "status_label");
     for (const auto &entry : kjson::object(item, "metrics")) {
         if (entry.value().is_number())
             row.metrics.append({kjson::qstr(entry.key()), entry.value().to_number<double>()});
@@ -47,19 +47,19 @@ DadiEventsPage DadiEventsPage::fromJson(const kjson::Object &answer)
     page.upcoming = workflow::wn(kjson::at(counts, "upcoming"));
     page.past = workflow::wn(kjson::at(counts, "past"));
     page.all = workflow::wn(kjson::at(counts, "all"));
-    for (const kjson::Object &item : kjson::objects(answer, "items"))
-        page.items.append(DadiEventRow::fromJson(item));
+    page.items.append(kfield::listOf<DadiEventRow>(kjson::at(answer, "items")));
     page.copy = kjson::Labels::fromJson(kjson::at(answer, "copy"));
     return page;
 }
 
 DadiEventEditPage DadiEventEditPage::fromJson(const kjson::Object &answer)
 {
-    DadiEventEditPage page;
-    page.schema = kjson::objects(answer, "schema");
-    page.record = kjson::object(answer, "record");
-    page.canEdit = kjson::isTrue(answer, "can_edit");
-    page.canCreate = kjson::isTrue(answer, "can_create");
+    static constexpr auto kFields =
+        std::tuple{kfield::objects(&DadiEventEditPage::schema, "schema"),
+                   kfield::map(&DadiEventEditPage::record, "record"),
+                   kfield::isTrue(&DadiEventEditPage::canEdit, "can_edit"),
+                   kfield::isTrue(&DadiEventEditPage::canCreate, "can_create")};
+    DadiEventEditPage page = kfield::read<DadiEventEditPage>(answer, kFields);
     page.copy = kjson::Labels::fromJson(kjson::at(answer, "copy"));
     return page;
 }

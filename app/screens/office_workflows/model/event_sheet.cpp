@@ -12,8 +12,8 @@ namespace workflow {
 
 QList<kjson::Object> eventRows(const kjson::Object &record)
 {
-    const kjson::Object document = wm(kjson::at(record, "document"));
-    return wl(kjson::at(document, "rows"));
+    const kjson::Object document = kjson::object(kjson::at(record, "document"));
+    return kjson::objects(kjson::at(document, "rows"));
 }
 
 QList<kjson::Object> shownEventRows(const QList<kjson::Object> &rows, const QString &phase)
@@ -30,7 +30,7 @@ QList<kjson::Object> shownEventRows(const QList<kjson::Object> &rows, const QStr
 
 kjson::Object eventRowsPayload(const kjson::Object &record, const QList<kjson::Object> &rows)
 {
-    kjson::Object document = wm(kjson::at(record, "document"));
+    kjson::Object document = kjson::object(kjson::at(record, "document"));
     kjson::Array list;
     list.reserve(size_t(rows.size()));
     for (const kjson::Object &row : rows)
@@ -96,7 +96,7 @@ EventRowEdit eventRowFromDialog(const std::optional<kjson::Object> &given,
     for (const auto &entry : working)
         row[entry.key()] = entry.value();
     const kjson::Value *givenId = given ? kjson::at(*given, "id") : nullptr;
-    if (givenId && !ws(givenId).isEmpty())
+    if (givenId && !kjson::str(givenId).isEmpty())
         row["id"] = *givenId;
     else
         row["id"] = kjson::jstr(makeId ? makeId() : QString());
@@ -125,7 +125,7 @@ kjson::Object eventRowDialogValues(const std::optional<kjson::Object> &row, cons
     const QString own = row ? kjson::str(*row, "phase") : QString();
     values["phase"] = kjson::jstr(own.isEmpty() ? phase : own);
     for (const char *key : {"title_i18n", "details_i18n"})
-        values[key] = row ? wm(kjson::at(*row, key)) : kjson::Object();
+        values[key] = row ? kjson::object(kjson::at(*row, key)) : kjson::Object();
     return values;
 }
 

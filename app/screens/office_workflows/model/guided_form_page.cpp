@@ -1,13 +1,20 @@
 #include "screens/office_workflows/model/guided_form_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 GuidedFormPage GuidedFormPage::fromJson(const kjson::Object &answer)
 {
-    GuidedFormPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.protocol = kjson::str(answer, "protocol");
-    page.color = kjson::str(answer, "color");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&GuidedFormPage::title, "title"),
+                   kfield::text(&GuidedFormPage::subtitle, "subtitle"),
+                   kfield::text(&GuidedFormPage::protocol, "protocol"),
+                   kfield::text(&GuidedFormPage::color, "color"),
+                   kfield::integer(&GuidedFormPage::draftId, "draft_id").hexText(),
+                   kfield::text(&GuidedFormPage::draftToken, "draft_token"),
+                   kfield::integer(&GuidedFormPage::rate, "rate").hexText(),
+                   kfield::map(&GuidedFormPage::analysis, "analysis"),
+                   kfield::map(&GuidedFormPage::completed, "completed")};
+    GuidedFormPage page = kfield::read<GuidedFormPage>(answer, kFields);
     const kjson::Value *canEdit = kjson::at(answer, "can_edit");
     page.editable = !(canEdit && canEdit->is_bool() && !canEdit->get_bool());
     const kjson::Value *nonce = kjson::at(answer, "form_nonce");
@@ -41,23 +48,18 @@ GuidedFormPage GuidedFormPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &draft : kjson::shapeList(answer, "drafts"))
         page.drafts.append(
             {kjson::integerOrHex(kjson::at(draft, "id")), kjson::str(draft, "title")});
-    page.draftId = kjson::integerOrHex(kjson::at(answer, "draft_id"));
-    page.draftToken = kjson::str(answer, "draft_token");
-    page.rate = kjson::integerOrHex(kjson::at(answer, "rate"));
-    page.analysis = kjson::object(answer, "analysis");
-    page.completed = kjson::object(answer, "completed");
     page.form = answer;
     return page;
 }
 
 GuidedReply GuidedReply::fromJson(const kjson::Object &answer)
 {
-    GuidedReply out;
-    out.analysis = kjson::object(answer, "analysis");
+    static constexpr auto kFields = std::tuple{kfield::map(&GuidedReply::analysis, "analysis"),
+                                               kfield::text(&GuidedReply::message, "message"),
+                                               kfield::integer(&GuidedReply::id, "id").hexText()};
+    GuidedReply out = kfield::read<GuidedReply>(answer, kFields);
     if (const kjson::Value *draft = kjson::at(answer, "draft_id"); draft && !draft->is_null())
         out.draftId = kjson::integerOrHex(draft);
-    out.message = kjson::str(answer, "message");
-    out.id = kjson::integerOrHex(kjson::at(answer, "id"));
     if (const kjson::Object *form = kjson::obj(kjson::at(answer, "confirmation_form")))
         out.confirmationForm = *form;
     return out;
@@ -125,12 +127,16 @@ GuidedSubmitted GuidedSubmitted::fromJson(const kjson::Object &answer)
 
 GuidedSession GuidedSession::fromJson(const kjson::Object &guided)
 {
-    GuidedSession out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&GuidedSession::summary, "summary"),
+                   kfield::isTrue(&GuidedSession::ready, "ready"),
+                   kfield::isTrue(&GuidedSession::canFinish, "can_finish"),
+                   kfield::map(&GuidedSession::answers, "answers")};
+    GuidedSession out = kfield::read<GuidedSession>(guided, kFields);
     out.record = guided;
     out.started = !guided.empty();
     if (const kjson::Value *id = kjson::at(guided, "id"))
         out.id = *id;
-    out.summary = kjson::str(guided, "summary");
     for (const kjson::Object &step : kjson::objects(guided, "history"))
         out.history.append({kjson::str(step, "question"), kjson::str(step, "answer")});
     const kjson::Object question = kjson::object(guided, "question");
@@ -143,9 +149,6 @@ GuidedSession GuidedSession::fromJson(const kjson::Object &guided)
     for (const kjson::Object &option : kjson::objects(question, "options"))
         out.choices.append(
             {kjson::str(option, "id"), kjson::str(option, "label"), kjson::str(option, "detail")});
-    out.ready = kjson::isTrue(kjson::at(guided, "ready"));
-    out.canFinish = kjson::isTrue(kjson::at(guided, "can_finish"));
-    out.answers = kjson::object(guided, "answers");
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/office_workflows/model/native_field.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/office_workflows/model/workflow_values.h"
@@ -61,27 +62,28 @@ QString NativeField::optionsSignature() const
 
 NativeField NativeField::fromJson(const kjson::Object &described)
 {
-    NativeField out;
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&NativeField::multiple, "multiple"),
+                   kfield::text(&NativeField::section, "section"),
+                   kfield::text(&NativeField::placeholder, "placeholder"),
+                   kfield::text(&NativeField::accept, "accept"),
+                   kfield::text(&NativeField::min, "min"),
+                   kfield::text(&NativeField::max, "max"),
+                   kfield::integer(&NativeField::maxLength, "max_length"),
+                   kfield::isTrue(&NativeField::disabled, "disabled"),
+                   kfield::isTrue(&NativeField::readonly, "readonly"),
+                   kfield::isTrue(&NativeField::required, "required"),
+                   kfield::map(&NativeField::i18n, "i18n")};
+    NativeField out = kfield::read<NativeField>(described, kFields);
     out.raw = described;
     out.key = workflow::nativeFieldKey(described);
-    out.multiple = kjson::isTrue(described, "multiple");
     out.kind = native_field::kindOf(kjson::str(described, "type"), out.multiple);
     out.caption = kjson::textOr(kjson::at(described, "label"), out.key);
-    out.section = kjson::str(described, "section");
-    out.placeholder = kjson::str(described, "placeholder");
-    out.accept = kjson::str(described, "accept");
-    out.min = kjson::str(described, "min");
-    out.max = kjson::str(described, "max");
-    out.maxLength = kjson::integer(kjson::at(described, "max_length"));
-    out.disabled = kjson::isTrue(described, "disabled");
-    out.readonly = kjson::isTrue(described, "readonly");
-    out.required = kjson::isTrue(described, "required");
     for (const kjson::Object &option : kjson::objects(described, "options"))
         out.options.append({kjson::str(option, "value"), kjson::str(option, "label"),
                             kjson::isTrue(option, "disabled")});
     const kjson::Value *fallback = kjson::at(described, "value");
     out.value = fallback ? *fallback : kjson::Value(nullptr);
-    out.i18n = kjson::object(described, "i18n");
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/office_workflows/model/office_request_page.h"
+#include "core/json_fields.h"
 
 namespace office_request_page {
 
@@ -21,11 +22,12 @@ std::optional<QString> OfficeRequestField::optionCaption(const QString &key) con
 
 OfficeRequestField OfficeRequestField::fromJson(const kjson::Object &field)
 {
-    OfficeRequestField out;
-    out.name = kjson::str(field, "name");
-    out.type = kjson::str(field, "type");
-    out.label = kjson::str(field, "label");
-    out.required = kjson::isTrue(field, "required");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&OfficeRequestField::name, "name"),
+                   kfield::text(&OfficeRequestField::type, "type"),
+                   kfield::text(&OfficeRequestField::label, "label"),
+                   kfield::isTrue(&OfficeRequestField::required, "required")};
+    OfficeRequestField out = kfield::read<OfficeRequestField>(field, kFields);
     for (const auto &option : kjson::object(field, "options"))
         out.options.append({kjson::qstr(option.key()), kjson::str(&option.value())});
     const kjson::Value *value = kjson::at(field, "value");
@@ -35,20 +37,21 @@ OfficeRequestField OfficeRequestField::fromJson(const kjson::Object &field)
 
 OfficeRequestPage OfficeRequestPage::fromJson(const kjson::Object &answer)
 {
-    OfficeRequestPage page;
-    page.title = kjson::str(answer, "title");
-    page.eyebrow = kjson::str(answer, "eyebrow");
-    page.subtitle = kjson::str(answer, "subtitle");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&OfficeRequestPage::title, "title"),
+                   kfield::text(&OfficeRequestPage::eyebrow, "eyebrow"),
+                   kfield::text(&OfficeRequestPage::subtitle, "subtitle"),
+                   kfield::text(&OfficeRequestPage::accent, "accent"),
+                   kfield::text(&OfficeRequestPage::serverDate, "server_date"),
+                   kfield::text(&OfficeRequestPage::successTitle, "success_title"),
+                   kfield::text(&OfficeRequestPage::successBody, "success_body"),
+                   kfield::text(&OfficeRequestPage::reference, "reference"),
+                   kfield::text(&OfficeRequestPage::again, "again")};
+    OfficeRequestPage page = kfield::read<OfficeRequestPage>(answer, kFields);
     page.logo = kjson::str(answer, "logo").trimmed();
-    page.accent = kjson::str(answer, "accent");
     if (const std::optional<double> width = kjson::number(answer, "max_width");
         width && *width > 0 && *width < 100000)
         page.maxWidth = int(*width);
-    page.serverDate = kjson::str(answer, "server_date");
-    page.successTitle = kjson::str(answer, "success_title");
-    page.successBody = kjson::str(answer, "success_body");
-    page.reference = kjson::str(answer, "reference");
-    page.again = kjson::str(answer, "again");
     for (const kjson::Object &section : office_request_page::listOf(answer, "sections")) {
         OfficeRequestSection step;
         step.title = kjson::str(section, "title");

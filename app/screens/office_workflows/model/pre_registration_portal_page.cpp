@@ -1,4 +1,5 @@
 #include "screens/office_workflows/model/pre_registration_portal_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -46,12 +47,13 @@ PortalVisit visitOf(const kjson::Object &visit)
 
 PortalLocalMeeting meetingOf(const kjson::Object &meeting)
 {
-    PortalLocalMeeting out;
-    out.id = kjson::str(meeting, "id");
-    out.title = kjson::str(meeting, "title");
-    out.createdAt = kjson::str(meeting, "created_at");
-    out.createdByName = kjson::str(meeting, "created_by_name");
-    out.notes = kjson::str(meeting, "notes");
+    static constexpr auto kPortalLocalMeetingFields =
+        std::tuple{kfield::text(&PortalLocalMeeting::id, "id"),
+                   kfield::text(&PortalLocalMeeting::title, "title"),
+                   kfield::text(&PortalLocalMeeting::createdAt, "created_at"),
+                   kfield::text(&PortalLocalMeeting::createdByName, "created_by_name"),
+                   kfield::text(&PortalLocalMeeting::notes, "notes")};
+    PortalLocalMeeting out = kfield::read<PortalLocalMeeting>(meeting, kPortalLocalMeetingFields);
     out.recording = recordingOf(meeting);
     out.hasRecording = kjson::obj(kjson::at(meeting, "recording")) && !out.recording.path.isEmpty();
     return out;
@@ -68,11 +70,11 @@ QString firstOf(const kjson::Object &map, std::initializer_list<const char *> ke
 
 PortalSuggestion suggestionOf(const kjson::Object &run)
 {
-    PortalSuggestion out;
-    out.id = kjson::str(run, "id");
-    out.focus = kjson::str(run, "focus");
-    out.createdAt = kjson::str(run, "created_at");
-    out.actorName = kjson::str(run, "actor_name");
+    static constexpr auto kPortalSuggestionFields = std::tuple{
+        kfield::text(&PortalSuggestion::id, "id"), kfield::text(&PortalSuggestion::focus, "focus"),
+        kfield::text(&PortalSuggestion::createdAt, "created_at"),
+        kfield::text(&PortalSuggestion::actorName, "actor_name")};
+    PortalSuggestion out = kfield::read<PortalSuggestion>(run, kPortalSuggestionFields);
     for (const char *part : {"title", "summary", "talking_points", "product_suggestions",
                              "catalog_matches", "material_suggestions", "service_suggestions",
                              "similar_projects", "next_steps", "warnings"})
@@ -83,18 +85,19 @@ PortalSuggestion suggestionOf(const kjson::Object &run)
 
 PortalRecord recordOf(const kjson::Object &entry)
 {
-    PortalRecord out;
-    out.id = kjson::str(entry, "id");
-    out.name = kjson::str(entry, "name");
-    out.companyName = kjson::str(entry, "company_name");
-    out.phone = kjson::str(entry, "phone");
-    out.email = kjson::str(entry, "email");
-    out.expectedDelivery = kjson::str(entry, "expected_delivery");
-    out.visitAddress = kjson::str(entry, "visit_address");
-    out.needsSummary = kjson::str(entry, "needs_summary");
-    out.ideaNotes = kjson::str(entry, "idea_notes");
-    out.painPoints = kjson::str(entry, "pain_points");
-    out.visitNotes = kjson::str(entry, "visit_notes");
+    static constexpr auto kPortalRecordFields =
+        std::tuple{kfield::text(&PortalRecord::id, "id"),
+                   kfield::text(&PortalRecord::name, "name"),
+                   kfield::text(&PortalRecord::companyName, "company_name"),
+                   kfield::text(&PortalRecord::phone, "phone"),
+                   kfield::text(&PortalRecord::email, "email"),
+                   kfield::text(&PortalRecord::expectedDelivery, "expected_delivery"),
+                   kfield::text(&PortalRecord::visitAddress, "visit_address"),
+                   kfield::text(&PortalRecord::needsSummary, "needs_summary"),
+                   kfield::text(&PortalRecord::ideaNotes, "idea_notes"),
+                   kfield::text(&PortalRecord::painPoints, "pain_points"),
+                   kfield::text(&PortalRecord::visitNotes, "visit_notes")};
+    PortalRecord out = kfield::read<PortalRecord>(entry, kPortalRecordFields);
     for (const char *group : {"project_photos", "visit_photos", "analysis_files"}) {
         QList<PortalAttachment> files;
         for (const kjson::Object &file : kjson::objects(entry, group))
@@ -106,24 +109,26 @@ PortalRecord recordOf(const kjson::Object &entry)
 
 PortalTask taskOf(const kjson::Object &task)
 {
-    PortalTask out;
-    out.title = kjson::str(task, "title");
-    out.status = kjson::str(task, "status");
-    out.assigneePhoto = kjson::str(task, "assignee_photo");
-    out.assigneeName = kjson::str(task, "assignee_name");
-    out.startAt = kjson::str(task, "start_at");
-    out.dueAt = kjson::str(task, "due_at");
-    out.completedAt = kjson::str(task, "completed_at");
+    static constexpr auto kPortalTaskFields =
+        std::tuple{kfield::text(&PortalTask::title, "title"),
+                   kfield::text(&PortalTask::status, "status"),
+                   kfield::text(&PortalTask::assigneePhoto, "assignee_photo"),
+                   kfield::text(&PortalTask::assigneeName, "assignee_name"),
+                   kfield::text(&PortalTask::startAt, "start_at"),
+                   kfield::text(&PortalTask::dueAt, "due_at"),
+                   kfield::text(&PortalTask::completedAt, "completed_at")};
+    PortalTask out = kfield::read<PortalTask>(task, kPortalTaskFields);
     return out;
 }
 
 PortalHistoryItem historyOf(const kjson::Object &item)
 {
-    PortalHistoryItem out;
-    out.actionLabel = kjson::text(item, "action_label");
-    out.action = kjson::str(item, "action");
-    out.at = kjson::str(item, "at");
-    out.actorName = kjson::str(item, "actor_name");
+    static constexpr auto kPortalHistoryItemFields =
+        std::tuple{kfield::maybeText(&PortalHistoryItem::actionLabel, "action_label"),
+                   kfield::text(&PortalHistoryItem::action, "action"),
+                   kfield::text(&PortalHistoryItem::at, "at"),
+                   kfield::text(&PortalHistoryItem::actorName, "actor_name")};
+    PortalHistoryItem out = kfield::read<PortalHistoryItem>(item, kPortalHistoryItemFields);
     const kjson::Value *details = kjson::at(item, "details");
     out.details = details ? *details : kjson::Value(nullptr);
     return out;
@@ -201,16 +206,17 @@ QString PreRegistrationPortalPage::questionTypeText(const QString &key) const
 
 PreRegistrationPortalPage PreRegistrationPortalPage::fromJson(const kjson::Object &answer)
 {
-    PreRegistrationPortalPage page;
-    page.entry = kjson::object(answer, "entry");
+    static constexpr auto kFields =
+        std::tuple{kfield::map(&PreRegistrationPortalPage::entry, "entry"),
+                   kfield::isTrue(&PreRegistrationPortalPage::isOperator, "operator"),
+                   kfield::integer(&PreRegistrationPortalPage::progress, "progress").hexText(),
+                   kfield::text(&PreRegistrationPortalPage::title, "title"),
+                   kfield::map(&PreRegistrationPortalPage::access, "access"),
+                   kfield::objects(&PreRegistrationPortalPage::checklist, "checklist")};
+    PreRegistrationPortalPage page = kfield::read<PreRegistrationPortalPage>(answer, kFields);
     page.companyType = kjson::str(kjson::at(page.entry, "company_type"));
-    page.isOperator = kjson::isTrue(answer, "operator");
-    page.progress = kjson::integerOrHex(kjson::at(answer, "progress"));
-    page.title = kjson::str(kjson::at(answer, "title"));
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     page.statusLabels = kjson::textMap(kjson::at(answer, "status_labels"));
-    page.access = kjson::object(answer, "access");
-    page.checklist = kjson::objects(answer, "checklist");
     page.record = portal_page::recordOf(page.entry);
     for (const kjson::Object &tab : kjson::objects(answer, "tabs"))
         page.tabs.append({kjson::str(tab, "key"), kjson::str(tab, "label")});
@@ -222,8 +228,7 @@ PreRegistrationPortalPage PreRegistrationPortalPage::fromJson(const kjson::Objec
         page.suggestions.append(portal_page::suggestionOf(run));
     for (const kjson::Object &reference : kjson::objects(answer, "references"))
         page.references.append({kjson::str(reference, "label"), kjson::str(reference, "path")});
-    for (const kjson::Object &image : kjson::objects(answer, "images"))
-        page.images.append(PortalAttachment::fromJson(image));
+    page.images.append(kfield::listOf<PortalAttachment>(kjson::at(answer, "images")));
     for (const kjson::Object &visit : kjson::objects(answer, "visits"))
         page.visits.append(portal_page::visitOf(visit));
     for (const kjson::Object &meeting : kjson::objects(page.entry, "local_meetings"))

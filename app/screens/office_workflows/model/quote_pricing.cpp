@@ -31,7 +31,7 @@ Decimal decimalOf(const kjson::Value *value)
         const auto written = std::to_chars(buffer, buffer + sizeof buffer, value->as_double());
         text.assign(buffer, written.ptr);
     } else {
-        QString own = ws(value).trimmed();
+        QString own = kjson::str(value).trimmed();
         own.replace(u',', u'.');
         text = own.toStdString();
     }
@@ -66,13 +66,13 @@ QStringList textsOf(const kjson::Value *value)
     QStringList out;
     if (const kjson::Array *list = kjson::arr(value))
         for (const kjson::Value &entry : *list)
-            out << ws(&entry);
+            out << kjson::str(&entry);
     return out;
 }
 
 bool conditionsHold(const kjson::Object &described, const kjson::Object &values)
 {
-    const kjson::Object areas = wm(kjson::at(described, "areas"));
+    const kjson::Object areas = kjson::object(kjson::at(described, "areas"));
     if (areas.contains("data-new-client") && kjson::str(values, "client_id") != u"__new__")
         return false;
     if (areas.contains("data-manual-delivery") && kjson::str(values, "delivery_mode") != u"manual")
@@ -83,7 +83,7 @@ bool conditionsHold(const kjson::Object &described, const kjson::Object &values)
 /// A chosen value as the review shows it: the label of its option, else the value.
 QString optionLabel(const kjson::Object &described, const QString &value)
 {
-    for (const kjson::Object &option : wl(kjson::at(described, "options")))
+    for (const kjson::Object &option : kjson::objects(kjson::at(described, "options")))
         if (kjson::str(option, "value") == value)
             return kjson::str(option, "label");
     return value;
@@ -100,8 +100,8 @@ QString quoteArea(const QString &department)
 
 bool quoteFieldInArea(const kjson::Object &described, const QString &area)
 {
-    for (const auto &entry : wm(kjson::at(described, "areas"))) {
-        const QString value = ws(&entry.value());
+    for (const auto &entry : kjson::object(kjson::at(described, "areas"))) {
+        const QString value = kjson::str(&entry.value());
         if (kAreas.contains(value) && value != area)
             return false;
     }
@@ -138,10 +138,10 @@ QStringList quoteReviewLines(const QList<kjson::Object> &schema, const QString &
                 continue;
             QStringList parts;
             for (const kjson::Value &entry : *list)
-                parts << optionLabel(described, ws(&entry));
+                parts << optionLabel(described, kjson::str(&entry));
             shown = parts.join(QStringLiteral(" · "));
         } else {
-            const QString text = ws(value);
+            const QString text = kjson::str(value);
             if (text.isEmpty())
                 continue;
             shown = optionLabel(described, text);
@@ -164,10 +164,10 @@ QuoteResume quoteResume(const kjson::Object &draft)
     kjson::Object payload;
     const kjson::Value *stored = kjson::at(draft, "payload");
     if (stored && stored->is_string()) {
-        const std::optional<kjson::Value> decoded = kjson::parse(ws(stored).toUtf8());
-        payload = decoded ? wm(&*decoded) : kjson::Object();
+        const std::optional<kjson::Value> decoded = kjson::parse(kjson::str(stored).toUtf8());
+        payload = decoded ? kjson::object(&*decoded) : kjson::Object();
     } else {
-        payload = wm(stored);
+        payload = kjson::object(stored);
     }
     const auto either = [&](std::string_view key) {
         return kjson::at(payload, key) ? kjson::str(payload, key) : kjson::str(draft, key);
@@ -178,7 +178,7 @@ QuoteResume quoteResume(const kjson::Object &draft)
     out.productType = either("product_type");
     const kjson::Value *step = kjson::at(payload, "current_step");
     out.step = quoteStepOf(step ? step : kjson::at(draft, "current_step"));
-    out.fields = wm(kjson::at(payload, "fields"));
+    out.fields = kjson::object(kjson::at(payload, "fields"));
     out.items = kjson::objects(out.fields, "items");
     out.processes = kjson::objects(out.fields, "factory_processes");
     out.clientLinks = kjson::object(out.fields, "client_links");
@@ -259,7 +259,7 @@ QuoteProcessInputs quoteProcessInputs(const QList<kjson::Object> &processes, con
     const std::optional<kjson::Object> stored = quoteProcessLine(processes, key);
     const kjson::Value *ownRate = stored ? kjson::at(*stored, "hour_rate") : nullptr;
     return {stored ? kjson::str(*stored, "hours") : QStringLiteral("0"),
-            ws(ownRate ? ownRate : &rate)};
+            kjson::str(ownRate ? ownRate : &rate)};
 }
 
 QuoteItemLine quoteItemLine(const kjson::Object &item)
@@ -274,7 +274,7 @@ QuoteItemLine quoteItemLine(const kjson::Object &item)
 
 QString quoteLinkedName(const kjson::Object &links, const QString &field)
 {
-    return kjson::str(wm(kjson::at(links, field.toStdString())), "name");
+    return kjson::str(kjson::object(kjson::at(links, field.toStdString())), "name");
 }
 
 QList<kjson::Object> quoteSentProcesses(const QList<kjson::Object> &processes,
@@ -315,8 +315,8 @@ kjson::Object quoteSaveBody(const QString &action, const QString &department,
 
 double quoteHourRate(const kjson::Object &page, const QString &department)
 {
-    const kjson::Object rules = wm(kjson::at(page, "pricing_rules"));
-    return wn(kjson::at(wm(kjson::at(rules, department.toStdString())), "hour_rate"));
+    const kjson::Object rules = kjson::object(kjson::at(page, "pricing_rules"));
+    return wn(kjson::at(kjson::object(kjson::at(rules, department.toStdString())), "hour_rate"));
 }
 
 QList<kjson::Object> quoteSuggestions(const kjson::Object &page, const QString &department,
@@ -325,7 +325,7 @@ QList<kjson::Object> quoteSuggestions(const kjson::Object &page, const QString &
     const char *list = department == u"dx" ? "catalog" : "service_catalog";
     const QString needle = input.toLower();
     QList<kjson::Object> out;
-    for (const kjson::Object &entry : wl(kjson::at(page, list))) {
+    for (const kjson::Object &entry : kjson::objects(kjson::at(page, list))) {
         const QStringList products = textsOf(kjson::at(entry, "products"));
         if (!products.isEmpty() && !products.contains(productType))
             continue;

@@ -7,22 +7,6 @@
 
 namespace workflow {
 
-QString ws(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-kjson::Object wm(const kjson::Value *value)
-{
-    const kjson::Object *map = kjson::obj(value);
-    return map ? *map : kjson::Object();
-}
-
-QList<kjson::Object> wl(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
 double wn(const kjson::Value *value)
 {
     if (!value)
@@ -31,7 +15,7 @@ double wn(const kjson::Value *value)
     if (value->is_number()) {
         out = value->to_number<double>();
     } else if (value->is_string()) {
-        QString text = ws(value);
+        QString text = kjson::str(value);
         text.replace(u',', u'.');
         bool ok = false;
         out = text.trimmed().toDouble(&ok);
@@ -93,14 +77,15 @@ kjson::Object formDefaults(const QList<kjson::Object> &specs)
         if (kjson::str(spec, "type") != u"i18n")
             continue;
         out[kjson::jstr(nativeFieldKey(spec) + QStringLiteral("_i18n"))] =
-            wm(kjson::at(spec, "i18n"));
+            kjson::object(kjson::at(spec, "i18n"));
     }
     return out;
 }
 
 QString eventText(const kjson::Object &map, const QString &key, const QString &lang)
 {
-    const kjson::Object texts = wm(kjson::at(map, (key + QStringLiteral("_i18n")).toStdString()));
+    const kjson::Object texts =
+        kjson::object(kjson::at(map, (key + QStringLiteral("_i18n")).toStdString()));
     const QString code = lang == u"tl" ? QStringLiteral("en") : lang;
     const QString own = kjson::str(texts, code.toStdString());
     return own.isEmpty() ? kjson::str(map, key.toStdString()) : own;
@@ -126,7 +111,7 @@ kjson::Object eventFormPayload(const kjson::Object &record, const kjson::Object 
             *error = EventPayloadError::TeamNotList;
         return {};
     }
-    kjson::Object document = wm(kjson::at(record, "document"));
+    kjson::Object document = kjson::object(kjson::at(record, "document"));
     for (const char *key : {"title", "city", "type", "venue", "notes"}) {
         const std::string i18n = std::string(key) + "_i18n";
         const kjson::Object *texts = kjson::obj(kjson::at(values, i18n));

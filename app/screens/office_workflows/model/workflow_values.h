@@ -5,21 +5,16 @@
 #include <QList>
 #include <QString>
 
-/// The tolerant readers of the office workflows (events, quotes, contracts) and the helpers
-/// that derive records from the server's field specs. None of them throws for any JSON input;
+/// The office workflows' (events, quotes, contracts) own reading rules beside the core readers
+/// (core/json_read.h, core/json_fields.h), and the helpers that derive records from the server's
+/// field specs. None of them throws for any JSON input;
 /// all are pure apart from reading the session language where named. Any thread for the pure
 /// ones; the session-language forms on the UI thread.
 namespace workflow {
 
-/// The plain text of a value: "" for null, a missing value, a map or a list; 3 gives "3",
-/// true gives "true".
-[[nodiscard]] QString ws(const kjson::Value *value);
-/// A copy of the value's entries when it is a map, else an empty map.
-[[nodiscard]] kjson::Object wm(const kjson::Value *value);
-/// The maps of a list, copied, in order (other elements skipped); empty for anything else.
-[[nodiscard]] QList<kjson::Object> wl(const kjson::Value *value);
-/// A number: numbers unchanged; anything else as text with "," read as ".", surrounding
-/// blanks allowed. Text that does not read, null, booleans and non-finite results give 0.
+/// The workflows' number rule, which takes a decimal comma: numbers unchanged; anything else as
+/// text with "," read as ".", surrounding blanks allowed. Text that does not read, null, booleans
+/// and non-finite results give 0.
 [[nodiscard]] double wn(const kjson::Value *value);
 /// "¥" and `wn` of the value rounded half away from zero, no grouping ("¥-3", "¥1235").
 [[nodiscard]] QString money(const kjson::Value *value);

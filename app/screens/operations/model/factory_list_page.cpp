@@ -1,4 +1,5 @@
 #include "screens/operations/model/factory_list_page.h"
+#include "core/json_fields.h"
 
 namespace area::operations {
 
@@ -18,20 +19,21 @@ FactoryListPage FactoryListPage::fromJson(const kjson::Object &answer)
     page.page = kjson::integer(answer, "page");
     page.pages = kjson::integer(answer, "pages");
     for (const kjson::Object &row : kjson::objects(answer, "rows")) {
-        FactoryRow r;
-        r.id = kjson::integer(row, "id");
-        r.idText = kjson::str(row, "id");
-        r.code = kjson::str(row, "code");
-        r.title = kjson::str(row, "title");
-        r.client = kjson::str(row, "client");
-        r.responsible = kjson::str(row, "responsible");
-        r.responsiblePhoto = kjson::str(row, "responsible_photo");
-        r.updatedAt = kjson::str(row, "updated_at");
-        r.editUrl = kjson::str(row, "edit_url");
+        static constexpr auto kFactoryRowFields =
+            std::tuple{kfield::integer(&FactoryRow::id, "id"),
+                       kfield::text(&FactoryRow::idText, "id"),
+                       kfield::text(&FactoryRow::code, "code"),
+                       kfield::text(&FactoryRow::title, "title"),
+                       kfield::text(&FactoryRow::client, "client"),
+                       kfield::text(&FactoryRow::responsible, "responsible"),
+                       kfield::text(&FactoryRow::responsiblePhoto, "responsible_photo"),
+                       kfield::text(&FactoryRow::updatedAt, "updated_at"),
+                       kfield::text(&FactoryRow::editUrl, "edit_url"),
+                       kfield::integer(&FactoryRow::parts, "parts"),
+                       kfield::integer(&FactoryRow::media, "media")};
+        FactoryRow r = kfield::read<FactoryRow>(row, kFactoryRowFields);
         r.status = tagOf(row, "status");
         r.priority = tagOf(row, "priority");
-        r.parts = kjson::integer(row, "parts");
-        r.media = kjson::integer(row, "media");
         page.rows.append(std::move(r));
     }
     for (const kjson::Object &user : kjson::objects(answer, "users"))

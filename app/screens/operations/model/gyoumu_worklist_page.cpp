@@ -1,4 +1,5 @@
 #include "screens/operations/model/gyoumu_worklist_page.h"
+#include "core/json_fields.h"
 
 #include <cmath>
 
@@ -47,14 +48,14 @@ GyoumuRow GyoumuRow::fromJson(const kjson::Object &row)
 
 GyoumuGroup GyoumuGroup::fromJson(const kjson::Object &group)
 {
-    GyoumuGroup out;
-    out.caseNo = kjson::str(group, "case_no");
-    out.title = kjson::str(group, "title");
-    out.client = kjson::str(group, "client");
-    out.clientNo = kjson::str(group, "client_no");
-    out.amount = kjson::str(group, "amount");
-    out.count = kjson::str(group, "count");
-    out.webUrl = kjson::str(group, "web_url");
+    static constexpr auto kFields = std::tuple{kfield::text(&GyoumuGroup::caseNo, "case_no"),
+                                               kfield::text(&GyoumuGroup::title, "title"),
+                                               kfield::text(&GyoumuGroup::client, "client"),
+                                               kfield::text(&GyoumuGroup::clientNo, "client_no"),
+                                               kfield::text(&GyoumuGroup::amount, "amount"),
+                                               kfield::text(&GyoumuGroup::count, "count"),
+                                               kfield::text(&GyoumuGroup::webUrl, "web_url")};
+    GyoumuGroup out = kfield::read<GyoumuGroup>(group, kFields);
     out.ticketId = gyoumuWhole(kjson::at(group, "ticket_id"));
     out.products = gyoumuWhole(kjson::at(group, "products"));
     const kjson::Object progress = kjson::object(group, "progress");
@@ -62,19 +63,19 @@ GyoumuGroup GyoumuGroup::fromJson(const kjson::Object &group)
     out.progressReceived = gyoumuWhole(kjson::at(progress, "recv"), 0);
     out.clientId = gyoumu_worklist_page::given(group, "client_id");
     out.clientNumber = gyoumuWhole(kjson::at(group, "client_id"));
-    for (const kjson::Object &row : kjson::objects(group, "rows"))
-        out.rows.append(GyoumuRow::fromJson(row));
+    out.rows.append(kfield::listOf<GyoumuRow>(kjson::at(group, "rows")));
     const kjson::Object invoice = kjson::object(group, "invoice");
     if (!invoice.empty()) {
-        GyoumuInvoice bill;
-        bill.text = kjson::str(invoice, "text");
-        bill.tone = kjson::str(invoice, "tone");
-        bill.next = kjson::str(invoice, "next");
-        bill.nextLabel = kjson::str(invoice, "next_label");
+        static constexpr auto kGyoumuInvoiceFields =
+            std::tuple{kfield::text(&GyoumuInvoice::text, "text"),
+                       kfield::text(&GyoumuInvoice::tone, "tone"),
+                       kfield::text(&GyoumuInvoice::next, "next"),
+                       kfield::text(&GyoumuInvoice::nextLabel, "next_label"),
+                       kfield::isTrue(&GyoumuInvoice::confirm, "confirm"),
+                       kfield::isTrue(&GyoumuInvoice::generate, "generate")};
+        GyoumuInvoice bill = kfield::read<GyoumuInvoice>(invoice, kGyoumuInvoiceFields);
         bill.id = gyoumu_worklist_page::given(invoice, "id");
         bill.number = gyoumuWhole(kjson::at(invoice, "id"));
-        bill.confirm = kjson::isTrue(invoice, "confirm");
-        bill.generate = kjson::isTrue(invoice, "generate");
         out.invoice = std::move(bill);
     }
     return out;
@@ -82,20 +83,20 @@ GyoumuGroup GyoumuGroup::fromJson(const kjson::Object &group)
 
 GyoumuWorklistPage GyoumuWorklistPage::fromJson(const kjson::Object &answer)
 {
-    GyoumuWorklistPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.backLabel = kjson::str(answer, "back_label");
-    page.chip = kjson::str(answer, "chip");
-    page.note = kjson::str(answer, "note");
-    page.empty = kjson::str(answer, "empty");
-    page.webUrl = kjson::str(answer, "web_url");
-    page.canAct = kjson::isTrue(answer, "can_act");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&GyoumuWorklistPage::title, "title"),
+                   kfield::text(&GyoumuWorklistPage::subtitle, "subtitle"),
+                   kfield::text(&GyoumuWorklistPage::backLabel, "back_label"),
+                   kfield::text(&GyoumuWorklistPage::chip, "chip"),
+                   kfield::text(&GyoumuWorklistPage::note, "note"),
+                   kfield::text(&GyoumuWorklistPage::empty, "empty"),
+                   kfield::text(&GyoumuWorklistPage::webUrl, "web_url"),
+                   kfield::isTrue(&GyoumuWorklistPage::canAct, "can_act")};
+    GyoumuWorklistPage page = kfield::read<GyoumuWorklistPage>(answer, kFields);
     for (const kjson::Object &column : kjson::objects(answer, "columns"))
         page.columns.append({kjson::str(column, "key"), kjson::str(column, "label"),
                              kjson::isTrue(column, "mono"), kjson::isTrue(column, "num")});
-    for (const kjson::Object &group : kjson::objects(answer, "groups"))
-        page.groups.append(GyoumuGroup::fromJson(group));
+    page.groups.append(kfield::listOf<GyoumuGroup>(kjson::at(answer, "groups")));
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     const kjson::Value whole(answer);
     page.texts = kjson::Labels::fromJson(&whole);

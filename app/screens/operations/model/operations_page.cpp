@@ -1,4 +1,5 @@
 #include "screens/operations/model/operations_page.h"
+#include "core/json_fields.h"
 
 #include <algorithm>
 
@@ -54,25 +55,26 @@ OperationsCaseRoute OperationsCaseRoute::fromJson(const kjson::Object &route)
 
 OperationsCase OperationsCase::fromJson(const kjson::Object &row)
 {
-    OperationsCase out;
-    out.idText = kjson::str(row, "id");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&OperationsCase::idText, "id"),
+                   kfield::text(&OperationsCase::code, "code"),
+                   kfield::text(&OperationsCase::title, "title"),
+                   kfield::text(&OperationsCase::secondary, "secondary"),
+                   kfield::text(&OperationsCase::status, "status"),
+                   kfield::isTrue(&OperationsCase::showStatus, "show_status"),
+                   kfield::text(&OperationsCase::fixed, "fixed"),
+                   kfield::text(&OperationsCase::priorityLabel, "priority_label"),
+                   kfield::text(&OperationsCase::priority, "priority"),
+                   kfield::text(&OperationsCase::created, "created"),
+                   kfield::text(&OperationsCase::clientNo, "client_no"),
+                   kfield::text(&OperationsCase::due, "due"),
+                   kfield::text(&OperationsCase::dueState, "due_state"),
+                   kfield::text(&OperationsCase::delivered, "delivered")};
+    OperationsCase out = kfield::read<OperationsCase>(row, kFields);
     out.id = textInteger(kjson::at(row, "id"));
-    out.code = kjson::str(row, "code");
-    out.title = kjson::str(row, "title");
-    out.secondary = kjson::str(row, "secondary");
-    out.status = kjson::str(row, "status");
-    out.showStatus = kjson::isTrue(row, "show_status");
-    out.fixed = kjson::str(row, "fixed");
-    out.priorityLabel = kjson::str(row, "priority_label");
-    out.priority = kjson::str(row, "priority");
     out.number = asItComes(kjson::at(row, "number"));
-    out.created = kjson::str(row, "created");
     out.createdShown = asItComes(kjson::at(row, "created"));
     out.owner = asItComes(kjson::at(row, "owner"));
-    out.clientNo = kjson::str(row, "client_no");
-    out.due = kjson::str(row, "due");
-    out.dueState = kjson::str(row, "due_state");
-    out.delivered = kjson::str(row, "delivered");
     const kjson::Object type = kjson::object(row, "type");
     out.typeLabel = kjson::str(type, "label");
     out.typeAccent = kjson::str(type, "accent");
@@ -155,13 +157,14 @@ OperationsScheduleEntry OperationsScheduleEntry::fromJson(const kjson::Object &e
 
 OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
 {
-    OperationsPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&OperationsPage::webUrl, "web_url"),
+                   kfield::text(&OperationsPage::createUrl, "create_url"),
+                   kfield::text(&OperationsPage::graphUrl, "graph_url"),
+                   kfield::isTrue(&OperationsPage::canCreate, "can_create"),
+                   kfield::isTrue(&OperationsPage::hideClosed, "hide_closed")};
+    OperationsPage page = kfield::read<OperationsPage>(answer, kFields);
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
-    page.webUrl = kjson::str(answer, "web_url");
-    page.createUrl = kjson::str(answer, "create_url");
-    page.graphUrl = kjson::str(answer, "graph_url");
-    page.canCreate = kjson::isTrue(answer, "can_create");
-    page.hideClosed = kjson::isTrue(answer, "hide_closed");
     const kjson::Object counts = kjson::object(answer, "counts");
     const QString zero = QStringLiteral("0");
     page.orders = asItComes(kjson::at(counts, "orders"), zero);
@@ -196,8 +199,7 @@ OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
         for (const kjson::Value &weekday : *weekdays)
             page.weekdays.append(kjson::str(&weekday));
     }
-    for (const kjson::Object &entry : kjson::objects(answer, "timeline"))
-        page.timeline.append(OperationsScheduleEntry::fromJson(entry));
+    page.timeline.append(kfield::listOf<OperationsScheduleEntry>(kjson::at(answer, "timeline")));
     return page;
 }
 

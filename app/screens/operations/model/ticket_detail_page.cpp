@@ -1,4 +1,5 @@
 #include "screens/operations/model/ticket_detail_page.h"
+#include "core/json_fields.h"
 
 #include "core/api_error.h"
 #include "core/json_read.h"
@@ -12,10 +13,11 @@ TicketDetailPage TicketDetailPage::fromJson(const kjson::Object &answer)
     if (!data)
         throw KApiError(S::t(QStringLiteral("common_error")), 200, QStringLiteral("bad_payload"));
     const kjson::Object &ticket = *data;
-    TicketDetailPage page;
-    page.code = kjson::str(ticket, "code");
-    page.title = kjson::str(ticket, "title");
-    page.statusLabel = kjson::str(ticket, "status_label");
+    static constexpr auto kTicketDetailPageFields =
+        std::tuple{kfield::text(&TicketDetailPage::code, "code"),
+                   kfield::text(&TicketDetailPage::title, "title"),
+                   kfield::text(&TicketDetailPage::statusLabel, "status_label")};
+    TicketDetailPage page = kfield::read<TicketDetailPage>(ticket, kTicketDetailPageFields);
     const kjson::Object tone = kjson::object(ticket, "status_tone");
     page.statusFg = kjson::str(tone, "fg");
     page.statusBg = kjson::str(tone, "bg");

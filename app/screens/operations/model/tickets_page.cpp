@@ -1,4 +1,5 @@
 #include "screens/operations/model/tickets_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/operations/model/operations_page.h"
@@ -32,41 +33,44 @@ TicketsStart TicketsStart::fromJson(const kjson::Object &initial)
 
 TicketsItem TicketsItem::fromJson(const kjson::Object &item)
 {
-    TicketsItem out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TicketsItem::caseNo, "case_no"),
+                   kfield::text(&TicketsItem::title, "title"),
+                   kfield::text(&TicketsItem::stateLabel, "state_label"),
+                   kfield::text(&TicketsItem::stateColor, "state_color"),
+                   kfield::text(&TicketsItem::stateIcon, "state_icon"),
+                   kfield::text(&TicketsItem::sectionLabel, "section_label"),
+                   kfield::text(&TicketsItem::sectionColor, "section_color"),
+                   kfield::text(&TicketsItem::productNo, "product_no"),
+                   kfield::text(&TicketsItem::endUser, "end_user"),
+                   kfield::text(&TicketsItem::qty, "qty"),
+                   kfield::text(&TicketsItem::due, "due"),
+                   kfield::isTrue(&TicketsItem::overdue, "overdue"),
+                   kfield::text(&TicketsItem::responsible, "responsible"),
+                   kfield::trimmed(&TicketsItem::responsiblePhoto, "responsible_photo")};
+    TicketsItem out = kfield::read<TicketsItem>(item, kFields);
     const kjson::Value *id = kjson::at(item, "id");
     out.id = id && id->is_number() ? kjson::integer(id) : 0;
-    out.caseNo = kjson::str(item, "case_no");
-    out.title = kjson::str(item, "title");
-    out.stateLabel = kjson::str(item, "state_label");
-    out.stateColor = kjson::str(item, "state_color");
-    out.stateIcon = kjson::str(item, "state_icon");
-    out.sectionLabel = kjson::str(item, "section_label");
-    out.sectionColor = kjson::str(item, "section_color");
     if (const kjson::Object *drawing = kjson::obj(kjson::at(item, "drawing")))
         out.drawing = *drawing;
-    out.productNo = kjson::str(item, "product_no");
     const QString clientNo = kjson::str(item, "client_no");
     const QString client = kjson::str(item, "client");
     out.client = clientNo.isEmpty() ? client : clientNo + QLatin1Char(' ') + client;
-    out.endUser = kjson::str(item, "end_user");
-    out.qty = kjson::str(item, "qty");
-    out.due = kjson::str(item, "due");
-    out.overdue = kjson::isTrue(kjson::at(item, "overdue"));
-    out.responsible = kjson::str(item, "responsible");
-    out.responsiblePhoto = kjson::trimmed(item, "responsible_photo");
     return out;
 }
 
 TicketsPage TicketsPage::fromJson(const kjson::Object &answer)
 {
-    TicketsPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.allLabel = kjson::str(answer, "all_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TicketsPage::title, "title"),
+                   kfield::text(&TicketsPage::subtitle, "subtitle"),
+                   kfield::text(&TicketsPage::allLabel, "all_label"),
+                   kfield::integer(&TicketsPage::page, "page").numberOnly().orElse(1),
+                   kfield::integer(&TicketsPage::totalPages, "total_pages").numberOnly().orElse(1),
+                   kfield::integer(&TicketsPage::flowTotal, "flow_total").numberOnly(),
+                   kfield::map(&TicketsPage::drawingTexts, "drawing_texts")};
+    TicketsPage page = kfield::read<TicketsPage>(answer, kFields);
     page.total = asItComes(kjson::at(answer, "total"), QStringLiteral("0"));
-    page.page = kjson::wholeNumber(answer, "page", 1);
-    page.totalPages = kjson::wholeNumber(answer, "total_pages", 1);
-    page.flowTotal = kjson::wholeNumber(answer, "flow_total");
     for (const kjson::Object &kpi : kjson::objects(answer, "kpis"))
         page.kpis.append({kjson::str(kpi, "key"), kjson::str(kpi, "tone"),
                           asItComes(kjson::at(kpi, "value"), QStringLiteral("0")),
@@ -77,10 +81,8 @@ TicketsPage TicketsPage::fromJson(const kjson::Object &answer)
                           kjson::str(chip, "icon")});
     for (const kjson::Object &section : kjson::objects(answer, "sections"))
         page.sections.append({kjson::str(section, "value"), kjson::str(section, "label")});
-    for (const kjson::Object &item : kjson::objects(answer, "items"))
-        page.items.append(TicketsItem::fromJson(item));
+    page.items.append(kfield::listOf<TicketsItem>(kjson::at(answer, "items")));
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
-    page.drawingTexts = kjson::object(answer, "drawing_texts");
     return page;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/organisation/model/departments_page.h"
+#include "core/json_fields.h"
 
 #include <algorithm>
 
@@ -31,15 +32,19 @@ int DepartmentRow::indent() const
 
 DepartmentRow DepartmentRow::fromJson(const kjson::Object &row)
 {
-    DepartmentRow out;
-    out.id = kjson::str(row, "id");
-    out.name = kjson::str(row, "name");
-    out.parent = kjson::str(row, "parent");
-    out.emails = kjson::strings(kjson::at(row, "emails"));
-    out.depth = kjson::integer(row, "depth");
-    out.active = kjson::isTrue(kjson::at(row, "active"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DepartmentRow::id, "id"),
+                   kfield::text(&DepartmentRow::name, "name"),
+                   kfield::text(&DepartmentRow::parent, "parent"),
+                   kfield::strings(&DepartmentRow::emails, "emails"),
+                   kfield::integer(&DepartmentRow::depth, "depth"),
+                   kfield::isTrue(&DepartmentRow::active, "active"),
+                   kfield::strings(&DepartmentRow::path, "path"),
+                   kfield::text(&DepartmentRow::costLimit, "cost_limit"),
+                   kfield::text(&DepartmentRow::revenueGoal, "revenue_goal"),
+                   kfield::text(&DepartmentRow::editUrl, "edit_url")};
+    DepartmentRow out = kfield::read<DepartmentRow>(row, kFields);
     out.managers = peopleOf(row, "managers");
-    out.path = kjson::strings(kjson::at(row, "path"));
     if (const kjson::Array *children = kjson::arr(kjson::at(row, "children")))
         for (const kjson::Value &child : *children)
             out.children.append(kjson::str(&child));
@@ -47,9 +52,6 @@ DepartmentRow DepartmentRow::fromJson(const kjson::Object &row)
     out.tickets = kjson::integer(counts, "tickets");
     out.staff = kjson::integer(counts, "staff");
     out.outsourced = kjson::integer(counts, "outsourced");
-    out.costLimit = kjson::str(row, "cost_limit");
-    out.revenueGoal = kjson::str(row, "revenue_goal");
-    out.editUrl = kjson::str(row, "edit_url");
     out.members = peopleOf(row, "members");
     return out;
 }
@@ -76,7 +78,6 @@ DepartmentsPage DepartmentsPage::fromJson(const kjson::Object &answer)
     page.revenueGoal = present("revenue_goal");
     page.newUrl = kjson::str(answer, "new_url");
     page.webUrl = kjson::str(answer, "web_url");
-    for (const kjson::Object &row : kjson::objects(answer, "rows"))
-        page.rows.append(DepartmentRow::fromJson(row));
+    page.rows.append(kfield::listOf<DepartmentRow>(kjson::at(answer, "rows")));
     return page;
 }

@@ -1,4 +1,5 @@
 #include "screens/organisation/model/director_page.h"
+#include "core/json_fields.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,26 +32,24 @@ DirectorLinkItem DirectorLinkItem::fromJson(const kjson::Object &link)
 
 DirectorPanel DirectorPanel::fromJson(const kjson::Object &block)
 {
-    DirectorPanel out;
-    out.eyebrow = kjson::str(block, "eyebrow");
-    out.title = kjson::str(block, "title");
-    out.chip = kjson::str(block, "chip");
-    out.note = kjson::str(block, "note");
-    for (const kjson::Object &bar : kjson::objects(kjson::at(block, "bars")))
-        out.bars.append(DirectorBar::fromJson(bar));
+    static constexpr auto kFields = std::tuple{kfield::text(&DirectorPanel::eyebrow, "eyebrow"),
+                                               kfield::text(&DirectorPanel::title, "title"),
+                                               kfield::text(&DirectorPanel::chip, "chip"),
+                                               kfield::text(&DirectorPanel::note, "note")};
+    DirectorPanel out = kfield::read<DirectorPanel>(block, kFields);
+    out.bars.append(kfield::listOf<DirectorBar>(kjson::at(block, "bars")));
     return out;
 }
 
 DirectorFinancePage DirectorFinancePage::fromJson(const kjson::Object &answer)
 {
-    DirectorFinancePage page;
-    page.title = kjson::str(answer, "title");
-    page.kana = kjson::str(answer, "kana");
-    page.subtitle = kjson::str(answer, "subtitle");
-    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "hero_actions")))
-        page.heroActions.append(DirectorLinkItem::fromJson(link));
-    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "kpis")))
-        page.kpis.append(DirectorFigure::fromJson(item));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DirectorFinancePage::title, "title"),
+                   kfield::text(&DirectorFinancePage::kana, "kana"),
+                   kfield::text(&DirectorFinancePage::subtitle, "subtitle")};
+    DirectorFinancePage page = kfield::read<DirectorFinancePage>(answer, kFields);
+    page.heroActions.append(kfield::listOf<DirectorLinkItem>(kjson::at(answer, "hero_actions")));
+    page.kpis.append(kfield::listOf<DirectorFigure>(kjson::at(answer, "kpis")));
     page.revenue = DirectorPanel::fromJson(kjson::object(kjson::at(answer, "revenue")));
     page.logistics = DirectorPanel::fromJson(kjson::object(kjson::at(answer, "logistics")));
     const kjson::Object payees = kjson::object(kjson::at(answer, "payees"));
@@ -63,8 +62,7 @@ DirectorFinancePage DirectorFinancePage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &row : kjson::objects(kjson::at(payees, "rows")))
         page.payeeRows.append(
             {kjson::str(row, "name"), kjson::str(row, "count"), kjson::str(row, "value")});
-    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "links")))
-        page.links.append(DirectorLinkItem::fromJson(link));
+    page.links.append(kfield::listOf<DirectorLinkItem>(kjson::at(answer, "links")));
     const kjson::Object labels = kjson::object(kjson::at(answer, "labels"));
     page.emptyText = kjson::str(labels, "empty");
     page.disclaimer = kjson::str(labels, "disclaimer");
@@ -79,35 +77,31 @@ QString DirectorPerson::column(int column) const
 
 DirectorPerson DirectorPerson::fromJson(const kjson::Object &person)
 {
-    DirectorPerson out;
-    out.name = kjson::str(person, "name");
-    out.department = kjson::str(person, "department");
-    out.role = kjson::str(person, "role");
-    out.employment = kjson::str(person, "employment");
-    out.nationality = kjson::str(person, "nationality");
-    out.contact = kjson::str(person, "contact");
-    out.photo = kjson::str(person, "photo");
-    out.initial = kjson::str(person, "initial");
-    out.nickname = kjson::str(person, "nickname");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DirectorPerson::name, "name"),
+                   kfield::text(&DirectorPerson::department, "department"),
+                   kfield::text(&DirectorPerson::role, "role"),
+                   kfield::text(&DirectorPerson::employment, "employment"),
+                   kfield::text(&DirectorPerson::nationality, "nationality"),
+                   kfield::text(&DirectorPerson::contact, "contact"),
+                   kfield::text(&DirectorPerson::photo, "photo"),
+                   kfield::text(&DirectorPerson::initial, "initial"),
+                   kfield::text(&DirectorPerson::nickname, "nickname")};
+    return kfield::read<DirectorPerson>(person, kFields);
 }
 
 DirectorPeoplePage DirectorPeoplePage::fromJson(const kjson::Object &answer)
 {
-    DirectorPeoplePage page;
-    page.title = kjson::str(answer, "title");
-    page.kana = kjson::str(answer, "kana");
-    page.subtitle = kjson::str(answer, "subtitle");
-    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "hero_actions")))
-        page.heroActions.append(DirectorLinkItem::fromJson(link));
-    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "kpis")))
-        page.kpis.append(DirectorFigure::fromJson(item));
-    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "headcount")))
-        page.headcount.append(DirectorBar::fromJson(item));
-    for (const kjson::Object &person : kjson::objects(kjson::at(answer, "roster")))
-        page.roster.append(DirectorPerson::fromJson(person));
-    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "links")))
-        page.links.append(DirectorLinkItem::fromJson(link));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DirectorPeoplePage::title, "title"),
+                   kfield::text(&DirectorPeoplePage::kana, "kana"),
+                   kfield::text(&DirectorPeoplePage::subtitle, "subtitle")};
+    DirectorPeoplePage page = kfield::read<DirectorPeoplePage>(answer, kFields);
+    page.heroActions.append(kfield::listOf<DirectorLinkItem>(kjson::at(answer, "hero_actions")));
+    page.kpis.append(kfield::listOf<DirectorFigure>(kjson::at(answer, "kpis")));
+    page.headcount.append(kfield::listOf<DirectorBar>(kjson::at(answer, "headcount")));
+    page.roster.append(kfield::listOf<DirectorPerson>(kjson::at(answer, "roster")));
+    page.links.append(kfield::listOf<DirectorLinkItem>(kjson::at(answer, "links")));
     const kjson::Object labels = kjson::object(kjson::at(answer, "labels"));
     page.headings = people::headings(labels);
     page.emptyText = kjson::str(labels, "empty");

@@ -1,4 +1,5 @@
 #include "screens/organisation/model/directory_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_shape.h"
 
@@ -38,21 +39,22 @@ QString DirectoryRecord::mapQuery() const
 
 DirectoryRecord DirectoryRecord::fromJson(const kjson::Object &record)
 {
-    DirectoryRecord out;
-    out.id = kjson::integer(record, "id");
-    out.name = kjson::str(record, "name");
-    out.romaji = kjson::str(record, "romaji");
-    out.category = kjson::str(record, "category");
-    out.contact = kjson::str(record, "contact");
-    out.phone = kjson::str(record, "phone");
-    out.fax = kjson::str(record, "fax");
-    out.email = kjson::str(record, "email");
-    out.postalCode = kjson::str(record, "postal_code");
-    out.address = kjson::str(record, "address");
-    out.code = kjson::str(record, "code");
-    out.paymentTerms = kjson::str(record, "payment_terms");
-    out.notes = kjson::str(record, "notes");
-    out.webUrl = kjson::str(record, "web_url");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&DirectoryRecord::id, "id"),
+                   kfield::text(&DirectoryRecord::name, "name"),
+                   kfield::text(&DirectoryRecord::romaji, "romaji"),
+                   kfield::text(&DirectoryRecord::category, "category"),
+                   kfield::text(&DirectoryRecord::contact, "contact"),
+                   kfield::text(&DirectoryRecord::phone, "phone"),
+                   kfield::text(&DirectoryRecord::fax, "fax"),
+                   kfield::text(&DirectoryRecord::email, "email"),
+                   kfield::text(&DirectoryRecord::postalCode, "postal_code"),
+                   kfield::text(&DirectoryRecord::address, "address"),
+                   kfield::text(&DirectoryRecord::code, "code"),
+                   kfield::text(&DirectoryRecord::paymentTerms, "payment_terms"),
+                   kfield::text(&DirectoryRecord::notes, "notes"),
+                   kfield::text(&DirectoryRecord::webUrl, "web_url")};
+    DirectoryRecord out = kfield::read<DirectoryRecord>(record, kFields);
     for (kjson::Object ticket : kjson::objects(record, "recent_tickets")) {
         ticket.erase("status_tone");
         out.recentTickets.append(std::move(ticket));
@@ -78,8 +80,7 @@ DirectoryPage DirectoryPage::fromJson(const kjson::Object &answer)
             head.statuses.append({kjson::str(choice, "value"), kjson::str(choice, "label")});
         page.head = std::move(head);
     }
-    for (const kjson::Object &record : kjson::objects(answer, "items"))
-        page.items.append(DirectoryRecord::fromJson(record));
+    page.items.append(kfield::listOf<DirectoryRecord>(kjson::at(answer, "items")));
     page.hasMore = kjson::isTrue(kjson::at(answer, "has_more"));
     return page;
 }

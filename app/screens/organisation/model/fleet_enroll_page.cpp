@@ -1,4 +1,5 @@
 #include "screens/organisation/model/fleet_enroll_page.h"
+#include "core/json_fields.h"
 
 #include "core/api_error.h"
 #include "core/json_read.h"
@@ -27,43 +28,45 @@ std::optional<QString> shown(const kjson::Value *value)
 
 FleetDevice FleetDevice::fromJson(const kjson::Object &info)
 {
-    FleetDevice out;
-    out.vendor = kjson::str(info, "vendor");
-    out.model = kjson::str(info, "model");
-    out.hostname = kjson::str(info, "hostname");
-    out.serial = kjson::str(info, "serial");
-    out.iso = kjson::str(info, "iso");
-    out.ip = kjson::str(info, "ip");
-    out.cpu = kjson::str(info, "cpu");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FleetDevice::vendor, "vendor"),
+                   kfield::text(&FleetDevice::model, "model"),
+                   kfield::text(&FleetDevice::hostname, "hostname"),
+                   kfield::text(&FleetDevice::serial, "serial"),
+                   kfield::text(&FleetDevice::iso, "iso"),
+                   kfield::text(&FleetDevice::ip, "ip"),
+                   kfield::text(&FleetDevice::cpu, "cpu"),
+                   kfield::maybeReal(&FleetDevice::ramMb, "ram_mb").numberOnly(),
+                   kfield::text(&FleetDevice::diskModel, "disk_model"),
+                   kfield::text(&FleetDevice::diskKind, "disk_kind")};
+    FleetDevice out = kfield::read<FleetDevice>(info, kFields);
     out.cores = fleet_enroll_page::shown(kjson::at(info, "cores"));
-    out.ramMb = kjson::number(kjson::at(info, "ram_mb"));
-    out.diskModel = kjson::str(info, "disk_model");
     out.diskGb = fleet_enroll_page::shown(kjson::at(info, "disk_gb"));
-    out.diskKind = kjson::str(info, "disk_kind");
     return out;
 }
 
 FleetRequest FleetRequest::fromJson(const kjson::Object &request)
 {
-    FleetRequest out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&FleetRequest::number, "id"),
+                   kfield::text(&FleetRequest::status, "status"),
+                   kfield::text(&FleetRequest::check, "check"),
+                   kfield::text(&FleetRequest::ip, "ip"),
+                   kfield::text(&FleetRequest::fleetHostname, "fleet_hostname"),
+                   kfield::text(&FleetRequest::decidedAt, "decided_at"),
+                   kfield::text(&FleetRequest::createdAt, "created_at"),
+                   kfield::text(&FleetRequest::decidedBy, "decided_by"),
+                   kfield::text(&FleetRequest::wantHostname, "want_hostname"),
+                   kfield::text(&FleetRequest::wantMode, "want_mode"),
+                   kfield::text(&FleetRequest::note, "note"),
+                   kfield::isTrue(&FleetRequest::dupUuid, "dup_uuid"),
+                   kfield::isTrue(&FleetRequest::live, "live"),
+                   kfield::isTrue(&FleetRequest::installed, "installed"),
+                   kfield::real(&FleetRequest::ttl, "ttl")};
+    FleetRequest out = kfield::read<FleetRequest>(request, kFields);
     if (const kjson::Value *id = kjson::at(request, "id"))
         out.id = *id;
-    out.number = kjson::integer(request, "id");
     out.idText = fleet_enroll_page::shown(kjson::at(request, "id")).value_or(QString());
-    out.status = kjson::str(request, "status");
-    out.check = kjson::str(request, "check");
-    out.ip = kjson::str(request, "ip");
-    out.fleetHostname = kjson::str(request, "fleet_hostname");
-    out.decidedAt = kjson::str(request, "decided_at");
-    out.createdAt = kjson::str(request, "created_at");
-    out.decidedBy = kjson::str(request, "decided_by");
-    out.wantHostname = kjson::str(request, "want_hostname");
-    out.wantMode = kjson::str(request, "want_mode");
-    out.note = kjson::str(request, "note");
-    out.dupUuid = kjson::isTrue(request, "dup_uuid");
-    out.live = kjson::isTrue(request, "live");
-    out.installed = kjson::isTrue(request, "installed");
-    out.ttl = kjson::real(request, "ttl");
     out.info = FleetDevice::fromJson(kjson::object(kjson::at(request, "info")));
     return out;
 }
@@ -78,10 +81,10 @@ QList<FleetRequest> FleetRequest::listOf(const kjson::Value *rows)
 
 FleetEnrollPage FleetEnrollPage::fromJson(const kjson::Object &answer)
 {
-    FleetEnrollPage page;
-    page.title = kjson::str(answer, "title");
-    page.sub = kjson::str(answer, "sub");
-    page.canDecide = kjson::isTrue(answer, "can_decide");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&FleetEnrollPage::title, "title"), kfield::text(&FleetEnrollPage::sub, "sub"),
+        kfield::isTrue(&FleetEnrollPage::canDecide, "can_decide")};
+    FleetEnrollPage page = kfield::read<FleetEnrollPage>(answer, kFields);
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object web = kjson::object(kjson::at(answer, "web"));
     page.webUrl = kjson::str(web, "url");

@@ -1,15 +1,16 @@
 #include "screens/organisation/model/masters_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
 MastersEntry MastersEntry::fromJson(const kjson::Object &card)
 {
-    MastersEntry entry;
-    entry.icon = kjson::str(card, "icon");
-    entry.title = kjson::str(card, "title");
-    entry.description = kjson::str(card, "description");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&MastersEntry::icon, "icon"), kfield::text(&MastersEntry::title, "title"),
+        kfield::text(&MastersEntry::description, "description"),
+        kfield::text(&MastersEntry::countLabel, "count_label")};
+    MastersEntry entry = kfield::read<MastersEntry>(card, kFields);
     entry.count = kjson::textOr(kjson::at(card, "count"), QStringLiteral("0"));
-    entry.countLabel = kjson::str(card, "count_label");
     entry.url = kjson::str(card, "url");
     entry.native = masters::isNativeRoute(kjson::str(card, "route"));
     entry.to = masters::destination(card, entry.title);
@@ -18,10 +19,10 @@ MastersEntry MastersEntry::fromJson(const kjson::Object &card)
 
 MastersPage MastersPage::fromJson(const kjson::Object &answer)
 {
-    MastersPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.webUrl = kjson::str(answer, "web_url");
+    static constexpr auto kFields = std::tuple{kfield::text(&MastersPage::title, "title"),
+                                               kfield::text(&MastersPage::subtitle, "subtitle"),
+                                               kfield::text(&MastersPage::webUrl, "web_url")};
+    MastersPage page = kfield::read<MastersPage>(answer, kFields);
     for (const kjson::Object &metric : kjson::objects(kjson::at(answer, "metrics")))
         page.metrics.append({kjson::str(metric, "label"), kjson::has(metric, "value")
                                                               ? kjson::textOrJson(metric, "value")
@@ -31,7 +32,6 @@ MastersPage MastersPage::fromJson(const kjson::Object &answer)
         page.actions.append(
             {label, kjson::str(action, "icon"), masters::destination(action, label)});
     }
-    for (const kjson::Object &card : kjson::objects(kjson::at(answer, "cards")))
-        page.cards.append(MastersEntry::fromJson(card));
+    page.cards.append(kfield::listOf<MastersEntry>(kjson::at(answer, "cards")));
     return page;
 }

@@ -1,4 +1,5 @@
 #include "screens/organisation/model/rudazo_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_shape.h"
 
@@ -8,13 +9,14 @@
 
 RudazoBox RudazoBox::fromJson(const kjson::Object &box)
 {
-    RudazoBox out;
-    out.id = kjson::integer(box, "id");
-    out.code = kjson::str(box, "code");
-    out.name = kjson::str(box, "name");
-    out.photoUrl = kjson::str(box, "photo_url");
-    out.status = kjson::str(box, "status");
-    out.statusLabel = kjson::str(box, "status_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&RudazoBox::id, "id"),
+                   kfield::text(&RudazoBox::code, "code"),
+                   kfield::text(&RudazoBox::name, "name"),
+                   kfield::text(&RudazoBox::photoUrl, "photo_url"),
+                   kfield::text(&RudazoBox::status, "status"),
+                   kfield::text(&RudazoBox::statusLabel, "status_label")};
+    RudazoBox out = kfield::read<RudazoBox>(box, kFields);
     out.itemsCount = kjson::number(box, "items_count").value_or(0.0);
     out.shortageCount = kjson::number(box, "shortage_count").value_or(0.0);
     out.pendingReplenishments = kjson::number(box, "pending_replenishments").value_or(0.0);
@@ -59,11 +61,10 @@ RudazoPage RudazoPage::fromJson(const kjson::Object &answer)
 
 RudazoItem RudazoItem::fromJson(const kjson::Object &item)
 {
-    RudazoItem out;
-    out.photoUrl = kjson::str(item, "photo_url");
-    out.name = kjson::str(item, "name");
-    out.code = kjson::str(item, "code");
-    out.unit = kjson::str(item, "unit");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&RudazoItem::photoUrl, "photo_url"), kfield::text(&RudazoItem::name, "name"),
+        kfield::text(&RudazoItem::code, "code"), kfield::text(&RudazoItem::unit, "unit")};
+    RudazoItem out = kfield::read<RudazoItem>(item, kFields);
     out.current = kjson::number(item, "current").value_or(0.0);
     out.expected = kjson::number(item, "expected").value_or(0.0);
     out.missing = kjson::number(item, "missing").value_or(0.0);
@@ -82,13 +83,14 @@ RudazoBoxPage RudazoBoxPage::fromJson(const kjson::Object &answer)
     const kjson::Object *box = kjson::obj(kjson::at(answer, "box"));
     if (!box)
         throw KShapeError("rudazo: the answer holds no box");
-    RudazoBoxPage out;
-    out.code = kjson::str(*box, "code");
-    out.name = kjson::str(*box, "name");
-    out.photoUrl = kjson::str(*box, "photo_url");
-    out.statusLabel = kjson::str(*box, "status_label");
-    out.notes = kjson::str(*box, "notes");
-    out.webUrl = kjson::str(*box, "web_url");
+    static constexpr auto kRudazoBoxPageFields =
+        std::tuple{kfield::text(&RudazoBoxPage::code, "code"),
+                   kfield::text(&RudazoBoxPage::name, "name"),
+                   kfield::text(&RudazoBoxPage::photoUrl, "photo_url"),
+                   kfield::text(&RudazoBoxPage::statusLabel, "status_label"),
+                   kfield::text(&RudazoBoxPage::notes, "notes"),
+                   kfield::text(&RudazoBoxPage::webUrl, "web_url")};
+    RudazoBoxPage out = kfield::read<RudazoBoxPage>(*box, kRudazoBoxPageFields);
     for (const kjson::Object &item : kjson::objects(*box, "items"))
         out.items.append(RudazoItem::fromJson(item));
     for (const kjson::Object &reservation : kjson::objects(*box, "reservations"))

@@ -1,4 +1,5 @@
 #include "screens/organisation/model/service_provision_page.h"
+#include "core/json_fields.h"
 
 namespace svcprov {
 
@@ -34,17 +35,16 @@ ServiceLabel tagOf(const kjson::Object &row, std::string_view key)
 
 ServiceRow ServiceRow::fromJson(const kjson::Object &row)
 {
-    ServiceRow out;
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&ServiceRow::code, "code"), kfield::text(&ServiceRow::title, "title"),
+        kfield::text(&ServiceRow::client, "client"), kfield::text(&ServiceRow::due, "due")};
+    ServiceRow out = kfield::read<ServiceRow>(row, kFields);
     out.id = svcprov::wholeNumber(kjson::at(row, "id"));
-    out.code = kjson::str(row, "code");
-    out.title = kjson::str(row, "title");
-    out.client = kjson::str(row, "client");
     if (const kjson::Array *list = kjson::arr(kjson::at(row, "profiles")))
         for (const kjson::Value &profile : *list)
             out.profiles.append(kjson::str(&profile));
     const kjson::Value *overdue = kjson::at(row, "overdue");
     out.overdue = overdue && overdue->is_bool() && overdue->get_bool();
-    out.due = kjson::str(row, "due");
     out.view = svcprov::destination(kjson::object(row, "view"));
     out.edit = svcprov::destination(kjson::object(row, "edit"));
     out.priority = tagOf(row, "priority");
@@ -59,18 +59,17 @@ ServiceProvisionPage ServiceProvisionPage::fromJson(const kjson::Object &answer)
     page.page = svcprov::wholeNumber(kjson::at(answer, "page"));
     page.status = kjson::str(kjson::object(answer, "filters"), "status");
     for (const kjson::Object &count : kjson::objects(answer, "counts")) {
-        ServiceCount entry;
-        entry.label = kjson::str(count, "label");
-        entry.value = kjson::str(count, "value");
-        entry.tone = kjson::str(count, "tone");
+        static constexpr auto kServiceCountFields = std::tuple{
+            kfield::text(&ServiceCount::label, "label"),
+            kfield::text(&ServiceCount::value, "value"), kfield::text(&ServiceCount::tone, "tone")};
+        ServiceCount entry = kfield::read<ServiceCount>(count, kServiceCountFields);
         if (entry.value.isEmpty())
             entry.value = QStringLiteral("0");
         page.counts.append(std::move(entry));
     }
     page.web = svcprov::destination(kjson::object(answer, "web"));
     page.create = svcprov::destination(kjson::object(answer, "create"));
-    for (const kjson::Object &row : kjson::objects(answer, "rows"))
-        page.rows.append(ServiceRow::fromJson(row));
+    page.rows.append(kfield::listOf<ServiceRow>(kjson::at(answer, "rows")));
     page.total = kjson::str(kjson::at(answer, "total"));
     if (page.total.isEmpty())
         page.total = QStringLiteral("0");

@@ -1,4 +1,5 @@
 #include "screens/organisation/model/staff_page.h"
+#include "core/json_fields.h"
 
 QString StaffPerson::codeLine() const
 {
@@ -7,26 +8,29 @@ QString StaffPerson::codeLine() const
 
 StaffPerson StaffPerson::fromJson(const kjson::Object &person)
 {
-    StaffPerson out;
-    out.id = kjson::integer(person, "id");
-    out.name = kjson::str(person, "name");
-    out.kana = kjson::str(person, "kana");
-    out.photo = kjson::str(person, "photo");
-    out.code = kjson::str(person, "code");
-    out.codeLabel = kjson::str(person, "code_label");
-    out.department = kjson::str(person, "department");
-    out.statusLabel = kjson::str(person, "status_label");
-    out.active = kjson::isTrue(kjson::at(person, "active"));
-    out.phone = kjson::str(person, "phone");
-    out.email = kjson::str(person, "email");
-    out.webUrl = kjson::str(person, "web_url");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&StaffPerson::id, "id"),
+                   kfield::text(&StaffPerson::name, "name"),
+                   kfield::text(&StaffPerson::kana, "kana"),
+                   kfield::text(&StaffPerson::photo, "photo"),
+                   kfield::text(&StaffPerson::code, "code"),
+                   kfield::text(&StaffPerson::codeLabel, "code_label"),
+                   kfield::text(&StaffPerson::department, "department"),
+                   kfield::text(&StaffPerson::statusLabel, "status_label"),
+                   kfield::isTrue(&StaffPerson::active, "active"),
+                   kfield::text(&StaffPerson::phone, "phone"),
+                   kfield::text(&StaffPerson::email, "email"),
+                   kfield::text(&StaffPerson::webUrl, "web_url")};
+    return kfield::read<StaffPerson>(person, kFields);
 }
 
 StaffPage StaffPage::fromJson(const kjson::Object &answer)
 {
-    StaffPage page;
-    page.title = kjson::str(answer, "title");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StaffPage::title, "title"),
+                   kfield::integer(&StaffPage::page, "page").orElse(1),
+                   kfield::integer(&StaffPage::totalPages, "total_pages").orElse(1)};
+    StaffPage page = kfield::read<StaffPage>(answer, kFields);
     const kjson::Object labels = kjson::object(answer, "labels");
     page.searchLabel = kjson::str(labels, "search");
     page.statusLabel = kjson::str(labels, "status");
@@ -36,9 +40,6 @@ StaffPage StaffPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &choice : kjson::objects(answer, "departments"))
         page.departments.append({kjson::str(choice, "label"), kjson::integer(choice, "value")});
     page.stats = OrgStat::listOf(answer);
-    page.page = kjson::integer(answer, "page", 1);
-    page.totalPages = kjson::integer(answer, "total_pages", 1);
-    for (const kjson::Object &person : kjson::objects(answer, "items"))
-        page.items.append(StaffPerson::fromJson(person));
+    page.items.append(kfield::listOf<StaffPerson>(kjson::at(answer, "items")));
     return page;
 }

@@ -1,13 +1,19 @@
 #include "screens/organisation/model/system_users_page.h"
+#include "core/json_fields.h"
 
 SystemUserRecord SystemUserRecord::fromJson(const kjson::Object &record)
 {
-    SystemUserRecord out;
-    out.id = kjson::integer(record, "id");
-    out.name = kjson::str(record, "name");
-    out.romaji = kjson::str(record, "romaji");
-    out.email = kjson::str(record, "email");
-    out.avatar = kjson::str(record, "avatar");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&SystemUserRecord::id, "id"),
+                   kfield::text(&SystemUserRecord::name, "name"),
+                   kfield::text(&SystemUserRecord::romaji, "romaji"),
+                   kfield::text(&SystemUserRecord::email, "email"),
+                   kfield::text(&SystemUserRecord::avatar, "avatar"),
+                   kfield::text(&SystemUserRecord::employment, "employment"),
+                   kfield::text(&SystemUserRecord::editUrl, "edit_url"),
+                   kfield::isTrue(&SystemUserRecord::active, "is_active"),
+                   kfield::isTrue(&SystemUserRecord::onboarding, "onboarding")};
+    SystemUserRecord out = kfield::read<SystemUserRecord>(record, kFields);
     const kjson::Object role = kjson::object(record, "role");
     out.roleLabel = kjson::str(role, "label");
     out.roleVariant = kjson::str(role, "variant");
@@ -17,10 +23,6 @@ SystemUserRecord SystemUserRecord::fromJson(const kjson::Object &record)
     const kjson::Object link = kjson::object(record, "link");
     out.linkLabel = kjson::str(link, "label");
     out.linkType = kjson::str(link, "type");
-    out.employment = kjson::str(record, "employment");
-    out.editUrl = kjson::str(record, "edit_url");
-    out.active = kjson::isTrue(kjson::at(record, "is_active"));
-    out.onboarding = kjson::isTrue(kjson::at(record, "onboarding"));
     out.locked =
         kjson::isTrue(kjson::at(record, "protected")) || kjson::isTrue(kjson::at(record, "self"));
     const kjson::Object detail = kjson::object(record, "detail");
@@ -33,11 +35,11 @@ SystemUserRecord SystemUserRecord::fromJson(const kjson::Object &record)
 
 SystemUsersPage SystemUsersPage::fromJson(const kjson::Object &answer)
 {
-    SystemUsersPage page;
+    static constexpr auto kFields = std::tuple{kfield::text(&SystemUsersPage::subtitle, "subtitle"),
+                                               kfield::text(&SystemUsersPage::newUrl, "new_url"),
+                                               kfield::text(&SystemUsersPage::webUrl, "web_url")};
+    SystemUsersPage page = kfield::read<SystemUsersPage>(answer, kFields);
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "t"));
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.newUrl = kjson::str(answer, "new_url");
-    page.webUrl = kjson::str(answer, "web_url");
     const kjson::Object kpis = kjson::object(answer, "kpis");
     page.kpis.active = kjson::integer(kpis, "active");
     page.kpis.inactive = kjson::integer(kpis, "inactive");
@@ -52,7 +54,6 @@ SystemUsersPage SystemUsersPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &role : kjson::objects(answer, "roles"))
         page.roles.append(
             {kjson::str(role, "key"), kjson::str(role, "label"), kjson::str(role, "count")});
-    for (const kjson::Object &row : kjson::objects(answer, "rows"))
-        page.rows.append(SystemUserRecord::fromJson(row));
+    page.rows.append(kfield::listOf<SystemUserRecord>(kjson::at(answer, "rows")));
     return page;
 }

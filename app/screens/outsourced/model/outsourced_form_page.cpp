@@ -1,4 +1,5 @@
 #include "screens/outsourced/model/outsourced_form_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -15,20 +16,21 @@ OutsourcedField OutsourcedField::fromJson(const kjson::Object &field)
     static const QStringList known{"text",     "number", "email",  "tel",    "password",
                                    "textarea", "select", "radios", "checks", "check",
                                    "date",     "time",   "file"};
-    OutsourcedField out;
-    out.name = kjson::str(field, "name");
-    out.label = kjson::str(field, "label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&OutsourcedField::name, "name"),
+                   kfield::text(&OutsourcedField::label, "label"),
+                   kfield::text(&OutsourcedField::pp, "pp"),
+                   kfield::text(&OutsourcedField::section, "section"),
+                   kfield::text(&OutsourcedField::sectionSub, "section_sub"),
+                   kfield::text(&OutsourcedField::group, "group"),
+                   kfield::text(&OutsourcedField::help, "help"),
+                   kfield::text(&OutsourcedField::placeholder, "placeholder"),
+                   kfield::text(&OutsourcedField::inputMode, "inputmode"),
+                   kfield::text(&OutsourcedField::onValue, "on_value"),
+                   kfield::flag(&OutsourcedField::readonly, "readonly")};
+    OutsourcedField out = kfield::read<OutsourcedField>(field, kFields);
     const QString kind = kjson::str(field, "kind");
     out.kind = known.contains(kind) ? kind : QStringLiteral("text");
-    out.pp = kjson::str(field, "pp");
-    out.section = kjson::str(field, "section");
-    out.sectionSub = kjson::str(field, "section_sub");
-    out.group = kjson::str(field, "group");
-    out.help = kjson::str(field, "help");
-    out.placeholder = kjson::str(field, "placeholder");
-    out.inputMode = kjson::str(field, "inputmode");
-    out.onValue = kjson::str(field, "on_value");
-    out.readonly = kjson::flag(field, "readonly");
     for (const kjson::Object &option : kjson::objects(field, "options"))
         out.options.append({kjson::str(option, "value"), kjson::str(option, "label")});
     for (const kjson::Object &file : kjson::objects(field, "files"))
@@ -48,13 +50,12 @@ OutsourcedField OutsourcedField::fromJson(const kjson::Object &field)
 
 OutsourcedTab OutsourcedTab::fromJson(const kjson::Object &tab)
 {
-    OutsourcedTab out;
-    out.id = kjson::str(tab, "id");
-    out.label = kjson::str(tab, "label");
-    out.webUrl = kjson::str(tab, "web_url");
-    out.panel = kjson::flag(tab, "panel");
-    for (const kjson::Object &field : kjson::objects(tab, "fields"))
-        out.fields.append(OutsourcedField::fromJson(field));
+    static constexpr auto kFields = std::tuple{kfield::text(&OutsourcedTab::id, "id"),
+                                               kfield::text(&OutsourcedTab::label, "label"),
+                                               kfield::text(&OutsourcedTab::webUrl, "web_url"),
+                                               kfield::flag(&OutsourcedTab::panel, "panel")};
+    OutsourcedTab out = kfield::read<OutsourcedTab>(tab, kFields);
+    out.fields.append(kfield::listOf<OutsourcedField>(kjson::at(tab, "fields")));
     return out;
 }
 
@@ -79,8 +80,7 @@ OutsourcedFormPage OutsourcedFormPage::fromJson(const kjson::Object &answer)
     page.identity.photo = kjson::str(identity, "photo");
     page.identity.qrPayload = kjson::str(identity, "qr_payload");
     page.identity.linkedUser = kjson::has(identity, "linked_user");
-    for (const kjson::Object &tab : kjson::objects(answer, "tabs"))
-        page.tabs.append(OutsourcedTab::fromJson(tab));
+    page.tabs.append(kfield::listOf<OutsourcedTab>(kjson::at(answer, "tabs")));
     page.hidden = kjson::object(answer, "hidden");
     for (const auto &member : kjson::object(answer, "can"))
         page.rights.insert(kjson::qstr(member.key()), kjson::flag(&member.value()));

@@ -1,4 +1,5 @@
 #include "screens/outsourced/model/outsourced_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -10,9 +11,11 @@ QString OutsourcedPage::t(const QString &key) const
 
 OutsourcedPage OutsourcedPage::fromJson(const kjson::Object &answer)
 {
-    OutsourcedPage page;
-    page.page = kjson::integer(answer, "page");
-    page.pages = kjson::integer(answer, "pages");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&OutsourcedPage::page, "page"),
+                   kfield::integer(&OutsourcedPage::pages, "pages"),
+                   kfield::flag(&OutsourcedPage::tableNative, "table_native")};
+    OutsourcedPage page = kfield::read<OutsourcedPage>(answer, kFields);
     const kjson::Object counts = kjson::object(answer, "counts");
     for (const auto &member : counts)
         page.counts.insert(kjson::qstr(member.key()), kjson::integer(&member.value()));
@@ -27,7 +30,6 @@ OutsourcedPage OutsourcedPage::fromJson(const kjson::Object &answer)
     page.kanaMissing = !kana.empty();
     page.kanaLabel = kjson::str(kana, "label");
     page.kanaCount = kjson::integer(kana, "count");
-    page.tableNative = kjson::flag(answer, "table_native");
     for (const auto &member : kjson::object(answer, "can"))
         page.rights.insert(kjson::qstr(member.key()), kjson::flag(&member.value()));
     for (const auto &member : kjson::object(answer, "web"))
@@ -40,10 +42,11 @@ QList<OutsourcedContact> OutsourcedContact::listOf(const kjson::Object &answer)
 {
     QList<OutsourcedContact> out;
     for (const kjson::Object &item : kjson::objects(answer, "items")) {
-        OutsourcedContact contact;
-        contact.id = kjson::integer(item, "id");
-        contact.label = kjson::str(item, "label");
-        contact.sub = kjson::str(item, "sub");
+        static constexpr auto kOutsourcedContactFields =
+            std::tuple{kfield::integer(&OutsourcedContact::id, "id"),
+                       kfield::text(&OutsourcedContact::label, "label"),
+                       kfield::text(&OutsourcedContact::sub, "sub")};
+        OutsourcedContact contact = kfield::read<OutsourcedContact>(item, kOutsourcedContactFields);
         contact.haystack = (contact.label + u' ' + contact.sub).toLower();
         out.append(std::move(contact));
     }

@@ -1,4 +1,5 @@
 #include "screens/pages/model/drive_log_page.h"
+#include "core/json_fields.h"
 
 namespace area::pages {
 
@@ -22,20 +23,22 @@ DriveInboxPage DriveInboxPage::fromJson(const kjson::Object &answer)
 
 DriveLogFile DriveLogPage::fileFromJson(const kjson::Object &file)
 {
-    DriveLogFile out;
-    out.originalName = kjson::str(file, "original_name");
-    out.destRelPath = kjson::str(file, "dest_rel_path");
-    out.finalName = kjson::str(file, "final_name");
-    out.docClass = kjson::str(file, "ai_doc_class");
-    out.status = kjson::str(file, "status");
-    out.reviewReason = kjson::str(file, "review_reason");
+    static constexpr auto kDriveLogFileFields =
+        std::tuple{kfield::text(&DriveLogFile::originalName, "original_name"),
+                   kfield::text(&DriveLogFile::destRelPath, "dest_rel_path"),
+                   kfield::text(&DriveLogFile::finalName, "final_name"),
+                   kfield::text(&DriveLogFile::docClass, "ai_doc_class"),
+                   kfield::text(&DriveLogFile::status, "status"),
+                   kfield::text(&DriveLogFile::reviewReason, "review_reason")};
+    DriveLogFile out = kfield::read<DriveLogFile>(file, kDriveLogFileFields);
     out.originalBytes = driveWholeNumber(kjson::at(file, "original_bytes"));
     out.storedBytes = driveWholeNumber(kjson::at(file, "stored_bytes"));
     for (const kjson::Object &link : kjson::objects(file, "links")) {
-        DriveLogLink l;
-        l.targetLabel = kjson::str(link, "target_label");
-        l.toolName = kjson::str(link, "tool_name");
-        l.targetType = kjson::str(link, "target_type");
+        static constexpr auto kDriveLogLinkFields =
+            std::tuple{kfield::text(&DriveLogLink::targetLabel, "target_label"),
+                       kfield::text(&DriveLogLink::toolName, "tool_name"),
+                       kfield::text(&DriveLogLink::targetType, "target_type")};
+        DriveLogLink l = kfield::read<DriveLogLink>(link, kDriveLogLinkFields);
         if (const kjson::Value *id = kjson::at(link, "target_id"); id && !id->is_null())
             l.targetId = kjson::str(id);
         l.status = kjson::str(link, "status");

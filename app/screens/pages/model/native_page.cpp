@@ -1,4 +1,5 @@
 #include "screens/pages/model/native_page.h"
+#include "core/json_fields.h"
 
 #include <cmath>
 
@@ -24,7 +25,14 @@ QString nativePageTextOr(const kjson::Value *value, const QString &fallback)
 
 NativePageAction NativePageAction::fromJson(const kjson::Object &action)
 {
-    NativePageAction out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&NativePageAction::id, "id"),
+                   kfield::isTrue(&NativePageAction::primary, "primary"),
+                   kfield::isTrue(&NativePageAction::attachment, "attachment"),
+                   kfield::isTrue(&NativePageAction::reload, "reload"),
+                   kfield::map(&NativePageAction::params, "params"),
+                   kfield::map(&NativePageAction::args, "args")};
+    NativePageAction out = kfield::read<NativePageAction>(action, kFields);
     out.key = nativePageText(kjson::at(action, "key"));
     out.kind = nativePageText(kjson::at(action, "kind"));
     out.label = nativePageText(kjson::at(action, "label"));
@@ -37,12 +45,6 @@ NativePageAction NativePageAction::fromJson(const kjson::Object &action)
     out.url = nativePageText(kjson::at(action, "url"));
     out.filename = nativePageText(kjson::at(action, "filename"));
     out.tone = nativePageText(kjson::at(action, "tone"));
-    out.id = kjson::integer(kjson::at(action, "id"));
-    out.primary = kjson::isTrue(kjson::at(action, "primary"));
-    out.attachment = kjson::isTrue(kjson::at(action, "attachment"));
-    out.reload = kjson::isTrue(kjson::at(action, "reload"));
-    out.params = kjson::object(kjson::at(action, "params"));
-    out.args = kjson::object(kjson::at(action, "args"));
     return out;
 }
 
@@ -55,7 +57,11 @@ NativePagePostAnswer NativePagePostAnswer::fromJson(const kjson::Object &answer)
 
 NativePageFilter NativePageFilter::fromJson(const kjson::Object &filter)
 {
-    NativePageFilter out;
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&NativePageFilter::emptyMeansAll, "empty_means_all"),
+                   kfield::isTrue(&NativePageFilter::authoritative, "authoritative_value"),
+                   kfield::isTrue(&NativePageFilter::clearable, "clearable")};
+    NativePageFilter out = kfield::read<NativePageFilter>(filter, kFields);
     out.name = nativePageText(kjson::at(filter, "name"));
     out.label = nativePageText(kjson::at(filter, "label"));
     out.type = nativePageTextOr(kjson::at(filter, "type"), QStringLiteral("select"));
@@ -66,9 +72,6 @@ NativePageFilter NativePageFilter::fromJson(const kjson::Object &filter)
     for (const kjson::Object &option : kjson::objects(kjson::at(filter, "options")))
         out.options.append({nativePageText(kjson::at(option, "value")),
                             nativePageText(kjson::at(option, "label"))});
-    out.emptyMeansAll = kjson::isTrue(kjson::at(filter, "empty_means_all"));
-    out.authoritative = kjson::isTrue(kjson::at(filter, "authoritative_value"));
-    out.clearable = kjson::isTrue(kjson::at(filter, "clearable"));
     out.clearLabel = nativePageText(kjson::at(filter, "clear_label"));
     out.applyLabel = nativePageText(kjson::at(filter, "apply_label"));
     return out;
@@ -112,8 +115,7 @@ NativePage NativePage::fromJson(const kjson::Object &answer)
         if (const kjson::Value *subtitle = kjson::at(*hero, "subtitle"))
             out.subtitle = nativePageText(subtitle);
         out.avatarUrl = nativePageText(kjson::at(*hero, "avatar_url"));
-        for (const kjson::Object &badge : kjson::objects(kjson::at(*hero, "badges")))
-            out.badges.append(NativePageBadge::fromJson(badge));
+        out.badges.append(kfield::listOf<NativePageBadge>(kjson::at(*hero, "badges")));
         out.actionKeys = kjson::strings(kjson::at(*hero, "action_keys"));
         page.hero = std::move(out);
     }
@@ -143,12 +145,9 @@ NativePage NativePage::fromJson(const kjson::Object &answer)
             nativePageTextOr(kjson::at(*pagination, "param"), QStringLiteral("p"))};
     page.pageParam = page.pagination ? page.pagination->param : QStringLiteral("p");
     page.serverSort = nativeServerSort(answer, page.pageParam);
-    for (const kjson::Object &filter : kjson::objects(kjson::at(answer, "filters")))
-        page.filters.append(NativePageFilter::fromJson(filter));
-    for (const kjson::Object &action : kjson::objects(kjson::at(answer, "actions")))
-        page.actions.append(NativePageAction::fromJson(action));
-    for (const kjson::Object &block : kjson::objects(kjson::at(answer, "blocks")))
-        page.blocks.append(NativePageBlock::fromJson(block));
+    page.filters.append(kfield::listOf<NativePageFilter>(kjson::at(answer, "filters")));
+    page.actions.append(kfield::listOf<NativePageAction>(kjson::at(answer, "actions")));
+    page.blocks.append(kfield::listOf<NativePageBlock>(kjson::at(answer, "blocks")));
     page.content = answer;
     return page;
 }

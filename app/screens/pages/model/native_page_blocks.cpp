@@ -1,4 +1,5 @@
 #include "screens/pages/model/native_page_blocks.h"
+#include "core/json_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +81,7 @@ NativePageCard NativePageCard::fromJson(const kjson::Object &item)
     out.icon = nativePageText(kjson::at(item, "icon"));
     if (const kjson::Object *badge = kjson::obj(kjson::at(item, "badge")))
         out.badge = NativePageBadge::fromJson(*badge);
-    for (const kjson::Object &action : kjson::objects(kjson::at(item, "actions")))
-        out.actions.append(NativePageAction::fromJson(action));
+    out.actions.append(kfield::listOf<NativePageAction>(kjson::at(item, "actions")));
     out.subtitle = nativePageText(kjson::at(item, "subtitle"));
     out.imageUrl = nativePageText(kjson::at(item, "image_url"));
     out.body = nativePageText(kjson::at(item, "body"));
@@ -102,18 +102,19 @@ NativePageCard NativePageCard::fromJson(const kjson::Object &item)
 
 NativePageColumn NativePageColumn::fromJson(const kjson::Object &column)
 {
-    NativePageColumn out;
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&NativePageColumn::primary, "primary"),
+                   kfield::isTrue(&NativePageColumn::wrap, "wrap"),
+                   kfield::isTrue(&NativePageColumn::bold, "bold"),
+                   kfield::maybeReal(&NativePageColumn::width, "width").numberOnly()};
+    NativePageColumn out = kfield::read<NativePageColumn>(column, kFields);
     out.key = nativePageText(kjson::at(column, "key"));
     out.label = nativePageText(kjson::at(column, "label"));
     out.kind = nativePageText(kjson::at(column, "kind"));
     out.align = nativePageText(kjson::at(column, "align"));
-    out.primary = kjson::isTrue(kjson::at(column, "primary"));
-    out.wrap = kjson::isTrue(kjson::at(column, "wrap"));
-    out.bold = kjson::isTrue(kjson::at(column, "bold"));
     const kjson::Value *sortable = kjson::at(column, "sortable");
     out.sortable = !(sortable && sortable->is_bool() && !sortable->get_bool());
     out.sortKey = nativePageText(kjson::at(column, "sort_key"));
-    out.width = kjson::number(kjson::at(column, "width"));
     if (const std::optional<double> flex = kjson::number(kjson::at(column, "flex")))
         out.flex = std::max<qint64>(0, qint64(*flex));
     return out;
@@ -157,17 +158,13 @@ NativePageBlock NativePageBlock::fromJson(const kjson::Object &block, int depth)
     } else if (type == u"text") {
         out.body = nativePageText(kjson::at(block, "body"));
     } else if (type == u"kpis") {
-        for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
-            out.kpis.append(NativePageKpi::fromJson(item));
+        out.kpis.append(kfield::listOf<NativePageKpi>(kjson::at(block, "items")));
     } else if (type == u"bars") {
-        for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
-            out.bars.append(NativePageBarItem::fromJson(item));
+        out.bars.append(kfield::listOf<NativePageBarItem>(kjson::at(block, "items")));
     } else if (type == u"legend") {
-        for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
-            out.legend.append(NativePageLegendItem::fromJson(item));
+        out.legend.append(kfield::listOf<NativePageLegendItem>(kjson::at(block, "items")));
     } else if (type == u"cards") {
-        for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
-            out.cards.append(NativePageCard::fromJson(item));
+        out.cards.append(kfield::listOf<NativePageCard>(kjson::at(block, "items")));
         if (const kjson::Value *columns = kjson::at(block, "columns"))
             out.columns = *columns;
     } else if (type == u"fields") {

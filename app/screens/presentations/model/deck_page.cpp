@@ -1,4 +1,5 @@
 #include "screens/presentations/model/deck_page.h"
+#include "core/json_fields.h"
 
 #include "screens/presentations/model/presentations_page.h"
 
@@ -68,16 +69,14 @@ namespace {
 QList<DxCard> cardsOf(const kjson::Value *value)
 {
     QList<DxCard> cards;
-    for (const kjson::Object &card : kjson::objects(value))
-        cards.append(DxCard::fromJson(card));
+    cards.append(kfield::listOf<DxCard>(value));
     return cards;
 }
 
 QList<DxProduct> productsOf(const kjson::Value *value)
 {
     QList<DxProduct> products;
-    for (const kjson::Object &product : kjson::objects(value))
-        products.append(DxProduct::fromJson(product));
+    products.append(kfield::listOf<DxProduct>(value));
     return products;
 }
 
@@ -105,14 +104,15 @@ std::optional<QString> presentText(const kjson::Value *value)
 
 DxProduct DxProduct::fromJson(const kjson::Object &product)
 {
-    DxProduct out;
-    out.slug = kjson::textOrJson(kjson::at(product, "slug"));
-    out.name = kjson::textOrJson(kjson::at(product, "name"));
-    out.logo = kjson::textOrJson(kjson::at(product, "logo"));
-    out.poster = kjson::textOrJson(kjson::at(product, "poster"));
-    out.preview = kjson::textOrJson(kjson::at(product, "preview"));
-    out.url = kjson::textOrJson(kjson::at(product, "url"));
-    out.couponUrl = kjson::textOrJson(kjson::at(product, "coupon_url"));
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&DxProduct::slug, "slug"),
+                   kfield::anyText(&DxProduct::name, "name"),
+                   kfield::anyText(&DxProduct::logo, "logo"),
+                   kfield::anyText(&DxProduct::poster, "poster"),
+                   kfield::anyText(&DxProduct::preview, "preview"),
+                   kfield::anyText(&DxProduct::url, "url"),
+                   kfield::anyText(&DxProduct::couponUrl, "coupon_url")};
+    DxProduct out = kfield::read<DxProduct>(product, kFields);
     out.previews = textsOf(kjson::at(product, "previews"));
     out.posters = textsOf(kjson::at(product, "posters"));
     out.description = DxLocal::fromJson(kjson::at(product, "description"));
@@ -402,7 +402,6 @@ DxDeckPage DxDeckPage::fromDeck(const kjson::Object &deck)
     }
     page.metrics = cardsOf(kjson::at(deck, "metrics"));
     page.products = productsOf(kjson::at(deck, "products"));
-    for (const kjson::Object &slide : kjson::objects(kjson::at(deck, "slides")))
-        page.slides.append(DxSlide::fromJson(slide));
+    page.slides.append(kfield::listOf<DxSlide>(kjson::at(deck, "slides")));
     return page;
 }

@@ -1,17 +1,19 @@
 #include "screens/profile/model/profile_page.h"
+#include "core/json_fields.h"
 
 ProfilePage ProfilePage::fromJson(const kjson::Object &answer)
 {
     ProfilePage page;
     if (const kjson::Object *clock = kjson::obj(kjson::at(answer, "clock"))) {
-        ProfileClock out;
-        out.statusTitle = kjson::textOrJson(*clock, "status_title");
-        out.status = kjson::textOrJson(*clock, "status");
-        out.statusSub = kjson::textOrJson(*clock, "status_sub");
-        out.nextTitle = kjson::textOrJson(*clock, "next_title");
-        out.next = kjson::textOrJson(*clock, "next");
-        out.nextSub = kjson::textOrJson(*clock, "next_sub");
-        out.workedTitle = kjson::textOrJson(*clock, "worked_title");
+        static constexpr auto kProfileClockFields =
+            std::tuple{kfield::anyText(&ProfileClock::statusTitle, "status_title"),
+                       kfield::anyText(&ProfileClock::status, "status"),
+                       kfield::anyText(&ProfileClock::statusSub, "status_sub"),
+                       kfield::anyText(&ProfileClock::nextTitle, "next_title"),
+                       kfield::anyText(&ProfileClock::next, "next"),
+                       kfield::anyText(&ProfileClock::nextSub, "next_sub"),
+                       kfield::anyText(&ProfileClock::workedTitle, "worked_title")};
+        ProfileClock out = kfield::read<ProfileClock>(*clock, kProfileClockFields);
         const kjson::Value *worked = kjson::at(*clock, "worked");
         out.worked = worked && !worked->is_null() ? kjson::textOrJson(worked) : QStringLiteral("0");
         out.workedSub = kjson::textOrJson(*clock, "worked_sub");

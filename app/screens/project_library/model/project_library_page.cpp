@@ -1,4 +1,5 @@
 #include "screens/project_library/model/project_library_page.h"
+#include "core/json_fields.h"
 
 namespace {
 
@@ -51,11 +52,13 @@ ProjectLibraryPage ProjectLibraryPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "types")))
         page.types.append({kjson::str(entry, "key"), kjson::str(entry, "label")});
     for (const kjson::Object &project : kjson::objects(kjson::at(answer, "items"))) {
-        ProjectLibraryCard card;
-        card.id = kjson::integer(kjson::at(project, "id"));
-        card.idText = kjson::str(project, "id");
-        card.name = kjson::str(project, "name");
-        card.description = kjson::str(project, "description");
+        static constexpr auto kProjectLibraryCardFields =
+            std::tuple{kfield::integer(&ProjectLibraryCard::id, "id"),
+                       kfield::text(&ProjectLibraryCard::idText, "id"),
+                       kfield::text(&ProjectLibraryCard::name, "name"),
+                       kfield::text(&ProjectLibraryCard::description, "description")};
+        ProjectLibraryCard card =
+            kfield::read<ProjectLibraryCard>(project, kProjectLibraryCardFields);
         const kjson::Object has = kjson::object(kjson::at(project, "has"));
         card.has2d = kjson::isTrue(kjson::at(has, "2d"));
         card.has3d = kjson::isTrue(kjson::at(has, "3d"));
@@ -72,20 +75,20 @@ ProjectLibraryPage ProjectLibraryPage::fromJson(const kjson::Object &answer)
 
 ProjectLibraryFile ProjectLibraryFile::fromJson(const kjson::Object &file)
 {
-    ProjectLibraryFile out;
-    out.id = kjson::integer(kjson::at(file, "id"));
-    out.idText = kjson::str(file, "id");
-    out.name = kjson::str(file, "name");
-    out.type = kjson::str(file, "type");
-    out.typeLabel = kjson::str(file, "type_label");
-    out.sizeLabel = kjson::str(file, "size_label");
-    out.createdLabel = kjson::str(file, "created_label");
-    out.size = kjson::number(kjson::at(file, "size"));
-    out.nativeFile = kjson::isTrue(kjson::at(file, "native_file"));
-    out.url = kjson::str(file, "url");
-    out.downloadUrl = kjson::str(file, "download_url");
-    out.browserUrl = kjson::str(file, "browser_url");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&ProjectLibraryFile::id, "id"),
+                   kfield::text(&ProjectLibraryFile::idText, "id"),
+                   kfield::text(&ProjectLibraryFile::name, "name"),
+                   kfield::text(&ProjectLibraryFile::type, "type"),
+                   kfield::text(&ProjectLibraryFile::typeLabel, "type_label"),
+                   kfield::text(&ProjectLibraryFile::sizeLabel, "size_label"),
+                   kfield::text(&ProjectLibraryFile::createdLabel, "created_label"),
+                   kfield::maybeReal(&ProjectLibraryFile::size, "size").numberOnly(),
+                   kfield::isTrue(&ProjectLibraryFile::nativeFile, "native_file"),
+                   kfield::text(&ProjectLibraryFile::url, "url"),
+                   kfield::text(&ProjectLibraryFile::downloadUrl, "download_url"),
+                   kfield::text(&ProjectLibraryFile::browserUrl, "browser_url")};
+    return kfield::read<ProjectLibraryFile>(file, kFields);
 }
 
 const ProjectLibraryFile *ProjectLibraryDetailPage::file(qint64 id) const
@@ -111,18 +114,18 @@ ProjectLibraryDetailPage ProjectLibraryDetailPage::fromJson(const kjson::Object 
     page.item.createdAt = kjson::str(item, "created_at");
     page.item.updatedAt = kjson::str(item, "updated_at");
     page.item.editUrl = kjson::str(item, "edit_url");
-    for (const kjson::Object &file : kjson::objects(kjson::at(answer, "files")))
-        page.files.append(ProjectLibraryFile::fromJson(file));
+    page.files.append(kfield::listOf<ProjectLibraryFile>(kjson::at(answer, "files")));
     for (const kjson::Object &part : kjson::objects(kjson::at(answer, "parts"))) {
-        ProjectLibraryPart p;
-        p.name = kjson::str(part, "name");
-        p.sku = kjson::str(part, "sku");
-        p.quantity = kjson::number(kjson::at(part, "quantity"));
-        p.unit = kjson::str(part, "unit");
-        p.unitPrice = kjson::number(kjson::at(part, "unit_price"));
-        p.sizeSpec = kjson::str(part, "size_spec");
-        p.cutSpec = kjson::str(part, "cut_spec");
-        p.notes = kjson::str(part, "notes");
+        static constexpr auto kProjectLibraryPartFields =
+            std::tuple{kfield::text(&ProjectLibraryPart::name, "name"),
+                       kfield::text(&ProjectLibraryPart::sku, "sku"),
+                       kfield::maybeReal(&ProjectLibraryPart::quantity, "quantity").numberOnly(),
+                       kfield::text(&ProjectLibraryPart::unit, "unit"),
+                       kfield::maybeReal(&ProjectLibraryPart::unitPrice, "unit_price").numberOnly(),
+                       kfield::text(&ProjectLibraryPart::sizeSpec, "size_spec"),
+                       kfield::text(&ProjectLibraryPart::cutSpec, "cut_spec"),
+                       kfield::text(&ProjectLibraryPart::notes, "notes")};
+        ProjectLibraryPart p = kfield::read<ProjectLibraryPart>(part, kProjectLibraryPartFields);
         page.parts.append(std::move(p));
     }
     return page;

@@ -1,4 +1,5 @@
 #include "screens/purchasing/model/my_purchases_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_shape.h"
 #include "screens/purchasing/model/my_purchases_model.h"
@@ -19,21 +20,22 @@ QList<MyPurchaseChoice> choicesOf(const kjson::Object &answer, std::string_view 
 
 MyPurchaseItem MyPurchaseItem::fromJson(const kjson::Object &record)
 {
-    MyPurchaseItem item;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MyPurchaseItem::title, "title"),
+                   kfield::text(&MyPurchaseItem::quantity, "quantity"),
+                   kfield::text(&MyPurchaseItem::unit, "unit"),
+                   kfield::trimmed(&MyPurchaseItem::caseLabel, "case_label"),
+                   kfield::trimmed(&MyPurchaseItem::supplier, "supplier"),
+                   kfield::text(&MyPurchaseItem::photo, "photo"),
+                   kfield::text(&MyPurchaseItem::stageKey, "stage_key"),
+                   kfield::text(&MyPurchaseItem::stageLabel, "stage_label"),
+                   kfield::text(&MyPurchaseItem::stageColor, "stage_color"),
+                   kfield::text(&MyPurchaseItem::receivedAt, "received_at"),
+                   kfield::text(&MyPurchaseItem::expectedAt, "expected_at")};
+    MyPurchaseItem item = kfield::read<MyPurchaseItem>(record, kFields);
     const kjson::Value *id = kjson::at(record, "id");
     item.id = mypurchases::wholeNumber(id);
     item.idText = id ? kjson::str(id) : QString();
-    item.title = kjson::str(record, "title");
-    item.quantity = kjson::str(record, "quantity");
-    item.unit = kjson::str(record, "unit");
-    item.caseLabel = kjson::trimmed(record, "case_label");
-    item.supplier = kjson::trimmed(record, "supplier");
-    item.photo = kjson::str(record, "photo");
-    item.stageKey = kjson::str(record, "stage_key");
-    item.stageLabel = kjson::str(record, "stage_label");
-    item.stageColor = kjson::str(record, "stage_color");
-    item.receivedAt = kjson::str(record, "received_at");
-    item.expectedAt = kjson::str(record, "expected_at");
     return item;
 }
 

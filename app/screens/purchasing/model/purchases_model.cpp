@@ -1,4 +1,5 @@
 #include "screens/purchasing/model/purchases_model.h"
+#include "core/json_fields.h"
 
 #include "core/lang.h"
 #include "l10n/s.h"
@@ -51,34 +52,34 @@ PurchaseEditLine PurchaseEditLine::fromJson(const kjson::Object &line)
 
 PurchaseItem PurchaseItem::fromJson(const kjson::Object &item)
 {
-    PurchaseItem out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&PurchaseItem::idText, "id"),
+                   kfield::text(&PurchaseItem::name, "name"),
+                   kfield::text(&PurchaseItem::photo, "photo"),
+                   kfield::text(&PurchaseItem::receivedQty, "received_qty"),
+                   kfield::text(&PurchaseItem::qty, "qty"),
+                   kfield::text(&PurchaseItem::unitPrice, "unit_price"),
+                   kfield::text(&PurchaseItem::total, "total"),
+                   kfield::text(&PurchaseItem::osNumber, "os_number"),
+                   kfield::text(&PurchaseItem::statusLabel, "status_label"),
+                   kfield::text(&PurchaseItem::arrival, "arrival"),
+                   kfield::trimmed(&PurchaseItem::link, "link"),
+                   kfield::text(&PurchaseItem::unit, "unit"),
+                   kfield::text(&PurchaseItem::editKind, "edit_kind"),
+                   kfield::text(&PurchaseItem::editQty, "edit_qty"),
+                   kfield::text(&PurchaseItem::editPrice, "edit_price"),
+                   kfield::integer(&PurchaseItem::sentOrderPart, "sent_order_part"),
+                   kfield::isTrue(&PurchaseItem::canEditReceived, "can_edit_received"),
+                   kfield::isTrue(&PurchaseItem::qtyLocked, "qty_locked")};
+    PurchaseItem out = kfield::read<PurchaseItem>(item, kFields);
     if (const kjson::Value *id = kjson::at(item, "id"))
         out.id = *id;
-    out.idText = kjson::str(item, "id");
-    out.name = kjson::str(item, "name");
-    out.photo = kjson::str(item, "photo");
-    out.receivedQty = kjson::str(item, "received_qty");
-    out.qty = kjson::str(item, "qty");
-    out.unitPrice = kjson::str(item, "unit_price");
-    out.total = kjson::str(item, "total");
     if (const kjson::Object *asset = kjson::obj(kjson::at(item, "asset_classification"))) {
         out.hasAsset = true;
         out.assetReason = kjson::str(*asset, "reason");
         out.assetLabel = kjson::str(*asset, "label");
     }
-    out.osNumber = kjson::str(item, "os_number");
-    out.statusLabel = kjson::str(item, "status_label");
-    out.arrival = kjson::str(item, "arrival");
-    out.link = kjson::trimmed(item, "link");
-    out.unit = kjson::str(item, "unit");
-    out.editKind = kjson::str(item, "edit_kind");
-    out.editQty = kjson::str(item, "edit_qty");
-    out.editPrice = kjson::str(item, "edit_price");
-    out.sentOrderPart = kjson::integer(item, "sent_order_part");
-    out.canEditReceived = kjson::isTrue(kjson::at(item, "can_edit_received"));
-    out.qtyLocked = kjson::isTrue(kjson::at(item, "qty_locked"));
-    for (const kjson::Object &line : kjson::objects(item, "edit_history"))
-        out.history.append(PurchaseEditLine::fromJson(line));
+    out.history.append(kfield::listOf<PurchaseEditLine>(kjson::at(item, "edit_history")));
     return out;
 }
 
@@ -97,30 +98,31 @@ QString PurchaseRecord::fact(std::string_view key) const
 
 PurchaseRecord PurchaseRecord::fromJson(const kjson::Object &purchase)
 {
-    PurchaseRecord out;
-    out.ref = kjson::str(purchase, "ref");
-    out.stage = kjson::str(purchase, "stage");
-    out.stageIcon = kjson::str(purchase, "stage_icon");
-    out.stageLabel = kjson::str(purchase, "stage_label");
-    out.source = kjson::str(purchase, "source");
-    out.origin = kjson::str(purchase, "origin");
-    out.rejectedStage = kjson::str(purchase, "rejected_stage");
-    out.ticketCode = kjson::str(purchase, "ticket_code");
-    out.ticketTitle = kjson::str(purchase, "ticket_title");
-    out.requester = kjson::str(purchase, "requester");
-    out.supplier = kjson::str(purchase, "supplier");
-    out.total = kjson::str(purchase, "total");
-    out.arrival = kjson::str(purchase, "arrival");
-    out.nextApproval = kjson::str(purchase, "next_approval");
-    out.itemsCount = kjson::str(purchase, "items_count");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&PurchaseRecord::ref, "ref"),
+                   kfield::text(&PurchaseRecord::stage, "stage"),
+                   kfield::text(&PurchaseRecord::stageIcon, "stage_icon"),
+                   kfield::text(&PurchaseRecord::stageLabel, "stage_label"),
+                   kfield::text(&PurchaseRecord::source, "source"),
+                   kfield::text(&PurchaseRecord::origin, "origin"),
+                   kfield::text(&PurchaseRecord::rejectedStage, "rejected_stage"),
+                   kfield::text(&PurchaseRecord::ticketCode, "ticket_code"),
+                   kfield::text(&PurchaseRecord::ticketTitle, "ticket_title"),
+                   kfield::text(&PurchaseRecord::requester, "requester"),
+                   kfield::text(&PurchaseRecord::supplier, "supplier"),
+                   kfield::text(&PurchaseRecord::total, "total"),
+                   kfield::text(&PurchaseRecord::arrival, "arrival"),
+                   kfield::text(&PurchaseRecord::nextApproval, "next_approval"),
+                   kfield::text(&PurchaseRecord::itemsCount, "items_count"),
+                   kfield::text(&PurchaseRecord::overdueDaysText, "overdue_days"),
+                   kfield::isTrue(&PurchaseRecord::overdue, "overdue"),
+                   kfield::isTrue(&PurchaseRecord::priceMissing, "price_missing"),
+                   kfield::isTrue(&PurchaseRecord::asap, "asap"),
+                   kfield::isTrue(&PurchaseRecord::rejected, "rejected"),
+                   kfield::integer(&PurchaseRecord::ticketId, "ticket_id"),
+                   kfield::integer(&PurchaseRecord::sentOrderPart, "sent_order_part")};
+    PurchaseRecord out = kfield::read<PurchaseRecord>(purchase, kFields);
     out.overdueDays = kjson::num(kjson::at(purchase, "overdue_days")).value_or(0);
-    out.overdueDaysText = kjson::str(purchase, "overdue_days");
-    out.overdue = kjson::isTrue(kjson::at(purchase, "overdue"));
-    out.priceMissing = kjson::isTrue(kjson::at(purchase, "price_missing"));
-    out.asap = kjson::isTrue(kjson::at(purchase, "asap"));
-    out.rejected = kjson::isTrue(kjson::at(purchase, "rejected"));
-    out.ticketId = kjson::integer(purchase, "ticket_id");
-    out.sentOrderPart = kjson::integer(purchase, "sent_order_part");
     if (const kjson::Array *items = kjson::arr(kjson::at(purchase, "items"))) {
         int position = 0;
         for (const kjson::Value &entry : *items) {

@@ -1,4 +1,5 @@
 #include "screens/purchasing/model/purchases_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/purchasing/model/purchases_model.h"
@@ -26,21 +27,22 @@ QString PurchasesPage::text(std::string_view key) const
 
 PurchasesPage PurchasesPage::fromJson(const kjson::Object &answer)
 {
-    PurchasesPage page;
-    page.title = kjson::str(answer, "title");
-    page.kana = kjson::str(answer, "kana");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.canApprove = kjson::isTrue(kjson::at(answer, "can_approve"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&PurchasesPage::title, "title"),
+                   kfield::text(&PurchasesPage::kana, "kana"),
+                   kfield::text(&PurchasesPage::subtitle, "subtitle"),
+                   kfield::isTrue(&PurchasesPage::canApprove, "can_approve"),
+                   kfield::text(&PurchasesPage::webUrl, "web_url"),
+                   kfield::real(&PurchasesPage::page, "page").orElse(1),
+                   kfield::real(&PurchasesPage::totalPages, "total_pages").orElse(1),
+                   kfield::map(&PurchasesPage::labels, "labels")};
+    PurchasesPage page = kfield::read<PurchasesPage>(answer, kFields);
     page.receiveRoute =
         kjson::trimmed(answer, "receipts_url").isEmpty() ? QString() : QStringLiteral("receipts");
-    page.webUrl = kjson::str(answer, "web_url");
     page.tabs = purchases_page::tabsOf(answer, "tabs");
     page.myTabs = purchases_page::tabsOf(answer, "my_tabs");
     const kjson::Value *myTotal = kjson::at(answer, "my_total");
     page.myTotal = myTotal ? kjson::str(myTotal) : QStringLiteral("0");
-    page.page = kjson::real(answer, "page", 1);
-    page.totalPages = kjson::real(answer, "total_pages", 1);
-    page.labels = kjson::object(answer, "labels");
     page.texts = purchasing::labelTexts(page.labels);
     page.groups = purchasing::records(answer, "groups");
     for (const kjson::Object &record : page.groups)

@@ -1,46 +1,55 @@
 #include "screens/purchasing/model/quotation_history_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/purchasing/model/quotation_history_model.h"
 
 QuotationHistoryTarget QuotationHistoryTarget::fromJson(const kjson::Object &target)
 {
-    QuotationHistoryTarget out;
-    out.route = kjson::str(target, "route");
-    out.url = kjson::str(target, "url");
-    out.id = kjson::integer(target, "id");
-    out.args = kjson::object(target, "args");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&QuotationHistoryTarget::route, "route"),
+                   kfield::text(&QuotationHistoryTarget::url, "url"),
+                   kfield::integer(&QuotationHistoryTarget::id, "id"),
+                   kfield::map(&QuotationHistoryTarget::args, "args")};
+    return kfield::read<QuotationHistoryTarget>(target, kFields);
 }
 
 QuotationHistoryCounts QuotationHistoryCounts::fromJson(const kjson::Object &counts)
 {
-    QuotationHistoryCounts out;
-    out.all = kjson::integer(counts, "all");
-    out.requests = kjson::integer(counts, "requests");
-    out.answered = kjson::integer(counts, "answered");
-    out.waiting = kjson::integer(counts, "waiting");
-    out.quote = kjson::integer(counts, "quote");
-    out.order = kjson::integer(counts, "order");
-    out.other = kjson::integer(counts, "other");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&QuotationHistoryCounts::all, "all"),
+                   kfield::integer(&QuotationHistoryCounts::requests, "requests"),
+                   kfield::integer(&QuotationHistoryCounts::answered, "answered"),
+                   kfield::integer(&QuotationHistoryCounts::waiting, "waiting"),
+                   kfield::integer(&QuotationHistoryCounts::quote, "quote"),
+                   kfield::integer(&QuotationHistoryCounts::order, "order"),
+                   kfield::integer(&QuotationHistoryCounts::other, "other")};
+    return kfield::read<QuotationHistoryCounts>(counts, kFields);
 }
 
 QuotationHistoryGroup QuotationHistoryGroup::fromJson(const kjson::Object &group)
 {
-    QuotationHistoryGroup out;
-    out.kind = kjson::str(group, "kind");
-    out.key = kjson::str(group, "key");
-    out.code = kjson::str(group, "code");
-    out.ticketTitle = kjson::str(group, "ticket_title");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&QuotationHistoryGroup::kind, "kind"),
+        kfield::text(&QuotationHistoryGroup::key, "key"),
+        kfield::text(&QuotationHistoryGroup::code, "code"),
+        kfield::text(&QuotationHistoryGroup::ticketTitle, "ticket_title"),
+        kfield::integer(&QuotationHistoryGroup::answered, "answered"),
+        kfield::text(&QuotationHistoryGroup::firstSent, "first_sent"),
+        kfield::text(&QuotationHistoryGroup::lastSent, "last_sent"),
+        kfield::flag(&QuotationHistoryGroup::resendable, "resendable"),
+        kfield::text(&QuotationHistoryGroup::notResendableReason, "not_resendable_reason")};
+    QuotationHistoryGroup out = kfield::read<QuotationHistoryGroup>(group, kFields);
     const kjson::Object lowest = kjson::object(group, "lowest");
     QList<std::string> itemKeys;
     for (const kjson::Object &item : kjson::objects(group, "items")) {
-        QuotationHistoryItem row;
-        row.key = kjson::str(item, "key");
-        row.name = kjson::str(item, "name");
-        row.qty = kjson::str(item, "qty");
-        row.unit = kjson::str(item, "unit");
+        static constexpr auto kQuotationHistoryItemFields =
+            std::tuple{kfield::text(&QuotationHistoryItem::key, "key"),
+                       kfield::text(&QuotationHistoryItem::name, "name"),
+                       kfield::text(&QuotationHistoryItem::qty, "qty"),
+                       kfield::text(&QuotationHistoryItem::unit, "unit")};
+        QuotationHistoryItem row =
+            kfield::read<QuotationHistoryItem>(item, kQuotationHistoryItemFields);
         itemKeys.append(row.key.toStdString());
         row.lowest = purchasing::historyNumber(kjson::at(lowest, itemKeys.last()));
         out.items.append(std::move(row));
@@ -48,12 +57,14 @@ QuotationHistoryGroup QuotationHistoryGroup::fromJson(const kjson::Object &group
     const kjson::Object best = kjson::object(group, "best");
     const QList<kjson::Object> requests = kjson::objects(group, "requests");
     for (const kjson::Object &request : requests) {
-        QuotationHistoryRequest row;
-        row.supplier = kjson::str(request, "supplier");
-        row.status = kjson::str(request, "status");
-        row.statusLabel = kjson::str(request, "status_label");
-        row.sentAt = kjson::str(request, "sent_at");
-        row.by = kjson::str(request, "by");
+        static constexpr auto kQuotationHistoryRequestFields =
+            std::tuple{kfield::text(&QuotationHistoryRequest::supplier, "supplier"),
+                       kfield::text(&QuotationHistoryRequest::status, "status"),
+                       kfield::text(&QuotationHistoryRequest::statusLabel, "status_label"),
+                       kfield::text(&QuotationHistoryRequest::sentAt, "sent_at"),
+                       kfield::text(&QuotationHistoryRequest::by, "by")};
+        QuotationHistoryRequest row =
+            kfield::read<QuotationHistoryRequest>(request, kQuotationHistoryRequestFields);
         if (kjson::has(request, "total"))
             row.total = purchasing::historyNumber(kjson::at(request, "total")).value_or(0);
         const kjson::Object prices = kjson::object(request, "prices");
@@ -68,34 +79,30 @@ QuotationHistoryGroup QuotationHistoryGroup::fromJson(const kjson::Object &group
     out.hasBest = !best.empty();
     out.bestTotal = purchasing::historyNumber(kjson::at(best, "total")).value_or(0);
     out.bestSupplier = kjson::str(best, "supplier");
-    out.answered = kjson::integer(group, "answered");
     out.caseTarget = QuotationHistoryTarget::fromJson(kjson::object(group, "case"));
-    out.firstSent = kjson::str(group, "first_sent");
-    out.lastSent = kjson::str(group, "last_sent");
-    out.resendable = kjson::flag(kjson::at(group, "resendable"));
-    out.notResendableReason = kjson::str(group, "not_resendable_reason");
     return out;
 }
 
 QuotationHistoryRecord QuotationHistoryRecord::fromJson(const kjson::Object &record)
 {
-    QuotationHistoryRecord out;
-    out.id = kjson::integer(record, "id");
-    out.kind = kjson::str(record, "kind");
-    out.code = kjson::str(record, "code");
-    out.ticketTitle = kjson::str(record, "ticket_title");
-    out.partName = kjson::str(record, "part_name");
-    out.qty = kjson::str(record, "qty");
-    out.unit = kjson::str(record, "unit");
-    out.suppliers = kjson::textList(kjson::at(record, "suppliers"));
-    out.requestsCount = kjson::integer(record, "requests_count");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&QuotationHistoryRecord::id, "id"),
+                   kfield::text(&QuotationHistoryRecord::kind, "kind"),
+                   kfield::text(&QuotationHistoryRecord::code, "code"),
+                   kfield::text(&QuotationHistoryRecord::ticketTitle, "ticket_title"),
+                   kfield::text(&QuotationHistoryRecord::partName, "part_name"),
+                   kfield::text(&QuotationHistoryRecord::qty, "qty"),
+                   kfield::text(&QuotationHistoryRecord::unit, "unit"),
+                   kfield::textList(&QuotationHistoryRecord::suppliers, "suppliers"),
+                   kfield::integer(&QuotationHistoryRecord::requestsCount, "requests_count"),
+                   kfield::text(&QuotationHistoryRecord::requestedAt, "requested_at"),
+                   kfield::text(&QuotationHistoryRecord::archivedAt, "archived_at"),
+                   kfield::text(&QuotationHistoryRecord::archivedBy, "archived_by")};
+    QuotationHistoryRecord out = kfield::read<QuotationHistoryRecord>(record, kFields);
     const kjson::Object best = kjson::object(record, "best");
     out.hasBest = !best.empty();
     out.bestPrice = purchasing::historyNumber(kjson::at(best, "price")).value_or(0);
     out.bestSupplier = kjson::str(best, "supplier");
-    out.requestedAt = kjson::str(record, "requested_at");
-    out.archivedAt = kjson::str(record, "archived_at");
-    out.archivedBy = kjson::str(record, "archived_by");
     out.caseTarget = QuotationHistoryTarget::fromJson(kjson::object(record, "case"));
     for (const kjson::Object &answer : kjson::objects(record, "answers"))
         out.answers.append({kjson::str(answer, "supplier"),
@@ -122,10 +129,8 @@ QuotationHistoryPage QuotationHistoryPage::fromJson(const kjson::Object &answer)
     const kjson::Object web = kjson::object(answer, "web");
     page.estimate = QuotationHistoryTarget::fromJson(kjson::object(web, "estimate"));
     page.webPage = kjson::str(web, "page");
-    for (const kjson::Object &group : kjson::objects(answer, "groups"))
-        page.groups.append(QuotationHistoryGroup::fromJson(group));
-    for (const kjson::Object &record : kjson::objects(answer, "archived"))
-        page.archived.append(QuotationHistoryRecord::fromJson(record));
+    page.groups.append(kfield::listOf<QuotationHistoryGroup>(kjson::at(answer, "groups")));
+    page.archived.append(kfield::listOf<QuotationHistoryRecord>(kjson::at(answer, "archived")));
     return page;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/purchasing/model/quotations_page.h"
+#include "core/json_fields.h"
 
 #include <QStringList>
 
@@ -19,20 +20,21 @@ QString replaceFirst(QString text, const QString &token, const QString &value)
 
 QuotationPart QuotationPart::fromJson(const kjson::Object &part)
 {
-    QuotationPart out;
-    out.name = kjson::str(part, "name");
-    out.qty = kjson::str(part, "qty");
-    out.unit = kjson::str(part, "unit");
-    out.supplier = kjson::str(part, "supplier");
-    out.quoteOnly = kjson::isTrue(kjson::at(part, "quote_only"));
-    out.bestQuote = kjson::str(part, "best_quote");
-    out.bestQuoteSupplier = kjson::str(part, "best_quote_supplier");
-    out.bestQuoteDate = kjson::str(part, "best_quote_date");
-    out.price = kjson::str(part, "price");
-    out.quotes = kjson::real(part, "quotes");
-    out.online = kjson::isTrue(kjson::at(part, "online"));
-    out.noQuote = kjson::isTrue(kjson::at(part, "no_quote"));
-    out.due = kjson::str(part, "due");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&QuotationPart::name, "name"),
+                   kfield::text(&QuotationPart::qty, "qty"),
+                   kfield::text(&QuotationPart::unit, "unit"),
+                   kfield::text(&QuotationPart::supplier, "supplier"),
+                   kfield::isTrue(&QuotationPart::quoteOnly, "quote_only"),
+                   kfield::text(&QuotationPart::bestQuote, "best_quote"),
+                   kfield::text(&QuotationPart::bestQuoteSupplier, "best_quote_supplier"),
+                   kfield::text(&QuotationPart::bestQuoteDate, "best_quote_date"),
+                   kfield::text(&QuotationPart::price, "price"),
+                   kfield::real(&QuotationPart::quotes, "quotes"),
+                   kfield::isTrue(&QuotationPart::online, "online"),
+                   kfield::isTrue(&QuotationPart::noQuote, "no_quote"),
+                   kfield::text(&QuotationPart::due, "due")};
+    QuotationPart out = kfield::read<QuotationPart>(part, kFields);
     for (const kjson::Object &response : kjson::objects(part, "recent_responses"))
         out.recentResponses.append({kjson::str(response, "supplier"), kjson::str(response, "price"),
                                     kjson::str(response, "unit"), kjson::str(response, "date"),
@@ -42,45 +44,45 @@ QuotationPart QuotationPart::fromJson(const kjson::Object &part)
 
 QuotationGroup QuotationGroup::fromJson(const kjson::Object &group)
 {
-    QuotationGroup out;
-    out.label = kjson::str(group, "label");
-    out.ticketTitle = kjson::str(group, "ticket_title");
-    out.items = kjson::str(group, "items");
-    out.statusLabel = kjson::str(group, "status_label");
-    out.statusIcon = kjson::str(group, "status_icon");
-    out.statusColor = kjson::str(group, "status_color");
-    out.quoteOnlyCount = kjson::real(group, "quote_only_count");
-    out.quoteOnlyAll = kjson::isTrue(kjson::at(group, "quote_only_all"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&QuotationGroup::label, "label"),
+                   kfield::text(&QuotationGroup::ticketTitle, "ticket_title"),
+                   kfield::text(&QuotationGroup::items, "items"),
+                   kfield::text(&QuotationGroup::statusLabel, "status_label"),
+                   kfield::text(&QuotationGroup::statusIcon, "status_icon"),
+                   kfield::text(&QuotationGroup::statusColor, "status_color"),
+                   kfield::real(&QuotationGroup::quoteOnlyCount, "quote_only_count"),
+                   kfield::isTrue(&QuotationGroup::quoteOnlyAll, "quote_only_all"),
+                   kfield::real(&QuotationGroup::rfqPending, "rfq_pending"),
+                   kfield::text(&QuotationGroup::due, "due"),
+                   kfield::text(&QuotationGroup::casePurchaseUrl, "case_purchase_url"),
+                   kfield::isTrue(&QuotationGroup::casePurchaseNative, "case_purchase_native"),
+                   kfield::text(&QuotationGroup::webUrl, "web_url"),
+                   kfield::real(&QuotationGroup::quoteTotal, "quote_total"),
+                   kfield::text(&QuotationGroup::quoteTotalText, "quote_total"),
+                   kfield::text(&QuotationGroup::quoted, "quoted")};
+    QuotationGroup out = kfield::read<QuotationGroup>(group, kFields);
     const kjson::Array *ids = kjson::arr(kjson::at(group, "buyable_ids"));
     out.buyable = ids ? qsizetype(ids->size()) : 0;
-    out.rfqPending = kjson::real(group, "rfq_pending");
-    out.due = kjson::str(group, "due");
     out.ticketId = qint64(std::trunc(kjson::real(group, "ticket_id")));
-    out.casePurchaseUrl = kjson::str(group, "case_purchase_url");
-    out.casePurchaseNative = kjson::isTrue(kjson::at(group, "case_purchase_native"));
-    out.webUrl = kjson::str(group, "web_url");
-    out.quoteTotal = kjson::real(group, "quote_total");
-    out.quoteTotalText = kjson::str(group, "quote_total");
-    out.quoted = kjson::str(group, "quoted");
-    for (const kjson::Object &part : kjson::objects(group, "parts"))
-        out.parts.append(QuotationPart::fromJson(part));
+    out.parts.append(kfield::listOf<QuotationPart>(kjson::at(group, "parts")));
     return out;
 }
 
 QuotationsPage QuotationsPage::fromJson(const kjson::Object &answer)
 {
-    QuotationsPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.demands = kjson::real(answer, "demands");
-    page.itemsCount = kjson::real(answer, "items_count");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&QuotationsPage::title, "title"),
+                   kfield::text(&QuotationsPage::subtitle, "subtitle"),
+                   kfield::real(&QuotationsPage::demands, "demands"),
+                   kfield::real(&QuotationsPage::itemsCount, "items_count")};
+    QuotationsPage page = kfield::read<QuotationsPage>(answer, kFields);
     for (const kjson::Object &status : kjson::objects(answer, "statuses"))
         page.statuses.append({kjson::str(status, "label"), kjson::real(status, "count"),
                               kjson::str(status, "color"), kjson::str(status, "icon")});
     for (const kjson::Object &filter : kjson::objects(answer, "filters"))
         page.filters.append({kjson::str(filter, "value"), kjson::str(filter, "label")});
-    for (const kjson::Object &group : kjson::objects(answer, "groups"))
-        page.groups.append(QuotationGroup::fromJson(group));
+    page.groups.append(kfield::listOf<QuotationGroup>(kjson::at(answer, "groups")));
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     return page;
 }

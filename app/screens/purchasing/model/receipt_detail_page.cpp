@@ -1,4 +1,5 @@
 #include "screens/purchasing/model/receipt_detail_page.h"
+#include "core/json_fields.h"
 
 #include "core/api_error.h"
 #include "l10n/s.h"
@@ -25,23 +26,24 @@ ReceiptDetailPage ReceiptDetailPage::fromJson(const kjson::Object &answer)
         throw KApiError(S::t(QStringLiteral("common_error")), 200,
                         QStringLiteral("unsupported_schema"));
     }
-    ReceiptDetailPage page;
-    page.title = kjson::str(answer, "title");
-    page.code = kjson::str(answer, "code");
-    page.ticketCode = kjson::str(answer, "ticket_code");
-    page.ticketTitle = kjson::str(answer, "ticket_title");
-    page.client = kjson::str(answer, "client");
-    page.suppliers = kjson::strings(kjson::at(answer, "suppliers"));
-    page.status = kjson::str(answer, "status");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReceiptDetailPage::title, "title"),
+                   kfield::text(&ReceiptDetailPage::code, "code"),
+                   kfield::text(&ReceiptDetailPage::ticketCode, "ticket_code"),
+                   kfield::text(&ReceiptDetailPage::ticketTitle, "ticket_title"),
+                   kfield::text(&ReceiptDetailPage::client, "client"),
+                   kfield::strings(&ReceiptDetailPage::suppliers, "suppliers"),
+                   kfield::text(&ReceiptDetailPage::status, "status"),
+                   kfield::text(&ReceiptDetailPage::priority, "priority"),
+                   kfield::text(&ReceiptDetailPage::labelUrl, "label_url"),
+                   kfield::text(&ReceiptDetailPage::expectedAmount, "expected_amount"),
+                   kfield::isTrue(&ReceiptDetailPage::canEdit, "can_edit"),
+                   kfield::map(&ReceiptDetailPage::scope, "scope"),
+                   kfield::map(&ReceiptDetailPage::labels, "labels")};
+    ReceiptDetailPage page = kfield::read<ReceiptDetailPage>(answer, kFields);
     const kjson::Object totals = kjson::object(answer, "totals");
     page.totalReceived = kjson::str(totals, "received");
     page.totalOrdered = kjson::str(totals, "ordered");
-    page.priority = kjson::str(answer, "priority");
-    page.labelUrl = kjson::str(answer, "label_url");
-    page.expectedAmount = kjson::str(answer, "expected_amount");
-    page.canEdit = kjson::isTrue(kjson::at(answer, "can_edit"));
-    page.scope = kjson::object(answer, "scope");
-    page.labels = kjson::object(answer, "labels");
     for (const kjson::Object &fact : kjson::objects(answer, "context"))
         page.facts.append({kjson::str(fact, "label"), kjson::str(fact, "value")});
     for (const kjson::Object &document : kjson::objects(answer, "attachments"))
@@ -52,17 +54,18 @@ ReceiptDetailPage ReceiptDetailPage::fromJson(const kjson::Object &answer)
     if (page.hasReview)
         page.reviewLines = purchasing::receiptReviewLines(review, page.labels);
     for (const kjson::Object &item : kjson::objects(answer, "items")) {
-        ReceiptLine line;
-        line.id = kjson::str(item, "id");
-        line.name = kjson::str(item, "name");
-        line.destinationLabel = kjson::str(item, "destination_label");
-        line.destinationTitle = kjson::str(item, "destination_title");
-        line.received = kjson::str(item, "received");
-        line.ordered = kjson::str(item, "ordered");
-        line.unit = kjson::str(item, "unit");
-        line.etaRaw = kjson::str(item, "eta_raw");
-        line.statusLabel = kjson::str(item, "status_label");
-        line.linkedStockItemId = kjson::integer(item, "linked_stock_item_id");
+        static constexpr auto kReceiptLineFields =
+            std::tuple{kfield::text(&ReceiptLine::id, "id"),
+                       kfield::text(&ReceiptLine::name, "name"),
+                       kfield::text(&ReceiptLine::destinationLabel, "destination_label"),
+                       kfield::text(&ReceiptLine::destinationTitle, "destination_title"),
+                       kfield::text(&ReceiptLine::received, "received"),
+                       kfield::text(&ReceiptLine::ordered, "ordered"),
+                       kfield::text(&ReceiptLine::unit, "unit"),
+                       kfield::text(&ReceiptLine::etaRaw, "eta_raw"),
+                       kfield::text(&ReceiptLine::statusLabel, "status_label"),
+                       kfield::integer(&ReceiptLine::linkedStockItemId, "linked_stock_item_id")};
+        ReceiptLine line = kfield::read<ReceiptLine>(item, kReceiptLineFields);
         line.receivable = purchasing::receiptLineReceivable(item);
         line.line = item;
         page.items.append(std::move(line));
@@ -78,11 +81,12 @@ ReceiptDetailPage ReceiptDetailPage::fromJson(const kjson::Object &answer)
     page.cuts.sizeCaption = kjson::str(col, "size");
     page.cuts.nextCaption = kjson::str(col, "next");
     for (const kjson::Object &group : kjson::objects(cuts, "groups")) {
-        ReceiptCutGroup out;
-        out.caseCode = kjson::str(group, "case_code");
-        out.labelsText = kjson::str(group, "labels_text");
-        out.ticketId = kjson::str(group, "ticket_id");
-        out.printKind = kjson::str(group, "print_kind");
+        static constexpr auto kReceiptCutGroupFields =
+            std::tuple{kfield::text(&ReceiptCutGroup::caseCode, "case_code"),
+                       kfield::text(&ReceiptCutGroup::labelsText, "labels_text"),
+                       kfield::text(&ReceiptCutGroup::ticketId, "ticket_id"),
+                       kfield::text(&ReceiptCutGroup::printKind, "print_kind")};
+        ReceiptCutGroup out = kfield::read<ReceiptCutGroup>(group, kReceiptCutGroupFields);
         if (out.printKind.isEmpty())
             out.printKind = QStringLiteral("cut_labels");
         for (const auto &entry : kjson::object(group, "print_params"))

@@ -1,4 +1,5 @@
 #include "screens/receivables/model/bulk_ocr.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/receivables/model/receivable_form.h"
@@ -180,24 +181,24 @@ QString saveFeedback(const QString &savedOk, const QString &savedFail, int creat
 
 BulkOcrReading BulkOcrReading::fromJson(const kjson::Object &answer)
 {
-    BulkOcrReading out;
-    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
-    out.error = kjson::str(answer, "error");
-    out.data = kjson::object(kjson::at(answer, "data"));
+    static constexpr auto kFields = std::tuple{kfield::isTrue(&BulkOcrReading::ok, "ok"),
+                                               kfield::text(&BulkOcrReading::error, "error"),
+                                               kfield::map(&BulkOcrReading::data, "data")};
+    BulkOcrReading out = kfield::read<BulkOcrReading>(answer, kFields);
     out.suggestedCategory = kjson::str(out.data, "suggested_category");
     return out;
 }
 
 BulkOcrSaved BulkOcrSaved::fromJson(const kjson::Object &answer)
 {
-    BulkOcrSaved out;
-    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
-    out.error = kjson::str(answer, "error");
+    static constexpr auto kFields = std::tuple{kfield::isTrue(&BulkOcrSaved::ok, "ok"),
+                                               kfield::text(&BulkOcrSaved::error, "error"),
+                                               kfield::objects(&BulkOcrSaved::failed, "failed")};
+    BulkOcrSaved out = kfield::read<BulkOcrSaved>(answer, kFields);
     for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "created"))) {
         const kjson::Value *index = kjson::at(entry, "index");
         out.created.append(index ? kjson::real(index) : -1);
     }
-    out.failed = kjson::objects(kjson::at(answer, "failed"));
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/receivables/model/receivable_form_page.h"
+#include "core/json_fields.h"
 
 #include "ui/theme/tone_map.h"
 
@@ -13,12 +14,11 @@ QString RfOption::key(std::string_view member) const
 
 RfOption RfOption::fromJson(const kjson::Object &option)
 {
-    RfOption out;
-    out.id = kjson::str(option, "id");
-    out.code = kjson::str(option, "code");
-    out.value = kjson::str(option, "value");
-    out.label = kjson::str(option, "label");
-    out.tone = kjson::str(option, "tone");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RfOption::id, "id"), kfield::text(&RfOption::code, "code"),
+                   kfield::text(&RfOption::value, "value"), kfield::text(&RfOption::label, "label"),
+                   kfield::text(&RfOption::tone, "tone")};
+    RfOption out = kfield::read<RfOption>(option, kFields);
     for (const kjson::Object &child : kjson::objects(kjson::at(option, "children"))) {
         RfOption shown = fromJson(child);
         shown.children.clear();
@@ -29,12 +29,11 @@ RfOption RfOption::fromJson(const kjson::Object &option)
 
 RfField RfField::fromJson(const kjson::Object &field)
 {
-    RfField out;
-    out.name = kjson::str(field, "name");
-    out.type = kjson::str(field, "type");
-    out.label = kjson::str(field, "label");
-    out.required = kjson::isTrue(kjson::at(field, "required"));
-    out.full = kjson::isTrue(kjson::at(field, "full"));
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&RfField::name, "name"), kfield::text(&RfField::type, "type"),
+        kfield::text(&RfField::label, "label"), kfield::isTrue(&RfField::required, "required"),
+        kfield::isTrue(&RfField::full, "full")};
+    RfField out = kfield::read<RfField>(field, kFields);
     for (const kjson::Object &option : kjson::objects(kjson::at(field, "options")))
         out.options.append({kjson::str(option, "value"), kjson::str(option, "label")});
     const kjson::Value *min = kjson::at(field, "min");
@@ -51,32 +50,32 @@ QString ReceivableFormPage::text(std::string_view key) const
 
 RfRecord RfRecord::fromJson(const kjson::Object &record)
 {
-    RfRecord out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RfRecord::label, "label"),
+                   kfield::text(&RfRecord::kind, "kind"),
+                   kfield::text(&RfRecord::email, "email"),
+                   kfield::text(&RfRecord::purchaseOrderRef, "purchase_order_ref"),
+                   kfield::text(&RfRecord::ticketCode, "ticket_code"),
+                   kfield::text(&RfRecord::title, "title")};
+    RfRecord out = kfield::read<RfRecord>(record, kFields);
     out.id = kjson::str(record, "id");
     bool ok = false;
     const qint64 number = out.id.trimmed().toLongLong(&ok);
     out.number = ok ? number : 0;
-    out.label = kjson::str(record, "label");
-    out.kind = kjson::str(record, "kind");
-    out.email = kjson::str(record, "email");
     out.tag = kjson::str(record, "tag");
-    out.purchaseOrderRef = kjson::str(record, "purchase_order_ref");
-    out.ticketCode = kjson::str(record, "ticket_code");
-    out.title = kjson::str(record, "title");
     out.tagOrLabel = out.tag.isEmpty() ? out.label : out.tag;
     return out;
 }
 
 RfUploadAnswer RfUploadAnswer::fromJson(const kjson::Object &answer)
 {
-    RfUploadAnswer out;
-    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
-    out.id = kjson::str(answer, "id");
+    static constexpr auto kFields = std::tuple{
+        kfield::isTrue(&RfUploadAnswer::ok, "ok"), kfield::text(&RfUploadAnswer::id, "id"),
+        kfield::text(&RfUploadAnswer::mime, "mime"), kfield::text(&RfUploadAnswer::error, "error")};
+    RfUploadAnswer out = kfield::read<RfUploadAnswer>(answer, kFields);
     bool read = false;
     const qint64 size = kjson::str(answer, "size").trimmed().toLongLong(&read);
     out.size = read ? size : 0;
-    out.mime = kjson::str(answer, "mime");
-    out.error = kjson::str(answer, "error");
     return out;
 }
 
@@ -88,21 +87,21 @@ RfSaveAnswer RfSaveAnswer::fromJson(const kjson::Object &answer)
 QList<RfRecord> rfRecordsOf(const kjson::Object &answer)
 {
     QList<RfRecord> out;
-    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "items")))
-        out.append(RfRecord::fromJson(item));
+    out.append(kfield::listOf<RfRecord>(kjson::at(answer, "items")));
     return out;
 }
 
 ReceivableFormPage ReceivableFormPage::fromJson(const kjson::Object &answer)
 {
-    ReceivableFormPage page;
-    page.mode = kjson::str(answer, "mode");
-    page.title = kjson::str(answer, "title");
-    page.kana = kjson::str(answer, "kana");
-    page.hint = kjson::str(answer, "hint");
-    page.submitLabel = kjson::str(answer, "submit_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReceivableFormPage::mode, "mode"),
+                   kfield::text(&ReceivableFormPage::title, "title"),
+                   kfield::text(&ReceivableFormPage::kana, "kana"),
+                   kfield::text(&ReceivableFormPage::hint, "hint"),
+                   kfield::text(&ReceivableFormPage::submitLabel, "submit_label"),
+                   kfield::text(&ReceivableFormPage::draftToken, "draft_token")};
+    ReceivableFormPage page = kfield::read<ReceivableFormPage>(answer, kFields);
     page.warning = kjson::str(answer, kToneKey(KToneKind::Warning));
-    page.draftToken = kjson::str(answer, "draft_token");
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     for (const auto &entry : kjson::object(answer, "values"))
         page.values.append({kjson::qstr(entry.key()),
@@ -111,8 +110,7 @@ ReceivableFormPage ReceivableFormPage::fromJson(const kjson::Object &answer)
         if (!ref.isEmpty())
             page.linkedRefs.append(ref);
     }
-    for (const kjson::Object &field : kjson::objects(kjson::at(answer, "fields")))
-        page.fields.append(RfField::fromJson(field));
+    page.fields.append(kfield::listOf<RfField>(kjson::at(answer, "fields")));
     for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "hero_actions")))
         page.heroActions.append({kjson::isTrue(kjson::at(entry, "back")),
                                  kjson::str(entry, "label"), kjson::str(entry, "icon"),
@@ -144,10 +142,8 @@ ReceivableFormPage ReceivableFormPage::fromJson(const kjson::Object &answer)
         for (const kjson::Object &option : kjson::objects(&entry.value()))
             list.append(RfOption::fromJson(option));
     }
-    for (const kjson::Object &client : kjson::objects(kjson::at(options, "clients")))
-        page.clients.append(RfRecord::fromJson(client));
-    for (const kjson::Object &place : kjson::objects(kjson::at(options, "billing_places")))
-        page.billingPlaces.append(RfRecord::fromJson(place));
+    page.clients.append(kfield::listOf<RfRecord>(kjson::at(options, "clients")));
+    page.billingPlaces.append(kfield::listOf<RfRecord>(kjson::at(options, "billing_places")));
     for (const auto &entry : kjson::object(options, "payment_method_notes"))
         page.paymentMethodNotes.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
     page.companyBankCount = kjson::str(options, "company_bank_count");

@@ -1,4 +1,5 @@
 #include "screens/receivables/model/receivables_ledger.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include <QDate>
@@ -22,11 +23,11 @@ qint64 idOf(double number)
 RvDestination RvDestination::fromJson(const kjson::Value *destination)
 {
     const kjson::Object map = kjson::object(destination);
-    RvDestination out;
-    out.route = kjson::str(map, "route");
+    static constexpr auto kRvDestinationFields = std::tuple{
+        kfield::text(&RvDestination::route, "route"), kfield::text(&RvDestination::url, "url"),
+        kfield::map(&RvDestination::args, "args")};
+    RvDestination out = kfield::read<RvDestination>(map, kRvDestinationFields);
     out.id = rvledgermodel::idOf(kjson::real(kjson::at(map, "id")));
-    out.url = kjson::str(map, "url");
-    out.args = kjson::object(kjson::at(map, "args"));
     return out;
 }
 
@@ -43,30 +44,30 @@ RvMark RvMark::fromJson(const kjson::Value *mark)
 
 RvRow RvRow::fromJson(const kjson::Object &row)
 {
-    RvRow out;
-    out.key = kjson::str(row, "key");
-    out.kind = kjson::str(row, "kind");
-    out.statusGroup = kjson::str(row, "status_group");
-    out.source = kjson::str(row, "source");
+    static constexpr auto kFields = std::tuple{kfield::text(&RvRow::key, "key"),
+                                               kfield::text(&RvRow::kind, "kind"),
+                                               kfield::text(&RvRow::statusGroup, "status_group"),
+                                               kfield::text(&RvRow::source, "source"),
+                                               kfield::isTrue(&RvRow::canSettle, "can_settle"),
+                                               kfield::isTrue(&RvRow::canEdit, "can_edit"),
+                                               kfield::text(&RvRow::title, "title"),
+                                               kfield::text(&RvRow::aiType, "ai_type"),
+                                               kfield::text(&RvRow::issueDate, "issue_date"),
+                                               kfield::text(&RvRow::category, "category"),
+                                               kfield::text(&RvRow::client, "client"),
+                                               kfield::text(&RvRow::sourceLabel, "source_label"),
+                                               kfield::text(&RvRow::dueDate, "due_date"),
+                                               kfield::text(&RvRow::dueHint, "due_hint"),
+                                               kfield::text(&RvRow::dueTone, "due_class"),
+                                               kfield::text(&RvRow::total, "total"),
+                                               kfield::text(&RvRow::balanceLabel, "balance_label"),
+                                               kfield::real(&RvRow::balance, "balance")};
+    RvRow out = kfield::read<RvRow>(row, kFields);
     out.search = kjson::str(row, "search").toLower();
-    out.canSettle = kjson::isTrue(row, "can_settle");
-    out.canEdit = kjson::isTrue(row, "can_edit");
     out.selectable = out.canSettle || out.canEdit;
     out.id = rvledgermodel::idOf(kjson::real(kjson::at(row, "id")));
-    out.title = kjson::str(row, "title");
-    out.aiType = kjson::str(row, "ai_type");
-    out.issueDate = kjson::str(row, "issue_date");
-    out.category = kjson::str(row, "category");
-    out.client = kjson::str(row, "client");
-    out.sourceLabel = kjson::str(row, "source_label");
-    out.dueDate = kjson::str(row, "due_date");
-    out.dueHint = kjson::str(row, "due_hint");
-    out.dueTone = kjson::str(row, "due_class");
     out.status = RvMark::fromJson(kjson::at(row, "status"));
     out.workflow = RvMark::fromJson(kjson::at(row, "workflow"));
-    out.total = kjson::str(row, "total");
-    out.balanceLabel = kjson::str(row, "balance_label");
-    out.balance = kjson::real(kjson::at(row, "balance"));
     const kjson::Object ticket = kjson::object(kjson::at(row, "ticket"));
     out.hasTicket = !ticket.empty();
     out.ticketLabel = kjson::str(ticket, "label");

@@ -1,4 +1,5 @@
 #include "screens/receivables/model/receivables_page.h"
+#include "core/json_fields.h"
 
 namespace receivables_page {
 
@@ -24,11 +25,12 @@ bool ReceivablesPage::can(std::string_view name) const
 
 ReceivablesPage ReceivablesPage::fromJson(const kjson::Object &answer)
 {
-    ReceivablesPage page;
-    page.title = kjson::str(answer, "title");
-    page.kana = kjson::str(answer, "kana");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.today = kjson::str(answer, "today");
+    static constexpr auto kFields = std::tuple{kfield::text(&ReceivablesPage::title, "title"),
+                                               kfield::text(&ReceivablesPage::kana, "kana"),
+                                               kfield::text(&ReceivablesPage::subtitle, "subtitle"),
+                                               kfield::text(&ReceivablesPage::today, "today"),
+                                               kfield::text(&ReceivablesPage::notes, "notes")};
+    ReceivablesPage page = kfield::read<ReceivablesPage>(answer, kFields);
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     for (const auto &entry : kjson::object(answer, "permissions")) {
         if (kjson::isTrue(&entry.value()))
@@ -46,14 +48,12 @@ ReceivablesPage ReceivablesPage::fromJson(const kjson::Object &answer)
         for (const kjson::Object &option : kjson::objects(&filter.value()))
             options.append({kjson::str(option, "label"), kjson::str(option, "value")});
     }
-    for (const kjson::Object &row : kjson::objects(kjson::at(answer, "rows")))
-        page.rows.append(RvRow::fromJson(row));
+    page.rows.append(kfield::listOf<RvRow>(kjson::at(answer, "rows")));
 
     page.status = RvMark::fromJson(kjson::at(answer, "status"));
     page.workflow = RvMark::fromJson(kjson::at(answer, "workflow"));
     page.fields = receivables_page::fieldsOf(kjson::at(answer, "fields"));
     page.capture = receivables_page::fieldsOf(kjson::at(answer, "capture"));
-    page.notes = kjson::str(answer, "notes");
     if (const kjson::Array *refs = kjson::arr(kjson::at(answer, "linked_refs"))) {
         for (const kjson::Value &ref : *refs)
             page.linkedRefs.append(kjson::str(&ref));

@@ -1,4 +1,5 @@
 #include "screens/reports/model/report_attachment.h"
+#include "core/json_fields.h"
 
 #include <cmath>
 
@@ -12,22 +13,23 @@ qint64 ReportAttachment::bytes() const
 
 ReportAttachment ReportAttachment::fromJson(const kjson::Object &file)
 {
-    ReportAttachment out;
-    out.name = kjson::str(file, "name");
-    out.nativeUrl = kjson::str(file, "native_url");
-    out.url = kjson::str(file, "url");
-    out.nativePdfUrl = kjson::str(file, "native_pdf_url");
-    out.pdfUrl = kjson::str(file, "pdf_url");
-    out.viewer = kjson::str(file, "viewer");
-    out.group = kjson::str(file, "group");
-    out.indexText = kjson::str(file, "index");
-    out.index = kjson::integer(file, "index");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportAttachment::name, "name"),
+                   kfield::text(&ReportAttachment::nativeUrl, "native_url"),
+                   kfield::text(&ReportAttachment::url, "url"),
+                   kfield::text(&ReportAttachment::nativePdfUrl, "native_pdf_url"),
+                   kfield::text(&ReportAttachment::pdfUrl, "pdf_url"),
+                   kfield::text(&ReportAttachment::viewer, "viewer"),
+                   kfield::text(&ReportAttachment::group, "group"),
+                   kfield::text(&ReportAttachment::indexText, "index"),
+                   kfield::integer(&ReportAttachment::index, "index"),
+                   kfield::isTrue(&ReportAttachment::isImage, "is_image"),
+                   kfield::isTrue(&ReportAttachment::isPdf, "is_pdf")};
+    ReportAttachment out = kfield::read<ReportAttachment>(file, kFields);
     const kjson::Value *size = kjson::at(file, "size");
     if (size && size->is_number())
         out.sizeNumber = size->to_number<double>();
     else
         out.sizeText = kjson::str(size);
-    out.isImage = kjson::isTrue(kjson::at(file, "is_image"));
-    out.isPdf = kjson::isTrue(kjson::at(file, "is_pdf"));
     return out;
 }

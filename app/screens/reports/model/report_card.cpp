@@ -1,4 +1,5 @@
 #include "screens/reports/model/report_card.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -73,18 +74,19 @@ QColor hexColor(const QString &text, const QColor &fallback)
 
 ReportCardTab ReportCardTab::fromJson(const kjson::Object &tab)
 {
-    ReportCardTab out;
-    out.lang = kjson::trimmed(tab, "lang");
-    out.label = kjson::trimmed(tab, "label");
-    out.title = kjson::trimmed(tab, "title");
-    out.stateLabel = kjson::trimmed(tab, "state_label");
-    out.summary = kjson::trimmed(tab, "summary");
-    out.undo = kjson::trimmed(tab, "undo");
+    static constexpr auto kFields =
+        std::tuple{kfield::trimmed(&ReportCardTab::lang, "lang"),
+                   kfield::trimmed(&ReportCardTab::label, "label"),
+                   kfield::trimmed(&ReportCardTab::title, "title"),
+                   kfield::trimmed(&ReportCardTab::stateLabel, "state_label"),
+                   kfield::trimmed(&ReportCardTab::summary, "summary"),
+                   kfield::trimmed(&ReportCardTab::undo, "undo"),
+                   kfield::isTrue(&ReportCardTab::autoTranslated, "auto_translated")};
+    ReportCardTab out = kfield::read<ReportCardTab>(tab, kFields);
     out.changes = rcard::texts(kjson::at(tab, "changes"));
     out.howto = rcard::texts(kjson::at(tab, "howto"));
     out.pending = rcard::texts(kjson::at(tab, "pending"));
     out.labels = report_card::trimmedTexts(kjson::at(tab, "labels"), false);
-    out.autoTranslated = kjson::isTrue(tab, "auto_translated");
     return out;
 }
 
@@ -99,10 +101,11 @@ QString ReportCardMedia::captionIn(const QString &lang, const QString &defaultLa
 
 ReportCardMedia ReportCardMedia::fromJson(const kjson::Object &item)
 {
-    ReportCardMedia out;
-    out.url = kjson::trimmed(item, "url");
-    out.name = kjson::trimmed(item, "name");
-    out.caption = kjson::trimmed(item, "caption");
+    static constexpr auto kFields =
+        std::tuple{kfield::trimmed(&ReportCardMedia::url, "url"),
+                   kfield::trimmed(&ReportCardMedia::name, "name"),
+                   kfield::trimmed(&ReportCardMedia::caption, "caption")};
+    ReportCardMedia out = kfield::read<ReportCardMedia>(item, kFields);
     out.video = kjson::trimmed(item, "kind") == u"video";
     out.attachmentId = report_card::wholeOrNone(item, "attachment_id");
     if (const kjson::Value *captions = kjson::at(item, "captions"); kjson::obj(captions))
@@ -131,16 +134,15 @@ QSet<qint64> ReportCard::mediaIds() const
 
 ReportCard ReportCard::fromJson(const kjson::Object &card)
 {
-    ReportCard out;
-    out.defaultLang = kjson::trimmed(card, "default_lang");
-    out.state = kjson::trimmed(card, "state");
-    out.stateLabel = kjson::trimmed(card, "state_label");
-    out.stateColor = kjson::trimmed(card, "state_color");
-    out.technical = kjson::trimmed(card, "technical");
-    for (const kjson::Object &tab : kjson::objects(card, "tabs"))
-        out.tabs.append(ReportCardTab::fromJson(tab));
-    for (const kjson::Object &item : kjson::objects(card, "media"))
-        out.media.append(ReportCardMedia::fromJson(item));
+    static constexpr auto kFields =
+        std::tuple{kfield::trimmed(&ReportCard::defaultLang, "default_lang"),
+                   kfield::trimmed(&ReportCard::state, "state"),
+                   kfield::trimmed(&ReportCard::stateLabel, "state_label"),
+                   kfield::trimmed(&ReportCard::stateColor, "state_color"),
+                   kfield::trimmed(&ReportCard::technical, "technical")};
+    ReportCard out = kfield::read<ReportCard>(card, kFields);
+    out.tabs.append(kfield::listOf<ReportCardTab>(kjson::at(card, "tabs")));
+    out.media.append(kfield::listOf<ReportCardMedia>(kjson::at(card, "media")));
     return out;
 }
 

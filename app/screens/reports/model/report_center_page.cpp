@@ -1,4 +1,5 @@
 #include "screens/reports/model/report_center_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -12,12 +13,12 @@ QString ReportCenterPage::label(const QString &key) const
 
 ReportCenterChoice ReportCenterChoice::fromJson(const kjson::Object &entry)
 {
-    ReportCenterChoice out;
-    out.key = kjson::str(entry, "key");
-    out.label = kjson::str(entry, "label");
-    out.icon = kjson::str(entry, "icon");
-    out.hint = kjson::str(entry, "hint");
-    out.count = kjson::str(entry, "count");
+    static constexpr auto kFields = std::tuple{kfield::text(&ReportCenterChoice::key, "key"),
+                                               kfield::text(&ReportCenterChoice::label, "label"),
+                                               kfield::text(&ReportCenterChoice::icon, "icon"),
+                                               kfield::text(&ReportCenterChoice::hint, "hint"),
+                                               kfield::text(&ReportCenterChoice::count, "count")};
+    ReportCenterChoice out = kfield::read<ReportCenterChoice>(entry, kFields);
     if (const kjson::Value *count = kjson::at(entry, "count"); count && !count->is_null())
         out.countNumber = int(kjson::integer(count));
     return out;
@@ -26,29 +27,30 @@ ReportCenterChoice ReportCenterChoice::fromJson(const kjson::Object &entry)
 ReportCenterItem ReportCenterItem::fromJson(const kjson::Object &entry)
 {
     const QString subjectField = QStringLiteral("subject");
-    ReportCenterItem out;
-    out.id = kjson::integer(entry, "id");
-    out.number = kjson::str(entry, "id");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&ReportCenterItem::id, "id"),
+                   kfield::text(&ReportCenterItem::number, "id"),
+                   kfield::text(&ReportCenterItem::path, "path"),
+                   kfield::text(&ReportCenterItem::type, "type"),
+                   kfield::text(&ReportCenterItem::typeLabel, "type_label"),
+                   kfield::text(&ReportCenterItem::targetLabel, "target_label"),
+                   kfield::text(&ReportCenterItem::targetBg, "target_bg"),
+                   kfield::text(&ReportCenterItem::targetFg, "target_fg"),
+                   kfield::text(&ReportCenterItem::statusLabel, "status_label"),
+                   kfield::text(&ReportCenterItem::statusColor, "status_color"),
+                   kfield::text(&ReportCenterItem::openAge, "open_age"),
+                   kfield::text(&ReportCenterItem::updatedAt, "updated_at"),
+                   kfield::text(&ReportCenterItem::reporter, "reporter"),
+                   kfield::text(&ReportCenterItem::reporterPhoto, "reporter_photo"),
+                   kfield::text(&ReportCenterItem::agent, "agent"),
+                   kfield::text(&ReportCenterItem::resolver, "resolver"),
+                   kfield::text(&ReportCenterItem::aiTokens, "ai_tokens"),
+                   kfield::isTrue(&ReportCenterItem::awaitingReporter, "awaiting_reporter"),
+                   kfield::isTrue(&ReportCenterItem::humanReview, "qa_human_review")};
+    ReportCenterItem out = kfield::read<ReportCenterItem>(entry, kFields);
     out.subject = readerText(entry, subjectField);
     out.subjectOriginal = readerText(entry, subjectField, true);
     out.hasOriginal = readerHasOriginal(entry, {subjectField});
-    out.path = kjson::str(entry, "path");
-    out.type = kjson::str(entry, "type");
-    out.typeLabel = kjson::str(entry, "type_label");
-    out.targetLabel = kjson::str(entry, "target_label");
-    out.targetBg = kjson::str(entry, "target_bg");
-    out.targetFg = kjson::str(entry, "target_fg");
-    out.statusLabel = kjson::str(entry, "status_label");
-    out.statusColor = kjson::str(entry, "status_color");
-    out.openAge = kjson::str(entry, "open_age");
-    out.updatedAt = kjson::str(entry, "updated_at");
-    out.reporter = kjson::str(entry, "reporter");
-    out.reporterPhoto = kjson::str(entry, "reporter_photo");
-    out.agent = kjson::str(entry, "agent");
-    out.resolver = kjson::str(entry, "resolver");
-    out.aiTokens = kjson::str(entry, "ai_tokens");
-    out.awaitingReporter = kjson::isTrue(kjson::at(entry, "awaiting_reporter"));
-    out.humanReview = kjson::isTrue(kjson::at(entry, "qa_human_review"));
     return out;
 }
 
@@ -59,7 +61,22 @@ ReportCenterItem ReportCenterItem::fromRecord(const kjson::Value &record)
 
 ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
 {
-    ReportCenterPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportCenterPage::title, "title"),
+                   kfield::text(&ReportCenterPage::intro, "intro"),
+                   kfield::text(&ReportCenterPage::kana, "kana"),
+                   kfield::text(&ReportCenterPage::scope, "scope"),
+                   kfield::text(&ReportCenterPage::scopeLabel, "scope_label"),
+                   kfield::text(&ReportCenterPage::webUrl, "web_url"),
+                   kfield::text(&ReportCenterPage::pendingNotice, "pending_notice"),
+                   kfield::text(&ReportCenterPage::queuesTitle, "queues_title"),
+                   kfield::text(&ReportCenterPage::queuesHint, "queues_hint"),
+                   kfield::text(&ReportCenterPage::originsHint, "origins_hint"),
+                   kfield::integer(&ReportCenterPage::total, "total"),
+                   kfield::integer(&ReportCenterPage::page, "page").orElse(1),
+                   kfield::integer(&ReportCenterPage::totalPages, "total_pages").orElse(1),
+                   kfield::map(&ReportCenterPage::labels, "labels")};
+    ReportCenterPage page = kfield::read<ReportCenterPage>(answer, kFields);
     page.items = kjson::requireObjects<KShapeError>(answer, "items");
     for (const kjson::Object &queue : kjson::requireObjects<KShapeError>(answer, "queues"))
         page.queues.append(ReportCenterChoice::fromJson(queue));
@@ -78,20 +95,6 @@ ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
     page.types = options("types");
     page.reporters = options("reporters");
     page.sorts = options("sorts");
-    page.title = kjson::str(answer, "title");
-    page.intro = kjson::str(answer, "intro");
-    page.kana = kjson::str(answer, "kana");
-    page.scope = kjson::str(answer, "scope");
-    page.scopeLabel = kjson::str(answer, "scope_label");
-    page.webUrl = kjson::str(answer, "web_url");
-    page.pendingNotice = kjson::str(answer, "pending_notice");
-    page.queuesTitle = kjson::str(answer, "queues_title");
-    page.queuesHint = kjson::str(answer, "queues_hint");
-    page.originsHint = kjson::str(answer, "origins_hint");
-    page.total = kjson::integer(answer, "total");
-    page.page = kjson::integer(answer, "page", 1);
-    page.totalPages = kjson::integer(answer, "total_pages", 1);
-    page.labels = kjson::object(answer, "labels");
     page.labelTexts = kjson::textMap(kjson::at(answer, "labels"));
     return page;
 }

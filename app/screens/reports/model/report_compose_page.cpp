@@ -1,19 +1,20 @@
 #include "screens/reports/model/report_compose_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
 
 ReportComposeType ReportComposeType::fromJson(const kjson::Object &type)
 {
-    ReportComposeType out;
-    out.key = kjson::str(type, "key");
-    out.icon = kjson::str(type, "icon");
-    out.title = kjson::str(type, "title");
-    out.desc = kjson::str(type, "desc");
-    out.help = kjson::str(type, "help");
-    out.descriptionLabel = kjson::str(type, "description_label");
-    out.descriptionPlaceholder = kjson::str(type, "description_placeholder");
-    return out;
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&ReportComposeType::key, "key"),
+        kfield::text(&ReportComposeType::icon, "icon"),
+        kfield::text(&ReportComposeType::title, "title"),
+        kfield::text(&ReportComposeType::desc, "desc"),
+        kfield::text(&ReportComposeType::help, "help"),
+        kfield::text(&ReportComposeType::descriptionLabel, "description_label"),
+        kfield::text(&ReportComposeType::descriptionPlaceholder, "description_placeholder")};
+    return kfield::read<ReportComposeType>(type, kFields);
 }
 
 ReportComposeDepartment ReportComposeDepartment::fromJson(const kjson::Object &department)
@@ -58,11 +59,11 @@ ReportComposePage ReportComposePage::fromJson(const kjson::Object &answer)
 
 ReportPellixAction ReportPellixAction::fromJson(const kjson::Object &action)
 {
-    ReportPellixAction out;
-    out.type = kjson::str(action, "type");
-    out.subject = kjson::str(action, "subject");
-    out.description = kjson::str(action, "description");
-    out.date = kjson::str(action, "date");
-    out.attendanceType = kjson::str(action, "attendance_type");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportPellixAction::type, "type"),
+                   kfield::text(&ReportPellixAction::subject, "subject"),
+                   kfield::text(&ReportPellixAction::description, "description"),
+                   kfield::text(&ReportPellixAction::date, "date"),
+                   kfield::text(&ReportPellixAction::attendanceType, "attendance_type")};
+    return kfield::read<ReportPellixAction>(action, kFields);
 }

@@ -1,4 +1,5 @@
 #include "screens/reports/model/report_detail_page.h"
+#include "core/json_fields.h"
 
 namespace {
 
@@ -11,114 +12,117 @@ QList<kjson::Object> listOf(const kjson::Object &answer, std::string_view key)
 
 ReportDetailEntry ReportDetailEntry::fromJson(const kjson::Object &item)
 {
-    ReportDetailEntry out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportDetailEntry::id, "id"),
+                   kfield::text(&ReportDetailEntry::kind, "kind"),
+                   kfield::text(&ReportDetailEntry::userName, "user_name"),
+                   kfield::text(&ReportDetailEntry::userPhoto, "user_photo"),
+                   kfield::text(&ReportDetailEntry::at, "at"),
+                   kfield::text(&ReportDetailEntry::text, "text"),
+                   kfield::text(&ReportDetailEntry::actor, "actor"),
+                   kfield::text(&ReportDetailEntry::statusLabel, "status_label"),
+                   kfield::text(&ReportDetailEntry::statusColor, "status_color"),
+                   kfield::isTrue(&ReportDetailEntry::mine, "is_mine"),
+                   kfield::isTrue(&ReportDetailEntry::translationPending, "translation_pending")};
+    ReportDetailEntry out = kfield::read<ReportDetailEntry>(item, kFields);
     out.source = item;
-    out.id = kjson::str(item, "id");
-    out.kind = kjson::str(item, "kind");
-    out.userName = kjson::str(item, "user_name");
-    out.userPhoto = kjson::str(item, "user_photo");
-    out.at = kjson::str(item, "at");
-    out.text = kjson::str(item, "text");
-    out.actor = kjson::str(item, "actor");
-    out.statusLabel = kjson::str(item, "status_label");
-    out.statusColor = kjson::str(item, "status_color");
-    out.mine = kjson::isTrue(kjson::at(item, "is_mine"));
-    out.translationPending = kjson::isTrue(kjson::at(item, "translation_pending"));
     return out;
 }
 
 ReportDetailTask ReportDetailTask::fromJson(const kjson::Object &task)
 {
-    ReportDetailTask out;
-    out.id = kjson::integer(task, "id");
-    out.title = kjson::str(task, "title");
-    out.assignee = kjson::str(task, "assignee");
-    out.due = kjson::str(task, "due");
-    out.status = kjson::str(task, "status");
-    out.statusLabel = kjson::str(task, "status_label");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&ReportDetailTask::id, "id"),
+                   kfield::text(&ReportDetailTask::title, "title"),
+                   kfield::text(&ReportDetailTask::assignee, "assignee"),
+                   kfield::text(&ReportDetailTask::due, "due"),
+                   kfield::text(&ReportDetailTask::status, "status"),
+                   kfield::text(&ReportDetailTask::statusLabel, "status_label")};
+    return kfield::read<ReportDetailTask>(task, kFields);
 }
 
 ReportDetailHistoryEntry ReportDetailHistoryEntry::fromJson(const kjson::Object &row)
 {
-    ReportDetailHistoryEntry out;
-    out.actor = kjson::str(row, "actor");
-    out.actorPhoto = kjson::str(row, "actor_photo");
-    out.actorRole = kjson::str(row, "actor_role");
-    out.statusLabel = kjson::str(row, "status_label");
-    out.statusColor = kjson::str(row, "status_color");
-    out.at = kjson::str(row, "at");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportDetailHistoryEntry::actor, "actor"),
+                   kfield::text(&ReportDetailHistoryEntry::actorPhoto, "actor_photo"),
+                   kfield::text(&ReportDetailHistoryEntry::actorRole, "actor_role"),
+                   kfield::text(&ReportDetailHistoryEntry::statusLabel, "status_label"),
+                   kfield::text(&ReportDetailHistoryEntry::statusColor, "status_color"),
+                   kfield::text(&ReportDetailHistoryEntry::at, "at")};
+    return kfield::read<ReportDetailHistoryEntry>(row, kFields);
 }
 
 ReportDetailAction ReportDetailAction::fromJson(const kjson::Object &entry)
 {
-    ReportDetailAction out;
-    out.status = kjson::str(entry, "status");
-    out.label = kjson::str(entry, "label");
-    out.icon = kjson::str(entry, "icon");
-    out.color = kjson::str(entry, "color");
-    out.disabled = kjson::isTrue(kjson::at(entry, "disabled"));
-    out.current = kjson::isTrue(kjson::at(entry, "current"));
-    out.needsMinutes = kjson::isTrue(kjson::at(entry, "needs_minutes"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportDetailAction::status, "status"),
+                   kfield::text(&ReportDetailAction::label, "label"),
+                   kfield::text(&ReportDetailAction::icon, "icon"),
+                   kfield::text(&ReportDetailAction::color, "color"),
+                   kfield::isTrue(&ReportDetailAction::disabled, "disabled"),
+                   kfield::isTrue(&ReportDetailAction::current, "current"),
+                   kfield::isTrue(&ReportDetailAction::needsMinutes, "needs_minutes")};
+    return kfield::read<ReportDetailAction>(entry, kFields);
 }
 
 ReportDetailPerson ReportDetailPerson::fromJson(const kjson::Object &person)
 {
-    ReportDetailPerson out;
-    out.id = kjson::str(person, "id");
-    out.name = kjson::str(person, "name");
-    out.photo = kjson::str(person, "photo");
-    out.role = kjson::str(person, "role");
-    out.at = kjson::str(person, "at");
-    out.departments = kjson::strings(kjson::at(person, "departments"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportDetailPerson::id, "id"),
+                   kfield::text(&ReportDetailPerson::name, "name"),
+                   kfield::text(&ReportDetailPerson::photo, "photo"),
+                   kfield::text(&ReportDetailPerson::role, "role"),
+                   kfield::text(&ReportDetailPerson::at, "at"),
+                   kfield::strings(&ReportDetailPerson::departments, "departments")};
+    return kfield::read<ReportDetailPerson>(person, kFields);
 }
 
 ReportDetailIncident ReportDetailIncident::fromJson(const kjson::Object &incident)
 {
-    ReportDetailIncident out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportDetailIncident::department, "department"),
+                   kfield::text(&ReportDetailIncident::sector, "sector"),
+                   kfield::text(&ReportDetailIncident::date, "date"),
+                   kfield::text(&ReportDetailIncident::reason, "reason"),
+                   kfield::text(&ReportDetailIncident::objective, "objective"),
+                   kfield::text(&ReportDetailIncident::solution, "solution")};
+    ReportDetailIncident out = kfield::read<ReportDetailIncident>(incident, kFields);
     for (const auto &entry : incident)
         out.filled = out.filled || !kjson::str(&entry.value()).trimmed().isEmpty();
-    out.department = kjson::str(incident, "department");
-    out.sector = kjson::str(incident, "sector");
-    out.date = kjson::str(incident, "date");
-    out.reason = kjson::str(incident, "reason");
-    out.objective = kjson::str(incident, "objective");
-    out.solution = kjson::str(incident, "solution");
     return out;
 }
 
 ReportDetailFacts ReportDetailFacts::fromJson(const kjson::Object &report)
 {
-    ReportDetailFacts out;
-    out.id = kjson::str(report, "id");
-    out.type = kjson::str(report, "type");
-    out.typeLabel = kjson::str(report, "type_label");
-    out.viewLabel = kjson::str(report, "view_label");
-    out.statusLabel = kjson::str(report, "status_label");
-    out.statusColor = kjson::str(report, "status_color");
-    out.reopenCount = kjson::integer(report, "reopen_count");
-    out.qaHumanReview = kjson::isTrue(kjson::at(report, "qa_human_review"));
-    out.awaiting = kjson::isTrue(kjson::at(report, "is_awaiting"));
-    out.awaitingNotice = kjson::str(report, "awaiting_notice");
-    out.translationPending = kjson::isTrue(kjson::at(report, "translation_pending"));
-    out.contextLabel = kjson::str(report, "context_label");
-    out.pageUrl = kjson::str(report, "page_url");
-    out.pageTitle = kjson::str(report, "page_title");
-    out.pageIsLink = kjson::isTrue(kjson::at(report, "page_is_link"));
-    out.clientSiteUrl = kjson::str(report, "client_site_url");
-    out.systemPath = kjson::str(report, "system_path");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportDetailFacts::id, "id"),
+                   kfield::text(&ReportDetailFacts::type, "type"),
+                   kfield::text(&ReportDetailFacts::typeLabel, "type_label"),
+                   kfield::text(&ReportDetailFacts::viewLabel, "view_label"),
+                   kfield::text(&ReportDetailFacts::statusLabel, "status_label"),
+                   kfield::text(&ReportDetailFacts::statusColor, "status_color"),
+                   kfield::integer(&ReportDetailFacts::reopenCount, "reopen_count"),
+                   kfield::isTrue(&ReportDetailFacts::qaHumanReview, "qa_human_review"),
+                   kfield::isTrue(&ReportDetailFacts::awaiting, "is_awaiting"),
+                   kfield::text(&ReportDetailFacts::awaitingNotice, "awaiting_notice"),
+                   kfield::isTrue(&ReportDetailFacts::translationPending, "translation_pending"),
+                   kfield::text(&ReportDetailFacts::contextLabel, "context_label"),
+                   kfield::text(&ReportDetailFacts::pageUrl, "page_url"),
+                   kfield::text(&ReportDetailFacts::pageTitle, "page_title"),
+                   kfield::isTrue(&ReportDetailFacts::pageIsLink, "page_is_link"),
+                   kfield::text(&ReportDetailFacts::clientSiteUrl, "client_site_url"),
+                   kfield::text(&ReportDetailFacts::systemPath, "system_path"),
+                   kfield::text(&ReportDetailFacts::releaseNote, "release_note"),
+                   kfield::text(&ReportDetailFacts::releasePublishedAt, "release_published_at"),
+                   kfield::integer(&ReportDetailFacts::resolutionMinutes, "resolution_minutes"),
+                   kfield::text(&ReportDetailFacts::createdAt, "created_at"),
+                   kfield::text(&ReportDetailFacts::updatedAt, "updated_at"),
+                   kfield::text(&ReportDetailFacts::openAge, "open_age")};
+    ReportDetailFacts out = kfield::read<ReportDetailFacts>(report, kFields);
     out.reporter = ReportDetailPerson::fromJson(kjson::object(report, "reporter"));
     out.resolvedBy = ReportDetailPerson::fromJson(kjson::object(report, "resolved_by"));
     out.incident = ReportDetailIncident::fromJson(kjson::object(report, "incident"));
-    out.releaseNote = kjson::str(report, "release_note");
-    out.releasePublishedAt = kjson::str(report, "release_published_at");
-    out.resolutionMinutes = kjson::integer(report, "resolution_minutes");
-    out.createdAt = kjson::str(report, "created_at");
-    out.updatedAt = kjson::str(report, "updated_at");
-    out.openAge = kjson::str(report, "open_age");
     if (const kjson::Value *usage = kjson::at(report, "ai_usage"); usage && usage->is_object())
         out.aiUsage = Usage{kjson::str(usage->get_object(), "tokens"),
                             kjson::str(usage->get_object(), "cost")};
@@ -142,13 +146,14 @@ bool ReportDetailPage::allows(std::string_view flag) const
 
 ReportDetailPage ReportDetailPage::fromJson(const kjson::Object &answer)
 {
-    ReportDetailPage page;
-    page.webUrl = kjson::str(answer, "web_url");
-    page.labels = kjson::object(answer, "labels");
-    page.report = kjson::object(answer, "report");
-    page.can = kjson::object(answer, "can");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportDetailPage::webUrl, "web_url"),
+                   kfield::map(&ReportDetailPage::labels, "labels"),
+                   kfield::map(&ReportDetailPage::report, "report"),
+                   kfield::map(&ReportDetailPage::can, "can"),
+                   kfield::integer(&ReportDetailPage::historyCount, "history_count")};
+    ReportDetailPage page = kfield::read<ReportDetailPage>(answer, kFields);
     page.facts = ReportDetailFacts::fromJson(page.report);
-    page.historyCount = kjson::integer(answer, "history_count");
     for (const kjson::Object &item : listOf(answer, "timeline"))
         page.timeline.append(ReportDetailEntry::fromJson(item));
     for (const kjson::Object &task : listOf(answer, "linked_tasks"))

@@ -1,4 +1,5 @@
 #include "screens/reports/model/report_panel_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -25,10 +26,11 @@ void requireNumber(const kjson::Object &object, std::string_view key)
 
 ReportPanelGroupMember ReportPanelGroupMember::fromJson(const kjson::Object &member)
 {
-    ReportPanelGroupMember out;
-    out.uid = kjson::str(member, "uid");
-    out.name = kjson::str(member, "name");
-    out.number = kjson::integer(member, "uid", 0);
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportPanelGroupMember::uid, "uid"),
+                   kfield::text(&ReportPanelGroupMember::name, "name"),
+                   kfield::integer(&ReportPanelGroupMember::number, "uid").orElse(0)};
+    ReportPanelGroupMember out = kfield::read<ReportPanelGroupMember>(member, kFields);
     out.agent = kjson::str(member, "kind") == u"agent";
     return out;
 }
@@ -45,16 +47,16 @@ QSet<qint64> ReportPanelGroup::agentUids() const
 
 ReportPanelGroup ReportPanelGroup::fromJson(const kjson::Object &group)
 {
-    ReportPanelGroup out;
-    out.exists = kjson::isTrue(group, "exists");
-    out.canJoin = kjson::isTrue(group, "can_join");
-    out.isMember = kjson::isTrue(group, "is_member");
-    out.archived = kjson::isTrue(group, "archived");
-    out.deepLink = kjson::trimmed(group, "deep_link");
-    out.webUrl = kjson::trimmed(group, "web_url");
-    out.conversationId = kjson::integer(group, "conversation_id");
-    for (const kjson::Object &member : kjson::objects(group, "members"))
-        out.members.append(ReportPanelGroupMember::fromJson(member));
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&ReportPanelGroup::exists, "exists"),
+                   kfield::isTrue(&ReportPanelGroup::canJoin, "can_join"),
+                   kfield::isTrue(&ReportPanelGroup::isMember, "is_member"),
+                   kfield::isTrue(&ReportPanelGroup::archived, "archived"),
+                   kfield::trimmed(&ReportPanelGroup::deepLink, "deep_link"),
+                   kfield::trimmed(&ReportPanelGroup::webUrl, "web_url"),
+                   kfield::integer(&ReportPanelGroup::conversationId, "conversation_id")};
+    ReportPanelGroup out = kfield::read<ReportPanelGroup>(group, kFields);
+    out.members.append(kfield::listOf<ReportPanelGroupMember>(kjson::at(group, "members")));
     return out;
 }
 
@@ -73,18 +75,19 @@ ReportAuthorKind ReportPanelMessage::author(const QSet<qint64> &agentUids, qint6
 
 ReportPanelMessage ReportPanelMessage::fromJson(const kjson::Object &message)
 {
-    ReportPanelMessage out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReportPanelMessage::userName, "user_name"),
+                   kfield::text(&ReportPanelMessage::userPhoto, "user_photo"),
+                   kfield::text(&ReportPanelMessage::authorKind, "author_kind"),
+                   kfield::text(&ReportPanelMessage::at, "at"),
+                   kfield::text(&ReportPanelMessage::text, "text"),
+                   kfield::isTrue(&ReportPanelMessage::isMine, "is_mine"),
+                   kfield::isTrue(&ReportPanelMessage::isPellix, "is_pellix"),
+                   kfield::isTrue(&ReportPanelMessage::isBot, "is_bot")};
+    ReportPanelMessage out = kfield::read<ReportPanelMessage>(message, kFields);
     out.id = report_panel_page::numberOnly(kjson::at(message, "id"));
     const kjson::Value *uid = kjson::at(message, "user_id");
     out.userId = uid ? kjson::integer(uid, -1) : -1;
-    out.userName = kjson::str(message, "user_name");
-    out.userPhoto = kjson::str(message, "user_photo");
-    out.authorKind = kjson::str(message, "author_kind");
-    out.at = kjson::str(message, "at");
-    out.text = kjson::str(message, "text");
-    out.isMine = kjson::isTrue(message, "is_mine");
-    out.isPellix = kjson::isTrue(message, "is_pellix");
-    out.isBot = kjson::isTrue(message, "is_bot");
     out.card = reportCardOf(message);
     out.attachments = reportCardOtherAttachments(message);
     return out;
@@ -153,16 +156,17 @@ QString reportListThumb(const kjson::Object &row)
 
 ReportPanelRow ReportPanelRow::fromJson(const kjson::Object &row)
 {
-    ReportPanelRow out;
-    out.id = kjson::integer(row, "id");
-    out.subject = kjson::str(row, "subject");
-    out.status = kjson::str(row, "status");
-    out.statusLabel = kjson::str(row, "status_label");
-    out.statusColor = kjson::str(row, "status_color");
-    out.createdLabel = kjson::str(row, "created_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&ReportPanelRow::id, "id"),
+                   kfield::text(&ReportPanelRow::subject, "subject"),
+                   kfield::text(&ReportPanelRow::status, "status"),
+                   kfield::text(&ReportPanelRow::statusLabel, "status_label"),
+                   kfield::text(&ReportPanelRow::statusColor, "status_color"),
+                   kfield::text(&ReportPanelRow::createdLabel, "created_label"),
+                   kfield::isTrue(&ReportPanelRow::awaiting, "awaiting"),
+                   kfield::isTrue(&ReportPanelRow::working, "working")};
+    ReportPanelRow out = kfield::read<ReportPanelRow>(row, kFields);
     out.thumb = reportListThumb(row);
-    out.awaiting = kjson::isTrue(row, "awaiting");
-    out.working = kjson::isTrue(row, "working");
     const kjson::Value *canConfirm = kjson::at(row, "can_confirm");
     out.confirmRefused = canConfirm && canConfirm->is_bool() && !canConfirm->as_bool();
     const kjson::Object last = kjson::object(row, "last");

@@ -1,4 +1,5 @@
 #include "screens/reports/model/reports_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_shape.h"
 #include "core/reader_text.h"
@@ -48,35 +49,38 @@ ReportsItem ReportsItem::fromJson(const kjson::Object &entry)
 {
     const QString subjectField = QStringLiteral("subject");
     const QString excerptField = QStringLiteral("excerpt");
-    ReportsItem out;
-    out.id = kjson::integer(entry, "id");
-    out.number = kjson::str(entry, "id");
-    out.date = kjson::str(entry, "date");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&ReportsItem::id, "id"),
+                   kfield::text(&ReportsItem::number, "id"),
+                   kfield::text(&ReportsItem::date, "date"),
+                   kfield::text(&ReportsItem::typeLabel, "type_label"),
+                   kfield::text(&ReportsItem::origin, "origin"),
+                   kfield::text(&ReportsItem::statusLabel, "status_label"),
+                   kfield::text(&ReportsItem::statusColor, "status_color"),
+                   kfield::text(&ReportsItem::updatedAt, "updated_at"),
+                   kfield::text(&ReportsItem::aiTokens, "ai_tokens"),
+                   kfield::text(&ReportsItem::aiCost, "ai_cost"),
+                   kfield::isTrue(&ReportsItem::canConfirm, "can_confirm"),
+                   kfield::isTrue(&ReportsItem::bulkConfirmable, "bulk_confirmable")};
+    ReportsItem out = kfield::read<ReportsItem>(entry, kFields);
     out.subject = readerText(entry, subjectField);
     out.subjectOriginal = readerText(entry, subjectField, true);
     out.excerpt = readerText(entry, excerptField);
     out.excerptOriginal = readerText(entry, excerptField, true);
     out.hasOriginal = readerHasOriginal(entry, {subjectField, excerptField});
-    out.typeLabel = kjson::str(entry, "type_label");
-    out.origin = kjson::str(entry, "origin");
-    out.statusLabel = kjson::str(entry, "status_label");
-    out.statusColor = kjson::str(entry, "status_color");
-    out.updatedAt = kjson::str(entry, "updated_at");
     out.finalName = kjson::str(entry, "final_name").trimmed();
     out.finalPhoto = kjson::str(entry, "final_photo").trimmed();
-    out.aiTokens = kjson::str(entry, "ai_tokens");
-    out.aiCost = kjson::str(entry, "ai_cost");
-    out.canConfirm = kjson::isTrue(kjson::at(entry, "can_confirm"));
-    out.bulkConfirmable = kjson::isTrue(kjson::at(entry, "bulk_confirmable"));
     return out;
 }
 
 ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
 {
-    ReportsPage page;
-    page.title = kjson::str(answer, "title");
-    page.intro = kjson::str(answer, "intro");
-    page.kana = kjson::str(answer, "kana");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&ReportsPage::title, "title"), kfield::text(&ReportsPage::intro, "intro"),
+        kfield::text(&ReportsPage::kana, "kana"),
+        kfield::text(&ReportsPage::foldersHint, "folders_hint"),
+        kfield::text(&ReportsPage::resultsLabel, "results_label")};
+    ReportsPage page = kfield::read<ReportsPage>(answer, kFields);
     page.labels = reports_page::reportsTexts(kjson::object(answer, "labels"));
     for (const kjson::Object &folder : kjson::requireObjects<KShapeError>(answer, "folders")) {
         ReportsFolder made{kjson::str(folder, "key"), kjson::str(folder, "label"),
@@ -86,8 +90,6 @@ ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
             made.count = kjson::integer(count);
         page.folders.append(made);
     }
-    page.foldersHint = kjson::str(answer, "folders_hint");
-    page.resultsLabel = kjson::str(answer, "results_label");
     if (const kjson::Value *total = kjson::at(answer, "total"); total && !total->is_null())
         page.total = kjson::str(total);
     const kjson::Object filters = kjson::object(answer, "filters");

@@ -1,4 +1,5 @@
 #include "screens/requests/model/approvals_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -16,58 +17,59 @@ kjson::Value sent(const kjson::Object &item, std::string_view key)
 
 ApprovalItem ApprovalItem::fromJson(const kjson::Object &item)
 {
-    ApprovalItem out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ApprovalItem::kind, "kind"),
+                   kfield::text(&ApprovalItem::id, "id"),
+                   kfield::text(&ApprovalItem::taskId, "task_id"),
+                   kfield::integer(&ApprovalItem::number, "id"),
+                   kfield::text(&ApprovalItem::personName, "person_name"),
+                   kfield::text(&ApprovalItem::title, "title"),
+                   kfield::text(&ApprovalItem::date, "date"),
+                   kfield::text(&ApprovalItem::endDate, "end_date"),
+                   kfield::text(&ApprovalItem::startTime, "start_time"),
+                   kfield::text(&ApprovalItem::endTime, "end_time"),
+                   kfield::text(&ApprovalItem::subtypeLabel, "subtype_label"),
+                   kfield::integer(&ApprovalItem::minutes, "minutes"),
+                   kfield::text(&ApprovalItem::linkedLabel, "linked_label"),
+                   kfield::text(&ApprovalItem::originalInTime, "original_in_time"),
+                   kfield::text(&ApprovalItem::originalOutTime, "original_out_time"),
+                   kfield::text(&ApprovalItem::requestedInTime, "requested_in_time"),
+                   kfield::text(&ApprovalItem::requestedOutTime, "requested_out_time"),
+                   kfield::text(&ApprovalItem::supplier, "supplier"),
+                   kfield::text(&ApprovalItem::ticketCode, "ticket_code"),
+                   kfield::text(&ApprovalItem::ticketTitle, "ticket_title"),
+                   kfield::text(&ApprovalItem::receiptDeadline, "receipt_deadline"),
+                   kfield::text(&ApprovalItem::financeDueDate, "finance_due_date"),
+                   kfield::trimmed(&ApprovalItem::reason, "reason"),
+                   kfield::trimmed(&ApprovalItem::comment, "comment"),
+                   kfield::trimmed(&ApprovalItem::approveBlockedReason, "approve_blocked_reason"),
+                   kfield::isTrue(&ApprovalItem::asap, "asap"),
+                   kfield::isTrue(&ApprovalItem::needsBoard, "needs_board"),
+                   kfield::text(&ApprovalItem::label, "label"),
+                   kfield::text(&ApprovalItem::originLabel, "origin_label"),
+                   kfield::text(&ApprovalItem::deptLabel, "dept_label"),
+                   kfield::text(&ApprovalItem::hint, "hint"),
+                   kfield::isTrue(&ApprovalItem::overdue, "overdue"),
+                   kfield::text(&ApprovalItem::pageUrl, "page_url"),
+                   kfield::text(&ApprovalItem::route, "route")};
+    ApprovalItem out = kfield::read<ApprovalItem>(item, kFields);
     out.sentKind = sent(item, "kind");
     out.sentId = sent(item, "id");
     out.sentTaskId = sent(item, "task_id");
     out.sentTicketId = sent(item, "ticket_id");
-    out.kind = kjson::str(item, "kind");
-    out.id = kjson::str(item, "id");
-    out.taskId = kjson::str(item, "task_id");
-    out.number = kjson::integer(item, "id");
-    out.personName = kjson::str(item, "person_name");
-    out.title = kjson::str(item, "title");
-    out.date = kjson::str(item, "date");
-    out.endDate = kjson::str(item, "end_date");
-    out.startTime = kjson::str(item, "start_time");
-    out.endTime = kjson::str(item, "end_time");
-    out.subtypeLabel = kjson::str(item, "subtype_label");
-    out.minutes = kjson::integer(item, "minutes");
-    out.linkedLabel = kjson::str(item, "linked_label");
-    out.originalInTime = kjson::str(item, "original_in_time");
-    out.originalOutTime = kjson::str(item, "original_out_time");
-    out.requestedInTime = kjson::str(item, "requested_in_time");
-    out.requestedOutTime = kjson::str(item, "requested_out_time");
-    out.supplier = kjson::str(item, "supplier");
     out.totalAmount = kjson::num(kjson::at(item, "total_amount")).value_or(0.0);
-    out.ticketCode = kjson::str(item, "ticket_code");
-    out.ticketTitle = kjson::str(item, "ticket_title");
-    out.receiptDeadline = kjson::str(item, "receipt_deadline");
-    out.financeDueDate = kjson::str(item, "finance_due_date");
     for (const kjson::Object &line : kjson::objects(item, "items"))
         out.lines.append(
             {kjson::str(line, "name"), kjson::num(kjson::at(line, "quantity")).value_or(0.0)});
     for (const kjson::Object &stage : kjson::objects(item, "stages"))
         out.stages.append({kjson::str(stage, "label"), kjson::str(stage, "decided_by"),
                            kjson::str(stage, "status")});
-    out.reason = kjson::trimmed(kjson::at(item, "reason"));
-    out.comment = kjson::trimmed(kjson::at(item, "comment"));
-    out.approveBlockedReason = kjson::trimmed(kjson::at(item, "approve_blocked_reason"));
-    out.asap = kjson::isTrue(kjson::at(item, "asap"));
     const kjson::Value *can = kjson::at(item, "can_approve");
     out.canApprove = !(can && can->is_bool() && !can->get_bool());
-    out.needsBoard = kjson::isTrue(kjson::at(item, "needs_board"));
     out.board = OvertimeBoardItem::fromJson(item);
 
-    out.label = kjson::str(item, "label");
-    out.originLabel = kjson::str(item, "origin_label");
-    out.deptLabel = kjson::str(item, "dept_label");
-    out.hint = kjson::str(item, "hint");
-    out.overdue = kjson::isTrue(kjson::at(item, "overdue"));
     for (const kjson::Object &tag : kjson::objects(item, "tags"))
         out.tags.append({kjson::str(tag, "label"), kjson::str(tag, "tone")});
-    out.pageUrl = kjson::str(item, "page_url");
-    out.route = kjson::str(item, "route");
     out.args = kjson::mapRef(item, "args");
     return out;
 }

@@ -1,4 +1,5 @@
 #include "screens/requests/model/attendance_request_form_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/requests/model/request_detail_page.h"
@@ -69,14 +70,16 @@ AttendanceRequestFormPage AttendanceRequestFormPage::fromJson(const kjson::Objec
                                                               const QString &kind)
 {
     checkShapes(answer, kind);
-    AttendanceRequestFormPage page;
-    page.date = kjson::str(answer, "date");
-    page.attendanceType = kjson::str(answer, "attendance_type");
-    page.absencePeriod = kjson::str(answer, "absence_period");
-    page.title = kjson::str(answer, "title");
-    page.eyebrow = kjson::str(answer, "eyebrow");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.selfHint = kjson::str(answer, "self_hint");
+    static constexpr auto kAttendanceRequestFormPageFields =
+        std::tuple{kfield::text(&AttendanceRequestFormPage::date, "date"),
+                   kfield::text(&AttendanceRequestFormPage::attendanceType, "attendance_type"),
+                   kfield::text(&AttendanceRequestFormPage::absencePeriod, "absence_period"),
+                   kfield::text(&AttendanceRequestFormPage::title, "title"),
+                   kfield::text(&AttendanceRequestFormPage::eyebrow, "eyebrow"),
+                   kfield::text(&AttendanceRequestFormPage::subtitle, "subtitle"),
+                   kfield::text(&AttendanceRequestFormPage::selfHint, "self_hint")};
+    AttendanceRequestFormPage page =
+        kfield::read<AttendanceRequestFormPage>(answer, kAttendanceRequestFormPageFields);
 
     const kjson::Object person = kjson::object(answer, "person");
     page.person = {kjson::str(person, "name"), kjson::str(person, "email"),

@@ -1,15 +1,16 @@
 #include "screens/requests/model/overtime_board_item.h"
+#include "core/json_fields.h"
 
 OvertimeBoardItem OvertimeBoardItem::fromJson(const kjson::Object &item)
 {
-    OvertimeBoardItem board;
-    board.badge = kjson::trimmed(kjson::at(item, "board_badge"));
-    board.projection = kjson::trimmed(kjson::at(item, "board_projection"));
-    board.note = kjson::trimmed(kjson::at(item, "board_note"));
-    board.approvedMinutes = kjson::integer(item, "board_approved_minutes");
-    board.requestMinutes = kjson::integer(item, "board_request_minutes");
-    board.projectedMinutes = kjson::integer(item, "board_projected_minutes");
-    board.limitMinutes = kjson::integer(item, "board_limit_minutes");
-    board.overMinutes = kjson::integer(item, "board_over_minutes");
-    return board;
+    static constexpr auto kFields =
+        std::tuple{kfield::trimmed(&OvertimeBoardItem::badge, "board_badge"),
+                   kfield::trimmed(&OvertimeBoardItem::projection, "board_projection"),
+                   kfield::trimmed(&OvertimeBoardItem::note, "board_note"),
+                   kfield::integer(&OvertimeBoardItem::approvedMinutes, "board_approved_minutes"),
+                   kfield::integer(&OvertimeBoardItem::requestMinutes, "board_request_minutes"),
+                   kfield::integer(&OvertimeBoardItem::projectedMinutes, "board_projected_minutes"),
+                   kfield::integer(&OvertimeBoardItem::limitMinutes, "board_limit_minutes"),
+                   kfield::integer(&OvertimeBoardItem::overMinutes, "board_over_minutes")};
+    return kfield::read<OvertimeBoardItem>(item, kFields);
 }

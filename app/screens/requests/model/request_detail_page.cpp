@@ -1,23 +1,39 @@
 #include "screens/requests/model/request_detail_page.h"
+#include "core/json_fields.h"
 
 RequestDetailPage RequestDetailPage::fromJson(const kjson::Object &answer)
 {
-    RequestDetailPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RequestDetailPage::title, "title"),
+                   kfield::text(&RequestDetailPage::subtitle, "subtitle"),
+                   kfield::text(&RequestDetailPage::icon, "icon"),
+                   kfield::text(&RequestDetailPage::tone, "tone"),
+                   kfield::text(&RequestDetailPage::id, "id"),
+                   kfield::text(&RequestDetailPage::numberLabel, "number_label"),
+                   kfield::text(&RequestDetailPage::status, "status"),
+                   kfield::text(&RequestDetailPage::statusLabel, "status_label"),
+                   kfield::text(&RequestDetailPage::withdrawnNotice, "withdrawn_notice"),
+                   kfield::isTrue(&RequestDetailPage::needsBoard, "needs_board"),
+                   kfield::text(&RequestDetailPage::reasonTitle, "reason_title"),
+                   kfield::text(&RequestDetailPage::reasonHint, "reason_hint"),
+                   kfield::text(&RequestDetailPage::reason, "reason"),
+                   kfield::text(&RequestDetailPage::comment, "comment"),
+                   kfield::text(&RequestDetailPage::flowTitle, "flow_title"),
+                   kfield::text(&RequestDetailPage::peopleTitle, "people_title"),
+                   kfield::isTrue(&RequestDetailPage::canReview, "can_review"),
+                   kfield::isTrue(&RequestDetailPage::canWithdraw, "can_withdraw"),
+                   kfield::isTrue(&RequestDetailPage::canDelete, "can_delete"),
+                   kfield::text(&RequestDetailPage::withdrawLabel, "withdraw_label"),
+                   kfield::text(&RequestDetailPage::withdrawTitle, "withdraw_title"),
+                   kfield::text(&RequestDetailPage::withdrawHint, "withdraw_hint"),
+                   kfield::text(&RequestDetailPage::withdrawConfirm, "withdraw_confirm"),
+                   kfield::text(&RequestDetailPage::webUrl, "web_url")};
+    RequestDetailPage page = kfield::read<RequestDetailPage>(answer, kFields);
     const kjson::Object person = kjson::shapeMap(answer, "person");
     const QList<kjson::Object> facts = kjson::shapeList(answer, "facts");
     const QList<kjson::Object> flow = kjson::shapeList(answer, "flow");
     const QList<kjson::Object> people = kjson::shapeList(answer, "people");
 
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.icon = kjson::str(answer, "icon");
-    page.tone = kjson::str(answer, "tone");
-    page.id = kjson::str(answer, "id");
-    page.numberLabel = kjson::str(answer, "number_label");
-    page.status = kjson::str(answer, "status");
-    page.statusLabel = kjson::str(answer, "status_label");
-    page.withdrawnNotice = kjson::str(answer, "withdrawn_notice");
-    page.needsBoard = kjson::isTrue(kjson::at(answer, "needs_board"));
     page.board = OvertimeBoardItem::fromJson(answer);
 
     page.person.name = kjson::str(person, "name");
@@ -35,29 +51,15 @@ RequestDetailPage RequestDetailPage::fromJson(const kjson::Object &answer)
                            kjson::str(fact, "accent"), kjson::str(fact, "sub"),
                            kjson::isTrue(kjson::at(fact, "strong"))});
 
-    page.reasonTitle = kjson::str(answer, "reason_title");
-    page.reasonHint = kjson::str(answer, "reason_hint");
-    page.reason = kjson::str(answer, "reason");
-    page.comment = kjson::str(answer, "comment");
     if (const kjson::Object *linked = kjson::obj(kjson::at(answer, "linked")))
         page.linked = Linked{kjson::str(*linked, "label"), kjson::str(*linked, "web_url")};
 
-    page.flowTitle = kjson::str(answer, "flow_title");
     for (const kjson::Object &step : flow)
         page.flow.append(
             {kjson::str(step, "tone"), kjson::str(step, "title"), kjson::str(step, "sub")});
-    page.peopleTitle = kjson::str(answer, "people_title");
     for (const kjson::Object &p : people)
         page.people.append({kjson::str(p, "photo").trimmed(), kjson::str(p, "name"),
                             kjson::str(p, "label"), kjson::str(p, "sub")});
 
-    page.canReview = kjson::isTrue(kjson::at(answer, "can_review"));
-    page.canWithdraw = kjson::isTrue(kjson::at(answer, "can_withdraw"));
-    page.canDelete = kjson::isTrue(kjson::at(answer, "can_delete"));
-    page.withdrawLabel = kjson::str(answer, "withdraw_label");
-    page.withdrawTitle = kjson::str(answer, "withdraw_title");
-    page.withdrawHint = kjson::str(answer, "withdraw_hint");
-    page.withdrawConfirm = kjson::str(answer, "withdraw_confirm");
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }

@@ -1,4 +1,5 @@
 #include "screens/requests/model/request_history_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "screens/requests/model/request_detail_page.h"
@@ -17,34 +18,37 @@ QList<RequestHistoryOption> options(const kjson::Object &filters, std::string_vi
 
 RequestHistoryRow RequestHistoryRow::fromJson(const kjson::Object &item)
 {
-    RequestHistoryRow row;
-    row.id = kjson::integer(item, "id");
-    row.kind = kjson::str(item, "kind");
-    row.subjectPhoto = kjson::trimmed(item, "subject_photo");
-    row.subjectInitials = kjson::str(item, "subject_initials");
-    row.subject = kjson::str(item, "subject");
-    row.typeLabel = kjson::str(item, "type_label");
-    row.date = kjson::str(item, "date");
-    row.requested = kjson::str(item, "requested");
-    row.original = kjson::str(item, "original");
-    row.mergeTimes = kjson::isTrue(item, "merge_times");
-    row.reason = kjson::str(item, "reason");
-    row.status = kjson::str(item, "status");
-    row.statusLabel = kjson::str(item, "status_label");
-    row.approver = kjson::str(item, "approver");
-    return row;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&RequestHistoryRow::id, "id"),
+                   kfield::text(&RequestHistoryRow::kind, "kind"),
+                   kfield::trimmed(&RequestHistoryRow::subjectPhoto, "subject_photo"),
+                   kfield::text(&RequestHistoryRow::subjectInitials, "subject_initials"),
+                   kfield::text(&RequestHistoryRow::subject, "subject"),
+                   kfield::text(&RequestHistoryRow::typeLabel, "type_label"),
+                   kfield::text(&RequestHistoryRow::date, "date"),
+                   kfield::text(&RequestHistoryRow::requested, "requested"),
+                   kfield::text(&RequestHistoryRow::original, "original"),
+                   kfield::isTrue(&RequestHistoryRow::mergeTimes, "merge_times"),
+                   kfield::text(&RequestHistoryRow::reason, "reason"),
+                   kfield::text(&RequestHistoryRow::status, "status"),
+                   kfield::text(&RequestHistoryRow::statusLabel, "status_label"),
+                   kfield::text(&RequestHistoryRow::approver, "approver")};
+    return kfield::read<RequestHistoryRow>(item, kFields);
 }
 
 RequestHistoryPage RequestHistoryPage::fromJson(const kjson::Object &answer)
 {
     namespace read = request_history_page;
-    RequestHistoryPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RequestHistoryPage::title, "title"),
+                   kfield::text(&RequestHistoryPage::subtitle, "subtitle"),
+                   kfield::text(&RequestHistoryPage::empty, "empty"),
+                   kfield::isTrue(&RequestHistoryPage::canSeeAll, "can_see_all"),
+                   kfield::integer(&RequestHistoryPage::page, "page").orElse(1),
+                   kfield::integer(&RequestHistoryPage::totalPages, "total_pages").orElse(1)};
+    RequestHistoryPage page = kfield::read<RequestHistoryPage>(answer, kFields);
     for (const kjson::Object &item : kjson::shapeList(answer, "items"))
         page.items.append(RequestHistoryRow::fromJson(item));
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.empty = kjson::str(answer, "empty");
-    page.canSeeAll = kjson::isTrue(answer, "can_see_all");
     page.approverColumn = kjson::str(kjson::object(answer, "columns"), "approver");
     const kjson::Object filters = kjson::object(answer, "filters");
     page.filterFrom = kjson::str(filters, "from");
@@ -56,7 +60,5 @@ RequestHistoryPage RequestHistoryPage::fromJson(const kjson::Object &answer)
     const kjson::Object stats = kjson::object(answer, "stats");
     page.stats = kjson::textMap(kjson::at(answer, "stats"));
     page.statLabels = kjson::textMap(kjson::at(stats, "labels"));
-    page.page = kjson::integer(answer, "page", 1);
-    page.totalPages = kjson::integer(answer, "total_pages", 1);
     return page;
 }

@@ -1,4 +1,5 @@
 #include "screens/sales/model/lead_detail_page.h"
+#include "core/json_fields.h"
 
 namespace {
 
@@ -36,27 +37,28 @@ QHash<QString, QString> textMap(const kjson::Value *value)
 
 LeadRecord leadOf(const kjson::Object &l)
 {
-    LeadRecord out;
-    out.id = kjson::str(l, "id");
-    out.name = kjson::str(l, "name");
-    out.status = kjson::str(l, "status");
-    out.statusLabel = kjson::str(l, "status_label");
-    out.companyName = kjson::str(l, "company_name");
-    out.companyTypeLabel = kjson::str(l, "company_type_label");
-    out.email = kjson::str(l, "email");
-    out.phone = kjson::str(l, "phone");
-    out.source = kjson::str(l, "source");
-    out.sourceLabel = kjson::str(l, "source_label");
-    out.needsSummary = kjson::str(l, "needs_summary");
-    out.ideaNotes = kjson::str(l, "idea_notes");
-    out.painPoints = kjson::str(l, "pain_points");
-    out.expectedDelivery = kjson::str(l, "expected_delivery");
-    out.visitMode = kjson::str(l, "visit_mode");
-    out.visitAddress = kjson::str(l, "visit_address");
-    out.visitNotes = kjson::str(l, "visit_notes");
-    out.preVisitAssignedUserName = kjson::str(l, "pre_visit_assigned_user_name");
-    out.preVisitDepartmentName = kjson::str(l, "pre_visit_department_name");
-    out.convertedClientId = kjson::integer(l, "converted_client_id");
+    static constexpr auto kLeadRecordFields = std::tuple{
+        kfield::text(&LeadRecord::id, "id"),
+        kfield::text(&LeadRecord::name, "name"),
+        kfield::text(&LeadRecord::status, "status"),
+        kfield::text(&LeadRecord::statusLabel, "status_label"),
+        kfield::text(&LeadRecord::companyName, "company_name"),
+        kfield::text(&LeadRecord::companyTypeLabel, "company_type_label"),
+        kfield::text(&LeadRecord::email, "email"),
+        kfield::text(&LeadRecord::phone, "phone"),
+        kfield::text(&LeadRecord::source, "source"),
+        kfield::text(&LeadRecord::sourceLabel, "source_label"),
+        kfield::text(&LeadRecord::needsSummary, "needs_summary"),
+        kfield::text(&LeadRecord::ideaNotes, "idea_notes"),
+        kfield::text(&LeadRecord::painPoints, "pain_points"),
+        kfield::text(&LeadRecord::expectedDelivery, "expected_delivery"),
+        kfield::text(&LeadRecord::visitMode, "visit_mode"),
+        kfield::text(&LeadRecord::visitAddress, "visit_address"),
+        kfield::text(&LeadRecord::visitNotes, "visit_notes"),
+        kfield::text(&LeadRecord::preVisitAssignedUserName, "pre_visit_assigned_user_name"),
+        kfield::text(&LeadRecord::preVisitDepartmentName, "pre_visit_department_name"),
+        kfield::integer(&LeadRecord::convertedClientId, "converted_client_id")};
+    LeadRecord out = kfield::read<LeadRecord>(l, kLeadRecordFields);
     return out;
 }
 
@@ -64,12 +66,14 @@ LeadRecord leadOf(const kjson::Object &l)
 
 LeadDetailPage LeadDetailPage::fromJson(const kjson::Object &answer)
 {
-    LeadDetailPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&LeadDetailPage::canManage, "can_manage"),
+                   kfield::text(&LeadDetailPage::webUrl, "web_url"),
+                   kfield::text(&LeadDetailPage::portalUrl, "portal_url"),
+                   kfield::text(&LeadDetailPage::taskCreateUrl, "task_create_url"),
+                   kfield::integer(&LeadDetailPage::legacyTaskCount, "legacy_task_count")};
+    LeadDetailPage page = kfield::read<LeadDetailPage>(answer, kFields);
     page.lead = leadOf(kjson::object(answer, "lead"));
-    page.canManage = kjson::isTrue(answer, "can_manage");
-    page.webUrl = kjson::str(answer, "web_url");
-    page.portalUrl = kjson::str(answer, "portal_url");
-    page.taskCreateUrl = kjson::str(answer, "task_create_url");
     page.webTabUrls = textMap(kjson::at(answer, "web_tab_url"));
     const kjson::Object stages = kjson::object(answer, "stages");
     page.analysisDone = kjson::isTrue(stages, "analysis");
@@ -88,22 +92,22 @@ LeadDetailPage LeadDetailPage::fromJson(const kjson::Object &answer)
     if (kjson::arr(kjson::at(answer, "linked_task_list"))) {
         QList<LeadTask> tasks;
         for (const kjson::Object &task : kjson::objects(answer, "linked_task_list")) {
-            LeadTask one;
-            one.id = kjson::integer(task, "id");
-            one.status = kjson::str(task, "status");
-            one.statusLabel = kjson::str(task, "status_label");
-            one.title = kjson::str(task, "title");
-            one.summary = kjson::str(task, "summary");
-            one.priorityLabel = kjson::str(task, "priority_label");
+            static constexpr auto kLeadTaskFields =
+                std::tuple{kfield::integer(&LeadTask::id, "id"),
+                           kfield::text(&LeadTask::status, "status"),
+                           kfield::text(&LeadTask::statusLabel, "status_label"),
+                           kfield::text(&LeadTask::title, "title"),
+                           kfield::text(&LeadTask::summary, "summary"),
+                           kfield::text(&LeadTask::priorityLabel, "priority_label"),
+                           kfield::text(&LeadTask::dueAt, "due_at"),
+                           kfield::text(&LeadTask::completedAt, "completed_at"),
+                           kfield::text(&LeadTask::department, "department")};
+            LeadTask one = kfield::read<LeadTask>(task, kLeadTaskFields);
             one.owners = textsOf(kjson::at(task, "owners"), true);
-            one.dueAt = kjson::str(task, "due_at");
-            one.completedAt = kjson::str(task, "completed_at");
-            one.department = kjson::str(task, "department");
             tasks.append(one);
         }
         page.linkedTasks = std::move(tasks);
     }
-    page.legacyTaskCount = kjson::integer(answer, "legacy_task_count");
     page.taskLabels = kjson::Labels::fromJson(kjson::at(answer, "task_labels")).entries;
     for (const kjson::Object &row : kjson::objects(answer, "detail_rows"))
         page.detailRows.append({kjson::str(row, "label"), kjson::str(row, "value")});
@@ -121,15 +125,16 @@ LeadDetailPage LeadDetailPage::fromJson(const kjson::Object &answer)
         page.history.append({kjson::str(entry, "actor"), kjson::str(entry, "title"),
                              kjson::str(entry, "meta"), kjson::str(entry, "at")});
     for (const kjson::Object &comment : kjson::objects(answer, "comments")) {
-        LeadComment one;
-        one.id = kjson::integer(comment, "id");
-        one.resolved = kjson::isTrue(comment, "is_resolved");
-        one.correction = kjson::isTrue(comment, "is_correction");
-        one.userName = kjson::str(comment, "user_name");
-        one.createdAt = kjson::str(comment, "created_at");
-        one.body = kjson::str(comment, "body");
-        one.resolvedByName = kjson::str(comment, "resolved_by_name");
-        one.resolvedAt = kjson::str(comment, "resolved_at");
+        static constexpr auto kLeadCommentFields =
+            std::tuple{kfield::integer(&LeadComment::id, "id"),
+                       kfield::isTrue(&LeadComment::resolved, "is_resolved"),
+                       kfield::isTrue(&LeadComment::correction, "is_correction"),
+                       kfield::text(&LeadComment::userName, "user_name"),
+                       kfield::text(&LeadComment::createdAt, "created_at"),
+                       kfield::text(&LeadComment::body, "body"),
+                       kfield::text(&LeadComment::resolvedByName, "resolved_by_name"),
+                       kfield::text(&LeadComment::resolvedAt, "resolved_at")};
+        LeadComment one = kfield::read<LeadComment>(comment, kLeadCommentFields);
         page.comments.append(one);
     }
     page.texts = kjson::Labels::fromJson(kjson::at(answer, "t"));

@@ -1,4 +1,5 @@
 #include "screens/sales/model/leads_page.h"
+#include "core/json_fields.h"
 
 #include <QStringList>
 
@@ -29,34 +30,35 @@ void putLabel(QList<std::pair<QString, QString>> &out, const QString &key, const
 
 LeadsLead listedLeadOf(const kjson::Object &l)
 {
-    LeadsLead out;
-    out.id = kjson::str(l, "id");
-    out.name = kjson::str(l, "name");
-    out.status = kjson::str(l, "status");
-    out.statusLabel = kjson::str(l, "status_label");
-    out.source = kjson::str(l, "source");
-    out.email = kjson::str(l, "email");
-    out.phone = kjson::str(l, "phone");
-    out.companyName = kjson::str(l, "company_name");
-    out.companyTypeLabel = kjson::str(l, "company_type_label");
-    out.createdByName = kjson::str(l, "created_by_name");
-    out.date = kjson::str(l, "date");
-    out.needs = kjson::str(l, "needs");
-    out.idea = kjson::str(l, "idea");
-    out.pain = kjson::str(l, "pain");
-    out.projectPhotos = kjson::integer(l, "project_photos");
-    out.visitMode = kjson::str(l, "visit_mode");
-    out.visitAddress = kjson::str(l, "visit_address");
-    out.expectedDelivery = kjson::str(l, "expected_delivery");
-    out.visitPhotos = kjson::integer(l, "visit_photos");
-    out.accessCount = kjson::integer(l, "access_count");
-    out.lastAccessAt = kjson::str(l, "last_access_at");
-    out.previewCount = kjson::integer(l, "preview_count");
-    out.archivedAge = kjson::str(l, "archived_age");
-    out.canConvertClient = kjson::isTrue(l, "can_convert_client");
-    out.convertedClientId = kjson::integer(l, "converted_client_id");
-    out.budgetUrl = kjson::str(l, "budget_url");
-    out.demandUrl = kjson::str(l, "demand_url");
+    static constexpr auto kLeadsLeadFields =
+        std::tuple{kfield::text(&LeadsLead::id, "id"),
+                   kfield::text(&LeadsLead::name, "name"),
+                   kfield::text(&LeadsLead::status, "status"),
+                   kfield::text(&LeadsLead::statusLabel, "status_label"),
+                   kfield::text(&LeadsLead::source, "source"),
+                   kfield::text(&LeadsLead::email, "email"),
+                   kfield::text(&LeadsLead::phone, "phone"),
+                   kfield::text(&LeadsLead::companyName, "company_name"),
+                   kfield::text(&LeadsLead::companyTypeLabel, "company_type_label"),
+                   kfield::text(&LeadsLead::createdByName, "created_by_name"),
+                   kfield::text(&LeadsLead::date, "date"),
+                   kfield::text(&LeadsLead::needs, "needs"),
+                   kfield::text(&LeadsLead::idea, "idea"),
+                   kfield::text(&LeadsLead::pain, "pain"),
+                   kfield::integer(&LeadsLead::projectPhotos, "project_photos"),
+                   kfield::text(&LeadsLead::visitMode, "visit_mode"),
+                   kfield::text(&LeadsLead::visitAddress, "visit_address"),
+                   kfield::text(&LeadsLead::expectedDelivery, "expected_delivery"),
+                   kfield::integer(&LeadsLead::visitPhotos, "visit_photos"),
+                   kfield::integer(&LeadsLead::accessCount, "access_count"),
+                   kfield::text(&LeadsLead::lastAccessAt, "last_access_at"),
+                   kfield::integer(&LeadsLead::previewCount, "preview_count"),
+                   kfield::text(&LeadsLead::archivedAge, "archived_age"),
+                   kfield::isTrue(&LeadsLead::canConvertClient, "can_convert_client"),
+                   kfield::integer(&LeadsLead::convertedClientId, "converted_client_id"),
+                   kfield::text(&LeadsLead::budgetUrl, "budget_url"),
+                   kfield::text(&LeadsLead::demandUrl, "demand_url")};
+    LeadsLead out = kfield::read<LeadsLead>(l, kLeadsLeadFields);
     out.search =
         QStringList{out.name, out.email, out.phone,        out.companyName,      out.needs,
                     out.idea, out.pain,  out.visitAddress, out.expectedDelivery, out.lastAccessAt}
@@ -67,21 +69,22 @@ LeadsLead listedLeadOf(const kjson::Object &l)
 
 SiteQuoteItem siteQuoteItemOf(const kjson::Object &item)
 {
-    SiteQuoteItem out;
-    out.id = kjson::integer(item, "id");
-    out.idText = kjson::str(item, "id");
-    out.title = kjson::str(item, "title");
-    out.summary = kjson::str(item, "summary");
-    out.partsCount = kjson::integer(item, "pd3_count");
-    out.materialsCount = kjson::integer(item, "mat_count");
-    out.status = kjson::str(item, "status");
-    out.statusLabel = kjson::str(item, "status_label");
-    out.linkedSalesRecordId = kjson::integer(item, "linked_sales_record_id");
-    out.typeKey = kjson::str(item, "type_key");
-    out.typeLabel = kjson::str(item, "type_label");
-    out.companyName = kjson::str(item, "company_name");
-    out.requesterName = kjson::str(item, "requester_name");
-    out.createdAt = kjson::str(item, "created_at");
+    static constexpr auto kSiteQuoteItemFields =
+        std::tuple{kfield::integer(&SiteQuoteItem::id, "id"),
+                   kfield::text(&SiteQuoteItem::idText, "id"),
+                   kfield::text(&SiteQuoteItem::title, "title"),
+                   kfield::text(&SiteQuoteItem::summary, "summary"),
+                   kfield::integer(&SiteQuoteItem::partsCount, "pd3_count"),
+                   kfield::integer(&SiteQuoteItem::materialsCount, "mat_count"),
+                   kfield::text(&SiteQuoteItem::status, "status"),
+                   kfield::text(&SiteQuoteItem::statusLabel, "status_label"),
+                   kfield::integer(&SiteQuoteItem::linkedSalesRecordId, "linked_sales_record_id"),
+                   kfield::text(&SiteQuoteItem::typeKey, "type_key"),
+                   kfield::text(&SiteQuoteItem::typeLabel, "type_label"),
+                   kfield::text(&SiteQuoteItem::companyName, "company_name"),
+                   kfield::text(&SiteQuoteItem::requesterName, "requester_name"),
+                   kfield::text(&SiteQuoteItem::createdAt, "created_at")};
+    SiteQuoteItem out = kfield::read<SiteQuoteItem>(item, kSiteQuoteItemFields);
     out.search = QStringList{out.title,         out.summary,   out.companyName,
                              out.requesterName, out.typeLabel, out.status}
                      .join(QLatin1Char(' '))

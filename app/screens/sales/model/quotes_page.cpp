@@ -1,4 +1,5 @@
 #include "screens/sales/model/quotes_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -6,32 +7,33 @@
 
 QuoteRow QuoteRow::fromJson(const kjson::Object &item)
 {
-    QuoteRow row;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&QuoteRow::caseNo, "case_no"),
+                   kfield::text(&QuoteRow::title, "title"),
+                   kfield::text(&QuoteRow::status, "status"),
+                   kfield::text(&QuoteRow::statusLabel, "status_label"),
+                   kfield::text(&QuoteRow::statusIcon, "status_icon"),
+                   kfield::trimmed(&QuoteRow::statusColor, "status_color"),
+                   kfield::trimmed(&QuoteRow::statusBg, "status_bg"),
+                   kfield::isTrue(&QuoteRow::draftKept, "draft_kept"),
+                   kfield::text(&QuoteRow::blocked, "blocked"),
+                   kfield::text(&QuoteRow::client, "client"),
+                   kfield::text(&QuoteRow::clientNo, "client_no"),
+                   kfield::text(&QuoteRow::endUser, "end_user"),
+                   kfield::text(&QuoteRow::endUserNo, "end_user_no"),
+                   kfield::text(&QuoteRow::due, "due"),
+                   kfield::text(&QuoteRow::responsible, "responsible"),
+                   kfield::text(&QuoteRow::responsiblePhoto, "responsible_photo"),
+                   kfield::text(&QuoteRow::amount, "amount"),
+                   kfield::text(&QuoteRow::margin, "margin"),
+                   kfield::text(&QuoteRow::marginRate, "margin_rate"),
+                   kfield::trimmed(&QuoteRow::marginColor, "margin_color"),
+                   kfield::text(&QuoteRow::subtotal, "subtotal")};
+    QuoteRow row = kfield::read<QuoteRow>(item, kFields);
     const std::optional<double> id = kjson::number(item, "id");
     row.caseId = id && std::abs(*id) < 9e15 ? qint64(std::trunc(*id)) : 0;
-    row.caseNo = kjson::str(item, "case_no");
-    row.title = kjson::str(item, "title");
-    row.status = kjson::str(item, "status");
-    row.statusLabel = kjson::str(item, "status_label");
-    row.statusIcon = kjson::str(item, "status_icon");
-    row.statusColor = kjson::trimmed(item, "status_color");
-    row.statusBg = kjson::trimmed(item, "status_bg");
     if (const kjson::Object *review = kjson::obj(kjson::at(item, "review")))
         row.review = std::pair{kjson::isTrue(*review, "ka2"), kjson::isTrue(*review, "ka3")};
-    row.draftKept = kjson::isTrue(item, "draft_kept");
-    row.blocked = kjson::str(item, "blocked");
-    row.client = kjson::str(item, "client");
-    row.clientNo = kjson::str(item, "client_no");
-    row.endUser = kjson::str(item, "end_user");
-    row.endUserNo = kjson::str(item, "end_user_no");
-    row.due = kjson::str(item, "due");
-    row.responsible = kjson::str(item, "responsible");
-    row.responsiblePhoto = kjson::str(item, "responsible_photo");
-    row.amount = kjson::str(item, "amount");
-    row.margin = kjson::str(item, "margin");
-    row.marginRate = kjson::str(item, "margin_rate");
-    row.marginColor = kjson::trimmed(item, "margin_color");
-    row.subtotal = kjson::str(item, "subtotal");
     if (const kjson::Object *drawing = kjson::obj(kjson::at(item, "drawing")))
         row.drawing = *drawing;
     row.record = item;
@@ -50,10 +52,12 @@ QList<QuoteRow> QuotesPage::shown(const QString &status) const
 
 QuotesPage QuotesPage::fromJson(const kjson::Object &answer)
 {
-    QuotesPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.newUrl = kjson::str(answer, "new_url");
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&QuotesPage::title, "title"), kfield::text(&QuotesPage::subtitle, "subtitle"),
+        kfield::text(&QuotesPage::newUrl, "new_url"),
+        kfield::map(&QuotesPage::labelsRecord, "labels"),
+        kfield::map(&QuotesPage::drawingTexts, "drawing_texts")};
+    QuotesPage page = kfield::read<QuotesPage>(answer, kFields);
     // A count shows as its text, "0" when the member is missing.
     page.total = kjson::at(answer, "total") ? kjson::str(answer, "total") : QStringLiteral("0");
     for (const kjson::Object &status : kjson::objects(answer, "statuses"))
@@ -61,10 +65,7 @@ QuotesPage QuotesPage::fromJson(const kjson::Object &answer)
             {kjson::str(status, "key"), kjson::str(status, "label"),
              kjson::at(status, "count") ? kjson::str(status, "count") : QStringLiteral("0"),
              kjson::trimmed(status, "color"), kjson::str(status, "icon")});
-    for (const kjson::Object &item : kjson::objects(answer, "items"))
-        page.items.append(QuoteRow::fromJson(item));
+    page.items.append(kfield::listOf<QuoteRow>(kjson::at(answer, "items")));
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels")).entries;
-    page.labelsRecord = kjson::object(answer, "labels");
-    page.drawingTexts = kjson::object(answer, "drawing_texts");
     return page;
 }

@@ -1,4 +1,5 @@
 #include "screens/sales/model/saas_area_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -43,15 +44,16 @@ SaasOverview SaasOverview::fromJson(const kjson::Value *value)
         overview.tiles.append({kjson::str(entry, "key"), kjson::str(entry, "label"),
                                kjson::str(entry, "value"), kjson::str(entry, "sub")});
     for (const kjson::Object &product : kjson::objects(o, "products")) {
-        SaasProduct one;
-        one.name = kjson::str(product, "name");
-        one.ok = kjson::isTrue(product, "ok");
-        one.clientsText = kjson::str(product, "clients");
+        static constexpr auto kSaasProductFields =
+            std::tuple{kfield::text(&SaasProduct::name, "name"),
+                       kfield::isTrue(&SaasProduct::ok, "ok"),
+                       kfield::text(&SaasProduct::clientsText, "clients"),
+                       kfield::text(&SaasProduct::activeText, "active"),
+                       kfield::text(&SaasProduct::trialText, "trial"),
+                       kfield::text(&SaasProduct::otherText, "other")};
+        SaasProduct one = kfield::read<SaasProduct>(product, kSaasProductFields);
         one.clientsGiven = kjson::has(product, "clients");
         one.clients = kjson::finiteNum(product, "clients").value_or(0);
-        one.activeText = kjson::str(product, "active");
-        one.trialText = kjson::str(product, "trial");
-        one.otherText = kjson::str(product, "other");
         one.active = kjson::finiteNum(product, "active").value_or(0);
         one.trial = kjson::finiteNum(product, "trial").value_or(0);
         one.other = kjson::finiteNum(product, "other").value_or(0);

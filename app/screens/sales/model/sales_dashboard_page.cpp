@@ -1,4 +1,5 @@
 #include "screens/sales/model/sales_dashboard_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -43,20 +44,21 @@ SalesDashboardStep stepOf(const kjson::Object &step)
 
 SalesDashboardPage SalesDashboardPage::fromJson(const kjson::Object &answer)
 {
-    SalesDashboardPage page;
-    page.period = kjson::str(answer, "period");
-    page.userId = kjson::str(answer, "user_id");
-    page.prev = kjson::str(answer, "prev");
-    page.next = kjson::str(answer, "next");
-    page.periodLabel = kjson::str(answer, "period_label");
-    page.achievementText = kjson::str(answer, "achievement");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&SalesDashboardPage::period, "period"),
+                   kfield::text(&SalesDashboardPage::userId, "user_id"),
+                   kfield::text(&SalesDashboardPage::prev, "prev"),
+                   kfield::text(&SalesDashboardPage::next, "next"),
+                   kfield::text(&SalesDashboardPage::periodLabel, "period_label"),
+                   kfield::text(&SalesDashboardPage::achievementText, "achievement"),
+                   kfield::text(&SalesDashboardPage::alertCountText, "alert_count"),
+                   kfield::text(&SalesDashboardPage::goal, "goal"),
+                   kfield::isTrue(&SalesDashboardPage::manager, "manager"),
+                   kfield::isTrue(&SalesDashboardPage::hasGoal, "has_goal"),
+                   kfield::isTrue(&SalesDashboardPage::empty, "empty")};
+    SalesDashboardPage page = kfield::read<SalesDashboardPage>(answer, kFields);
     page.achievement = figure(kjson::at(answer, "achievement"));
-    page.alertCountText = kjson::str(answer, "alert_count");
     page.alertCount = figure(kjson::at(answer, "alert_count"));
-    page.goal = kjson::str(answer, "goal");
-    page.manager = kjson::isTrue(answer, "manager");
-    page.hasGoal = kjson::isTrue(answer, "has_goal");
-    page.empty = kjson::isTrue(answer, "empty");
     for (const kjson::Object &item : kjson::objects(answer, "nav"))
         page.nav.append({kjson::str(item, "label"), kjson::isTrue(item, "active"),
                          SalesDashboardLink::fromJson(kjson::at(item, "link"))});

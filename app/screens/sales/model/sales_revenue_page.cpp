@@ -1,4 +1,5 @@
 #include "screens/sales/model/sales_revenue_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -80,16 +81,20 @@ QList<qint64> SalesRevenuePage::yearChoices(qint64 chosen) const
 
 SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
 {
-    SalesRevenuePage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&SalesRevenuePage::canEdit, "can_edit"),
+                   kfield::text(&SalesRevenuePage::invoiceUrl, "invoice_url"),
+                   kfield::map(&SalesRevenuePage::defaults, "defaults"),
+                   kfield::map(&SalesRevenuePage::fixedDefaults, "fixed_defaults"),
+                   kfield::map(&SalesRevenuePage::calcOptionsMap, "calc_options")};
+    SalesRevenuePage page = kfield::read<SalesRevenuePage>(answer, kFields);
     page.year = salesrev::textInt(kjson::at(answer, "year"));
     page.month = salesrev::textInt(kjson::at(answer, "month"));
-    page.canEdit = kjson::isTrue(answer, "can_edit");
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels")).entries;
     const kjson::Object invoice = kjson::object(answer, "invoice_route");
     page.invoiceRoute = kjson::str(invoice, "route");
     page.invoiceId = kjson::integer(invoice, "id");
     page.invoiceArgs = kjson::object(invoice, "args");
-    page.invoiceUrl = kjson::str(answer, "invoice_url");
     if (const kjson::Array *list = kjson::arr(kjson::at(answer, "years"))) {
         for (const kjson::Value &item : *list) {
             const qint64 y = salesrev::textInt(&item);
@@ -114,43 +119,42 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
             {kjson::str(cost, "label"), salesrev::decimal(kjson::at(cost, "amount")),
              kjson::str(cost, "status"), kjson::str(cost, "internal_note"), cost});
     for (const kjson::Object &row : kjson::objects(answer, "rows")) {
-        SalesRevenueRow one;
-        one.workDate = kjson::str(row, "work_date");
-        one.workerName = kjson::str(row, "worker_name");
-        one.workerCode = kjson::str(row, "worker_code");
-        one.serviceType = kjson::str(row, "service_type");
-        one.individual = kjson::isTrue(row, "is_individual");
-        one.forecast = kjson::isTrue(row, "is_forecast");
-        one.storeName = kjson::str(row, "store_name");
-        one.qtyLabel = kjson::str(row, "qty_label");
-        one.priceLabel = kjson::str(row, "price_label");
-        one.salesAmountLabel = kjson::str(row, "sales_amount_label");
-        one.paymentAmountLabel = kjson::str(row, "payment_amount_label");
-        one.grossProfitLabel = kjson::str(row, "gross_profit_label");
+        static constexpr auto kSalesRevenueRowFields =
+            std::tuple{kfield::text(&SalesRevenueRow::workDate, "work_date"),
+                       kfield::text(&SalesRevenueRow::workerName, "worker_name"),
+                       kfield::text(&SalesRevenueRow::workerCode, "worker_code"),
+                       kfield::text(&SalesRevenueRow::serviceType, "service_type"),
+                       kfield::isTrue(&SalesRevenueRow::individual, "is_individual"),
+                       kfield::isTrue(&SalesRevenueRow::forecast, "is_forecast"),
+                       kfield::text(&SalesRevenueRow::storeName, "store_name"),
+                       kfield::text(&SalesRevenueRow::qtyLabel, "qty_label"),
+                       kfield::text(&SalesRevenueRow::priceLabel, "price_label"),
+                       kfield::text(&SalesRevenueRow::salesAmountLabel, "sales_amount_label"),
+                       kfield::text(&SalesRevenueRow::paymentAmountLabel, "payment_amount_label"),
+                       kfield::text(&SalesRevenueRow::grossProfitLabel, "gross_profit_label")};
+        SalesRevenueRow one = kfield::read<SalesRevenueRow>(row, kSalesRevenueRowFields);
         one.grossProfit = salesrev::decimal(kjson::at(row, "gross_profit"));
         page.rows.append(one);
     }
     for (const kjson::Object &entry : kjson::objects(answer, "history")) {
-        SalesRevenueChange one;
+        static constexpr auto kSalesRevenueChangeFields =
+            std::tuple{kfield::text(&SalesRevenueChange::changedAt, "changed_at"),
+                       kfield::text(&SalesRevenueChange::serviceType, "service_type"),
+                       kfield::text(&SalesRevenueChange::workerCode, "worker_code"),
+                       kfield::text(&SalesRevenueChange::workerName, "worker_name"),
+                       kfield::text(&SalesRevenueChange::effectiveFrom, "effective_from"),
+                       kfield::text(&SalesRevenueChange::effectiveTo, "effective_to"),
+                       kfield::text(&SalesRevenueChange::changedByName, "changed_by_name"),
+                       kfield::text(&SalesRevenueChange::changedBy, "changed_by")};
+        SalesRevenueChange one = kfield::read<SalesRevenueChange>(entry, kSalesRevenueChangeFields);
         one.id = salesrev::textInt(kjson::at(entry, "id"));
-        one.changedAt = kjson::str(entry, "changed_at");
-        one.serviceType = kjson::str(entry, "service_type");
         one.workerId = salesrev::textInt(kjson::at(entry, "worker_id"));
-        one.workerCode = kjson::str(entry, "worker_code");
-        one.workerName = kjson::str(entry, "worker_name");
-        one.effectiveFrom = kjson::str(entry, "effective_from");
-        one.effectiveTo = kjson::str(entry, "effective_to");
-        one.changedByName = kjson::str(entry, "changed_by_name");
-        one.changedBy = kjson::str(entry, "changed_by");
         one.oldValues = salesrev::jsonMap(kjson::str(entry, "old_value_json"));
         one.newValues = salesrev::jsonMap(kjson::str(entry, "new_value_json"));
         page.history.append(one);
     }
-    page.defaults = kjson::object(answer, "defaults");
-    page.fixedDefaults = kjson::object(answer, "fixed_defaults");
     page.serviceChoices = choicesOf(answer, "service_options");
     page.calcChoices = choicesOf(answer, "calc_options");
-    page.calcOptionsMap = kjson::object(answer, "calc_options");
     if (const kjson::Object *staff = kjson::obj(kjson::at(answer, "staff")))
         for (const auto &entry : *staff) {
             QList<SalesStaffMember> people;

@@ -1,4 +1,5 @@
 #include "screens/stock/model/dadi_stock_catalog_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -50,9 +51,11 @@ QList<DadiStockZone> DadiStockCatalogPage::zones() const
 
 DadiStockCatalogPage DadiStockCatalogPage::fromJson(const kjson::Object &answer)
 {
-    DadiStockCatalogPage page;
-    page.typeLabel = kjson::str(answer, "type_label");
-    page.locationLabel = kjson::str(answer, "location_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiStockCatalogPage::typeLabel, "type_label"),
+                   kfield::text(&DadiStockCatalogPage::locationLabel, "location_label"),
+                   kfield::real(&DadiStockCatalogPage::total, "total").orElse(0)};
+    DadiStockCatalogPage page = kfield::read<DadiStockCatalogPage>(answer, kFields);
     page.assetsCopy = kjson::textMap(kjson::at(answer, "assets_copy"));
     for (const kjson::Object &group : kjson::objects(kjson::at(answer, "zone_groups"))) {
         DadiStockZoneGroup out{kjson::str(group, "label"), {}};
@@ -63,30 +66,29 @@ DadiStockCatalogPage DadiStockCatalogPage::fromJson(const kjson::Object &answer)
     }
     page.types = dadi_stock_catalog_page::groups(answer, "types");
     page.categories = dadi_stock_catalog_page::groups(answer, "categories");
-    page.total = kjson::real(answer, "total", 0);
     page.page = dadiStockWhole(kjson::at(answer, "page"), 1);
     page.pages = dadiStockWhole(kjson::at(answer, "pages"), 1);
     page.canManage = kjson::isTrue(kjson::at(answer, "can_manage"));
     page.canRequest = kjson::isTrue(kjson::at(answer, "can_request"));
     page.canCreate = kjson::isTrue(kjson::at(answer, "can_create"));
     page.items = kjson::objects(kjson::at(answer, "items"));
-    for (const kjson::Object &asset : kjson::objects(kjson::at(answer, "assets")))
-        page.assets.append(DadiStockAsset::fromJson(asset));
+    page.assets.append(kfield::listOf<DadiStockAsset>(kjson::at(answer, "assets")));
     page.outputReasons = kjson::objects(kjson::at(answer, "output_reasons"));
     return page;
 }
 
 DadiStockAsset DadiStockAsset::fromJson(const kjson::Object &asset)
 {
-    DadiStockAsset out;
-    out.id = kjson::trimmed(asset, "id");
-    out.name = kjson::trimmed(asset, "name");
-    out.photoUrl = kjson::trimmed(asset, "photo_url");
-    out.code = kjson::trimmed(asset, "code");
-    out.category = kjson::trimmed(asset, "category");
-    out.location = kjson::trimmed(asset, "location");
-    out.statusLabel = kjson::trimmed(asset, "status_label");
-    out.quantity = kjson::trimmed(asset, "quantity");
+    static constexpr auto kFields =
+        std::tuple{kfield::trimmed(&DadiStockAsset::id, "id"),
+                   kfield::trimmed(&DadiStockAsset::name, "name"),
+                   kfield::trimmed(&DadiStockAsset::photoUrl, "photo_url"),
+                   kfield::trimmed(&DadiStockAsset::code, "code"),
+                   kfield::trimmed(&DadiStockAsset::category, "category"),
+                   kfield::trimmed(&DadiStockAsset::location, "location"),
+                   kfield::trimmed(&DadiStockAsset::statusLabel, "status_label"),
+                   kfield::trimmed(&DadiStockAsset::quantity, "quantity")};
+    DadiStockAsset out = kfield::read<DadiStockAsset>(asset, kFields);
     QStringList parts;
     for (const QString &part : {out.code, out.category, out.location}) {
         if (!part.isEmpty())

@@ -1,4 +1,5 @@
 #include "screens/stock/model/dadi_stock_item_detail_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -44,28 +45,31 @@ kjson::Object dadiStockShownItem(const kjson::Object &listed, const DadiStockIte
 
 DadiStockSheetItem DadiStockSheetItem::fromJson(const kjson::Object &item)
 {
-    DadiStockSheetItem out;
-    out.id = kjson::integer(item, "id");
+    static constexpr auto kFields = std::tuple{
+        kfield::integer(&DadiStockSheetItem::id, "id"),
+        kfield::text(&DadiStockSheetItem::name, "name"),
+        kfield::text(&DadiStockSheetItem::stockType, "stock_type"),
+        kfield::text(&DadiStockSheetItem::qrUrl, "qr_url"),
+        kfield::text(&DadiStockSheetItem::qrToken, "qr_token"),
+        kfield::text(&DadiStockSheetItem::photoUrl, "photo_url"),
+        kfield::text(&DadiStockSheetItem::stockLevel, "stock_level"),
+        kfield::text(&DadiStockSheetItem::stockLevelLabel, "stock_level_label"),
+        kfield::text(&DadiStockSheetItem::currentStockLabel, "current_stock_label"),
+        kfield::text(&DadiStockSheetItem::minimumStockLabel, "minimum_stock_label"),
+        kfield::undashed(&DadiStockSheetItem::code, "code"),
+        kfield::undashed(&DadiStockSheetItem::stockTypeLabel, "stock_type_label"),
+        kfield::undashed(&DadiStockSheetItem::location, "location"),
+        kfield::undashed(&DadiStockSheetItem::model, "model"),
+        kfield::undashed(&DadiStockSheetItem::operatorName, "operator"),
+        kfield::undashed(&DadiStockSheetItem::updatedAt, "updated_at"),
+        kfield::undashed(&DadiStockSheetItem::notes, "notes"),
+        kfield::real(&DadiStockSheetItem::requestedQuantity, "purchase_requested_quantity")
+            .orElse(0)};
+    DadiStockSheetItem out = kfield::read<DadiStockSheetItem>(item, kFields);
     out.idText = kjson::str(item, "id");
     bool ok = false;
     const qint64 printId = out.idText.toLongLong(&ok);
     out.printId = ok ? printId : 0;
-    out.name = kjson::str(item, "name");
-    out.stockType = kjson::str(item, "stock_type");
-    out.qrUrl = kjson::str(item, "qr_url");
-    out.qrToken = kjson::str(item, "qr_token");
-    out.photoUrl = kjson::str(item, "photo_url");
-    out.stockLevel = kjson::str(item, "stock_level");
-    out.stockLevelLabel = kjson::str(item, "stock_level_label");
-    out.currentStockLabel = kjson::str(item, "current_stock_label");
-    out.minimumStockLabel = kjson::str(item, "minimum_stock_label");
-    out.code = kjson::undashed(item, "code");
-    out.stockTypeLabel = kjson::undashed(item, "stock_type_label");
-    out.location = kjson::undashed(item, "location");
-    out.model = kjson::undashed(item, "model");
-    out.operatorName = kjson::undashed(item, "operator");
-    out.updatedAt = kjson::undashed(item, "updated_at");
-    out.notes = kjson::undashed(item, "notes");
     QStringList size;
     for (const char *key : {"specification", "dimensions_label"}) {
         const QString text = kjson::undashed(item, key);
@@ -75,7 +79,6 @@ DadiStockSheetItem DadiStockSheetItem::fromJson(const kjson::Object &item)
     out.size = size.join(QStringLiteral(" · "));
     const QString statusLabel = kjson::undashed(item, "status_label");
     out.status = statusLabel.isEmpty() ? kjson::undashed(item, "status") : statusLabel;
-    out.requestedQuantity = kjson::real(item, "purchase_requested_quantity", 0);
     return out;
 }
 
@@ -86,10 +89,11 @@ DadiStockReason DadiStockReason::fromJson(const kjson::Object &reason)
 
 DadiStockMoveAnswer DadiStockMoveAnswer::fromJson(const kjson::Object &answer)
 {
-    DadiStockMoveAnswer out;
-    out.ok = kjson::isTrue(answer, "ok");
-    out.operatorName = kjson::str(answer, "operator_name");
-    out.error = kjson::str(answer, "error");
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&DadiStockMoveAnswer::ok, "ok"),
+                   kfield::text(&DadiStockMoveAnswer::operatorName, "operator_name"),
+                   kfield::text(&DadiStockMoveAnswer::error, "error")};
+    DadiStockMoveAnswer out = kfield::read<DadiStockMoveAnswer>(answer, kFields);
     out.refusal = kjson::has(answer, "error") ? out.error : kjson::str(answer, "message");
     return out;
 }

@@ -1,4 +1,5 @@
 #include "screens/stock/model/stock_catalog_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -47,8 +48,7 @@ QString StockCatalogPage::soleId() const
 StockCatalogPage StockCatalogPage::fromJson(const kjson::Object &answer)
 {
     StockCatalogPage page;
-    for (const kjson::Object &row : kjson::objects(answer, "rows"))
-        page.rows.append(StockCatalogRow::fromJson(row));
+    page.rows.append(kfield::listOf<StockCatalogRow>(kjson::at(answer, "rows")));
     if (const kjson::Object *options = kjson::obj(kjson::at(answer, "options"))) {
         for (const auto &member : *options) {
             const kjson::Array *list = member.value().if_array();

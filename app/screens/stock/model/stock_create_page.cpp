@@ -1,4 +1,5 @@
 #include "screens/stock/model/stock_create_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -17,10 +18,12 @@ QList<StockCreateOption> options(const kjson::Object &holder, std::string_view k
 
 StockCreatePage StockCreatePage::fromJson(const kjson::Object &answer)
 {
-    StockCreatePage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.webUrl = kjson::str(answer, "web_url");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StockCreatePage::title, "title"),
+                   kfield::text(&StockCreatePage::subtitle, "subtitle"),
+                   kfield::text(&StockCreatePage::webUrl, "web_url"),
+                   kfield::isTrue(&StockCreatePage::canManageStatus, "can_manage_status")};
+    StockCreatePage page = kfield::read<StockCreatePage>(answer, kFields);
     for (const kjson::Object &row : kjson::objects(kjson::at(answer, "types")))
         page.types.append({kjson::str(row, "value"), kjson::str(row, "label"),
                            kjson::str(row, "unit_type"), kjson::str(row, "profile")});
@@ -38,7 +41,6 @@ StockCreatePage StockCreatePage::fromJson(const kjson::Object &answer)
     }
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     page.categoryZones = kjson::textMap(kjson::at(answer, "category_zone_defaults"));
-    page.canManageStatus = kjson::isTrue(kjson::at(answer, "can_manage_status"));
     const kjson::Object material = kjson::object(kjson::at(answer, "field_material"));
     StockCreateMaterial &m = page.material;
     m.title = kjson::str(material, "title");

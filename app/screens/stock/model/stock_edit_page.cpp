@@ -1,4 +1,5 @@
 #include "screens/stock/model/stock_edit_page.h"
+#include "core/json_fields.h"
 
 #include "core/api_error.h"
 #include "core/json_read.h"
@@ -53,7 +54,12 @@ StockEditPage StockEditPage::fromJson(const kjson::Object &answer)
     const kjson::Object *dimensions = kjson::obj(kjson::at(answer, "dimensions"));
     if (!values || !dimensions)
         throw KApiError(S::t(QStringLiteral("common_error")), 200, QStringLiteral("bad_payload"));
-    StockEditPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StockEditPage::catalogLabel, "linked_catalog_label"),
+                   kfield::text(&StockEditPage::photo, "photo"),
+                   kfield::isTrue(&StockEditPage::canStatus, "can_status"),
+                   kfield::isTrue(&StockEditPage::canDelete, "can_delete")};
+    StockEditPage page = kfield::read<StockEditPage>(answer, kFields);
     for (const auto &member : *values)
         stock_edit_page::put(page.values, kjson::qstr(member.key()), kjson::str(&member.value()));
     for (const auto &member : *dimensions)
@@ -65,8 +71,6 @@ StockEditPage StockEditPage::fromJson(const kjson::Object &answer)
                          kjson::str(answer, "linked_catalog_id"));
     stock_edit_page::put(page.values, QStringLiteral("specification_text"),
                          kjson::str(*values, "specification"));
-    page.catalogLabel = kjson::str(answer, "linked_catalog_label");
-    page.photo = kjson::str(answer, "photo");
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     const kjson::Object snapshot = kjson::object(kjson::at(answer, "snapshot"));
     page.name = kjson::str(snapshot, "name");
@@ -74,8 +78,6 @@ StockEditPage StockEditPage::fromJson(const kjson::Object &answer)
     page.qrUrl = kjson::str(snapshot, "qr_url");
     page.calculatedWeightLabel =
         kjson::str(kjson::object(kjson::at(answer, "weight")), "calculated_weight_label");
-    page.canStatus = kjson::isTrue(kjson::at(answer, "can_status"));
-    page.canDelete = kjson::isTrue(kjson::at(answer, "can_delete"));
     for (const kjson::Object &row : kjson::objects(kjson::at(answer, "types")))
         page.types.append({{kjson::str(row, "value"), kjson::str(row, "label"), {}},
                            kjson::object(kjson::at(row, "profile"))});
@@ -104,17 +106,18 @@ StockEditPage StockEditPage::fromJson(const kjson::Object &answer)
 
 StockEditPickRow StockEditPickRow::fromJson(const kjson::Object &row)
 {
-    StockEditPickRow out;
-    out.id = kjson::str(row, "id");
-    out.name = kjson::str(row, "name");
-    out.code = kjson::str(row, "code");
-    out.model = kjson::str(row, "model");
-    out.thickness = kjson::str(row, "thickness");
-    out.width = kjson::str(row, "width");
-    out.height = kjson::str(row, "height");
-    out.length = kjson::str(row, "length");
-    out.photo = kjson::str(row, "photo");
-    out.photoUrl = kjson::str(row, "photo_url");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StockEditPickRow::id, "id"),
+                   kfield::text(&StockEditPickRow::name, "name"),
+                   kfield::text(&StockEditPickRow::code, "code"),
+                   kfield::text(&StockEditPickRow::model, "model"),
+                   kfield::text(&StockEditPickRow::thickness, "thickness"),
+                   kfield::text(&StockEditPickRow::width, "width"),
+                   kfield::text(&StockEditPickRow::height, "height"),
+                   kfield::text(&StockEditPickRow::length, "length"),
+                   kfield::text(&StockEditPickRow::photo, "photo"),
+                   kfield::text(&StockEditPickRow::photoUrl, "photo_url")};
+    StockEditPickRow out = kfield::read<StockEditPickRow>(row, kFields);
     QStringList parts;
     for (const char *key : {"code", "model", "family", "shape"}) {
         const QString text = kjson::str(row, key);
@@ -128,8 +131,7 @@ StockEditPickRow StockEditPickRow::fromJson(const kjson::Object &row)
 StockEditPickPage StockEditPickPage::fromJson(const kjson::Object &answer)
 {
     StockEditPickPage page;
-    for (const kjson::Object &row : kjson::objects(answer, "items"))
-        page.items.append(StockEditPickRow::fromJson(row));
+    page.items.append(kfield::listOf<StockEditPickRow>(kjson::at(answer, "items")));
     page.hasMore = kjson::isTrue(answer, "has_more");
     return page;
 }

@@ -1,4 +1,5 @@
 #include "screens/stock/model/stock_item_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -6,7 +7,12 @@
 
 StockItemPage StockItemPage::fromJson(const kjson::Object &answer)
 {
-    StockItemPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&StockItemPage::canAdjust, "can_adjust"),
+                   kfield::isTrue(&StockItemPage::canEdit, "can_edit"),
+                   kfield::isTrue(&StockItemPage::canPrint, "can_print"),
+                   kfield::text(&StockItemPage::webUrl, "web_url")};
+    StockItemPage page = kfield::read<StockItemPage>(answer, kFields);
     const kjson::Object item = kjson::object(answer, "item");
     StockItemDetail &detail = page.item;
     detail.name = kjson::str(item, "name");
@@ -27,10 +33,6 @@ StockItemPage StockItemPage::fromJson(const kjson::Object &answer)
     detail.notes = kjson::str(item, "notes");
     detail.updated = kjson::dashed(item, "updated");
     page.labels = StockLabels::fromJson(kjson::at(answer, "labels"));
-    page.canAdjust = kjson::isTrue(kjson::at(answer, "can_adjust"));
-    page.canEdit = kjson::isTrue(kjson::at(answer, "can_edit"));
-    page.canPrint = kjson::isTrue(kjson::at(answer, "can_print"));
-    page.webUrl = kjson::str(answer, "web_url");
     for (const kjson::Object &move : kjson::objects(answer, "movements")) {
         QStringList parts;
         for (const char *key : {"notes", "who"}) {

@@ -1,4 +1,5 @@
 #include "screens/stock/model/stock_page.h"
+#include "core/json_fields.h"
 
 #include <QStringList>
 
@@ -22,39 +23,41 @@ QString joined(const kjson::Object &item, std::initializer_list<std::string_view
 
 StockListItem StockListItem::fromJson(const kjson::Object &item)
 {
-    StockListItem out;
-    out.id = kjson::integer(item, "id");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&StockListItem::id, "id"),
+                   kfield::text(&StockListItem::name, "name"),
+                   kfield::text(&StockListItem::typeLabel, "type_label"),
+                   kfield::text(&StockListItem::qty, "qty"),
+                   kfield::text(&StockListItem::min, "min"),
+                   kfield::text(&StockListItem::level, "level"),
+                   kfield::text(&StockListItem::levelLabel, "level_label"),
+                   kfield::text(&StockListItem::levelColor, "level_color"),
+                   kfield::text(&StockListItem::incoming, "incoming"),
+                   kfield::text(&StockListItem::location, "location")};
+    StockListItem out = kfield::read<StockListItem>(item, kFields);
     out.photo = kjson::str(item, "photo").trimmed();
-    out.name = kjson::str(item, "name");
     out.sizes = joined(item, {"measurements", "dimensions", "model"}, true);
     out.sizesAndCode = joined(item, {"measurements", "dimensions", "model", "code"}, true);
-    out.typeLabel = kjson::str(item, "type_label");
     out.category = joined(item, {"category", "subcategory"}, false);
-    out.qty = kjson::str(item, "qty");
-    out.min = kjson::str(item, "min");
-    out.level = kjson::str(item, "level");
-    out.levelLabel = kjson::str(item, "level_label");
-    out.levelColor = kjson::str(item, "level_color");
-    out.incoming = kjson::str(item, "incoming");
-    out.location = kjson::str(item, "location");
     return out;
 }
 
 StockPage StockPage::fromJson(const kjson::Object &answer)
 {
-    StockPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StockPage::title, "title"),
+                   kfield::text(&StockPage::subtitle, "subtitle"),
+                   kfield::text(&StockPage::stockType, "stock_type"),
+                   kfield::isTrue(&StockPage::scoped, "scoped"),
+                   kfield::isTrue(&StockPage::canCreate, "can_create"),
+                   kfield::integer(&StockPage::allTotal, "all_total"),
+                   kfield::integer(&StockPage::page, "page").orElse(1),
+                   kfield::integer(&StockPage::totalPages, "total_pages").orElse(1)};
+    StockPage page = kfield::read<StockPage>(answer, kFields);
     for (const kjson::Object &item :
          kjson::requireObjects<KStockAnswerError>(kjson::at(answer, "items")))
         page.items.append(StockListItem::fromJson(item));
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
     page.webUrl = kjson::str(answer, "web_url").trimmed();
-    page.stockType = kjson::str(answer, "stock_type");
-    page.scoped = kjson::isTrue(kjson::at(answer, "scoped"));
-    page.canCreate = kjson::isTrue(kjson::at(answer, "can_create"));
-    page.allTotal = kjson::integer(answer, "all_total");
-    page.page = kjson::integer(answer, "page", 1);
-    page.totalPages = kjson::integer(answer, "total_pages", 1);
     const kjson::Object summary = kjson::object(answer, "summary");
     page.total = kjson::integer(summary, "total");
     page.movementsToday = kjson::integer(summary, "movements_today");

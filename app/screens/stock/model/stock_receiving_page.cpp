@@ -1,4 +1,5 @@
 #include "screens/stock/model/stock_receiving_page.h"
+#include "core/json_fields.h"
 
 namespace {
 
@@ -14,27 +15,28 @@ QList<StockReceivingZone> zonesOf(const kjson::Object &answer, std::string_view 
 
 StockReceivingLine StockReceivingLine::fromJson(const kjson::Object &line)
 {
-    StockReceivingLine out;
-    out.id = kjson::str(line, "id");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StockReceivingLine::id, "id"),
+                   kfield::text(&StockReceivingLine::name, "name"),
+                   kfield::text(&StockReceivingLine::supplier, "supplier"),
+                   kfield::text(&StockReceivingLine::qtyLabel, "qty_label"),
+                   kfield::text(&StockReceivingLine::po, "po"),
+                   kfield::text(&StockReceivingLine::requester, "requester"),
+                   kfield::text(&StockReceivingLine::destLabel, "dest_label"),
+                   kfield::text(&StockReceivingLine::etaLabel, "eta_label"),
+                   kfield::text(&StockReceivingLine::search, "search"),
+                   kfield::text(&StockReceivingLine::destKind, "dest_kind"),
+                   kfield::text(&StockReceivingLine::pending, "pending"),
+                   kfield::text(&StockReceivingLine::ticketCode, "ticket_code"),
+                   kfield::integer(&StockReceivingLine::linkedStockItemId, "linked_stock_item_id"),
+                   kfield::text(&StockReceivingLine::stockItemName, "stock_item_name"),
+                   kfield::text(&StockReceivingLine::stockTypeLabel, "stock_type_label"),
+                   kfield::isTrue(&StockReceivingLine::mine, "mine"),
+                   kfield::isTrue(&StockReceivingLine::late, "late"),
+                   kfield::isTrue(&StockReceivingLine::canReceive, "can_receive"),
+                   kfield::isTrue(&StockReceivingLine::partialOk, "partial_ok")};
+    StockReceivingLine out = kfield::read<StockReceivingLine>(line, kFields);
     out.photo = kjson::str(line, "photo").trimmed();
-    out.name = kjson::str(line, "name");
-    out.supplier = kjson::str(line, "supplier");
-    out.qtyLabel = kjson::str(line, "qty_label");
-    out.po = kjson::str(line, "po");
-    out.requester = kjson::str(line, "requester");
-    out.destLabel = kjson::str(line, "dest_label");
-    out.etaLabel = kjson::str(line, "eta_label");
-    out.search = kjson::str(line, "search");
-    out.destKind = kjson::str(line, "dest_kind");
-    out.pending = kjson::str(line, "pending");
-    out.ticketCode = kjson::str(line, "ticket_code");
-    out.linkedStockItemId = kjson::integer(line, "linked_stock_item_id");
-    out.stockItemName = kjson::str(line, "stock_item_name");
-    out.stockTypeLabel = kjson::str(line, "stock_type_label");
-    out.mine = kjson::isTrue(kjson::at(line, "mine"));
-    out.late = kjson::isTrue(kjson::at(line, "late"));
-    out.canReceive = kjson::isTrue(kjson::at(line, "can_receive"));
-    out.partialOk = kjson::isTrue(kjson::at(line, "partial_ok"));
     if (const kjson::Object *map = kjson::obj(kjson::at(line, "asset_classification")))
         out.assetClassification =
             StockAssetClassification{kjson::isTrue(kjson::at(*map, "mandatory")),
@@ -53,13 +55,13 @@ std::optional<StockReceivingLine> StockReceivingPage::lineOf(const QString &id) 
 
 StockReceivingPage StockReceivingPage::fromJson(const kjson::Object &answer)
 {
-    StockReceivingPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::maybeReal(&StockReceivingPage::lateCount, "late_count").numberOnly(),
+                   kfield::text(&StockReceivingPage::lateCountText, "late_count"),
+                   kfield::text(&StockReceivingPage::mineCount, "mine_count")};
+    StockReceivingPage page = kfield::read<StockReceivingPage>(answer, kFields);
     page.labels = StockLabels::fromJson(kjson::at(answer, "labels"));
-    page.lateCount = kjson::number(kjson::at(answer, "late_count"));
-    page.lateCountText = kjson::str(answer, "late_count");
-    page.mineCount = kjson::str(answer, "mine_count");
-    for (const kjson::Object &line : kjson::objects(answer, "rows"))
-        page.rows.append(StockReceivingLine::fromJson(line));
+    page.rows.append(kfield::listOf<StockReceivingLine>(kjson::at(answer, "rows")));
     page.stockZones = zonesOf(answer, "stock_zones");
     page.assetZones = zonesOf(answer, "asset_zones");
     return page;

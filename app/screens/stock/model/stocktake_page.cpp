@@ -1,4 +1,5 @@
 #include "screens/stock/model/stocktake_page.h"
+#include "core/json_fields.h"
 
 #include <cmath>
 
@@ -28,13 +29,14 @@ StocktakeChartData StocktakeChartData::fromJson(const kjson::Value *chart)
 
 StocktakePage StocktakePage::fromJson(const kjson::Object &answer)
 {
-    StocktakePage page;
-    page.title = kjson::str(answer, "title");
-    page.exportName = kjson::str(answer, "export_name");
-    page.periodLabel = kjson::str(answer, "period_label");
-    page.totalItemsLabel = kjson::str(answer, "total_items_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StocktakePage::title, "title"),
+                   kfield::text(&StocktakePage::exportName, "export_name"),
+                   kfield::text(&StocktakePage::periodLabel, "period_label"),
+                   kfield::text(&StocktakePage::totalItemsLabel, "total_items_label"),
+                   kfield::map(&StocktakePage::filters, "filters")};
+    StocktakePage page = kfield::read<StocktakePage>(answer, kFields);
     page.labels = StockLabels::fromJson(kjson::at(answer, "labels"));
-    page.filters = kjson::object(answer, "filters");
     page.search = kjson::str(page.filters, "q");
     page.stockType = kjson::str(page.filters, "stock_type");
     page.period = kjson::str(page.filters, "period");

@@ -1,4 +1,5 @@
 #include "screens/tasks/model/task_create_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -33,9 +34,12 @@ QString TaskCreatePage::scopeHelp(const QString &scope) const
 
 TaskCreatePage TaskCreatePage::fromJson(const kjson::Object &answer)
 {
-    TaskCreatePage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TaskCreatePage::title, "title"),
+                   kfield::text(&TaskCreatePage::subtitle, "subtitle"),
+                   kfield::strings(&TaskCreatePage::departments, "departments"),
+                   kfield::map(&TaskCreatePage::labels, "labels")};
+    TaskCreatePage page = kfield::read<TaskCreatePage>(answer, kFields);
     const kjson::Object defaults = kjson::object(answer, "defaults");
     const QString status = kjson::str(defaults, "status");
     const QString priority = kjson::str(defaults, "priority");
@@ -48,10 +52,7 @@ TaskCreatePage TaskCreatePage::fromJson(const kjson::Object &answer)
     page.statuses = choices(answer, "statuses");
     page.priorities = choices(answer, "priorities");
     page.recurrences = choices(answer, "recurrences");
-    page.departments = kjson::strings(answer, "departments");
-    for (const kjson::Object &person : kjson::objects(answer, "assignees"))
-        page.assignees.append(TaskAssignee::fromJson(person));
-    page.labels = kjson::object(answer, "labels");
+    page.assignees.append(kfield::listOf<TaskAssignee>(kjson::at(answer, "assignees")));
     return page;
 }
 

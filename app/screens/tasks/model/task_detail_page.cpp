@@ -1,4 +1,5 @@
 #include "screens/tasks/model/task_detail_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/reader_text.h"
@@ -13,28 +14,30 @@ TaskPerson TaskPerson::fromJson(const kjson::Object &person)
 
 TaskRecord TaskRecord::fromJson(const kjson::Object &task)
 {
-    TaskRecord out;
-    out.id = kjson::str(task, "id");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TaskRecord::id, "id"),
+                   kfield::text(&TaskRecord::scope, "scope"),
+                   kfield::text(&TaskRecord::status, "status"),
+                   kfield::text(&TaskRecord::statusLabel, "status_label"),
+                   kfield::text(&TaskRecord::statusColor, "status_color"),
+                   kfield::text(&TaskRecord::priorityLabel, "priority_label"),
+                   kfield::text(&TaskRecord::priorityColor, "priority_color"),
+                   kfield::isTrue(&TaskRecord::overdue, "overdue"),
+                   kfield::text(&TaskRecord::startAt, "start_at"),
+                   kfield::text(&TaskRecord::dueAt, "due_at"),
+                   kfield::text(&TaskRecord::completedAt, "completed_at"),
+                   kfield::text(&TaskRecord::department, "department"),
+                   kfield::text(&TaskRecord::estimated, "estimated"),
+                   kfield::integer(&TaskRecord::actualMinutes, "actual_minutes"),
+                   kfield::integer(&TaskRecord::estimatedMinutes, "estimated_minutes"),
+                   kfield::text(&TaskRecord::createdAt, "created_at"),
+                   kfield::text(&TaskRecord::updatedAt, "updated_at"),
+                   kfield::text(&TaskRecord::createdBy, "created_by"),
+                   kfield::text(&TaskRecord::completedBy, "completed_by"),
+                   kfield::isTrue(&TaskRecord::translationPending, "translation_pending")};
+    TaskRecord out = kfield::read<TaskRecord>(task, kFields);
     out.title = KReaderText::of(task, QStringLiteral("title"));
     out.description = KReaderText::of(task, QStringLiteral("description"));
-    out.scope = kjson::str(task, "scope");
-    out.status = kjson::str(task, "status");
-    out.statusLabel = kjson::str(task, "status_label");
-    out.statusColor = kjson::str(task, "status_color");
-    out.priorityLabel = kjson::str(task, "priority_label");
-    out.priorityColor = kjson::str(task, "priority_color");
-    out.overdue = kjson::isTrue(task, "overdue");
-    out.startAt = kjson::str(task, "start_at");
-    out.dueAt = kjson::str(task, "due_at");
-    out.completedAt = kjson::str(task, "completed_at");
-    out.department = kjson::str(task, "department");
-    out.estimated = kjson::str(task, "estimated");
-    out.actualMinutes = kjson::integer(task, "actual_minutes");
-    out.estimatedMinutes = kjson::integer(task, "estimated_minutes");
-    out.createdAt = kjson::str(task, "created_at");
-    out.updatedAt = kjson::str(task, "updated_at");
-    out.createdBy = kjson::str(task, "created_by");
-    out.completedBy = kjson::str(task, "completed_by");
     if (const kjson::Object *assignee = kjson::obj(kjson::at(task, "assignee")))
         out.assignee = TaskPerson::fromJson(*assignee);
     for (const kjson::Object &person : list(task, "secondary"))
@@ -44,21 +47,21 @@ TaskRecord TaskRecord::fromJson(const kjson::Object &task)
     if (const kjson::Object *ticket = kjson::obj(kjson::at(task, "ticket")))
         out.ticket = TaskTicket{kjson::str(*ticket, "id"), kjson::integer(*ticket, "id"),
                                 kjson::str(*ticket, "title"), kjson::str(*ticket, "client")};
-    out.translationPending = kjson::isTrue(task, "translation_pending");
     return out;
 }
 
 TaskComment TaskComment::fromJson(const kjson::Object &comment)
 {
-    TaskComment out;
-    out.id = kjson::str(comment, "id");
-    out.author = kjson::str(comment, "author");
-    out.photo = kjson::str(comment, "photo");
-    out.createdAt = kjson::str(comment, "created_at");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TaskComment::id, "id"),
+                   kfield::text(&TaskComment::author, "author"),
+                   kfield::text(&TaskComment::photo, "photo"),
+                   kfield::text(&TaskComment::createdAt, "created_at"),
+                   kfield::isTrue(&TaskComment::mine, "mine"),
+                   kfield::integer(&TaskComment::attachments, "attachments"),
+                   kfield::isTrue(&TaskComment::translationPending, "translation_pending")};
+    TaskComment out = kfield::read<TaskComment>(comment, kFields);
     out.body = KReaderText::of(comment, QStringLiteral("body"));
-    out.mine = kjson::isTrue(comment, "mine");
-    out.attachments = kjson::integer(comment, "attachments");
-    out.translationPending = kjson::isTrue(comment, "translation_pending");
     return out;
 }
 
@@ -69,10 +72,16 @@ QString TaskDetailPage::label(std::string_view key) const
 
 TaskDetailPage TaskDetailPage::fromJson(const kjson::Object &answer)
 {
-    TaskDetailPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&TaskDetailPage::canComplete, "can_complete"),
+                   kfield::isTrue(&TaskDetailPage::canEdit, "can_edit"),
+                   kfield::text(&TaskDetailPage::editUrl, "edit_url"),
+                   kfield::text(&TaskDetailPage::webUrl, "web_url"),
+                   kfield::text(&TaskDetailPage::completeBlocked, "complete_blocked"),
+                   kfield::map(&TaskDetailPage::labels, "labels")};
+    TaskDetailPage page = kfield::read<TaskDetailPage>(answer, kFields);
     page.task = TaskRecord::fromJson(kjson::object(answer, "task"));
-    for (const kjson::Object &comment : kjson::objects(answer, "comments"))
-        page.comments.append(TaskComment::fromJson(comment));
+    page.comments.append(kfield::listOf<TaskComment>(kjson::at(answer, "comments")));
     for (const kjson::Object &file : kjson::objects(answer, "attachments"))
         page.attachments.append({kjson::str(file, "name"), kjson::str(file, "by")});
     for (const kjson::Object &viewer : kjson::objects(answer, "viewers"))
@@ -84,15 +93,9 @@ TaskDetailPage TaskDetailPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &next : kjson::objects(answer, "next"))
         page.next.append(
             {kjson::integer(next, "id"), kjson::str(next, "title"), kjson::str(next, "due_at")});
-    page.canComplete = kjson::isTrue(answer, "can_complete");
-    page.canEdit = kjson::isTrue(answer, "can_edit");
-    page.editUrl = kjson::str(answer, "edit_url");
-    page.webUrl = kjson::str(answer, "web_url");
-    page.completeBlocked = kjson::str(answer, "complete_blocked");
     page.translationPending = page.task.translationPending;
     for (const TaskComment &comment : page.comments)
         page.translationPending = page.translationPending || comment.translationPending;
-    page.labels = kjson::object(answer, "labels");
     return page;
 }
 

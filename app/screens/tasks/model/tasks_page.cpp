@@ -1,4 +1,5 @@
 #include "screens/tasks/model/tasks_page.h"
+#include "core/json_fields.h"
 
 #include "screens/tasks/model/tasks_model.h"
 
@@ -31,20 +32,21 @@ TasksSection TasksSection::fromJson(const kjson::Object &section)
 
 TasksRow TasksRow::fromJson(const kjson::Object &task)
 {
-    TasksRow row;
-    row.id = kjson::integer(task, "id");
-    row.idText = kjson::str(task, "id");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&TasksRow::id, "id"),
+                   kfield::text(&TasksRow::idText, "id"),
+                   kfield::text(&TasksRow::bucket, "bucket"),
+                   kfield::text(&TasksRow::bucketLabel, "bucket_label"),
+                   kfield::text(&TasksRow::statusLabel, "status_label"),
+                   kfield::text(&TasksRow::statusColor, "status_color"),
+                   kfield::text(&TasksRow::priorityLabel, "priority_label"),
+                   kfield::text(&TasksRow::priorityColor, "priority_color"),
+                   kfield::text(&TasksRow::dueAt, "due_at"),
+                   kfield::text(&TasksRow::createdAt, "created_at"),
+                   kfield::text(&TasksRow::assignedName, "assigned_name"),
+                   kfield::text(&TasksRow::assignedPhoto, "assigned_photo")};
+    TasksRow row = kfield::read<TasksRow>(task, kFields);
     row.personal = kjson::str(task, "scope") == u"personal";
-    row.bucket = kjson::str(task, "bucket");
-    row.bucketLabel = kjson::str(task, "bucket_label");
-    row.statusLabel = kjson::str(task, "status_label");
-    row.statusColor = kjson::str(task, "status_color");
-    row.priorityLabel = kjson::str(task, "priority_label");
-    row.priorityColor = kjson::str(task, "priority_color");
-    row.dueAt = kjson::str(task, "due_at");
-    row.createdAt = kjson::str(task, "created_at");
-    row.assignedName = kjson::str(task, "assigned_name");
-    row.assignedPhoto = kjson::str(task, "assigned_photo");
     row.title = KReaderText::of(task, QStringLiteral("title"));
     row.excerpt = KReaderText::of(task, QStringLiteral("excerpt"));
     return row;
@@ -72,12 +74,17 @@ QList<TasksGroup> tasksGroups(const QList<TasksSection> &sections, const QList<T
 
 TasksPage TasksPage::fromJson(const kjson::Object &answer)
 {
-    TasksPage page;
-    page.title = kjson::str(answer, "title");
-    page.canCreate = kjson::isTrue(kjson::at(answer, "can_create"));
-    page.newOfficial = kjson::str(answer, "new_official");
-    page.newPersonal = kjson::str(answer, "new_personal");
-    page.periodLabel = kjson::str(answer, "period_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&TasksPage::title, "title"),
+                   kfield::isTrue(&TasksPage::canCreate, "can_create"),
+                   kfield::text(&TasksPage::newOfficial, "new_official"),
+                   kfield::text(&TasksPage::newPersonal, "new_personal"),
+                   kfield::text(&TasksPage::periodLabel, "period_label"),
+                   kfield::objects(&TasksPage::items, "items"),
+                   kfield::text(&TasksPage::totalLabel, "total_label"),
+                   kfield::text(&TasksPage::empty, "empty"),
+                   kfield::map(&TasksPage::labels, "labels")};
+    TasksPage page = kfield::read<TasksPage>(answer, kFields);
     for (const kjson::Object &period : kjson::objects(answer, "periods"))
         page.periods.append({kjson::str(period, "value"), kjson::str(period, "label")});
     for (const kjson::Object &tab : kjson::objects(answer, "tabs"))
@@ -87,16 +94,10 @@ TasksPage TasksPage::fromJson(const kjson::Object &answer)
         page.recurring = TasksRecurring{kjson::str(*recurring, "label"),
                                         tasksCount(kjson::at(*recurring, "count")),
                                         kjson::str(*recurring, "url")};
-    for (const kjson::Object &figure : kjson::objects(answer, "kpis"))
-        page.kpis.append(TasksFigure::fromJson(figure));
-    for (const kjson::Object &section : kjson::objects(answer, "sections"))
-        page.sections.append(TasksSection::fromJson(section));
-    page.items = kjson::objects(answer, "items");
+    page.kpis.append(kfield::listOf<TasksFigure>(kjson::at(answer, "kpis")));
+    page.sections.append(kfield::listOf<TasksSection>(kjson::at(answer, "sections")));
     page.total = tasksFigure(kjson::at(answer, "total"));
-    page.totalLabel = kjson::str(answer, "total_label");
-    page.empty = kjson::str(answer, "empty");
     page.hasMore = tasksHasMore(answer);
-    page.labels = kjson::object(answer, "labels");
     return page;
 }
 

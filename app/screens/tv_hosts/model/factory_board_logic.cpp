@@ -1,4 +1,5 @@
 #include "screens/tv_hosts/model/factory_board_logic.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include <algorithm>
@@ -22,11 +23,10 @@ QStringList texts(const kjson::Value *list)
 
 Stage Stage::fromJson(const kjson::Object &json)
 {
-    Stage stage;
-    stage.key = kjson::str(json, "key");
-    stage.label = kjson::str(json, "label");
-    stage.status = kjson::str(json, "status");
-    stage.problem = kjson::isTrue(kjson::at(json, "problem"));
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&Stage::key, "key"), kfield::text(&Stage::label, "label"),
+        kfield::text(&Stage::status, "status"), kfield::isTrue(&Stage::problem, "problem")};
+    Stage stage = kfield::read<Stage>(json, kFields);
     stage.assigned = texts(kjson::at(json, "assigned"));
     for (const kjson::Object &person : kjson::objects(json, "active_people"))
         stage.active.append(kjson::str(person, "name"));
@@ -35,20 +35,20 @@ Stage Stage::fromJson(const kjson::Object &json)
 
 Card Card::fromJson(const kjson::Object &json)
 {
-    Card card;
-    card.id = kjson::integer(json, "id");
-    card.code = kjson::str(json, "code");
-    card.title = kjson::str(json, "title");
-    card.client = kjson::str(json, "client");
-    card.status = kjson::str(json, "status");
-    card.overdue = kjson::isTrue(kjson::at(json, "overdue"));
-    card.missing = kjson::isTrue(kjson::at(json, "missing"));
-    card.due = kjson::str(json, "due");
-    card.planned = kjson::real(json, "planned_minutes");
-    card.worked = kjson::real(json, "worked_minutes");
-    card.remaining = kjson::real(json, "remaining_minutes");
-    card.required = kjson::integer(json, "required");
-    card.completed = kjson::integer(json, "completed");
+    static constexpr auto kFields = std::tuple{kfield::integer(&Card::id, "id"),
+                                               kfield::text(&Card::code, "code"),
+                                               kfield::text(&Card::title, "title"),
+                                               kfield::text(&Card::client, "client"),
+                                               kfield::text(&Card::status, "status"),
+                                               kfield::isTrue(&Card::overdue, "overdue"),
+                                               kfield::isTrue(&Card::missing, "missing"),
+                                               kfield::text(&Card::due, "due"),
+                                               kfield::real(&Card::planned, "planned_minutes"),
+                                               kfield::real(&Card::worked, "worked_minutes"),
+                                               kfield::real(&Card::remaining, "remaining_minutes"),
+                                               kfield::integer(&Card::required, "required"),
+                                               kfield::integer(&Card::completed, "completed")};
+    Card card = kfield::read<Card>(json, kFields);
     QStringList words{card.code, card.title, card.client};
     for (const kjson::Object &entry : kjson::objects(json, "stages")) {
         Stage stage = Stage::fromJson(entry);
@@ -64,8 +64,7 @@ Card Card::fromJson(const kjson::Object &json)
 QList<Card> cardsOf(const kjson::Object &payload)
 {
     QList<Card> cards;
-    for (const kjson::Object &entry : kjson::objects(payload, "cards"))
-        cards.append(Card::fromJson(entry));
+    cards.append(kfield::listOf<Card>(kjson::at(payload, "cards")));
     return cards;
 }
 

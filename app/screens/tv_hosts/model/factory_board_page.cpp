@@ -1,4 +1,5 @@
 #include "screens/tv_hosts/model/factory_board_page.h"
+#include "core/json_fields.h"
 
 #include <algorithm>
 
@@ -12,15 +13,16 @@ QString FactoryBoardPage::text(const QString &key) const
 
 FactoryBoardPage FactoryBoardPage::fromJson(const kjson::Object &answer)
 {
-    FactoryBoardPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FactoryBoardPage::logo, "logo"),
+                   kfield::integer(&FactoryBoardPage::columns, "columns"),
+                   kfield::integer(&FactoryBoardPage::rows, "rows")};
+    FactoryBoardPage page = kfield::read<FactoryBoardPage>(answer, kFields);
     page.copy = kjson::textMap(kjson::at(answer, "copy"));
-    page.logo = kjson::str(answer, "logo");
     page.idleMs = std::max(kWallMinPeriodMs, kjson::integer(answer, "idle_ms"));
     page.rotateMs = std::max(kWallMinPeriodMs, kjson::integer(answer, "rotate_ms"));
     for (const kjson::Object &notice : kjson::objects(answer, "notices"))
         page.notices.append({kjson::str(notice, "type"), kjson::str(notice, "message")});
-    page.columns = kjson::integer(answer, "columns");
-    page.rows = kjson::integer(answer, "rows");
     const kjson::Object payload = kjson::object(answer, "payload");
     for (const auto &entry : kjson::object(payload, "kpi"))
         page.kpi.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),

@@ -1,12 +1,12 @@
 #include "screens/tv_hosts/model/flow_tv_page.h"
+#include "core/json_fields.h"
 
 namespace flow_tv_page {
 
 QList<FlowTvRecord> recordsOf(const kjson::Value *list)
 {
     QList<FlowTvRecord> out;
-    for (const kjson::Object &record : kjson::objects(list))
-        out.append(FlowTvRecord::fromJson(record));
+    out.append(kfield::listOf<FlowTvRecord>(list));
     return out;
 }
 
@@ -14,35 +14,34 @@ QList<FlowTvRecord> recordsOf(const kjson::Value *list)
 
 FlowTvRecord FlowTvRecord::fromJson(const kjson::Object &record)
 {
-    FlowTvRecord out;
-    out.code = kjson::str(record, "code");
-    out.title = kjson::str(record, "title");
-    out.meta = kjson::str(record, "meta");
-    out.status = kjson::str(record, "status");
-    out.value = kjson::str(record, "value");
-    out.unit = kjson::str(record, "unit");
-    out.tone = kjson::str(record, "tone");
-    out.icon = kjson::str(record, "icon");
-    out.label = kjson::str(record, "label");
-    out.note = kjson::str(record, "note");
-    out.display = kjson::str(record, "display");
-    out.progress = kjson::real(record, "progress");
-    out.amount = kjson::real(record, "value");
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::text(&FlowTvRecord::code, "code"),
+                                               kfield::text(&FlowTvRecord::title, "title"),
+                                               kfield::text(&FlowTvRecord::meta, "meta"),
+                                               kfield::text(&FlowTvRecord::status, "status"),
+                                               kfield::text(&FlowTvRecord::value, "value"),
+                                               kfield::text(&FlowTvRecord::unit, "unit"),
+                                               kfield::text(&FlowTvRecord::tone, "tone"),
+                                               kfield::text(&FlowTvRecord::icon, "icon"),
+                                               kfield::text(&FlowTvRecord::label, "label"),
+                                               kfield::text(&FlowTvRecord::note, "note"),
+                                               kfield::text(&FlowTvRecord::display, "display"),
+                                               kfield::real(&FlowTvRecord::progress, "progress"),
+                                               kfield::real(&FlowTvRecord::amount, "value")};
+    return kfield::read<FlowTvRecord>(record, kFields);
 }
 
 FlowTvPage FlowTvPage::fromJson(const kjson::Object &answer)
 {
     using flow_tv_page::recordsOf;
-    FlowTvPage page;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FlowTvPage::date, "date"), kfield::text(&FlowTvPage::md, "md"),
+                   kfield::text(&FlowTvPage::updated, "updated"),
+                   kfield::real(&FlowTvPage::coverage, "coverage")};
+    FlowTvPage page = kfield::read<FlowTvPage>(answer, kFields);
     page.texts = kjson::Labels::fromJson(kjson::at(answer, "t"));
     const kjson::Object meta = kjson::object(answer, "meta");
     page.meta = {kjson::str(meta, "icon"), kjson::str(meta, "code"), kjson::str(meta, "title"),
                  kjson::str(meta, "subtitle")};
-    page.date = kjson::str(answer, "date");
-    page.md = kjson::str(answer, "md");
-    page.updated = kjson::str(answer, "updated");
-    page.coverage = kjson::real(answer, "coverage");
     page.legend = recordsOf(kjson::at(answer, "legend"));
     for (const auto &entry : kjson::object(answer, "lanes"))
         page.lanes.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),

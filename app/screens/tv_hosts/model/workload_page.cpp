@@ -1,4 +1,5 @@
 #include "screens/tv_hosts/model/workload_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -24,26 +25,26 @@ QHash<QString, double> minutesByDay(const kjson::Object &days)
 
 WorkloadMetric WorkloadMetric::fromJson(const kjson::Object &metric)
 {
-    WorkloadMetric out;
-    out.count = kjson::integer(metric, "count");
-    out.missing = kjson::integer(metric, "missing");
-    out.minutes = kjson::real(metric, "minutes");
-    out.totalMinutes = kjson::real(metric, "total_minutes");
-    out.workedMinutes = kjson::real(metric, "worked_minutes");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&WorkloadMetric::count, "count"),
+                   kfield::integer(&WorkloadMetric::missing, "missing"),
+                   kfield::real(&WorkloadMetric::minutes, "minutes"),
+                   kfield::real(&WorkloadMetric::totalMinutes, "total_minutes"),
+                   kfield::real(&WorkloadMetric::workedMinutes, "worked_minutes")};
+    return kfield::read<WorkloadMetric>(metric, kFields);
 }
 
 WorkloadOrder WorkloadOrder::fromJson(const kjson::Object &order)
 {
-    WorkloadOrder out;
-    out.id = kjson::integer(order, "id");
-    out.code = kjson::str(order, "code");
-    out.due = kjson::str(order, "due");
-    out.missing = kjson::isTrue(order, "missing");
-    out.plannedMinutes = kjson::real(order, "planned_minutes");
-    out.workedMinutes = kjson::real(order, "worked_minutes");
-    out.remainingMinutes = kjson::real(order, "remaining_minutes");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&WorkloadOrder::id, "id"),
+                   kfield::text(&WorkloadOrder::code, "code"),
+                   kfield::text(&WorkloadOrder::due, "due"),
+                   kfield::isTrue(&WorkloadOrder::missing, "missing"),
+                   kfield::real(&WorkloadOrder::plannedMinutes, "planned_minutes"),
+                   kfield::real(&WorkloadOrder::workedMinutes, "worked_minutes"),
+                   kfield::real(&WorkloadOrder::remainingMinutes, "remaining_minutes")};
+    return kfield::read<WorkloadOrder>(order, kFields);
 }
 
 WorkloadGroup WorkloadGroup::fromJson(const kjson::Object &group)
@@ -54,8 +55,7 @@ WorkloadGroup WorkloadGroup::fromJson(const kjson::Object &group)
     out.label = kjson::str(group, "label");
     for (const auto &entry : kjson::object(group, "metrics"))
         out.metrics.insert(keyOf(entry), WorkloadMetric::fromJson(kjson::object(&entry.value())));
-    for (const kjson::Object &order : kjson::objects(group, "orders"))
-        out.orders.append(WorkloadOrder::fromJson(order));
+    out.orders.append(kfield::listOf<WorkloadOrder>(kjson::at(group, "orders")));
     out.days = minutesByDay(kjson::object(group, "days"));
     out.daysWorked = minutesByDay(kjson::object(group, "days_worked"));
     const kjson::Object sources = kjson::object(group, "sources");
@@ -86,7 +86,6 @@ WorkloadPage WorkloadPage::fromJson(const kjson::Object &answer)
     for (const auto &entry : kjson::object(payload, "periods"))
         if (kjson::arr(&entry.value()))
             page.periods.insert(keyOf(entry), kjson::textList(&entry.value()));
-    for (const kjson::Object &group : kjson::objects(payload, "groups"))
-        page.groups.append(WorkloadGroup::fromJson(group));
+    page.groups.append(kfield::listOf<WorkloadGroup>(kjson::at(payload, "groups")));
     return page;
 }

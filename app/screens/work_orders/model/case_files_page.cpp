@@ -1,4 +1,5 @@
 #include "screens/work_orders/model/case_files_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -29,18 +30,19 @@ QList<GyoumuCaseFile> linked(const QList<GyoumuCaseFile> &files, const kjson::Ob
 
 GyoumuCaseFile GyoumuCaseFile::fromJson(const kjson::Object &entry)
 {
-    GyoumuCaseFile file;
-    file.id = kjson::integer(entry, "id");
-    file.ticketId = kjson::integer(entry, "ticket_id");
-    file.file = kjson::trimmed(entry, "file");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&GyoumuCaseFile::id, "id"),
+                   kfield::integer(&GyoumuCaseFile::ticketId, "ticket_id"),
+                   kfield::trimmed(&GyoumuCaseFile::file, "file"),
+                   kfield::trimmed(&GyoumuCaseFile::kind, "kind"),
+                   kfield::trimmed(&GyoumuCaseFile::ext, "ext"),
+                   kfield::trimmed(&GyoumuCaseFile::openUrl, "open_url"),
+                   kfield::trimmed(&GyoumuCaseFile::createdLabel, "created_label"),
+                   kfield::trimmed(&GyoumuCaseFile::processLabel, "process_label")};
+    GyoumuCaseFile file = kfield::read<GyoumuCaseFile>(entry, kFields);
     file.name = kjson::trimmed(entry, "name");
     if (file.name.isEmpty())
         file.name = file.file;
-    file.kind = kjson::trimmed(entry, "kind");
-    file.ext = kjson::trimmed(entry, "ext");
-    file.openUrl = kjson::trimmed(entry, "open_url");
-    file.createdLabel = kjson::trimmed(entry, "created_label");
-    file.processLabel = kjson::trimmed(entry, "process_label");
     file.size = qMax<qint64>(0, kjson::integer(entry, "size"));
     file.entry = entry;
     return file;
@@ -59,13 +61,14 @@ GyoumuCaseFilesPage GyoumuCaseFilesPage::fromJson(const kjson::Object &answer)
     page.shown = kjson::isTrue(answer, "ok") && !products.isEmpty();
     page.canEdit = kjson::isTrue(answer, "can_edit");
     page.webUrl = kjson::trimmed(answer, "web_url");
-    for (const kjson::Object &entry : kjson::objects(answer, "files"))
-        page.files.append(GyoumuCaseFile::fromJson(entry));
+    page.files.append(kfield::listOf<GyoumuCaseFile>(kjson::at(answer, "files")));
     for (const kjson::Object &entry : products) {
-        GyoumuCaseProduct product;
-        product.productId = kjson::integer(entry, "product_id");
-        product.productNo = kjson::trimmed(entry, "product_no");
-        product.name = kjson::trimmed(entry, "name");
+        static constexpr auto kGyoumuCaseProductFields =
+            std::tuple{kfield::integer(&GyoumuCaseProduct::productId, "product_id"),
+                       kfield::trimmed(&GyoumuCaseProduct::productNo, "product_no"),
+                       kfield::trimmed(&GyoumuCaseProduct::name, "name")};
+        GyoumuCaseProduct product =
+            kfield::read<GyoumuCaseProduct>(entry, kGyoumuCaseProductFields);
         for (const kjson::Object &material : kjson::objects(entry, "materials"))
             product.materials.append(
                 {kjson::integer(material, "id"), kjson::trimmed(material, "no"),

@@ -1,16 +1,18 @@
 #include "screens/work_orders/model/drawing_page.h"
+#include "core/json_fields.h"
 
 DrawingFile DrawingFile::fromJson(const kjson::Object &entry)
 {
-    DrawingFile out;
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&DrawingFile::id, "id"),
+                   kfield::integer(&DrawingFile::ticketId, "ticket_id"),
+                   kfield::trimmed(&DrawingFile::name, "name"),
+                   kfield::trimmed(&DrawingFile::file, "file"),
+                   kfield::trimmed(&DrawingFile::kind, "kind"),
+                   kfield::trimmed(&DrawingFile::thumbUrl, "thumb_url")};
+    DrawingFile out = kfield::read<DrawingFile>(entry, kFields);
     out.entry = entry;
-    out.id = kjson::integer(entry, "id");
-    out.ticketId = kjson::integer(entry, "ticket_id");
-    out.name = kjson::trimmed(entry, "name");
-    out.file = kjson::trimmed(entry, "file");
-    out.kind = kjson::trimmed(entry, "kind");
     out.ext = kjson::trimmed(entry, "ext");
-    out.thumbUrl = kjson::trimmed(entry, "thumb_url");
     out.size = qMax<qint64>(0, kjson::integer(entry, "size"));
     out.is3d = out.kind == u"glb" || out.kind == u"cad3d";
     out.badge = out.is3d ? QStringLiteral("3D") : out.ext.toUpper();
@@ -25,8 +27,7 @@ WorkOrderDrawing WorkOrderDrawing::fromJson(const kjson::Object &drawing)
         out.hero = DrawingFile::fromJson(*hero);
     out.thumbUrl = kjson::trimmed(kjson::object(drawing, "thumb"), "thumb_url");
     out.count = kjson::integer(drawing, "count");
-    for (const kjson::Object &item : kjson::objects(kjson::at(drawing, "items")))
-        out.files.append(DrawingFile::fromJson(item));
+    out.files.append(kfield::listOf<DrawingFile>(kjson::at(drawing, "items")));
     if (out.files.isEmpty() && out.hero)
         out.files.append(*out.hero);
     return out;

@@ -1,4 +1,5 @@
 #include "kits/tv_office_world/model/office_world/office_docs.h"
+#include "core/json_fields.h"
 
 #include "core/json_shape.h"
 #include "kits/tv_office_world/model/office_world/office_sim.h"
@@ -127,15 +128,12 @@ OLiveBoard OLiveBoard::fromJson(const kjson::Object &live)
 
 OCtlAnswer OCtlAnswer::fromJson(const kjson::Object &answer)
 {
-    OCtlAnswer out;
-    out.ok = kjson::isTrue(kjson::at(answer, "ok"));
-    out.error = kjson::str(kjson::at(answer, "error"));
-    out.min = kjson::str(kjson::at(answer, "min"));
-    out.max = kjson::str(kjson::at(answer, "max"));
-    out.state = kjson::str(kjson::at(answer, "state"));
-    out.lines = kjson::strings(kjson::at(answer, "lines"));
-    out.dry = kjson::isTrue(kjson::at(answer, "dry"));
-    out.code = kjson::str(kjson::at(answer, "code"));
+    static constexpr auto kFields = std::tuple{
+        kfield::isTrue(&OCtlAnswer::ok, "ok"),     kfield::text(&OCtlAnswer::error, "error"),
+        kfield::text(&OCtlAnswer::min, "min"),     kfield::text(&OCtlAnswer::max, "max"),
+        kfield::text(&OCtlAnswer::state, "state"), kfield::strings(&OCtlAnswer::lines, "lines"),
+        kfield::isTrue(&OCtlAnswer::dry, "dry"),   kfield::text(&OCtlAnswer::code, "code")};
+    OCtlAnswer out = kfield::read<OCtlAnswer>(answer, kFields);
     if (const kjson::Value *id = kjson::at(answer, "id"))
         out.id = *id;
     return out;

@@ -1,4 +1,5 @@
 #include "kits/tv_office_world/model/office_world/office_talk.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -53,11 +54,10 @@ OTalkDoc OTalkDoc::fromJson(const kjson::Object &answer)
 
 OTalkSubject OTalkSubject::fromJson(const kjson::Object &subject)
 {
-    OTalkSubject out;
-    out.title = kjson::str(kjson::at(subject, "title"));
-    out.thread = kjson::str(kjson::at(subject, "thread"));
-    out.key = kjson::str(kjson::at(subject, "key"));
-    out.progress = kjson::str(kjson::at(subject, "progress"));
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&OTalkSubject::title, "title"), kfield::text(&OTalkSubject::thread, "thread"),
+        kfield::text(&OTalkSubject::key, "key"), kfield::text(&OTalkSubject::progress, "progress")};
+    OTalkSubject out = kfield::read<OTalkSubject>(subject, kFields);
     if (const kjson::Value *key = kjson::at(subject, "key"))
         out.keyValue = *key;
     return out;

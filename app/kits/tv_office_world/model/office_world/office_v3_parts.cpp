@@ -1,4 +1,5 @@
 #include "kits/tv_office_world/model/office_world/office_v3_parts.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -34,24 +35,24 @@ qint64 hourSum(const QList<int> &row)
 
 OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
 {
-    OV3TaskRow out;
+    static constexpr auto kFields = std::tuple{kfield::text(&OV3TaskRow::key, "key"),
+                                               kfield::text(&OV3TaskRow::state, "state"),
+                                               kfield::text(&OV3TaskRow::ownTitle, "title"),
+                                               kfield::text(&OV3TaskRow::name, "name"),
+                                               kfield::text(&OV3TaskRow::outcome, "outcome"),
+                                               kfield::text(&OV3TaskRow::reason, "reason"),
+                                               kfield::text(&OV3TaskRow::reasonArg, "reason_arg"),
+                                               kfield::text(&OV3TaskRow::queuePos, "queue_pos"),
+                                               kfield::text(&OV3TaskRow::who, "who"),
+                                               kfield::text(&OV3TaskRow::model, "model"),
+                                               kfield::integer(&OV3TaskRow::started, "started")};
+    OV3TaskRow out = kfield::read<OV3TaskRow>(entry, kFields);
     out.raw = entry;
-    out.key = kjson::str(entry, "key");
-    out.state = kjson::str(entry, "state");
     for (const char *name : {"title", "short", "name"}) {
         out.title = kjson::str(entry, name);
         if (!out.title.isEmpty())
             break;
     }
-    out.ownTitle = kjson::str(entry, "title");
-    out.name = kjson::str(entry, "name");
-    out.outcome = kjson::str(entry, "outcome");
-    out.reason = kjson::str(entry, "reason");
-    out.reasonArg = kjson::str(entry, "reason_arg");
-    out.queuePos = kjson::str(entry, "queue_pos");
-    out.who = kjson::str(entry, "who");
-    out.model = kjson::str(entry, "model");
-    out.started = kjson::integer(kjson::at(entry, "started"));
     const kjson::Object work = kjson::object(entry, "work");
     out.workNow = kjson::str(work, "now");
     out.workPhase = kjson::str(work, "phase");
@@ -69,8 +70,7 @@ namespace office_v3_parts {
 QList<OV3TaskRow> tasksOf(const kjson::Value *list)
 {
     QList<OV3TaskRow> out;
-    for (const kjson::Object &entry : kjson::objects(list))
-        out.append(OV3TaskRow::fromJson(entry));
+    out.append(kfield::listOf<OV3TaskRow>(list));
     return out;
 }
 
@@ -125,10 +125,10 @@ OV3Builds OV3Builds::fromJson(const kjson::Object &builds)
     OV3Builds out;
     out.available = kjson::isTrue(kjson::at(builds, "available"));
     for (const kjson::Object &machine : kjson::objects(kjson::at(builds, "machines"))) {
-        OV3Machine m;
-        m.label = kjson::str(machine, "label");
-        m.kind = kjson::str(machine, "kind");
-        m.online = kjson::isTrue(kjson::at(machine, "online"));
+        static constexpr auto kOV3MachineFields = std::tuple{
+            kfield::text(&OV3Machine::label, "label"), kfield::text(&OV3Machine::kind, "kind"),
+            kfield::isTrue(&OV3Machine::online, "online")};
+        OV3Machine m = kfield::read<OV3Machine>(machine, kOV3MachineFields);
         const kjson::Object build = kjson::object(machine, "build");
         m.buildUsed = kjson::integer(kjson::at(build, "used"));
         m.buildTotal = kjson::integer(kjson::at(build, "total"));
@@ -168,8 +168,10 @@ OV3Reception OV3Reception::fromJson(const kjson::Object &reception)
 
 OV3Sale OV3Sale::fromJson(const kjson::Object &sale)
 {
-    OV3Sale out;
-    out.at = kjson::integer(kjson::at(sale, "at"));
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&OV3Sale::at, "at"), kfield::text(&OV3Sale::product, "product"),
+                   kfield::text(&OV3Sale::client, "client"), kfield::text(&OV3Sale::room, "room")};
+    OV3Sale out = kfield::read<OV3Sale>(sale, kFields);
     const std::optional<double> amount = kjson::number(kjson::at(sale, "amount"));
     out.amount = amount.value_or(0);
     if (amount && std::isfinite(*amount)) {
@@ -177,9 +179,6 @@ OV3Sale OV3Sale::fromJson(const kjson::Object &sale)
         if (whole < 9.2e18 && whole > -9.2e18)
             out.yen = qint64(whole);
     }
-    out.product = kjson::str(sale, "product");
-    out.client = kjson::str(sale, "client");
-    out.room = kjson::str(sale, "room");
     return out;
 }
 
@@ -212,10 +211,10 @@ OV3Fronts OV3Fronts::fromJson(const kjson::Object &fronts)
 {
     OV3Fronts out;
     for (const kjson::Object &entry : kjson::objects(kjson::at(fronts, "products"))) {
-        OV3Product p;
-        p.key = kjson::str(entry, "key");
-        p.total = kjson::integer(kjson::at(entry, "total"));
-        p.activeNow = kjson::integer(kjson::at(entry, "active_now"));
+        static constexpr auto kOV3ProductFields = std::tuple{
+            kfield::text(&OV3Product::key, "key"), kfield::integer(&OV3Product::total, "total"),
+            kfield::integer(&OV3Product::activeNow, "active_now")};
+        OV3Product p = kfield::read<OV3Product>(entry, kOV3ProductFields);
         const kjson::Object tiers = kjson::object(entry, "count");
         p.hasTiers = !tiers.empty();
         for (const char *tier : {"paid", "trial", "free", "pending", "overdue"}) {
@@ -230,8 +229,7 @@ OV3Fronts OV3Fronts::fromJson(const kjson::Object &fronts)
         }
         out.products.append(std::move(p));
     }
-    for (const kjson::Object &sale : kjson::objects(kjson::at(fronts, "sales")))
-        out.sales.append(OV3Sale::fromJson(sale));
+    out.sales.append(kfield::listOf<OV3Sale>(kjson::at(fronts, "sales")));
     out.salesFlow = hourRow(kjson::at(kjson::object(fronts, "sales_total"), "flow"));
     return out;
 }
@@ -247,10 +245,11 @@ const OV3Membership *OV3PresenceUser::in(const QString &key) const
 
 OV3PresenceUser OV3PresenceUser::fromJson(const kjson::Object &person)
 {
-    OV3PresenceUser out;
-    out.anonymous = kjson::isTrue(person, "anonymous");
-    out.photo = kjson::str(person, "photo");
-    out.name = kjson::str(person, "name");
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&OV3PresenceUser::anonymous, "anonymous"),
+                   kfield::text(&OV3PresenceUser::photo, "photo"),
+                   kfield::text(&OV3PresenceUser::name, "name")};
+    OV3PresenceUser out = kfield::read<OV3PresenceUser>(person, kFields);
     for (const kjson::Object &place : kjson::objects(kjson::at(person, "rooms"))) {
         OV3Membership membership;
         membership.room = kjson::str(place, "key");
@@ -322,12 +321,10 @@ OV3Failure OV3Failure::fromJson(const kjson::Object &failure)
 
 OV3Job OV3Job::fromJson(const kjson::Object &job)
 {
-    OV3Job out;
-    out.machine = kjson::str(job, "mlabel");
-    out.name = kjson::str(job, "name");
-    out.step = kjson::str(job, "step");
-    out.started = kjson::integer(kjson::at(job, "started"));
-    return out;
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&OV3Job::machine, "mlabel"), kfield::text(&OV3Job::name, "name"),
+        kfield::text(&OV3Job::step, "step"), kfield::integer(&OV3Job::started, "started")};
+    return kfield::read<OV3Job>(job, kFields);
 }
 
 OV3Visit OV3Visit::fromJson(const kjson::Object &visit)
