@@ -6,6 +6,12 @@
 // - The same frame rebuilding light map and veil each time: at most 3 × the cached close-up.
 // - The V2 overview at the whole-world zoom with every glow: the 95th percentile within one
 //   tick; at 3840 × 2160 at most 4.5 × the 1920 × 1080 overview.
+// - The whole window as a user sees it: the TV office (top bar, card and feed over the scene)
+//   and the office page (its bar and panels over the scene), shown at 1920 × 1080 and repainted
+//   as the frame clock does, overview and close-up: the 95th percentile within 20 ms (50 frames
+//   a second) and the median within one tick.
+// The process runs on one core (Qt's raster engine would otherwise spread large fills over
+// others, and the frame is judged on one).
 // Counters: p95_ms (the 95th percentile of the frames), allocs_per_frame (heap allocations of
 // one frame after the first second's frames).
 // Run with `make bench BENCH=office_frame` (or build/bench/bench/office_frame).
@@ -17,7 +23,11 @@
 #include "kits/tv_office/tv_office.h"
 #include "test_support.h"
 
+#include "kits/tv_presentation/ai/ai_view_surface.h"
+
 #include <QFile>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -122,6 +132,44 @@ void frames(benchmark::State &state, AiOfficeV2View &view, QSizeF size,
     state.counters["allocs_per_frame"] = double(allocations);
 }
 
+ai_office::AiOfficeEnv night(AiOfficeV2View &view);
+
+/// The shown view's surface repainted as a tick of its frame clock does: the scene, what the
+/// screen lays over it, and the frame put on the window's backing store.
+void windowFrames(benchmark::State &state, AiOfficeV2View &view, QSizeF size,
+                  const std::function<void(AiOfficeV2View &, QSizeF)> &place)
+{
+    view.resize(size.toSize());
+    view.show();
+    // The page's own first layout (a V3 page frames its floor after its first resize).
+    kRunUntil([&] { return view.surface()->paintCount() > 0; }, 5000);
+    kRunUntil([] { return false; }, 50);
+    place(view, size);
+    view.setEnv(night(view));
+    AiViewSurface &surface = *view.surface();
+    std::vector<double> times;
+    auto once = [&] { surface.repaint(); };
+    for (int i = 0; i < 60; ++i)
+        once();
+    g_allocations = 0;
+    g_counting = true;
+    once();
+    g_counting = false;
+    const long allocations = g_allocations.load();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        once();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    view.hide();
+    std::sort(times.begin(), times.end());
+    state.counters["p95_ms"] =
+        times.empty() ? 0 : times[std::min(times.size() - 1, std::size_t(times.size() * 0.95))];
+    state.counters["allocs_per_frame"] = double(allocations);
+}
+
 void closeUp(AiOfficeV2View &view, QSizeF size)
 {
     ai_office::AiOfficeCamera &cam = view.camera();
@@ -196,10 +244,54 @@ void BM_V2OverviewNight4K(benchmark::State &state)
 }
 BENCHMARK(BM_V2OverviewNight4K)->Unit(benchmark::kMillisecond);
 
+void BM_TvOfficeWindowOverview(benchmark::State &state)
+{
+    windowFrames(state, office(false), QSizeF(1920, 1080), overview);
+}
+BENCHMARK(BM_TvOfficeWindowOverview)->Unit(benchmark::kMillisecond);
+
+void BM_TvOfficeWindowCloseUp(benchmark::State &state)
+{
+    windowFrames(state, office(false), QSizeF(1920, 1080), closeUp);
+}
+BENCHMARK(BM_TvOfficeWindowCloseUp)->Unit(benchmark::kMillisecond);
+
+void BM_OfficeWindowOverview(benchmark::State &state)
+{
+    windowFrames(state, office(true), QSizeF(1920, 1080), overview);
+}
+BENCHMARK(BM_OfficeWindowOverview)->Unit(benchmark::kMillisecond);
+
+void BM_OfficeWindowCloseUp(benchmark::State &state)
+{
+    windowFrames(state, office(true), QSizeF(1920, 1080), closeUp);
+}
+BENCHMARK(BM_OfficeWindowCloseUp)->Unit(benchmark::kMillisecond);
+
+/// Pins the process to the first processor it may run on, so that Qt's raster engine does not
+/// spread large fills over others.
+void pinToOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof(one), &one);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    pinToOneCore();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -415,6 +415,61 @@ private Q_SLOTS:
         QCOMPARE(AiOfficePainter::lightLevel(headlight, 0), 0.175);
     }
 
+    // A frame as tall as a window draws its scaled world in bands of rows (so that Qt's raster
+    // engine keeps the fill on this thread): the same pixels as one draw of it.
+    void bandedDrawsMatchOneDraw()
+    {
+        for (const bool v3 : {false, true}) {
+            AiOfficeV2View *view = bootedView(v3);
+            AiOfficeCamera &cam = view->camera();
+            const QSizeF size(640, 600);
+            AiCanvas canvas;
+            // The world's rows at a smooth scale (more than a band of them), and at night with
+            // the dusk tint over it.
+            view->setEnv(envOf(0.6, 0.5, 0));
+            cam.viewSize = size;
+            cam.zoom = 0.75;
+            cam.x = 700;
+            cam.y = 560;
+            paintFrame(view, canvas, size);
+            const AiOfficePainter &p = view->painter();
+            QVERIFY(p.stats().smooth);
+            const QImage &world = p.worldImage();
+            QVERIFY(world.height() > 200);
+            const QRectF box = p.visibleBox(size);
+            QImage expected(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(0xFF000000);
+            {
+                QPainter one(&expected);
+                one.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                one.drawImage(QRectF((p.worldOrigin().x() - box.left()) * cam.zoom,
+                                     (p.worldOrigin().y() - box.top()) * cam.zoom,
+                                     world.width() * cam.zoom, world.height() * cam.zoom),
+                              world);
+            }
+            QList<QRectF> names;
+            for (const AiOfficeRoomLabel &label : p.labelPlan().labels)
+                names.append(QRectF(label.at, label.box).adjusted(-2, -2, 2, 2));
+            for (const AiOfficeLabel &tag : p.labelPlan().tags)
+                names.append(tag.box.adjusted(-2, -2, 2, 2));
+            int compared = 0;
+            for (int y = 0; y < expected.height(); ++y) {
+                for (int x = 0; x < expected.width(); ++x) {
+                    if (std::any_of(names.begin(), names.end(),
+                                    [&](const QRectF &r) { return r.contains(x, y); }))
+                        continue;
+                    ++compared;
+                    if (canvas.image().pixel(x, y) != expected.pixel(x, y))
+                        QFAIL(qPrintable(
+                            QStringLiteral("v3 %1: pixel %2, %3 differs").arg(v3).arg(x).arg(y)));
+                }
+            }
+            QVERIFY(compared > 300000);
+
+            delete view;
+        }
+    }
+
     void glowsDuskAndEmptyFrames()
     {
         AiOfficeV2View *view = bootedView(false);

@@ -330,6 +330,42 @@ private:
     bool m_antialias;
 };
 
+/// Rows of the device one scaled or blended fill covers at most. Qt's raster engine hands a
+/// fill of more rows than about 96 to its thread pool in pieces and waits for them; on a busy
+/// machine those hand-offs cost more than the drawing, and the frame waits on other threads.
+/// A band of rows is drawn on the calling thread.
+constexpr int kBandRows = 64;
+
+/// Calls `draw` once per band of at most `kBandRows` device rows of `area` (the painter's
+/// coordinates), clipped to that band: the same pixels as one `draw` over the whole area. The
+/// painter's clip is off afterwards (the frame draws without one).
+template <typename Draw>
+void inBands(QPainter &painter, const QRectF &area, Draw draw)
+{
+    const QTransform world = painter.transform();
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QRect device =
+        QTransform(world * QTransform::fromScale(dpr, dpr))
+            .mapRect(area)
+            .toAlignedRect()
+            .intersected(QRect(0, 0, int(painter.device()->width() * std::ceil(dpr)) + 1,
+                               int(painter.device()->height() * std::ceil(dpr)) + 1));
+    if (device.height() <= kBandRows) {
+        draw();
+        return;
+    }
+    // The clip is set in logical pixels with no world transform, at whole device rows (the
+    // bands of a device ratio other than 1 meet where their rounded edges meet).
+    for (int y = device.top(); y <= device.bottom(); y += kBandRows) {
+        const int rows = std::min(kBandRows, device.bottom() + 1 - y);
+        painter.resetTransform();
+        painter.setClipRect(QRectF(device.left() / dpr, y / dpr, device.width() / dpr, rows / dpr));
+        painter.setTransform(world);
+        draw();
+    }
+    painter.setClipping(false);
+}
+
 } // namespace
 
 // --- The frame ----------------------------------------------------------------------------
@@ -381,7 +417,12 @@ void AiOfficePainter::paint(AiCanvas &canvas, QSizeF size)
             source = &m_halves[level];
             scale *= 2;
         }
-        painter.drawImage(target, *source);
+        // A smooth (bilinear) scale is a fill of every row in view; the close-up's plain scale is
+        // drawn on this thread by Qt in any case.
+        if (m_stats.smooth)
+            inBands(painter, target, [&] { painter.drawImage(target, *source); });
+        else
+            painter.drawImage(target, *source);
     }
     // Names over rooms and figures, at view resolution.
     officeLabelPlan(m_view, size, box.left(), box.top(), z, m_labelPlan);
@@ -461,7 +502,12 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
     if (env.dusk > 0.05) {
         const PainterMode mode(after);
         after.setCompositionMode(QPainter::CompositionMode_SoftLight);
-        after.fillRect(box, withAlpha(palette::kDusk, env.dusk * 0.35));
+        // In bands of rows, each a fill of its own (see `kBandRows`).
+        const QColor dusk = withAlpha(palette::kDusk, env.dusk * 0.35);
+        for (double y = box.top(); y < box.bottom(); y += kBandRows)
+            after.fillRect(
+                QRectF(box.left(), y, box.width(), std::min<double>(kBandRows, box.bottom() - y)),
+                dusk);
     }
     if (m_view.isV3())
         drawWorldOverlay(after);
@@ -964,7 +1010,8 @@ void AiOfficePainter::drawGlows(const QRectF &box, const AiOfficeEnv &env)
             const PainterMode mode(painter);
             painter.setCompositionMode(QPainter::CompositionMode_Plus);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            painter.drawImage(QRectF(0, 0, world.W() * kTilePx, kWorldRows * kTilePx), lights);
+            const QRectF whole(0, 0, world.W() * kTilePx, kWorldRows * kTilePx);
+            inBands(painter, whole, [&] { painter.drawImage(whole, lights); });
         }
         for (const OLight &light : world.lights) {
             if (light.kind != u"dyn")
