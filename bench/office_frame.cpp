@@ -23,7 +23,7 @@
 #include "kits/tv_office/tv_office.h"
 #include "test_support.h"
 
-#include "kits/tv_presentation/ai/ai_view_surface.h"
+#include "kits/tv_ai/ai_view_surface.h"
 
 #include <QFile>
 
