@@ -394,7 +394,9 @@ private Q_SLOTS:
         MailBodyView view(html, QString());
         view.resize(600, 800);
         view.show();
-        fitAt(view, 600);
+        // The preparation and the layout take a while in a debug build on a loaded machine.
+        view.setBodyWidth(600);
+        QVERIFY(kWaitFor([&] { return view.fittings() > 0; }, kPictureWaitMs));
         QVERIFY(view.cut());
         const auto laidOutAway = [&](double width) {
             MailBodyDocument *document = view.document();
