@@ -1196,7 +1196,11 @@ MailBodyLayout layOutMailBody(const MailBodyLayoutJob &job, QThread *home)
     document->m_imageWidth = job.imageWidth;
     document->m_images = job.images;
     document->m_pictures = job.pictures;
-    document->setDefaultFont(job.font);
+    // A font of its own: the view's copy shares its lazily filled engine data with the UI
+    // thread's.
+    QFont font;
+    font.fromString(job.font.toString());
+    document->setDefaultFont(font);
     document->setDefaultStyleSheet(job.styleSheet);
     document->setDocumentMargin(0);
     // The width first: the body is laid out once, at it.
