@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -919,6 +920,8 @@ private Q_SLOTS:
                 running.release();
                 held.acquire();
             });
+        // The pool goes free however the test ends.
+        const auto freed = qScopeGuard([&] { held.release(threads); });
         QVERIFY(running.tryAcquire(threads, 20'000));
         VuridudGraphViewState *state = makeState();
         state->start();
