@@ -1,4 +1,5 @@
-// Costs of the core services: what the API client adds to a call beyond the transport, and
+// Costs of the core services: what the API client adds to a call beyond the transport, a
+// 1 GiB answer refused at the JSON bound against a quarter of it read whole as before, and
 // decoding a 1 MB answer together with its snapshot write and read. (Text lookup and table
 // loading are measured by texts_bench.)
 #include "bench_support.h"
@@ -84,6 +85,47 @@ void transportGet(benchmark::State &state)
         benchmark::DoNotOptimize(kAwait(KHttpTransport::instance().send(request)));
 }
 BENCHMARK(transportGet)->Unit(benchmark::kMicrosecond);
+
+/// A JSON answer of 1 GiB streamed by the server, refused at the JSON bound as it arrives
+/// (`sent_mb`: what the server had written when the client stopped it).
+void apiHugeAnswerRefused(benchmark::State &state)
+{
+    Fixture fixture;
+    const QString url = area::home::endpoints::kDashboard.url();
+    qint64 sent = 0;
+    for (auto _ : state) {
+        KEndlessBody endless("application/json", qint64(1) << 30);
+        fixture.server.onRaw("GET", "/api/mobile/brisel/v1/dashboard.php", endless.handler());
+        const std::exception_ptr refused = kAwaitError(KApi::instance().get(url));
+        sent = endless.written();
+        endless.stop();
+        if (!refused) {
+            state.SkipWithError("the answer was not refused");
+            break;
+        }
+    }
+    state.counters["sent_mb"] = double(sent) / double(1 << 20);
+}
+BENCHMARK(apiHugeAnswerRefused)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The old way, at a quarter of the size: 256 MiB of the same answer read whole by a request
+/// without a bound (`held_mb`: the body kept).
+void transportWholeAnswer(benchmark::State &state)
+{
+    Fixture fixture;
+    KHttpRequest request;
+    request.url = QUrl(area::home::endpoints::kDashboard.url());
+    request.maxBodyBytes = -1;
+    qint64 held = 0;
+    for (auto _ : state) {
+        KEndlessBody endless("application/json", qint64(256) << 20);
+        fixture.server.onRaw("GET", "/api/mobile/brisel/v1/dashboard.php", endless.handler());
+        const KHttpResponse response = kAwait(KHttpTransport::instance().send(request));
+        held = response.body.size();
+    }
+    state.counters["held_mb"] = double(held) / double(1 << 20);
+}
+BENCHMARK(transportWholeAnswer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void queryEncoding(benchmark::State &state)
 {

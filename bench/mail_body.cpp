@@ -3,7 +3,9 @@
 // HTML (goal: at most 1.5 times), and a 40-px scroll step's repaint of the body view against the
 // same document in a QTextBrowser (goal: at most 1.2 times); and a layout with paint of a body
 // holding eight inline photos of about 1 MB against the same body whose photos take a tenth of
-// the bytes (goal: at most 1.3 times: each picture is found by its key, whatever its size).
+// the bytes (goal: at most 1.3 times: each picture is found by its key, whatever its size); and
+// the UI thread's CPU time to show a body at the letter bound against laying that body out on
+// the UI thread (goal: at most a tenth).
 // Run with `make bench`.
 #include "bench_support.h"
 #include "mail_newsletter.h"
@@ -169,6 +171,64 @@ void BM_BodySmallPhotosLayout(benchmark::State &state)
     photoSteps(state, 100'000);
 }
 BENCHMARK(BM_BodySmallPhotosLayout)->Unit(benchmark::kMillisecond);
+
+/// A body past the view's letter bound: 4,000 paragraphs of links, emphasis and quotes.
+const QString &longBody()
+{
+    static const QString html = [] {
+        QString out;
+        for (int i = 0; i < 4'000; ++i)
+            out += QStringLiteral("<p>Line %1: ").arg(i) +
+                   QStringLiteral("a word in <b>bold</b> and <a href=\"https://example.com/\">a "
+                                  "link</a> ")
+                       .repeated(3) +
+                   (i % 50 == 0 ? QStringLiteral("<blockquote>quoted</blockquote>") : QString()) +
+                   QStringLiteral("</p>");
+        return out;
+    }();
+    return html;
+}
+
+/// The old way: the prepared long body parsed and laid out on the calling (UI) thread, as the
+/// view did before its documents were laid out in a worker.
+void BM_LongBodyLaidOutOnTheUiThread(benchmark::State &state)
+{
+    const velmail::MailBodyFit fit =
+        velmail::prepareMailBody(longBody(), 720, QStringLiteral("cut"));
+    for (auto _ : state) {
+        velmail::MailBodyDocument document;
+        document.setDefaultStyleSheet(
+            QStringLiteral("pre { white-space: pre-wrap; } a { color: #1A73E8; } blockquote { "
+                           "margin: 0 0 0 17px; }"));
+        document.setDocumentMargin(0);
+        document.setHtml(velmail::MailBodyView::blockRemote(fit.html));
+        document.setTextWidth(720);
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+    }
+}
+BENCHMARK(BM_LongBodyLaidOutOnTheUiThread)->Unit(benchmark::kMillisecond);
+
+/// The view as it is: the UI thread's CPU time from a new view to its long body shown (the
+/// preparation and the layout run in workers, whose time this thread's clock does not count).
+void BM_LongBodyShownByTheView(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new velmail::MailBodyView(longBody(), QString());
+        area.setWidget(view);
+        view->setBodyWidth(720);
+        area.resize(736, 900);
+        area.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (view->fittings() == 0 && waited.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        area.viewport()->repaint();
+        benchmark::DoNotOptimize(view->document()->pageCount());
+    }
+}
+BENCHMARK(BM_LongBodyShownByTheView)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -2,7 +2,9 @@
 
 #include "kits/mail/api.h"
 #include "kits/mail/app_state.h"
+#include "kits/mail/attachments.h"
 #include "kits/mail/mail.h"
+#include "kits/mail/util.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +174,56 @@ private Q_SLOTS:
         QCOMPARE(failure.status(), 404);
         QCOMPARE(failure.code(), QString("http_404"));
         QCOMPARE(failure.message(), QString("gone"));
+    }
+
+    /// A refusal whose only words are the service's bare `error` word shows the kit's own
+    /// failure text (with the code as its reference), in the reader's bars and in the
+    /// attachment preview; the answer's own "message" and real sentences still show.
+    void refusalsShowWordsNotCodeWords_data()
+    {
+        QTest::addColumn<bool>("asBytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("preview");
+        const QString generic = QStringLiteral("Couldn't finish. Please try again.");
+        const QString noPreview =
+            QStringLiteral("The preview could not be generated.\nUse the download button.");
+        QTest::newRow("json, a bare word")
+            << false << 500 << QByteArray(R"({"error":"mailbox_gone"})")
+            << generic + " (mailbox_gone)" << noPreview;
+        QTest::newRow("bytes, a bare word")
+            << true << 500 << QByteArray(R"({"error":"converter_crashed"})")
+            << generic + " (http_500)" << noPreview;
+        QTest::newRow("bytes, a bare word on 409")
+            << true << 409 << QByteArray(R"({"ok":false,"error":"locked_by_other"})")
+            << generic + " (http_409)" << noPreview;
+        QTest::newRow("bytes, the answer's message")
+            << true << 500 << QByteArray(R"({"error":"x","message":"O anexo está corrompido."})")
+            << QString::fromUtf8("O anexo está corrompido.")
+            << QString::fromUtf8("O anexo está corrompido.");
+        QTest::newRow("bytes, the answer's message that looks like a code")
+            << true << 500 << QByteArray(R"({"message":"quota_exceeded"})") << "quota_exceeded"
+            << "quota_exceeded";
+        QTest::newRow("json, a sentence in error")
+            << false << 409 << QByteArray(R"({"error":"Mailbox is full"})") << "Mailbox is full"
+            << "Mailbox is full";
+    }
+    void refusalsShowWordsNotCodeWords()
+    {
+        QFETCH(bool, asBytes);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, shown);
+        QFETCH(QString, preview);
+        MailEnv env;
+        env.server->on("GET", "/api/mobile/v1/thing", KScript::json(status, answer));
+        const std::exception_ptr failure =
+            asBytes ? kAwaitError(env.api().bytes("thing")) : kAwaitError(env.api().get("thing"));
+        QVERIFY(failure);
+        QCOMPARE(failureOf(failure).status(), status);
+        QCOMPARE(velmail::errText(failure), shown);
+        QCOMPARE(velmail::attachmentPreviewError(failure), preview);
     }
 
     void downloadsAreWholeOrNothing_data()

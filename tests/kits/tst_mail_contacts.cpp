@@ -471,7 +471,9 @@ private Q_SLOTS:
         QSignalSpy ended(env.screen, &velmail::ContactsScreen::transferEnded);
         kDetach(env.screen->exportContacts(QStringLiteral("vcf")), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return ended.count() == 1; }));
-        QCOMPARE(env.snack(), QStringLiteral("Failed: boom"));
+        // The service's bare `error` word is no reason for people: the kit's own text says it.
+        QCOMPARE(env.snack(),
+                 QStringLiteral("Failed: Couldn't finish. Please try again. (http_500)"));
         QCOMPARE(env.snackColour(), velmail::palette::kToastError);
         QVERIFY(!env.screen->busy());
         QVERIFY(!QFile::exists(velmail::attachmentDirectory() + QLatin1Char('/') +

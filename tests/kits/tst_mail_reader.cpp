@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <QSignalSpy>
@@ -45,6 +46,7 @@ QByteArray claimedSize(QByteArray png, quint32 width, quint32 height)
 } // namespace
 
 using namespace mail_test;
+using velmail::MailBodyDocument;
 using velmail::MailBodyView;
 using velmail::ReaderScreen;
 
@@ -368,6 +370,90 @@ private Q_SLOTS:
         QCOMPARE(view.document()->picturesAsked(), asked);
         QVERIFY(!view.document()->toPlainText().contains(u"base64"));
         QVERIFY(!view.document()->toHtml().contains(u"data:image"));
+    }
+
+    /// A body at the view's letter bound (generated: quotes, links, an embedded and a remote
+    /// picture in 4,000 paragraphs) is built and laid out in a worker: the UI thread takes each
+    /// document in laid out, through the first fitting, the picture's arrival, "Show images"
+    /// and a narrower width, and runs no layout pass of its own.
+    void aLongBodyIsLaidOutOffTheUiThread()
+    {
+        ReaderEnv env;
+        env.server->mapHosts({"cdn.brisel.test"});
+        env.server->on("GET", "/banner.png", KScript::raw(200, "image/png", kPng(Qt::red)));
+        QString html = QStringLiteral("<img src=\"data:image/png;base64,") +
+                       QString::fromLatin1(kPng(Qt::green).toBase64()) +
+                       QStringLiteral("\"><img src=\"https://cdn.brisel.test/banner.png\">");
+        for (int i = 0; i < 4'000; ++i)
+            html +=
+                QStringLiteral("<p>Linha %1: ").arg(i) +
+                QStringLiteral("palavra <b>forte</b> e <a href=\"https://velmar.test/\">elo</a> ")
+                    .repeated(3) +
+                (i % 50 == 0 ? QStringLiteral("<blockquote>citado</blockquote>") : QString()) +
+                QStringLiteral("</p>");
+        MailBodyView view(html, QString());
+        view.resize(600, 800);
+        view.show();
+        // The preparation and the layout take a while in a debug build on a loaded machine.
+        view.setBodyWidth(600);
+        QVERIFY(kWaitFor([&] { return view.fittings() > 0; }, kPictureWaitMs));
+        QVERIFY(view.cut());
+        const auto laidOutAway = [&](double width) {
+            MailBodyDocument *document = view.document();
+            const QTextBlock last = document->lastBlock();
+            return document->uiThreadLayouts() == 0 && document->textWidth() == width &&
+                   last.layout() && last.layout()->lineCount() > 0;
+        };
+        QVERIFY(laidOutAway(600));
+        QVERIFY(view.document()->toPlainText().contains(u"Linha 1000:"));
+        QVERIFY(!view.quoteRules().isEmpty());
+        auto *canvas = view.findChild<QWidget *>("velmail-body-canvas");
+        QVERIFY(canvas);
+        QCOMPARE(canvas->height(), int(std::ceil(view.document()->size().height())));
+        // What the worker could not have (the picture's decode, the refused address) is asked
+        // for once the document is in.
+        QPointer<MailBodyDocument> before = view.document();
+        QVERIFY(kWaitFor([&] { return view.showsRemoteBar(); }));
+        const auto pictureIn = [&] {
+            return view.document()
+                       ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("kimg:0")))
+                       .value<QImage>()
+                       .size() == QSize(40, 20);
+        };
+        QVERIFY(kWaitFor(pictureIn, kPictureWaitMs));
+        // The picture's arrival has the body laid out again, in a worker.
+        QVERIFY(kWaitFor([&] { return !before; }, kPictureWaitMs));
+        QVERIFY(laidOutAway(600));
+        view.repaint();
+        QCOMPARE(view.document()->uiThreadLayouts(), 0);
+
+        before = view.document();
+        view.findChild<QToolButton *>("velmail-remote-show")->click();
+        QVERIFY(kWaitFor([&] { return env.server->requestsTo("/banner.png").size() == 1; }));
+        QVERIFY(kWaitFor(
+            [&] {
+                return !before && view.document()
+                                          ->resource(QTextDocument::ImageResource,
+                                                     QUrl(QStringLiteral(
+                                                         "https://cdn.brisel.test/banner.png")))
+                                          .value<QImage>()
+                                          .size() == QSize(40, 20);
+            },
+            kPictureWaitMs));
+        QVERIFY(kWaitFor([&] { return laidOutAway(600); }, kPictureWaitMs));
+
+        const int fits = view.fittings();
+        view.setBodyWidth(420);
+        QVERIFY(kWaitFor([&] { return view.fittings() == fits + 1; }, kPictureWaitMs));
+        QVERIFY(laidOutAway(420));
+        view.repaint();
+        QCOMPARE(view.document()->uiThreadLayouts(), 0);
+
+        // The count sees a layout on the UI thread (as the view ran them before, with setHtml
+        // and setTextWidth there).
+        view.document()->markContentsDirty(0, view.document()->characterCount());
+        (void)view.document()->size();
+        QVERIFY(view.document()->uiThreadLayouts() > 0);
     }
 
     /// A picture decoded while the view was narrow is decoded again once it is wider.

@@ -15,6 +15,8 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -892,6 +894,58 @@ private Q_SLOTS:
         QCOMPARE(state->_todayText(), QString("0 learned today"));
         state->_today = todayOf(kjson::Object{{"total", 4321}});
         QCOMPARE(state->_todayText(), QString("4,321 learned today"));
+    }
+
+    /// A graph answer of a million notes (generated here) is checked and placed on the
+    /// layout's pool, not on the UI thread: with the pool held, the answer has arrived and the
+    /// UI thread goes on answering, and nothing is taken in until the pool runs.
+    void aMillionNotesAreCheckedOffTheUiThread()
+    {
+        constexpr int notes = 1'000'000;
+        QByteArray graph = "{\"nodes\":[";
+        graph.reserve(notes * 28);
+        for (int i = 0; i < notes; ++i) {
+            if (i > 0)
+                graph += ',';
+            graph += "[\"n" + QByteArray::number(i) + "\"," + QByteArray::number(i % 2) +
+                     ",null,1,0," + (i < 2 ? "2" : "0") + ']';
+        }
+        graph += "],\"links\":[[0,2],[1,3],[2,3]]}";
+        m_graph = graph;
+        QSemaphore held;
+        QSemaphore running;
+        const int threads = aiGraphPool()->maxThreadCount();
+        for (int i = 0; i < threads; ++i)
+            aiGraphPool()->start([&] {
+                running.release();
+                held.acquire();
+            });
+        // The pool goes free however the test ends.
+        const auto freed = qScopeGuard([&] { held.release(threads); });
+        QVERIFY(running.tryAcquire(threads, 20'000));
+        VuridudGraphViewState *state = makeState();
+        state->start();
+        QVERIFY(kWaitFor([&] { return callsOf(QStringLiteral("graph")) == 1; }, 20'000));
+        QVERIFY(kSettle());
+        QVERIFY(!state->_loaded);
+        QVERIFY(state->_nodes.empty());
+        QCOMPARE(callsOf(QStringLiteral("feed")), 0);
+        held.release(threads);
+        QVERIFY(kWaitFor([&] { return state->_loaded; }, 60'000));
+        QCOMPARE(int(state->_nodes.size()), ai_graph_data::GraphData::kMaxNotes);
+        QCOMPARE(state->_sentNotes, qsizetype(notes));
+        QCOMPARE(state->_nodes.front().level, 2);
+        QVERIFY(kWaitFor([&] { return callsOf(QStringLiteral("feed")) == 1; }));
+        // Its layout stops with its surface.
+        delete m_surface.data();
+
+        // A malformed entry among the million fails the boot there too.
+        graph.replace("],\"links\"", ",[\"short\",0]],\"links\"");
+        m_graph = graph;
+        VuridudGraphViewState *broken = makeState();
+        broken->start();
+        QVERIFY(kWaitFor([&] { return !broken->_error.isEmpty(); }, 60'000));
+        QVERIFY(!broken->_loaded);
     }
 
     // ---- Painter

@@ -189,13 +189,17 @@ QCoro::Task<QByteArray> Api::bytes(QString path, std::optional<kjson::Object> qu
     if (response.status < 400)
         co_return response.body;
     QString message;
+    kjson::Object answer;
     if (const std::optional<kjson::Value> decoded =
             kjson::parse(QString::fromUtf8(response.body).toUtf8())) {
-        if (const kjson::Object *map = kjson::obj(&*decoded))
+        if (const kjson::Object *map = kjson::obj(&*decoded)) {
             message = api_detail::messageOf(*map);
+            answer = *map;
+        }
     }
+    // The answer goes with the error: its own "message" tells words for people from a code.
     throw ApiError(response.status, QStringLiteral("http_") + QString::number(response.status),
-                   message);
+                   message, std::move(answer));
 }
 
 QCoro::Task<kjson::Object> Api::postForm(QString path, KMultipartForm form,
@@ -289,13 +293,17 @@ QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query
     }
     if (status >= 400) {
         QString message;
+        kjson::Object answer;
         errorBody +=
             reply->readAll().left(std::max<qsizetype>(0, kErrorBodyLimit - errorBody.size()));
         if (const std::optional<kjson::Value> decoded = kjson::parse(errorBody)) {
-            if (const kjson::Object *map = kjson::obj(&*decoded))
+            if (const kjson::Object *map = kjson::obj(&*decoded)) {
                 message = api_detail::messageOf(*map);
+                answer = *map;
+            }
         }
-        throw ApiError(status, QStringLiteral("http_") + QString::number(status), message);
+        throw ApiError(status, QStringLiteral("http_") + QString::number(status), message,
+                       std::move(answer));
     }
     // A redirect or any other answer that is not a 200 with a body is no file.
     if (status != 200)

@@ -388,7 +388,7 @@ QString attachmentPreviewError(std::exception_ptr failure)
         case 504:
             return l.t(QStringLiteral("app_att_converter_down"));
         default:
-            if (!error.message().isEmpty())
+            if (hasOwnWords(error))
                 return error.message();
         }
     } catch (...) {

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrent>
@@ -925,6 +926,18 @@ MailBodyDocument::MailBodyDocument(QObject *parent) : QTextDocument(parent)
     setUndoRedoEnabled(false);
 }
 
+void MailBodyDocument::countUiThreadLayouts()
+{
+    // Every layout pass ends with the layout's update: those on the UI thread are counted.
+    connect(
+        documentLayout(), &QAbstractTextDocumentLayout::update, this,
+        [this] {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                ++m_uiThreadLayouts;
+        },
+        Qt::DirectConnection);
+}
+
 namespace body_detail {
 
 /// What a picture that does not load shows: nothing (the document would otherwise draw its
@@ -1000,8 +1013,43 @@ void MailBodyDocument::setPictures(QList<QByteArray> pictures)
 
 QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
 {
+    if (m_store)
+        return m_store->loadResource(type, name);
     const QVariant none = body_detail::nothing(type);
     const QString scheme = name.scheme().toLower();
+    if (m_inWorker) {
+        // Only what was copied in; what is missing is asked for once the document is shown.
+        if (scheme == u"kimg") {
+            bool ok = false;
+            const int index = name.path().toInt(&ok);
+            if (type != ImageResource || !ok || index < 0 || index >= m_pictures.size())
+                return none;
+            const QString key = QStringLiteral("kimg#") + QString::number(index);
+            const auto known = m_images.constFind(key);
+            if (known != m_images.constEnd())
+                return known->isNull() ? none : QVariant(*known);
+            m_wantedPictures.insert(key);
+            return none;
+        }
+        const bool network = scheme == u"http" || scheme == u"https" ||
+                             (scheme.isEmpty() && name.toString().startsWith(u"//"));
+        if (!network)
+            return none;
+        if (!m_allow) {
+            m_refusedRemote = true;
+            return none;
+        }
+        if (type != ImageResource)
+            return {};
+        QUrl url = name;
+        if (url.scheme().isEmpty())
+            url.setScheme(QStringLiteral("https"));
+        const auto image = m_images.constFind(url.toString(QUrl::FullyEncoded));
+        if (image != m_images.constEnd())
+            return image->isNull() ? none : QVariant(*image);
+        m_wantedRemote.append(url);
+        return none;
+    }
     if (scheme == u"kimg") {
         bool ok = false;
         const int index = name.path().toInt(&ok);
@@ -1058,6 +1106,113 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
         return image->isNull() ? none : QVariant(*image);
     fetch(url);
     return none;
+}
+
+void MailBodyDocument::askFor(const MailBodyDocument &laidOut)
+{
+    for (const QString &key : laidOut.m_wantedPictures) {
+        const int index = key.mid(5).toInt();
+        if (m_images.contains(key) || index < 0 || index >= m_pictures.size())
+            continue;
+        m_images.insert(key, QImage());
+        ++m_picturesAsked;
+        decodeLater(key, m_pictures.at(index));
+    }
+    if (m_allow) {
+        for (const QUrl &url : laidOut.m_wantedRemote)
+            fetch(url);
+    }
+    if (laidOut.m_refusedRemote && !m_allow && !m_refusedRemote) {
+        m_refusedRemote = true;
+        QMetaObject::invokeMethod(this, &MailBodyDocument::remoteRefused, Qt::QueuedConnection);
+    }
+}
+
+namespace body_detail {
+
+/// The quotes' rules of a laid-out document (document coordinates): one per level and run of
+/// marked blocks, from the first block's top to the last one's bottom, through the paragraph
+/// gaps between them.
+QList<QRectF> quoteRulesOf(QTextDocument &document)
+{
+    constexpr int depths = MailBodyView::kQuoteDepths;
+    constexpr double indent =
+        MailBodyView::kQuoteRuleOffset + MailBodyView::kQuoteRuleWidth + MailBodyView::kQuoteGap;
+    QList<QRectF> rules;
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    struct Run {
+        QRectF rect;
+        bool open = false;
+    };
+    std::array<Run, depths> runs{};
+    const auto close = [&rules](Run &run) {
+        if (run.open)
+            rules.append(run.rect);
+        run.open = false;
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const int depth = std::min(block.userState(), depths);
+        if (depth <= 0) {
+            for (int level = std::max(depth, 0); level < depths; ++level)
+                close(runs[std::size_t(level)]);
+            continue;
+        }
+        const QRectF box = layout->blockBoundingRect(block);
+        // The block's margin starts after the innermost rule; each outer one a full indent
+        // further left. A block indented further inside a quote (a list, its own margin) keeps
+        // the quote's rule where it began.
+        const double textLeft = box.left() + block.blockFormat().leftMargin();
+        for (int level = 1; level <= depths; ++level) {
+            Run &run = runs[std::size_t(level - 1)];
+            if (level > depth) {
+                close(run);
+                continue;
+            }
+            const double x =
+                textLeft - indent * (depth - level + 1) + MailBodyView::kQuoteRuleOffset;
+            const QRectF bar(x, box.top(), MailBodyView::kQuoteRuleWidth, box.height());
+            if (run.open && x >= run.rect.left() - 0.5 && bar.top() >= run.rect.top())
+                run.rect.setBottom(std::max(run.rect.bottom(), bar.bottom()));
+            else {
+                close(run);
+                run.rect = bar;
+                run.open = true;
+            }
+        }
+    }
+    for (Run &run : runs)
+        close(run);
+    return rules;
+}
+
+} // namespace body_detail
+
+MailBodyLayout layOutMailBody(const MailBodyLayoutJob &job, QThread *home)
+{
+    auto document = std::make_unique<MailBodyDocument>();
+    document->countUiThreadLayouts();
+    document->m_inWorker = true;
+    document->m_allow = job.allowRemote;
+    document->m_imageWidth = job.imageWidth;
+    document->m_images = job.images;
+    document->m_pictures = job.pictures;
+    // A font of its own: the view's copy shares its lazily filled engine data with the UI
+    // thread's.
+    QFont font;
+    font.fromString(job.font.toString());
+    document->setDefaultFont(font);
+    document->setDefaultStyleSheet(job.styleSheet);
+    document->setDocumentMargin(0);
+    // The width first: the body is laid out once, at it.
+    document->setTextWidth(job.width);
+    document->setHtml(job.allowRemote ? job.html : MailBodyView::blockRemote(job.html));
+    MailBodyLayout out;
+    out.size = document->size();
+    out.quoteRules = body_detail::quoteRulesOf(*document);
+    out.width = job.width;
+    document->moveToThread(home);
+    out.document = std::make_shared<std::unique_ptr<MailBodyDocument>>(std::move(document));
+    return out;
 }
 
 void MailBodyDocument::fetch(const QUrl &url)
@@ -1234,14 +1389,16 @@ MailBodyView::MailBodyView(QString html, QString text,
         column->addWidget(m_plainLabel);
         return;
     }
-    m_doc = new MailBodyDocument(this);
-    connect(m_doc, &MailBodyDocument::remoteRefused, this, &MailBodyView::rebuildBar);
-    // The document already holds the body: a picture that arrived only changes its layout,
-    // which the next placing redoes (the body is not parsed again).
-    connect(m_doc, &MailBodyDocument::imageArrived, this, [this] {
+    m_resources = new MailBodyDocument(this);
+    connect(m_resources, &MailBodyDocument::remoteRefused, this, &MailBodyView::rebuildBar);
+    // A picture that arrived changes the layout: the body is laid out again in a worker.
+    connect(m_resources, &MailBodyDocument::imageArrived, this, [this] {
         if (m_canvas && !m_fitHtml.isEmpty())
-            placeDocument();
+            requestLayout();
     });
+    m_doc = new MailBodyDocument(this);
+    m_doc->countUiThreadLayouts();
+    m_doc->m_store = m_resources;
     m_canvas = new MailBodyCanvas(this, this);
     m_canvas->setObjectName(QStringLiteral("velmail-body-canvas"));
     rebuildBar();
@@ -1330,7 +1487,7 @@ void MailBodyView::allowRemote()
     if (m_allow || m_plain)
         return;
     m_allow = true;
-    m_doc->setAllowRemote(true);
+    m_resources->setAllowRemote(true);
     rebuildBar();
     showDocument();
 }
@@ -1371,7 +1528,7 @@ void MailBodyView::refit()
             self->m_natural = fit.natural;
             self->m_cut = fit.cut;
             self->m_misleading = fit.misleading;
-            self->m_doc->setPictures(fit.pictures);
+            self->m_resources->setPictures(fit.pictures);
             self->applyFit(fit.html, at);
         }(QPointer<MailBodyView>(this), m_html, width, gen,
                             L::app().t(QStringLiteral("kit_body_cut"))),
@@ -1382,14 +1539,8 @@ void MailBodyView::applyFit(const QString &html, double width)
 {
     m_fitHtml = html.isEmpty() ? QStringLiteral(" ") : html;
     m_fitWidth = width;
-    ++m_fittings;
+    m_fitPending = true;
     showDocument();
-    Q_EMIT fitted();
-}
-
-QString MailBodyView::displayed() const
-{
-    return m_allow ? m_fitHtml : blockRemote(m_fitHtml);
 }
 
 void MailBodyView::showDocument()
@@ -1400,33 +1551,84 @@ void MailBodyView::showDocument()
     const QColor link = tokens.dark ? palette::kLinkDark : palette::kLinkLight;
     QFont base = font();
     base.setPixelSize(14);
-    m_doc->setDefaultFont(base);
+    m_docFont = base;
     const QString family = base.family().isEmpty() ? QStringLiteral("sans-serif") : base.family();
-    m_doc->setDefaultStyleSheet(
+    m_docSheet =
         QStringLiteral("pre { font-family: '%1'; white-space: pre-wrap; } a { color: #%2; } "
                        "%3")
-            .arg(family, body_detail::hex6(link), body_detail::quoteSheet()));
-    m_doc->setDocumentMargin(0);
-    m_doc->setImageWidth(int(std::max(m_width, m_natural)));
+            .arg(family, body_detail::hex6(link), body_detail::quoteSheet());
+    m_resources->setImageWidth(int(std::max(m_width, m_natural)));
     const double width = m_width > 0 ? m_width : 600.0;
-    m_scale = 1.0;
+    m_wantedScale = 1.0;
     double layoutWidth = width;
     if (m_natural > 0 && m_natural > width + 1.0) {
         layoutWidth = m_natural;
-        m_scale = std::max(0.5, width / m_natural);
+        m_wantedScale = std::max(0.5, width / m_natural);
     }
-    m_doc->setHtml(displayed());
     m_layoutWidth = layoutWidth;
-    placeDocument();
+    requestLayout();
 }
 
-void MailBodyView::placeDocument()
+void MailBodyView::requestLayout()
 {
+    if (m_plain || m_fitHtml.isEmpty())
+        return;
+    m_layoutWanted = true;
+    if (!m_layoutRunning)
+        startLayout();
+}
+
+void MailBodyView::startLayout()
+{
+    m_layoutWanted = false;
+    m_layoutRunning = true;
+    MailBodyLayoutJob job;
+    job.html = m_fitHtml;
+    job.font = m_docFont;
+    job.styleSheet = m_docSheet;
+    job.width = m_layoutWidth;
+    job.allowRemote = m_allow;
+    job.imageWidth = m_resources->m_imageWidth;
+    job.images = m_resources->m_images;
+    job.pictures = m_resources->m_pictures;
+    kDetach(
+        [](QPointer<MailBodyView> self, MailBodyLayoutJob job, double scale,
+           QThread *home) -> QCoro::Task<void> {
+            QFuture<MailBodyLayout> laying =
+                QtConcurrent::run([job, home] { return layOutMailBody(job, home); });
+            MailBodyLayout laidOut = co_await laying;
+            // A view that went leaves the document to its holder, which deletes it here.
+            if (!self)
+                co_return;
+            self->m_layoutRunning = false;
+            self->m_scale = scale;
+            self->adopt(std::move(laidOut));
+            if (self->m_layoutWanted)
+                self->startLayout();
+        }(QPointer<MailBodyView>(this), std::move(job), m_wantedScale, thread()),
+        QStringLiteral("laying out a mail body"));
+}
+
+void MailBodyView::adopt(MailBodyLayout laidOut)
+{
+    std::unique_ptr<MailBodyDocument> fresh = std::move(*laidOut.document);
+    if (!fresh)
+        return;
+    fresh->setParent(this);
+    fresh->m_inWorker = false;
+    fresh->m_store = m_resources;
+    m_resources->askFor(*fresh);
+    fresh->m_wantedPictures.clear();
+    fresh->m_wantedRemote.clear();
+    fresh->m_images.clear();
+    fresh->m_pictures.clear();
+    static_cast<MailBodyCanvas *>(m_canvas)->cursor = QTextCursor();
+    delete m_doc;
+    m_doc = fresh.release();
+    m_quoteRules = laidOut.quoteRules;
     const double width = m_width > 0 ? m_width : 600.0;
-    const double layoutWidth = m_layoutWidth;
-    m_doc->setTextWidth(layoutWidth);
-    const QSizeF size = m_doc->size();
-    measureQuotes();
+    const double layoutWidth = laidOut.width;
+    const QSizeF size = laidOut.size;
     const int shownWidth = int(std::ceil(layoutWidth * m_scale));
     const int shownHeight = int(std::ceil(size.height() * m_scale));
     m_canvas->setObjectName(m_scale < 1.0 ? QStringLiteral("mail-zoom")
@@ -1454,59 +1656,14 @@ void MailBodyView::placeDocument()
     if (m_sideways)
         m_sideways->setFixedHeight(shownHeight +
                                    m_sideways->horizontalScrollBar()->sizeHint().height());
-    static_cast<MailBodyCanvas *>(m_canvas)->cursor = QTextCursor();
     m_canvas->update();
     updateGeometry();
-}
-
-void MailBodyView::measureQuotes()
-{
-    m_quoteRules.clear();
-    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
-    // One rule per level and run of marked blocks: from the first block's top to the last
-    // one's bottom, through the paragraph gaps between them.
-    struct Run {
-        QRectF rect;
-        bool open = false;
-    };
-    std::array<Run, kQuoteDepths> runs{};
-    const auto close = [this](Run &run) {
-        if (run.open)
-            m_quoteRules.append(run.rect);
-        run.open = false;
-    };
-    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
-        const int depth = std::min(block.userState(), int(kQuoteDepths));
-        if (depth <= 0) {
-            for (int level = std::max(depth, 0); level < kQuoteDepths; ++level)
-                close(runs[std::size_t(level)]);
-            continue;
-        }
-        const QRectF box = layout->blockBoundingRect(block);
-        // The block's margin starts after the innermost rule; each outer one a full indent
-        // further left. A block indented further inside a quote (a list, its own margin) keeps
-        // the quote's rule where it began.
-        const double textLeft = box.left() + block.blockFormat().leftMargin();
-        const double indent = kQuoteRuleOffset + kQuoteRuleWidth + kQuoteGap;
-        for (int level = 1; level <= kQuoteDepths; ++level) {
-            Run &run = runs[std::size_t(level - 1)];
-            if (level > depth) {
-                close(run);
-                continue;
-            }
-            const double x = textLeft - indent * (depth - level + 1) + kQuoteRuleOffset;
-            const QRectF bar(x, box.top(), kQuoteRuleWidth, box.height());
-            if (run.open && x >= run.rect.left() - 0.5 && bar.top() >= run.rect.top())
-                run.rect.setBottom(std::max(run.rect.bottom(), bar.bottom()));
-            else {
-                close(run);
-                run.rect = bar;
-                run.open = true;
-            }
-        }
+    // The fitting is shown once its own layout is in (not one a newer request overtook).
+    if (m_fitPending && !m_layoutWanted) {
+        m_fitPending = false;
+        ++m_fittings;
+        Q_EMIT fitted();
     }
-    for (Run &run : runs)
-        close(run);
 }
 
 QString MailBodyView::selectedText() const

@@ -5,6 +5,7 @@
 
 #include "core/queued_call.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -17,8 +18,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
+class QThread;
 class QScrollArea;
 
 namespace velmail {
@@ -56,10 +59,18 @@ struct MailBodyFit {
 [[nodiscard]] MailBodyFit prepareMailBody(const QString &html, double width,
                                           const QString &cutNote);
 
+struct MailBodyLayoutJob;
+struct MailBodyLayout;
+
 /// A message's document: every resource it names comes through `loadResource`, which hands out
 /// `data:image/*` pictures up to 1 MiB and, once the view allowed remote content, the pictures
 /// fetched for it; it refuses everything else (network before consent, "file:", "qrc:",
-/// relative addresses). A refused network address is remembered (`refusedRemote`). UI thread.
+/// relative addresses). A refused network address is remembered (`refusedRemote`). UI thread,
+/// but for the copy `layOutMailBody` lays out in a worker.
+///
+/// A body view's documents draw their pictures from the view's own store (another
+/// `MailBodyDocument`, never laid out): its resources, consent, addresses and counts are theirs,
+/// and it outlives them (the view shows a new document after each layout).
 class MailBodyDocument final : public QTextDocument {
     Q_OBJECT
 public:
@@ -68,9 +79,9 @@ public:
     static constexpr int kMaxRemoteImages = 100;
 
     explicit MailBodyDocument(QObject *parent = nullptr);
-    void setAllowRemote(bool allow) { m_allow = allow; }
-    [[nodiscard]] bool allowRemote() const { return m_allow; }
-    [[nodiscard]] bool refusedRemote() const { return m_refusedRemote; }
+    void setAllowRemote(bool allow) { (m_store ? m_store->m_allow : m_allow) = allow; }
+    [[nodiscard]] bool allowRemote() const { return store().m_allow; }
+    [[nodiscard]] bool refusedRemote() const { return store().m_refusedRemote; }
     /// The width pictures are decoded at, at most. Another width forgets the embedded
     /// pictures decoded for the old one: the next layout decodes them again.
     void setImageWidth(int width);
@@ -78,9 +89,12 @@ public:
     /// forgets the pictures decoded for the last body.
     void setPictures(QList<QByteArray> pictures);
     /// Embedded pictures decoded or being decoded (tests).
-    [[nodiscard]] int picturesAsked() const { return m_picturesAsked; }
+    [[nodiscard]] int picturesAsked() const { return store().m_picturesAsked; }
     /// Addresses asked for so far (tests; never logged).
-    [[nodiscard]] const QSet<QString> &fetched() const { return m_fetched; }
+    [[nodiscard]] const QSet<QString> &fetched() const { return store().m_fetched; }
+    /// Layout passes a body view's document ran on the UI thread (tests: the view lays its
+    /// documents out in a worker).
+    [[nodiscard]] int uiThreadLayouts() const { return m_uiThreadLayouts; }
 
 Q_SIGNALS:
     /// A network address was refused for want of consent (once).
@@ -92,10 +106,25 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    friend class MailBodyView;
+    friend MailBodyLayout layOutMailBody(const MailBodyLayoutJob &job, QThread *home);
+
+    [[nodiscard]] const MailBodyDocument &store() const { return m_store ? *m_store : *this; }
     void fetch(const QUrl &url);
     /// Decodes an embedded picture's base64 text in a worker into `m_images[key]`.
     void decodeLater(const QString &key, QByteArray encoded);
+    /// Asks, on the UI thread, for what a copy laid out in a worker wanted and could not have
+    /// there (pictures to decode, addresses to fetch, a refusal to tell).
+    void askFor(const MailBodyDocument &laidOut);
+    void countUiThreadLayouts();
 
+    /// Where the resources come from (none: this document).
+    QPointer<MailBodyDocument> m_store;
+    /// Laid out in a worker: resources only from what was copied in, the rest noted.
+    bool m_inWorker = false;
+    QSet<QString> m_wantedPictures;
+    QList<QUrl> m_wantedRemote;
+    int m_uiThreadLayouts = 0;
     bool m_allow = false;
     bool m_refusedRemote = false;
     int m_imageWidth = 1200;
@@ -112,8 +141,38 @@ private:
                            }};
 };
 
+/// What the view hands a worker to lay out: the fitted body (`MailBodyFit::html`, its remote
+/// addresses held back unless `allowRemote`), the document's font and style sheet, the width
+/// it is laid out at, and copies of the view's pictures (those decoded so far, by their keys,
+/// and the embedded ones' base64 texts).
+struct MailBodyLayoutJob {
+    QString html;
+    QFont font;
+    QString styleSheet;
+    double width = 600.0;
+    bool allowRemote = false;
+    int imageWidth = 1200;
+    QHash<QString, QImage> images;
+    QList<QByteArray> pictures;
+};
+
+/// A body's document laid out in full, moved to `home` (the UI thread), with the quotes' rules
+/// measured on it (document coordinates). Owns the document until the view takes it.
+struct MailBodyLayout {
+    std::shared_ptr<std::unique_ptr<MailBodyDocument>> document;
+    QList<QRectF> quoteRules;
+    QSizeF size;
+    double width = 0.0;
+};
+/// Builds and lays out a body's document for `job`; what it would have asked of the network or
+/// a decoder is noted on the document for the UI thread. Pure; any thread (the view runs it in
+/// a worker, so that a long body's parsing and layout never hold the UI thread).
+[[nodiscard]] MailBodyLayout layOutMailBody(const MailBodyLayoutJob &job, QThread *home);
+
 /// Shows one message's body. HTML (after cleaning) is fitted to the view's width off the UI
-/// thread (kept while the width moves by at most one pixel), laid out at its natural width and
+/// thread (kept while the width moves by at most one pixel), its document built and laid out
+/// off the UI thread too (the UI thread only takes the laid-out document in; a picture that
+/// arrives has the document laid out again there), laid out at its natural width and
 /// scaled down to the column ("mail-zoom") when a table stays wider, at half size at most (then
 /// in a box that scrolls sideways). Remote pictures and backgrounds stay away until "Show
 /// images" is pressed for this view. Text is selectable and copyable; a link opens outside
@@ -157,8 +216,9 @@ public:
     [[nodiscard]] double scale() const { return m_scale; }
     /// The natural width the document is laid out at (0 before the first fitting).
     [[nodiscard]] double naturalWidth() const { return m_natural; }
-    /// How many fittings ran (the cache's test).
+    /// How many fittings were shown (the cache's test).
     [[nodiscard]] int fittings() const { return m_fittings; }
+    /// The document shown (laid out in a worker; another one after each layout).
     [[nodiscard]] MailBodyDocument *document() const { return m_doc; }
     /// Whether the body was cut at `kMaxShownText` or `kMaxShownElements`.
     [[nodiscard]] bool cut() const { return m_cut; }
@@ -185,11 +245,13 @@ private:
     void refit();
     void applyFit(const QString &html, double width);
     void showDocument();
-    /// Lays the document out at its width again and sizes the canvas to it.
-    void placeDocument();
+    /// Has the document laid out again in a worker: one layout at a time, the last request
+    /// taken once the running one is in.
+    void requestLayout();
+    void startLayout();
+    /// Takes in a document laid out in a worker and sizes the canvas to it.
+    void adopt(MailBodyLayout laidOut);
     void rebuildBar();
-    void measureQuotes();
-    [[nodiscard]] QString displayed() const;
 
     QString m_html;
     QString m_text;
@@ -206,6 +268,15 @@ private:
     double m_scale = 1.0;
     double m_layoutWidth = 600.0;
     double m_natural = 0.0;
+    double m_wantedScale = 1.0;
+    QFont m_docFont;
+    QString m_docSheet;
+    bool m_layoutRunning = false;
+    bool m_layoutWanted = false;
+    /// A fitting whose document was not shown yet.
+    bool m_fitPending = false;
+    /// The pictures, consent and addresses of the body, whichever document shows it.
+    MailBodyDocument *m_resources = nullptr;
     MailBodyDocument *m_doc = nullptr;
     QWidget *m_bar = nullptr;
     QWidget *m_canvas = nullptr;

@@ -6,6 +6,7 @@
 #include "kits/mail/mail.h"
 #include "kits/mail/strings.h"
 #include "kits/whats_new/whats_new.h"
+#include "l10n/failure_text.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 
@@ -82,7 +83,7 @@ QString errText(std::exception_ptr failure)
         if (const auto key = util_detail::codeKeys().constFind(error.code());
             key != util_detail::codeKeys().constEnd())
             return util_detail::withRef(l.t(*key), ref);
-        if (!error.message().isEmpty())
+        if (hasOwnWords(error))
             return util_detail::withRef(error.message(), ref);
         return l.t(QStringLiteral("app_err_generic")) + QStringLiteral(" (") +
                (ref.isEmpty() ? error.code() : ref) + QLatin1Char(')');
@@ -91,6 +92,18 @@ QString errText(std::exception_ptr failure)
     } catch (...) {
     }
     return QStringLiteral("unknown error");
+}
+
+bool hasOwnWords(const ApiError &error)
+{
+    const QString message = error.message().trimmed();
+    if (message.isEmpty())
+        return false;
+    if (kjson::str(error.data(), "message").trimmed() == message)
+        return true;
+    // The service's `error` is its code and stands in for a missing message: a sentence
+    // there is still meant for people, a code word is not.
+    return !kIsFailureCode(message);
 }
 
 QString htmlToText(const QString &html)

@@ -17,12 +17,19 @@ class VelmarWhatsNew;
 
 namespace velmail {
 
+class ApiError;
+
 /// A snack bar in `context`'s window: 3 s on dark grey, or 5 s on red for a failure. Nothing
 /// without a window. UI thread.
 void toast(QWidget *context, const QString &text, bool error = false);
-/// The text to show for a failure: the kit's words for its codes, the message, or the generic
-/// sentence with the code; a `ref` in parentheses. UI thread (reads the kit's texts).
+/// The text to show for a failure: the kit's words for its codes, the message when it is words
+/// for people (`hasOwnWords`), or the generic sentence with the code; a `ref` in parentheses.
+/// UI thread (reads the kit's texts).
 [[nodiscard]] QString errText(std::exception_ptr failure);
+/// Whether a failure's message is meant for people: the answer's own "message" (whatever it
+/// looks like), or any other message that is no code word (the service's bare `error` word
+/// such as "not_found" is one; a sentence in `error` is not). Pure.
+[[nodiscard]] bool hasOwnWords(const ApiError &error);
 /// Plain text of mail HTML: scripts and styles dropped, breaks and block ends as newlines,
 /// tags removed, six entities decoded, at most one empty line in a row, trimmed.
 [[nodiscard]] QString htmlToText(const QString &html);

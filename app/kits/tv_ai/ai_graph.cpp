@@ -241,10 +241,21 @@ QCoro::Task<void> VuridudGraphViewState::bootTask()
         failBoot(QStringLiteral("the vaults are not a list of objects"));
         co_return;
     }
-    if (!_setData(graph.value())) {
+    // Checked and placed in a worker: an answer may hold a million notes.
+    QFuture<std::shared_ptr<AiGraphPlaced>> placing =
+        QtConcurrent::run(aiGraphPool(), [answer = std::move(graph.value())] {
+            std::optional<AiGraphPlaced> read = aiPlaceGraph(answer);
+            return read ? std::make_shared<AiGraphPlaced>(std::move(*read))
+                        : std::shared_ptr<AiGraphPlaced>();
+        });
+    const std::shared_ptr<AiGraphPlaced> placed = co_await placing;
+    if (!ticket || !self)
+        co_return;
+    if (!placed) {
         failBoot(QStringLiteral("a node or link entry is malformed"));
         co_return;
     }
+    _takePlaced(std::move(*placed));
     _vaults = std::move(brains->vaults);
     _today = std::move(brains->today);
     rebuild();
@@ -352,13 +363,13 @@ QCoro::Task<void> VuridudGraphViewState::pollTask(bool first)
 
 // ---- Graph data
 
-bool VuridudGraphViewState::_setData(const kjson::Object &graph)
+std::optional<AiGraphPlaced> aiPlaceGraph(const kjson::Object &graph)
 {
     std::optional<ai_graph_data::GraphData> data;
     try {
         data = ai_graph_data::GraphData::fromJson(graph);
     } catch (const KShapeError &) {
-        return false;
+        return std::nullopt;
     }
     std::vector<AiGraphNode> nodes;
     QHash<QString, int> index;
@@ -430,12 +441,37 @@ bool VuridudGraphViewState::_setData(const kjson::Object &graph)
             }
         }
     }
-    _nodes = std::move(nodes);
-    _noteIndex = std::move(index);
-    _links = std::move(links);
-    _sentNotes = data->sentNotes;
-    _sentLinks = data->capped() ? data->sentLinks : qsizetype(_links.size() / 2);
-    _adj = std::move(adj);
+    AiGraphPlaced out;
+    out.sentNotes = data->sentNotes;
+    out.sentLinks = data->capped() ? data->sentLinks : qsizetype(links.size() / 2);
+    out.nodes = std::move(nodes);
+    out.index = std::move(index);
+    out.links = std::move(links);
+    out.factors = std::move(factors);
+    out.adj = std::move(adj);
+    out.pos = std::move(pos);
+    return out;
+}
+
+bool VuridudGraphViewState::_setData(const kjson::Object &graph)
+{
+    std::optional<AiGraphPlaced> placed = aiPlaceGraph(graph);
+    if (!placed)
+        return false;
+    _takePlaced(std::move(*placed));
+    return true;
+}
+
+void VuridudGraphViewState::_takePlaced(AiGraphPlaced placed)
+{
+    const int n = int(placed.nodes.size());
+    _nodes = std::move(placed.nodes);
+    _noteIndex = std::move(placed.index);
+    _links = std::move(placed.links);
+    _sentNotes = placed.sentNotes;
+    _sentLinks = placed.sentLinks;
+    _adj = std::move(placed.adj);
+    const std::vector<double> &pos = placed.pos;
     _pos = QList<float>(qsizetype(pos.size()));
     for (std::size_t i = 0; i < pos.size(); ++i)
         _pos[qsizetype(i)] = float(pos[i]);
@@ -448,8 +484,7 @@ bool VuridudGraphViewState::_setData(const kjson::Object &graph)
     if (const std::optional<AiGraphCam> fit = _fitCam({}, 0.55))
         _cam = *fit;
     rebuild();
-    _startSim(pos, factors);
-    return true;
+    _startSim(pos, placed.factors);
 }
 
 // ---- The layout worker

@@ -78,6 +78,23 @@ struct AiGraphNode {
     bool flashNew = false;
 };
 
+/// A graph answer read, capped and given its first placement: what `_setData` takes in. Made
+/// by `aiPlaceGraph`; value type, any thread.
+struct AiGraphPlaced {
+    std::vector<AiGraphNode> nodes;
+    QHash<QString, int> index;
+    std::vector<std::int32_t> links;
+    std::vector<double> factors;
+    std::vector<std::vector<int>> adj;
+    std::vector<double> pos;
+    qsizetype sentNotes = 0;
+    qsizetype sentLinks = 0;
+};
+/// Reads a graph answer (`ai_graph_data::GraphData`: every entry checked, what is laid out
+/// capped) and places its notes; none when it does not read. Pure; any thread (the view runs
+/// it in a worker: a million notes are checked there, not on the UI thread).
+[[nodiscard]] std::optional<AiGraphPlaced> aiPlaceGraph(const kjson::Object &graph);
+
 /// A camera: the world point at the view's centre and logical pixels per world unit.
 struct AiGraphCam {
     double x = 0;
@@ -186,6 +203,8 @@ public:
     /// the layout; false (nothing changed) when it does not read (see
     /// `ai_graph_data::GraphData`).
     bool _setData(const kjson::Object &graph);
+    /// Takes in an answer placed by `aiPlaceGraph` (the same as `_setData` from there on).
+    void _takePlaced(AiGraphPlaced placed);
     void _startSim(const std::vector<double> &pos, const std::vector<double> &factors);
     void _buildCache();
     [[nodiscard]] std::optional<AiGraphCam>
