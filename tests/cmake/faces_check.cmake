@@ -61,8 +61,11 @@ endif()
 # client, its texts and the home page's arguments beside its face: the floor screens' headers
 # name the client and the texts, and its face (with the parts it names) is too heavy for each
 # of them.
+# The office world is a model part alone (the office's pixel art and its world, no widgets and
+# no face); the office view, its only reader, includes its headers as it needs them.
 set(kShownAtMost 2)
 set(kShownAtMost_dadi 4)
+set(kShownAtMost_kits_tv_office_world 8)
 set(crowded)
 if(shown_areas)
     list(REMOVE_DUPLICATES shown_areas)
