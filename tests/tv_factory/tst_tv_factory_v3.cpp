@@ -1869,7 +1869,7 @@ private Q_SLOTS:
     {
         DadiV2Source source(area::tv_hosts::endpoints::kFactoryV3Page.url(), QStringLiteral("cut"));
         DadiTvViewInput input;
-        input.viewClass = QStringLiteral("FactoryV3View");
+        input.view = DadiTvView::FactoryV3;
         input.lang = QStringLiteral("en");
         input.v2 = &source;
         input.args["procs"] = "cut";

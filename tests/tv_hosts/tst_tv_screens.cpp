@@ -52,16 +52,6 @@ private:
                     ? m_env->top()->findChild<DadiTvScreen *>(QString(), Qt::FindDirectChildrenOnly)
                     : nullptr);
     }
-    static QString placeholderClass(const DadiTvScreen *screen)
-    {
-        auto *page = qobject_cast<KPlaceholderPage *>(screen->view());
-        return page ? page->className() : QString();
-    }
-    static QString placeholderValue(const DadiTvScreen *screen, std::string_view name)
-    {
-        auto *page = qobject_cast<KPlaceholderPage *>(screen->view());
-        return page ? page->value(name) : QString();
-    }
 
 private Q_SLOTS:
     void init() { makeEnv("en"); }
@@ -185,24 +175,11 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(
                      kjson::serialize(*kjson::at(m_made.constFirst().values, "screenValues"))),
                  screenValues);
-        QCOMPARE(screen->viewInput().viewClass, viewClass);
+        // Every screen's view is the kit's own, built from the view the screen asked for.
+        QCOMPARE(screen->view()->metaObject()->className(), viewClass.toLatin1());
         QCOMPARE(screen->viewInput().lang, QString("en"));
         if (auto *board = qobject_cast<TvBoardView *>(screen->view())) {
             QCOMPARE(board->lang(), QString("en"));
-            return;
-        }
-        if (viewClass == QLatin1String("PeopleV2View") || viewClass == QLatin1String("OpsV2View") ||
-            viewClass == QLatin1String("ZvrFenloView") ||
-            viewClass == QLatin1String("AiOfficeV2View") ||
-            viewClass == QLatin1String("AiOpsMapView") ||
-            viewClass == QLatin1String("FactoryV3View") ||
-            viewClass == QLatin1String("VuridudGalaxyView") ||
-            viewClass == QLatin1String("VuridudGraphView")) {
-            // The staff multi-board, the operations boards, the production monitor, the AI
-            // office, the AI operations map, the factory V3 board, the knowledge galaxy and the
-            // knowledge graph show for real.
-            QCOMPARE(screen->view()->metaObject()->className(), viewClass.toLatin1());
-            QCOMPARE(placeholderClass(screen), QString());
             return;
         }
         if (auto *map = qobject_cast<LiveMapView *>(screen->view())) {
@@ -211,14 +188,10 @@ private Q_SLOTS:
             return;
         }
         if (auto *team = qobject_cast<TeamMapView *>(screen->view())) {
-            // The team map shows for real, on the screen's department.
+            // The team map shows on the screen's department.
             QCOMPARE(team->lang(), QString("en"));
             QCOMPARE(team->dept(), QString("4"));
-            QCOMPARE(placeholderClass(screen), QString());
-            return;
         }
-        QCOMPARE(placeholderClass(screen), viewClass);
-        QCOMPARE(placeholderValue(screen, "lang"), QString("en"));
     }
 
     void otherBoardKeysAreNoTvBoard()

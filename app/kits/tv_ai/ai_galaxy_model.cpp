@@ -158,21 +158,40 @@ QString textOf(const kjson::Value *value)
     return kjson::textOrJson(value);
 }
 
-Model _build(const BuildInput &input)
+namespace {
+
+/// What the steps of `_build` hand on to each other: the counts, each note's galaxy and
+/// neighbours, the galaxies' note counts, the hub tree and the notes' places in their galaxy's
+/// disc before they become slots.
+struct Work {
+    int V = 0;
+    int N = 0;
+    int L = 0;
+    int spare = 0;
+    std::vector<const kjson::Object *> vaultMaps;
+    std::vector<std::uint8_t> vaultOf;
+    std::vector<std::vector<int>> neighbours;
+    std::vector<int> counts;
+    std::vector<int> parent;
+    std::vector<int> children;
+    std::vector<double> px, py, pz;
+    std::vector<double> spread;
+    std::vector<int> dustOf;
+    std::vector<std::array<double, 3>> hsl;
+};
+
+/// Reads the vaults, notes and links, checking the shape whole before anything is built: the
+/// notes' ids, titles, weights, times and levels, each note's galaxy and its neighbours.
+void readNotes(Model &m, Work &w, const kjson::Array &vaultList, const kjson::Array &nodeList,
+               const kjson::Array &linkList)
 {
     using namespace ai_galaxy_model;
-    static const kjson::Array kEmpty;
-    const kjson::Array &vaultList = input.vaults ? *input.vaults : kEmpty;
-    const kjson::Array &nodeList = input.nodes ? *input.nodes : kEmpty;
-    const kjson::Array &linkList = input.links ? *input.links : kEmpty;
-    const QualSettings q = _qual(input.quality);
-    const int V = int(vaultList.size());
-    const int N = int(nodeList.size());
-    const int L = int(linkList.size());
-    const int spare = N + kSpareSlots;
-
-    // The shape is checked whole before anything is built.
-    std::vector<const kjson::Object *> vaultMaps;
+    const int V = w.V;
+    const int N = w.N;
+    const int L = w.L;
+    auto &vaultMaps = w.vaultMaps;
+    auto &vaultOf = w.vaultOf;
+    auto &neighbours = w.neighbours;
     vaultMaps.reserve(std::size_t(V));
     for (qsizetype i = 0; i < V; ++i) {
         const kjson::Object *vault = kjson::obj(&vaultList[std::size_t(i)]);
@@ -181,14 +200,13 @@ Model _build(const BuildInput &input)
         vaultMaps.push_back(vault);
     }
 
-    Model m;
     m.noteCount = N;
-    m.ids.assign(std::size_t(spare), QString());
-    m.titles.assign(std::size_t(spare), QString());
-    m.levels.assign(std::size_t(spare), 0);
-    m.weights.assign(std::size_t(spare), 0);
-    m.times.assign(std::size_t(spare), 0);
-    std::vector<std::uint8_t> vaultOf(std::size_t(N), 0);
+    m.ids.assign(std::size_t(w.spare), QString());
+    m.titles.assign(std::size_t(w.spare), QString());
+    m.levels.assign(std::size_t(w.spare), 0);
+    m.weights.assign(std::size_t(w.spare), 0);
+    m.times.assign(std::size_t(w.spare), 0);
+    vaultOf.assign(std::size_t(N), 0);
     for (int j = 0; j < N; ++j) {
         const kjson::Array *node = kjson::arr(&nodeList[std::size_t(j)]);
         if (!node || node->size() < 6)
@@ -206,7 +224,7 @@ Model _build(const BuildInput &input)
         m.times[std::size_t(j)] = kjson::number(&(*node)[4]).value_or(0);
         m.levels[std::size_t(j)] = low8(level);
     }
-    std::vector<std::vector<int>> neighbours(static_cast<std::size_t>(N));
+    neighbours.resize(static_cast<std::size_t>(N));
     m.links.resize(std::size_t(2 * L));
     for (int i = 0; i < L; ++i) {
         const kjson::Array *link = kjson::arr(&linkList[std::size_t(i)]);
@@ -225,9 +243,18 @@ Model _build(const BuildInput &input)
         neighbours[std::size_t(a)].push_back(b);
         neighbours[std::size_t(b)].push_back(a);
     }
+}
 
-    // Galaxies: note counts, ring slots, ring radius, then each galaxy's place.
-    std::vector<int> counts(std::size_t(V), 0);
+/// The galaxies: note counts, ring slots, ring radius, then each galaxy's place, look and core.
+void placeGalaxies(Model &m, Work &w)
+{
+    using namespace ai_galaxy_model;
+    const int V = w.V;
+    const int N = w.N;
+    auto &vaultMaps = w.vaultMaps;
+    auto &vaultOf = w.vaultOf;
+    auto &counts = w.counts;
+    counts.assign(std::size_t(V), 0);
     for (int j = 0; j < N; ++j)
         counts[vaultOf[std::size_t(j)]] += 1;
     std::vector<int> bySize(static_cast<std::size_t>(V));
@@ -274,11 +301,20 @@ Model _build(const BuildInput &input)
         if (m.levels[std::size_t(j)] == 2)
             m.galaxies[vaultOf[std::size_t(j)]].core = j;
     }
+}
 
-    // The hub tree: each plain note and hub takes its heaviest hub neighbour of its own vault
-    // (a hub only a strictly heavier one).
-    std::vector<int> parent(std::size_t(N), -1);
-    std::vector<int> children(std::size_t(N), 0);
+/// The hub tree: each plain note and hub takes its heaviest hub neighbour of its own vault (a
+/// hub only a strictly heavier one).
+void buildHubTree(const Model &m, Work &w)
+{
+    using namespace ai_galaxy_model;
+    const int N = w.N;
+    auto &vaultOf = w.vaultOf;
+    auto &neighbours = w.neighbours;
+    auto &parent = w.parent;
+    auto &children = w.children;
+    parent.assign(std::size_t(N), -1);
+    children.assign(std::size_t(N), 0);
     for (int j = 0; j < N; ++j) {
         const int level = m.levels[std::size_t(j)];
         if (level != 0 && level != 1)
@@ -298,9 +334,26 @@ Model _build(const BuildInput &input)
             children[std::size_t(best)] += 1;
         }
     }
+}
 
-    std::vector<double> px(std::size_t(N), 0), py(std::size_t(N), 0), pz(std::size_t(N), 0);
-    std::vector<double> spread(std::size_t(N), 0);
+/// The root hubs of each galaxy on its arms (the core at the centre), each hub's spread, the
+/// galaxy's listed hubs and its crowded clusters.
+void placeHubs(Model &m, Work &w, const QualSettings &q)
+{
+    using namespace ai_galaxy_model;
+    const int V = w.V;
+    const int N = w.N;
+    auto &vaultOf = w.vaultOf;
+    auto &parent = w.parent;
+    auto &children = w.children;
+    auto &px = w.px;
+    auto &py = w.py;
+    auto &pz = w.pz;
+    auto &spread = w.spread;
+    px.assign(std::size_t(N), 0);
+    py.assign(std::size_t(N), 0);
+    pz.assign(std::size_t(N), 0);
+    spread.assign(std::size_t(N), 0);
     std::vector<std::vector<int>> hubsOf(static_cast<std::size_t>(V));
     for (int j = 0; j < N; ++j) {
         if (m.levels[std::size_t(j)] == 1)
@@ -353,8 +406,19 @@ Model _build(const BuildInput &input)
         for (std::size_t k = 0; k < crowded.size() && int(k) < q.clusterCap; ++k)
             g.clusters.emplace_back(crowded[k], spread[std::size_t(crowded[k])]);
     }
+}
 
-    // Hubs under a hub, then plain notes: around the parent, else on an arm.
+/// Hubs under a hub, then plain notes: around the parent, else on an arm.
+void placeNotes(Model &m, Work &w)
+{
+    using namespace ai_galaxy_model;
+    const int N = w.N;
+    auto &vaultOf = w.vaultOf;
+    auto &parent = w.parent;
+    auto &spread = w.spread;
+    auto &px = w.px;
+    auto &py = w.py;
+    auto &pz = w.pz;
     const auto place = [&](int j) {
         AiRng rng(aiHashStr(m.ids[std::size_t(j)]));
         const int p = parent[std::size_t(j)];
@@ -381,8 +445,19 @@ Model _build(const BuildInput &input)
         if (m.levels[std::size_t(j)] == 0)
             place(j);
     }
+}
 
-    // Loose notes drift toward their neighbours.
+/// Loose notes drift toward their neighbours.
+void driftLooseNotes(const Model &m, Work &w)
+{
+    using namespace ai_galaxy_model;
+    const int N = w.N;
+    auto &vaultOf = w.vaultOf;
+    auto &neighbours = w.neighbours;
+    auto &parent = w.parent;
+    auto &px = w.px;
+    auto &py = w.py;
+    auto &pz = w.pz;
     for (int pass = 0; pass < 3; ++pass) {
         for (int j = 0; j < N; ++j) {
             if (m.levels[std::size_t(j)] != 0 || parent[std::size_t(j)] >= 0)
@@ -406,9 +481,23 @@ Model _build(const BuildInput &input)
             pz[std::size_t(j)] += (sz / n - pz[std::size_t(j)]) * w;
         }
     }
+}
 
-    // Dust counts fix the slot arrays' size.
-    std::vector<int> dustOf(std::size_t(V), 0);
+/// The dust counts, which fix the slot arrays' size, then the notes' stars: place, size,
+/// brightness, twinkle and colour.
+void noteStars(Model &m, Work &w, const QualSettings &q)
+{
+    using namespace ai_galaxy_model;
+    const int V = w.V;
+    const int N = w.N;
+    auto &vaultOf = w.vaultOf;
+    auto &counts = w.counts;
+    auto &px = w.px;
+    auto &py = w.py;
+    auto &pz = w.pz;
+    auto &dustOf = w.dustOf;
+    auto &hsl = w.hsl;
+    dustOf.assign(std::size_t(V), 0);
     for (int v = 0; v < V; ++v) {
         const double c = std::max(counts[std::size_t(v)], 20);
         dustOf[std::size_t(v)] = int(std::lround(q.dustScale * (std::sqrt(c / 1350) * 0.7 + 0.3)));
@@ -422,7 +511,7 @@ Model _build(const BuildInput &input)
     m.twinkle.assign(S, 0);
     m.colors.assign(S, 0);
 
-    std::vector<std::array<double, 3>> hsl(static_cast<std::size_t>(V));
+    hsl.resize(static_cast<std::size_t>(V));
     for (int v = 0; v < V; ++v)
         hsl[std::size_t(v)] = _toHsl(m.galaxies[std::size_t(v)].color);
     for (int j = 0; j < N; ++j) {
@@ -462,8 +551,16 @@ Model _build(const BuildInput &input)
         m.colors[sj] = _hsl(hue, saturation, lightness);
         m.galaxyOf[sj] = std::uint8_t(v);
     }
+}
 
-    std::size_t slot = std::size_t(spare);
+/// Each galaxy's dust after the notes' slots.
+void dustStars(Model &m, const Work &w)
+{
+    using namespace ai_galaxy_model;
+    const int V = w.V;
+    const auto &dustOf = w.dustOf;
+    const auto &hsl = w.hsl;
+    std::size_t slot = std::size_t(w.spare);
     for (int v = 0; v < V; ++v) {
         const Gal &g = m.galaxies[std::size_t(v)];
         const double R = g.radius;
@@ -488,8 +585,15 @@ Model _build(const BuildInput &input)
             }
         }
     }
+}
 
-    // Link strengths: heavy notes, crowded pairs and links between galaxies are fainter.
+/// Link strengths: heavy notes, crowded pairs and links between galaxies are fainter. Gives
+/// each link's bucket (its galaxy and strength level).
+std::vector<std::int32_t> linkStrengths(Model &m, const Work &w)
+{
+    using namespace ai_galaxy_model;
+    const int L = w.L;
+    const auto &vaultOf = w.vaultOf;
     std::unordered_map<int, int> pairCount;
     std::vector<int> pairKey(static_cast<std::size_t>(L));
     for (int i = 0; i < L; ++i) {
@@ -517,8 +621,13 @@ Model _build(const BuildInput &input)
         m.linkPhase[std::size_t(i)] =
             float((aiHashStr(m.ids[std::size_t(a)] + m.ids[std::size_t(b)]) % 1000) / 1000.0);
     }
+    return bucketOf;
+}
 
-    // The sky.
+/// The sky's far stars, some in a tilted band.
+void skyStars(Model &m, const QualSettings &q)
+{
+    using namespace ai_galaxy_model;
     const int K = q.skyStars;
     m.skyPos.resize(std::size_t(3 * K));
     m.skySize.resize(std::size_t(K));
@@ -570,8 +679,13 @@ Model _build(const BuildInput &input)
         const double base = sky() < 0.04 ? 2.6 : 1;
         m.skySize[std::size_t(k)] = float(base + sky() * 1.4);
     }
+}
 
-    // Buckets: a galaxy's links in three strength levels, each drawn in one batch.
+/// Buckets: a galaxy's links in three strength levels, each drawn in one batch; then the notes'
+/// index by id.
+void orderLinks(Model &m, const std::vector<std::int32_t> &bucketOf, int L, int N)
+{
+    using namespace ai_galaxy_model;
     m.linkOrder.resize(std::size_t(L));
     for (int i = 0; i < L; ++i)
         m.linkOrder[std::size_t(i)] = i;
@@ -589,6 +703,36 @@ Model _build(const BuildInput &input)
     m.noteIndex.reserve(N);
     for (int j = N - 1; j >= 0; --j)
         m.noteIndex.insert(m.ids[std::size_t(j)], j);
+}
+
+} // namespace
+
+Model _build(const BuildInput &input)
+{
+    using namespace ai_galaxy_model;
+    static const kjson::Array kEmpty;
+    const kjson::Array &vaultList = input.vaults ? *input.vaults : kEmpty;
+    const kjson::Array &nodeList = input.nodes ? *input.nodes : kEmpty;
+    const kjson::Array &linkList = input.links ? *input.links : kEmpty;
+    const QualSettings q = _qual(input.quality);
+    Work w;
+    w.V = int(vaultList.size());
+    w.N = int(nodeList.size());
+    w.L = int(linkList.size());
+    w.spare = w.N + kSpareSlots;
+
+    Model m;
+    readNotes(m, w, vaultList, nodeList, linkList);
+    placeGalaxies(m, w);
+    buildHubTree(m, w);
+    placeHubs(m, w, q);
+    placeNotes(m, w);
+    driftLooseNotes(m, w);
+    noteStars(m, w, q);
+    dustStars(m, w);
+    const std::vector<std::int32_t> bucketOf = linkStrengths(m, w);
+    skyStars(m, q);
+    orderLinks(m, bucketOf, w.L, w.N);
     return m;
 }
 

@@ -244,9 +244,9 @@ QImage AiOpsMapView::background(QSize devicePixels, qreal dpr)
     QPainter painter(&out);
     // Centred a tenth of the height above the middle; the radius 1.1 × the shorter side.
     QRadialGradient gradient(QPointF(w / 2, h / 2 - 0.1 * h), 1.1 * std::min(w, h));
-    gradient.setColorAt(0, QColor::fromRgba(0xFF0B1A33));
-    gradient.setColorAt(0.5, QColor::fromRgba(0xFF050B18));
-    gradient.setColorAt(1, QColor::fromRgba(0xFF02060F));
+    gradient.setColorAt(0, QColor::fromRgba(ai_style::kOpsSkyCentre));
+    gradient.setColorAt(0.5, QColor::fromRgba(ai_style::kOpsSkyMiddle));
+    gradient.setColorAt(1, QColor::fromRgba(ai_style::kOpsSkyEdge));
     painter.fillRect(QRectF(0, 0, w, h), gradient);
     return out;
 }
@@ -378,7 +378,7 @@ void AiOpsMapView::layTop(AiOpsOverlays &out, QPainter *painter)
     if (painter) {
         QLinearGradient shade(QPointF(0, 0), QPointF(0, barHeight));
         shade.setColorAt(0, QColor::fromRgba(kOvBarTop));
-        shade.setColorAt(1, QColor::fromRgba(0x00050B18));
+        shade.setColorAt(1, QColor::fromRgba(ai_style::kOpsShadeClear));
         painter->fillRect(QRectF(0, 0, W, barHeight), shade);
     }
     m_layerParts.append(QRectF(0, 0, W, barHeight));
@@ -403,8 +403,8 @@ void AiOpsMapView::layTop(AiOpsOverlays &out, QPainter *painter)
     const QRectF mark(x, mid - 20 * s, 40 * s, 40 * s);
     if (painter) {
         QLinearGradient fill(mark.topLeft(), mark.topRight());
-        fill.setColorAt(0, QColor::fromRgba(0xFF1D4ED8));
-        fill.setColorAt(1, QColor::fromRgba(0xFF38BDF8));
+        fill.setColorAt(0, QColor::fromRgba(ai_style::kOpsMarkFrom));
+        fill.setColorAt(1, QColor::fromRgba(ai_style::kOpsMarkTo));
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
         painter->drawRoundedRect(mark, 10 * s, 10 * s);
@@ -809,7 +809,7 @@ void AiOpsMapView::layTimeline(AiOpsOverlays &out, QPainter *painter)
     if (painter) {
         QLinearGradient shade(out.timelineRect.bottomLeft(), out.timelineRect.topLeft());
         shade.setColorAt(0, QColor::fromRgba(kOvBarTop));
-        shade.setColorAt(1, QColor::fromRgba(0x00050B18));
+        shade.setColorAt(1, QColor::fromRgba(ai_style::kOpsShadeClear));
         painter->fillRect(out.timelineRect, shade);
     }
     m_layerParts.append(out.timelineRect);

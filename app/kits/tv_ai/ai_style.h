@@ -21,4 +21,14 @@ inline constexpr QRgb kSpriteWhite = 0xFFFFFFFF;
 /// The masks of the cloud sprite are black.
 inline constexpr QRgb kMaskBlack = 0xFF000000;
 
+/// The operations map's sky: a radial glow from its centre out to the edge.
+inline constexpr QRgb kOpsSkyCentre = 0xFF0B1A33;
+inline constexpr QRgb kOpsSkyMiddle = 0xFF050B18;
+inline constexpr QRgb kOpsSkyEdge = 0xFF02060F;
+/// Where the operations map's top bar and timeline shade fade out: the sky's middle, clear.
+inline constexpr QRgb kOpsShadeClear = 0x00050B18;
+/// The operations map's brand mark, a left-to-right blue gradient.
+inline constexpr QRgb kOpsMarkFrom = 0xFF1D4ED8;
+inline constexpr QRgb kOpsMarkTo = 0xFF38BDF8;
+
 } // namespace ai_style

@@ -5,6 +5,7 @@
 #include "core/json_read.h"
 #include "kits/tv_factory/tv_factory.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_monitor/zvr_fenlo_style.h"
 #include "kits/tv_monitor/zvr_fenlo_view.h"
 
 using namespace Qt::StringLiterals;
@@ -705,8 +706,10 @@ void ZvrFenloView::openShift(const zvr_fenlo::ZvrShift &given, int givenDay,
                     const bool has = !entry.time.isEmpty();
                     auto *card = new V2Box(parent);
                     card->setObjectName(QStringLiteral("zft-tl-box"));
-                    card->fill = has ? QColor(0xFFECFEFF) : QColor(0xFFF8FAFC);
-                    card->border = has ? QColor(0xFFA5F3FC) : QColor(0xFFDCE6F2);
+                    card->fill = has ? QColor(zvr_fenlo_style::kTimelineFill)
+                                     : QColor(zvr_fenlo_style::kTimelineEmptyFill);
+                    card->border = has ? QColor(zvr_fenlo_style::kTimelineBorder)
+                                       : QColor(zvr_fenlo_style::kTimelineEmptyBorder);
                     card->borderWidth = 1;
                     card->radius = 10;
                     card->centre = false;

@@ -4,6 +4,7 @@
 #include "core/json_read.h"
 #include "kits/tv_factory/tv_factory.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_monitor/zvr_fenlo_style.h"
 #include "kits/tv_monitor/zvr_fenlo_view.h"
 
 #include <QPainter>
@@ -371,7 +372,7 @@ V2Item *ZvrFenloView::dkDriver(const VaduMetrics &m, const zvr_fenlo::DaskelDriv
     person["name"] = kjson::jstr(driver.name);
     person["initial"] = kjson::jstr(driver.initial);
     VaduAvatar::Options face;
-    face.ring = QColor(0xFFE2E8F0);
+    face.ring = QColor(zvr_fenlo_style::kDriverRing);
     const qreal side = m.av();
     QList<V2Item *> cells;
     cells << new V2Wrap(new VaduAvatar(&person, side, face));

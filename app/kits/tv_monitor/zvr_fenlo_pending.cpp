@@ -7,6 +7,7 @@
 #include "core/json_read.h"
 #include "kits/tv_factory/tv_factory.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_monitor/zvr_fenlo_style.h"
 #include "kits/tv_monitor/zvr_fenlo_view.h"
 
 #include <QPainter>
@@ -57,10 +58,10 @@ QString catIcon(const QString &category)
 QColor itemFill(const QString &severity)
 {
     if (severity == u"danger")
-        return QColor(0xFFFEF2F2);
+        return QColor(zvr_fenlo_style::kPendingDanger);
     if (severity == u"warn")
-        return QColor(0xFFFFFBEB);
-    return QColor(0xFFF8FAFC);
+        return QColor(zvr_fenlo_style::kPendingWarn);
+    return QColor(zvr_fenlo_style::kPendingPlain);
 }
 
 /// A round photo with a white border and a pale ring.

@@ -5,6 +5,7 @@
 
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/people_boards.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
 
 #include <QPainter>
@@ -528,8 +529,9 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const people_v2::StockM
     row.selected = selected;
     row.edge = QColor::fromRgba(out ? pob::kOut : pob::kIn);
     if (today)
-        row.gradient = out ? wash(QColor(0xFFEFF6FF), QColor(0xFF13254A), 0.4)
-                           : wash(QColor(0xFFF0FDF4), QColor(0xFF0F2E1C), 0.4);
+        row.gradient =
+            out ? wash(QColor(people_style::kOutWashLight), QColor(people_style::kOutWashDark), 0.4)
+                : wash(QColor(people_style::kInWashLight), QColor(people_style::kInWashDark), 0.4);
     row.onTap = [view, move] {
         if (view)
             PeopleOpsBoards(*view).openSkMove(move);
@@ -647,7 +649,8 @@ V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const people_v2::Stock
     row.selected = selected;
     row.edge = shortage ? red : QColor::fromRgba(pob::kSlate);
     if (shortage)
-        row.gradient = wash(QColor(0xFFFFF1F1), QColor(0xFF3B1414), 0.45);
+        row.gradient =
+            wash(QColor(people_style::kAlertWashLight), QColor(people_style::kAlertWashDark), 0.45);
     QPointer<PeopleV2View> view(&m_view);
     row.onTap = [view, order] {
         if (view)

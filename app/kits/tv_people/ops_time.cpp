@@ -5,6 +5,7 @@
 
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/people_boards.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
 
 #include <QFontMetricsF>
@@ -417,9 +418,11 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const people_v2::TimePerson
     row.selected = selected;
     row.edge = tone;
     if (who.over)
-        row.gradient = wash(QColor(0xFFFFF1F1), QColor(0xFF3B1414), 0.35);
+        row.gradient =
+            wash(QColor(people_style::kAlertWashLight), QColor(people_style::kAlertWashDark), 0.35);
     else if (who.state == QLatin1String("idle"))
-        row.gradient = wash(QColor(0xFFFFFBEB), QColor(0xFF33270B), 0.35);
+        row.gradient =
+            wash(QColor(people_style::kIdleWashLight), QColor(people_style::kIdleWashDark), 0.35);
     QPointer<PeopleV2View> view(&m_view);
     row.onTap = [view, who] {
         if (view)
@@ -874,8 +877,8 @@ void PeopleOpsBoards::openTtPerson(const people_v2::TimePerson &who)
             parts << card(lines, who.over);
         }
         parts << PeopleBlocks::mh(t("tt_m_split"));
-        const KToneColors blue =
-            kToneOn(QColor::fromRgba(0xFF1468E8), QColor::fromRgba(0xFFE8F1FF));
+        const KToneColors blue = kToneOn(QColor::fromRgba(people_style::kBlueChipInk),
+                                         QColor::fromRgba(people_style::kBlueChipGround));
         QList<VaduPart> chips{PeopleBlocks::mchip(t("tt_m_reports") + QLatin1Char(' ') +
                                                       people_v2::minText(double(who.splitReports)),
                                                   ptt::named("bug", VaduIcon{0xF188}), blue),
@@ -889,7 +892,9 @@ void PeopleOpsBoards::openTtPerson(const people_v2::TimePerson &who)
         if (zangyo > 0)
             chips << PeopleBlocks::mchip(
                 ptt::replaced(t("tt_zangyo"), "{t}", people_v2::minText(double(zangyo))),
-                ptt::kFire, kToneOn(QColor::fromRgba(0xFFB91C1C), QColor::fromRgba(0xFFFEE2E2)));
+                ptt::kFire,
+                kToneOn(QColor::fromRgba(people_style::kFireChipInk),
+                        QColor::fromRgba(people_style::kFireChipGround)));
         parts << ptt::wrapped(chips, 8);
         parts << PeopleBlocks::mh(t("tt_m_last"));
         if (!who.hasLastDone) {

@@ -194,9 +194,10 @@ public:
                                         qreal width);
     /// One step chip, in the done look when `on`.
     V2Item *step(const VaduMetrics &m, const QString &label, bool icon, bool on = true);
-    /// The edge colour of an order: its `accent`, else #94A3B8.
-    [[nodiscard]] static QColor accent(const people_v2::RudazoOrder &order,
-                                       QColor fallback = QColor(0xFF94A3B8));
+    /// The edge colour of an order: its `accent`, else `fallback` (the kit grey when none is
+    /// given).
+    [[nodiscard]] static QColor accent(const people_v2::RudazoOrder &order);
+    [[nodiscard]] static QColor accent(const people_v2::RudazoOrder &order, QColor fallback);
     void openBox(const people_v2::RudazoBox &box);
     void openRudazo(const people_v2::RudazoOrder &order);
 

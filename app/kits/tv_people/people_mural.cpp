@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "core/media_cache.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
 
 #include <QFontMetricsF>
@@ -348,8 +349,8 @@ void PeopleParagraph::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
             inner.drawText(QPointF(0, i * step + lead), m_lines[i]);
         const qreal end = std::min(size().height(), step * qreal(m_lines.size()));
         QLinearGradient mask(0, std::max<qreal>(0, end - 1.5 * step), 0, end);
-        mask.setColorAt(0, QColor(0, 0, 0, 255));
-        mask.setColorAt(1, QColor(0, 0, 0, 0));
+        mask.setColorAt(0, QColor::fromRgba(people_style::kMaskOpaque));
+        mask.setColorAt(1, QColor::fromRgba(people_style::kMaskClear));
         inner.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         inner.fillRect(QRectF(QPointF(), size()), mask);
     }

@@ -5,6 +5,7 @@
 
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/ops_boards.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
 
 #include <cmath>
@@ -66,6 +67,11 @@ private:
 namespace prz = people_rudazo;
 
 // ---- pieces
+
+QColor PeopleRudazoBoard::accent(const people_v2::RudazoOrder &order)
+{
+    return accent(order, QColor(people_style::kGrey));
+}
 
 QColor PeopleRudazoBoard::accent(const people_v2::RudazoOrder &order, QColor fallback)
 {
@@ -546,13 +552,13 @@ void PeopleRudazoBoard::openRudazo(const people_v2::RudazoOrder &order)
         head.icon = prz::kHourglass;
     } else if (status == QLatin1String("reserved")) {
         head.icon = prz::kCalendarCheck;
-        head.accent = QColor::fromRgba(0xFFEAB308);
+        head.accent = QColor::fromRgba(people_style::kReservedAccent);
     } else if (status == QLatin1String("open")) {
         head.icon = prz::kTruck;
-        head.accent = QColor::fromRgba(0xFF2563EB);
+        head.accent = QColor::fromRgba(people_style::kOpenAccent);
     } else if (status == QLatin1String("closed")) {
         head.icon = prz::kCheckCircle;
-        head.accent = QColor::fromRgba(0xFF22C55E);
+        head.accent = QColor::fromRgba(people_style::kClosedAccent);
     }
     head.kicker =
         m_view.t(QStringLiteral("gb_m_kicker")) + QStringLiteral(" · ") + order.statusLabel;
@@ -578,7 +584,8 @@ void PeopleRudazoBoard::openRudazo(const people_v2::RudazoOrder &order)
     QList<VaduPart> boxes;
     for (const QString &box : order.boxes)
         boxes << PeopleBlocks::mchip(
-            box, prz::kBox, kToneOn(QColor::fromRgba(prz::kBlue), QColor::fromRgba(0xFFE8F1FF)));
+            box, prz::kBox,
+            kToneOn(QColor::fromRgba(prz::kBlue), QColor::fromRgba(people_style::kBlueChipGround)));
     const std::optional<people_v2::RudazoReservation> &reservation = order.reservation;
     const std::optional<people_v2::RudazoCheckout> &checkout = order.checkout;
     std::optional<VaduPart> left;

@@ -2,6 +2,7 @@
 #include "kits/tv_people/people_boards.h"
 
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
 
 namespace people_services {
@@ -122,14 +123,14 @@ namespace psv = people_services;
 QColor PeopleServicesBoard::stateColor(const QString &state)
 {
     if (state == QLatin1String("overdue"))
-        return QColor::fromRgba(0xFFDC2626);
+        return QColor::fromRgba(people_style::kServiceOverdue);
     if (state == QLatin1String("today"))
-        return QColor::fromRgba(0xFFF7B500);
+        return QColor::fromRgba(people_style::kServiceToday);
     if (state == QLatin1String("soon"))
-        return QColor::fromRgba(0xFFF59E0B);
+        return QColor::fromRgba(people_style::kServiceSoon);
     if (state == QLatin1String("ok"))
-        return QColor::fromRgba(0xFF1FD05F);
-    return QColor::fromRgba(0xFF94A3B8);
+        return QColor::fromRgba(people_style::kServiceOk);
+    return QColor::fromRgba(people_style::kServiceOther);
 }
 
 QList<people_v2::Column> PeopleServicesBoard::columns(const VaduMetrics &m) const

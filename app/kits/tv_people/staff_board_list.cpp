@@ -2,16 +2,17 @@
 // department or section under heads that fold, each entry a row that opens its sheet.
 #include "core/json_read.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/staff_board.h"
 
 namespace staff_board_list {
 
-const QColor kTeal(0xFF0E7490);
-const QColor kSlate(0xFF475569);
-const QColor kStaleText(0xFF64748B);
-const QColor kStaleRing(0xFF94A3B8);
-const QColor kGrey(0xFF64748B);
-const QColor kInk(0xFF14213A);
+const QColor kTeal(people_style::kTeal);
+const QColor kSlate(people_style::kSlate);
+const QColor kStaleText(people_style::kGreyText);
+const QColor kStaleRing(people_style::kGrey);
+const QColor kGrey(people_style::kGreyText);
+const QColor kInk(people_style::kInk);
 constexpr char32_t kUsers = 0xF0C0;
 constexpr char32_t kOpen = 0xF078;
 constexpr char32_t kClosed = 0xF054;
@@ -291,8 +292,8 @@ V2Item *StaffBoard::staffBoard(const VaduMetrics &m, QSizeF size, qreal gap)
     auto *panel = new V2Box(out);
     panel->setObjectName(QStringLiteral("staff-map-panel"));
     panel->radius = 14;
-    panel->fill = QColor(0xFFEEF2F7);
-    panel->border = QColor(0xFFDCE6F2);
+    panel->fill = QColor(people_style::kPanel);
+    panel->border = QColor(people_style::kLine);
     panel->borderWidth = 1;
     panel->setClip(true);
     panel->setChild(staffMapView(board, {mapW, size.height()}, mapEmptyText(board)));

@@ -3,6 +3,7 @@
 #include "core/json_read.h"
 #include "core/map/tile_loader.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_people/people_style.h"
 #include "ui/map/map_item.h"
 #include "ui/theme/icons.h"
 
@@ -17,15 +18,15 @@
 
 namespace staff_map_view {
 
-const QColor kLive(0xDC, 0x26, 0x26);
-const QColor kGlow = QColor::fromRgba(0x66DC2626);
-const QColor kNavy(0x10, 0x26, 0x4C);
-const QColor kMuted(0x5B, 0x6B, 0x82);
-const QColor kBorder(0xDC, 0xE6, 0xF2);
-const QColor kMapBackground(0xEE, 0xF2, 0xF7);
-const QColor kAvatarBlue(0x14, 0x68, 0xE8);
-const QColor kEmptyInk(0x47, 0x55, 0x69);
-const QColor kOfficeBlue(0x25, 0x63, 0xEB);
+const QColor kLive(people_style::kLive);
+const QColor kGlow = QColor::fromRgba(people_style::kLiveGlow);
+const QColor kNavy(people_style::kNavy);
+const QColor kMuted(people_style::kMuted);
+const QColor kBorder(people_style::kLine);
+const QColor kMapBackground(people_style::kPanel);
+const QColor kAvatarBlue(people_style::kAvatarBlue);
+const QColor kEmptyInk(people_style::kSlate);
+const QColor kOfficeBlue(people_style::kOfficeBlue);
 const QString kLocationOff = QStringLiteral("location_off"); // a Material icon
 const QString kAttribution = QStringLiteral("地理院タイル (GSI)");
 

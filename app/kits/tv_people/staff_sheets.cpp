@@ -1,6 +1,7 @@
 #include "core/json_read.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/model/staff_pins.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/staff_board.h"
 #include "kits/tv_people/staff_map_view.h"
 #include "ui/kit/links.h"
@@ -11,10 +12,10 @@ namespace staff_sheets {
 
 namespace staff_sheets_parts {
 
-const QColor kInk(0x10, 0x26, 0x4C);
-const QColor kMuted(0x5B, 0x6B, 0x82);
-const QColor kLive(0xDC, 0x26, 0x26);
-const QColor kButtonLine(0xDC, 0xE6, 0xF2);
+const QColor kInk(people_style::kNavy);
+const QColor kMuted(people_style::kMuted);
+const QColor kLive(people_style::kLive);
+const QColor kButtonLine(people_style::kLine);
 constexpr char32_t kRoute = 0xF4D7;
 constexpr char32_t kShield = 0xF3ED;
 constexpr char32_t kInfo = 0xF05A;

@@ -168,7 +168,7 @@ SalesDesignTvScreen::SalesDesignTvScreen(QWidget *parent)
 DadiTvViewInput SalesDesignTvScreen::makeInput()
 {
     DadiTvViewInput input;
-    input.viewClass = QStringLiteral("SalesDesignTvView");
+    input.view = DadiTvView::SalesDesign;
     input.lang = lang();
     input.host = vaduHost(true, true);
     input.vadu = m_source;
@@ -212,7 +212,7 @@ DadiTvViewInput DadiTvV2Shell::makeInput()
     input.host = vaduHost(true, true);
     input.v2 = m_source;
     if (m_isV3) {
-        input.viewClass = QStringLiteral("FactoryV3View");
+        input.view = DadiTvView::FactoryV3;
         input.args["procs"] = kjson::jstr(m_procs);
         input.stores = {{QStringLiteral("store"), m_store}};
         input.reportColumns = [](const std::optional<QStringList> &columns) {
@@ -220,7 +220,7 @@ DadiTvViewInput DadiTvV2Shell::makeInput()
                 VudProcessColumns::instance().set(columns);
         };
     } else {
-        input.viewClass = m_isOps ? QStringLiteral("OpsV2View") : QStringLiteral("FactoryV2View");
+        input.view = m_isOps ? DadiTvView::OpsV2 : DadiTvView::FactoryV2;
     }
     return input;
 }
@@ -272,7 +272,7 @@ DadiTvViewInput PeopleV2TvScreen::makeInput()
     if (!m_source)
         m_source = own(std::make_unique<DadiPeopleSource>(m_key));
     DadiTvViewInput input;
-    input.viewClass = QStringLiteral("PeopleV2View");
+    input.view = DadiTvView::PeopleV2;
     input.lang = lang();
     input.host = vaduHost(true, false);
     input.v2 = m_source;
@@ -317,7 +317,7 @@ DadiTvViewInput LiveMapTvScreen::makeInput()
     if (!m_source)
         m_source = own(std::make_unique<DadiLiveMapSource>(m_center, m_zoom));
     DadiTvViewInput input;
-    input.viewClass = QStringLiteral("LiveMapView");
+    input.view = DadiTvView::LiveMap;
     input.lang = lang();
     input.host = vaduHost(false, false);
     input.liveMap = m_source;
@@ -354,7 +354,7 @@ DadiTvViewInput TvBoardTvScreen::makeInput()
     // The chrome speaks the board's language (Tagalog boards and chrome are English).
     const QString texts = boardLang();
     DadiTvViewInput input;
-    input.viewClass = QStringLiteral("TvBoardView");
+    input.view = DadiTvView::TvBoard;
     input.lang = texts;
     input.boardHost.baseUrl = KConfig::baseUrl();
     input.board = m_source;
@@ -419,7 +419,7 @@ DadiTvViewInput ZvrFenloTvScreen::makeInput()
     if (!m_source)
         m_source = own(std::make_unique<DadiZftSource>(m_params));
     DadiTvViewInput input;
-    input.viewClass = QStringLiteral("ZvrFenloView");
+    input.view = DadiTvView::ZvrFenlo;
     input.lang = lang();
     input.host = vaduHost(true, false);
     input.v2 = m_source;
@@ -450,7 +450,7 @@ TeamMapTvScreen::TeamMapTvScreen(QString dept, QWidget *parent)
 DadiTvViewInput TeamMapTvScreen::makeInput()
 {
     DadiTvViewInput input;
-    input.viewClass = QStringLiteral("TeamMapView");
+    input.view = DadiTvView::TeamMap;
     input.lang = lang();
     input.host = vaduHost(true, false);
     input.teamMap = m_source;
@@ -488,14 +488,14 @@ QString AiScreenTvScreen::keyOf(const QString &screen)
 DadiTvViewInput AiScreenTvScreen::makeInput()
 {
     DadiTvViewInput input;
-    input.viewClass = m_screen == u"galaxy"   ? QStringLiteral("VuridudGalaxyView")
-                      : m_screen == u"graph"  ? QStringLiteral("VuridudGraphView")
-                      : m_screen == u"opsmap" ? QStringLiteral("AiOpsMapView")
-                                              : QStringLiteral("AiOfficeV2View");
+    input.view = m_screen == u"galaxy"   ? DadiTvView::AiGalaxy
+                 : m_screen == u"graph"  ? DadiTvView::AiGraph
+                 : m_screen == u"opsmap" ? DadiTvView::AiOpsMap
+                                         : DadiTvView::AiOffice;
     input.lang = lang();
     input.host = vaduHost(false, false);
     input.ai = m_source;
-    if (input.viewClass == u"AiOfficeV2View") {
+    if (input.view == DadiTvView::AiOffice) {
         input.args["extended"] = false;
         input.args["flagA"] = false;
         input.args["flagB"] = true;

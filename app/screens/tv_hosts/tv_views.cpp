@@ -10,18 +10,12 @@
 #include "kits/tv_monitor/tv_monitor.h"
 #include "kits/tv_office/tv_office.h"
 #include "kits/tv_people/tv_people.h"
-#include "nav/screen_registry.h"
 
 #include <QVBoxLayout>
 
 namespace dadi_tv_views {
 
 using Builder = std::function<QWidget *(const DadiTvViewInput &input, QWidget *parent)>;
-
-struct Row {
-    const char *viewClass;
-    Builder build;
-};
 
 QWidget *salesDesign(const DadiTvViewInput &input, QWidget *parent)
 {
@@ -156,41 +150,42 @@ QWidget *galaxy(const DadiTvViewInput &input, QWidget *parent)
     return vaduGalaxyView(input.ai, input.lang, input.host, parent);
 }
 
-/// The views whose kits the program has; a view class without a row shows as a placeholder.
-const QList<Row> &rows()
-{
-    static const QList<Row> table{
-        {"SalesDesignTvView", salesDesign}, {"FactoryV2View", factoryV2},
-        {"LiveMapView", liveMap},           {"TvBoardView", tvBoard},
-        {"PeopleV2View", peopleV2},         {"OpsV2View", opsV2},
-        {"TeamMapView", teamMap},           {"ZvrFenloView", zvrFenlo},
-        {"AiOfficeV2View", aiOffice},       {"FactoryV3View", factoryV3},
-        {"VuridudGraphView", graph},        {"VuridudGalaxyView", galaxy},
-        {"AiOpsMapView", aiOpsMap},
-    };
-    return table;
-}
-
-QWidget *placeholder(const DadiTvViewInput &input, QWidget *parent)
-{
-    kjson::Object values;
-    values["lang"] = kjson::jstr(input.lang);
-    for (const auto &entry : input.args)
-        values[entry.key()] = entry.value();
-    auto *page = new KPlaceholderPage(input.viewClass, values);
-    page->setParent(parent);
-    return page;
-}
-
 } // namespace dadi_tv_views
 
 QWidget *dadiTvBuildView(const DadiTvViewInput &input, QWidget *parent)
 {
-    for (const dadi_tv_views::Row &row : dadi_tv_views::rows()) {
-        if (input.viewClass == QLatin1String(row.viewClass))
-            return row.build(input, parent);
+    namespace v = dadi_tv_views;
+    // No default: a new view without its builder is a compile error, not a blank screen.
+    switch (input.view) {
+    case DadiTvView::SalesDesign:
+        return v::salesDesign(input, parent);
+    case DadiTvView::FactoryV2:
+        return v::factoryV2(input, parent);
+    case DadiTvView::FactoryV3:
+        return v::factoryV3(input, parent);
+    case DadiTvView::OpsV2:
+        return v::opsV2(input, parent);
+    case DadiTvView::PeopleV2:
+        return v::peopleV2(input, parent);
+    case DadiTvView::LiveMap:
+        return v::liveMap(input, parent);
+    case DadiTvView::TeamMap:
+        return v::teamMap(input, parent);
+    case DadiTvView::ZvrFenlo:
+        return v::zvrFenlo(input, parent);
+    case DadiTvView::TvBoard:
+        return v::tvBoard(input, parent);
+    case DadiTvView::AiOffice:
+        return v::aiOffice(input, parent);
+    case DadiTvView::AiGraph:
+        return v::graph(input, parent);
+    case DadiTvView::AiGalaxy:
+        return v::galaxy(input, parent);
+    case DadiTvView::AiOpsMap:
+        return v::aiOpsMap(input, parent);
     }
-    return dadi_tv_views::placeholder(input, parent);
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 std::optional<QString> DadiTvStore::load() const

@@ -12,11 +12,28 @@
 
 class DadiTvStore;
 
-/// What a TV host screen hands the view it builds: the view class, its source (of the kind the
+/// The kit views a TV host screen can show, one builder each in the view table.
+enum class DadiTvView {
+    SalesDesign, ///< `SalesDesignTvView`
+    FactoryV2,   ///< `FactoryV2View`
+    FactoryV3,   ///< `FactoryV3View`
+    OpsV2,       ///< `OpsV2View`
+    PeopleV2,    ///< `PeopleV2View`
+    LiveMap,     ///< `LiveMapView`
+    TeamMap,     ///< `TeamMapView`
+    ZvrFenlo,    ///< `ZvrFenloView`
+    TvBoard,     ///< `TvBoardView`
+    AiOffice,    ///< `AiOfficeV2View`
+    AiGraph,     ///< `VuridudGraphView`
+    AiGalaxy,    ///< `VuridudGalaxyView`
+    AiOpsMap,    ///< `AiOpsMapView`
+};
+
+/// What a TV host screen hands the view it builds: the view, its source (of the kind the
 /// view takes; the others are null), the language, the host object, the view's own arguments
 /// and the screen's callbacks. Plain data; UI thread.
 struct DadiTvViewInput {
-    QString viewClass;
+    DadiTvView view = DadiTvView::SalesDesign;
     QString lang;
     VaduHost host;
     BoardHost boardHost;
@@ -36,9 +53,8 @@ struct DadiTvViewInput {
     QList<std::pair<QString, DadiTvStore *>> stores;
 };
 
-/// Builds the view of a TV host screen from the view table: each view class has one builder;
-/// a class whose view is not built yet gives a placeholder page naming the class and its
-/// arguments. Never null; the caller owns the result.
+/// Builds the view of a TV host screen from the view table (each view has one builder). Never
+/// null; the caller owns the result.
 [[nodiscard]] QWidget *dadiTvBuildView(const DadiTvViewInput &input, QWidget *parent);
 
 /// One saved text of a TV screen under its preference key (UI state, column choice).

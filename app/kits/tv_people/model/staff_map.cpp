@@ -1,6 +1,7 @@
 #include "kits/tv_people/model/staff_map.h"
 
 #include "core/json_read.h"
+#include "kits/tv_people/model/staff_style.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -38,7 +39,7 @@ bool take(QStringView s, qsizetype &at, char16_t c)
     return false;
 }
 
-const QColor kSlate(0x47, 0x55, 0x69);
+const QColor kSlate(staff_style::kSlate);
 
 } // namespace staff_map_rules
 
@@ -412,10 +413,10 @@ char32_t zoneIcon(const QString &zone)
 QColor statusColor(const QString &status)
 {
     if (status == u"live")
-        return QColor(0xDC, 0x26, 0x26);
+        return QColor(staff_style::kLive);
     if (status == u"online")
-        return QColor(0x16, 0xA3, 0x4A);
-    return QColor(0x94, 0xA3, 0xB8);
+        return QColor(staff_style::kOnline);
+    return QColor(staff_style::kOffline);
 }
 
 QString zoneLabel(const StaffItem &item, const Texts &ts)
@@ -438,7 +439,7 @@ ZoneLook zoneLook(const StaffItem &item, const Texts &ts, bool words)
     const bool nopos = tag.zone == u"nopos";
     tag.border = zoneColor(tag.zone);
     tag.fill = nopos ? QColor(Qt::white) : tag.border;
-    tag.ink = nopos ? QColor(0x5B, 0x6B, 0x82) : QColor(Qt::white);
+    tag.ink = nopos ? QColor(staff_style::kNoPositionInk) : QColor(Qt::white);
     tag.icon = zoneIcon(tag.zone);
     const QString approx = approximate ? QStringLiteral("≈") : QString();
     if (words)

@@ -2,6 +2,7 @@
 
 #include "core/json_read.h"
 #include "kits/tv_people/model/staff_pins.h"
+#include "kits/tv_people/model/staff_style.h"
 #include "ui/kit/links.h"
 
 #include <cmath>
@@ -168,7 +169,7 @@ std::optional<QString> zoneRule(const staff_map::StaffItem &item, const kjson::O
 
 QColor appColor(const QString &status)
 {
-    return status == u"online" ? QColor(0x16, 0xA3, 0x4A) : QColor(0xD9, 0x77, 0x06);
+    return status == u"online" ? QColor(staff_style::kOnline) : QColor(staff_style::kAppAway);
 }
 
 } // namespace staff_sheets

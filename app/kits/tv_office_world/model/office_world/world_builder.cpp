@@ -508,15 +508,10 @@ void decorDoorCheck(OWorld &world)
     }
 }
 
-} // namespace
-
-std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
+/// The factory's live processes (the first nine): only when "available" is true and the list
+/// is not empty; none otherwise.
+std::optional<QList<kjson::Object>> liveProcesses(const kjson::Object &layout)
 {
-    // 1. Products.
-    const QList<kjson::Object> products = mapsOf(layout, "saasProducts", true);
-
-    // 2. Factory data: live processes only when "available" is true and the list is not empty.
-    std::optional<QList<kjson::Object>> procs;
     if (const kjson::Value *factory = present(layout, "factory")) {
         if (!factory->is_object())
             throw OLayoutError(QStringLiteral("factory"));
@@ -534,45 +529,17 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
                         throw OLayoutError(QStringLiteral("processes"));
                     first.push_back(entry.get_object());
                 }
-                procs = std::move(first);
+                return first;
             }
         }
     }
-    const int n = procs ? int(procs->size()) : 12;
-    const int hallCols = std::max(4, (n + 2) / 3);
+    return std::nullopt;
+}
 
-    // 3. Upper floor and the grid's width.
-    const std::optional<UpperPlan> plan = upperPlan(layout);
-    const int width = plan ? 197 + 11 * plan->cols : 12 * hallCols + 144;
-
-    auto world = std::make_shared<OWorld>();
-    OWorld &w = *world;
-    w.W.set(width);
-    if (plan) {
-        OUpper &upper = w.uppers.emplace_back();
-        upper.level = plan->level;
-        upper.cols = plan->cols;
-        upper.x0 = kUpperX0;
-        upper.span = plan->cols * 11 + 2;
-        upper.entries = plan->entries;
-    }
-
-    // 4. Layers.
-    const auto tiles = std::size_t(width) * kWorldRows;
-    w.type.set(std::vector<std::uint8_t>(tiles, kTileWall));
-    w.solid.set(std::vector<std::uint8_t>(tiles, 0));
-    w.room.set(std::vector<ORoom *>(tiles, nullptr));
-    w.fkind.set(std::vector<const OFloor *>(tiles, nullptr));
-    Builder b(w, width);
-    b.type = &w.type();
-    b.solid = &w.solid();
-    b.room = &w.room();
-    b.fkind = &w.fkind();
-    b.L = 12 * hallCols;
-    b.v3 = kjson::isTrue(kjson::at(layout, "v3"));
-    const int L = b.L;
-
-    // 5. Main block rooms.
+/// The main block's rooms: departments, lobby, hub, cafe, dining, the server rooms and the two
+/// corridors.
+void addMainRooms(Builder &b, OWorld &w)
+{
     struct MainRoom {
         const char *key;
         int x, y, w, h;
@@ -614,37 +581,42 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
         if (r.key == u"clients")
             w.meetingRooms.push_back(&r);
     }
+}
 
-    // 6. The street strip, appended directly.
-    {
-        ORoom &outside = w.rooms.emplace_back();
-        outside.key = QStringLiteral("outside");
-        outside.x = 0;
-        outside.y = 51;
-        outside.w = width;
-        outside.h = 8;
-        outside.floorKind = QStringLiteral("deck");
-        outside.floorColor = QStringLiteral("#9a7650");
-        outside.outdoor = true;
-        outside.wall = QStringLiteral("#000");
-        w.roomByKey.insert(outside.key, &outside);
-        const OFloor *deck = b.floorOf(QStringLiteral("deck"), QStringLiteral("#9a7650"));
-        const OFloor *road = b.floorOf(QStringLiteral("asphalt"), QStringLiteral("#4b4d55"));
-        const OFloor *bay = b.floorOf(QStringLiteral("asphalt"), QStringLiteral("#56585f"));
-        const OFloor *pavement = b.floorOf(QStringLiteral("pavement"), QStringLiteral("#c9c3b8"));
-        for (int y = 51; y <= 58; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const bool isBay = (x >= 44 && x <= 76) || (x >= 82 && x <= 123);
-                const OFloor *floor = y <= 52            ? deck
-                                      : y <= 56          ? road
-                                      : y == 57 && isBay ? bay
-                                                         : pavement;
-                b.paint(x, y, kTileGround, &outside, floor);
-            }
+/// The street strip below the building, appended directly: deck, road, parking bays and
+/// pavement.
+void addStreet(Builder &b, OWorld &w, int width)
+{
+    ORoom &outside = w.rooms.emplace_back();
+    outside.key = QStringLiteral("outside");
+    outside.x = 0;
+    outside.y = 51;
+    outside.w = width;
+    outside.h = 8;
+    outside.floorKind = QStringLiteral("deck");
+    outside.floorColor = QStringLiteral("#9a7650");
+    outside.outdoor = true;
+    outside.wall = QStringLiteral("#000");
+    w.roomByKey.insert(outside.key, &outside);
+    const OFloor *deck = b.floorOf(QStringLiteral("deck"), QStringLiteral("#9a7650"));
+    const OFloor *road = b.floorOf(QStringLiteral("asphalt"), QStringLiteral("#4b4d55"));
+    const OFloor *bay = b.floorOf(QStringLiteral("asphalt"), QStringLiteral("#56585f"));
+    const OFloor *pavement = b.floorOf(QStringLiteral("pavement"), QStringLiteral("#c9c3b8"));
+    for (int y = 51; y <= 58; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool isBay = (x >= 44 && x <= 76) || (x >= 82 && x <= 123);
+            const OFloor *floor = y <= 52            ? deck
+                                  : y <= 56          ? road
+                                  : y == 57 && isBay ? bay
+                                                     : pavement;
+            b.paint(x, y, kTileGround, &outside, floor);
         }
     }
+}
 
-    // 7. The yard and its rooms.
+/// The yard with its garage, roll-call square and dock, and the driveways across the pavement.
+void addYard(Builder &b, int width)
+{
     b.yardRoom(QStringLiteral("yard"), 0, 59, width, 13, QStringLiteral("grass"),
                QStringLiteral("#5f9a4c"));
     b.yardRoom(QStringLiteral("garage"), 1, 60, 33, 11, QStringLiteral("concrete"),
@@ -654,7 +626,7 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
     b.yardRoom(QStringLiteral("dock"), 44, 60, 33, 11, QStringLiteral("concrete"),
                QStringLiteral("#a5a29b"));
 
-    // 8. Driveways.
+    // The driveways.
     {
         const OFloor *drive = b.floorOf(QStringLiteral("asphalt"), QStringLiteral("#4b4d55"));
         for (int y = 57; y <= 59; ++y) {
@@ -662,55 +634,65 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
                 (*b.fkind)[std::size_t(b.idx(x, y))] = drive;
         }
     }
+}
 
-    // 9. Gaps between the sections.
+/// The gaps between the sections.
+void addSectionGaps(Builder &b)
+{
     for (int y = 0; y <= 50; ++y) {
         for (const int x : {78, 79, 126, 127})
             (*b.type)[std::size_t(b.idx(x, y))] = kTileGap;
     }
+}
 
-    // 10. Factory hall and its stations (a serpentine of `hallCols` columns).
-    {
-        const QString hallColour = QStringLiteral("#9aa49c");
-        const QString hallWall = QStringLiteral("#cfd6d3");
-        b.addRoom(QStringLiteral("fab"), kHallX0, 3, L + 1, 46, QStringLiteral("epoxy"), hallColour,
-                  {.wall = hallWall, .corridor = true, .factory = true});
-        OFab fab;
-        fab.x0 = kHallX0;
-        fab.x1 = L + kHallX0;
-        fab.restX = L + 131;
-        fab.x2 = L + 142;
-        fab.live = procs.has_value();
-        static constexpr std::array<int, 3> kStationRows = {4, 19, 34};
-        for (int i = 0; i < n; ++i) {
-            const int row = i / hallCols;
-            int col = i % hallCols;
-            if (row % 2 == 1)
-                col = hallCols - 1 - col;
-            std::optional<kjson::Object> proc;
-            if (procs)
-                proc = (*procs)[i];
-            const int x = 130 + 12 * col;
-            const int y = kStationRows[std::size_t(std::min(row, 2))];
-            const QString key = proc ? QStringLiteral("fabp:") + kjson::str(kjson::at(*proc, "key"))
-                                     : QStringLiteral("fabp:#%1").arg(i);
-            const QString colour =
-                proc ? office_art::mix(kjson::strOr(*proc, "color", hallColour), hallColour, 0.8)
-                     : hallColour;
-            ORoom &r = b.addRoom(key, x, y, 11, 11, QStringLiteral("epoxy"), colour,
-                                 {.wall = hallWall, .factory = true});
-            r.station = proc;
-            r.fam = office_art::fabFamily(proc ? kjson::str(kjson::at(*proc, "key")) : QString());
-            fab.stations.push_back(OFabStation{&r, proc, x, y, i, row, col});
-        }
-        b.addRoom(QStringLiteral("fabrest"), L + 131, 3, 12, 20, QStringLiteral("tile"),
-                  QStringLiteral("#e6e9e2"), {.wall = QStringLiteral("#e8eee6"), .factory = true});
-        b.addRoom(QStringLiteral("fabentry"), L + 131, 25, 12, 24, QStringLiteral("concrete"),
-                  QStringLiteral("#b8b5ae"), {.wall = QStringLiteral("#dfe3e6"), .factory = true});
-        w.fab.set(std::move(fab));
+/// The factory hall and its stations: a serpentine of `hallCols` columns, one station per live
+/// process (`n` placeholders without them), with its rest room and entry.
+void addFactoryHall(Builder &b, OWorld &w, const std::optional<QList<kjson::Object>> &procs, int n,
+                    int hallCols)
+{
+    const int L = b.L;
+    const QString hallColour = QStringLiteral("#9aa49c");
+    const QString hallWall = QStringLiteral("#cfd6d3");
+    b.addRoom(QStringLiteral("fab"), kHallX0, 3, L + 1, 46, QStringLiteral("epoxy"), hallColour,
+              {.wall = hallWall, .corridor = true, .factory = true});
+    OFab fab;
+    fab.x0 = kHallX0;
+    fab.x1 = L + kHallX0;
+    fab.restX = L + 131;
+    fab.x2 = L + 142;
+    fab.live = procs.has_value();
+    static constexpr std::array<int, 3> kStationRows = {4, 19, 34};
+    for (int i = 0; i < n; ++i) {
+        const int row = i / hallCols;
+        int col = i % hallCols;
+        if (row % 2 == 1)
+            col = hallCols - 1 - col;
+        std::optional<kjson::Object> proc;
+        if (procs)
+            proc = (*procs)[i];
+        const int x = 130 + 12 * col;
+        const int y = kStationRows[std::size_t(std::min(row, 2))];
+        const QString key = proc ? QStringLiteral("fabp:") + kjson::str(kjson::at(*proc, "key"))
+                                 : QStringLiteral("fabp:#%1").arg(i);
+        const QString colour =
+            proc ? office_art::mix(kjson::strOr(*proc, "color", hallColour), hallColour, 0.8)
+                 : hallColour;
+        ORoom &r = b.addRoom(key, x, y, 11, 11, QStringLiteral("epoxy"), colour,
+                             {.wall = hallWall, .factory = true});
+        r.station = proc;
+        r.fam = office_art::fabFamily(proc ? kjson::str(kjson::at(*proc, "key")) : QString());
+        fab.stations.push_back(OFabStation{&r, proc, x, y, i, row, col});
     }
+    b.addRoom(QStringLiteral("fabrest"), L + 131, 3, 12, 20, QStringLiteral("tile"),
+              QStringLiteral("#e6e9e2"), {.wall = QStringLiteral("#e8eee6"), .factory = true});
+    b.addRoom(QStringLiteral("fabentry"), L + 131, 25, 12, 24, QStringLiteral("concrete"),
+              QStringLiteral("#b8b5ae"), {.wall = QStringLiteral("#dfe3e6"), .factory = true});
+    w.fab.set(std::move(fab));
+}
 
-    // 11. Second floor: its lobby, corridors and up to 11 product rooms.
+/// The second floor: its lobby, corridors and up to 11 product rooms.
+void addSecondFloor(Builder &b, OWorld &w, const QList<kjson::Object> &products)
+{
     static const std::array<QString, 8> kPalette = {
         QStringLiteral("#2f5a6e"), QStringLiteral("#3a4a6a"), QStringLiteral("#4a3a5a"),
         QStringLiteral("#2f5a4a"), QStringLiteral("#5a4a2f"), QStringLiteral("#4a2f3a"),
@@ -734,129 +716,144 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
             w.productRooms.push_back(&r);
         }
     }
+}
 
-    // 12. The upper floor.
-    std::vector<ORoom *> upperProducts;
-    QString upperC1;
-    QString upperC2;
-    if (plan) {
-        OUpper &upper = w.uppers.front();
-        const int x0 = upper.x0;
-        const int level = upper.level;
-        for (int y = 0; y <= 50; ++y) {
-            for (const int x : {x0 - 2, x0 - 1})
-                (*b.type)[std::size_t(b.idx(x, y))] = kTileGap;
-        }
-        const QString floor = QStringLiteral("f%1").arg(level);
-        upperC1 = floor + QStringLiteral("c1");
-        upperC2 = floor + QStringLiteral("c2");
-        ORoom &lobby =
-            b.addRoom(floor + QStringLiteral("lobby"), x0 + 1, 3, 10, 10, QStringLiteral("marble"),
-                      QStringLiteral("#e7e3dc"), {.wall = QStringLiteral("#ece8e1")});
-        lobby.upper = level;
-        upper.lobby.set(&lobby);
-        b.addRoom(upperC1, x0 + 1, 15, upper.cols * 11 - 1, 3, QStringLiteral("concrete"),
-                  QStringLiteral("#c4c1ba"), {.corridor = true})
-            .upper = level;
-        b.addRoom(upperC2, x0 + 1, 34, upper.cols * 11 - 1, 3, QStringLiteral("concrete"),
-                  QStringLiteral("#c4c1ba"), {.corridor = true})
-            .upper = level;
-        const std::vector<Slot> cells = cellsOf(x0 + 1, upper.cols);
-        for (qsizetype i = 0; i < upper.entries.size() && i < qsizetype(cells.size()); ++i) {
-            const kjson::Object &entry = upper.entries[i];
-            const QString key = kjson::str(kjson::at(entry, "key"));
-            // An entry may not take over a fixed room's key: it gets no room, and its slot
-            // stays empty.
-            if (isFixedKey(key, level))
-                continue;
-            const bool game = kjson::str(kjson::at(entry, "kind")) == u"game";
-            const Slot &slot = cells[std::size_t(i)];
-            const QString colour =
-                office_art::mix(kjson::strOr(entry, "color", QStringLiteral("#4a5a6e")),
-                                QStringLiteral("#2f3442"), 0.55);
-            ORoom &r =
-                b.addRoom(key, slot.x, slot.y, 10, slot.h, QStringLiteral("carpet"), colour,
-                          {.wall = game ? QStringLiteral("#e9e4f2") : QStringLiteral("#e0eef2")});
-            r.upper = level;
-            r.rowIdx = slot.row;
-            if (game)
-                r.game = entry;
-            r.accent = kjson::strOr(entry, "color", QStringLiteral("#57b8ff"));
-            if (!game) {
-                kjson::Object product;
-                product["key"] = key.mid(5).toStdString();
-                const kjson::Value *name = kjson::at(entry, "name");
-                product["name"] = name ? *name : kjson::Value();
-                const kjson::Value *icon = kjson::at(entry, "icon");
-                product["icon"] = icon ? *icon : kjson::Value();
-                product["clients"] = kjson::Array();
-                for (const kjson::Object &record : products) {
-                    if (QStringLiteral("saas:") + kjson::str(kjson::at(record, "key")) == key) {
-                        for (const auto &member : record)
-                            product[member.key()] = member.value();
-                        break;
-                    }
+/// What the upper floor adds that later steps use: its corridors' keys and its product rooms
+/// (furnished with the second floor's).
+struct UpperRooms {
+    bool built = false;
+    QString c1;
+    QString c2;
+    std::vector<ORoom *> products;
+};
+
+/// The upper floor of `w.uppers.front()`: its gap, lobby, corridors and rooms (products and
+/// games; an entry with a fixed room's key gets none).
+UpperRooms addUpperFloor(Builder &b, OWorld &w, const QList<kjson::Object> &products)
+{
+    UpperRooms out;
+    out.built = true;
+    OUpper &upper = w.uppers.front();
+    const int x0 = upper.x0;
+    const int level = upper.level;
+    for (int y = 0; y <= 50; ++y) {
+        for (const int x : {x0 - 2, x0 - 1})
+            (*b.type)[std::size_t(b.idx(x, y))] = kTileGap;
+    }
+    const QString floor = QStringLiteral("f%1").arg(level);
+    out.c1 = floor + QStringLiteral("c1");
+    out.c2 = floor + QStringLiteral("c2");
+    ORoom &lobby =
+        b.addRoom(floor + QStringLiteral("lobby"), x0 + 1, 3, 10, 10, QStringLiteral("marble"),
+                  QStringLiteral("#e7e3dc"), {.wall = QStringLiteral("#ece8e1")});
+    lobby.upper = level;
+    upper.lobby.set(&lobby);
+    b.addRoom(out.c1, x0 + 1, 15, upper.cols * 11 - 1, 3, QStringLiteral("concrete"),
+              QStringLiteral("#c4c1ba"), {.corridor = true})
+        .upper = level;
+    b.addRoom(out.c2, x0 + 1, 34, upper.cols * 11 - 1, 3, QStringLiteral("concrete"),
+              QStringLiteral("#c4c1ba"), {.corridor = true})
+        .upper = level;
+    const std::vector<Slot> cells = cellsOf(x0 + 1, upper.cols);
+    for (qsizetype i = 0; i < upper.entries.size() && i < qsizetype(cells.size()); ++i) {
+        const kjson::Object &entry = upper.entries[i];
+        const QString key = kjson::str(kjson::at(entry, "key"));
+        // An entry may not take over a fixed room's key: it gets no room, and its slot
+        // stays empty.
+        if (isFixedKey(key, level))
+            continue;
+        const bool game = kjson::str(kjson::at(entry, "kind")) == u"game";
+        const Slot &slot = cells[std::size_t(i)];
+        const QString colour =
+            office_art::mix(kjson::strOr(entry, "color", QStringLiteral("#4a5a6e")),
+                            QStringLiteral("#2f3442"), 0.55);
+        ORoom &r =
+            b.addRoom(key, slot.x, slot.y, 10, slot.h, QStringLiteral("carpet"), colour,
+                      {.wall = game ? QStringLiteral("#e9e4f2") : QStringLiteral("#e0eef2")});
+        r.upper = level;
+        r.rowIdx = slot.row;
+        if (game)
+            r.game = entry;
+        r.accent = kjson::strOr(entry, "color", QStringLiteral("#57b8ff"));
+        if (!game) {
+            kjson::Object product;
+            product["key"] = key.mid(5).toStdString();
+            const kjson::Value *name = kjson::at(entry, "name");
+            product["name"] = name ? *name : kjson::Value();
+            const kjson::Value *icon = kjson::at(entry, "icon");
+            product["icon"] = icon ? *icon : kjson::Value();
+            product["clients"] = kjson::Array();
+            for (const kjson::Object &record : products) {
+                if (QStringLiteral("saas:") + kjson::str(kjson::at(record, "key")) == key) {
+                    for (const auto &member : record)
+                        product[member.key()] = member.value();
+                    break;
                 }
-                r.product = std::move(product);
-                upperProducts.push_back(&r);
             }
-            upper.rooms.push_back(&r);
+            r.product = std::move(product);
+            out.products.push_back(&r);
         }
+        upper.rooms.push_back(&r);
     }
+    return out;
+}
 
-    // 13. Doors.
-    {
-        const QString c1 = QStringLiteral("corridor1");
-        const QString c2 = QStringLiteral("corridor2");
-        static constexpr std::array<std::array<int, 3>, 10> kCorridor1 = {{{5, 13, 2},
-                                                                           {16, 13, 1},
-                                                                           {31, 13, 2},
-                                                                           {46, 13, 1},
-                                                                           {59, 13, 2},
-                                                                           {72, 13, 2},
-                                                                           {10, 18, 2},
-                                                                           {36, 18, 2},
-                                                                           {48, 18, 1},
-                                                                           {63, 18, 2}}};
-        static constexpr std::array<std::array<int, 3>, 9> kCorridor2 = {{{4, 32, 2},
-                                                                          {35, 32, 2},
-                                                                          {70, 32, 2},
-                                                                          {8, 37, 1},
-                                                                          {16, 37, 1},
-                                                                          {24, 37, 1},
-                                                                          {31, 37, 1},
-                                                                          {35, 37, 2},
-                                                                          {67, 37, 2}}};
-        for (const auto &d : kCorridor1)
-            b.hDoor(d[0], d[1], d[2], c1);
-        for (const auto &d : kCorridor2)
-            b.hDoor(d[0], d[1], d[2], c2);
-        for (ORoom *r : w.meetingRooms)
-            b.hDoor(r->x + std::max(r->w / 2 - 1, 1), 37, r->w < 8 ? 1 : 2, c2);
-        b.hDoor(85, 13, 2, QStringLiteral("f2c1"));
-        for (ORoom *r : w.productRooms)
-            productDoors(b, *r, QStringLiteral("f2c1"), QStringLiteral("f2c2"));
-        if (plan) {
-            OUpper &upper = w.uppers.front();
-            b.hDoor(upper.x0 + 5, 13, 2, upperC1);
-            for (ORoom *r : upper.rooms)
-                productDoors(b, *r, upperC1, upperC2);
-        }
-        b.hDoor(34, 49, 3, QStringLiteral("exit"));
-        b.hDoor(L + 135, 49, 2, QStringLiteral("fabentry"));
-        b.hDoor((L + 1) / 2 + 127, 49, 4, QStringLiteral("fab"));
-        b.vDoor(L + 130, 12, QStringLiteral("fab"));
-        b.vDoor(L + 130, 41, QStringLiteral("fab"));
-        b.hDoor(L + 137, 23, 2, QStringLiteral("fabentry"));
-        b.vDoor(41, 26, QStringLiteral("hub"));
-        b.vDoor(51, 26, QStringLiteral("cafe"));
-        b.vDoor(9, 44, QStringLiteral("server"));
-        b.vDoor(17, 44, QStringLiteral("cascade"));
-        b.vDoor(25, 44, QStringLiteral("velia"));
+/// The doors of every room onto its corridor, and the building's outer doors.
+void addDoors(Builder &b, OWorld &w, const UpperRooms &upper)
+{
+    const int L = b.L;
+    const QString c1 = QStringLiteral("corridor1");
+    const QString c2 = QStringLiteral("corridor2");
+    static constexpr std::array<std::array<int, 3>, 10> kCorridor1 = {{{5, 13, 2},
+                                                                       {16, 13, 1},
+                                                                       {31, 13, 2},
+                                                                       {46, 13, 1},
+                                                                       {59, 13, 2},
+                                                                       {72, 13, 2},
+                                                                       {10, 18, 2},
+                                                                       {36, 18, 2},
+                                                                       {48, 18, 1},
+                                                                       {63, 18, 2}}};
+    static constexpr std::array<std::array<int, 3>, 9> kCorridor2 = {{{4, 32, 2},
+                                                                      {35, 32, 2},
+                                                                      {70, 32, 2},
+                                                                      {8, 37, 1},
+                                                                      {16, 37, 1},
+                                                                      {24, 37, 1},
+                                                                      {31, 37, 1},
+                                                                      {35, 37, 2},
+                                                                      {67, 37, 2}}};
+    for (const auto &d : kCorridor1)
+        b.hDoor(d[0], d[1], d[2], c1);
+    for (const auto &d : kCorridor2)
+        b.hDoor(d[0], d[1], d[2], c2);
+    for (ORoom *r : w.meetingRooms)
+        b.hDoor(r->x + std::max(r->w / 2 - 1, 1), 37, r->w < 8 ? 1 : 2, c2);
+    b.hDoor(85, 13, 2, QStringLiteral("f2c1"));
+    for (ORoom *r : w.productRooms)
+        productDoors(b, *r, QStringLiteral("f2c1"), QStringLiteral("f2c2"));
+    if (upper.built) {
+        OUpper &floor = w.uppers.front();
+        b.hDoor(floor.x0 + 5, 13, 2, upper.c1);
+        for (ORoom *r : floor.rooms)
+            productDoors(b, *r, upper.c1, upper.c2);
     }
+    b.hDoor(34, 49, 3, QStringLiteral("exit"));
+    b.hDoor(L + 135, 49, 2, QStringLiteral("fabentry"));
+    b.hDoor((L + 1) / 2 + 127, 49, 4, QStringLiteral("fab"));
+    b.vDoor(L + 130, 12, QStringLiteral("fab"));
+    b.vDoor(L + 130, 41, QStringLiteral("fab"));
+    b.hDoor(L + 137, 23, 2, QStringLiteral("fabentry"));
+    b.vDoor(41, 26, QStringLiteral("hub"));
+    b.vDoor(51, 26, QStringLiteral("cafe"));
+    b.vDoor(9, 44, QStringLiteral("server"));
+    b.vDoor(17, 44, QStringLiteral("cascade"));
+    b.vDoor(25, 44, QStringLiteral("velia"));
+}
 
-    // 14. Wall faces: a wall above floor or ground shows its face; the north façade is two
-    // tiles high.
+/// Wall faces: a wall above floor or ground shows its face; the north façade is two tiles high.
+void addWallFaces(Builder &b, int width)
+{
     std::vector<std::uint8_t> &type = *b.type;
     for (int y = 0; y <= 70; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -870,8 +867,12 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
         if (type[std::size_t(b.idx(x, 2))] == kTileFace)
             type[std::size_t(b.idx(x, 1))] = kTileFace;
     }
+}
 
-    // 15. Windows.
+/// The windows of the north façade and of the ground floor's south face.
+void addWindows(Builder &b, OWorld &w, int width)
+{
+    const std::vector<std::uint8_t> &type = *b.type;
     for (int j = 1; j <= width - 2; ++j) {
         if (type[std::size_t(b.idx(j, 1))] != kTileFace ||
             type[std::size_t(b.idx(j, 2))] != kTileFace)
@@ -894,8 +895,11 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
         if (type[std::size_t(b.idx(j, 50))] == kTileFace)
             w.windows.push_back(OWindow{j * 16.0 + 2, 802, 28, 10, w.roomAt(j, 48), true});
     }
+}
 
-    // 16. Furnishing.
+/// Furnishes every room; the upper floor's product rooms join the second floor's first.
+void furnish(Builder &b, OWorld &w, const UpperRooms &upper)
+{
     b.furnishDept10();
     b.furnishDept12();
     b.furnishDept8();
@@ -914,9 +918,9 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
     for (ORoom *r : w.meetingRooms)
         b.furnishMeetingRoom(*r);
     b.furnishSaasLobby();
-    if (plan)
+    if (upper.built)
         b.furnishUpperFloor(w.uppers.front());
-    w.productRooms.insert(w.productRooms.end(), upperProducts.begin(), upperProducts.end());
+    w.productRooms.insert(w.productRooms.end(), upper.products.begin(), upper.products.end());
     for (ORoom *r : w.productRooms)
         b.furnishProductRoom(*r);
     b.furnishRollcall();
@@ -930,11 +934,11 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
     b.furnishFabRest();
     b.furnishFabEntry();
     b.furnishFabCorner();
+}
 
-    // 17. Decorations that would hang over a door move aside or go.
-    decorDoorCheck(w);
-
-    // 18. Lighting.
+/// Ceiling lights in every room but corridors and outdoors, and corridor lights.
+void addLights(Builder &b, OWorld &w, const UpperRooms &upper)
+{
     for (ORoom &r : w.rooms) {
         if (!r.corridor && !r.outdoor)
             ceilingLights(b, r);
@@ -943,15 +947,20 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
         ORoom &corridor = b.roomOf(QString::fromLatin1(key));
         corridorLights(b, corridor, 4, 76);
     }
-    if (plan) {
-        for (const QString &key : {upperC1, upperC2}) {
+    if (upper.built) {
+        for (const QString &key : {upper.c1, upper.c2}) {
             ORoom &corridor = b.roomOf(key);
             corridorLights(b, corridor, corridor.x + 3, corridor.x + corridor.w);
         }
     }
+}
 
-    // 19. Walk layer: floor and ground without furniture, never the road outside the crossing,
-    // the pavement or the yard, and always a spot's tile.
+/// The walk layer: floor and ground without furniture, never the road outside the crossing,
+/// the pavement or the yard, and always a spot's tile.
+std::vector<std::uint8_t> walkLayer(Builder &b, const OWorld &w, int width)
+{
+    const auto tiles = std::size_t(width) * kWorldRows;
+    const std::vector<std::uint8_t> &type = *b.type;
     std::vector<std::uint8_t> walk(tiles, 0);
     const std::vector<std::uint8_t> &solid = *b.solid;
     for (std::size_t i = 0; i < tiles; ++i)
@@ -966,7 +975,74 @@ std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
         if (b.inGrid(s.tx, s.ty))
             walk[std::size_t(b.idx(s.tx, s.ty))] = 1;
     }
-    w.walk.set(std::move(walk));
+    return walk;
+}
+
+} // namespace
+
+std::shared_ptr<OWorld> buildWorld(const kjson::Object &layout)
+{
+    // 1. Products.
+    const QList<kjson::Object> products = mapsOf(layout, "saasProducts", true);
+
+    // 2. Factory data.
+    const std::optional<QList<kjson::Object>> procs = liveProcesses(layout);
+    const int n = procs ? int(procs->size()) : 12;
+    const int hallCols = std::max(4, (n + 2) / 3);
+
+    // 3. Upper floor and the grid's width.
+    const std::optional<UpperPlan> plan = upperPlan(layout);
+    const int width = plan ? 197 + 11 * plan->cols : 12 * hallCols + 144;
+
+    auto world = std::make_shared<OWorld>();
+    OWorld &w = *world;
+    w.W.set(width);
+    if (plan) {
+        OUpper &upper = w.uppers.emplace_back();
+        upper.level = plan->level;
+        upper.cols = plan->cols;
+        upper.x0 = kUpperX0;
+        upper.span = plan->cols * 11 + 2;
+        upper.entries = plan->entries;
+    }
+
+    // 4. Layers.
+    const auto tiles = std::size_t(width) * kWorldRows;
+    w.type.set(std::vector<std::uint8_t>(tiles, kTileWall));
+    w.solid.set(std::vector<std::uint8_t>(tiles, 0));
+    w.room.set(std::vector<ORoom *>(tiles, nullptr));
+    w.fkind.set(std::vector<const OFloor *>(tiles, nullptr));
+    Builder b(w, width);
+    b.type = &w.type();
+    b.solid = &w.solid();
+    b.room = &w.room();
+    b.fkind = &w.fkind();
+    b.L = 12 * hallCols;
+    b.v3 = kjson::isTrue(kjson::at(layout, "v3"));
+
+    // 5.–9. The main block, the street, the yard and the gaps between the sections.
+    addMainRooms(b, w);
+    addStreet(b, w, width);
+    addYard(b, width);
+    addSectionGaps(b);
+
+    // 10.–12. The factory hall, the second floor and the upper floor.
+    addFactoryHall(b, w, procs, n, hallCols);
+    addSecondFloor(b, w, products);
+    const UpperRooms upper = plan ? addUpperFloor(b, w, products) : UpperRooms{};
+
+    // 13.–16. Doors, wall faces, windows and furniture.
+    addDoors(b, w, upper);
+    addWallFaces(b, width);
+    addWindows(b, w, width);
+    furnish(b, w, upper);
+
+    // 17. Decorations that would hang over a door move aside or go.
+    decorDoorCheck(w);
+
+    // 18.–19. Lighting and the walk layer.
+    addLights(b, w, upper);
+    w.walk.set(walkLayer(b, w, width));
 
     // 20. The factory description was assigned with the hall (step 10).
     return world;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRgb>
+
+// Fixed colours of the production monitor's cards (a TV design frame: the monitor keeps its own
+// look whatever the application theme).
+namespace zvr_fenlo_style {
+
+/// A shift timeline's box: cyan while the step has a time, slate-white while it has none.
+inline constexpr QRgb kTimelineFill = 0xFFECFEFF;
+inline constexpr QRgb kTimelineBorder = 0xFFA5F3FC;
+inline constexpr QRgb kTimelineEmptyFill = 0xFFF8FAFC;
+inline constexpr QRgb kTimelineEmptyBorder = 0xFFDCE6F2;
+
+/// The ring around a driver's photo.
+inline constexpr QRgb kDriverRing = 0xFFE2E8F0;
+
+/// A pending item's ground by its severity: danger, warning, anything else.
+inline constexpr QRgb kPendingDanger = 0xFFFEF2F2;
+inline constexpr QRgb kPendingWarn = 0xFFFFFBEB;
+inline constexpr QRgb kPendingPlain = 0xFFF8FAFC;
+
+} // namespace zvr_fenlo_style
