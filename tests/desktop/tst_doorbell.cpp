@@ -246,6 +246,41 @@ private slots:
         QCOMPARE(m_alerts, 0);
     }
 
+    // With motion on, the card rises into the middle of a desktop window and stays there: its
+    // width and its middle never change on the way, it only moves up, and it ends centred.
+    void theCardRisesIntoTheMiddleAndStays()
+    {
+        KMotion::setFactor(1);
+        m_window->resize(1600, 1000);
+        m_navigator->resize(1600, 1000);
+        kDrainEvents();
+        // The card as it stands at every turn of the event loop, from its first showing.
+        QList<QRect> boxes;
+        bell().start();
+        m_clock->advance(KDoorbell::kFirstCheck);
+        QVERIFY(kWaitFor([&] {
+            if (QWidget *shown = card(); shown && shown->isVisible())
+                boxes << shown->geometry();
+            return bell().shown() && card() && !KOverlayHost::inTransition(card()) &&
+                   m_window->findChild<KDoorbellPhoto *>() &&
+                   m_window->findChild<KDoorbellPhoto *>()->hasPicture();
+        }));
+        QVERIFY(kSettle());
+        boxes << card()->geometry();
+        const QRect end = card()->geometry();
+        const QWidget *layer = card()->parentWidget();
+        QVERIFY(qAbs(end.center().x() - layer->rect().center().x()) <= 1);
+        QVERIFY(qAbs(end.center().y() - layer->rect().center().y()) <= 1);
+        QRect before = boxes.constFirst();
+        for (const QRect &box : std::as_const(boxes)) {
+            QCOMPARE(box.size(), end.size());
+            QCOMPARE(box.x(), end.x());
+            QVERIFY2(box.y() <= before.y(),
+                     qPrintable(QStringLiteral("down from %1 to %2").arg(before.y()).arg(box.y())));
+            before = box;
+        }
+    }
+
     void serverTextsShowAsPlainText()
     {
         m_list = list({visit(5, ",\"title\":\"<b>x</b>\",\"answer_label\":\"<i>Go</i>\"")},

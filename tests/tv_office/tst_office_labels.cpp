@@ -316,6 +316,50 @@ private Q_SLOTS:
         QCOMPARE(seen, 1);
     }
 
+    // The builds room is narrow and its sign long ("Builds 2/6 · Emu 1/1"): name and counts take
+    // two lines inside the room rather than one line over the next room's label.
+    void aSignTooWideForItsRoomTakesTwoLinesInside_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("1440") << 1.0 << QSizeF(1440, 900);
+        QTest::newRow("1920") << 1.3 << QSizeF(1920, 1080);
+    }
+    void aSignTooWideForItsRoomTakesTwoLinesInside()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QSizeF, size);
+        AiOfficeV2View *view = bootedView(true);
+        QVERIFY(view->v3Layer());
+        view->v3Layer()->builds =
+            kjson::parse(R"({"available":true,"machines":[{"build":{"used":2,"total":6},)"
+                         R"("emu":{"used":1,"total":1}}]})")
+                ->get_object();
+        const auto server = std::find_if(view->world()->rooms.begin(), view->world()->rooms.end(),
+                                         [](const ORoom &r) { return r.key == u"server"; });
+        QVERIFY(server != view->world()->rooms.end());
+        const QString suffix = view->v3Layer()->roomSuffix(*server);
+        QVERIFY(!suffix.isEmpty());
+        const double camLeft = kTilePx * server->x - 100;
+        const double camTop = kTilePx * server->y - 100;
+        const AiOfficeLabelPlan plan = officeLabelPlan(*view, size, camLeft, camTop, zoom);
+        const auto found =
+            std::find_if(plan.labels.begin(), plan.labels.end(),
+                         [&](const AiOfficeRoomLabel &l) { return l.room == server->key; });
+        QVERIFY(found != plan.labels.end());
+        const double roomWidth = kTilePx * server->w * zoom;
+        QVERIFY(found->twoLine);
+        QCOMPARE(found->suffix, suffix);
+        QVERIFY2(found->box.width() <= roomWidth,
+                 qPrintable(QStringLiteral("%1 > %2").arg(found->box.width()).arg(roomWidth)));
+        // Its box stays clear of every other room's label.
+        const QRectF box(found->at, found->box);
+        for (const AiOfficeRoomLabel &other : plan.labels) {
+            if (other.room != server->key)
+                QVERIFY2(!box.intersects(QRectF(other.at, other.box)), qPrintable(other.room));
+        }
+    }
+
     // ---- Tags
 
     void busyFiguresTakeTheFirstPlace()

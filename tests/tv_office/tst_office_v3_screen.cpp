@@ -1126,6 +1126,52 @@ private Q_SLOTS:
         QCOMPARE(surface->childCount(), int(view->surface()->hitAreas().size()));
     }
 
+    // With every chip on (the frame-rate chip last), a desktop window shows them all whole: the
+    // camera switch and the other controls move to a second row rather than cover the last chips.
+    void everyChipStandsClearOfTheControls_data()
+    {
+        QTest::addColumn<QSize>("size");
+        // The office's room in windows of 1280 to 1920 px beside the menu, and full screen.
+        QTest::newRow("1280 window") << QSize(1000, 720);
+        QTest::newRow("1440 window") << QSize(1160, 820);
+        QTest::newRow("1600 window") << QSize(1320, 920);
+        QTest::newRow("1920 window") << QSize(1640, 1000);
+        QTest::newRow("1920 full") << QSize(1920, 1080);
+    }
+    void everyChipStandsClearOfTheControls()
+    {
+        QFETCH(QSize, size);
+        AiOfficeV2View *view = quietView();
+        QVERIFY(view);
+        view->v3ToggleFps();
+        // Figures of a working day: two-digit slot counts and a queue.
+        view->v3Layer()->vps =
+            parsed(R"({"available":true,"slots":{"used":12,"total":16},"tasks":[)"
+                   R"({"state":"queue"},{"state":"queue"},{"state":"queue"}]})");
+        view->v3Layer()->builds =
+            parsed(R"({"available":true,"totals":{"vagas_usadas":13,"vagas_total":16,)"
+                   R"("maquinas_online":3,"maquinas_total":3}})");
+        view->resize(size);
+        kDrainEvents();
+        paintFrame(*view);
+        const AiOfficeV3Ui &overlay = *view->v3Ui();
+        QCOMPARE(overlay.hud().chips.last().id, QStringLiteral("fps"));
+        QCOMPARE(overlay.chipOverflow(), 0.0);
+        const QRectF chips = overlay.chipsRect();
+        QVERIFY(overlay.barRect().contains(chips));
+        QCOMPARE(overlay.hud().segments.size(), 3);
+        for (const AiOfficeHudSegment &segment : overlay.hud().segments) {
+            const int at = hitIndex(*view->surface(),
+                                    overlay.hud().camTip + QStringLiteral(": ") + segment.name);
+            QVERIFY2(at >= 0, qPrintable(segment.mode));
+            QVERIFY2(!view->surface()->hitAreas().at(at).rect.intersects(chips),
+                     qPrintable(segment.mode));
+        }
+        const int fps = hitIndex(*view->surface(), QStringLiteral("FPS"));
+        QVERIFY(fps >= 0);
+        QVERIFY(!view->surface()->hitAreas().at(fps).rect.intersects(chips));
+    }
+
     void chipsScrollWhenTooLong()
     {
         AiOfficeV2View *view = quietView();
@@ -1133,7 +1179,8 @@ private Q_SLOTS:
         view->v3ToggleFps();
         view->v3Layer()->vps = parsed(R"({"available":true})");
         view->v3Layer()->builds = parsed(R"({"available":true})");
-        view->resize(700, 700);
+        // Narrow enough that the chips overflow even the whole row the controls leave them.
+        view->resize(300, 700);
         kDrainEvents();
         paintFrame(*view);
         AiOfficeV3Ui &overlay = *view->v3Ui();

@@ -544,9 +544,26 @@ void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QS
     const double controlsW = toggleW + 4 * s + panelW + 4 * s + lcdW + bellW + dotW + fpsW;
     const double backW = model.back ? 32 * s : 0;
 
-    // Too narrow for one row: the controls go on a second row under the chips.
+    // --- Measure the chips ---
+    const QFont valueFont = vaduFont(14 * s, 800);
+    const QFontMetricsF valueMetrics(valueFont);
+    const QFont labelFont = vaduFont(11 * s, 400);
+    const QFontMetricsF labelMetrics(labelFont);
+    double chipsW = 0;
+    QList<double> chipW;
+    for (const AiOfficeHudFigure &chip : model.chips) {
+        double w = 8 * s + 14 * s + 4 * s + valueMetrics.horizontalAdvance(chip.value) + 8 * s;
+        if (!chip.label.isEmpty())
+            w += 4 * s + labelMetrics.horizontalAdvance(chip.label);
+        chipW.append(w);
+        chipsW += w + 6 * s;
+    }
+
+    // When the chips do not all fit beside the controls, the controls go on a second row under
+    // them: a chip (the frame-rate one comes last) is never left hidden under the camera switch.
     const double chipsStart = 6 * s + backW;
-    const bool twoRows = width - 8 * s - controlsW - chipsStart < 120 * s;
+    const double besideControls = width - 8 * s - controlsW - chipsStart;
+    const bool twoRows = besideControls < std::max(120 * s, chipsW);
     const double rows = twoRows ? 2 : 1;
     const double barH = 6 * s + rows * row + (rows - 1) * 4 * s + 6 * s;
     m_barRect = QRectF(0, 0, width, barH);
@@ -581,19 +598,6 @@ void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QS
     // --- Chips ---
     const double chipsEnd = twoRows ? width - 8 * s : width - 8 * s - controlsW;
     m_chipsRect = QRectF(chipsStart, row1, std::max(0.0, chipsEnd - chipsStart), row);
-    const QFont valueFont = vaduFont(14 * s, 800);
-    const QFontMetricsF valueMetrics(valueFont);
-    const QFont labelFont = vaduFont(11 * s, 400);
-    const QFontMetricsF labelMetrics(labelFont);
-    double chipsW = 0;
-    QList<double> chipW;
-    for (const AiOfficeHudFigure &chip : model.chips) {
-        double w = 8 * s + 14 * s + 4 * s + valueMetrics.horizontalAdvance(chip.value) + 8 * s;
-        if (!chip.label.isEmpty())
-            w += 4 * s + labelMetrics.horizontalAdvance(chip.label);
-        chipW.append(w);
-        chipsW += w + 6 * s;
-    }
     m_chipOverflow = std::max(0.0, chipsW - m_chipsRect.width());
     m_chipScroll = std::clamp(m_chipScroll, 0.0, m_chipOverflow);
     painter.save();

@@ -150,7 +150,15 @@ void planRooms(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop,
         label.suffix = layer ? layer->roomSuffix(room) : QString();
         const double roomWidth = kTilePx * room.w * zoom;
         const bool present = layer && layer->presence && layer->presence->rooms.contains(room.key);
-        if (v3 && present && !label.suffix.isEmpty()) {
+        // A name and suffix too wide for their room on one line would run over the next room's
+        // label (the builds room's counts): they take two lines inside the room instead.
+        const bool overRoom =
+            !label.suffix.isEmpty() && labels.get(label.name + QStringLiteral(" · ") + label.suffix,
+                                                  bold(13 * s), std::max(roomWidth, 260 * s))
+                                                   .size.width() +
+                                               10 * s >
+                                           roomWidth;
+        if ((v3 && present && !label.suffix.isEmpty()) || overRoom) {
             label.twoLine = true;
             label.maxWidth = std::max(roomWidth - 16 * s, 24.0);
             label.nameSize = 13 * s;
