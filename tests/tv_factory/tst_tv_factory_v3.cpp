@@ -1731,6 +1731,41 @@ private Q_SLOTS:
         QCOMPARE(request->v2Ticket->tabs(detail, value).value(0).label, QString("Materiais"));
     }
 
+    void materialPillsFollowTheFrame()
+    {
+        // The pill's lines laid out at one frame size are not kept for another.
+        kjson::Object answer = page(4, {}, 0);
+        kjson::Object &payload = answer["payload"].as_object();
+        payload["materials_by_ticket"] = obj(R"({"123":{"total":1,"items":[{"name":"Chapa"}],
+            "next":{"eta_text":"Chega amanhã cedo","eta_tone":"soon"}}})");
+        payload["processes"].as_array()[0].as_object()["materials"] =
+            kjson::parse(R"([{"ticket_id":123,"code":"OP-123"}])").value();
+        const auto pillLinesOf = [](Rig &rig) {
+            auto *card =
+                named<V2Item>(rig.view->frame()->root(), QStringLiteral("tv-v2-block-mat0"));
+            return named<V2Item>(card, QStringLiteral("fv3-mat-pill"))
+                ->property("pillLines")
+                .toInt();
+        };
+        int fresh = 0;
+        {
+            Rig rig(*m_env, answer, R"(["cut","weld"])", {}, QSize(1280, 720));
+            fresh = pillLinesOf(rig);
+        }
+        cleanup();
+        init();
+        Rig rig(*m_env, answer, R"(["cut","weld"])");
+        const int wide = pillLinesOf(rig);
+        QVERIFY2(wide != fresh, "the text wraps alike at both sizes");
+        rig.view->resize(1280, 720);
+        rig.settle();
+        QCOMPARE(pillLinesOf(rig), fresh);
+        // A second answer with the same pill at the same size lays out alike.
+        rig.view->refreshLines();
+        rig.settle();
+        QCOMPARE(pillLinesOf(rig), fresh);
+    }
+
     // ---- header, notices, footer
 
     void headerByFrame_data()

@@ -353,11 +353,18 @@ V2Item *FactoryV3View::matBlock(const VaduMetrics &m, int index, const factory_v
     return v2Block(
         m, QString::number(items), t(QStringLiteral("mat_none")), VaduIcon{0xF0D1}, id,
         [this, m, entries](qreal) {
+            // Kept while the pill's font and width stay; a handful of texts in practice, so
+            // the bound only matters against an answer of ever new texts.
+            constexpr qsizetype kKeptPills = 512;
+            const QSizeF at(m.fsXs(), fv3_mat::pillWidth(m));
+            if (m_pillLinesAt != at || m_pillLines.size() > kKeptPills) {
+                m_pillLines.clear();
+                m_pillLinesAt = at;
+            }
             QList<V2Line> lines;
             lines.reserve(entries.size());
-            QHash<QString, QStringList> pills;
             for (const factory_v3::Material &material : entries)
-                lines << matLine(m, material, &pills);
+                lines << matLine(m, material, &m_pillLines);
             return lines;
         },
         title, palette.base, std::move(options));

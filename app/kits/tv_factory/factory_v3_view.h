@@ -422,4 +422,8 @@ private:
     factory_v3::FactoryV3Page m_page;
     // The answer's proposal for this source ("selected", beside the payload).
     QStringList m_selected;
+    // The pill texts laid out by earlier builds at the pill font and width below: a new
+    // answer mostly repeats them, and laying out text is the dearest part of a material line.
+    QHash<QString, QStringList> m_pillLines;
+    QSizeF m_pillLinesAt;
 };
