@@ -3,9 +3,9 @@
 #include "sample_workspace.h"
 
 #include "core/api.h"
-#include "core/json_read.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "screens/finance/ai_usage_screen.h"
 #include "screens/finance/finance_monthly_screen.h"
 #include "screens/finance/host_usage_screen.h"
