@@ -10,8 +10,6 @@
 
 #include <QPainter>
 
-#include <sched.h>
-
 #include <array>
 #include <cmath>
 #include <vector>
@@ -157,29 +155,10 @@ void BM_LinesQPainter(benchmark::State &state)
 }
 BENCHMARK(BM_LinesQPainter)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// Pins the process to the first processor it may run on, so that neither side spreads work
-/// over others (Qt's raster engine hands large fills to its thread pool).
-void pinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof(one), &one);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    pinToOneCore();
+    kPinToOneCore();
     return kWidgetBenchMain(argc, argv);
 }

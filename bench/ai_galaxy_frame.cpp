@@ -124,28 +124,10 @@ void BM_FrameLowTwoCores(benchmark::State &state)
 }
 BENCHMARK(BM_FrameLowTwoCores)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
-void pinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return;
-    g_machine = allowed;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof(one), &one);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    pinToOneCore();
+    kPinToOneCore();
     return kWidgetBenchMain(argc, argv);
 }

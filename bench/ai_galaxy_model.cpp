@@ -9,8 +9,6 @@
 #include "kits/tv_ai/ai_galaxy.h"
 #include "kits/tv_ai/ai_galaxy_model.h"
 
-#include <sched.h>
-
 #include <memory>
 
 namespace {
@@ -73,27 +71,10 @@ void BM_Install(benchmark::State &state)
 }
 BENCHMARK(BM_Install)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void pinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof(one), &one);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    pinToOneCore();
+    kPinToOneCore();
     return kWidgetBenchMain(argc, argv);
 }

@@ -13,8 +13,6 @@
 #include "kits/tv_ai/ai_graph.h"
 #include "kits/tv_ai/ai_view_surface.h"
 
-#include <sched.h>
-
 #include <chrono>
 
 namespace {
@@ -196,29 +194,10 @@ void BM_PictureBuild(benchmark::State &state)
 }
 BENCHMARK(BM_PictureBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-/// Pins the process to the first processor it may run on: the UI thread, the layout and the
-/// picture workers and Qt's raster helpers all share it.
-void pinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof(one), &one);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    pinToOneCore();
+    kPinToOneCore();
     return kWidgetBenchMain(argc, argv);
 }

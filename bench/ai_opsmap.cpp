@@ -8,8 +8,6 @@
 
 #include "kits/tv_ai/ai_opsmap_screen.h"
 
-#include <sched.h>
-
 #include <cmath>
 
 namespace {
@@ -199,29 +197,10 @@ void BM_FrameRelayingOverlays(benchmark::State &state)
 }
 BENCHMARK(BM_FrameRelayingOverlays)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-/// Pins the process to the first processor it may run on, so that Qt's raster engine does not
-/// spread large fills over others.
-void pinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof(one), &one);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    pinToOneCore();
+    kPinToOneCore();
     return kWidgetBenchMain(argc, argv);
 }

@@ -32,6 +32,10 @@ inline int kRunBenchmarks(int &argc, char **argv)
 /// passes, and that sleep would count as the program's.
 bool kRunUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
+/// Pins the process to the first processor it may run on, for rows measured on one core: Qt's
+/// raster engine would otherwise hand large fills to its thread pool on the others.
+void kPinToOneCore();
+
 /// The area a widget paints, in its pixels, added up from its paint events until `take`: what
 /// the program paints. A graphics scene's `changed` signal is no measure of it where items
 /// leave the scene: once anybody listens, the scene turns each removal into an update of the

@@ -14,8 +14,6 @@
 
 #include <igraph/igraph.h>
 
-#include <sched.h>
-
 #include <chrono>
 #include <map>
 
@@ -226,30 +224,11 @@ BENCHMARK(BM_DrL1k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrL10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrL20k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// Pins the process to the first processor it may run on (the layout is one worker thread;
-/// igraph runs on the calling thread).
-void pinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof(one), &one);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    pinToOneCore();
+    kPinToOneCore();
     QCoreApplication app(argc, argv);
     return kRunBenchmarks(argc, argv);
 }

@@ -27,8 +27,6 @@
 
 #include <QFile>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -268,30 +266,11 @@ void BM_OfficeWindowCloseUp(benchmark::State &state)
 }
 BENCHMARK(BM_OfficeWindowCloseUp)->Unit(benchmark::kMillisecond);
 
-/// Pins the process to the first processor it may run on, so that Qt's raster engine does not
-/// spread large fills over others.
-void pinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            sched_setaffinity(0, sizeof(one), &one);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    pinToOneCore();
+    kPinToOneCore();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
