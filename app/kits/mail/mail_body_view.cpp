@@ -1011,6 +1011,36 @@ void MailBodyDocument::setPictures(QList<QByteArray> pictures)
     }
 }
 
+namespace body_detail {
+
+/// The store key of a keyed inline picture ("kimg:<n>", one of `count`), or an empty text for
+/// anything else or an index out of range.
+QString pictureKey(int type, const QUrl &name, qsizetype count)
+{
+    bool ok = false;
+    const int index = name.path().toInt(&ok);
+    if (type != QTextDocument::ImageResource || !ok || index < 0 || index >= count)
+        return {};
+    return QStringLiteral("kimg#") + QString::number(index);
+}
+
+/// Whether an address is one a remote picture may come from: http, https or scheme-relative.
+bool isRemoteAddress(const QString &scheme, const QUrl &name)
+{
+    return scheme == u"http" || scheme == u"https" ||
+           (scheme.isEmpty() && name.toString().startsWith(u"//"));
+}
+
+/// A remote address with its scheme, https when it came without one.
+QUrl withScheme(QUrl url)
+{
+    if (url.scheme().isEmpty())
+        url.setScheme(QStringLiteral("https"));
+    return url;
+}
+
+} // namespace body_detail
+
 QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
 {
     if (m_store)
@@ -1020,20 +1050,16 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
     if (m_inWorker) {
         // Only what was copied in; what is missing is asked for once the document is shown.
         if (scheme == u"kimg") {
-            bool ok = false;
-            const int index = name.path().toInt(&ok);
-            if (type != ImageResource || !ok || index < 0 || index >= m_pictures.size())
+            const QString key = body_detail::pictureKey(type, name, m_pictures.size());
+            if (key.isEmpty())
                 return none;
-            const QString key = QStringLiteral("kimg#") + QString::number(index);
             const auto known = m_images.constFind(key);
             if (known != m_images.constEnd())
                 return known->isNull() ? none : QVariant(*known);
             m_wantedPictures.insert(key);
             return none;
         }
-        const bool network = scheme == u"http" || scheme == u"https" ||
-                             (scheme.isEmpty() && name.toString().startsWith(u"//"));
-        if (!network)
+        if (!body_detail::isRemoteAddress(scheme, name))
             return none;
         if (!m_allow) {
             m_refusedRemote = true;
@@ -1041,9 +1067,7 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
         }
         if (type != ImageResource)
             return {};
-        QUrl url = name;
-        if (url.scheme().isEmpty())
-            url.setScheme(QStringLiteral("https"));
+        const QUrl url = body_detail::withScheme(name);
         const auto image = m_images.constFind(url.toString(QUrl::FullyEncoded));
         if (image != m_images.constEnd())
             return image->isNull() ? none : QVariant(*image);
@@ -1051,11 +1075,10 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
         return none;
     }
     if (scheme == u"kimg") {
-        bool ok = false;
-        const int index = name.path().toInt(&ok);
-        if (type != ImageResource || !ok || index < 0 || index >= m_pictures.size())
+        const QString key = body_detail::pictureKey(type, name, m_pictures.size());
+        if (key.isEmpty())
             return none;
-        const QString key = QStringLiteral("kimg#") + QString::number(index);
+        const int index = name.path().toInt();
         const auto known = m_images.constFind(key);
         if (known != m_images.constEnd())
             return known->isNull() ? none : QVariant(*known);
@@ -1084,9 +1107,7 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
         decodeLater(key, text.mid(comma + 1).toLatin1());
         return none;
     }
-    const bool network = scheme == u"http" || scheme == u"https" ||
-                         (scheme.isEmpty() && name.toString().startsWith(u"//"));
-    if (!network)
+    if (!body_detail::isRemoteAddress(scheme, name))
         return none; // file:, qrc:, relative addresses and anything else never load
     if (!m_allow) {
         if (!m_refusedRemote) {
@@ -1097,9 +1118,7 @@ QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
     }
     if (type != ImageResource)
         return {};
-    QUrl url = name;
-    if (url.scheme().isEmpty())
-        url.setScheme(QStringLiteral("https"));
+    const QUrl url = body_detail::withScheme(name);
     const QString key = url.toString(QUrl::FullyEncoded);
     const auto image = m_images.constFind(key);
     if (image != m_images.constEnd())
