@@ -437,8 +437,10 @@ private Q_SLOTS:
         auto *board = open<PmProjectsScreen>("pm_projects", R"({"view":"board"})");
         QVERIFY(board);
         QCOMPARE(board->page()->title, projects);
-        QCOMPARE(board->page()->items.size(), 25);
-        QCOMPARE(board->page()->totalPages, 3);
+        // The board holds every open project the total counts: the company's fit on one page.
+        QCOMPARE(board->page()->items.size(), qsizetype(board->page()->total));
+        QCOMPARE(board->page()->items.size(), 22);
+        QCOMPARE(board->page()->totalPages, 1);
         QCOMPARE(board->page()->stages.size(), 5);
         QCOMPARE(board->page()->stages.at(3).color, QColor(0x64, 0x74, 0x8B));
         board->submitSearch(QStringLiteral(" pj-2025-00 "));

@@ -413,6 +413,231 @@ private Q_SLOTS:
                               .arg(ranked)
                               .arg(closed);
         }
+        // Counts and their parts on one screen, and figures two pages both show, named one by
+        // one (an area, a group, a department).
+        struct Counted {
+            QString figure;
+            qint64 one;
+            qint64 other;
+        };
+        QList<Counted> counted;
+        {
+            // The staff board: working is its list and its places; the total is working,
+            // break, off and gone.
+            const QJsonObject staff =
+                get("tv_people_v2_page.php?key=tv_staff_v2").value("payload").toObject();
+            const QJsonArray figures = staff.value("kpis").toArray();
+            const auto figure = [&figures](int at) {
+                return figures.at(at).toObject().value("value").toInteger();
+            };
+            counted.append({"staff board: working / its list", figure(0),
+                            staff.value("working").toArray().size()});
+            counted.append({"staff board: working / in the office, out and at home", figure(0),
+                            figure(1) + figure(2) + figure(3)});
+            counted.append({"staff board: break / its list", figure(4),
+                            staff.value("interval").toArray().size()});
+            counted.append(
+                {"staff board: gone / its list", figure(6), staff.value("left").toArray().size()});
+            counted.append({"staff board: total / working, break, off and gone", figure(7),
+                            figure(0) + figure(4) + figure(5) + figure(6)});
+        }
+        {
+            // The floor hub: an area's shortcuts are its sections', a section's its cards.
+            for (const QJsonValue &value : get("dadi_page.php?").value("areas").toArray()) {
+                const QJsonObject area = value.toObject();
+                if (area.value("mode").toBool() || !area.contains("count"))
+                    continue;
+                qint64 cards = 0;
+                const QJsonObject page =
+                    get("dadi_page.php?workspace=" + area.value("id").toString());
+                for (const QJsonValue &section : page.value("sections").toArray()) {
+                    qint64 inSection = 0;
+                    // A card is a record; anything else in a shelf is no card.
+                    for (const QJsonValue &shelf : section.toObject().value("shelves").toArray()) {
+                        for (const QJsonValue &item : shelf.toObject().value("items").toArray())
+                            inSection += item.isObject() ? 1 : 0;
+                    }
+                    counted.append({"floor hub: " + section.toObject().value("label").toString() +
+                                        "'s shortcuts / its cards",
+                                    section.toObject().value("count").toInteger(), inSection});
+                    cards += inSection;
+                }
+                counted.append({"floor hub: " + area.value("label").toString() +
+                                    "'s shortcuts / its sections' cards",
+                                area.value("count").toInteger(), cards});
+            }
+        }
+        {
+            // The service workload: a day, the week, the month and the year hold each other's
+            // pending work, today's open minutes are the chart's day, and the whole company's
+            // group is its departments'.
+            const QJsonObject payload =
+                get("service_workload_page.php?").value("payload").toObject();
+            const QString todayKey = payload.value("today").toString();
+            QHash<QString, qint64> departments;
+            QJsonObject whole;
+            for (const QJsonValue &value : payload.value("groups").toArray()) {
+                const QJsonObject group = value.toObject();
+                const QJsonObject metrics = group.value("metrics").toObject();
+                const QString key = group.value("key").toString();
+                const auto of = [&metrics](const char *period, const char *what) {
+                    return metrics.value(period).toObject().value(what).toInteger();
+                };
+                if (key == u"all")
+                    whole = metrics;
+                else
+                    departments["today"] += of("today", "count");
+                for (const auto &[inner, outer] :
+                     {std::pair{"today", "week"}, std::pair{"week", "month"},
+                      std::pair{"month", "year"}, std::pair{"year", "backlog"}}) {
+                    if (!metrics.contains(inner) || !metrics.contains(outer))
+                        continue;
+                    counted.append({QString("service workload %1: %2's pending within %3's")
+                                        .arg(key, inner, outer),
+                                    std::min(of(inner, "count"), of(outer, "count")),
+                                    of(inner, "count")});
+                }
+                counted.append(
+                    {"service workload " + key + ": today's open minutes / its chart day",
+                     of("today", "minutes"),
+                     group.value("days").toObject().value(todayKey).toInteger()});
+            }
+            counted.append({"service workload: the company's today / its departments'",
+                            whole.value("today").toObject().value("count").toInteger(),
+                            departments.value("today")});
+        }
+        {
+            // The projects' board holds every project its total counts.
+            for (const char *status : {"open", "all"}) {
+                const QJsonObject projects = get(QString("pm_page.php?status=%1").arg(status));
+                counted.append({QString("projects (%1): total / on the board").arg(status),
+                                projects.value("total").toInteger(),
+                                projects.value("items").toArray().size()});
+            }
+        }
+        {
+            // The event checklist: only open work is overdue, and the overdue figure counts
+            // the rows marked so.
+            const QJsonObject production =
+                get("events_page.php?id=7").value("production").toObject();
+            qint64 marked = 0;
+            qint64 closedOverdue = 0;
+            for (const QJsonValue &value : production.value("rows").toArray()) {
+                const QJsonObject row = value.toObject();
+                if (!row.value("overdue").toBool())
+                    continue;
+                ++marked;
+                const QString status = row.value("status").toString();
+                closedOverdue += status == u"done" || status == u"cancelled" ? 1 : 0;
+            }
+            counted.append(
+                {"event checklist: rows done or cancelled and overdue", closedOverdue, 0});
+            counted.append({"event checklist: overdue figure / rows marked overdue",
+                            production.value("kpis")
+                                .toObject()
+                                .value("overdue")
+                                .toObject()
+                                .value("value")
+                                .toString()
+                                .toLongLong(),
+                            marked});
+        }
+        {
+            // The team map: every entry of a department split into teams is in one (so the
+            // groups add up to the department's chip), and nobody is listed twice.
+            const QJsonObject team = get("team_location_page.php?").value("payload").toObject();
+            QHash<QString, int> seen;
+            qint64 twice = 0;
+            QHash<QString, QSet<QString>> sections;
+            QHash<QString, qint64> entries;
+            QHash<QString, qint64> unsectioned;
+            for (const char *list : {"people", "stale"}) {
+                for (const QJsonValue &value : team.value(list).toArray()) {
+                    const QJsonObject entry = value.toObject();
+                    twice += seen[entry.value("name").toString()]++ > 0 ? 1 : 0;
+                    const QString dept = entry.value("dept").toString();
+                    const QString section = entry.value("section").toString();
+                    ++entries[dept];
+                    if (section.isEmpty())
+                        ++unsectioned[dept];
+                    else
+                        sections[dept].insert(section);
+                }
+            }
+            counted.append({"team map: people listed twice", twice, 0});
+            for (auto it = sections.begin(); it != sections.end(); ++it) {
+                counted.append({"team map: " + it.key() + "'s entries / its teams' members",
+                                entries.value(it.key()),
+                                entries.value(it.key()) - unsectioned.value(it.key())});
+                for (const QString &section : it.value())
+                    counted.append(
+                        {"team map: " + it.key() + "'s team named by a letter (" + section + ")",
+                         section.size() <= 1 ? 1 : 0, 0});
+            }
+        }
+        {
+            // The operations board: its key figures count its overtime and time-task panels.
+            const QJsonObject payload =
+                get("operations_v2_page.php?screen_lang=en").value("payload").toObject();
+            const QJsonArray figures = payload.value("kpis").toArray();
+            qint64 nearCap = 0;
+            for (const QJsonValue &row :
+                 payload.value("zangyo").toObject().value("rows").toArray()) {
+                const QString status = row.toObject().value("status").toString();
+                nearCap += status == u"near" || status == u"over" ? 1 : 0;
+            }
+            counted.append({"operations board: near the overtime cap / its overtime panel",
+                            memberWhere(figures, "key", "zangyo", "value").toString().toLongLong(),
+                            nearCap});
+            counted.append(
+                {"operations board: people with days to approve / its time-task panel",
+                 memberWhere(figures, "key", "time_task", "value").toString().toLongLong(),
+                 payload.value("time_task").toObject().value("rows").toArray().size()});
+        }
+        {
+            // The directors' finance: the month's sales are the sales book's, and its
+            // divisions add up to them.
+            const QJsonObject director = get("director_finance_page.php?");
+            const qint64 directorSales =
+                yenOf(director.value("kpis").toArray().at(0).toObject().value("value"));
+            counted.append(
+                {"month's sales: monthly finance / directors' finance", salesNow, directorSales});
+            qint64 divisions = 0;
+            for (const QJsonValue &bar :
+                 director.value("revenue").toObject().value("bars").toArray())
+                divisions += yenOf(bar.toObject().value("value"));
+            counted.append(
+                {"directors' finance: month's sales / its divisions", directorSales, divisions});
+        }
+        {
+            // The AI knowledge: the galaxy and the graph show one set of notes and brains, and
+            // one count of what was learned today.
+            const QJsonObject galaxy = get("ai_screens_page.php?screen=galaxy&call=boot");
+            const QJsonObject graphBoot = get("ai_screens_page.php?screen=graph&call=bootstrap");
+            const QJsonObject graph = get("ai_screens_page.php?screen=graph&call=graph");
+            counted.append({"AI knowledge: the galaxy's notes / the graph's",
+                            galaxy.value("nodes").toArray().size(),
+                            graph.value("nodes").toArray().size()});
+            counted.append({"AI knowledge: learned today, galaxy / graph",
+                            galaxy.value("today").toObject().value("total").toInteger(),
+                            graphBoot.value("today").toObject().value("total").toInteger()});
+            QStringList galaxyBrains;
+            for (const QJsonValue &vault : galaxy.value("vaults").toArray())
+                galaxyBrains << vault.toObject().value("key").toString();
+            QStringList graphBrains;
+            for (const QJsonValue &vault : graphBoot.value("vaults").toArray())
+                graphBrains << vault.toObject().value("key").toString();
+            counted.append({"AI knowledge: brains the galaxy and the graph do not share",
+                            QSet<QString>(galaxyBrains.begin(), galaxyBrains.end())
+                                .subtract(QSet<QString>(graphBrains.begin(), graphBrains.end()))
+                                .size(),
+                            0});
+        }
+        for (const Counted &pair : std::as_const(counted)) {
+            if (pair.one != pair.other)
+                differ
+                    << QString("%1: %2 against %3").arg(pair.figure).arg(pair.one).arg(pair.other);
+        }
         for (const Pair &pair : pairs) {
             if (pair.one != pair.other)
                 differ
@@ -521,6 +746,127 @@ private Q_SLOTS:
                 differ << QString("operations board's day %1/%2")
                               .arg(match.captured(1), match.captured(2));
         }
+        // This month's expense receipts were spent by today.
+        for (const QJsonValue &value :
+             get("financial_receipts_page.php?").value("rows").toArray()) {
+            const QString spent = value.toObject().value("receipt_date").toString();
+            if (QDate::fromString(spent, Qt::ISODate) > today)
+                differ << QString("expense receipt of %1").arg(spent);
+        }
+        // The registrations waiting for a decision came in over the last weeks, and the
+        // outsourced workers' statements open on last month, the one paid for now.
+        for (const QJsonValue &value : get("registrations_page.php?").value("items").toArray()) {
+            const QDate came = QDate::fromString(
+                value.toObject().value("created_at").toString().left(10), Qt::ISODate);
+            if (!came.isValid() || came > today || came.daysTo(today) > 31)
+                differ << QString("registration pending since %1")
+                              .arg(value.toObject().value("created_at").toString());
+        }
+        const QJsonObject statements = get("mfg_payment_page.php?op=list");
+        if (statements.value("month").toString() != today.addMonths(-1).toString("yyyy-MM") ||
+            statements.value("rows").toArray().isEmpty())
+            differ << QString("outsourced payments' month: %1 (%2 statements)")
+                          .arg(statements.value("month").toString())
+                          .arg(statements.value("rows").toArray().size());
+        // The directors' finance names this month.
+        const QString directorMonth =
+            get("director_finance_page.php?").value("subtitle").toString();
+        if (!directorMonth.startsWith(monthTitle))
+            differ << QString("directors' finance's month: %1").arg(directorMonth);
+        // The operations board's overtime is this month's up to today, its time-task days
+        // past days.
+        const QJsonObject opsPayload =
+            get("operations_v2_page.php?screen_lang=en").value("payload").toObject();
+        const QJsonObject overtime = opsPayload.value("zangyo").toObject();
+        if (overtime.value("month_label").toString() != monthTitle)
+            differ << QString("operations board's overtime month: %1")
+                          .arg(overtime.value("month_label").toString());
+        const auto dayOf = [&today](const QString &ddMM) {
+            // A "dd/MM" of the year around today: the nearest such day.
+            QDate best;
+            for (int year = today.year() - 1; year <= today.year() + 1; ++year) {
+                const QDate day =
+                    QDate::fromString(ddMM.left(5) + "/" + QString::number(year), "dd/MM/yyyy");
+                if (day.isValid() &&
+                    (!best.isValid() || std::abs(day.daysTo(today)) < std::abs(best.daysTo(today))))
+                    best = day;
+            }
+            return best;
+        };
+        for (const QJsonValue &value : overtime.value("rows").toArray()) {
+            const QJsonObject row = value.toObject();
+            for (const QJsonValue &entry : row.value("daily").toArray()) {
+                const QDate worked = dayOf(entry.toObject().value("date").toString());
+                if (worked > today || worked.month() != today.month())
+                    differ << QString("operations board's overtime of %1 on %2")
+                                  .arg(row.value("name").toString(), worked.toString(Qt::ISODate));
+            }
+            const int days = row.value("days").toInt();
+            if (days > today.day())
+                differ << QString("operations board: %1 days of overtime by day %2")
+                              .arg(days)
+                              .arg(today.day());
+        }
+        for (const QJsonValue &value :
+             opsPayload.value("time_task").toObject().value("rows").toArray()) {
+            for (const QJsonValue &date : value.toObject().value("dates").toArray()) {
+                if (dayOf(date.toString()) > today)
+                    differ << QString("operations board's time-task day %1").arg(date.toString());
+            }
+        }
+        // The capacity board's suggested overtime is on a coming day, its data made now.
+        m_server->state().insert("tv_boards/fixture", "factory_capacity");
+        const QJsonObject capacityBoard = get("tv_board_page.php?key=capacity&screen_lang=en");
+        m_server->state().remove("tv_boards/fixture");
+        static const QRegularExpression monthDay("(\\d{1,2})/(\\d{1,2})$");
+        const QRegularExpressionMatch overtimeDay =
+            monthDay.match(capacityBoard.value("decision").toObject().value("ot_value").toString());
+        const QDate suggested =
+            overtimeDay.hasMatch()
+                ? dayOf(QString("%1/%2")
+                            .arg(overtimeDay.captured(2).toInt(), 2, 10, QChar('0'))
+                            .arg(overtimeDay.captured(1).toInt(), 2, 10, QChar('0')))
+                : QDate();
+        if (!suggested.isValid() || suggested < today || today.daysTo(suggested) > 7)
+            differ
+                << QString("capacity board's overtime day: %1")
+                       .arg(
+                           capacityBoard.value("decision").toObject().value("ot_value").toString());
+        const QString now = QDateTime::fromString(at, Qt::ISODate).toString("HH:mm");
+        const QString updated =
+            capacityBoard.value("footer").toObject().value("updated").toString();
+        if (!updated.endsWith(now))
+            differ << QString("capacity board's update: %1").arg(updated);
+        // The sales board's clients are next due around today.
+        const std::function<void(const QJsonValue &)> nextDue = [&](const QJsonValue &value) {
+            if (value.isArray()) {
+                for (const QJsonValue &item : value.toArray())
+                    nextDue(item);
+            } else if (value.isObject()) {
+                const QString due = value.toObject().value("next_due").toString();
+                if (!due.isEmpty()) {
+                    const QDate day = dayOf(due.mid(3, 2) + "/" + due.left(2));
+                    if (!day.isValid() || std::abs(day.daysTo(today)) > 62)
+                        differ << QString("sales board's next due %1").arg(due);
+                }
+                // An incoming material is late before its day and due in as many days as
+                // its text says.
+                const QJsonObject o = value.toObject();
+                const QDate eta = QDate::fromString(o.value("eta").toString(), Qt::ISODate);
+                static const QRegularExpression inDays("(\\d+)");
+                const QRegularExpressionMatch days = inDays.match(o.value("eta_text").toString());
+                if (eta.isValid() && o.value("eta_tone") == QJsonValue("late") && eta >= today)
+                    differ << QString("sales board: material late on %1")
+                                  .arg(eta.toString(Qt::ISODate));
+                if (eta.isValid() && o.value("eta_tone") != QJsonValue("late") && days.hasMatch() &&
+                    today.daysTo(eta) != days.captured(1).toInt())
+                    differ << QString("sales board: material due %1 \"%2\"")
+                                  .arg(eta.toString(Qt::ISODate), o.value("eta_text").toString());
+                for (const QJsonValue &member : o)
+                    nextDue(member);
+            }
+        };
+        nextDue(get("sales_design_page.php?screen_lang=en"));
         QVERIFY2(differ.isEmpty(), qPrintable(day + ": " + differ.join("; ")));
 
         // The monthly report's choices end at this month and name it.

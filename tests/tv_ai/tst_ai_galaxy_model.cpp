@@ -332,7 +332,8 @@ private Q_SLOTS:
         QVERIFY(
             kSampleAiGalaxyBoot("ja").value("nodes").toArray().at(0).toArray().at(2).toString() !=
             kSampleAiGalaxyBoot("pt").value("nodes").toArray().at(0).toArray().at(2).toString());
-        // The feed: the server time, events newest first, and only those after the cursor.
+        // The feed: the server time, events newest first (one every 40 s of the working
+        // hours, from 08:00), and only those after the cursor.
         const qint64 now = 1'767'139'200'000; // 2025-12-31 00:00 UTC
         const QJsonObject feed = kSampleAiGalaxyFeed("en", QString(), now);
         QCOMPARE(feed.value("now").toString(), QString("2025-12-31 09:00:00"));
@@ -341,8 +342,13 @@ private Q_SLOTS:
         QVERIFY(events.at(0).toObject().value("at").toString() >
                 events.at(1).toObject().value("at").toString());
         const QJsonObject later =
-            kSampleAiGalaxyFeed("en", QStringLiteral("2025-12-31 08:58:00"), now);
-        QCOMPARE(later.value("events").toArray().size(), 17);
+            kSampleAiGalaxyFeed("en", QStringLiteral("2025-12-31 08:50:00"), now);
+        QCOMPARE(later.value("events").toArray().size(), 15);
+        // Before the working day the feed shows the evening before; nothing is learned yet.
+        const QJsonObject early = kSampleAiGalaxyFeed("en", QString(), now - 2 * 3'600'000);
+        QCOMPARE(early.value("events").toArray().first().toObject().value("at").toString().left(10),
+                 QString("2025-12-30"));
+        QCOMPARE(early.value("today").toObject().value("total").toInt(), 0);
         // A note's details.
         const QJsonObject note = kSampleAiGalaxyNote("pt", "vendas-0100").value("note").toObject();
         for (const char *key : {"learned_by", "created", "updated", "links", "snippet", "sources"})

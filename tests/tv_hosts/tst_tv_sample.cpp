@@ -203,7 +203,7 @@ private Q_SLOTS:
         const kjson::Object page = kAwait(team.page(QStringLiteral("pt")));
         const kjson::Object payload = kjson::object(page, "payload");
         QVERIFY(kjson::objects(payload, "people").size() >= 20);
-        QCOMPARE(kjson::objects(payload, "stale").size(), 5);
+        QCOMPARE(kjson::objects(payload, "stale").size(), 4);
         QCOMPARE(kjson::str(kjson::object(page, "copy"), "title"), QString("Equipe no mapa"));
         QVERIFY(!kAwait(team.sig()).isEmpty());
         const kjson::Object rt =
@@ -361,17 +361,17 @@ private Q_SLOTS:
         view->flush();
         StaffBoard &board = view->board();
         const staff_map::Board derived = board.derive();
-        // The department "4" only, in its three section groups.
+        // The department "4" only, in its two teams' groups, which hold all its people.
         QVERIFY(!derived.shown.isEmpty());
         for (const staff_map::StaffItem &item : derived.shown)
             QCOMPARE(kjson::textOrJson(item.entry, "dept_key"), QString("4"));
-        QCOMPARE(derived.groups.size(), 3);
+        QCOMPARE(derived.groups.size(), 2);
         QCOMPARE(board.ts(QStringLiteral("title")), QString("Team on the map"));
         // The list shows a head per section and every shown entry; the chips name every
         // department of the sample company, and the department's chip counts all its people.
         const V2Block *list = view->findBlock(StaffBoard::kListBlock);
         QVERIFY(list);
-        QCOMPARE(list->lines.size(), qsizetype(3 + derived.shown.size()));
+        QCOMPARE(list->lines.size(), qsizetype(2 + derived.shown.size()));
         const QList<team_map::Dept> depts = view->depts();
         QVERIFY(depts.size() >= 5);
         QCOMPARE(depts.first().key, QString("4"));

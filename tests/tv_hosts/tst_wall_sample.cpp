@@ -219,15 +219,16 @@ private Q_SLOTS:
                 QCOMPARE(groups.size(), 8);
                 QCOMPARE(kjson::str(groups.constFirst(), "key"), QString("all"));
                 QCOMPARE(kjson::str(groups.constLast(), "key"), QString("none"));
-                bool moreMissing = false, noWeek = false, orderMissing = false, idZero = false,
+                bool missingWithin = true, noWeek = false, orderMissing = false, idZero = false,
                      late = false;
                 int most = 0;
                 for (const kjson::Object &group : groups) {
                     names.insert(kjson::str(group, "label"));
                     const kjson::Object metrics = kjson::object(group, "metrics");
                     const kjson::Object backlog = kjson::object(metrics, "backlog");
-                    moreMissing |=
-                        kjson::integer(backlog, "missing") > kjson::integer(backlog, "count");
+                    // The items without an estimate are among the pending ones.
+                    missingWithin &=
+                        kjson::integer(backlog, "missing") <= kjson::integer(backlog, "count");
                     noWeek |= !kjson::at(metrics, "week");
                     QVERIFY(kjson::object(group, "days").size() +
                                 kjson::object(group, "days_worked").size() >
@@ -241,7 +242,7 @@ private Q_SLOTS:
                         late |= !due.isEmpty() && due < kjson::str(payload, "today");
                     }
                 }
-                QVERIFY(moreMissing && noWeek);
+                QVERIFY(missingWithin && noWeek);
                 if (production) {
                     QVERIFY(orderMissing && idZero && late);
                     QVERIFY(most <= 25 && most > 0);

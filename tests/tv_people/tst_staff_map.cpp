@@ -687,7 +687,7 @@ private Q_SLOTS:
             QCOMPARE(statuses, (QSet<QString>{"live", "online", "recent"}));
             QCOMPARE(zones,
                      (QSet<QString>{"office", "external", "home", "site", "unknown", "nopos"}));
-            QCOMPARE(board.counts.value("nopos"), 5);
+            QCOMPARE(board.counts.value("nopos"), 4);
             QCOMPARE(board.groups.size(), 4);
             QCOMPARE(board.groups.first().key, u"4"_qs);
 
@@ -698,7 +698,14 @@ private Q_SLOTS:
             for (const staff_map::StaffGroup &g :
                  staff_map::Board::derive(block, dept, now, u"none"_qs).groups)
                 sections << g.key;
-            QCOMPARE(sections, (QStringList{"4:", "4:A", "4:B"}));
+            // Every one of the department is in one of its two teams, named in the language.
+            static const QHash<QString, QStringList> kTeams{
+                {"pt", {"4:Assistência técnica", "4:Instalação"}},
+                {"jp", {"4:保守サービス", "4:設置チーム"}},
+                {"en", {"4:Installation", "4:Service"}},
+                {"tl", {"4:Pag-install", "4:Serbisyo"}}};
+            sections.sort();
+            QCOMPARE(sections, kTeams.value(lang));
         }
         // Positions of the people on the move and the signature change every 30 s.
         const QJsonObject later = kSampleStaffBlock(server, u"en"_qs, now + 30000);

@@ -4,15 +4,19 @@
 //               weights up to 5,000, note times over two and a half years) and 6,000 links
 //               (notes to their hubs, hubs to heavier hubs and roots, loose pairs, a few
 //               across vaults), all from one fixed seed; today's counts by vault
-//   call=feed   from the wall clock, something learned every 7 s: births with fresh ids (one
+//   call=feed   from the sample clock, in working hours (08:00 to 18:00, Japan time)
+//               something learned every 40 s: births with fresh ids (one
 //               in four without a note id), updates, reads and confirmations of known notes,
 //               an hourly "cron" on a note the galaxy lacks, one event in nine of a vault the
 //               galaxy lacks; the server time and the events after `since` (else the last
 //               30), newest first, times in Japan time
 //   call=note   the details of a note: learned_by (one source the client has no text for),
 //               created, updated, links, snippet and sources
-// Texts in Portuguese, Japanese and English (Tagalog reads English).
+// The knowledge graph (handlers/ai_graph.cpp) shows the same knowledge. Times follow the
+// sample's one clock. Texts in Portuguese, Japanese and English (Tagalog reads English).
 #include "handlers/ai_galaxy.h"
+
+#include "sample_server.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -29,7 +33,12 @@ namespace sample_ai_galaxy {
 
 constexpr int kNotes = 4'000;
 constexpr int kLinks = 6'000;
-constexpr qint64 kEventEveryMs = 7'000;
+// The company's AI works in its working hours (as its AI log: 08:00 to 18:00, Japan time): it
+// learns something every 40 s then, so a day learns a few hundred notes beside the thousands
+// the galaxy holds.
+constexpr qint64 kEventEveryMs = 40'000;
+constexpr qint64 kWorkFromMs = 8 * 3'600'000;
+constexpr qint64 kWorkToMs = 18 * 3'600'000;
 constexpr int kLastEvents = 30;
 constexpr qint64 kJapanOffsetS = 9 * 3600;
 // The first note time: 2024-06-01 00:00 UTC; notes span about 940 days from there.
@@ -461,13 +470,24 @@ bool isBirth(const QString &kind)
     return kind == u"new" || kind == u"edit_create" || kind == u"remembered" || kind == u"proposed";
 }
 
+/// Whether event n falls in the working hours of its day (Japan time).
+bool inWorkingHours(qint64 n)
+{
+    const qint64 ofDay = (n * kEventEveryMs + kJapanOffsetS * 1000) % 86'400'000;
+    return ofDay >= kWorkFromMs && ofDay < kWorkToMs;
+}
+
 QJsonObject todayAt(qint64 nowMs, const QString &lang)
 {
     const qint64 japanMs = nowMs + kJapanOffsetS * 1000;
     const qint64 midnight = japanMs - japanMs % 86'400'000 - kJapanOffsetS * 1000;
     std::map<QString, int> counts;
     int total = 0;
-    for (qint64 n = midnight / kEventEveryMs + 1; n <= nowMs / kEventEveryMs; ++n) {
+    const qint64 first = (midnight + kWorkFromMs) / kEventEveryMs;
+    const qint64 last = std::min(nowMs, midnight + kWorkToMs - 1) / kEventEveryMs;
+    for (qint64 n = first; n <= last; ++n) {
+        if (!inWorkingHours(n) || n * kEventEveryMs < midnight)
+            continue;
         const Event e = eventAt(n, lang);
         if (!isBirth(e.kind) || e.vault == QLatin1String(kUnknownVault))
             continue;
@@ -491,10 +511,9 @@ QString kSampleGalaxyLanguage(const QString &screenLang)
     return QStringLiteral("pt");
 }
 
-QJsonObject kSampleAiGalaxyBoot(const QString &lang)
+QJsonArray kSampleAiGalaxyVaults(const QString &lang)
 {
     using namespace sample_ai_galaxy;
-    const Universe &u = universe();
     QJsonArray vaultList;
     for (const Vault &vault : vaults()) {
         QJsonObject item{{"key", QLatin1String(vault.key)}, {"color", QLatin1String(vault.color)},
@@ -504,6 +523,14 @@ QJsonObject kSampleAiGalaxyBoot(const QString &lang)
             item.insert("icon", QString::fromUtf8(vault.icon));
         vaultList.append(item);
     }
+    return vaultList;
+}
+
+QJsonObject kSampleAiGalaxyBoot(const QString &lang)
+{
+    using namespace sample_ai_galaxy;
+    const Universe &u = universe();
+    const QJsonArray vaultList = kSampleAiGalaxyVaults(lang);
     QJsonArray nodes;
     for (const Note &note : u.notes)
         nodes.append(QJsonArray{note.id, note.vault, titleOf(note, lang), note.weight, note.time,
@@ -514,7 +541,7 @@ QJsonObject kSampleAiGalaxyBoot(const QString &lang)
     return QJsonObject{{"vaults", vaultList},
                        {"nodes", nodes},
                        {"links", links},
-                       {"today", todayAt(QDateTime::currentMSecsSinceEpoch(), lang)}};
+                       {"today", todayAt(kSampleNowMs(), lang)}};
 }
 
 QJsonObject kSampleAiGalaxyFeed(const QString &lang, const QString &since, qint64 nowMs)
@@ -522,7 +549,11 @@ QJsonObject kSampleAiGalaxyFeed(const QString &lang, const QString &since, qint6
     using namespace sample_ai_galaxy;
     const qint64 last = nowMs / kEventEveryMs;
     QJsonArray events;
-    for (qint64 n = last; n > last - kLastEvents; --n) {
+    // The last events of the working hours: at most a night's and a weekend's worth back.
+    for (qint64 n = last; n > last - 3 * 86'400'000 / kEventEveryMs && events.size() < kLastEvents;
+         --n) {
+        if (!inWorkingHours(n))
+            continue;
         const QString at = japanText(n * kEventEveryMs);
         if (!since.isEmpty() && at <= since)
             break;
@@ -561,13 +592,12 @@ QJsonObject kSampleAiGalaxyNote(const QString &lang, const QString &id)
         sources.append(QJsonObject{
             {"label", source.in(lang) + QStringLiteral(" · ") + japanText(created).left(10)}});
     }
-    const QJsonObject details{
-        {"id", note.id},
-        {"learned_by", learnedBy},
-        {"created", japanText(created)},
-        {"updated", japanText(std::min(updated, QDateTime::currentMSecsSinceEpoch()))},
-        {"links", u.degree[std::size_t(j)]},
-        {"snippet", QString(kSnippet.in(lang)).arg(2 + rng.below(12))},
-        {"sources", sources}};
+    const QJsonObject details{{"id", note.id},
+                              {"learned_by", learnedBy},
+                              {"created", japanText(created)},
+                              {"updated", japanText(std::min(updated, kSampleNowMs()))},
+                              {"links", u.degree[std::size_t(j)]},
+                              {"snippet", QString(kSnippet.in(lang)).arg(2 + rng.below(12))},
+                              {"sources", sources}};
     return QJsonObject{{"note", details}};
 }

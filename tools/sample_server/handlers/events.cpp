@@ -252,7 +252,7 @@ const QList<Row> &rows()
          "2025-03-08",
          "Ana Lima",
          "high",
-         false,
+         true,
          17,
          {"", "", ""}},
         {"r8",
@@ -293,6 +293,8 @@ QJsonObject rowJson(KSampleLang lang, const Row &row)
                                                      : Text{"Pendente", "未着手", "Pending"};
     const QString kind = QString::fromLatin1(row.kind);
     const QString priority = QString::fromLatin1(row.priority);
+    // Only open work can be overdue: a row done late (or cancelled) is no longer overdue.
+    const bool overdue = row.overdue && status != u"done" && status != u"cancelled";
     const Text priorityText = priority == u"urgent" ? Text{"Urgente", "至急", "Urgent"}
                               : priority == u"high" ? Text{"Alta", "高", "High"}
                                                     : Text{"Normal", "通常", "Normal"};
@@ -310,7 +312,7 @@ QJsonObject rowJson(KSampleLang lang, const Row &row)
         {"owner", QString::fromUtf8(row.owner)},
         {"priority", priority},
         {"priority_label", pick(lang, priorityText)},
-        {"overdue", row.overdue},
+        {"overdue", overdue},
         {"task_id", row.task},
         {"task_status_label", row.task == 12 ? pick(lang, "Em curso", "進行中", "In progress")
                               : row.task > 0 ? pick(lang, "A fazer", "未着手", "To do")
@@ -334,7 +336,7 @@ QJsonObject productionOf(const KLocalHttpRequest &request, KSampleLang lang, int
         done += status == u"done" ? 1 : 0;
         pending += open ? 1 : 0;
         urgent += open && QLatin1String(row.priority) == u"urgent" ? 1 : 0;
-        overdue += row.overdue ? 1 : 0;
+        overdue += open && row.overdue ? 1 : 0;
         assembly += QLatin1String(row.kind) == u"assembly" ? 1 : 0;
     }
     const auto kpi = [&](const char *pt, const char *jp, const char *en, const QString &value) {

@@ -135,6 +135,9 @@ QJsonArray rowsOf(KSampleServer &server, QDate month)
         if (gone.contains(id))
             continue;
         const QDate date(month.year(), month.month(), qMin(seed.day, month.daysInMonth()));
+        // A receipt of a day to come has not been spent yet.
+        if (date > kSampleCompanyToday())
+            continue;
         // A little variation between months keeps the totals table honest.
         const double factor = 1.0 + ((month.month() + index) % 3) * 0.1;
         const double amount = std::round(seed.amount * factor);

@@ -1,11 +1,11 @@
 // Payment statements of outsourced workers:
 //   GET  mfg_payment_page.php?op=list[&month][&worker][&page]  the month's statements, 15 a
-//        page: 26 statements of 2024-05 (confirmed and drafts, every seal-approval state, the
-//        worker's portal state, invoices received, to fix, awaited and none, with and without a
-//        PDF; "Ana Lima" is statement 12), the month total, the worker filter's names, the
-//        manual form's two worker groups (one retired worker), `can_edit`, `tpl_active`, the
-//        portal administration's web address and the texts. Another month lists the
-//        statements created there by hand.
+//        page: 26 statements of last month (the company's clock; confirmed and drafts, every
+//        seal-approval state, the worker's portal state, invoices received, to fix, awaited and
+//        none, with and without a PDF; "Ana Lima" is statement 12), the month total, the worker
+//        filter's names, the manual form's two worker groups (one retired worker), `can_edit`,
+//        `tpl_active`, the portal administration's web address and the texts. Another month lists
+//        the statements created there by hand.
 //   GET  ?op=view&id[&month]  one statement with its lines, seals, alert, hints and actions.
 //   GET  ?op=pdf&id[&dl=1]  the statement PDF; ?op=invoice_pdf&id  the worker's invoice PDF
 //        (404 {"message"} when the invoice has none).
@@ -22,6 +22,7 @@
 //        worker in one month is 422).
 //   Changes live as long as the server runs. Texts, badges, seal steps, hints and messages follow
 //   ui_lang (pt, jp, en); names, departments, line names and reasons stay as they were written.
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -38,7 +39,12 @@ namespace mfg_payments_sample {
 
 const QString kStateKey = QStringLiteral("mfg_payments.rows");
 const QString kNextKey = QStringLiteral("mfg_payments.next");
-const QString kMonth = QStringLiteral("2024-05");
+/// The month the statements are made for: the one before the company's current month, the
+/// month a company pays its outsourced workers for.
+QString statementMonth()
+{
+    return kSampleCompanyToday().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+}
 constexpr int kPerPage = 15;
 
 struct Worker {
@@ -278,7 +284,7 @@ QJsonArray initialRows()
     int id = 1;
     for (const Worker &w : kWorkers) {
         const double amount = 182000 + (id * 7919) % 143000 + (id % 5 == 0 ? 0.5 : 0);
-        rows.append(statement(id, QString::fromUtf8(w.name), kMonth, amount, id % 3 == 0,
+        rows.append(statement(id, QString::fromUtf8(w.name), statementMonth(), amount, id % 3 == 0,
                               QString::fromLatin1(kPa[id % 5])));
         ++id;
     }
@@ -331,7 +337,7 @@ void list(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
     const KLocalHttpRequest &request = exchange->request();
     QString month = request.queryValue(QStringLiteral("month"));
     if (month.isEmpty())
-        month = kMonth;
+        month = statementMonth();
     const QString worker = request.queryValue(QStringLiteral("worker"));
     const KSampleLang lang = kSampleLangOf(request);
     QJsonArray matching;
@@ -904,7 +910,7 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         const QString worker = body.value("worker").toString().trimmed();
         QString month = body.value("month").toString();
         if (month.isEmpty())
-            month = kMonth;
+            month = statementMonth();
         if (worker.isEmpty()) {
             answer(422,
                    say("Escolha o terceirizado.", "委託者を選択してください。",

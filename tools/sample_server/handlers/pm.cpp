@@ -1,8 +1,9 @@
 // The company's projects as the project-management page lists them.
 //   GET pm_page.php?status=open|closed|all[&q=<text>]&page=<n>   one page of 25 projects of
-//       the status, searched by title and code (case-insensitive), with the five stages of the
-//       board (one of them with a three-digit colour, which the client shows in slate), the
-//       status choices and the total; each project is a sample work order (its id opens it)
+//       the status (the company's 24 projects fit on one), searched by title and code
+//       (case-insensitive), with the five stages of the board (one of them with a three-digit
+//       colour, which the client shows in slate), the status choices and the total; each project is
+//       a sample work order (its id opens it)
 // Labels follow ui_lang (pt, jp, en).
 #include "handlers/auth.h"
 #include "sample_lang.h"
@@ -46,7 +47,9 @@ const char *const kClients[] = {"Acme Logistics", "Kobe Steel Works", "Nakamura 
                                 "Velmar Parts",   "Construtora Alfa", ""};
 const char *const kPeople[] = {"Ana Lima",      "Kenji Sato",   "Luiza Prado",
                                "Tomás Ribeiro", "Carla Mendes", ""};
-constexpr int kCount = 60;
+// The company's projects: few enough that one page holds every status, so the board's columns
+// hold every project the total counts.
+constexpr int kCount = 24;
 constexpr int kPageSize = 25;
 
 QString pick(KSampleLang lang, const Text &text)

@@ -12,6 +12,8 @@
 #include "handlers/registrations.h"
 
 #include "handlers/auth.h"
+#include "sample_company.h"
+#include "sample_dates.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -173,6 +175,9 @@ void serve(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exc
     const QString lang = langOf(request);
     const QJsonObject state = stateOf(server, request.host());
     QJsonArray items;
+    // The registrations came in over the last days: written on 3 to 5 June 2024, they arrived as
+    // many days before the company's today as those days lie before 6 June 2024.
+    const qint64 waited = QDate(2024, 6, 6).daysTo(kSampleCompanyToday(server));
     for (const Person &person : people()) {
         if (decided(state, person))
             continue;
@@ -188,7 +193,7 @@ void serve(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exc
                          {"dup_roster", text(person.dupRoster)},
                          {"docs_count", person.docs},
                          {"has_photo", person.photo},
-                         {"created_at", text(person.createdAt)},
+                         {"created_at", kSampleShiftIsoDates(text(person.createdAt), waited)},
                          {"kind", text(person.kind)},
                          {"fields", fields}};
         items.append(item);

@@ -222,6 +222,30 @@ QJsonValue deadlinesFrom(const QJsonValue &value, QDate today)
     return out;
 }
 
+/// `value` with every client's next due day ("next_due", "MM-dd" of the board's written year)
+/// moved `days` days, at any depth.
+QJsonValue nextDuesMoved(const QJsonValue &value, int writtenYear, qint64 days)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(nextDuesMoved(item, writtenYear, days));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject out = value.toObject();
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        const QDate day = QDate::fromString(
+            QString::number(writtenYear) + u'-' + it.value().toString(), Qt::ISODate);
+        if (it.key() == u"next_due" && it.value().toString().size() == 5 && day.isValid())
+            it.value() = day.addDays(days).toString(QStringLiteral("MM-dd"));
+        else
+            it.value() = nextDuesMoved(it.value(), writtenYear, days);
+    }
+    return out;
+}
+
 const KSampleRoute salesDesignPage(
     "GET", "/api/mobile/brisel/v1/sales_design_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -293,12 +317,16 @@ const KSampleRoute salesDesignPage(
         if (!texts.contains(lang))
             lang = QStringLiteral("jp");
         page.insert(QLatin1String("copy"), texts.value(lang));
-        // The board is written around 11 March 2025: its dates move to the company's today,
-        // and a deadline's date is the day its text counts to.
+        // The board is written around 11 March 2025: its dates (the clients' next due days
+        // too) move to the company's today, and a deadline's date is the day its text counts
+        // to.
         const QDate today = kSampleCompanyToday(server);
         const qint64 shift = QDate(2025, 3, 11).daysTo(today);
         QJsonObject payload = kSampleInLanguage(
-            deadlinesFrom(kSampleShiftIsoDates(page.value(QLatin1String("payload")), shift), today)
+            deadlinesFrom(
+                nextDuesMoved(kSampleShiftIsoDates(page.value(QLatin1String("payload")), shift),
+                              2025, shift),
+                today)
                 .toObject(),
             screenLang(request), kBoardPhrases);
         payload.insert(QLatin1String("sig"), currentSig());

@@ -1,7 +1,7 @@
 // The team location page of the sample company (the staff location map and the operations
 // page's staff block):
 //   GET team_location_page.php?screen_lang=L    the staff block (kSampleStaffBlock): 24 people
-//       in four departments around the Toyohashi office, five entries without a current
+//       in four departments around the Toyohashi office, four entries without a current
 //       position, devices, the geofence, the map settings and `copy` in L (pt, jp, en, tl;
 //       other codes en); the people on the move go on every 30 s
 //   GET team_location_page.php?sig=1            {"sig":…}, new whenever positions move
@@ -51,6 +51,23 @@ const Dept kDepts[] = {
     {"9", "#64748b", {"Logística", "物流", "Logistics", "Logistics"}},
 };
 
+// The installation and service department's two teams (pt, jp, en, tl): every one of its
+// people is in one, so the department's groups add up to its count.
+const char *const kSections[][4] = {
+    {"Instalação", "設置チーム", "Installation", "Pag-install"},
+    {"Assistência técnica", "保守サービス", "Service", "Serbisyo"},
+};
+
+/// A section key ("A", "B") as the team's name in language `lang`; none stays none.
+QString sectionName(const char *key, int lang)
+{
+    if (qstrcmp(key, "A") == 0)
+        return QString::fromUtf8(kSections[0][lang]);
+    if (qstrcmp(key, "B") == 0)
+        return QString::fromUtf8(kSections[1][lang]);
+    return QString::fromUtf8(key);
+}
+
 enum class Presence { Live, Online, Recent };
 
 struct Person {
@@ -86,7 +103,7 @@ const char *const kPlaces[][4] = {
 };
 
 const Person kPeople[] = {
-    // Installation and service: sections A, B and none.
+    // Installation and service: the installation (A) and service (B) teams.
     {"p01", "Carla Mendes", "4", "A", "external", 3, false, Presence::Live, -0.021, 0.034, true, 20,
      12, "android", "Pixel 8", 1, 2600, false},
     {"p02", "Bruno Tanaka", "4", "A", "external", 2, false, Presence::Online, 0.012, -0.028, false,
@@ -95,9 +112,9 @@ const Person kPeople[] = {
      "android", "Galaxy S23", 3, 9200, false},
     {"p04", "Erika Nakamura", "4", "B", "office", 1, false, Presence::Online, -0.0188, 0.0205,
      false, 180, 30, "ios", "iPhone 13", 4, -1, true},
-    {"p05", "Fernanda Souza", "4", "", "office", 0, true, Presence::Online, 0.0004, -0.0003, false,
+    {"p05", "Fernanda Souza", "4", "B", "office", 0, true, Presence::Online, 0.0004, -0.0003, false,
      300, 60, "android", "Galaxy A54", 0, -1, false},
-    {"p06", "Hiroshi Yamada", "4", "", "home", 5, false, Presence::Recent, 0.043, -0.061, false,
+    {"p06", "Hiroshi Yamada", "4", "A", "home", 5, false, Presence::Recent, 0.043, -0.061, false,
      5400, 15, "ios", "iPhone 12", 5, 8100, false},
     {"p07", "Yuki Sato", "4", "B", "external", 6, false, Presence::Online, -0.0025, -0.0075, false,
      420, 40, "windows", "ThinkPad X1", 6, 1200, false},
@@ -208,7 +225,7 @@ QJsonObject personObject(const Person &p, int lang, qint64 nowMs)
         {"color", dept.color},
         {"dept_key", p.dept},
         {"dept", QString::fromUtf8(dept.names[lang])},
-        {"section", p.section},
+        {"section", sectionName(p.section, lang)},
         {"zone", p.zone},
         {"accuracy_m", p.accuracy},
         {"platform", p.platform},
@@ -293,7 +310,7 @@ QJsonArray staleEntries(int lang, qint64 nowMs)
                       {"color", d.color},
                       {"dept_key", dept},
                       {"dept", QString::fromUtf8(d.names[lang])},
-                      {"section", section}};
+                      {"section", sectionName(section, lang)}};
         if (photo > 0)
             o.insert("photo", QStringLiteral("/media/uploads/people/%1.jpg").arg(photo));
         return o;
@@ -313,12 +330,7 @@ QJsonArray staleEntries(int lang, qint64 nowMs)
     QJsonObject daiki = base("s04", "Daiki Ueno", "7", "", 0);
     daiki.insert("status", "away");
     daiki.insert("seen_at", utcText(nowMs - 3 * 24 * 3600 * 1000LL));
-    // The same person as a located entry: the entry sheet hands over to the person sheet.
-    QJsonObject carla = base("p01", "Carla Mendes", "4", "A", 1);
-    carla.insert("status", "online");
-    carla.insert("on_map", true);
-    carla.insert("seen_at", utcText(nowMs - 20 * 1000));
-    return {renata, ken, sofia, daiki, carla};
+    return {renata, ken, sofia, daiki};
 }
 
 QJsonObject copyIn(KSampleServer &server, const QString &lang)

@@ -557,7 +557,8 @@ void placeFlow(QJsonObject &board)
 
 /// The capacity board is written around Friday 7 March 2025: its date is the company's today
 /// and the days it writes (the orders' due and forecast days, "dd/MM", and the scenarios' finish
-/// dates: "dd/MM", "M/d" in Japanese, "MM/dd" in English) move as far.
+/// dates: "dd/MM", "M/d" in Japanese, "MM/dd" in English) move as far; the suggested overtime
+/// falls on the coming Saturday and the data was updated now.
 void placeCapacity(QJsonObject &board)
 {
     if (board.value("kind").toString() != u"capacity")
@@ -595,6 +596,33 @@ void placeCapacity(QJsonObject &board)
                         written.left(written.size() - 5) + moved(written.right(5), "dd/MM");
                 }
                 it.value() = texts;
+            } else if (it.key() == u"ot_value_by_lang") {
+                // "12 h · Sat 3/8": the overtime falls on the coming Saturday.
+                const QDate saturday = today.addDays((6 - today.dayOfWeek() + 7) % 7);
+                QJsonObject texts = it.value().toObject();
+                const auto hours = [&texts](const char *lang, const QString &cut) {
+                    const QString written = texts.value(QLatin1String(lang)).toString();
+                    return written.left(written.indexOf(cut));
+                };
+                texts.insert(
+                    "pt",
+                    hours("pt", QStringLiteral(" · ")) +
+                        QStringLiteral(" · sáb. %1/%2").arg(saturday.day()).arg(saturday.month()));
+                texts.insert(
+                    "jp",
+                    hours("jp", QStringLiteral("・")) +
+                        QStringLiteral("・%1/%2(土)").arg(saturday.month()).arg(saturday.day()));
+                texts.insert(
+                    "en",
+                    hours("en", QStringLiteral(" · ")) +
+                        QStringLiteral(" · Sat %1/%2").arg(saturday.month()).arg(saturday.day()));
+                it.value() = texts;
+            } else if (it.key() == u"updated_by_lang" && it.value().isObject()) {
+                // The board's data is made now.
+                const QString now = kSampleJapanNow().toString(QStringLiteral("HH:mm"));
+                it.value() = QJsonObject{{"pt", QStringLiteral("Atualizado ") + now},
+                                         {"jp", QStringLiteral("更新 ") + now},
+                                         {"en", QStringLiteral("Updated ") + now}};
             } else if (it.key() == u"date_by_lang" && top) {
                 it.value() = QJsonObject{{"pt", kSampleLongDate(today, KSampleLang::Pt)},
                                          {"jp", kSampleLongDate(today, KSampleLang::Ja)},

@@ -157,7 +157,7 @@ void markNow(QJsonObject &event, int nowMinute)
 
 /// The staff board's demo user as the company's day has her (sample_company.h): working since
 /// her clock-in (or her return from the break), on the break, or gone with her hours; not on
-/// the board before she clocks in. The board's counters follow her.
+/// the board before she clocks in.
 void placeDemoUser(QJsonObject &payload, const KSampleWorkDay &day, const QString &lang)
 {
     const QString name = QString::fromUtf8(kSampleDemoPerson().name);
@@ -216,33 +216,53 @@ void placeDemoUser(QJsonObject &payload, const KSampleWorkDay &day, const QStrin
         list = QStringLiteral("left");
         break;
     }
-    // The counters in the board's order: working (then where: in the office, out, at home),
-    // break, off, gone; she was counted working, on the floor.
+    if (!list.isEmpty()) {
+        QJsonArray people = payload.value(list).toArray();
+        people.prepend(card);
+        payload.insert(list, people);
+    }
+}
+
+/// Where a working person is, by the colour of their card (the board's legend): 0 at the
+/// company, 1 out on site, 2 at home. A card of another colour counts as at the company, where
+/// the work is unless said otherwise.
+int placeOf(const QJsonObject &person)
+{
+    QString accent = person.value(QStringLiteral("accent")).toString().toUpper();
+    accent.remove(QLatin1Char('#'));
+    return accent == u"F7B500" ? 1 : accent == u"1E88FF" ? 2 : 0;
+}
+
+/// The board's counters from its lists, in the board's order: working, then of them at the
+/// company, out and at home; break, off, gone and the total. The three places are parts of
+/// "working" (their labels say so), and the total is working + break + off + gone, so that
+/// every figure a user adds up agrees with the lists below and with the total.
+void countStaff(QJsonObject &payload)
+{
     QJsonArray kpis = payload.value(QStringLiteral("kpis")).toArray();
-    const auto bump = [&kpis](int at, int by) {
-        if (at >= kpis.size())
-            return;
-        QJsonObject kpi = kpis.at(at).toObject();
-        kpi.insert(QStringLiteral("value"), kpi.value(QStringLiteral("value")).toInt() + by);
-        kpis.replace(at, kpi);
-    };
-    const int working = 0, onBreak = 4, off = 5, gone = 6;
-    bump(working, -1);
-    if (list == u"working") {
-        bump(working, 1);
-    } else if (list == u"interval") {
-        bump(onBreak, 1);
-    } else if (list == u"left") {
-        bump(gone, 1);
-    } else {
-        bump(off, 1);
+    const QJsonArray working = payload.value(QStringLiteral("working")).toArray();
+    int places[3] = {0, 0, 0};
+    for (const QJsonValue &person : working)
+        ++places[placeOf(person.toObject())];
+    const int onBreak = int(payload.value(QStringLiteral("interval")).toArray().size());
+    const int gone = int(payload.value(QStringLiteral("left")).toArray().size());
+    const int listedOff = int(payload.value(QStringLiteral("off")).toArray().size());
+    const int off = std::max(payload.value(QStringLiteral("off_total")).toInt(), listedOff);
+    const int counts[] = {int(working.size()),
+                          places[0],
+                          places[1],
+                          places[2],
+                          onBreak,
+                          off,
+                          gone,
+                          int(working.size()) + onBreak + off + gone};
+    for (qsizetype i = 0; i < kpis.size() && i < qsizetype(std::size(counts)); ++i) {
+        QJsonObject kpi = kpis.at(i).toObject();
+        kpi.insert(QStringLiteral("value"), counts[i]);
+        kpis.replace(i, kpi);
     }
     payload.insert(QStringLiteral("kpis"), kpis);
-    if (list.isEmpty())
-        return;
-    QJsonArray people = payload.value(list).toArray();
-    people.prepend(card);
-    payload.insert(list, people);
+    payload.insert(QStringLiteral("off_total"), off);
 }
 
 /// The calendar's two weeks and a half from the Sunday of this week (Japan time): the file's
@@ -385,8 +405,10 @@ const KSampleRoute
           }
           if (key == QLatin1String("calendar_v2_tv"))
               calendarDays(payload, resolve);
-          if (key == QLatin1String("tv_staff_v2"))
+          if (key == QLatin1String("tv_staff_v2")) {
               placeDemoUser(payload, kSampleDemoDay(server), lang);
+              countStaff(payload);
+          }
           if (key == QLatin1String("mural_v2_tv")) {
               // The mural's week runs from this Monday to Sunday (Japan time).
               payload.insert(

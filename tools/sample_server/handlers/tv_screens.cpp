@@ -45,10 +45,10 @@ const KSampleRoute aiScreensPage(
             }
         }
         if (request.queryValue(QStringLiteral("screen")) == u"graph") {
-            const QJsonObject answer = kSampleAiGraph(
-                request.queryValue(QStringLiteral("call")),
-                request.queryValue(QStringLiteral("screen_lang")),
-                request.queryValue(QStringLiteral("since")), QDateTime::currentMSecsSinceEpoch());
+            const QJsonObject answer =
+                kSampleAiGraph(request.queryValue(QStringLiteral("call")),
+                               request.queryValue(QStringLiteral("screen_lang")),
+                               request.queryValue(QStringLiteral("since")), kSampleNowMs());
             kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
             return;
         }
@@ -61,7 +61,7 @@ const KSampleRoute aiScreensPage(
                 answer = kSampleAiGalaxyBoot(lang);
             else if (call == u"feed")
                 answer = kSampleAiGalaxyFeed(lang, request.queryValue(QStringLiteral("since")),
-                                             QDateTime::currentMSecsSinceEpoch());
+                                             kSampleNowMs());
             else if (call == u"note")
                 answer = kSampleAiGalaxyNote(lang, request.queryValue(QStringLiteral("id")));
             if (answer) {
