@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QThread>
-#include <QVideoFrame>
 
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
@@ -54,7 +53,7 @@ BENCHMARK(BM_QrReadPicture)->Unit(benchmark::kMillisecond);
 /// the UI thread. Wall time per picture, and the UI thread's own share as a counter.
 void BM_QrDeliveredPicture(benchmark::State &state)
 {
-    const KCameraFrame frame{QVideoFrame(), qrFrame()};
+    const KCameraFrame frame{{}, qrFrame()};
     KFrameReader reader;
     bool received = false;
     qint64 uiNanos = 0;

@@ -3,11 +3,11 @@
 #include "desktop/qa_shot.h"
 #include "ui/theme/roles.h"
 
-#include <QAbstractHttpServer>
+#include "ui/modules/http_port.h"
+#include "ui/modules/module_loader.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -28,28 +28,6 @@ const QString kCallbackPath = QStringLiteral("/callback");
 constexpr auto kCloseDelay = 300ms;
 
 std::chrono::milliseconds s_waitLimit = 600s;
-
-/// Qt's server is abstract; this one hands every request to the receiver.
-class KSsoHttpServer final : public QAbstractHttpServer {
-public:
-    using Handler = std::function<void(const QHttpServerRequest &, QHttpServerResponder &)>;
-    explicit KSsoHttpServer(Handler handler) : m_handler(std::move(handler)) {}
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        QHttpServerResponder responder = makeResponder(request, socket);
-        m_handler(request, responder);
-        return true;
-    }
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
-    }
-
-private:
-    Handler m_handler;
-};
 
 /// One value per name; a repeated name keeps its last value.
 KDesktopSsoLoopback::Params paramsOf(const QUrlQuery &query)
@@ -75,22 +53,23 @@ std::shared_ptr<KDesktopSsoLoopback> KDesktopSsoLoopback::open(const QString &st
 {
     std::shared_ptr<KDesktopSsoLoopback> loopback(new KDesktopSsoLoopback(state));
     KDesktopSsoLoopback *self = loopback.get();
-    auto *server = new KSsoHttpServer(
-        [self](const QHttpServerRequest &request, QHttpServerResponder &responder) {
-            self->onRequest(request, responder);
-        });
-    server->setParent(self);
+    KHttpModule *http = kmodules::get<KHttpModule>(QStringLiteral("http"));
+    if (!http) {
+        qCWarning(lcSso).noquote() << "[sso] o módulo HTTP não está instalado";
+        throw KSsoSocketError("the HTTP server module is not installed");
+    }
     // Our own listener, so that the port is exclusive to this receiver and only the IPv4
     // loopback address is bound.
-    auto *tcp = new QTcpServer(server);
+    auto *tcp = new QTcpServer(self);
     if (!tcp->listen(QHostAddress::LocalHost, 0)) {
         const QString reason = tcp->errorString();
-        delete server;
+        delete tcp;
         qCWarning(lcSso).noquote() << "[sso] não foi possível abrir a porta local:" << reason;
         throw KSsoSocketError(reason.toStdString());
     }
-    server->bind(tcp);
-    self->m_server = server;
+    self->m_listener = tcp;
+    self->m_server = http->serve(
+        self, tcp, [self](const KHttpPortRequest &request) { return self->onRequest(request); });
     self->m_port = tcp->serverPort();
     self->m_redirect = QStringLiteral("http://127.0.0.1:%1").arg(self->m_port) + kCallbackPath;
     qCInfo(lcSso).noquote() << "[sso] aguardando o navegador na porta" << self->m_port;
@@ -99,34 +78,28 @@ std::shared_ptr<KDesktopSsoLoopback> KDesktopSsoLoopback::open(const QString &st
 
 bool KDesktopSsoLoopback::isListening() const
 {
-    if (!m_server)
-        return false;
-    const auto servers = m_server->servers();
-    return std::any_of(servers.cbegin(), servers.cend(),
-                       [](const QTcpServer *tcp) { return tcp->isListening(); });
+    return m_server && m_listener && m_listener->isListening();
 }
 
-void KDesktopSsoLoopback::onRequest(const QHttpServerRequest &request,
-                                    QHttpServerResponder &responder)
+KHttpPortAnswer KDesktopSsoLoopback::onRequest(const KHttpPortRequest &request)
 {
-    const Params params = paramsOf(request.query());
-    const bool accepted = request.method() == QHttpServerRequest::Method::Get &&
-                          request.url().path() == kCallbackPath && !m_result.isDone() &&
-                          params.contains(QStringLiteral("state")) &&
+    const Params params = paramsOf(QUrlQuery(request.url));
+    const bool accepted = request.get && request.url.path() == kCallbackPath &&
+                          !m_result.isDone() && params.contains(QStringLiteral("state")) &&
                           params.value(QStringLiteral("state")) == m_state;
-    if (!accepted) {
-        responder.write(QHttpServerResponder::StatusCode::NotFound);
-        return;
-    }
+    if (!accepted)
+        return {};
     static const QRegularExpression codePattern(QStringLiteral("^[A-Za-z0-9_-]{43}$"));
     const bool success = params.value(QStringLiteral("social_error")).isEmpty() &&
                          codePattern.match(params.value(QStringLiteral("social_code"))).hasMatch();
-    responder.write(page(success, m_texts, m_lang),
-                    {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}},
-                    QHttpServerResponder::StatusCode::Ok);
+    KHttpPortAnswer answer;
+    answer.status = 200;
+    answer.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}};
+    answer.body = page(success, m_texts, m_lang);
     qCInfo(lcSso).noquote() << "[sso] resposta do navegador recebida"
                             << (success ? "ok" : "com erro");
     m_result.complete(params);
+    return answer;
 }
 
 QCoro::Task<std::optional<KDesktopSsoLoopback::Params>> KDesktopSsoLoopback::wait()
@@ -163,6 +136,7 @@ void KDesktopSsoLoopback::shutDown()
 {
     // Deleting the server deletes its listener and the sockets it accepted.
     delete m_server.data();
+    delete m_listener.data();
 }
 
 QByteArray KDesktopSsoLoopback::page(bool success, const Texts &texts, const QString &lang)

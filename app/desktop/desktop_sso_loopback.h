@@ -16,11 +16,11 @@
 #include <optional>
 #include <stdexcept>
 
-class QAbstractHttpServer;
-class QHttpServerRequest;
-class QHttpServerResponder;
+class QTcpServer;
+struct KHttpPortAnswer;
+struct KHttpPortRequest;
 
-/// No loopback port could be bound for a browser sign-in.
+/// No loopback port could be bound for a browser sign-in (or the HTTP server module is missing).
 class KSsoSocketError final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -82,7 +82,7 @@ public:
 
 private:
     explicit KDesktopSsoLoopback(QString state);
-    void onRequest(const QHttpServerRequest &request, QHttpServerResponder &responder);
+    KHttpPortAnswer onRequest(const KHttpPortRequest &request);
     void shutDown();
 
     QString m_state;
@@ -90,6 +90,7 @@ private:
     QString m_lang = QStringLiteral("en");
     Texts m_texts;
     quint16 m_port = 0;
-    QPointer<QAbstractHttpServer> m_server;
+    QPointer<QObject> m_server;
+    QPointer<QTcpServer> m_listener;
     KCompletion<std::optional<Params>> m_result;
 };

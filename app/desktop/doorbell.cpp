@@ -16,17 +16,16 @@
 #include "nav/browser_ticket.h"
 #include "nav/nav.h"
 #include "ui/kit/links.h"
+#include "ui/modules/media_player.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/sleep_for.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QLoggingCategory>
-#include <QMediaPlayer>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -92,32 +91,29 @@ KDoorbell::ClipPlayer &clipPlayer()
     return player;
 }
 
-// Plays bytes through Qt Multimedia: playback must start within 6 s and end within 8 s.
+// Plays bytes through the media module: playback must start within 6 s and end within 8 s.
 QCoro::Task<bool> playWithMedia(QObject *owner, QByteArray bytes)
 {
-    auto *player = new QMediaPlayer(owner);
-    auto *output = new QAudioOutput(player);
-    output->setVolume(1.0F);
-    player->setAudioOutput(output);
+    auto *player = new KMediaPlayer({.audio = true, .volume = 1.0F}, owner);
     auto *buffer = new QBuffer(player);
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
     KCompletion<bool> done;
     auto started = std::make_shared<bool>(false);
-    QObject::connect(player, &QMediaPlayer::playbackStateChanged, player,
-                     [started](QMediaPlayer::PlaybackState state) {
-                         if (state == QMediaPlayer::PlayingState)
+    QObject::connect(player, &KMediaPlayer::playbackStateChanged, player,
+                     [started](KPlaybackState state) {
+                         if (state == KPlaybackState::Playing)
                              *started = true;
                      });
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
-                     [done](QMediaPlayer::MediaStatus status) {
-                         if (status == QMediaPlayer::EndOfMedia)
+    QObject::connect(player, &KMediaPlayer::mediaStatusChanged, player,
+                     [done](KMediaStatus status) {
+                         if (status == KMediaStatus::EndOfMedia)
                              done.complete(true);
-                         else if (status == QMediaPlayer::InvalidMedia)
+                         else if (status == KMediaStatus::Invalid)
                              done.complete(false);
                      });
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
-                     [done](QMediaPlayer::Error, const QString &) { done.complete(false); });
+    QObject::connect(player, &KMediaPlayer::errorOccurred, player,
+                     [done](const QString &) { done.complete(false); });
     QObject::connect(player, &QObject::destroyed, [done] { done.complete(false); });
     QTimer::singleShot(6'000, player, [done, started] {
         if (!*started)
@@ -126,7 +122,7 @@ QCoro::Task<bool> playWithMedia(QObject *owner, QByteArray bytes)
     QTimer::singleShot(8'000, player, [done] { done.complete(false); });
     player->setSourceDevice(buffer, QUrl(QStringLiteral("clip.wav")));
     player->play();
-    QPointer<QMediaPlayer> guard(player);
+    QPointer<KMediaPlayer> guard(player);
     const bool ok = co_await done;
     if (guard) {
         guard->stop();

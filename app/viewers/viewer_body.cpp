@@ -457,7 +457,7 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
             },
             kind == KFileKind::audio, m_texts, message("unsupported"));
         connect(media, &KMediaView::changed, this, [this, media] {
-            if (media->player())
+            if (media->hasPlayer())
                 settle(false);
         });
         return media;

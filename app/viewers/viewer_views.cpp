@@ -14,12 +14,10 @@
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
-#include <QAudioOutput>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -32,8 +30,6 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -567,9 +563,7 @@ void KMediaView::fail()
 
 void KMediaView::buildPlayer()
 {
-    m_player = new QMediaPlayer(this);
-    m_output = new QAudioOutput(this);
-    m_player->setAudioOutput(m_output);
+    m_player = new KMediaPlayer({.audio = true, .video = !m_audio}, this);
 
     auto *content = new QWidget;
     QVBoxLayout *column = bareColumn(content);
@@ -585,17 +579,16 @@ void KMediaView::buildPlayer()
     } else {
         m_picture = new KZoomBox;
         m_picture->setAspect(16.0 / 9.0);
-        m_sink = new QVideoSink(this);
-        m_player->setVideoSink(m_sink);
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-            if (!m_picture)
-                return;
-            QImage image = frame.toImage();
-            if (!image.isNull()) {
-                m_picture->setAspect(aspect());
-                m_picture->setImage(std::move(image));
-            }
-        });
+        connect(m_player, &KMediaPlayer::videoFrameChanged, this,
+                [this](const KVideoPicture &frame) {
+                    if (!m_picture)
+                        return;
+                    QImage image = frame.toImage();
+                    if (!image.isNull()) {
+                        m_picture->setAspect(aspect());
+                        m_picture->setImage(std::move(image));
+                    }
+                });
         column->addWidget(m_picture, 1);
     }
     auto *bar = new QWidget;
@@ -605,7 +598,7 @@ void KMediaView::buildPlayer()
     auto *play = viewIconButton(QStringLiteral("play_arrow"), m_texts.t(QStringLiteral("play")),
                                 QStringLiteral("viewer-media-play"), Qt::white);
     connect(play, &QToolButton::clicked, this, [this] {
-        if (m_player->playbackState() == QMediaPlayer::PlayingState)
+        if (m_player->playbackState() == KPlaybackState::Playing)
             m_player->pause();
         else
             m_player->play();
@@ -625,25 +618,22 @@ void KMediaView::buildPlayer()
     replaceContent(this, content);
     m_loading = nullptr;
 
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { fail(); });
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::InvalidMedia)
-                    fail();
-                else
-                    refresh();
-            });
-    connect(m_player, &QMediaPlayer::positionChanged, this, &KMediaView::refresh);
-    connect(m_player, &QMediaPlayer::durationChanged, this, &KMediaView::refresh);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &KMediaView::refresh);
-    connect(m_player, &QMediaPlayer::metaDataChanged, this, &KMediaView::refresh);
+    connect(m_player, &KMediaPlayer::errorOccurred, this, [this] { fail(); });
+    connect(m_player, &KMediaPlayer::mediaStatusChanged, this, [this](KMediaStatus status) {
+        if (status == KMediaStatus::Invalid)
+            fail();
+        else
+            refresh();
+    });
+    connect(m_player, &KMediaPlayer::progressed, this, &KMediaView::refresh);
+    connect(m_player, &KMediaPlayer::playbackStateChanged, this, &KMediaView::refresh);
     refresh();
 }
 
 double KMediaView::aspect() const
 {
-    if (m_sink) {
-        const QSize size = m_sink->videoSize();
+    if (m_player && !m_audio) {
+        const QSize size = m_player->videoSize();
         if (size.width() > 0 && size.height() > 0)
             return double(size.width()) / size.height();
     }
@@ -671,7 +661,7 @@ void KMediaView::refresh()
         m_slider->setValue(int(std::clamp<qint64>(m_player->position(), 0, maximum)));
     m_time->setText(kview::_fmt(m_player->position()) + QStringLiteral(" / ") +
                     kview::_fmt(std::max<qint64>(duration, 0)));
-    const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
+    const bool playing = m_player->playbackState() == KPlaybackState::Playing;
     m_play->setIcon(
         KIcons::named(playing ? QStringLiteral("pause") : QStringLiteral("play_arrow"), Qt::white));
     const QString tip = m_texts.t(playing ? QStringLiteral("pause") : QStringLiteral("play"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/modules/media_player.h"
 #include "viewers/viewer_files.h"
 #include "viewers/viewer_item.h"
 #include "viewers/viewer_strings.h"
@@ -18,13 +19,10 @@
 class QAbstractButton;
 class QLabel;
 class QListWidget;
-class QMediaPlayer;
-class QAudioOutput;
 class QPlainTextEdit;
 class QSlider;
 class QStackedWidget;
 class QSvgRenderer;
-class QVideoSink;
 class KLoading;
 
 /// The views of the document viewer's body. Each is owned by its parent, lives on the UI thread
@@ -175,7 +173,10 @@ public:
                QWidget *parent = nullptr);
     ~KMediaView() override;
     [[nodiscard]] bool failed() const { return m_failed; }
-    [[nodiscard]] QMediaPlayer *player() const { return m_player; }
+    /// Whether the player is made (once the file is there).
+    [[nodiscard]] bool hasPlayer() const { return m_player != nullptr; }
+    /// The media module's player (null before the file is there, or without the module).
+    [[nodiscard]] QObject *player() const { return m_player ? m_player->object() : nullptr; }
     [[nodiscard]] double aspect() const;
     [[nodiscard]] int sliderMaximum() const;
     [[nodiscard]] QString timeText() const;
@@ -192,9 +193,7 @@ private:
     ViewerStrings m_texts;
     std::function<QWidget *()> m_failure;
     bool m_failed = false;
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_output = nullptr;
-    QVideoSink *m_sink = nullptr;
+    KMediaPlayer *m_player = nullptr;
     KZoomBox *m_picture = nullptr;
     QAbstractButton *m_play = nullptr;
     QSlider *m_slider = nullptr;

@@ -45,7 +45,7 @@ public:
             QMetaObject::invokeMethod(this, &KCameraSource::failed, Qt::QueuedConnection);
     }
     void stop() override {}
-    void feed(const QImage &image) { Q_EMIT frame(KCameraFrame{QVideoFrame(), image}); }
+    void feed(const QImage &image) { Q_EMIT frame(KCameraFrame{{}, image}); }
 };
 
 /// A 1280×720 picture holding one QR code per text, side by side.

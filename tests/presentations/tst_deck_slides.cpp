@@ -34,6 +34,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
+/// The media module's own player behind a video view's.
+QMediaPlayer *qtPlayer(QObject *player)
+{
+    auto *qt = qobject_cast<QMediaPlayer *>(player);
+    if (!qt)
+        qFatal("the video view has no media player");
+    return qt;
+}
+
 const QString kHost = "https://acme.brisel.test";
 
 kjson::Object json(const QByteArray &text)
@@ -514,8 +523,8 @@ private Q_SLOTS:
         };
         auto first = make("fallback");
         QVERIFY(first->hasPlayer());
-        QVERIFY(first->player()->audioOutput() == nullptr); // mute
-        QCOMPARE(first->player()->loops(), int(QMediaPlayer::Infinite));
+        QVERIFY(qtPlayer(first->player())->audioOutput() == nullptr); // mute
+        QCOMPARE(qtPlayer(first->player())->loops(), int(QMediaPlayer::Infinite));
         auto second = make("fallback");
         QVERIFY(second->hasPlayer());
         QVERIFY(!first->hasPlayer()); // evicted while initialising
@@ -562,8 +571,8 @@ private Q_SLOTS:
         QVERIFY(first->hasPlayer());
         // The player reads a local copy of what the workspace's server sent, fetched by the
         // transport under the workspace's own name and without the session's credentials.
-        QVERIFY(kWaitFor([&] { return first->player()->source().isLocalFile(); }));
-        QFile copy(first->player()->source().toLocalFile());
+        QVERIFY(kWaitFor([&] { return qtPlayer(first->player())->source().isLocalFile(); }));
+        QFile copy(qtPlayer(first->player())->source().toLocalFile());
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), clip);
         QList<KLocalHttpRequest> asked = env.server.requestsTo("/assets/v.avi");
@@ -577,10 +586,10 @@ private Q_SLOTS:
         QVERIFY(!first->failed());
 
         // Another view of the same address takes the decoder and the same copy: no second fetch.
-        const QString path = first->player()->source().toLocalFile();
+        const QString path = qtPlayer(first->player())->source().toLocalFile();
         auto second = make("/assets/v.avi");
         QVERIFY(!first->hasPlayer());
-        QCOMPARE(second->player()->source().toLocalFile(), path);
+        QCOMPARE(qtPlayer(second->player())->source().toLocalFile(), path);
         kSettle();
         QCOMPARE(env.server.requestsTo("/assets/v.avi").size(), 1);
         second.reset();
@@ -621,7 +630,7 @@ private Q_SLOTS:
         preview.show();
         kDrainEvents();
         QVERIFY(preview.hasPlayer());
-        QVERIFY(preview.player()->audioOutput() == nullptr); // mute
+        QVERIFY(qtPlayer(preview.player())->audioOutput() == nullptr); // mute
         QCOMPARE(host.slot().owner(), &preview);
         QVERIFY(preview.showsPoster() && poster->isVisible()); // until a frame comes
         // In the background the decoder goes; back in front the preview starts again.
@@ -649,7 +658,7 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(preview.hasPlayer());
         // A preview that fails keeps its poster, whatever comes after.
-        Q_EMIT preview.player()->errorOccurred(QMediaPlayer::ResourceError, "broken");
+        Q_EMIT qtPlayer(preview.player())->errorOccurred(QMediaPlayer::ResourceError, "broken");
         QVERIFY(preview.failed());
         QVERIFY(!preview.hasPlayer());
         QCOMPARE(host.slot().owner(), nullptr);

@@ -8,15 +8,14 @@
 #include "kits/tv_overlays/model/endpoints.h"
 #include "kits/tv_overlays/overlay_controller.h"
 #include "kits/tv_overlays/overlay_layer.h"
+#include "ui/modules/media_player.h"
 #include "ui/timers/app_lifecycle.h"
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QBuffer>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QMediaPlayer>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcTvOverlay, "brisel.tv_overlays")
@@ -147,10 +146,7 @@ QCoro::Task<bool> FileAudio::playBytes(QByteArray bytes, QString name,
 {
     stopPlayer();
     if (!m_player) {
-        m_player = new QMediaPlayer(this);
-        auto *output = new QAudioOutput(m_player);
-        output->setVolume(1.0F);
-        m_player->setAudioOutput(output);
+        m_player = new KMediaPlayer({.audio = true, .volume = 1.0F}, this);
     }
     auto *buffer = new QBuffer(m_player);
     buffer->setData(bytes);
@@ -159,15 +155,14 @@ QCoro::Task<bool> FileAudio::playBytes(QByteArray bytes, QString name,
     KCompletion<bool> done;
     m_playing = done;
     QObject *context = buffer;
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, context,
-            [done](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::EndOfMedia)
-                    done.complete(true);
-                else if (status == QMediaPlayer::InvalidMedia)
-                    done.complete(false);
-            });
-    connect(m_player, &QMediaPlayer::errorOccurred, context,
-            [done](QMediaPlayer::Error, const QString &) { done.complete(false); });
+    connect(m_player, &KMediaPlayer::mediaStatusChanged, context, [done](KMediaStatus status) {
+        if (status == KMediaStatus::EndOfMedia)
+            done.complete(true);
+        else if (status == KMediaStatus::Invalid)
+            done.complete(false);
+    });
+    connect(m_player, &KMediaPlayer::errorOccurred, context,
+            [done](const QString &) { done.complete(false); });
     connect(context, &QObject::destroyed, [done] { done.complete(false); });
     KTimers::singleShot(limit, context, [done] { done.complete(false); });
     m_player->setSourceDevice(buffer, QUrl(name));

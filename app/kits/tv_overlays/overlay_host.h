@@ -15,7 +15,7 @@
 class KAppLifecycle;
 class QAudioOutput;
 class QBuffer;
-class QMediaPlayer;
+class KMediaPlayer;
 class TvOverlayController;
 class TvOverlayLayer;
 
@@ -93,7 +93,7 @@ protected:
 private:
     QString m_playerId;
     quint64 m_playToken = 0;
-    QPointer<QMediaPlayer> m_player;
+    QPointer<KMediaPlayer> m_player;
     QPointer<QBuffer> m_buffer;
     std::optional<KCompletion<bool>> m_playing;
 };

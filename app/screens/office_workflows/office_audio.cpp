@@ -7,95 +7,93 @@
 #include "core/session.h"
 #include "screens/office_workflows/office_strings.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/modules/media_player.h"
+#include "ui/modules/module_loader.h"
+#include "ui/runtime/completion.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 
-#include <QAudioDevice>
-#include <QAudioInput>
-#include <QAudioOutput>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QMediaFormat>
-#include <QMediaPlayer>
-#include <QMediaRecorder>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 namespace office_audio {
 
 using namespace std::chrono_literals;
 
-/// The recorder of the program: the default microphone through Qt Multimedia.
+/// The recorder of the program: the default microphone through the media module.
 class MicrophoneRecorder final : public OfficeRecorder {
 public:
-    ~MicrophoneRecorder() override
+    bool microphoneAllowed() override
     {
-        if (m_recorder && m_recorder->recorderState() != QMediaRecorder::StoppedState)
-            m_recorder->stop();
+        KMediaModule *media = kmodules::get<KMediaModule>(QStringLiteral("media"));
+        return media && media->audioInputCount() > 0;
     }
-
-    bool microphoneAllowed() override { return !QMediaDevices::audioInputs().isEmpty(); }
 
     void start(const QString &path) override
     {
-        // Made on the first recording: Qt Multimedia starts its back end only when needed.
-        if (!m_session)
-            m_session = std::make_unique<QMediaCaptureSession>();
-        m_input = std::make_unique<QAudioInput>(QMediaDevices::defaultAudioInput());
-        m_recorder = std::make_unique<QMediaRecorder>();
-        m_session->setAudioInput(m_input.get());
-        m_session->setRecorder(m_recorder.get());
-        QMediaFormat format(QMediaFormat::MPEG4);
-        format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-        m_recorder->setMediaFormat(format);
-        m_recorder->setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-        m_recorder->setAudioBitRate(64'000);
-        m_recorder->setAudioSampleRate(22'050);
-        m_recorder->setAudioChannelCount(2);
-        m_recorder->setOutputLocation(QUrl::fromLocalFile(path));
+        KMediaModule *media = kmodules::get<KMediaModule>(QStringLiteral("media"));
+        if (!media)
+            throw std::runtime_error("the media module is not installed");
+        // Made on each recording: Qt Multimedia starts its back end only when needed.
+        m_recorder = media->recorder([slot = m_changed] {
+            if (*slot)
+                (*slot)->complete(true);
+        });
         m_path = path;
-        m_recorder->record();
-        if (m_recorder->error() != QMediaRecorder::NoError)
-            throw std::runtime_error(m_recorder->errorString().toStdString());
+        m_recorder->record(path);
+        if (const QString error = m_recorder->error(); !error.isEmpty())
+            throw std::runtime_error(error.toStdString());
     }
 
     QCoro::Task<QString> stop() override
     {
-        // Nothing of `this` is touched after the wait: the control may have gone meanwhile.
-        QPointer<QMediaRecorder> recorder = m_recorder.get();
+        // Nothing of `this` is touched after the wait: the control may have gone meanwhile
+        // (and its recorder with it, which `alive` tells).
+        KRecorderPort *recorder = m_recorder.get();
         const QString path = m_path;
+        const std::shared_ptr<std::optional<KCompletion<bool>>> slot = m_changed;
         if (!recorder)
             co_return QString();
+        const QPointer<QObject> alive = recorder->object();
         recorder->stop();
-        while (recorder && recorder->recorderState() != QMediaRecorder::StoppedState) {
-            auto waiting = qCoro(recorder.data(), &QMediaRecorder::recorderStateChanged, 10s);
-            const auto changed = co_await std::move(waiting);
-            if (!changed)
+        while (alive && !recorder->stopped()) {
+            const KCompletion<bool> changed;
+            *slot = changed;
+            QTimer limit;
+            limit.setSingleShot(true);
+            QObject::connect(&limit, &QTimer::timeout, &limit,
+                             [changed] { changed.complete(false); });
+            limit.start(10s);
+            const bool moved = co_await changed;
+            if (!moved)
                 break;
         }
-        if (!recorder)
+        if (!alive)
             co_return QString();
-        if (recorder->error() != QMediaRecorder::NoError)
-            throw std::runtime_error(recorder->errorString().toStdString());
-        const QString written = recorder->actualLocation().toLocalFile();
+        if (const QString error = recorder->error(); !error.isEmpty())
+            throw std::runtime_error(error.toStdString());
+        const QString written = recorder->writtenFile();
         co_return written.isEmpty() ? path : written;
     }
 
 private:
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QAudioInput> m_input;
-    std::unique_ptr<QMediaRecorder> m_recorder;
+    std::unique_ptr<KRecorderPort> m_recorder;
+    /// The wait for the recorder's next change, when one waits.
+    std::shared_ptr<std::optional<KCompletion<bool>>> m_changed =
+        std::make_shared<std::optional<KCompletion<bool>>>();
     QString m_path;
 };
 
@@ -331,20 +329,16 @@ QCoro::Task<void> OfficeAudioInput::listen()
         co_return;
     if (!m_player) {
         // Made on the first listen: Qt Multimedia starts its back end only when needed.
-        m_player = new QMediaPlayer(this);
-        m_output = new QAudioOutput(this);
-        m_player->setAudioOutput(m_output);
-        connect(m_player, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString &text) {
-                    setError(officeText(QStringLiteral("audio_error")) + QStringLiteral(": ") +
-                             text);
-                });
+        m_player = new KMediaPlayer({.audio = true}, this);
+        connect(m_player, &KMediaPlayer::errorOccurred, this, [this](const QString &text) {
+            setError(officeText(QStringLiteral("audio_error")) + QStringLiteral(": ") + text);
+        });
     }
-    if (m_player->playbackState() == QMediaPlayer::PlayingState) {
+    if (m_player->playbackState() == KPlaybackState::Playing) {
         m_player->pause();
         co_return;
     }
-    if (m_player->playbackState() == QMediaPlayer::PausedState) {
+    if (m_player->playbackState() == KPlaybackState::Paused) {
         m_player->play();
         co_return;
     }

@@ -10,13 +10,12 @@
 #include <functional>
 #include <memory>
 
-class QAudioOutput;
+class KMediaPlayer;
 class QBuffer;
 class QLabel;
-class QMediaPlayer;
 class QPushButton;
 
-/// What records a meeting for `OfficeAudioInput`: the microphone through Qt Multimedia in the
+/// What records a meeting for `OfficeAudioInput`: the microphone through the media module in the
 /// program, a stand-in in tests (the test machines have no microphone). Owned by its control;
 /// UI thread.
 class OfficeRecorder {
@@ -109,8 +108,7 @@ private:
     bool m_working = false;
     QString m_error;
     std::unique_ptr<OfficeRecorder> m_recorder;
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_output = nullptr;
+    KMediaPlayer *m_player = nullptr;
     QPointer<QBuffer> m_buffer;
     QLabel *m_name;
     QWidget *m_buttons;

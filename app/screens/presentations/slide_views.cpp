@@ -31,7 +31,6 @@
 #include <QGraphicsView>
 #include <QImageReader>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,7 +42,6 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QUrl>
-#include <QVideoSink>
 #include <QtConcurrent>
 
 #include <QCoro/QCoroFuture>
@@ -1151,30 +1149,27 @@ void DxVideoBase::start()
 {
     if (!m_host)
         return;
-    auto *player = new QMediaPlayer(this);
+    // Mute: no audio output at all.
+    auto *player = new KMediaPlayer({.audio = false, .video = true}, this);
     m_player = player;
     m_host->slot().claim(this, [this] { evict(); });
-    // Mute: no audio output at all.
-    m_sink = new QVideoSink(player);
-    player->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+    connect(player, &KMediaPlayer::videoFrameChanged, this, [this](const KVideoPicture &frame) {
         m_frame = frame;
         update();
     });
-    connect(player, &QMediaPlayer::errorOccurred, this, [this, player] { fail(player); });
-    connect(player, &QMediaPlayer::mediaStatusChanged, this,
-            [this, player](QMediaPlayer::MediaStatus status) {
-                if (player != m_player)
-                    return;
-                if (status == QMediaPlayer::InvalidMedia) {
-                    fail(player);
-                } else if (status == QMediaPlayer::LoadedMedia && !m_ready) {
-                    m_ready = true;
-                    syncPlaying();
-                    Q_EMIT changed();
-                }
-            });
-    player->setLoops(QMediaPlayer::Infinite);
+    connect(player, &KMediaPlayer::errorOccurred, this, [this, player] { fail(player); });
+    connect(player, &KMediaPlayer::mediaStatusChanged, this, [this, player](KMediaStatus status) {
+        if (player != m_player)
+            return;
+        if (status == KMediaStatus::Invalid) {
+            fail(player);
+        } else if (status == KMediaStatus::Loaded && !m_ready) {
+            m_ready = true;
+            syncPlaying();
+            Q_EMIT changed();
+        }
+    });
+    player->setLoops(-1);
     const QUrl url(m_loadable);
     if (url.isLocalFile()) {
         player->setSource(url);
@@ -1186,7 +1181,7 @@ void DxVideoBase::start()
         if (m_video->done) {
             play(player, m_video->file);
         } else {
-            QPointer<QMediaPlayer> waiting(player);
+            QPointer<KMediaPlayer> waiting(player);
             connect(m_video.get(), &DxSlideHost::Video::settled, this, [this, waiting] {
                 if (waiting && waiting == m_player)
                     play(waiting, m_video->file);
@@ -1196,7 +1191,7 @@ void DxVideoBase::start()
     Q_EMIT changed();
 }
 
-void DxVideoBase::play(QMediaPlayer *player, const QString &file)
+void DxVideoBase::play(KMediaPlayer *player, const QString &file)
 {
     if (file.isEmpty()) {
         fail(player);
@@ -1205,7 +1200,7 @@ void DxVideoBase::play(QMediaPlayer *player, const QString &file)
     player->setSource(QUrl::fromLocalFile(file));
 }
 
-void DxVideoBase::fail(QMediaPlayer *player)
+void DxVideoBase::fail(KMediaPlayer *player)
 {
     if (player != m_player || !m_player)
         return;
@@ -1232,9 +1227,8 @@ void DxVideoBase::evict()
 
 void DxVideoBase::dropPlayer()
 {
-    QMediaPlayer *player = std::exchange(m_player, nullptr);
-    m_frame = QVideoFrame();
-    m_sink = nullptr;
+    KMediaPlayer *player = std::exchange(m_player, nullptr);
+    m_frame = KVideoPicture();
     if (player) {
         player->disconnect(this);
         player->stop();

@@ -4,6 +4,7 @@
 #include "screens/presentations/deck_media.h"
 #include "screens/presentations/deck_model.h"
 #include "screens/presentations/slide_rules.h"
+#include "ui/modules/media_player.h"
 #include "ui/runtime/ticket_source.h"
 
 #include <QFont>
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QVideoFrame>
 #include <QWidget>
 
 #include <functional>
@@ -23,11 +23,9 @@
 
 class DxSlideClock;
 class QGraphicsView;
-class QMediaPlayer;
 class QMovie;
 class QToolButton;
 class QVariantAnimation;
-class QVideoSink;
 class Vadu3dView;
 
 // The views of a deck's slides. UI thread.
@@ -259,7 +257,7 @@ private:
     QWidget *m_spinner = nullptr;
 };
 
-/// What the deck's video views share: a mute looping `QMediaPlayer` into a `QVideoSink` over
+/// What the deck's video views share: a mute looping media player (`KMediaPlayer`) over
 /// its poster, which shows until the first frame, holding the host's decoder slot while it has
 /// a player; a claim by another video evicts it (the poster again), a failure frees the slot
 /// for good (the poster). Plays while the host's deck plays. UI thread.
@@ -271,7 +269,8 @@ public:
     [[nodiscard]] bool hasPlayer() const { return m_player != nullptr; }
     [[nodiscard]] bool ready() const { return m_ready; }
     [[nodiscard]] bool failed() const { return m_failed; }
-    [[nodiscard]] QMediaPlayer *player() const { return m_player; }
+    /// The media module's player (a QMediaPlayer; null without a player or the module).
+    [[nodiscard]] QObject *player() const { return m_player ? m_player->object() : nullptr; }
     [[nodiscard]] QWidget *poster() const { return m_poster; }
     /// The poster is what shows (no frame of a ready player).
     [[nodiscard]] bool showsPoster() const;
@@ -295,20 +294,19 @@ protected:
     QPointer<DxSlideHost> m_host;
     QString m_loadable;
     QWidget *m_poster;
-    QMediaPlayer *m_player = nullptr;
+    KMediaPlayer *m_player = nullptr;
     bool m_ready = false;
     bool m_failed = false;
 
 private:
     void evict();
-    void fail(QMediaPlayer *player);
+    void fail(KMediaPlayer *player);
     void syncPlaying();
 
     /// Plays `file` (a local copy) in `player`, the view's player still.
-    void play(QMediaPlayer *player, const QString &file);
+    void play(KMediaPlayer *player, const QString &file);
 
-    QVideoSink *m_sink = nullptr;
-    QVideoFrame m_frame;
+    KVideoPicture m_frame;
     double m_radius = 0;
     std::shared_ptr<DxSlideHost::Video> m_video;
 };

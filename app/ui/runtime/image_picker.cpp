@@ -2,30 +2,27 @@
 
 #include "core/file_picker.h"
 #include "l10n/s.h"
+#include "ui/modules/media_port.h"
+#include "ui/modules/module_loader.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
-#include <QCamera>
-#include <QCameraDevice>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFuture>
 #include <QHBoxLayout>
-#include <QImageCapture>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -68,7 +65,8 @@ public:
         column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
                                    KTheme::kSpaceL);
         column->setSpacing(KTheme::kSpaceM);
-        auto *preview = new QVideoWidget;
+        KMediaModule *media = kmodules::get<KMediaModule>(QStringLiteral("media"));
+        QWidget *preview = media ? media->cameraPreview() : new QWidget;
         preview->setObjectName(QStringLiteral("image-picker-preview"));
         column->addWidget(preview, 1);
         m_note = new QLabel;
@@ -94,43 +92,30 @@ public:
         row->addStretch(1);
         column->addLayout(row);
 
-        QCameraDevice device = QMediaDevices::defaultVideoInput();
-        if (frontCamera) {
-            for (const QCameraDevice &input : QMediaDevices::videoInputs()) {
-                if (input.position() == QCameraDevice::FrontFace) {
-                    device = input;
-                    break;
-                }
-            }
-        }
-        m_camera = new QCamera(device, this);
-        m_capture = new QImageCapture(this);
-        m_session = new QMediaCaptureSession(this);
-        m_session->setCamera(m_camera);
-        m_session->setImageCapture(m_capture);
-        m_session->setVideoOutput(preview);
-        connect(m_capture, &QImageCapture::readyForCaptureChanged, m_shoot,
-                &QPushButton::setEnabled);
-        connect(m_shoot, &QPushButton::clicked, this, [this] {
-            m_shoot->setEnabled(false);
-            m_capture->capture();
-        });
-        connect(m_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage &image) {
+        KCameraPort::Events events;
+        events.readyForCapture = [this](bool ready) { m_shoot->setEnabled(ready); };
+        events.captured = [this](const QImage &image) {
             *m_taken = image;
             KOverlayHost::close(this, QVariant(true));
+        };
+        events.error = [this](const QString &) { fail(); };
+        if (media)
+            m_camera = media->camera(
+                this, frontCamera ? KCameraPort::Facing::Front : KCameraPort::Facing::Any, preview,
+                true, std::move(events));
+        connect(m_shoot, &QPushButton::clicked, this, [this] {
+            m_shoot->setEnabled(false);
+            if (m_camera)
+                m_camera->capture();
         });
-        connect(m_capture, &QImageCapture::errorOccurred, this, [this] { fail(); });
-        connect(m_camera, &QCamera::errorOccurred, this, [this] { fail(); });
-        m_camera->start();
+        if (m_camera)
+            m_camera->start();
+        else
+            QTimer::singleShot(0, this, [this] { fail(); });
     }
 
-    ~ImagePickerCameraPage() override
-    {
-        // Silence the devices before they stop: a stop may report through these signals.
-        m_capture->disconnect(this);
-        m_camera->disconnect(this);
-        m_camera->stop();
-    }
+    // The port silences the camera before it stops it: a stop may report an error.
+    ~ImagePickerCameraPage() override = default;
 
 private:
     void fail()
@@ -141,9 +126,7 @@ private:
     }
 
     std::shared_ptr<QImage> m_taken;
-    QCamera *m_camera = nullptr;
-    QImageCapture *m_capture = nullptr;
-    QMediaCaptureSession *m_session = nullptr;
+    std::unique_ptr<KCameraPort> m_camera;
     QPushButton *m_shoot = nullptr;
     QLabel *m_note = nullptr;
 };
@@ -178,7 +161,8 @@ bool KImagePicker::hasCamera()
     const ImagePickerTestCamera &test = imagePickerTestCamera();
     if (test.present)
         return *test.present;
-    return !QMediaDevices::videoInputs().isEmpty();
+    KMediaModule *media = kmodules::get<KMediaModule>(QStringLiteral("media"));
+    return media && media->videoInputCount() > 0;
 }
 
 void KImagePicker::setTestCamera(std::optional<bool> present, Capture capture)

@@ -1,11 +1,8 @@
 #include "ui/scan/camera_source.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include "ui/modules/module_loader.h"
+
 #include <QTimer>
-#include <QVideoSink>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <ZXing/ReadBarcode.h>
@@ -43,56 +40,22 @@ void KCameraSource::setFactory(Factory factory)
 
 KPlatformCamera::KPlatformCamera(QObject *parent) : KCameraSource(parent) {}
 
-KPlatformCamera::~KPlatformCamera()
-{
-    if (m_sink)
-        m_sink->disconnect(this);
-    if (m_camera) {
-        m_camera->disconnect(this);
-        m_camera->stop();
-    }
-}
+// The port silences the camera before it stops it.
+KPlatformCamera::~KPlatformCamera() = default;
 
 void KPlatformCamera::start(KCameraFacing facing)
 {
     stop();
-    delete m_camera;
-    m_camera = nullptr;
-    const QCameraDevice::Position wanted =
-        facing == KCameraFacing::Front ? QCameraDevice::FrontFace : QCameraDevice::BackFace;
-    QCameraDevice device;
-    const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-    for (const QCameraDevice &input : inputs) {
-        if (input.position() == wanted) {
-            device = input;
-            break;
-        }
-    }
-    if (device.isNull())
-        device = QMediaDevices::defaultVideoInput();
+    m_camera.reset();
     m_initialized = true;
     m_error = KCameraStatus::Error::None;
     m_message.clear();
-    if (device.isNull()) {
-        // No device at all; one that cannot be opened for its access rights reports an error.
-        m_error = KCameraStatus::Error::Unsupported;
-        QTimer::singleShot(0, this, &KCameraSource::failed);
-        QTimer::singleShot(0, this, &KCameraSource::statusChanged);
-        return;
-    }
-    if (!m_session) {
-        m_session = new QMediaCaptureSession(this);
-        m_sink = new QVideoSink(this);
-        m_session->setVideoSink(m_sink);
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &video) {
-            Q_EMIT frame(KCameraFrame{video, QImage()});
-        });
-    }
-    m_camera = new QCamera(device, this);
-    connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error) {
-        if (error == QCamera::NoError)
-            return;
-        const QString words = m_camera->errorString();
+    KMediaModule *media = kmodules::get<KMediaModule>(QStringLiteral("media"));
+    KCameraPort::Events events;
+    events.picture = [this](const KVideoPicture &video) {
+        Q_EMIT frame(KCameraFrame{video, QImage()});
+    };
+    events.error = [this](const QString &words) {
         m_error = words.contains(QLatin1String("permission"), Qt::CaseInsensitive) ||
                           words.contains(QLatin1String("denied"), Qt::CaseInsensitive)
                       ? KCameraStatus::Error::PermissionDenied
@@ -100,9 +63,22 @@ void KPlatformCamera::start(KCameraFacing facing)
         m_message = words;
         Q_EMIT failed();
         Q_EMIT statusChanged();
-    });
-    connect(m_camera, &QCamera::activeChanged, this, &KCameraSource::statusChanged);
-    m_session->setCamera(m_camera);
+    };
+    events.activeChanged = [this] { Q_EMIT statusChanged(); };
+    if (media) {
+        m_camera = media->camera(this,
+                                 facing == KCameraFacing::Front ? KCameraPort::Facing::Front
+                                                                : KCameraPort::Facing::Back,
+                                 nullptr, false, std::move(events));
+    }
+    if (!m_camera) {
+        // No device at all (or no media module); one that cannot be opened for its access
+        // rights reports an error.
+        m_error = KCameraStatus::Error::Unsupported;
+        QTimer::singleShot(0, this, &KCameraSource::failed);
+        QTimer::singleShot(0, this, &KCameraSource::statusChanged);
+        return;
+    }
     m_camera->start();
 }
 
@@ -119,8 +95,8 @@ void KPlatformCamera::pause()
 
 void KPlatformCamera::setTorch(bool on)
 {
-    if (m_camera && m_camera->isTorchModeSupported(QCamera::TorchOn)) {
-        m_camera->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
+    if (m_camera && m_camera->torchSupported()) {
+        m_camera->setTorch(on);
         Q_EMIT statusChanged();
     }
 }
@@ -130,10 +106,12 @@ KCameraStatus KPlatformCamera::status() const
     KCameraStatus out;
     out.initialized = m_initialized;
     out.running = m_camera && m_camera->isActive();
-    if (m_camera && m_camera->isTorchModeSupported(QCamera::TorchOn))
-        out.torch = m_camera->torchMode() == QCamera::TorchOn ? KCameraStatus::Torch::On
-                                                              : KCameraStatus::Torch::Off;
-    out.cameraCount = int(QMediaDevices::videoInputs().size());
+    if (m_camera && m_camera->torchSupported())
+        out.torch = m_camera->torchOn() ? KCameraStatus::Torch::On : KCameraStatus::Torch::Off;
+    if (KMediaModule *media = kmodules::get<KMediaModule>(QStringLiteral("media")))
+        out.cameraCount = media->videoInputCount();
+    else
+        out.cameraCount = 0;
     out.error = m_error;
     out.message = m_message;
     return out;

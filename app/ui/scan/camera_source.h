@@ -1,24 +1,21 @@
 #pragma once
 
 #include "core/camera_facing.h"
+#include "ui/modules/media_port.h"
 
 #include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QVideoFrame>
 
 #include <functional>
+#include <memory>
 #include <optional>
-
-class QCamera;
-class QMediaCaptureSession;
-class QVideoSink;
 
 /// One picture from a camera: a video frame as the device gave it, or an image.
 struct KCameraFrame {
-    QVideoFrame video;
+    KVideoPicture video;
     QImage image;
 
     /// The picture as an image; may convert, so it is called off the UI thread.
@@ -73,8 +70,8 @@ Q_SIGNALS:
     void statusChanged();
 };
 
-/// The platform camera through Qt Multimedia: the camera whose position matches the facing,
-/// else the default video input, into a video sink.
+/// The platform camera through the media module: the camera whose position matches the
+/// facing, else the default video input, into a video sink.
 class KPlatformCamera final : public KCameraSource {
     Q_OBJECT
 public:
@@ -88,9 +85,7 @@ public:
     [[nodiscard]] KCameraStatus status() const override;
 
 private:
-    QCamera *m_camera = nullptr;
-    QMediaCaptureSession *m_session = nullptr;
-    QVideoSink *m_sink = nullptr;
+    std::unique_ptr<KCameraPort> m_camera;
     bool m_initialized = false;
     KCameraStatus::Error m_error = KCameraStatus::Error::None;
     QString m_message;

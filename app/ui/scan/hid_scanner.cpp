@@ -2,6 +2,7 @@
 
 #include "core/error_hook.h"
 #include "core/scan_normalize.h"
+#include "ui/modules/module_loader.h"
 #include "ui/scan/hid_scan_feedback.h"
 #include "ui/scan/hid_scan_target.h"
 
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
-#include <QSoundEffect>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -291,12 +291,15 @@ bool HidScanner::deliver(const ScanRead &read)
 
 void HidScanner::playCue(bool alert)
 {
-    QSoundEffect *&cue = alert ? m_alert : m_click;
+    std::unique_ptr<KSoundCuePort> &cue = alert ? m_alert : m_click;
     if (!cue) {
-        cue = new QSoundEffect(this);
-        cue->setSource(QUrl(alert ? QStringLiteral("qrc:/sounds/alert.wav")
-                                  : QStringLiteral("qrc:/sounds/click.wav")));
-        cue->setVolume(0.6f);
+        KMediaModule *media = kmodules::get<KMediaModule>(QStringLiteral("media"));
+        if (!media)
+            return; // no media module: the scan goes on without its sound
+        cue = media->soundCue(this,
+                              QUrl(alert ? QStringLiteral("qrc:/sounds/alert.wav")
+                                         : QStringLiteral("qrc:/sounds/click.wav")),
+                              0.6F);
     }
     cue->play(); // no audio device: nothing happens
 }

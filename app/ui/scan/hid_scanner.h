@@ -3,6 +3,7 @@
 #include "core/scan_burst_detector.h"
 #include "core/scan_table.h"
 #include "core/single_instance.h"
+#include "ui/modules/media_port.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -17,7 +18,6 @@
 class HidScanTarget;
 class QKeyEvent;
 class QLineEdit;
-class QSoundEffect;
 class QTimer;
 class QWidget;
 
@@ -124,6 +124,6 @@ private:
     QString m_lastLabel;
     Probe m_probe;
     int m_flashCount = 0;
-    QSoundEffect *m_click = nullptr;
-    QSoundEffect *m_alert = nullptr;
+    std::unique_ptr<KSoundCuePort> m_click;
+    std::unique_ptr<KSoundCuePort> m_alert;
 };

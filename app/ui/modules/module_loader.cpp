@@ -1,0 +1,88 @@
+#include "ui/modules/module_loader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPluginLoader>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcModules, "brisel.modules")
+
+struct Loaded {
+    QObject *instance = nullptr;
+};
+
+QHash<QString, Loaded> &loaded()
+{
+    static QHash<QString, Loaded> modules;
+    return modules;
+}
+
+std::optional<QStringList> &testFolders()
+{
+    static std::optional<QStringList> folders;
+    return folders;
+}
+
+/// The folders a module is looked for in: the program's own, and in a build tree with tests
+/// (whose executables live elsewhere) the tree's program folder.
+QStringList moduleFolders()
+{
+    if (testFolders())
+        return *testFolders();
+    QStringList folders{QCoreApplication::applicationDirPath()};
+#ifdef BRISEL_BUILD_MODULE_DIR
+    const QString built = QStringLiteral(BRISEL_BUILD_MODULE_DIR);
+    if (!folders.contains(built))
+        folders.append(built);
+#endif
+    return folders;
+}
+
+} // namespace
+
+namespace kmodules {
+
+QObject *load(const QString &name)
+{
+    const auto known = loaded().constFind(name);
+    if (known != loaded().cend())
+        return known->instance;
+    Loaded &entry = loaded()[name];
+    const QString file = QStringLiteral("libbrisel-") + name + QStringLiteral(".so");
+    for (const QString &folder : moduleFolders()) {
+        const QString path = QDir(folder).filePath(file);
+        if (!QFileInfo::exists(path))
+            continue;
+        // Kept loaded for the process's life: objects of the module may outlive any owner.
+        auto *loader = new QPluginLoader(path, QCoreApplication::instance());
+        if (QObject *instance = loader->instance()) {
+            entry.instance = instance;
+            qCInfo(lcModules).noquote() << "module" << name << "loaded from" << path;
+            return instance;
+        }
+        qCWarning(lcModules).noquote()
+            << "module" << name << "does not load from" << path << ":" << loader->errorString();
+        delete loader;
+    }
+    qCWarning(lcModules).noquote()
+        << "module" << name << "is not installed (" << file << "beside the program)";
+    return nullptr;
+}
+
+bool isLoaded(const QString &name)
+{
+    const auto known = loaded().constFind(name);
+    return known != loaded().cend() && known->instance;
+}
+
+void setFolders(std::optional<QStringList> folders)
+{
+    testFolders() = std::move(folders);
+    loaded().clear();
+}
+
+} // namespace kmodules
