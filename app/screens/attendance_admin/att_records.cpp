@@ -294,7 +294,7 @@ void AttRecordModel::setRows(const QList<AttendanceRecord> &rows)
     m_cards.clear();
     for (const AttendanceRecord &row : rows)
         m_cards.append(AttRecordCard::from(row));
-    m_heights.assign(size_t(m_rows.size()), -1);
+    m_heights.reset(int(m_rows.size()));
     endResetModel();
 }
 
@@ -308,25 +308,19 @@ void AttRecordModel::appendRows(const QList<AttendanceRecord> &rows)
         m_rows.append(row);
         m_cards.append(AttRecordCard::from(row));
     }
-    m_heights.resize(size_t(m_rows.size()), -1);
+    m_heights.resize(int(m_rows.size()));
     endInsertRows();
 }
 
 int AttRecordModel::rowHeight(int index, int width) const
 {
-    if (width != m_heightsWidth) {
-        m_heights.assign(size_t(m_rows.size()), -1);
-        m_heightsWidth = width;
-    }
-    int &h = m_heights[size_t(index)];
-    if (h < 0)
-        h = AttRecordPaint::height(m_cards.at(index), width);
-    return h;
+    return m_heights.at(index, width,
+                        [&] { return AttRecordPaint::height(m_cards.at(index), width); });
 }
 
 void AttRecordModel::invalidateHeights()
 {
-    m_heightsWidth = -1;
+    m_heights.forgetAll();
 }
 
 int AttRecordModel::rowCount(const QModelIndex &parent) const

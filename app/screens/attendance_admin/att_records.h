@@ -4,13 +4,12 @@
 #include "screens/attendance_admin/model/attendance_control_page.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/painted_rows_accessible.h"
+#include "ui/kit/width_cache.h"
 
 #include <QAbstractListModel>
 #include <QColor>
 #include <QListView>
 #include <QStyledItemDelegate>
-
-#include <vector>
 
 /// What one record card of the records control shows, read once from its row.
 struct AttRecordCard {
@@ -53,8 +52,7 @@ public:
 private:
     QList<AttendanceRecord> m_rows;
     QList<AttRecordCard> m_cards;
-    mutable std::vector<int> m_heights;
-    mutable int m_heightsWidth = -1;
+    KWidthCache<int> m_heights;
 };
 
 /// Measuring and painting of a record card. Pure painting; UI thread (fonts).

@@ -147,8 +147,7 @@ void ShippingQueueModel::setRows(QList<ShippingRow> rows, QString deadlineLabel)
     beginResetModel();
     m_rows = std::move(rows);
     m_deadlineLabel = std::move(deadlineLabel);
-    m_heights.clear();
-    m_heightsWidth = -1;
+    m_heights.reset(int(m_rows.size()));
     endResetModel();
 }
 
@@ -160,15 +159,9 @@ QString ShippingQueueModel::deadlineLine(int index) const
 
 int ShippingQueueModel::rowHeight(int index, int width, const QFont &base) const
 {
-    if (width != m_heightsWidth) {
-        m_heights.assign(std::size_t(m_rows.size()), -1);
-        m_heightsWidth = width;
-    }
-    int &height = m_heights[std::size_t(index)];
-    if (height < 0)
-        height =
-            shippingCardLayout(m_rows.at(index), base, width, index + 1 == m_rows.size()).height;
-    return height;
+    return m_heights.at(index, width, [&] {
+        return shippingCardLayout(m_rows.at(index), base, width, index + 1 == m_rows.size()).height;
+    });
 }
 
 int ShippingQueueModel::rowCount(const QModelIndex &parent) const

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/field_pages/model/field_pages_model.h"
 #include "ui/kit/painted_rows_accessible.h"
+#include "ui/kit/width_cache.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -14,7 +15,6 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <vector>
 
 class KEmpty;
 class QAbstractButton;
@@ -61,8 +61,7 @@ public:
 private:
     QList<ShippingRow> m_rows;
     QString m_deadlineLabel;
-    mutable std::vector<int> m_heights;
-    mutable int m_heightsWidth = -1;
+    KWidthCache<int> m_heights;
 };
 
 /// The painted queue: every card laid out at the view's width (the page scrolls, the view shows

@@ -659,8 +659,7 @@ void RcRowsModel::setRows(kjson::Array rows)
     m_rows.reserve(qsizetype(m_records.size()));
     for (const kjson::Value &record : m_records)
         m_rows.append(ReportCenterItem::fromRecord(record));
-    m_heights.assign(m_records.size(), -1);
-    m_layouts.assign(m_records.size(), std::nullopt);
+    m_layouts.reset(int(m_records.size()));
     endResetModel();
 }
 
@@ -674,8 +673,7 @@ void RcRowsModel::appendRows(const kjson::Array &rows)
         m_records.push_back(value);
         m_rows.append(ReportCenterItem::fromRecord(value));
     }
-    m_heights.resize(m_records.size(), -1);
-    m_layouts.resize(m_records.size());
+    m_layouts.resize(int(m_records.size()));
     endInsertRows();
 }
 
@@ -772,51 +770,36 @@ void RcRowsModel::toggleOriginal(int index)
     }
 }
 
-RcRowLayout RcRowsModel::layoutOf(int index, int width) const
+RcRowLayout RcRowsModel::makeLayout(int index, int width) const
 {
-    const bool kept = width == m_heightsWidth && index >= 0 && size_t(index) < m_layouts.size();
-    if (kept && m_layouts[size_t(index)])
-        return *m_layouts[size_t(index)];
     const ReportCenterItem &record = item(index);
     RcRowContext context;
     context.labels = &m_labels;
     context.tag = tagOf(record.id);
     context.showOriginal = showsOriginal(index);
-    RcRowLayout layout = rcLayoutRow(record, m_mode, width, context);
-    if (kept)
-        m_layouts[size_t(index)] = layout;
-    return layout;
+    return rcLayoutRow(record, m_mode, width, context);
+}
+
+RcRowLayout RcRowsModel::layoutOf(int index, int width) const
+{
+    return m_layouts.value(index, width, [&] { return makeLayout(index, width); });
 }
 
 int RcRowsModel::rowHeight(int index, int width) const
 {
     if (index < 0 || index >= m_rows.size())
         return 0;
-    if (width != m_heightsWidth) {
-        m_heights.assign(size_t(m_rows.size()), -1);
-        m_layouts.assign(size_t(m_rows.size()), std::nullopt);
-        m_heightsWidth = width;
-    }
-    int &height = m_heights[size_t(index)];
-    if (height < 0) {
-        height = layoutOf(index, width).height;
-        ++m_measured;
-    }
-    return height;
+    return m_layouts.at(index, width, [&] { return makeLayout(index, width); }).height;
 }
 
 void RcRowsModel::forgetHeight(int index)
 {
-    if (index >= 0 && size_t(index) < m_heights.size()) {
-        m_heights[size_t(index)] = -1;
-        m_layouts[size_t(index)].reset();
-    }
+    m_layouts.forget(index);
 }
 
 void RcRowsModel::invalidateHeights()
 {
-    m_heights.assign(size_t(m_rows.size()), -1);
-    m_layouts.assign(size_t(m_rows.size()), std::nullopt);
+    m_layouts.forgetAll();
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }

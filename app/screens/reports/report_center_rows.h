@@ -4,6 +4,7 @@
 #include "screens/reports/model/report_center_page.h"
 #include "screens/reports/model/request_roadmap.h"
 #include "ui/kit/painted_rows_accessible.h"
+#include "ui/kit/width_cache.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -139,13 +140,14 @@ public:
     [[nodiscard]] RcRowLayout layoutOf(int index, int width) const override;
     [[nodiscard]] int rowHeight(int index, int width) const override;
     /// Heights measured so far (benchmarks check that appending measures only the new rows).
-    [[nodiscard]] int measuredCount() const { return m_measured; }
+    [[nodiscard]] int measuredCount() const { return m_layouts.made(); }
     void invalidateHeights();
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    [[nodiscard]] RcRowLayout makeLayout(int index, int width) const;
     void forgetHeight(int index);
 
     kjson::Array m_records;
@@ -154,10 +156,7 @@ private:
     QMap<qint64, KRequestTag> m_tags;
     QSet<qint64> m_original;
     RcRowMode m_mode = RcRowMode::Card;
-    mutable std::vector<int> m_heights;
-    mutable std::vector<std::optional<RcRowLayout>> m_layouts; ///< at m_heightsWidth
-    mutable int m_heightsWidth = -1;
-    mutable int m_measured = 0;
+    KWidthCache<RcRowLayout> m_layouts;
 };
 
 /// Paints the rows of `RcRowsView` from `rcLayoutRow`.

@@ -360,8 +360,7 @@ void ReportsRowsModel::setRows(QList<ReportsItem> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    m_heights.assign(size_t(m_rows.size()), -1);
-    m_layouts.assign(size_t(m_rows.size()), std::nullopt);
+    m_layouts.reset(int(m_rows.size()));
     endResetModel();
 }
 
@@ -372,8 +371,7 @@ void ReportsRowsModel::appendRows(const QList<ReportsItem> &rows)
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
     m_rows.append(rows);
-    m_heights.resize(size_t(m_rows.size()), -1);
-    m_layouts.resize(size_t(m_rows.size()));
+    m_layouts.resize(int(m_rows.size()));
     endInsertRows();
 }
 
@@ -481,52 +479,37 @@ void ReportsRowsModel::toggleOriginal(int index)
     }
 }
 
-RcRowLayout ReportsRowsModel::layoutOf(int index, int width) const
+RcRowLayout ReportsRowsModel::makeLayout(int index, int width) const
 {
-    const bool kept = width == m_width && index >= 0 && size_t(index) < m_layouts.size();
-    if (kept && m_layouts[size_t(index)])
-        return *m_layouts[size_t(index)];
     const ReportsItem &record = m_rows.at(index);
     const qint64 id = record.id;
     ReportsRowContext context;
     context.tag = tagOf(id);
     context.showOriginal = showsOriginal(id);
     context.awaiting = m_awaiting;
-    RcRowLayout layout = reportsLayoutRow(record, m_mode, width, context);
-    if (kept)
-        m_layouts[size_t(index)] = layout;
-    return layout;
+    return reportsLayoutRow(record, m_mode, width, context);
+}
+
+RcRowLayout ReportsRowsModel::layoutOf(int index, int width) const
+{
+    return m_layouts.value(index, width, [&] { return makeLayout(index, width); });
 }
 
 int ReportsRowsModel::rowHeight(int index, int width) const
 {
     if (index < 0 || index >= m_rows.size())
         return 0;
-    if (width != m_width) {
-        m_heights.assign(size_t(m_rows.size()), -1);
-        m_layouts.assign(size_t(m_rows.size()), std::nullopt);
-        m_width = width;
-    }
-    int &height = m_heights[size_t(index)];
-    if (height < 0) {
-        height = layoutOf(index, width).height;
-        ++m_measured;
-    }
-    return height;
+    return m_layouts.at(index, width, [&] { return makeLayout(index, width); }).height;
 }
 
 void ReportsRowsModel::forget(int index)
 {
-    if (index >= 0 && size_t(index) < m_heights.size()) {
-        m_heights[size_t(index)] = -1;
-        m_layouts[size_t(index)].reset();
-    }
+    m_layouts.forget(index);
 }
 
 void ReportsRowsModel::forgetAll()
 {
-    m_heights.assign(size_t(m_rows.size()), -1);
-    m_layouts.assign(size_t(m_rows.size()), std::nullopt);
+    m_layouts.forgetAll();
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }

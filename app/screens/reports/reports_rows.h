@@ -12,9 +12,6 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
-#include <optional>
-#include <vector>
-
 class KRecordPictures;
 
 /// How the reports tab shows its reports: one card each (narrow) or one table row each (wide).
@@ -76,12 +73,13 @@ public:
     [[nodiscard]] RcRowLayout layoutOf(int index, int width) const override;
     [[nodiscard]] int rowHeight(int index, int width) const override;
     /// Rows measured so far (the benchmark checks that a new page measures only its rows).
-    [[nodiscard]] int measuredCount() const { return m_measured; }
+    [[nodiscard]] int measuredCount() const { return m_layouts.made(); }
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    [[nodiscard]] RcRowLayout makeLayout(int index, int width) const;
     void forget(int index);
     void forgetAll();
     void repaint(int index);
@@ -93,10 +91,7 @@ private:
     bool m_busy = false;
     QString m_awaiting;
     ReportsRowMode m_mode = ReportsRowMode::Card;
-    mutable std::vector<int> m_heights;
-    mutable std::vector<std::optional<RcRowLayout>> m_layouts; ///< at m_width
-    mutable int m_width = -1;
-    mutable int m_measured = 0;
+    KWidthCache<RcRowLayout> m_layouts;
 };
 
 /// Paints the rows of `ReportsRowsView`.

@@ -203,7 +203,7 @@ void KRecordListModel::setRows(QList<KRecordRowData> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    m_heights.assign(size_t(m_rows.size()), -1);
+    m_heights.reset(int(m_rows.size()));
     endResetModel();
 }
 
@@ -214,7 +214,7 @@ void KRecordListModel::appendRows(QList<KRecordRowData> rows)
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
     m_rows += std::move(rows);
-    m_heights.resize(size_t(m_rows.size()), -1);
+    m_heights.resize(int(m_rows.size()));
     endInsertRows();
     // The row that was last gains its divider.
     if (first > 0)
@@ -223,18 +223,13 @@ void KRecordListModel::appendRows(QList<KRecordRowData> rows)
 
 void KRecordListModel::invalidateHeights()
 {
-    m_heightsWidth = -1;
+    m_heights.forgetAll();
 }
 
 int KRecordListModel::rowHeight(int index, int width) const
 {
-    if (width != m_heightsWidth) {
-        m_heights.assign(size_t(m_rows.size()), -1);
-        m_heightsWidth = width;
-    }
-    int &h = m_heights[size_t(index)];
-    if (h < 0)
-        h = KRecordRowPaint::height(m_rows.at(index), width);
+    const int h = m_heights.at(index, width,
+                               [&] { return KRecordRowPaint::height(m_rows.at(index), width); });
     return h + (index + 1 < m_rows.size() ? 1 : 0);
 }
 

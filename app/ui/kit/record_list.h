@@ -4,6 +4,7 @@
 #include "ui/kit/painted_rows_accessible.h"
 #include "ui/kit/record_row.h"
 #include "ui/kit/row_button_press.h"
+#include "ui/kit/width_cache.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -11,7 +12,6 @@
 #include <QWidget>
 
 #include <optional>
-#include <vector>
 
 class QVBoxLayout;
 
@@ -73,8 +73,7 @@ public:
 
 private:
     QList<KRecordRowData> m_rows;
-    mutable std::vector<int> m_heights;
-    mutable int m_heightsWidth = -1;
+    KWidthCache<int> m_heights;
 };
 
 /// The painting delegate of KRecordListView: record rows on the painted card.
