@@ -1,5 +1,7 @@
 #include "kits/tv_frame/dxf_view.h"
 
+#include "kits/tv_frame/tv_frame_style.h"
+
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -70,7 +72,7 @@ void VaduDxfView::paintDrawing(QPainter &painter, const VaduDxfDrawing &drawing,
     const double k = fit.m11();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(0x0F172A), 1.1);
+    QPen pen(QColor(tv_frame_style::kPaintDrawingBlack), 1.1);
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -95,7 +97,7 @@ void VaduDxfView::paintDrawing(QPainter &painter, const VaduDxfDrawing &drawing,
             painter.drawPolyline(fit.map(stroke.points));
     }
 
-    painter.setPen(QColor(0x1D4ED8));
+    painter.setPen(QColor(tv_frame_style::kPaintDrawingRoyalBlue));
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
