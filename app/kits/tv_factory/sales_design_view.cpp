@@ -1,6 +1,7 @@
 #include "kits/tv_factory/sales_design_view.h"
 #include "core/json_read.h"
 
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/tv_factory.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -129,13 +130,13 @@ V2Item *dueCell(const VaduMetrics &m, const sales_design::Deadline &deadline, co
         column->add(chip(line, QColor(kRed), Qt::white, m.fsS()));
         column->stretch = false;
     } else {
-        QColor color(0xFF475569);
+        QColor color(factory_style::kDueCellColorDarkSlateGray);
         if (tone == QLatin1String("day"))
             color = QColor(kRed);
         else if (tone == QLatin1String("soon"))
-            color = QColor(0xFFB45309);
+            color = QColor(factory_style::kDueCellChocolate);
         else if (tone == QLatin1String("ok"))
-            color = QColor(0xFF047857);
+            color = QColor(factory_style::kDueCellSeaGreen);
         auto *first = tx(line, ts(m.fsS(), 900, color));
         first->setShrink(true);
         column->add(first);
@@ -372,7 +373,7 @@ V2Item *SalesDesignTvView::kpi(const VaduMetrics &m, const QString &value, const
     auto *box = new V2Box;
     box->fill = Qt::white;
     box->radius = 10;
-    box->border = QColor(0xFFE2E8F0);
+    box->border = QColor(factory_style::kKpiBorderAliceBlue);
     box->borderWidth = 1;
     box->padding = QMarginsF(10, 5, 10, 5);
     box->minSize = {m.kpiMin(), 0};
@@ -396,7 +397,7 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
         auto *scope = iconText(VaduIcon{0xF0C0},
                                t(QStringLiteral("scope")) + QStringLiteral(": ") +
                                    labels.join(QStringLiteral(" ＋ ")),
-                               ts(m.fsXs(), 600, QColor(0xFFBFDBFE)));
+                               ts(m.fsXs(), 600, QColor(factory_style::kScreenLightSteelBlue)));
         scope->setObjectName(QStringLiteral("tv-sd-scope"));
         if (auto *column = dynamic_cast<V2Column *>(title))
             column->add(scope, 2);
@@ -420,8 +421,9 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
         return s;
     }()));
     for (const auto &[color, key] :
-         {std::pair{QColor(kRed), "lg_late"}, std::pair{QColor(0xFFF97316), "lg_blocked"},
-          std::pair{QColor(0xFF22C55E), "lg_ready"}}) {
+         {std::pair{QColor(kRed), "lg_late"},
+          std::pair{QColor(factory_style::kScreenPairDarkOrange), "lg_blocked"},
+          std::pair{QColor(factory_style::kScreenPairMediumSpringGreen), "lg_ready"}}) {
         foot->add(v2Gap(10));
         for (V2Item *item : legendBar(m, color, t(QLatin1String(key))))
             foot->add(item);
@@ -482,20 +484,21 @@ V2Item *SalesDesignTvView::half(QGraphicsItem *parent, const VaduMetrics &m, boo
     if (salesSide) {
         const qint64 sent = k.quotesSent;
         tiles << kpi(m, QString::number(k.quotes), t(QStringLiteral("k_quotes")),
-                     QColor(0xFF10264C),
+                     QColor(factory_style::kHalfDarkSlateBlue),
                      sent >= 1 ? fmt(QStringLiteral("k_sent"), sent) : QString());
-        tiles << kpi(m, k.amount, t(QStringLiteral("k_amount")), QColor(0xFF10264C), {}, true);
+        tiles << kpi(m, k.amount, t(QStringLiteral("k_amount")),
+                     QColor(factory_style::kHalfDarkSlateBlue), {}, true);
         tiles << kpi(m, QString::number(k.meetingsToday), t(QStringLiteral("k_meetings")),
-                     QColor(0xFF0E7490));
+                     QColor(factory_style::kHalfSteelBlue));
         tiles << kpi(m, QString::number(k.clients), t(QStringLiteral("k_clients")),
-                     QColor(0xFF6D28D9));
+                     QColor(factory_style::kHalfBlueViolet));
     } else {
         tiles << kpi(m, QString::number(k.orders), t(QStringLiteral("k_orders")));
         tiles << kpi(m, QString::number(k.inDesign), t(QStringLiteral("k_in_design")),
-                     QColor(0xFF6D28D9));
+                     QColor(factory_style::kHalfBlueViolet));
         tiles << kpi(m, QString::number(k.blocked), t(QStringLiteral("k_blocked")), QColor(kRed));
         tiles << kpi(m, QString::number(k.toBuy), t(QStringLiteral("k_to_buy")),
-                     QColor(0xFFB45309));
+                     QColor(factory_style::kHalfChocolate));
     }
     auto *tileRow = new V2Strip;
     tileRow->addAll(tiles, 6);
@@ -623,10 +626,16 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
                     const bool live = id == kMeetings && row.live;
                     if (live)
                         config.gradient =
-                            V2Box::Gradient{QColor(0xFFECFDF5), Qt::white, {-1, 0}, {0, 0}};
+                            V2Box::Gradient{QColor(factory_style::kBlockGradientMintCream),
+                                            Qt::white,
+                                            {-1, 0},
+                                            {0, 0}};
                     else if (late)
                         config.gradient =
-                            V2Box::Gradient{QColor(0xFFFFF1F1), Qt::white, {-1, 0}, {-0.2, 0}};
+                            V2Box::Gradient{QColor(factory_style::kBlockGradientLavenderBlush),
+                                            Qt::white,
+                                            {-1, 0},
+                                            {-0.2, 0}};
                     auto *item = new V2Row(config);
                     item->setObjectName(QStringLiteral("tv-sd-row"));
                     return item;
@@ -654,7 +663,8 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
     const auto amountCell = [&](qreal width, bool whole = false) {
         const QString &amount = row.amount;
         V2Text *label = amount.isEmpty()
-                            ? tx(QStringLiteral("—"), ts(m.fs(), 700, QColor(0xFFCBD5E1)))
+                            ? tx(QStringLiteral("—"),
+                                 ts(m.fs(), 700, QColor(factory_style::kRowContentLabelLightGray)))
                             : tx(amount, ts(m.fs(), 900, QColor(kDark)));
         label->setAlignment(Qt::AlignRight);
         label->setObjectName(QStringLiteral("tv-sd-amount"));
@@ -702,13 +712,16 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         return fixedCell(column, VaduMetrics::clamp(54, m.vw(4.4), 88));
     };
     const auto codeSpan = [&](const QString &code) {
-        return V2Span{code + QLatin1Char(' '), QColor(0xFF184B82), 800, {}};
+        return V2Span{code + QLatin1Char(' '),
+                      QColor(factory_style::kRowContentV2SpanDarkSlateBlue),
+                      800,
+                      {}};
     };
 
     if (id == kOrders) {
         const bool overdue = row.deadline.overdue;
         auto *badge = new V2Box;
-        badge->fill = overdue ? QColor(kRed) : QColor(0xFF10264C);
+        badge->fill = overdue ? QColor(kRed) : QColor(factory_style::kRowContentFillDarkSlateBlue);
         badge->radius = 7;
         badge->minSize = {m.exec(), m.exec()};
         badge->setChild(tx(QString::number(row.exec), ts(m.fsS(), 900, Qt::white)));
@@ -780,11 +793,11 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
                           100);
         cells << amountCell(qAmount(m));
         const QuoteStatus &status = row.status;
-        const QColor color = vaduHex(status.color, QColor(0xFF475569));
+        const QColor color = vaduHex(status.color, QColor(factory_style::kRowContentDarkSlateGray));
         auto *statusColumn = new V2Column;
         statusColumn->stretch = false;
         auto *pill = new V2Box;
-        pill->fill = vaduHex(status.bg, QColor(0xFFE2E8F0));
+        pill->fill = vaduHex(status.bg, QColor(factory_style::kRowContentFillAliceBlue));
         pill->padding = QMarginsF(8, 2, 8, 2);
         pill->setChild(iconText(vaduIcon(status.icon), status.label, ts(m.fsS(), 800, color)));
         pill->fit();
@@ -800,7 +813,7 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         QList<V2Span> spans;
         if (!next.isEmpty()) {
             spans << V2Span{t(QStringLiteral("c_next")) + QLatin1Char(' '), {}, {}, {}}
-                  << V2Span{next, QColor(0xFF334155), 800, {}};
+                  << V2Span{next, QColor(factory_style::kRowContentV2SpanDarkSlateGray), 800, {}};
         } else {
             spans << V2Span{noDue, {}, {}, {}};
         }
@@ -821,7 +834,9 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
     } else if (id == kMeetings) {
         const bool live = row.live;
         auto *day = new V2Column;
-        day->add(tx(row.dayLabel, ts(m.fsS(), 800, live ? QColor(0xFF047857) : QColor(kDark))));
+        day->add(tx(
+            row.dayLabel,
+            ts(m.fsS(), 800, live ? QColor(factory_style::kRowContentSeaGreen) : QColor(kDark))));
         day->add(tx(row.time, ts(m.fsXs(), 600, QColor(kGreyText))));
         cells << fixedCell(day, VaduMetrics::clamp(64, m.vw(5), 96));
         const QList<kjson::Object> &people = row.people;
@@ -888,8 +903,9 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
             cells << matLeft(top, row.etaText, false, QColor(kRed), Qt::white, QColor(kRed));
         else
             cells << matLeft(top, row.etaText, false, std::nullopt,
-                             tone == QLatin1String("none") ? QColor(0xFF94A3B8)
-                                                           : QColor(0xFF0E7490),
+                             tone == QLatin1String("none")
+                                 ? QColor(factory_style::kRowContentLightSlateGray)
+                                 : QColor(factory_style::kRowContentSteelBlue),
                              QColor(kGreyText));
         QList<V2Span> line2{codeSpan(row.code)};
         line2 << v2Join(
