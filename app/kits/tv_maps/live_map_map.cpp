@@ -8,6 +8,7 @@
 #include "core/timers.h"
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/maps_style.h"
+#include "kits/tv_maps/tv_maps_type.h"
 #include "ui/map/map_item.h"
 #include "ui/theme/motion.h"
 
@@ -642,7 +643,7 @@ public:
         }
         if (!m_low && !m_m.label.isEmpty()) {
             QFont lf = p->font();
-            lf.setPixelSize(12);
+            lf.setPixelSize(tv_maps_type::kPersonItemLfPx);
             lf.setWeight(QFont::Black);
             const QFontMetricsF fm(lf);
             const double textW = std::min(fm.horizontalAdvance(m_m.label), 116.0 - 14);
@@ -694,7 +695,7 @@ class Caption final : public V2Item {
 public:
     Caption(QString text, bool dark) : m_text(std::move(text)), m_dark(dark)
     {
-        m_font.setPixelSize(10);
+        m_font.setPixelSize(tv_maps_type::kCaptionPx);
         const QFontMetricsF fm(m_font);
         setSize({fm.horizontalAdvance(m_text) + 10, fm.height() + 4});
         setAcceptedMouseButtons(Qt::NoButton);
