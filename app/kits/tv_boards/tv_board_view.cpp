@@ -12,6 +12,7 @@
 
 #include "core/timers.h"
 #include "kits/tv_boards/boards_style.h"
+#include "kits/tv_boards/tv_boards_type.h"
 #include "nav/screen_registry.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
@@ -324,7 +325,7 @@ void TvBoardView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), tbf::kScreen);
     QFont font = painter.font();
-    font.setPixelSize(18);
+    font.setPixelSize(tv_boards_type::kTvBoardViewPx);
     font.setWeight(QFont::Bold);
     const int textHeight = QFontMetrics(font).height();
     const int top = (height() - (46 + 16 + textHeight)) / 2;
