@@ -1,6 +1,7 @@
 #include "kits/tv_frame/dxf_view.h"
 
 #include "kits/tv_frame/tv_frame_style.h"
+#include "kits/tv_frame/tv_frame_type.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
@@ -108,7 +109,7 @@ void VaduDxfView::paintDrawing(QPainter &painter, const VaduDxfDrawing &drawing,
         QFont font = painter.font();
         // Sized in pixels of the canvas, whatever the device's resolution.
         const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
-        font.setPointSizeF(0.9 * screenHeight * 72.0 / std::max(dpi, 1));
+        font.setPointSizeF(tv_frame_type::kPaintDrawingPt * screenHeight * 72.0 / std::max(dpi, 1));
         const QFontMetricsF metrics(font);
         const QRectF extent =
             metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text.text);
