@@ -8,6 +8,7 @@
 #include "kits/tv_office/office_palette.h"
 #include "kits/tv_office/office_screen.h"
 #include "kits/tv_office/tv_office_style.h"
+#include "kits/tv_office/tv_office_type.h"
 #include "kits/tv_office_world/model/office_world/office_docs.h"
 
 #include <QLoggingCategory>
@@ -618,7 +619,7 @@ void AiOfficeV2View::paintScene(AiCanvas &canvas, QSizeF size)
         return;
     }
     QFont font = painter.font();
-    font.setPixelSize(14);
+    font.setPixelSize(tv_office_type::kPaintScenePx);
     painter.setFont(font);
     painter.setPen(QColor(tv_office_style::kPaintSceneAliceBlue));
     const QString status =
