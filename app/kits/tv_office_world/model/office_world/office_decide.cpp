@@ -53,6 +53,30 @@ bool breaksOutside(const OActor &actor)
     return office_art::ahash(QStringLiteral("b") + QString::number(actor.id)) % 3 == 0;
 }
 
+/// The colour a figure shows for what it goes to do (`kind`): at a machine the worker's own
+/// colour when it has one; a person's and an agent's own otherwise.
+QString intentColour(const QString &kind, bool person, const QString &workerColor)
+{
+    if (kind == QLatin1String("work"))
+        return office_world_style::kApplyIntentActorSandyBrown;
+    else if (kind == QLatin1String("recent"))
+        return office_world_style::kApplyIntentActorDeepSkyBlue;
+    else if (kind == QLatin1String("talk"))
+        return office_world_style::kApplyIntentActorMediumOrchid;
+    else if (kind == QLatin1String("fab"))
+        return workerColor.isEmpty() ? office_world_style::kApplyIntentActorSandyBrown
+                                     : workerColor;
+    else if (kind == QLatin1String("fabidle"))
+        return office_world_style::kApplyIntentActorTan;
+    else if (kind == QLatin1String("patrol"))
+        return office_world_style::kApplyIntentActorGoldenrod;
+    else if (kind == QLatin1String("fabvisit"))
+        return office_world_style::kApplyIntentActorLightSkyBlue;
+    else
+        return person ? office_world_style::kApplyIntentActorGoldenrod2
+                      : office_world_style::kApplyIntentActorTurquoise;
+}
+
 } // namespace
 
 std::optional<kjson::Object> OSim::visitOf(const OActor &actor) const
@@ -316,24 +340,7 @@ void OSim::_applyIntent(OActor &actor, const OIntent &intent)
         if (color && !color->is_null())
             workerColor = kjson::str(color);
     }
-    if (kind == QLatin1String("work"))
-        actor.color = office_world_style::kApplyIntentActorSandyBrown;
-    else if (kind == QLatin1String("recent"))
-        actor.color = office_world_style::kApplyIntentActorDeepSkyBlue;
-    else if (kind == QLatin1String("talk"))
-        actor.color = office_world_style::kApplyIntentActorMediumOrchid;
-    else if (kind == QLatin1String("fab"))
-        actor.color =
-            workerColor.isEmpty() ? office_world_style::kApplyIntentActorSandyBrown : workerColor;
-    else if (kind == QLatin1String("fabidle"))
-        actor.color = office_world_style::kApplyIntentActorTan;
-    else if (kind == QLatin1String("patrol"))
-        actor.color = office_world_style::kApplyIntentActorGoldenrod;
-    else if (kind == QLatin1String("fabvisit"))
-        actor.color = office_world_style::kApplyIntentActorLightSkyBlue;
-    else
-        actor.color = person ? office_world_style::kApplyIntentActorGoldenrod2
-                             : office_world_style::kApplyIntentActorTurquoise;
+    actor.color = intentColour(kind, person, workerColor);
 
     if (kind == QLatin1String("fab") && previous != QLatin1String("fab") && hasLive && fabSeen) {
         emitNote(actor,
