@@ -31,7 +31,7 @@ run: build
 qa: build
 	bash scripts/qa.sh
 
-# Refuses colour literals in app/ outside the theme, the area style headers and the TV design frames.
+# Refuses colour literals in app/ outside the theme and the area style headers.
 color-check:
 	@bash scripts/check_colors.sh
 

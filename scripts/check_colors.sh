@@ -4,10 +4,9 @@
 # named constant), QColor(r, g, b[, a]) of numbers, QColor::fromRgb/fromRgba/fromRgbF of a number
 # or of numbers, and qRgb/qRgba of numbers (a colour computed from variables passes). Colours
 # come from the roles and tones of app/ui/theme/roles.h or from an area's style header.
-# Allowed to hold literals, by name: the theme (app/ui/theme/), the TV design kits whose colours
-# have not yet moved into their style headers (app/kits/tv_frame/, tv_factory/, tv_maps/,
-# tv_office/, tv_office_world/ and tv_boards/) and an area's palette and style headers (<area>/…/<name>_palette.h or
-# <name>_style.h in app/screens/<area>/, app/kits/<kit>/ or app/dadi/), so a new area adds its own without editing a list; the few other files
+# Allowed to hold literals, by name: the theme (app/ui/theme/) and an area's palette and style
+# headers (<area>/…/<name>_palette.h or <name>_style.h in app/screens/<area>/, app/kits/<kit>/ or
+# app/dadi/), so a new area adds its own without editing a list; the few other files
 # (drawn marks, a face holding its palette) are listed in scripts/color-check-allow.txt
 # (paths or folders, relative to the tree). Comments are ignored.
 # Usage: scripts/check_colors.sh [tree]   (default: this checkout). Exit 1 with one line per
@@ -34,7 +33,7 @@ find app -type f \( -name '*.cpp' -o -name '*.h' \) | sort | perl -e '
                   | \bqRgba?\s*\($parts\)}x;
     FILE: while (my $path = <STDIN>) {
         chomp $path;
-        next FILE if $path =~ m{^app/(?:ui/theme|kits/tv_(?:frame|factory|maps|office|office_world|boards))/};
+        next FILE if $path =~ m{^app/ui/theme/};
         next FILE if $path =~ m{^app/(?:screens/[^/]+|kits/[^/]+|dadi)/(?:.*/)?[^/]+_(?:palette|style)\.h$};
         for my $p (@allow) { next FILE if $path eq $p || index($path, $p =~ m{/$} ? $p : "$p/") == 0; }
         open(my $f, "<", $path) or die "$path: $!";

@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
+#include "dadi/dadi_type.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "ui/image/image.h"
@@ -201,7 +202,7 @@ protected:
         } else {
             KFaIcons::paintSolid(p, m_icon, QRectF(0, 6, width(), 26), 15, Qt::white);
             QFont font = p.font();
-            font.setPixelSize(10);
+            font.setPixelSize(dadi_type::kDockButtonPx);
             font.setWeight(QFont::ExtraBold);
             p.setFont(font);
             p.setPen(Qt::white);

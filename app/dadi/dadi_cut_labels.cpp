@@ -6,6 +6,7 @@
 #include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_printer_picker.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/dadi_type.h"
 #include "dadi/model/dadi_texts.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -412,7 +413,7 @@ void DadiCutLabelsDialog::build()
     m_buttonFlow->setContentsMargins(22, 10, 22, 20);
     m_buttonFlow->setRightAligned(true);
     QFont buttonFont = font();
-    buttonFont.setPixelSize(16);
+    buttonFont.setPixelSize(dadi_type::kDadiCutLabelsDialogButtonPx);
     buttonFont.setWeight(QFont::Bold);
 
     m_textButton = new QPushButton;
@@ -468,7 +469,7 @@ void DadiCutLabelsDialog::build()
     m_buttonFlow->addWidget(m_reprint);
 
     QFont bigFont = font();
-    bigFont.setPixelSize(20);
+    bigFont.setPixelSize(dadi_type::kDadiCutLabelsDialogPx);
     bigFont.setWeight(QFont::Black);
     m_main = new QPushButton;
     m_main->setObjectName(QStringLiteral("dadi-cut-labels-main"));

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/workspace.h"
 #include "dadi/dadi_blocks.h"
+#include "dadi/dadi_type.h"
 #include "dadi/model/endpoints.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
@@ -105,7 +106,7 @@ void DadiHomeBlock::show(area::dadi::DadiHomePage page)
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("dadi_home_block_title"));
     QFont font = title->font();
-    font.setPixelSize(15);
+    font.setPixelSize(dadi_type::kShowPx);
     font.setWeight(QFont::ExtraBold);
     title->setFont(font);
     head->addWidget(title, 1);

@@ -3,6 +3,7 @@
 
 #include "core/detach.h"
 #include "core/prefs.h"
+#include "dadi/dadi_type.h"
 #include "dadi/model/dadi_texts.h"
 #include "l10n/text_tables.h"
 #include "nav/area_registry.h"
@@ -520,11 +521,11 @@ void DadiPrintDialog::redraw()
     QFont font = m_printButton->font();
     if (thermal()) {
         m_printButton->setMinimumSize(220, 56);
-        font.setPixelSize(20);
+        font.setPixelSize(dadi_type::kRedrawPx);
         font.setWeight(QFont::ExtraBold);
     } else {
         m_printButton->setMinimumSize(64, 40);
-        font.setPixelSize(14);
+        font.setPixelSize(dadi_type::kRedrawPx2);
         font.setWeight(QFont::DemiBold);
     }
     m_printButton->setFont(font);

@@ -1,5 +1,6 @@
 #include "desktop/desk_print.h"
 
+#include "desktop/desktop_type.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/roles.h"
@@ -228,7 +229,7 @@ QImage KDeskPrint::withHeader(const QImage &image, const QString &header)
     out.fill(Qt::white);
     QPainter painter(&out);
     QFont font = painter.font();
-    font.setPixelSize(26);
+    font.setPixelSize(desktop_type::kWithHeaderPx);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(KTone::kSlate800);

@@ -1,6 +1,7 @@
 #include "desktop/file_drop.h"
 
 #include "core/detach.h"
+#include "desktop/desktop_type.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -168,7 +169,7 @@ void KFileDropArea::paintEvent(QPaintEvent *)
     const QPointF centre = panel.center();
     painter.drawPixmap(QPointF(centre.x() - 24, centre.y() - 48), icon);
     QFont font = painter.font();
-    font.setPixelSize(18);
+    font.setPixelSize(desktop_type::kKFileDropAreaPx);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(KTheme::kPrimary);

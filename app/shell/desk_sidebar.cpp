@@ -8,6 +8,7 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "screens/menus/menus.h"
+#include "shell/shell_type.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/links.h"
 #include "ui/kit/search_field.h"
@@ -381,13 +382,13 @@ private:
     [[nodiscard]] QFont subtitleFont() const
     {
         QFont f = font();
-        f.setPixelSize(11);
+        f.setPixelSize(shell_type::kSubtitleFontPx);
         return f;
     }
     [[nodiscard]] QFont badgeFont() const
     {
         QFont f = font();
-        f.setPixelSize(11);
+        f.setPixelSize(shell_type::kBadgeFontPx);
         f.setWeight(QFont::Bold);
         return f;
     }

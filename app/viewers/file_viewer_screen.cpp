@@ -16,6 +16,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/theme.h"
+#include "viewers/viewers_type.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -313,7 +314,7 @@ KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
     m_name->setWordWrap(true);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont nameFont = m_name->font();
-    nameFont.setPointSizeF(15);
+    nameFont.setPointSizeF(viewers_type::kKFileViewerScreenNamePt);
     nameFont.setWeight(QFont::ExtraBold);
     m_name->setFont(nameFont);
     m_name->setMaximumHeight(QFontMetrics(nameFont).lineSpacing() * 2 + 2);
@@ -322,7 +323,7 @@ KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
     m_pos->setTextFormat(Qt::PlainText);
     m_pos->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont posFont = m_pos->font();
-    posFont.setPointSizeF(12);
+    posFont.setPointSizeF(viewers_type::kKFileViewerScreenPosPt);
     m_pos->setFont(posFont);
     m_pos->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED ";"));
     titles->addWidget(m_name);

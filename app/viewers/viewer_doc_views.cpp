@@ -14,6 +14,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
+#include "viewers/viewers_type.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -41,7 +42,7 @@ namespace {
 QFont sheetFont(bool bold)
 {
     QFont font = QGuiApplication::font();
-    font.setPointSizeF(12.5);
+    font.setPointSizeF(viewers_type::kSheetFontPt);
     font.setBold(bold);
     return font;
 }

@@ -11,6 +11,7 @@
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/viewer_sources.h"
+#include "viewers/viewers_type.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -253,7 +254,7 @@ VwSectionTitle::VwSectionTitle(const QString &text, QWidget *parent) : QWidget(p
     label->setObjectName(QStringLiteral("vw-section"));
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
-    font.setPixelSize(11);
+    font.setPixelSize(viewers_type::kVwSectionTitlePx);
     font.setWeight(QFont::ExtraBold);
     font.setLetterSpacing(QFont::PercentageSpacing, 106);
     label->setFont(font);
@@ -301,7 +302,7 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     QFont bold = name->font();
-    bold.setPixelSize(15);
+    bold.setPixelSize(viewers_type::kVwMaterialCardPx);
     bold.setWeight(QFont::ExtraBold);
     name->setFont(bold);
     name->setStyleSheet(QStringLiteral("color: " KCSS_TEXT ";"));

@@ -13,6 +13,7 @@
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "viewers/viewers_type.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -418,7 +419,7 @@ private:
     {
         QPainter p(m_gutter);
         QFont font = this->font();
-        font.setPointSizeF(12);
+        font.setPointSizeF(viewers_type::kPaintNumbersPt);
         p.setFont(font);
         p.setPen(KRole::kTextFaint);
         QTextBlock block = firstVisibleBlock();

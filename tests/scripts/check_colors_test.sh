@@ -3,9 +3,9 @@
 # a "#RRGGBB" or "#RGB" in a string, an rgba() in a style sheet, a named QColor{0x…} constant,
 # a QColor of decimal numbers, a QColor::fromRgb/fromRgba/fromRgbF or qRgba of numbers in a
 # screen file fails and is named with its line; comments, allowed paths, "#" texts that are no
-# colours and colours computed from variables pass. The theme, the TV design frames and an
-# area's palette and style headers pass by name without being listed; a palette header outside
-# an area does not.
+# colours and colours computed from variables pass. The theme and an area's palette and style
+# headers pass by name without being listed (a TV kit's too); a palette header outside an area
+# does not, nor a TV kit's source beside its style header.
 # Usage: check_colors_test.sh <path of scripts/check_colors.sh>
 set -euo pipefail
 check=${1:?path of check_colors.sh}
@@ -35,12 +35,12 @@ CPP
 cat >"$tree/app/ui/theme/roles.h" <<'CPP'
 #define KCSS_TEXT "#0F172A"
 CPP
-echo 'const QColor k = QColor(0x123456);' >"$tree/app/kits/tv_frame/frame.cpp"
+echo 'inline constexpr QRgb kFrameInk = 0xFF123456;' >"$tree/app/kits/tv_frame/frame_style.h"
 echo 'constexpr QColor kDemoInk{0x12, 0x34, 0x56};' >"$tree/app/screens/demo/demo_style.h"
 echo 'constexpr QColor kPartInk{0x12, 0x34, 0x56};' >"$tree/app/screens/demo/parts/demo_palette.h"
 echo 'constexpr QColor kKitInk{0x12, 0x34, 0x56};' >"$tree/app/kits/demo_kit/kit_palette.h"
 echo 'constexpr QColor kFloorInk{0x12, 0x34, 0x56};' >"$tree/app/dadi/floor_style.h"
-echo 'const QColor k = QColor(0x123456);' >"$tree/app/kits/tv_boards/board.cpp"
+echo 'constexpr QColor kBoardInk{0x12, 0x34, 0x56};' >"$tree/app/kits/tv_boards/boards_style.h"
 echo 'const QColor k = QColor(0x123456);' >"$tree/app/kits/login/marks.cpp"
 
 expect() { # expect <pass|fail> <what> [text that the output must hold]
@@ -79,9 +79,11 @@ done
 cp "$tree/clean.cpp" "$tree/app/screens/demo/demo.cpp"
 expect pass "restored"
 
-# The names pass in an area folder only, and only as headers of those names.
+# The names pass in an area folder only, and only as headers of those names; the TV kits are
+# areas like any other.
 for path in app/ui/blocks/loose_palette.h app/screens/demo/demo_palette.cpp \
-            app/screens/demo/palette.h app/loose_style.h; do
+            app/screens/demo/palette.h app/loose_style.h app/kits/tv_frame/frame.cpp \
+            app/kits/tv_boards/board.cpp; do
     echo 'constexpr QColor kInk{0x12, 0x34, 0x56};' >"$tree/$path"
     expect fail "literal in $path" "$path:1: colour literal"
     rm "$tree/$path"

@@ -1,5 +1,6 @@
 #include "kits/calendar/calendar.h"
 
+#include "kits/calendar/calendar_type.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -174,7 +175,7 @@ void KCalItemLine::paintLine(QPainter &p, const QRectF &area, const KCalItem &it
 
     KCalScopeMark badge{item.scope, compact, item.visitorCount, false};
     QColor titleColor = past ? KCalTokens::kPastTitle : KCalTokens::kInk;
-    QFont titleFont = KKitStyle::font(12);
+    QFont titleFont = KKitStyle::font(calendar_type::kPaintLineTitlePx);
     bool elide = true;
     qreal x = 0;
 
@@ -184,7 +185,7 @@ void KCalItemLine::paintLine(QPainter &p, const QRectF &area, const KCalItem &it
         p.drawRoundedRect(QRectF(0, 0, w, h), 3, 3);
         x = 3;
         titleColor = KCalTokens::kInk;
-        titleFont = KKitStyle::font(10);
+        titleFont = KKitStyle::font(calendar_type::kPaintLineTitlePx2);
         elide = false;
     } else if (item.allDay) {
         QColor fill = item.accent;
@@ -195,7 +196,7 @@ void KCalItemLine::paintLine(QPainter &p, const QRectF &area, const KCalItem &it
         p.drawRoundedRect(QRectF(0, 0, w, h), 4, 4);
         x = 5;
         titleColor = Qt::white;
-        titleFont = KKitStyle::font(12, QFont::DemiBold);
+        titleFont = KKitStyle::font(calendar_type::kPaintLineTitlePx, QFont::DemiBold);
     } else if (item.task || !item.timed) {
         const int icon = KTheme::px(12);
         KIcons::of(item.icon, item.accent).paint(&p, QRect(2, int((h - icon) / 2), icon, icon));
@@ -208,7 +209,7 @@ void KCalItemLine::paintLine(QPainter &p, const QRectF &area, const KCalItem &it
         p.setBrush(item.accent);
         p.drawEllipse(QRectF(2, (h - dot) / 2, dot, dot));
         x = 2 + dot + 4;
-        const QFont timeFont = KKitStyle::font(12, QFont::DemiBold);
+        const QFont timeFont = KKitStyle::font(calendar_type::kPaintLineTimePx, QFont::DemiBold);
         const QString time = labels.time(item.start);
         p.setFont(timeFont);
         p.setPen(item.accent);

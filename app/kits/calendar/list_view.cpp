@@ -1,6 +1,7 @@
 #include "kits/calendar/list_view.h"
 
 #include "kits/calendar/calendar.h"
+#include "kits/calendar/calendar_type.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/roles.h"
@@ -147,11 +148,11 @@ void KCalAgendaDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const qreal textLeft = disc.right() + 6;
     const qreal textWidth = qMax<qreal>(0, column.right() - 4 - textLeft);
     p->setPen(dayColor == KCalTokens::kDayText ? KCalTokens::kGreyText : dayColor);
-    p->setFont(KKitStyle::font(12, QFont::Medium));
+    p->setFont(KKitStyle::font(calendar_type::kKCalAgendaDelegatePx, QFont::Medium));
     p->drawText(QRectF(textLeft, disc.top(), textWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
                 in.labels.weekdayShort(entry.day.dayOfWeek() % 7));
     if (!narrow && mark) {
-        const QFont font = KKitStyle::font(11);
+        const QFont font = KKitStyle::font(calendar_type::kKCalAgendaDelegatePx2);
         const QString text = mark->holiday ? mark->name : in.labels.workday();
         p->setFont(font);
         p->setPen(mark->holiday ? mark->color : KCalTokens::kWorkdayMark);
@@ -178,8 +179,8 @@ void KCalAgendaDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         const QRectF timeArea(box.left() + 8 + kEntryDot + 8, titleRow.top(), timeWidth,
                               titleRow.height());
         p->setPen(KCalTokens::kGreyText);
-        drawShrunk(*p, timeArea, KKitStyle::font(12), Qt::AlignLeft | Qt::AlignVCenter,
-                   KCalListView::timeText(item, in.labels));
+        drawShrunk(*p, timeArea, KKitStyle::font(calendar_type::kKCalAgendaDelegateDrawShrunkPx),
+                   Qt::AlignLeft | Qt::AlignVCenter, KCalListView::timeText(item, in.labels));
 
         qreal x = timeArea.right() + 8;
         const qreal right = box.right() - 8;
@@ -188,7 +189,7 @@ void KCalAgendaDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         const KCalScopeMark badge{item.scope, false, item.visitorCount, true};
         x += kcalPaintScopeBadge(*p, QPointF(x, titleRow.top()), titleRow.height(), badge,
                                  in.labels);
-        QFont title = KKitStyle::font(13, QFont::Medium);
+        QFont title = KKitStyle::font(calendar_type::kKCalAgendaDelegateTitlePx, QFont::Medium);
         title.setStrikeOut(item.closed);
         p->setFont(title);
         p->setPen(KCalTokens::kInk);
@@ -197,7 +198,7 @@ void KCalAgendaDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                     QFontMetricsF(title).elidedText(item.title, Qt::ElideRight, titleArea.width()));
         p->restore();
         if (!item.subtitle.isEmpty()) {
-            const QFont font = KKitStyle::font(12);
+            const QFont font = KKitStyle::font(calendar_type::kKCalAgendaDelegatePx);
             const qreal subLeft = timeArea.right() + 8;
             const QRectF subtitle(subLeft, titleRow.bottom(), qMax<qreal>(0, right - subLeft),
                                   kEntrySubtitle);
@@ -249,7 +250,7 @@ KCalListView::KCalListView(KCalMonthInputs inputs, QWidget *parent)
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
-    m_empty->setFont(KKitStyle::font(14));
+    m_empty->setFont(KKitStyle::font(calendar_type::kKCalListViewEmptyPx));
     m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(KCalTokens::kGreyText.name()));
     m_stack->addWidget(m_list);
     m_stack->addWidget(m_empty);

@@ -1,6 +1,7 @@
 #include "kits/calendar/month_view.h"
 
 #include "kits/calendar/calendar.h"
+#include "kits/calendar/calendar_type.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/roles.h"
@@ -30,17 +31,17 @@ const KCalDayMark *monthMarkOf(const KCalMonthInputs &inputs, QDate day)
 
 QFont chipFont()
 {
-    return KKitStyle::font(12, QFont::DemiBold);
+    return KKitStyle::font(calendar_type::kChipFontPx, QFont::DemiBold);
 }
 
 QFont badgeTextFont()
 {
-    return KKitStyle::font(10, QFont::Medium);
+    return KKitStyle::font(calendar_type::kBadgeTextFontPx, QFont::Medium);
 }
 
 QFont markFont()
 {
-    return KKitStyle::font(11, QFont::Medium);
+    return KKitStyle::font(calendar_type::kMarkFontPx, QFont::Medium);
 }
 
 } // namespace
@@ -88,7 +89,8 @@ protected:
         p.setRenderHint(QPainter::TextAntialiasing);
         p.fillRect(rect(), Qt::white);
         kcalPaintWeekdayRow(p, QRectF(0, 0, width() - m_inset, height() - 1),
-                            m_view->m_inputs.labels, KKitStyle::font(12, QFont::Medium));
+                            m_view->m_inputs.labels,
+                            KKitStyle::font(calendar_type::kHeaderHeightPx, QFont::Medium));
         p.fillRect(QRect(0, height() - 1, width(), 1), KCalTokens::kGridLine);
     }
 
@@ -363,7 +365,7 @@ void KCalMonthWeek::paintBar(QPainter &p, const KCalSegment &segment) const
         const KCalScopeMark badge{item.scope, false, item.visitorCount, false};
         const qreal x =
             left + kcalPaintScopeBadge(p, QPointF(left, 0), r.height(), badge, in.labels);
-        QFont title = KKitStyle::font(12, QFont::DemiBold);
+        QFont title = KKitStyle::font(calendar_type::kPaintBarTitlePx, QFont::DemiBold);
         title.setStrikeOut(item.closed);
         p.setFont(title);
         p.setPen(Qt::white);

@@ -1,5 +1,6 @@
 #include "kits/calendar/calendar.h"
 
+#include "kits/calendar/calendar_type.h"
 #include "kits/calendar/month_layout.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/action_button.h"
@@ -31,7 +32,7 @@ constexpr std::array<KCalView, 5> kViews = {KCalView::Day, KCalView::Week, KCalV
 
 QFont segmentFont()
 {
-    return KKitStyle::font(13, QFont::Medium);
+    return KKitStyle::font(calendar_type::kSegmentFontPx, QFont::Medium);
 }
 
 /// The width of a flow's controls in one row, from their current size hints.

@@ -1,6 +1,7 @@
 #include "kits/calendar/week_view.h"
 
 #include "kits/calendar/calendar.h"
+#include "kits/calendar/calendar_type.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/roles.h"
@@ -254,7 +255,7 @@ protected:
                 p.fillRect(column, bg);
 
             qreal y = kHeadPadding;
-            p.setFont(KKitStyle::font(12, QFont::Medium));
+            p.setFont(KKitStyle::font(calendar_type::kHeadsPx, QFont::Medium));
             p.setPen(isToday ? KCalTokens::kBlue : color);
             p.drawText(QRectF(x, y, w, kWeekdayHeight), Qt::AlignCenter,
                        in.labels.weekdayShort(day.dayOfWeek() % 7));
@@ -266,14 +267,14 @@ protected:
                 p.setBrush(KCalTokens::kBlue);
                 p.drawEllipse(disc);
             }
-            p.setFont(KKitStyle::font(18, QFont::Medium));
+            p.setFont(KKitStyle::font(calendar_type::kHeadsMediumPx, QFont::Medium));
             p.setPen(isToday ? QColor(Qt::white) : color);
             p.drawText(disc, Qt::AlignCenter, QString::number(day.day()));
             y += kDisc;
 
             if (mark) {
                 const QString text = mark->holiday ? mark->name : in.labels.workday();
-                const QFont font = KKitStyle::font(11);
+                const QFont font = KKitStyle::font(calendar_type::kHeadsPx2);
                 p.setFont(font);
                 p.setPen(mark->holiday ? mark->color : KCalTokens::kWorkdayMark);
                 const QRectF line(x + 2, y, w - 4, kMarkHeight);
@@ -367,7 +368,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        p.setFont(KKitStyle::font(11));
+        p.setFont(KKitStyle::font(calendar_type::kAllDayRowPx));
         p.setPen(KCalTokens::kSmallText);
         p.drawText(QRectF(0, 4, kLabelWidth - 8, 16), Qt::AlignRight | Qt::AlignVCenter,
                    m_view->m_inputs.labels.allDay());
@@ -447,7 +448,7 @@ protected:
             m_texts.clear();
             m_textFont = type.title;
         }
-        const QFont hourFont = KKitStyle::font(11);
+        const QFont hourFont = KKitStyle::font(calendar_type::kHourGridPx);
         p.setFont(hourFont);
         p.setPen(KCalTokens::kSmallText);
         const qreal ascent = QFontMetricsF(hourFont).ascent();
@@ -539,8 +540,8 @@ private:
 
     /// The type of the blocks, made once per paint.
     struct BlockType {
-        QFont time = KKitStyle::font(11, QFont::Bold);
-        QFont title = KKitStyle::font(11);
+        QFont time = KKitStyle::font(calendar_type::kWeekViewTimePx, QFont::Bold);
+        QFont title = KKitStyle::font(calendar_type::kWeekViewTitlePx);
         QFont closedTitle = [this] {
             QFont font = title;
             font.setStrikeOut(true);

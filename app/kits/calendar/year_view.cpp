@@ -1,5 +1,6 @@
 #include "kits/calendar/year_view.h"
 
+#include "kits/calendar/calendar_type.h"
 #include "kits/calendar/month_layout.h"
 #include "kits/calendar/month_view.h"
 #include "kits/calendar/tokens.h"
@@ -33,12 +34,12 @@ int countOf(const KCalYearInputs &inputs, QDate day)
 
 QFont nameFont()
 {
-    return KKitStyle::font(14, QFont::DemiBold);
+    return KKitStyle::font(calendar_type::kNameFontPx, QFont::DemiBold);
 }
 
 QFont legendFont()
 {
-    return KKitStyle::font(12);
+    return KKitStyle::font(calendar_type::kLegendFontPx);
 }
 
 /// One entry of the legend's wrapping row.
@@ -260,7 +261,7 @@ private:
         }
         const int rows = kcalMonthWeekRows(in.year, month);
         const qreal totalTop = box.top() + kNameHeight + kWeekdayRow + rows * (g.cell + 2);
-        p.setFont(KKitStyle::font(11));
+        p.setFont(KKitStyle::font(calendar_type::kPaintMonthPx));
         p.setPen(KCalTokens::kGreyText);
         p.drawText(QRectF(box.left(), totalTop, box.width(), kTotalHeight),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, in.labels.items(total));

@@ -20,6 +20,7 @@
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_args.h"
 #include "kits/mail/mail_list.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/plan_screens.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/saas_api.h"
@@ -62,7 +63,7 @@ public:
         subject->setTextFormat(Qt::PlainText);
         subject->setWordWrap(true);
         QFont font = subject->font();
-        font.setPixelSize(18);
+        font.setPixelSize(mail_type::kAttachmentsPagePx);
         font.setWeight(QFont::DemiBold);
         subject->setFont(font);
         column->addWidget(subject);

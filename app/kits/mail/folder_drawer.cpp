@@ -6,6 +6,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "nav/screen_registry.h"
@@ -122,7 +123,7 @@ protected:
         QFont font = this->font();
         font.setPixelSize(m_look.bar ? 13 : 14);
         if (m_look.bar)
-            font.setPixelSize(13); // 13.5 px rounds to the nearest whole pixel
+            font.setPixelSize(mail_type::kTilePx); // 13.5 px rounds to the nearest whole pixel
         font.setWeight(m_look.bar ? (m_look.current ? QFont::Bold : QFont::Medium)
                                   : (m_look.selected ? QFont::Bold : QFont::Medium));
         painter.setFont(font);
@@ -167,7 +168,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(QRect(0, 0, width(), 1), tokens.line);
         QFont title = font();
-        title.setPixelSize(12);
+        title.setPixelSize(mail_type::kQuotaBoxTitlePx);
         title.setWeight(QFont::DemiBold);
         painter.setFont(title);
         painter.setPen(tokens.muted);
@@ -184,7 +185,7 @@ protected:
                                     4);
         }
         QFont small = font();
-        small.setPixelSize(11);
+        small.setPixelSize(mail_type::kQuotaBoxPx);
         painter.setFont(small);
         painter.setPen(tokens.muted);
         painter.drawText(QRect(side, int(bar.bottom()) + 6, width() - 2 * side, 16),
@@ -352,7 +353,7 @@ void FolderDrawer::rebuild()
             auto *part = new QLabel(text, head);
             part->setTextFormat(Qt::PlainText);
             QFont font = part->font();
-            font.setPixelSize(19);
+            font.setPixelSize(mail_type::kFolderDrawerPx);
             font.setWeight(QFont::DemiBold);
             font.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
             part->setFont(font);
@@ -448,7 +449,7 @@ void FolderDrawer::rebuild()
     auto *headText = new QLabel(l.t(QStringLiteral("tags_head")).toUpper(), heading);
     headText->setTextFormat(Qt::PlainText);
     QFont headFont = headText->font();
-    headFont.setPixelSize(12);
+    headFont.setPixelSize(mail_type::kFolderDrawerHeadPx);
     headFont.setWeight(QFont::DemiBold);
     headFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     headText->setFont(headFont);
@@ -475,7 +476,7 @@ void FolderDrawer::rebuild()
         none->setObjectName(QStringLiteral("velmail-drawer-tags-none"));
         none->setTextFormat(Qt::PlainText);
         QFont font = none->font();
-        font.setPixelSize(12);
+        font.setPixelSize(mail_type::kFolderDrawerPx2);
         none->setFont(font);
         none->setPalette(mutedPalette);
         none->setContentsMargins(18, 4, 18, 8);

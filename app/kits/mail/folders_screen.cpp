@@ -6,6 +6,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/flow_layout.h"
@@ -125,7 +126,7 @@ public:
         setMinimumHeight(48);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         QFont f = font();
-        f.setPixelSize(15);
+        f.setPixelSize(mail_type::kSheetRowPx);
         setFont(f);
     }
     [[nodiscard]] QSize sizeHint() const override
@@ -224,7 +225,7 @@ public:
             .paint(painter, QRect(more.center().x() - 9, more.center().y() - 9, 20, 20));
         end -= 44 + 4;
         QFont small = option.font;
-        small.setPixelSize(13);
+        small.setPixelSize(mail_type::kFolderDelegatePx);
         const QFontMetrics smallMetrics(small);
         if (folder.count > 0) {
             const QString digits = QString::number(folder.count);
@@ -236,7 +237,7 @@ public:
         }
         if (folder.unread > 0) {
             QFont badgeFont = option.font;
-            badgeFont.setPixelSize(11);
+            badgeFont.setPixelSize(mail_type::kFolderDelegateBadgePx);
             badgeFont.setWeight(QFont::DemiBold);
             const QString digits = QString::number(folder.unread);
             const int w = std::max(20, QFontMetrics(badgeFont).horizontalAdvance(digits) + 12);
@@ -251,7 +252,7 @@ public:
             end -= w + 10;
         }
         QFont name = option.font;
-        name.setPixelSize(15);
+        name.setPixelSize(mail_type::kFolderDelegateNamePx);
         name.setWeight(folder.unread >= 1 ? QFont::Bold : QFont::Normal);
         painter->setFont(name);
         painter->setPen(tokens.ink);

@@ -10,6 +10,7 @@
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_args.h"
 #include "kits/mail/mail_list.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/plan_screens.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
@@ -124,7 +125,7 @@ public:
         m_text = L::app().t(QStringLiteral("compose"));
         setAccessibleName(m_text);
         QFont font = this->font();
-        font.setPixelSize(14);
+        font.setPixelSize(mail_type::kComposeFabPx);
         font.setWeight(QFont::DemiBold);
         setFont(font);
         resize(QFontMetrics(font).horizontalAdvance(m_text) + 20 + 10 + 2 * 20, 56);

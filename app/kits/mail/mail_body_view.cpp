@@ -8,6 +8,7 @@
 #include "kits/mail/html_dom.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_html_fit.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 
@@ -1397,7 +1398,7 @@ MailBodyView::MailBodyView(QString html, QString text,
         m_plainLabel->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                               Qt::TextSelectableByKeyboard);
         QFont font = m_plainLabel->font();
-        font.setPixelSize(14);
+        font.setPixelSize(mail_type::kMailBodyViewPx);
         font.setItalic(shown.isEmpty());
         m_plainLabel->setFont(font);
         QPalette palette = m_plainLabel->palette();
@@ -1477,7 +1478,7 @@ void MailBodyView::rebuildBar()
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     QFont font = text->font();
-    font.setPixelSize(12);
+    font.setPixelSize(mail_type::kRebuildBarPx);
     text->setFont(font);
     text->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
                             .arg(tokens.muted.name()));
@@ -1569,7 +1570,7 @@ void MailBodyView::showDocument()
     const Tokens tokens = currentTokens();
     const QColor link = tokens.dark ? palette::kLinkDark : palette::kLinkLight;
     QFont base = font();
-    base.setPixelSize(14);
+    base.setPixelSize(mail_type::kShowDocumentPx);
     m_docFont = base;
     const QString family = base.family().isEmpty() ? QStringLiteral("sans-serif") : base.family();
     m_docSheet =

@@ -6,6 +6,7 @@
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_type.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -206,7 +207,7 @@ void footer(QPainter &painter, const QRect &rect, const MailListModel &model, co
         painter.drawArc(ring, 90 * 16, -270 * 16);
     } else {
         QFont font = painter.font();
-        font.setPixelSize(12);
+        font.setPixelSize(mail_type::kFooterPx);
         painter.setFont(font);
         painter.setPen(tokens.muted);
         painter.drawText(rect, Qt::AlignCenter, model.footerText());

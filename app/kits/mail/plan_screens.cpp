@@ -5,6 +5,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/free_api.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/saas_api.h"
 #include "kits/mail/strings.h"
 #include "ui/kit/panes.h"
@@ -355,7 +356,7 @@ QSize SaasQuotaBanner::sizeHint() const
     if (!m_quota || !m_quota->warns())
         return {0, 0};
     QFont font = this->font();
-    font.setPixelSize(13);
+    font.setPixelSize(mail_type::kSaasQuotaBannerPx);
     font.setWeight(QFont::DemiBold);
     const int width = std::max(200, this->width()) - 16 - 18 - 10 - 16;
     const QRect box =
@@ -373,7 +374,7 @@ void SaasQuotaBanner::paintEvent(QPaintEvent *)
     KIcons::named(QStringLiteral("storage"), colors.fg)
         .paint(&p, QRect(16, (height() - 18) / 2, 18, 18));
     QFont font = this->font();
-    font.setPixelSize(13);
+    font.setPixelSize(mail_type::kSaasQuotaBannerPx);
     font.setWeight(QFont::DemiBold);
     p.setFont(font);
     p.setPen(colors.fg);

@@ -6,6 +6,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/flow_layout.h"
@@ -342,7 +343,7 @@ CcToggle::CcToggle(const QString &label, bool active, std::function<void()> onTa
     setAccessibleName(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QFont small = font();
-    small.setPixelSize(13);
+    small.setPixelSize(mail_type::kCcTogglePx);
     small.setWeight(QFont::DemiBold);
     setFont(small);
 }

@@ -6,6 +6,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/send_job.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
@@ -244,7 +245,7 @@ QWidget *ScheduledScreen::card(const ScheduledSend &item, QWidget *parent)
     auto *title = new ElidedLabel(subject, 1, box);
     title->setObjectName(QStringLiteral("velmail-sched-subject"));
     QFont titleFont = title->font();
-    titleFont.setPixelSize(14);
+    titleFont.setPixelSize(mail_type::kScheduledScreenTitlePx);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     QPalette titleInk = title->palette();
@@ -267,7 +268,7 @@ QWidget *ScheduledScreen::card(const ScheduledSend &item, QWidget *parent)
     auto *detail = new ElidedLabel(line, 2, box);
     detail->setObjectName(QStringLiteral("velmail-sched-detail"));
     QFont detailFont = detail->font();
-    detailFont.setPixelSize(13);
+    detailFont.setPixelSize(mail_type::kScheduledScreenDetailPx);
     detail->setFont(detailFont);
     QPalette detailInk = detail->palette();
     detailInk.setColor(QPalette::WindowText, tokens.muted);

@@ -10,6 +10,7 @@
 #include "kits/mail/mail_args.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/mail_row_tile.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
 #include "nav/screen_open.h"
@@ -247,7 +248,7 @@ SearchScreen::SearchScreen(QString folder, QWidget *parent)
     m_field->setFrame(false);
     m_field->setMinimumHeight(40);
     QFont fieldFont = m_field->font();
-    fieldFont.setPixelSize(16);
+    fieldFont.setPixelSize(mail_type::kSearchScreenFieldPx);
     m_field->setFont(fieldFont);
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, &SearchScreen::onChanged);

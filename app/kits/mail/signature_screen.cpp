@@ -9,6 +9,7 @@
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_body_view.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/panes.h"
@@ -551,7 +552,7 @@ void SignatureScreen::refreshMode()
     m_visual->setVisible(!m_source);
     QFont field = m_source ? KMonoFont::ofPointSize(12.5) : font();
     if (!m_source)
-        field.setPixelSize(14);
+        field.setPixelSize(mail_type::kRefreshModeFieldPx);
     m_editor->setFont(field);
     m_editor->setProperty("velmail-source-mode", m_source);
     // A new look of the visual editor is no edit of the text.

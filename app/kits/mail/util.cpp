@@ -4,6 +4,7 @@
 #include "kits/mail/app_state.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/whats_new/whats_new.h"
 #include "l10n/failure_text.h"
@@ -230,7 +231,7 @@ QCoro::Task<bool> confirm(QWidget *context, QString message, QString confirmLabe
     auto *heading = new QLabel(title, content);
     heading->setTextFormat(Qt::PlainText);
     QFont font = heading->font();
-    font.setPixelSize(17);
+    font.setPixelSize(mail_type::kConfirmPx);
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
     column->addWidget(heading);

@@ -4,6 +4,7 @@
 #include "core/media_cache.h"
 #include "core/session.h"
 #include "kits/profile/profile_palette.h"
+#include "kits/profile/profile_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
@@ -113,7 +114,7 @@ void Tile::setBadge(const QString &text)
         m_badge->setObjectName(QStringLiteral("kp-tile-badge"));
         m_badge->setTextFormat(Qt::PlainText);
         QFont font = KTheme::font(KTheme::Type::Caption);
-        font.setPixelSize(12);
+        font.setPixelSize(profile_type::kSetBadgePx);
         m_badge->setFont(font);
         m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; "
                                               "border-radius: 6px; padding: 2px 6px; }")
@@ -198,7 +199,7 @@ QWidget *placeholder(const QString &icon, const QColor &color, const QString &te
     column->addWidget(iconLabel(icon, color, iconSize, box), 0, Qt::AlignHCenter);
     QLabel *label = kPlainLabel(text, box);
     QFont font = label->font();
-    font.setPixelSize(12);
+    font.setPixelSize(profile_type::kPlaceholderPx);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QStringLiteral("kp-placeholder-text"));

@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/qr_scanner/qr_result_sheet.h"
+#include "kits/qr_scanner/qr_scanner_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
@@ -133,7 +134,7 @@ QColor circleFor(bool highlighted)
 
 QFont labelFont()
 {
-    return KKitStyle::font(12);
+    return KKitStyle::font(qr_scanner_type::kLabelFontPx);
 }
 } // namespace qr_round
 } // namespace
@@ -306,19 +307,20 @@ VelmarQrScannerPage::VelmarQrScannerPage(QString lang, VelmarQrRouter router, bo
     m_aim->setTextFormat(Qt::PlainText);
     m_aim->setAlignment(Qt::AlignCenter);
     m_aim->setWordWrap(true);
-    m_aim->setFont(KKitStyle::font(16, QFont::DemiBold));
+    m_aim->setFont(KKitStyle::font(qr_scanner_type::kVelmarQrScannerPageAimPx, QFont::DemiBold));
     m_aim->setStyleSheet(QStringLiteral("color:%1;").arg(qr_page::kWhite.name()));
     m_privacy = new QLabel(m_strings.privacyNote(), this);
     m_privacy->setTextFormat(Qt::PlainText);
     m_privacy->setAlignment(Qt::AlignCenter);
     m_privacy->setWordWrap(true);
-    m_privacy->setFont(KKitStyle::font(12.5));
+    m_privacy->setFont(KKitStyle::font(qr_scanner_type::kVelmarQrScannerPagePrivacyPx));
     m_privacy->setStyleSheet(QStringLiteral("color:%1;").arg(qr_page::whiteAt(0.7)));
 
     m_title = new QLabel(m_strings.title(), this);
     m_title->setObjectName(QStringLiteral("qr-page-title"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(KKitStyle::font(18, QFont::DemiBold));
+    m_title->setFont(
+        KKitStyle::font(qr_scanner_type::kVelmarQrScannerPageTitlePx, QFont::DemiBold));
     m_title->setStyleSheet(QStringLiteral("color:%1;").arg(qr_page::kWhite.name()));
     m_closeButton = new QToolButton(this);
     m_closeButton->setObjectName(QStringLiteral("qr-close-page"));
@@ -484,7 +486,7 @@ void VelmarQrScannerPage::showError()
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    title->setFont(KKitStyle::font(18, QFont::DemiBold));
+    title->setFont(KKitStyle::font(qr_scanner_type::kShowErrorTitlePx, QFont::DemiBold));
     title->setStyleSheet(QStringLiteral("color:%1;").arg(qr_page::kWhite.name()));
     column->addWidget(title);
     column->addSpacing(10);

@@ -1,6 +1,7 @@
 #include "kits/tv_boards/capacity_board.h"
 
 #include "core/timers.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/production_logic.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -14,15 +15,15 @@ namespace tvp = tvb::production;
 
 namespace tvb_capacity_board {
 
-const QColor kGround{0xF2, 0xF6, 0xFA};
-const QColor kInk{0x10, 0x22, 0x39};
-const QColor kMuted{0x5B, 0x6F, 0x86};
-const QColor kFaint{0x8A, 0x9B, 0xAF};
-const QColor kLine{0xE3, 0xE9, 0xF1};
-const QColor kHead{0x12, 0x2A, 0x47};
-const QColor kHeadSub{0x9F, 0xB6, 0xD0};
-const QColor kBar{0x0E, 0x2A, 0x4D};
-const QColor kBarLight{0x1B, 0x4A, 0x7E};
+const QColor kGround{boards_style::kCapacityGround};
+const QColor kInk{boards_style::kCapacityInk};
+const QColor kMuted{boards_style::kCapacityMuted};
+const QColor kFaint{boards_style::kCapacityFaint};
+const QColor kLine{boards_style::kCapacityLine};
+const QColor kHead{boards_style::kCapacityHead};
+const QColor kHeadSub{boards_style::kCapacityHeadSub};
+const QColor kBar{boards_style::kCapacityBar};
+const QColor kBarLight{boards_style::kCapacityBarLight};
 
 /// The board's text style: weight, size in sixteenths, colour, line height and letter spacing
 /// (a share of the size); digits always tabular.
@@ -96,7 +97,8 @@ V2Box *panel(QSizeF size, char32_t glyph, const QString &title, const QString &s
     box->setClip(true);
     V2Box *head = tvp::plate(kHead, 0);
     tvp::place(head, box, 0, 0, size.width(), kHeadH);
-    tvp::place(tvp::icon(glyph, 17, QColor(0x7F, 0xC4, 0xFF)), head, 14, (kHeadH - 17) / 2, 17);
+    tvp::place(tvp::icon(glyph, 17, QColor(boards_style::kPanelLightSkyBlue)), head, 14,
+               (kHeadH - 17) / 2, 17);
     auto *heading = new tvb::Line(title, t(800, 1.0, Qt::white));
     const qreal titleWidth = std::min(heading->naturalWidth() + 2, size.width() * 0.55);
     tvp::place(heading, head, 40, (kHeadH - heading->size().height()) / 2, titleWidth);
@@ -166,8 +168,10 @@ void CapacityBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
         return;
     // A light diagonal wash over the ground.
     auto *wash = new V2Box;
-    wash->gradient =
-        V2Box::Gradient{QColor(0xF7, 0xFA, 0xFD), QColor(0xE9, 0xEF, 0xF6), {-1, -1}, {1, 1}};
+    wash->gradient = V2Box::Gradient{QColor(boards_style::kCapacityBoardBuildGradientGhostWhite),
+                                     QColor(boards_style::kCapacityBoardBuildGradientAliceBlue),
+                                     {-1, -1},
+                                     {1, 1}};
     tvp::place(wash, root, 0, 0, width, height);
 
     const qreal inner = width - 28;
@@ -204,7 +208,7 @@ V2Item *CapacityBoard::topbar(qreal width)
         image->setGraphicsEffect(new tcb::WhiteEffect);
         tvp::place(image, bar, x, (78 - 34) / 2.0, 128);
         x += 128 + 14;
-        V2Box *divider = tvp::plate(QColor(255, 255, 255, 0x40), 0);
+        V2Box *divider = tvp::plate(QColor::fromRgba(boards_style::kTopbarDividerWhiteAlpha25), 0);
         tvp::place(divider, bar, x, 18, 1, 42);
         x += 1 + 16;
     }
@@ -255,13 +259,19 @@ V2Item *CapacityBoard::situation(qreal width)
     const bool ok = m_page.signalOk;
     auto *card = new V2Box;
     card->setObjectName(ok ? QStringLiteral("signal-ok") : QStringLiteral("signal-alert"));
-    card->gradient =
-        ok ? V2Box::Gradient{QColor(0x08, 0x74, 0x57), QColor(0x19, 0xA9, 0x78), {-1, -1}, {1, 1}}
-           : V2Box::Gradient{QColor(0x8E, 0x1C, 0x25), QColor(0xE4, 0x47, 0x47), {-1, -1}, {1, 1}};
+    card->gradient = ok ? V2Box::Gradient{QColor(boards_style::kSituationGradientSeaGreen),
+                                          QColor(boards_style::kSituationGradientMediumSeaGreen),
+                                          {-1, -1},
+                                          {1, 1}}
+                        : V2Box::Gradient{QColor(boards_style::kSituationGradientBrown),
+                                          QColor(boards_style::kSituationGradientCrimson),
+                                          {-1, -1},
+                                          {1, 1}};
     card->radius = 16;
     const qreal cardWidth = unit * 14;
     tvp::place(card, row, 0, 0, cardWidth, 154);
-    const QColor labelColor = ok ? QColor(0xD4, 0xFF, 0xEF) : QColor(0xFF, 0xD9, 0xD9);
+    const QColor labelColor = ok ? QColor(boards_style::kSituationLabelColorLightCyan)
+                                 : QColor(boards_style::kSituationLabelColorMistyRose);
     const qreal innerWidth = std::max<qreal>(0, cardWidth - 36);
     tvp::place(tvp::icon(0xF071, 15, labelColor), card, 18, 18, 15);
     tvp::place(tcb::label(m_page.signalLabel, labelColor), card, 40, 18, innerWidth - 22);
@@ -322,8 +332,8 @@ V2Item *CapacityBoard::queue(QSizeF size)
     if (all.isEmpty()) {
         auto *empty =
             new tvb::Line(m_page.queueEmpty, tcb::t(600, 1.0, tcb::kMuted), Qt::AlignHCenter);
-        tvp::place(tvp::icon(0xF058, 34, QColor(0x22, 0xC5, 0x8B)), box, (size.width() - 34) / 2,
-                   top + area / 2 - 34, 34);
+        tvp::place(tvp::icon(0xF058, 34, QColor(boards_style::kQueueMediumSeaGreen)), box,
+                   (size.width() - 34) / 2, top + area / 2 - 34, 34);
         tvp::place(empty, box, 20, top + area / 2 + 8, size.width() - 40);
         return box;
     }
@@ -393,13 +403,15 @@ V2Item *CapacityBoard::order(const tvb::CapacityOrder &order, QSizeF size)
         qreal tx = 0;
         for (const tvb::CapacityTag &tag : order.tags) {
             const bool warn = tag.warn;
-            const QColor ink = warn ? QColor(0x9A, 0x5D, 0x00) : QColor(0x34, 0x53, 0x6F);
+            const QColor ink = warn ? QColor(boards_style::kOrderInkSaddleBrown)
+                                    : QColor(boards_style::kOrderInkDarkSlateGray);
             auto *content = new V2Strip;
             content->add(tvp::icon(tvp::tagIcon(tag.icon), 10, ink));
             content->add(new tvb::Line(tag.text, tcb::t(600, 0.66, ink)), 5);
-            V2Box *pill =
-                tvb::pill(content, warn ? QColor(0xFF, 0xF2, 0xDB) : QColor(0xEA, 0xF2, 0xFB),
-                          QMarginsF(7, 2, 7, 2));
+            V2Box *pill = tvb::pill(content,
+                                    warn ? QColor(boards_style::kOrderPillPapayaWhip)
+                                         : QColor(boards_style::kOrderPillAliceBlue),
+                                    QMarginsF(7, 2, 7, 2));
             pill->setObjectName(QStringLiteral("tag"));
             pill->fit();
             const qreal room = tags->size().width() - tx;
@@ -422,16 +434,18 @@ V2Item *CapacityBoard::order(const tvb::CapacityOrder &order, QSizeF size)
         tvp::place(dueLabel, head, 0, 0, labelWidth);
         if (order.overtime) {
             const bool need = order.overtime->need;
-            auto *note = new tvb::Line(
-                QStringLiteral(" · ") + order.overtime->text,
-                tcb::t(700, 0.66, need ? QColor(0xB4, 0x3C, 0x28) : QColor(0x08, 0x74, 0x57)));
+            auto *note = new tvb::Line(QStringLiteral(" · ") + order.overtime->text,
+                                       tcb::t(700, 0.66,
+                                              need ? QColor(boards_style::kOrderNoteFirebrick)
+                                                   : QColor(boards_style::kOrderNoteSeaGreen)));
             note->setObjectName(QStringLiteral("zangyo"));
             tvp::place(note, head, labelWidth, 0,
                        std::max<qreal>(0, head->size().width() - labelWidth));
         }
         const bool late = order.late;
-        auto *date = new tvb::Line(order.due,
-                                   tcb::t(800, 1.05, late ? QColor(0xEF, 0x50, 0x50) : tcb::kInk));
+        auto *date = new tvb::Line(
+            order.due,
+            tcb::t(800, 1.05, late ? QColor(boards_style::kOrderDateTomato) : tcb::kInk));
         date->setObjectName(QStringLiteral("due"));
         auto *forecast = new tvb::Line(order.forecast, tcb::t(500, 0.72, tcb::kMuted));
         column(x, due, {head, date, forecast}, 4);
@@ -443,14 +457,15 @@ V2Item *CapacityBoard::order(const tvb::CapacityOrder &order, QSizeF size)
     {
         auto *head = tcb::label(m_page.stageLabel);
         auto *step = new V2Strip;
-        step->add(tvp::icon(0xF013, 12, QColor(0x2F, 0x87, 0xFF)));
+        step->add(tvp::icon(0xF013, 12, QColor(boards_style::kOrderDodgerBlue)));
         auto *stepText = new tvb::Line(order.step, tcb::t(700, 0.86, tcb::kInk));
         stepText->flex = 1;
         step->add(stepText, 6);
         step->resize({stage - 2 * pad, stepText->size().height()});
         auto *remaining = new tvb::Line(order.remaining, tcb::t(500, 0.72, tcb::kMuted));
-        auto *bar = new tcb::Bar(tvp::progressShare(order.progress), QColor(0x2F, 0x87, 0xFF),
-                                 QColor(0xE6, 0xEC, 0xF3));
+        auto *bar = new tcb::Bar(tvp::progressShare(order.progress),
+                                 QColor(boards_style::kOrderBarDodgerBlue),
+                                 QColor(boards_style::kOrderBarAliceBlue));
         bar->setObjectName(QStringLiteral("progress"));
         column(x, stage, {head, step, remaining, bar}, 4);
     }
@@ -470,7 +485,7 @@ V2Item *CapacityBoard::order(const tvb::CapacityOrder &order, QSizeF size)
             look.size = 27;
             look.border = Qt::white;
             auto *avatar = new tvb::Avatar(look, host());
-            V2Box *ring = tvp::plate(QColor(0xD5, 0xE0, 0xEC), 15.5);
+            V2Box *ring = tvp::plate(QColor(boards_style::kOrderRingLavender), 15.5);
             tvp::place(ring, pair, i * (each + 6), 0, 31, 31);
             tvp::place(avatar, ring, 2, 2, 27);
             auto *name = new tvb::Line(look.name, tcb::t(600, 0.74, tcb::kInk));
@@ -492,7 +507,8 @@ V2Item *CapacityBoard::aside(QSizeF size)
 
     // The decision box.
     {
-        V2Box *card = tvp::plate(QColor(0xFF, 0xF6, 0xE5), 12, QColor(0xF6, 0xDD, 0xAE));
+        V2Box *card = tvp::plate(QColor(boards_style::kAsideCardOldLace), 12,
+                                 QColor(boards_style::kAsideCardWheat));
         card->setObjectName(QStringLiteral("decision"));
         auto *headline = new tvb::Txt(m_page.headline, tcb::t(800, 0.9, tcb::kInk, 1.2), 2);
         auto *note = new tvb::Txt(m_page.decisionText, tcb::t(500, 0.74, tcb::kMuted, 1.25), 2);
@@ -501,9 +517,11 @@ V2Item *CapacityBoard::aside(QSizeF size)
         tvp::place(note, card, 12, cy, w - 24);
         cy += note->size().height() + 6;
         auto *otLabel =
-            new tvb::Line(m_page.overtimeLabel, tcb::t(600, 0.74, QColor(0x9A, 0x5D, 0x00)));
+            new tvb::Line(m_page.overtimeLabel,
+                          tcb::t(600, 0.74, QColor(boards_style::kAsideOtLabelSaddleBrown)));
         auto *otValue =
-            new tvb::Txt(m_page.overtimeValue, tcb::t(900, 1.05, QColor(0xB4, 0x3C, 0x28), 1.1), 2,
+            new tvb::Txt(m_page.overtimeValue,
+                         tcb::t(900, 1.05, QColor(boards_style::kAsideOtValueFirebrick), 1.1), 2,
                          Qt::AlignRight);
         const qreal valueWidth = (w - 24) * 0.55;
         tvp::place(otValue, card, 12 + (w - 24) - valueWidth, cy, valueWidth);
@@ -588,14 +606,14 @@ V2Item *CapacityBoard::aside(QSizeF size)
         const qreal each = (w - 6) / 2;
         for (int i = 0; i < m_crewShown; ++i) {
             const tvb::CapacityPerson &person = people.at(i);
-            V2Box *chip = tvp::plate(QColor(0xF3, 0xF7, 0xFB), 17, tcb::kLine);
+            V2Box *chip = tvp::plate(QColor(boards_style::kAsideChipAliceBlue), 17, tcb::kLine);
             chip->setObjectName(QStringLiteral("crew-person"));
             tvp::place(chip, box, pad + (i % 2) * (each + 6), y + (i / 2) * 39, each, 34);
             tvb::Avatar::Config look;
             look.photo = person.photo;
             look.name = person.name;
             look.size = 25;
-            look.border = QColor(0xD5, 0xE0, 0xEC);
+            look.border = QColor(boards_style::kAsideBorderLavender);
             look.icon = VaduIcon{0xF007};
             tvp::place(new tvb::Avatar(look, host()), chip, 5, 4.5, 25);
             auto *name = new tvb::Line(look.name, tcb::t(600, 0.74, tcb::kInk));
@@ -606,7 +624,7 @@ V2Item *CapacityBoard::aside(QSizeF size)
             const qreal cy = size.height() - 10 - chipsHeight;
             const qreal cw = (w - 6 * qreal(coverage.size() - 1)) / qreal(coverage.size());
             for (int i = 0; i < coverage.size(); ++i) {
-                V2Box *chip = tvp::plate(QColor(0xEA, 0xF2, 0xFB), 10);
+                V2Box *chip = tvp::plate(QColor(boards_style::kAsideChipAliceBlue2), 10);
                 chip->setObjectName(QStringLiteral("coverage"));
                 tvp::place(chip, box, pad + i * (cw + 6), cy, cw, chipsHeight);
                 auto *caption = new tvb::Line(coverage.at(i).label, tcb::t(600, 0.62, tcb::kMuted),
@@ -630,7 +648,7 @@ V2Item *CapacityBoard::footer(qreal width)
     const qreal updatedWidth = std::min(updated->naturalWidth() + 2, width * 0.35);
     tvp::place(updated, line, width - updatedWidth, (28 - updated->size().height()) / 2,
                updatedWidth);
-    V2Box *dot = tvp::plate(QColor(0x22, 0xC5, 0x8B), 4);
+    V2Box *dot = tvp::plate(QColor(boards_style::kFooterDotMediumSeaGreen), 4);
     tvp::place(dot, line, width - updatedWidth - 14, 10, 8, 8);
     tvp::place(tvp::icon(0xF05A, 13, tcb::kFaint), line, 2, 7.5, 13);
     auto *method = new tvb::Line(m_page.method, tcb::t(500, 0.74, tcb::kMuted));

@@ -1,6 +1,7 @@
 #include "kits/tv_boards/department_board.h"
 
 #include "core/timers.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/department_logic.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -15,15 +16,15 @@
 
 namespace tvb_department_board {
 
-const QColor kScreen{0xEE, 0xF3, 0xF8};
-const QColor kNavy{0x10, 0x26, 0x4C};
-const QColor kNavyLight{0x18, 0x4B, 0x82};
-const QColor kLine{0xDC, 0xE6, 0xF2};
-const QColor kMuted{0x65, 0x75, 0x8B};
-const QColor kSlate{0x33, 0x41, 0x55};
-const QColor kSlateText{0x47, 0x55, 0x69};
-const QColor kPaleBlue{0xDB, 0xEA, 0xFE};
-const QColor kRed{0xDC, 0x26, 0x26};
+const QColor kScreen{boards_style::kDepartmentScreen};
+const QColor kNavy{boards_style::kDepartmentNavy};
+const QColor kNavyLight{boards_style::kDepartmentNavyLight};
+const QColor kLine{boards_style::kDepartmentLine};
+const QColor kMuted{boards_style::kDepartmentMuted};
+const QColor kSlate{boards_style::kDepartmentSlate};
+const QColor kSlateText{boards_style::kDepartmentSlateText};
+const QColor kPaleBlue{boards_style::kDepartmentPaleBlue};
+const QColor kRed{boards_style::kDepartmentRed};
 
 constexpr qreal kRowHeight = 57;
 
@@ -38,7 +39,7 @@ V2Item *swatch(QSizeF size, const QColor &color, qreal radius)
     return box;
 }
 
-tvb::Style st(qreal size, QColor color = QColor(0x14, 0x21, 0x3A), int weight = 400,
+tvb::Style st(qreal size, QColor color = QColor(boards_style::kStBlack), int weight = 400,
               qreal letterSpacing = 0, qreal lineHeight = 0)
 {
     return tvb::Style{size, color, weight, letterSpacing, lineHeight};
@@ -72,7 +73,7 @@ public:
             painter->fillRect(box, m_fill);
         painter->fillRect(QRectF(0, 0, 6, m_size.height()), m_stripe);
         painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1),
-                          QColor(0xED, 0xF1, 0xF6));
+                          QColor(boards_style::kRowBackPaintAliceBlue));
     }
 
 private:
@@ -282,7 +283,7 @@ V2Item *DepartmentBoard::hero(qreal width)
     }
     auto *titles = new V2Column;
     titles->add(new tvb::Line(QStringLiteral("BRISEL · RADE ZA"),
-                              tdb::st(10.6, QColor(0xBF, 0xDB, 0xFE), 800, 0.85)));
+                              tdb::st(10.6, QColor(boards_style::kHeroLightSteelBlue), 800, 0.85)));
     titles->add(new tvb::Line(copy("title"), tdb::st(20.5, Qt::white, 800, 0, 1.1)), 1);
     titles->add(new tvb::Line(copy("subtitle"), tdb::st(10.6, tdb::kPaleBlue)), 1);
     titles->flex = 1;
@@ -297,15 +298,16 @@ V2Item *DepartmentBoard::hero(qreal width)
         content->add(new tvb::Line(copy(label).toUpper(), tdb::st(9.9, tdb::kPaleBlue, 800, 0.6),
                                    Qt::AlignHCenter),
                      3);
-        V2Box *box = tvb::box(content, QColor(255, 255, 255, 0x14), 12, QMarginsF(12, 5, 12, 5),
-                              QColor(255, 255, 255, 0x2E));
+        V2Box *box =
+            tvb::box(content, QColor::fromRgba(boards_style::kHeroBoxWhiteAlpha8), 12,
+                     QMarginsF(12, 5, 12, 5), QColor::fromRgba(boards_style::kHeroBoxWhiteAlpha18));
         box->minSize = {92, 0};
         box->fit();
         return box;
     };
     strip->add(tile("count", "open", Qt::white), 14);
-    strip->add(tile("overdue", "overdue", QColor(0xFE, 0xCA, 0xCA)), 8);
-    strip->add(tile("today", "today", QColor(0xFD, 0xE6, 0x8A)), 8);
+    strip->add(tile("overdue", "overdue", QColor(boards_style::kHeroPink)), 8);
+    strip->add(tile("today", "today", QColor(boards_style::kHeroKhaki)), 8);
 
     // The clock: as wide as its widest texts, redrawn every second.
     const tvb::Style timeStyle = tdb::st(23, Qt::white, 900, 0, 1.0);
@@ -346,7 +348,8 @@ V2Item *DepartmentBoard::hero(qreal width)
     auto *box = new V2Box;
     box->gradient = V2Box::Gradient{tdb::kNavy, tdb::kNavyLight, {-1, -1}, {1, 1}};
     box->radius = 16;
-    box->shadow = V2Box::Shadow{QColor(0x10, 0x26, 0x4C, 0x24), {0, 12}, 30};
+    box->shadow =
+        V2Box::Shadow{QColor::fromRgba(boards_style::kHeroShadowDarkSlateBlueAlpha14), {0, 12}, 30};
     box->padding = QMarginsF(16, 10, 16, 10);
     box->centre = false;
     box->setChild(strip);
@@ -373,18 +376,19 @@ V2Item *DepartmentBoard::tabs(const QList<tvb::Department> &departments, const Q
         auto *line = new V2Strip;
         V2Item *late = nullptr;
         if (overdue >= 1)
-            late = new tvb::Line(QString::number(overdue) + QLatin1Char(' ') + copy("overdue"),
-                                 tdb::st(10.6, on ? QColor(0xFE, 0xCA, 0xCA) : tdb::kRed, 800));
+            late = new tvb::Line(
+                QString::number(overdue) + QLatin1Char(' ') + copy("overdue"),
+                tdb::st(10.6, on ? QColor(boards_style::kTabsLatePink) : tdb::kRed, 800));
         else
             late = v2Gap(0);
         late->flex = 1;
         line->add(late);
         const QColor pillFill = on           ? Qt::white
-                                : count == 0 ? QColor(0xF1, 0xF5, 0xF9)
-                                             : QColor(0xE8, 0xF1, 0xFF);
+                                : count == 0 ? QColor(boards_style::kTabsPillFillAliceBlue)
+                                             : QColor(boards_style::kTabsPillFillAliceBlue2);
         const QColor pillText = on           ? tdb::kNavy
-                                : count == 0 ? QColor(0x94, 0xA3, 0xB8)
-                                             : QColor(0x1D, 0x4E, 0xD8);
+                                : count == 0 ? QColor(boards_style::kTabsPillTextLightSlateGray)
+                                             : QColor(boards_style::kTabsPillTextRoyalBlue);
         V2Box *countPill = tvb::pill(
             new tvb::Line(QString::number(count), tdb::st(14, pillText, 900), Qt::AlignHCenter),
             pillFill, QMarginsF(9, 4, 9, 4));
@@ -411,9 +415,9 @@ V2Item *DepartmentBoard::tabs(const QList<tvb::Department> &departments, const Q
 
 V2Item *DepartmentBoard::prioBadge(const QString &priority)
 {
-    const QColor fill = priority == u"urgent" ? QColor(0xDC, 0x26, 0x26)
-                        : priority == u"high" ? QColor(0xEA, 0x58, 0x0C)
-                                              : QColor(0x0E, 0xA5, 0xE9);
+    const QColor fill = priority == u"urgent" ? QColor(boards_style::kPrioBadgeFillCrimson)
+                        : priority == u"high" ? QColor(boards_style::kPrioBadgeFillOrangeRed)
+                                              : QColor(boards_style::kPrioBadgeFillDeepSkyBlue);
     V2Box *badge = tvb::box(
         new tvb::Line(m_map.text(QStringLiteral("pr_") + priority), tdb::st(10.6, Qt::white, 900)),
         fill, 6, QMarginsF(7, 1, 7, 1));
@@ -424,8 +428,9 @@ V2Item *DepartmentBoard::prioBadge(const QString &priority)
 V2Item *DepartmentBoard::footer(qreal width)
 {
     auto *strip = new V2Strip;
-    strip->add(tdb::swatch({9, 9}, QColor(0x1F, 0xD0, 0x5F), 4.5));
-    strip->add(new tvb::Line(copy("live"), tdb::st(11.5, QColor(0x15, 0x80, 0x3D), 800)), 6);
+    strip->add(tdb::swatch({9, 9}, QColor(boards_style::kFooterLimeGreen), 4.5));
+    strip->add(
+        new tvb::Line(copy("live"), tdb::st(11.5, QColor(boards_style::kFooterSeaGreen), 800)), 6);
     strip->add(new tvb::Line(copy("updated") + QLatin1Char(' '), tdb::st(11.5, tdb::kMuted)), 18);
     const QString &updated = m_map.updated;
     strip->add(new tvb::Line(updated, tdb::st(11.5, tdb::kMuted, 700)));
@@ -463,7 +468,7 @@ V2Item *DepartmentBoard::panel(const std::optional<tvb::Department> &department,
     auto *names = new V2Column;
     names->add(new tvb::Line(copy("departments").toUpper(), tdb::st(9.9, tdb::kMuted, 800, 0.6)));
     const QString label = department ? shown.label : QStringLiteral("—");
-    names->add(new tvb::Line(label, tdb::st(17.9, QColor(0x14, 0x21, 0x3A), 900, 0, 1.2)));
+    names->add(new tvb::Line(label, tdb::st(17.9, QColor(boards_style::kPanelBlack), 900, 0, 1.2)));
     names->flex = 1;
     head->add(names);
     head->add(tvb::pill(new tvb::Line(QString::number(department ? shown.count : 0),
@@ -471,7 +476,8 @@ V2Item *DepartmentBoard::panel(const std::optional<tvb::Department> &department,
                         tdb::kNavy, QMarginsF(14, 5, 14, 5)),
               12);
     head->resize({size.width() - 32, head->size().height()});
-    V2Box *header = tdb::band(head, QColor(0xF8, 0xFA, 0xFC), QMarginsF(16, 9, 16, 9));
+    V2Box *header =
+        tdb::band(head, QColor(boards_style::kPanelHeaderWhiteSmoke), QMarginsF(16, 9, 16, 9));
     header->resize({size.width(), header->size().height()});
     header->setParentItem(frame);
     header->setPos(0, 0);
@@ -498,7 +504,8 @@ V2Item *DepartmentBoard::panel(const std::optional<tvb::Department> &department,
             lineHeight = std::max(lineHeight, chip->size().height());
         }
         chips->resize({room, lineTop + lineHeight});
-        V2Box *strip = tdb::band(chips, QColor(0xFB, 0xFD, 0xFF), QMarginsF(14, 7, 14, 7));
+        V2Box *strip =
+            tdb::band(chips, QColor(boards_style::kPanelStripWhite), QMarginsF(14, 7, 14, 7));
         strip->resize({size.width(), strip->size().height()});
         strip->setParentItem(frame);
         strip->setPos(0, y);
@@ -512,8 +519,8 @@ V2Item *DepartmentBoard::panel(const std::optional<tvb::Department> &department,
         auto *empty = new V2Column;
         empty->stretch = false;
         empty->alignment = Qt::AlignHCenter;
-        empty->add(
-            new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF058}}, 38, QColor(0x16, 0xA3, 0x4A)));
+        empty->add(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF058}}, 38,
+                                     QColor(boards_style::kPanelForestGreen)));
         empty->add(new tvb::Line(copy("empty"), tdb::st(13, tdb::kMuted, 700), Qt::AlignHCenter),
                    10);
         empty->setParentItem(frame);
@@ -538,14 +545,14 @@ V2Item *DepartmentBoard::panel(const std::optional<tvb::Department> &department,
     auto *progress = new tvb::Ticker1s(
         {size.width(), 5},
         [pageStart, pageMs](QPainter &painter, const QRectF &box, const QDateTime &) {
-            painter.fillRect(box, QColor(0xE2, 0xE8, 0xF0));
+            painter.fillRect(box, QColor(boards_style::kPanelAliceBlue));
             const double share =
                 std::clamp(double(tvb::nowMs() - pageStart) / double(pageMs), 0.0, 1.0);
             if (share <= 0)
                 return;
             QLinearGradient fill(box.topLeft(), box.topRight());
-            fill.setColorAt(0, QColor(0x14, 0x68, 0xE8));
-            fill.setColorAt(1, QColor(0x22, 0xC5, 0x5E));
+            fill.setColorAt(0, QColor(boards_style::kPanelRoyalBlue));
+            fill.setColorAt(1, QColor(boards_style::kPanelMediumSpringGreen));
             painter.fillRect(QRectF(box.topLeft(), QSizeF(box.width() * share, box.height())),
                              fill);
         },
@@ -562,8 +569,9 @@ V2Item *DepartmentBoard::kcard(const tvb::DepartmentKpi &kpi)
     auto *strip = new V2Strip;
     strip->add(new tvb::IconItem(tvb::faIcon(kpi.icon), 11.5, ink));
     strip->add(new tvb::Line(kpi.label, tdb::st(10.6, ink, 800)), 6);
-    strip->add(
-        new tvb::Line(QString::number(kpi.count), tdb::st(14.4, QColor(0x0F, 0x17, 0x2A), 900)), 6);
+    strip->add(new tvb::Line(QString::number(kpi.count),
+                             tdb::st(14.4, QColor(boards_style::kKcardBlack), 900)),
+               6);
     const qint64 items = kpi.items;
     if (items > 0) {
         QColor faded = ink;
@@ -593,9 +601,9 @@ V2Item *DepartmentBoard::thumbs(const tvb::DepartmentTask &task)
     const QStringList &pictures = task.thumbs;
     const qint64 count = task.itemsCount;
     if (pictures.isEmpty()) {
-        V2Box *empty = tvb::box(
-            new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF466}}, 17, QColor(0x94, 0xA3, 0xB8)),
-            QColor(0xF1, 0xF5, 0xF9), 10, {}, tdb::kLine);
+        V2Box *empty = tvb::box(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF466}}, 17,
+                                                  QColor(boards_style::kThumbsLightSlateGray)),
+                                QColor(boards_style::kThumbsVaduIconAliceBlue), 10, {}, tdb::kLine);
         empty->minSize = {41, 41};
         empty->fit();
         empty->setObjectName(QStringLiteral("thumb-empty"));
@@ -627,8 +635,8 @@ V2Item *DepartmentBoard::row(const tvb::DepartmentTask &task, qreal width)
     const qint64 due = task.dueMs;
     const qint64 created = task.createdMs;
     const QString state = tdl::dueState(due, now);
-    const QColor fill = state == u"late"  ? QColor(0xFF, 0xF5, 0xF5)
-                        : state == u"day" ? QColor(0xFF, 0xF8, 0xF1)
+    const QColor fill = state == u"late"  ? QColor(boards_style::kDepartmentBoardRowFillSnow)
+                        : state == u"day" ? QColor(boards_style::kDepartmentBoardRowFillSeashell)
                                           : QColor(Qt::transparent);
     auto *back = new tdb::RowBack({width, tdb::kRowHeight}, fill, tdl::dueColor(state));
     back->setObjectName(QStringLiteral("row-") + state);
@@ -644,8 +652,10 @@ V2Item *DepartmentBoard::row(const tvb::DepartmentTask &task, qreal width)
     face.radius = 12;
     auto *avatar = new tvb::Avatar(face, m_context.host);
     if (priority == u"urgent" || priority == u"high") {
-        auto *ring =
-            new tdb::Ring(38.4, 12, priority == u"urgent" ? tdb::kRed : QColor(0xEA, 0x58, 0x0C));
+        auto *ring = new tdb::Ring(38.4, 12,
+                                   priority == u"urgent"
+                                       ? tdb::kRed
+                                       : QColor(boards_style::kDepartmentBoardRowRingOrangeRed));
         ring->setObjectName(QStringLiteral("ring"));
         ring->setParentItem(avatar);
     }
@@ -662,7 +672,8 @@ V2Item *DepartmentBoard::row(const tvb::DepartmentTask &task, qreal width)
             tvb::box(new tvb::Line(QStringLiteral("OS ") + order, tdb::st(10.6, Qt::white, 800)),
                      tdb::kNavy, 6, QMarginsF(7, 1, 7, 1)),
             8);
-    auto *title = new tvb::Line(task.title, tdb::st(13.8, QColor(0x14, 0x21, 0x3A), 800));
+    auto *title = new tvb::Line(
+        task.title, tdb::st(13.8, QColor(boards_style::kDepartmentBoardRowTitleBlack), 800));
     title->flex = 1;
     first->add(title, 8);
 
@@ -672,11 +683,12 @@ V2Item *DepartmentBoard::row(const tvb::DepartmentTask &task, qreal width)
     const QString &section = task.section;
     if (!section.isEmpty())
         second->add(tvb::box(new tvb::Line(section, tdb::st(10.6, tdb::kSlateText, 700)),
-                             QColor(0xF1, 0xF5, 0xF9), 6, QMarginsF(7, 1, 7, 1)),
+                             QColor(boards_style::kDepartmentBoardRowAliceBlue), 6,
+                             QMarginsF(7, 1, 7, 1)),
                     12);
     const qint64 count = task.itemsCount;
     if (count > 0) {
-        const QColor teal(0x0F, 0x76, 0x6E);
+        const QColor teal(boards_style::kDepartmentBoardRowTealTeal);
         auto *chip = new V2Strip;
         chip->add(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF466}}, 10, teal));
         chip->add(new tvb::Line(QString::number(count) + QLatin1Char(' ') +
@@ -684,7 +696,9 @@ V2Item *DepartmentBoard::row(const tvb::DepartmentTask &task, qreal width)
                                     QLatin1Char(' ') + task.itemsQty,
                                 tdb::st(10.6, teal, 800)),
                   4);
-        second->add(tvb::box(chip, QColor(0xCC, 0xFB, 0xF1), 6, QMarginsF(7, 1, 7, 1)), 12);
+        second->add(tvb::box(chip, QColor(boards_style::kDepartmentBoardRowLightCyan), 6,
+                             QMarginsF(7, 1, 7, 1)),
+                    12);
     }
     second->add(new tvb::IconItem(tvb::BoardIcon{VaduIcon{0xF783}}, 11, tdb::kMuted), 12);
     second->add(

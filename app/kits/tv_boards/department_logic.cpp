@@ -1,5 +1,6 @@
 #include "kits/tv_boards/department_logic.h"
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 
 #include <cmath>
@@ -99,14 +100,14 @@ QString tvb::department::dueState(qint64 dueMs, qint64 nowMs)
 QColor tvb::department::dueColor(const QString &state)
 {
     if (state == u"late")
-        return QColor(0xDC, 0x26, 0x26);
+        return QColor(boards_style::kDueColorCrimson);
     if (state == u"day")
-        return QColor(0xF9, 0x73, 0x16);
+        return QColor(boards_style::kDueColorDarkOrange);
     if (state == u"soon")
-        return QColor(0xEA, 0xB3, 0x08);
+        return QColor(boards_style::kDueColorGoldenrod);
     if (state == u"ok")
-        return QColor(0x16, 0xA3, 0x4A);
-    return QColor(0xCB, 0xD5, 0xE1);
+        return QColor(boards_style::kDueColorForestGreen);
+    return QColor(boards_style::kDueColorLightGray);
 }
 
 tvb::department::Countdown tvb::department::countdown(qint64 dueMs, qint64 nowMs,
@@ -114,7 +115,8 @@ tvb::department::Countdown tvb::department::countdown(qint64 dueMs, qint64 nowMs
 {
     if (dueMs < 1) {
         const QString none = copy.value(QStringLiteral("no_due"));
-        return {none.isEmpty() ? QStringLiteral("—") : none, QColor(0x94, 0xA3, 0xB8)};
+        return {none.isEmpty() ? QStringLiteral("—") : none,
+                QColor(boards_style::kCountdownLightSlateGray)};
     }
     const qint64 diff = dueMs - nowMs;
     const qint64 s = (diff < 0 ? -diff : diff) / 1000;
@@ -133,11 +135,11 @@ tvb::department::Countdown tvb::department::countdown(qint64 dueMs, qint64 nowMs
     if (diff < 0)
         return {QStringLiteral("\u2212") + span + QLatin1Char(' ') +
                     copy.value(QStringLiteral("late")),
-                QColor(0xDC, 0x26, 0x26)};
+                QColor(boards_style::kCountdownCrimson)};
     const QString state = dueState(dueMs, nowMs);
-    const QColor color = state == u"day"    ? QColor(0xEA, 0x58, 0x0C)
-                         : state == u"soon" ? QColor(0xA1, 0x62, 0x07)
-                                            : QColor(0x15, 0x80, 0x3D);
+    const QColor color = state == u"day"    ? QColor(boards_style::kCountdownOrangeRed)
+                         : state == u"soon" ? QColor(boards_style::kCountdownPeru)
+                                            : QColor(boards_style::kCountdownSeaGreen);
     return {span + QLatin1Char(' ') + copy.value(QStringLiteral("left")), color};
 }
 

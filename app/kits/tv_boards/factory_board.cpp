@@ -1,6 +1,7 @@
 #include "kits/tv_boards/factory_board.h"
 
 #include "core/timers.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/production_logic.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -13,11 +14,11 @@ namespace tvp = tvb::production;
 
 namespace tvb_factory_board {
 
-const QColor kGround{0xED, 0xF1, 0xF7};
-const QColor kInk{0x1A, 0x2B, 0x40};
-const QColor kMuted{0x6A, 0x7C, 0x90};
-const QColor kLine{0xE3, 0xE9, 0xF1};
-const QColor kBlue{0x2B, 0x7A, 0xDB};
+const QColor kGround{boards_style::kFactoryGround};
+const QColor kInk{boards_style::kFactoryInk};
+const QColor kMuted{boards_style::kFactoryMuted};
+const QColor kLine{boards_style::kFactoryLine};
+const QColor kBlue{boards_style::kFactoryBlue};
 
 /// The board's text style: colour and size, weight and line height; digits always tabular.
 tvb::Style st(QColor color, qreal size, int weight = 400, qreal height = 1.2)
@@ -34,21 +35,27 @@ struct StageLook {
 StageLook stageLook(const QString &status)
 {
     if (status == u"done")
-        return {QColor(0xF1, 0xF8, 0xF4), QColor(0x21, 0x81, 0x6C), QColor(0x2B, 0x98, 0x7C)};
+        return {QColor(boards_style::kStageLookMintCream), QColor(boards_style::kStageLookTeal),
+                QColor(boards_style::kStageLookSeaGreen)};
     if (status == u"in_progress")
-        return {QColor(0xED, 0xF5, 0xFF), QColor(0x32, 0x76, 0xC8), QColor(0x2B, 0x7A, 0xDB)};
+        return {QColor(boards_style::kStageLookAliceBlue),
+                QColor(boards_style::kStageLookCornflowerBlue),
+                QColor(boards_style::kStageLookDodgerBlue)};
     if (status == u"paused")
-        return {QColor(0xFF, 0xF8, 0xE9), QColor(0xB8, 0x86, 0x36), QColor(0xD1, 0x96, 0x40)};
-    return {QColor(0xF4, 0xF6, 0xF9), QColor(0x7F, 0x90, 0xA6), QColor(0xA3, 0xAE, 0xBB)};
+        return {QColor(boards_style::kStageLookOldLace), QColor(boards_style::kStageLookPeru),
+                QColor(boards_style::kStageLookPeru2)};
+    return {QColor(boards_style::kStageLookWhiteSmoke),
+            QColor(boards_style::kStageLookLightSlateGray),
+            QColor(boards_style::kStageLookDarkGray)};
 }
 
 QColor statusBand(const QString &status)
 {
     if (status == u"in_progress")
-        return QColor(0x2B, 0x7A, 0xDB);
+        return QColor(boards_style::kStatusBandDodgerBlue);
     if (status == u"paused")
-        return QColor(0xD1, 0x96, 0x40);
-    return QColor(0xA9, 0xBA, 0xCD);
+        return QColor(boards_style::kStatusBandPeru);
+    return QColor(boards_style::kStatusBandLightSteelBlue);
 }
 
 /// A dot `side` across.
@@ -69,10 +76,10 @@ public:
     {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0xE7, 0xED, 0xF5));
+        painter->setBrush(QColor(boards_style::kBarPaintAliceBlue));
         painter->drawRoundedRect(QRectF(QPointF(), m_size), 2, 2);
         if (m_share > 0) {
-            painter->setBrush(QColor(0x2B, 0x98, 0x7C));
+            painter->setBrush(QColor(boards_style::kBarPaintSeaGreen));
             painter->drawRoundedRect(QRectF(0, 0, m_size.width() * m_share, 4), 2, 2);
         }
     }
@@ -226,8 +233,10 @@ V2Item *FactoryBoard::notice(const tvb::FactoryNotice &notice, qreal width)
 {
     const QString &type = notice.type;
     const bool urgent = type == u"urgent";
-    const QColor ground = urgent ? QColor(0xFB, 0xE8, 0xE5) : QColor(0xFF, 0xF2, 0xD6);
-    const QColor ink = urgent ? QColor(0xAA, 0x51, 0x46) : QColor(0x90, 0x6A, 0x2A);
+    const QColor ground = urgent ? QColor(boards_style::kNoticeGroundMistyRose)
+                                 : QColor(boards_style::kNoticeGroundPapayaWhip);
+    const QColor ink =
+        urgent ? QColor(boards_style::kNoticeInkIndianRed) : QColor(boards_style::kNoticeInkPeru);
     V2Box *strip = tvp::plate(ground, 10);
     strip->setObjectName(urgent ? QStringLiteral("notice-urgent") : QStringLiteral("notice"));
     strip->resize({width, 30});
@@ -249,12 +258,12 @@ V2Item *FactoryBoard::kpis(qreal width)
     for (int i = 0; i < 5; ++i) {
         const QString key = QLatin1String(keys[i]);
         const bool all = i == 0;
-        QColor value = all ? Qt::white : QColor(0xAE, 0x74, 0x2B);
+        QColor value = all ? Qt::white : QColor(boards_style::kKpisPeru);
         if (key == u"in_progress")
-            value = QColor(0x17, 0x7E, 0x6D);
+            value = QColor(boards_style::kKpisTeal);
         else if (key == u"overdue")
-            value = QColor(0xBD, 0x53, 0x4C);
-        V2Box *tile = tvp::plate(all ? QColor(0x25, 0x5F, 0xA5) : Qt::white, 12,
+            value = QColor(boards_style::kKpisIndianRed);
+        V2Box *tile = tvp::plate(all ? QColor(boards_style::kKpisTileSteelBlue) : Qt::white, 12,
                                  all ? Qt::transparent : tfb::kLine);
         tile->setObjectName(QStringLiteral("kpi-") + key);
         tvp::place(tile, row, i * (each + 10), 0, each, height);
@@ -263,8 +272,9 @@ V2Item *FactoryBoard::kpis(qreal width)
         const qreal figureWidth = std::min(figure->naturalWidth() + 2, each * 0.5);
         tvp::place(figure, tile, each - 14 - figureWidth, (height - figure->size().height()) / 2,
                    figureWidth);
-        auto *label = new tvb::Line(copy(key),
-                                    tfb::st(all ? QColor(0xD6, 0xE6, 0xFA) : tfb::kMuted, 13, 700));
+        auto *label = new tvb::Line(
+            copy(key),
+            tfb::st(all ? QColor(boards_style::kKpisLabelLavender) : tfb::kMuted, 13, 700));
         tvp::place(label, tile, 14, (height - label->size().height()) / 2,
                    std::max<qreal>(0, each - 28 - figureWidth - 8));
     }
@@ -275,10 +285,11 @@ V2Item *FactoryBoard::legend(qreal width)
 {
     V2Item *holder = tvp::holder({width, 18});
     auto *strip = new V2Strip;
-    const std::pair<const char *, QColor> entries[] = {{"done", QColor(0x2B, 0x98, 0x7C)},
-                                                       {"stage_running", QColor(0x2B, 0x7A, 0xDB)},
-                                                       {"stage_paused", QColor(0xD1, 0x96, 0x40)},
-                                                       {"not_started", QColor(0xA3, 0xAE, 0xBB)}};
+    const std::pair<const char *, QColor> entries[] = {
+        {"done", QColor(boards_style::kLegendDoneSeaGreen)},
+        {"stage_running", QColor(boards_style::kLegendStageRunningDodgerBlue)},
+        {"stage_paused", QColor(boards_style::kLegendStagePausedPeru)},
+        {"not_started", QColor(boards_style::kLegendNotStartedDarkGray)}};
     bool first = true;
     for (const auto &[key, color] : entries) {
         strip->add(tfb::dot(8, color), first ? 0 : 16);
@@ -355,7 +366,7 @@ V2Item *FactoryBoard::card(const tvb::FactoryCard &card, QSizeF size, qint64 foc
     box->resize(size);
     tvp::place(tvp::plate(tfb::statusBand(status), 0), box, 0, 0, size.width(), 3);
     if (overdue) {
-        V2Box *left = tvp::plate(QColor(0xCF, 0x79, 0x6B), 0);
+        V2Box *left = tvp::plate(QColor(boards_style::kFactoryBoardCardLeftDarkSalmon), 0);
         left->setObjectName(QStringLiteral("overdue-band"));
         tvp::place(left, box, 0, 0, 3, size.height());
     }
@@ -371,18 +382,20 @@ V2Item *FactoryBoard::card(const tvb::FactoryCard &card, QSizeF size, qint64 foc
         const QString &due = card.due;
         auto *dueText = new tvb::Line(
             due.isEmpty() ? copy(QStringLiteral("no_due")) : tvp::factoryDate(due, pt()),
-            tfb::st(overdue ? QColor(0xC4, 0x63, 0x52) : QColor(0x83, 0x95, 0xA8), 12, 700),
+            tfb::st(overdue ? QColor(boards_style::kFactoryBoardCardDueTextIndianRed)
+                            : QColor(boards_style::kFactoryBoardCardDueTextLightSlateGray),
+                    12, 700),
             Qt::AlignRight);
         dueText->setObjectName(QStringLiteral("due"));
-        QColor chipGround(0xF0, 0xF3, 0xF7);
-        QColor chipText(0x7D, 0x8E, 0xA0);
+        QColor chipGround(boards_style::kFactoryBoardCardChipGroundWhiteSmoke);
+        QColor chipText(boards_style::kFactoryBoardCardChipTextLightSlateGray);
         QString chipLabel = copy(status);
         if (status == u"in_progress") {
-            chipGround = QColor(0xEA, 0xF3, 0xFF);
-            chipText = QColor(0x28, 0x68, 0xB4);
+            chipGround = QColor(boards_style::kFactoryBoardCardChipGroundAliceBlue);
+            chipText = QColor(boards_style::kFactoryBoardCardChipTextCornflowerBlue);
         } else if (status == u"paused") {
-            chipGround = QColor(0xFB, 0xF1, 0xDF);
-            chipText = QColor(0xA8, 0x78, 0x2D);
+            chipGround = QColor(boards_style::kFactoryBoardCardChipGroundOldLace);
+            chipText = QColor(boards_style::kFactoryBoardCardChipTextPeru);
             chipLabel = copy(QStringLiteral("stage_paused"));
         }
         auto *chipLine = new tvb::Line(chipLabel, tfb::st(chipText, 11, 700));
@@ -427,9 +440,11 @@ V2Item *FactoryBoard::card(const tvb::FactoryCard &card, QSizeF size, qint64 foc
             bool dash;
             QColor color;
         } columns[] = {
-            {"planned", planned, missing && planned == 0, QColor(0x24, 0x63, 0xB3)},
-            {"worked", worked, false, QColor(0x13, 0x85, 0x73)},
-            {"remaining", remaining, missing && remaining == 0, QColor(0xB5, 0x6B, 0x19)}};
+            {"planned", planned, missing && planned == 0,
+             QColor(boards_style::kFactoryBoardCardPlannedCornflowerBlue)},
+            {"worked", worked, false, QColor(boards_style::kFactoryBoardCardWorkedDarkCyan)},
+            {"remaining", remaining, missing && remaining == 0,
+             QColor(boards_style::kFactoryBoardCardRemainingPeru)}};
         for (int i = 0; i < 3; ++i) {
             const auto &column = columns[i];
             auto *label =
@@ -463,8 +478,9 @@ V2Item *FactoryBoard::card(const tvb::FactoryCard &card, QSizeF size, qint64 foc
         tvp::place(count, box, pad, y + (lineH - count->size().height()) / 2, countWidth);
         qreal noteWidth = 0;
         if (missing) {
-            auto *note = new tvb::Line(copy(QStringLiteral("missing")),
-                                       tfb::st(QColor(0xAB, 0x7C, 0x35), 11, 700), Qt::AlignRight);
+            auto *note = new tvb::Line(
+                copy(QStringLiteral("missing")),
+                tfb::st(QColor(boards_style::kFactoryBoardCardNotePeru), 11, 700), Qt::AlignRight);
             note->setObjectName(QStringLiteral("missing-note"));
             noteWidth = std::min(note->naturalWidth() + 2, w * 0.3);
             tvp::place(note, box, pad + w - noteWidth, y + (lineH - note->size().height()) / 2,
@@ -522,8 +538,8 @@ V2Item *FactoryBoard::stages(const QList<tvb::FactoryStage> &stages, int focus, 
             const tfb::StageLook look = tfb::stageLook(status);
             const bool focused = stage.key == focusKey;
             const QColor border = focused         ? look.text
-                                  : stage.problem ? QColor(0xD9, 0x6A, 0x56)
-                                                  : QColor(0xE8, 0xED, 0xF3);
+                                  : stage.problem ? QColor(boards_style::kStagesBorderSalmon)
+                                                  : QColor(boards_style::kStagesBorderAliceBlue);
             V2Box *chip = tvp::plate(look.ground, 6, border);
             if (focused)
                 chip->borderWidth = 1.5;
@@ -556,8 +572,10 @@ V2Item *FactoryBoard::focusBox(const QList<tvb::FactoryStage> &stages, int focus
             first += QStringLiteral(" · ") + copy(QStringLiteral("problem"));
         second = tvp::focusPeople(stage, m_data.copy);
     }
-    V2Box *box = running ? tvp::plate(QColor(0xEA, 0xF4, 0xFF), 8, QColor(0xD7, 0xE8, 0xFD))
-                         : tvp::plate(QColor(0xF3, 0xF7, 0xFC), 8, QColor(0xE4, 0xEB, 0xF5));
+    V2Box *box = running ? tvp::plate(QColor(boards_style::kFocusBoxAliceBlue), 8,
+                                      QColor(boards_style::kFocusBoxLavender))
+                         : tvp::plate(QColor(boards_style::kFocusBoxAliceBlue2), 8,
+                                      QColor(boards_style::kFocusBoxAliceBlue3));
     box->setObjectName(running ? QStringLiteral("focus-running") : QStringLiteral("focus"));
     auto *top = new tvb::Line(first, tfb::st(tfb::kInk, 11.5, 700));
     top->setObjectName(QStringLiteral("focus-stage"));
@@ -574,9 +592,9 @@ V2Item *FactoryBoard::focusBox(const QList<tvb::FactoryStage> &stages, int focus
 V2Item *FactoryBoard::footer(qreal width)
 {
     V2Item *line = tvp::holder({width, 25});
-    tvp::place(tfb::dot(8, QColor(0x22, 0xA0, 0x6B)), line, 2, 8.5, 8);
-    auto *live =
-        new tvb::Line(copy(QStringLiteral("live")), tfb::st(QColor(0x17, 0x7E, 0x6D), 11.5, 800));
+    tvp::place(tfb::dot(8, QColor(boards_style::kFooterMediumSeaGreen)), line, 2, 8.5, 8);
+    auto *live = new tvb::Line(copy(QStringLiteral("live")),
+                               tfb::st(QColor(boards_style::kFooterLiveTeal), 11.5, 800));
     const qreal liveWidth = std::min(live->naturalWidth() + 2, width * 0.2);
     tvp::place(live, line, 16, (25 - live->size().height()) / 2, liveWidth);
     auto *method =

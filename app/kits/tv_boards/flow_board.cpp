@@ -1,5 +1,6 @@
 #include "kits/tv_boards/flow_board.h"
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/flow_parts.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "ui/timers/screen_visibility.h"
@@ -11,7 +12,7 @@
 
 namespace tvb_flow_board {
 
-const QColor kTrack{0xE1, 0xE9, 0xF2};
+const QColor kTrack{boards_style::kFlowTrack};
 
 /// The ground of a card: its shadow, fill and border, and a band of `edge` along one side,
 /// all inside the rounded outline.
@@ -187,7 +188,7 @@ void FlowRing::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
 // ---- the board
 
 FlowBoard::FlowBoard(const TvBoardContext &context, QWidget *parent)
-    : TvBoard(parent), m_frame(tvb::boardScale(this, QColor(0xE7, 0xEE, 0xF6))),
+    : TvBoard(parent), m_frame(tvb::boardScale(this, QColor(boards_style::kFlowBoardAliceBlue))),
       m_seconds(new tvb::Seconds(this))
 {
     setObjectName(QStringLiteral("tv-board-flow"));
@@ -304,9 +305,9 @@ V2Item *tf::Build::board(QSizeF size)
     const QColor accent = m_accent;
     auto *ground = new Block(size, [accent](QPainter &painter, const QRectF &box) {
         QLinearGradient fill(box.topLeft(), box.bottomLeft());
-        fill.setColorAt(0, QColor(0xF8, 0xFB, 0xFE));
-        fill.setColorAt(0.38, QColor(0xED, 0xF3, 0xF8));
-        fill.setColorAt(1, QColor(0xE7, 0xEE, 0xF6));
+        fill.setColorAt(0, QColor(boards_style::kBoardWhite));
+        fill.setColorAt(0.38, QColor(boards_style::kBoardAliceBlue));
+        fill.setColorAt(1, QColor(boards_style::kBoardAliceBlue2));
         painter.fillRect(box, fill);
         painter.fillRect(QRectF(box.topLeft(), QSizeF(box.width(), 5)), accent);
     });
@@ -347,8 +348,11 @@ V2Item *tf::Build::header(qreal width)
     const qreal height = std::max<qreal>(78, innerHeight + 20);
     const QColor accent = m_accent;
     auto *headerCard = new Block(
-        {width, height}, tflow::card(QColor(255, 255, 255, 237), 10, tvb::Edge::Left, 5, accent,
-                                     V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x12), {0, 4}, 14}));
+        {width, height},
+        tflow::card(QColor::fromRgba(boards_style::kHeaderWhiteAlpha93), 10, tvb::Edge::Left, 5,
+                    accent,
+                    V2Box::Shadow{
+                        QColor::fromRgba(boards_style::kHeaderShadowSteelBlueAlpha7), {0, 4}, 14}));
     headerCard->setObjectName(QStringLiteral("flow-header"));
     const qreal left = 5 + 14;
     const qreal right = width - 16;
@@ -437,10 +441,12 @@ V2Item *tf::Build::kpis(qreal width)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const tvb::FlowItem &item = items[i];
         const QColor color = flow::tone(item.tone);
-        auto *kpi =
-            new Block({cardWidth, 84},
-                      tflow::card(Qt::white, 8, tvb::Edge::Top, 3, color,
-                                  V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x10), {0, 3}, 10}));
+        auto *kpi = new Block(
+            {cardWidth, 84},
+            tflow::card(Qt::white, 8, tvb::Edge::Top, 3, color,
+                        V2Box::Shadow{QColor::fromRgba(boards_style::kKpisShadowSteelBlueAlpha6),
+                                      {0, 3},
+                                      10}));
         kpi->setObjectName(QStringLiteral("flow-kpi"));
         kpi->setClip(true);
         auto *tile = new Block({30, 30}, [color](QPainter &painter, const QRectF &box) {
@@ -641,9 +647,11 @@ V2Item *tf::Build::flowPanel(V2Item *(Build::*strip)(const QList<tvb::FlowItem> 
 
 V2Item *tf::Build::box(QSizeF size, V2Item *child)
 {
-    auto *panelBox =
-        new Block(size, tflow::card(Qt::white, 8, {}, 0, {},
-                                    V2Box::Shadow{QColor(0x1E, 0x49, 0x77, 0x0E), {0, 5}, 18}));
+    auto *panelBox = new Block(
+        size,
+        tflow::card(
+            Qt::white, 8, {}, 0, {},
+            V2Box::Shadow{QColor::fromRgba(boards_style::kBoxShadowSteelBlueAlpha5), {0, 5}, 18}));
     panelBox->setClip(true);
     if (child)
         put(child, panelBox, {0, 0});

@@ -1,5 +1,6 @@
 #include "kits/tv_boards/flow_board.h"
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 
 #include <QHash>
@@ -38,11 +39,14 @@ namespace tfl = tvb_flow_logic;
 QColor tvb::flow::tone(const QString &word)
 {
     static const QHash<QString, QColor> tones{
-        {"cyan", QColor(0x06, 0xB6, 0xD4)},  {"blue", QColor(0x25, 0x80, 0xED)},
-        {"green", QColor(0x10, 0xA8, 0x75)}, {"amber", QColor(0xED, 0xAE, 0x09)},
-        {"red", QColor(0xEA, 0x4C, 0x62)},   {"purple", QColor(0x83, 0x59, 0xDC)},
+        {"cyan", QColor(boards_style::kFlowLogicToneCyanSkyBlue)},
+        {"blue", QColor(boards_style::kFlowLogicToneBlueDodgerBlue)},
+        {"green", QColor(boards_style::kFlowLogicToneGreenMediumSeaGreen)},
+        {"amber", QColor(boards_style::kFlowLogicToneAmberGoldenrod)},
+        {"red", QColor(boards_style::kFlowLogicToneRedCrimson)},
+        {"purple", QColor(boards_style::kFlowLogicTonePurpleMediumSlateBlue)},
     };
-    return tones.value(word, QColor(0x81, 0x91, 0xA6));
+    return tones.value(word, QColor(boards_style::kFlowLogicToneLightSlateGray));
 }
 
 QString tvb::flow::panelTitle(const QStringList &texts)

@@ -1,5 +1,6 @@
 // What fills the flow board's panels: ranked bars, the table list, task lanes, card grids,
 // the four flow strips and the coverage gauge.
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/flow_board.h"
 #include "kits/tv_boards/flow_parts.h"
 
@@ -7,11 +8,11 @@
 
 namespace tvb_flow_panels {
 
-const QColor kLane{0xF4, 0xF7, 0xFB};
-const QColor kRouteCard{0xFB, 0xFD, 0xFF};
-const QColor kConnectorEnd{0xD7, 0xE3, 0xEF};
-const QColor kArrow{0xB7, 0xC7, 0xD9};
-const QColor kLegend{0xF5, 0xF8, 0xFC};
+const QColor kLane{boards_style::kFlowPanelsLane};
+const QColor kRouteCard{boards_style::kFlowPanelsRouteCard};
+const QColor kConnectorEnd{boards_style::kFlowPanelsConnectorEnd};
+const QColor kArrow{boards_style::kFlowPanelsArrow};
+const QColor kLegend{boards_style::kFlowPanelsLegend};
 
 /// A plain box with a 1-pixel border and a band of `edge` along its left or top side.
 tvb_flow::Block::Paint edged(QColor fill, bool left, qreal edgeWidth, QColor edge, qreal radius = 6)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/flow_board.h"
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/pieces.h"
@@ -15,15 +16,15 @@
 /// them. UI thread.
 namespace tvb_flow {
 
-inline const QColor kNavy{0x0B, 0x2B, 0x58};
-inline const QColor kSlate{0x6E, 0x83, 0xA0};
-inline const QColor kDarkBlue{0x24, 0x46, 0x6F};
-inline const QColor kBorder{0xCF, 0xDE, 0xED};
-inline const QColor kRule{0xE5, 0xED, 0xF5};
-inline const QColor kGreen{0x10, 0xA8, 0x75};
-inline const QColor kUrgent{0xEA, 0x4C, 0x62};
-inline const QColor kDoing{0x06, 0xB6, 0xD4};
-inline const QColor kQueue{0x25, 0x80, 0xED};
+inline const QColor kNavy{boards_style::kFlowPartsNavy};
+inline const QColor kSlate{boards_style::kFlowPartsSlate};
+inline const QColor kDarkBlue{boards_style::kFlowPartsDarkBlue};
+inline const QColor kBorder{boards_style::kFlowPartsBorder};
+inline const QColor kRule{boards_style::kFlowPartsRule};
+inline const QColor kGreen{boards_style::kFlowPartsGreen};
+inline const QColor kUrgent{boards_style::kFlowPartsUrgent};
+inline const QColor kDoing{boards_style::kFlowPartsDoing};
+inline const QColor kQueue{boards_style::kFlowPartsQueue};
 
 /// A box of a fixed size that paints itself with a function (grounds, dividers, bars); its
 /// children are placed by the build. `divider` marks a row drawn with a rule under it.

@@ -1,5 +1,6 @@
 #include "kits/tv_boards/groups_logic.h"
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/model/board_numbers.h"
 #include "kits/tv_boards/pieces.h"
 #include "ui/theme/font_asset.h"
@@ -11,9 +12,9 @@ namespace tvb_groups_logic {
 
 using tvb::production::whole;
 
-const QColor kSlateDark{0x0F, 0x17, 0x2A};
-const QColor kSlateLight{0x94, 0xA3, 0xB8};
-const QColor kGreyText{0x33, 0x41, 0x55};
+const QColor kSlateDark{boards_style::kGroupsLogicSlateDark};
+const QColor kSlateLight{boards_style::kGroupsLogicSlateLight};
+const QColor kGreyText{boards_style::kGroupsLogicGreyText};
 
 } // namespace tvb_groups_logic
 

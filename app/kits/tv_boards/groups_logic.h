@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/model/groups_page.h"
 
@@ -45,7 +46,8 @@ namespace tvb::groups {
 [[nodiscard]] const QStringList &families();
 /// A text style of the board: weight, size, colour, line height (a factor), letter spacing and
 /// tabular figures.
-[[nodiscard]] tvb::Style bc(int weight, qreal size, QColor color = QColor(0x0F, 0x17, 0x2A),
+[[nodiscard]] tvb::Style bc(int weight, qreal size,
+                            QColor color = QColor(boards_style::kGroupsLogicBlack),
                             qreal height = 1.2, qreal letterSpacing = 0, bool tabular = false);
 /// The width of a text on one line.
 [[nodiscard]] qreal textWidth(const QString &text, const tvb::Style &style);

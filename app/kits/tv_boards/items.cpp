@@ -2,6 +2,7 @@
 
 #include "core/media_cache.h"
 #include "core/timers.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_frame/tv_frame.h"
 
 #include <QGuiApplication>
@@ -73,9 +74,9 @@ private:
     QColor m_color;
 };
 
-const QColor kPlaceholder{0xE2, 0xE8, 0xF0};
-const QColor kPlaceholderIcon{0x64, 0x74, 0x8B};
-const QColor kPlaceholderText{0x47, 0x55, 0x69};
+const QColor kPlaceholder{boards_style::kItemsPlaceholder};
+const QColor kPlaceholderIcon{boards_style::kItemsPlaceholderIcon};
+const QColor kPlaceholderText{boards_style::kItemsPlaceholderText};
 
 } // namespace tvb_items
 
@@ -590,15 +591,29 @@ VaduFrame *tvb::boardScale(QWidget *parent, const QColor &color)
 std::pair<QColor, QColor> tvb::tone(const QString &name)
 {
     static const QHash<QString, std::pair<QColor, QColor>> tones{
-        {"red", {QColor(0xFE, 0xE2, 0xE2), QColor(0xB9, 0x1C, 0x1C)}},
-        {"amber", {QColor(0xFE, 0xF3, 0xC7), QColor(0xB4, 0x53, 0x09)}},
-        {"green", {QColor(0xDC, 0xFC, 0xE7), QColor(0x04, 0x78, 0x57)}},
-        {"cyan", {QColor(0xCF, 0xFA, 0xFE), QColor(0x0E, 0x74, 0x90)}},
-        {"violet", {QColor(0xED, 0xE9, 0xFE), QColor(0x6D, 0x28, 0xD9)}},
-        {"teal", {QColor(0xCC, 0xFB, 0xF1), QColor(0x0F, 0x76, 0x6E)}},
-        {"slate", {QColor(0xE2, 0xE8, 0xF0), QColor(0x47, 0x55, 0x69)}},
+        {"red",
+         {QColor(boards_style::kItemsToneRedMistyRose),
+          QColor(boards_style::kItemsToneRedFirebrick)}},
+        {"amber",
+         {QColor(boards_style::kItemsToneAmberLemonChiffon),
+          QColor(boards_style::kItemsToneAmberChocolate)}},
+        {"green",
+         {QColor(boards_style::kItemsToneGreenHoneydew),
+          QColor(boards_style::kItemsToneGreenSeaGreen)}},
+        {"cyan",
+         {QColor(boards_style::kItemsToneCyanLightCyan),
+          QColor(boards_style::kItemsToneCyanSteelBlue)}},
+        {"violet",
+         {QColor(boards_style::kItemsToneVioletLavender),
+          QColor(boards_style::kItemsToneVioletBlueViolet)}},
+        {"teal",
+         {QColor(boards_style::kItemsToneTealLightCyan), QColor(boards_style::kItemsToneTealTeal)}},
+        {"slate",
+         {QColor(boards_style::kItemsToneSlateAliceBlue),
+          QColor(boards_style::kItemsToneSlateDarkSlateGray)}},
     };
-    return tones.value(name, {QColor(0xE8, 0xF1, 0xFF), QColor(0x1D, 0x4E, 0xD8)});
+    return tones.value(name, {QColor(boards_style::kItemsToneAliceBlue),
+                              QColor(boards_style::kItemsToneRoyalBlue)});
 }
 
 void tvb::paintIcon(QPainter &painter, const BoardIcon &icon, const QRectF &box, qreal side,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -28,7 +29,7 @@ namespace tvb {
 /// the presentation kit's) and whether digits are tabular (each as wide as the widest).
 struct Style {
     qreal size = 13;
-    QColor color = QColor(0x14, 0x21, 0x3A);
+    QColor color = QColor(boards_style::kItemsBlack);
     int weight = 400;
     qreal letterSpacing = 0;
     qreal lineHeight = 0;

@@ -1,6 +1,7 @@
 #include "kits/tv_boards/operations_board.h"
 
 #include "core/timers.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/operations_logic.h"
 #include "kits/tv_boards/operations_parts.h"
@@ -21,15 +22,15 @@ void paintBackdrop(QPainter &painter, const QRectF &box)
 {
     QRadialGradient light(QPointF(box.center().x(), box.top() + box.height() * 0.42),
                           std::max(box.width(), box.height()) * 0.62);
-    light.setColorAt(0, QColor(0xD7, 0xE4, 0xED));
-    light.setColorAt(0.43, QColor(0xAB, 0xC3, 0xD3));
-    light.setColorAt(1, QColor(0x70, 0x8F, 0xA4));
+    light.setColorAt(0, QColor(boards_style::kPaintBackdropGainsboro));
+    light.setColorAt(0.43, QColor(boards_style::kPaintBackdropLightSteelBlue));
+    light.setColorAt(1, QColor(boards_style::kPaintBackdropLightSlateGray));
     painter.fillRect(box, light);
     QLinearGradient shade(box.topLeft(), box.topRight());
-    shade.setColorAt(0, QColor(0x0F, 0x17, 0x2A, 0x38));
-    shade.setColorAt(0.2, QColor(0x0F, 0x17, 0x2A, 0));
-    shade.setColorAt(0.75, QColor(0x0F, 0x17, 0x2A, 0));
-    shade.setColorAt(1, QColor(0x0F, 0x17, 0x2A, 0x30));
+    shade.setColorAt(0, QColor::fromRgba(boards_style::kPaintBackdropBlackAlpha22));
+    shade.setColorAt(0.2, QColor::fromRgba(boards_style::kPaintBackdropBlackAlpha0));
+    shade.setColorAt(0.75, QColor::fromRgba(boards_style::kPaintBackdropBlackAlpha0));
+    shade.setColorAt(1, QColor::fromRgba(boards_style::kPaintBackdropBlackAlpha19));
     painter.fillRect(box, shade);
 }
 
@@ -212,7 +213,7 @@ void OperationsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 V2Item *OperationsBoard::header(qreal width)
 {
     auto *bar = new tob::Painted({width, 50}, [](QPainter &painter, const QRectF &box) {
-        painter.fillRect(box, QColor(255, 255, 255, 245));
+        painter.fillRect(box, QColor::fromRgba(boards_style::kHeaderWhiteAlpha96));
         painter.fillRect(QRectF(0, box.height() - 1, box.width(), 1), tob::kRule);
     });
     // The slide strip, centred.
@@ -227,7 +228,8 @@ V2Item *OperationsBoard::header(qreal width)
         cell->setObjectName(on ? QStringLiteral("strip-on") : QStringLiteral("strip"));
         cells->add(cell, k == 0 ? 0 : 3);
     }
-    V2Box *tray = tvb::box(cells, QColor(0xF1, 0xF5, 0xF9), 11, QMarginsF(3, 3, 3, 3), tob::kRule);
+    V2Box *tray = tvb::box(cells, QColor(boards_style::kHeaderTrayAliceBlue), 11,
+                           QMarginsF(3, 3, 3, 3), tob::kRule);
     tray->setParentItem(bar);
     tray->setPos((width - tray->size().width()) / 2, (50 - tray->size().height()) / 2);
 
@@ -271,7 +273,7 @@ V2Item *OperationsBoard::footer(qreal width)
             const double share = tvo::progress(ends, tvb::nowMs(), period);
             QLinearGradient fill(box.topLeft(), box.topRight());
             fill.setColorAt(0, tob::kBlue);
-            fill.setColorAt(1, QColor(0x06, 0xB6, 0xD4));
+            fill.setColorAt(1, QColor(boards_style::kFooterSkyBlue));
             painter.fillRect(QRectF(box.topLeft(), QSizeF(box.width() * share, box.height())),
                              fill);
         },
@@ -281,10 +283,11 @@ V2Item *OperationsBoard::footer(qreal width)
 
     auto *row = new V2Strip;
     auto *dot = new V2Box;
-    dot->fill = QColor(0x22, 0xC5, 0x5E);
+    dot->fill = QColor(boards_style::kFooterFillMediumSpringGreen);
     dot->radius = 4.5;
     dot->minSize = {9, 9};
-    dot->shadow = V2Box::Shadow{QColor(0x22, 0xC5, 0x5E, 0x50), {0, 0}, 8};
+    dot->shadow = V2Box::Shadow{
+        QColor::fromRgba(boards_style::kFooterShadowMediumSpringGreenAlpha31), {0, 0}, 8};
     dot->fit();
     auto *leftPart = new V2Strip;
     leftPart->add(dot);
@@ -300,7 +303,8 @@ V2Item *OperationsBoard::footer(qreal width)
                                   tob::st(11, tob::kSlate, 700), Qt::AlignRight);
     updated->flex = 1;
     rightPart->add(updated);
-    const tvb::Style countStyle = tob::st(11.5, QColor(0x1D, 0x4E, 0xD8), 900);
+    const tvb::Style countStyle =
+        tob::st(11.5, QColor(boards_style::kFooterCountStyleRoyalBlue), 900);
     const QFont countFont = tvb::font(countStyle);
     const qreal chipWidth = std::max<qreal>(
         34, tvb::tabularWidth(countFont, QString::number(period / 1000) + "s") + 14);
@@ -309,11 +313,11 @@ V2Item *OperationsBoard::footer(qreal width)
         [ends, countFont](QPainter &painter, const QRectF &box, const QDateTime &) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0xE8, 0xF1, 0xFF));
+            painter.setBrush(QColor(boards_style::kFooterAliceBlue));
             painter.drawRoundedRect(box, 11, 11);
             const QString text = QString::number(tvo::secondsLeft(ends, tvb::nowMs())) + "s";
             const QFontMetricsF metrics(countFont);
-            painter.setPen(QColor(0x1D, 0x4E, 0xD8));
+            painter.setPen(QColor(boards_style::kFooterRoyalBlue));
             tvb::drawTabular(painter, countFont,
                              QPointF((box.width() - tvb::tabularWidth(countFont, text)) / 2,
                                      (box.height() - metrics.ascent() - metrics.descent()) / 2 +
@@ -336,11 +340,13 @@ V2Item *OperationsBoard::sideClock()
     auto *clock = new tvb::Ticker1s(
         {170 - 64, 44},
         [lang](QPainter &painter, const QRectF &box, const QDateTime &jst) {
-            const QFont timeFont = tvb::font(tob::st(21, QColor(0x92, 0x40, 0x0E), 900));
-            const QFont dateFont = tvb::font(tob::st(10.5, QColor(0xA1, 0x62, 0x07), 800));
-            painter.setPen(QColor(0x92, 0x40, 0x0E));
+            const QFont timeFont =
+                tvb::font(tob::st(21, QColor(boards_style::kSideClockTimeFontSaddleBrown), 900));
+            const QFont dateFont =
+                tvb::font(tob::st(10.5, QColor(boards_style::kSideClockDateFontPeru), 800));
+            painter.setPen(QColor(boards_style::kSideClockSaddleBrown));
             tvb::drawTabular(painter, timeFont, QPointF(0, 22), tvo::clockText(jst));
-            painter.setPen(QColor(0xA1, 0x62, 0x07));
+            painter.setPen(QColor(boards_style::kSideClockPeru));
             painter.setFont(dateFont);
             painter.drawText(QPointF(0, 39),
                              tvb::elided(dateFont, tvo::dateLabel(jst, lang), box.width()));
@@ -348,15 +354,16 @@ V2Item *OperationsBoard::sideClock()
         m_seconds);
     clock->setObjectName(QStringLiteral("side-clock"));
     auto *row = new V2Strip;
-    V2Box *square =
-        tvb::box(new V2Glyph(VaduIcon{0xF017}, 18, Qt::white), QColor(0xFB, 0xBF, 0x24), 10, {});
+    V2Box *square = tvb::box(new V2Glyph(VaduIcon{0xF017}, 18, Qt::white),
+                             QColor(boards_style::kSideClockVaduIconGoldenrod), 10, {});
     square->minSize = {38, 38};
     square->fit();
     row->add(square);
     row->add(clock, 10);
-    V2Box *box = tob::card(row, QColor(0xFF, 0xFB, 0xEB, 242), QColor(0xFA, 0xCC, 0x15), 14,
-                           QMarginsF(12, 0, 8, 0),
-                           V2Box::Shadow{QColor(0xF5, 0x9E, 0x0B, 0x30), {0, 8}, 20});
+    V2Box *box = tob::card(
+        row, QColor::fromRgba(boards_style::kSideClockBoxIvoryAlpha95),
+        QColor(boards_style::kSideClockBoxGold), 14, QMarginsF(12, 0, 8, 0),
+        V2Box::Shadow{QColor::fromRgba(boards_style::kSideClockShadowOrangeAlpha19), {0, 8}, 20});
     box->centre = false;
     box->resize({170, 68});
     return box;
@@ -392,10 +399,10 @@ void OperationsBoard::stage(QGraphicsItem *parent, const QRectF &box,
 
 V2Item *OperationsBoard::pill(const QString &text, qreal size)
 {
-    V2Box *result =
-        tvb::pill(new tvb::Line(text, tob::st(size, QColor(0x1E, 0x3A, 0x5F), 900, 0.6)),
-                  QColor(0xE8, 0xF1, 0xFF), QMarginsF(9, 3, 9, 3));
-    result->border = QColor(0xCB, 0xD5, 0xE1);
+    V2Box *result = tvb::pill(
+        new tvb::Line(text, tob::st(size, QColor(boards_style::kPillDarkSlateGray), 900, 0.6)),
+        QColor(boards_style::kPillAliceBlue), QMarginsF(9, 3, 9, 3));
+    result->border = QColor(boards_style::kPillBorderLightGray);
     result->borderWidth = 1;
     return result;
 }
@@ -420,7 +427,8 @@ V2Item *OperationsBoard::titleBlock(const tvb::OperationsDomain *current, int sl
     nameBox->resize({width, title->size().height() + 2});
     column->add(nameBox, 6);
     const QString sub = current ? current->sub : m_page.centerSub;
-    auto *subText = new tvb::Txt(sub, tob::st(13.5, QColor(0x53, 0x67, 0x7C), 700, 0, 1.3), 3);
+    auto *subText = new tvb::Txt(
+        sub, tob::st(13.5, QColor(boards_style::kTitleBlockSubTextSlateGray), 700, 0, 1.3), 3);
     subText->resize({width, 0});
     column->add(subText, 6);
     auto *figures = new V2Strip;
@@ -467,8 +475,8 @@ V2Item *OperationsBoard::rail(const QList<tvb::OperationsDomain> &domains, QSize
         row->resize({170 - 18, 40});
         V2Box *box = on ? tob::card(row, Qt::white, color, 11, QMarginsF(8, 0, 8, 0),
                                     V2Box::Shadow{tob::alpha(color, 0.16), {0, 14}, 30})
-                        : tob::card(row, QColor(255, 255, 255, 173), tob::alpha(tob::kGrey, 0.24),
-                                    11, QMarginsF(8, 0, 8, 0),
+                        : tob::card(row, QColor::fromRgba(boards_style::kRailShadowWhiteAlpha68),
+                                    tob::alpha(tob::kGrey, 0.24), 11, QMarginsF(8, 0, 8, 0),
                                     V2Box::Shadow{tob::alpha(tob::kInk, 0.04), {0, 8}, 20});
         box->centre = false;
         box->resize({170, cardHeight});
@@ -484,14 +492,16 @@ V2Item *OperationsBoard::route(const QList<tvb::OperationsDomain> &domains)
     for (qsizetype i = 0; i < domains.size(); ++i) {
         const bool on = i == m_index;
         auto *bar = new V2Box;
-        bar->fill = on ? tvb::hexColor(domains[i].color) : QColor(0xCB, 0xD5, 0xE1);
+        bar->fill =
+            on ? tvb::hexColor(domains[i].color) : QColor(boards_style::kRouteFillLightGray);
         bar->radius = 2.5;
         bar->minSize = {on ? 36.0 : 20.0, 5};
         bar->fit();
         bar->setObjectName(on ? QStringLiteral("route-on") : QStringLiteral("route"));
         bars->add(bar, i == 0 ? 0 : 7);
     }
-    V2Box *result = tvb::pill(bars, QColor(255, 255, 255, 194), QMarginsF(10, 7, 10, 7));
+    V2Box *result = tvb::pill(bars, QColor::fromRgba(boards_style::kRouteWhiteAlpha76),
+                              QMarginsF(10, 7, 10, 7));
     result->border = tob::alpha(tob::kGrey, 0.25);
     result->borderWidth = 1;
     result->minSize = {20, 19};
@@ -507,9 +517,10 @@ V2Item *OperationsBoard::flash(qreal maxHeight)
     const qreal inner = 333 - 28;
     auto *column = new V2Column;
     auto *head = new V2Strip;
-    head->add(new V2Glyph(VaduIcon{0xF15C}, 14, QColor(0x93, 0xC5, 0xFD)));
-    auto *title = new tvb::Line(copy("os_flash_title").toUpper(),
-                                tob::st(11, QColor(0x93, 0xC5, 0xFD), 900, 1.2));
+    head->add(new V2Glyph(VaduIcon{0xF15C}, 14, QColor(boards_style::kFlashLightSkyBlue)));
+    auto *title =
+        new tvb::Line(copy("os_flash_title").toUpper(),
+                      tob::st(11, QColor(boards_style::kFlashTitleLightSkyBlue), 900, 1.2));
     title->flex = 1;
     head->add(title, 8);
     V2Box *count = tvb::pill(new tvb::Line(QString::number(orders.size()),
@@ -523,9 +534,10 @@ V2Item *OperationsBoard::flash(qreal maxHeight)
     bool first = true;
     for (const tvb::OperationsOrder &order : orders) {
         auto *row = new V2Strip;
-        row->add(new tvb::Line(order.ref, tob::st(13, QColor(0xFB, 0xBF, 0x24), 900)));
+        row->add(new tvb::Line(order.ref, tob::st(13, QColor(boards_style::kFlashGoldenrod), 900)));
         auto *lines = new V2Column;
-        lines->add(new tvb::Line(order.title, tob::st(12, QColor(0xE2, 0xE8, 0xF0), 700)));
+        lines->add(
+            new tvb::Line(order.title, tob::st(12, QColor(boards_style::kFlashAliceBlue), 700)));
         lines->add(new tvb::Line(order.dept + QStringLiteral(" · ") + order.time,
                                  tob::st(10, tob::kGrey, 700)));
         lines->flex = 1;
@@ -548,9 +560,11 @@ V2Item *OperationsBoard::flash(qreal maxHeight)
         used += needed;
         first = false;
     }
-    V2Box *panel =
-        tob::card(column, QColor(0x0C, 0x14, 0x26, 235), tob::alpha(QColor(0x60, 0xA5, 0xFA), 0.4),
-                  14, QMarginsF(14, 14, 14, 14), V2Box::Shadow{QColor(0, 0, 0, 0x55), {0, 12}, 34});
+    V2Box *panel = tob::card(
+        column, QColor::fromRgba(boards_style::kFlashPanelBlackAlpha92),
+        tob::alpha(QColor(boards_style::kFlashPanelCornflowerBlue), 0.4), 14,
+        QMarginsF(14, 14, 14, 14),
+        V2Box::Shadow{QColor::fromRgba(boards_style::kFlashShadowBlackAlpha33), {0, 12}, 34});
     panel->centre = false;
     panel->resize({333, std::min(maxHeight, panel->size().height())});
     panel->setObjectName(QStringLiteral("flash"));
@@ -561,8 +575,9 @@ V2Item *OperationsBoard::detail(const tvb::OperationsDomain *current,
                                 const QList<tvb::OperationsDomain> &domains, QColor accent,
                                 QSizeF size)
 {
-    V2Box *panel = tob::card(nullptr, QColor(255, 255, 255, 230), tob::alpha(tob::kGrey, 0.28), 0,
-                             {}, V2Box::Shadow{tob::alpha(tob::kInk, 0.08), {0, 10}, 28});
+    V2Box *panel = tob::card(nullptr, QColor::fromRgba(boards_style::kDetailPanelWhiteAlpha90),
+                             tob::alpha(tob::kGrey, 0.28), 0, {},
+                             V2Box::Shadow{tob::alpha(tob::kInk, 0.08), {0, 10}, 28});
     panel->resize(size);
     panel->setClip(true);
     panel->setObjectName(QStringLiteral("detail"));
@@ -601,7 +616,7 @@ V2Item *OperationsBoard::detail(const tvb::OperationsDomain *current,
     head->add(names, 10);
     head->resize({inner, head->size().height()});
     V2Box *header = tvb::box(head, Qt::transparent, 0, QMarginsF(14, 10, 14, 10));
-    header->bottomRule = QColor(0xDB, 0xE4, 0xEE);
+    header->bottomRule = QColor(boards_style::kDetailBottomRuleLavender);
     header->centre = false;
     header->resize({size.width(), header->size().height()});
     tob::place(header, panel, {0, 0});
@@ -705,7 +720,7 @@ V2Item *OperationsBoard::list(const QString &id, const QList<tvb::OperationsItem
 
 V2Item *OperationsBoard::absence(const QList<tvb::OperationsPerson> &people, qreal width)
 {
-    const QColor brown(0x92, 0x40, 0x0E);
+    const QColor brown(boards_style::kAbsenceBrownSaddleBrown);
     auto *row = new V2Strip;
     row->add(new V2Glyph(VaduIcon{0xF46D}, 13, brown));
     row->add(new tvb::Line(label("absentToday"), tob::st(10.5, brown, 900)), 4);
@@ -713,7 +728,7 @@ V2Item *OperationsBoard::absence(const QList<tvb::OperationsPerson> &people, qre
     for (const tvb::OperationsPerson &person : people) {
         auto *entry = new V2Strip;
         entry->add(new tob::Painted({1, 20}, [](QPainter &painter, const QRectF &box) {
-            painter.fillRect(box, QColor(0xFD, 0xE6, 0x8A));
+            painter.fillRect(box, QColor(boards_style::kAbsenceKhaki));
         }));
         const QString &photo = person.avatar;
         const QString &who = person.name;
@@ -725,8 +740,9 @@ V2Item *OperationsBoard::absence(const QList<tvb::OperationsPerson> &people, qre
             entry->add(new tvb::Avatar(face, m_context.host), 6);
         }
         const QString &reason = person.reason;
-        auto *text = new tvb::Line(reason.isEmpty() ? who : who + QStringLiteral(" · ") + reason,
-                                   tob::st(9.5, QColor(0x78, 0x35, 0x0F), 700));
+        auto *text =
+            new tvb::Line(reason.isEmpty() ? who : who + QStringLiteral(" · ") + reason,
+                          tob::st(9.5, QColor(boards_style::kAbsenceTextSaddleBrown), 700));
         if (text->size().width() > 115)
             text->resize({115, 0});
         entry->add(text, 4);
@@ -738,8 +754,8 @@ V2Item *OperationsBoard::absence(const QList<tvb::OperationsPerson> &people, qre
     clipped->flex = 1;
     row->add(clipped, 4);
     row->resize({width - 20, 38});
-    V2Box *strip = tvb::box(row, QColor(0xFF, 0xFB, 0xEB), 11, QMarginsF(10, 0, 10, 0),
-                            QColor(0xFB, 0xBF, 0x24));
+    V2Box *strip = tvb::box(row, QColor(boards_style::kAbsenceStripIvory), 11,
+                            QMarginsF(10, 0, 10, 0), QColor(boards_style::kAbsenceStripGoldenrod));
     strip->centre = false;
     strip->resize({width, 40});
     strip->setObjectName(QStringLiteral("absence"));
@@ -748,8 +764,9 @@ V2Item *OperationsBoard::absence(const QList<tvb::OperationsPerson> &people, qre
 
 V2Item *OperationsBoard::newsDock(QSizeF size)
 {
-    V2Box *dock = tob::card(nullptr, QColor(255, 255, 255, 237), tob::alpha(tob::kGrey, 0.3), 13,
-                            {}, V2Box::Shadow{tob::alpha(tob::kInk, 0.08), {0, 8}, 24});
+    V2Box *dock = tob::card(nullptr, QColor::fromRgba(boards_style::kNewsDockWhiteAlpha93),
+                            tob::alpha(tob::kGrey, 0.3), 13, {},
+                            V2Box::Shadow{tob::alpha(tob::kInk, 0.08), {0, 8}, 24});
     dock->resize(size);
     dock->setClip(true);
     dock->setObjectName(QStringLiteral("news-dock"));
@@ -774,15 +791,17 @@ V2Item *OperationsBoard::newsDock(QSizeF size)
         for (qsizetype i = 0; i < std::min<qsizetype>(4, entries.size()); ++i) {
             const tvb::OperationsItem &entry = entries[i];
             auto *row = new V2Strip;
-            auto *lead =
-                new tvb::Line(events ? entry.day : tvb::two(i + 1),
-                              tob::st(10, events ? QColor(0x52, 0x64, 0x7B) : tob::kGrey, 900));
+            auto *lead = new tvb::Line(
+                events ? entry.day : tvb::two(i + 1),
+                tob::st(10, events ? QColor(boards_style::kNewsDockLeadSlateGray) : tob::kGrey,
+                        900));
             lead->resize({events ? 64.0 : 42.0, 0});
             lead->setObjectName(QStringLiteral("dock-lead"));
             row->add(lead);
             const QString &text = entry.title;
-            auto *title = new tvb::Line(text.isEmpty() ? QStringLiteral("—") : text,
-                                        tob::st(11, QColor(0x17, 0x20, 0x33), 700));
+            auto *title =
+                new tvb::Line(text.isEmpty() ? QStringLiteral("—") : text,
+                              tob::st(11, QColor(boards_style::kNewsDockTitleBlack), 700));
             title->flex = 1;
             row->add(title, 7);
             if (events) {

@@ -1,5 +1,6 @@
 // The operations board's feed cards: one arrangement of status bar, avatar or icon tile, texts,
 // tags and small charts per domain id, drawn from the item as the page read it.
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/operations_logic.h"
 #include "kits/tv_boards/operations_parts.h"
@@ -73,7 +74,7 @@ V2Item *people(const QList<tvb::OperationsPerson> &persons, qreal size, const Bo
         face.photo = persons[i].avatar;
         face.name = persons[i].name;
         face.size = size;
-        face.border = QColor(0xFF, 0xFF, 0xFF);
+        face.border = QColor(boards_style::kPeopleBorderWhite);
         auto *avatar = new tvb::Avatar(face, host);
         avatar->setParentItem(stack);
         avatar->setPos(qreal(i) * step, 0);
@@ -132,7 +133,7 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
     const qreal inner = size.width() - 16;
     const qreal high = size.height() - 14;
     auto *row = new V2Strip;
-    QColor frameFill(0xF8, 0xFA, 0xFC, 235);
+    QColor frameFill = QColor::fromRgba(boards_style::kFeedFrameFillWhiteSmokeAlpha92);
     QColor frameBorder = tob::kRule;
     std::optional<QColor> stripe;
     const auto avatar = [&](const QString &photo, const QString &name, qreal side,
@@ -169,8 +170,8 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
         QList<V2Item *> states{
             chip(state.isEmpty() ? QStringLiteral("—") : state, stateBg, stateFg)};
         if (overdue)
-            states.append(
-                chip(label("overdue"), QColor(0xFE, 0xE2, 0xE2), QColor(0xB9, 0x1C, 0x1C)));
+            states.append(chip(label("overdue"), QColor(boards_style::kFeedMistyRose),
+                               QColor(boards_style::kFeedFirebrick)));
         c->add(clipRow(states, 16, w), 2);
         const QString meta = item.meta;
         if (!meta.isEmpty()) {
@@ -180,16 +181,18 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
         }
         QList<V2Item *> steps;
         for (const QString &entry : item.remaining)
-            steps.append(chip(entry, QColor(0xFF, 0xF7, 0xED), QColor(0x9A, 0x34, 0x12),
-                              QColor(0xFE, 0xD7, 0xAA), 6));
+            steps.append(chip(entry, QColor(boards_style::kFeedFloralWhite),
+                              QColor(boards_style::kFeedDarkRed),
+                              QColor(boards_style::kFeedNavajoWhite), 6));
         if (const qint64 more = item.remainingMore; more > 0)
-            steps.append(chip(QLatin1Char('+') + QString::number(more), QColor(0xF1, 0xF5, 0xF9),
-                              QColor(0x47, 0x55, 0x69), tob::kRule, 6));
+            steps.append(chip(QLatin1Char('+') + QString::number(more),
+                              QColor(boards_style::kFeedMoreAliceBlue),
+                              QColor(boards_style::kFeedMoreDarkSlateGray), tob::kRule, 6));
         if (!steps.isEmpty())
             c->add(clipRow(steps, 18, w), 2);
         row->add(c, 8);
         if (overdue)
-            frameBorder = QColor(0xFE, 0xCA, 0xCA);
+            frameBorder = QColor(boards_style::kFeedFrameBorderPink);
     } else if (id == u"people") {
         row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
         row->add(avatar(item.avatar, item.title, 36, 9), 8);
@@ -201,10 +204,11 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
         auto *times = new V2Strip;
         const QString in = item.inTime;
         times->add(timeTag(QStringLiteral("IN"), in.isEmpty() ? QStringLiteral("—") : in,
-                           QColor(0xDC, 0xFC, 0xE7), QColor(0x15, 0x80, 0x3D)));
+                           QColor(boards_style::kFeedHoneydew),
+                           QColor(boards_style::kFeedSeaGreen)));
         if (const QString out = item.outTime; !out.isEmpty())
-            times->add(timeTag(QStringLiteral("OUT"), out, QColor(0xFF, 0xED, 0xD5),
-                               QColor(0xC2, 0x41, 0x0C)),
+            times->add(timeTag(QStringLiteral("OUT"), out, QColor(boards_style::kFeedPapayaWhip),
+                               QColor(boards_style::kFeedChocolate)),
                        5);
         times->setObjectName(QStringLiteral("feed-times"));
         c->add(times, 3);
@@ -232,7 +236,9 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
         title->flex = 1;
         head->add(title);
         if (const QString share = item.share; !share.isEmpty())
-            head->add(tag(share, QColor(0xEE, 0xEC, 0xFF), QColor(0x4F, 0x46, 0xE5)), 6);
+            head->add(tag(share, QColor(boards_style::kFeedShareLavender),
+                          QColor(boards_style::kFeedShareBlueViolet)),
+                      6);
         head->resize({w, 16});
         c->add(head);
         auto *dept = new tvb::Line(item.department, tob::st(9.5, tob::kSlate, 700));
@@ -247,7 +253,7 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
         };
         third(item.calls + QLatin1Char(' ') + label("aiCalls"), tob::kSlateDark, 800);
         third(item.tokens + QLatin1Char(' ') + label("aiTokens"), tob::kSlateDark, 800);
-        third(item.cost, QColor(0xBE, 0x12, 0x3C), 900, Qt::AlignRight);
+        third(item.cost, QColor(boards_style::kFeedCrimson), 900, Qt::AlignRight);
         c->add(figures, 3);
         row->add(c, 8);
     } else if (id == u"reports") {
@@ -276,7 +282,8 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
         if (pending > 0) {
             V2Box *badge = tag(QStringLiteral("! ") + QString::number(pending) + QLatin1Char(' ') +
                                    label(tvo::overtimePendingLabel(pending)).toUpper(),
-                               QColor(0xFE, 0xF3, 0xC7), QColor(0xA1, 0x62, 0x07));
+                               QColor(boards_style::kFeedBadgeLemonChiffon),
+                               QColor(boards_style::kFeedBadgePeru));
             badge->setObjectName(QStringLiteral("feed-pending"));
             head->add(badge, 6);
         }
@@ -296,12 +303,12 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
             const bool done = day.kind == tvo::DayMark::Kind::Done;
             const bool more = day.kind == tvo::DayMark::Kind::More;
             V2Box *t = tag(day.text,
-                           done   ? QColor(0xDC, 0xFC, 0xE7)
+                           done   ? QColor(boards_style::kFeedHoneydew)
                            : more ? tob::kRule
-                                  : QColor(0xFE, 0xF3, 0xC7),
-                           done   ? QColor(0x15, 0x80, 0x3D)
-                           : more ? QColor(0x47, 0x55, 0x69)
-                                  : QColor(0xA1, 0x62, 0x07),
+                                  : QColor(boards_style::kFeedLemonChiffon),
+                           done   ? QColor(boards_style::kFeedSeaGreen)
+                           : more ? QColor(boards_style::kFeedDarkSlateGray)
+                                  : QColor(boards_style::kFeedPeru),
                            17, 800);
             t->setObjectName(QStringLiteral("feed-day"));
             days.append(t);
@@ -312,9 +319,9 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
     } else if (id == u"finance-month") {
         const double scale = m_page.departmentScale;
         row->add(tob::statusBar(status, false, std::min<qreal>(40, high), 5));
-        row->add(
-            iconTile(fa("building"), 25, 12, QColor(0x04, 0x78, 0x57), QColor(0xD1, 0xFA, 0xE5)),
-            8);
+        row->add(iconTile(fa("building"), 25, 12, QColor(boards_style::kFeedSeaGreen2),
+                          QColor(boards_style::kFeedHoneydew2)),
+                 8);
         const qreal free = inner - 5 - 8 - 25 - 8 * 3;
         auto *name = new V2Column;
         auto *title = new tvb::Line(item.title, tob::st(11.5, tob::kDark, 900));
@@ -329,25 +336,29 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
         const qreal flowWidth = free * 125 / 248;
         auto *amounts = new V2Strip;
         auto *out = new tvb::Line(QStringLiteral("↑ ") + item.outflow,
-                                  tob::st(10, QColor(0xBE, 0x12, 0x3C), 800));
+                                  tob::st(10, QColor(boards_style::kFeedCrimson), 800));
         out->flex = 1;
         amounts->add(out);
-        auto *in = new tvb::Txt(QStringLiteral("↓ ") + item.inflow,
-                                tob::st(10, QColor(0x04, 0x78, 0x57), 800), 1, Qt::AlignRight);
+        auto *in =
+            new tvb::Txt(QStringLiteral("↓ ") + item.inflow,
+                         tob::st(10, QColor(boards_style::kFeedSeaGreen2), 800), 1, Qt::AlignRight);
         in->flex = 1;
         amounts->add(in);
         amounts->resize({flowWidth, 14});
         flow->add(amounts);
-        V2Item *bar =
-            diverging(QColor(0xE9, 0xEE, 0xF4), QColor(0x10, 0xB9, 0x81), QColor(0xF4, 0x3F, 0x5E),
-                      item.outflowValue, item.inflowValue, scale, 9, 2);
+        V2Item *bar = diverging(QColor(boards_style::kFeedBarAliceBlue),
+                                QColor(boards_style::kFeedBarMediumSeaGreen),
+                                QColor(boards_style::kFeedBarCrimson), item.outflowValue,
+                                item.inflowValue, scale, 9, 2);
         bar->resize({flowWidth, 12});
         flow->add(bar, 3);
         flow->resize({flowWidth, high});
         row->add(flow, 8);
         const bool loss = item.netValue < 0;
-        const QColor netBg = loss ? QColor(0xFE, 0xE2, 0xE2) : QColor(0xDC, 0xFC, 0xE7);
-        const QColor netFg = loss ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x15, 0x80, 0x3D);
+        const QColor netBg = loss ? QColor(boards_style::kFeedNetBgMistyRose)
+                                  : QColor(boards_style::kFeedNetBgHoneydew);
+        const QColor netFg = loss ? QColor(boards_style::kFeedNetFgFirebrick)
+                                  : QColor(boards_style::kFeedNetFgSeaGreen);
         auto *net = new V2Column;
         const qreal netWidth = free * 58 / 248 - 12;
         auto *caption =
@@ -362,10 +373,11 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
         box->setObjectName(loss ? QStringLiteral("feed-net-loss") : QStringLiteral("feed-net"));
         row->add(box, 8);
     } else if (id == u"cleaning") {
-        const QColor dept = tvb::hexColor(item.departmentColor, QColor(0x0F, 0x76, 0x6E));
+        const QColor dept =
+            tvb::hexColor(item.departmentColor, QColor(boards_style::kFeedDeptTeal));
         const bool municipal = item.municipal;
-        const QColor violet(0x6D, 0x28, 0xD9);
-        const QColor lilac(0xED, 0xE9, 0xFE);
+        const QColor violet(boards_style::kFeedVioletBlueViolet);
+        const QColor lilac(boards_style::kFeedLilacLavender);
         row->add(tob::statusBar(status, false, std::min<qreal>(36, high), 5));
         row->add(municipal ? iconTile(fa("landmark"), 30, 14, violet, lilac)
                            : iconTile(fa("broom"), 30, 14, dept, mixWhite(dept, 0.13)),
@@ -402,9 +414,9 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
             row->add(slot, 8);
         }
         if (municipal) {
-            frameFill = QColor(0xFA, 0xF5, 0xFF);
-            frameBorder = QColor(0xD8, 0xB4, 0xFE);
-            stripe = QColor(0x7C, 0x3A, 0xED);
+            frameFill = QColor(boards_style::kFeedFrameFillGhostWhite);
+            frameBorder = QColor(boards_style::kFeedFrameBorderPlum);
+            stripe = QColor(boards_style::kFeedStripeBlueViolet);
         } else {
             stripe = dept;
         }
@@ -467,16 +479,19 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
 V2Item *OperationsBoard::financeChart(const tvb::OperationsChart &chart, qreal width)
 {
     using namespace tvb_operations_feed;
-    const QColor rose(0xBE, 0x12, 0x3C);
-    const QColor green(0x04, 0x78, 0x57);
+    const QColor rose(boards_style::kFinanceChartRoseCrimson);
+    const QColor green(boards_style::kFinanceChartGreenSeaGreen);
     const bool loss = chart.netValue < 0;
-    const QColor netBg = loss ? QColor(0xFE, 0xE2, 0xE2) : QColor(0xDC, 0xFC, 0xE7);
-    const QColor netFg = loss ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x15, 0x80, 0x3D);
+    const QColor netBg = loss ? QColor(boards_style::kFinanceChartNetBgMistyRose)
+                              : QColor(boards_style::kFinanceChartNetBgHoneydew);
+    const QColor netFg = loss ? QColor(boards_style::kFinanceChartNetFgFirebrick)
+                              : QColor(boards_style::kFinanceChartNetFgSeaGreen);
     const qreal inner = width - 24;
     auto *column = new V2Column;
 
     auto *head = new V2Strip;
-    head->add(new V2Glyph(fa("chart-column"), 13, QColor(0x47, 0x55, 0x69)));
+    head->add(
+        new V2Glyph(fa("chart-column"), 13, QColor(boards_style::kFinanceChartDarkSlateGray)));
     auto *title = new tvb::Line(label("financeFlow").toUpper(), tob::st(11, tob::kDark, 900, 0.6));
     title->flex = 1;
     head->add(title, 7);
@@ -506,9 +521,10 @@ V2Item *OperationsBoard::financeChart(const tvb::OperationsChart &chart, qreal w
     totals->add(side(chart.inflowLabel, chart.inflow, green), 22);
     column->add(totals, 7);
 
-    V2Item *bar =
-        diverging(QColor(0xF1, 0xF5, 0xF9), QColor(0x16, 0xA3, 0x4A), QColor(0xDC, 0x26, 0x26),
-                  chart.outflowValue, chart.inflowValue, chart.scale, 15, 1);
+    V2Item *bar = diverging(QColor(boards_style::kFinanceChartBarAliceBlue),
+                            QColor(boards_style::kFinanceChartBarForestGreen),
+                            QColor(boards_style::kFinanceChartBarCrimson), chart.outflowValue,
+                            chart.inflowValue, chart.scale, 15, 1);
     bar->resize({inner, 18});
     bar->setObjectName(QStringLiteral("finance-diverging"));
     column->add(bar, 6);
@@ -530,9 +546,10 @@ V2Item *OperationsBoard::financeChart(const tvb::OperationsChart &chart, qreal w
     column->add(legend, 4);
     column->resize({inner, 108 - 14});
 
-    V2Box *panel =
-        tvb::box(column, Qt::white, 11, QMarginsF(12, 7, 12, 7), QColor(0xCB, 0xD5, 0xE1));
-    panel->gradient = V2Box::Gradient{Qt::white, QColor(0xF8, 0xFA, 0xFC), {0, -1}, {0, 1}};
+    V2Box *panel = tvb::box(column, Qt::white, 11, QMarginsF(12, 7, 12, 7),
+                            QColor(boards_style::kFinanceChartPanelLightGray));
+    panel->gradient = V2Box::Gradient{
+        Qt::white, QColor(boards_style::kFinanceChartGradientWhiteSmoke), {0, -1}, {0, 1}};
     panel->centre = false;
     panel->resize({width, 108});
     panel->setObjectName(QStringLiteral("finance-chart"));
@@ -544,7 +561,7 @@ V2Item *OperationsBoard::taskBoard(const tvb::OperationsDomain &domain, QColor a
     using namespace tvb_operations_feed;
     const QList<tvb::OperationsTaskGroup> &groups = domain.taskGroups;
     const int rows = tvo::taskEntries(size.height());
-    const QColor line(0xDB, 0xE4, 0xEE);
+    const QColor line(boards_style::kTaskBoardLineLavender);
     const qreal width = groups.isEmpty()
                             ? size.width()
                             : (size.width() - 8 * qreal(groups.size() - 1)) / qreal(groups.size());
@@ -579,7 +596,8 @@ V2Item *OperationsBoard::taskBoard(const tvb::OperationsDomain &domain, QColor a
         const tvb::OperationsTaskGroup &group = groups[g];
         const bool building = group.icon == u"fa-building";
         const QList<tvb::OperationsTaskEntry> &entries = group.entries;
-        auto *column = tvb::box(nullptr, QColor(0xFF, 0xFF, 0xFF, 209), 12, {}, line);
+        auto *column = tvb::box(
+            nullptr, QColor::fromRgba(boards_style::kTaskBoardColumnWhiteAlpha82), 12, {}, line);
         column->resize({width, size.height()});
         column->setClip(true);
         column->setObjectName(QStringLiteral("task-column"));
@@ -599,7 +617,8 @@ V2Item *OperationsBoard::taskBoard(const tvb::OperationsDomain &domain, QColor a
         badge->setObjectName(QStringLiteral("task-badge"));
         head->add(badge, 6);
         head->resize({width - 20, 22});
-        V2Box *header = tvb::box(head, QColor(0xF8, 0xFA, 0xFC), 0, QMarginsF(10, 0, 10, 0));
+        V2Box *header = tvb::box(head, QColor(boards_style::kTaskBoardHeaderWhiteSmoke), 0,
+                                 QMarginsF(10, 0, 10, 0));
         header->bottomRule = line;
         header->resize({width - 2, 34});
         tob::place(header, column, {1, 1});
@@ -615,13 +634,13 @@ V2Item *OperationsBoard::taskBoard(const tvb::OperationsDomain &domain, QColor a
             auto *row = new tob::Painted({width - 2, 76}, [](QPainter &painter, const QRectF &box) {
                 painter.fillRect(box, Qt::white);
                 painter.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1),
-                                 QColor(0xED, 0xF2, 0xF7));
+                                 QColor(boards_style::kTaskBoardAliceBlue));
             });
             row->setObjectName(QStringLiteral("task-entry"));
             tob::place(row, column, {1, 35 + qreal(i) * 76});
             if (entry.overdue > 0) {
                 auto *mark = new tob::Painted({4, 76}, [](QPainter &painter, const QRectF &box) {
-                    painter.fillRect(box, QColor(0xEF, 0x44, 0x44));
+                    painter.fillRect(box, QColor(boards_style::kTaskBoardCrimson));
                 });
                 mark->setObjectName(QStringLiteral("task-overdue"));
                 tob::place(mark, row, {0, 0});
@@ -636,11 +655,14 @@ V2Item *OperationsBoard::taskBoard(const tvb::OperationsDomain &domain, QColor a
             title->resize({width - 2 - 47 - 10, 0});
             tob::place(title, row, {47, 8 + (30 - title->size().height()) / 2});
             const qreal cell = (width - 2 - 47 - 10) / 3;
-            tob::place(count(entry.open, "tasksOpen", QColor(0x1D, 0x4E, 0xD8), true, cell), row,
-                       {47, 40});
-            tob::place(count(entry.today, "tasksToday", QColor(0xD9, 0x77, 0x06), false, cell), row,
-                       {47 + cell, 40});
-            tob::place(count(entry.overdue, "tasksOverdue", QColor(0xDC, 0x26, 0x26), false, cell),
+            tob::place(count(entry.open, "tasksOpen", QColor(boards_style::kTaskBoardRoyalBlue),
+                             true, cell),
+                       row, {47, 40});
+            tob::place(count(entry.today, "tasksToday", QColor(boards_style::kTaskBoardChocolate),
+                             false, cell),
+                       row, {47 + cell, 40});
+            tob::place(count(entry.overdue, "tasksOverdue",
+                             QColor(boards_style::kTaskBoardCrimson2), false, cell),
                        row, {47 + 2 * cell, 40});
         }
     }

@@ -1,5 +1,6 @@
 #include "kits/tv_boards/operations_logic.h"
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 
 #include <QHash>
@@ -121,11 +122,11 @@ tvb::operations::Shown tvb::operations::shown(const QString &id, qsizetype count
 
 std::pair<QColor, QColor> tvb::operations::summaryTone(const QString &key)
 {
-    const QColor blue(0xDB, 0xEA, 0xFE), blueInk(0x1D, 0x4E, 0xD8);
-    const QColor red(0xFE, 0xE2, 0xE2), redInk(0xB9, 0x1C, 0x1C);
-    const QColor violet(0xED, 0xE9, 0xFE), violetInk(0x6D, 0x28, 0xD9);
-    const QColor amber(0xFE, 0xF3, 0xC7), amberInk(0xA1, 0x62, 0x07);
-    const QColor green(0xDC, 0xFC, 0xE7), greenInk(0x15, 0x80, 0x3D);
+    const QColor blue(boards_style::kSummaryToneBlueLavender), blueInk(0x1D, 0x4E, 0xD8);
+    const QColor red(boards_style::kSummaryToneRedMistyRose), redInk(0xB9, 0x1C, 0x1C);
+    const QColor violet(boards_style::kSummaryToneVioletLavender), violetInk(0x6D, 0x28, 0xD9);
+    const QColor amber(boards_style::kSummaryToneAmberLemonChiffon), amberInk(0xA1, 0x62, 0x07);
+    const QColor green(boards_style::kSummaryToneGreenHoneydew), greenInk(0x15, 0x80, 0x3D);
     static const QHash<QString, std::pair<QColor, QColor>> tones{
         {"in_progress", {blue, blueInk}},
         {"queue", {red, redInk}},
@@ -137,28 +138,35 @@ std::pair<QColor, QColor> tvb::operations::summaryTone(const QString &key)
         {"ai_calls", {blue, blueInk}},
         {"ai_users", {green, greenInk}},
         {"ai_tokens", {violet, violetInk}},
-        {"ai_cost", {QColor(0xFF, 0xE4, 0xE6), QColor(0xBE, 0x12, 0x3C)}},
+        {"ai_cost",
+         {QColor(boards_style::kSummaryToneAiCostMistyRose),
+          QColor(boards_style::kSummaryToneAiCostCrimson)}},
         {"finance_inflow", {green, greenInk}},
         {"finance_outflow", {red, redInk}},
         {"finance_net", {blue, blueInk}},
-        {"finance_margin", {QColor(0xCC, 0xFB, 0xF1), QColor(0x0F, 0x76, 0x6E)}},
+        {"finance_margin",
+         {QColor(boards_style::kSummaryToneFinanceMarginLightCyan),
+          QColor(boards_style::kSummaryToneFinanceMarginTeal)}},
     };
-    return tones.value(key, {QColor(0xF1, 0xF5, 0xF9), QColor(0x47, 0x55, 0x69)});
+    return tones.value(key, {QColor(boards_style::kSummaryToneAliceBlue),
+                             QColor(boards_style::kSummaryToneDarkSlateGray)});
 }
 
 QColor tvb::operations::statusColor(const QString &status, bool factory)
 {
     if (status == u"active")
-        return factory ? QColor(0x25, 0x63, 0xEB) : QColor(0x16, 0xA3, 0x4A);
+        return factory ? QColor(boards_style::kStatusColorRoyalBlue)
+                       : QColor(boards_style::kStatusColorForestGreen);
     if (status == u"danger")
-        return QColor(0xDC, 0x26, 0x26);
+        return QColor(boards_style::kStatusColorCrimson);
     if (status == u"alert")
-        return factory ? QColor(0xF5, 0x9E, 0x0B) : QColor(0x25, 0x63, 0xEB);
+        return factory ? QColor(boards_style::kStatusColorOrange)
+                       : QColor(boards_style::kStatusColorRoyalBlue);
     if (status == u"departed")
-        return QColor(0xF9, 0x73, 0x16);
+        return QColor(boards_style::kStatusColorDarkOrange);
     if (status == u"pending")
-        return QColor(0xF5, 0x9E, 0x0B);
-    return QColor(0x94, 0xA3, 0xB8);
+        return QColor(boards_style::kStatusColorOrange);
+    return QColor(boards_style::kStatusColorLightSlateGray);
 }
 
 bool tvb::operations::statusGlows(const QString &status)
@@ -197,41 +205,50 @@ const char *tvb::operations::overtimePendingLabel(qint64 count)
 
 std::pair<QColor, QColor> tvb::operations::rankTone(qint64 rank)
 {
-    const QColor white(0xFF, 0xFF, 0xFF);
+    const QColor white(boards_style::kRankToneWhiteWhite);
     switch (rank) {
     case 1:
-        return {QColor(0xD9, 0x77, 0x06), white};
+        return {QColor(boards_style::kRankToneChocolate), white};
     case 2:
-        return {QColor(0x64, 0x74, 0x8B), white};
+        return {QColor(boards_style::kRankToneSlateGray), white};
     case 3:
-        return {QColor(0x9A, 0x58, 0x35), white};
+        return {QColor(boards_style::kRankToneSienna), white};
     default:
-        return {QColor(0xE2, 0xE8, 0xF0), QColor(0x64, 0x74, 0x8B)};
+        return {QColor(boards_style::kRankToneAliceBlue), QColor(boards_style::kRankToneSlateGray)};
     }
 }
 
 std::pair<QColor, QColor> tvb::operations::factoryStateTone(const QString &key)
 {
     if (key == u"in_progress")
-        return {QColor(0xDB, 0xEA, 0xFE), QColor(0x1D, 0x4E, 0xD8)};
+        return {QColor(boards_style::kFactoryStateToneLavender),
+                QColor(boards_style::kFactoryStateToneRoyalBlue)};
     if (key == u"paused")
-        return {QColor(0xFE, 0xF3, 0xC7), QColor(0xB4, 0x53, 0x09)};
+        return {QColor(boards_style::kFactoryStateToneLemonChiffon),
+                QColor(boards_style::kFactoryStateToneChocolate)};
     if (key == u"done")
-        return {QColor(0xDC, 0xFC, 0xE7), QColor(0x15, 0x80, 0x3D)};
-    return {QColor(0xE2, 0xE8, 0xF0), QColor(0x47, 0x55, 0x69)};
+        return {QColor(boards_style::kFactoryStateToneHoneydew),
+                QColor(boards_style::kFactoryStateToneSeaGreen)};
+    return {QColor(boards_style::kFactoryStateToneAliceBlue),
+            QColor(boards_style::kFactoryStateToneDarkSlateGray)};
 }
 
 std::pair<QColor, QColor> tvb::operations::reportTone(const QString &key)
 {
     if (key == u"new")
-        return {QColor(0xFE, 0xE2, 0xE2), QColor(0xB9, 0x1C, 0x1C)};
+        return {QColor(boards_style::kReportToneMistyRose),
+                QColor(boards_style::kReportToneFirebrick)};
     if (key == u"in_progress")
-        return {QColor(0xDB, 0xEA, 0xFE), QColor(0x1D, 0x4E, 0xD8)};
+        return {QColor(boards_style::kReportToneLavender),
+                QColor(boards_style::kReportToneRoyalBlue)};
     if (key == u"triaged")
-        return {QColor(0xFE, 0xF3, 0xC7), QColor(0xA1, 0x62, 0x07)};
+        return {QColor(boards_style::kReportToneLemonChiffon),
+                QColor(boards_style::kReportTonePeru)};
     if (key == u"awaiting_confirmation")
-        return {QColor(0xED, 0xE9, 0xFE), QColor(0x6D, 0x28, 0xD9)};
-    return {QColor(0xF1, 0xF5, 0xF9), QColor(0x47, 0x55, 0x69)};
+        return {QColor(boards_style::kReportToneLavender2),
+                QColor(boards_style::kReportToneBlueViolet)};
+    return {QColor(boards_style::kReportToneAliceBlue),
+            QColor(boards_style::kReportToneDarkSlateGray)};
 }
 
 int tvb::operations::taskEntries(qreal height)

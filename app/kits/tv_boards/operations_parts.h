@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/operations_logic.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -14,14 +15,14 @@
 /// frames, status bars and title blocks. Used by the board and its feed cards; UI thread.
 namespace tvb_operations_board {
 
-inline const QColor kScreen{0xEE, 0xF3, 0xF8};
-inline const QColor kInk{0x0F, 0x17, 0x2A};
-inline const QColor kDark{0x17, 0x20, 0x33};
-inline const QColor kSlate{0x64, 0x74, 0x8B};
-inline const QColor kSlateDark{0x33, 0x41, 0x55};
-inline const QColor kBlue{0x25, 0x63, 0xEB};
-inline const QColor kGrey{0x94, 0xA3, 0xB8};
-inline const QColor kRule{0xE2, 0xE8, 0xF0};
+inline const QColor kScreen{boards_style::kOperationsPartsScreen};
+inline const QColor kInk{boards_style::kOperationsPartsInk};
+inline const QColor kDark{boards_style::kOperationsPartsDark};
+inline const QColor kSlate{boards_style::kOperationsPartsSlate};
+inline const QColor kSlateDark{boards_style::kOperationsPartsSlateDark};
+inline const QColor kBlue{boards_style::kOperationsPartsBlue};
+inline const QColor kGrey{boards_style::kOperationsPartsGrey};
+inline const QColor kRule{boards_style::kOperationsPartsRule};
 
 inline constexpr qint64 kFirstStepMs = 3'500;
 inline constexpr std::chrono::milliseconds kFlash{18'000};

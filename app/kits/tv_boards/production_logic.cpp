@@ -1,5 +1,6 @@
 #include "kits/tv_boards/production_logic.h"
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/pieces.h"
 
@@ -81,60 +82,64 @@ qreal tvp::progressShare(double progress)
 QColor tvp::riskStrip(const QString &risk)
 {
     if (risk == u"critical")
-        return QColor(0xEF, 0x50, 0x50);
+        return QColor(boards_style::kRiskStripTomato);
     if (risk == u"risk")
-        return QColor(0xF2, 0x79, 0x35);
+        return QColor(boards_style::kRiskStripChocolate);
     if (risk == u"attention")
-        return QColor(0xF6, 0xAD, 0x2F);
+        return QColor(boards_style::kRiskStripGoldenrod);
     if (risk == u"on_track")
-        return QColor(0x22, 0xC5, 0x8B);
-    return QColor(0x9B, 0xAD, 0xC0);
+        return QColor(boards_style::kRiskStripMediumSeaGreen);
+    return QColor(boards_style::kRiskStripLightSteelBlue);
 }
 
 QColor tvp::riskChip(const QString &risk)
 {
     if (risk == u"critical")
-        return QColor(0xEF, 0x50, 0x50);
+        return QColor(boards_style::kRiskChipTomato);
     if (risk == u"risk")
-        return QColor(0xE8, 0x66, 0x25);
+        return QColor(boards_style::kRiskChipChocolate);
     if (risk == u"attention")
-        return QColor(0xD6, 0x8A, 0x0A);
+        return QColor(boards_style::kRiskChipDarkGoldenrod);
     if (risk == u"on_track")
-        return QColor(0x11, 0x97, 0x6B);
-    return QColor(0x7C, 0x8D, 0xA0);
+        return QColor(boards_style::kRiskChipSeaGreen);
+    return QColor(boards_style::kRiskChipLightSlateGray);
 }
 
 QColor tvp::toneStrip(const QString &tone)
 {
     if (tone == u"blue")
-        return QColor(0x2F, 0x87, 0xFF);
+        return QColor(boards_style::kToneStripDodgerBlue);
     if (tone == u"amber")
-        return QColor(0xF6, 0xAD, 0x2F);
+        return QColor(boards_style::kToneStripGoldenrod);
     if (tone == u"green")
-        return QColor(0x22, 0xC5, 0x8B);
+        return QColor(boards_style::kToneStripMediumSeaGreen);
     if (tone == u"red")
-        return QColor(0xEF, 0x50, 0x50);
-    return QColor(0x9F, 0xB2, 0xC7);
+        return QColor(boards_style::kToneStripTomato);
+    return QColor(boards_style::kToneStripLightSteelBlue);
 }
 
 QColor tvp::valueTone(const QString &tone)
 {
     if (tone == u"negative")
-        return QColor(0xEF, 0x50, 0x50);
+        return QColor(boards_style::kValueToneTomato);
     if (tone == u"positive")
-        return QColor(0x08, 0x7A, 0x58);
-    return QColor(0x10, 0x22, 0x39);
+        return QColor(boards_style::kValueToneSeaGreen);
+    return QColor(boards_style::kValueToneBlack);
 }
 
 tvp::ScenarioLook tvp::scenarioLook(const QString &key)
 {
     if (key == u"balanced")
-        return {QColor(0x1B, 0xA7, 0x7A), QColor(0xE8, 0xF8, 0xF2), QColor(0x08, 0x74, 0x57),
-                0xF234};
+        return {QColor(boards_style::kScenarioLookMediumSeaGreen),
+                QColor(boards_style::kScenarioLookMintCream),
+                QColor(boards_style::kScenarioLookSeaGreen), 0xF234};
     if (key == u"fast")
-        return {QColor(0xEE, 0x8A, 0x24), QColor(0xFF, 0xF2, 0xDF), QColor(0x9B, 0x53, 0x00),
-                0xF0E7};
-    return {QColor(0x78, 0x90, 0xAA), QColor(0xED, 0xF3, 0xF8), QColor(0x29, 0x44, 0x5F), 0xF017};
+        return {QColor(boards_style::kScenarioLookDarkOrange),
+                QColor(boards_style::kScenarioLookAntiqueWhite),
+                QColor(boards_style::kScenarioLookSaddleBrown), 0xF0E7};
+    return {QColor(boards_style::kScenarioLookLightSlateGray),
+            QColor(boards_style::kScenarioLookAliceBlue),
+            QColor(boards_style::kScenarioLookDarkSlateGray), 0xF017};
 }
 
 char32_t tvp::tagIcon(const QString &icon)
@@ -373,17 +378,17 @@ tvb::Style tvp::bc(int weight, qreal size, QColor color, qreal height, qreal let
 
 tvb::Style tvp::stockTitle()
 {
-    return bc(700, 17, QColor(0x12, 0x28, 0x3E), 1.2);
+    return bc(700, 17, QColor(boards_style::kStockTitleBlack), 1.2);
 }
 
 tvb::Style tvp::stockSpotTitle()
 {
-    return bc(700, 21, QColor(0x12, 0x28, 0x3E), 1.2);
+    return bc(700, 21, QColor(boards_style::kStockSpotTitleBlack), 1.2);
 }
 
 tvb::Style tvp::stockMeta()
 {
-    return bc(500, 14, QColor(0x64, 0x74, 0x8B), 1.25);
+    return bc(500, 14, QColor(boards_style::kStockMetaSlateGray), 1.25);
 }
 
 namespace {
@@ -495,25 +500,33 @@ tvp::PageLayout tvp::layoutPages(const QList<qreal> &rowHeights, int cols, qreal
 
 tvp::KindLook tvp::kindLook(const QString &kind)
 {
-    const QColor red(0xDC, 0x35, 0x52);
-    const QColor redGround(0xFF, 0xE4, 0xE9);
-    const QColor redText(0xB9, 0x1C, 0x3F);
-    const QColor neutral(0xC8, 0xD6, 0xE3);
+    const QColor red(boards_style::kKindLookRedCrimson);
+    const QColor redGround(boards_style::kKindLookRedGroundMistyRose);
+    const QColor redText(boards_style::kKindLookRedTextBrown);
+    const QColor neutral(boards_style::kKindLookNeutralLightGray);
     if (kind == u"in")
-        return {QColor(0x07, 0x8B, 0x82), QColor(0xDE, 0xF7, 0xED), QColor(0x08, 0x7A, 0x64)};
+        return {QColor(boards_style::kKindLookDarkCyan), QColor(boards_style::kKindLookHoneydew),
+                QColor(boards_style::kKindLookTeal)};
     if (kind == u"out")
-        return {QColor(0x25, 0x63, 0xEB), QColor(0xE7, 0xEF, 0xFF), QColor(0x24, 0x59, 0xBD)};
+        return {QColor(boards_style::kKindLookRoyalBlue), QColor(boards_style::kKindLookLavender),
+                QColor(boards_style::kKindLookRoyalBlue2)};
     if (kind == u"zero" || kind == u"shortage")
         return {red, redGround, redText};
     if (kind == u"late")
         return {neutral, redGround, redText};
     if (kind == u"low" || kind == u"analysis")
-        return {QColor(0xC8, 0x79, 0x09), QColor(0xFF, 0xF0, 0xCC), QColor(0x9C, 0x60, 0x0A)};
+        return {QColor(boards_style::kKindLookDarkGoldenrod),
+                QColor(boards_style::kKindLookBlanchedAlmond),
+                QColor(boards_style::kKindLookSaddleBrown)};
     if (kind == u"transit")
-        return {QColor(0x25, 0x63, 0xEB), QColor(0xE5, 0xEF, 0xFF), QColor(0x25, 0x5C, 0xC5)};
+        return {QColor(boards_style::kKindLookRoyalBlue), QColor(boards_style::kKindLookLavender2),
+                QColor(boards_style::kKindLookRoyalBlue3)};
     if (kind == u"buying")
-        return {QColor(0x7C, 0x3A, 0xED), QColor(0xF0, 0xE7, 0xFF), QColor(0x75, 0x42, 0xB7)};
+        return {QColor(boards_style::kKindLookBlueViolet), QColor(boards_style::kKindLookLavender3),
+                QColor(boards_style::kKindLookRebeccaPurple)};
     if (kind == u"partial")
-        return {neutral, QColor(0xF0, 0xE7, 0xFF), QColor(0x75, 0x42, 0xB7)};
-    return {neutral, QColor(0xED, 0xF2, 0xF7), QColor(0x42, 0x5B, 0x71)};
+        return {neutral, QColor(boards_style::kKindLookLavender3),
+                QColor(boards_style::kKindLookRebeccaPurple)};
+    return {neutral, QColor(boards_style::kKindLookAliceBlue),
+            QColor(boards_style::kKindLookDarkSlateGray)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/model/board_numbers.h"
 #include "kits/tv_boards/model/capacity_page.h"
@@ -88,7 +89,8 @@ struct ScenarioLook {
 // The paging period is read with the board's page (model/stock_page.h).
 
 /// The stock board's text style (Barlow Condensed, default colour #12283E).
-[[nodiscard]] tvb::Style bc(int weight, qreal size, QColor color = QColor(0x12, 0x28, 0x3E),
+[[nodiscard]] tvb::Style bc(int weight, qreal size,
+                            QColor color = QColor(boards_style::kProductionLogicBlack),
                             qreal height = 1.2, qreal letterSpacing = 0, bool tabular = false);
 [[nodiscard]] tvb::Style stockTitle();
 [[nodiscard]] tvb::Style stockSpotTitle();

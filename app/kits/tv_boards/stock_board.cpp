@@ -1,6 +1,7 @@
 #include "kits/tv_boards/stock_board.h"
 
 #include "core/timers.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -13,12 +14,12 @@ namespace tvp = tvb::production;
 
 namespace tvb_stock_board {
 
-const QColor kGround{0xEE, 0xF3, 0xF8};
-const QColor kInk{0x12, 0x28, 0x3E};
-const QColor kGrey{0x64, 0x74, 0x8B};
-const QColor kBorder{0xDD, 0xE6, 0xEF};
-const QColor kEmpty{0x71, 0x86, 0x9A};
-const QColor kTeal{0x07, 0x8B, 0x82};
+const QColor kGround{boards_style::kStockGround};
+const QColor kInk{boards_style::kStockInk};
+const QColor kGrey{boards_style::kStockGrey};
+const QColor kBorder{boards_style::kStockBorder};
+const QColor kEmpty{boards_style::kStockEmpty};
+const QColor kTeal{boards_style::kStockTeal};
 
 constexpr std::array<const char *, 4> kPanelKeys{"movements", "alerts", "purchases", "orders"};
 
@@ -242,11 +243,11 @@ V2Item *StockBoard::kpis(qreal width)
         const char *value;
         const char *caption;
         QColor color;
-    } tiles[] = {{"in", "ins", QColor(0x07, 0x8B, 0x82)},
-                 {"out", "outs", QColor(0x25, 0x63, 0xEB)},
-                 {"zero", "zero", QColor(0xDC, 0x35, 0x52)},
-                 {"low", "low", QColor(0xC8, 0x79, 0x09)},
-                 {"purchases", "purchases", QColor(0x7C, 0x3A, 0xED)}};
+    } tiles[] = {{"in", "ins", QColor(boards_style::kKpisInDarkCyan)},
+                 {"out", "outs", QColor(boards_style::kKpisOutRoyalBlue)},
+                 {"zero", "zero", QColor(boards_style::kKpisZeroCrimson)},
+                 {"low", "low", QColor(boards_style::kKpisLowDarkGoldenrod)},
+                 {"purchases", "purchases", QColor(boards_style::kKpisPurchasesBlueViolet)}};
     const qreal each = (width - 4 * 8) / 5;
     for (int i = 0; i < 5; ++i) {
         tvb::EdgeBox::Config look;
@@ -281,7 +282,7 @@ V2Item *StockBoard::kpis(qreal width)
 V2Item *StockBoard::footer(qreal width)
 {
     V2Item *band = tvp::holder({width, 30});
-    tvp::place(tsb::dot(10, QColor(0x94, 0xA3, 0xB8)), band, 0, 10, 10);
+    tvp::place(tsb::dot(10, QColor(boards_style::kFooterLightSlateGray)), band, 0, 10, 10);
     QString note = t(QStringLiteral("polling"));
     const std::optional<QDateTime> at = tvp::jst(m_page.at);
     auto *polling = new tvb::Line(note, tvp::bc(500, 15, tsb::kGrey));
@@ -318,7 +319,8 @@ V2Item *StockBoard::board(QSizeF size)
     const auto card = [&](const QString &name, qreal x, qreal y, qreal w, qreal h) {
         V2Box *box = tvp::plate(Qt::white, 18, tsb::kBorder);
         box->setObjectName(name);
-        box->shadow = V2Box::Shadow{QColor(0x12, 0x28, 0x3E, 0x10), {0, 4}, 14};
+        box->shadow =
+            V2Box::Shadow{QColor::fromRgba(boards_style::kBoardShadowBlackAlpha6), {0, 4}, 14};
         tvp::place(box, area, x, y, w, h);
         return box;
     };
@@ -349,9 +351,12 @@ V2Item *StockBoard::board(QSizeF size)
         tvp::place(panelHead(t(QStringLiteral("movement")), Panel::Movements, mw - 26, true), panel,
                    13, y, mw - 26, 27);
         y += 35;
-        V2Box *spot = tvp::plate(QColor(0xE6, 0xF6, 0xF3), 13, QColor(0xC9, 0xEA, 0xE4));
-        spot->gradient =
-            V2Box::Gradient{QColor(0xEA, 0xF8, 0xF5), QColor(0xDD, 0xF1, 0xEE), {-1, -1}, {1, 1}};
+        V2Box *spot = tvp::plate(QColor(boards_style::kBoardSpotAzure), 13,
+                                 QColor(boards_style::kBoardSpotLightCyan));
+        spot->gradient = V2Box::Gradient{QColor(boards_style::kBoardGradientAzure),
+                                         QColor(boards_style::kBoardGradientLightCyan),
+                                         {-1, -1},
+                                         {1, 1}};
         spot->setObjectName(QStringLiteral("spotlight"));
         tvp::place(spot, panel, 13, y, mw - 26, m_spotBox);
         if (!latest) {
@@ -402,15 +407,17 @@ V2Item *StockBoard::board(QSizeF size)
             double figure;
             QColor color;
         } tiles[] = {
-            {"analysis", stages.value(QStringLiteral("analysis")), QColor(0xE5, 0xB6, 0x40)},
-            {"buying", stages.value(QStringLiteral("buying")), QColor(0x97, 0x68, 0xE1)},
+            {"analysis", stages.value(QStringLiteral("analysis")),
+             QColor(boards_style::kBoardAnalysisGoldenrod)},
+            {"buying", stages.value(QStringLiteral("buying")),
+             QColor(boards_style::kBoardBuyingMediumPurple)},
             {"transit",
              stages.value(QStringLiteral("transit")) + stages.value(QStringLiteral("partial")),
-             QColor(0x51, 0x89, 0xE8)}};
+             QColor(boards_style::kBoardTransitCornflowerBlue)}};
         for (int i = 0; i < 3; ++i) {
             tvb::EdgeBox::Config look;
             look.edgeColor = tiles[i].color;
-            look.fill = QColor(0xF7, 0xFA, 0xFC);
+            look.fill = QColor(boards_style::kBoardFillWhiteSmoke);
             look.borderColor = tsb::kBorder;
             look.edge = tvb::Edge::Bottom;
             look.edgeWidth = 3;
@@ -457,7 +464,8 @@ V2Item *StockBoard::panelHead(const QString &title, Panel panel, qreal width, bo
     tvp::place(heading, head, 0, (27 - heading->size().height()) / 2, titleWidth);
     tvp::place(count, head, titleWidth + 8, (27 - count->size().height()) / 2, countWidth);
     if (withDot)
-        tvp::place(tsb::dot(10, QColor(0x94, 0xA3, 0xB8)), head, width - 10, 8.5, 10);
+        tvp::place(tsb::dot(10, QColor(boards_style::kPanelHeadLightSlateGray)), head, width - 10,
+                   8.5, 10);
     return head;
 }
 
@@ -528,11 +536,12 @@ V2Item *StockBoard::list(Panel panel, QSizeF box, int cols)
 
 V2Item *StockBoard::photo(const QString &path, qreal size)
 {
-    V2Box *box = tvp::plate(QColor(0xF1, 0xF5, 0xF9), 10, tsb::kBorder);
+    V2Box *box = tvp::plate(QColor(boards_style::kPhotoBoxAliceBlue), 10, tsb::kBorder);
     box->setObjectName(QStringLiteral("photo"));
     box->resize({size, size});
     auto *mark =
-        new tvb::Line(QStringLiteral("◇"), tvp::bc(700, 0.4 * size, QColor(0x81, 0x94, 0xA8), 1.0),
+        new tvb::Line(QStringLiteral("◇"),
+                      tvp::bc(700, 0.4 * size, QColor(boards_style::kPhotoMarkLightSlateGray), 1.0),
                       Qt::AlignHCenter);
     mark->setObjectName(QStringLiteral("photo-mark"));
     tvp::place(mark, box, 0, (size - mark->size().height()) / 2, size);
@@ -549,7 +558,7 @@ V2Item *StockBoard::photo(const QString &path, qreal size)
         const auto settle = [box, mark, image] {
             const bool shown = image->state() == tvb::Avatar::State::Photo;
             mark->setVisible(!shown);
-            box->fill = shown ? QColor(Qt::white) : QColor(0xF1, 0xF5, 0xF9);
+            box->fill = shown ? QColor(Qt::white) : QColor(boards_style::kPhotoFillAliceBlue);
             box->update();
         };
         connect(image, &tvb::Avatar::settled, box, settle);

@@ -11,6 +11,8 @@
 #include "kits/tv_boards/workload_board.h"
 
 #include "core/timers.h"
+#include "kits/tv_boards/boards_style.h"
+#include "kits/tv_boards/tv_boards_type.h"
 #include "nav/screen_registry.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
@@ -22,10 +24,10 @@
 
 namespace tv_board_frame {
 
-const QColor kScreen{0xEE, 0xF3, 0xF8};
-const QColor kRed{0xDC, 0x26, 0x26};
-const QColor kBadge{0xDC, 0x26, 0x26, 0xEE};
-const QColor kSlate{0x47, 0x55, 0x69};
+const QColor kScreen{boards_style::kTvBoardViewScreen};
+const QColor kRed{boards_style::kTvBoardViewRed};
+const QColor kBadge = QColor::fromRgba(boards_style::kTvBoardViewBadge);
+const QColor kSlate{boards_style::kTvBoardViewSlate};
 
 /// The board classes of this kit and the builders that others add (`setBuilder`).
 QHash<QString, TvBoardView::Builder> &builders()
@@ -323,7 +325,7 @@ void TvBoardView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), tbf::kScreen);
     QFont font = painter.font();
-    font.setPixelSize(18);
+    font.setPixelSize(tv_boards_type::kTvBoardViewPx);
     font.setWeight(QFont::Bold);
     const int textHeight = QFontMetrics(font).height();
     const int top = (height() - (46 + 16 + textHeight)) / 2;

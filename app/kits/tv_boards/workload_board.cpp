@@ -1,6 +1,7 @@
 #include "kits/tv_boards/workload_board.h"
 
 #include "core/timers.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/production_logic.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -22,9 +23,13 @@ QList<QColor> twl::palette(const QStringList &texts)
     for (const QString &text : texts)
         colors.append(tvb::hexColor(text));
     if (colors.isEmpty())
-        colors = {QColor(0x1E, 0x74, 0xD8), QColor(0x0E, 0x98, 0x85), QColor(0x84, 0x62, 0xCE),
-                  QColor(0xD6, 0x87, 0x23), QColor(0xD9, 0x54, 0x77), QColor(0x42, 0x8C, 0xBB),
-                  QColor(0x65, 0x91, 0x37)};
+        colors = {QColor(boards_style::kWorkloadBoardPaletteColorsDodgerBlue),
+                  QColor(boards_style::kWorkloadBoardPaletteColorsLightSeaGreen),
+                  QColor(boards_style::kWorkloadBoardPaletteColorsMediumPurple),
+                  QColor(boards_style::kWorkloadBoardPaletteColorsPeru),
+                  QColor(boards_style::kWorkloadBoardPaletteColorsPaleVioletRed),
+                  QColor(boards_style::kWorkloadBoardPaletteColorsSteelBlue),
+                  QColor(boards_style::kWorkloadBoardPaletteColorsOliveDrab)};
     return colors;
 }
 
@@ -188,35 +193,43 @@ struct Theme {
     bool production = false;
     [[nodiscard]] QColor ground() const
     {
-        return production ? QColor(0xEF, 0xF5, 0xF1) : QColor(0xEE, 0xF3, 0xFA);
+        return production ? QColor(boards_style::kGroundWhiteSmoke)
+                          : QColor(boards_style::kGroundAliceBlue);
     }
     [[nodiscard]] QColor ink() const
     {
-        return production ? QColor(0x18, 0x3C, 0x35) : QColor(0x17, 0x2D, 0x4E);
+        return production ? QColor(boards_style::kInkDarkSlateGray)
+                          : QColor(boards_style::kInkDarkSlateGray2);
     }
     [[nodiscard]] QColor worked() const
     {
-        return production ? QColor(0x11, 0x84, 0x51) : QColor(0x16, 0x83, 0x6D);
+        return production ? QColor(boards_style::kWorkedSeaGreen)
+                          : QColor(boards_style::kWorkedTeal);
     }
     [[nodiscard]] QColor remaining() const
     {
-        return production ? QColor(0xD0, 0x87, 0x23) : QColor(0xAE, 0x67, 0x0D);
+        return production ? QColor(boards_style::kRemainingDarkGoldenrod)
+                          : QColor(boards_style::kRemainingPeru);
     }
     [[nodiscard]] QColor total() const
     {
-        return production ? QColor(0x68, 0x60, 0xAD) : QColor(0x25, 0x69, 0xC5);
+        return production ? QColor(boards_style::kTotalDarkSlateBlue)
+                          : QColor(boards_style::kTotalDodgerBlue);
     }
     [[nodiscard]] QColor highlight() const
     {
-        return production ? QColor(0x08, 0x7B, 0x72) : QColor(0x21, 0x6C, 0xDB);
+        return production ? QColor(boards_style::kHighlightTeal)
+                          : QColor(boards_style::kHighlightRoyalBlue);
     }
     [[nodiscard]] QColor muted() const
     {
-        return production ? QColor(0x5F, 0x77, 0x70) : QColor(0x5C, 0x6F, 0x8A);
+        return production ? QColor(boards_style::kMutedDimGray)
+                          : QColor(boards_style::kMutedSlateGray);
     }
     [[nodiscard]] QColor line() const
     {
-        return production ? QColor(0xDC, 0xE6, 0xE0) : QColor(0xDD, 0xE5, 0xF0);
+        return production ? QColor(boards_style::kLineGainsboro)
+                          : QColor(boards_style::kLineLavender);
     }
 };
 
@@ -495,21 +508,21 @@ V2Item *WorkloadBoard::hero(qreal width)
 {
     const bool prod = production();
     const qreal height = 56;
-    const QColor ink = prod ? QColor(0x18, 0x3C, 0x35) : Qt::white;
+    const QColor ink = prod ? QColor(boards_style::kHeroInkDarkSlateGray) : Qt::white;
     V2Item *bar = new twb::Painted({width, height}, [prod](QPainter &p, const QSizeF &size) {
         const QRectF box(QPointF(), size);
         if (prod) {
             p.setBrush(Qt::white);
-            p.setPen(QPen(QColor(0xDC, 0xE6, 0xE0), 1));
+            p.setPen(QPen(QColor(boards_style::kHeroGainsboro), 1));
             p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
             p.setPen(Qt::NoPen);
             p.setClipRect(QRectF(0, 0, 6, size.height()));
-            p.setBrush(QColor(0xBC, 0x97, 0x54));
+            p.setBrush(QColor(boards_style::kHeroBurlyWood));
             p.drawRoundedRect(box, 14, 14);
         } else {
             QLinearGradient fill(box.topLeft(), box.topRight());
-            fill.setColorAt(0, QColor(0x12, 0x2B, 0x55));
-            fill.setColorAt(1, QColor(0x1D, 0x4B, 0x8F));
+            fill.setColorAt(0, QColor(boards_style::kHeroDarkSlateBlue));
+            fill.setColorAt(1, QColor(boards_style::kHeroDarkSlateBlue2));
             p.setBrush(fill);
             p.drawRoundedRect(box, 14, 14);
         }
@@ -532,8 +545,9 @@ V2Item *WorkloadBoard::hero(qreal width)
         x += 105 + 16;
     }
     const tvb::Style timeStyle = st(24, 800, ink, 1.0);
-    const tvb::Style dateStyle =
-        st(11, 600, prod ? QColor(0x5F, 0x77, 0x70) : QColor(0xC9, 0xDA, 0xF2));
+    const tvb::Style dateStyle = st(11, 600,
+                                    prod ? QColor(boards_style::kHeroDateStyleDimGray)
+                                         : QColor(boards_style::kHeroDateStyleLavender));
     const QFont timeFont = tvb::font(timeStyle);
     const QFont dateFont = tvb::font(dateStyle);
     const qreal clockWidth = std::max<qreal>(tvb::tabularWidth(timeFont, u"00:00:00") + 4, 200);
@@ -620,7 +634,7 @@ V2Item *WorkloadBoard::sidebar(QSizeF size)
                 std::clamp<qreal>(1 - qreal(tvb::nowMs() - m_groupStart) / duration, 0, 1);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xD9, 0xE0, 0xE8));
+            p.setBrush(QColor(boards_style::kSidebarGainsboro));
             p.drawRoundedRect(box, 1.5, 1.5);
             if (share > 0) {
                 p.setBrush(highlight);
@@ -639,10 +653,12 @@ V2Item *WorkloadBoard::tab(const tvb::WorkloadGroup &group, int index, QSizeF si
     // The current group is the first one while the current key is missing from the data.
     const bool on = group.key == shownKey();
     const QList<QColor> colors = twl::palette(m_data.colors);
-    const QColor strip = on ? (prod ? QColor(0xC7, 0xA7, 0x6C) : QColor(0x91, 0xC4, 0xFF))
+    const QColor strip = on ? (prod ? QColor(boards_style::kTabStripBurlyWood)
+                                    : QColor(boards_style::kTabStripLightSkyBlue))
                             : colors.at(index % colors.size());
     // The current tab lifts off the sidebar with a soft shadow in its own tone.
-    const V2Box::Shadow lift{prod ? QColor(0x20, 0x68, 0x4F, 0x55) : QColor(0x20, 0x5F, 0xAC, 0x55),
+    const V2Box::Shadow lift{prod ? QColor::fromRgba(boards_style::kTabLiftTealAlpha33)
+                                  : QColor::fromRgba(boards_style::kTabLiftDarkSlateBlueAlpha33),
                              QPointF(0, twb::kTabShadowDrop), twb::kTabShadowBlur};
     const qreal reach = lift.blur / 2;
     const QMarginsF overflow = on ? QMarginsF(reach, std::max<qreal>(0, reach - lift.offset.y()),
@@ -656,15 +672,16 @@ V2Item *WorkloadBoard::tab(const tvb::WorkloadGroup &group, int index, QSizeF si
                 vaduPaintShadow(p, box, 10, lift, true);
             if (on && !prod) {
                 QLinearGradient fill(box.topLeft(), box.topRight());
-                fill.setColorAt(0, QColor(0x20, 0x5F, 0xAC));
-                fill.setColorAt(1, QColor(0x2F, 0x7B, 0xE0));
+                fill.setColorAt(0, QColor(boards_style::kTabDarkSlateBlue));
+                fill.setColorAt(1, QColor(boards_style::kTabDodgerBlue));
                 p.setBrush(fill);
             } else if (on) {
-                p.setBrush(QColor(0x20, 0x68, 0x4F));
+                p.setBrush(QColor(boards_style::kTabTeal));
             } else if (prod && index == 0) {
-                p.setBrush(QColor(0xE3, 0xEE, 0xE7));
+                p.setBrush(QColor(boards_style::kTabMintCream));
             } else {
-                p.setBrush(prod ? QColor(255, 255, 255, 184) : QColor(Qt::white));
+                p.setBrush(prod ? QColor::fromRgba(boards_style::kTabWhiteAlpha72)
+                                : QColor(Qt::white));
             }
             p.drawRoundedRect(box, 10, 10);
             p.save();
@@ -678,7 +695,7 @@ V2Item *WorkloadBoard::tab(const tvb::WorkloadGroup &group, int index, QSizeF si
         overflow);
     card->setObjectName(on ? QStringLiteral("tab-current") : QStringLiteral("tab"));
     const QColor ink = on ? QColor(Qt::white) : twb::Theme{prod}.ink();
-    const QColor light = on ? QColor(0xDC, 0xEB, 0xFF) : twb::Theme{prod}.muted();
+    const QColor light = on ? QColor(boards_style::kTabLightLavender) : twb::Theme{prod}.muted();
     const tvb::WorkloadBlock backlog = group.metric(QStringLiteral("backlog"));
     auto *title = new tvb::Line(name(group), st(13, 700, ink));
     const qreal blockHeight = title->size().height() + 20;
@@ -709,7 +726,8 @@ V2Item *WorkloadBoard::content(const tvb::WorkloadGroup &group, QSizeF size)
     tvp::place(countCaption, area, size.width() - countWidth, 0, countWidth);
     tvp::place(count, area, size.width() - countWidth, 16, countWidth);
     tvp::place(tvp::plate(th.line(), 0), area, size.width() - countWidth - 14, 4, 1, 40);
-    const QColor amber = prod ? QColor(0xB0, 0x79, 0x2E) : QColor(0x25, 0x5C, 0xA4);
+    const QColor amber = prod ? QColor(boards_style::kWorkloadBoardContentAmberPeru)
+                              : QColor(boards_style::kWorkloadBoardContentAmberDarkSlateBlue);
     V2Item *figure = metricHours(backlog, st(26, 800, amber, 1.0), 14);
     figure->setObjectName(QStringLiteral("backlog"));
     const qreal figureRight = size.width() - countWidth - 28;
@@ -755,24 +773,25 @@ V2Item *WorkloadBoard::periods(const tvb::WorkloadGroup &group, qreal width, qre
         V2Item *card = new twb::Painted({each, height}, [=](QPainter &p, const QSizeF &s) {
             const QRectF box(QPointF(), s);
             if (week && prod) {
-                p.setBrush(QColor(0xEA, 0xF4, 0xEC));
-                p.setPen(QPen(QColor(0xC9, 0xDF, 0xD0), 1));
+                p.setBrush(QColor(boards_style::kPeriodsMintCream));
+                p.setPen(QPen(QColor(boards_style::kPeriodsGainsboro), 1));
                 p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
                 QPainterPath clip;
                 clip.addRoundedRect(box, 12, 12);
                 p.setClipPath(clip);
                 p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0x22, 0x7C, 0x60));
+                p.setBrush(QColor(boards_style::kPeriodsSeaGreen));
                 p.drawRect(QRectF(0, 0, s.width(), 4));
             } else if (week) {
                 QLinearGradient fill(box.topLeft(), box.bottomLeft());
-                fill.setColorAt(0, QColor(0xEA, 0xF2, 0xFE));
-                fill.setColorAt(1, QColor(0xF7, 0xFA, 0xFF));
+                fill.setColorAt(0, QColor(boards_style::kPeriodsAliceBlue));
+                fill.setColorAt(1, QColor(boards_style::kPeriodsGhostWhite));
                 p.setBrush(fill);
-                p.setPen(QPen(QColor(0x39, 0x81, 0xE6), 2));
+                p.setPen(QPen(QColor(boards_style::kPeriodsDodgerBlue), 2));
                 p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 14, 14);
             } else {
-                p.setBrush(next && prod ? QColor(0xFA, 0xF8, 0xF0) : QColor(Qt::white));
+                p.setBrush(next && prod ? QColor(boards_style::kPeriodsFloralWhite)
+                                        : QColor(Qt::white));
                 p.setPen(QPen(th.line(), 1));
                 p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), prod ? 12 : 14,
                                   prod ? 12 : 14);
@@ -812,7 +831,8 @@ V2Item *WorkloadBoard::periods(const tvb::WorkloadGroup &group, qreal width, qre
             new tvb::Line(twl::num(block.count, language) + u' ' + items, st(11, 600, th.muted())));
         const qint64 missing = tvp::whole(block.missing);
         if (missing > 0) {
-            tvb::IconItem *warn = tvp::icon(0xF06A, 11, QColor(0xC2, 0x8C, 0x2B));
+            tvb::IconItem *warn =
+                tvp::icon(0xF06A, 11, QColor(boards_style::kPeriodsWarnDarkGoldenrod));
             warn->setObjectName(QStringLiteral("warning"));
             countLine->add(warn, 5);
         }
@@ -820,8 +840,9 @@ V2Item *WorkloadBoard::periods(const tvb::WorkloadGroup &group, qreal width, qre
         tvp::place(countLine, card, 14, y, std::min(countLine->size().width(), inner));
         y += 14;
         if (missing > 0) {
-            auto *missingLine = new tvb::Line(QString::number(missing) + u' ' + copy("missing"),
-                                              st(11, 600, QColor(0xC2, 0x8C, 0x2B)));
+            auto *missingLine =
+                new tvb::Line(QString::number(missing) + u' ' + copy("missing"),
+                              st(11, 600, QColor(boards_style::kPeriodsMissingLineDarkGoldenrod)));
             missingLine->setObjectName(QStringLiteral("period-missing"));
             tvp::place(missingLine, card, 14, y, inner);
         }
@@ -876,7 +897,8 @@ V2Item *WorkloadBoard::panels(const tvb::WorkloadGroup &group, QSizeF size)
     chartCard->setObjectName(QStringLiteral("panel-chart"));
     tvp::place(chartCard, row, 0, 0, chartWidth, size.height());
     auto *badge = tvb::pill(new tvb::Line(copy("week"), st(10, 700, th.highlight())),
-                            prod ? QColor(0xE4, 0xF1, 0xEA) : QColor(0xE4, 0xEE, 0xFC),
+                            prod ? QColor(boards_style::kPanelsBadgeMintCream)
+                                 : QColor(boards_style::kPanelsBadgeAliceBlue),
                             QMarginsF(8, 2, 8, 2));
     V2Item *compareCard = article(badge, copy("comparison"), {compareWidth, size.height()},
                                   [&](QSizeF body) { return comparison(body); });
@@ -886,7 +908,7 @@ V2Item *WorkloadBoard::panels(const tvb::WorkloadGroup &group, QSizeF size)
         const qsizetype n = group.orders.size();
         auto *count =
             tvb::pill(new tvb::Line(twl::num(double(n), language), st(10, 800, Qt::white)),
-                      QColor(0x22, 0x7C, 0x60), QMarginsF(8, 2, 8, 2));
+                      QColor(boards_style::kPanelsCountSeaGreen), QMarginsF(8, 2, 8, 2));
         V2Item *ordersCard = article(count, copy("order_list"), {ordersWidth, size.height()},
                                      [&](QSizeF body) { return ordersList(body); });
         ordersCard->setObjectName(QStringLiteral("panel-orders"));
@@ -926,7 +948,8 @@ V2Item *WorkloadBoard::chart(const tvb::WorkloadGroup &group, QSizeF size)
         column->setObjectName(QStringLiteral("day"));
         tvp::place(column, area, x, 0, colWidth, columnsHeight);
         if (i == 7)
-            tvp::place(tvp::plate(QColor(0xD2, 0xC6, 0xEC), 0), area, x - 5, 0, 1, columnsHeight);
+            tvp::place(tvp::plate(QColor(boards_style::kChartThistle), 0), area, x - 5, 0, 1,
+                       columnsHeight);
         const double sum = r.at(i) + w.at(i);
         auto *total = twb::fitted(sum > 0 ? twl::num(sum / 60, language) : QStringLiteral("—"),
                                   st(12, 700, th.total()), colWidth);
@@ -939,16 +962,16 @@ V2Item *WorkloadBoard::chart(const tvb::WorkloadGroup &group, QSizeF size)
             new twb::Painted({colWidth, barHeight}, [=](QPainter &p, const QSizeF &s) {
                 const QRectF box(QPointF(), s);
                 if (weekend) {
-                    p.setBrush(QColor(0xFA, 0xF8, 0xF5));
+                    p.setBrush(QColor(boards_style::kChartWhiteSmoke));
                 } else {
                     QLinearGradient fill(box.bottomLeft(), box.topLeft());
-                    fill.setColorAt(0, QColor(0xF2, 0xF6, 0xFC));
-                    fill.setColorAt(1, QColor(0xFA, 0xFC, 0xFE));
+                    fill.setColorAt(0, QColor(boards_style::kChartAliceBlue));
+                    fill.setColorAt(1, QColor(boards_style::kChartWhite));
                     p.setBrush(fill);
                 }
                 p.drawRoundedRect(box, 6, 6);
                 p.drawRect(QRectF(0, s.height() / 2, s.width(), s.height() / 2));
-                p.setBrush(QColor(0xDD, 0xE3, 0xEC));
+                p.setBrush(QColor(boards_style::kChartGainsboro));
                 p.drawRect(QRectF(0, s.height() - 1, s.width(), 1));
             });
         tvp::place(barArea, column, 0, totalHeight + 2, colWidth, barHeight);
@@ -966,9 +989,9 @@ V2Item *WorkloadBoard::chart(const tvb::WorkloadGroup &group, QSizeF size)
             bottom -= h;
         }
         const QDate date = twl::date(dates.at(i));
-        auto *dayName =
-            twb::fitted(twl::weekday(date, language),
-                        st(10, 600, weekend ? QColor(0xB2, 0xA0, 0x8A) : th.muted()), colWidth);
+        auto *dayName = twb::fitted(
+            twl::weekday(date, language),
+            st(10, 600, weekend ? QColor(boards_style::kChartDayNameTan) : th.muted()), colWidth);
         tvp::place(dayName, column, 0, totalHeight + 2 + barHeight + 2, colWidth);
         const bool isToday = dates.at(i) == today;
         auto *dateLine = twb::fitted(
@@ -976,7 +999,7 @@ V2Item *WorkloadBoard::chart(const tvb::WorkloadGroup &group, QSizeF size)
             st(10, isToday ? 800 : 500, isToday ? QColor(Qt::white) : th.ink()), colWidth - 2);
         const qreal dateTop = totalHeight + 2 + barHeight + 2 + dayHeight;
         if (isToday) {
-            V2Box *badge = tvp::plate(QColor(0x20, 0x6B, 0xDD), 7);
+            V2Box *badge = tvp::plate(QColor(boards_style::kChartBadgeRoyalBlue), 7);
             badge->setObjectName(QStringLiteral("today"));
             tvp::place(badge, column, 0, dateTop, colWidth, 16);
         }
@@ -1027,7 +1050,7 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
         const bool on = group.key == currentKey;
         V2Item *row;
         if (prod && on)
-            row = tvp::plate(QColor(0xEF, 0xF6, 0xED), 8);
+            row = tvp::plate(QColor(boards_style::kComparisonRowMintCream), 8);
         else
             row = tvp::holder({size.width(), rowHeight});
         row->setObjectName(on ? QStringLiteral("compare-current") : QStringLiteral("compare"));
@@ -1035,9 +1058,10 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
         const qreal inset = 4;
         const qreal w = size.width() - 2 * inset;
         auto *groupName = new tvb::Line(
-            name(group),
-            st(13, 700,
-               on ? th.highlight() : (prod ? QColor(0x2E, 0x4A, 0x43) : QColor(0x1D, 0x3A, 0x66))));
+            name(group), st(13, 700,
+                            on ? th.highlight()
+                               : (prod ? QColor(boards_style::kComparisonGroupNameDarkSlateGray)
+                                       : QColor(boards_style::kComparisonGroupNameDarkSlateBlue))));
         groupName->setObjectName(QStringLiteral("compare-name"));
         V2Item *total = totalHours(week, st(15, 800, th.total(), 1.1));
         const qreal top = std::max<qreal>(2, (rowHeight - 45) / 2);
@@ -1065,7 +1089,7 @@ V2Item *WorkloadBoard::comparison(QSizeF size)
         tvp::place(subLine, row, inset, line2, std::max<qreal>(0, w - figures->size().width() - 8));
         const qreal barTop =
             line2 + std::max(subLine->size().height(), figures->size().height()) + 6;
-        tvp::place(twb::bar(w, 5, QColor(0xF0, 0xF4, 0xFA),
+        tvp::place(twb::bar(w, 5, QColor(boards_style::kComparisonAliceBlue),
                             {{week.workedMinutes / scale, th.worked()},
                              {week.minutes / scale, th.remaining()}}),
                    row, inset, barTop, w, 5);
@@ -1121,17 +1145,20 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
             break;
         const tvb::WorkloadOrder &order = orders.at(index);
         const bool missing = order.missing;
-        V2Item *row = i % 2 == 1 ? static_cast<V2Item *>(tvp::plate(QColor(0xF5, 0xF9, 0xF6), 0))
+        V2Item *row = i % 2 == 1 ? static_cast<V2Item *>(tvp::plate(
+                                       QColor(boards_style::kOrdersListRowWhiteSmoke), 0))
                                  : tvp::holder({size.width(), 26});
         row->setObjectName(QStringLiteral("order"));
         tvp::place(row, area, 0, 19 + i * 26, size.width(), 26);
-        tvp::place(tvp::plate(QColor(0xEC, 0xF1, 0xEE), 0), row, 0, 25, size.width(), 1);
+        tvp::place(tvp::plate(QColor(boards_style::kOrdersListWhiteSmoke), 0), row, 0, 25,
+                   size.width(), 1);
         {
             const auto [x, w] = cols(0);
             auto *code = new V2Strip;
             code->add(new tvb::Line(order.code, b(th.ink())));
             if (missing) {
-                auto *mark = new tvb::Line(QStringLiteral("!"), b(QColor(0xA8, 0x77, 0x29)));
+                auto *mark = new tvb::Line(QStringLiteral("!"),
+                                           b(QColor(boards_style::kOrdersListMarkPeru)));
                 mark->setObjectName(QStringLiteral("order-missing"));
                 code->add(mark, 2);
             }
@@ -1144,7 +1171,8 @@ V2Item *WorkloadBoard::ordersList(QSizeF size)
             const bool late = !due.isEmpty() && due < today;
             auto *dueLine = new tvb::Line(
                 due.isEmpty() ? QStringLiteral("—") : twl::shortDate(due, language),
-                st(12, 600, late ? QColor(0xB8, 0x49, 0x33) : th.muted()), Qt::AlignRight);
+                st(12, 600, late ? QColor(boards_style::kOrdersListDueLineBrown) : th.muted()),
+                Qt::AlignRight);
             dueLine->setObjectName(late ? QStringLiteral("order-late")
                                         : QStringLiteral("order-due"));
             tvp::place(dueLine, row, x, 5, w);
@@ -1183,8 +1211,8 @@ V2Item *WorkloadBoard::quality(const tvb::WorkloadGroup &group, qreal width)
     const QString language = lang();
     const qreal unit = std::max<qreal>(0, width - 30) / 46;
     const qreal widths[] = {unit * 12, unit * 10, unit * 10, unit * 14};
-    const QColor tints[] = {QColor(Qt::white), QColor(0xFB, 0xEE, 0xEC), QColor(Qt::white),
-                            QColor(0xFB, 0xF4, 0xE6)};
+    const QColor tints[] = {QColor(Qt::white), QColor(boards_style::kQualityTintsSeashell),
+                            QColor(Qt::white), QColor(boards_style::kQualityTintsOldLace)};
     qreal x = 0;
     for (int i = 0; i < 4; ++i) {
         const qreal w = widths[i];
@@ -1200,8 +1228,8 @@ V2Item *WorkloadBoard::quality(const tvb::WorkloadGroup &group, qreal width)
             V2Item *placed = twb::atRight(percent, stat, 12 + inner, 10, inner / 2);
             tvp::place(new tvb::Line(copy("coverage"), st(12, 700, th.muted())), stat, 12, 14,
                        std::max<qreal>(0, inner - placed->size().width() - 6));
-            V2Item *fill =
-                twb::bar(inner, 5, QColor(0xE4, 0xEA, 0xF0), {{share / 100, th.highlight()}});
+            V2Item *fill = twb::bar(inner, 5, QColor(boards_style::kQualityFillAliceBlue),
+                                    {{share / 100, th.highlight()}});
             fill->setObjectName(QStringLiteral("coverage-bar"));
             fill->setData(0, std::clamp<qreal>(share / 100, 0, 1));
             tvp::place(fill, stat, 12, 42, inner, 5);
@@ -1216,7 +1244,8 @@ V2Item *WorkloadBoard::quality(const tvb::WorkloadGroup &group, qreal width)
             QString note;
             if (i == 1) {
                 caption = copy("overdue");
-                figure = metricHours(overdue, st(20, 800, QColor(0xBA, 0x4C, 0x4C), 1.0), 13);
+                figure = metricHours(
+                    overdue, st(20, 800, QColor(boards_style::kQualityFigureIndianRed), 1.0), 13);
                 note = twl::num(overdue.count, language) + u' ' + copy("items");
             } else if (i == 2) {
                 caption = copy("no_due");
@@ -1225,7 +1254,7 @@ V2Item *WorkloadBoard::quality(const tvb::WorkloadGroup &group, qreal width)
             } else {
                 caption = copy("missing");
                 figure = new tvb::Line(twl::num(backlog.missing, language) + u' ' + copy("items"),
-                                       st(20, 800, QColor(0xA7, 0x7D, 0x2E), 1.0));
+                                       st(20, 800, QColor(boards_style::kQualityFigurePeru), 1.0));
                 note = copy("quality_note");
             }
             tvp::place(new tvb::Line(caption, st(12, 700, th.muted())), stat, 12, 10, inner);
@@ -1242,10 +1271,11 @@ V2Item *WorkloadBoard::footer(qreal width)
     const twb::Theme th{production()};
     V2Item *bar = tvp::holder({width, 25});
     V2Item *dot = new twb::Painted({8, 8}, [](QPainter &p, const QSizeF &) {
-        tvb::paintDot(p, QPointF(0, 4), QColor(0x1F, 0x9D, 0x55));
+        tvb::paintDot(p, QPointF(0, 4), QColor(boards_style::kFooterMediumSeaGreen2));
     });
     tvp::place(dot, bar, 0, 8, 8, 8);
-    auto *live = new tvb::Line(copy("live"), st(11, 800, QColor(0x1F, 0x9D, 0x55)));
+    auto *live =
+        new tvb::Line(copy("live"), st(11, 800, QColor(boards_style::kFooterLiveMediumSeaGreen)));
     const qreal liveWidth = live->naturalWidth() + 1;
     tvp::place(live, bar, 10, 5, liveWidth);
     auto *updated = new tvb::Line(copy("updated") + u' ' + m_data.updated + QStringLiteral(" JST"),

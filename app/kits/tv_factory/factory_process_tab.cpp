@@ -3,6 +3,7 @@
 #include "core/json_read.h"
 
 #include "kits/tv_factory/factory_format.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_frame/tv_frame.h"
 
 #include <QGraphicsItem>
@@ -111,8 +112,9 @@ V2Item *who(const OrderPerson &person, bool now, const QString &since)
     QString name = person.name;
     if (!since.isEmpty())
         name += u' ' + since;
-    auto *label = new V2Text(
-        name, mstyle(kTableText, now ? 800 : 600, now ? QColor(kModalBlue) : QColor(0xFF14213A)));
+    auto *label =
+        new V2Text(name, mstyle(kTableText, now ? 800 : 600,
+                                now ? QColor(kModalBlue) : QColor(factory_style::kWhoLabelBlack)));
     label->setObjectName(QStringLiteral("fv2-who-name"));
     label->flex = 1;
     label->loose = true;
@@ -159,7 +161,7 @@ V2Text *cellText(const QString &text, qreal size, int weight, QColor color,
 V2Item *numCell(const V2View &view, const ProcessTabLook &look, double minutes)
 {
     Q_UNUSED(view)
-    V2TextStyle style = mstyle(kTableText, 800, QColor(0xFF14213A));
+    V2TextStyle style = mstyle(kTableText, 800, QColor(factory_style::kNumCellStyleBlack));
     style.tabular = look.tabularHours;
     auto *item = new V2Text(look.hours(minutes, kTableText), style);
     item->setAlignment(Qt::AlignRight);
@@ -177,14 +179,14 @@ V2Item *stageLine(const V2View &view, const ProcessTabLook &look, const CardStag
     const bool problem = stage.problem;
     const bool missing = stage.missing;
     const bool done = status == QLatin1String("done");
-    const QColor ink = done ? QColor(kModalSlate) : QColor(0xFF14213A);
+    const QColor ink = done ? QColor(kModalSlate) : QColor(factory_style::kStageLineInkBlack);
     std::optional<QColor> bg;
     if (problem)
-        bg = QColor(0xFFFEF2F2);
+        bg = QColor(factory_style::kStageLineLavenderBlush);
     else if (status == QLatin1String("in_progress"))
-        bg = QColor(0xFFEFF6FF);
+        bg = QColor(factory_style::kStageLineAliceBlue);
     else if (status == QLatin1String("paused"))
-        bg = QColor(0xFFFFFBEB);
+        bg = QColor(factory_style::kStageLineIvory);
 
     // Process: dot, glyph and name; the problem and overrun chips; the problem's note.
     auto *process = new V2Column;
@@ -319,7 +321,9 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
             {view.t(QStringLiteral("owner")), itemPart([owner = order.owner] {
                  auto *strip = new V2Strip;
                  strip->add(new V2Wrap(new VaduAvatar(&owner.face, kFaceSide)));
-                 strip->add(new V2Text(owner.name, mstyle(kFactText, 800, QColor(0xFF14213A))), 6);
+                 strip->add(new V2Text(owner.name, mstyle(kFactText, 800,
+                                                          QColor(factory_style::kCardFactsBlack))),
+                            6);
                  return strip;
              })});
     }
@@ -357,7 +361,8 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
         hoursLine.append(look.hours(remaining, kFactText));
     facts.append({view.t(QStringLiteral("c_hours")), itemPart([hoursLine] {
                       auto *item =
-                          new V2Text(hoursLine, mstyle(kFactText, 800, QColor(0xFF14213A)));
+                          new V2Text(hoursLine, mstyle(kFactText, 800,
+                                                       QColor(factory_style::kCardFactsItemBlack)));
                       item->setObjectName(QStringLiteral("fv2-fact-hours"));
                       return item;
                   })});

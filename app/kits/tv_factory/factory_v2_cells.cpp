@@ -3,6 +3,7 @@
 #include "core/json_read.h"
 #include "kits/tv_factory/factory_format.h"
 #include "kits/tv_factory/factory_process_tab.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/factory_v2_view.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -501,21 +502,21 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m,
     card->setData(0, status);
     QColor icon;
     if (problem) {
-        card->fill = QColor(0xFFFEF2F2);
+        card->fill = QColor(factory_style::kProcCardFillLavenderBlush);
         card->top = icon = QColor(kCellRed);
     } else if (status == QLatin1String("done")) {
-        card->fill = QColor(0xFFF0FDF4);
+        card->fill = QColor(factory_style::kProcCardFillMintCream);
         card->top = icon = QColor(kCellGreen);
     } else if (running) {
-        card->fill = QColor(0xFFEAF2FF);
+        card->fill = QColor(factory_style::kProcCardFillAliceBlue);
         card->top = icon = QColor(kCellBlue);
     } else if (status == QLatin1String("paused")) {
-        card->fill = QColor(0xFFFFF8EB);
+        card->fill = QColor(factory_style::kProcCardFillOldLace);
         card->top = icon = QColor(kCellPausedAmber);
     } else {
-        card->fill = QColor(0xFFF8FAFC);
+        card->fill = QColor(factory_style::kProcCardFillWhiteSmoke);
         card->top = QColor(kCellTrack);
-        icon = QColor(0xFF64748B);
+        icon = QColor(factory_style::kProcCardIconSlateGray);
     }
     if (problem) {
         card->border = QColor(kCellRed);

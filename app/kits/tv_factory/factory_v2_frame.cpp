@@ -6,6 +6,7 @@
 
 #include "core/detach.h"
 #include "kits/tv_factory/factory_format.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/tv_people.h"
 
@@ -72,16 +73,22 @@ constexpr int kFilterTiles = 6;
 std::pair<QColor, QColor> fTileTone(const QString &tone)
 {
     if (tone == QLatin1String("blue"))
-        return {QColor(0xFFDBEAFE), QColor(0xFF2563EB)};
+        return {QColor(factory_style::kFTileToneLavender),
+                QColor(factory_style::kFTileToneRoyalBlue)};
     if (tone == QLatin1String("amber"))
-        return {QColor(0xFFFEF3C7), QColor(0xFFB45309)};
+        return {QColor(factory_style::kFTileToneLemonChiffon),
+                QColor(factory_style::kFTileToneChocolate)};
     if (tone == QLatin1String("red"))
-        return {QColor(0xFFFEE2E2), QColor(0xFFDC2626)};
+        return {QColor(factory_style::kFTileToneMistyRose),
+                QColor(factory_style::kFTileToneCrimson)};
     if (tone == QLatin1String("slate"))
-        return {QColor(0xFFE2E8F0), QColor(0xFF475569)};
+        return {QColor(factory_style::kFTileToneAliceBlue),
+                QColor(factory_style::kFTileToneDarkSlateGray)};
     if (tone == QLatin1String("green"))
-        return {QColor(0xFFDCFCE7), QColor(0xFF047857)};
-    return {QColor(0xFFE8F1FF), QColor(0xFF184B82)};
+        return {QColor(factory_style::kFTileToneHoneydew),
+                QColor(factory_style::kFTileToneSeaGreen)};
+    return {QColor(factory_style::kFTileToneAliceBlue2),
+            QColor(factory_style::kFTileToneDarkSlateBlue)};
 }
 
 V2TextStyle fStyle(qreal size, int weight, QColor color)

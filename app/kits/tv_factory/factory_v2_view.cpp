@@ -1,6 +1,7 @@
 #include "kits/tv_factory/factory_v2_view.h"
 
 #include "kits/tv_factory/factory_format.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/tv_factory.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -374,9 +375,12 @@ void FactoryV2View::placeProxy(QGraphicsProxyWidget *proxy, QGraphicsItem *paren
     const QFont font = vaduFont(std::max<qreal>(11, box.height() * 0.42), 600);
     if (widget->font() != font)
         widget->setFont(font);
-    const QString sheet = QStringLiteral(
-        "QLineEdit, QComboBox { background: #FFFFFF; color: #14213A; border: 1px solid #DCE6F2;"
-        " border-radius: 8px; padding: 0px 6px; min-height: 0px; }");
+    const QString sheet =
+        QStringLiteral("QLineEdit, QComboBox { background: %1; color: %2; border: 1px solid %3;"
+                       " border-radius: 8px; padding: 0px 6px; min-height: 0px; }")
+            .arg(QColor(factory_style::kPlaceProxyBackgroundWhite).name(),
+                 QColor(factory_style::kPlaceProxyTextBlack).name(),
+                 QColor(factory_style::kPlaceProxyBorderLavender).name());
     if (widget->styleSheet() != sheet)
         widget->setStyleSheet(sheet);
     widget->setFixedSize(box.size().toSize());

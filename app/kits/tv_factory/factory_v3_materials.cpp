@@ -2,6 +2,7 @@
 // whether its materials are late, not released, still to order or when the next delivery is
 // due; the line opens the order with its materials first.
 #include "core/json_read.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/factory_v3_view.h"
 #include "ui/theme/tone_map.h"
 
@@ -30,12 +31,16 @@ KToneColors toneOf(const QString &tone)
     if (tone == QLatin1String("late"))
         return {Qt::white, QColor(kRed), QColor(kRed)};
     if (tone == QLatin1String("soon") || tone == QLatin1String("day"))
-        return {QColor(kAmberInk), QColor(0xFFFEF3C7), QColor(0xFFF59E0B)};
+        return {QColor(kAmberInk), QColor(factory_style::kToneOfLemonChiffon),
+                QColor(factory_style::kToneOfOrange)};
     if (tone == QLatin1String("ok"))
-        return {QColor(0xFF047857), QColor(0xFFDCFCE7), QColor(0xFF0E7490)};
+        return {QColor(factory_style::kToneOfSeaGreen), QColor(factory_style::kToneOfHoneydew),
+                QColor(factory_style::kToneOfSteelBlue)};
     if (tone == QLatin1String("none"))
-        return {QColor(0xFF475569), QColor(0xFFE2E8F0), Qt::transparent};
-    return {QColor(0xFF0E7490), QColor(0xFFCFFAFE), Qt::transparent};
+        return {QColor(factory_style::kToneOfDarkSlateGray),
+                QColor(factory_style::kToneOfAliceBlue), Qt::transparent};
+    return {QColor(factory_style::kToneOfSteelBlue), QColor(factory_style::kToneOfLightCyan),
+            Qt::transparent};
 }
 
 /// The pill's width: 4.9 % of the frame width, 62..96.

@@ -2,6 +2,7 @@
 // counters and live stage progress, and one line per order at the process (running, paused,
 // waiting) on the shared row anatomy.
 #include "core/json_read.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/factory_v3_view.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -91,7 +92,7 @@ private:
                 over->setRect(over->rect().adjusted(-1, -1, 1, 1));
             } else {
                 over->setPen(Qt::NoPen);
-                over->setBrush(QColor(0xF1, 0xF5, 0xF9, 128));
+                over->setBrush(QColor::fromRgba(factory_style::kMarkAliceBlueAlpha50));
             }
         }
     }
@@ -107,11 +108,13 @@ V2Item *redChip(const VaduMetrics &m, const QString &text, std::optional<VaduIco
 {
     auto *strip = new V2Strip;
     if (glyph)
-        strip->add(new V2Glyph(*glyph, m.fsXs(), QColor(0xFFB91C1C)));
-    strip->add(new V2Text(text, style(m.fsXs(), 700, QColor(0xFFB91C1C), 1.5)), glyph ? 3 : 0);
+        strip->add(new V2Glyph(*glyph, m.fsXs(), QColor(factory_style::kRedChipFirebrick)));
+    strip->add(
+        new V2Text(text, style(m.fsXs(), 700, QColor(factory_style::kRedChipFirebrick), 1.5)),
+        glyph ? 3 : 0);
     auto *box = new V2Box;
     box->setObjectName(QStringLiteral("fv3-red-chip"));
-    box->fill = QColor(0xFFFEE2E2);
+    box->fill = QColor(factory_style::kRedChipFillMistyRose);
     box->radius = 999;
     box->padding = QMarginsF(6, 0, 6, 0);
     box->setChild(strip);
@@ -274,7 +277,7 @@ V2Item *FactoryV3View::due(const VaduMetrics &m, const factory_common::Deadline 
     else if (tone == QLatin1String("day"))
         color = QColor(fv3_orders::kRed);
     else if (tone == QLatin1String("soon"))
-        color = QColor(0xFFB45309);
+        color = QColor(factory_style::kDueChocolate);
     else if (tone == QLatin1String("ok"))
         color = QColor(fv3_orders::kGreen);
     auto *label = new V2Text(text, fv3_orders::style(m.fsXs(), 800, color, 1.25, true));
@@ -341,7 +344,7 @@ V2Item *FactoryV3View::row(const VaduMetrics &m, const factory_v3::Order &order,
     else if (overdue)
         config.gradient = tint(0xFFFFF1F1, 0.4);
     if (problem)
-        config.outline = QColor(0xFFFCA5A5);
+        config.outline = QColor(factory_style::kFactoryV3ViewRowOutlineLightPink);
     config.background = Qt::white;
     const bool wide = m.w > 1400;
     config.padding = wide ? QMarginsF(7, 4, 8, 4) : QMarginsF(5, 3, 6, 3);
@@ -425,10 +428,11 @@ V2Item *FactoryV3View::stChip(const VaduMetrics &m) const
         text = t(QStringLiteral("missing"));
     auto *chip = new V2Box;
     chip->setObjectName(QStringLiteral("fv3-st-short"));
-    chip->fill = QColor(0xFFFEF3C7);
+    chip->fill = QColor(factory_style::kStChipFillLemonChiffon);
     chip->radius = 999;
     chip->padding = QMarginsF(6, 0, 6, 0);
-    chip->setChild(new V2Text(text, fv3_orders::style(m.fsS(), 800, QColor(0xFF92400E))));
+    chip->setChild(new V2Text(
+        text, fv3_orders::style(m.fsS(), 800, QColor(factory_style::kStChipSaddleBrown))));
     chip->fit();
     return chip;
 }
@@ -591,7 +595,7 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const facto
                        4);
             auto *chip = new V2Box;
             chip->setObjectName(QStringLiteral("fv3-ready"));
-            chip->fill = QColor(0xFFDCFCE7);
+            chip->fill = QColor(factory_style::kWaitLineFillHoneydew);
             chip->radius = 6;
             chip->padding = QMarginsF(6, 0, 6, 0);
             chip->setChild(strip);
@@ -615,7 +619,9 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const facto
             group->add(new V2Text(u' ' + current.label, fv3_orders::style(s, 700, ink)));
             const QString &status = current.status;
             if (status == QLatin1String("paused"))
-                group->add(new V2Glyph(VaduIcon{0xF04C}, 0.9 * s, QColor(0xFFD97706)), 3);
+                group->add(new V2Glyph(VaduIcon{0xF04C}, 0.9 * s,
+                                       QColor(factory_style::kWaitLineChocolate)),
+                           3);
             else if (status == QLatin1String("in_progress"))
                 group->add(new V2Glyph(VaduIcon{0xF2F2}, 0.9 * s, QColor(fv3_orders::kBlue)), 3);
             sub << group;
@@ -728,7 +734,8 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index,
         auto *top = new V2Strip;
         auto *number = new V2Box;
         number->setObjectName(QStringLiteral("fv3-col-no"));
-        number->fill = palette.own ? palette.base : QColor(0xFFFBBF24);
+        number->fill =
+            palette.own ? palette.base : QColor(factory_style::kOrdersBlockFillGoldenrod);
         number->radius = 1.35 * h3 / 2;
         number->minSize = {1.35 * h3, 1.35 * h3};
         number->setChild(
@@ -746,10 +753,11 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index,
         top->add(name, 7);
         if (const V2Block *b = self->findBlock(id)) {
             if (b->pageCount() > 1) {
-                auto *page =
-                    new V2Text(QString::number(b->page + 1) + QStringLiteral(" / ") +
-                                   QString::number(b->pageCount()),
-                               fv3_orders::style(m.fsXs(), 800, QColor(0xFF64748B), 1.2, true));
+                auto *page = new V2Text(
+                    QString::number(b->page + 1) + QStringLiteral(" / ") +
+                        QString::number(b->pageCount()),
+                    fv3_orders::style(m.fsXs(), 800,
+                                      QColor(factory_style::kOrdersBlockPageSlateGray), 1.2, true));
                 page->setObjectName(QStringLiteral("fv3-page-no"));
                 top->add(page, 7);
             }

@@ -1,6 +1,7 @@
 // The factory V3 view's shared builders: process colours, glyphs, hours, the live texts and the
 // clock chip, and the stage progress blocks with their live totals.
 #include "core/json_read.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/factory_v3_view.h"
 
 #include <QPainter>
@@ -428,7 +429,8 @@ V2Item *FactoryV3View::stBlock(const VaduMetrics &m, const factory_v3::StTotals 
         pctText->setToolTip(look.pctTip);
 
     const qreal barH = VaduMetrics::clamp(7, m.h * 0.85 / 100, 11);
-    const QColor track = dark ? QColor(255, 255, 255, 46) : QColor(100, 116, 139, 46);
+    const QColor track = dark ? QColor::fromRgba(factory_style::kStBlockTrackWhiteAlpha18)
+                              : QColor::fromRgba(factory_style::kStBlockTrackSlateGrayAlpha18);
     auto *bar = new fv3_parts::StBar(look.share, barH, track, look.fill);
 
     V2Box *chip = nullptr;
@@ -436,11 +438,13 @@ V2Item *FactoryV3View::stBlock(const VaduMetrics &m, const factory_v3::StTotals 
     if (s.noSt >= 1) {
         chip = new V2Box;
         chip->setObjectName(QStringLiteral("fv3-st-no"));
-        chip->fill = dark ? QColor(251, 191, 36, 56) : QColor(fv3_parts::kAmberBg);
+        chip->fill = dark ? QColor::fromRgba(factory_style::kStBlockFillGoldenrodAlpha22)
+                          : QColor(fv3_parts::kAmberBg);
         chip->radius = 999;
         chip->padding = QMarginsF(7, 2, 7, 2);
-        chipText = new V2Text(
-            look.chip, v2Style(xs, 800, dark ? QColor(0xFFFDE68A) : QColor(fv3_parts::kAmberInk)));
+        chipText = new V2Text(look.chip, v2Style(xs, 800,
+                                                 dark ? QColor(factory_style::kStBlockChipTextKhaki)
+                                                      : QColor(fv3_parts::kAmberInk)));
         chip->setChild(chipText);
         chip->fit();
         chip->setToolTip(look.chipTip);
@@ -576,8 +580,9 @@ V2Item *FactoryV3View::stSum(const VaduMetrics &m) const
         title->add(new V2Text(self->t(QStringLiteral("st_title")),
                               v2Style(metrics.fsS(), 900, Qt::white)));
         if (metrics.w > 1400)
-            title->add(new V2Text(QStringLiteral("· ") + self->t(QStringLiteral("st_sum")),
-                                  v2Style(metrics.fsXs(), 600, QColor(255, 255, 255, 190))));
+            title->add(new V2Text(
+                QStringLiteral("· ") + self->t(QStringLiteral("st_sum")),
+                v2Style(metrics.fsXs(), 600, QColor::fromRgba(factory_style::kStSumWhiteAlpha75))));
         auto parts = std::make_shared<factory_v3::StParts>();
         auto *right = new V2Column;
         V2Item *block = self->stBlock(metrics, sum, factory_v3::Pc{}, false, true, parts.get());
@@ -595,7 +600,7 @@ V2Item *FactoryV3View::stSum(const VaduMetrics &m) const
         strip->add(right, 14);
         auto *box = new V2Box;
         box->setObjectName(QStringLiteral("fv3-st-sum"));
-        box->fill = QColor(255, 255, 255, 26);
+        box->fill = QColor::fromRgba(factory_style::kStSumFillWhiteAlpha10);
         box->radius = 12;
         box->padding = QMarginsF(12, 6, 12, 6);
         box->setChild(strip);

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "kits/tv_factory/factory_format.h"
 #include "kits/tv_factory/factory_process_tab.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/model/factory_v3_page.h"
 #include "kits/tv_factory/tv_factory.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -20,11 +21,11 @@ namespace factory_v3 {
 /// The colours of one process (its `colors` map); the defaults, and `own` false, for a process
 /// without colours of its own.
 struct Pc {
-    QColor base{0xFF184B82};
-    QColor soft{0xFFDCE6F2};
-    QColor tint{0xFFF8FAFC};
-    QColor wash{0xFFFFFFFF};
-    QColor on{0xFFFFFFFF};
+    QColor base{factory_style::kBaseDarkSlateBlue};
+    QColor soft{factory_style::kSoftLavender};
+    QColor tint{factory_style::kTintWhiteSmoke};
+    QColor wash{factory_style::kWashWhite};
+    QColor on{factory_style::kOnWhite};
     bool own = false;
     bool operator==(const Pc &) const = default;
 };

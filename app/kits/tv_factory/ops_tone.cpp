@@ -1,5 +1,7 @@
 #include "kits/tv_factory/ops_tone.h"
 
+#include "kits/tv_factory/factory_style.h"
+
 #include <iterator>
 
 KToneColors opsTone(const QString &tone)
@@ -18,7 +20,8 @@ KToneColors opsTone(const QString &tone)
         if (tone == QLatin1String(row.name))
             return kToneOn(QColor::fromRgba(row.text), QColor::fromRgba(row.background));
     }
-    return kToneOn(QColor(0xFF475569), QColor(0xFFE2E8F0));
+    return kToneOn(QColor(factory_style::kOpsToneDarkSlateGray),
+                   QColor(factory_style::kOpsToneAliceBlue));
 }
 
 namespace ops_v2 {

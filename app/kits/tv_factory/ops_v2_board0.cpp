@@ -2,6 +2,7 @@
 // the day's cleaning, overtime against the monthly limit, time-task days, the task load by
 // person and by department, and the person modal that gathers all of them.
 #include "core/json_read.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/ops_v2_parts.h"
 #include "kits/tv_factory/ops_v2_view.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -204,7 +205,7 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
     const QString stepsN = t(QStringLiteral("steps_n"));
     return blk(
         m, QStringLiteral("factory"), VaduIcon{0xF275}, t(QStringLiteral("h_factory")),
-        QColor(0xFFD97706),
+        QColor(factory_style::kFactoryChocolate),
         [this, m, orders, numW, avW, dueW, noDue, stepsN](qreal) {
             QList<V2Line> out;
             for (const ops_v2::FactoryOrder &entry : orders) {
@@ -612,7 +613,7 @@ V2Item *OpsV2View::people(const VaduMetrics &m)
         headers << t(QLatin1String(group.header));
     return blk(
         m, QStringLiteral("people"), VaduIcon{0xF2C1}, t(QStringLiteral("h_people")),
-        QColor(0xFF16A34A),
+        QColor(factory_style::kPeopleForestGreen),
         [this, m, groups, headers](qreal width) {
             const qreal tileW = VaduMetrics::clamp(150, m.vw(10.5), 230);
             const int perRow = std::max(1, int(std::floor(width / tileW)));
@@ -690,7 +691,7 @@ V2Item *OpsV2View::timeTask(const VaduMetrics &m)
     const QString pending = t(QStringLiteral("time_task_pending"));
     return blk(
         m, QStringLiteral("time_task"), VaduIcon{0xF1DA}, t(QStringLiteral("time_task")),
-        QColor(0xFF9333EA),
+        QColor(factory_style::kTimeTaskBlueViolet),
         [this, m, list, pending](qreal) {
             QList<V2Line> out;
             for (const ops_v2::TimeTaskRow &row : list) {
@@ -766,7 +767,7 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
     const QString daysWord = t(QStringLiteral("zangyo_days"));
     return blk(
         m, QStringLiteral("zangyo"), VaduIcon{0xF2F2}, t(QStringLiteral("zangyo_limit")),
-        QColor(0xFFEA580C),
+        QColor(factory_style::kZangyoOrangeRed),
         [this, m, list, limit, exceeded, pendingWord, daysWord](qreal) {
             QList<V2Line> out;
             for (const ops_v2::OvertimeRow &row : list) {

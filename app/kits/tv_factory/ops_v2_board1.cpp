@@ -1,6 +1,7 @@
 // The company board: the calendar and announcements, the incident reports, the automated
 // agents, the month's finance and the AI usage, each with the modal of its line.
 #include "core/json_read.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/ops_v2_parts.h"
 #include "kits/tv_factory/ops_v2_view.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -110,7 +111,7 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
     const QString today = t(QStringLiteral("events_today"));
     return blk(
         m, QStringLiteral("calendar"), VaduIcon{kCalendarGlyph}, t(QStringLiteral("calendar")),
-        QColor(0xFF2563EB),
+        QColor(factory_style::kCalendarRoyalBlue),
         [this, m, events, today](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < events.size(); ++i) {
@@ -146,8 +147,9 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
                 out.append(line(
                     m, [this, i] { openEvent(i); }, cells, m.row(),
                     isToday ? QColor(kOnTrack) : QColor(Qt::transparent),
-                    isToday ? std::optional<V2Box::Gradient>(V2Box::Gradient{
-                                  QColor(0xFFECFDF5), Qt::white, QPointF(-1, 0), QPointF(0, 0)})
+                    isToday ? std::optional<V2Box::Gradient>(
+                                  V2Box::Gradient{QColor(factory_style::kCalendarGradientMintCream),
+                                                  Qt::white, QPointF(-1, 0), QPointF(0, 0)})
                             : std::nullopt));
             }
             return out;
@@ -285,7 +287,7 @@ V2Item *OpsV2View::reports(const VaduMetrics &m, qreal width)
                                           {"triaged", "amber"}};
     return blk(
         m, QStringLiteral("reports"), VaduIcon{0xF188}, t(QStringLiteral("dx_reports")),
-        QColor(0xFF4F46E5),
+        QColor(factory_style::kReportsBlueViolet),
         [this, m, items](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
@@ -355,7 +357,7 @@ V2Item *OpsV2View::agents(const VaduMetrics &m, qreal width)
                                     QString::number(items.size());
     return blk(
         m, QStringLiteral("agents"), VaduIcon{0xF544}, t(QStringLiteral("agents")),
-        QColor(0xFF0891B2),
+        QColor(factory_style::kAgentsSteelBlue),
         [this, m, items](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
@@ -437,7 +439,10 @@ void OpsV2View::openAgent(int index)
                         auto *strip = new V2Strip;
                         strip->setObjectName(QStringLiteral("ops-requester"));
                         strip->add(new V2Wrap(new VaduAvatar(&face, 26)));
-                        strip->add(new V2Text(requester, textOf(14.7, 800, QColor(0xFF14213A))), 6);
+                        strip->add(
+                            new V2Text(requester,
+                                       textOf(14.7, 800, QColor(factory_style::kOpenAgentBlack))),
+                            6);
                         return strip;
                     }),
                     true});
@@ -526,7 +531,7 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
     };
     return blk(
         m, QStringLiteral("finance"), VaduIcon{kChartGlyph}, t(QStringLiteral("finance_month")),
-        QColor(0xFF059669),
+        QColor(factory_style::kFinanceSeaGreen),
         [this, m, items, money](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {
@@ -585,7 +590,8 @@ V2Item *OpsV2View::ai(const VaduMetrics &m, qreal width)
     const QString callsWord = t(QStringLiteral("ai_calls"));
     const QString tokensWord = t(QStringLiteral("ai_tokens"));
     auto money = [m](const QString &value, const QString &caption, bool net) -> V2Item * {
-        V2TextStyle top = textOf(m.fsS(), 900, net ? QColor(kNavyText) : QColor(0xFF14213A), true);
+        V2TextStyle top = textOf(
+            m.fsS(), 900, net ? QColor(kNavyText) : QColor(factory_style::kAiTopBlack), true);
         top.lineHeight = 1.1;
         auto *column = new V2Column;
         column->setObjectName(QStringLiteral("ops-ai-figure"));
@@ -597,7 +603,7 @@ V2Item *OpsV2View::ai(const VaduMetrics &m, qreal width)
     };
     return blk(
         m, QStringLiteral("ai"), VaduIcon{0xF5DC}, t(QStringLiteral("ai_usage")),
-        QColor(0xFF6366F1),
+        QColor(factory_style::kAiMediumSlateBlue),
         [this, m, items, callsWord, tokensWord, money](qreal) {
             QList<V2Line> out;
             for (int i = 0; i < items.size(); ++i) {

@@ -1,5 +1,6 @@
 // The operations view's frame: the header with the board tabs and pause/start, the key-figure
 // strip, the new service orders, the shown board's row and the footer.
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/ops_tone.h"
 #include "kits/tv_factory/ops_v2_view.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -79,7 +80,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         const QRectF box(QPointF(), m_size);
-        painter->fillRect(box, m_active ? QColor(0x33FFFFFF) : QColor(0x14FFFFFF));
+        painter->fillRect(box, m_active ? QColor(factory_style::kTabProgressPaintWhite)
+                                        : QColor(factory_style::kTabProgressPaintWhite));
         if (m_active)
             painter->fillRect(QRectF(0, 0, box.width() * share(), box.height()),
                               QColor::fromRgba(kCursorBlue));
@@ -139,7 +141,7 @@ V2Item *OpsV2View::boardTab(const VaduMetrics &m, int index, VaduIcon glyph, con
     auto *tab = new V2Box;
     tab->setObjectName(QStringLiteral("ops-tab-") + QString::number(index));
     tab->fill = active ? QColor(Qt::white) : QColor(Qt::transparent);
-    tab->border = active ? QColor(Qt::white) : QColor(0x40FFFFFF);
+    tab->border = active ? QColor(Qt::white) : QColor(factory_style::kBoardTabBorderWhite);
     tab->borderWidth = 1;
     tab->radius = 10;
     tab->padding = m.tall() ? QMarginsF(14, 8, 14, 0) : QMarginsF(10, 5, 10, 0);

@@ -1,6 +1,7 @@
 #include "kits/tv_factory/sales_design_view.h"
 #include "core/json_read.h"
 
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/tv_factory.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace sdv {
 
@@ -129,13 +131,13 @@ V2Item *dueCell(const VaduMetrics &m, const sales_design::Deadline &deadline, co
         column->add(chip(line, QColor(kRed), Qt::white, m.fsS()));
         column->stretch = false;
     } else {
-        QColor color(0xFF475569);
+        QColor color(factory_style::kDueCellColorDarkSlateGray);
         if (tone == QLatin1String("day"))
             color = QColor(kRed);
         else if (tone == QLatin1String("soon"))
-            color = QColor(0xFFB45309);
+            color = QColor(factory_style::kDueCellChocolate);
         else if (tone == QLatin1String("ok"))
-            color = QColor(0xFF047857);
+            color = QColor(factory_style::kDueCellSeaGreen);
         auto *first = tx(line, ts(m.fsS(), 900, color));
         first->setShrink(true);
         column->add(first);
@@ -372,7 +374,7 @@ V2Item *SalesDesignTvView::kpi(const VaduMetrics &m, const QString &value, const
     auto *box = new V2Box;
     box->fill = Qt::white;
     box->radius = 10;
-    box->border = QColor(0xFFE2E8F0);
+    box->border = QColor(factory_style::kKpiBorderAliceBlue);
     box->borderWidth = 1;
     box->padding = QMarginsF(10, 5, 10, 5);
     box->minSize = {m.kpiMin(), 0};
@@ -396,7 +398,7 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
         auto *scope = iconText(VaduIcon{0xF0C0},
                                t(QStringLiteral("scope")) + QStringLiteral(": ") +
                                    labels.join(QStringLiteral(" ＋ ")),
-                               ts(m.fsXs(), 600, QColor(0xFFBFDBFE)));
+                               ts(m.fsXs(), 600, QColor(factory_style::kScreenLightSteelBlue)));
         scope->setObjectName(QStringLiteral("tv-sd-scope"));
         if (auto *column = dynamic_cast<V2Column *>(title))
             column->add(scope, 2);
@@ -420,8 +422,9 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
         return s;
     }()));
     for (const auto &[color, key] :
-         {std::pair{QColor(kRed), "lg_late"}, std::pair{QColor(0xFFF97316), "lg_blocked"},
-          std::pair{QColor(0xFF22C55E), "lg_ready"}}) {
+         {std::pair{QColor(kRed), "lg_late"},
+          std::pair{QColor(factory_style::kScreenPairDarkOrange), "lg_blocked"},
+          std::pair{QColor(factory_style::kScreenPairMediumSpringGreen), "lg_ready"}}) {
         foot->add(v2Gap(10));
         for (V2Item *item : legendBar(m, color, t(QLatin1String(key))))
             foot->add(item);
@@ -482,20 +485,21 @@ V2Item *SalesDesignTvView::half(QGraphicsItem *parent, const VaduMetrics &m, boo
     if (salesSide) {
         const qint64 sent = k.quotesSent;
         tiles << kpi(m, QString::number(k.quotes), t(QStringLiteral("k_quotes")),
-                     QColor(0xFF10264C),
+                     QColor(factory_style::kHalfDarkSlateBlue),
                      sent >= 1 ? fmt(QStringLiteral("k_sent"), sent) : QString());
-        tiles << kpi(m, k.amount, t(QStringLiteral("k_amount")), QColor(0xFF10264C), {}, true);
+        tiles << kpi(m, k.amount, t(QStringLiteral("k_amount")),
+                     QColor(factory_style::kHalfDarkSlateBlue), {}, true);
         tiles << kpi(m, QString::number(k.meetingsToday), t(QStringLiteral("k_meetings")),
-                     QColor(0xFF0E7490));
+                     QColor(factory_style::kHalfSteelBlue));
         tiles << kpi(m, QString::number(k.clients), t(QStringLiteral("k_clients")),
-                     QColor(0xFF6D28D9));
+                     QColor(factory_style::kHalfBlueViolet));
     } else {
         tiles << kpi(m, QString::number(k.orders), t(QStringLiteral("k_orders")));
         tiles << kpi(m, QString::number(k.inDesign), t(QStringLiteral("k_in_design")),
-                     QColor(0xFF6D28D9));
+                     QColor(factory_style::kHalfBlueViolet));
         tiles << kpi(m, QString::number(k.blocked), t(QStringLiteral("k_blocked")), QColor(kRed));
         tiles << kpi(m, QString::number(k.toBuy), t(QStringLiteral("k_to_buy")),
-                     QColor(0xFFB45309));
+                     QColor(factory_style::kHalfChocolate));
     }
     auto *tileRow = new V2Strip;
     tileRow->addAll(tiles, 6);
@@ -623,10 +627,16 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
                     const bool live = id == kMeetings && row.live;
                     if (live)
                         config.gradient =
-                            V2Box::Gradient{QColor(0xFFECFDF5), Qt::white, {-1, 0}, {0, 0}};
+                            V2Box::Gradient{QColor(factory_style::kBlockGradientMintCream),
+                                            Qt::white,
+                                            {-1, 0},
+                                            {0, 0}};
                     else if (late)
                         config.gradient =
-                            V2Box::Gradient{QColor(0xFFFFF1F1), Qt::white, {-1, 0}, {-0.2, 0}};
+                            V2Box::Gradient{QColor(factory_style::kBlockGradientLavenderBlush),
+                                            Qt::white,
+                                            {-1, 0},
+                                            {-0.2, 0}};
                     auto *item = new V2Row(config);
                     item->setObjectName(QStringLiteral("tv-sd-row"));
                     return item;
@@ -642,25 +652,32 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
 
 // ---- rows
 
-V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
-                                      const sales_design::Row &row)
-{
-    using namespace sdv;
-    using namespace sales_design;
-    const QString noDue = t(QStringLiteral("no_due"));
-    QList<V2Item *> cells;
+namespace sdv {
+
+/// What the cells of one row are built from: the metrics, the row and the board's texts, with
+/// the cells more than one kind of row shows.
+struct RowParts {
+    const VaduMetrics &m;
+    const sales_design::Row &row;
+    std::function<QString(const QString &)> t;
+    QString noDue;
+
     // `whole`: the cell grows to the amount's width, where it ends the row and so keeps the
     // amounts of the rows aligned on their right edge.
-    const auto amountCell = [&](qreal width, bool whole = false) {
+    V2Item *amountCell(qreal width, bool whole = false) const
+    {
         const QString &amount = row.amount;
         V2Text *label = amount.isEmpty()
-                            ? tx(QStringLiteral("—"), ts(m.fs(), 700, QColor(0xFFCBD5E1)))
+                            ? tx(QStringLiteral("—"),
+                                 ts(m.fs(), 700, QColor(factory_style::kRowContentLabelLightGray)))
                             : tx(amount, ts(m.fs(), 900, QColor(kDark)));
         label->setAlignment(Qt::AlignRight);
         label->setObjectName(QStringLiteral("tv-sd-amount"));
         return fixedCell(label, whole ? std::max(width, std::ceil(label->naturalWidth())) : width);
-    };
-    const auto face = [&] {
+    }
+
+    V2Item *face() const
+    {
         const bool photo = !row.photoPerson.empty();
         V2Item *item = avatar(photo ? row.photoPerson : row.person, m.av() * 0.85);
         const QString &name = photo ? row.photoPersonName : row.personName;
@@ -672,17 +689,21 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         }
         item->setObjectName(QStringLiteral("tv-sd-face"));
         return item;
-    };
-    const auto matTitle = [&] {
+    }
+
+    V2Text *matTitle() const
+    {
         const QString &name = row.name;
         const QString &spec = row.spec;
         QList<V2Span> spans{V2Span{name, {}, {}, {}}};
         if (!spec.isEmpty() && spec != name)
             spans << V2Span{QStringLiteral("  ") + spec, QColor(kGreyText), 600, m.fsS()};
         return new V2Text(spans, ts(m.fs(), 800));
-    };
-    const auto matLeft = [&](const QString &top, const QString &bottom, bool big,
-                             std::optional<QColor> topBg, QColor topColor, QColor bottomColor) {
+    }
+
+    V2Item *matLeft(const QString &top, const QString &bottom, bool big,
+                    std::optional<QColor> topBg, QColor topColor, QColor bottomColor) const
+    {
         auto *column = new V2Column;
         column->stretch = false;
         column->alignment = Qt::AlignHCenter;
@@ -700,205 +721,285 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
             column->add(tx(bottom, ts(m.fsXs(), 600, bottomColor)));
         column->setObjectName(QStringLiteral("tv-sd-figure"));
         return fixedCell(column, VaduMetrics::clamp(54, m.vw(4.4), 88));
-    };
-    const auto codeSpan = [&](const QString &code) {
-        return V2Span{code + QLatin1Char(' '), QColor(0xFF184B82), 800, {}};
-    };
-
-    if (id == kOrders) {
-        const bool overdue = row.deadline.overdue;
-        auto *badge = new V2Box;
-        badge->fill = overdue ? QColor(kRed) : QColor(0xFF10264C);
-        badge->radius = 7;
-        badge->minSize = {m.exec(), m.exec()};
-        badge->setChild(tx(QString::number(row.exec), ts(m.fsS(), 900, Qt::white)));
-        badge->fit();
-        badge->setObjectName(QStringLiteral("tv-sd-exec"));
-        cells << badge << avatar(row.person, m.av());
-        cells << flexCell(
-            mainCell(m, row.code, row.title, v2Join({v2Bold(row.client), v2Plain(row.personName)})),
-            100);
-        // Stage chip and the materials line.
-        auto *stage = new V2Column;
-        stage->stretch = false;
-        const QString &stageName = row.stage;
-        const QString &colorText = row.stageColor;
-        const QColor fg = vaduHex(colorText, stageTone(stageName));
-        QColor bg = vaduTone(stageToneName(stageName)).first;
-        if (!colorText.isEmpty()) {
-            bg = fg;
-            bg.setAlphaF(0.12);
-        }
-        V2Item *stageChip = chip(row.stageLabel, bg, fg, m.fsS());
-        stageChip->setObjectName(QStringLiteral("tv-sd-stage"));
-        stage->add(stageChip);
-        const QString &sub = row.subStatus;
-        const qint64 total = row.materialsTotal;
-        if (!sub.isEmpty() || total > 0) {
-            const V2TextStyle lineStyle = ts(m.fsXs(), 600, QColor(kGreyText));
-            auto *line = new V2Strip;
-            if (!sub.isEmpty())
-                line->add(tx(total > 0 ? sub + QStringLiteral(" · ") : sub, lineStyle));
-            if (total > 0)
-                line->add(iconText(VaduIcon{0xF1B2},
-                                   QString::number(row.materialsReceived) + QLatin1Char('/') +
-                                       QString::number(total),
-                                   lineStyle));
-            stage->add(line, 2);
-        }
-        cells << fixedCell(stage, oStage(m));
-        cells << fixedCell(dueCell(m, row.deadline, noDue), oDue(m));
-        auto *blockers = new V2Strip;
-        for (const BlockerMark &c : blockerChips(row.blockers, m.w, t(QStringLiteral("ready")))) {
-            V2Item *item = nullptr;
-            if (c.tone == QLatin1String("ready")) {
-                item = toneChip(c.label, QStringLiteral("green"), m.fsXs(), VaduIcon{0xF00C});
-            } else {
-                item =
-                    toneChip(c.n > 0 ? c.label + QLatin1Char(' ') + QString::number(c.n) : c.label,
-                             c.tone, m.fsXs());
-            }
-            item->setObjectName(QStringLiteral("tv-sd-chip"));
-            blockers->add(item, blockers->items().isEmpty() ? 0 : 3);
-        }
-        auto *clip = new V2Box;
-        clip->centre = false;
-        clip->setClip(true);
-        clip->setChild(blockers);
-        clip->flex = 110;
-        clip->setObjectName(QStringLiteral("tv-sd-blockers"));
-        cells << clip;
-    } else if (id == kQuotes) {
-        cells << avatar(row.person, m.av());
-        V2Item *tag = row.draftKept ? toneChip(t(QStringLiteral("draft_kept")),
-                                               QStringLiteral("slate"), m.fsXs())
-                                    : nullptr;
-        cells << flexCell(mainCell(m, row.code, row.title,
-                                   v2Join({v2Bold(row.client), v2Plain(row.endUser),
-                                           v2Plain(row.personName), v2Plain(row.age)}),
-                                   tag),
-                          100);
-        cells << amountCell(qAmount(m));
-        const QuoteStatus &status = row.status;
-        const QColor color = vaduHex(status.color, QColor(0xFF475569));
-        auto *statusColumn = new V2Column;
-        statusColumn->stretch = false;
-        auto *pill = new V2Box;
-        pill->fill = vaduHex(status.bg, QColor(0xFFE2E8F0));
-        pill->padding = QMarginsF(8, 2, 8, 2);
-        pill->setChild(iconText(vaduIcon(status.icon), status.label, ts(m.fsS(), 800, color)));
-        pill->fit();
-        pill->radius = pill->size().height() / 2;
-        statusColumn->add(pill);
-        const QString &blocked = status.blocked;
-        if (!blocked.isEmpty())
-            statusColumn->add(tx(blocked, ts(m.fsXs(), 600, QColor(kGreyText))), 2);
-        cells << flexCell(statusColumn, 95);
-        cells << fixedCell(dueCell(m, row.deadline, noDue), qDue(m));
-    } else if (id == kClients) {
-        const QString &next = row.nextDue;
-        QList<V2Span> spans;
-        if (!next.isEmpty()) {
-            spans << V2Span{t(QStringLiteral("c_next")) + QLatin1Char(' '), {}, {}, {}}
-                  << V2Span{next, QColor(0xFF334155), 800, {}};
-        } else {
-            spans << V2Span{noDue, {}, {}, {}};
-        }
-        cells << flexCell(mainCell(m, {}, row.name, spans), 1);
-        auto *counters = new V2Strip;
-        if (row.quotes > 0)
-            counters->add(toneChip(t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') +
-                                       QString::number(row.quotes),
-                                   QStringLiteral("amber"), m.fsXs()));
-        if (row.orders > 0)
-            counters->add(toneChip(t(QStringLiteral("c_os_n")) + QLatin1Char(' ') +
-                                       QString::number(row.orders),
-                                   QStringLiteral("violet"), m.fsXs()),
-                          counters->items().isEmpty() ? 0 : 4);
-        counters->setObjectName(QStringLiteral("tv-sd-counters"));
-        cells << counters;
-        cells << amountCell(VaduMetrics::clamp(68, m.vw(5.4), 104), true);
-    } else if (id == kMeetings) {
-        const bool live = row.live;
-        auto *day = new V2Column;
-        day->add(tx(row.dayLabel, ts(m.fsS(), 800, live ? QColor(0xFF047857) : QColor(kDark))));
-        day->add(tx(row.time, ts(m.fsXs(), 600, QColor(kGreyText))));
-        cells << fixedCell(day, VaduMetrics::clamp(64, m.vw(5), 96));
-        const QList<kjson::Object> &people = row.people;
-        const QStringList &names = row.peopleNames;
-        // Second line: type · location (with its pin) · people.
-        const V2TextStyle subStyle = ts(m.fsS(), 600, QColor(kGreyText));
-        auto *line2 = new V2Strip;
-        const auto addPart = [&](V2Item *part) {
-            if (!line2->items().isEmpty())
-                line2->add(tx(QStringLiteral(" · "), subStyle));
-            part->flex = 1;
-            part->loose = true;
-            line2->add(part);
-        };
-        if (const QString &type = row.typeLabel; !type.isEmpty())
-            addPart(tx(type, subStyle));
-        if (const QString &location = row.location; !location.isEmpty())
-            addPart(iconText(VaduIcon{0xF3C5}, location, subStyle));
-        if (!names.isEmpty() && !names.join(QString()).isEmpty())
-            addPart(tx(names.join(QStringLiteral("、")), subStyle));
-        auto *main = new V2Column;
-        main->add(tx(row.title, ts(m.fs(), 800)));
-        main->add(line2, 2);
-        cells << flexCell(main, 1);
-        // Up to four overlapping faces, each person map as it came.
-        auto *faces = new V2Item;
-        faces->setObjectName(QStringLiteral("tv-sd-faces"));
-        const int k = std::min<int>(4, int(people.size()));
-        if (k > 0) {
-            const qreal a = m.av() * 0.85;
-            faces->resize({(k - 1) * (a - 8) + a, a});
-            for (int i = 0; i < k; ++i) {
-                auto *face = new VaduAvatar(&people[i], a, VaduAvatar::Options{}, faces);
-                face->setPos(i * (a - 8), 0);
-            }
-        }
-        cells << faces;
-    } else if (id == kMatBuy) {
-        const bool released = row.released;
-        const QString tone = released ? QStringLiteral("amber") : QStringLiteral("red");
-        cells << matLeft(row.qty, row.unit, true, std::nullopt, QColor(kDark), QColor(kGreyText));
-        QString state = row.stateText;
-        if (state.isEmpty())
-            state = t(released ? QStringLiteral("b_to_order") : QStringLiteral("b_not_released"));
-        auto *line2 = new V2Strip;
-        line2->add(toneChip(state, tone, m.fsXs()));
-        QList<V2Span> rest{codeSpan(row.code)};
-        const QString &who = row.photoPersonName;
-        if (!who.isEmpty())
-            rest << V2Span{QStringLiteral("· ") + who, {}, {}, {}};
-        auto *restText = new V2Text(rest, ts(m.fsS(), 600, QColor(kGreyText)));
-        restText->flex = 1;
-        line2->add(restText, 6);
-        auto *main = new V2Column;
-        main->add(matTitle());
-        main->add(line2, 2);
-        cells << flexCell(main, 1) << face();
-    } else if (id == kMatIn) {
-        QString tone = row.etaTone;
-        if (tone.isEmpty())
-            tone = QStringLiteral("none");
-        const QString top = arrival(row.eta);
-        if (tone == QLatin1String("late"))
-            cells << matLeft(top, row.etaText, false, QColor(kRed), Qt::white, QColor(kRed));
-        else
-            cells << matLeft(top, row.etaText, false, std::nullopt,
-                             tone == QLatin1String("none") ? QColor(0xFF94A3B8)
-                                                           : QColor(0xFF0E7490),
-                             QColor(kGreyText));
-        QList<V2Span> line2{codeSpan(row.code)};
-        line2 << v2Join(
-            {v2Bold(row.supplier), v2Plain((row.qty + QLatin1Char(' ') + row.unit).trimmed())});
-        auto *main = new V2Column;
-        main->add(matTitle());
-        main->add(new V2Text(line2, ts(m.fsS(), 600, QColor(kGreyText))), 2);
-        cells << flexCell(main, 1) << face();
     }
+
+    V2Span codeSpan(const QString &code) const
+    {
+        return V2Span{code + QLatin1Char(' '),
+                      QColor(factory_style::kRowContentV2SpanDarkSlateBlue),
+                      800,
+                      {}};
+    }
+};
+
+/// An order: the executor badge, the person, the main cell, the stage with its materials line, the
+/// due date and the blockers.
+void orderCells(const RowParts &p, QList<V2Item *> &cells)
+{
+    using namespace sales_design;
+    const VaduMetrics &m = p.m;
+    const sales_design::Row &row = p.row;
+    const auto &t = p.t;
+    const QString &noDue = p.noDue;
+    const bool overdue = row.deadline.overdue;
+    auto *badge = new V2Box;
+    badge->fill = overdue ? QColor(kRed) : QColor(factory_style::kRowContentFillDarkSlateBlue);
+    badge->radius = 7;
+    badge->minSize = {m.exec(), m.exec()};
+    badge->setChild(tx(QString::number(row.exec), ts(m.fsS(), 900, Qt::white)));
+    badge->fit();
+    badge->setObjectName(QStringLiteral("tv-sd-exec"));
+    cells << badge << avatar(row.person, m.av());
+    cells << flexCell(
+        mainCell(m, row.code, row.title, v2Join({v2Bold(row.client), v2Plain(row.personName)})),
+        100);
+    // Stage chip and the materials line.
+    auto *stage = new V2Column;
+    stage->stretch = false;
+    const QString &stageName = row.stage;
+    const QString &colorText = row.stageColor;
+    const QColor fg = vaduHex(colorText, stageTone(stageName));
+    QColor bg = vaduTone(stageToneName(stageName)).first;
+    if (!colorText.isEmpty()) {
+        bg = fg;
+        bg.setAlphaF(0.12);
+    }
+    V2Item *stageChip = chip(row.stageLabel, bg, fg, m.fsS());
+    stageChip->setObjectName(QStringLiteral("tv-sd-stage"));
+    stage->add(stageChip);
+    const QString &sub = row.subStatus;
+    const qint64 total = row.materialsTotal;
+    if (!sub.isEmpty() || total > 0) {
+        const V2TextStyle lineStyle = ts(m.fsXs(), 600, QColor(kGreyText));
+        auto *line = new V2Strip;
+        if (!sub.isEmpty())
+            line->add(tx(total > 0 ? sub + QStringLiteral(" · ") : sub, lineStyle));
+        if (total > 0)
+            line->add(iconText(VaduIcon{0xF1B2},
+                               QString::number(row.materialsReceived) + QLatin1Char('/') +
+                                   QString::number(total),
+                               lineStyle));
+        stage->add(line, 2);
+    }
+    cells << fixedCell(stage, oStage(m));
+    cells << fixedCell(dueCell(m, row.deadline, noDue), oDue(m));
+    auto *blockers = new V2Strip;
+    for (const BlockerMark &c : blockerChips(row.blockers, m.w, t(QStringLiteral("ready")))) {
+        V2Item *item = nullptr;
+        if (c.tone == QLatin1String("ready")) {
+            item = toneChip(c.label, QStringLiteral("green"), m.fsXs(), VaduIcon{0xF00C});
+        } else {
+            item = toneChip(c.n > 0 ? c.label + QLatin1Char(' ') + QString::number(c.n) : c.label,
+                            c.tone, m.fsXs());
+        }
+        item->setObjectName(QStringLiteral("tv-sd-chip"));
+        blockers->add(item, blockers->items().isEmpty() ? 0 : 3);
+    }
+    auto *clip = new V2Box;
+    clip->centre = false;
+    clip->setClip(true);
+    clip->setChild(blockers);
+    clip->flex = 110;
+    clip->setObjectName(QStringLiteral("tv-sd-blockers"));
+    cells << clip;
+}
+
+/// A quote: the person, the main cell (with a kept draft's tag), the amount, the status pill and
+/// the due date.
+void quoteCells(const RowParts &p, QList<V2Item *> &cells)
+{
+    using namespace sales_design;
+    const VaduMetrics &m = p.m;
+    const sales_design::Row &row = p.row;
+    const auto &t = p.t;
+    const QString &noDue = p.noDue;
+    cells << avatar(row.person, m.av());
+    V2Item *tag = row.draftKept
+                      ? toneChip(t(QStringLiteral("draft_kept")), QStringLiteral("slate"), m.fsXs())
+                      : nullptr;
+    cells << flexCell(mainCell(m, row.code, row.title,
+                               v2Join({v2Bold(row.client), v2Plain(row.endUser),
+                                       v2Plain(row.personName), v2Plain(row.age)}),
+                               tag),
+                      100);
+    cells << p.amountCell(qAmount(m));
+    const QuoteStatus &status = row.status;
+    const QColor color = vaduHex(status.color, QColor(factory_style::kRowContentDarkSlateGray));
+    auto *statusColumn = new V2Column;
+    statusColumn->stretch = false;
+    auto *pill = new V2Box;
+    pill->fill = vaduHex(status.bg, QColor(factory_style::kRowContentFillAliceBlue));
+    pill->padding = QMarginsF(8, 2, 8, 2);
+    pill->setChild(iconText(vaduIcon(status.icon), status.label, ts(m.fsS(), 800, color)));
+    pill->fit();
+    pill->radius = pill->size().height() / 2;
+    statusColumn->add(pill);
+    const QString &blocked = status.blocked;
+    if (!blocked.isEmpty())
+        statusColumn->add(tx(blocked, ts(m.fsXs(), 600, QColor(kGreyText))), 2);
+    cells << flexCell(statusColumn, 95);
+    cells << fixedCell(dueCell(m, row.deadline, noDue), qDue(m));
+}
+
+/// A client: the main cell with the next due date, the quote and order counters and the amount.
+void clientCells(const RowParts &p, QList<V2Item *> &cells)
+{
+    using namespace sales_design;
+    const VaduMetrics &m = p.m;
+    const sales_design::Row &row = p.row;
+    const auto &t = p.t;
+    const QString &noDue = p.noDue;
+    const QString &next = row.nextDue;
+    QList<V2Span> spans;
+    if (!next.isEmpty()) {
+        spans << V2Span{t(QStringLiteral("c_next")) + QLatin1Char(' '), {}, {}, {}}
+              << V2Span{next, QColor(factory_style::kRowContentV2SpanDarkSlateGray), 800, {}};
+    } else {
+        spans << V2Span{noDue, {}, {}, {}};
+    }
+    cells << flexCell(mainCell(m, {}, row.name, spans), 1);
+    auto *counters = new V2Strip;
+    if (row.quotes > 0)
+        counters->add(toneChip(t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') +
+                                   QString::number(row.quotes),
+                               QStringLiteral("amber"), m.fsXs()));
+    if (row.orders > 0)
+        counters->add(
+            toneChip(t(QStringLiteral("c_os_n")) + QLatin1Char(' ') + QString::number(row.orders),
+                     QStringLiteral("violet"), m.fsXs()),
+            counters->items().isEmpty() ? 0 : 4);
+    counters->setObjectName(QStringLiteral("tv-sd-counters"));
+    cells << counters;
+    cells << p.amountCell(VaduMetrics::clamp(68, m.vw(5.4), 104), true);
+}
+
+/// A meeting: the day and time, the title over type, place and people, and up to four faces.
+void meetingCells(const RowParts &p, QList<V2Item *> &cells)
+{
+    using namespace sales_design;
+    const VaduMetrics &m = p.m;
+    const sales_design::Row &row = p.row;
+    const bool live = row.live;
+    auto *day = new V2Column;
+    day->add(
+        tx(row.dayLabel,
+           ts(m.fsS(), 800, live ? QColor(factory_style::kRowContentSeaGreen) : QColor(kDark))));
+    day->add(tx(row.time, ts(m.fsXs(), 600, QColor(kGreyText))));
+    cells << fixedCell(day, VaduMetrics::clamp(64, m.vw(5), 96));
+    const QList<kjson::Object> &people = row.people;
+    const QStringList &names = row.peopleNames;
+    // Second line: type · location (with its pin) · people.
+    const V2TextStyle subStyle = ts(m.fsS(), 600, QColor(kGreyText));
+    auto *line2 = new V2Strip;
+    const auto addPart = [&](V2Item *part) {
+        if (!line2->items().isEmpty())
+            line2->add(tx(QStringLiteral(" · "), subStyle));
+        part->flex = 1;
+        part->loose = true;
+        line2->add(part);
+    };
+    if (const QString &type = row.typeLabel; !type.isEmpty())
+        addPart(tx(type, subStyle));
+    if (const QString &location = row.location; !location.isEmpty())
+        addPart(iconText(VaduIcon{0xF3C5}, location, subStyle));
+    if (!names.isEmpty() && !names.join(QString()).isEmpty())
+        addPart(tx(names.join(QStringLiteral("、")), subStyle));
+    auto *main = new V2Column;
+    main->add(tx(row.title, ts(m.fs(), 800)));
+    main->add(line2, 2);
+    cells << flexCell(main, 1);
+    // Up to four overlapping faces, each person map as it came.
+    auto *faces = new V2Item;
+    faces->setObjectName(QStringLiteral("tv-sd-faces"));
+    const int k = std::min<int>(4, int(people.size()));
+    if (k > 0) {
+        const qreal a = m.av() * 0.85;
+        faces->resize({(k - 1) * (a - 8) + a, a});
+        for (int i = 0; i < k; ++i) {
+            auto *face = new VaduAvatar(&people[i], a, VaduAvatar::Options{}, faces);
+            face->setPos(i * (a - 8), 0);
+        }
+    }
+    cells << faces;
+}
+
+/// A material to buy: the quantity, the title over its state, code and person, and the face.
+void matBuyCells(const RowParts &p, QList<V2Item *> &cells)
+{
+    using namespace sales_design;
+    const VaduMetrics &m = p.m;
+    const sales_design::Row &row = p.row;
+    const auto &t = p.t;
+    const bool released = row.released;
+    const QString tone = released ? QStringLiteral("amber") : QStringLiteral("red");
+    cells << p.matLeft(row.qty, row.unit, true, std::nullopt, QColor(kDark), QColor(kGreyText));
+    QString state = row.stateText;
+    if (state.isEmpty())
+        state = t(released ? QStringLiteral("b_to_order") : QStringLiteral("b_not_released"));
+    auto *line2 = new V2Strip;
+    line2->add(toneChip(state, tone, m.fsXs()));
+    QList<V2Span> rest{p.codeSpan(row.code)};
+    const QString &who = row.photoPersonName;
+    if (!who.isEmpty())
+        rest << V2Span{QStringLiteral("· ") + who, {}, {}, {}};
+    auto *restText = new V2Text(rest, ts(m.fsS(), 600, QColor(kGreyText)));
+    restText->flex = 1;
+    line2->add(restText, 6);
+    auto *main = new V2Column;
+    main->add(p.matTitle());
+    main->add(line2, 2);
+    cells << flexCell(main, 1) << p.face();
+}
+
+/// A material on its way: the arrival, the title over code, supplier and quantity, and the face.
+void matInCells(const RowParts &p, QList<V2Item *> &cells)
+{
+    using namespace sales_design;
+    const VaduMetrics &m = p.m;
+    const sales_design::Row &row = p.row;
+    QString tone = row.etaTone;
+    if (tone.isEmpty())
+        tone = QStringLiteral("none");
+    const QString top = arrival(row.eta);
+    if (tone == QLatin1String("late"))
+        cells << p.matLeft(top, row.etaText, false, QColor(kRed), Qt::white, QColor(kRed));
+    else
+        cells << p.matLeft(top, row.etaText, false, std::nullopt,
+                           tone == QLatin1String("none")
+                               ? QColor(factory_style::kRowContentLightSlateGray)
+                               : QColor(factory_style::kRowContentSteelBlue),
+                           QColor(kGreyText));
+    QList<V2Span> line2{p.codeSpan(row.code)};
+    line2 << v2Join(
+        {v2Bold(row.supplier), v2Plain((row.qty + QLatin1Char(' ') + row.unit).trimmed())});
+    auto *main = new V2Column;
+    main->add(p.matTitle());
+    main->add(new V2Text(line2, ts(m.fsS(), 600, QColor(kGreyText))), 2);
+    cells << flexCell(main, 1) << p.face();
+}
+
+} // namespace sdv
+
+V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
+                                      const sales_design::Row &row)
+{
+    using namespace sdv;
+    using namespace sales_design;
+    const RowParts parts{m, row, [this](const QString &key) { return t(key); },
+                         t(QStringLiteral("no_due"))};
+    QList<V2Item *> cells;
+    if (id == kOrders)
+        orderCells(parts, cells);
+    else if (id == kQuotes)
+        quoteCells(parts, cells);
+    else if (id == kClients)
+        clientCells(parts, cells);
+    else if (id == kMeetings)
+        meetingCells(parts, cells);
+    else if (id == kMatBuy)
+        matBuyCells(parts, cells);
+    else if (id == kMatIn)
+        matInCells(parts, cells);
     return v2Cells(cells);
 }
 

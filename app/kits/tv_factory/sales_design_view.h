@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/model/sales_design_page.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -56,7 +57,8 @@ private:
     V2Item *block(const VaduMetrics &m, const QString &id);
     V2Item *rowContent(const VaduMetrics &m, const QString &id, const sales_design::Row &row);
     V2Item *kpi(const VaduMetrics &m, const QString &value, const QString &label,
-                QColor color = QColor(0xFF10264C), const QString &tip = {}, bool wide = false);
+                QColor color = QColor(factory_style::kSalesDesignViewDarkSlateBlue),
+                const QString &tip = {}, bool wide = false);
 
     VaduSource *m_vadu;
     std::unique_ptr<Adapter> m_adapter;

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "kits/tv_frame/chrome.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "kits/tv_frame/tv_rail.h"
 #include "ui/kit/panes.h"
 
@@ -20,7 +21,7 @@ public:
         : QGraphicsRectItem(box, parent), m_radius(radius)
     {
         setBrush(fill);
-        setPen(QPen(QColor(0xDCE6F2), 1));
+        setPen(QPen(QColor(tv_frame_style::kCheckPanelLavender), 1));
     }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
@@ -110,7 +111,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     const qreal pad = m.padX() * 2;
     // Header band.
     const qreal bandHeight = m.clock() + 30;
-    auto *band = new CheckPanel(QRectF(0, 0, m.w, bandHeight), QColor(0x14213A), 0, root);
+    auto *band = new CheckPanel(QRectF(0, 0, m.w, bandHeight),
+                                QColor(tv_frame_style::kVaduCheckPageBuildBandBlack), 0, root);
     band->setPen(Qt::NoPen);
     auto *title = checkText(QStringLiteral("Production monitor"), m.h1(), 900, Qt::white, band);
     title->setPos(pad, (bandHeight - m.h1() * 1.3) / 2);
@@ -150,7 +152,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     // Avatars.
     const qreal left = pad + rail.width + m.gap() * 3;
     qreal y = top;
-    auto *caption = checkText(QStringLiteral("Avatars"), m.h3(), 800, QColor(0x14213A), root);
+    auto *caption = checkText(QStringLiteral("Avatars"), m.h3(), 800,
+                              QColor(tv_frame_style::kVaduCheckPageBuildCaptionBlack), root);
     caption->setPos(left, y);
     y += m.h3() * 1.6;
     const qreal av = m.av() * 1.6;
@@ -180,7 +183,7 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     x += av + m.gap() * 2;
     VaduAvatar::Options tinted;
     tinted.icon = Fa::icon(u"truck-fast");
-    tinted.background = QColor(0x1468E8);
+    tinted.background = QColor(tv_frame_style::kVaduCheckPageBuildBackgroundRoyalBlue);
     const kjson::Object withPhoto =
         person("Icon wins", "/api/mobile/brisel/v1/tv_people_photo.php?id=4");
     auto *icon = new VaduAvatar(&withPhoto, av, tinted, root);
@@ -188,7 +191,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
 
     // Live dots.
     y += av + m.gap() * 3;
-    auto *dots = checkText(QStringLiteral("Live / offline"), m.fs(), 700, QColor(0x14213A), root);
+    auto *dots = checkText(QStringLiteral("Live / offline"), m.fs(), 700,
+                           QColor(tv_frame_style::kVaduCheckPageBuildDotsBlack), root);
     dots->setPos(left, y);
     auto *live = new VaduPulse(true, 9, true, root);
     live->setPos(left + 150, y + m.fs() * 0.7);
@@ -197,7 +201,9 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
 
     // Solid icons.
     y += m.fs() * 2 + m.gap() * 2;
-    auto *iconsCaption = checkText(QStringLiteral("Icons"), m.h3(), 800, QColor(0x14213A), root);
+    auto *iconsCaption =
+        checkText(QStringLiteral("Icons"), m.h3(), 800,
+                  QColor(tv_frame_style::kVaduCheckPageBuildIconsCaptionBlack), root);
     iconsCaption->setPos(left, y);
     y += m.h3() * 1.6;
     const char *const classes[] = {"fa-solid fa-truck",
@@ -217,7 +223,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     x = left;
     for (const char *cls : classes) {
         auto *tile =
-            new IconTile(vaduIcon(QString::fromLatin1(cls)), m.halfIcon(), QColor(0x10264C), root);
+            new IconTile(vaduIcon(QString::fromLatin1(cls)), m.halfIcon(),
+                         QColor(tv_frame_style::kVaduCheckPageBuildTileDarkSlateBlue), root);
         tile->setPos(x, y);
         x += m.halfIcon() + m.gap() * 2;
     }
@@ -225,7 +232,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     // Line icons.
     y += m.halfIcon() + m.gap() * 3;
     auto *lineCaption =
-        checkText(QStringLiteral("Line icons"), m.h3(), 800, QColor(0x14213A), root);
+        checkText(QStringLiteral("Line icons"), m.h3(), 800,
+                  QColor(tv_frame_style::kVaduCheckPageBuildLineCaptionBlack), root);
     lineCaption->setPos(left, y);
     y += m.h3() * 1.6;
     const char *const names[] = {"map",
@@ -242,20 +250,22 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     x = left;
     for (const char *name : names) {
         auto *icon =
-            new LucideIcon(QString::fromLatin1(name), m.halfIcon(), QColor(0x1468E8), 2, root);
+            new LucideIcon(QString::fromLatin1(name), m.halfIcon(),
+                           QColor(tv_frame_style::kVaduCheckPageBuildIconRoyalBlue), 2, root);
         icon->setPos(x, y);
         x += m.halfIcon() + m.gap() * 2;
     }
 
     // Metrics.
     y += m.halfIcon() + m.gap() * 3;
-    auto *sizes = checkText(QStringLiteral("frame %1 × %2 · fs %3 · row %4 · av %5 · clock %6")
-                                .arg(m.w)
-                                .arg(m.h, 0, 'f', 1)
-                                .arg(m.fs())
-                                .arg(m.row())
-                                .arg(m.av())
-                                .arg(m.clock()),
-                            m.fsS(), 400, QColor(0x5B6B82), root);
+    auto *sizes =
+        checkText(QStringLiteral("frame %1 × %2 · fs %3 · row %4 · av %5 · clock %6")
+                      .arg(m.w)
+                      .arg(m.h, 0, 'f', 1)
+                      .arg(m.fs())
+                      .arg(m.row())
+                      .arg(m.av())
+                      .arg(m.clock()),
+                  m.fsS(), 400, QColor(tv_frame_style::kVaduCheckPageBuildSizesSlateGray), root);
     sizes->setPos(left, y);
 }

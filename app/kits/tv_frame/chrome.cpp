@@ -4,6 +4,7 @@
 #include "core/media_cache.h"
 #include "core/timers.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -279,9 +280,10 @@ void VaduAvatar::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     painter->drawEllipse(circle.adjusted(-1, -1, 1, 1));
     painter->setBrush(Qt::white);
     painter->drawEllipse(circle);
-    const QColor fill = m_options.background                    ? *m_options.background
-                        : (!m_name.isEmpty() || m_options.icon) ? QColor(0xE2E8F0)
-                                                                : QColor(0xF1F5F9);
+    const QColor fill = m_options.background ? *m_options.background
+                        : (!m_name.isEmpty() || m_options.icon)
+                            ? QColor(tv_frame_style::kVaduAvatarPaintFillAliceBlue)
+                            : QColor(tv_frame_style::kVaduAvatarPaintFillAliceBlue2);
     const QRectF inner = circle.adjusted(2, 2, -2, -2);
     painter->setBrush(fill);
     painter->drawEllipse(inner);
@@ -290,7 +292,9 @@ void VaduAvatar::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     clip.addEllipse(inner);
     painter->save();
     painter->setClipPath(clip);
-    const QColor ink = m_options.background ? QColor(Qt::white) : QColor(0x475569);
+    const QColor ink = m_options.background
+                           ? QColor(Qt::white)
+                           : QColor(tv_frame_style::kVaduAvatarPaintInkDarkSlateGray);
     const auto drawInitial = [&] {
         if (m_letter.isEmpty())
             return;

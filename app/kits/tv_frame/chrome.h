@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "kits/tv_frame/frame.h"
 #include "kits/tv_frame/model_renderer.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "kits/tv_frame/v2_items.h"
 
 #include <QColor>
@@ -92,7 +93,7 @@ private:
     /// The box, measured once: the scene asks for it at every paint.
     mutable std::optional<QRectF> m_box;
     QColor m_timeColor = Qt::white;
-    QColor m_dateColor = QColor(0xDBEAFE);
+    QColor m_dateColor = QColor(tv_frame_style::kMDateColorLavender);
 };
 
 /// A round avatar of a person (`name`, `photo`, `initial` read from `person`): an icon when one
@@ -104,7 +105,7 @@ class VaduAvatar final : public QGraphicsObject {
     Q_OBJECT
 public:
     struct Options {
-        QColor ring = QColor(0xDCE6F2);
+        QColor ring = QColor(tv_frame_style::kRingLavender);
         std::optional<VaduIcon> icon;
         std::optional<QColor> background;
         double opacity = 1;

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "kits/tv_frame/dxf_view.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "l10n/failure_text.h"
 #include "ui/kit/panes.h"
 
@@ -28,7 +29,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(QColor(0xDCE6F2), 1));
+        painter->setPen(QPen(QColor(tv_frame_style::kDrawingSheetPaintLavender), 1));
         painter->setBrush(Qt::white);
         painter->drawRoundedRect(rect(), 14, 14);
     }
@@ -54,7 +55,7 @@ VaduDrawingCheckPage::VaduDrawingCheckPage(QString upload, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(new KAppBar(QStringLiteral("TV kit · drawing"), this));
     layout->addWidget(m_frame, 1);
-    m_frame->setBackground(QColor(0x0B1220));
+    m_frame->setBackground(QColor(tv_frame_style::kVaduDrawingCheckPageBlack));
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
     kDetach(load(m_upload), QStringLiteral("reading the check drawing"));
@@ -105,14 +106,18 @@ void VaduDrawingCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     } else if (m_notice.isEmpty()) {
         detail = QStringLiteral("Reading…");
     }
-    auto *line = drawingCheckText(detail, m.fsS(), 400, QColor(0x94A3B8), root);
+    auto *line = drawingCheckText(
+        detail, m.fsS(), 400, QColor(tv_frame_style::kVaduDrawingCheckPageBuildLineLightSlateGray),
+        root);
     line->setPos(pad, pad + m.h2() * 1.5);
 
     const qreal top = pad + m.h2() * 1.5 + m.fsS() * 2;
     const QRectF box(pad, top, m.w - 2 * pad, m.h - top - pad);
     auto *sheet = new DrawingSheet(box, root);
     if (!m_notice.isEmpty()) {
-        auto *notice = drawingCheckText(m_notice, m.fs(), 600, QColor(0x5B6B82), sheet);
+        auto *notice = drawingCheckText(
+            m_notice, m.fs(), 600,
+            QColor(tv_frame_style::kVaduDrawingCheckPageBuildNoticeSlateGray), sheet);
         notice->setPos(box.center() - notice->boundingRect().center());
     }
     if (m_drawing && !m_drawing->isEmpty()) {

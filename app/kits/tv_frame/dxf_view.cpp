@@ -1,5 +1,8 @@
 #include "kits/tv_frame/dxf_view.h"
 
+#include "kits/tv_frame/tv_frame_style.h"
+#include "kits/tv_frame/tv_frame_type.h"
+
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -70,7 +73,7 @@ void VaduDxfView::paintDrawing(QPainter &painter, const VaduDxfDrawing &drawing,
     const double k = fit.m11();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(0x0F172A), 1.1);
+    QPen pen(QColor(tv_frame_style::kPaintDrawingBlack), 1.1);
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -95,7 +98,7 @@ void VaduDxfView::paintDrawing(QPainter &painter, const VaduDxfDrawing &drawing,
             painter.drawPolyline(fit.map(stroke.points));
     }
 
-    painter.setPen(QColor(0x1D4ED8));
+    painter.setPen(QColor(tv_frame_style::kPaintDrawingRoyalBlue));
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
@@ -106,7 +109,7 @@ void VaduDxfView::paintDrawing(QPainter &painter, const VaduDxfDrawing &drawing,
         QFont font = painter.font();
         // Sized in pixels of the canvas, whatever the device's resolution.
         const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
-        font.setPointSizeF(0.9 * screenHeight * 72.0 / std::max(dpi, 1));
+        font.setPointSizeF(tv_frame_type::kPaintDrawingPt * screenHeight * 72.0 / std::max(dpi, 1));
         const QFontMetricsF metrics(font);
         const QRectF extent =
             metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text.text);

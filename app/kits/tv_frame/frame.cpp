@@ -1,4 +1,5 @@
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -17,7 +18,7 @@ VaduFrame::VaduFrame(QWidget *parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setFocusPolicy(Qt::StrongFocus);
-    setBackground(QColor(0xF4F7FB));
+    setBackground(QColor(tv_frame_style::kVaduFrameGhostWhite));
 }
 
 VaduFrame::~VaduFrame() = default;

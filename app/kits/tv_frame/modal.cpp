@@ -7,6 +7,7 @@
 #include "kits/tv_frame/modal_items.h"
 #include "kits/tv_frame/model_view.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsSceneEvent>
@@ -99,7 +100,8 @@ VaduModal::VaduModal(VaduModalConfig config, QGraphicsItem *parent)
     setFiltersChildEvents(true);
     setAcceptHoverEvents(true);
     readRows();
-    auto *dim = new VaduModalBox(boundingRect(), QColor::fromRgba(0xB30B1730), 0, this);
+    auto *dim = new VaduModalBox(
+        boundingRect(), QColor::fromRgba(tv_frame_style::kVaduModalDimBlackAlpha70), 0, this);
     dim->setAcceptHoverEvents(true);
     dim->setOnTap([this] {
         if (m_config.onClose)
@@ -445,7 +447,7 @@ void VaduModal::build()
     auto *shadow = new QGraphicsDropShadowEffect;
     shadow->setBlurRadius(48);
     shadow->setOffset(0, 16);
-    shadow->setColor(QColor(0, 0, 0, 90));
+    shadow->setColor(QColor::fromRgba(tv_frame_style::kVaduModalBuildBlackAlpha35));
     card->setGraphicsEffect(shadow);
     // A card swallows presses so that they do not reach the dim layer behind it.
     card->setOnTap([] {});

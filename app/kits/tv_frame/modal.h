@@ -5,6 +5,7 @@
 #include "kits/tv_frame/frame.h"
 #include "kits/tv_frame/model/modal_records.h"
 #include "kits/tv_frame/model_renderer.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "kits/tv_frame/v2_items.h"
 
 #include <QColor>
@@ -259,7 +260,7 @@ public:
     [[nodiscard]] VaduPart empty(QString text, std::optional<VaduIcon> icon = {}) override;
     /// A centred column of an optional 48-px icon and the text, on an optional background.
     [[nodiscard]] VaduPart center(std::optional<VaduIcon> icon, QString text,
-                                  QColor color = QColor(0xFF5B6B82),
+                                  QColor color = QColor(tv_frame_style::kModalSlateGray),
                                   std::optional<QColor> background = {});
     /// Chips left to right, wrapping, 4 px apart (for callers without a modal).
     [[nodiscard]] static VaduPart chipPart(QList<VaduChipLook> chips);

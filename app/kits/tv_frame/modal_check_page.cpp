@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "kits/tv_frame/modal_items.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "ui/kit/panes.h"
 
 #include <QFile>
@@ -168,7 +169,7 @@ VaduModalCheckPage::VaduModalCheckPage(QString kind, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(new KAppBar(QStringLiteral("TV kit · detail"), this));
     layout->addWidget(m_frame, 1);
-    m_frame->setBackground(QColor(0x0B1220));
+    m_frame->setBackground(QColor(tv_frame_style::kVaduModalCheckPageBlack));
     vaduSetBaseUrl(KConfig::baseUrl());
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
@@ -214,7 +215,7 @@ QCoro::Task<> VaduModalCheckPage::open()
     } else if (m_kind == QLatin1String("info")) {
         VaduV2Info info;
         info.head.icon = Fa::icon(u"truck-fast");
-        info.head.accent = QColor(0x1468E8);
+        info.head.accent = QColor(tv_frame_style::kOpenAccentRoyalBlue);
         info.head.kicker = QStringLiteral("ENTREGA · ROTA 7");
         info.head.title = QStringLiteral("Metalúrgica Paranaguá — Suporte 42B");
         info.head.lines = {QStringLiteral("Saída 13:30"), QString(),
@@ -363,7 +364,8 @@ void VaduModalCheckPage::close()
 void VaduModalCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
 {
     // A plain board behind the modal: header band and order cards.
-    auto *band = new VaduModalBox(QRectF(0, 0, m.w, 64), QColor(0x14213A), 0, root);
+    auto *band = new VaduModalBox(
+        QRectF(0, 0, m.w, 64), QColor(tv_frame_style::kVaduModalCheckPageBuildBandBlack), 0, root);
     auto *title = new VaduModalText(QStringLiteral("Vendas e projetos"), vaduFont(m.h1(), 900),
                                     Qt::white, m.w - 40, 1, Qt::AlignLeft, band);
     title->setPos(20, (64 - title->height()) / 2);
@@ -372,10 +374,14 @@ void VaduModalCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     const char *const codes[] = {"OS-4512",  "OS-4498", "OS-4460", "ORC-2240",
                                  "ORC-2236", "OS-4433", "OS-4420", "OS-4415"};
     for (int i = 0; i < 8; ++i) {
-        auto *card = new VaduModalBox(QRectF(0, 0, cardWidth, 120), QColor(0x1E293B), 14, root);
+        auto *card =
+            new VaduModalBox(QRectF(0, 0, cardWidth, 120),
+                             QColor(tv_frame_style::kVaduModalCheckPageBuildCardBlack), 14, root);
         card->setPos(20 + (i % 4) * (cardWidth + gap), 84 + (i / 4) * (120 + gap));
-        auto *code = new VaduModalText(QString::fromLatin1(codes[i]), vaduFont(m.h3(), 800),
-                                       QColor(0xE2E8F0), cardWidth - 28, 1, Qt::AlignLeft, card);
+        auto *code =
+            new VaduModalText(QString::fromLatin1(codes[i]), vaduFont(m.h3(), 800),
+                              QColor(tv_frame_style::kVaduModalCheckPageBuildCodeAliceBlue),
+                              cardWidth - 28, 1, Qt::AlignLeft, card);
         code->setPos(14, 14);
     }
     if (m_modal)

@@ -5,6 +5,7 @@
 #include "kits/tv_frame/modal.h"
 #include "kits/tv_frame/modal_items.h"
 #include "kits/tv_frame/model_view.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -16,8 +17,8 @@
 
 namespace {
 
-const QColor kFilesGrey(0xFF94A3B8);
-const QColor kFilesDark(0xFF0F172A);
+const QColor kFilesGrey(tv_frame_style::kModalFilesFilesGrey);
+const QColor kFilesDark(tv_frame_style::kModalFilesFilesDark);
 
 /// Largest decoded page the modal accepts, in megabytes.
 constexpr int kFilesDecodeLimitMb = 256;
@@ -310,8 +311,9 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
         const QString &label = file.label;
         const qreal labelWidth = std::min<qreal>(280 - 44, VaduModalText::widthOf(label, font) + 2);
         const qreal width = 12 + 16 + 8 + labelWidth + 12;
-        auto *chip = new VaduModalBox(QRectF(0, 0, width, 34), on ? Qt::white : QColor(0xFF1E293B),
-                                      17, strip->content());
+        auto *chip = new VaduModalBox(
+            QRectF(0, 0, width, 34), on ? Qt::white : QColor(tv_frame_style::kBuildViewerChipBlack),
+            17, strip->content());
         chip->setObjectName(QStringLiteral("vadu-file-chip"));
         chip->setData(0, label);
         chip->setOnTap([this, i] {
@@ -319,7 +321,7 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
             pick(i, 1);
         });
         chip->setPos(x, 8);
-        const QColor ink = on ? kFilesDark : QColor(0xFFE2E8F0);
+        const QColor ink = on ? kFilesDark : QColor(tv_frame_style::kBuildViewerInkAliceBlue);
         auto *icon = new VaduModalIcon(filesIconOf(file.kind), 16, ink, chip);
         icon->setPos(12, 9);
         auto *text = new VaduModalText(label, font, ink, labelWidth, 1, Qt::AlignLeft, chip);
@@ -415,8 +417,9 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
             image = m_lastImage;
         }
         if (!image.isNull()) {
-            auto *sheet = new VaduModalBox(QRectF(0, 0, size.width(), size.height()),
-                                           QColor(0xFFF8FAFC), 0, parent);
+            auto *sheet =
+                new VaduModalBox(QRectF(0, 0, size.width(), size.height()),
+                                 QColor(tv_frame_style::kBuildFileViewSheetWhiteSmoke), 0, parent);
             if (m_zoomItem && m_zoomKey == key) {
                 m_zoomItem->setParentItem(sheet);
                 m_zoomItem->setImage(image);
@@ -435,7 +438,8 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
         auto *sheet =
             new VaduModalBox(QRectF(0, 0, size.width(), size.height()), Qt::white, 0, parent);
         sheet->setObjectName(QStringLiteral("vadu-modal-wait"));
-        auto *spinner = new VaduModalSpinner(32, QColor(0xFF184B82), sheet);
+        auto *spinner = new VaduModalSpinner(
+            32, QColor(tv_frame_style::kBuildFileViewSpinnerDarkSlateBlue), sheet);
         spinner->setPos((size.width() - 32) / 2, (size.height() - 32) / 2);
     }
     const int pages = pagesOf(index);
@@ -449,14 +453,16 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
                 QString::number(pages) + QStringLiteral(" / ") + QString::number(pages), tabular) +
             4;
         const qreal width = 8 + 32 + 6 + textWidth + 6 + 32 + 8;
-        auto *pager =
-            new VaduModalBox(QRectF(0, 0, width, 44), QColor::fromRgba(0xD90F172A), 10, parent);
+        auto *pager = new VaduModalBox(
+            QRectF(0, 0, width, 44),
+            QColor::fromRgba(tv_frame_style::kBuildFileViewPagerBlackAlpha85), 10, parent);
         pager->setObjectName(QStringLiteral("vadu-modal-pager"));
         pager->setData(0, label);
         pager->setPos(size.width() - 12 - width, 12);
         const auto button = [&](qreal at, VaduIcon icon, bool enabled, int target) {
-            auto *b =
-                new VaduModalBox(QRectF(0, 0, 32, 32), QColor::fromRgba(0x26FFFFFF), 8, pager);
+            auto *b = new VaduModalBox(QRectF(0, 0, 32, 32),
+                                       QColor::fromRgba(tv_frame_style::kBuildFileViewWhiteAlpha15),
+                                       8, pager);
             b->setPos(at, 6);
             b->setOpacity(enabled ? 1 : 0.35);
             if (enabled) {
@@ -478,8 +484,9 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
         const QString hint = t(QStringLiteral("m_zoom_hint"));
         const QFont font = vaduFont(12, 600);
         const qreal width = std::min(size.width() - 24, VaduModalText::widthOf(hint, font) + 20);
-        auto *box_ =
-            new VaduModalBox(QRectF(0, 0, width, 28), QColor::fromRgba(0xB30F172A), 8, parent);
+        auto *box_ = new VaduModalBox(
+            QRectF(0, 0, width, 28),
+            QColor::fromRgba(tv_frame_style::kBuildFileViewBoxBlackAlpha70), 8, parent);
         box_->setObjectName(QStringLiteral("vadu-modal-hint"));
         box_->setAcceptedMouseButtons(Qt::NoButton);
         auto *text = new VaduModalText(hint, font, Qt::white, width - 20, 1, Qt::AlignLeft, box_);

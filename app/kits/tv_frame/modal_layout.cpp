@@ -3,13 +3,14 @@
 #include "kits/tv_frame/chrome.h"
 #include "kits/tv_frame/modal.h"
 #include "kits/tv_frame/modal_items.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 #include <algorithm>
 
 namespace {
 
-const QColor kLayoutGrey(0xFF5B6B82);
-const QColor kLayoutInk(0xFF0F172A);
+const QColor kLayoutGrey(tv_frame_style::kModalLayoutLayoutGrey);
+const QColor kLayoutInk(tv_frame_style::kModalLayoutLayoutInk);
 
 /// An outlined button with an optional icon; answers it placed at (0, 0).
 VaduModalBox *layoutButton(const QString &label, std::optional<VaduIcon> icon, QColor ink,
@@ -119,13 +120,14 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
                              (lines.isEmpty() ? 0 : 14.4 * 1.45);
     const qreal height = std::max<qreal>(52, textHeight) + padY * 2;
     auto *band = new VaduModalBox(QRectF(0, 0, width, height), Qt::transparent, 0, card);
-    band->setGradient(QColor(0xFF10264C), QColor(0xFF184B82));
+    band->setGradient(QColor(tv_frame_style::kBuildHeadDarkSlateBlue),
+                      QColor(tv_frame_style::kBuildHeadDarkSlateBlue2));
     band->setObjectName(QStringLiteral("vadu-modal-head"));
 
     qreal x = padX;
     if (head.person || head.icon) {
         VaduAvatar::Options options;
-        options.ring = QColor::fromRgba(0x66FFFFFF);
+        options.ring = QColor::fromRgba(tv_frame_style::kBuildHeadRingWhiteAlpha40);
         options.icon = head.icon;
         options.background = head.accent;
         const kjson::Object *person = head.person ? &*head.person : nullptr;
@@ -135,7 +137,9 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
     }
     // Right side: close button, then the web button before it.
     qreal right = width - padX;
-    auto *close = new VaduModalBox(QRectF(0, 0, 46, 46), QColor::fromRgba(0x26FFFFFF), 12, band);
+    auto *close =
+        new VaduModalBox(QRectF(0, 0, 46, 46),
+                         QColor::fromRgba(tv_frame_style::kBuildHeadCloseWhiteAlpha15), 12, band);
     close->setObjectName(QStringLiteral("vadu-modal-x"));
     close->setToolTip(t(QStringLiteral("m_close")) + QStringLiteral(" (ESC)"));
     close->setOnTap([this] {
@@ -152,7 +156,7 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
         const QString url = head.webUrl;
         auto *web = layoutButton(
             t(QStringLiteral("m_open_web")), VaduIcon{0xF35D}, Qt::white,
-            QColor::fromRgba(0x80FFFFFF), 42,
+            QColor::fromRgba(tv_frame_style::kBuildHeadWhiteAlpha50), 42,
             [this, url] {
                 if (m_config.host.openUrl)
                     m_config.host.openUrl(url);
@@ -164,8 +168,9 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
     }
     const qreal textWidth = std::max<qreal>(40, right - 16 - x);
     qreal y = (height - textHeight) / 2;
-    auto *kicker = new VaduModalText(head.kicker, kickerFont, QColor(0xFF93C5FD), textWidth, 1,
-                                     Qt::AlignLeft, band);
+    auto *kicker = new VaduModalText(head.kicker, kickerFont,
+                                     QColor(tv_frame_style::kBuildHeadKickerLightSkyBlue),
+                                     textWidth, 1, Qt::AlignLeft, band);
     kicker->setPos(x, y);
     y += kickerFont.pixelSize() * 1.4;
     if (!head.title.isEmpty()) {
@@ -176,7 +181,8 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
     }
     if (!lines.isEmpty()) {
         auto *sub = new VaduModalText(lines.join(QStringLiteral(" · ")), vaduFont(14.4, 500),
-                                      QColor(0xFFDBEAFE), textWidth, 1, Qt::AlignLeft, band);
+                                      QColor(tv_frame_style::kBuildHeadSubLavender), textWidth, 1,
+                                      Qt::AlignLeft, band);
         sub->setPos(x, y);
     }
     return height;
@@ -185,12 +191,15 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
 qreal VaduModal::buildFoot(QGraphicsItem *card, qreal width, qreal top)
 {
     const qreal height = 68;
-    auto *foot = new VaduModalBox(QRectF(0, 0, width, height), QColor(0xFFF8FAFC), 0, card);
+    auto *foot = new VaduModalBox(QRectF(0, 0, width, height),
+                                  QColor(tv_frame_style::kBuildFootWhiteSmoke), 0, card);
     foot->setPos(0, top);
-    auto *rule = new VaduModalBox(QRectF(0, 0, width, 1), QColor(0xFFE2E8F0), 0, foot);
+    auto *rule = new VaduModalBox(QRectF(0, 0, width, 1),
+                                  QColor(tv_frame_style::kBuildFootRuleAliceBlue), 0, foot);
     rule->setPos(0, 0);
     auto *close = layoutButton(
-        t(QStringLiteral("m_close")), std::nullopt, kLayoutInk, QColor(0xFFCBD5E1), 44,
+        t(QStringLiteral("m_close")), std::nullopt, kLayoutInk,
+        QColor(tv_frame_style::kBuildFootCloseLightGray), 44,
         [this] {
             if (m_config.onClose) {
                 const std::function<void()> onClose = m_config.onClose;
@@ -218,7 +227,8 @@ void VaduModal::buildBody(QGraphicsItem *body, QRectF box)
     const qreal room = std::abs(size.height());
     if (m_loading) {
         const qreal height = std::min<qreal>(room, 220);
-        auto *spinner = new VaduModalSpinner(28, QColor(0xFF184B82), body);
+        auto *spinner =
+            new VaduModalSpinner(28, QColor(tv_frame_style::kBuildBodySpinnerDarkSlateBlue), body);
         const qreal top = (size.height() > 0 ? room : height) / 2 - 30;
         spinner->setPos(size.width() / 2 - 14, top);
         auto *label = new VaduModalText(t(QStringLiteral("m_loading")), vaduFont(15, 700),
@@ -259,11 +269,13 @@ void VaduModal::buildBody(QGraphicsItem *body, QRectF box)
         if (m_detail) {
             buildViewer(body, left);
         } else {
-            auto *locked = new VaduModalBox(left, QColor(0xFF0F172A), 0, body);
+            auto *locked =
+                new VaduModalBox(left, QColor(tv_frame_style::kBuildBodyLockedBlack), 0, body);
             locked->setObjectName(QStringLiteral("vadu-modal-restricted"));
             const QString restricted =
                 m_config.request->v2Ticket ? m_config.request->v2Ticket->restricted : QString();
-            center(VaduIcon{0xF023}, restricted, QColor(0xFF94A3B8))(locked, left.size());
+            center(VaduIcon{0xF023}, restricted,
+                   QColor(tv_frame_style::kBuildBodyLightSlateGray))(locked, left.size());
         }
         buildV2Panel(body, right);
     }
@@ -275,7 +287,8 @@ qreal VaduModal::buildTabStrip(QGraphicsItem *parent, qreal width,
                                int selected)
 {
     const qreal height = 52;
-    auto *strip = new VaduModalBox(QRectF(0, 0, width, height), QColor(0xFFF1F5F9), 0, parent);
+    auto *strip = new VaduModalBox(QRectF(0, 0, width, height),
+                                   QColor(tv_frame_style::kBuildTabStripAliceBlue), 0, parent);
     strip->setObjectName(QStringLiteral("vadu-modal-tabs"));
     qreal x = 12;
     for (int i = 0; i < tabs.size(); ++i) {
@@ -292,7 +305,7 @@ qreal VaduModal::buildTabStrip(QGraphicsItem *parent, qreal width,
                                      10, strip);
         tab->setObjectName(QStringLiteral("vadu-modal-tab-%1").arg(i));
         if (on)
-            tab->setBorder(QColor(0xFFDCE6F2), 1);
+            tab->setBorder(QColor(tv_frame_style::kBuildTabStripLavender), 1);
         tab->setOnTap([this, i] {
             bump();
             selectTab(i);
@@ -303,12 +316,14 @@ qreal VaduModal::buildTabStrip(QGraphicsItem *parent, qreal width,
         text->setPos(14, (38 - text->height()) / 2);
         if (!badge.isEmpty()) {
             auto *pill =
-                new VaduModalBox(QRectF(0, 0, badgeWidth, 20), QColor(0xFFE2E8F0), 10, tab);
+                new VaduModalBox(QRectF(0, 0, badgeWidth, 20),
+                                 QColor(tv_frame_style::kBuildTabStripPillAliceBlue), 10, tab);
             pill->setObjectName(QStringLiteral("vadu-modal-badge"));
             pill->setData(0, badge);
             pill->setPos(14 + labelWidth + 6, 9);
-            auto *number = new VaduModalText(badge, badgeFont, QColor(0xFF475569), badgeWidth, 1,
-                                             Qt::AlignHCenter, pill);
+            auto *number = new VaduModalText(
+                badge, badgeFont, QColor(tv_frame_style::kBuildTabStripNumberDarkSlateGray),
+                badgeWidth, 1, Qt::AlignHCenter, pill);
             number->setPos(0, (20 - number->height()) / 2);
         }
         x += tabWidth + 6;

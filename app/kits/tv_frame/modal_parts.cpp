@@ -6,6 +6,7 @@
 #include "kits/tv_frame/chrome.h"
 #include "kits/tv_frame/modal.h"
 #include "kits/tv_frame/modal_items.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,8 +16,8 @@
 
 namespace {
 
-const QColor kPartGrey(0xFF5B6B82);
-const QColor kPartInk(0xFF0F172A);
+const QColor kPartGrey(tv_frame_style::kModalPartsPartGrey);
+const QColor kPartInk(tv_frame_style::kModalPartsPartInk);
 
 QFont partSpaced(qreal size, int weight, qreal spacing)
 {
@@ -139,8 +140,8 @@ VaduPart vaduEta(QString text, bool late, qreal size)
             return line->height();
         }
         const qreal width = std::min(box.width(), VaduModalText::widthOf(shown, font) + 12);
-        auto *pill =
-            new VaduModalBox(QRectF(0, 0, width, size * 1.35 + 4), QColor(0xFFDC2626), 6, parent);
+        auto *pill = new VaduModalBox(QRectF(0, 0, width, size * 1.35 + 4),
+                                      QColor(tv_frame_style::kVaduEtaPillCrimson), 6, parent);
         pill->setObjectName(QStringLiteral("vadu-eta-late"));
         auto *line = new VaduModalText(shown, font, Qt::white, width - 12, 1, Qt::AlignLeft, pill);
         line->setPos(6, 2);
@@ -181,7 +182,8 @@ VaduPart VaduModal::sec(QString text)
 {
     return [text](QGraphicsItem *parent, QSizeF box) -> qreal {
         auto *item = new VaduModalText(text.toUpper(), partSpaced(12.5, 900, 0.6),
-                                       QColor(0xFF184B82), box.width(), 1, Qt::AlignLeft, parent);
+                                       QColor(tv_frame_style::kSecItemDarkSlateBlue), box.width(),
+                                       1, Qt::AlignLeft, parent);
         item->setPos(0, 8);
         return item->height() + 12;
     };
@@ -217,10 +219,11 @@ VaduPart VaduModal::facts(QList<VaduFact> cells)
             const qreal width = fact.wide ? box.width() : half;
             if (x > 0 && (fact.wide || x + width > box.width() + 0.5))
                 closeRow();
-            auto *cell = new VaduModalBox(QRectF(0, 0, width, 10), QColor(0xFFF8FAFC), 10, parent);
+            auto *cell = new VaduModalBox(QRectF(0, 0, width, 10),
+                                          QColor(tv_frame_style::kFactsCellWhiteSmoke), 10, parent);
             cell->setObjectName(QStringLiteral("vadu-fact"));
             cell->setData(0, fact.label);
-            cell->setBorder(QColor(0xFFE2E8F0), 1);
+            cell->setBorder(QColor(tv_frame_style::kFactsAliceBlue), 1);
             cell->setPos(x, y);
             auto *label = new VaduModalText(fact.label.toUpper(), partSpaced(10.9, 800, 0.6),
                                             kPartGrey, width - 24, 1, Qt::AlignLeft, cell);
@@ -304,17 +307,17 @@ VaduPart VaduModal::stageRow(const vadu_modal::Stage &stage)
 {
     return [stage](QGraphicsItem *parent, QSizeF box) -> qreal {
         const QString &state = stage.state;
-        QColor ink(0xFF475569), fill(Qt::white), border(0xFFDCE6F2);
+        QColor ink(tv_frame_style::kStageRowInkDarkSlateGray), fill(Qt::white), border(0xFFDCE6F2);
         VaduIcon icon{0xF056};
         if (state == QLatin1String("done")) {
-            ink = QColor(0xFF047857);
-            fill = QColor(0xFFF0FDF4);
-            border = QColor(0xFFBBF7D0);
+            ink = QColor(tv_frame_style::kStageRowInkSeaGreen);
+            fill = QColor(tv_frame_style::kStageRowFillMintCream);
+            border = QColor(tv_frame_style::kStageRowBorderAquamarine);
             icon = VaduIcon{0xF058};
         } else if (state == QLatin1String("pending")) {
-            ink = QColor(0xFF6D28D9);
-            fill = QColor(0xFFFAF5FF);
-            border = QColor(0xFFC4B5FD);
+            ink = QColor(tv_frame_style::kStageRowInkBlueViolet);
+            fill = QColor(tv_frame_style::kStageRowFillGhostWhite);
+            border = QColor(tv_frame_style::kStageRowBorderPlum);
             icon = VaduIcon{0xF192};
         }
         const qreal height = 44;
@@ -415,7 +418,8 @@ VaduPart VaduModal::historyList(const QList<vadu_modal::HistoryEntry> &list)
                 height = std::max(height, 2 + what->height() + more->height());
             }
             auto *rule =
-                new VaduModalBox(QRectF(0, 0, box.width(), 1), QColor(0xFFE2E8F0), 0, parent);
+                new VaduModalBox(QRectF(0, 0, box.width(), 1),
+                                 QColor(tv_frame_style::kHistoryListRuleAliceBlue), 0, parent);
             rule->setPos(0, height + 7);
             return height + 8;
         };
@@ -480,8 +484,9 @@ VaduPart VaduModal::bomList(const QList<vadu_modal::Material> &list)
             const QString &unit = material.unit;
             const QString qty =
                 material.qty + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
-            auto *amount = new VaduModalText(qty, partTabular(13, 700), QColor(0xFF334155), 62, 1,
-                                             Qt::AlignRight, parent);
+            auto *amount = new VaduModalText(qty, partTabular(13, 700),
+                                             QColor(tv_frame_style::kBomListAmountDarkSlateGray),
+                                             62, 1, Qt::AlignRight, parent);
             amount->setPos(c.qty, 2);
             auto *state = new VaduModalBox(QRectF(), Qt::transparent, 0, parent);
             state->setPos(c.state, 2);
@@ -493,8 +498,8 @@ VaduPart VaduModal::bomList(const QList<vadu_modal::Material> &list)
                                                c.supplierW, 2, Qt::AlignLeft, parent);
             supplier->setPos(c.supplier, 2);
             height = std::max({height, photos ? 34.0 : 0.0, supplier->height() + 2});
-            auto *rule =
-                new VaduModalBox(QRectF(0, 0, box.width(), 1), QColor(0xFFE2E8F0), 0, parent);
+            auto *rule = new VaduModalBox(QRectF(0, 0, box.width(), 1),
+                                          QColor(tv_frame_style::kBomListRuleAliceBlue), 0, parent);
             rule->setPos(0, height + 7);
             return height + 8;
         };
@@ -502,7 +507,8 @@ VaduPart VaduModal::bomList(const QList<vadu_modal::Material> &list)
     const VaduPart list_ = scroll(rows);
     return [list_, columns, tr](QGraphicsItem *parent, QSizeF box) -> qreal {
         const Columns c = columns(box.width() - 32);
-        auto *head = new VaduModalBox(QRectF(0, 0, box.width(), 34), QColor(0xFFF8FAFC), 0, parent);
+        auto *head = new VaduModalBox(QRectF(0, 0, box.width(), 34),
+                                      QColor(tv_frame_style::kBomListHeadWhiteSmoke), 0, parent);
         head->setObjectName(QStringLiteral("vadu-bom-head"));
         const QFont font = partSpaced(11.2, 800, 0.4);
         const struct {
@@ -560,8 +566,9 @@ VaduPart VaduModal::overview(const vadu_modal::Order &order)
         VaduChipLook pill;
         pill.label = order.statusLabel;
         pill.icon = vaduIcon(order.statusIcon);
-        pill.colours = std::make_pair(vaduHex(order.statusBg, QColor(0xFFE2E8F0)),
-                                      vaduHex(order.statusColor, QColor(0xFF475569)));
+        pill.colours = std::make_pair(
+            vaduHex(order.statusBg, QColor(tv_frame_style::kOverviewColoursAliceBlue)),
+            vaduHex(order.statusColor, QColor(tv_frame_style::kOverviewColoursDarkSlateGray)));
         cells << VaduFact{t(QStringLiteral("c_status")), chipPart({pill})};
         cells << VaduFact{t(QStringLiteral("c_amount")),
                           txt(order.amount.isEmpty() ? QStringLiteral("—") : order.amount)};
@@ -658,7 +665,7 @@ VaduPart VaduModal::clientBody(const vadu_modal::Client &client)
             const qreal height = status.isEmpty() ? 52 : 66;
             auto *card = new VaduModalBox(QRectF(0, 0, box.width(), height), Qt::white, 12, parent);
             card->setObjectName(QStringLiteral("vadu-client-item"));
-            card->setBorder(QColor(0xFFDCE6F2), 1);
+            card->setBorder(QColor(tv_frame_style::kClientBodyLavender), 1);
             card->setOnTap([self, id] {
                 if (self && self->m_config.onOpen) {
                     const auto onOpen = self->m_config.onOpen;
@@ -714,7 +721,9 @@ VaduPart VaduModal::eventBody(const vadu_modal::Event &event)
                 x = 0;
                 y += 38 + 8;
             }
-            auto *pill = new VaduModalBox(QRectF(0, 0, width, 38), QColor(0xFFF1F5F9), 19, parent);
+            auto *pill =
+                new VaduModalBox(QRectF(0, 0, width, 38),
+                                 QColor(tv_frame_style::kEventBodyPillAliceBlue), 19, parent);
             pill->setObjectName(QStringLiteral("vadu-participant"));
             pill->setPos(x, y);
             auto *avatar = new VaduAvatar(&person, 30, pill);
@@ -731,8 +740,10 @@ VaduPart VaduModal::eventBody(const vadu_modal::Event &event)
         parts << sec(t(QStringLiteral("m_description")));
         parts << [description](QGraphicsItem *parent, QSizeF box) -> qreal {
             auto *panel =
-                new VaduModalBox(QRectF(0, 0, box.width(), 10), QColor(0xFFF8FAFC), 10, parent);
-            auto *text = new VaduModalText(description, vaduFont(14, 500), QColor(0xFF334155),
+                new VaduModalBox(QRectF(0, 0, box.width(), 10),
+                                 QColor(tv_frame_style::kEventBodyPanelWhiteSmoke), 10, parent);
+            auto *text = new VaduModalText(description, vaduFont(14, 500),
+                                           QColor(tv_frame_style::kEventBodyTextDarkSlateGray),
                                            box.width() - 28, 12, Qt::AlignLeft, panel);
             text->setPos(14, 12);
             panel->setRect(QRectF(0, 0, box.width(), text->height() + 24));

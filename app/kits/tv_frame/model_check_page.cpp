@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "ui/kit/panes.h"
 
 #include <QFileInfo>
@@ -20,7 +21,7 @@ VaduModelCheckPage::VaduModelCheckPage(QString upload, QWidget *parent)
     layout->addWidget(
         new KAppBar(QStringLiteral("TV kit · ") + QFileInfo(m_upload).fileName(), this));
     layout->addWidget(m_frame, 1);
-    m_frame->setBackground(QColor(0x0B1220));
+    m_frame->setBackground(QColor(tv_frame_style::kVaduModelCheckPageBlack));
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
 }

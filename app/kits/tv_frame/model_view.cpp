@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 #include <QCursor>
 #include <QFile>
@@ -88,9 +89,11 @@ public:
     {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_hover ? QColor(0xE2E8F0) : QColor(Qt::white));
+        painter->setBrush(m_hover ? QColor(tv_frame_style::kModelToolButtonPaintAliceBlue)
+                                  : QColor(Qt::white));
         painter->drawRoundedRect(boundingRect(), 8, 8);
-        m_icon.paint(*painter, boundingRect(), 20, QColor(0x0F172A));
+        m_icon.paint(*painter, boundingRect(), 20,
+                     QColor(tv_frame_style::kModelToolButtonPaintBlack));
     }
 
 protected:
@@ -133,10 +136,11 @@ public:
     {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(15, 23, 42, 200));
+        painter->setBrush(QColor::fromRgba(tv_frame_style::kModelToolPanelPaintBlackAlpha78));
         painter->drawRoundedRect(boundingRect(), 12, 12);
         const qreal y = kModelToolPad + 4 * kModelButton + 3 * kModelToolGap + kModelDivider / 2;
-        painter->setPen(QPen(QColor(255, 255, 255, 70), 1));
+        painter->setPen(
+            QPen(QColor::fromRgba(tv_frame_style::kModelToolPanelPaintWhiteAlpha27), 1));
         painter->drawLine(QPointF(kModelToolPad + 4, y),
                           QPointF(kModelToolPad + kModelButton - 4, y));
     }
@@ -160,7 +164,7 @@ public:
     {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0x1D4ED8));
+        painter->setBrush(QColor(tv_frame_style::kModelActionButtonPaintRoyalBlue));
         painter->drawRoundedRect(boundingRect(), 10, 10);
         m_action.icon.paint(*painter, QRectF(18, 12, 20, 20), 18, Qt::white);
         painter->setPen(Qt::white);
@@ -473,8 +477,8 @@ void Vadu3dView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     painter->setRenderHint(QPainter::Antialiasing);
     QRadialGradient glow(QPointF(box.width() / 2, box.height() * 0.42),
                          std::max(box.width(), box.height()) * 0.75);
-    glow.setColorAt(0, QColor(0xF8FAFC));
-    glow.setColorAt(1, QColor(0xD5DEE9));
+    glow.setColorAt(0, QColor(tv_frame_style::kVadu3dViewPaintWhiteSmoke));
+    glow.setColorAt(1, QColor(tv_frame_style::kVadu3dViewPaintGainsboro));
     painter->fillRect(box, glow);
 
     const State now = state();
@@ -492,7 +496,7 @@ void Vadu3dView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
             std::min(metrics.horizontalAdvance(hint) + 16 + 6 + 24, box.width() - 2 * kModelEdge);
         const QRectF label(kModelEdge, box.height() - kModelEdge - 32, width, 32);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(15, 23, 42, 190));
+        painter->setBrush(QColor::fromRgba(tv_frame_style::kVadu3dViewPaintBlackAlpha75));
         painter->drawRoundedRect(label, 8, 8);
         modelIcon("hand-pointer")
             .paint(*painter, QRectF(label.left() + 12, label.top() + 8, 16, 16), 14, Qt::white);
@@ -521,9 +525,10 @@ void Vadu3dView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     } else {
         modelIcon(now == State::Heavy ? "cube" : "triangle-exclamation")
             .paint(*painter, iconBox, 56,
-                   now == State::Heavy ? QColor(0x475569) : QColor(0xB45309));
+                   now == State::Heavy ? QColor(tv_frame_style::kVadu3dViewPaintDarkSlateGray)
+                                       : QColor(tv_frame_style::kVadu3dViewPaintChocolate));
     }
-    painter->setPen(QColor(0x1E293B));
+    painter->setPen(QColor(tv_frame_style::kVadu3dViewPaintBlack));
     painter->setFont(font);
     painter->drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }

@@ -1,6 +1,7 @@
 #include "kits/tv_frame/tv_frame.h"
 
 #include "brisel_build_config.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 #include <QSizeF>
 #include <QUrl>
@@ -48,7 +49,8 @@ std::pair<QColor, QColor> vaduTone(const QString &name)
         if (name == QStringView(tone.name))
             return {QColor(tone.background), QColor(tone.foreground)};
     }
-    return {QColor(0xE2E8F0), QColor(0x475569)};
+    return {QColor(tv_frame_style::kVaduToneAliceBlue),
+            QColor(tv_frame_style::kVaduToneDarkSlateGray)};
 }
 
 void vaduSetBaseUrl(const QString &baseUrl)

@@ -1,6 +1,7 @@
 #include "kits/tv_frame/tv_rail.h"
 
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
@@ -440,7 +441,7 @@ public:
             painter->fillRect(QRectF(0, 0, m_width, 1), QColor(kRailBorder));
         }
         painter->setFont(m_font);
-        painter->setPen(QColor(0x5B6B82));
+        painter->setPen(QColor(tv_frame_style::kRailHeadingPaintSlateGray));
         painter->drawText(QRectF(0, m_ruleGap, m_width, m_textHeight),
                           Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
     }
@@ -470,7 +471,7 @@ public:
     {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0xDCE8FA));
+        painter->setBrush(QColor(tv_frame_style::kRailProgressBarPaintLavender));
         painter->drawRoundedRect(boundingRect(), 2, 2);
         const double fraction = m_progress ? std::clamp(m_progress->value(), 0.0, 1.0) : 0.0;
         if (fraction > 0) {
@@ -494,17 +495,17 @@ struct SurfaceLook {
 SurfaceLook surfaceFor(bool selected, bool focused)
 {
     SurfaceLook look;
-    look.fill = selected  ? QColor(0xE8F1FF)
-                : focused ? QColor(0xF1F6FE)
-                          : QColor(0xE8, 0xF1, 0xFF, 0);
+    look.fill = selected  ? QColor(tv_frame_style::kSurfaceForFillAliceBlue)
+                : focused ? QColor(tv_frame_style::kSurfaceForFillAliceBlue2)
+                          : QColor::fromRgba(tv_frame_style::kSurfaceForFillAliceBlueAlpha0);
     if (focused) {
         look.outline = QColor(kRailAccent);
         look.outlineWidth = 3;
     } else if (selected) {
-        look.outline = QColor(0xBFD7FB);
+        look.outline = QColor(tv_frame_style::kSurfaceForOutlineLightSteelBlue);
         look.outlineWidth = 1;
     } else {
-        look.outline = QColor(0xBF, 0xD7, 0xFB, 0);
+        look.outline = QColor::fromRgba(tv_frame_style::kSurfaceForOutlineLightSteelBlueAlpha0);
     }
     return look;
 }
@@ -583,7 +584,9 @@ public:
         const QRectF box = boundingRect();
         const SurfaceLook look = currentLook();
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_hovered && !m_selected && !m_focused ? QColor(0xF1F6FF) : look.fill);
+        painter->setBrush(m_hovered && !m_selected && !m_focused
+                              ? QColor(tv_frame_style::kRailEntryPaintAliceBlue)
+                              : look.fill);
         painter->drawRoundedRect(box, 10, 10);
         if (look.outlineWidth > 0 && look.outline.alpha() > 0) {
             const qreal inset = look.outlineWidth / 2;

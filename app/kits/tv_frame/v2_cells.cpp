@@ -3,6 +3,7 @@
 #include "kits/tv_frame/chrome.h"
 #include "kits/tv_frame/modal.h"
 #include "kits/tv_frame/modal_items.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ QColor dueColor(const QString &tone)
     if (tone == QLatin1String("day"))
         return QColor::fromRgba(kRed);
     if (tone == QLatin1String("soon"))
-        return QColor(0xFFB45309);
+        return QColor(tv_frame_style::kDueColorChocolate);
     if (tone == QLatin1String("ok"))
-        return QColor(0xFF047857);
-    return QColor(0xFF475569);
+        return QColor(tv_frame_style::kDueColorSeaGreen);
+    return QColor(tv_frame_style::kDueColorDarkSlateGray);
 }
 
 } // namespace
@@ -51,9 +52,13 @@ V2Item *v2Main(const VaduMetrics &m, const QString &title, V2MainOptions options
 {
     QList<V2Span> spans;
     if (!options.code.isEmpty())
-        spans.append(V2Span{options.code + QLatin1Char(' '), QColor(0xFF184B82), 900, {}});
+        spans.append(V2Span{options.code + QLatin1Char(' '),
+                            QColor(tv_frame_style::kV2MainV2SpanDarkSlateBlue),
+                            900,
+                            {}});
     spans.append(V2Span{title, {}, {}, {}});
-    V2TextStyle style = styleOf(m.fs(), 800, options.titleColor.value_or(QColor(0xFF14213A)));
+    V2TextStyle style = styleOf(
+        m.fs(), 800, options.titleColor.value_or(QColor(tv_frame_style::kV2MainStyleBlack)));
     auto *titleLine = new V2Text(spans, style);
     titleLine->setObjectName(QStringLiteral("tv-v2-main-title"));
     titleLine->flex = 1;
@@ -123,7 +128,7 @@ V2Item *v2Faces(const VaduMetrics &m, const QList<kjson::Object> &people, int n)
     const qreal a = m.av() * 0.85;
     box->resize({(k - 1) * (a - 8) + a, a});
     VaduAvatar::Options options;
-    options.ring = QColor(0xFFDCE6F2);
+    options.ring = QColor(tv_frame_style::kV2FacesRingLavender);
     for (int i = 0; i < k; ++i) {
         const kjson::Object &person = people[i];
         QString photo = kjson::textOrJson(kjson::at(person, "photo"));
@@ -162,7 +167,7 @@ std::optional<V2Span> v2Bold(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    return V2Span{text, QColor(0xFF334155), 800, {}};
+    return V2Span{text, QColor(tv_frame_style::kV2BoldV2SpanDarkSlateGray), 800, {}};
 }
 
 V2Item *v2Chip(const VaduChipLook &look)

@@ -7,6 +7,7 @@
 #include "kits/tv_frame/chrome.h"
 #include "kits/tv_frame/model_view.h"
 #include "kits/tv_frame/page_loop.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "ui/theme/motion.h"
 
 #include <QGraphicsEffect>
@@ -242,14 +243,15 @@ public:
         if (own) {
             // No standard header.
         } else {
-            header->fill = look ? look->headBg : QColor(0xFFF8FAFC);
+            header->fill = look ? look->headBg : QColor(tv_frame_style::kResizeFillWhiteSmoke);
             header->resize({w, headerHeight});
             header->setPos(0, headerTop);
             m_made.append(header);
             header->bottomRule = look ? look->line : QColor::fromRgba(kRule);
             auto *strip = new V2Strip(header);
             strip->add(new V2Glyph(m_icon, 1 + s, look ? look->icon : QColor::fromRgba(kBlue)));
-            auto *title = text(m_title, s, 900, look ? look->heading : QColor(0xFF14213A));
+            auto *title = text(m_title, s, 900,
+                               look ? look->heading : QColor(tv_frame_style::kResizeTitleBlack));
             title->setObjectName(QStringLiteral("tv-v2-block-title"));
             if (look) {
                 // The page number, or an empty element while the block has one page.
@@ -522,7 +524,8 @@ V2Item *V2View::heroBox(const VaduMetrics &m, QList<V2Item *> children)
     box->gradient = V2Box::Gradient{QColor::fromRgba(kNavy), QColor::fromRgba(kBlue),
                                     QPointF(-1, -0.4), QPointF(1, 0.4)};
     box->radius = m.tall() ? 14 : 12;
-    box->shadow = V2Box::Shadow{QColor::fromRgba(0x2410264C), QPointF(0, 10), 26};
+    box->shadow = V2Box::Shadow{
+        QColor::fromRgba(tv_frame_style::kHeroBoxShadowDarkSlateBlueAlpha14), QPointF(0, 10), 26};
     const qreal v = m.tall() ? 7 : 5;
     box->padding = QMarginsF(14, v, 14, v);
     auto *strip = new V2Strip;
@@ -563,7 +566,7 @@ V2Item *V2View::heroTitle(const VaduMetrics &m, const QString &kicker, const QSt
 {
     auto *column = new V2Column;
     V2TextStyle kickerStyle;
-    kickerStyle.color = QColor(0xFFBFDBFE);
+    kickerStyle.color = QColor(tv_frame_style::kHeroTitleKickerStyleLightSteelBlue);
     kickerStyle.size = 9.6;
     kickerStyle.weight = 800;
     kickerStyle.letterSpacing = 1.2;
@@ -655,7 +658,8 @@ QList<V2Item *> V2View::footLead(const VaduMetrics &m)
     out << dot << v2Gap(6);
     V2TextStyle liveStyle = style;
     liveStyle.weight = 900;
-    liveStyle.color = live ? QColor(0xFF047857) : QColor(0xFF94A3B8);
+    liveStyle.color = live ? QColor(tv_frame_style::kFootLeadLiveStyleSeaGreen)
+                           : QColor(tv_frame_style::kFootLeadLiveStyleLightSlateGray);
     auto *label = new V2Text(t(QStringLiteral("live")), liveStyle);
     label->setObjectName(QStringLiteral("tv-v2-live"));
     out << label << v2Gap(14);

@@ -4,6 +4,7 @@
 // after the style, metrics and frame it builds on).
 
 #include "kits/tv_frame/frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 class QVariantAnimation;
 
@@ -61,7 +62,7 @@ struct V2Span {
 
 /// The style of a text element.
 struct V2TextStyle {
-    QColor color = QColor(0xFF14213A);
+    QColor color = QColor(tv_frame_style::kV2ItemsBlack);
     qreal size = 13;
     int weight = 400;
     qreal lineHeight = 1.2;

@@ -6,6 +6,7 @@
 #include "kits/tv_frame/model_view.h"
 #include "kits/tv_frame/page_loop.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "ui/runtime/navigator.h"
 
 #include <QEvent>
@@ -65,22 +66,22 @@ QPalette v2Palette()
 {
     // A light scheme around the seed blue: selection and links in the seed, surfaces white over
     // the frame's background, text in the kit's ink.
-    const QColor seed(0xFF1468E8);
-    const QColor ink(0xFF14213A);
+    const QColor seed(tv_frame_style::kV2PaletteSeedRoyalBlue);
+    const QColor ink(tv_frame_style::kV2PaletteInkBlack);
     QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0xFFEEF3F8));
+    palette.setColor(QPalette::Window, QColor(tv_frame_style::kV2PaletteAliceBlue));
     palette.setColor(QPalette::WindowText, ink);
     palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(0xFFF8FAFC));
+    palette.setColor(QPalette::AlternateBase, QColor(tv_frame_style::kV2PaletteWhiteSmoke));
     palette.setColor(QPalette::Text, ink);
-    palette.setColor(QPalette::Button, QColor(0xFFE8F1FF));
+    palette.setColor(QPalette::Button, QColor(tv_frame_style::kV2PaletteAliceBlue2));
     palette.setColor(QPalette::ButtonText, seed.darker(140));
     palette.setColor(QPalette::Highlight, seed);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, seed);
-    palette.setColor(QPalette::ToolTipBase, QColor(0xFF10264C));
+    palette.setColor(QPalette::ToolTipBase, QColor(tv_frame_style::kV2PaletteDarkSlateBlue));
     palette.setColor(QPalette::ToolTipText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0xFF5B6B82));
+    palette.setColor(QPalette::PlaceholderText, QColor(tv_frame_style::kV2PaletteSlateGray));
     return palette;
 }
 
@@ -512,7 +513,7 @@ QMarginsF V2View::framePadding(const VaduMetrics &m) const
 V2TextStyle V2View::textStyle(const VaduMetrics &m)
 {
     V2TextStyle style;
-    style.color = QColor(0xFF14213A);
+    style.color = QColor(tv_frame_style::kTextStyleBlack);
     style.size = m.fs();
     style.lineHeight = 1.2;
     return style;
@@ -540,9 +541,9 @@ void V2View::buildPane(QGraphicsWidget *root, const VaduMetrics &m)
     column->stretch = false;
     column->alignment = Qt::AlignHCenter;
     if (!m_loop->error()) {
-        column->add(new V2Spinner(40, QColor(0xFF1468E8)));
+        column->add(new V2Spinner(40, QColor(tv_frame_style::kBuildPaneRoyalBlue)));
     } else {
-        const QColor grey(0xFF5B6B82);
+        const QColor grey(tv_frame_style::kBuildPaneGreySlateGray);
         auto *icon = new V2Glyph(*Fa::icon(u"wifi"), 48, grey);
         icon->setStruck(true);
         icon->setObjectName(QStringLiteral("tv-v2-offline-icon"));
@@ -554,11 +555,12 @@ void V2View::buildPane(QGraphicsWidget *root, const VaduMetrics &m)
         text->setObjectName(QStringLiteral("tv-v2-failure"));
         column->add(text, 12);
         auto *retry = new V2Box;
-        retry->border = QColor(0xFF1468E8);
+        retry->border = QColor(tv_frame_style::kBuildPaneBorderRoyalBlue);
         retry->borderWidth = 1;
         retry->radius = 10;
         retry->minSize = {48, 44};
-        retry->setChild(new V2Glyph(*Fa::icon(u"rotate-right"), 20, QColor(0xFF1468E8)));
+        retry->setChild(new V2Glyph(*Fa::icon(u"rotate-right"), 20,
+                                    QColor(tv_frame_style::kBuildPaneRoyalBlue)));
         retry->setObjectName(QStringLiteral("tv-v2-retry"));
         retry->setOnTap(
             [this] { kDetach(m_loop->load(true), QStringLiteral("loading a TV page")); });

@@ -5,6 +5,7 @@
 #include "kits/tv_frame/modal.h"
 #include "kits/tv_frame/model/v2_page_head.h"
 #include "kits/tv_frame/model_renderer.h"
+#include "kits/tv_frame/tv_frame_style.h"
 #include "kits/tv_frame/v2_block.h"
 #include "kits/tv_frame/v2_items.h"
 
@@ -47,7 +48,7 @@ struct V2BlockLook {
 struct V2BlockOptions {
     /// Elements between the header and the lines, at the card's width.
     QList<V2Item *> above;
-    QColor countColor = QColor(0xFF10264C);
+    QColor countColor = QColor(tv_frame_style::kCountColorDarkSlateBlue);
     VaduIcon emptyIcon{0xF058};
     /// The view's change counter of the block: a new value above 0 makes the card blink.
     int flash = 0;
@@ -196,8 +197,9 @@ public:
                     const QString &id, std::function<QList<V2Line>(qreal width)> lines,
                     const QString &title, QColor accent, V2BlockOptions options = {});
     [[nodiscard]] static V2Item *v2PageNo(const VaduMetrics &m, const V2Block &block);
-    [[nodiscard]] static V2Item *v2Count(const VaduMetrics &m, const QString &text,
-                                         QColor color = QColor(0xFF10264C));
+    [[nodiscard]] static V2Item *
+    v2Count(const VaduMetrics &m, const QString &text,
+            QColor color = QColor(tv_frame_style::kV2ViewDarkSlateBlue));
     [[nodiscard]] static V2Item *v2Empty(const VaduMetrics &m, const QString &text, VaduIcon icon);
 
     // ---- header, footer and tables
@@ -263,7 +265,10 @@ protected:
     [[nodiscard]] virtual bool ownsFocus() const { return true; }
     /// Adjusts the detail modal's settings before it is shown or updated.
     virtual void modalSetup(VaduModalConfig &config) { Q_UNUSED(config) }
-    [[nodiscard]] virtual QColor frameBg() const { return QColor(0xFFEEF3F8); }
+    [[nodiscard]] virtual QColor frameBg() const
+    {
+        return QColor(tv_frame_style::kFrameBgAliceBlue);
+    }
     /// At the start of every build, after the kit kept its lines and before the root's content
     /// goes: a view takes out the items it keeps or places again (a text field in a proxy).
     virtual void beforeClear() {}

@@ -6,6 +6,7 @@
 #include "kits/tv_maps/live_map.h"
 
 #include "core/json_read.h"
+#include "kits/tv_maps/maps_style.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -47,9 +48,10 @@ struct Tone {
 Tone toneOf(const QString &tone, const LmPalette &pal)
 {
     if (tone == u"cyan")
-        return {QColor(0xFF0891B2), QColor(0xFF0891B2), pal.ink};
+        return {QColor(maps_style::kToneOfSteelBlue), QColor(maps_style::kToneOfSteelBlue),
+                pal.ink};
     if (tone == u"teal")
-        return {QColor(0xFF0D9488), pal.toneTeal, pal.toneTeal};
+        return {QColor(maps_style::kToneOfDarkCyan), pal.toneTeal, pal.toneTeal};
     if (tone == u"green")
         return {pal.green, pal.toneGreen, pal.toneGreen};
     if (tone == u"amber")

@@ -2,6 +2,7 @@
 
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_maps/live_map_style.h"
+#include "kits/tv_maps/maps_style.h"
 
 #include <QPainterPath>
 
@@ -35,14 +36,14 @@ private:
 };
 
 /// The dock's fixed colours.
-inline const QColor kCursorFrame(0xFFFBBF24);
-inline const QColor kNoCompany(0xFF94A3B8);
-inline const QColor kOnlineTab(0xFF7C3AED);
-inline const QColor kAlertsPill(0xFFDC2626);
-inline const QColor kDangerTint = QColor::fromRgba(0x24DC2626u);
-inline const QColor kWarnTint = QColor::fromRgba(0x24D97706u);
-inline const QColor kHeadAlertTint = QColor::fromRgba(0x21DC2626u);
-inline const QColor kNoticeFill = QColor::fromRgba(0xEEB91C1Cu);
+inline const QColor kCursorFrame(maps_style::kLiveMapDockCursorFrame);
+inline const QColor kNoCompany(maps_style::kLiveMapDockNoCompany);
+inline const QColor kOnlineTab(maps_style::kLiveMapDockOnlineTab);
+inline const QColor kAlertsPill(maps_style::kLiveMapDockAlertsPill);
+inline const QColor kDangerTint = QColor::fromRgba(maps_style::kLiveMapDockDangerTint);
+inline const QColor kWarnTint = QColor::fromRgba(maps_style::kLiveMapDockWarnTint);
+inline const QColor kHeadAlertTint = QColor::fromRgba(maps_style::kLiveMapDockHeadAlertTint);
+inline const QColor kNoticeFill = QColor::fromRgba(maps_style::kLiveMapDockNoticeFill);
 
 /// The outdated chip's fill, border and text in a palette.
 struct ChipInks {
@@ -51,15 +52,18 @@ struct ChipInks {
 [[nodiscard]] inline ChipInks outdatedInks(bool dark)
 {
     if (dark)
-        return {QColor(0xFF431407), QColor(0xFF9A3412), QColor(0xFFFDBA74)};
-    return {QColor(0xFFFFF7ED), QColor(0xFFFDBA74), QColor(0xFFC2410C)};
+        return {QColor(maps_style::kOutdatedInksBlack), QColor(maps_style::kOutdatedInksDarkRed),
+                QColor(maps_style::kOutdatedInksSandyBrown)};
+    return {QColor(maps_style::kOutdatedInksFloralWhite),
+            QColor(maps_style::kOutdatedInksSandyBrown),
+            QColor(maps_style::kOutdatedInksChocolate)};
 }
 /// The demo or test badge's fill and text in a palette.
 [[nodiscard]] inline std::pair<QColor, QColor> badgeInks(bool dark)
 {
     if (dark)
-        return {QColor(0xFF581C87), QColor(0xFFF5D0FE)};
-    return {QColor(0xFFEDE9FE), QColor(0xFF5B21B6)};
+        return {QColor(maps_style::kBadgeInksRebeccaPurple), QColor(maps_style::kBadgeInksThistle)};
+    return {QColor(maps_style::kBadgeInksLavender), QColor(maps_style::kBadgeInksDarkOrchid)};
 }
 
 /// A Material icon as an element, tinted.

@@ -5,6 +5,7 @@
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/live_map_map.h"
+#include "kits/tv_maps/maps_style.h"
 #include "ui/theme/icons.h"
 
 #include <QCursor>
@@ -24,51 +25,54 @@ constexpr qreal kLangFont = 10.9;
 constexpr qreal kClockDate = 10.5;
 constexpr qreal kMenuEntry = 48;
 constexpr qreal kFootGap = 14;
-const QColor kLiveOn = QColor(0xFF047857);
-const QColor kLiveOff = QColor(0xFF94A3B8);
-const QColor kCursorFrame = QColor(0xFFFBBF24);
-const QColor kSelectedLangDark = QColor(0xFF071228);
+const QColor kLiveOn = QColor(maps_style::kLiveMapFrameLiveOn);
+const QColor kLiveOff = QColor(maps_style::kLiveMapFrameLiveOff);
+const QColor kCursorFrame = QColor(maps_style::kLiveMapFrameCursorFrame);
+const QColor kSelectedLangDark = QColor(maps_style::kLiveMapFrameSelectedLangDark);
 
 LmPalette makeDark()
 {
     LmPalette p;
     p.dark = true;
-    p.stopPending = {QColor(0xFF0B1220), QColor(0xFFCBD5E1), QColor(0xFFCBD5E1)};
-    p.blue = QColor(0xFF3B82F6);
-    p.stopDone = QColor(0xFF22C55E);
-    p.red = QColor(0xFFEF4444);
-    p.orange = QColor(0xFFF59E0B);
-    p.green = QColor(0xFF22C55E);
-    p.amber = QColor(0xFFF59E0B);
-    p.slate = QColor(0xFF64748B);
-    p.violet = QColor(0xFFA78BFA);
-    p.toneGreen = QColor(0xFF4ADE80);
-    p.toneAmber = QColor(0xFFFBBF24);
-    p.toneSlate = QColor(0xFF94A3B8);
-    p.toneOrange = QColor(0xFFFB923C);
-    p.toneRed = QColor(0xFFF87171);
-    p.toneBlue = QColor(0xFF60A5FA);
-    p.toneViolet = QColor(0xFFC4B5FD);
-    p.toneTeal = QColor(0xFF5EEAD4);
-    p.frameFill = QColor(0xFF040A17);
-    p.ink = QColor(0xFFE2E8F0);
-    p.inkSoft = QColor(0xFF9FB2CF);
-    p.inkMuted = QColor(0xFF8EA3C4);
-    p.panel = QColor::fromRgba(0xDB081228u);
-    p.panelHead = QColor::fromRgba(0xEB0C1C3Du);
-    p.line = QColor(0xFF1D3A6E);
-    p.rowLine = QColor(0xFF13213D);
-    p.hover = QColor(0xFF12264A);
-    p.bar = {QColor(0xFF06132C), QColor(0xFF0B2552), QColor(0xFF0A1D3F)};
-    p.barLine = QColor(0xFF1D3A6E);
-    p.barInk = QColor(0xFFFFFFFF);
-    p.kicker = QColor(0xFF67E8F9);
-    p.btnLine = QColor(0xFF2A4A80);
-    p.btnBg = QColor(0xFF071330);
-    p.accent = QColor(0xFF22D3EE);
-    p.halo = QColor(0xFF040A17);
-    p.roleBg = QColor(0xFF14223F);
-    p.mapBg = QColor(0xFF030814);
+    p.stopPending = {QColor(maps_style::kMakeDarkStopPendingBlack),
+                     QColor(maps_style::kMakeDarkStopPendingLightGray),
+                     QColor(maps_style::kMakeDarkStopPendingLightGray)};
+    p.blue = QColor(maps_style::kMakeDarkBlueDodgerBlue);
+    p.stopDone = QColor(maps_style::kMakeDarkStopDoneMediumSpringGreen);
+    p.red = QColor(maps_style::kMakeDarkRedCrimson);
+    p.orange = QColor(maps_style::kMakeDarkOrangeOrange);
+    p.green = QColor(maps_style::kMakeDarkGreenMediumSpringGreen);
+    p.amber = QColor(maps_style::kMakeDarkAmberOrange);
+    p.slate = QColor(maps_style::kMakeDarkSlateSlateGray);
+    p.violet = QColor(maps_style::kMakeDarkVioletMediumPurple);
+    p.toneGreen = QColor(maps_style::kMakeDarkToneGreenMediumSpringGreen);
+    p.toneAmber = QColor(maps_style::kMakeDarkToneAmberGoldenrod);
+    p.toneSlate = QColor(maps_style::kMakeDarkToneSlateLightSlateGray);
+    p.toneOrange = QColor(maps_style::kMakeDarkToneOrangeChocolate);
+    p.toneRed = QColor(maps_style::kMakeDarkToneRedSalmon);
+    p.toneBlue = QColor(maps_style::kMakeDarkToneBlueCornflowerBlue);
+    p.toneViolet = QColor(maps_style::kMakeDarkToneVioletPlum);
+    p.toneTeal = QColor(maps_style::kMakeDarkToneTealTurquoise);
+    p.frameFill = QColor(maps_style::kMakeDarkFrameFillBlack);
+    p.ink = QColor(maps_style::kMakeDarkInkAliceBlue);
+    p.inkSoft = QColor(maps_style::kMakeDarkInkSoftLightSteelBlue);
+    p.inkMuted = QColor(maps_style::kMakeDarkInkMutedLightSteelBlue);
+    p.panel = QColor::fromRgba(maps_style::kMakeDarkPanelBlackAlpha86);
+    p.panelHead = QColor::fromRgba(maps_style::kMakeDarkPanelHeadBlackAlpha92);
+    p.line = QColor(maps_style::kMakeDarkLineDarkSlateBlue);
+    p.rowLine = QColor(maps_style::kMakeDarkRowLineBlack);
+    p.hover = QColor(maps_style::kMakeDarkHoverBlack);
+    p.bar = {QColor(maps_style::kMakeDarkBarBlack), QColor(maps_style::kMakeDarkBarDarkSlateBlue),
+             QColor(maps_style::kMakeDarkBarBlack2)};
+    p.barLine = QColor(maps_style::kMakeDarkBarLineDarkSlateBlue);
+    p.barInk = QColor(maps_style::kMakeDarkBarInkWhite);
+    p.kicker = QColor(maps_style::kMakeDarkKickerDarkTurquoise);
+    p.btnLine = QColor(maps_style::kMakeDarkBtnLineDarkSlateBlue);
+    p.btnBg = QColor(maps_style::kMakeDarkBtnBgBlack);
+    p.accent = QColor(maps_style::kMakeDarkAccentDarkTurquoise);
+    p.halo = QColor(maps_style::kMakeDarkHaloBlack);
+    p.roleBg = QColor(maps_style::kMakeDarkRoleBgBlack);
+    p.mapBg = QColor(maps_style::kMakeDarkMapBgBlack);
     return p;
 }
 
@@ -76,42 +80,45 @@ LmPalette makeLight()
 {
     LmPalette p;
     p.dark = false;
-    p.stopPending = {QColor(0xFF0F172A), QColor(0xFFF8FAFC), QColor(0xFF475569)};
-    p.blue = QColor(0xFF2563EB);
-    p.stopDone = QColor(0xFF16A34A);
-    p.red = QColor(0xFFDC2626);
-    p.orange = QColor(0xFFEA580C);
-    p.green = QColor(0xFF16A34A);
-    p.amber = QColor(0xFFD97706);
-    p.slate = QColor(0xFF94A3B8);
-    p.violet = QColor(0xFF7C3AED);
-    p.toneGreen = QColor(0xFF15803D);
-    p.toneAmber = QColor(0xFFB45309);
-    p.toneSlate = QColor(0xFF64748B);
-    p.toneOrange = QColor(0xFFC2410C);
-    p.toneRed = QColor(0xFFB91C1C);
-    p.toneBlue = QColor(0xFF1D4ED8);
-    p.toneViolet = QColor(0xFF6D28D9);
-    p.toneTeal = QColor(0xFF0F766E);
-    p.frameFill = QColor(0xFFE9EEF5);
-    p.ink = QColor(0xFF0F172A);
-    p.inkSoft = QColor(0xFF475569);
-    p.inkMuted = QColor(0xFF64748B);
-    p.panel = QColor::fromRgba(0xE6FFFFFFu);
-    p.panelHead = QColor::fromRgba(0xEBF1F5F9u);
-    p.line = QColor::fromRgba(0x240F172Au);
-    p.rowLine = QColor::fromRgba(0x140F172Au);
-    p.hover = QColor::fromRgba(0x142563EBu);
-    p.bar = {QColor(0xFFFFFFFF), QColor(0xFFFFFFFF), QColor(0xFFFFFFFF)};
-    p.barLine = QColor(0xFFD7DEE8);
-    p.barInk = QColor(0xFF0F172A);
-    p.kicker = QColor(0xFF0E7490);
-    p.btnLine = QColor(0xFFCBD5E1);
-    p.btnBg = QColor(0xFFF8FAFC);
-    p.accent = QColor(0xFF0E7490);
-    p.halo = QColor(0xFFFFFFFF);
-    p.roleBg = QColor(0xFFE2E8F0);
-    p.mapBg = QColor(0xFFEEF1F4);
+    p.stopPending = {QColor(maps_style::kMakeLightStopPendingBlack),
+                     QColor(maps_style::kMakeLightStopPendingWhiteSmoke),
+                     QColor(maps_style::kMakeLightStopPendingDarkSlateGray)};
+    p.blue = QColor(maps_style::kMakeLightBlueRoyalBlue);
+    p.stopDone = QColor(maps_style::kMakeLightStopDoneForestGreen);
+    p.red = QColor(maps_style::kMakeLightRedCrimson);
+    p.orange = QColor(maps_style::kMakeLightOrangeOrangeRed);
+    p.green = QColor(maps_style::kMakeLightGreenForestGreen);
+    p.amber = QColor(maps_style::kMakeLightAmberChocolate);
+    p.slate = QColor(maps_style::kMakeLightSlateLightSlateGray);
+    p.violet = QColor(maps_style::kMakeLightVioletBlueViolet);
+    p.toneGreen = QColor(maps_style::kMakeLightToneGreenSeaGreen);
+    p.toneAmber = QColor(maps_style::kMakeLightToneAmberChocolate);
+    p.toneSlate = QColor(maps_style::kMakeLightToneSlateSlateGray);
+    p.toneOrange = QColor(maps_style::kMakeLightToneOrangeChocolate);
+    p.toneRed = QColor(maps_style::kMakeLightToneRedFirebrick);
+    p.toneBlue = QColor(maps_style::kMakeLightToneBlueRoyalBlue);
+    p.toneViolet = QColor(maps_style::kMakeLightToneVioletBlueViolet);
+    p.toneTeal = QColor(maps_style::kMakeLightToneTealTeal);
+    p.frameFill = QColor(maps_style::kMakeLightFrameFillAliceBlue);
+    p.ink = QColor(maps_style::kMakeLightInkBlack);
+    p.inkSoft = QColor(maps_style::kMakeLightInkSoftDarkSlateGray);
+    p.inkMuted = QColor(maps_style::kMakeLightInkMutedSlateGray);
+    p.panel = QColor::fromRgba(maps_style::kMakeLightPanelWhiteAlpha90);
+    p.panelHead = QColor::fromRgba(maps_style::kMakeLightPanelHeadAliceBlueAlpha92);
+    p.line = QColor::fromRgba(maps_style::kMakeLightLineBlackAlpha14);
+    p.rowLine = QColor::fromRgba(maps_style::kMakeLightRowLineBlackAlpha8);
+    p.hover = QColor::fromRgba(maps_style::kMakeLightHoverRoyalBlueAlpha8);
+    p.bar = {QColor(maps_style::kMakeLightBarWhite), QColor(maps_style::kMakeLightBarWhite),
+             QColor(maps_style::kMakeLightBarWhite)};
+    p.barLine = QColor(maps_style::kMakeLightBarLineGainsboro);
+    p.barInk = QColor(maps_style::kMakeLightBarInkBlack);
+    p.kicker = QColor(maps_style::kMakeLightKickerSteelBlue);
+    p.btnLine = QColor(maps_style::kMakeLightBtnLineLightGray);
+    p.btnBg = QColor(maps_style::kMakeLightBtnBgWhiteSmoke);
+    p.accent = QColor(maps_style::kMakeLightAccentSteelBlue);
+    p.halo = QColor(maps_style::kMakeLightHaloWhite);
+    p.roleBg = QColor(maps_style::kMakeLightRoleBgAliceBlue);
+    p.mapBg = QColor(maps_style::kMakeLightMapBgWhiteSmoke);
     return p;
 }
 
@@ -229,7 +236,7 @@ QColor LmPalette::stop(const QString &status) const
     if (status == QLatin1String("late"))
         return orange;
     if (status == QLatin1String("skipped"))
-        return QColor(0xFF64748B);
+        return QColor(maps_style::kStopSlateGray);
     return stopPending.bg;
 }
 
@@ -238,11 +245,11 @@ QColor LmPalette::stopInk(const QString &status) const
     if (status.isEmpty() || status == QLatin1String("pending"))
         return stopPending.fg;
     if (status == QLatin1String("delivered"))
-        return dark ? QColor(0xFF052E16) : QColor(Qt::white);
+        return dark ? QColor(maps_style::kStopInkDarkSlateGray) : QColor(Qt::white);
     if (status == QLatin1String("late"))
-        return dark ? QColor(0xFF1C1003) : QColor(Qt::white);
+        return dark ? QColor(maps_style::kStopInkBlack) : QColor(Qt::white);
     if (status == QLatin1String("skipped"))
-        return QColor(0xFFF1F5F9);
+        return QColor(maps_style::kStopInkAliceBlue);
     return Qt::white;
 }
 
@@ -738,9 +745,10 @@ V2Item *two(const LiveMapView &view, const LmMetrics &lmm, V2Item *first, QList<
 QList<V2Box::Shadow> shadows(const LmPalette &palette)
 {
     if (palette.dark)
-        return {V2Box::Shadow{QColor::fromRgba(0x8C000000u), QPointF(0, 10), 30}};
-    return {V2Box::Shadow{QColor::fromRgba(0x2E0F172Au), QPointF(0, 8), 28},
-            V2Box::Shadow{QColor::fromRgba(0x1F0F172Au), QPointF(0, 1), 3}};
+        return {
+            V2Box::Shadow{QColor::fromRgba(maps_style::kShadowsBlackAlpha55), QPointF(0, 10), 30}};
+    return {V2Box::Shadow{QColor::fromRgba(maps_style::kShadowsBlackAlpha18), QPointF(0, 8), 28},
+            V2Box::Shadow{QColor::fromRgba(maps_style::kShadowsBlackAlpha12), QPointF(0, 1), 3}};
 }
 
 void panelBox(const LmPalette &palette, V2Box &box, qreal radius)

@@ -7,6 +7,8 @@
 #include "core/map/geodesy.h"
 #include "core/timers.h"
 #include "kits/tv_maps/live_map.h"
+#include "kits/tv_maps/maps_style.h"
+#include "kits/tv_maps/tv_maps_type.h"
 #include "ui/map/map_item.h"
 #include "ui/theme/motion.h"
 
@@ -262,7 +264,7 @@ QList<KTileLayer> tileLayers(const Settings &map, bool dark)
 
 QColor companyColour(const LmRecords &records, const QString &key)
 {
-    static const QColor fallback(0xFF94A3B8);
+    static const QColor fallback(maps_style::kCompanyColourFallbackLightSlateGray);
     const auto company = records.companyFigures.constFind(key);
     if (key.isEmpty() || company == records.companyFigures.constEnd())
         return fallback;
@@ -406,7 +408,8 @@ QList<PersonMarker> personMarkers(const LmRecords &records)
             fillIdentity(m, person->name, person->initial);
         }
         const QString &company = person->company;
-        m.colour = company.isEmpty() ? QColor(0xFF7C4DD1) : companyColour(records, company);
+        m.colour = company.isEmpty() ? QColor(maps_style::kPersonMarkersMediumSlateBlue)
+                                     : companyColour(records, company);
         m.photoKey = driver && driver->hasPhoto ? driver->key : person->photoKey;
         m.shared = true;
         markers.append(m);
@@ -474,13 +477,14 @@ void paintStopDot(QPainter &p, const QPointF &centre, const StopDot &dot, const 
     if (onMap) {
         if (s >= 20) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 40));
+            p.setBrush(QColor::fromRgba(maps_style::kPaintStopDotBlackAlpha16));
             const double spread = 3;
             p.drawEllipse(circle.adjusted(-spread, -spread + 2, spread, spread + 2));
         }
         const double spread = s >= 14 ? 3 : 1;
         p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(dot.glow.isValid() ? dot.glow : QColor(0xFF0EA5E9), 0.85));
+        p.setBrush(withAlpha(
+            dot.glow.isValid() ? dot.glow : QColor(maps_style::kPaintStopDotDeepSkyBlue), 0.85));
         p.drawEllipse(circle.adjusted(-spread, -spread, spread, spread));
     }
     p.setBrush(pal.stop(dot.status));
@@ -600,7 +604,7 @@ public:
         font.setPixelSize(std::max(1, int(std::lround(0.42 * m_av))));
         font.setWeight(QFont::Black);
         p->setFont(font);
-        p->setPen(QColor(0xFF04101F));
+        p->setPen(QColor(maps_style::kPersonItemPaintBlack));
         const QRectF avatar(ac - QPointF(a, a), QSizeF(m_av, m_av));
         p->drawText(avatar, Qt::AlignCenter, m_m.initial);
         if (photoShown()) {
@@ -613,7 +617,9 @@ public:
         }
         if (m_m.dimmed()) {
             p->setPen(Qt::NoPen);
-            p->setBrush(m_m.gpsOff ? QColor::fromRgba(0x99707070) : QColor::fromRgba(0x66808A99));
+            p->setBrush(m_m.gpsOff
+                            ? QColor::fromRgba(maps_style::kPersonItemPaintDimGrayAlpha60)
+                            : QColor::fromRgba(maps_style::kPersonItemPaintLightSlateGrayAlpha40));
             p->drawEllipse(ac, a, a);
         }
         if (m_m.free)
@@ -629,7 +635,7 @@ public:
             tri.lineTo(-7, top + 12);
             tri.closeSubpath();
             p->setPen(Qt::NoPen);
-            p->setBrush(QColor(0, 0, 0, 90));
+            p->setBrush(QColor::fromRgba(maps_style::kPersonItemPaintBlackAlpha35));
             p->drawPath(tri.translated(0, 1.5));
             p->setBrush(m_m.colour);
             p->drawPath(tri);
@@ -637,13 +643,13 @@ public:
         }
         if (!m_low && !m_m.label.isEmpty()) {
             QFont lf = p->font();
-            lf.setPixelSize(12);
+            lf.setPixelSize(tv_maps_type::kPersonItemLfPx);
             lf.setWeight(QFont::Black);
             const QFontMetricsF fm(lf);
             const double textW = std::min(fm.horizontalAdvance(m_m.label), 116.0 - 14);
             const QRectF box(60 - (textW + 14) / 2, m_h + m_r + 4, textW + 14, fm.height() + 6);
             p->setPen(Qt::NoPen);
-            p->setBrush(QColor(0, 0, 0, 40));
+            p->setBrush(QColor::fromRgba(maps_style::kPersonItemPaintBlackAlpha16));
             p->drawRoundedRect(box.translated(0, 1.5), 6, 6);
             p->setBrush(m_palette.panel);
             if (m_m.shared) {
@@ -689,7 +695,7 @@ class Caption final : public V2Item {
 public:
     Caption(QString text, bool dark) : m_text(std::move(text)), m_dark(dark)
     {
-        m_font.setPixelSize(10);
+        m_font.setPixelSize(tv_maps_type::kCaptionPx);
         const QFontMetricsF fm(m_font);
         setSize({fm.horizontalAdvance(m_text) + 10, fm.height() + 4});
         setAcceptedMouseButtons(Qt::NoButton);
@@ -698,9 +704,11 @@ public:
     void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         p->fillRect(boundingRect(),
-                    m_dark ? QColor::fromRgba(0xCC030814) : QColor::fromRgba(0xCCFFFFFF));
+                    m_dark ? QColor::fromRgba(maps_style::kCaptionPaintOverrideBlackAlpha80)
+                           : QColor::fromRgba(maps_style::kCaptionPaintOverrideWhiteAlpha80));
         p->setFont(m_font);
-        p->setPen(m_dark ? QColor(0xFF7DD3FC) : QColor(0xFF475569));
+        p->setPen(m_dark ? QColor(maps_style::kCaptionPaintLightSkyBlue)
+                         : QColor(maps_style::kCaptionPaintDarkSlateGray));
         p->drawText(boundingRect(), Qt::AlignCenter, m_text);
     }
 
@@ -881,14 +889,14 @@ private:
     void paintGrid(QPainter &p) const
     {
         const QSizeF s = size();
-        p.setPen(QPen(QColor::fromRgba(0x0A0EA5E9), 1));
+        p.setPen(QPen(QColor::fromRgba(maps_style::kPaintGridDeepSkyBlueAlpha4), 1));
         for (double x = 0; x <= s.width(); x += 48)
             p.drawLine(QPointF(x, 0), QPointF(x, s.height()));
         for (double y = 0; y <= s.height(); y += 48)
             p.drawLine(QPointF(0, y), QPointF(s.width(), y));
         const auto band = [&](QPointF from, QPointF to, const QRectF &rect) {
             QLinearGradient g(from, to);
-            g.setColorAt(0, QColor::fromRgba(0x66000000));
+            g.setColorAt(0, QColor::fromRgba(maps_style::kPaintGridBlackAlpha40));
             g.setColorAt(1, Qt::transparent);
             p.fillRect(rect, g);
         };

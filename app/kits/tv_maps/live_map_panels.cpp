@@ -5,6 +5,7 @@
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/live_map_map.h"
+#include "kits/tv_maps/maps_style.h"
 
 #include <QPainter>
 
@@ -253,7 +254,7 @@ live_map::CompanyFigures LiveMapView::companyOf(const QString &key) const
         return *it;
     live_map::CompanyFigures made;
     made.name = key;
-    made.color = u"#94a3b8"_s;
+    made.color = maps_style::kCompanyOfMadeLightSlateGray;
     return made;
 }
 

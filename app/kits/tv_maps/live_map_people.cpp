@@ -5,6 +5,7 @@
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/live_map_map.h"
+#include "kits/tv_maps/maps_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -143,14 +144,20 @@ std::pair<QColor, QColor> roleColors(const QString &role, const LmPalette &palet
 {
     using namespace lm_people;
     if (role == u"core")
-        return palette.dark ? std::pair(QColor(0xFF164E63), QColor(0xFFA5F3FC))
-                            : std::pair(QColor(0xFFCFFAFE), QColor(0xFF155E75));
+        return palette.dark ? std::pair(QColor(maps_style::kRoleColorsDarkSlateGray),
+                                        QColor(maps_style::kRoleColorsPaleTurquoise))
+                            : std::pair(QColor(maps_style::kRoleColorsLightCyan),
+                                        QColor(maps_style::kRoleColorsDarkSlateGray2));
     if (role == u"manager")
-        return palette.dark ? std::pair(QColor(0xFF312E81), QColor(0xFFC7D2FE))
-                            : std::pair(QColor(0xFFE0E7FF), QColor(0xFF3730A3));
+        return palette.dark ? std::pair(QColor(maps_style::kRoleColorsDarkSlateBlue),
+                                        QColor(maps_style::kRoleColorsLightSteelBlue))
+                            : std::pair(QColor(maps_style::kRoleColorsLavender),
+                                        QColor(maps_style::kRoleColorsRebeccaPurple));
     if (role == u"self_driver")
-        return palette.dark ? std::pair(QColor(0xFF14532D), QColor(0xFFBBF7D0))
-                            : std::pair(QColor(0xFFDCFCE7), QColor(0xFF166534));
+        return palette.dark ? std::pair(QColor(maps_style::kRoleColorsDarkOliveGreen),
+                                        QColor(maps_style::kRoleColorsAquamarine))
+                            : std::pair(QColor(maps_style::kRoleColorsHoneydew),
+                                        QColor(maps_style::kRoleColorsSeaGreen));
     return {palette.roleBg, palette.ink};
 }
 

@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_maps/maps_style.h"
 #include "kits/tv_maps/tv_maps.h"
 
 #include <QGraphicsProxyWidget>
@@ -57,12 +58,12 @@ constexpr int kPokeMs = 300;
 constexpr int kSearchMs = 200;
 constexpr int kHoldMs = 30000;
 constexpr qint64 kRebuildMs = 30000;
-const QColor kTeal(0xFF0E7490);
-const QColor kCursor(0xFF1468E8);
-const QColor kRule(0xFFDCE6F2);
-const QColor kMuted(0xFF5B6B82);
-const QColor kNavy(0xFF10264C);
-const QColor kRed(0xFFDC2626);
+const QColor kTeal(maps_style::kTeamMapViewTeal);
+const QColor kCursor(maps_style::kTeamMapViewCursor);
+const QColor kRule(maps_style::kTeamMapViewRule);
+const QColor kMuted(maps_style::kTeamMapViewMuted);
+const QColor kNavy(maps_style::kTeamMapViewNavy);
+const QColor kRed(maps_style::kTeamMapViewRed);
 
 struct Tile {
     const char *key;
@@ -603,8 +604,10 @@ void TeamMapView::placeSearch(QGraphicsItem *parent, const V2Item *slot, const V
     const QFont font = vaduFont(VaduMetrics::clamp(11, m.vw(0.74), 15), 700);
     if (m_search->font() != font)
         m_search->setFont(font);
-    const QString sheet = QStringLiteral("QLineEdit { background: #FFFFFF; color: #14213A;"
-                                         " border: none; padding: 0px; min-height: 0px; }");
+    const QString sheet = QStringLiteral("QLineEdit { background: %1; color: %2;"
+                                         " border: none; padding: 0px; min-height: 0px; }")
+                              .arg(QColor(maps_style::kPlaceSearchBackgroundWhite).name(),
+                                   QColor(maps_style::kPlaceSearchTextBlack).name());
     if (m_search->styleSheet() != sheet)
         m_search->setStyleSheet(sheet);
     m_search->setFixedSize(box.size().toSize());
@@ -646,8 +649,8 @@ V2Item *TeamMapView::footer(const VaduMetrics &m, qreal width)
         legend->space(12);
     };
     dot(tmv::kRed, QStringLiteral("lg_live"));
-    dot(QColor(0xFF16A34A), QStringLiteral("lg_online"));
-    dot(QColor(0xFF94A3B8), QStringLiteral("lg_recent"));
+    dot(QColor(maps_style::kFooterForestGreen), QStringLiteral("lg_online"));
+    dot(QColor(maps_style::kFooterLightSlateGray), QStringLiteral("lg_recent"));
     zone(QStringLiteral("office"), QStringLiteral("loc_office"));
     zone(QStringLiteral("external"), QStringLiteral("loc_external"));
     zone(QStringLiteral("home"), QStringLiteral("loc_home"));

@@ -7,6 +7,7 @@
 #include "kits/tv_office/office_building.h"
 #include "kits/tv_office/office_fixtures.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office_world/model/office_art/office_art.h"
 #include "ui/theme/icons.h"
 
@@ -29,10 +30,14 @@ namespace ai_office {
 namespace {
 
 constexpr int kMaxSamples = 60;
-const QString kTaskPalette[8] = {QStringLiteral("#ff9f43"), QStringLiteral("#57b8ff"),
-                                 QStringLiteral("#5af27a"), QStringLiteral("#c47dff"),
-                                 QStringLiteral("#ff6b9a"), QStringLiteral("#ffd166"),
-                                 QStringLiteral("#4ecdc4"), QStringLiteral("#f78c6b")};
+const QString kTaskPalette[8] = {tv_office_style::kOfficeCardTaskPaletteSandyBrown,
+                                 tv_office_style::kOfficeCardTaskPaletteDeepSkyBlue,
+                                 tv_office_style::kOfficeCardTaskPaletteSpringGreen,
+                                 tv_office_style::kOfficeCardTaskPaletteMediumOrchid,
+                                 tv_office_style::kOfficeCardTaskPaletteHotPink,
+                                 tv_office_style::kOfficeCardTaskPaletteGoldenrod,
+                                 tv_office_style::kOfficeCardTaskPaletteMediumTurquoise,
+                                 tv_office_style::kOfficeCardTaskPaletteLightSalmon};
 
 QString firstUpper(const QString &name)
 {
@@ -197,9 +202,9 @@ AiOfficeAvatar v3AvatarOf(const AiOfficeV2View &view, const OActor *actor)
 {
     AiOfficeAvatar avatar;
     if (!actor) {
-        avatar.disc = aiHex(QStringLiteral("#3A3150"));
+        avatar.disc = aiHex(tv_office_style::kV3AvatarOfDiscDarkSlateGray);
         avatar.initial = QStringLiteral("▣");
-        avatar.ring = aiHex(QStringLiteral("#6b5e86"));
+        avatar.ring = aiHex(tv_office_style::kV3AvatarOfRingSlateGray);
         return avatar;
     }
     QString disc;
@@ -209,7 +214,8 @@ AiOfficeAvatar v3AvatarOf(const AiOfficeV2View &view, const OActor *actor)
         disc = kTaskPalette[ov3Fnv(key) & 7];
     } else if (actor->kind == u"agent") {
         const kjson::Value *colour = kjson::at(actor->data, "color");
-        disc = colour && colour->is_string() ? kjson::str(colour) : QStringLiteral("#3a4152");
+        disc = colour && colour->is_string() ? kjson::str(colour)
+                                             : tv_office_style::kV3AvatarOfDiscDarkSlateGray2;
     } else {
         const std::optional<double> dept = kjson::number(kjson::at(actor->data, "department_id"));
         disc = oDeptColor(dept ? qint64(*dept) : 0);
@@ -284,7 +290,7 @@ AiOfficeCardModel v3CardOf(const AiOfficeV2View &view)
     model.title = room ? view.roomName(*room) : state.selRoom;
     if (room && view.v3Layer())
         model.status = view.v3Layer()->roomSuffix(*room);
-    model.accent = aiHex(QStringLiteral("#ffd08a"));
+    model.accent = aiHex(tv_office_style::kV3CardOfAccentNavajoWhite);
     model.avatar = v3AvatarOf(view, nullptr);
     model.badge = v3LogoOf(view.input().host.baseUrl, state.selRoom);
     return model;
@@ -394,7 +400,7 @@ void paintV3Card(QPainter &painter, const AiOfficeCardModel &model, const QRectF
     QPen pen(border);
     pen.setWidthF(2);
     painter.setPen(pen);
-    painter.setBrush(QColor::fromRgba(0xF21C1828));
+    painter.setBrush(QColor::fromRgba(tv_office_style::kPaintV3CardBlackAlpha95));
     painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 10 * s, 10 * s);
 
     const QRectF picture(box.left() + 10 * s, box.center().y() - 20 * s, 40 * s, 40 * s);
@@ -450,7 +456,7 @@ void paintV3Card(QPainter &painter, const AiOfficeCardModel &model, const QRectF
     }
     drawIcon(painter, QStringLiteral("unfold_more"),
              QRectF(textRight + 2 * s, box.center().y() - 9 * s, 18 * s, 18 * s),
-             QColor::fromRgba(0xFFB9B2CC), dpr);
+             QColor::fromRgba(tv_office_style::kPaintV3CardThistle), dpr);
     QColor cross(Qt::white);
     cross.setAlphaF(0.7f);
     const QRectF close(box.right() - 6 * s - 26 * s, box.center().y() - 13 * s, 26 * s, 26 * s);
@@ -488,7 +494,7 @@ void paintV3FeedBox(QPainter &painter, const QList<AiOfficeFeedBoxRow> &rows, co
         QPainterPath shape;
         shape.addRoundedRect(line, 6 * s, 6 * s);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(0xD91C1828));
+        painter.setBrush(QColor::fromRgba(tv_office_style::kPaintV3FeedBoxBlackAlpha85));
         painter.drawPath(shape);
         painter.save();
         painter.setClipPath(shape);

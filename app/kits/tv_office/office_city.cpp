@@ -6,6 +6,7 @@
 #include "kits/tv_ai/tv_ai.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_office/office_windows.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -99,11 +100,13 @@ AiOfficeAgentChat::AiOfficeAgentChat(AiScreenSource *source, QString lang, kjson
       m_timer(KTimers::make(this))
 {
     setObjectName(QStringLiteral("office-chat"));
-    setStyleSheet(officeWindowStyle() +
-                  QStringLiteral("QPlainTextEdit { background: #233C4D; color: white; border: none;"
-                                 " border-radius: 8px; padding: 4px; font-size: 14px; }"
-                                 "QScrollArea, #qt_scrollarea_viewport, #office-chat-items"
-                                 " { background: transparent; border: none; }"));
+    setStyleSheet(
+        officeWindowStyle() +
+        QStringLiteral("QPlainTextEdit { background: %1; color: white; border: none;"
+                       " border-radius: 8px; padding: 4px; font-size: 14px; }"
+                       "QScrollArea, #qt_scrollarea_viewport, #office-chat-items"
+                       " { background: transparent; border: none; }")
+            .arg(QColor(tv_office_style::kAiOfficeAgentChatBackgroundDarkSlateGray).name()));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(kPanel));

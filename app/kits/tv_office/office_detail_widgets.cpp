@@ -8,6 +8,7 @@
 #include "kits/tv_office/office_hud.h"
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/office_windows.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office_world/model/office_art/office_art.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
@@ -28,10 +29,14 @@ namespace ai_office {
 
 namespace {
 
-const QString kTaskColours[8] = {QStringLiteral("#ff9f43"), QStringLiteral("#57b8ff"),
-                                 QStringLiteral("#5af27a"), QStringLiteral("#c47dff"),
-                                 QStringLiteral("#ff6b9a"), QStringLiteral("#ffd166"),
-                                 QStringLiteral("#4ecdc4"), QStringLiteral("#f78c6b")};
+const QString kTaskColours[8] = {tv_office_style::kOfficeDetailWidgetsTaskColoursSandyBrown,
+                                 tv_office_style::kOfficeDetailWidgetsTaskColoursDeepSkyBlue,
+                                 tv_office_style::kOfficeDetailWidgetsTaskColoursSpringGreen,
+                                 tv_office_style::kOfficeDetailWidgetsTaskColoursMediumOrchid,
+                                 tv_office_style::kOfficeDetailWidgetsTaskColoursHotPink,
+                                 tv_office_style::kOfficeDetailWidgetsTaskColoursGoldenrod,
+                                 tv_office_style::kOfficeDetailWidgetsTaskColoursMediumTurquoise,
+                                 tv_office_style::kOfficeDetailWidgetsTaskColoursLightSalmon};
 
 QLabel *textLabel(const QString &text, QWidget *parent, QColor colour, double px, int weight = 400)
 {
@@ -93,7 +98,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgb(0x5A, 0xF2, 0x7A));
+        painter.setBrush(QColor::fromRgb(tv_office_style::kDotPaintEventSpringGreen));
         painter.drawEllipse(QRectF(1, 1, 8, 8));
     }
 };
@@ -289,10 +294,14 @@ QWidget *makeCtlSection(AiOfficeV2View &view, const AiOfficeCtlSection &section,
             auto *button = new QPushButton(section.labels.at(i), buttons);
             button->setObjectName(QStringLiteral("office-ctl-") + action);
             button->setCursor(Qt::PointingHandCursor);
-            button->setStyleSheet(QStringLiteral(
-                "QPushButton { background: transparent; color: #FFE9B8; border: 1px solid "
-                "#6B5E86; border-radius: 6px; padding: 4px 10px; font-weight: 600; }"
-                "QPushButton:hover { background: #2C2541; }"));
+            button->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { background: transparent; color: %1; border: 1px solid "
+                    "%2; border-radius: 6px; padding: 4px 10px; font-weight: 600; }"
+                    "QPushButton:hover { background: %3; }")
+                    .arg(QColor(tv_office_style::kMakeCtlSectionTextMoccasin).name(),
+                         QColor(tv_office_style::kMakeCtlSectionSlateGray).name(),
+                         QColor(tv_office_style::kMakeCtlSectionBackgroundBlack).name()));
             QObject::connect(button, &QPushButton::clicked, box, [self, box, action, task] {
                 const std::optional<int> arg =
                     action == u"defer" ? std::optional<int>(30) : std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "kits/tv_office/office_palette.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office_world/model/office_art/office_art.h"
 
 #include <algorithm>
@@ -85,10 +86,11 @@ void AiOfficeFixtures::elevator(const OElevator &e)
             riders.push_back(actor.get());
     }
     const bool lit = o > 0 || !riders.empty();
-    m_p.rect(x + 3, 23, 30, 25, lit ? QStringLiteral("#fff1c9") : QStringLiteral("#c9b98f"));
+    m_p.rect(x + 3, 23, 30, 25,
+             lit ? tv_office_style::kElevatorLemonChiffon : tv_office_style::kElevatorTan);
     if (lit) {
         m_p.rect(x + 5, 23, 26, 1, 0xFFFFFFFF);
-        m_p.rect(x + 3, 45, 30, 3, QStringLiteral("#d8c79c"));
+        m_p.rect(x + 3, 45, 30, 3, tv_office_style::kElevatorTan2);
     }
     if (o > 0) {
         static const int kIndex = office_art::charPoseIndex(u"down", u"stand", 0, 0);
@@ -113,10 +115,10 @@ void AiOfficeFixtures::elevator(const OElevator &e)
         m_p.rect(x + 18 + gap, 23, 1, 25, palette::kLeafEdge);
         m_p.rect(x + 4, 24, std::max(13 - gap, 0.0), 1, 0x59FFFFFF);
     }
-    m_p.rect(x + 9, 15, 19, 7, QStringLiteral("#141822"));
+    m_p.rect(x + 9, 15, 19, 7, tv_office_style::kElevatorBlack);
     m_p.text(floorText(e.pos), x + 11, 16, floorColour);
-    const QRgb on = AiOfficePainter::cc(QStringLiteral("#ffcf5a"));
-    const QRgb off = AiOfficePainter::cc(QStringLiteral("#3a3f4c"));
+    const QRgb on = AiOfficePainter::cc(tv_office_style::kElevatorGoldenrod);
+    const QRgb off = AiOfficePainter::cc(tv_office_style::kElevatorOffDarkSlateGray);
     const QRgb up = e.dir >= 1 ? on : off;
     m_p.rect(x + 19, 16, 1, 1, up);
     m_p.rect(x + 18, 17, 3, 1, up);
@@ -127,7 +129,7 @@ void AiOfficeFixtures::elevator(const OElevator &e)
     m_p.rect(x + 24, 20, 1, 1, down);
     if (o == 0) {
         for (std::size_t i = 0; i < std::min<std::size_t>(riders.size(), 4); ++i)
-            m_p.rect(x + 12 + 3 * double(i), 20, 2, 1, QStringLiteral("#ffe08a"));
+            m_p.rect(x + 12 + 3 * double(i), 20, 2, 1, tv_office_style::kElevatorKhaki);
     }
 }
 
@@ -151,13 +153,15 @@ void AiOfficeFixtures::particles()
             m_p.p1(std::round(p.x), std::round(p.y), argb(p.life > 0.2 ? 0xFFE27A : 0xFF8A3D));
         } else if (k == u"bit") {
             m_p.p1(std::round(p.x), std::round(p.y),
-                   argb(AiOfficePainter::cc(p.color.value_or(QStringLiteral("#5af27a")))));
+                   argb(AiOfficePainter::cc(
+                       p.color.value_or(tv_office_style::kParticlesSpringGreen))));
         } else if (k == u"z") {
             m_p.text(QStringLiteral("Z"), std::round(p.x + 2 * std::sin(3 * p.life)),
                      std::round(p.y), argb(0xCFE6FF));
         } else if (k == u"note") {
             m_p.text(p.text.value_or(QStringLiteral("!")), std::round(p.x), std::round(p.y),
-                     argb(AiOfficePainter::cc(p.color.value_or(QStringLiteral("#ffd08a")))));
+                     argb(AiOfficePainter::cc(
+                         p.color.value_or(tv_office_style::kParticlesNavajoWhite))));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "kits/tv_office/office_fixtures.h"
 
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office_world/model/office_art/office_art.h"
 
 #include <QSet>
@@ -105,58 +106,61 @@ void AiOfficeFixtures::monitor(const OObj &o, double t)
     const QString &state = o.state;
     auto screen = [&](const char *colour) { m_p.rect(a, b, 14, 9, QString::fromLatin1(colour)); };
     if (state == u"off") {
-        screen("#141821");
-        m_p.rect(a + 2, c, 3, 1, QStringLiteral("#262c3a"));
+        screen(tv_office_style::kMonitorBlack);
+        m_p.rect(a + 2, c, 3, 1, tv_office_style::kMonitorDarkSlateGray);
     } else if (state == u"idle") {
-        screen("#16223e");
+        screen(tv_office_style::kMonitorBlack2);
         double m = wrap(3 * t + a, 24);
         if (m >= 12)
             m = 24 - m;
         const double dx = wrap(std::floor(m), 12);
-        m_p.rect(a + dx, b + 2 + std::floor(wrap(2 * t + b, 5)), 2, 2, QStringLiteral("#5ad1e6"));
+        m_p.rect(a + dx, b + 2 + std::floor(wrap(2 * t + b, 5)), 2, 2,
+                 tv_office_style::kMonitorSkyBlue);
     } else if (state == u"task") {
-        screen("#0f1a14");
-        static const QString kLines[] = {QStringLiteral("#5af27a"), QStringLiteral("#f2c14e"),
-                                         QStringLiteral("#57b8ff"), QStringLiteral("#c47dff")};
+        screen(tv_office_style::kMonitorBlack3);
+        static const QString kLines[] = {
+            tv_office_style::kMonitorLinesSpringGreen, tv_office_style::kMonitorLinesGoldenrod,
+            tv_office_style::kMonitorLinesDeepSkyBlue, tv_office_style::kMonitorLinesMediumOrchid};
         const qint64 f = qint64(std::floor(6 * t));
         for (int i = 0; i < 4; ++i) {
             const int k = int(wrap(double(f + i), 9));
             m_p.rect(a + 1 + (k % 3), c + 2 * i, (7 * k) % 9 + 3, 1, kLines[k & 3]);
         }
     } else if (state == u"report") {
-        screen("#f2efe8");
-        m_p.rect(a, b, 14, 2, QStringLiteral("#ff8a3d"));
+        screen(tv_office_style::kMonitorLinen);
+        m_p.rect(a, b, 14, 2, tv_office_style::kMonitorCoral);
         const qint64 g = qint64(std::floor(4 * t));
         for (int i = 0; i < 3; ++i)
             m_p.rect(a + 1, b + 3 + 2 * i, wrap(double(g + 3 * i), 6) + 6, 1,
-                     QStringLiteral("#6b7280"));
+                     tv_office_style::kMonitorSlateGray);
     } else if (state == u"ocr") {
-        screen("#1d2533");
-        m_p.rect(a + 3, c, 8, 8, QStringLiteral("#f4f1e8"));
-        m_p.rect(a + 2, c + std::floor(wrap(6 * t, 8)), 10, 1, QStringLiteral("#7a5cff"));
+        screen(tv_office_style::kMonitorBlack4);
+        m_p.rect(a + 3, c, 8, 8, tv_office_style::kMonitorLinen2);
+        m_p.rect(a + 2, c + std::floor(wrap(6 * t, 8)), 10, 1,
+                 tv_office_style::kMonitorMediumSlateBlue);
     } else if (state == u"cad") {
-        screen("#0c1f33");
+        screen(tv_office_style::kMonitorBlack5);
         for (const double gx : {2.0, 6.0, 10.0})
-            m_p.rect(a + gx, b, 1, 9, QStringLiteral("#13304d"));
-        const QString part = QStringLiteral("#7fd3ff");
+            m_p.rect(a + gx, b, 1, 9, tv_office_style::kMonitorDarkSlateGray2);
+        const QString part = tv_office_style::kMonitorPartLightSkyBlue;
         m_p.rect(a + 2, b + 2, 7, 1, part);
         m_p.rect(a + 2, b + 2, 1, 5, part);
         m_p.rect(a + 8, b + 2, 1, 5, part);
         m_p.rect(a + 2, b + 6, 7, 1, part);
         const qint64 l = qint64(std::floor(1.2 * t));
-        m_p.rect(a + 4 + wrap(double(l), 3), b + 4, 2, 1, QStringLiteral("#ffd08a"));
-        m_p.rect(a + 10, c + wrap(double(l), 6), 3, 1, QStringLiteral("#e8fbff"));
+        m_p.rect(a + 4 + wrap(double(l), 3), b + 4, 2, 1, tv_office_style::kMonitorNavajoWhite);
+        m_p.rect(a + 10, c + wrap(double(l), 6), 3, 1, tv_office_style::kMonitorAzure);
     } else if (state == u"chat") {
-        screen("#eef2f7");
+        screen(tv_office_style::kMonitorAliceBlue);
         const int f = int(qint64(std::floor(1.5 * t)) & 1);
-        m_p.rect(a + 1, c + f, 7, 2, QStringLiteral("#57b8ff"));
-        m_p.rect(a + 6, b + 5 - f, 7, 2, QStringLiteral("#c9d1dc"));
+        m_p.rect(a + 1, c + f, 7, 2, tv_office_style::kMonitorDeepSkyBlue);
+        m_p.rect(a + 6, b + 5 - f, 7, 2, tv_office_style::kMonitorLightGray);
     } else {
         // A document: "recent", an empty or an unknown state.
-        screen("#e8edf3");
-        m_p.rect(a, b, 14, 1, QStringLiteral("#57b8ff"));
+        screen(tv_office_style::kMonitorAliceBlue2);
+        m_p.rect(a, b, 14, 1, tv_office_style::kMonitorDeepSkyBlue);
         for (int i = 0; i < 3; ++i)
-            m_p.rect(a + 1, b + 2 + 2 * i, 9 - 2 * i, 1, QStringLiteral("#8a93a3"));
+            m_p.rect(a + 1, b + 2 + 2 * i, 9 - 2 * i, 1, tv_office_style::kMonitorLightSlateGray);
     }
     put(
         &o, 0, [] { return QStringLiteral("monitor"); }, o.x, o.y);
@@ -171,42 +175,44 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
     const double W = d.ww.value_or(48);
     const double H = d.hh.value_or(22);
     const double B = Y + H - 3;
-    m_p.rect(X + 2, Y + 2, W - 4, H - 5, QStringLiteral("#0e1424"));
+    m_p.rect(X + 2, Y + 2, W - 4, H - 5, tv_office_style::kScreenBlack);
     const OLiveBoard &board = sim.board;
     auto bar = [&](double x, double y, double width, double value, const QString &colour) {
-        m_p.rect(x, y, width, 3, QStringLiteral("#26304a"));
+        m_p.rect(x, y, width, 3, tv_office_style::kScreenDarkSlateGray);
         m_p.rect(x, y, std::max(std::round(width * std::min(value / 100, 1.0)), 1.0), 3, colour);
     };
     const QString show = d.show.value_or(QString());
-    const QString red = QStringLiteral("#ff5e5e");
+    const QString red = tv_office_style::kScreenRedTomato;
     if (show == u"server") {
-        const QString label = QStringLiteral("#cfe6ff");
+        const QString label = tv_office_style::kScreenLabelLavender;
         m_p.text(QStringLiteral("CPU"), X + 4, Y + 4, label);
         m_p.text(QStringLiteral("MEM"), X + 4, Y + 10, label);
         m_p.text(QStringLiteral("DSK"), X + 4, std::min(Y + 16, B - 5), label);
         const double cpu = board.loadPercent;
-        bar(X + 17, Y + 5, W - 22, cpu, cpu > 85 ? red : QStringLiteral("#5af27a"));
-        bar(X + 17, Y + 11, W - 22, board.memoryPercent, QStringLiteral("#57b8ff"));
-        bar(X + 17, std::min(Y + 17, B - 4), W - 22, board.diskPercent, QStringLiteral("#f2c14e"));
+        bar(X + 17, Y + 5, W - 22, cpu, cpu > 85 ? red : tv_office_style::kScreenSpringGreen);
+        bar(X + 17, Y + 11, W - 22, board.memoryPercent, tv_office_style::kScreenDeepSkyBlue);
+        bar(X + 17, std::min(Y + 17, B - 4), W - 22, board.diskPercent,
+            tv_office_style::kScreenGoldenrod);
     } else if (show == u"hub") {
         const QString ai = QStringLiteral("AI ") + QString::number(board.agentsWorking) +
                            QLatin1Char('/') + QString::number(board.agents);
-        m_p.text(ai, X + 5, Y + 5, QStringLiteral("#5af2d6"));
+        m_p.text(ai, X + 5, Y + 5, tv_office_style::kScreenTurquoise);
         m_p.text(QStringLiteral("Q ") + officeNumText(board.resolverTotal), X + 5, Y + 13,
-                 QStringLiteral("#f2c14e"));
+                 tv_office_style::kScreenGoldenrod);
         int persons = 0;
         for (const auto &actor : sim.actors)
             persons += actor->kind == u"person" ? 1 : 0;
         auto right = [&](const QString &text, double y, const QString &colour) {
             m_p.text(text, X + W - 4 - 4 * text.size(), y, colour);
         };
-        right(QStringLiteral("ON ") + QString::number(persons), Y + 5, QStringLiteral("#cfe6ff"));
+        right(QStringLiteral("ON ") + QString::number(persons), Y + 5,
+              tv_office_style::kScreenLavender);
         right(QStringLiteral("%1:%2")
                   .arg(sim.clock.hour, 2, 10, QLatin1Char('0'))
                   .arg(sim.clock.minute, 2, 10, QLatin1Char('0')),
-              Y + 13, QStringLiteral("#ffd08a"));
+              Y + 13, tv_office_style::kScreenNavajoWhite);
         const double cpu = board.loadPercent;
-        bar(X + 4, B - 4, W - 8, cpu, cpu > 85 ? red : QStringLiteral("#36c2a4"));
+        bar(X + 4, B - 4, W - 8, cpu, cpu > 85 ? red : tv_office_style::kScreenMediumAquamarine);
     } else if (show == u"cascade") {
         const QList<OLiveBoard::Engine> &engines = board.engines;
         double peak = 1;
@@ -219,20 +225,21 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
             const double u = std::max(std::round(Hb * engine.calls24h / peak), 1.0);
             const bool active = engine.active;
             const bool velia = engine.velia;
-            const QString colour = !active ? QStringLiteral("#4a4f5c")
-                                   : velia ? QStringLiteral("#7a5cff")
-                                           : QStringLiteral("#57b8ff");
+            const QString colour = !active ? tv_office_style::kScreenDimGray
+                                   : velia ? tv_office_style::kScreenMediumSlateBlue
+                                           : tv_office_style::kScreenDeepSkyBlue;
             const double x = X + 4 + p * double(i);
             m_p.rect(x, B - 2 - u, p - 2, u, colour);
-            m_p.rect(x, B - 1, p - 2, 1, active ? QStringLiteral("#5af27a") : red);
+            m_p.rect(x, B - 1, p - 2, 1, active ? tv_office_style::kScreenSpringGreen : red);
         }
     } else if (show == u"velia") {
         const double v = board.veliaCalls1h;
-        m_p.text(QStringLiteral("VELIA"), X + 4, Y + 4, QStringLiteral("#b9a6ff"));
+        m_p.text(QStringLiteral("VELIA"), X + 4, Y + 4, tv_office_style::kScreenCornflowerBlue);
         m_p.text(officeNumText(v), X + 4, Y + 11, 0xFFFFFFFF);
         const double u = v > 0 ? (std::sin(4 * t) + 1) / 2 : 0;
         m_p.rect(X + W - 10, Y + 5, 6, 6,
-                 m_p.mixed(2, QStringLiteral("#2a2f3d"), QStringLiteral("#7a5cff"), u));
+                 m_p.mixed(2, tv_office_style::kScreenDarkSlateGray2,
+                           tv_office_style::kScreenMediumSlateBlue, u));
     } else {
         const bool dx = show == u"dx";
         const QString key = dx ? QStringLiteral("15") : show;
@@ -242,11 +249,11 @@ void AiOfficeFixtures::screen(const OWallDecor &d, const OSim &sim, double t)
             m_p.text(QString::fromLatin1(letter), X + 4, y, colour);
             m_p.text(officeNumText(open), X + 12, y, 0xFFFFFFFF);
             m_p.text(QStringLiteral("OK ") + officeNumText(done), X + 28, y,
-                     QStringLiteral("#5af27a"));
+                     tv_office_style::kScreenSpringGreen);
         };
-        row("R", rec.reportsOpen, rec.reportsDone, Y + 4, QStringLiteral("#ff9f43"));
+        row("R", rec.reportsOpen, rec.reportsDone, Y + 4, tv_office_style::kScreenSandyBrown);
         if (dx)
-            row("T", rec.tasksOpen, rec.tasksDone, Y + 11, QStringLiteral("#57b8ff"));
+            row("T", rec.tasksOpen, rec.tasksDone, Y + 11, tv_office_style::kScreenDeepSkyBlue);
     }
 }
 
@@ -259,10 +266,10 @@ void AiOfficeFixtures::clock(QPointF centre, double r, int h, int m, int s)
         m_p.line(centre, QPointF(officeHandTip(centre, angle, length)),
                  AiOfficePainter::cc(colour));
     };
-    const QString dark = QStringLiteral("#2b2f3b");
+    const QString dark = tv_office_style::kClockDarkDarkSlateGray;
     hand((wrap(h, 12) + m / 60.0) / 12 * kTurn, 0.5 * r, dark);
     hand((m + s / 60.0) / 60 * kTurn, 0.8 * r, dark);
-    hand(s / 60.0 * kTurn, 0.85 * r, QStringLiteral("#d64545"));
+    hand(s / 60.0 * kTurn, 0.85 * r, tv_office_style::kClockFirebrick);
 }
 
 // --- The wall-fixture pass ----------------------------------------------------------------
@@ -291,9 +298,10 @@ void AiOfficeFixtures::wallFixtures(const QRectF &box, const AiOfficeEnv &env, d
             sign(d);
         } else if (k == u"tickets") {
             const double w = d.ww.value_or(26);
-            m_p.rect(d.x, d.y, w, 18, QStringLiteral("#8a6a4a"));
-            m_p.rect(d.x + 1, d.y + 1, w - 2, 16, QStringLiteral("#d9c8a8"));
-            m_p.text(QStringLiteral("OK"), d.x + 8, d.y + 6, QStringLiteral("#3f9a5a"));
+            m_p.rect(d.x, d.y, w, 18, tv_office_style::kWallFixturesDimGray);
+            m_p.rect(d.x + 1, d.y + 1, w - 2, 16, tv_office_style::kWallFixturesTan);
+            m_p.text(QStringLiteral("OK"), d.x + 8, d.y + 6,
+                     tv_office_style::kWallFixturesSeaGreen);
         }
     }
 }
@@ -308,7 +316,7 @@ void AiOfficeFixtures::sign(const OWallDecor &d)
     // A sign without a width of its own is baked at the default width.
     const double ww = d.ww.value_or(office_art::kSignWidth);
     const bool wide = d.ww && *d.ww > 40;
-    const QString ink = QStringLiteral("#2b2f3b");
+    const QString ink = tv_office_style::kSignInkDarkSlateGray;
     if (room->game) {
         const QString key = kjson::str(kjson::at(*room->game, "key"));
         m_p.text(officeSignName(key, true, d.ww), d.x + 6, d.y + 4, ink);
@@ -329,7 +337,8 @@ void AiOfficeFixtures::sign(const OWallDecor &d)
         if (wide && !version.isEmpty()) {
             const bool fireworks = record && kjson::isTrue(kjson::at(*record, "fireworks"));
             m_p.text(version, d.x + ww - 3 - 4 * version.size(), d.y + 4,
-                     fireworks ? QStringLiteral("#d64545") : QStringLiteral("#3a7bd5"));
+                     fireworks ? tv_office_style::kSignFirebrick
+                               : tv_office_style::kSignCornflowerBlue);
         }
     } else if (room->product) {
         QString count;
@@ -345,7 +354,7 @@ void AiOfficeFixtures::sign(const OWallDecor &d)
         }
         const QString key = kjson::str(kjson::at(*room->product, "key"));
         m_p.text(officeSignName(key, false, d.ww), d.x + 6, d.y + 4, ink);
-        m_p.text(count, d.x + ww - 3 - 4 * count.size(), d.y + 4, QStringLiteral("#d64545"));
+        m_p.text(count, d.x + ww - 3 - 4 * count.size(), d.y + 4, tv_office_style::kSignFirebrick);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "kits/tv_office/office_building.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "l10n/s.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/mono_font.h"
@@ -721,7 +722,7 @@ void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QS
         const QRectF box(x, centred(row2, h), lcdW, h);
         roundedBox(painter, box, 3 * s, 0xFF0C140C, 0xFF000000, 1.5);
         painter.setFont(lcdFont);
-        QColor glow(0x96, 0xFF, 0x78, 0x88);
+        QColor glow = QColor::fromRgba(tv_office_style::kPaintBarGlowPaleGreenAlpha53);
         painter.setPen(glow);
         for (const QPointF &offset :
              {QPointF(-0.8, 0), QPointF(0.8, 0), QPointF(0, -0.8), QPointF(0, 0.8)})

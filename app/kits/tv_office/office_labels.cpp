@@ -2,6 +2,7 @@
 #include "kits/tv_office/office_labels.h"
 
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office_style.h"
 
 #include <QHash>
 #include <QPainter>
@@ -22,7 +23,7 @@ constexpr QRgb kOneLineBox = 0xB31C1828;
 constexpr QRgb kTagPill = 0xCC100E1C;
 constexpr QRgb kAgentName = 0xFFE8FBFF;
 constexpr QRgb kOtherName = 0xFFFFF3C4;
-const QString kAgentCore = QStringLiteral("#3a4152");
+const QString kAgentCore = tv_office_style::kOfficeLabelsAgentCoreDarkSlateGray;
 
 bool splitsWords(char32_t c)
 {

@@ -7,6 +7,8 @@
 #include "kits/tv_ai/tv_ai.h"
 #include "kits/tv_office/office_palette.h"
 #include "kits/tv_office/office_screen.h"
+#include "kits/tv_office/tv_office_style.h"
+#include "kits/tv_office/tv_office_type.h"
 #include "kits/tv_office_world/model/office_world/office_docs.h"
 
 #include <QLoggingCategory>
@@ -31,9 +33,20 @@ const QStringList kFloors{QStringLiteral("1"),  QStringLiteral("2"),   QStringLi
 const QString kMapKind = QStringLiteral("mapa");
 const QString kArtKind = QStringLiteral("arte");
 
-const QStringList kPaletteA{"#ff9f43", "#57b8ff", "#5af27a", "#c47dff",
-                            "#ff6b9a", "#ffd166", "#4ecdc4", "#f78c6b"};
-const QStringList kPaletteB{"#ff5e8e", "#ffcf5a", "#5ad1e6", "#8bd450", "#c47dff", "#ff9f43"};
+const QStringList kPaletteA{tv_office_style::kOfficeLivePaletteASandyBrown,
+                            tv_office_style::kOfficeLivePaletteADeepSkyBlue,
+                            tv_office_style::kOfficeLivePaletteASpringGreen,
+                            tv_office_style::kOfficeLivePaletteAMediumOrchid,
+                            tv_office_style::kOfficeLivePaletteAHotPink,
+                            tv_office_style::kOfficeLivePaletteAGoldenrod,
+                            tv_office_style::kOfficeLivePaletteAMediumTurquoise,
+                            tv_office_style::kOfficeLivePaletteALightSalmon};
+const QStringList kPaletteB{tv_office_style::kOfficeLivePaletteBHotPink,
+                            tv_office_style::kOfficeLivePaletteBGoldenrod,
+                            tv_office_style::kOfficeLivePaletteBSkyBlue,
+                            tv_office_style::kOfficeLivePaletteBYellowGreen,
+                            tv_office_style::kOfficeLivePaletteBMediumOrchid,
+                            tv_office_style::kOfficeLivePaletteBSandyBrown};
 
 bool inRoom(const OActor &actor, const ORoom &room)
 {
@@ -381,9 +394,10 @@ QCoro::Task<void> AiOfficeV2View::v3Rebuild(office_world::OV3Manifest manifest)
         if (!newRooms.isEmpty())
             v3Feed(text(QStringLiteral("ov3_map_new_rooms"),
                         {{QStringLiteral("n"), newRooms.mid(0, 3).join(QStringLiteral(", "))}}),
-                   QStringLiteral("#8fd6ff"));
+                   tv_office_style::kV3RebuildNLightSkyBlue);
         else
-            v3Feed(text(QStringLiteral("ov3_map_changed")), QStringLiteral("#8fd6ff"));
+            v3Feed(text(QStringLiteral("ov3_map_changed")),
+                   tv_office_style::kV3RebuildLightSkyBlue);
         m_v3.rebuilding = false;
     } catch (const std::exception &error) {
         qCDebug(lcOfficeView).noquote() << "[office v3] rebuild:" << error.what();
@@ -546,7 +560,7 @@ void AiOfficeV2View::v3Flash(ORoom &room, const QString &product, std::optional<
     }
     v3Feed(text(QStringLiteral("ov3_feed_sale"),
                 {{QStringLiteral("p"), product}, {QStringLiteral("a"), ai_office::v3Yen(amount)}}),
-           QStringLiteral("#ffd166"));
+           tv_office_style::kV3FlashGoldenrod);
 }
 
 void AiOfficeV2View::v3Fireworks(ORoom *room)
@@ -605,9 +619,9 @@ void AiOfficeV2View::paintScene(AiCanvas &canvas, QSizeF size)
         return;
     }
     QFont font = painter.font();
-    font.setPixelSize(14);
+    font.setPixelSize(tv_office_type::kPaintScenePx);
     painter.setFont(font);
-    painter.setPen(QColor(0xe6, 0xed, 0xf7));
+    painter.setPen(QColor(tv_office_style::kPaintSceneAliceBlue));
     const QString status =
         !m_bootError.isEmpty()
             ? m_bootError

@@ -4,6 +4,7 @@
 #include "kits/tv_office/office_fixtures.h"
 
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office_world/model/office_art/office_art.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ double countOf(const kjson::Object *counts, const char *key)
     return counts ? officeNum0(kjson::at(*counts, key)) : 0;
 }
 
-const QString kWipDefault = QStringLiteral("#9aa3b0");
+const QString kWipDefault = tv_office_style::kOfficeObjectsWipDefaultDarkGray;
 /// The attract line of a dark arcade: alpha 89, red 120, green 140, blue 200.
 constexpr QRgb kAttract = 0x59788CC8;
 
@@ -60,7 +61,8 @@ bool AiOfficeFixtures::object(OObj &o, const AiOfficeEnv &env, double t)
         const bool busy = board().veliaCalls1h > 0;
         const double u = busy ? (std::sin(5 * t + o.x) + 1) / 2 : 0.15;
         m_p.rect(o.x - 2, o.y + 25, 20, 1,
-                 m_p.mixed(3, QStringLiteral("#2a2f3d"), QStringLiteral("#b9a6ff"), u));
+                 m_p.mixed(3, tv_office_style::kObjectDarkSlateGray,
+                           tv_office_style::kObjectCornflowerBlue, u));
     } else if (k == u"conveyor") {
         conveyor(o, t);
     } else if (k == u"dockBuilding") {
@@ -88,7 +90,7 @@ void AiOfficeFixtures::rack(OObj &o, double t)
     if (state && *state < 0) {
         // No data (−1) or a bench that is not online (−2): no lights.
         if (*state == -2)
-            m_p.p1(o.x + 3, o.y + 4, AiOfficePainter::cc(QStringLiteral("#ff5e5e")));
+            m_p.p1(o.x + 3, o.y + 4, AiOfficePainter::cc(tv_office_style::kRackTomato));
         m_p.benchPlate(o);
         return;
     }
@@ -99,9 +101,9 @@ void AiOfficeFixtures::rack(OObj &o, double t)
     } else {
         load = board().loadPercent / 100;
     }
-    const QRgb lit = AiOfficePainter::cc(QStringLiteral("#5af27a"));
-    const QRgb hot = AiOfficePainter::cc(QStringLiteral("#ff5e5e"));
-    const QRgb off = AiOfficePainter::cc(QStringLiteral("#1c3a26"));
+    const QRgb lit = AiOfficePainter::cc(tv_office_style::kRackLitSpringGreen);
+    const QRgb hot = AiOfficePainter::cc(tv_office_style::kRackHotTomato);
+    const QRgb off = AiOfficePainter::cc(tv_office_style::kRackOffDarkSlateGray);
     const double speed = (10 * load + 4) * t;
     const long rx = std::lround(o.x);
     for (int i = 0; i < 7; ++i) {
@@ -129,8 +131,8 @@ void AiOfficeFixtures::conveyor(const OObj &o, double t)
     const double offset = wrap(14 * t * speed, 18);
     for (double p = offset - 18; p < width; p += 18) {
         if (p > 0 && p < width - 8) {
-            m_p.rect(o.x + p, o.y - 3, 8, 6, QStringLiteral("#c9a06a"));
-            m_p.rect(o.x + p, o.y - 3, 8, 1, QStringLiteral("#e2c28e"));
+            m_p.rect(o.x + p, o.y - 3, 8, 6, tv_office_style::kConveyorBurlyWood);
+            m_p.rect(o.x + p, o.y - 3, 8, 1, tv_office_style::kConveyorBurlyWood2);
         }
     }
 }
@@ -138,14 +140,15 @@ void AiOfficeFixtures::conveyor(const OObj &o, double t)
 void AiOfficeFixtures::dockBuilding(const OObj &o)
 {
     const double w = o.w.value_or(32);
-    m_p.rect(o.x, o.y, w, 6, QStringLiteral("#3b3f4a"));
-    m_p.rect(o.x, o.y + 6, w, 58, QStringLiteral("#8d93a0"));
-    m_p.rect(o.x, o.y + 6, w, 2, QStringLiteral("#a7afbc"));
+    m_p.rect(o.x, o.y, w, 6, tv_office_style::kDockBuildingDarkSlateGray);
+    m_p.rect(o.x, o.y + 6, w, 58, tv_office_style::kDockBuildingLightSlateGray);
+    m_p.rect(o.x, o.y + 6, w, 2, tv_office_style::kDockBuildingDarkGray);
     // The three dock doors stand at fixed tile columns of the yard.
     for (const double x : {768.0, 896.0, 1024.0})
         put(
             &o, 0, [] { return office_art::dockDoorKey(0); }, x, o.y + 8);
-    m_p.text(QStringLiteral("UKEIRE"), o.x + 6, o.y + 42, QStringLiteral("#2b2f3b"));
+    m_p.text(QStringLiteral("UKEIRE"), o.x + 6, o.y + 42,
+             tv_office_style::kDockBuildingDarkSlateGray2);
 }
 
 void AiOfficeFixtures::fabMachine(const OObj &o, double t)
@@ -155,7 +158,7 @@ void AiOfficeFixtures::fabMachine(const OObj &o, double t)
         &o, 0, [&] { return office_art::fabKey(family); }, o.x, o.y);
     const bool active = o.stationRoom && o.stationRoom->workers > 0;
     const qint64 f = qint64(std::floor(6 * t));
-    const QString tool = QStringLiteral("#e8eef4");
+    const QString tool = tv_office_style::kFabMachineToolAliceBlue;
     if (active) {
         if (family == u"saw") {
             for (int i = 0; i < 3; ++i)
@@ -168,12 +171,12 @@ void AiOfficeFixtures::fabMachine(const OObj &o, double t)
             m_p.rect(o.x + 21, o.y + 15 + 4 * std::abs(std::sin(1.6 * t)), 6, 2, tool);
         } else if (family == u"generic") {
             m_p.rect(o.x + 7, o.y + 26 - double(f & 7), 20, 1,
-                     QStringLiteral("rgba(120,220,255,.6)"));
+                     tv_office_style::kFabMachineSkyBlueAlpha60);
         }
     }
-    const QString lamp = !active   ? QStringLiteral("#3a4a3e")
-                         : (f & 1) ? QStringLiteral("#5af27a")
-                                   : QStringLiteral("#2fbf55");
+    const QString lamp = !active   ? tv_office_style::kFabMachineLampDarkSlateGray
+                         : (f & 1) ? tv_office_style::kFabMachineLampSpringGreen
+                                   : tv_office_style::kFabMachineLampForestGreen;
     m_p.rect(o.x + 44, o.y + 30, 2, 2, lamp);
 }
 
@@ -187,17 +190,18 @@ void AiOfficeFixtures::andon(const OObj &o, double t)
     const bool held = !problem && countOf(counts, "paused") > 0 && !running;
     const bool blink = (qint64(std::floor(2.4 * t)) & 1) != 0;
     m_p.rect(o.x + 3, o.y + 1, 4, 3,
-             !problem ? QStringLiteral("#4a2a2a")
-             : blink  ? QStringLiteral("#ff4d4d")
-                      : QStringLiteral("#a83232"));
-    m_p.rect(o.x + 3, o.y + 5, 4, 3, held ? QStringLiteral("#ffc23d") : QStringLiteral("#4a3f22"));
+             !problem ? tv_office_style::kAndonBlack
+             : blink  ? tv_office_style::kAndonTomato
+                      : tv_office_style::kAndonBrown);
+    m_p.rect(o.x + 3, o.y + 5, 4, 3,
+             held ? tv_office_style::kAndonGoldenrod : tv_office_style::kAndonDimGray);
     m_p.rect(o.x + 3, o.y + 9, 4, 3,
-             running ? QStringLiteral("#5af27a") : QStringLiteral("#24402c"));
+             running ? tv_office_style::kAndonSpringGreen : tv_office_style::kAndonDarkSlateGray);
 }
 
 void AiOfficeFixtures::wip(const OObj &o)
 {
-    m_p.rect(o.x, o.y + 14, 32, 3, QStringLiteral("#a0773f"));
+    m_p.rect(o.x, o.y + 14, 32, 3, tv_office_style::kWipPeru);
     const kjson::Object *counts = countsOf(o);
     const double waiting = countOf(counts, "waiting") + countOf(counts, "paused");
     const int n = int(std::min(std::trunc(waiting), 6.0));

@@ -9,6 +9,7 @@
 #include "kits/tv_ai/tv_ai.h"
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/office_windows.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 
@@ -36,7 +37,7 @@ kjson::Object refusal(const char *error)
 KOverlayOptions dialogOptions(const QString &name)
 {
     KOverlayOptions options;
-    options.surface = QColor::fromRgb(0x1C, 0x18, 0x28);
+    options.surface = QColor::fromRgb(tv_office_style::kDialogOptionsSurfaceBlack);
     options.scrimColor = Qt::black;
     options.scrimOpacity = 0.5;
     options.radius = 14;
@@ -48,12 +49,19 @@ KOverlayOptions dialogOptions(const QString &name)
 QString dialogStyle()
 {
     return QStringLiteral(
-        "QPushButton { background: #2C2541; color: #D8D2EA; border: none; border-radius: 6px;"
-        " padding: 6px 14px; font-weight: 700; }"
-        "QPushButton#office-ctl-confirm { background: #FFB347; color: #2A1A06; }"
-        "QLineEdit { background: #0F0C18; color: white; border: 1px solid #4A4063;"
-        " border-radius: 6px; padding: 6px 8px; font-size: 16px; }"
-        "QPlainTextEdit { background: #0F0C18; color: #E8E4F2; border: none; }");
+               "QPushButton { background: %1; color: %2; border: none; border-radius: 6px;"
+               " padding: 6px 14px; font-weight: 700; }"
+               "QPushButton#office-ctl-confirm { background: %3; color: %4; }"
+               "QLineEdit { background: %5; color: white; border: 1px solid %6;"
+               " border-radius: 6px; padding: 6px 8px; font-size: 16px; }"
+               "QPlainTextEdit { background: %5; color: %7; border: none; }")
+        .arg(QColor(tv_office_style::kDialogStyleBackgroundBlack).name(),
+             QColor(tv_office_style::kDialogStyleTextLavender).name(),
+             QColor(tv_office_style::kDialogStyleBackgroundGoldenrod).name(),
+             QColor(tv_office_style::kDialogStyleTextBlack).name(),
+             QColor(tv_office_style::kDialogStyleBackgroundBlack2).name(),
+             QColor(tv_office_style::kDialogStyleBorderDarkSlateBlue).name(),
+             QColor(tv_office_style::kDialogStyleTextLavender2).name());
 }
 
 QWidget *dialogBody(const QString &name)
@@ -138,8 +146,11 @@ QWidget *confirmDialog(const OTr &tr, const QString &question, bool dry, const Q
     auto *frame = new QWidget(body);
     frame->setObjectName(QStringLiteral("office-ctl-code-box"));
     frame->setAttribute(Qt::WA_StyledBackground, true);
-    frame->setStyleSheet(QStringLiteral("#office-ctl-code-box { background: #0F0C18;"
-                                        " border: 1px solid #4A4063; border-radius: 10px; }"));
+    frame->setStyleSheet(
+        QStringLiteral("#office-ctl-code-box { background: %1;"
+                       " border: 1px solid %2; border-radius: 10px; }")
+            .arg(QColor(tv_office_style::kConfirmDialogBackgroundBlack).name(),
+                 QColor(tv_office_style::kConfirmDialogBorderDarkSlateBlue).name()));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(12, 10, 12, 10);
     QLabel *shown = officeLabel(ctlCodeShown(code), frame, tone::kServer, 30, 900);

@@ -5,6 +5,7 @@
 #include "kits/tv_office/office_fixtures.h"
 #include "kits/tv_office/office_palette.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office_world/model/office_art/office_art.h"
 
 #include <QPainterPath>
@@ -745,7 +746,7 @@ void AiOfficePainter::object(OObj &o, const AiOfficeEnv &env, double t)
         put(
             0, [&] { return k; }, o.x, o.y);
         if (env.dark > 0.25)
-            rect(o.x + 3, o.y + 5, 6, 2, QStringLiteral("#fff7d0"));
+            rect(o.x + 3, o.y + 5, 6, 2, tv_office_style::kObjectLightGoldenrod);
     } else if (k == u"booth") {
         put(
             0, [&] { return k; }, o.x, o.y);

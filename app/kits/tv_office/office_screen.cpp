@@ -4,6 +4,7 @@
 
 #include "core/timers.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "ui/theme/icons.h"
 
 #include <QPainter>
@@ -33,7 +34,7 @@ constexpr QRgb kOffline = 0xFFF59E0B;
 constexpr QRgb kLangOn = 0xFFFF9F43;
 constexpr QRgb kLegend = 0xFFE6E0F5;
 constexpr QRgb kReal = 0xFFFF9F43;
-const QString kCardDefault = QStringLiteral("#ffd08a");
+const QString kCardDefault = tv_office_style::kOfficeScreenCardDefaultNavajoWhite;
 
 struct LangChoice {
     const char *code;

@@ -7,6 +7,7 @@
 #include "kits/tv_office/office_city.h"
 #include "kits/tv_office/office_hud.h"
 #include "kits/tv_office/office_view.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/overlay_host.h"
@@ -89,9 +90,11 @@ QToolButton *officeCloseButton(const QString &accessibleName, QWidget *parent)
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(32, 32);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"
-                                         "QToolButton:hover { background: #2C2541; "
-                                         "border-radius: 16px; }"));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background: transparent; border: none; }"
+                       "QToolButton:hover { background: %1; "
+                       "border-radius: 16px; }")
+            .arg(QColor(tv_office_style::kOfficeCloseButtonBackgroundBlack).name()));
     QObject::connect(button, &QToolButton::clicked, button,
                      [button] { KOverlayHost::close(button, std::nullopt); });
     return button;
@@ -100,14 +103,20 @@ QToolButton *officeCloseButton(const QString &accessibleName, QWidget *parent)
 QString officeWindowStyle()
 {
     return QStringLiteral(
-        "QCheckBox { color: white; font-size: 14px; }"
-        "QCheckBox:disabled { color: #8A839C; }"
-        "QPushButton { background: #2C2541; color: #D8D2EA; border: none; border-radius: 6px;"
-        " padding: 6px 12px; font-weight: 700; }"
-        "QPushButton:checked { background: #FFB347; color: #2A1A06; }"
-        "QPushButton:disabled { color: #6B5E86; }"
-        "QComboBox { background: #2C2541; color: white; border: none; border-radius: 6px;"
-        " padding: 4px 10px; }");
+               "QCheckBox { color: white; font-size: 14px; }"
+               "QCheckBox:disabled { color: %1; }"
+               "QPushButton { background: %2; color: %3; border: none; border-radius: 6px;"
+               " padding: 6px 12px; font-weight: 700; }"
+               "QPushButton:checked { background: %4; color: %5; }"
+               "QPushButton:disabled { color: %6; }"
+               "QComboBox { background: %2; color: white; border: none; border-radius: 6px;"
+               " padding: 4px 10px; }")
+        .arg(QColor(tv_office_style::kOfficeWindowStyleTextLightSlateGray).name(),
+             QColor(tv_office_style::kOfficeWindowStyleBackgroundBlack).name(),
+             QColor(tv_office_style::kOfficeWindowStyleTextLavender).name(),
+             QColor(tv_office_style::kOfficeWindowStyleBackgroundGoldenrod).name(),
+             QColor(tv_office_style::kOfficeWindowStyleTextBlack).name(),
+             QColor(tv_office_style::kOfficeWindowStyleTextSlateGray).name());
 }
 
 // --- The avatar ------------------------------------------------------------------------------
@@ -151,7 +160,8 @@ QLabel *cell(const QString &text, QWidget *parent, int width, Qt::Alignment alig
     QLabel *label = officeLabel(text, parent, 0xFFFFFFFF, 11);
     label->setWordWrap(false);
     label->setAlignment(align | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #4F4766; padding: 2px 4px; }"));
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; padding: 2px 4px; }")
+                             .arg(QColor(tv_office_style::kOfficeWindowsCellBorderDimGray).name()));
     if (width > 0)
         label->setFixedWidth(width);
     return label;
@@ -166,10 +176,10 @@ public:
     {
         setObjectName(QStringLiteral("office-block-row"));
         setFlat(true);
-        setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; border: none;"
-                           " padding: 0; text-align: left; }"
-                           "QPushButton:hover { background: #2C2541; border-radius: 8px; }"));
+        setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none;"
+                                     " padding: 0; text-align: left; }"
+                                     "QPushButton:hover { background: %1; border-radius: 8px; }")
+                          .arg(QColor(tv_office_style::kBlockRowBackgroundBlack).name()));
         setFocusPolicy(block.tap ? Qt::StrongFocus : Qt::NoFocus);
         setEnabled(bool(block.tap));
         if (block.tap) {
@@ -245,8 +255,10 @@ AiOfficeHoursView::AiOfficeHoursView(const AiOfficeBlock &block, QWidget *parent
         toggle->setAutoRaise(true);
         toggle->setCursor(Qt::PointingHandCursor);
         toggle->setFont(vaduFont(12));
-        toggle->setStyleSheet(QStringLiteral("QToolButton { color: #A7A1BD; border: none;"
-                                             " background: transparent; padding: 2px 0; }"));
+        toggle->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; border: none;"
+                           " background: transparent; padding: 2px 0; }")
+                .arg(QColor(tv_office_style::kAiOfficeHoursViewTextLightSteelBlue).name()));
         column->addWidget(toggle, 0, Qt::AlignLeft);
 
         auto *grid = new QWidget;
@@ -337,8 +349,10 @@ QWidget *makeOfficeBlock(AiOfficeV2View &view, const AiOfficeBlock &block, QWidg
             tile->setObjectName(QStringLiteral("office-kpi"));
             tile->setMinimumWidth(104);
             tile->setStyleSheet(
-                QStringLiteral("QFrame#office-kpi { background: #15121F;"
-                               " border: 1px solid #3A3150; border-radius: 8px; }"));
+                QStringLiteral("QFrame#office-kpi { background: %1;"
+                               " border: 1px solid %2; border-radius: 8px; }")
+                    .arg(QColor(tv_office_style::kMakeOfficeBlockBackgroundBlack).name(),
+                         QColor(tv_office_style::kMakeOfficeBlockBorderDarkSlateGray).name()));
             auto *column = new QVBoxLayout(tile);
             column->setContentsMargins(10, 7, 10, 7);
             column->setSpacing(1);
@@ -480,8 +494,10 @@ AiOfficeModalBody::AiOfficeModalBody(AiOfficeV2View &view, std::shared_ptr<OActo
     QLabel *real = officeLabel(view.text(QStringLiteral("real_data")), page, tone::kSaved, 11, 700);
     real->setObjectName(QStringLiteral("office-detail-real"));
     real->setWordWrap(false);
-    real->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #3E6B4A; border-radius: 6px;"
-                                       " padding: 2px 6px; }"));
+    real->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 6px;"
+                       " padding: 2px 6px; }")
+            .arg(QColor(tv_office_style::kAiOfficeModalBodyBorderDarkOliveGreen).name()));
     header->addWidget(real, 0, Qt::AlignTop);
     header->addWidget(officeCloseButton(view.text(QStringLiteral("common_close")), page), 0,
                       Qt::AlignTop);
@@ -810,8 +826,10 @@ void AiOfficePushBody::rebuild()
         enabled->setStyleSheet(
             QStringLiteral("QCheckBox { font-weight: 700; spacing: 10px; }"
                            "QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px;"
-                           " background: #4F4766; }"
-                           "QCheckBox::indicator:checked { background: #FF9F43; }"));
+                           " background: %1; }"
+                           "QCheckBox::indicator:checked { background: %2; }")
+                .arg(QColor(tv_office_style::kAiOfficePushBodyRebuildBackgroundDimGray).name(),
+                     QColor(tv_office_style::kAiOfficePushBodyRebuildBackgroundSandyBrown).name()));
         column->addWidget(enabled);
 
         const kjson::Object defaults = kjson::object(kjson::at(*m_doc, "defaults"));
@@ -911,8 +929,12 @@ void AiOfficePushBody::rebuild()
         saveButton->setObjectName(QStringLiteral("office-push-save"));
         saveButton->setCursor(Qt::PointingHandCursor);
         saveButton->setStyleSheet(
-            QStringLiteral("QPushButton { background: #FF9F43; color: #2A1A06; padding: 8px 18px; }"
-                           "QPushButton:disabled { background: #4F4766; color: #8A839C; }"));
+            QStringLiteral("QPushButton { background: %1; color: %2; padding: 8px 18px; }"
+                           "QPushButton:disabled { background: %3; color: %4; }")
+                .arg(QColor(tv_office_style::kAiOfficePushBodyRebuildBackgroundSandyBrown).name(),
+                     QColor(tv_office_style::kAiOfficePushBodyRebuildTextBlack).name(),
+                     QColor(tv_office_style::kAiOfficePushBodyRebuildBackgroundDimGray).name(),
+                     QColor(tv_office_style::kAiOfficePushBodyRebuildTextLightSlateGray).name()));
         saveButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
         m_save = saveButton;
@@ -985,7 +1007,7 @@ void openV3Talk(AiOfficeV2View &view, const AiOfficeTalkAsk &ask)
     closeWithView(view, chat);
     KOverlayOptions options;
     options.width = AiOfficeAgentChat::kWidth;
-    options.surface = QColor::fromRgba(0xFF14202E);
+    options.surface = QColor::fromRgba(tv_office_style::kOpenV3TalkSurfaceBlack);
     options.scrimColor = Qt::black;
     options.scrimOpacity = 0.4; // #66000000
     options.radius = 0;

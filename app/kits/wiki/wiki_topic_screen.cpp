@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "kits/wiki/wiki_style.h"
+#include "kits/wiki/wiki_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
@@ -110,7 +111,7 @@ private:
             if (label.isEmpty())
                 return;
             QFont f = font();
-            f.setPixelSize(12);
+            f.setPixelSize(wiki_type::kOverlayPx);
             f.setWeight(QFont::DemiBold);
             p.setFont(f);
             const QFontMetrics m(f);

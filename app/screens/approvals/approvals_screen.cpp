@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/approvals/approvals_type.h"
 #include "screens/approvals/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/cards.h"
@@ -74,7 +75,7 @@ ApprovalsScreen::ApprovalsScreen(std::optional<QString> initialKind, QWidget *pa
     bar->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceL, 0);
     QFont titleFont = bar->font();
     titleFont.setBold(true);
-    titleFont.setPixelSize(18);
+    titleFont.setPixelSize(approvals_type::kApprovalsScreenTitlePx);
     bar->setFont(titleFont);
     m_outer->addWidget(bar);
     m_scroll = new QScrollArea(this);

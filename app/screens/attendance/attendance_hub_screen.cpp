@@ -11,6 +11,7 @@
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_palette.h"
+#include "screens/attendance/attendance_type.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/model/endpoints.h"
 #include "screens/attendance_admin/model/attendance_admin_args.h"
@@ -82,7 +83,7 @@ public:
     QSize sizeHint() const override
     {
         QFont f = font();
-        f.setPixelSize(13);
+        f.setPixelSize(attendance_type::kHubButtonPx);
         f.setBold(true);
         const int w = QFontMetrics(f).horizontalAdvance(m_label) + 18 + 8 + 28;
         return {std::min(w, 360), m_dense ? 40 : 48};
@@ -101,7 +102,7 @@ protected:
         const QRect inner = rect().adjusted(12, 0, -12, 0);
         m_icon.paint(&p, QRect(inner.left(), (height() - 18) / 2, 18, 18));
         QFont f = font();
-        f.setPixelSize(13);
+        f.setPixelSize(attendance_type::kHubButtonPx);
         f.setBold(true);
         p.setFont(f);
         p.setPen(m_look.fg);

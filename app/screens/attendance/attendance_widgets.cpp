@@ -3,6 +3,7 @@
 #include "ui/kit/qr_image.h"
 
 #include "screens/attendance/attendance_page.h"
+#include "screens/attendance/attendance_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
@@ -458,7 +459,7 @@ QLabel *attBarTitle(const QString &text)
     title->setTextFormat(Qt::PlainText);
     QFont font = title->font();
     font.setBold(true);
-    font.setPixelSize(18);
+    font.setPixelSize(attendance_type::kAttBarTitlePx);
     title->setFont(font);
     return title;
 }

@@ -7,6 +7,7 @@
 #include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/attendance_admin_type.h"
 #include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/date_picker.h"
@@ -345,7 +346,8 @@ void AttPickField::choose(const QString &value)
 
 QSize AttPickField::sizeHint() const
 {
-    const QFontMetrics metrics(KKitStyle::font(15, QFont::Normal));
+    const QFontMetrics metrics(
+        KKitStyle::font(attendance_admin_type::kAttPickFieldPx, QFont::Normal));
     return {metrics.horizontalAdvance(QStringLiteral("0000/00/00")) + 24 + am::kMark + 12,
             std::max(am::kFieldHeight, metrics.height() + 22)};
 }
@@ -368,7 +370,7 @@ void AttPickField::paintEvent(QPaintEvent *)
     p.setPen(QPen(hasFocus() ? aapal::kPrimary : aapal::kFieldBorder, hasFocus() ? 1.6 : 1));
     p.setBrush(isEnabled() ? aapal::kFieldFill : aapal::kDisabled.bg);
     p.drawRoundedRect(box, 8, 8);
-    p.setFont(KKitStyle::font(15, QFont::Normal));
+    p.setFont(KKitStyle::font(attendance_admin_type::kAttPickFieldPx, QFont::Normal));
     p.setPen(m_value.isEmpty() ? aapal::kMuted : aapal::kInk);
     const QRect text(12, 0, markRect().left() - 16, height());
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,

@@ -4,6 +4,7 @@
 #include "l10n/s.h"
 #include "screens/attendance_admin/att_manage.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/attendance_admin_type.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
@@ -24,23 +25,23 @@ constexpr int kRadius = 12;
 
 QFont nameFont()
 {
-    return KKitStyle::font(15, QFont::ExtraBold);
+    return KKitStyle::font(attendance_admin_type::kNameFontPx, QFont::ExtraBold);
 }
 QFont dateFont()
 {
-    return KKitStyle::font(12.5, QFont::Bold);
+    return KKitStyle::font(attendance_admin_type::kDateFontPx, QFont::Bold);
 }
 QFont pillFont()
 {
-    return KKitStyle::font(11.5, QFont::ExtraBold);
+    return KKitStyle::font(attendance_admin_type::kPillFontPx, QFont::ExtraBold);
 }
 QFont punchFont()
 {
-    return KKitStyle::font(13, QFont::Bold);
+    return KKitStyle::font(attendance_admin_type::kPunchFontPx, QFont::Bold);
 }
 QFont notesFont()
 {
-    return KKitStyle::font(12.5, QFont::Normal);
+    return KKitStyle::font(attendance_admin_type::kNotesFontPx, QFont::Normal);
 }
 
 QSize pillSize(const QString &label)

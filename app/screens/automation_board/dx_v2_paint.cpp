@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_paint.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/model/dx_v2_data.h"
 
 #include <QFont>
@@ -226,7 +227,7 @@ void DxDayPainter::paint(QPainter &p, QSizeF size) const
     QFont font;
     font.setFamilies(QStringList{QStringLiteral("Menlo"), QStringLiteral("DejaVu Sans Mono")} +
                      fonts);
-    font.setPixelSize(10);
+    font.setPixelSize(automation_board_type::kDxDayPainterPx);
     p.setFont(font);
     p.setPen(QColor::fromRgba(kMuted));
     for (qsizetype i = 0; i < plan.labels.size(); ++i)

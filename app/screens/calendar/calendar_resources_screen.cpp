@@ -10,6 +10,7 @@
 #include "l10n/s.h"
 #include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_filters.h"
+#include "screens/calendar/calendar_type.h"
 #include "screens/calendar/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
@@ -283,7 +284,7 @@ void KResDayBar::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     QFont small = font();
-    small.setPixelSize(10);
+    small.setPixelSize(calendar_type::kKResDayBarPx);
     painter.setFont(small);
     painter.setPen(calpal::kNoState);
     for (const int hour : bar.ticks())
@@ -448,9 +449,9 @@ void KResGridCanvas::paintEvent(QPaintEvent *event)
     const int lastColumn = dirty.right() / kColumn;
     QFont bold = font();
     bold.setWeight(QFont::Bold);
-    bold.setPixelSize(13);
+    bold.setPixelSize(calendar_type::kKResGridCanvasPx);
     QFont small = font();
-    small.setPixelSize(10);
+    small.setPixelSize(calendar_type::kKResGridCanvasPx2);
     // Day heads.
     if (dirty.top() < kHead) {
         for (int c = firstColumn; c <= lastColumn && c < m_page.days.size(); ++c) {

@@ -2,6 +2,7 @@
 #include "screens/calendar/calendar_palette.h"
 
 #include "core/detach.h"
+#include "screens/calendar/calendar_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/content_scroll.h"
@@ -71,10 +72,11 @@ KCalFilterButton::KCalFilterButton(const QString &label, int count, QWidget *par
 
 QSize KCalFilterButton::sizeHint() const
 {
-    const QFontMetrics fm(KKitStyle::font(13, QFont::DemiBold));
+    const QFontMetrics fm(KKitStyle::font(calendar_type::kKCalFilterButtonPx, QFont::DemiBold));
     int w = 10 + 16 + 6 + fm.horizontalAdvance(text()) + 10;
     if (m_count > 0)
-        w += 6 + qMax(18, QFontMetrics(KKitStyle::font(11, QFont::Bold))
+        w += 6 + qMax(18, QFontMetrics(
+                              KKitStyle::font(calendar_type::kKCalFilterButtonBoldPx, QFont::Bold))
                                   .horizontalAdvance(QString::number(m_count)) +
                               8);
     return {w, qMax(32, fm.height() + 12)};
@@ -98,14 +100,15 @@ void KCalFilterButton::paintEvent(QPaintEvent *)
     KKitStyle::paintIcon(p, QRectF(x, cy - 8, 16, 16), KIcons::named(QStringLiteral("tune")),
                          calpal::kChosen);
     x += 22;
-    const QFont font = KKitStyle::font(13, QFont::DemiBold);
+    const QFont font = KKitStyle::font(calendar_type::kKCalFilterButtonPx, QFont::DemiBold);
     p.setFont(font);
     p.setPen(calpal::kInk);
     const int textWidth = QFontMetrics(font).horizontalAdvance(text());
     p.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     x += textWidth + 6;
     if (m_count > 0) {
-        const QFont badgeFont = KKitStyle::font(11, QFont::Bold);
+        const QFont badgeFont =
+            KKitStyle::font(calendar_type::kKCalFilterButtonBadgePx, QFont::Bold);
         const QString number = QString::number(m_count);
         const int w = qMax(18, QFontMetrics(badgeFont).horizontalAdvance(number) + 8);
         const QRectF badge(x, cy - 9, w, 18);
@@ -218,8 +221,9 @@ void KCalPeopleDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const int x = r.left() + 34;
     const int room = r.right() - x - 4;
     const QString department = index.data(KCalPeopleModel::DepartmentRole).toString();
-    const QFont nameFont = KKitStyle::font(14, QFont::DemiBold);
-    const QFont departmentFont = KKitStyle::font(12);
+    const QFont nameFont =
+        KKitStyle::font(calendar_type::kKCalPeopleDelegateNamePx, QFont::DemiBold);
+    const QFont departmentFont = KKitStyle::font(calendar_type::kKCalPeopleDelegateDepartmentPx);
     const QFontMetrics nameMetrics(nameFont);
     const QFontMetrics departmentMetrics(departmentFont);
     const QString name = nameMetrics.elidedText(index.data().toString(), Qt::ElideRight, room);

@@ -3,6 +3,7 @@
 #include "core/attempt.h"
 #include "core/detach.h"
 #include "dadi/dadi.h"
+#include "screens/dadi_factory/dadi_factory_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
@@ -550,7 +551,7 @@ DadiDeliveryConfirmation::DadiDeliveryConfirmation(DadiApi &api, DadiS texts,
         QStringLiteral("delivery-title"), this);
     QFont font = title->font();
     font.setBold(true);
-    font.setPixelSize(17);
+    font.setPixelSize(dadi_factory_type::kDadiDeliveryConfirmationPx);
     title->setFont(font);
     outer->addWidget(title);
     m_body = new QVBoxLayout;

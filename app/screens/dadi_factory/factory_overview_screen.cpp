@@ -9,6 +9,7 @@
 #include "nav/area_registry.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/dadi_factory/dadi_factory_type.h"
 #include "screens/dadi_factory/factory_panel.h"
 #include "screens/dadi_factory/factory_plan_screen.h"
 #include "screens/dadi_factory/model/dadi_factory_args.h"
@@ -131,17 +132,20 @@ protected:
             painter.setBrush(m_badge);
             painter.drawRoundedRect(pill, 10, 10);
             painter.setPen(m_digits);
-            painter.setFont(KKitStyle::font(11, QFont::Bold));
+            painter.setFont(KKitStyle::font(dadi_factory_type::kOverviewTabPx, QFont::Bold));
             painter.drawText(pill, Qt::AlignCenter, *m_count);
         }
         paintFeedback(painter);
     }
 
 private:
-    [[nodiscard]] QFont textFont() const { return KKitStyle::font(13, QFont::Bold); }
+    [[nodiscard]] QFont textFont() const
+    {
+        return KKitStyle::font(dadi_factory_type::kTextFontPx, QFont::Bold);
+    }
     [[nodiscard]] int badgeWidth() const
     {
-        return qMax(22, QFontMetrics(KKitStyle::font(11, QFont::Bold))
+        return qMax(22, QFontMetrics(KKitStyle::font(dadi_factory_type::kBadgeWidthPx, QFont::Bold))
                                 .horizontalAdvance(m_count.value_or(QString())) +
                             12);
     }

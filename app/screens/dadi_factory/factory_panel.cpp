@@ -4,6 +4,7 @@
 #include "dadi/dadi.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/dadi_factory/dadi_factory_type.h"
 #include "screens/dadi_factory/factory_panel_cards.h"
 #include "screens/dadi_factory/model/dadi_factory_args.h"
 #include "screens/dadi_ticket/model/ticket_args.h"
@@ -120,7 +121,7 @@ public:
         painter->save();
         if (option.state & QStyle::State_MouseOver)
             painter->fillRect(option.rect, KRole::kAccentSoft);
-        const QFont font = KKitStyle::font(12.5);
+        const QFont font = KKitStyle::font(dadi_factory_type::kFactoryCellDelegatePx);
         painter->setFont(font);
         painter->setPen(kPanelInk);
         const QRect box = option.rect.adjusted(8, 6, -8, -6);
@@ -138,7 +139,11 @@ public:
     }
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return {100, kTableLines * QFontMetrics(KKitStyle::font(12.5)).lineSpacing() + 12};
+        return {100, kTableLines *
+                             QFontMetrics(
+                                 KKitStyle::font(dadi_factory_type::kFactoryCellDelegateOverridePx))
+                                 .lineSpacing() +
+                         12};
     }
 };
 

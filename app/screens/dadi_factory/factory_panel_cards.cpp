@@ -3,6 +3,7 @@
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
+#include "screens/dadi_factory/dadi_factory_type.h"
 #include "screens/dadi_factory/factory_panel.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
@@ -158,7 +159,10 @@ protected:
     }
 
 private:
-    [[nodiscard]] QFont titleFont() const { return KKitStyle::font(14.5, QFont::Bold); }
+    [[nodiscard]] QFont titleFont() const
+    {
+        return KKitStyle::font(dadi_factory_type::kTitleFontPx, QFont::Bold);
+    }
     QString m_text;
 };
 

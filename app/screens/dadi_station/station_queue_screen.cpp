@@ -8,6 +8,7 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_station/dadi_station.h"
+#include "screens/dadi_station/dadi_station_type.h"
 #include "screens/dadi_ticket/model/ticket_args.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/image/image.h"
@@ -169,7 +170,7 @@ protected:
             return;
         }
         painter.setPen(KRole::kTextBody);
-        painter.setFont(KKitStyle::font(11, QFont::Bold));
+        painter.setFont(KKitStyle::font(dadi_station_type::kStationFacePx, QFont::Bold));
         painter.drawText(rect(), Qt::AlignCenter, m_initials);
     }
 
@@ -261,7 +262,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = m_selected ? kStationDeepBlue : kStationSlate;
         const QFont font = textFont();
-        const QFont badgeFont = KKitStyle::font(11, QFont::Bold);
+        const QFont badgeFont =
+            KKitStyle::font(dadi_station_type::kStationQueueTabBadgePx, QFont::Bold);
         const QFontMetrics metrics(font);
         const QFontMetrics badgeMetrics(badgeFont);
         const int badgeWidth = qMax(22, badgeMetrics.horizontalAdvance(m_count) + 12);
@@ -296,7 +298,10 @@ protected:
     }
 
 private:
-    [[nodiscard]] QFont textFont() const { return KKitStyle::font(13, QFont::Bold); }
+    [[nodiscard]] QFont textFont() const
+    {
+        return KKitStyle::font(dadi_station_type::kTextFontPx, QFont::Bold);
+    }
 
     QString m_icon;
     QString m_text;

@@ -8,6 +8,7 @@
 #include "dadi/dadi.h"
 #include "screens/dadi_stock/dadi_stock_flow.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
 #include "screens/dadi_stock/widgets/stock_jis_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -105,7 +106,7 @@ void DadiStockCreateDialog::buildJis(QVBoxLayout *column)
     m_jisQty->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_jisQty->edit()->setAlignment(Qt::AlignCenter);
     QFont big = m_jisQty->edit()->font();
-    big.setPointSizeF(24 * 0.75);
+    big.setPointSizeF(dadi_stock_type::kBuildJisPt * 0.75);
     big.setWeight(QFont::Black);
     m_jisQty->edit()->setFont(big);
     m_jisQty->setFixedWidth(110);

@@ -4,6 +4,7 @@
 #include "dadi/model/dadi_api.h"
 #include "screens/dadi_stock/dadi_stock_edit.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
@@ -302,7 +303,7 @@ void DadiStockTypeTile::setSelected(bool selected)
 QSize DadiStockTypeTile::sizeHint() const
 {
     QFont font = this->font();
-    font.setPixelSize(12);
+    font.setPixelSize(dadi_stock_type::kDadiStockTypeTilePx);
     font.setWeight(QFont::Bold);
     const QFontMetrics metrics(font);
     return {kStockFlowChipWidth, 10 + 23 + 6 + 2 * metrics.lineSpacing() + 10};
@@ -325,7 +326,7 @@ void DadiStockTypeTile::paintEvent(QPaintEvent *)
     const QColor iconColor = on ? KRole::kAccentStrong : KRole::kAccent;
     KFaIcons::paintSolid(painter, m_icon, QRectF(6, 10, width() - 12, 23), 18, iconColor);
     QFont font = this->font();
-    font.setPixelSize(12);
+    font.setPixelSize(dadi_stock_type::kDadiStockTypeTilePx);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
     painter.setPen(on ? kStockFlowInk : kStockFlowLabel);

@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -97,7 +98,7 @@ QWidget *dadiBatchTag(const QString &text, bool muted, QWidget *parent)
     tag->setObjectName(muted ? QStringLiteral("batch-tag-muted") : QStringLiteral("batch-tag"));
     tag->setTextFormat(Qt::PlainText);
     QFont font = tag->font();
-    font.setPixelSize(12);
+    font.setPixelSize(dadi_ticket_type::kDadiBatchTagPx);
     font.setBold(true);
     font.setStrikeOut(muted);
     tag->setFont(font);

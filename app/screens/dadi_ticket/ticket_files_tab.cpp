@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -84,7 +85,7 @@ private:
         QStringList lines;
         if (m_text.isEmpty() || width <= 0)
             return lines;
-        const QFont f = KKitStyle::font(15, QFont::Bold);
+        const QFont f = KKitStyle::font(dadi_ticket_type::kShownPx, QFont::Bold);
         QTextLayout layout(m_text, f);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -327,7 +328,7 @@ DadiFileCard::DadiFileCard(DadiTicketFile file, const DadiS &texts, DadiOpenFile
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
     auto *titleLabel = new LinesLabel(title, 3, this);
-    titleLabel->setFont(KKitStyle::font(15, QFont::Bold));
+    titleLabel->setFont(KKitStyle::font(dadi_ticket_type::kDadiFileCardTitleLabelPx, QFont::Bold));
     names->addWidget(titleLabel);
     const QString &name = m_file.name;
     if (!name.isEmpty() && name != title) {

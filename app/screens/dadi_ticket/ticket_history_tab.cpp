@@ -1,6 +1,7 @@
 #include "screens/dadi_ticket/ticket_history_tab.h"
 
 #include "dadi/dadi.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/dadi_ticket/ticket_rows.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -65,7 +66,7 @@ void paintTime(QPainter &painter, const QRect &rect, const DadiTicketTimeLine &e
     const bool twoLines = timeTwoLines(entry, rect.width());
     const int lineHeight = std::max(kTimeFace, dadirow::badgeSize(QStringLiteral("0")).height());
     const QRect line(inner.left(), inner.top(), inner.width(), lineHeight);
-    const QFont bold = KKitStyle::font(14, QFont::Bold);
+    const QFont bold = KKitStyle::font(dadi_ticket_type::kPaintTimePx, QFont::Bold);
     painter.setFont(bold);
     painter.setPen(kHistInk);
     const QFontMetrics metrics(bold);
@@ -103,7 +104,7 @@ int historyContentWidth(int width)
 
 QRect noteTextRect(const QString &note, int contentWidth)
 {
-    const QFontMetrics metrics(KKitStyle::font(13));
+    const QFontMetrics metrics(KKitStyle::font(dadi_ticket_type::kNoteTextRectPx));
     return metrics.boundingRect(QRect(0, 0, std::max(20, contentWidth - 16 - 20), 100000),
                                 Qt::TextWordWrap, note);
 }
@@ -112,9 +113,10 @@ int historyHeight(const DadiTicketHistoryEntry &entry, DadiRowList::Cache &cache
 {
     const QString &note = entry.notes;
     if (cache.empty()) {
-        const QFont noteFont = KKitStyle::font(13);
+        const QFont noteFont = KKitStyle::font(dadi_ticket_type::kHistoryHeightNotePx);
         cache = {note.isEmpty() ? -1 : KKitStyle::advance(noteFont, note),
-                 QFontMetrics(noteFont).height(), QFontMetrics(KKitStyle::font(12)).height()};
+                 QFontMetrics(noteFont).height(),
+                 QFontMetrics(KKitStyle::font(dadi_ticket_type::kHistoryHeightPx)).height()};
     }
     const int content = historyContentWidth(width);
     int height = 24; // badge and step line
@@ -141,7 +143,7 @@ void paintHistory(QPainter &painter, const QRect &rect, const DadiTicketHistoryE
     // The action badge, fully rounded, then the step.
     const QString &label = entry.actionLabel;
     const KToneColors colours = dadiActionColours(entry.action);
-    const QFont badgeFont = KKitStyle::font(12, QFont::Bold);
+    const QFont badgeFont = KKitStyle::font(dadi_ticket_type::kPaintHistoryBadgePx, QFont::Bold);
     const QFontMetrics badgeMetrics(badgeFont);
     const int badgeWidth = std::min(content / 2, badgeMetrics.horizontalAdvance(label) + 20);
     const QRect badge(left, y + 1, badgeWidth, 22);
@@ -152,7 +154,7 @@ void paintHistory(QPainter &painter, const QRect &rect, const DadiTicketHistoryE
     painter.setFont(badgeFont);
     painter.drawText(badge, Qt::AlignCenter,
                      badgeMetrics.elidedText(label, Qt::ElideRight, badgeWidth - 16));
-    const QFont stepFont = KKitStyle::font(14, QFont::Bold);
+    const QFont stepFont = KKitStyle::font(dadi_ticket_type::kPaintHistoryStepPx, QFont::Bold);
     const int stepX = badge.right() + 9;
     const int stepWidth = std::max(0, left + content - stepX);
     painter.setFont(stepFont);
@@ -174,13 +176,13 @@ void paintHistory(QPainter &painter, const QRect &rect, const DadiTicketHistoryE
                            KIcons::pixmap(QStringLiteral("tag"), 13, brown,
                                           painter.device()->devicePixelRatioF()));
         painter.setPen(brown);
-        painter.setFont(KKitStyle::font(13));
+        painter.setFont(KKitStyle::font(dadi_ticket_type::kPaintHistoryPx));
         painter.drawText(QRect(box.left() + 8 + 20, box.top() + 6, text.width() + 2, text.height()),
                          Qt::TextWordWrap, note);
         y = box.bottom() + 1;
     }
     y += 6;
-    const QFont small = KKitStyle::font(12);
+    const QFont small = KKitStyle::font(dadi_ticket_type::kPaintHistoryPx2);
     painter.setFont(small);
     painter.setPen(kHistGrey);
     painter.drawText(

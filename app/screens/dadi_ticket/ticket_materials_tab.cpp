@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/dadi_ticket/ticket_rows.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
@@ -50,8 +51,8 @@ KKitLabel *matPlain(const QString &text, qreal px, QFont::Weight weight, const Q
 QFont itemFont(const DadiMaterialItem &item)
 {
     if (item.kind == DadiMaterialItem::Kind::Pill)
-        return KKitStyle::font(12.5, QFont::Bold);
-    return KKitStyle::font(13,
+        return KKitStyle::font(dadi_ticket_type::kItemFontPx, QFont::Bold);
+    return KKitStyle::font(dadi_ticket_type::kItemFontPx2,
                            item.kind == DadiMaterialItem::Kind::Late ? QFont::Bold : QFont::Normal);
 }
 
@@ -101,7 +102,7 @@ int middleWidth(int width)
 
 QFont nameFont()
 {
-    return KKitStyle::font(15, QFont::Bold);
+    return KKitStyle::font(dadi_ticket_type::kNameFontPx, QFont::Bold);
 }
 
 int materialHeight(const DadiTicketMaterial &material, DadiRowList::Cache &cache, int width)

@@ -4,6 +4,7 @@
 #include "core/media.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/roles.h"
 
@@ -246,7 +247,7 @@ void paintFace(QPainter &painter, const QRect &box, const QString &name, const Q
         painter.drawPixmap(inner, picture);
     } else if (photo.trimmed().isEmpty()) {
         painter.setPen(KRole::kTextBody);
-        painter.setFont(KKitStyle::font(0.36 * box.width(), QFont::Bold));
+        painter.setFont(KKitStyle::font(dadi_ticket_type::kPaintFacePx * box.width(), QFont::Bold));
         painter.drawText(box, Qt::AlignCenter, dadiInitials(name));
     }
     painter.restore();
@@ -256,7 +257,7 @@ QSize badgeSize(const QString &text)
 {
     // Long lists measure thousands of badges: the metrics are kept while the text scale stays.
     static std::optional<std::pair<int, QFontMetrics>> kept;
-    const QFont font = KKitStyle::font(12, QFont::Bold);
+    const QFont font = KKitStyle::font(dadi_ticket_type::kBadgeSizePx, QFont::Bold);
     if (!kept || kept->first != font.pixelSize())
         kept.emplace(font.pixelSize(), QFontMetrics(font));
     const QFontMetrics &metrics = kept->second;
@@ -283,7 +284,7 @@ int paintBadge(QPainter &painter, QPoint topLeft, const QString &text, const QSt
     painter.setBrush(bg);
     painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter.setPen(fg);
-    painter.setFont(KKitStyle::font(12, QFont::Bold));
+    painter.setFont(KKitStyle::font(dadi_ticket_type::kPaintBadgePx, QFont::Bold));
     painter.drawText(rect.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     painter.restore();
     return rect.width();

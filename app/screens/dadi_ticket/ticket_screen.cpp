@@ -5,6 +5,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/dadi_ticket/model/ticket_args.h"
 #include "screens/dadi_ticket/ticket_files_tab.h"
 #include "screens/dadi_ticket/ticket_gyoumu.h"
@@ -76,7 +77,7 @@ public:
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetrics metrics(KKitStyle::font(14.5, QFont::Bold));
+        const QFontMetrics metrics(KKitStyle::font(dadi_ticket_type::kTicketTabPx, QFont::Bold));
         int width = 16 + 17 + 7 + metrics.horizontalAdvance(m_text) + 16;
         if (!m_count.isEmpty())
             width += 6 + badgeWidth();
@@ -95,7 +96,7 @@ protected:
         painter.drawPixmap(QRect(x, mid - 8, 17, 17),
                            KIcons::pixmap(m_icon, 17, iconInk, devicePixelRatioF()));
         x += 17 + 7;
-        const QFont font = KKitStyle::font(14.5, QFont::Bold);
+        const QFont font = KKitStyle::font(dadi_ticket_type::kTicketTabPx, QFont::Bold);
         painter.setFont(font);
         painter.setPen(ink);
         const int textWidth = QFontMetrics(font).horizontalAdvance(m_text);
@@ -108,7 +109,7 @@ protected:
             painter.setBrush(m_badge);
             painter.drawRoundedRect(pill, 5, 5);
             painter.setPen(Qt::white);
-            painter.setFont(KKitStyle::font(11.5, QFont::Bold));
+            painter.setFont(KKitStyle::font(dadi_ticket_type::kTicketTabBoldPx, QFont::Bold));
             painter.drawText(pill, Qt::AlignCenter, m_count);
         }
         if (m_selected)
@@ -119,8 +120,9 @@ protected:
 private:
     [[nodiscard]] int badgeWidth() const
     {
-        return qMax(
-            18, QFontMetrics(KKitStyle::font(11.5, QFont::Bold)).horizontalAdvance(m_count) + 10);
+        return qMax(18, QFontMetrics(KKitStyle::font(dadi_ticket_type::kBadgeWidthPx, QFont::Bold))
+                                .horizontalAdvance(m_count) +
+                            10);
     }
 
     QString m_icon;

@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
@@ -166,7 +167,7 @@ void DadiFace::paintEvent(QPaintEvent *)
     if (m_photo)
         return;
     painter.setPen(KRole::kTextBody);
-    painter.setFont(KKitStyle::font(0.36 * width(), QFont::Bold));
+    painter.setFont(KKitStyle::font(dadi_ticket_type::kDadiFacePx * width(), QFont::Bold));
     painter.drawText(rect(), Qt::AlignCenter, m_initials);
 }
 

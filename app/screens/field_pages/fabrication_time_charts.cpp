@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/field_style.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -109,7 +110,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QFont font = this->font();
-        font.setPixelSize(13);
+        font.setPixelSize(field_pages_type::kBarsPx);
         font.setWeight(QFont::DemiBold);
         painter.setFont(font);
         const double fieldTop = height() - kLabelBox - kLabelGap - FtExpectedActualChart::kField;

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "screens/field_pages/fabrication_time_charts.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
@@ -228,10 +229,10 @@ void FtRankTable::tapRow(int row)
 QList<int> FtRankTable::widths() const
 {
     QFont head = font();
-    head.setPixelSize(12);
+    head.setPixelSize(field_pages_type::kWidthsHeadPx);
     head.setBold(true);
     QFont body = font();
-    body.setPixelSize(13);
+    body.setPixelSize(field_pages_type::kWidthsBodyPx);
     const QFontMetrics hm(head);
     const QFontMetrics bm(body);
     QList<int> out;
@@ -256,10 +257,10 @@ void FtRankTable::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QFont head = font();
-    head.setPixelSize(12);
+    head.setPixelSize(field_pages_type::kFtRankTableHeadPx);
     head.setBold(true);
     QFont body = font();
-    body.setPixelSize(13);
+    body.setPixelSize(field_pages_type::kFtRankTableBodyPx);
     const QList<int> w = widths();
     painter.setPen(KRole::kDivider);
     for (int r = 0; r <= m_rows.size(); ++r) {

@@ -9,6 +9,7 @@
 #include "screens/finance/dashboard_common.h"
 #include "screens/finance/dashboard_failure.h"
 #include "screens/finance/finance_style.h"
+#include "screens/finance/finance_type.h"
 #include "screens/finance/model/endpoints.h"
 #include "ui/image/image.h"
 #include "ui/kit/kit_label.h"
@@ -124,7 +125,7 @@ protected:
         p.setBrush(kBlue);
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         QFont font = p.font();
-        font.setPixelSize(15);
+        font.setPixelSize(finance_type::kAvatarPx);
         font.setBold(true);
         p.setFont(font);
         p.setPen(finance_style::kOnHero);

@@ -4,6 +4,7 @@
 #include "screens/financial_receipts/receipts_palette.h"
 
 #include "l10n/s.h"
+#include "screens/financial_receipts/financial_receipts_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -151,7 +152,7 @@ public:
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             QFont font = option.font;
-            font.setPixelSize(12);
+            font.setPixelSize(financial_receipts_type::kCellDelegatePx);
             font.setWeight(QFont::DemiBold);
             painter->setFont(font);
             const QFontMetrics metrics = painter->fontMetrics();

@@ -8,6 +8,7 @@
 #include "l10n/failure_text.h"
 #include "nav/area_registry.h"
 #include "screens/floor_requests/floor_requests_style.h"
+#include "screens/floor_requests/floor_requests_type.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
@@ -83,7 +84,7 @@ void DadiCallScreen::build()
         auto *heading = new QLabel(title.toUpper());
         heading->setTextFormat(Qt::PlainText);
         QFont font = heading->font();
-        font.setPixelSize(12);
+        font.setPixelSize(floor_requests_type::kDadiCallScreenPx);
         font.setBold(true);
         heading->setFont(font);
         QPalette palette = heading->palette();

@@ -8,6 +8,7 @@
 #include "screens/floor_requests/call_wizard.h"
 #include "screens/floor_requests/floor_requests_style.h"
 
+#include "screens/floor_requests/floor_requests_type.h"
 #include "ui/theme/fa_icons.h"
 
 #include <QFrame>
@@ -405,12 +406,12 @@ protected:
                                      : CallStyle::kLine);
             painter.drawEllipse(badge);
             QFont font = painter.font();
-            font.setPixelSize(9);
+            font.setPixelSize(floor_requests_type::kEcaStepsBarPx);
             font.setBold(true);
             painter.setFont(font);
             painter.setPen(current || done ? CallStyle::kOnAccent : CallStyle::kMuted);
             painter.drawText(badge, Qt::AlignCenter, QString::number(n));
-            font.setPixelSize(13);
+            font.setPixelSize(floor_requests_type::kEcaStepsBarPx2);
             font.setBold(current);
             painter.setFont(font);
             painter.setPen(current ? CallStyle::kText : CallStyle::kMuted);

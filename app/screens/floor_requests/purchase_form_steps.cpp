@@ -2,6 +2,7 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "screens/floor_requests/floor_requests_style.h"
+#include "screens/floor_requests/floor_requests_type.h"
 #include "screens/floor_requests/purchase_form.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
@@ -78,7 +79,7 @@ protected:
                                 : PurchaseStyle::kStepIdle);
         painter.drawEllipse(marker);
         QFont font = this->font();
-        font.setPixelSize(12);
+        font.setPixelSize(floor_requests_type::kStepBoxPx);
         font.setBold(true);
         painter.setFont(font);
         if (done) {
@@ -126,12 +127,12 @@ protected:
         painter.setBrush(PurchaseStyle::kGround);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
         QFont font = this->font();
-        font.setPixelSize(11);
+        font.setPixelSize(floor_requests_type::kDateBoxPx);
         painter.setFont(font);
         painter.setPen(PurchaseStyle::kMuted);
         const QRect inner = rect().adjusted(12, 6, -12, -6);
         painter.drawText(inner, Qt::AlignTop | Qt::AlignLeft, m_label);
-        font.setPixelSize(15);
+        font.setPixelSize(floor_requests_type::kDateBoxPx2);
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(PurchaseStyle::kText);

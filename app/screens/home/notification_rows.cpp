@@ -6,6 +6,7 @@
 #include "core/reader_text.h"
 #include "l10n/s.h"
 #include "screens/home/home_model.h"
+#include "screens/home/home_type.h"
 #include "screens/home/home_widgets.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/flow_layout.h"
@@ -108,7 +109,7 @@ NotifPart chipPart(const QString &name, const QString &text, const QString &icon
     part.kind = NotifPart::Chip;
     part.name = name;
     part.lines = QStringList{text};
-    part.font = KKitStyle::font(11, QFont::DemiBold);
+    part.font = KKitStyle::font(home_type::kChipPartPx, QFont::DemiBold);
     part.fill = fill;
     part.ink = ink;
     part.icon = icon;
@@ -306,7 +307,7 @@ NotifRowLayout notifLayoutRow(const area::home::NotificationRecord &record, int 
         count.kind = NotifPart::Grouped;
         count.name = QStringLiteral("grouped");
         count.lines = QStringList{QStringLiteral("x%1").arg(grouped)};
-        count.font = KKitStyle::font(12, QFont::DemiBold);
+        count.font = KKitStyle::font(home_type::kNotifLayoutRowPx, QFont::DemiBold);
         count.ink = QColor(KRole::kTextSecondary.rgb());
         count.fill = KRole::kBorder;
         count.rect =
@@ -342,7 +343,7 @@ NotifRowLayout notifLayoutRow(const area::home::NotificationRecord &record, int 
         toggle.name = QStringLiteral("toggle");
         toggle.lines = QStringList{S::t(showOriginal ? QStringLiteral("reader_show_translation")
                                                      : QStringLiteral("reader_show_original"))};
-        toggle.font = KKitStyle::font(16, QFont::DemiBold);
+        toggle.font = KKitStyle::font(home_type::kNotifLayoutRowDemiBoldPx, QFont::DemiBold);
         toggle.ink = KTheme::kPrimary;
         const QFontMetrics metrics(toggle.font);
         toggle.rect = QRect(

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/map/tile_layer.h"
 #include "screens/logistics/logistics_palette.h"
+#include "screens/logistics/logistics_type.h"
 #include "screens/logistics/model/endpoints.h"
 #include "ui/blocks/block_chips.h"
 #include "ui/kit/flow_layout.h"
@@ -46,7 +47,7 @@ public:
         setObjectName(QStringLiteral("daskel_attribution"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         QFont type = font();
-        type.setPointSizeF(10);
+        type.setPointSizeF(logistics_type::kAttributionStripTypePt);
         setFont(type);
     }
     [[nodiscard]] QSize sizeHint() const override { return {0, fontMetrics().height() + 6}; }

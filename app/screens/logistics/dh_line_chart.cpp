@@ -1,6 +1,7 @@
 #include "screens/logistics/dh_line_chart.h"
 
 #include "screens/logistics/logistics_palette.h"
+#include "screens/logistics/logistics_type.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -84,7 +85,7 @@ DhChartGeometry dhChartGeometry(QSizeF size, const QList<DhChartSeries> &series,
 QFont dhChartFont(const QFont &base)
 {
     QFont font = base;
-    font.setPixelSize(11);
+    font.setPixelSize(logistics_type::kDhChartFontPx);
     return font;
 }
 

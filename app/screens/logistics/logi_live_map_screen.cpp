@@ -9,6 +9,7 @@
 #include "foundation/parcel_tiles.h"
 #include "l10n/s.h"
 #include "screens/logistics/logistics_palette.h"
+#include "screens/logistics/logistics_type.h"
 #include "screens/logistics/model/endpoints.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -95,7 +96,7 @@ protected:
         p.setPen(QPen(logipal::kPinBorder, 2));
         p.drawPath(shape);
         QFont font = p.font();
-        font.setPointSizeF(13 * 0.9);
+        font.setPointSizeF(logistics_type::kDriverPinPt * 0.9);
         font.setBold(true);
         p.setFont(font);
         p.setPen(logipal::kPinBorder);

@@ -4,6 +4,7 @@
 #include "l10n/s.h"
 #include "screens/menus/menu_widgets.h"
 #include "screens/menus/menus.h"
+#include "screens/menus/menus_type.h"
 #include "ui/image/image.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
@@ -20,7 +21,7 @@ namespace {
 QFont railFont(bool selected)
 {
     QFont font;
-    font.setPixelSize(10);
+    font.setPixelSize(menus_type::kRailFontPx);
     font.setWeight(selected ? QFont::Bold : QFont::Medium);
     return font;
 }
@@ -113,7 +114,7 @@ void KRailButton::paintEvent(QPaintEvent *)
     const QString badge = badgeText();
     if (!badge.isEmpty()) {
         QFont f;
-        f.setPixelSize(9);
+        f.setPixelSize(menus_type::kKRailButtonPx);
         f.setBold(true);
         const qreal w = std::max<qreal>(16, QFontMetricsF(f).horizontalAdvance(badge) + 8);
         const QRectF pill(iconRect.left() + iconSize - 7, iconRect.top() - 6, w, 16);
@@ -207,7 +208,7 @@ void KRailAvatar::paintEvent(QPaintEvent *)
     p.setBrush(KRole::kAccentTint);
     p.drawEllipse(disc);
     QFont f;
-    f.setPixelSize(17);
+    f.setPixelSize(menus_type::kKRailAvatarPx);
     f.setBold(true);
     p.setFont(f);
     p.setPen(menupal::kActive);

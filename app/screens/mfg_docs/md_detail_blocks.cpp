@@ -5,6 +5,7 @@
 #include "screens/mfg_docs/md_kit.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/mfg_docs_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -534,9 +535,9 @@ qreal SealCard::sealTextPx() const
 
 QSize SealCard::sizeHint() const
 {
-    const QFontMetricsF band(KKitStyle::font(11, QFont::Bold));
-    const QFontMetricsF name(KKitStyle::font(11));
-    const QFontMetricsF at(KKitStyle::font(10.5, QFont::Bold));
+    const QFontMetricsF band(KKitStyle::font(mfg_docs_type::kSealCardBandPx, QFont::Bold));
+    const QFontMetricsF name(KKitStyle::font(mfg_docs_type::kSealCardNamePx));
+    const QFontMetricsF at(KKitStyle::font(mfg_docs_type::kSealCardAtPx, QFont::Bold));
     const qreal inner = band.height() + 8 + 1 + 8 + kRing + 8 + name.height() +
                         (m_at.isEmpty() ? 6 : 2 + at.height() * 2 + 6);
     return {kSealWidth + 2 * kSealGlow,
@@ -560,7 +561,7 @@ void SealCard::paintEvent(QPaintEvent *)
     shape.addRoundedRect(card, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.fillPath(shape, m_state == QLatin1String("wait") ? mdpal::kSealWaitFill : mdpal::kSurface);
     // The role band.
-    const QFont bandFont = KKitStyle::font(11, QFont::Bold);
+    const QFont bandFont = KKitStyle::font(mfg_docs_type::kSealCardBandPx, QFont::Bold);
     const qreal bandH = QFontMetricsF(bandFont).height() + 8;
     p.save();
     p.setClipPath(shape);
@@ -596,7 +597,7 @@ void SealCard::paintEvent(QPaintEvent *)
         p.drawEllipse(ring.adjusted(1, 1, -1, -1));
     }
     // The name and the line under it.
-    const QFont nameFont = KKitStyle::font(11);
+    const QFont nameFont = KKitStyle::font(mfg_docs_type::kSealCardNamePx);
     const qreal nameTop = ring.bottom() + 8;
     const qreal nameH = QFontMetricsF(nameFont).height();
     p.setFont(nameFont);
@@ -605,7 +606,8 @@ void SealCard::paintEvent(QPaintEvent *)
                Qt::AlignHCenter | Qt::TextSingleLine,
                QFontMetricsF(nameFont).elidedText(m_who, Qt::ElideRight, card.width() - 8));
     if (!m_at.isEmpty()) {
-        const QFont atFont = KKitStyle::font(10.5, atBold() ? QFont::Bold : QFont::Normal);
+        const QFont atFont =
+            KKitStyle::font(mfg_docs_type::kSealCardAtPx, atBold() ? QFont::Bold : QFont::Normal);
         p.setFont(atFont);
         p.setPen(atColor());
         p.drawText(QRectF(card.left() + 4, nameTop + nameH + 2, card.width() - 8,

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "l10n/s.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/mfg_docs_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -216,7 +217,7 @@ QFont MdButton::labelFont() const
 
 QFont MdButton::countFont() const
 {
-    return KKitStyle::font(11, QFont::Bold);
+    return KKitStyle::font(mfg_docs_type::kCountFontPx, QFont::Bold);
 }
 
 KToneColors MdButton::drawnTone() const

@@ -7,6 +7,7 @@
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
 #include "screens/mfg_docs/mfg_docs_screen.h"
+#include "screens/mfg_docs/mfg_docs_type.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -130,7 +131,7 @@ MdTabButton::MdTabButton(const QString &label, const QString &icon, bool chosen,
 
 QSize MdTabButton::sizeHint() const
 {
-    const QFontMetricsF fm(KKitStyle::font(13, QFont::DemiBold));
+    const QFontMetricsF fm(KKitStyle::font(mfg_docs_type::kMdTabButtonPx, QFont::DemiBold));
     return {int(std::ceil(fm.horizontalAdvance(text()))) + 16 + 6 + 28, 38};
 }
 
@@ -146,7 +147,7 @@ void MdTabButton::paintEvent(QPaintEvent *)
     KKitStyle::paintInteraction(p, shape, underMouse(), isDown(), hasFocus());
     KKitStyle::paintIcon(p, QRectF(14, (height() - 16) / 2.0, 16, 16), KIcons::named(m_icon, ink),
                          ink);
-    p.setFont(KKitStyle::font(13, QFont::DemiBold));
+    p.setFont(KKitStyle::font(mfg_docs_type::kMdTabButtonPx, QFont::DemiBold));
     p.setPen(ink);
     p.drawText(QRectF(36, 0, width() - 50, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
@@ -165,8 +166,9 @@ MdSummaryCard::MdSummaryCard(const QString &label, qint64 count, const QColor &d
 
 QSize MdSummaryCard::sizeHint() const
 {
-    const QFontMetricsF big(KKitStyle::font(22, QFont::Bold));
-    const QFontMetricsF small(KKitStyle::font(12, QFont::Medium));
+    const QFontMetricsF big(KKitStyle::font(mfg_docs_type::kMdSummaryCardPx, QFont::Bold));
+    const QFontMetricsF small(
+        KKitStyle::font(mfg_docs_type::kMdSummaryCardMediumPx, QFont::Medium));
     return {140, int(std::ceil(big.height() + 2 * small.lineSpacing())) + 24};
 }
 
@@ -184,13 +186,13 @@ void MdSummaryCard::paintEvent(QPaintEvent *)
     p.fillPath(shape, m_chosen ? mdpal::kIndigoSoft : mdpal::kSurface);
     p.strokePath(shape, QPen(m_chosen ? mdpal::kIndigo : mdpal::kCardLine, m_chosen ? 1.5 : 1));
     KKitStyle::paintInteraction(p, shape, underMouse(), isDown(), hasFocus());
-    const QFont big = KKitStyle::font(22, QFont::Bold);
+    const QFont big = KKitStyle::font(mfg_docs_type::kMdSummaryCardPx, QFont::Bold);
     const QFontMetricsF bfm(big);
     p.setFont(big);
     p.setPen(mdpal::kInk);
     p.drawText(QRectF(12, 10, width() - 24, bfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                QString::number(m_count));
-    const QFont small = KKitStyle::font(12, QFont::Medium);
+    const QFont small = KKitStyle::font(mfg_docs_type::kMdSummaryCardMediumPx, QFont::Medium);
     const QFontMetricsF sfm(small);
     const qreal top = 10 + bfm.height() + 2;
     p.setPen(Qt::NoPen);

@@ -11,6 +11,7 @@
 #include "nav/nav.h"
 #include "screens/mfg_payments/mfg_payment_detail_page.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/mfg_payments_type.h"
 #include "screens/mfg_payments/model/endpoints.h"
 #include "screens/mfg_payments/mp_kit.h"
 #include "ui/kit/chip_button.h"
@@ -386,7 +387,7 @@ QWidget *MfgPaymentsScreen::manualCard()
         header->setData(QStringLiteral("__g_") + group.group, Qt::UserRole);
         header->setFlags(Qt::NoItemFlags);
         QFont small = choice->font();
-        small.setPixelSize(11);
+        small.setPixelSize(mfg_payments_type::kManualCardPx);
         small.setBold(true);
         header->setFont(small);
         header->setForeground(mppal::kMuted);
@@ -440,7 +441,7 @@ QWidget *MfgPaymentsScreen::manualCard()
     source->setProperty("kind", QStringLiteral("text"));
     source->setCursor(Qt::PointingHandCursor);
     QFont linkFont = source->font();
-    linkFont.setPixelSize(13);
+    linkFont.setPixelSize(mfg_payments_type::kManualCardLinkPx);
     linkFont.setBold(true);
     source->setFont(linkFont);
     connect(source, &QPushButton::clicked, this, [] {

@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/mfg_payments_type.h"
 #include "screens/mfg_payments/mp_kit.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
@@ -61,7 +62,7 @@ QWidget *payAlert(const MfgPayAlert &alert, const MpApprovalHost &host)
         link->setCursor(Qt::PointingHandCursor);
         link->setIconSize(QSize(15, 15));
         QFont small = link->font();
-        small.setPixelSize(12);
+        small.setPixelSize(mfg_payments_type::kPayAlertPx);
         small.setBold(true);
         link->setFont(small);
         const QString address = host.portalAdmin;
@@ -149,7 +150,7 @@ void MpSealBox::paintEvent(QPaintEvent *)
     p.drawLine(QPointF(0, 24.5), QPointF(width(), 24.5));
     p.restore();
     QFont f = font();
-    f.setPixelSize(12);
+    f.setPixelSize(mfg_payments_type::kMpSealBoxPx);
     f.setBold(true);
     p.setFont(f);
     p.setPen(mppal::kSealLabel);
@@ -168,7 +169,7 @@ void MpSealBox::paintEvent(QPaintEvent *)
         p.save();
         p.setClipPath(clip);
         QFont seal = font();
-        seal.setPixelSize(15);
+        seal.setPixelSize(mfg_payments_type::kMpSealBoxPx2);
         seal.setWeight(QFont::ExtraBold);
         p.setFont(seal);
         p.setPen(mppal::kSealRed);
@@ -185,7 +186,7 @@ void MpSealBox::paintEvent(QPaintEvent *)
     }
     // Approver and note.
     QFont who = font();
-    who.setPixelSize(12);
+    who.setPixelSize(mfg_payments_type::kMpSealBoxWhoPx);
     p.setFont(who);
     p.setPen(mppal::kSealWho);
     const QRectF whoRect(4, 90, width() - 8, 32);
@@ -205,7 +206,7 @@ void MpSealBox::paintEvent(QPaintEvent *)
         p.drawText(QRectF(whoRect.left(), whoRect.top() + 16, whoRect.width(), 16), Qt::AlignCenter,
                    second);
     QFont at = font();
-    at.setPixelSize(11);
+    at.setPixelSize(mfg_payments_type::kMpSealBoxAtPx);
     at.setBold(isYours());
     p.setFont(at);
     p.setPen(atColor());

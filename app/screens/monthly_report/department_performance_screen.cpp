@@ -12,6 +12,7 @@
 #include "screens/monthly_report/dpr_print_dialog.h"
 #include "screens/monthly_report/dpr_purchase_dialog.h"
 #include "screens/monthly_report/model/endpoints.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/date_picker.h"
@@ -48,7 +49,7 @@ public:
         : m_text(text), m_icon(icon), m_tone(tone), m_selected(selected)
     {
         m_font = font();
-        m_font.setPixelSize(13);
+        m_font.setPixelSize(monthly_report_type::kTabPx);
         m_font.setBold(true);
         setMinimumHeight(46);
         setAccessibleName(text);

@@ -2,6 +2,7 @@
 
 #include "screens/monthly_report/dpr_blocks.h"
 #include "screens/monthly_report/dpr_model.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -197,7 +198,7 @@ void LineChart::paint(QPainter &p, const LineChartData &data, QSizeF size)
 {
     const LineGeometry g = lineGeometry(data, size);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont font = KKitStyle::font(9.5);
+    const QFont font = KKitStyle::font(monthly_report_type::kLineChartPx);
     p.setFont(font);
     const QFontMetricsF metrics(font);
     for (const LineGeometry::TickLine &tick : g.ticks) {

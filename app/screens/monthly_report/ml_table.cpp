@@ -1,6 +1,7 @@
 #include "screens/monthly_report/ml_table.h"
 #include "core/json_read.h"
 
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/kit_style.h"
@@ -31,17 +32,17 @@ constexpr int kGap = 4;
 
 /// The fonts of the table, by what they show.
 struct Fonts {
-    QFont cell = KKitStyle::font(12.5, QFont::Normal);
-    QFont name = KKitStyle::font(12.5, QFont::Bold);
-    QFont heading = KKitStyle::font(11, QFont::Bold);
-    QFont headLabel = KKitStyle::font(11.5, QFont::ExtraBold);
-    QFont headMeta = KKitStyle::font(11, QFont::DemiBold);
-    QFont pill = KKitStyle::font(10.5, QFont::Bold);
-    QFont amount = KKitStyle::font(13, QFont::ExtraBold);
-    QFont small = KKitStyle::font(11, QFont::Bold);
-    QFont caption = KKitStyle::font(11, QFont::Normal);
-    QFont toggle = KKitStyle::font(12, QFont::DemiBold);
-    QFont total = KKitStyle::font(12.5, QFont::Bold);
+    QFont cell = KKitStyle::font(monthly_report_type::kMlTableCellPx, QFont::Normal);
+    QFont name = KKitStyle::font(monthly_report_type::kMlTableNamePx, QFont::Bold);
+    QFont heading = KKitStyle::font(monthly_report_type::kMlTableHeadingPx, QFont::Bold);
+    QFont headLabel = KKitStyle::font(monthly_report_type::kMlTableHeadLabelPx, QFont::ExtraBold);
+    QFont headMeta = KKitStyle::font(monthly_report_type::kMlTableHeadMetaPx, QFont::DemiBold);
+    QFont pill = KKitStyle::font(monthly_report_type::kMlTablePillPx, QFont::Bold);
+    QFont amount = KKitStyle::font(monthly_report_type::kMlTableAmountPx, QFont::ExtraBold);
+    QFont small = KKitStyle::font(monthly_report_type::kMlTablePx, QFont::Bold);
+    QFont caption = KKitStyle::font(monthly_report_type::kMlTableCaptionPx, QFont::Normal);
+    QFont toggle = KKitStyle::font(monthly_report_type::kMlTableTogglePx, QFont::DemiBold);
+    QFont total = KKitStyle::font(monthly_report_type::kMlTableTotalPx, QFont::Bold);
 };
 
 const Fonts &fonts()

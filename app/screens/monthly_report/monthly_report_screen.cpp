@@ -1,6 +1,7 @@
 #include "screens/monthly_report/monthly_report_screen.h"
 
 #include "core/detach.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_layout.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -143,7 +144,7 @@ QWidget *MonthlyReportScreen::picker(const QString &icon,
     // The box around it is the picker's outline; the drop-down draws none of its own.
     combo->setStyleSheet(
         QStringLiteral("QComboBox { border: none; background: transparent; padding: 4px 2px; }"));
-    combo->setFont(KKitStyle::font(14, QFont::Bold));
+    combo->setFont(KKitStyle::font(monthly_report_type::kPickerComboPx, QFont::Bold));
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setAccessibleName(tooltip);
     int shown = -1;

@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "nav/nav.h"
 #include "screens/monthly_report/model/monthly_report_link.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_layout.h"
 #include "screens/monthly_report/mr_list_state.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -177,7 +178,7 @@ QWidget *mr::field(KMonthlyReportState &state, const QString &name, const QStrin
     edit->setObjectName(QStringLiteral("mr-f-") + name);
     edit->setText(state.fieldText(name, initial));
     edit->setPlaceholderText(options.hint);
-    edit->setFont(KKitStyle::font(13));
+    edit->setFont(KKitStyle::font(monthly_report_type::kFieldEditPx));
     edit->setAlignment(options.number ? Qt::AlignRight | Qt::AlignVCenter
                                       : Qt::AlignLeft | Qt::AlignVCenter);
     edit->setInputMethodHints(options.number ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
@@ -346,7 +347,7 @@ KMrDelta::KMrDelta(const area::monthly_report::MonthlyReportDelta &delta, bool l
 
 QSize KMrDelta::sizeHint() const
 {
-    const QFontMetrics metrics(KKitStyle::font(11, QFont::Bold));
+    const QFontMetrics metrics(KKitStyle::font(monthly_report_type::kKMrDeltaPx, QFont::Bold));
     const int icon = m_kind == Kind::None ? 0 : 12 + 3;
     return {icon + metrics.horizontalAdvance(m_text) + 1, std::max(14, metrics.height())};
 }
@@ -364,7 +365,7 @@ void KMrDelta::paintEvent(QPaintEvent *)
                              m_color);
         x = 12 + 3;
     }
-    p.setFont(KKitStyle::font(11, QFont::Bold));
+    p.setFont(KKitStyle::font(monthly_report_type::kKMrDeltaPx, QFont::Bold));
     p.setPen(m_color);
     p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }

@@ -1,6 +1,7 @@
 #include "screens/monthly_report/mr_panels.h"
 
 #include "core/detach.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_donut.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_layout.h"
@@ -326,7 +327,7 @@ QWidget *mr::notesPanel(KMonthlyReportState &state)
     column->setSpacing(10);
     auto *edit = new KMrNotesEdit(6, 12);
     edit->setObjectName(QStringLiteral("mr-f-notes"));
-    edit->setFont(KKitStyle::font(13));
+    edit->setFont(KKitStyle::font(monthly_report_type::kNotesPanelEditPx));
     edit->setPlaceholderText(state.t("notes_ph"));
     edit->setPlainText(state.fieldText(QStringLiteral("notes"), state.page()->notes));
     const bool editable = state.canEdit();

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/office_workflows/office_style.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -152,7 +153,7 @@ private:
     [[nodiscard]] QFont tabFont() const
     {
         QFont font = this->font();
-        font.setPixelSize(13);
+        font.setPixelSize(office_workflows_type::kTabFontPx);
         font.setWeight(QFont::DemiBold);
         return font;
     }

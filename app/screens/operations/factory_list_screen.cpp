@@ -10,6 +10,7 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "screens/operations/model/endpoints.h"
+#include "screens/operations/operations_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/content_scroll.h"
@@ -740,7 +741,8 @@ QWidget *FactoryListScreen::buildTable(const QList<area::operations::FactoryRow>
             fl::label(t(kColumns[i].header), 12, QFont::Bold, ops::kFactoryMuted, false));
         least[i] = headings.last()->sizeHint().width();
     }
-    const QFontMetrics nameMetrics(KKitStyle::font(13, QFont::Normal));
+    const QFontMetrics nameMetrics(
+        KKitStyle::font(operations_type::kBuildTableNameMetricsPx, QFont::Normal));
     for (const area::operations::FactoryRow &row : rows) {
         statusTags.append(tag(row.status));
         priorityTags.append(tag(row.priority));

@@ -13,6 +13,7 @@
 #include "nav/screen_registry.h"
 #include "screens/operations/model/endpoints.h"
 #include "screens/operations/operations.h"
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -440,7 +441,7 @@ private:
                           QRectF(box.left(), box.top() + first + 2, box.width(), lineHeight(11)),
                           11, QFont::Normal, ops::kGyoumuGrey, Qt::AlignLeft);
         } else if (column.key == u"amount") {
-            p.setFont(KKitStyle::font(13, QFont::DemiBold));
+            p.setFont(KKitStyle::font(operations_type::kPaintCellPx, QFont::DemiBold));
             p.setPen(KTheme::kText);
             kDrawTabular(p, QRectF(box.left(), box.top(), box.width(), lineHeight(13)),
                          Qt::AlignRight, cell(column.key));
@@ -1060,7 +1061,8 @@ QWidget *GyoumuWorklistScreen::button(const QString &text, const QString &iconNa
                        "QPushButton:disabled { color: %2; }")
             .arg(outline ? QStringLiteral("transparent") : m_palette.line.name(), ink.name(),
                  m_palette.line.name(),
-                 QString::number(qMax(13, KKitStyle::font(13).pixelSize()))));
+                 QString::number(
+                     qMax(13, KKitStyle::font(operations_type::kButtonPx).pixelSize()))));
     if (busy) {
         b->setEnabled(false);
         auto *spin = new KLoading(14, outline ? m_palette.line : ops::kGyoumuWhite, b);

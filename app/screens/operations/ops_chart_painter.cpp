@@ -1,5 +1,6 @@
 #include "screens/operations/ops_chart_painter.h"
 
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/charts/page_series_chart.h"
 #include "ui/kit/kit_style.h"
@@ -149,7 +150,7 @@ const KOperationsChartPainter::Cache &KOperationsChartPainter::cached(QSizeF siz
 
 void KOperationsChartPainter::paintInto(QPainter &p, QSizeF size) const
 {
-    const QFont font = KKitStyle::font(10);
+    const QFont font = KKitStyle::font(operations_type::kPaintIntoPx);
     const Cache &cache = cached(size, font);
     const KOpsChartGeometry &g = cache.geometry;
     if (g.empty)

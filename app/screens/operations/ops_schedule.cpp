@@ -1,6 +1,7 @@
 #include "screens/operations/ops_schedule.h"
 
 #include "screens/operations/operations_model.h"
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
@@ -25,19 +26,19 @@ constexpr int kStepIndent = 20;
 
 QFont titleFont()
 {
-    return KKitStyle::font(13, QFont::Bold);
+    return KKitStyle::font(operations_type::kTitleFontPx, QFont::Bold);
 }
 QFont subtitleFont()
 {
-    return KKitStyle::font(11);
+    return KKitStyle::font(operations_type::kSubtitleFontPx);
 }
 QFont stepFont()
 {
-    return KKitStyle::font(12);
+    return KKitStyle::font(operations_type::kStepFontPx);
 }
 QFont barFont()
 {
-    return KKitStyle::font(11);
+    return KKitStyle::font(operations_type::kBarFontPx);
 }
 
 QStringList cut(const QString &text, const QFont &font, int width, int lines)
@@ -250,10 +251,10 @@ void OpsScheduleView::paintEvent(QPaintEvent *event)
     // The heading.
     if (exposed.top() < kHeading) {
         p.setPen(KTheme::kText);
-        p.setFont(KKitStyle::font(12, QFont::Bold));
+        p.setFont(KKitStyle::font(operations_type::kOpsScheduleViewPx, QFont::Bold));
         p.drawText(QRect(kPad, 0, kTextColumn - 2 * kPad, kHeading),
                    Qt::AlignLeft | Qt::AlignVCenter, m_demand);
-        p.setFont(KKitStyle::font(11, QFont::Bold));
+        p.setFont(KKitStyle::font(operations_type::kOpsScheduleViewBoldPx, QFont::Bold));
         p.setPen(ops::kCaseMuted);
         const int first = std::max(0, (exposed.left() - kTextColumn) / kDayWidth);
         const int last = std::min(m_days - 1, (exposed.right() - kTextColumn) / kDayWidth);

@@ -1,5 +1,6 @@
 #include "screens/operations/ops_widgets.h"
 
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/kit_style.h"
@@ -162,8 +163,8 @@ OpsFlowChip::OpsFlowChip(QString key, QString label, qint64 count, QColor color,
 
 QSize OpsFlowChip::sizeHint() const
 {
-    const QFontMetrics label(KKitStyle::font(13, QFont::Bold));
-    const QFontMetrics count(KKitStyle::font(11, QFont::Bold));
+    const QFontMetrics label(KKitStyle::font(operations_type::kOpsFlowChipLabelPx, QFont::Bold));
+    const QFontMetrics count(KKitStyle::font(operations_type::kOpsFlowChipCountPx, QFont::Bold));
     const int pill = count.horizontalAdvance(QString::number(m_count)) + 12;
     const int h = std::max(34, label.height() + 14);
     return {6 + 22 + 8 + label.horizontalAdvance(m_label) + 8 + pill + 8, h};
@@ -192,7 +193,7 @@ void OpsFlowChip::paintEvent(QPaintEvent *)
     p.setBrush(m_selected ? veil : m_color);
     p.drawEllipse(disc);
     KIcons::of(m_icon, KRole::kOnAccent).paint(&p, disc.adjusted(5, 5, -5, -5).toRect());
-    const QFont labelFont = KKitStyle::font(13, QFont::Bold);
+    const QFont labelFont = KKitStyle::font(operations_type::kOpsFlowChipLabelPx, QFont::Bold);
     p.setFont(labelFont);
     p.setPen(m_selected ? KRole::kOnAccent : KRole::kText);
     const int lx = int(disc.right()) + 8;

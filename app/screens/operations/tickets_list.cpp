@@ -1,5 +1,6 @@
 #include "screens/operations/tickets_list.h"
 
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/kit_style.h"
@@ -31,19 +32,19 @@ constexpr int kShares[] = {3, 2, 6, 4, 2, 2, 3};
 
 QFont titleFont()
 {
-    return KKitStyle::font(14, QFont::Bold);
+    return KKitStyle::font(operations_type::kTitleFontBoldPx, QFont::Bold);
 }
 QFont smallFont()
 {
-    return KKitStyle::font(12, QFont::Normal);
+    return KKitStyle::font(operations_type::kSmallFontPx, QFont::Normal);
 }
 QFont boldSmallFont()
 {
-    return KKitStyle::font(12, QFont::Bold);
+    return KKitStyle::font(operations_type::kBoldSmallFontPx, QFont::Bold);
 }
 QFont monoFont()
 {
-    QFont font = KKitStyle::font(12, QFont::DemiBold);
+    QFont font = KKitStyle::font(operations_type::kMonoFontPx, QFont::DemiBold);
     font.setStyleHint(QFont::Monospace);
     font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
     return font;
@@ -572,7 +573,7 @@ void TicketsListView::paintCard(QPainter &p, const QRect &r, const TicketListIte
         x += w + 6;
     }
     if (!item.sectionLabel.isEmpty()) {
-        p.setFont(KKitStyle::font(11, QFont::DemiBold));
+        p.setFont(KKitStyle::font(operations_type::kPaintCardPx, QFont::DemiBold));
         const QFontMetrics sm(p.font());
         const int w = std::min(inner / 3, sm.horizontalAdvance(item.sectionLabel) + 12);
         const QRectF tag(x, y + 2, w, 18);

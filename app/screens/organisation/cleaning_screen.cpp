@@ -10,6 +10,7 @@
 #include "l10n/s.h"
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "screens/organisation/organisation_widgets.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -121,7 +122,7 @@ protected:
             p.drawArc(r, 90 * 16, -qRound(shown * 360 * 16));
         }
         p.setPen(orgpal::kInk);
-        p.setFont(KKitStyle::font(14, QFont::ExtraBold));
+        p.setFont(KKitStyle::font(organisation_type::kProgressRingPx, QFont::ExtraBold));
         p.drawText(rect(), Qt::AlignCenter, m_text);
     }
 

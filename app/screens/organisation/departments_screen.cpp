@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "screens/organisation/system_users_screen.h"
 #include "ui/image/image.h"
 #include "ui/kit/action_button.h"
@@ -121,7 +122,7 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetricsF fm(KKitStyle::font(12));
+        const QFontMetricsF fm(KKitStyle::font(organisation_type::kLinkTextPx));
         return {int(std::ceil(fm.horizontalAdvance(text()))) + 4, int(std::ceil(fm.height())) + 2};
     }
 
@@ -129,7 +130,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        const QFont f = KKitStyle::font(12);
+        const QFont f = KKitStyle::font(organisation_type::kLinkTextPx);
         p.setFont(f);
         p.setPen(orgpal::kRecord.fg);
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -198,12 +199,12 @@ protected:
                              KIcons::named(m_tile.icon, orgpal::kRecord.fg), orgpal::kRecord.fg);
         const int textX = 60;
         const int textW = width() - textX - 10;
-        QFont small = KKitStyle::font(11.5, QFont::Bold);
+        QFont small = KKitStyle::font(organisation_type::kTileViewPx, QFont::Bold);
         p.setFont(small);
         p.setPen(KTheme::kMuted);
         p.drawText(QRect(textX, 14, textW, 18), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetrics(small).elidedText(m_tile.label, Qt::ElideRight, textW));
-        QFont big = KKitStyle::font(20, QFont::ExtraBold);
+        QFont big = KKitStyle::font(organisation_type::kTileViewExtraBoldPx, QFont::ExtraBold);
         p.setFont(big);
         p.setPen(KTheme::kText);
         p.drawText(QRect(textX, 34, textW, 28), Qt::AlignLeft | Qt::AlignVCenter,

@@ -9,6 +9,7 @@
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -142,11 +143,11 @@ constexpr int kRowGap = 10;
 
 QFont barLabelFont()
 {
-    return KKitStyle::font(12, QFont::Bold);
+    return KKitStyle::font(organisation_type::kBarLabelFontPx, QFont::Bold);
 }
 QFont figureFont()
 {
-    return KKitStyle::font(12, QFont::ExtraBold);
+    return KKitStyle::font(organisation_type::kFigureFontPx, QFont::ExtraBold);
 }
 
 } // namespace
@@ -184,15 +185,19 @@ void DirectorTile::setTileWidth(int width)
 int DirectorTile::naturalWidth() const
 {
     const int text =
-        std::max(QFontMetrics(KKitStyle::font(20, QFont::ExtraBold)).horizontalAdvance(m_value),
-                 QFontMetrics(KKitStyle::font(11.5)).horizontalAdvance(m_label));
+        std::max(QFontMetrics(KKitStyle::font(organisation_type::kNaturalWidthPx, QFont::ExtraBold))
+                     .horizontalAdvance(m_value),
+                 QFontMetrics(KKitStyle::font(organisation_type::kNaturalWidthPx2))
+                     .horizontalAdvance(m_label));
     return 12 + 40 + 10 + std::min(text, 320) + 14;
 }
 
 QSize DirectorTile::sizeHint() const
 {
-    const int text = QFontMetrics(KKitStyle::font(20, QFont::ExtraBold)).height() +
-                     2 * QFontMetrics(KKitStyle::font(11.5)).lineSpacing();
+    const int text =
+        QFontMetrics(KKitStyle::font(organisation_type::kDirectorTileTextPx, QFont::ExtraBold))
+            .height() +
+        2 * QFontMetrics(KKitStyle::font(organisation_type::kDirectorTileHeightPx)).lineSpacing();
     return {m_width, std::max(40, text) + 24};
 }
 
@@ -208,7 +213,7 @@ void DirectorTile::paintEvent(QPaintEvent *)
 
     const int left = int(badge.right()) + 10;
     const int avail = std::max(10, width() - left - 10);
-    QFont valueFont = KKitStyle::font(20, QFont::ExtraBold);
+    QFont valueFont = KKitStyle::font(organisation_type::kDirectorTilePx, QFont::ExtraBold);
     const int natural = QFontMetrics(valueFont).horizontalAdvance(m_value);
     if (natural > avail) {
         // Scaled down to fit (the kit's fonts are sized in pixels).
@@ -217,9 +222,12 @@ void DirectorTile::paintEvent(QPaintEvent *)
         else
             valueFont.setPointSizeF(std::max(6.0, valueFont.pointSizeF() * avail / natural));
     }
-    const QFont labelFont = KKitStyle::font(11.5);
+    const QFont labelFont = KKitStyle::font(organisation_type::kDirectorTileLabelPx);
     const QStringList labelLines = KRecordRowPaint::elidedLines(m_label, labelFont, avail, 2);
-    const int valueHeight = QFontMetrics(KKitStyle::font(20, QFont::ExtraBold)).height();
+    const int valueHeight =
+        QFontMetrics(
+            KKitStyle::font(organisation_type::kDirectorTileValueHeightPx, QFont::ExtraBold))
+            .height();
     const int lineHeight = QFontMetrics(labelFont).lineSpacing();
     int y = (height() - valueHeight - int(labelLines.size()) * lineHeight) / 2;
     p.setFont(valueFont);
@@ -348,7 +356,8 @@ DirectorPayees::DirectorPayees(QStringList headings, const QList<DirectorPayee> 
 
 QSize DirectorPayees::sizeHint() const
 {
-    const int line = QFontMetrics(KKitStyle::font(12.5)).height() + 14;
+    const int line =
+        QFontMetrics(KKitStyle::font(organisation_type::kDirectorPayeesLinePx)).height() + 14;
     return {300, line * int(m_rows.size() + 1)};
 }
 
@@ -360,7 +369,8 @@ QSize DirectorPayees::minimumSizeHint() const
 void DirectorPayees::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const int line = QFontMetrics(KKitStyle::font(12.5)).height() + 14;
+    const int line =
+        QFontMetrics(KKitStyle::font(organisation_type::kDirectorPayeesLinePx)).height() + 14;
     const int w = width();
     const int c1 = w * 5 / 10;
     const int c2 = w * 7 / 10;
@@ -378,11 +388,13 @@ void DirectorPayees::paintEvent(QPaintEvent *)
         }
     };
     p.fillRect(QRect(0, 0, w, line), orgpal::kDirHead);
-    const QFont head = KKitStyle::font(11.5, QFont::Bold);
+    const QFont head = KKitStyle::font(organisation_type::kDirectorPayeesHeadPx, QFont::Bold);
     cells(0, m_headings, {head, head, head}, orgpal::kMuted);
     int y = line;
-    const QList<QFont> fonts{KKitStyle::font(12.5, QFont::Bold), KKitStyle::font(12.5),
-                             KKitStyle::font(12.5, QFont::ExtraBold)};
+    const QList<QFont> fonts{
+        KKitStyle::font(organisation_type::kDirectorPayeesFontsPx, QFont::Bold),
+        KKitStyle::font(organisation_type::kDirectorPayeesPx),
+        KKitStyle::font(organisation_type::kDirectorPayeesPx, QFont::ExtraBold)};
     for (const QStringList &row : m_rows) {
         cells(y, row, fonts, orgpal::kInk);
         y += line;
@@ -406,7 +418,8 @@ DirectorLink::DirectorLink(DirectorLinkItem link, QWidget *parent)
 
 QSize DirectorLink::sizeHint() const
 {
-    const QFontMetrics metrics(KKitStyle::font(13, QFont::DemiBold));
+    const QFontMetrics metrics(
+        KKitStyle::font(organisation_type::kDirectorLinkPx, QFont::DemiBold));
     return {12 + 16 + 6 + metrics.horizontalAdvance(m_label) + (m_web ? 6 + 14 : 0) + 12, 36};
 }
 
@@ -441,7 +454,7 @@ void DirectorLink::paintEvent(QPaintEvent *)
     p.setBrush(m_primary ? orgpal::kDirBlue : KRole::kSurface);
     p.drawPath(tapShape());
     KKitStyle::paintIcon(p, QRectF(12, (height() - 16) / 2.0, 16, 16), m_icon, ink);
-    const QFont font = KKitStyle::font(13, QFont::DemiBold);
+    const QFont font = KKitStyle::font(organisation_type::kDirectorLinkPx, QFont::DemiBold);
     p.setFont(font);
     p.setPen(ink);
     const int textWidth = QFontMetrics(font).horizontalAdvance(m_label);

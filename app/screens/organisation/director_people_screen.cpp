@@ -7,6 +7,7 @@
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -120,7 +121,8 @@ PeopleHeadcount::PeopleHeadcount(QList<DirectorBar> items, QWidget *parent)
 
 int PeopleHeadcount::rowHeight() const
 {
-    return std::max(16, QFontMetrics(KKitStyle::font(12.5, QFont::Bold)).height());
+    return std::max(
+        16, QFontMetrics(KKitStyle::font(organisation_type::kRowHeightPx, QFont::Bold)).height());
 }
 
 QSize PeopleHeadcount::sizeHint() const
@@ -168,8 +170,10 @@ void PeopleHeadcount::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont labelFont = KKitStyle::font(12.5, QFont::Bold);
-    const QFont countFont = KKitStyle::font(12.5, QFont::ExtraBold);
+    const QFont labelFont =
+        KKitStyle::font(organisation_type::kPeopleHeadcountLabelPx, QFont::Bold);
+    const QFont countFont =
+        KKitStyle::font(organisation_type::kPeopleHeadcountPx, QFont::ExtraBold);
     const int label = people::labelColumn(width());
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const int y = int(i) * (rowHeight() + 8);

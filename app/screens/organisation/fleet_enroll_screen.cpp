@@ -9,6 +9,7 @@
 #include "nav/nav.h"
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "screens/organisation/organisation_widgets.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -803,7 +804,8 @@ FleetApproveDialog::FleetApproveDialog(FleetRequest request, FleetEnrollPage pag
 
     m_confirm = new QCheckBox(t(QStringLiteral("m_confirm")));
     m_confirm->setObjectName(QStringLiteral("fleet-approve-confirm"));
-    m_confirm->setFont(KKitStyle::font(13.5, QFont::DemiBold));
+    m_confirm->setFont(
+        KKitStyle::font(organisation_type::kFleetApproveDialogConfirmPx, QFont::DemiBold));
     col->addWidget(m_confirm);
 
     m_host = new QLineEdit;

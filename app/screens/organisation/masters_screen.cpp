@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -97,19 +98,19 @@ constexpr int kBadge = 38;
 
 QFont titleFont()
 {
-    return KKitStyle::font(15, QFont::ExtraBold);
+    return KKitStyle::font(organisation_type::kTitleFontPx, QFont::ExtraBold);
 }
 QFont descriptionFont()
 {
-    return KKitStyle::font(12.5);
+    return KKitStyle::font(organisation_type::kDescriptionFontPx);
 }
 QFont countFont()
 {
-    return KKitStyle::font(24, QFont::ExtraBold);
+    return KKitStyle::font(organisation_type::kCountFontPx, QFont::ExtraBold);
 }
 QFont countLabelFont()
 {
-    return KKitStyle::font(12);
+    return KKitStyle::font(organisation_type::kCountLabelFontPx);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 // Controls the organisation screens share.
 
+#include "screens/organisation/organisation_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
@@ -48,7 +49,8 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetrics fm(KKitStyle::font(14, QFont::DemiBold));
+        const QFontMetrics fm(
+            KKitStyle::font(organisation_type::kDecisionButtonPx, QFont::DemiBold));
         return {fm.horizontalAdvance(text()) + 64, m_height};
     }
 
@@ -75,7 +77,7 @@ protected:
             p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), KTheme::kRadiusControl - 2,
                               KTheme::kRadiusControl - 2);
         }
-        const QFont f = KKitStyle::font(14, QFont::DemiBold);
+        const QFont f = KKitStyle::font(organisation_type::kDecisionButtonPx, QFont::DemiBold);
         const QFontMetricsF fm(f);
         const qreal textW = fm.horizontalAdvance(text());
         const qreal total = 18 + 8 + textW;
@@ -99,7 +101,7 @@ private:
     {
         if (!m_ring)
             return;
-        const QFontMetricsF fm(KKitStyle::font(14, QFont::DemiBold));
+        const QFontMetricsF fm(KKitStyle::font(organisation_type::kPlaceRingPx, QFont::DemiBold));
         const qreal total = 18 + 8 + fm.horizontalAdvance(text());
         const qreal x = std::max(8.0, (width() - total) / 2.0);
         m_ring->move(qRound(x + 1), (height() - 16) / 2);

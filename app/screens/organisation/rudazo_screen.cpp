@@ -9,6 +9,7 @@
 #include "nav/nav.h"
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -401,8 +402,9 @@ QWidget *RudazoScreen::boxCard(const RudazoBox &box)
     headRow->setSpacing(8);
     auto *code = new KKitLabel(box.code, 14, QFont::ExtraBold, orgpal::kBoxCode);
     headRow->addWidget(code);
-    auto *name =
-        new rzview::ElidedText(box.name, KKitStyle::font(14, QFont::DemiBold), orgpal::kInk);
+    auto *name = new rzview::ElidedText(
+        box.name, KKitStyle::font(organisation_type::kBoxCardElidedTextPx, QFont::DemiBold),
+        orgpal::kInk);
     headRow->addWidget(name, 1);
     textColumn->addWidget(head);
 

@@ -11,6 +11,7 @@
 #include "nav/nav.h"
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/confirm.h"
@@ -163,15 +164,15 @@ constexpr int kTagGap = 5;
 
 QFont nameFont()
 {
-    return KKitStyle::font(14, QFont::Bold);
+    return KKitStyle::font(organisation_type::kNameFontPx, QFont::Bold);
 }
 QFont smallFont()
 {
-    return KKitStyle::font(12);
+    return KKitStyle::font(organisation_type::kSmallFontPx);
 }
 QFont tagFont()
 {
-    return KKitStyle::font(11.5, QFont::Bold);
+    return KKitStyle::font(organisation_type::kTagFontPx, QFont::Bold);
 }
 
 int tagWidth(const Mark &tag, int maxWidth)
@@ -323,7 +324,7 @@ public:
         if (!picture.isNull()) {
             p.drawPixmap(g.avatar, picture);
         } else {
-            p.setFont(KKitStyle::font(17, QFont::ExtraBold));
+            p.setFont(KKitStyle::font(organisation_type::kSystemUsersDelegatePx, QFont::ExtraBold));
             p.setPen(KTone::kSlate600);
             p.drawText(g.avatar, Qt::AlignCenter | Qt::TextSingleLine, u.initial);
         }
@@ -613,7 +614,8 @@ SystemUsersScreen::SystemUsersScreen(QWidget *parent) : KScreen(parent)
     m_results = new QLabel;
     m_results->setObjectName(QStringLiteral("su-results"));
     m_results->setTextFormat(Qt::PlainText);
-    m_results->setFont(KKitStyle::font(13, QFont::DemiBold));
+    m_results->setFont(
+        KKitStyle::font(organisation_type::kSystemUsersScreenResultsPx, QFont::DemiBold));
     column->addWidget(m_results);
 
     auto *users = new QWidget;

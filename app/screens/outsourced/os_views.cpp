@@ -1,6 +1,7 @@
 #include "screens/outsourced/os_views.h"
 
 #include "screens/outsourced/outsourced_palette.h"
+#include "screens/outsourced/outsourced_type.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/sections.h"
@@ -22,7 +23,7 @@ constexpr int kPad = 12;
 QFont labelFont(const QWidget *widget)
 {
     QFont f = widget->font();
-    f.setPixelSize(14);
+    f.setPixelSize(outsourced_type::kLabelFontPx);
     f.setWeight(QFont::DemiBold);
     return f;
 }

@@ -18,6 +18,7 @@
 #include "screens/outsourced/os_contact_export.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_palette.h"
+#include "screens/outsourced/outsourced_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
@@ -167,7 +168,7 @@ protected:
         p.setBrush(m_chosen ? ospal::kChosen : ospal::kFace);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
         QFont f = font();
-        f.setPixelSize(12);
+        f.setPixelSize(outsourced_type::kOsStatusLinkPx);
         f.setBold(true);
         const QFontMetrics small(f);
         const int boxWidth = small.horizontalAdvance(m_count) + 14;
@@ -179,7 +180,7 @@ protected:
         p.setPen(ospal::kInk);
         p.drawText(box, Qt::AlignCenter, m_count);
         QFont label = font();
-        label.setPixelSize(14);
+        label.setPixelSize(outsourced_type::kOsStatusLinkLabelPx);
         label.setWeight(m_chosen ? QFont::Bold : QFont::DemiBold);
         p.setFont(label);
         p.setPen(m_chosen ? ospal::kBlue : ospal::kInk);

@@ -5,6 +5,7 @@
 #include "screens/pages/native_page_accent_bar.h"
 #include "screens/pages/native_page_state.h"
 #include "screens/pages/native_page_table_model.h"
+#include "screens/pages/pages_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
@@ -452,7 +453,7 @@ NativePageBar::NativePageBar(QString label, QString display, double fraction, QC
 int NativePageBar::labelWidth() const
 {
     QFont labelFont = font();
-    labelFont.setPixelSize(13);
+    labelFont.setPixelSize(pages_type::kLabelWidthPx);
     return QFontMetrics(labelFont).horizontalAdvance(m_label) + 2;
 }
 
@@ -472,7 +473,7 @@ void NativePageBar::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QFont labelFont = font();
-    labelFont.setPixelSize(13);
+    labelFont.setPixelSize(pages_type::kNativePageBarLabelPx);
     QFont boldFont = labelFont;
     boldFont.setBold(true);
     const int w = width();

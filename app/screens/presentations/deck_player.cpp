@@ -18,6 +18,7 @@
 #include "desktop/desktop_window.h"
 #include "foundation/tv_lang.h"
 #include "screens/presentations/model/endpoints.h"
+#include "screens/presentations/presentations_type.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
@@ -930,7 +931,7 @@ QWidget *DxPresentationScreen::controls()
     label->setObjectName(QStringLiteral("dx-counter"));
     label->setTextFormat(Qt::PlainText);
     QFont small = label->font();
-    small.setPixelSize(12);
+    small.setPixelSize(presentations_type::kControlsPx);
     label->setFont(small);
     label->setText(counter);
     label->setToolTip(counter);

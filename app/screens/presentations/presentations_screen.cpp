@@ -12,6 +12,7 @@
 #include "core/http_transport.h"
 #include "foundation/tv_lang.h"
 #include "nav/nav.h"
+#include "screens/presentations/presentations_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -160,7 +161,7 @@ protected:
             p.restore();
         }
         // The title: white, 22, weight 900, at most two lines, over a soft black shadow.
-        QFont font = KKitStyle::font(22, QFont::Black);
+        QFont font = KKitStyle::font(presentations_type::kDeckPicturePx, QFont::Black);
         p.setFont(font);
         const QFontMetricsF metrics(font);
         const qreal width = box.width() - 32;

@@ -1,6 +1,7 @@
 #include "screens/presentations/slide_flow.h"
 
 #include "screens/presentations/presentations_palette.h"
+#include "screens/presentations/presentations_type.h"
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_rules.h"
 #include "screens/presentations/slide_tween.h"
@@ -167,7 +168,7 @@ void NumberDisc::paintEvent(QPaintEvent *)
     painter.setPen(QPen(m_card->ring(), 1));
     painter.drawEllipse(QRectF(0.5, 0.5, 37, 37));
     QFont f = font();
-    f.setPixelSize(16);
+    f.setPixelSize(presentations_type::kNumberDiscPx);
     f.setWeight(QFont::Black);
     painter.setFont(f);
     painter.setPen(m_card->number());

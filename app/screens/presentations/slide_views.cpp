@@ -12,6 +12,7 @@
 #include "core/media_cache.h"
 #include "core/timers.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "screens/presentations/presentations_type.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
@@ -1318,7 +1319,7 @@ void DxVideoView::placeChildren()
         row->setContentsMargins(12, 6, 8, 6);
         row->addStretch(1);
         QFont small = font();
-        small.setPixelSize(12);
+        small.setPixelSize(presentations_type::kPlaceChildrenPx);
         auto *text = new DxText(m_fallback, small, prespal::kVideoBarText, m_bar);
         text->setMaxLines(1);
         row->addWidget(text, 0, Qt::AlignVCenter);

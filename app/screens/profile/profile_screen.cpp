@@ -29,6 +29,7 @@
 #include "screens/profile/model/endpoints.h"
 #include "screens/profile/profile.h"
 #include "screens/profile/profile_palette.h"
+#include "screens/profile/profile_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -119,7 +120,7 @@ protected:
         painter.setBrush(profile_palette::kAvatar.bg);
         painter.drawEllipse(rect());
         QFont font = KTheme::font(KTheme::Type::Headline);
-        font.setPixelSize(22);
+        font.setPixelSize(profile_type::kAvatarPx);
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(profile_palette::kAvatar.fg);

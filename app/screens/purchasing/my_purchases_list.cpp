@@ -2,6 +2,7 @@
 
 #include "core/media.h"
 #include "screens/purchasing/purchasing_palette.h"
+#include "screens/purchasing/purchasing_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -91,9 +92,9 @@ void MyPurchaseRowPaint::paintRow(QPainter &p, const QRect &r, const mypurchases
     const QRect button = repeatRect(r, repeat);
     const int right = repeat ? button.left() - 4 : r.right() - kPad;
     const QRect col(right - column + 1, r.top() + 8, column, r.height() - 16);
-    const QFont stageFont = KKitStyle::font(12, QFont::Bold);
-    const QFont dateFont = KKitStyle::font(13, QFont::DemiBold);
-    const QFont captionFont = KKitStyle::font(11, QFont::Normal);
+    const QFont stageFont = KKitStyle::font(purchasing_type::kPaintRowStagePx, QFont::Bold);
+    const QFont dateFont = KKitStyle::font(purchasing_type::kPaintRowDatePx, QFont::DemiBold);
+    const QFont captionFont = KKitStyle::font(purchasing_type::kPaintRowCaptionPx, QFont::Normal);
     const QFontMetrics sm(stageFont), dm(dateFont), cm(captionFont);
     const int colHeight = sm.height() + dm.height() + cm.height() + 2;
     int y = r.center().y() - colHeight / 2;
@@ -122,8 +123,8 @@ void MyPurchaseRowPaint::paintRow(QPainter &p, const QRect &r, const mypurchases
     // Middle: title and details.
     const int left = thumb.right() + 1 + kGap;
     const int width = std::max(0, col.left() - kGap - left);
-    const QFont titleFont = KKitStyle::font(14, QFont::Bold);
-    const QFont lineFont = KKitStyle::font(12, QFont::Normal);
+    const QFont titleFont = KKitStyle::font(purchasing_type::kPaintRowTitlePx, QFont::Bold);
+    const QFont lineFont = KKitStyle::font(purchasing_type::kPaintRowLinePx, QFont::Normal);
     const QFontMetrics tm(titleFont), lm(lineFont);
     const int midHeight = tm.height() + (row.line.isEmpty() ? 0 : lm.height() + 2);
     y = r.center().y() - midHeight / 2;

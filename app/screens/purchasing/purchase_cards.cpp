@@ -3,6 +3,7 @@
 #include "core/media.h"
 #include "l10n/s.h"
 #include "screens/purchasing/purchasing_palette.h"
+#include "screens/purchasing/purchasing_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -29,27 +30,27 @@ constexpr int kAccentWidth = 4;
 
 QFont refFont()
 {
-    return KKitStyle::font(12, QFont::Bold);
+    return KKitStyle::font(purchasing_type::kRefFontPx, QFont::Bold);
 }
 QFont nameFont()
 {
-    return KKitStyle::font(14, QFont::Bold);
+    return KKitStyle::font(purchasing_type::kNameFontPx, QFont::Bold);
 }
 QFont caseFont()
 {
-    return KKitStyle::font(12, QFont::Normal);
+    return KKitStyle::font(purchasing_type::kCaseFontPx, QFont::Normal);
 }
 QFont totalFont()
 {
-    return KKitStyle::font(14, QFont::Bold);
+    return KKitStyle::font(purchasing_type::kTotalFontPx, QFont::Bold);
 }
 QFont smallFont()
 {
-    return KKitStyle::font(11, QFont::Normal);
+    return KKitStyle::font(purchasing_type::kSmallFontPx, QFont::Normal);
 }
 QFont buttonFont()
 {
-    return KKitStyle::font(11.5, QFont::DemiBold);
+    return KKitStyle::font(purchasing_type::kButtonFontPx, QFont::DemiBold);
 }
 
 /// Rectangles of `sizes` flowing in rows `width` wide from 0,0; returns the height.
@@ -229,7 +230,9 @@ int PurchaseCardPaint::cardHeight(const PurchaseCard &card, int width)
 
 int PurchaseCardPaint::headHeight()
 {
-    return std::max(40, QFontMetrics(KKitStyle::font(13, QFont::Bold)).height() + 20);
+    return std::max(
+        40,
+        QFontMetrics(KKitStyle::font(purchasing_type::kHeadHeightPx, QFont::Bold)).height() + 20);
 }
 
 QRect PurchaseCardPaint::sentOrderRect(const QRect &r, const PurchaseCard &card)
@@ -363,7 +366,7 @@ void PurchaseCardPaint::paintHead(QPainter &p, const QRect &r,
     KIcons::named(missing ? QString(KIcons::kWarning) : QStringLiteral("check_circle"), colour)
         .paint(&p, QRect(r.left() + 14, r.center().y() - iconSide / 2 + 1, iconSide, iconSide));
     const QString countText = QString::number(count);
-    const QFont pillFont = KKitStyle::font(12, QFont::Bold);
+    const QFont pillFont = KKitStyle::font(purchasing_type::kPaintHeadPillPx, QFont::Bold);
     const int pillW = std::max(26, QFontMetrics(pillFont).horizontalAdvance(countText) + 16);
     const QRect pill(r.right() - 12 - pillW, r.center().y() - 11, pillW, 22);
     p.setPen(Qt::NoPen);
@@ -372,7 +375,7 @@ void PurchaseCardPaint::paintHead(QPainter &p, const QRect &r,
     p.setFont(pillFont);
     p.setPen(KRole::kOnAccent);
     p.drawText(pill, Qt::AlignCenter, countText);
-    const QFont labelFont = KKitStyle::font(13, QFont::Bold);
+    const QFont labelFont = KKitStyle::font(purchasing_type::kPaintHeadLabelPx, QFont::Bold);
     const QRect label(r.left() + 14 + iconSide + 8, r.top(), pill.left() - 8 - (r.left() + 40),
                       r.height());
     p.setFont(labelFont);

@@ -13,6 +13,7 @@
 #include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/model/quotation_history_model.h"
 #include "screens/purchasing/purchasing_palette.h"
+#include "screens/purchasing/purchasing_type.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -176,7 +177,10 @@ protected:
     }
 
 private:
-    [[nodiscard]] static QFont labelFont() { return KKitStyle::font(13, QFont::DemiBold); }
+    [[nodiscard]] static QFont labelFont()
+    {
+        return KKitStyle::font(purchasing_type::kLabelFontPx, QFont::DemiBold);
+    }
 
     QString m_icon;
     QList<QColor> m_gradient;

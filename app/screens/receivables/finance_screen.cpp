@@ -11,6 +11,7 @@
 #include "screens/approvals/model/approvals_args.h"
 #include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -103,14 +104,14 @@ void FinanceBox::paintEvent(QPaintEvent *)
     p.setBrush(m_color);
     p.drawRoundedRect(QRectF(pad, pad, 28, 4), 2, 2);
     int y = pad + 4 + 8;
-    const QFont small = KKitStyle::font(12);
+    const QFont small = KKitStyle::font(receivables_type::kFinanceBoxPx);
     const QFontMetrics sm(small);
     p.setFont(small);
     p.setPen(finpal::kGrey);
     p.drawText(QRect(pad, y, inner, 16), Qt::AlignLeft | Qt::AlignVCenter,
                sm.elidedText(m_label, Qt::ElideRight, inner));
     y += 16 + 4;
-    const QFont big = KKitStyle::font(16, QFont::Bold);
+    const QFont big = KKitStyle::font(receivables_type::kFinanceBoxBoldPx, QFont::Bold);
     p.setFont(big);
     p.setPen(m_color);
     p.drawText(QRect(pad, y, inner, 22), Qt::AlignLeft | Qt::AlignVCenter,

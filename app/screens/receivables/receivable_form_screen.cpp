@@ -12,6 +12,7 @@
 #include "screens/receivables/model/receivable_form.h"
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/date_picker.h"
@@ -71,7 +72,7 @@ public:
             p->fillRect(option.rect, rvpal::kSelectedFill);
         const QRect r = option.rect.adjusted(10, 4, -10, -4);
         const QString email = index.data(Qt::UserRole).toString();
-        const QFont bold = KKitStyle::font(13, QFont::Bold);
+        const QFont bold = KKitStyle::font(receivables_type::kSuggestDelegatePx, QFont::Bold);
         p->setFont(bold);
         p->setPen(rvpal::kInk);
         const int line = QFontMetrics(bold).height();
@@ -79,7 +80,7 @@ public:
             QRect(r.left(), r.top(), r.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetrics(bold).elidedText(index.data().toString(), Qt::ElideRight, r.width()));
         if (!email.isEmpty()) {
-            const QFont small = KKitStyle::font(11.5);
+            const QFont small = KKitStyle::font(receivables_type::kSuggestDelegatePx2);
             p->setFont(small);
             p->setPen(rvpal::kMuted);
             p->drawText(QRect(r.left(), r.top() + line, r.width(), r.height() - line),

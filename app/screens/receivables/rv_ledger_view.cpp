@@ -4,6 +4,7 @@
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
 
@@ -38,11 +39,11 @@ constexpr int kCardPad = 14;
 constexpr int kCardMargin = 4;
 
 struct Fonts {
-    QFont bold = KKitStyle::font(13.5, QFont::Bold);
-    QFont body = KKitStyle::font(13.5);
-    QFont small = KKitStyle::font(12);
-    QFont pill = KKitStyle::font(12, QFont::DemiBold);
-    QFont head = KKitStyle::font(12, QFont::Bold);
+    QFont bold = KKitStyle::font(receivables_type::kRvLedgerViewPx, QFont::Bold);
+    QFont body = KKitStyle::font(receivables_type::kRvLedgerViewBodyPx);
+    QFont small = KKitStyle::font(receivables_type::kRvLedgerViewPx2);
+    QFont pill = KKitStyle::font(receivables_type::kRvLedgerViewPillPx, QFont::DemiBold);
+    QFont head = KKitStyle::font(receivables_type::kRvLedgerViewHeadPx, QFont::Bold);
 };
 
 // Where a row's parts lie.

@@ -6,6 +6,7 @@
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -242,8 +243,10 @@ RvKpiTile::RvKpiTile(const QString &label, const QString &value, const QString &
 
 QSize RvKpiTile::sizeHint() const
 {
-    const int label = QFontMetrics(KKitStyle::font(13)).horizontalAdvance(m_label + u' ');
-    const int value = QFontMetrics(KKitStyle::font(15, QFont::Bold)).horizontalAdvance(m_value);
+    const int label = QFontMetrics(KKitStyle::font(receivables_type::kRvKpiTileLabelPx))
+                          .horizontalAdvance(m_label + u' ');
+    const int value = QFontMetrics(KKitStyle::font(receivables_type::kRvKpiTilePx, QFont::Bold))
+                          .horizontalAdvance(m_value);
     return {std::min(460, 18 + 18 + 8 + label + value + 18), 46};
 }
 
@@ -263,8 +266,8 @@ void RvKpiTile::paintEvent(QPaintEvent *)
     p.restore();
     KKitStyle::paintIcon(p, QRectF(18, (height() - 18) / 2.0, 18, 18),
                          KIcons::named(m_icon, m_color), m_color);
-    const QFont labelFont = KKitStyle::font(13);
-    const QFont valueFont = KKitStyle::font(15, QFont::Bold);
+    const QFont labelFont = KKitStyle::font(receivables_type::kRvKpiTileLabelPx);
+    const QFont valueFont = KKitStyle::font(receivables_type::kRvKpiTilePx, QFont::Bold);
     const int x = 18 + 18 + 8;
     const int avail = width() - x - 12;
     const QString label = m_label + u' ';

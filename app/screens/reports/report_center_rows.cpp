@@ -3,6 +3,7 @@
 
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/reports_type.h"
 #include "screens/reports/request_tags.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -98,11 +99,11 @@ void drawLines(QPainter &p, const QRect &rect, const QString &text, const QFont 
 
 QFont pillFont()
 {
-    return KKitStyle::font(11.5, QFont::Bold);
+    return KKitStyle::font(reports_type::kPillFontPx, QFont::Bold);
 }
 QFont targetFont()
 {
-    return KKitStyle::font(11, QFont::Bold);
+    return KKitStyle::font(reports_type::kTargetFontPx, QFont::Bold);
 }
 
 QSize pillSize(const QString &label, int maxWidth)
@@ -221,7 +222,7 @@ int subjectParts(RcRowLayout &out, const ReportCenterItem &row, const RcRowConte
         toggle.name = QStringLiteral("toggle");
         toggle.text = S::t(context.showOriginal ? QStringLiteral("reader_show_translation")
                                                 : QStringLiteral("reader_show_original"));
-        toggle.font = KKitStyle::font(12, QFont::DemiBold);
+        toggle.font = KKitStyle::font(reports_type::kSubjectPartsPx, QFont::DemiBold);
         toggle.ink = KTheme::kPrimary;
         const QFontMetrics metrics(toggle.font);
         toggle.rect =
@@ -257,8 +258,8 @@ RcRowLayout cardLayout(const ReportCenterItem &row, int width, const RcRowContex
     int y = kCardPad;
 
     // 1. "#id", the age and the status pill.
-    const QFont idFont = KKitStyle::font(12.5, QFont::Bold);
-    const QFont small = KKitStyle::font(12);
+    const QFont idFont = KKitStyle::font(reports_type::kCardLayoutIdPx, QFont::Bold);
+    const QFont small = KKitStyle::font(reports_type::kCardLayoutPx);
     const QFontMetrics idMetrics(idFont);
     const QString id = QStringLiteral("#") + row.number;
     RcPart pill = pillPart(row.statusLabel, row.statusColor, inner / 2);
@@ -337,8 +338,8 @@ RcRowLayout tableLayout(const ReportCenterItem &row, int width, const RcRowConte
 {
     RcRowLayout out;
     const QList<QRect> columns = rcColumns(width);
-    const QFont small = KKitStyle::font(12);
-    const QFont bold = KKitStyle::font(12.5, QFont::Bold);
+    const QFont small = KKitStyle::font(reports_type::kTableLayoutPx);
+    const QFont bold = KKitStyle::font(reports_type::kTableLayoutBoldPx, QFont::Bold);
     const QFontMetrics smallMetrics(small);
     const QFontMetrics boldMetrics(bold);
     const int top = kRowPad;
@@ -1073,9 +1074,12 @@ RcTableHead::RcTableHead(QString eyebrow, QString title, QStringList headings, Q
 
 QSize RcTableHead::sizeHint() const
 {
-    const int eyebrow = QFontMetrics(KKitStyle::font(11, QFont::Bold)).height();
-    const int title = QFontMetrics(KKitStyle::font(16, QFont::ExtraBold)).height();
-    const int heading = QFontMetrics(KKitStyle::font(11.5, QFont::Bold)).height();
+    const int eyebrow =
+        QFontMetrics(KKitStyle::font(reports_type::kRcTableHeadEyebrowPx, QFont::Bold)).height();
+    const int title =
+        QFontMetrics(KKitStyle::font(reports_type::kRcTableHeadTitlePx, QFont::ExtraBold)).height();
+    const int heading =
+        QFontMetrics(KKitStyle::font(reports_type::kRcTableHeadHeadingPx, QFont::Bold)).height();
     return {600, 14 + eyebrow + 2 + title + 12 + heading + 10 + 2};
 }
 
@@ -1094,9 +1098,9 @@ void RcTableHead::paintEvent(QPaintEvent *)
     p.setPen(QPen(reportspal::kBorder, 1));
     p.setBrush(KTheme::kSurface);
     p.drawPath(card);
-    const QFont eyebrowFont = KKitStyle::font(11, QFont::Bold);
-    const QFont titleFont = KKitStyle::font(16, QFont::ExtraBold);
-    const QFont headingFont = KKitStyle::font(11.5, QFont::Bold);
+    const QFont eyebrowFont = KKitStyle::font(reports_type::kRcTableHeadEyebrowPx, QFont::Bold);
+    const QFont titleFont = KKitStyle::font(reports_type::kRcTableHeadTitlePx, QFont::ExtraBold);
+    const QFont headingFont = KKitStyle::font(reports_type::kRcTableHeadHeadingPx, QFont::Bold);
     int y = 14;
     p.setPen(reportspal::kMuted);
     p.setFont(eyebrowFont);

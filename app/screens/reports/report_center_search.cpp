@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
@@ -124,7 +125,7 @@ protected:
         p.setBrush(KTheme::kSurface);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         p.setPen(KTheme::kInk);
-        p.setFont(KKitStyle::font(13));
+        p.setFont(KKitStyle::font(reports_type::kRcsDateButtonPx));
         p.drawText(rect().adjusted(12, 0, -34, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
         p.drawPixmap(width() - 28, (height() - 18) / 2,
                      KIcons::pixmap(QStringLiteral("calendar_today"), 18, KTheme::kHint,

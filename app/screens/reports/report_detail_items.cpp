@@ -3,6 +3,7 @@
 #include "core/reader_text.h"
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -177,13 +178,14 @@ void RdetComment::refreshFonts()
 {
     // Resolved against the widget's own font (the style sheet's family), as a label's would be.
     const QFont base = font();
-    m_nameFont = KKitStyle::font(13, QFont::Bold).resolve(base);
-    m_atFont = KKitStyle::font(11, QFont::Normal).resolve(base);
+    m_nameFont = KKitStyle::font(reports_type::kRefreshFontsNamePx, QFont::Bold).resolve(base);
+    m_atFont = KKitStyle::font(reports_type::kRefreshFontsAtPx, QFont::Normal).resolve(base);
     m_initialFont = base;
     m_initialFont.setPixelSize(std::max(1, int(std::lround(kRdetAvatarRadius * 0.8))));
     m_initialFont.setWeight(QFont::Bold);
     const QString shown = m_hasText ? text() : QString();
-    m_text->set(shown, KKitStyle::font(14, QFont::Normal).resolve(base));
+    m_text->set(shown,
+                KKitStyle::font(reports_type::kRefreshFontsSetPx, QFont::Normal).resolve(base));
     setAccessibleDescription(shown);
 }
 
@@ -366,9 +368,9 @@ QString RdetStatusEvent::status() const
 void RdetStatusEvent::refreshFonts()
 {
     const QFont base = font();
-    m_boldFont = KKitStyle::font(13, QFont::Bold).resolve(base);
-    m_plainFont = KKitStyle::font(13, QFont::Normal).resolve(base);
-    m_atFont = KKitStyle::font(11, QFont::Normal).resolve(base);
+    m_boldFont = KKitStyle::font(reports_type::kRefreshFontsPx, QFont::Bold).resolve(base);
+    m_plainFont = KKitStyle::font(reports_type::kRefreshFontsPx, QFont::Normal).resolve(base);
+    m_atFont = KKitStyle::font(reports_type::kRefreshFontsAtPx, QFont::Normal).resolve(base);
     m_status->set(status(), m_boldFont);
 }
 

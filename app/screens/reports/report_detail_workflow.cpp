@@ -13,6 +13,7 @@
 #include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -88,7 +89,7 @@ RdetLinkLabel::RdetLinkLabel(QString url, QWidget *parent)
     setToolTip(m_url.toHtmlEscaped());
     setAccessibleName(m_url);
     QFont f = font();
-    f.setPixelSize(13);
+    f.setPixelSize(reports_type::kRdetLinkLabelPx);
     f.setUnderline(true);
     f.setBold(true);
     setFont(f);

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -68,12 +69,12 @@ RFileRow::RFileRow(ReportAttachment file, QWidget *parent)
 
 QFont RFileRow::nameFont() const
 {
-    return KKitStyle::font(13.5, QFont::DemiBold);
+    return KKitStyle::font(reports_type::kNameFontPx, QFont::DemiBold);
 }
 
 QFont RFileRow::sizeFont() const
 {
-    return KKitStyle::font(12);
+    return KKitStyle::font(reports_type::kSizeFontPx);
 }
 
 QStringList RFileRow::nameLines(int width) const

@@ -9,6 +9,7 @@
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_panel_list.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -67,11 +68,13 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override
     {
-        const QFontMetrics authorM(KKitStyle::font(11.5, QFont::DemiBold));
-        const QFontMetrics textM(KKitStyle::font(13));
-        const int lines = int(
-            KRecordRowPaint::elidedLines(m_text, KKitStyle::font(13), std::max(40, width - 14), 8)
-                .size());
+        const QFontMetrics authorM(
+            KKitStyle::font(reports_type::kRpconfQuoteAuthorMPx, QFont::DemiBold));
+        const QFontMetrics textM(KKitStyle::font(reports_type::kRpconfQuoteTextMPx));
+        const int lines = int(KRecordRowPaint::elidedLines(
+                                  m_text, KKitStyle::font(reports_type::kRpconfQuoteElidedLinesPx),
+                                  std::max(40, width - 14), 8)
+                                  .size());
         return 8 + authorM.height() + 4 + lines * textM.height() + 8;
     }
     [[nodiscard]] QSize sizeHint() const override { return {300, heightForWidth(300)}; }
@@ -86,8 +89,9 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 8, 8);
         p.setBrush(m_pal.muted());
         p.drawRoundedRect(QRectF(0, 0, 4, height()), 2, 2);
-        const QFont authorFont = KKitStyle::font(11.5, QFont::DemiBold);
-        const QFont textFont = KKitStyle::font(13);
+        const QFont authorFont =
+            KKitStyle::font(reports_type::kRpconfQuoteAuthorPx, QFont::DemiBold);
+        const QFont textFont = KKitStyle::font(reports_type::kRpconfQuoteTextPx);
         const QFontMetrics authorM(authorFont);
         const QFontMetrics textM(textFont);
         p.setFont(authorFont);

@@ -10,6 +10,7 @@
 #include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_reply_card.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -335,12 +336,12 @@ const ReportPanelRowFonts &ReportPanelRowsDelegate::fonts() const
     const qreal scale = KKitStyle::textScale();
     if (!m_fonts || m_fontsScale != scale) {
         ReportPanelRowFonts made;
-        made.title = KKitStyle::font(13, QFont::DemiBold);
-        made.date = KKitStyle::font(10.5);
-        made.id = KKitStyle::font(10.5, QFont::DemiBold);
-        made.message = KKitStyle::font(11.5);
-        made.button = KKitStyle::font(13, QFont::DemiBold);
-        made.initials = KKitStyle::font(11.5, QFont::Bold);
+        made.title = KKitStyle::font(reports_type::kFontsTitlePx, QFont::DemiBold);
+        made.date = KKitStyle::font(reports_type::kFontsDatePx);
+        made.id = KKitStyle::font(reports_type::kFontsIdPx, QFont::DemiBold);
+        made.message = KKitStyle::font(reports_type::kFontsMessagePx);
+        made.button = KKitStyle::font(reports_type::kFontsButtonPx, QFont::DemiBold);
+        made.initials = KKitStyle::font(reports_type::kFontsInitialsPx, QFont::Bold);
         const int line1 =
             std::max(QFontMetrics(made.title).height(), QFontMetrics(made.date).height());
         const int line2 = QFontMetrics(made.id).height() + 6;
@@ -556,7 +557,7 @@ void ReportPanelRowsDelegate::paintMore(QPainter &p, const QRect &r, bool hovere
         p.drawArc(ring, -m_angle * 16, 270 * 16);
         return;
     }
-    p.setFont(KKitStyle::font(13, QFont::DemiBold));
+    p.setFont(KKitStyle::font(reports_type::kPaintMorePx, QFont::DemiBold));
     p.setPen(dark ? KRole::kAccentLineStrong : reportspal::kPanelAccent);
     p.drawText(button, Qt::AlignCenter, ReportPanelHome::t(QStringLiteral("rpanel_load_more")));
 }
@@ -847,7 +848,8 @@ void ReportPanelTabTile::setState(int count, bool chosen, bool dark, bool animat
 
 QSize ReportPanelTabTile::sizeHint() const
 {
-    const QFontMetrics label(KKitStyle::font(11, QFont::Bold));
+    const QFontMetrics label(
+        KKitStyle::font(reports_type::kReportPanelTabTileLabelPx, QFont::Bold));
     return {72, 8 + 24 + 4 + 2 * label.height() + 6};
 }
 
@@ -877,7 +879,7 @@ void ReportPanelTabTile::paintEvent(QPaintEvent *)
     const QRect icon(width() / 2 - 11, 10, 21, 21);
     p.drawPixmap(icon.topLeft(), KLucide::pixmap(m_iconName, 21, ink, ratio));
     // The count badge at the icon's upper right corner.
-    const QFont badgeFont = KKitStyle::font(10, QFont::Bold);
+    const QFont badgeFont = KKitStyle::font(reports_type::kReportPanelTabTileBadgePx, QFont::Bold);
     const QFontMetrics badgeM(badgeFont);
     const QString number = QString::number(std::max(0, m_count));
     const int badgeHeight = badgeM.height() + 2;
@@ -892,7 +894,8 @@ void ReportPanelTabTile::paintEvent(QPaintEvent *)
     p.setPen(greyBadge ? grey : QColor(Qt::white));
     p.drawText(badge, Qt::AlignCenter, number);
     // The label under the icon.
-    QFont labelFont = KKitStyle::font(11, m_chosen ? QFont::Bold : QFont::Medium);
+    QFont labelFont = KKitStyle::font(reports_type::kReportPanelTabTileLabelPx,
+                                      m_chosen ? QFont::Bold : QFont::Medium);
     p.setFont(labelFont);
     p.setPen(ink);
     const QRect text(4, icon.bottom() + 5, width() - 8, height() - icon.bottom() - 7);

@@ -3,6 +3,7 @@
 
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -40,7 +41,7 @@ RcPart rtToggle(bool showOriginal, QPoint at, int maxWidth)
     RcPart toggle = rtPart(RcPart::Toggle, QStringLiteral("toggle"), {});
     toggle.text = S::t(showOriginal ? QStringLiteral("reader_show_translation")
                                     : QStringLiteral("reader_show_original"));
-    toggle.font = KKitStyle::font(12, QFont::DemiBold);
+    toggle.font = KKitStyle::font(reports_type::kRtTogglePx, QFont::DemiBold);
     toggle.ink = KTheme::kPrimary;
     const QFontMetrics metrics(toggle.font);
     toggle.rect = QRect(at, QSize(std::min(maxWidth, metrics.horizontalAdvance(toggle.text) + 22),
@@ -64,8 +65,8 @@ RcRowLayout rtCard(const ReportsItem &row, int width, const ReportsRowContext &c
     const int left = kRtCardPad;
     const int inner = std::max(60, width - 2 * kRtCardPad);
     int y = kRtCardPad;
-    const QFont idFont = KKitStyle::font(12.5, QFont::Bold);
-    const QFont small = KKitStyle::font(12);
+    const QFont idFont = KKitStyle::font(reports_type::kRtCardIdPx, QFont::Bold);
+    const QFont small = KKitStyle::font(reports_type::kRtCardPx);
     const QFontMetrics idMetrics(idFont);
     const QFontMetrics smallMetrics(small);
 
@@ -95,7 +96,7 @@ RcRowLayout rtCard(const ReportsItem &row, int width, const ReportsRowContext &c
     y += lineHeight + 8;
 
     // 2. The subject on at most three lines.
-    const QFont subjectFont = KKitStyle::font(14.5, QFont::ExtraBold);
+    const QFont subjectFont = KKitStyle::font(reports_type::kRtCardSubjectPx, QFont::ExtraBold);
     const QString &subject = row.subjectAs(context.showOriginal);
     const int subjectHeight = rcpaint::textHeight(subject, subjectFont, inner, 3);
     out.parts.append(rcpaint::text(QStringLiteral("subject"), subject, subjectFont, KTheme::kInk,
@@ -126,7 +127,7 @@ RcRowLayout rtCard(const ReportsItem &row, int width, const ReportsRowContext &c
     // 4. The excerpt on at most two lines, and the translation switch.
     const QString &excerpt = row.excerptAs(context.showOriginal);
     if (!excerpt.isEmpty()) {
-        const QFont font = KKitStyle::font(13);
+        const QFont font = KKitStyle::font(reports_type::kRtCardPx2);
         const int h = rcpaint::textHeight(excerpt, font, inner, 2);
         out.parts.append(rcpaint::text(QStringLiteral("excerpt"), excerpt, font, KTheme::kSlate,
                                        QRect(left, y + 6, inner, h), 2));
@@ -170,7 +171,7 @@ RcRowLayout rtCard(const ReportsItem &row, int width, const ReportsRowContext &c
 
     // 7. Waiting for the user's confirmation.
     if (awaiting) {
-        const QFont font = KKitStyle::font(12.5, QFont::DemiBold);
+        const QFont font = KKitStyle::font(reports_type::kRtCardDemiBoldPx, QFont::DemiBold);
         const int h = rcpaint::textHeight(context.awaiting, font, inner - 44, 3);
         RcPart alert = rcpaint::text(QStringLiteral("alert"), context.awaiting, font,
                                      reportspal::kAlert.fg, QRect(left, y + 10, inner, h + 16), 3);
@@ -186,8 +187,8 @@ RcRowLayout rtTable(const ReportsItem &row, int width, const ReportsRowContext &
     RcRowLayout out;
     out.border = row.canConfirm ? reportspal::kWaitingFill : KTheme::kSurface;
     const QList<QRect> columns = reportsColumns(width);
-    const QFont small = KKitStyle::font(12);
-    const QFont bold = KKitStyle::font(12.5, QFont::Bold);
+    const QFont small = KKitStyle::font(reports_type::kRtTablePx);
+    const QFont bold = KKitStyle::font(reports_type::kRtTableBoldPx, QFont::Bold);
     const QFontMetrics smallMetrics(small);
     const QFontMetrics boldMetrics(bold);
     const int top = kRtRowPad;
@@ -222,7 +223,7 @@ RcRowLayout rtTable(const ReportsItem &row, int width, const ReportsRowContext &
     // Subject: two lines, the origin chip, one line of excerpt, the switch, the tag.
     {
         const QRect c = cell(1);
-        const QFont subjectFont = KKitStyle::font(13.5, QFont::Bold);
+        const QFont subjectFont = KKitStyle::font(reports_type::kRtTableSubjectPx, QFont::Bold);
         const QString &subject = row.subjectAs(context.showOriginal);
         const int h = rcpaint::textHeight(subject, subjectFont, c.width(), 2);
         out.parts.append(rcpaint::text(QStringLiteral("subject"), subject, subjectFont,

@@ -11,6 +11,7 @@
 #include "nav/screen_registry.h"
 #include "screens/requests/model/endpoints.h"
 #include "screens/requests/model/requests_args.h"
+#include "screens/requests/requests_type.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
@@ -107,7 +108,7 @@ AttendanceRequestFormScreen::AttendanceRequestFormScreen(QString date, QString k
     m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
-    titleFont.setPixelSize(18);
+    titleFont.setPixelSize(requests_type::kAttendanceRequestFormScreenTitlePx);
     m_title->setFont(titleFont);
     barRow->addWidget(m_title, 1);
     outer->addWidget(bar);

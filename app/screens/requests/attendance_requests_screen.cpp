@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "screens/requests/model/endpoints.h"
 #include "screens/requests/requests.h"
+#include "screens/requests/requests_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/format.h"
@@ -31,7 +32,7 @@ public:
     ClippedText(QString text, int lines, QWidget *parent = nullptr)
         : QWidget(parent), m_text(std::move(text)), m_lines(lines)
     {
-        setFont(KKitStyle::font(13));
+        setFont(KKitStyle::font(requests_type::kClippedTextSetPx));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setAccessibleName(m_text);
     }

@@ -10,6 +10,7 @@
 #include "screens/sales/lead_kit.h"
 #include "screens/sales/model/endpoints.h"
 #include "screens/sales/model/lead_detail_page.h"
+#include "screens/sales/sales_type.h"
 #include "screens/tasks/model/tasks_args.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
@@ -199,7 +200,7 @@ public:
     [[nodiscard]] QString text() const { return m_text; }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetrics metrics(KKitStyle::font(14, QFont::Bold));
+        const QFontMetrics metrics(KKitStyle::font(sales_type::kPanelButtonPx, QFont::Bold));
         return {18 + 10 + 28 + metrics.horizontalAdvance(m_text), 44};
     }
 
@@ -215,7 +216,7 @@ protected:
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
         KKitStyle::paintIcon(p, QRectF(14, (height() - 18) / 2.0, 18, 18), m_icon, m_color);
-        p.setFont(KKitStyle::font(14, QFont::Bold));
+        p.setFont(KKitStyle::font(sales_type::kPanelButtonPx, QFont::Bold));
         p.setPen(m_color);
         const QRect textRect(42, 0, width() - 54, height());
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,

@@ -16,6 +16,7 @@
 #include "screens/sales/model/quotes_page.h"
 #include "screens/sales/model/sales_args.h"
 #include "screens/sales/sales_palette.h"
+#include "screens/sales/sales_type.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/cards.h"
@@ -123,7 +124,10 @@ protected:
     }
 
 private:
-    [[nodiscard]] static QFont markFont() { return KKitStyle::font(11.5, QFont::Bold); }
+    [[nodiscard]] static QFont markFont()
+    {
+        return KKitStyle::font(sales_type::kMarkFontPx, QFont::Bold);
+    }
 
     QString m_text;
     QColor m_color;
@@ -177,7 +181,10 @@ protected:
     }
 
 private:
-    [[nodiscard]] static QFont figureFont() { return KKitStyle::font(15, QFont::Bold); }
+    [[nodiscard]] static QFont figureFont()
+    {
+        return KKitStyle::font(sales_type::kFigureFontPx, QFont::Bold);
+    }
     [[nodiscard]] static qreal digitCell(const QFontMetricsF &metrics)
     {
         qreal widest = 0;

@@ -6,6 +6,7 @@
 
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "screens/sales/sales_type.h"
 #include "ui/blocks/parity_table.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
@@ -137,8 +138,8 @@ double SalesKpiTiles::tileWidth() const
 
 int SalesKpiTiles::tileHeight() const
 {
-    const QFontMetrics value(KKitStyle::font(20, QFont::ExtraBold));
-    const QFontMetrics label(KKitStyle::font(12));
+    const QFontMetrics value(KKitStyle::font(sales_type::kTileHeightPx, QFont::ExtraBold));
+    const QFontMetrics label(KKitStyle::font(sales_type::kTileHeightLabelPx));
     return 2 * KTheme::kSpaceM + value.height() + KTheme::kSpaceXs + label.height();
 }
 
@@ -169,8 +170,8 @@ void SalesKpiTiles::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont valueFont = KKitStyle::font(20, QFont::ExtraBold);
-    const QFont labelFont = KKitStyle::font(12);
+    const QFont valueFont = KKitStyle::font(sales_type::kSalesKpiTilesPx, QFont::ExtraBold);
+    const QFont labelFont = KKitStyle::font(sales_type::kSalesKpiTilesLabelPx);
     const QFontMetrics valueMetrics(valueFont);
     for (int i = 0; i < m_kpis.size(); ++i) {
         const QRectF r = tileRect(i);

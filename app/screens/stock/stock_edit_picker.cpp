@@ -7,6 +7,7 @@
 #include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/stock/model/endpoints.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
@@ -46,7 +47,7 @@ public:
         const QString title = index.data(Qt::DisplayRole).toString();
         const QString subtitle = index.data(StockEditPickerModel::SubtitleRole).toString();
         QFont titleFont = option.font;
-        titleFont.setPixelSize(15);
+        titleFont.setPixelSize(stock_type::kStockEditPickerDelegateTitlePx);
         titleFont.setWeight(QFont::DemiBold);
         painter->setFont(titleFont);
         painter->setPen(KTheme::kText);
@@ -56,7 +57,7 @@ public:
                           titleMetrics.elidedText(title, Qt::ElideRight, inner.width()));
         if (!subtitle.isEmpty()) {
             QFont small = option.font;
-            small.setPixelSize(13);
+            small.setPixelSize(stock_type::kStockEditPickerDelegatePx);
             painter->setFont(small);
             painter->setPen(KTheme::kMuted);
             const QFontMetrics metrics(small);

@@ -2,6 +2,7 @@
 
 #include "screens/stock/stock_list.h"
 #include "screens/stock/stock_thumb.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -26,15 +27,15 @@ constexpr int kRecvWidths[KStockReceivingModel::ColumnCount] = {250, 80, 110, 15
 
 QFont recvCellFont()
 {
-    return KKitStyle::font(13);
+    return KKitStyle::font(stock_type::kRecvCellFontPx);
 }
 QFont recvNameFont()
 {
-    return KKitStyle::font(13, QFont::DemiBold);
+    return KKitStyle::font(stock_type::kRecvNameFontPx, QFont::DemiBold);
 }
 QFont recvSupplierFont()
 {
-    return KKitStyle::font(11);
+    return KKitStyle::font(stock_type::kRecvSupplierFontPx);
 }
 
 /// Tool tips are read as rich text when they look like it.

@@ -1,6 +1,7 @@
 #include "screens/stock/stock_table.h"
 
 #include "screens/stock/stock_thumb.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -23,7 +24,7 @@ constexpr const char *kKeys[] = {"material", "dimensions", "type", "category", "
 
 QFont cellFont()
 {
-    return KKitStyle::font(13);
+    return KKitStyle::font(stock_type::kCellFontPx);
 }
 
 /// The icons of the rows, made once: a page of rows, and every repaint, reuse them.
@@ -50,7 +51,7 @@ const QIcon &infoIcon()
 }
 QFont nameFont()
 {
-    return KKitStyle::font(13, QFont::DemiBold);
+    return KKitStyle::font(stock_type::kNameFontPx, QFont::DemiBold);
 }
 
 } // namespace
@@ -216,7 +217,8 @@ void KStockTableDelegate::paintCell(QPainter &p, const QRect &inner, const QMode
     }
     default: {
         const bool status = index.column() == KStockTableModel::Status;
-        const QFont font = status ? KKitStyle::font(13, QFont::DemiBold) : cellFont();
+        const QFont font =
+            status ? KKitStyle::font(stock_type::kPaintCellPx, QFont::DemiBold) : cellFont();
         const QColor color =
             status ? index.data(KStockTableModel::LevelColorRole).value<QColor>() : KTheme::kText;
         const QStringList lines = KRecordRowPaint::elidedLines(text, font, inner.width(), 2);

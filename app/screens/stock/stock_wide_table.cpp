@@ -1,6 +1,7 @@
 #include "screens/stock/stock_wide_table.h"
 
 #include "screens/stock/stock_thumb.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/theme.h"
@@ -124,7 +125,7 @@ void KStockWideTable::setUp(QAbstractItemModel *model, QAbstractItemDelegate *de
     // The table is at least as wide as the space it is given.
     head->setStretchLastSection(true);
     head->setFixedHeight(44);
-    head->setFont(KKitStyle::font(12.5, QFont::DemiBold));
+    head->setFont(KKitStyle::font(stock_type::kSetUpHeadPx, QFont::DemiBold));
     KKitStyle::followTextScale(this, [this] { fitHeight(); });
 }
 

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/tasks_palette.h"
+#include "screens/tasks/tasks_type.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -490,7 +491,7 @@ QCoro::Task<std::optional<tasks::TaskAssignee>> TaskCreateScreen::pickPerson()
                 p.setBrush(taskspal::kPersonFill);
                 p.drawEllipse(0, 0, 64, 64);
                 QFont f = p.font();
-                f.setPixelSize(28);
+                f.setPixelSize(tasks_type::kPickPersonPx);
                 f.setBold(true);
                 p.setFont(f);
                 p.setPen(taskspal::kOfficial);

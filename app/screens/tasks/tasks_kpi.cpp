@@ -2,6 +2,7 @@
 
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/tasks_palette.h"
+#include "screens/tasks/tasks_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -57,12 +58,12 @@ void TasksKpiCell::paintEvent(QPaintEvent *)
     KIcons::named(tasksKpiIcon(m_key, true), m_tone).paint(&p, box.adjusted(9, 9, -9, -9));
     const int x = box.right() + 12;
     const int w = std::max(0, width() - x - 10);
-    const QFont labelFont = KKitStyle::font(12.5, QFont::DemiBold);
+    const QFont labelFont = KKitStyle::font(tasks_type::kTasksKpiCellLabelPx, QFont::DemiBold);
     p.setFont(labelFont);
     p.setPen(taskspal::kMuted);
     p.drawText(QRect(x, box.top() - 2, w, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(labelFont).elidedText(m_label, Qt::ElideRight, w));
-    const QFont valueFont = KKitStyle::font(20, QFont::Bold);
+    const QFont valueFont = KKitStyle::font(tasks_type::kTasksKpiCellPx, QFont::Bold);
     p.setFont(valueFont);
     p.setPen(taskspal::kDark);
     p.drawText(QRect(x, box.top() + 14, w, 28), Qt::AlignLeft | Qt::AlignVCenter,

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "screens/work_orders/thumb_source.h"
 #include "screens/work_orders/wo_widgets.h"
+#include "screens/work_orders/work_orders_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -291,7 +292,7 @@ void paintTile(QPainter &p, const QRectF &area, const WorkOrderDrawing *drawing,
     const qint64 n = drawing->count;
     if (n > 1) {
         const QString text = QString::number(n);
-        const QFont font = KKitStyle::font(9.5, QFont::Black);
+        const QFont font = KKitStyle::font(work_orders_type::kPaintTilePx, QFont::Black);
         const qreal w = qMax<qreal>(16, QFontMetricsF(font).horizontalAdvance(text) + 8);
         const QRectF bubble(area.right() - w, area.top(), w, 16);
         QPainterPath pill;
@@ -426,7 +427,7 @@ DrawingFileTile::DrawingFileTile(DrawingFile file, QWidget *parent)
 
 QSize DrawingFileTile::sizeHint() const
 {
-    const QFontMetrics metrics(KKitStyle::font(13, QFont::Bold));
+    const QFontMetrics metrics(KKitStyle::font(work_orders_type::kDrawingFileTilePx, QFont::Bold));
     const int name = qMin(kTileNameMax, metrics.horizontalAdvance(m_short));
     const QSizeF badge = drawings::badgeSize(m_file, true);
     const int badgeWidth = badge.isEmpty() ? 0 : int(std::ceil(badge.width())) + 8;
@@ -469,7 +470,7 @@ void DrawingFileTile::paintEvent(QPaintEvent *)
     kPaintFitted(p, square, m_source->image());
     p.restore();
 
-    const QFont font = KKitStyle::font(13, QFont::Bold);
+    const QFont font = KKitStyle::font(work_orders_type::kDrawingFileTilePx, QFont::Bold);
     p.setFont(font);
     p.setPen(wopal::kInk);
     const QSizeF badge = drawings::badgeSize(m_file, true);

@@ -6,6 +6,7 @@
 #include "core/lang.h"
 #include "l10n/s.h"
 #include "screens/work_orders/wo_widgets.h"
+#include "screens/work_orders/work_orders_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
@@ -263,7 +264,9 @@ int GyoumuFileChip::frameWidth() const
     const int badge =
         ext.isEmpty()
             ? 0
-            : QFontMetrics(KKitStyle::font(10, QFont::Black)).horizontalAdvance(ext) + 12 + 6;
+            : QFontMetrics(KKitStyle::font(work_orders_type::kFrameWidthIsEmptyPx, QFont::Black))
+                      .horizontalAdvance(ext) +
+                  12 + 6;
     return pad.width() * 2 + icon + 6 + badge;
 }
 
@@ -308,7 +311,7 @@ void GyoumuFileChip::paintEvent(QPaintEvent *)
     KKitStyle::paintIcon(p, QRectF(pad.width(), (height() - icon) / 2.0, icon, icon),
                          KIcons::named(tone.icon), tone.color);
     const QString &ext = m_badge;
-    const QFont badgeFont = KKitStyle::font(10, QFont::Black);
+    const QFont badgeFont = KKitStyle::font(work_orders_type::kGyoumuFileChipBadgePx, QFont::Black);
     const int badge = ext.isEmpty() ? 0 : QFontMetrics(badgeFont).horizontalAdvance(ext) + 12;
     const qreal nameLeft = pad.width() + icon + 6;
     const qreal nameRight = width() - pad.width() - (badge ? badge + 6 : 0);

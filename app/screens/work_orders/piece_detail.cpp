@@ -7,6 +7,7 @@
 #include "nav/nav.h"
 #include "screens/work_orders/thumb_source.h"
 #include "screens/work_orders/wo_widgets.h"
+#include "screens/work_orders/work_orders_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
@@ -222,7 +223,7 @@ void PieceDrawingThumb::paintEvent(QPaintEvent *)
             KIcons::named(pdf ? QStringLiteral("picture_as_pdf") : QStringLiteral("architecture")),
             wopal::kFaint);
         p.setPen(wopal::kMuted);
-        p.setFont(KKitStyle::font(11, QFont::Bold));
+        p.setFont(KKitStyle::font(work_orders_type::kPieceDrawingThumbPx, QFont::Bold));
         p.drawText(QRectF(box.left() + 4, icon.bottom() + 4, box.width() - 8, 18),
                    Qt::AlignHCenter | Qt::AlignTop, kind.toUpper());
     }

@@ -1,5 +1,6 @@
 #include "ui/charts/finance_painter.h"
 
+#include "ui/charts/charts_type.h"
 #include "ui/theme/roles.h"
 
 #include <QFontMetricsF>
@@ -142,7 +143,7 @@ KFinancePainter::KFinancePainter(QStringList labels, QList<FinancePlotSeries> se
 QFont KFinancePainter::font() const
 {
     QFont f = m_style;
-    f.setPixelSize(10);
+    f.setPixelSize(charts_type::kFontPx);
     return f;
 }
 

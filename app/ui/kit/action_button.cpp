@@ -1,6 +1,7 @@
 #include "ui/kit/action_button.h"
 
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/theme/theme.h"
 
 #include <QPainter>
@@ -35,11 +36,11 @@ constexpr int kButtonGap = 6;
 
 QFont labelFont()
 {
-    return KKitStyle::font(13, QFont::DemiBold);
+    return KKitStyle::font(kit_type::kLabelFontPx, QFont::DemiBold);
 }
 QFont pillFont()
 {
-    return KKitStyle::font(11, QFont::Bold);
+    return KKitStyle::font(kit_type::kPillFontPx, QFont::Bold);
 }
 
 int pillWidth(const QString &text)

@@ -3,6 +3,7 @@
 #include "core/lang.h"
 #include "l10n/s.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/theme.h"
 
@@ -34,7 +35,7 @@ QPushButton *textButton(const QString &text, bool filled, QWidget *parent)
     auto *button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(36);
-    button->setFont(KKitStyle::font(14, QFont::DemiBold));
+    button->setFont(KKitStyle::font(kit_type::kTextButtonPx, QFont::DemiBold));
     const QString css =
         filled ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                 " border-radius: 8px; padding: 0 18px; }"
@@ -73,14 +74,14 @@ KDatePicker::KDatePicker(KDatePickerOptions options, QWidget *parent)
     if (!m_options.title.isEmpty()) {
         auto *title = new QLabel(m_options.title, this);
         title->setTextFormat(Qt::PlainText);
-        title->setFont(KKitStyle::font(13, QFont::DemiBold));
+        title->setFont(KKitStyle::font(kit_type::kKDatePickerTitlePx, QFont::DemiBold));
         title->setStyleSheet(QStringLiteral("color: %1;").arg(KTheme::kHint.name()));
         column->addWidget(title);
     }
     m_value = new QLabel(this);
     m_value->setObjectName(key + QStringLiteral("-value"));
     m_value->setTextFormat(Qt::PlainText);
-    m_value->setFont(KKitStyle::font(20, QFont::DemiBold));
+    m_value->setFont(KKitStyle::font(kit_type::kKDatePickerPx, QFont::DemiBold));
     column->addWidget(m_value);
 
     m_pages = new QStackedWidget(this);
@@ -128,7 +129,7 @@ KDatePicker::KDatePicker(KDatePickerOptions options, QWidget *parent)
     m_monthsYear = new QLabel(m_months);
     m_monthsYear->setObjectName(key + QStringLiteral("-months-year"));
     m_monthsYear->setAlignment(Qt::AlignCenter);
-    m_monthsYear->setFont(KKitStyle::font(15, QFont::DemiBold));
+    m_monthsYear->setFont(KKitStyle::font(kit_type::kKDatePickerMonthsYearPx, QFont::DemiBold));
     yearRow->addWidget(previousYear);
     yearRow->addWidget(m_monthsYear, 1);
     yearRow->addWidget(nextYear);

@@ -3,6 +3,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/theme.h"
@@ -100,11 +101,11 @@ namespace {
 constexpr qreal kButtonRadius = 11;
 QFont stackedFont()
 {
-    return KKitStyle::font(12, QFont::DemiBold);
+    return KKitStyle::font(kit_type::kStackedFontPx, QFont::DemiBold);
 }
 QFont inlineFont()
 {
-    return KKitStyle::font(14, QFont::DemiBold);
+    return KKitStyle::font(kit_type::kInlineFontPx, QFont::DemiBold);
 }
 } // namespace
 

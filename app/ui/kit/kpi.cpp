@@ -2,6 +2,7 @@
 
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/theme/theme.h"
 
 #include <QGridLayout>
@@ -15,7 +16,7 @@ constexpr qreal kValuePx = 20;
 
 QFont kpiLabelFont()
 {
-    return KKitStyle::font(12, QFont::Medium);
+    return KKitStyle::font(kit_type::kKpiLabelFontPx, QFont::Medium);
 }
 QFont valueFont()
 {

@@ -6,6 +6,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/kit/record_row.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
@@ -253,7 +254,7 @@ QString RPickedTile::iconName() const
 
 QFont RPickedTile::nameFont() const
 {
-    return KKitStyle::font(12, QFont::Medium);
+    return KKitStyle::font(kit_type::kNameFontPx, QFont::Medium);
 }
 
 QSize RPickedTile::sizeHint() const

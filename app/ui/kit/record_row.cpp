@@ -5,6 +5,7 @@
 
 #include "core/error_hook.h"
 #include "core/media.h"
+#include "ui/kit/kit_type.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -43,15 +44,15 @@ int sideOf(const KRecordRowData &row)
 
 QFont titleFont()
 {
-    return KKitStyle::font(14, QFont::DemiBold);
+    return KKitStyle::font(kit_type::kTitleFontPx, QFont::DemiBold);
 }
 QFont subtitleFont()
 {
-    return KKitStyle::font(12.5);
+    return KKitStyle::font(kit_type::kSubtitleFontPx);
 }
 QFont trailingFont()
 {
-    return KKitStyle::font(12, QFont::DemiBold);
+    return KKitStyle::font(kit_type::kTrailingFontPx, QFont::DemiBold);
 }
 
 QString oneParagraph(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -17,11 +18,11 @@ constexpr qreal kUnderline = 2.5;
 
 QFont labelFont(bool chosen)
 {
-    return KKitStyle::font(13, chosen ? QFont::Bold : QFont::DemiBold);
+    return KKitStyle::font(kit_type::kLabelFontPx, chosen ? QFont::Bold : QFont::DemiBold);
 }
 QFont countFont()
 {
-    return KKitStyle::font(11, QFont::Bold);
+    return KKitStyle::font(kit_type::kCountFontPx, QFont::Bold);
 }
 
 int countWidth(const KTab &tab)
@@ -213,7 +214,7 @@ protected:
     }
 
 private:
-    static QFont font13() { return KKitStyle::font(13, QFont::DemiBold); }
+    static QFont font13() { return KKitStyle::font(kit_type::kFont13Px, QFont::DemiBold); }
     static constexpr int kIconSide = 16;
     static constexpr int kIconGap = 6;
     QString m_value;

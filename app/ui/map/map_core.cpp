@@ -1,5 +1,6 @@
 #include "ui/map/map_core.h"
 
+#include "ui/map/map_type.h"
 #include "ui/theme/roles.h"
 
 #include <QFontMetricsF>
@@ -491,7 +492,7 @@ void KMapCore::paintAttribution(QPainter &painter) const
     if (m_attribution.isEmpty())
         return;
     QFont font = painter.font();
-    font.setPixelSize(11);
+    font.setPixelSize(map_type::kPaintAttributionPx);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const double pad = 4;

@@ -5,6 +5,7 @@
 #include "ui/scan/hid_scan_dialog.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/scan/hid_scanner.h"
+#include "ui/scan/scan_type.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -22,7 +23,7 @@ constexpr int kMaxLabel = 110;
 
 QFont labelFont()
 {
-    return KKitStyle::font(11, QFont::Bold);
+    return KKitStyle::font(scan_type::kLabelFontPx, QFont::Bold);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
+#include "viewers/cad3d/cad3d_type.h"
 #include "viewers/cad3d/cad_palette.h"
 #include "viewers/cad3d/mesh_to_glb.h"
 #include "viewers/cad_format.h"
@@ -429,8 +430,8 @@ public:
                            18, ink, p->device()->devicePixelRatioF());
         p->drawPixmap(QRect(r.left() + 8, r.top() + (r.height() - 18) / 2, 18, 18), eye);
         QFont font = option.font;
-        font.setPointSizeF(13 * 0.75);
-        font.setPixelSize(13);
+        font.setPointSizeF(cad3d_type::kTreeDelegatePt * 0.75);
+        font.setPixelSize(cad3d_type::kTreeDelegatePx);
         p->setFont(font);
         p->setPen(ink);
         const QRect text = r.adjusted(kEyeWidth + 4, 0, -8, 0);
@@ -886,7 +887,7 @@ void Cad3dView::rebuildOverlays()
             hint->setAlignment(Qt::AlignCenter);
             hint->setAttribute(Qt::WA_TransparentForMouseEvents);
             QFont font = hint->font();
-            font.setPointSizeF(11.5);
+            font.setPointSizeF(cad3d_type::kRebuildOverlaysPt);
             hint->setFont(font);
             hint->setStyleSheet(QStringLiteral("color:%1;").arg(cv::css(cadpal::kHint)));
             hint->show();
@@ -1692,7 +1693,7 @@ void paintTag(QPainter &p, QPointF centre, const QString &text, const QColor &fi
     if (text.isEmpty())
         return;
     QFont style;
-    style.setPointSizeF(12.5);
+    style.setPointSizeF(cad3d_type::kPaintTagPt);
     style.setBold(true);
     const QFont font = vwPaintText(style);
     const QFontMetricsF metrics(font);

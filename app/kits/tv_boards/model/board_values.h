@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/model/boards_model_style.h"
 
 #include <QColor>
 #include <QString>
@@ -14,7 +15,8 @@ namespace tvb {
 [[nodiscard]] double num0(const kjson::Value *value);
 /// The opaque colour of a "#RRGGBB" text (trimmed, its first "#" removed, exactly six
 /// hexadecimal digits), else `fallback`.
-[[nodiscard]] QColor hexColor(const QString &text,
-                              const QColor &fallback = QColor(0x25, 0x63, 0xEB));
+[[nodiscard]] QColor
+hexColor(const QString &text,
+         const QColor &fallback = QColor(boards_model_style::kFallbackRoyalBlue));
 
 } // namespace tvb

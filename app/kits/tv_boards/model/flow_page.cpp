@@ -3,6 +3,7 @@
 
 #include "core/json_read.h"
 #include "kits/tv_boards/model/board_texts.h"
+#include "kits/tv_boards/model/boards_model_style.h"
 
 namespace tvb_flow_page {
 
@@ -16,7 +17,7 @@ QList<tvb::FlowItem> itemsOf(const kjson::Value *list)
 /// `meta.accent`: an optional "#" and exactly six digits ("#abc" and "1#23456" are no colours).
 QColor accentOf(const QString &word)
 {
-    const QColor blue(0x25, 0x63, 0xEB);
+    const QColor blue(boards_model_style::kAccentOfBlueRoyalBlue);
     const QString text = word.trimmed();
     const QString digits = (text.startsWith(QLatin1Char('#')) ? text.mid(1) : text).trimmed();
     if (digits.contains(QLatin1Char('#')) || digits.size() != 6)

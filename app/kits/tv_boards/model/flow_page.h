@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/model/boards_model_style.h"
 
 #include <QColor>
 #include <QHash>
@@ -49,7 +50,7 @@ struct FlowPage {
     QString icon;
     QString title;
     QString subtitle;
-    QColor accent{0x25, 0x63, 0xEB};
+    QColor accent{boards_model_style::kAccentRoyalBlue};
     /// The board's texts, a missing one reading "" (`text`).
     QHash<QString, QString> copy;
     /// The members of `sections` that are lists, as the text form of each item (null as "null").

@@ -5,6 +5,7 @@
 #include "kits/tv_boards/model/board_numbers.h"
 #include "kits/tv_boards/model/board_texts.h"
 #include "kits/tv_boards/model/board_values.h"
+#include "kits/tv_boards/model/boards_model_style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace tvb_groups_page {
 
 using tvb::production::whole;
 
-const QColor kSlateLight{0x94, 0xA3, 0xB8};
+const QColor kSlateLight{boards_model_style::kGroupsPageSlateLight};
 
 /// The entries of a list value in their text form; not a list: none.
 QStringList texts(const kjson::Value *value)

@@ -2,6 +2,7 @@
 #include "core/json_fields.h"
 
 #include "core/json_read.h"
+#include "kits/tv_factory/model/factory_model_style.h"
 
 namespace sales_design {
 
@@ -182,16 +183,16 @@ QColor rowBar(const QString &id, const Row &row)
     if (isLate(id, row))
         return QColor(red);
     if (id == kMatBuy)
-        return row.released ? QColor(0xFFF59E0B) : QColor(red);
+        return row.released ? QColor(factory_model_style::kRowBarOrange) : QColor(red);
     if (id == kMatIn)
-        return QColor(0xFF0E7490);
+        return QColor(factory_model_style::kRowBarSteelBlue);
     if (id == kMeetings && row.live)
-        return QColor(0xFF22C55E);
+        return QColor(factory_model_style::kRowBarMediumSpringGreen);
     if (id == kOrders) {
         if (row.blocked)
-            return QColor(0xFFF97316);
+            return QColor(factory_model_style::kRowBarDarkOrange);
         if (row.ready)
-            return QColor(0xFF22C55E);
+            return QColor(factory_model_style::kRowBarMediumSpringGreen);
     }
     return Qt::transparent;
 }

@@ -3,6 +3,7 @@
 #include "core/json_read.h"
 #include "core/json_shape.h"
 #include "core/map/mercator.h"
+#include "kits/tv_maps/model/maps_model_style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString kNoColor = QStringLiteral("#94a3b8");
+const QString kNoColor = maps_model_style::kLiveMapListsNoColorLightSlateGray;
 constexpr int kAbsentOrder = 100000;
 constexpr int kCoreOrder = 1000000;
 constexpr double kSlack = 0.5;

@@ -1,6 +1,7 @@
 #include "kits/tv_maps/model/team_map_data.h"
 
 #include "core/json_read.h"
+#include "kits/tv_maps/model/maps_model_style.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -28,9 +29,10 @@ TeamMapData TeamMapData::fromJson(const kjson::Object &payload)
                 continue;
             seen.insert(key);
             const QString color = kjson::textOrJson(dept, "color");
-            data.depts.append(
-                Dept{key, kjson::textOrJson(dept, "name"),
-                     kHex.match(color).hasMatch() ? QColor(color) : QColor(0xFF475569)});
+            data.depts.append(Dept{key, kjson::textOrJson(dept, "name"),
+                                   kHex.match(color).hasMatch()
+                                       ? QColor(color)
+                                       : QColor(maps_model_style::kFromJsonDeptDarkSlateGray)});
         }
     }
     return data;

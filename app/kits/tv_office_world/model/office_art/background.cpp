@@ -2,6 +2,7 @@
 // car park and factory markings, walls in three-quarter view, windows, doors, wall decorations,
 // shadows), and the city skyline behind it.
 #include "kits/tv_office_world/model/office_art/bake.h"
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
 
 #include <algorithm>
 #include <array>
@@ -112,19 +113,20 @@ void floors(Px &bg, const OWorld &world, const Cells &cells)
 
 void street(Px &bg)
 {
-    bg.rect(0, 848, bg.w, 2, c("#9a9a96"));
-    bg.rect(0, 910, bg.w, 2, c("#9a9a96"));
+    bg.rect(0, 848, bg.w, 2, c(office_art_style::kStreetDarkGray));
+    bg.rect(0, 910, bg.w, 2, c(office_art_style::kStreetDarkGray));
     for (int x = 0; x < bg.w; x += 24)
-        bg.rect(x, 879, 12, 2, c("#e8e2c8"));
+        bg.rect(x, 879, 12, 2, c(office_art_style::kStreetAntiqueWhite));
     for (int m = 0; m < 6; ++m)
-        bg.rect(546, 852 + 10 * m, 44, 5, c("#e9e9e2"));
+        bg.rect(546, 852 + 10 * m, 44, 5, c(office_art_style::kStreetLinen));
 }
 
 void firstDepartment(Px &bg, const PxRect &d)
 {
-    strokeRect(bg, d.x + 3, d.y + 3, d.w - 6, d.h - 6, c("#e8c547"));
+    strokeRect(bg, d.x + 3, d.y + 3, d.w - 6, d.h - 6,
+               c(office_art_style::kFirstDepartmentGoldenrod));
     for (int x = d.x + 6; x < d.x + d.w - 6; x += 10)
-        bg.rect(x, d.y + d.h - 6, 5, 2, c("#2b2f3b"));
+        bg.rect(x, d.y + d.h - 6, 5, 2, c(office_art_style::kFirstDepartmentDarkSlateGray));
 }
 
 void stations(Px &bg, const office_world::OFab &fab)
@@ -133,19 +135,21 @@ void stations(Px &bg, const office_world::OFab &fab)
         if (!s.room)
             continue;
         const PxRect r = pixels(*s.room);
-        const QString colour = !s.proc ? c("#c9ced8") : processColour(s).value_or(c("#e8c547"));
+        const QString colour =
+            !s.proc ? c(office_art_style::kStationsLightGray)
+                    : processColour(s).value_or(c(office_art_style::kStationsGoldenrod));
         dashRect(bg, r.x + 2, r.y + 2, r.w - 4, r.h - 4, colour);
         if (s.proc) {
             const QString label = QString::number(s.index + 1);
             bg.rect(r.x + 5, r.y + r.h - 14, 4 * label.size() + 5, 9, colour);
-            pixelText(bg, label, r.x + 8, r.y + r.h - 12, c("#ffffff"));
+            pixelText(bg, label, r.x + 8, r.y + r.h - 12, c(office_art_style::kStationsWhite));
         }
     }
 }
 
 void flowLines(Px &bg, const office_world::OFab &fab)
 {
-    const QString colour = c("rgba(242,193,78,.75)");
+    const QString colour = c(office_art_style::kFlowLinesGoldenrodAlpha75);
     const auto centre = [](const office_world::OFabStation &s) { return (s.x + 5.5) * 16; };
     const auto line = [](const office_world::OFabStation &s) { return (s.y + 11) * 16 + 24.0; };
     for (std::size_t n = 1; n < fab.stations.size(); ++n) {
@@ -173,10 +177,10 @@ void flowLines(Px &bg, const office_world::OFab &fab)
 void loadingEdge(Px &bg, int last)
 {
     for (int x = 2064; x < (last + 1) * 16; x += 8) {
-        bg.rect(x, 720, 4, 3, c("#f2c14e"));
-        bg.rect(x + 4, 720, 4, 3, c("#2b2f3b"));
+        bg.rect(x, 720, 4, 3, c(office_art_style::kLoadingEdgeGoldenrod));
+        bg.rect(x + 4, 720, 4, 3, c(office_art_style::kLoadingEdgeDarkSlateGray));
     }
-    bg.rect(2064, 723, (last - 128) * 16.0, 61, c("rgba(255,255,255,.08)"));
+    bg.rect(2064, 723, (last - 128) * 16.0, 61, c(office_art_style::kLoadingEdgeWhiteAlpha8));
 }
 
 void carPark(Px &bg, const PxRect &garage)
@@ -184,41 +188,42 @@ void carPark(Px &bg, const PxRect &garage)
     for (int col = 44; col <= 122; col += 3) {
         if (col >= 77 && col <= 81)
             continue;
-        bg.rect(16 * col - 4, 913, 2, 14, c("#e9e9e2"));
+        bg.rect(16 * col - 4, 913, 2, 14, c(office_art_style::kCarParkLinen));
     }
     for (int x = 0; x < bg.w; x += 8) {
         const int cell = x / 16;
         if (cell == 10 || cell == 11 || cell == 12 || cell == 58 || cell == 59 || cell == 60)
             continue;
-        bg.rect(x, 947, 6, 2, c("#6b7383"));
-        bg.rect(x, 952, 6, 2, c("#6b7383"));
-        bg.rect(x, 945, 2, 12, c("#4a5361"));
+        bg.rect(x, 947, 6, 2, c(office_art_style::kCarParkSlateGray));
+        bg.rect(x, 952, 6, 2, c(office_art_style::kCarParkSlateGray));
+        bg.rect(x, 945, 2, 12, c(office_art_style::kCarParkDimGray));
     }
     for (const int g : {10, 58}) {
-        bg.rect(16 * g - 3, 942, 3, 16, c("#f2c14e"));
-        bg.rect(16 * g + 48, 942, 3, 16, c("#f2c14e"));
+        bg.rect(16 * g - 3, 942, 3, 16, c(office_art_style::kCarParkGoldenrod));
+        bg.rect(16 * g + 48, 942, 3, 16, c(office_art_style::kCarParkGoldenrod));
     }
-    strokeRect(bg, garage.x + 2, garage.y + 2, garage.w - 4, garage.h - 4, c("rgba(40,44,56,.55)"));
-    bg.rect(garage.x, garage.y, garage.w, 3, c("rgba(60,70,90,.45)"));
+    strokeRect(bg, garage.x + 2, garage.y + 2, garage.w - 4, garage.h - 4,
+               c(office_art_style::kCarParkDarkSlateGrayAlpha55));
+    bg.rect(garage.x, garage.y, garage.w, 3, c(office_art_style::kCarParkDarkSlateGrayAlpha45));
     static constexpr std::array<int, 14> kBays = {1,  3,  5,  7,  13, 15, 17,
                                                   19, 21, 23, 25, 27, 29, 31};
     int n = 0;
     for (const int top : {968, 1060}) {
         for (const int col : kBays) {
             ++n;
-            bg.rect(16 * col, top, 1, 30, c("#e9e9e2"));
-            bg.rect(16 * col + 31, top, 1, 30, c("#e9e9e2"));
+            bg.rect(16 * col, top, 1, 30, c(office_art_style::kCarParkLinen));
+            bg.rect(16 * col + 31, top, 1, 30, c(office_art_style::kCarParkLinen));
             pixelText(bg, QString::number(n), 16 * col + 16 - (n > 9 ? 3 : 1),
-                      top == 968 ? 967 : 1086, c("rgba(240,240,232,.8)"));
+                      top == 968 ? 967 : 1086, c(office_art_style::kCarParkLinenAlpha80));
         }
     }
-    bg.rect(160, 1030, 352, 1, c("rgba(242,193,78,.6)"));
+    bg.rect(160, 1030, 352, 1, c(office_art_style::kCarParkGoldenrodAlpha60));
 }
 
 void dockMarks(Px &bg, const office_world::ORoom &dock)
 {
     for (int p = 16 * dock.x; p < 16 * (dock.x + dock.w); p += 12)
-        bg.rect(p, 1066, 6, 3, c("#f2c14e"));
+        bg.rect(p, 1066, 6, 3, c(office_art_style::kDockMarksGoldenrod));
 }
 
 void rugs(Px &bg, const OWorld &world)
@@ -247,9 +252,9 @@ void faceCell(Px &bg, const OWorld &world, const Cells &cells, int col, int k, i
     const bool front = i == 50;
     const office_world::ORoom *room =
         front ? nullptr : world.roomAt(col, std::min(i + 1, office_world::kWorldRows - 1));
-    QString wall = c("#d9d2c3");
+    QString wall = c(office_art_style::kFaceCellWallLightGray);
     if (front)
-        wall = c("#8d93a0");
+        wall = c(office_art_style::kFaceCellWallLightSlateGray);
     else if (room && !room->wall.isEmpty())
         wall = room->wall;
 
@@ -272,13 +277,13 @@ void faceCell(Px &bg, const OWorld &world, const Cells &cells, int col, int k, i
     if (k != i)
         return;
     if (front) {
-        bg.rect(x, y + 13, 16, 3, c("#5d636e"));
+        bg.rect(x, y + 13, 16, 3, c(office_art_style::kFaceCellDimGray));
     } else if (!room || !room->dark) {
         bg.rect(x, y + 12, 16, 4, shade(wall, -0.45));
         bg.rect(x, y + 12, 16, 1, shade(wall, -0.15));
     } else {
         bg.rect(x, y + 12, 16, 4, shade(wall, -0.5));
-        bg.rect(x, y + 12, 16, 1, c("#5af2d6"));
+        bg.rect(x, y + 12, 16, 1, c(office_art_style::kFaceCellTurquoise));
     }
     if (room && !room->dark && !room->corridor && !front && i - t > 0) {
         bg.rect(x, y + 4, 16, 8, shade(wall, -0.08));
@@ -288,7 +293,7 @@ void faceCell(Px &bg, const OWorld &world, const Cells &cells, int col, int k, i
         bg.rect(x + 11, y + 5, 1, 7, upright);
     }
     if (front)
-        bg.rect(x, y + 6, 16, 1, c("#7a808c"));
+        bg.rect(x, y + 6, 16, 1, c(office_art_style::kFaceCellSlateGray));
 }
 
 void walls(Px &bg, const OWorld &world, const Cells &cells)
@@ -297,8 +302,10 @@ void walls(Px &bg, const OWorld &world, const Cells &cells)
         return kind == office_world::kTileWall || kind == office_world::kTileFace;
     };
     for (int k = 0; k < office_world::kWorldRows; ++k) {
-        const QString top = k > 48 ? c("#3b3f4a") : c("#2f2a3a");
-        const QString rim = k > 48 ? c("#5a5f6c") : c("#4a4358");
+        const QString top = k > 48 ? c(office_art_style::kWallsTopDarkSlateGray)
+                                   : c(office_art_style::kWallsTopBlack);
+        const QString rim =
+            k > 48 ? c(office_art_style::kWallsRimDimGray) : c(office_art_style::kWallsRimDimGray2);
         for (int col = 0; col < world.W(); ++col) {
             const int kind = cells(col, k);
             const bool faceBelow = cells(col, k + 1) == office_world::kTileFace;
@@ -316,10 +323,10 @@ void walls(Px &bg, const OWorld &world, const Cells &cells)
             if (!isWall(cells(col - 1, k)))
                 bg.rect(x, y, 2, 16, rim);
             if (!isWall(cells(col + 1, k)))
-                bg.rect(x + 14, y, 2, 16, c("#221e2b"));
+                bg.rect(x + 14, y, 2, 16, c(office_art_style::kWallsBlack));
             if (!isWall(cells(col, k + 1)))
-                bg.rect(x, y + 14, 16, 2, c("#221e2b"));
-            bg.rect(x + 3, y + 6, 1, 1, c("#3a3446"));
+                bg.rect(x, y + 14, 16, 2, c(office_art_style::kWallsBlack));
+            bg.rect(x + 3, y + 6, 1, 1, c(office_art_style::kWallsDarkSlateGray));
         }
     }
 }
@@ -328,15 +335,15 @@ void windows(Px &bg, const OWorld &world)
 {
     for (const office_world::OWindow &w : world.windows) {
         if (w.south) {
-            bg.rect(w.x - 1, w.y - 1, w.w + 2, w.h + 2, c("#4a505c"));
-            bg.rect(w.x, w.y, w.w, w.h, c("#27324a"));
+            bg.rect(w.x - 1, w.y - 1, w.w + 2, w.h + 2, c(office_art_style::kWindowsDimGray));
+            bg.rect(w.x, w.y, w.w, w.h, c(office_art_style::kWindowsDarkSlateGray));
             continue;
         }
-        bg.rect(w.x - 2, w.y - 2, w.w + 4, w.h + 4, c("#f2efe8"));
-        bg.rect(w.x - 2, w.y + w.h + 1, w.w + 4, 2, c("#b9b2a6"));
+        bg.rect(w.x - 2, w.y - 2, w.w + 4, w.h + 4, c(office_art_style::kWindowsLinen));
+        bg.rect(w.x - 2, w.y + w.h + 1, w.w + 4, 2, c(office_art_style::kWindowsDarkGray));
         bg.clear(w.x, w.y, w.w, w.h);
-        bg.rect(w.x + w.w / 2 - 1, w.y, 2, w.h, c("#f2efe8"));
-        bg.rect(w.x, w.y + 9, w.w, 1, c("#f2efe8"));
+        bg.rect(w.x + w.w / 2 - 1, w.y, 2, w.h, c(office_art_style::kWindowsLinen));
+        bg.rect(w.x, w.y + 9, w.w, 1, c(office_art_style::kWindowsLinen));
     }
 }
 
@@ -344,15 +351,15 @@ void doors(Px &bg, const OWorld &world)
 {
     for (const office_world::ODoor &d : world.doors) {
         if (d.orient == u"h") {
-            bg.rect(d.x - 3, d.y - 12, 3, 28, c("#4a4458"));
-            bg.rect(d.x + d.w, d.y - 12, 3, 28, c("#4a4458"));
-            bg.rect(d.x - 3, d.y - 16, d.w + 6, 4, c("#2f2a3a"));
-            bg.rect(d.x - 3, d.y - 12, d.w + 6, 2, c("#5a5464"));
-            bg.rect(d.x, d.y + 14, d.w, 2, c("rgba(0,0,0,.18)"));
+            bg.rect(d.x - 3, d.y - 12, 3, 28, c(office_art_style::kDoorsDimGray));
+            bg.rect(d.x + d.w, d.y - 12, 3, 28, c(office_art_style::kDoorsDimGray));
+            bg.rect(d.x - 3, d.y - 16, d.w + 6, 4, c(office_art_style::kDoorsBlack));
+            bg.rect(d.x - 3, d.y - 12, d.w + 6, 2, c(office_art_style::kDoorsDimGray2));
+            bg.rect(d.x, d.y + 14, d.w, 2, c(office_art_style::kDoorsBlackAlpha18));
         } else {
-            bg.rect(d.x, d.y - 3, 16, 3, c("#2f2a3a"));
-            bg.rect(d.x, d.y + 16, 16, 3, c("#2f2a3a"));
-            bg.rect(d.x, d.y - 3, 16, 1, c("#4a4358"));
+            bg.rect(d.x, d.y - 3, 16, 3, c(office_art_style::kDoorsBlack));
+            bg.rect(d.x, d.y + 16, 16, 3, c(office_art_style::kDoorsBlack));
+            bg.rect(d.x, d.y - 3, 16, 1, c(office_art_style::kDoorsDimGray3));
         }
     }
 }
@@ -365,10 +372,11 @@ void wallDecor(Px &bg, const OWorld &world)
         } else if (d.kind == u"whiteboard") {
             bg.draw(whiteboard(d.ww.value_or(kWhiteboardWidth)), d.x, d.y);
         } else if (d.kind == u"frame") {
-            bg.rect(d.x, d.y, 24, 18, d.color.value_or(c("#c9a24a")));
-            bg.rect(d.x + 2, d.y + 2, 20, 14, c("#2f5a4a"));
-            bg.rect(d.x + 4, d.y + 9, 16, 5, c("#5f9a4c"));
-            bg.rect(d.x + 14, d.y + 4, 4, 4, c("#f2e6a0"));
+            bg.rect(d.x, d.y, 24, 18,
+                    d.color.value_or(c(office_art_style::kWallDecorDarkGoldenrod)));
+            bg.rect(d.x + 2, d.y + 2, 20, 14, c(office_art_style::kWallDecorDarkSlateGray));
+            bg.rect(d.x + 4, d.y + 9, 16, 5, c(office_art_style::kWallDecorOliveDrab));
+            bg.rect(d.x + 14, d.y + 4, 4, 4, c(office_art_style::kWallDecorPaleGoldenrod));
         } else if (d.kind == u"screen") {
             bg.draw(wallScreen(d.ww.value_or(kWallScreenW), d.hh.value_or(kWallScreenH)), d.x, d.y);
         } else if (d.kind == u"timeclock") {
@@ -379,9 +387,9 @@ void wallDecor(Px &bg, const OWorld &world)
 
 void wallShadows(Px &bg, const OWorld &world, const Cells &cells)
 {
-    const std::uint32_t deep = pxColor(u"rgba(20,16,30,.22)");
-    const std::uint32_t soft = pxColor(u"rgba(20,16,30,.10)");
-    const std::uint32_t left = pxColor(u"rgba(20,16,30,.16)");
+    const std::uint32_t deep = pxColor(office_art_style::kWallShadowsDeepBlackAlpha22);
+    const std::uint32_t soft = pxColor(office_art_style::kWallShadowsSoftBlackAlpha10);
+    const std::uint32_t left = pxColor(office_art_style::kWallShadowsLeftBlackAlpha16);
     for (int k = 1; k < office_world::kWorldRows; ++k) {
         for (int col = 0; col < world.W(); ++col) {
             const int kind = cells(col, k);
@@ -402,7 +410,7 @@ void wallShadows(Px &bg, const OWorld &world, const Cells &cells)
 
 void objectShadows(Px &bg, const OWorld &world)
 {
-    const std::uint32_t colour = pxColor(u"rgba(20,16,30,.18)");
+    const std::uint32_t colour = pxColor(office_art_style::kObjectShadowsBlackAlpha18);
     for (const office_world::OObj &o : world.objs) {
         if (o.floorDecor || o.kind == u"monitor" || o.kind == u"chair" || o.kind == u"tree" ||
             o.kind == u"lamp")
@@ -447,9 +455,11 @@ OSkyline bakeSkyline(const office_world::OWorld &world)
     const int width = world.W() * kTileSize;
     OSkyline sky{width, Px(width, kSkylineH), Px(width, kSkylineH)};
     static const std::array<QString, 4> kBuildings = {
-        QStringLiteral("#4a5878"), QStringLiteral("#55628a"), QStringLiteral("#3e4a68"),
-        QStringLiteral("#5d6b92")};
-    const std::uint32_t lit = pxColor(u"rgba(255,230,150,1)");
+        office_art_style::kBakeSkylineBuildingsSlateGray,
+        office_art_style::kBakeSkylineBuildingsSteelBlue,
+        office_art_style::kBakeSkylineBuildingsDarkSlateGray,
+        office_art_style::kBakeSkylineBuildingsSteelBlue2};
+    const std::uint32_t lit = pxColor(office_art_style::kBakeSkylineLitKhaki);
     ARng r = arng(7);
     for (int x = 0; x < width;) {
         const int bw = pxFloor(r() * 26) + 14;

@@ -2,6 +2,8 @@
 // the background, the skylines and the atlas of every sprite for one layout and its characters.
 #include "kits/tv_office_world/model/office_art/bake.h"
 
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
+
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
@@ -153,8 +155,14 @@ public:
 /// occurrence first.
 QStringList chairColours(const OWorld &world)
 {
-    QStringList colours = {c("#3b4a6b"), c("#2b2028"), c("#2b2f3b"), c("#3a7bd5"),
-                           c("#f2c14e"), c("#9aa3b0"), c("#b06cff"), c("#d64545")};
+    QStringList colours = {c(office_art_style::kChairColoursDarkSlateGray),
+                           c(office_art_style::kChairColoursBlack),
+                           c(office_art_style::kChairColoursDarkSlateGray2),
+                           c(office_art_style::kChairColoursCornflowerBlue),
+                           c(office_art_style::kChairColoursGoldenrod),
+                           c(office_art_style::kChairColoursDarkGray),
+                           c(office_art_style::kChairColoursMediumSlateBlue),
+                           c(office_art_style::kChairColoursFirebrick)};
     for (const office_world::OObj &o : world.objs) {
         if (o.kind == u"chair" && o.color && !colours.contains(*o.color))
             colours.append(*o.color);
@@ -380,32 +388,37 @@ std::vector<OCharReq> demoCharRequests()
                         .name = QStringLiteral("Kenji Sato"),
                         .look = look({{"hs", 2}, {"gl", true}, {"beard", "stubble"}}),
                         .jacket = true});
-    requests.push_back({.key = QStringLiteral("p:yuki"),
-                        .kind = QStringLiteral("person"),
-                        .name = QStringLiteral("Yuki Tanaka"),
-                        .look = look({{"f", true}, {"hs", 5}, {"hair", "#2b1d18"}})});
+    requests.push_back(
+        {.key = QStringLiteral("p:yuki"),
+         .kind = QStringLiteral("person"),
+         .name = QStringLiteral("Yuki Tanaka"),
+         .look = look(
+             {{"f", true}, {"hs", 5}, {"hair", office_art_style::kDemoCharRequestsHairBlack}})});
     requests.push_back({.key = QStringLiteral("p:rui"),
                         .kind = QStringLiteral("person"),
                         .name = QStringLiteral("Rui Costa"),
-                        .uniformColor = QStringLiteral("#3f5f8c"),
+                        .uniformColor = office_art_style::kDemoCharRequestsUniformColorSteelBlue,
                         .uniform = true});
     requests.push_back({.key = QStringLiteral("a:atlas"),
                         .kind = QStringLiteral("agent"),
                         .name = QStringLiteral("Atlas"),
-                        .accent = QStringLiteral("#ff9f43")});
+                        .accent = office_art_style::kDemoCharRequestsAccentSandyBrown});
     requests.push_back({.key = QStringLiteral("a:nova"),
                         .kind = QStringLiteral("agent"),
                         .name = QStringLiteral("Nova"),
-                        .look = look({{"skin", "#c68642"}, {"shirt", "#2e7d6b"}, {"hp", true}}),
-                        .tint = QStringLiteral("#57b8ff")});
-    requests.push_back({.key = QStringLiteral("r:floor"),
-                        .kind = QStringLiteral("robot"),
-                        .name = QStringLiteral("Robo"),
-                        .look = look({{"robot", "#8a94a6"}})});
+                        .look = look({{"skin", office_art_style::kDemoCharRequestsSkinPeru},
+                                      {"shirt", office_art_style::kDemoCharRequestsShirtTeal},
+                                      {"hp", true}}),
+                        .tint = office_art_style::kDemoCharRequestsTintDeepSkyBlue});
+    requests.push_back(
+        {.key = QStringLiteral("r:floor"),
+         .kind = QStringLiteral("robot"),
+         .name = QStringLiteral("Robo"),
+         .look = look({{"robot", office_art_style::kDemoCharRequestsRobotLightSlateGray}})});
     requests.push_back({.key = QStringLiteral("dog"),
                         .kind = QStringLiteral("dog"),
                         .name = QStringLiteral("Pipoca"),
-                        .look = look({{"dog", "#c98a4b"}})});
+                        .look = look({{"dog", office_art_style::kDemoCharRequestsDogPeru}})});
     // A second request under a key already baked adds nothing.
     requests.push_back({.key = QStringLiteral("p:ana"),
                         .kind = QStringLiteral("agent"),

@@ -1,4 +1,5 @@
 #include "kits/tv_office_world/model/office_art/character_parts.h"
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
 
 #include <array>
 #include <cmath>
@@ -17,20 +18,56 @@ QString pick(ARng &rng, const std::array<const char16_t *, N> &list)
     return QString::fromUtf16(list[std::size_t(rng.index(int(N)))]);
 }
 
-constexpr std::array<const char16_t *, 6> kSkins = {u"#f7d7bd", u"#f0c29f", u"#e0a77c",
-                                                    u"#c98a5c", u"#a86b43", u"#7c4b2f"};
-constexpr std::array<const char16_t *, 11> kHairs = {u"#2a2230", u"#3d2a22", u"#5e3a24", u"#8b5a2b",
-                                                     u"#c99a4b", u"#e6cf86", u"#9b3b2b", u"#39476e",
-                                                     u"#d8d2cc", u"#6b3b6e", u"#1f3b3a"};
+constexpr std::array<const char16_t *, 6> kSkins = {
+    office_art_style::kCharactersSkinsPeachPuff, office_art_style::kCharactersSkinsPeachPuff2,
+    office_art_style::kCharactersSkinsBurlyWood, office_art_style::kCharactersSkinsDarkSalmon,
+    office_art_style::kCharactersSkinsSienna,    office_art_style::kCharactersSkinsSienna2};
+constexpr std::array<const char16_t *, 11> kHairs = {
+    office_art_style::kCharactersHairsBlack,        office_art_style::kCharactersHairsBlack2,
+    office_art_style::kCharactersHairsSaddleBrown,  office_art_style::kCharactersHairsSaddleBrown2,
+    office_art_style::kCharactersHairsPeru,         office_art_style::kCharactersHairsKhaki,
+    office_art_style::kCharactersHairsBrown,        office_art_style::kCharactersHairsSteelBlue,
+    office_art_style::kCharactersHairsLightGray,    office_art_style::kCharactersHairsDarkSlateBlue,
+    office_art_style::kCharactersHairsDarkSlateGray};
 constexpr std::array<const char16_t *, 20> kAgentShirts = {
-    u"#4f7cff", u"#ff7a59", u"#36c2a4", u"#f2c14e", u"#b06cff", u"#ff5e8e", u"#57b8ff",
-    u"#8bd450", u"#ff9f43", u"#5ad1e6", u"#e86a5a", u"#7d8cff", u"#ffcf5a", u"#3fbf7f",
-    u"#c47dff", u"#ff8fb1", u"#46a0d9", u"#e0b04a", u"#64d6a8", u"#f06f3e"};
+    office_art_style::kCharactersAgentShirtsRoyalBlue,
+    office_art_style::kCharactersAgentShirtsCoral,
+    office_art_style::kCharactersAgentShirtsMediumAquamarine,
+    office_art_style::kCharactersAgentShirtsGoldenrod,
+    office_art_style::kCharactersAgentShirtsMediumSlateBlue,
+    office_art_style::kCharactersAgentShirtsHotPink,
+    office_art_style::kCharactersAgentShirtsDeepSkyBlue,
+    office_art_style::kCharactersAgentShirtsYellowGreen,
+    office_art_style::kCharactersAgentShirtsSandyBrown,
+    office_art_style::kCharactersAgentShirtsSkyBlue,
+    office_art_style::kCharactersAgentShirtsSalmon,
+    office_art_style::kCharactersAgentShirtsRoyalBlue2,
+    office_art_style::kCharactersAgentShirtsGoldenrod2,
+    office_art_style::kCharactersAgentShirtsMediumSeaGreen,
+    office_art_style::kCharactersAgentShirtsMediumOrchid,
+    office_art_style::kCharactersAgentShirtsPaleVioletRed,
+    office_art_style::kCharactersAgentShirtsSteelBlue,
+    office_art_style::kCharactersAgentShirtsGoldenrod3,
+    office_art_style::kCharactersAgentShirtsMediumAquamarine2,
+    office_art_style::kCharactersAgentShirtsCoral2};
 constexpr std::array<const char16_t *, 10> kOfficeShirts = {
-    u"#e9eef6", u"#c9d6e8", u"#f2e6d8", u"#d8e8dc", u"#3e5878",
-    u"#5b6b7d", u"#8a6f8f", u"#ece2c6", u"#b8c9d9", u"#7e9a86"};
-constexpr std::array<const char16_t *, 6> kTrousers = {u"#2d3346", u"#3a3046", u"#4a4a58",
-                                                       u"#26354a", u"#5a4a3a", u"#33404a"};
+    office_art_style::kCharactersOfficeShirtsAliceBlue,
+    office_art_style::kCharactersOfficeShirtsLavender,
+    office_art_style::kCharactersOfficeShirtsAntiqueWhite,
+    office_art_style::kCharactersOfficeShirtsHoneydew,
+    office_art_style::kCharactersOfficeShirtsSlateGray,
+    office_art_style::kCharactersOfficeShirtsSlateGray2,
+    office_art_style::kCharactersOfficeShirtsSlateGray3,
+    office_art_style::kCharactersOfficeShirtsBlanchedAlmond,
+    office_art_style::kCharactersOfficeShirtsLightSteelBlue,
+    office_art_style::kCharactersOfficeShirtsCadetBlue};
+constexpr std::array<const char16_t *, 6> kTrousers = {
+    office_art_style::kCharactersTrousersDarkSlateGray,
+    office_art_style::kCharactersTrousersDarkSlateGray2,
+    office_art_style::kCharactersTrousersDimGray,
+    office_art_style::kCharactersTrousersDarkSlateGray3,
+    office_art_style::kCharactersTrousersDimGray2,
+    office_art_style::kCharactersTrousersDarkSlateGray4};
 
 constexpr std::array<CharPose, kCharPoses> kPoses = {{
     {"walk", 0, 0},  {"walk", 1, 0},  {"walk", 2, 0},  {"walk", 3, 0},  {"stand", 0, 0},
@@ -128,8 +165,8 @@ void drawLegs(const Pen &pen, const CharSpec &s, View view, QStringView pose, in
 
 void drawTorso(const Pen &pen, const CharSpec &s, View view)
 {
-    const QString jacketColour = QStringLiteral("#3a3f52");
-    const QString stripe = QStringLiteral("#f2c14e");
+    const QString jacketColour = office_art_style::kDrawTorsoJacketColourDarkSlateGray;
+    const QString stripe = office_art_style::kDrawTorsoStripeGoldenrod;
     if (view == View::Side) {
         pen.rect(5, 11, 6, 7, s.shirt);
         pen.rect(9, 11, 2, 7, s.shirtDark);
@@ -153,23 +190,23 @@ void drawTorso(const Pen &pen, const CharSpec &s, View view)
     pen.dot(8, 11, s.skinDark);
     if (s.uniform) {
         pen.rect(4, 13, 8, 1, stripe);
-        pen.rect(7, 12, 1, 6, QStringLiteral("#2f4766"));
+        pen.rect(7, 12, 1, 6, office_art_style::kDrawTorsoDarkSlateGray);
     }
     if (s.jacket) {
         pen.rect(4, 11, 3, 7, jacketColour);
         pen.rect(9, 11, 3, 7, jacketColour);
-        pen.rect(7, 12, 2, 6, QStringLiteral("#e9eef6"));
+        pen.rect(7, 12, 2, 6, office_art_style::kDrawTorsoAliceBlue);
     }
     if (s.tie) {
-        pen.rect(7, 12, 2, 1, QStringLiteral("#b8323f"));
-        pen.rect(7, 13, 2, 3, QStringLiteral("#d4434f"));
+        pen.rect(7, 12, 2, 1, office_art_style::kDrawTorsoBrown);
+        pen.rect(7, 13, 2, 3, office_art_style::kDrawTorsoIndianRed);
     }
     if (s.kind == u"agent") {
-        pen.dot(10, 13, QStringLiteral("#ffffff"));
-        pen.dot(9, 13, QStringLiteral("#5af2d6"));
+        pen.dot(10, 13, office_art_style::kDrawTorsoWhite);
+        pen.dot(9, 13, office_art_style::kDrawTorsoTurquoise);
     }
     if (s.accent) {
-        const QString badge = QStringLiteral("#f6f2e8");
+        const QString badge = office_art_style::kDrawTorsoBadgeLinen;
         pen.dot(5, 12, *s.accent);
         pen.dot(5, 13, badge);
         pen.dot(6, 13, *s.accent);
@@ -193,13 +230,13 @@ void drawFrontArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, i
                    const QString &sleeve)
 {
     const QString &hand = s.skin;
-    const QString paper = QStringLiteral("#f6f2e8");
+    const QString paper = office_art_style::kDrawFrontArmsPaperLinen;
     if (pose == u"carry") {
         pen.rect(3, 12, 1, 3, sleeve);
         pen.rect(12, 12, 1, 3, sleeve);
         pen.rect(4, 14, 8, 1, hand);
         pen.rect(4, 12, 8, 2, paper);
-        pen.dot(5, 12, QStringLiteral("#c9d6e8"));
+        pen.dot(5, 12, office_art_style::kDrawFrontArmsLavender);
     } else if (pose == u"talk" && e) {
         pen.rect(3, 11, 1, 6, sleeve);
         pen.dot(3, 17, hand);
@@ -215,13 +252,15 @@ void drawFrontArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, i
             pen.rect(10, 14, 2, 1, hand);
         const int cupY = e ? 8 : 13;
         pen.rect(9, cupY, 2, 2, paper);
-        pen.dot(9, cupY, pose == u"drink" ? QStringLiteral("#6b3e22") : QStringLiteral("#e0a84a"));
+        pen.dot(9, cupY,
+                pose == u"drink" ? office_art_style::kDrawFrontArmsSaddleBrown
+                                 : office_art_style::kDrawFrontArmsGoldenrod);
     } else if (pose == u"phone") {
         pen.rect(3, 11, 1, 6, sleeve);
         pen.dot(3, 17, hand);
         pen.rect(12, 9, 1, 4, sleeve);
         pen.rect(12, 7, 2, 2, hand);
-        pen.rect(13, 6, 1, 3, QStringLiteral("#2b2f3b"));
+        pen.rect(13, 6, 1, 3, office_art_style::kDrawFrontArmsDarkSlateGray);
     } else if (pose == u"sit" || pose == u"type" || pose == u"sleep" || pose == u"read") {
         pen.rect(3, 11, 1, 5, sleeve);
         pen.rect(12, 11, 1, 5, sleeve);
@@ -297,7 +336,7 @@ void drawSideArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, in
     } else if (pose == u"carry") {
         pen.rect(5, 13, 4, 2, sleeve);
         pen.rect(2, 13, 3, 2, hand);
-        pen.rect(1, 11, 4, 2, QStringLiteral("#f6f2e8"));
+        pen.rect(1, 11, 4, 2, office_art_style::kDrawSideArmsLinen);
     } else if (pose == u"wave" || pose == u"cheer") {
         pen.rect(4, 11, 2, 2, sleeve);
         pen.rect(2, 6, 1, 6, sleeve);
@@ -318,7 +357,7 @@ void drawArms(const Pen &pen, const CharSpec &s, View view, QStringView pose, in
     const int l = walk && frame == 1 ? 1 : 0;
     const int r = walk && frame == 3 ? 1 : 0;
     const int e = extra ? 1 : 0;
-    const QString sleeve = s.jacket ? QStringLiteral("#33384a") : s.shirtDark;
+    const QString sleeve = s.jacket ? office_art_style::kDrawArmsSleeveDarkSlateGray : s.shirtDark;
     switch (view) {
     case View::Front:
         drawFrontArms(pen, s, pose, l, r, e, sleeve);
@@ -369,7 +408,8 @@ CharSpec charSpec(const QString &name, const QString &kind, const std::optional<
     s.hairStyle = rng.index(7);
     s.shirt = agent ? oc::pick(rng, oc::kAgentShirts) : oc::pick(rng, oc::kOfficeShirts);
     s.trousers = oc::pick(rng, oc::kTrousers);
-    s.shoes = rng() >= 0.5 ? QStringLiteral("#5a3b2b") : QStringLiteral("#2a2228");
+    s.shoes = rng() >= 0.5 ? office_art_style::kCharSpecShoesDimGray
+                           : office_art_style::kCharSpecShoesBlack;
     s.glasses = rng() < 0.22;
     if (person) {
         s.tie = rng() < 0.3;
@@ -412,8 +452,8 @@ CharSpec charSpec(const QString &name, const QString &kind, const std::optional<
     if (s.robotColor) {
         s.shirt = *s.robotColor;
         s.trousers = shade(*s.robotColor, -0.35);
-        s.skin = QStringLiteral("#c9d1dc");
-        s.shoes = QStringLiteral("#3a3f4c");
+        s.skin = office_art_style::kCharSpecSkinLightGray;
+        s.shoes = office_art_style::kCharSpecShoesDarkSlateGray;
         s.glasses = false;
         s.beard.clear();
         s.headset = false;
@@ -424,12 +464,12 @@ CharSpec charSpec(const QString &name, const QString &kind, const std::optional<
         s.dogLight = shade(s.dogBase, 0.22);
     }
     if (s.uniform) {
-        s.shirt = uniformColor.value_or(QStringLiteral("#3f5f8c"));
-        s.trousers = QStringLiteral("#34465f");
+        s.shirt = uniformColor.value_or(office_art_style::kCharSpecShirtSteelBlue);
+        s.trousers = office_art_style::kCharSpecTrousersDarkSlateGray;
         s.jacket = false;
         s.tie = false;
         s.cap = rng() < 0.55;
-        s.shoes = QStringLiteral("#1f2428");
+        s.shoes = office_art_style::kCharSpecShoesBlack2;
     } else if (tint) {
         s.shirt = mix(s.shirt, *tint, 0.55);
     }

@@ -1,5 +1,7 @@
 #include "kits/tv_office_world/model/office_art/contact_sheets.h"
 
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
+
 namespace office_art {
 
 namespace office_art_sheets {
@@ -15,10 +17,10 @@ kjson::Object lookOf(std::initializer_list<std::pair<std::string_view, kjson::Va
 /// A person with a fixed face, so that the hair styles and beards differ in nothing else.
 CharSpec person(const QString &name, kjson::Object look)
 {
-    look["skin"] = "#e0a77c";
-    look["shirt"] = "#c9d6e8";
+    look["skin"] = office_art_style::kPersonLookBurlyWood;
+    look["shirt"] = office_art_style::kPersonLookLavender;
     if (!look.contains("hair"))
-        look["hair"] = "#3d2a22";
+        look["hair"] = office_art_style::kPersonLookBlack;
     return charSpec(name, QStringLiteral("person"), std::nullopt, std::nullopt, false, look, false,
                     std::nullopt);
 }
@@ -35,16 +37,20 @@ QList<ContactSheet> contactSheets()
                    charSpec(QStringLiteral("Ana Souza"), personKind, std::nullopt, std::nullopt,
                             std::nullopt, std::nullopt, false, std::nullopt)});
     sheets.append({QStringLiteral("agent"),
-                   charSpec(QStringLiteral("Atlas"), agentKind, QStringLiteral("#ff9f43"),
-                            std::nullopt, std::nullopt, std::nullopt, false, std::nullopt)});
+                   charSpec(QStringLiteral("Atlas"), agentKind,
+                            office_art_style::kContactSheetsAgentSandyBrown, std::nullopt,
+                            std::nullopt, std::nullopt, false, std::nullopt)});
     for (int style = 0; style <= 6; ++style) {
         sheets.append({QStringLiteral("male_hs%1").arg(style),
                        os::person(QStringLiteral("Bruno Lima"), os::lookOf({{"hs", style}}))});
     }
     for (int style = 0; style <= 6; ++style) {
-        sheets.append({QStringLiteral("female_hs%1").arg(style),
-                       os::person(QStringLiteral("Carla Mendes"),
-                                  os::lookOf({{"hs", style}, {"f", true}, {"hair", "#8b5a2b"}}))});
+        sheets.append(
+            {QStringLiteral("female_hs%1").arg(style),
+             os::person(QStringLiteral("Carla Mendes"),
+                        os::lookOf({{"hs", style},
+                                    {"f", true},
+                                    {"hair", office_art_style::kContactSheetsHairSaddleBrown}}))});
     }
     for (const char *beard : {"full", "mustache", "stubble"}) {
         sheets.append(
@@ -68,10 +74,13 @@ QList<ContactSheet> contactSheets()
     sheets.append(
         {QStringLiteral("robot"),
          charSpec(QStringLiteral("Robo"), agentKind, std::nullopt, std::nullopt, std::nullopt,
-                  os::lookOf({{"robot", "#8a94a6"}}), false, std::nullopt)});
-    sheets.append({QStringLiteral("dog"),
-                   charSpec(QStringLiteral("Pipoca"), personKind, std::nullopt, std::nullopt,
-                            std::nullopt, os::lookOf({{"dog", "#c98a4b"}}), false, std::nullopt)});
+                  os::lookOf({{"robot", office_art_style::kContactSheetsRobotLightSlateGray}}),
+                  false, std::nullopt)});
+    sheets.append(
+        {QStringLiteral("dog"),
+         charSpec(QStringLiteral("Pipoca"), personKind, std::nullopt, std::nullopt, std::nullopt,
+                  os::lookOf({{"dog", office_art_style::kContactSheetsDogPeru}}), false,
+                  std::nullopt)});
     return sheets;
 }
 

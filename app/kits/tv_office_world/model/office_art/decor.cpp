@@ -1,5 +1,6 @@
 // Wall and floor decorations (clocks, signs, the punch clock, wall screens, whiteboards, posters,
 // rugs) and the 3 × 5 pixel font. None of them is outlined.
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
 #include "kits/tv_office_world/model/office_art/prop_parts.h"
 
 #include <array>
@@ -42,9 +43,14 @@ constexpr int kGlyphW = 3;
 constexpr int kGlyphCells = 15;
 constexpr int kPenStep = 4;
 
-constexpr std::array<const char *, 4> kInks = {"#3a7bd5", "#e74c3c", "#2ecc71", "#2b2f3b"};
-constexpr std::array<const char *, 5> kPosterColours = {"#f2c14e", "#57b8ff", "#ff7a59", "#8bd450",
-                                                        "#c47dff"};
+constexpr std::array<const char *, 4> kInks = {
+    office_art_style::kDecorInksCornflowerBlue, office_art_style::kDecorInksTomato,
+    office_art_style::kDecorInksMediumSeaGreen, office_art_style::kDecorInksDarkSlateGray};
+constexpr std::array<const char *, 5> kPosterColours = {
+    office_art_style::kDecorPosterColoursGoldenrod,
+    office_art_style::kDecorPosterColoursDeepSkyBlue, office_art_style::kDecorPosterColoursCoral,
+    office_art_style::kDecorPosterColoursYellowGreen,
+    office_art_style::kDecorPosterColoursMediumOrchid};
 
 } // namespace office_art_decor
 
@@ -53,8 +59,8 @@ Px wallClock()
     namespace od = office_art_decor;
     Px px(12, 12);
     const od::Brush b(px);
-    b.disc(6, 6, 6, "#2b2f3b");
-    b.disc(6, 6, 5, "#f7f4ec");
+    b.disc(6, 6, 6, office_art_style::kWallClockDarkSlateGray);
+    b.disc(6, 6, 5, office_art_style::kWallClockFloralWhite);
     return px;
 }
 
@@ -69,11 +75,11 @@ Px bigClock()
     namespace od = office_art_decor;
     Px px(28, 28);
     const od::Brush b(px);
-    b.disc(14, 14, 13, "#2b2f3b");
-    b.disc(14, 14, 11, "#f7f4ec");
+    b.disc(14, 14, 13, office_art_style::kBigClockDarkSlateGray);
+    b.disc(14, 14, 11, office_art_style::kBigClockFloralWhite);
     for (int i = 0; i < 12; ++i) {
         const PxPoint mark = bigClockMark(i);
-        b.dot(mark.x, mark.y, "#2b2f3b");
+        b.dot(mark.x, mark.y, office_art_style::kBigClockDarkSlateGray);
     }
     return px;
 }
@@ -86,10 +92,10 @@ Px sign(int width, const QString &colour)
     Px px(width, 12);
     const od::Brush b(px);
     const double w = width;
-    b.rect(0, 0, w, 12, "#2b2f3b");
-    b.rect(1, 1, w - 2, 10, "#f6f2e8");
+    b.rect(0, 0, w, 12, office_art_style::kSignDarkSlateGray);
+    b.rect(1, 1, w - 2, 10, office_art_style::kSignLinen);
     b.rect(1, 1, 3, 10, colour);
-    b.rect(1, 10, w - 2, 1, shade(od::c("#f6f2e8"), -0.2));
+    b.rect(1, 10, w - 2, 1, shade(od::c(office_art_style::kSignLinen), -0.2));
     return px;
 }
 
@@ -98,13 +104,13 @@ Px timeClock()
     namespace od = office_art_decor;
     Px px(18, 20);
     const od::Brush b(px);
-    b.rect(0, 0, 18, 20, "#3a3f4c");
-    b.rect(1, 1, 16, 18, "#e8e3da");
-    b.rect(3, 3, 12, 6, "#1b2236");
+    b.rect(0, 0, 18, 20, office_art_style::kTimeClockDarkSlateGray);
+    b.rect(1, 1, 16, 18, office_art_style::kTimeClockLinen);
+    b.rect(3, 3, 12, 6, office_art_style::kTimeClockBlack);
     for (const int x : {4, 7, 10})
-        b.rect(x, 5, 2, 2, "#5af27a");
-    b.rect(4, 12, 10, 2, "#5d636e");
-    b.rect(6, 15, 6, 3, "#c0504d");
+        b.rect(x, 5, 2, 2, office_art_style::kTimeClockSpringGreen);
+    b.rect(4, 12, 10, 2, office_art_style::kTimeClockDimGray);
+    b.rect(6, 15, 6, 3, office_art_style::kTimeClockIndianRed);
     return px;
 }
 
@@ -117,10 +123,10 @@ Px wallScreen(int width, int height)
     const od::Brush b(px);
     const double w = width;
     const double h = height;
-    b.rect(0, 0, w, h, "#1b1e27");
-    b.rect(0, 0, w, 1, "#3a4152");
+    b.rect(0, 0, w, h, office_art_style::kWallScreenBlack);
+    b.rect(0, 0, w, 1, office_art_style::kWallScreenDarkSlateGray);
     px.clear(2, 2, w - 4, h - 5);
-    b.rect(w / 2 - 3, h - 2, 6, 2, "#3a4152");
+    b.rect(w / 2 - 3, h - 2, 6, 2, office_art_style::kWallScreenDarkSlateGray);
     return px;
 }
 
@@ -132,8 +138,8 @@ Px whiteboard(int width)
     Px px(width, 18);
     const od::Brush b(px);
     const double w = width;
-    b.rect(0, 0, w, 16, "#b8bec9");
-    b.rect(1, 1, w - 2, 14, "#fbfcfd");
+    b.rect(0, 0, w, 16, office_art_style::kWhiteboardSilver);
+    b.rect(1, 1, w - 2, 14, office_art_style::kWhiteboardWhite);
     ARng rng = arng(ahash(QStringLiteral("wb%1").arg(width)));
     for (int i = 0; i < 4; ++i) {
         const double a = rng();
@@ -141,8 +147,8 @@ Px whiteboard(int width)
         b.rect(pxFloor(5 * a) + 3, 3 * i + 3, double(pxFloor(bb * (w - 16))) + 6, 1,
                od::kInks[std::size_t(i)]);
     }
-    b.rect(2, 16, w - 4, 2, "#8a919d");
-    b.rect(w - 9, 15, 4, 1, "#e74c3c");
+    b.rect(2, 16, w - 4, 2, office_art_style::kWhiteboardLightSlateGray);
+    b.rect(w - 9, 15, 4, 1, office_art_style::kWhiteboardTomato);
     return px;
 }
 
@@ -153,10 +159,10 @@ Px poster(const QString &seed)
     const QString colour = od::c(od::kPosterColours[std::size_t(rng.index(5))]);
     Px px(12, 14);
     const od::Brush b(px);
-    b.rect(0, 0, 12, 14, "#2b2f3b");
+    b.rect(0, 0, 12, 14, office_art_style::kPosterDarkSlateGray);
     b.rect(1, 1, 10, 12, colour);
     b.rect(3, 3, 6, 5, shade(colour, -0.3));
-    b.rect(2, 10, 8, 1, "#ffffff");
+    b.rect(2, 10, 8, 1, office_art_style::kPosterWhite);
     b.rect(2, 12, 5, 1, shade(colour, 0.5));
     return px;
 }
@@ -176,8 +182,8 @@ Px rug(int width, int height, const std::optional<QString> &colour)
     b.rect(4, 4, w - 8, h - 8, shade(base, 0.12));
     b.rect(6, 6, w - 12, h - 12, base);
     for (qint64 x = 0; x < width; x += 3) {
-        b.dot(double(x), 0, "#e8dcc0");
-        b.dot(double(x), h - 1, "#e8dcc0");
+        b.dot(double(x), 0, office_art_style::kRugBlanchedAlmond);
+        b.dot(double(x), h - 1, office_art_style::kRugBlanchedAlmond);
     }
     return px;
 }

@@ -1,6 +1,7 @@
 // The floor tiles: one 16 × 16 tile per floor kind, colour and pattern 0 to 7, drawn from a
 // generator seeded by the tile's own description, so a tile is the same in every bake.
 #include "kits/tv_office_world/model/office_art/bake.h"
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
 
 namespace office_art {
 
@@ -9,17 +10,17 @@ namespace office_art_floor {
 QString defaultColour(const QString &kind)
 {
     static const std::map<QString, QString> kDefaults = {
-        {QStringLiteral("wood"), QStringLiteral("#b98454")},
-        {QStringLiteral("carpet"), QStringLiteral("#4c5f7a")},
-        {QStringLiteral("tile"), QStringLiteral("#efe6d2")},
-        {QStringLiteral("tech"), QStringLiteral("#3a4256")},
-        {QStringLiteral("concrete"), QStringLiteral("#b7b4ae")},
-        {QStringLiteral("epoxy"), QStringLiteral("#8fa392")},
-        {QStringLiteral("marble"), QStringLiteral("#e7e3dc")},
-        {QStringLiteral("deck"), QStringLiteral("#9a7650")},
-        {QStringLiteral("pavement"), QStringLiteral("#c9c3b8")},
-        {QStringLiteral("asphalt"), QStringLiteral("#4b4d55")},
-        {QStringLiteral("grass"), QStringLiteral("#5f9a4c")},
+        {QStringLiteral("wood"), office_art_style::kDefaultColourWoodPeru},
+        {QStringLiteral("carpet"), office_art_style::kDefaultColourCarpetSlateGray},
+        {QStringLiteral("tile"), office_art_style::kDefaultColourTileAntiqueWhite},
+        {QStringLiteral("tech"), office_art_style::kDefaultColourTechDarkSlateGray},
+        {QStringLiteral("concrete"), office_art_style::kDefaultColourConcreteDarkGray},
+        {QStringLiteral("epoxy"), office_art_style::kDefaultColourEpoxyDarkGray},
+        {QStringLiteral("marble"), office_art_style::kDefaultColourMarbleGainsboro},
+        {QStringLiteral("deck"), office_art_style::kDefaultColourDeckTan},
+        {QStringLiteral("pavement"), office_art_style::kDefaultColourPavementSilver},
+        {QStringLiteral("asphalt"), office_art_style::kDefaultColourAsphaltDimGray},
+        {QStringLiteral("grass"), office_art_style::kDefaultColourGrassOliveDrab},
     };
     const auto found = kDefaults.find(kind);
     return found == kDefaults.end() ? QString() : found->second;
@@ -193,7 +194,7 @@ Px floorTile(const QString &kind, int pattern, const std::optional<QString> &col
     Px t(kTileSize, kTileSize);
     const QString fallback = of::defaultColour(kind);
     if (fallback.isEmpty()) {
-        R(t, 0, 0, 16, 16, QStringLiteral("#999"));
+        R(t, 0, 0, 16, 16, office_art_style::kFloorTileDarkGray);
         return t;
     }
     const QString base = colour.value_or(fallback);

@@ -1,4 +1,5 @@
 #include "kits/tv_office_world/model/office_art/character_parts.h"
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
 
 namespace office_art {
 
@@ -9,7 +10,7 @@ using character_parts::View;
 
 const QString &ink()
 {
-    static const QString colour = QStringLiteral("#2b2f3b");
+    static const QString colour = office_art_style::kInkDarkSlateGray;
     return colour;
 }
 
@@ -110,7 +111,7 @@ void drawBeard(const Pen &pen, const CharSpec &s, View view)
         return;
     const QString &hair = s.hair;
     const QString &dark = s.hairDark;
-    const QString lip = QStringLiteral("#7a4a3a");
+    const QString lip = office_art_style::kDrawBeardLipSienna;
     if (view == View::Front) {
         if (s.beard == u"full") {
             pen.rect(3, 6, 1, 4, hair);
@@ -150,10 +151,10 @@ void drawRobotHead(const Pen &pen, const CharSpec &s, View view)
     const QString &body = *s.robotColor;
     const QString light = shade(body, 0.25);
     const QString dark = shade(body, -0.3);
-    const QString visor = QStringLiteral("#1b2236");
-    const QString eye = QStringLiteral("#5af2d6");
-    pen.rect(7, 0, 1, 2, QStringLiteral("#7d8598"));
-    pen.dot(7, 0, QStringLiteral("#ff5e8e"));
+    const QString visor = office_art_style::kDrawRobotHeadVisorBlack;
+    const QString eye = office_art_style::kDrawRobotHeadEyeTurquoise;
+    pen.rect(7, 0, 1, 2, office_art_style::kDrawRobotHeadLightSlateGray);
+    pen.dot(7, 0, office_art_style::kDrawRobotHeadHotPink);
     switch (view) {
     case View::Front:
         pen.rect(3, 2, 10, 9, body);
@@ -196,10 +197,10 @@ void drawHead(Px &px, const CharSpec &spec, View view, int b)
         return;
     }
     const QString &skin = spec.skin;
-    const QString eye = QStringLiteral("#1d1a2a");
-    const QString capColour = QStringLiteral("#3f5f8c");
-    const QString brim = QStringLiteral("#2f4766");
-    const QString light = QStringLiteral("#5af2d6");
+    const QString eye = office_art_style::kDrawHeadEyeBlack;
+    const QString capColour = office_art_style::kDrawHeadCapColourSteelBlue;
+    const QString brim = office_art_style::kDrawHeadBrimDarkSlateGray;
+    const QString light = office_art_style::kDrawHeadLightTurquoise;
     switch (view) {
     case View::Front:
         pen.rect(4, 3, 8, 8, skin);
@@ -207,9 +208,9 @@ void drawHead(Px &px, const CharSpec &spec, View view, int b)
         pen.rect(4, 10, 8, 1, spec.skinDark);
         pen.rect(5, 6, 1, 2, eye);
         pen.rect(10, 6, 1, 2, eye);
-        pen.dot(5, 6, QStringLiteral("#3b3550"));
-        pen.dot(4, 8, QStringLiteral("#f0a39a"));
-        pen.dot(11, 8, QStringLiteral("#f0a39a"));
+        pen.dot(5, 6, office_art_style::kDrawHeadDarkSlateGray);
+        pen.dot(4, 8, office_art_style::kDrawHeadDarkSalmon);
+        pen.dot(11, 8, office_art_style::kDrawHeadDarkSalmon);
         pen.rect(7, 9, 2, 1, shade(skin, -0.3));
         if (spec.glasses) {
             pen.rect(4, 6, 3, 1, oh::ink());
@@ -229,8 +230,8 @@ void drawHead(Px &px, const CharSpec &spec, View view, int b)
         if (spec.cap) {
             pen.rect(3, 0, 10, 4, capColour);
             pen.rect(3, 4, 10, 1, brim);
-            pen.dot(7, 1, QStringLiteral("#f2c14e"));
-            pen.dot(8, 1, QStringLiteral("#f2c14e"));
+            pen.dot(7, 1, office_art_style::kDrawHeadGoldenrod);
+            pen.dot(8, 1, office_art_style::kDrawHeadGoldenrod);
         }
         break;
     case View::Back:
@@ -254,7 +255,7 @@ void drawHead(Px &px, const CharSpec &spec, View view, int b)
         pen.rect(9, 9, 3, 1, spec.skinDark);
         pen.dot(5, 6, eye);
         pen.dot(5, 7, eye);
-        pen.dot(6, 8, QStringLiteral("#e79a8f"));
+        pen.dot(6, 8, office_art_style::kDrawHeadDarkSalmon2);
         if (spec.glasses) {
             pen.rect(4, 6, 3, 1, oh::ink());
             pen.dot(7, 6, oh::ink());
@@ -281,8 +282,8 @@ Px drawDogFrame(const CharSpec &spec, QStringView facing, QStringView pose, int 
     const QString &base = spec.dogBase;
     const QString &dark = spec.dogDark;
     const QString &light = spec.dogLight;
-    const QString eye = QStringLiteral("#1d1a2a");
-    const QString nose = QStringLiteral("#2a1d18");
+    const QString eye = office_art_style::kDrawDogFrameEyeBlack;
+    const QString nose = office_art_style::kDrawDogFrameNoseBlack;
     const bool sitting = seated(pose);
     const bool sleeping = pose == u"sleep";
     const bool walk = pose == u"walk";

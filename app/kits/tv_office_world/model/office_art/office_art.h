@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
 
 #include <QString>
 #include <QStringView>
@@ -228,10 +229,10 @@ struct CharPose {
 [[nodiscard]] int propSway(int frame);
 
 /// The furniture of the office floors.
-inline constexpr const char *kDeskColour = "#c9955e";
-inline constexpr const char *kDeskDarkColour = "#6b4a3a";
-inline constexpr const char *kSofaColour = "#6b5b95";
-inline constexpr const char *kArcadeColour = "#57b8ff";
+inline constexpr const char *kDeskColour = office_art_style::kOfficeArtDeskColour;
+inline constexpr const char *kDeskDarkColour = office_art_style::kOfficeArtDeskDarkColour;
+inline constexpr const char *kSofaColour = office_art_style::kOfficeArtSofaColour;
+inline constexpr const char *kArcadeColour = office_art_style::kOfficeArtArcadeColour;
 /// The width the bake gives a sized object without one, and a meeting table's depth.
 inline constexpr int kPropWidth = 32;
 inline constexpr int kMeetingDepth = 26;
@@ -284,7 +285,7 @@ struct ChairTurn {
 /// The street, the building and the warehouse.
 /// The car colours of the bake, by the index in their keys.
 [[nodiscard]] const std::vector<QString> &carColours();
-inline constexpr const char *kWipColour = "#9aa3b0";
+inline constexpr const char *kWipColour = office_art_style::kOfficeArtWipColour;
 /// A car, 36 × 18, facing right for a direction of 0 or more, else its mirror image.
 [[nodiscard]] Px car(const QString &colour, int direction);
 /// A tree, 28 × 40; frames 0 to 3 sway the crown, the trunk stays.
@@ -333,8 +334,8 @@ inline constexpr int kDockDoorStages = 5;
 [[nodiscard]] Px fabMachine(QStringView family);
 
 /// Wall and floor decorations (none is outlined) and the pixel font.
-inline constexpr const char *kSignColour = "#57b8ff";
-inline constexpr const char *kRugColour = "#a84a4a";
+inline constexpr const char *kSignColour = office_art_style::kOfficeArtSignColour;
+inline constexpr const char *kRugColour = office_art_style::kOfficeArtRugColour;
 inline constexpr int kSignWidth = 30;
 inline constexpr int kWallScreenW = 48;
 inline constexpr int kWallScreenH = 22;

@@ -1,6 +1,7 @@
 // The props sheets: every furniture, street, machine and decor sprite with the key it is baked
 // under, laid out on one picture per kind.
 #include "kits/tv_office_world/model/office_art/contact_sheets.h"
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
 
 #include <algorithm>
 
@@ -33,7 +34,8 @@ Sprites furniture()
     s.push_back({QStringLiteral("desk"), desk()});
     s.push_back({QStringLiteral("deskDark"), desk(text(kDeskDarkColour))});
     s.push_back({QStringLiteral("monitor"), monitorFrame()});
-    for (const char *colour : {"#3a3f4c", "#c0504d"}) {
+    for (const char *colour :
+         {office_art_style::kFurnitureDarkSlateGray, office_art_style::kFurnitureIndianRed}) {
         std::vector<Px> frames = chairFrames(text(colour));
         for (int i = 0; i < kChairFrames; ++i)
             s.push_back({chairKey(colour, i), std::move(frames[std::size_t(i)])});
@@ -54,9 +56,9 @@ Sprites furniture()
     s.push_back({QStringLiteral("cooler"), cooler()});
     const std::vector<std::pair<std::optional<QString>, std::optional<int>>> sofas = {
         {std::nullopt, std::nullopt},
-        {text("#6b5b95"), 28},
-        {text("#3f7fb5"), 10},
-        {text("#c0504d"), 32},
+        {text(office_art_style::kFurnitureDarkSlateBlue), 28},
+        {text(office_art_style::kFurnitureSteelBlue), 10},
+        {text(office_art_style::kFurnitureIndianRed), 32},
         {std::nullopt, 48}};
     for (const auto &[colour, width] : sofas)
         s.push_back({sofaKey(colour, width), sofa(colour, width.value_or(kPropWidth))});
@@ -74,7 +76,8 @@ Sprites furniture()
          {std::optional<int>(32), std::optional<int>(20), std::optional<int>()})
         s.push_back({counterKey(width), counter(width.value_or(kPropWidth))});
     for (const std::optional<QString> &colour :
-         {std::optional<QString>(), std::optional<QString>(text("#ff5e5e"))}) {
+         {std::optional<QString>(),
+          std::optional<QString>(text(office_art_style::kFurnitureTomato))}) {
         for (const bool lit : {false, true}) {
             s.push_back(
                 {arcadeKey(colour, lit), arcade(colour.value_or(text(kArcadeColour)), lit)});
@@ -120,7 +123,8 @@ Sprites street()
     for (const std::optional<int> width :
          {std::optional<int>(32), std::optional<int>(64), std::optional<int>()})
         s.push_back({conveyorKey(width), conveyor(width.value_or(kPropWidth))});
-    for (const char *colour : {kWipColour, "#3f7fb5", "#d64545"})
+    for (const char *colour :
+         {kWipColour, office_art_style::kStreetSteelBlue, office_art_style::kStreetFirebrick})
         s.push_back({wipKey(colour), wipBox(text(colour))});
     s.push_back({QStringLiteral("workbench"), workbench()});
     Px generic = machine();
@@ -152,7 +156,7 @@ Px fontSample()
         width = std::max(width, int(line.size()) * 4);
     Px px(width, int(lines.size()) * 6);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        pixelText(px, lines[i], 0, double(i) * 6, text("#2b2f3b"));
+        pixelText(px, lines[i], 0, double(i) * 6, text(office_art_style::kFontSampleDarkSlateGray));
     return px;
 }
 
@@ -162,7 +166,9 @@ Sprites decor()
     s.push_back({QStringLiteral("wallclock"), wallClock()});
     s.push_back({QStringLiteral("bigclock"), bigClock()});
     const std::vector<std::pair<std::optional<int>, std::optional<QString>>> signs = {
-        {30, text(kSignColour)}, {std::nullopt, std::nullopt}, {44, text("#8bd450")}};
+        {30, text(kSignColour)},
+        {std::nullopt, std::nullopt},
+        {44, text(office_art_style::kDecorYellowGreen)}};
     for (const auto &[width, colour] : signs) {
         s.push_back({signKey(width, colour),
                      sign(width.value_or(kSignWidth), colour.value_or(text(kSignColour)))});
@@ -175,7 +181,7 @@ Sprites decor()
     for (const char *seed : {"", "sales", "poster:3"})
         s.push_back({atlasKey(u"bg:poster", {seed}), poster(text(seed))});
     const std::vector<std::tuple<int, int, std::optional<QString>>> rugs = {
-        {32, 32, std::nullopt}, {48, 24, text("#3f7fb5")}};
+        {32, 32, std::nullopt}, {48, 24, text(office_art_style::kDecorSteelBlue)}};
     for (const auto &[width, height, colour] : rugs)
         s.push_back({atlasKey(u"bg:rug", {width, height, colour}), rug(width, height, colour)});
     s.push_back({QStringLiteral("bg:font"), fontSample()});

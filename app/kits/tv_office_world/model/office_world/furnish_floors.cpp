@@ -3,6 +3,7 @@
 // product, coloured by the client's tier), the factory stations, the rest room, the entry and
 // the factory's street corner.
 #include "builder_parts.h"
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 
 namespace office_world::detail {
 
@@ -47,7 +48,8 @@ void Builder::furnishSaasLobby()
     standSpot(r, 88, 10, t("left"), t("lobby"));
     for (const int x : {83, 84})
         standSpot(r, x, 11, t("up"), t("saasdesk"));
-    obj(t("sofa"), r, 87, 11, 3, 1, -6, {.color = t("#3a7bd5"), .wpx = 48});
+    obj(t("sofa"), r, 87, 11, 3, 1, -6,
+        {.color = t(office_world_style::kFurnishSaasLobbyCornflowerBlue), .wpx = 48});
 }
 
 void Builder::furnishUpperFloor(OUpper &upper)
@@ -63,7 +65,9 @@ void Builder::furnishUpperFloor(OUpper &upper)
     standSpot(lobby, x0 + 6, 6, t("down"), t("lobby"));
     standSpot(lobby, x0 + 8, 10, t("left"), t("lobby"));
     obj(t("sofa"), lobby, x0 + 7, 11, 3, 1, -6,
-        {.color = level == 3 ? t("#8a5cd6") : t("#3f8f4a"), .wpx = 48});
+        {.color = level == 3 ? t(office_world_style::kFurnishUpperFloorSlateBlue)
+                             : t(office_world_style::kFurnishUpperFloorSeaGreen),
+         .wpx = 48});
     for (ORoom *room : upper.rooms) {
         if (!room->game)
             continue;
@@ -111,7 +115,8 @@ void Builder::furnishProductRoom(ORoom &r)
         OSpot &seat =
             freeSpot(t("client"), r, cx, dy + 1, t("up"), cx * kTilePx + 16, dy * kTilePx + 26);
         seat.chair = &chair;
-        OLight &glow = light(cx * kTilePx + 16, dy * kTilePx + 18, 22, t("#7dffb0"), t("seat"));
+        OLight &glow = light(cx * kTilePx + 16, dy * kTilePx + 18, 22,
+                             t(office_world_style::kFurnishProductRoomGlowPaleGreen), t("seat"));
         glow.refSpot = &seat;
         r.seats.push_back(&seat);
     }
@@ -162,7 +167,8 @@ void Builder::furnishHall()
     ORoom &hall = roomOf(t("fab"));
     for (int c = 133; c < L + 129; c += 10) {
         for (const int row : {16, 31, 46})
-            light(c * kTilePx, row * kTilePx, 60, t("#e8f2ff"), t("ceiling"), &hall);
+            light(c * kTilePx, row * kTilePx, 60, t(office_world_style::kFurnishHallAliceBlue),
+                  t("ceiling"), &hall);
     }
     for (int c = 132; c < L + 127; c += 16) {
         if (c == 148)

@@ -2,6 +2,7 @@
 // shelf, plant, sofa, table, machine, elevator, place to stand and wall decoration, at its
 // fixed tile or pixel position.
 #include "builder_parts.h"
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 
 #include <algorithm>
 #include <array>
@@ -14,16 +15,16 @@ void Builder::furnishDept10()
     OObj &rug = freeObj(t("rug"), r, 48, 96, 0);
     rug.w = 112;
     rug.h = 80;
-    rug.color = t("#8a3b3b");
+    rug.color = t(office_world_style::kFurnishDept10RugSienna);
     rug.floorDecor = true;
-    workDesk(r, 5, 6, t("deskDark"), t("#2b2028"));
+    workDesk(r, 5, 6, t("deskDark"), t(office_world_style::kFurnishDept10Black));
     workDesk(r, 2, 10);
     workDesk(r, 8, 10);
     obj(t("bookshelf"), r, 1, 3, 2, 1, -18, {.wpx = 32});
     obj(t("bookshelf"), r, 9, 3, 2, 1, -18, {.wpx = 32});
     plantAt(r, 10, 6, t("tall"));
     plantAt(r, 1, 7, t("monstera"));
-    wall(t("frame"), 68, 16, {.color = t("#c9a24a")});
+    wall(t("frame"), 68, 16, {.color = t(office_world_style::kFurnishDept10DarkGoldenrod)});
     wall(t("clock"), 138, 18);
 }
 
@@ -111,8 +112,10 @@ void Builder::furnishLobby()
     plantAt(r, 76, 8, t("tall"));
     plantAt(r, 69, 6, t("monstera"));
     if (v3) {
-        obj(t("sofa"), r, 73, 6, 4, 1, -6, {.color = t("#4f7a5a"), .wpx = 64});
-        obj(t("sofa"), r, 73, 10, 4, 1, -6, {.color = t("#4f7a5a"), .wpx = 64});
+        obj(t("sofa"), r, 73, 6, 4, 1, -6,
+            {.color = t(office_world_style::kFurnishLobbyDarkOliveGreen), .wpx = 64});
+        obj(t("sofa"), r, 73, 10, 4, 1, -6,
+            {.color = t(office_world_style::kFurnishLobbyDarkOliveGreen), .wpx = 64});
         for (const int row : {7, 11}) {
             for (int x = 73; x <= 76; ++x)
                 freeSpot(t("recepsofa"), r, x, row, t("down"), x * kTilePx + 8, row * kTilePx + 3);
@@ -150,10 +153,12 @@ void Builder::furnishHub()
     OObj &rug = freeObj(t("rug"), r, 416, 368, 0);
     rug.w = 192;
     rug.h = 96;
-    rug.color = t("#4a6a8a");
+    rug.color = t(office_world_style::kFurnishHubRugSlateGray);
     rug.floorDecor = true;
-    obj(t("sofa"), r, 27, 26, 3, 1, -6, {.color = t("#c0504d"), .wpx = 48});
-    obj(t("sofa"), r, 33, 26, 3, 1, -6, {.color = t("#c0504d"), .wpx = 48});
+    obj(t("sofa"), r, 27, 26, 3, 1, -6,
+        {.color = t(office_world_style::kFurnishHubIndianRed), .wpx = 48});
+    obj(t("sofa"), r, 33, 26, 3, 1, -6,
+        {.color = t(office_world_style::kFurnishHubIndianRed), .wpx = 48});
     for (const int x : {27, 28, 29, 33, 34, 35})
         freeSpot(t("sofa"), r, x, 27, t("down"), x * kTilePx + 8, 435);
     freeObj(t("roundTable"), r, 486, 384, 402);
@@ -239,7 +244,7 @@ void Builder::furnishServer()
         for (const int x : {1, 2, 3, 5, 6, 7})
             obj(t("rack"), r, x, y, 1, 1, -20);
     }
-    workDesk(r, 3, 47, std::nullopt, t("#2b2f3b"));
+    workDesk(r, 3, 47, std::nullopt, t(office_world_style::kFurnishServerDarkSlateGray));
     wall(t("screen"), 32, 599, {.ww = 48, .hh = 22, .show = t("server")});
 }
 
@@ -379,7 +384,7 @@ void Builder::furnishStreet()
         if ((c >= 9 && c <= 13) || (c >= 57 && c <= 61))
             continue;
         freeObj(t("lamp"), out, c * kTilePx + 2, 902, 945);
-        light(c * kTilePx + 8, 906, 60, t("#ffd98a"), t("street"));
+        light(c * kTilePx + 8, 906, 60, t(office_world_style::kFurnishStreetKhaki), t("street"));
     }
     freeObj(t("flag"), out, 612, 782, 826);
     block(38, 51, 1, 1);

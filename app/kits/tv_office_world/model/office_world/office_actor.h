@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 #include "pathfinder.h"
 
 #include <QString>
@@ -142,7 +143,7 @@ struct OActor {
     double nextRoutineAt = 0;
     double talkSince = 0;
     double goneAt = 0;
-    QString color = QStringLiteral("#5af2d6");
+    QString color = office_world_style::kOfficeActorTurquoise;
     OObj *chair = nullptr;
     OElevator *inElevator = nullptr;
     OElevator *outElevator = nullptr;

@@ -1,4 +1,5 @@
 // Person and agent decisions: where each figure belongs now, and sending it there.
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 #include "office_sim.h"
 
 #include <QTimeZone>
@@ -50,6 +51,30 @@ bool punchedPause(const OActor &actor)
 bool breaksOutside(const OActor &actor)
 {
     return office_art::ahash(QStringLiteral("b") + QString::number(actor.id)) % 3 == 0;
+}
+
+/// The colour a figure shows for what it goes to do (`kind`): at a machine the worker's own
+/// colour when it has one; a person's and an agent's own otherwise.
+QString intentColour(const QString &kind, bool person, const QString &workerColor)
+{
+    if (kind == QLatin1String("work"))
+        return office_world_style::kApplyIntentActorSandyBrown;
+    else if (kind == QLatin1String("recent"))
+        return office_world_style::kApplyIntentActorDeepSkyBlue;
+    else if (kind == QLatin1String("talk"))
+        return office_world_style::kApplyIntentActorMediumOrchid;
+    else if (kind == QLatin1String("fab"))
+        return workerColor.isEmpty() ? office_world_style::kApplyIntentActorSandyBrown
+                                     : workerColor;
+    else if (kind == QLatin1String("fabidle"))
+        return office_world_style::kApplyIntentActorTan;
+    else if (kind == QLatin1String("patrol"))
+        return office_world_style::kApplyIntentActorGoldenrod;
+    else if (kind == QLatin1String("fabvisit"))
+        return office_world_style::kApplyIntentActorLightSkyBlue;
+    else
+        return person ? office_world_style::kApplyIntentActorGoldenrod2
+                      : office_world_style::kApplyIntentActorTurquoise;
 }
 
 } // namespace
@@ -315,29 +340,15 @@ void OSim::_applyIntent(OActor &actor, const OIntent &intent)
         if (color && !color->is_null())
             workerColor = kjson::str(color);
     }
-    if (kind == QLatin1String("work"))
-        actor.color = QStringLiteral("#ff9f43");
-    else if (kind == QLatin1String("recent"))
-        actor.color = QStringLiteral("#57b8ff");
-    else if (kind == QLatin1String("talk"))
-        actor.color = QStringLiteral("#c47dff");
-    else if (kind == QLatin1String("fab"))
-        actor.color = workerColor.isEmpty() ? QStringLiteral("#ff9f43") : workerColor;
-    else if (kind == QLatin1String("fabidle"))
-        actor.color = QStringLiteral("#c9b48a");
-    else if (kind == QLatin1String("patrol"))
-        actor.color = QStringLiteral("#ffd166");
-    else if (kind == QLatin1String("fabvisit"))
-        actor.color = QStringLiteral("#7cc4ff");
-    else
-        actor.color = person ? QStringLiteral("#f2c14e") : QStringLiteral("#5af2d6");
+    actor.color = intentColour(kind, person, workerColor);
 
     if (kind == QLatin1String("fab") && previous != QLatin1String("fab") && hasLive && fabSeen) {
-        emitNote(actor, workerColor.isEmpty() ? QStringLiteral("#ff9f43") : workerColor);
+        emitNote(actor,
+                 workerColor.isEmpty() ? office_world_style::kApplyIntentSandyBrown : workerColor);
         _pushFeed(QStringLiteral("fab_start"), _sharedOf(actor), intent);
     }
     if (kind == QLatin1String("work") && previous != QLatin1String("work") && hasLive) {
-        emitNote(actor, QStringLiteral("#ff9f43"));
+        emitNote(actor, office_world_style::kApplyIntentSandyBrown);
         _pushFeed(QStringLiteral("start"), _sharedOf(actor), intent);
     }
 
@@ -377,7 +388,7 @@ void OSim::_applyIntent(OActor &actor, const OIntent &intent)
         peer->intent = mirrored;
         peer->routine.reset();
         peer->talkSpot = nullptr;
-        peer->color = QStringLiteral("#c47dff");
+        peer->color = office_world_style::kApplyIntentPeerMediumOrchid;
         if (chosen && chosen->pair)
             _goTo(*peer, OSpotRef(chosen->pair), talking);
         return;

@@ -1,5 +1,6 @@
 // What moves on its own: the two corridor robots, the factory forklift and the cars on the
 // yard's road with their headlights.
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 #include "office_sim.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ void OSim::_stepCars(double dt, double darkness)
         const int dir = rng.uniform() < 0.5 ? 1 : -1;
         OLight &light = world->lights.emplace_back();
         light.r = 34;
-        light.color = QStringLiteral("#fff3c0");
+        light.color = office_world_style::kStepCarsLightLemonChiffon;
         light.kind = QStringLiteral("dyn");
         OCar car;
         car.dir = dir;

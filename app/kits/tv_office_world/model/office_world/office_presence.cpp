@@ -1,6 +1,7 @@
 // The people online in the company's products: a weighted 12-second rotation of each user
 // through its product rooms, one figure per planned user on a seat of its room, the staff
 // member a user is hidden while its figure stands in, and the per-frame crowd cap.
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 #include "office_v3.h"
 
 #include <algorithm>
@@ -280,7 +281,7 @@ void OPresenceLayer::tick()
             data["membership"] = entry.membership;
             data["room"] = previous ? *previous : kjson::Value();
             figure->data = std::move(data);
-            figure->color = QStringLiteral("#5af27a");
+            figure->color = office_world_style::kTickFigureSpringGreen;
             figure->speed = 40;
             if (recorded != entry.room && !figure->ride && !figure->inElevator) {
                 const std::vector<OSpotRef> &roomSeats = seats(entry.room);

@@ -1,5 +1,6 @@
 // The office's people from the server: who is in, their homes, and turning the live and world
 // answers into walks in and out, print errands and feed lines.
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 #include "office_sim.h"
 
 #include <algorithm>
@@ -55,23 +56,26 @@ QString oDeptColor(qint64 id)
 {
     switch (id) {
     case 1:
-        return QStringLiteral("#3f9a5a");
+        return office_world_style::kODeptColorSeaGreen;
     case 2:
-        return QStringLiteral("#3f6fb5");
+        return office_world_style::kODeptColorSteelBlue;
     case 3:
-        return QStringLiteral("#d4434f");
+        return office_world_style::kODeptColorIndianRed;
     case 8:
-        return QStringLiteral("#e0a84a");
+        return office_world_style::kODeptColorGoldenrod;
     case 10:
-        return QStringLiteral("#8a3b3b");
+        return office_world_style::kODeptColorSienna;
     case 12:
-        return QStringLiteral("#2f8a6e");
+        return office_world_style::kODeptColorSeaGreen2;
     case 15:
-        return QStringLiteral("#5ad1e6");
+        return office_world_style::kODeptColorSkyBlue;
     default:
         break;
     }
-    static const char *const kOthers[] = {"#c47dff", "#ff8fb1", "#8bd450", "#f06f3e"};
+    static const char *const kOthers[] = {office_world_style::kODeptColorOthersMediumOrchid,
+                                          office_world_style::kODeptColorOthersPaleVioletRed,
+                                          office_world_style::kODeptColorOthersYellowGreen,
+                                          office_world_style::kODeptColorOthersCoral};
     return QString::fromLatin1(kOthers[id & 3]);
 }
 
@@ -98,7 +102,8 @@ office_art::OCharReq OSim::charReq(const QString &kind, int id, const kjson::Obj
     if (dept == 1 || dept == 2) {
         request.accent = color;
         request.uniform = true;
-        request.uniformColor = dept == 1 ? QStringLiteral("#3f7f5a") : QStringLiteral("#3f5f8c");
+        request.uniformColor = dept == 1 ? office_world_style::kCharReqUniformColorSeaGreen
+                                         : office_world_style::kCharReqUniformColorSteelBlue;
     } else {
         request.tint = color;
         request.accent = color;

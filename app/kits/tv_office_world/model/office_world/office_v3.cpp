@@ -2,6 +2,7 @@
 // tasks, the build farm, and the reception with the sale flashes.
 #include "office_v3.h"
 #include "core/json_read.h"
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 
 #include <QRegularExpression>
 
@@ -764,10 +765,10 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
         remember(endedSeen, m_endedOrder, marker, m_current);
         if (kjson::str(entry, "outcome") == QLatin1String("done"))
             _feed(QStringLiteral("ov3_feed_done"), displayName(entry), entry,
-                  QStringLiteral("#5af27a"));
+                  office_world_style::kApplyTasksSpringGreen);
         else
             _feed(QStringLiteral("ov3_feed_fail"), displayName(entry), entry,
-                  QStringLiteral("#ff6b5a"));
+                  office_world_style::kApplyTasksTomato);
     }
 
     for (const kjson::Object &task : tasks) {
@@ -796,7 +797,7 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
                 continue;
             }
             _feed(QStringLiteral("ov3_feed_start"), displayName(task), task,
-                  QStringLiteral("#ffd166"));
+                  office_world_style::kApplyTasksGoldenrod);
         }
         OV3Actor *rec = v3of(*actor);
         if (!rec)
@@ -843,7 +844,8 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
         rec->cheerUntil = sim.now + 2.6;
         if (onConfetti)
             onConfetti(actor.x, actor.y - 20, 70);
-        _feed(QStringLiteral("ov3_feed_done"), actor.name, *entry, QStringLiteral("#5af27a"));
+        _feed(QStringLiteral("ov3_feed_done"), actor.name, *entry,
+              office_world_style::kFinishTaskSpringGreen);
         _later(actor, leave, 2.6);
         return;
     }
@@ -855,11 +857,11 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
              tr(QStringLiteral("ov3_fail"),
                 {{QStringLiteral("r"), tr(QStringLiteral("ov3_reason_") + word, {})}}),
              QStringLiteral("alert"), 30);
-    actor.color = QStringLiteral("#ff6b5a");
+    actor.color = office_world_style::kFinishTaskActorTomato;
     OParticle note;
     note.kind = QStringLiteral("note");
     note.text = QStringLiteral("!");
-    note.color = QStringLiteral("#ff6b5a");
+    note.color = office_world_style::kFinishTaskNoteTomato;
     note.x = actor.x - 1;
     note.y = actor.y - 36;
     note.vy = -8;
@@ -867,7 +869,8 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
     note.fade = 0.6;
     note.alpha = 1;
     sim.emitParticle(std::move(note));
-    _feed(QStringLiteral("ov3_feed_fail"), actor.name, *entry, QStringLiteral("#ff6b5a"));
+    _feed(QStringLiteral("ov3_feed_fail"), actor.name, *entry,
+          office_world_style::kFinishTaskTomato);
     const auto &floor = _waitSpots().second;
     const OSpotRef spot = floor.empty() ? sim._floorSpot(QStringLiteral("hub")) : floor.back();
     sim._goTo(actor, spot, [this, leave](OActor &a) {
@@ -891,10 +894,11 @@ QString OV3Layer::phaseColor(const kjson::Object &task)
     if (state == QLatin1String("running")) {
         const kjson::Object *work = v3Map(task, "work");
         return work && kjson::str(*work, "phase") == QLatin1String("editing")
-                   ? QStringLiteral("#ff9f43")
-                   : QStringLiteral("#ffd166");
+                   ? office_world_style::kPhaseColorSandyBrown
+                   : office_world_style::kPhaseColorGoldenrod;
     }
-    return state == QLatin1String("queue") ? QStringLiteral("#8fd6ff") : QStringLiteral("#ff6b5a");
+    return state == QLatin1String("queue") ? office_world_style::kPhaseColorLightSkyBlue
+                                           : office_world_style::kPhaseColorTomato;
 }
 
 // --- Builds ---
@@ -912,10 +916,10 @@ struct OV3JobPlan {
 QString v3JobTint(const QString &kind)
 {
     if (kind == QLatin1String("emu") || kind == QLatin1String("qemu"))
-        return QStringLiteral("#7dd3fc");
+        return office_world_style::kV3JobTintLightSkyBlue;
     if (kind == QLatin1String("queue"))
-        return QStringLiteral("#8fd6ff");
-    return QStringLiteral("#ff9f43");
+        return office_world_style::kV3JobTintLightSkyBlue2;
+    return office_world_style::kV3JobTintSandyBrown;
 }
 
 } // namespace
@@ -1022,7 +1026,8 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
         const bool ok = kjson::flag(kjson::at(entry, "ok"));
         _feed(ok ? QStringLiteral("ov3_feed_build_done") : QStringLiteral("ov3_feed_build_fail"),
               _bName(entry, QStringLiteral("build")), entry,
-              ok ? QStringLiteral("#5af27a") : QStringLiteral("#ff6b5a"));
+              ok ? office_world_style::kApplyBuildsSpringGreen
+                 : office_world_style::kApplyBuildsTomato);
     }
 
     for (const auto &[key, job] : plan) {
@@ -1045,7 +1050,8 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
                           QStringLiteral("server"));
             if (!first && job.kind == QLatin1String("build"))
                 _feed(QStringLiteral("ov3_feed_build_start"),
-                      _bName(job.j, QStringLiteral("build")), job.j, QStringLiteral("#ff9f43"));
+                      _bName(job.j, QStringLiteral("build")), job.j,
+                      office_world_style::kApplyBuildsSandyBrown);
         }
         OV3Actor *rec = v3of(*actor);
         if (!rec)
@@ -1089,17 +1095,17 @@ void OV3Layer::_finishBuild(OActor &actor, const std::optional<kjson::Object> &e
         if (onConfetti)
             onConfetti(actor.x, actor.y - 20, 60);
         _feed(QStringLiteral("ov3_feed_build_done"), _bName(*entry, QStringLiteral("build")),
-              *entry, QStringLiteral("#5af27a"));
+              *entry, office_world_style::kFinishBuildSpringGreen);
         _later(actor, leave, 2.6);
         return;
     }
     rec->failure = *entry;
-    actor.color = QStringLiteral("#ff6b5a");
+    actor.color = office_world_style::kFinishBuildActorTomato;
     _balloon(actor, tr(QStringLiteral("ov3_b_failed"), {}), QStringLiteral("alert"), 20);
     OParticle note;
     note.kind = QStringLiteral("note");
     note.text = QStringLiteral("!");
-    note.color = QStringLiteral("#ff6b5a");
+    note.color = office_world_style::kFinishBuildNoteTomato;
     note.x = actor.x - 1;
     note.y = actor.y - 36;
     note.vy = -8;
@@ -1108,7 +1114,7 @@ void OV3Layer::_finishBuild(OActor &actor, const std::optional<kjson::Object> &e
     note.alpha = 1;
     sim.emitParticle(std::move(note));
     _feed(QStringLiteral("ov3_feed_build_fail"), _bName(*entry, QStringLiteral("build")), *entry,
-          QStringLiteral("#ff6b5a"));
+          office_world_style::kFinishBuildTomato);
     _later(actor, leave, 15);
 }
 
@@ -1213,7 +1219,7 @@ void OV3Layer::_applyReception(const kjson::Object &receptionPart, const kjson::
         rec->kind = QStringLiteral("ratt");
         rec->data = data;
         actor->v3Actor = rec;
-        actor->color = QStringLiteral("#c47dff");
+        actor->color = office_world_style::kApplyReceptionActorMediumOrchid;
         sim.placeAt(*actor, attendantSpots[i]);
         actor->pose = QStringLiteral("sit");
         actor->visible = true;
@@ -1304,7 +1310,8 @@ void OV3Layer::_applyReception(const kjson::Object &receptionPart, const kjson::
         rec->pos = want.pos;
         rec->serving = want.serving;
         actor->name = clientName(want.client);
-        actor->color = want.serving ? QStringLiteral("#5af27a") : QStringLiteral("#8fd6ff");
+        actor->color = want.serving ? office_world_style::kApplyReceptionActorSpringGreen
+                                    : office_world_style::kApplyReceptionActorLightSkyBlue;
         const QString target = v3TileSlot(*want.spot);
         if (rec->slot == target)
             continue;
@@ -1332,7 +1339,7 @@ void OV3Layer::_applyReception(const kjson::Object &receptionPart, const kjson::
     if (!first && lastWaiting >= 0 && lastWaiting < total && onFeed)
         onFeed(
             tr(QStringLiteral("ov3_feed_recep"), {{QStringLiteral("n"), QString::number(total)}}),
-            QStringLiteral("#8fd6ff"));
+            office_world_style::kApplyReceptionLightSkyBlue);
     lastWaiting = total;
 }
 
@@ -1515,8 +1522,15 @@ std::optional<double> OV3Layer::rackState(const OObj &rack) const
 
 QList<office_art::OCharReq> ov3CharReqs(const kjson::Object *artDocument)
 {
-    static const std::array<const char *, 8> kPalette{"#ff9f43", "#57b8ff", "#5af27a", "#c47dff",
-                                                      "#ff6b9a", "#ffd166", "#4ecdc4", "#f78c6b"};
+    static const std::array<const char *, 8> kPalette{
+        office_world_style::kOv3CharReqsPaletteSandyBrown,
+        office_world_style::kOv3CharReqsPaletteDeepSkyBlue,
+        office_world_style::kOv3CharReqsPaletteSpringGreen,
+        office_world_style::kOv3CharReqsPaletteMediumOrchid,
+        office_world_style::kOv3CharReqsPaletteHotPink,
+        office_world_style::kOv3CharReqsPaletteGoldenrod,
+        office_world_style::kOv3CharReqsPaletteMediumTurquoise,
+        office_world_style::kOv3CharReqsPaletteLightSalmon};
     QList<office_art::OCharReq> out;
     const auto add = [&](const QString &key, const QString &kind, const QString &name) {
         office_art::OCharReq request;
@@ -1534,16 +1548,16 @@ QList<office_art::OCharReq> ov3CharReqs(const kjson::Object *artDocument)
     for (int i = 0; i < 4; ++i) {
         add(QStringLiteral("bd%1").arg(i), QStringLiteral("agent"),
             QStringLiteral("build_%1").arg(i))
-            ->accent = QStringLiteral("#ff9f43");
+            ->accent = office_world_style::kOv3CharReqsAccentSandyBrown;
     }
     for (int i = 0; i < 2; ++i) {
         add(QStringLiteral("em%1").arg(i), QStringLiteral("agent"), QStringLiteral("emu_%1").arg(i))
-            ->accent = QStringLiteral("#7dd3fc");
+            ->accent = office_world_style::kOv3CharReqsAccentLightSkyBlue;
     }
     for (int i = 0; i < 8; ++i) {
         office_art::OCharReq *request = add(QStringLiteral("rc%1").arg(i), QStringLiteral("person"),
                                             QStringLiteral("visitante_%1").arg(i));
-        request->tint = QStringLiteral("#57b8ff");
+        request->tint = office_world_style::kOv3CharReqsTintDeepSkyBlue;
         request->accent = QString::fromLatin1(kPalette[std::size_t(i)]);
         request->jacket = true;
     }

@@ -4,6 +4,7 @@
 #include "office_sim.h"
 
 #include "kits/tv_office_world/model/office_art/office_art.h"
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -746,7 +747,11 @@ void OSim::_stepStandingParticles(OActor &actor, double dt)
         }
     } else if (actor.pose == QLatin1String("type")) {
         if (chance(2.2 * dt) && actor.spot && actor.spot->monitor) {
-            static const char *const kBits[] = {"#5af27a", "#57b8ff", "#ffd08a", "#c47dff"};
+            static const char *const kBits[] = {
+                office_world_style::kStepStandingParticlesBitsSpringGreen,
+                office_world_style::kStepStandingParticlesBitsDeepSkyBlue,
+                office_world_style::kStepStandingParticlesBitsNavajoWhite,
+                office_world_style::kStepStandingParticlesBitsMediumOrchid};
             const OObj &monitor = *actor.spot->monitor;
             const double x = monitor.x + 3 + 10 * rng.uniform();
             const QString color = QString::fromLatin1(kBits[rng.below(4)]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 
 #include <QHash>
 #include <QList>
@@ -111,7 +112,7 @@ struct ORoom {
     int h = 0;
     QString floorKind;
     QString floorColor;
-    QString wall = QStringLiteral("#d9d2c3");
+    QString wall = office_world_style::kWallLightGray;
     bool corridor = false;
     bool outdoor = false;
     bool yard = false;

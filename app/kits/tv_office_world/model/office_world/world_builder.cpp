@@ -6,6 +6,7 @@
 #include "core/json_read.h"
 
 #include "kits/tv_office_world/model/office_art/office_art.h"
+#include "kits/tv_office_world/model/office_world/office_world_style.h"
 
 #include <algorithm>
 #include <array>
@@ -105,7 +106,8 @@ ORoom &Builder::addRoom(const QString &key, int x, int y, int rw, int rh, const 
 ORoom &Builder::yardRoom(const QString &key, int x, int y, int rw, int rh, const QString &floorKind,
                          const QString &floorColor)
 {
-    ORoom &r = addRoom(key, x, y, rw, rh, floorKind, floorColor, {.wall = QStringLiteral("#000")});
+    ORoom &r = addRoom(key, x, y, rw, rh, floorKind, floorColor,
+                       {.wall = office_world_style::kYardRoomWallBlack});
     r.outdoor = true;
     r.yard = true;
     for (int ty = y; ty < y + rh; ++ty) {
@@ -237,8 +239,8 @@ OSpot &Builder::workDesk(ORoom &owner, int x, int y, const std::optional<QString
                            x * kTilePx + 16, y * kTilePx + 26);
     spot.chair = &seat;
     spot.monitor = &monitor;
-    OLight &glow = light(x * kTilePx + 16, y * kTilePx - 4, 22, QStringLiteral("#8fd6ff"),
-                         QStringLiteral("monitor"));
+    OLight &glow = light(x * kTilePx + 16, y * kTilePx - 4, 22,
+                         office_world_style::kWorkDeskGlowLightSkyBlue, QStringLiteral("monitor"));
     glow.refObj = &monitor;
     return spot;
 }
@@ -291,14 +293,14 @@ OLight &Builder::light(double x, double y, double r, const QString &color, const
 QString tierColor(const QString &tier)
 {
     if (tier == u"paid")
-        return QStringLiteral("#3a7bd5");
+        return office_world_style::kTierColorCornflowerBlue;
     if (tier == u"trial")
-        return QStringLiteral("#f2c14e");
+        return office_world_style::kTierColorGoldenrod;
     if (tier == u"pending")
-        return QStringLiteral("#b06cff");
+        return office_world_style::kTierColorMediumSlateBlue;
     if (tier == u"overdue")
-        return QStringLiteral("#d64545");
-    return QStringLiteral("#9aa3b0");
+        return office_world_style::kTierColorFirebrick;
+    return office_world_style::kTierColorDarkGray;
 }
 
 } // namespace detail
@@ -457,7 +459,8 @@ void ceilingLights(Builder &b, ORoom &r)
 {
     const int nx = std::max(1, int(std::round(r.w / 6.0)));
     const int ny = std::max(1, int(std::round(r.h / 5.0)));
-    const QString colour = r.dark ? QStringLiteral("#9ab8ff") : QStringLiteral("#ffe2b0");
+    const QString colour = r.dark ? office_world_style::kCeilingLightsCornflowerBlue
+                                  : office_world_style::kCeilingLightsMoccasin;
     for (int i = 0; i < nx; ++i) {
         for (int j = 0; j < ny; ++j) {
             b.light(((i + 0.5) * r.w / nx + r.x) * kTilePx, ((j + 0.5) * r.h / ny + r.y) * kTilePx,
@@ -469,8 +472,9 @@ void ceilingLights(Builder &b, ORoom &r)
 void corridorLights(Builder &b, ORoom &corridor, int first, int end)
 {
     for (int c = first; c < end; c += 8) {
-        b.light(c * kTilePx, (corridor.y + 1.5) * kTilePx, 44, QStringLiteral("#fff0d0"),
-                QStringLiteral("ceiling"), &corridor);
+        b.light(c * kTilePx, (corridor.y + 1.5) * kTilePx, 44,
+                office_world_style::kCorridorLightsBlanchedAlmond, QStringLiteral("ceiling"),
+                &corridor);
     }
 }
 
@@ -550,25 +554,44 @@ void addMainRooms(Builder &b, OWorld &w)
         bool dark;
     };
     static constexpr std::array<MainRoom, 19> kMain = {{
-        {"dept:10", 1, 3, 11, 10, "carpet", "#6e2f3a", "#e7dccb", false, false},
-        {"dept:12", 13, 3, 9, 10, "carpet", "#2f5a4a", "#e2e6dc", false, false},
-        {"dept:8", 23, 3, 18, 10, "wood", "#b98454", "#e9e4da", false, false},
-        {"dept:3", 42, 3, 9, 10, "carpet", "#4c5f7a", "#e6e1ef", false, false},
-        {"dept:2", 52, 3, 16, 10, "concrete", "#a8a59e", "#d5dbe2", false, false},
-        {"lobby", 69, 3, 8, 10, "marble", "#e7e3dc", "#ece8e1", false, false},
-        {"corridor1", 1, 15, 76, 3, "concrete", "#c4c1ba", nullptr, true, false},
-        {"dept:15", 1, 20, 21, 12, "wood", "#8f6a4a", "#dfe5ee", false, false},
-        {"hub", 23, 20, 18, 12, "wood", "#c9a27a", "#efe7d8", false, false},
-        {"cafe", 42, 20, 9, 12, "tile", "#efe6d2", "#f1dfc8", false, false},
-        {"dining", 52, 20, 25, 12, "tile", "#e4ecf0", "#e8efe9", false, false},
-        {"corridor2", 1, 34, 76, 3, "concrete", "#c4c1ba", nullptr, true, false},
-        {"server", 1, 39, 8, 10, "tech", "#323a4c", "#3d4558", false, true},
-        {"cascade", 10, 39, 7, 10, "tech", "#3a3555", "#433d60", false, true},
-        {"velia", 18, 39, 7, 10, "tech", "#2f4a4a", "#36524f", false, true},
-        {"cron", 26, 39, 6, 10, "tech", "#4a3f35", "#54483b", false, true},
-        {"exit", 33, 39, 5, 10, "marble", "#ddd8cf", "#e9e4dc", false, false},
-        {"clients", 39, 39, 19, 10, "carpet", "#5a4a6a", "#ebe3f0", false, false},
-        {"dept:1", 59, 39, 18, 10, "epoxy", "#8fa392", "#d6dcd2", false, false},
+        {"dept:10", 1, 3, 11, 10, "carpet", office_world_style::kAddMainRoomsDept10Sienna,
+         office_world_style::kAddMainRoomsDept10AntiqueWhite, false, false},
+        {"dept:12", 13, 3, 9, 10, "carpet", office_world_style::kAddMainRoomsDept12DarkSlateGray,
+         office_world_style::kAddMainRoomsDept12Gainsboro, false, false},
+        {"dept:8", 23, 3, 18, 10, "wood", office_world_style::kAddMainRoomsDept8Peru,
+         office_world_style::kAddMainRoomsDept8Linen, false, false},
+        {"dept:3", 42, 3, 9, 10, "carpet", office_world_style::kAddMainRoomsDept3SlateGray,
+         office_world_style::kAddMainRoomsDept3Lavender, false, false},
+        {"dept:2", 52, 3, 16, 10, "concrete", office_world_style::kAddMainRoomsDept2DarkGray,
+         office_world_style::kAddMainRoomsDept2Gainsboro, false, false},
+        {"lobby", 69, 3, 8, 10, "marble", office_world_style::kAddMainRoomsLobbyGainsboro,
+         office_world_style::kAddMainRoomsLobbyLinen, false, false},
+        {"corridor1", 1, 15, 76, 3, "concrete", office_world_style::kAddMainRoomsCorridor1Silver,
+         nullptr, true, false},
+        {"dept:15", 1, 20, 21, 12, "wood", office_world_style::kAddMainRoomsDept15Sienna,
+         office_world_style::kAddMainRoomsDept15Gainsboro, false, false},
+        {"hub", 23, 20, 18, 12, "wood", office_world_style::kAddMainRoomsHubTan,
+         office_world_style::kAddMainRoomsHubAntiqueWhite, false, false},
+        {"cafe", 42, 20, 9, 12, "tile", office_world_style::kAddMainRoomsCafeAntiqueWhite,
+         office_world_style::kAddMainRoomsCafeAntiqueWhite2, false, false},
+        {"dining", 52, 20, 25, 12, "tile", office_world_style::kAddMainRoomsDiningAliceBlue,
+         office_world_style::kAddMainRoomsDiningWhiteSmoke, false, false},
+        {"corridor2", 1, 34, 76, 3, "concrete", office_world_style::kAddMainRoomsCorridor2Silver,
+         nullptr, true, false},
+        {"server", 1, 39, 8, 10, "tech", office_world_style::kAddMainRoomsServerDarkSlateGray,
+         office_world_style::kAddMainRoomsServerDarkSlateGray2, false, true},
+        {"cascade", 10, 39, 7, 10, "tech", office_world_style::kAddMainRoomsCascadeDarkSlateGray,
+         office_world_style::kAddMainRoomsCascadeDarkSlateBlue, false, true},
+        {"velia", 18, 39, 7, 10, "tech", office_world_style::kAddMainRoomsVeliaDarkSlateGray,
+         office_world_style::kAddMainRoomsVeliaDarkSlateGray2, false, true},
+        {"cron", 26, 39, 6, 10, "tech", office_world_style::kAddMainRoomsCronDimGray,
+         office_world_style::kAddMainRoomsCronDimGray2, false, true},
+        {"exit", 33, 39, 5, 10, "marble", office_world_style::kAddMainRoomsExitGainsboro,
+         office_world_style::kAddMainRoomsExitLinen, false, false},
+        {"clients", 39, 39, 19, 10, "carpet", office_world_style::kAddMainRoomsClientsDimGray,
+         office_world_style::kAddMainRoomsClientsLavender, false, false},
+        {"dept:1", 59, 39, 18, 10, "epoxy", office_world_style::kAddMainRoomsDept1DarkGray,
+         office_world_style::kAddMainRoomsDept1Gainsboro, false, false},
     }};
     for (const MainRoom &m : kMain) {
         RoomOpts opts;
@@ -594,14 +617,17 @@ void addStreet(Builder &b, OWorld &w, int width)
     outside.w = width;
     outside.h = 8;
     outside.floorKind = QStringLiteral("deck");
-    outside.floorColor = QStringLiteral("#9a7650");
+    outside.floorColor = office_world_style::kAddStreetFloorColorTan;
     outside.outdoor = true;
-    outside.wall = QStringLiteral("#000");
+    outside.wall = office_world_style::kAddStreetWallBlack;
     w.roomByKey.insert(outside.key, &outside);
-    const OFloor *deck = b.floorOf(QStringLiteral("deck"), QStringLiteral("#9a7650"));
-    const OFloor *road = b.floorOf(QStringLiteral("asphalt"), QStringLiteral("#4b4d55"));
-    const OFloor *bay = b.floorOf(QStringLiteral("asphalt"), QStringLiteral("#56585f"));
-    const OFloor *pavement = b.floorOf(QStringLiteral("pavement"), QStringLiteral("#c9c3b8"));
+    const OFloor *deck = b.floorOf(QStringLiteral("deck"), office_world_style::kAddStreetDeckTan);
+    const OFloor *road =
+        b.floorOf(QStringLiteral("asphalt"), office_world_style::kAddStreetRoadDimGray);
+    const OFloor *bay =
+        b.floorOf(QStringLiteral("asphalt"), office_world_style::kAddStreetBayDimGray);
+    const OFloor *pavement =
+        b.floorOf(QStringLiteral("pavement"), office_world_style::kAddStreetPavementSilver);
     for (int y = 51; y <= 58; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool isBay = (x >= 44 && x <= 76) || (x >= 82 && x <= 123);
@@ -618,17 +644,18 @@ void addStreet(Builder &b, OWorld &w, int width)
 void addYard(Builder &b, int width)
 {
     b.yardRoom(QStringLiteral("yard"), 0, 59, width, 13, QStringLiteral("grass"),
-               QStringLiteral("#5f9a4c"));
+               office_world_style::kAddYardOliveDrab);
     b.yardRoom(QStringLiteral("garage"), 1, 60, 33, 11, QStringLiteral("concrete"),
-               QStringLiteral("#9a9890"));
+               office_world_style::kAddYardDarkGray);
     b.yardRoom(QStringLiteral("rollcall"), 35, 60, 7, 6, QStringLiteral("concrete"),
-               QStringLiteral("#b0ada6"));
+               office_world_style::kAddYardDarkGray2);
     b.yardRoom(QStringLiteral("dock"), 44, 60, 33, 11, QStringLiteral("concrete"),
-               QStringLiteral("#a5a29b"));
+               office_world_style::kAddYardDarkGray3);
 
     // The driveways.
     {
-        const OFloor *drive = b.floorOf(QStringLiteral("asphalt"), QStringLiteral("#4b4d55"));
+        const OFloor *drive =
+            b.floorOf(QStringLiteral("asphalt"), office_world_style::kAddYardDriveDimGray);
         for (int y = 57; y <= 59; ++y) {
             for (const int x : {10, 11, 12, 58, 59, 60})
                 (*b.fkind)[std::size_t(b.idx(x, y))] = drive;
@@ -651,8 +678,8 @@ void addFactoryHall(Builder &b, OWorld &w, const std::optional<QList<kjson::Obje
                     int hallCols)
 {
     const int L = b.L;
-    const QString hallColour = QStringLiteral("#9aa49c");
-    const QString hallWall = QStringLiteral("#cfd6d3");
+    const QString hallColour = office_world_style::kAddFactoryHallHallColourDarkGray;
+    const QString hallWall = office_world_style::kAddFactoryHallHallWallLightGray;
     b.addRoom(QStringLiteral("fab"), kHallX0, 3, L + 1, 46, QStringLiteral("epoxy"), hallColour,
               {.wall = hallWall, .corridor = true, .factory = true});
     OFab fab;
@@ -684,9 +711,11 @@ void addFactoryHall(Builder &b, OWorld &w, const std::optional<QList<kjson::Obje
         fab.stations.push_back(OFabStation{&r, proc, x, y, i, row, col});
     }
     b.addRoom(QStringLiteral("fabrest"), L + 131, 3, 12, 20, QStringLiteral("tile"),
-              QStringLiteral("#e6e9e2"), {.wall = QStringLiteral("#e8eee6"), .factory = true});
+              office_world_style::kAddFactoryHallGainsboro,
+              {.wall = office_world_style::kAddFactoryHallWallWhiteSmoke, .factory = true});
     b.addRoom(QStringLiteral("fabentry"), L + 131, 25, 12, 24, QStringLiteral("concrete"),
-              QStringLiteral("#b8b5ae"), {.wall = QStringLiteral("#dfe3e6"), .factory = true});
+              office_world_style::kAddFactoryHallSilver,
+              {.wall = office_world_style::kAddFactoryHallWallGainsboro, .factory = true});
     w.fab.set(std::move(fab));
 }
 
@@ -694,15 +723,21 @@ void addFactoryHall(Builder &b, OWorld &w, const std::optional<QList<kjson::Obje
 void addSecondFloor(Builder &b, OWorld &w, const QList<kjson::Object> &products)
 {
     static const std::array<QString, 8> kPalette = {
-        QStringLiteral("#2f5a6e"), QStringLiteral("#3a4a6a"), QStringLiteral("#4a3a5a"),
-        QStringLiteral("#2f5a4a"), QStringLiteral("#5a4a2f"), QStringLiteral("#4a2f3a"),
-        QStringLiteral("#2f4a5a"), QStringLiteral("#3f5a3a")};
+        office_world_style::kAddSecondFloorPaletteDarkSlateGray,
+        office_world_style::kAddSecondFloorPaletteDarkSlateGray2,
+        office_world_style::kAddSecondFloorPaletteDimGray,
+        office_world_style::kAddSecondFloorPaletteDarkSlateGray3,
+        office_world_style::kAddSecondFloorPaletteDimGray2,
+        office_world_style::kAddSecondFloorPaletteDimGray3,
+        office_world_style::kAddSecondFloorPaletteDarkSlateGray4,
+        office_world_style::kAddSecondFloorPaletteDarkOliveGreen};
     b.addRoom(QStringLiteral("saaslobby"), 81, 3, 10, 10, QStringLiteral("marble"),
-              QStringLiteral("#e7e3dc"), {.wall = QStringLiteral("#ece8e1"), .floor2 = true});
+              office_world_style::kAddSecondFloorGainsboro,
+              {.wall = office_world_style::kAddSecondFloorWallLinen, .floor2 = true});
     b.addRoom(QStringLiteral("f2c1"), 81, 15, 43, 3, QStringLiteral("concrete"),
-              QStringLiteral("#c4c1ba"), {.corridor = true, .floor2 = true});
+              office_world_style::kAddSecondFloorSilver, {.corridor = true, .floor2 = true});
     b.addRoom(QStringLiteral("f2c2"), 81, 34, 43, 3, QStringLiteral("concrete"),
-              QStringLiteral("#c4c1ba"), {.corridor = true, .floor2 = true});
+              office_world_style::kAddSecondFloorSilver, {.corridor = true, .floor2 = true});
     {
         const std::vector<Slot> cells = cellsOf(81, 4);
         for (qsizetype i = 0; i < products.size() && i < qsizetype(cells.size()); ++i) {
@@ -710,7 +745,7 @@ void addSecondFloor(Builder &b, OWorld &w, const QList<kjson::Object> &products)
             ORoom &r = b.addRoom(
                 QStringLiteral("saas:") + kjson::str(kjson::at(products[i], "key")), slot.x, slot.y,
                 10, slot.h, QStringLiteral("carpet"), kPalette[std::size_t(i % 8)],
-                {.wall = QStringLiteral("#e0eef2"), .floor2 = true});
+                {.wall = office_world_style::kAddSecondFloorWallAliceBlue, .floor2 = true});
             r.product = products[i];
             r.rowIdx = slot.row;
             w.productRooms.push_back(&r);
@@ -745,14 +780,15 @@ UpperRooms addUpperFloor(Builder &b, OWorld &w, const QList<kjson::Object> &prod
     out.c2 = floor + QStringLiteral("c2");
     ORoom &lobby =
         b.addRoom(floor + QStringLiteral("lobby"), x0 + 1, 3, 10, 10, QStringLiteral("marble"),
-                  QStringLiteral("#e7e3dc"), {.wall = QStringLiteral("#ece8e1")});
+                  office_world_style::kAddUpperFloorLobbyGainsboro,
+                  {.wall = office_world_style::kAddUpperFloorWallLinen});
     lobby.upper = level;
     upper.lobby.set(&lobby);
     b.addRoom(out.c1, x0 + 1, 15, upper.cols * 11 - 1, 3, QStringLiteral("concrete"),
-              QStringLiteral("#c4c1ba"), {.corridor = true})
+              office_world_style::kAddUpperFloorSilver, {.corridor = true})
         .upper = level;
     b.addRoom(out.c2, x0 + 1, 34, upper.cols * 11 - 1, 3, QStringLiteral("concrete"),
-              QStringLiteral("#c4c1ba"), {.corridor = true})
+              office_world_style::kAddUpperFloorSilver, {.corridor = true})
         .upper = level;
     const std::vector<Slot> cells = cellsOf(x0 + 1, upper.cols);
     for (qsizetype i = 0; i < upper.entries.size() && i < qsizetype(cells.size()); ++i) {
@@ -765,16 +801,17 @@ UpperRooms addUpperFloor(Builder &b, OWorld &w, const QList<kjson::Object> &prod
         const bool game = kjson::str(kjson::at(entry, "kind")) == u"game";
         const Slot &slot = cells[std::size_t(i)];
         const QString colour =
-            office_art::mix(kjson::strOr(entry, "color", QStringLiteral("#4a5a6e")),
-                            QStringLiteral("#2f3442"), 0.55);
-        ORoom &r =
-            b.addRoom(key, slot.x, slot.y, 10, slot.h, QStringLiteral("carpet"), colour,
-                      {.wall = game ? QStringLiteral("#e9e4f2") : QStringLiteral("#e0eef2")});
+            office_art::mix(kjson::strOr(entry, "color", office_world_style::kAddUpperFloorDimGray),
+                            office_world_style::kAddUpperFloorDarkSlateGray, 0.55);
+        ORoom &r = b.addRoom(key, slot.x, slot.y, 10, slot.h, QStringLiteral("carpet"), colour,
+                             {.wall = game ? office_world_style::kAddUpperFloorWallLavender
+                                           : office_world_style::kAddUpperFloorWallAliceBlue});
         r.upper = level;
         r.rowIdx = slot.row;
         if (game)
             r.game = entry;
-        r.accent = kjson::strOr(entry, "color", QStringLiteral("#57b8ff"));
+        r.accent =
+            kjson::strOr(entry, "color", office_world_style::kAddUpperFloorAccentDeepSkyBlue);
         if (!game) {
             kjson::Object product;
             product["key"] = key.mid(5).toStdString();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Font sizes of the profile area in logical pixels (points where a
+// name ends in Pt), named by the text they set and grouped by where it is drawn.
+namespace profile_type {
+
+/// Set badge.
+inline constexpr int kSetBadgePx = 12;
+
+/// Placeholder.
+inline constexpr int kPlaceholderPx = 12;
+
+} // namespace profile_type

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Font sizes of the qr scanner area in logical pixels (points where a
+// name ends in Pt), named by the text they set and grouped by where it is drawn.
+namespace qr_scanner_type {
+
+/// Label font.
+inline constexpr qreal kLabelFontPx = 12;
+
+/// Velmar qr scanner page.
+inline constexpr qreal kVelmarQrScannerPageAimPx = 16;
+inline constexpr qreal kVelmarQrScannerPagePrivacyPx = 12.5;
+inline constexpr qreal kVelmarQrScannerPageTitlePx = 18;
+
+/// Show error.
+inline constexpr qreal kShowErrorTitlePx = 18;
+
+} // namespace qr_scanner_type

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Font sizes of the tv boards area in logical pixels (points where a
+// name ends in Pt), named by the text they set and grouped by where it is drawn.
+namespace tv_boards_type {
+
+/// Tv board view.
+inline constexpr int kTvBoardViewPx = 18;
+
+} // namespace tv_boards_type

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <QRgb>
+
+// Fixed colours of the factory, sales-and-design and operations views.
+// A TV design frame keeps its own look whatever the application theme. Grouped by what they
+// paint; a name says the thing and the nearest colour name (and its opacity in percent).
+namespace factory_style {
+
+/// Who.
+inline constexpr QRgb kWhoLabelBlack = 0xFF14213A;
+
+/// Num cell.
+inline constexpr QRgb kNumCellStyleBlack = 0xFF14213A;
+
+/// Stage line.
+inline constexpr QRgb kStageLineInkBlack = 0xFF14213A;
+inline constexpr QRgb kStageLineLavenderBlush = 0xFFFEF2F2;
+inline constexpr QRgb kStageLineAliceBlue = 0xFFEFF6FF;
+inline constexpr QRgb kStageLineIvory = 0xFFFFFBEB;
+
+/// Card facts.
+inline constexpr QRgb kCardFactsBlack = 0xFF14213A;
+inline constexpr QRgb kCardFactsItemBlack = 0xFF14213A;
+
+/// Proc card.
+inline constexpr QRgb kProcCardFillLavenderBlush = 0xFFFEF2F2;
+inline constexpr QRgb kProcCardFillMintCream = 0xFFF0FDF4;
+inline constexpr QRgb kProcCardFillAliceBlue = 0xFFEAF2FF;
+inline constexpr QRgb kProcCardFillOldLace = 0xFFFFF8EB;
+inline constexpr QRgb kProcCardFillWhiteSmoke = 0xFFF8FAFC;
+inline constexpr QRgb kProcCardIconSlateGray = 0xFF64748B;
+
+/// Ftile tone.
+inline constexpr QRgb kFTileToneLavender = 0xFFDBEAFE;
+inline constexpr QRgb kFTileToneRoyalBlue = 0xFF2563EB;
+inline constexpr QRgb kFTileToneLemonChiffon = 0xFFFEF3C7;
+inline constexpr QRgb kFTileToneChocolate = 0xFFB45309;
+inline constexpr QRgb kFTileToneMistyRose = 0xFFFEE2E2;
+inline constexpr QRgb kFTileToneCrimson = 0xFFDC2626;
+inline constexpr QRgb kFTileToneAliceBlue = 0xFFE2E8F0;
+inline constexpr QRgb kFTileToneDarkSlateGray = 0xFF475569;
+inline constexpr QRgb kFTileToneHoneydew = 0xFFDCFCE7;
+inline constexpr QRgb kFTileToneSeaGreen = 0xFF047857;
+inline constexpr QRgb kFTileToneAliceBlue2 = 0xFFE8F1FF;
+inline constexpr QRgb kFTileToneDarkSlateBlue = 0xFF184B82;
+
+/// Place proxy.
+inline constexpr QRgb kPlaceProxyBackgroundWhite = 0xFFFFFFFF;
+inline constexpr QRgb kPlaceProxyTextBlack = 0xFF14213A;
+inline constexpr QRgb kPlaceProxyBorderLavender = 0xFFDCE6F2;
+
+/// Tone of.
+inline constexpr QRgb kToneOfLemonChiffon = 0xFFFEF3C7;
+inline constexpr QRgb kToneOfOrange = 0xFFF59E0B;
+inline constexpr QRgb kToneOfSeaGreen = 0xFF047857;
+inline constexpr QRgb kToneOfHoneydew = 0xFFDCFCE7;
+inline constexpr QRgb kToneOfSteelBlue = 0xFF0E7490;
+inline constexpr QRgb kToneOfDarkSlateGray = 0xFF475569;
+inline constexpr QRgb kToneOfAliceBlue = 0xFFE2E8F0;
+inline constexpr QRgb kToneOfLightCyan = 0xFFCFFAFE;
+
+/// Mark.
+inline constexpr QRgb kMarkAliceBlueAlpha50 = 0x80F1F5F9;
+
+/// Red chip.
+inline constexpr QRgb kRedChipFirebrick = 0xFFB91C1C;
+inline constexpr QRgb kRedChipFillMistyRose = 0xFFFEE2E2;
+
+/// Due.
+inline constexpr QRgb kDueChocolate = 0xFFB45309;
+
+/// Factory v3 view row.
+inline constexpr QRgb kFactoryV3ViewRowOutlineLightPink = 0xFFFCA5A5;
+
+/// St chip.
+inline constexpr QRgb kStChipFillLemonChiffon = 0xFFFEF3C7;
+inline constexpr QRgb kStChipSaddleBrown = 0xFF92400E;
+
+/// Wait line.
+inline constexpr QRgb kWaitLineFillHoneydew = 0xFFDCFCE7;
+inline constexpr QRgb kWaitLineChocolate = 0xFFD97706;
+
+/// Orders block.
+inline constexpr QRgb kOrdersBlockFillGoldenrod = 0xFFFBBF24;
+inline constexpr QRgb kOrdersBlockPageSlateGray = 0xFF64748B;
+
+/// St block.
+inline constexpr QRgb kStBlockTrackWhiteAlpha18 = 0x2EFFFFFF;
+inline constexpr QRgb kStBlockTrackSlateGrayAlpha18 = 0x2E64748B;
+inline constexpr QRgb kStBlockFillGoldenrodAlpha22 = 0x38FBBF24;
+inline constexpr QRgb kStBlockChipTextKhaki = 0xFFFDE68A;
+
+/// St sum.
+inline constexpr QRgb kStSumWhiteAlpha75 = 0xBEFFFFFF;
+inline constexpr QRgb kStSumFillWhiteAlpha10 = 0x1AFFFFFF;
+
+/// Base.
+inline constexpr QRgb kBaseDarkSlateBlue = 0xFF184B82;
+
+/// Soft.
+inline constexpr QRgb kSoftLavender = 0xFFDCE6F2;
+
+/// Tint.
+inline constexpr QRgb kTintWhiteSmoke = 0xFFF8FAFC;
+
+/// Wash.
+inline constexpr QRgb kWashWhite = 0xFFFFFFFF;
+
+/// On.
+inline constexpr QRgb kOnWhite = 0xFFFFFFFF;
+
+/// Ops tone.
+inline constexpr QRgb kOpsToneDarkSlateGray = 0xFF475569;
+inline constexpr QRgb kOpsToneAliceBlue = 0xFFE2E8F0;
+
+/// Factory.
+inline constexpr QRgb kFactoryChocolate = 0xFFD97706;
+
+/// People.
+inline constexpr QRgb kPeopleForestGreen = 0xFF16A34A;
+
+/// Time task.
+inline constexpr QRgb kTimeTaskBlueViolet = 0xFF9333EA;
+
+/// Zangyo.
+inline constexpr QRgb kZangyoOrangeRed = 0xFFEA580C;
+
+/// Calendar.
+inline constexpr QRgb kCalendarRoyalBlue = 0xFF2563EB;
+inline constexpr QRgb kCalendarGradientMintCream = 0xFFECFDF5;
+
+/// Reports.
+inline constexpr QRgb kReportsBlueViolet = 0xFF4F46E5;
+
+/// Agents.
+inline constexpr QRgb kAgentsSteelBlue = 0xFF0891B2;
+
+/// Open agent.
+inline constexpr QRgb kOpenAgentBlack = 0xFF14213A;
+
+/// Finance.
+inline constexpr QRgb kFinanceSeaGreen = 0xFF059669;
+
+/// Ai.
+inline constexpr QRgb kAiTopBlack = 0xFF14213A;
+inline constexpr QRgb kAiMediumSlateBlue = 0xFF6366F1;
+
+/// Tab progress paint.
+inline constexpr QRgb kTabProgressPaintWhite = 0xFFFFFFFF;
+
+/// Board tab.
+inline constexpr QRgb kBoardTabBorderWhite = 0xFFFFFFFF;
+
+/// Due cell.
+inline constexpr QRgb kDueCellColorDarkSlateGray = 0xFF475569;
+inline constexpr QRgb kDueCellChocolate = 0xFFB45309;
+inline constexpr QRgb kDueCellSeaGreen = 0xFF047857;
+
+/// Kpi.
+inline constexpr QRgb kKpiBorderAliceBlue = 0xFFE2E8F0;
+
+/// Screen.
+inline constexpr QRgb kScreenLightSteelBlue = 0xFFBFDBFE;
+inline constexpr QRgb kScreenPairDarkOrange = 0xFFF97316;
+inline constexpr QRgb kScreenPairMediumSpringGreen = 0xFF22C55E;
+
+/// Half.
+inline constexpr QRgb kHalfDarkSlateBlue = 0xFF10264C;
+inline constexpr QRgb kHalfSteelBlue = 0xFF0E7490;
+inline constexpr QRgb kHalfBlueViolet = 0xFF6D28D9;
+inline constexpr QRgb kHalfChocolate = 0xFFB45309;
+
+/// Block.
+inline constexpr QRgb kBlockGradientMintCream = 0xFFECFDF5;
+inline constexpr QRgb kBlockGradientLavenderBlush = 0xFFFFF1F1;
+
+/// Row content.
+inline constexpr QRgb kRowContentLabelLightGray = 0xFFCBD5E1;
+inline constexpr QRgb kRowContentV2SpanDarkSlateBlue = 0xFF184B82;
+inline constexpr QRgb kRowContentFillDarkSlateBlue = 0xFF10264C;
+inline constexpr QRgb kRowContentDarkSlateGray = 0xFF475569;
+inline constexpr QRgb kRowContentFillAliceBlue = 0xFFE2E8F0;
+inline constexpr QRgb kRowContentV2SpanDarkSlateGray = 0xFF334155;
+inline constexpr QRgb kRowContentSeaGreen = 0xFF047857;
+inline constexpr QRgb kRowContentLightSlateGray = 0xFF94A3B8;
+inline constexpr QRgb kRowContentSteelBlue = 0xFF0E7490;
+
+/// Sales design view.
+inline constexpr QRgb kSalesDesignViewDarkSlateBlue = 0xFF10264C;
+
+} // namespace factory_style

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Font sizes of the tv office area in logical pixels (points where a
+// name ends in Pt), named by the text they set and grouped by where it is drawn.
+namespace tv_office_type {
+
+/// Paint scene.
+inline constexpr int kPaintScenePx = 14;
+
+} // namespace tv_office_type

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Font sizes of the presentations area in logical pixels (points where a
+// name ends in Pt), named by the text they set and grouped by where it is drawn.
+namespace presentations_type {
+
+/// Controls.
+inline constexpr int kControlsPx = 12;
+
+/// Deck picture.
+inline constexpr qreal kDeckPicturePx = 22;
+
+/// Number disc.
+inline constexpr int kNumberDiscPx = 16;
+
+/// Place children.
+inline constexpr int kPlaceChildrenPx = 12;
+
+} // namespace presentations_type
