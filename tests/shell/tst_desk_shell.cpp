@@ -761,6 +761,39 @@ private slots:
             kWaitFor([&] { return shell->findChild<QLabel *>("desk_user_name")->text() == name; }));
     }
 
+    /// The floor hub is named by what it holds, its brand after it: the module row and the tab,
+    /// cut to their width, start with words a user reads; the brand still finds it.
+    void theFloorHubReadsByWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char *lang : {"pt", "jp", "en"})
+            QTest::newRow(lang) << QString::fromLatin1(lang);
+    }
+    void theFloorHubReadsByWhatItHolds()
+    {
+        QFETCH(QString, lang);
+        DeskEnv env("{\"modules\":[{\"key\":\"dadi\",\"section\":\"work\"}]}");
+        kAwait(KSession::instance().setLang(lang));
+        KDesktopShell *shell = env.make();
+        shell->select(QStringLiteral("dadi"));
+        kDrainEvents();
+        const QString name = S::t(QStringLiteral("mod_dadi"));
+        QVERIFY(name.contains(QStringLiteral("Dadi")));
+        QWidget *row = DeskEnv::named(shell, "desk_side_dadi");
+        QVERIFY(row);
+        auto *side = row->findChild<QLabel *>(QStringLiteral("desk_side_label"));
+        auto *tab = shell->findChild<QLabel *>(QStringLiteral("desk_tab_label"));
+        QVERIFY(side && tab);
+        for (const QString &shown : {side->text(), tab->text()}) {
+            QVERIFY2(!shown.startsWith(QStringLiteral("Dadi"), Qt::CaseInsensitive),
+                     qPrintable(shown));
+            QString start = shown;
+            if (start.endsWith(QChar(0x2026)))
+                start.chop(1);
+            QVERIFY2(start.size() >= 4 && name.startsWith(start), qPrintable(shown));
+        }
+    }
+
     void theFooterButtonShowsWhatFitsOnOneLine_data()
     {
         QTest::addColumn<QString>("lang");

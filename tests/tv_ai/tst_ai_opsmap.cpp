@@ -592,6 +592,9 @@ private Q_SLOTS:
         QFETCH(int, others);
         QFETCH(QList<int>, rows);
         AiOpsMapViewState *state = builtState(mapWith(others));
+        // A view taller than wide: nine a row shows the tree largest.
+        state->viewSize = QSizeF(800, 1400);
+        state->_positions();
         const double rootY = state->nodeById.value("root_agents")->y;
         int k = 0;
         for (int r = 0; r < rows.size(); ++r) {
@@ -610,6 +613,8 @@ private Q_SLOTS:
     void aFocusedLayerSpreadsOut()
     {
         AiOpsMapViewState *state = builtState(mapWith(10));
+        state->viewSize = QSizeF(800, 1400);
+        state->_positions();
         const auto y = [state](const char *id) { return state->nodeById.value(id)->y; };
         const double above = y("root_agents") - y("root_context");
         const double below = y("root_capabilities") - y("root_agents");
@@ -622,6 +627,75 @@ private Q_SLOTS:
         QVERIFY(state->camStart >= 0);
         // An empty layer keeps its band.
         QCOMPARE(y("root_brain") - y("root_engine"), 136.0);
+    }
+
+    // The sample company's tree (layers of 12, 10, 9, 14, 15, 12 and 9 beside their roots) is
+    // twice as tall as wide at nine a row. On a wide view the bands take longer rows, as
+    // long as that shows the tree larger: no row length fits it larger, the fit is no longer
+    // held by the height alone, and a focused layer keeps nine a row while the others stay
+    // where the overview put them.
+    void aWideViewGivesTheBandsLongerRows_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("1920x1080") << QSizeF(1920, 1080);
+        QTest::newRow("1600x1000") << QSizeF(1600, 1000);
+        QTest::newRow("1440x900") << QSizeF(1440, 900);
+    }
+    void aWideViewGivesTheBandsLongerRows()
+    {
+        QFETCH(QSizeF, size);
+        const int sizes[] = {12, 10, 9, 14, 15, 12, 9};
+        kjson::Array list;
+        for (std::size_t layer = 0; layer < aiopsmap::kLevels.size(); ++layer) {
+            const QString level = QLatin1String(aiopsmap::kLevels[layer]);
+            list.push_back(node(QStringLiteral("root_") + level, level, true));
+            for (int i = 0; i < sizes[layer]; ++i)
+                list.push_back(node(level + QString::number(i), level));
+        }
+        kjson::Object map;
+        map["nodes"] = std::move(list);
+        map["links"] = kjson::Array();
+        AiOpsMapViewState *state = makeState();
+        state->log = [](const QString &) {};
+        state->viewSize = size;
+        QVERIFY(state->_build(map));
+        const double zoom = state->zoom;
+        QCOMPARE(zoom, state->_fitOf(state->nodes).zoom);
+        // The longest row of the layout.
+        QHash<QString, int> perRow;
+        for (const AiOpsNodePtr &n : state->nodes) {
+            if (!n->root())
+                ++perRow[n->level() + QString::number(n->y)];
+        }
+        int longest = 0;
+        for (const int count : std::as_const(perRow))
+            longest = std::max(longest, count);
+        QVERIFY2(longest > 9, qPrintable(QString::number(longest)));
+        // Rows of nine, the layout of a narrow view, give a smaller tree here.
+        const QSizeF wide = state->viewSize;
+        state->viewSize = QSizeF(800, 1400);
+        state->_positions();
+        state->viewSize = wide;
+        const double nineARow = state->_fitOf(state->nodes).zoom;
+        QVERIFY2(zoom > nineARow * 1.05,
+                 qPrintable(QStringLiteral("%1 against %2 at nine a row").arg(zoom).arg(nineARow)));
+        // Neither side of the free area is left mostly empty: the width holds the fit too.
+        state->_positions();
+        double left = 1e9, right = -1e9;
+        for (const AiOpsNodePtr &n : state->nodes) {
+            left = std::min(left, n->x - 60);
+            right = std::max(right, n->x + 60);
+        }
+        const double freeWidth = size.width() - 40 - 470;
+        QVERIFY2((right - left) * zoom > 0.8 * freeWidth,
+                 qPrintable(QString::number((right - left) * zoom)));
+        // A focused layer spreads out with nine a row; the other layers keep their places.
+        const double before = state->nodeById.value("engine0")->x;
+        state->_focusLayer(4);
+        QCOMPARE(state->nodeById.value("engine0")->x, before);
+        QCOMPARE(state->nodeById.value("agents1")->x - state->nodeById.value("agents0")->x, 150.0);
+        QCOMPARE(state->nodeById.value("agents7")->y, state->nodeById.value("agents0")->y);
+        QCOMPARE(state->nodeById.value("agents8")->y - state->nodeById.value("agents0")->y, 40.0);
     }
 
     void theFitLeavesRoomForTheNowCard_data()

@@ -226,6 +226,62 @@ private Q_SLOTS:
         QCOMPARE(cardLook(near, "quiet")->value, QString("3"));
     }
 
+    // The sample company's tree (81 nodes in seven layers) on a full HD wall: every card's title
+    // is laid out at a size that reads (it was 6.3 pixels with nine nodes a row), the cards
+    // of one band do not cover each other, and the tree stays within the area the top bar,
+    // the timeline and the now card leave free.
+    void theCardsOfAFullTreeReadOnAFullHdWall()
+    {
+        const int sizes[] = {12, 10, 9, 14, 15, 12, 9};
+        QByteArray nodes;
+        for (std::size_t layer = 0; layer < aiopsmap::kLevels.size(); ++layer) {
+            const QByteArray level(aiopsmap::kLevels[layer]);
+            nodes += "{\"id\":\"root_" + level + "\",\"level\":\"" + level +
+                     "\",\"kind\":\"root\",\"label\":\"" + level + "\"},";
+            for (int i = 0; i < sizes[layer]; ++i) {
+                const QByteArray id = level + QByteArray::number(i);
+                nodes += "{\"id\":\"" + id + "\",\"level\":\"" + level + "\",\"label\":\"" + id +
+                         "\",\"value\":12},";
+            }
+        }
+        nodes.chop(1);
+        m_map = "{\"nodes\":[" + nodes + "],\"links\":[]}";
+        AiOpsMapView *v = view();
+        AiOpsMapViewState *s = v->state();
+        QVERIFY(kWaitFor([s] { return s->nodes.size() == 88; }));
+        // The surface's size reaches the state at the next tick, which fits the tree again.
+        m_clock->advance(16ms);
+        m_clock->advance(16ms);
+        QCOMPARE(s->viewSize, QSizeF(1920, 1080));
+        QCOMPARE(s->focusIndex, -1);
+        emptyScene(s);
+        s->camStart = -1;
+        AiOpsFrameRecord r;
+        v->painter().record = &r;
+        AiCanvas canvas;
+        canvas.begin(QSizeF(1920, 1080));
+        v->painter().paint(canvas, QSizeF(1920, 1080));
+        canvas.end();
+        v->painter().record = nullptr;
+        QCOMPARE(int(r.cards.size()), 88);
+        QHash<double, QList<QRectF>> rows;
+        for (const AiOpsFrameRecord::Card &card : r.cards) {
+            QVERIFY2(card.titleShown, qPrintable(card.id));
+            QVERIFY2(card.titleSize >= 7,
+                     qPrintable(card.id + u' ' + QString::number(card.titleSize)));
+            QVERIFY2(card.rect.left() >= 40 && card.rect.right() <= 1920 - 450 &&
+                         card.rect.top() >= 96 && card.rect.bottom() <= 1080 - 118,
+                     qPrintable(card.id));
+            rows[card.rect.top()] << card.rect;
+        }
+        for (const QList<QRectF> &row : std::as_const(rows)) {
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                for (qsizetype j = i + 1; j < row.size(); ++j)
+                    QVERIFY(!row[i].intersects(row[j]));
+            }
+        }
+    }
+
     void compactValues_data()
     {
         QTest::addColumn<QString>("json");

@@ -65,20 +65,18 @@ private:
     std::optional<QSizeF> *m_pending;
 };
 
-} // namespace
-
-void AiOpsMapViewState::_positions()
+// Places the groups' nodes in their bands, at most `perRowCap` a row (nine in the focused
+// layer, which spreads out), and centres the tree's height on 0.
+void placeBands(const std::array<std::vector<AiOpsNode *>, 7> &groups, const QString &focusLevel,
+                int perRowCap)
 {
-    std::array<std::vector<AiOpsNode *>, 7> groups;
-    for (const AiOpsNodePtr &node : nodes) {
-        const int index = levelIndex(node->level());
-        groups[std::size_t(std::max(index, 0))].push_back(node.get());
-    }
     double y = 0;
+    std::vector<AiOpsNode *> placed;
     for (std::size_t layer = 0; layer < groups.size(); ++layer) {
         const bool focused = focusLevel == QLatin1String(aiopsmap::kLevels[layer]);
         const double rowGap = focused ? kFocusRowGap : kRowGap;
         const double columnGap = focused ? kFocusColumnGap : kColumnGap;
+        const int cap = focused ? kPerRow : perRowCap;
         AiOpsNode *root = nullptr;
         std::vector<AiOpsNode *> others;
         for (AiOpsNode *node : groups[layer]) {
@@ -88,7 +86,7 @@ void AiOpsMapViewState::_positions()
                 others.push_back(node);
         }
         const int n = int(others.size());
-        const int rows = std::max(1, (n + kPerRow - 1) / kPerRow);
+        const int rows = std::max(1, (n + cap - 1) / cap);
         const int perRow = n == 0 ? 1 : (n + rows - 1) / rows;
         if (focused)
             y += kFocusPad;
@@ -108,8 +106,39 @@ void AiOpsMapViewState::_positions()
         if (focused)
             y += kFocusPad;
     }
-    for (const AiOpsNodePtr &node : nodes)
-        node->y -= y / 2;
+    for (const std::vector<AiOpsNode *> &group : groups) {
+        for (AiOpsNode *node : group)
+            node->y -= y / 2;
+    }
+}
+
+} // namespace
+
+void AiOpsMapViewState::_positions()
+{
+    std::array<std::vector<AiOpsNode *>, 7> groups;
+    for (const AiOpsNodePtr &node : nodes) {
+        const int index = levelIndex(node->level());
+        groups[std::size_t(std::max(index, 0))].push_back(node.get());
+    }
+    // Nine a row makes a full tree taller than wide: fitted to a wide view by its height, it
+    // leaves the sides empty and its cards too small to read. The bands take the row length
+    // (nine or more) whose overview the fit shows largest in this view, nine when a longer
+    // one gains nothing, and keep it while a layer is focused, so the other layers stay put
+    // through the tour.
+    std::size_t longest = kPerRow;
+    for (const std::vector<AiOpsNode *> &group : groups)
+        longest = std::max(longest, group.size());
+    int perRowCap = kPerRow;
+    double bestZoom = 0;
+    for (int cap = kPerRow; cap <= int(longest); ++cap) {
+        placeBands(groups, QString(), cap);
+        if (const double z = _fitOf(nodes).zoom; z > bestZoom * (1 + 1e-9)) {
+            bestZoom = z;
+            perRowCap = cap;
+        }
+    }
+    placeBands(groups, focusLevel, perRowCap);
 }
 
 AiOpsCamera AiOpsMapViewState::_fitOf(const std::vector<AiOpsNodePtr> &list, double extraTop) const
