@@ -290,21 +290,29 @@ private Q_SLOTS:
     }
 
     // A layer drawn at a quarter (or half) of the frame's resolution is magnified bilinearly
-    // over the background: every frame pixel is the background plus the layer at the pixel
-    // centre's place in it, held at the layer's edges, in the fast runs and in the rest.
+    // over the background (`underlay`) or over what is drawn (`addLayer`): every frame pixel is
+    // what was there plus the layer at the pixel centre's place in it, held at the layer's
+    // edges, in the fast runs and in the rest, and where the layer is empty.
     void underlayMagnifiesTheLayerOverTheBackground_data()
     {
         QTest::addColumn<int>("factor");
         QTest::addColumn<QSize>("frame");
-        QTest::newRow("quarter, wide") << 4 << QSize(61, 9);
-        QTest::newRow("quarter, narrow") << 4 << QSize(7, 6);
-        QTest::newRow("quarter, odd size") << 4 << QSize(42, 5);
-        QTest::newRow("half") << 2 << QSize(23, 7);
+        QTest::addColumn<bool>("added");
+        for (const bool added : {false, true}) {
+            const char *way = added ? "added, " : "";
+            QTest::addRow("%squarter, wide", way) << 4 << QSize(61, 9) << added;
+            QTest::addRow("%squarter, narrow", way) << 4 << QSize(7, 6) << added;
+            QTest::addRow("%squarter, odd size", way) << 4 << QSize(42, 5) << added;
+            QTest::addRow("%shalf", way) << 2 << QSize(23, 7) << added;
+            QTest::addRow("%shalf, wide", way) << 2 << QSize(61, 9) << added;
+            QTest::addRow("%shalf, narrow", way) << 2 << QSize(5, 4) << added;
+        }
     }
     void underlayMagnifiesTheLayerOverTheBackground()
     {
         QFETCH(int, factor);
         QFETCH(QSize, frame);
+        QFETCH(bool, added);
         const QSize small((frame.width() + factor - 1) / factor,
                           (frame.height() + factor - 1) / factor);
         QImage layer(small, QImage::Format_ARGB32_Premultiplied);
@@ -314,10 +322,23 @@ private Q_SLOTS:
                 const int a = int(rng() * 200);
                 layer.setPixel(x, y, qRgba(int(rng() * a), int(rng() * a), int(rng() * a), a));
             }
+        // An empty stretch, as most of a light layer is.
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = small.width() / 3; x < small.width() / 3 + 5 && x < small.width(); ++x)
+                layer.setPixel(x, y, 0);
         const QRgb ground = 0xFF102030;
         AiCanvas canvas;
         canvas.begin(QSizeF(frame), 1, ground);
-        QVERIFY(canvas.underlay(layer, factor));
+        QImage before(frame, QImage::Format_ARGB32_Premultiplied);
+        before.fill(ground);
+        if (added) {
+            canvas.painter().fillRect(QRectF(0, 0, frame.width() / 2.0, frame.height()),
+                                      QColor(0x40, 0x10, 0x08));
+            before = canvas.image().copy();
+            QVERIFY(canvas.addLayer(layer, factor));
+        } else {
+            QVERIFY(canvas.underlay(layer, factor));
+        }
         canvas.end();
         const auto sample = [&](double u, double v, int shift) {
             u = std::clamp(u, 0.0, small.width() - 1.0);
@@ -338,7 +359,7 @@ private Q_SLOTS:
             for (int x = 0; x < frame.width(); ++x)
                 for (const int shift : {0, 8, 16}) {
                     const double want =
-                        std::min(255.0, ((ground >> shift) & 0xFF) +
+                        std::min(255.0, ((before.pixel(x, y) >> shift) & 0xFF) +
                                             sample((x + 0.5) / factor - 0.5,
                                                    (y + 0.5) / factor - 0.5, shift));
                     const int got = int((at(canvas, x, y) >> shift) & 0xFF);
@@ -350,6 +371,74 @@ private Q_SLOTS:
                                              .arg(got)
                                              .arg(want)));
                 }
+    }
+
+    // A picture scaled by the canvas shows what QPainter's smooth drawImage shows: the same
+    // pixels covered, each the bilinear sample there over what was drawn, enlarged or made
+    // smaller, at a sub-pixel place, partly off the frame, opaque or with transparent parts.
+    void aScaledPictureIsWhatQPainterDraws_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRectF>("target");
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("enlarged") << QSize(20, 12) << QRectF(3.3, 2.6, 51.7, 31.1) << false;
+        QTest::newRow("made smaller") << QSize(90, 60) << QRectF(1.25, 0.5, 50.5, 33.2) << true;
+        QTest::newRow("off the frame") << QSize(40, 30) << QRectF(-9.4, -5.1, 75.3, 52.9) << true;
+        QTest::newRow("one pixel wide") << QSize(1, 9) << QRectF(10.5, 3.5, 7, 20) << false;
+        QTest::newRow("outside") << QSize(8, 8) << QRectF(70, 50, 10, 10) << true;
+    }
+    void aScaledPictureIsWhatQPainterDraws()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRectF, target);
+        QFETCH(bool, opaque);
+        QImage image(picture, QImage::Format_ARGB32_Premultiplied);
+        AiRng rng(5);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int a = opaque ? 255 : (x + y) % 3 == 0 ? 0 : int(rng() * 255);
+                image.setPixel(x, y, qRgba(int(rng() * a), int(rng() * a), int(rng() * a), a));
+            }
+        const QRgb ground = 0xFF203040;
+        QImage want(QSize(64, 48), QImage::Format_ARGB32_Premultiplied);
+        want.fill(ground);
+        {
+            QPainter p(&want);
+            p.fillRect(QRect(0, 0, 20, 48), QColor(0x60, 0x10, 0x30));
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(target, image);
+        }
+        AiCanvas canvas;
+        canvas.begin(QSizeF(64, 48), 1, ground);
+        canvas.painter().fillRect(QRect(0, 0, 20, 48), QColor(0x60, 0x10, 0x30));
+        canvas.drawScaled(image, target);
+        canvas.end();
+        int worst = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                for (const int shift : {0, 8, 16, 24}) {
+                    const int a = int((want.pixel(x, y) >> shift) & 0xFF);
+                    const int b = int((at(canvas, x, y) >> shift) & 0xFF);
+                    worst = std::max(worst, std::abs(a - b));
+                }
+        // Qt samples with fewer bits of weight than the canvas.
+        QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+    }
+
+    // A painter with a ground of its own makes it the frame's fill while nothing is drawn.
+    void theGroundChangesOnlyBeforeAnythingIsDrawn()
+    {
+        AiCanvas canvas;
+        canvas.begin(QSizeF(20, 10), 1, 0xFF000000);
+        QVERIFY(canvas.setBackground(0xFF1A1626));
+        canvas.end();
+        QCOMPARE(at(canvas, 0, 0), 0xFF1A1626u);
+        QCOMPARE(at(canvas, 19, 9), 0xFF1A1626u);
+        canvas.begin(QSizeF(20, 10), 1, 0xFF000000);
+        canvas.painter().fillRect(QRectF(0, 0, 1, 1), QColor(Qt::red));
+        QVERIFY(!canvas.setBackground(0xFF1A1626));
+        canvas.end();
+        QCOMPARE(at(canvas, 10, 5), 0xFF000000u);
     }
 
     void underlayOnlyOnAFreshFrameAndBatchesGoOverIt()

@@ -415,9 +415,10 @@ private Q_SLOTS:
         QCOMPARE(AiOfficePainter::lightLevel(headlight, 0), 0.175);
     }
 
-    // A frame as tall as a window draws its scaled world in bands of rows (so that Qt's raster
-    // engine keeps the fill on this thread): the same pixels as one draw of it.
-    void bandedDrawsMatchOneDraw()
+    // A frame as tall as a window draws its scaled world on this thread (Qt's raster engine
+    // would hand the fill to its thread pool): the pixels of one smooth QPainter draw of it,
+    // within the rounding of the sampling weights.
+    void theScaledWorldIsOneSmoothDraw()
     {
         for (const bool v3 : {false, true}) {
             AiOfficeV2View *view = bootedView(v3);
@@ -453,18 +454,22 @@ private Q_SLOTS:
             for (const AiOfficeLabel &tag : p.labelPlan().tags)
                 names.append(tag.box.adjusted(-2, -2, 2, 2));
             int compared = 0;
+            int worst = 0;
             for (int y = 0; y < expected.height(); ++y) {
                 for (int x = 0; x < expected.width(); ++x) {
                     if (std::any_of(names.begin(), names.end(),
                                     [&](const QRectF &r) { return r.contains(x, y); }))
                         continue;
                     ++compared;
-                    if (canvas.image().pixel(x, y) != expected.pixel(x, y))
-                        QFAIL(qPrintable(
-                            QStringLiteral("v3 %1: pixel %2, %3 differs").arg(v3).arg(x).arg(y)));
+                    const QRgb got = canvas.image().pixel(x, y);
+                    const QRgb want = expected.pixel(x, y);
+                    for (const int shift : {0, 8, 16, 24})
+                        worst = std::max(worst, std::abs(int((got >> shift) & 0xFF) -
+                                                         int((want >> shift) & 0xFF)));
                 }
             }
             QVERIFY(compared > 300000);
+            QVERIFY2(worst <= 8, qPrintable(QStringLiteral("v3 %1: %2").arg(v3).arg(worst)));
 
             delete view;
         }

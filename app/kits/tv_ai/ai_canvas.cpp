@@ -566,7 +566,7 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
 /// items in order. `rows(i)` gives an item's first and end row.
 template <typename Rows>
 void byBand(std::size_t count, int height, Rows rows, std::vector<std::uint32_t> &start,
-            std::vector<std::uint32_t> &items)
+            std::vector<std::uint32_t> &items, std::vector<std::uint32_t> &fill)
 {
     const int bands = (height + kBandRows - 1) / kBandRows;
     start.assign(std::size_t(bands) + 1, 0);
@@ -580,7 +580,7 @@ void byBand(std::size_t count, int height, Rows rows, std::vector<std::uint32_t>
     for (int b = 0; b < bands; ++b)
         start[std::size_t(b) + 1] += start[std::size_t(b)];
     items.resize(start.back());
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    fill.assign(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < count; ++i) {
         const auto [r0, r1] = rows(i);
         if (r0 >= r1)
@@ -608,6 +608,7 @@ struct Batch {
     std::vector<PreparedLine> lines;
     std::vector<std::uint32_t> start;
     std::vector<std::uint32_t> items;
+    std::vector<std::uint32_t> fill; ///< `byBand`'s, kept between frames
 };
 
 /// The items of `batch` that touch rows `band0` up to `band1` (band `b`), in batch order.
@@ -765,8 +766,10 @@ void mixRows(std::uint32_t *out, const std::uint32_t *a, const std::uint32_t *b,
         out[i] = mix(a[i], b[i], f);
 }
 
-/// One frame row of `w` pixels: `background` plus the layer row `row` (`lw` texels) magnified
-/// along the row, saturating. `column` and `weight` are `underlayColumns`'.
+/// One frame row of `w` pixels: `background` (`onto`: the row's own pixels) plus the layer row
+/// `row` (`lw` texels) magnified along the row, saturating. `column` and `weight` are
+/// `underlayColumns`'.
+template <bool onto>
 void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, int factor,
                  const std::int32_t *column, const std::uint16_t *weight, std::uint32_t background)
 {
@@ -779,13 +782,18 @@ void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, in
         const __m128i ground = _mm_set1_epi32(int(background));
         const __m128i four = _mm_set1_epi16(4);
         for (; x < 2; ++x)
-            out[x] = plus(row[0], background);
+            out[x] = plus(row[0], onto ? out[x] : background);
         int i = 0;
         for (; i + 2 < lw && 4 * i + 10 <= w; i += 2) {
-            const __m128i a = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i)), zero);
-            const __m128i b = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i + 1)), zero);
+            const __m128i ra = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i));
+            const __m128i rb = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i + 1));
+            if constexpr (onto) {
+                // Where the layer is empty the frame stays as it is (most of a light layer).
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(ra, rb), zero)) == 0xFFFF)
+                    continue;
+            }
+            const __m128i a = _mm_unpacklo_epi8(ra, zero);
+            const __m128i b = _mm_unpacklo_epi8(rb, zero);
             const __m128i d = _mm_sub_epi16(b, a);
             const __m128i a8 = _mm_add_epi16(_mm_slli_epi16(a, 3), four);
             const auto at = [&](short eighths) {
@@ -797,19 +805,98 @@ void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, in
                 _mm_shuffle_epi32(_mm_packus_epi16(at(1), at(3)), _MM_SHUFFLE(3, 1, 2, 0));
             const __m128i p57 =
                 _mm_shuffle_epi32(_mm_packus_epi16(at(5), at(7)), _MM_SHUFFLE(3, 1, 2, 0));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * i + 2),
-                             _mm_adds_epu8(_mm_unpacklo_epi64(p13, p57), ground));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * i + 6),
-                             _mm_adds_epu8(_mm_unpackhi_epi64(p13, p57), ground));
+            auto *first = reinterpret_cast<__m128i *>(out + 4 * i + 2);
+            auto *second = reinterpret_cast<__m128i *>(out + 4 * i + 6);
+            _mm_storeu_si128(first, _mm_adds_epu8(_mm_unpacklo_epi64(p13, p57),
+                                                  onto ? _mm_loadu_si128(first) : ground));
+            _mm_storeu_si128(second, _mm_adds_epu8(_mm_unpackhi_epi64(p13, p57),
+                                                   onto ? _mm_loadu_si128(second) : ground));
         }
         x = 4 * i + 2;
+    } else if (factor == 2 && lw >= 3 && w >= 6) {
+        // Frame columns 2i + 1 and 2i + 2 lie between texels i and i + 1, at 1/4 and 3/4 of the
+        // way: two such runs (four pixels) from three texels at a time.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ground = _mm_set1_epi32(int(background));
+        const __m128i two = _mm_set1_epi16(2);
+        out[0] = plus(row[0], onto ? out[0] : background);
+        int i = 0;
+        for (; i + 2 < lw && 2 * i + 5 <= w; i += 2) {
+            const __m128i ra = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i));
+            const __m128i rb = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i + 1));
+            if constexpr (onto) {
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(ra, rb), zero)) == 0xFFFF)
+                    continue;
+            }
+            const __m128i a = _mm_unpacklo_epi8(ra, zero);
+            const __m128i d = _mm_sub_epi16(_mm_unpacklo_epi8(rb, zero), a);
+            const __m128i a4 = _mm_add_epi16(_mm_slli_epi16(a, 2), two);
+            const __m128i q1 = _mm_srli_epi16(_mm_add_epi16(a4, d), 2);
+            const __m128i q3 =
+                _mm_srli_epi16(_mm_add_epi16(a4, _mm_mullo_epi16(d, _mm_set1_epi16(3))), 2);
+            // [1/4 of run i, of run i + 1, 3/4 of run i, of run i + 1] in the frame's order.
+            const __m128i p = _mm_shuffle_epi32(_mm_packus_epi16(q1, q3), _MM_SHUFFLE(3, 1, 2, 0));
+            auto *target = reinterpret_cast<__m128i *>(out + 2 * i + 1);
+            _mm_storeu_si128(target, _mm_adds_epu8(p, onto ? _mm_loadu_si128(target) : ground));
+        }
+        x = 2 * i + 1;
     }
 #endif
     for (; x < w; ++x) {
         const std::int32_t i = column[x];
         const std::uint32_t f = weight[x];
         const std::uint32_t s = f == 0 ? row[i] : mix(row[i], row[i + 1], f);
-        out[x] = plus(s, background);
+        if constexpr (onto)
+            out[x] = plus(s, out[x]);
+        else
+            out[x] = plus(s, background);
+    }
+}
+
+/// Frame pixels `out[0..n)` with the scaled row `row` composed over them: pixel k is `row`'s
+/// texels `column[k]` and the next mixed by `weight[k]` (0..256, replicated in four 16-bit
+/// lanes), over what is there.
+void scaledRow(std::uint32_t *out, int n, const std::uint32_t *row, const std::int32_t *column,
+               const std::uint64_t *weight)
+{
+    int k = 0;
+#if defined(AI_CANVAS_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    for (; k + 2 <= n; k += 2) {
+        // [texel i, texel i + 1] of the two pixels, channels in 16-bit lanes.
+        const __m128i p0 = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + column[k])), zero);
+        const __m128i p1 = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + column[k + 1])), zero);
+        const __m128i a = _mm_unpacklo_epi64(p0, p1);
+        const __m128i b = _mm_unpackhi_epi64(p0, p1);
+        const __m128i f =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(weight + k)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i *>(weight + k + 1)));
+        // a·(256 − f) + b·f + 128 stays within 16 bits (unsigned): 255 · 256 + 128 at most.
+        const __m128i s16 =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(k256, f)),
+                                                       _mm_mullo_epi16(b, f)),
+                                         half),
+                           8);
+        auto *target = reinterpret_cast<__m128i *>(out + k);
+        const __m128i s8 = _mm_packus_epi16(s16, zero);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s8, opaque), opaque)) & 0xFF) ==
+            0xFF) {
+            _mm_storel_epi64(target, s8);
+            continue;
+        }
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(target), zero);
+        _mm_storel_epi64(target, _mm_packus_epi16(over16(s16, d), zero));
+    }
+#endif
+    for (; k < n; ++k) {
+        const auto f = std::uint32_t(weight[k] & 0xFFFF);
+        const std::uint32_t i = std::uint32_t(column[k]);
+        out[k] = over(mix(row[i], row[i + 1], f), out[k]);
     }
 }
 
@@ -858,6 +945,14 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
     m_filledRows = 0;
     m_underlay = QImage();
     m_pending->used = 0;
+}
+
+bool AiCanvas::setBackground(QRgb background)
+{
+    if (m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() || !m_underlay.isNull())
+        return false;
+    m_background = background;
+    return true;
 }
 
 bool AiCanvas::cover(const QImage &frame)
@@ -930,9 +1025,124 @@ void AiCanvas::fillRange(int from, int to, std::uint32_t *scratch) const
             ai_canvas::mixRows(scratch, row, row + layerStride, lw, std::uint32_t(f));
             row = scratch;
         }
-        ai_canvas::underlayRow(rows + std::ptrdiff_t(y) * stride, m_image.width(), row, lw, factor,
-                               m_underlayColumn.data(), m_underlayWeight.data(),
-                               std::uint32_t(m_background));
+        ai_canvas::underlayRow<false>(rows + std::ptrdiff_t(y) * stride, m_image.width(), row, lw,
+                                      factor, m_underlayColumn.data(), m_underlayWeight.data(),
+                                      std::uint32_t(m_background));
+    }
+}
+
+bool AiCanvas::addLayer(const QImage &layer, int factor)
+{
+    if (m_image.isNull() || (factor != 2 && factor != 4) || layer.isNull() ||
+        layer.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    endPainter();
+    flush(); // every row is filled and drawn on now; an underlay is done with
+    const int w = m_image.width();
+    const int h = m_image.height();
+    const int lw = layer.width();
+    const int lh = layer.height();
+    ai_canvas::underlayColumns(w, lw, factor, m_underlayColumn, m_underlayWeight);
+    m_underlayRow.resize(std::max(m_underlayRow.size(), std::size_t(lw)));
+    std::uint32_t *scratch = m_underlayRow.data();
+    auto *rows = reinterpret_cast<std::uint32_t *>(m_image.bits());
+    const int stride = int(m_image.bytesPerLine() / 4);
+    const auto *texels = reinterpret_cast<const std::uint32_t *>(layer.constBits());
+    const int layerStride = int(layer.bytesPerLine() / 4);
+    for (int y = 0; y < h; ++y) {
+        const double v = (y + 0.5) / factor - 0.5;
+        int j = ai_canvas::floorInt(v);
+        int f = int((v - j) * 256 + 0.5);
+        if (v <= 0) {
+            j = 0;
+            f = 0;
+        } else if (j >= lh - 1) {
+            j = lh - 1;
+            f = 0;
+        }
+        const std::uint32_t *row = texels + std::ptrdiff_t(j) * layerStride;
+        if (f != 0) {
+            ai_canvas::mixRows(scratch, row, row + layerStride, lw, std::uint32_t(f));
+            row = scratch;
+        }
+        ai_canvas::underlayRow<true>(rows + std::ptrdiff_t(y) * stride, w, row, lw, factor,
+                                     m_underlayColumn.data(), m_underlayWeight.data(), 0);
+    }
+    return true;
+}
+
+void AiCanvas::drawScaled(const QImage &image, const QRectF &target)
+{
+    if (m_image.isNull() || image.isNull() || target.isEmpty() ||
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const double left = target.left() * m_dpr;
+    const double top = target.top() * m_dpr;
+    const double right = target.right() * m_dpr;
+    const double bottom = target.bottom() * m_dpr;
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) ||
+        !std::isfinite(bottom))
+        return;
+    endPainter();
+    flush();
+    // The pixels QPainter fills for the target: from each edge rounded (a centre on the left or
+    // top edge is outside, on the right or bottom edge inside).
+    const int w = m_image.width();
+    const int h = m_image.height();
+    const auto first = [](double edge, int size) {
+        return int(std::clamp(std::floor(edge + 0.5), 0.0, double(size)));
+    };
+    const int x0 = first(left, w);
+    const int x1 = first(right, w);
+    const int y0 = first(top, h);
+    const int y1 = first(bottom, h);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const int iw = image.width();
+    const int ih = image.height();
+    const double sx = iw / (right - left);
+    const double sy = ih / (bottom - top);
+    // Per frame column the texel pair and weight; texel i + 1 of the last is the row's copy of
+    // its last texel.
+    const int n = x1 - x0;
+    m_scaledColumn.resize(std::size_t(n));
+    m_scaledWeight.resize(std::size_t(n));
+    int lo = iw;
+    int hi = 0;
+    for (int k = 0; k < n; ++k) {
+        const double u = std::clamp((x0 + k + 0.5 - left) * sx - 0.5, 0.0, iw - 1.0);
+        const int i = std::min(ai_canvas::floorInt(u), iw - 1);
+        const auto f = std::uint64_t(std::lround((u - i) * 256));
+        m_scaledColumn[std::size_t(k)] = i;
+        m_scaledWeight[std::size_t(k)] = f * 0x0001000100010001ull;
+        lo = std::min(lo, i);
+        hi = std::max(hi, i);
+    }
+    // The mixed row holds texels lo to hi + 1 (a copy of the last past the image's edge).
+    const int span = hi - lo + 2;
+    m_scaledRow.resize(std::size_t(span) + 1);
+    for (int k = 0; k < n; ++k)
+        m_scaledColumn[std::size_t(k)] -= lo;
+    auto *rows = reinterpret_cast<std::uint32_t *>(m_image.bits());
+    const int stride = int(m_image.bytesPerLine() / 4);
+    const auto *texels = reinterpret_cast<const std::uint32_t *>(image.constBits());
+    const int texelStride = int(image.bytesPerLine() / 4);
+    const int taken = std::min(span, iw - lo);
+    for (int y = y0; y < y1; ++y) {
+        const double v = std::clamp((y + 0.5 - top) * sy - 0.5, 0.0, ih - 1.0);
+        const int j = std::min(ai_canvas::floorInt(v), ih - 1);
+        const auto f = std::uint32_t(std::lround((v - j) * 256));
+        const std::uint32_t *a = texels + std::ptrdiff_t(j) * texelStride + lo;
+        const std::uint32_t *b = j + 1 < ih ? a + texelStride : a;
+        std::uint32_t *mixed = m_scaledRow.data();
+        if (f == 0)
+            std::copy(a, a + taken, mixed);
+        else
+            ai_canvas::mixRows(mixed, a, b, taken, f);
+        for (int k = taken; k < span + 1; ++k)
+            mixed[k] = mixed[taken - 1];
+        ai_canvas::scaledRow(rows + std::ptrdiff_t(y) * stride + x0, n, mixed,
+                             m_scaledColumn.data(), m_scaledWeight.data());
     }
 }
 
@@ -1230,7 +1440,7 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
     ai_canvas::byBand(
         prepared.size(), h,
         [&prepared](std::size_t i) { return std::pair(prepared[i].row0, prepared[i].row1); },
-        batch.start, batch.items);
+        batch.start, batch.items, batch.fill);
 }
 
 void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blend)
@@ -1306,5 +1516,5 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
     ai_canvas::byBand(
         prepared.size(), h,
         [&prepared](std::size_t i) { return std::pair(prepared[i].rowBegin, prepared[i].rowEnd); },
-        batch.start, batch.items);
+        batch.start, batch.items, batch.fill);
 }

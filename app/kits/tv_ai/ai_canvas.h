@@ -72,6 +72,10 @@ public:
     [[nodiscard]] QSize deviceSize() const { return m_image.size(); }
     [[nodiscard]] qreal dpr() const { return m_dpr; }
 
+    /// Makes `background` (premultiplied) the fill of a frame nothing is drawn on yet, in place
+    /// of the one `begin` was given: a painter of its own ground spares filling twice. False
+    /// (nothing done) once the frame is drawn on.
+    bool setBackground(QRgb background);
     /// Copies `frame` over the whole frame in place of the background fill, when nothing is
     /// drawn yet and `frame` has the frame's size, format and row length; false (nothing done)
     /// otherwise.
@@ -83,6 +87,18 @@ public:
     /// layer of another format. The frame shares the layer (no copy) until its rows are
     /// filled; batches added after it are drawn over it.
     bool underlay(const QImage &layer, int factor);
+    /// Adds `layer` over everything drawn so far (saturating), magnified `factor` times (2 or 4)
+    /// bilinearly from the frame's top left as `underlay` does: light drawn into a small canvas
+    /// begun at this frame's size and `dpr() / factor` costs a `factor`² part of its pixels.
+    /// Draws the waiting batches first and ends the painter. False (nothing done) on a layer of
+    /// another format.
+    bool addLayer(const QImage &layer, int factor);
+    /// Draws `image` (premultiplied ARGB) scaled to `target` (logical pixels), sampled
+    /// bilinearly and composed over the frame, on the pixels QPainter fills for `target`: what
+    /// `QPainter::drawImage` with smooth transformation draws (within the rounding of its
+    /// weights), on this thread and without a heap block once warm. Draws the waiting batches first
+    /// and ends the painter; nothing on an image of another format.
+    void drawScaled(const QImage &image, const QRectF &target);
     /// Threads (1 or 2, the calling one among them) a frame's pass shares its bands among; a
     /// second one is asked of the global thread pool for each pass and not waited for when it
     /// has not started by the time the calling thread has drawn every band. 1 by default.
@@ -146,6 +162,10 @@ private:
     int m_passThreads = 1;
     std::vector<std::int32_t> m_underlayColumn;
     std::vector<std::uint16_t> m_underlayWeight;
+    /// `drawScaled`'s texel pair and weight per frame column, and its row mixed between two.
+    std::vector<std::int32_t> m_scaledColumn;
+    std::vector<std::uint64_t> m_scaledWeight;
+    std::vector<std::uint32_t> m_scaledRow;
     QSizeF m_logical;
     qreal m_dpr = 1;
     QPainter m_painter;

@@ -30,6 +30,7 @@ constexpr QRgb kHubText = 0xFFF5F3FF;
 constexpr double kSoftCloudFrom = 48;
 constexpr double kSoftGlowFrom = 128;
 constexpr int kSoftFactor = 4;
+constexpr int kLinkFactor = 2;
 constexpr std::array<QRgb, 6> kNebulae{0xFF4C1D95, 0xFF1E3A8A, 0xFF0F766E,
                                        0xFF831843, 0xFF3B0764, 0xFF164E63};
 
@@ -533,30 +534,6 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
                 .push_back({c, gw / 128, 0, {}, argb(layer.color, a)});
         }
     }
-    // The large soft shapes under everything else (all of it is added, so only saturation
-    // tells the order), at a quarter of the resolution; onto the frame itself when it is
-    // already drawn on.
-    if (!d.soft)
-        d.soft = std::make_unique<AiCanvas>();
-    AiCanvas &soft = *d.soft;
-    soft.begin(size, canvas.dpr() / kSoftFactor);
-    for (int n = 0; n < 3; ++n)
-        soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
-                         AiCanvas::Blend::plus);
-    soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
-    soft.end();
-    if (!canvas.underlay(soft.image(), kSoftFactor)) {
-        for (int n = 0; n < 3; ++n)
-            canvas.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
-                               AiCanvas::Blend::plus);
-        canvas.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
-    }
-    canvas.drawSprites(sp.sky, d.sprites, AiCanvas::Blend::plus);
-    for (int n = 0; n < 3; ++n)
-        canvas.drawSprites(sp.clouds[std::size_t(n)], d.clouds[std::size_t(n)],
-                           AiCanvas::Blend::plus);
-    canvas.drawSprites(sp.glow, d.glows, AiCanvas::Blend::plus);
-
     // The star pass.
     const int S = model.slotCount();
     for (int s = 0; s < S; ++s) {
@@ -655,7 +632,41 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
                            QPointF(d.sx[std::size_t(b)], d.sy[std::size_t(b)]), 1,
                            argb(model.colors[std::size_t(b)], opacity)});
     }
-    canvas.drawLines(d.lines, q.antialias, AiCanvas::Blend::plus);
+    // The large soft shapes under everything else (all of it is added, so only saturation
+    // tells the order), at a quarter of the resolution, and the links over them at half of it:
+    // a link is about a pixel wide and faint, and magnified twice it keeps its light. Onto the
+    // frame itself when it is already drawn on.
+    if (!d.soft)
+        d.soft = std::make_unique<AiCanvas>();
+    if (!d.links)
+        d.links = std::make_unique<AiCanvas>();
+    AiCanvas &soft = *d.soft;
+    soft.begin(size, canvas.dpr() / kSoftFactor);
+    for (int n = 0; n < 3; ++n)
+        soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
+                         AiCanvas::Blend::plus);
+    soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+    soft.end();
+    AiCanvas &links = *d.links;
+    links.begin(size, canvas.dpr() / kLinkFactor);
+    links.underlay(soft.image(), kSoftFactor / kLinkFactor);
+    // Anti-aliased at half a layer pixel: the light of a one-pixel line, whatever the quality.
+    links.drawLines(d.lines, true, AiCanvas::Blend::plus);
+    links.end();
+    const bool layered = canvas.underlay(links.image(), kLinkFactor);
+    if (!layered) {
+        for (int n = 0; n < 3; ++n)
+            canvas.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
+                               AiCanvas::Blend::plus);
+        canvas.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+    }
+    canvas.drawSprites(sp.sky, d.sprites, AiCanvas::Blend::plus);
+    for (int n = 0; n < 3; ++n)
+        canvas.drawSprites(sp.clouds[std::size_t(n)], d.clouds[std::size_t(n)],
+                           AiCanvas::Blend::plus);
+    canvas.drawSprites(sp.glow, d.glows, AiCanvas::Blend::plus);
+    if (!layered)
+        canvas.drawLines(d.lines, q.antialias, AiCanvas::Blend::plus);
 
     // Stars and dashes.
     d.sprites.clear();

@@ -51,6 +51,8 @@ struct PaintData {
     std::vector<AiCanvas::Sprite> softGlows;
     /// The soft layer under the frame: a quarter of its resolution each way.
     std::unique_ptr<AiCanvas> soft;
+    /// The links over the soft layer, at half the frame's resolution each way.
+    std::unique_ptr<AiCanvas> links;
     std::vector<AiCanvas::Sprite> rings;
     std::vector<AiCanvas::Line> lines;
     std::vector<QPointF> dashPos;

@@ -21,7 +21,6 @@ constexpr double kFlashLife = 2.6;
 constexpr int kMaxLabels = 220;
 constexpr int kCell = 32;
 constexpr std::int64_t kCellKey = 7919;
-constexpr double kPictureBand = 64;
 
 QRgb withAlpha(QRgb color, double opacity)
 {
@@ -113,21 +112,10 @@ void AiGraphPainter::paint(AiCanvas &canvas, QSizeF size)
         const QRectF r = st._cacheRect;
         const QRectF target(QPointF(r.left() * zoom + ox, r.top() * zoom + oy),
                             QPointF(r.right() * zoom + ox, r.bottom() * zoom + oy));
-        const QRectF shown = target & QRectF(0, 0, W, H);
-        QPainter &p = canvas.painter();
-        p.save();
-        // The picture's rim is transparent: its edge needs no coverage, and without it each
-        // band below is one span a row.
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        // In bands of rows: the raster engine hands a blend of more than about a hundred rows
-        // to a thread pool and waits for it, which on a busy core costs more than the blend.
-        const double band = ai_graph_paint::kPictureBand / canvas.dpr();
-        for (double y = std::floor(shown.top()); y < shown.bottom(); y += band) {
-            p.setClipRect(QRectF(shown.left(), y, shown.width(), band));
-            p.drawImage(target, st._cache);
-        }
-        p.restore();
+        // The picture's rim is transparent: its edge needs no coverage. Scaled by the canvas on
+        // this thread: the raster engine hands a blend of more than about a hundred rows to a
+        // thread pool and waits for it, which on a busy core costs more than the blend.
+        canvas.drawScaled(st._cache, target);
         m_stats.drewPicture = true;
         return;
     }

@@ -401,14 +401,10 @@ void AiOfficePainter::paint(AiCanvas &canvas, QSizeF size)
 
     // The world image at the zoom, at its sub-pixel place; crisp from zoom 1 up.
     const QImage &image = m_world.image();
-    QPainter &painter = canvas.painter();
     if (!image.isNull()) {
         const QRectF target((m_origin.x() - box.left()) * z, (m_origin.y() - box.top()) * z,
                             image.width() * z, image.height() * z);
-        const PainterMode mode(painter);
         m_stats.smooth = z < 1;
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, m_stats.smooth);
-        painter.setRenderHint(QPainter::Antialiasing, false);
         // Far out, the image is first halved (2 × 2 averages) until the rest of the way is at
         // most a halving: bilinear sampling alone would skip pixels there.
         const QImage *source = &image;
@@ -418,13 +414,19 @@ void AiOfficePainter::paint(AiCanvas &canvas, QSizeF size)
             source = &m_halves[level];
             scale *= 2;
         }
-        // A smooth (bilinear) scale is a fill of every row in view; the close-up's plain scale is
-        // drawn on this thread by Qt in any case.
-        if (m_stats.smooth)
-            inBands(painter, target, [&] { painter.drawImage(target, *source); });
-        else
+        // A smooth (bilinear) scale is a fill of every row in view, drawn by the canvas on this
+        // thread; the close-up's plain scale is drawn on this thread by Qt in any case.
+        if (m_stats.smooth) {
+            canvas.drawScaled(*source, target);
+        } else {
+            QPainter &painter = canvas.painter();
+            const PainterMode mode(painter);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.setRenderHint(QPainter::Antialiasing, false);
             painter.drawImage(target, *source);
+        }
     }
+    QPainter &painter = canvas.painter();
     // Names over rooms and figures, at view resolution.
     officeLabelPlan(m_view, size, box.left(), box.top(), z, m_labelPlan);
     paintOfficeLabels(m_view, painter, m_labelPlan, canvas.dpr() > 0 ? canvas.dpr() : 1);
@@ -496,6 +498,10 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
     drawBatch(painter);
     drawNight(painter, box, env);
     drawGlows(box, env);
+    if (!(env.dusk > 0.05) && !m_view.isV3()) {
+        m_world.end();
+        return;
+    }
     // The glows may have ended the painter: the one from here on is placed anew.
     QPainter &after = m_world.painter();
     after.resetTransform();
@@ -1021,22 +1027,33 @@ void AiOfficePainter::drawGlows(const QRectF &box, const AiOfficeEnv &env)
             if (k > 0)
                 addGlow(m_glows, light, k, 1, shift);
         }
-    } else {
-        for (const OLight &light : world.lights) {
-            const double k = lightLevel(light, env.dark);
-            if (!(k > 0))
-                continue;
-            const double r = light.r * (light.kind == u"monitor" ? 0.8 : 1);
-            if (light.x + r >= box.left() && light.x - r <= box.right() &&
-                light.y + r >= box.top() && light.y - r <= box.bottom())
-                addGlow(m_glows, light, k, 1, shift);
+        m_stats.glows += int(m_glows.size());
+        if (!m_glows.empty()) {
+            m_world.drawSprites(atlas, m_glows, AiCanvas::Blend::plus);
+            ++m_stats.glowCalls;
         }
+        return;
+    }
+    for (const OLight &light : world.lights) {
+        const double k = lightLevel(light, env.dark);
+        if (!(k > 0))
+            continue;
+        const double r = light.r * (light.kind == u"monitor" ? 0.8 : 1);
+        if (light.x + r >= box.left() && light.x - r <= box.right() && light.y + r >= box.top() &&
+            light.y - r <= box.bottom())
+            addGlow(m_glows, light, k, 1, shift);
     }
     m_stats.glows += int(m_glows.size());
-    if (!m_glows.empty()) {
-        m_world.drawSprites(atlas, m_glows, AiCanvas::Blend::plus);
-        ++m_stats.glowCalls;
-    }
+    if (m_glows.empty())
+        return;
+    // The glows are soft discs: drawn into a layer of a quarter of the world image's
+    // resolution each way and added magnified, they cost a sixteenth of their pixels.
+    constexpr int kLightFactor = 4;
+    m_lights.begin(m_world.logicalSize(), m_world.dpr() / kLightFactor);
+    m_lights.drawSprites(atlas, m_glows, AiCanvas::Blend::plus);
+    m_lights.end();
+    m_world.addLayer(m_lights.image(), kLightFactor);
+    ++m_stats.glowCalls;
 }
 
 void AiOfficePainter::drawWorldOverlay(QPainter &painter)

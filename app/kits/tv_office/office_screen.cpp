@@ -279,11 +279,13 @@ AiOfficeScreenModel::Content AiOfficeScreen::describe(QSizeF size, double dpr) c
 
 void AiOfficeScreen::paint(AiCanvas &canvas, QSizeF size)
 {
-    QPainter &painter = canvas.painter();
     const double dpr = canvas.dpr() > 0 ? canvas.dpr() : 1;
-    painter.fillRect(QRectF(QPointF(0, 0), size), QColor::fromRgba(kBackground));
+    // The screen's ground is the frame's own fill, not a second fill over it.
+    if (!canvas.setBackground(AiCanvas::premultiplied(kBackground)))
+        canvas.painter().fillRect(QRectF(QPointF(0, 0), size), QColor::fromRgba(kBackground));
     if (m_view.ready())
         m_view.painter().paint(canvas, size);
+    QPainter &painter = canvas.painter();
 
     AiOfficeScreenModel::Content content = describe(size, dpr);
     if (!m_laid || content != m_model.content) {
