@@ -550,24 +550,38 @@ QCoro::Task<void> ContaPage::pickAvatar()
     const KOutcome<kjson::Object> uploaded = co_await kAttempt(std::move(uploading));
     std::exception_ptr failure = uploaded.failure();
     if (!failure) {
-        QCoro::Task<std::optional<Me>> refreshing = AppState::instance().refreshMe();
-        const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
-        failure = refreshed.failure();
+        QCoro::Task<KOutcome<void>> rereading = rereadAfterAvatar();
+        const KOutcome<void> reread = co_await std::move(rereading);
+        failure = reread.failure();
     }
+    QFile::remove(path);
+    if (!guard)
+        co_return;
+    endAvatarChange(failure, "pf_photo_updated");
+}
+
+QCoro::Task<KOutcome<void>> ContaPage::rereadAfterAvatar()
+{
+    QPointer<ContaPage> guard(this);
+    QCoro::Task<std::optional<Me>> refreshing = AppState::instance().refreshMe();
+    const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
+    std::exception_ptr failure = refreshed.failure();
     // The hub shows the new picture when it is still there.
     if (QPointer<SettingsCtl> owner(!failure && guard ? ctl() : nullptr); owner) {
         QCoro::Task<void> reading = owner->refresh();
         const KOutcome<void> read = co_await kAttempt(std::move(reading));
         failure = read.failure();
     }
-    QFile::remove(path);
-    if (!guard)
-        co_return;
+    co_return failure ? KOutcome<void>::failed(failure) : KOutcome<void>::done();
+}
+
+void ContaPage::endAvatarChange(const std::exception_ptr &failure, const char *doneKey)
+{
     if (failure) {
         toast(this, errText(failure), true);
     } else {
         ++m_revision;
-        toast(this, settings_pages_detail::t("pf_photo_updated"));
+        toast(this, settings_pages_detail::t(doneKey));
     }
     setAvatarBusy(false);
     Q_EMIT actionEnded();
@@ -584,26 +598,13 @@ QCoro::Task<void> ContaPage::removeAvatar()
     const KOutcome<kjson::Object> removed = co_await kAttempt(std::move(removing));
     std::exception_ptr failure = removed.failure();
     if (!failure) {
-        QCoro::Task<std::optional<Me>> refreshing = AppState::instance().refreshMe();
-        const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
-        failure = refreshed.failure();
-    }
-    // The hub shows the new picture when it is still there.
-    if (QPointer<SettingsCtl> owner(!failure && guard ? ctl() : nullptr); owner) {
-        QCoro::Task<void> reading = owner->refresh();
-        const KOutcome<void> read = co_await kAttempt(std::move(reading));
-        failure = read.failure();
+        QCoro::Task<KOutcome<void>> rereading = rereadAfterAvatar();
+        const KOutcome<void> reread = co_await std::move(rereading);
+        failure = reread.failure();
     }
     if (!guard)
         co_return;
-    if (failure) {
-        toast(this, errText(failure), true);
-    } else {
-        ++m_revision;
-        toast(this, settings_pages_detail::t("pf_photo_removed"));
-    }
-    setAvatarBusy(false);
-    Q_EMIT actionEnded();
+    endAvatarChange(failure, "pf_photo_removed");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/attempt.h"
 #include "core/json.h"
 #include "kits/mail/settings_screen.h"
 
@@ -11,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <optional>
 
 class KImagePicker;
@@ -60,6 +62,11 @@ private:
     void build();
     void rebuildPhoto();
     void setAvatarBusy(bool busy);
+    /// After a change of the picture: the signed-in user again, then the hub while the page
+    /// lives; the first failure, if any.
+    QCoro::Task<KOutcome<void>> rereadAfterAvatar();
+    /// Says the failure, or `doneKey`'s text and shows the new picture; the action ends.
+    void endAvatarChange(const std::exception_ptr &failure, const char *doneKey);
 
     KImagePicker *m_picker;
     QLineEdit *m_name = nullptr;

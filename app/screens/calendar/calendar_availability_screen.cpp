@@ -245,6 +245,68 @@ QString reloadError(const std::exception_ptr &failure)
     }
 }
 
+KDatePickerOptions rangePickerOptions(const QString &start, const QString &end, int daysBack)
+{
+    const QDate today = QDate::currentDate();
+    const QDate first = parse(start).value_or(today);
+    QDate last = parse(end).value_or(first);
+    if (last < first)
+        last = first;
+    KDatePickerOptions options;
+    options.mode = KDatePickerOptions::Mode::Range;
+    options.minimum = today.addDays(-daysBack);
+    options.maximum = today.addDays(730);
+    // The dialog opens on the current range held inside what it offers.
+    options.initial = std::clamp(first, options.minimum, options.maximum);
+    options.initialEnd = std::clamp(last, options.initial, options.maximum);
+    return options;
+}
+
+QWidget *noticeBox(const QString &text, const QColor &colour, const QString &key)
+{
+    auto *box = new QFrame;
+    box->setObjectName(key);
+    box->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+            .arg(key, avAlpha(colour, 0.12).name(QColor::HexArgb),
+                 avAlpha(colour, 0.5).name(QColor::HexArgb)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 18, colour.darker(130)));
+    auto *label = new KKitLabel(text, 13, QFont::Medium, KTheme::kText);
+    label->setObjectName(key + QStringLiteral("-text"));
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return box;
+}
+
+void showWaiting(QScrollArea *scroll, const QString &key)
+{
+    auto *waiting = new KLoading;
+    waiting->setObjectName(key);
+    scroll->setWidget(waiting);
+    scroll->setWidgetResizable(true);
+}
+
+ListContent listContent(const QString &key)
+{
+    auto *content = new QWidget;
+    content->setObjectName(key);
+    content->setMaximumWidth(kAvListWidth);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+    return {content, column};
+}
+
+void showContent(QScrollArea *scroll, const ListContent &list, int scrolled)
+{
+    list.column->addStretch(1);
+    scroll->setWidget(list.content);
+    scroll->setWidgetResizable(true);
+    scroll->verticalScrollBar()->setValue(scrolled);
+}
+
 } // namespace kcalav
 
 // ---- painted views
@@ -464,18 +526,7 @@ void CalendarAvailabilityScreen::pickFree(const AvailabilitySlot &slot)
 QCoro::Task<void> CalendarAvailabilityScreen::pickRange()
 {
     QPointer<CalendarAvailabilityScreen> guard(this);
-    const QDate today = QDate::currentDate();
-    const QDate first = kcalav::parse(m_start).value_or(today);
-    QDate last = kcalav::parse(m_end).value_or(first);
-    if (last < first)
-        last = first;
-    KDatePickerOptions options;
-    options.mode = KDatePickerOptions::Mode::Range;
-    options.minimum = today.addDays(-30);
-    options.maximum = today.addDays(730);
-    // The dialog opens on the current range held inside what it offers.
-    options.initial = std::clamp(first, options.minimum, options.maximum);
-    options.initialEnd = std::clamp(last, options.initial, options.maximum);
+    KDatePickerOptions options = kcalav::rangePickerOptions(m_start, m_end, 30);
     options.title = tr2("pick_range");
     options.objectName = QStringLiteral("av-range-picker");
     QCoro::Task<std::optional<KDatePick>> asked = KDatePicker::pick(this, std::move(options));
@@ -610,10 +661,7 @@ void CalendarAvailabilityScreen::render()
 {
     m_progress->setVisible(loadCycle().isLoading() && m_page);
     if (!m_page) {
-        auto *waiting = new KLoading;
-        waiting->setObjectName(QStringLiteral("av-loading"));
-        m_scroll->setWidget(waiting);
-        m_scroll->setWidgetResizable(true);
+        kcalav::showWaiting(m_scroll, QStringLiteral("av-loading"));
         return;
     }
     const CalendarAvailabilityPage &page = *m_page;
@@ -622,15 +670,12 @@ void CalendarAvailabilityScreen::render()
         bar->setTitle(page.title.isEmpty() ? tr2("title") : page.title);
     const QHash<QString, QString> &labels = page.labels;
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("av-content"));
-    content->setMaximumWidth(kAvListWidth);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceXl);
-    column->setSpacing(KTheme::kSpaceM);
+    const kcalav::ListContent list = kcalav::listContent(QStringLiteral("av-content"));
+    QVBoxLayout *column = list.column;
 
     if (page.reviewFixture && !page.notice.isEmpty())
-        column->addWidget(notice(page.notice, calpal::kNotice, QStringLiteral("av-notice")));
+        column->addWidget(
+            kcalav::noticeBox(page.notice, calpal::kNotice, QStringLiteral("av-notice")));
     column->addWidget(selectionCard());
     column->addWidget(periodCard());
     if (QWidget *poll = schedulePollButton())
@@ -638,11 +683,12 @@ void CalendarAvailabilityScreen::render()
     if (!m_error.isEmpty())
         column->addWidget(errorBanner());
     if (page.truncated)
-        column->addWidget(notice(tr2("truncated"), calpal::kLimit, QStringLiteral("av-truncated")));
+        column->addWidget(
+            kcalav::noticeBox(tr2("truncated"), calpal::kLimit, QStringLiteral("av-truncated")));
     if (page.rangeClamped) {
         const QString hint = labels.value(QStringLiteral("limit_hint"));
-        column->addWidget(notice(hint.isEmpty() ? tr2("clamped") : hint, calpal::kLimit,
-                                 QStringLiteral("av-clamped")));
+        column->addWidget(kcalav::noticeBox(hint.isEmpty() ? tr2("clamped") : hint, calpal::kLimit,
+                                            QStringLiteral("av-clamped")));
     }
 
     if (selectionEmpty()) {
@@ -687,29 +733,7 @@ void CalendarAvailabilityScreen::render()
             column->addWidget(note);
         }
     }
-    column->addStretch(1);
-    m_scroll->setWidget(content);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
-}
-
-QWidget *CalendarAvailabilityScreen::notice(const QString &text, const QColor &colour,
-                                            const QString &key)
-{
-    auto *box = new QFrame;
-    box->setObjectName(key);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-            .arg(key, avAlpha(colour, 0.12).name(QColor::HexArgb),
-                 avAlpha(colour, 0.5).name(QColor::HexArgb)));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
-    row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 18, colour.darker(130)));
-    auto *label = new KKitLabel(text, 13, QFont::Medium, KTheme::kText);
-    label->setObjectName(key + QStringLiteral("-text"));
-    label->setWordWrap(true);
-    row->addWidget(label, 1);
-    return box;
+    kcalav::showContent(m_scroll, list, scrolled);
 }
 
 QWidget *CalendarAvailabilityScreen::errorBanner()

@@ -21,12 +21,13 @@
 #include <stdexcept>
 
 class KLoading;
+struct KDatePickerOptions;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
-/// The readers, dates and texts of the availability finder, shared with the resource booking
-/// screen. Pure functions; UI thread for `btn`.
+/// The readers, dates, texts and page parts of the availability finder, shared with the resource
+/// booking screen. Pure functions; UI thread for `btn` and the page parts.
 namespace kcalav {
 
 /// A date from a text that begins "YYYY-MM-DD" (out-of-range parts roll over as calendar
@@ -73,6 +74,27 @@ struct Fetched {
 /// The banner text of a failed reload that keeps the page: the server's message, else the
 /// common error.
 [[nodiscard]] QString reloadError(const std::exception_ptr &failure);
+
+/// The range picker's options for the range `start` to `end` (today when unreadable, a reversed
+/// range as its first day): from `daysBack` days before today to two years after, opening on
+/// the range held inside them.
+[[nodiscard]] KDatePickerOptions rangePickerOptions(const QString &start, const QString &end,
+                                                    int daysBack);
+
+/// A tinted notice named `key` in `colour`, its text named `key` + "-text".
+[[nodiscard]] QWidget *noticeBox(const QString &text, const QColor &colour, const QString &key);
+
+/// The page's column of cards, at most 960 px wide, and the widget that holds it.
+struct ListContent {
+    QWidget *content;
+    QVBoxLayout *column;
+};
+/// Shows a loading view named `key` in `scroll` until the first page is in.
+void showWaiting(QScrollArea *scroll, const QString &key);
+/// An empty column of cards named `key`, to fill and hand to `showContent`.
+[[nodiscard]] ListContent listContent(const QString &key);
+/// Ends the column and shows it in `scroll`, kept at the scroll position `scrolled`.
+void showContent(QScrollArea *scroll, const ListContent &list, int scrolled);
 
 } // namespace kcalav
 
@@ -147,7 +169,6 @@ private:
     QWidget *selectionCard();
     QWidget *periodCard();
     QWidget *schedulePollButton();
-    QWidget *notice(const QString &text, const QColor &colour, const QString &key);
     QWidget *errorBanner();
     QWidget *candidateCard(const AvailabilityDay &day);
     QWidget *othersSection(const QList<AvailabilityDay> &days);

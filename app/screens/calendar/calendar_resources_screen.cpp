@@ -50,8 +50,6 @@
 
 namespace {
 
-constexpr int kResListWidth = 960;
-
 QColor resAlpha(QColor colour, double alpha)
 {
     colour.setAlphaF(alpha);
@@ -791,17 +789,7 @@ QCoro::Task<void> CalendarResourcesScreen::pickDate()
 QCoro::Task<void> CalendarResourcesScreen::pickRange()
 {
     QPointer<CalendarResourcesScreen> guard(this);
-    const QDate today = QDate::currentDate();
-    const QDate first = kcalav::parse(m_start).value_or(today);
-    QDate last = kcalav::parse(m_end).value_or(first);
-    if (last < first)
-        last = first;
-    KDatePickerOptions options;
-    options.mode = KDatePickerOptions::Mode::Range;
-    options.minimum = today.addDays(-365);
-    options.maximum = today.addDays(730);
-    options.initial = std::clamp(first, options.minimum, options.maximum);
-    options.initialEnd = std::clamp(last, options.initial, options.maximum);
+    KDatePickerOptions options = kcalav::rangePickerOptions(m_start, m_end, 365);
     options.objectName = QStringLiteral("res-range-picker");
     QCoro::Task<std::optional<KDatePick>> asked = KDatePicker::pick(this, std::move(options));
     const std::optional<KDatePick> picked = co_await std::move(asked);
@@ -838,10 +826,7 @@ void CalendarResourcesScreen::render()
 {
     m_progress->setVisible(loadCycle().isLoading() && m_page);
     if (!m_page) {
-        auto *waiting = new KLoading;
-        waiting->setObjectName(QStringLiteral("res-loading"));
-        m_scroll->setWidget(waiting);
-        m_scroll->setWidgetResizable(true);
+        kcalav::showWaiting(m_scroll, QStringLiteral("res-loading"));
         return;
     }
     const CalendarResourcesPage &page = *m_page;
@@ -850,23 +835,20 @@ void CalendarResourcesScreen::render()
         bar->setTitle(page.title.isEmpty() ? tx("title") : page.title);
     const QHash<QString, QString> &labels = page.labels;
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("res-content"));
-    content->setMaximumWidth(kResListWidth);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceXl);
-    column->setSpacing(KTheme::kSpaceM);
+    const kcalav::ListContent list = kcalav::listContent(QStringLiteral("res-content"));
+    QVBoxLayout *column = list.column;
 
     if (page.reviewFixture && !page.notice.isEmpty())
-        column->addWidget(notice(page.notice, calpal::kNotice, QStringLiteral("res-notice")));
+        column->addWidget(
+            kcalav::noticeBox(page.notice, calpal::kNotice, QStringLiteral("res-notice")));
     column->addWidget(modeBar());
     column->addWidget(navBlock());
     column->addWidget(filters());
     if (!m_error.isEmpty())
         column->addWidget(errorBanner());
     if (m_mode != u"day" && page.rangeClamped)
-        column->addWidget(notice(labels.value(QStringLiteral("limit_hint")), calpal::kLimit,
-                                 QStringLiteral("res-clamped")));
+        column->addWidget(kcalav::noticeBox(labels.value(QStringLiteral("limit_hint")),
+                                            calpal::kLimit, QStringLiteral("res-clamped")));
 
     if (!page.ready) {
         column->addWidget(emptyState(tx("unavailable"), QStringLiteral("event_busy"),
@@ -891,10 +873,7 @@ void CalendarResourcesScreen::render()
         column->addWidget(
             emptyState(text, QStringLiteral("search_off"), QStringLiteral("res-empty")));
     }
-    column->addStretch(1);
-    m_scroll->setWidget(content);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    kcalav::showContent(m_scroll, list, scrolled);
     syncBusy();
     BriselWorkHabits::instance().ready(this, HabitPage::calendar);
 }
@@ -905,25 +884,6 @@ QWidget *CalendarResourcesScreen::emptyState(const QString &text, const QString 
     auto *empty = new KEmpty(text, KIcons::named(icon, KTheme::kIconMuted));
     empty->setObjectName(key);
     return empty;
-}
-
-QWidget *CalendarResourcesScreen::notice(const QString &text, const QColor &colour,
-                                         const QString &key)
-{
-    auto *box = new QFrame;
-    box->setObjectName(key);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-            .arg(key, resAlpha(colour, 0.12).name(QColor::HexArgb),
-                 resAlpha(colour, 0.5).name(QColor::HexArgb)));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
-    row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 18, colour.darker(130)));
-    auto *label = new KKitLabel(text, 13, QFont::Medium, KTheme::kText);
-    label->setObjectName(key + QStringLiteral("-text"));
-    label->setWordWrap(true);
-    row->addWidget(label, 1);
-    return box;
 }
 
 QWidget *CalendarResourcesScreen::errorBanner()

@@ -184,7 +184,6 @@ private:
     QWidget *modeBar();
     QWidget *navBlock();
     QWidget *filters();
-    QWidget *notice(const QString &text, const QColor &colour, const QString &key);
     QWidget *errorBanner();
     QWidget *legend();
     QWidget *dayRows();

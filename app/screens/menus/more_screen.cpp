@@ -11,6 +11,7 @@
 #include "nav/nav.h"
 #include "screens/menus/company_plan_card.h"
 #include "screens/menus/menu_widgets.h"
+#include "screens/menus/model/menu_records.h"
 #include "screens/menus/model/web_menu.h"
 #include "screens/menus/web_menu_view.h"
 #include "ui/kit/cards.h"
@@ -31,71 +32,6 @@
 #include <QCoro/QCoroSignal>
 
 namespace {
-
-struct ModuleIcon {
-    const char *key;
-    const char *icon;
-};
-// Module keys of the More list and their icons (Material names); others show a circle.
-constexpr ModuleIcon kModuleIcons[] = {
-    {"dadi", "bolt"},
-    {"cleaning", "cleaning_services"},
-    {"attendance_report", "summarize"},
-    {"attendance_control", "fact_check"},
-    {"attendance", "fingerprint"},
-    {"time_report", "more_time"},
-    {"stock", "warehouse"},
-    {"purchases", "shopping_cart"},
-    {"quotations", "price_check"},
-    {"quotes", "request_quote"},
-    {"notifications", "notifications"},
-    {"approvals", "approval"},
-    {"calendar", "calendar_month"},
-    {"tickets", "assignment"},
-    {"projects", "construction"},
-    {"rudazo", "inventory_2"},
-    {"suppliers", "local_shipping"},
-    {"clients", "business"},
-    {"summary", "insights"},
-    {"finance", "account_balance_wallet"},
-    {"announcements", "campaign"},
-    {"meetings", "handshake"},
-    {"staff", "groups"},
-    {"receipts", "move_to_inbox"},
-    {"shipping", "local_shipping"},
-    {"locations", "place"},
-    {"assets", "precision_manufacturing"},
-    {"daily_report", "summarize"},
-    {"registrations", "how_to_reg"},
-    {"payments", "receipt_long"},
-    {"invoices", "request_page"},
-    {"events", "event_available"},
-    {"pm_projects", "account_tree"},
-    {"reports_panel", "insights"},
-    {"directors_time", "query_stats"},
-    {"office", "apartment"},
-    {"site_report", "support_agent"},
-    {"gyoumu_receiving", "move_to_inbox"},
-    {"gyoumu_delivery", "local_shipping"},
-    {"gyoumu_billing", "request_quote"},
-    {"mfg_delivery_notes", "description"},
-    {"mfg_invoices", "receipt_long"},
-    {"attendance_hub", "dashboard_customize"},
-    {"outsourced", "groups_2"},
-    {"mfg_payments", "currency_yen"},
-    {"factory_list", "account_tree"},
-    {"quotation_history", "inventory_2"},
-    {"project_library", "menu_book"},
-};
-
-QString moduleIcon(const QString &key)
-{
-    for (const ModuleIcon &row : kModuleIcons) {
-        if (key == QLatin1String(row.key))
-            return QLatin1String(row.icon);
-    }
-    return QStringLiteral("circle");
-}
 
 qint64 moduleBadge(const QString &key)
 {
@@ -248,7 +184,8 @@ QWidget *MoreScreen::tile(const QString &key)
     entry->row()->setContentsMargins(14, 12, 14, 12);
     entry->row()->setSpacing(14);
     entry->row()->addWidget(
-        new KIconView(KIcons::named(moduleIcon(key), KTheme::kPrimary), 24, KTheme::kPrimary));
+        new KIconView(KIcons::named(kModuleIcon(key, QStringLiteral("circle")), KTheme::kPrimary),
+                      24, KTheme::kPrimary));
     auto *title =
         new KKitLabel(S::t(QStringLiteral("mod_") + key), 15, QFont::Medium, KTheme::kText);
     title->setWordWrap(true);

@@ -399,6 +399,59 @@ QWidget *MdDetailPage::addRow(const QList<MdDocumentNote> &addable)
     return row;
 }
 
+QWidget *MdDetailPage::restoreButton(const MdDocumentStep &restoreTo, const QString &blockedText)
+{
+    const QString &block = restoreTo.block;
+    if (!block.isEmpty()) {
+        auto *blocked = new MdButton(blockedText, QStringLiteral("lock"), {},
+                                     QStringLiteral("secondary"), true, true);
+        blocked->setObjectName(QStringLiteral("md-restore-blocked"));
+        blocked->setToolTip(block.toHtmlEscaped());
+        return blocked;
+    }
+    auto *restoring = new MdButton(
+        S::f(QStringLiteral("md_restore"),
+             {{QStringLiteral("st"), mddetail::statusText(m_kind, restoreTo.to)}}),
+        QStringLiteral("restore"),
+        [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
+        KToneKind::Success, true, true);
+    restoring->setObjectName(QStringLiteral("md-restore"));
+    return busyButton(restoring);
+}
+
+void MdDetailPage::remarksAndHistory(QVBoxLayout *column, const MdDocumentPage &doc, bool editable,
+                                     const QString &saveText, const char *what)
+{
+    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_remarks"))));
+    if (editable) {
+        auto *remarks = new QPlainTextEdit(text(QStringLiteral("remarks")));
+        remarks->setObjectName(QStringLiteral("md-remarks"));
+        const QFontMetrics fm(remarks->font());
+        remarks->setMinimumHeight(fm.lineSpacing() * 2 + 14);
+        remarks->setMaximumHeight(fm.lineSpacing() * 5 + 14);
+        connect(remarks, &QPlainTextEdit::textChanged, this,
+                [this, remarks] { setText(QStringLiteral("remarks"), remarks->toPlainText()); });
+        column->addWidget(remarks);
+        column->addWidget(mdblocks::gap(8));
+        auto *saving = new MdButton(
+            saveText, QStringLiteral("save"), [this, what] { runTask(save(), what); },
+            QStringLiteral("primary"), false, false);
+        saving->setObjectName(QStringLiteral("md-save"));
+        auto *left = new QHBoxLayout;
+        left->addWidget(busyButton(saving));
+        left->addStretch(1);
+        column->addLayout(left);
+    } else {
+        const QString &remarks = doc.remarks;
+        QLabel *shown = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks, 13.5,
+                                        QFont::Normal, mdpal::kMuted);
+        shown->setObjectName(QStringLiteral("md-remarks-text"));
+        column->addWidget(shown);
+    }
+    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_history"))));
+    column->addWidget(mdblocks::history(doc.history));
+}
+
 void MdDetailPage::buildInvoiceBody(QWidget *host, const MdDocumentPage &doc)
 {
     auto *column = static_cast<QVBoxLayout *>(host->layout());
@@ -425,27 +478,8 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const MdDocumentPage &doc)
     }
 
     QList<QWidget *> buttons = commonActions(doc, number);
-    if (doc.restore) {
-        const MdDocumentStep restoreTo = *doc.restore;
-        const QString &block = restoreTo.block;
-        if (!block.isEmpty()) {
-            auto *blocked =
-                new MdButton(S::t(QStringLiteral("md_restore_blocked_inv")), QStringLiteral("lock"),
-                             {}, QStringLiteral("secondary"), true, true);
-            blocked->setObjectName(QStringLiteral("md-restore-blocked"));
-            blocked->setToolTip(block.toHtmlEscaped());
-            buttons << blocked;
-        } else {
-            auto *restoring = new MdButton(
-                S::f(QStringLiteral("md_restore"),
-                     {{QStringLiteral("st"), mddetail::statusText(m_kind, restoreTo.to)}}),
-                QStringLiteral("restore"),
-                [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
-                KToneKind::Success, true, true);
-            restoring->setObjectName(QStringLiteral("md-restore"));
-            buttons << busyButton(restoring);
-        }
-    }
+    if (doc.restore)
+        buttons << restoreButton(*doc.restore, S::t(QStringLiteral("md_restore_blocked_inv")));
     if (doc.canceledTools) {
         auto *regen = new MdButton(
             S::t(QStringLiteral("md_regen")), QStringLiteral("refresh"),
@@ -581,33 +615,6 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const MdDocumentPage &doc)
         column->addWidget(outer);
     }
 
-    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_remarks"))));
-    if (editable) {
-        auto *remarks = new QPlainTextEdit(text(QStringLiteral("remarks")));
-        remarks->setObjectName(QStringLiteral("md-remarks"));
-        const QFontMetrics fm(remarks->font());
-        remarks->setMinimumHeight(fm.lineSpacing() * 2 + 14);
-        remarks->setMaximumHeight(fm.lineSpacing() * 5 + 14);
-        connect(remarks, &QPlainTextEdit::textChanged, this,
-                [this, remarks] { setText(QStringLiteral("remarks"), remarks->toPlainText()); });
-        column->addWidget(remarks);
-        column->addWidget(mdblocks::gap(8));
-        auto *saving = new MdButton(
-            S::t(QStringLiteral("md_save_inv")), QStringLiteral("save"),
-            [this] { runTask(save(), "saving an invoice"); }, QStringLiteral("primary"), false,
-            false);
-        saving->setObjectName(QStringLiteral("md-save"));
-        auto *left = new QHBoxLayout;
-        left->addWidget(busyButton(saving));
-        left->addStretch(1);
-        column->addLayout(left);
-    } else {
-        const QString &remarks = doc.remarks;
-        QLabel *shown = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks, 13.5,
-                                        QFont::Normal, mdpal::kMuted);
-        shown->setObjectName(QStringLiteral("md-remarks-text"));
-        column->addWidget(shown);
-    }
-    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_history"))));
-    column->addWidget(mdblocks::history(doc.history));
+    remarksAndHistory(column, doc, editable, S::t(QStringLiteral("md_save_inv")),
+                      "saving an invoice");
 }

@@ -20,6 +20,7 @@ class QLabel;
 class QScrollArea;
 class QStackedLayout;
 class QToolButton;
+class QVBoxLayout;
 
 /// The small pure rules of the document page.
 namespace mddetail {
@@ -162,6 +163,14 @@ private:
     // The bodies (md_detail_body.cpp) and their blocks (md_detail_blocks.cpp).
     void buildInvoiceBody(QWidget *host, const MdDocumentPage &doc);
     void buildNoteBody(QWidget *host, const MdDocumentPage &doc);
+    /// "Restore" to the step before, or a locked button with `blockedText` and the reason as
+    /// its tool tip while the step says what blocks it.
+    [[nodiscard]] QWidget *restoreButton(const MdDocumentStep &restoreTo,
+                                         const QString &blockedText);
+    /// The remarks (an editor with its save button `saveText`, or the text) and the history,
+    /// closing a body; `what` names the save in the log.
+    void remarksAndHistory(QVBoxLayout *column, const MdDocumentPage &doc, bool editable,
+                           const QString &saveText, const char *what);
     [[nodiscard]] QWidget *head(const MdDocumentPage &doc, const QString &title,
                                 const QString &subtitle);
     [[nodiscard]] QWidget *dateInput(const QString &key);

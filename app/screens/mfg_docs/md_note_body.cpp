@@ -108,27 +108,8 @@ QList<QWidget *> MdDetailPage::noteButtons(const MdDocumentPage &doc)
             buttons << busyButton(reopening);
         }
     }
-    if (doc.restore) {
-        const MdDocumentStep restoreTo = *doc.restore;
-        const QString &block = restoreTo.block;
-        if (!block.isEmpty()) {
-            auto *blocked =
-                new MdButton(S::t(QStringLiteral("md_restore_blocked_dn")), QStringLiteral("lock"),
-                             {}, QStringLiteral("secondary"), true, true);
-            blocked->setObjectName(QStringLiteral("md-restore-blocked"));
-            blocked->setToolTip(block.toHtmlEscaped());
-            buttons << blocked;
-        } else {
-            auto *restoring = new MdButton(
-                S::f(QStringLiteral("md_restore"),
-                     {{QStringLiteral("st"), mddetail::statusText(m_kind, restoreTo.to)}}),
-                QStringLiteral("restore"),
-                [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
-                KToneKind::Success, true, true);
-            restoring->setObjectName(QStringLiteral("md-restore"));
-            buttons << busyButton(restoring);
-        }
-    }
+    if (doc.restore)
+        buttons << restoreButton(*doc.restore, S::t(QStringLiteral("md_restore_blocked_dn")));
     return buttons;
 }
 
@@ -306,33 +287,6 @@ void MdDetailPage::buildNoteBody(QWidget *host, const MdDocumentPage &doc)
     m_subtotalLabel = totalsView->findChild<QLabel *>(QStringLiteral("md-totals-value-0"));
     column->addWidget(totalsView);
 
-    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_remarks"))));
-    if (editable) {
-        auto *remarks = new QPlainTextEdit(text(QStringLiteral("remarks")));
-        remarks->setObjectName(QStringLiteral("md-remarks"));
-        const QFontMetrics fm(remarks->font());
-        remarks->setMinimumHeight(fm.lineSpacing() * 2 + 14);
-        remarks->setMaximumHeight(fm.lineSpacing() * 5 + 14);
-        connect(remarks, &QPlainTextEdit::textChanged, this,
-                [this, remarks] { setText(QStringLiteral("remarks"), remarks->toPlainText()); });
-        column->addWidget(remarks);
-        column->addWidget(mdblocks::gap(8));
-        auto *saving = new MdButton(
-            S::t(QStringLiteral("md_save_dn")), QStringLiteral("save"),
-            [this] { runTask(save(), "saving a delivery note"); }, QStringLiteral("primary"), false,
-            false);
-        saving->setObjectName(QStringLiteral("md-save"));
-        auto *left = new QHBoxLayout;
-        left->addWidget(busyButton(saving));
-        left->addStretch(1);
-        column->addLayout(left);
-    } else {
-        const QString &remarks = doc.remarks;
-        QLabel *shownRemarks = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks,
-                                               13.5, QFont::Normal, mdpal::kMuted);
-        shownRemarks->setObjectName(QStringLiteral("md-remarks-text"));
-        column->addWidget(shownRemarks);
-    }
-    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_history"))));
-    column->addWidget(mdblocks::history(doc.history));
+    remarksAndHistory(column, doc, editable, S::t(QStringLiteral("md_save_dn")),
+                      "saving a delivery note");
 }

@@ -82,3 +82,71 @@ QList<KMenuSection> KMenuSection::listOf(const QList<kjson::Object> &sections)
         out.append(fromJson(section));
     return out;
 }
+
+namespace {
+
+struct ModuleIcon {
+    const char *key;
+    const char *icon;
+};
+constexpr ModuleIcon kModuleIcons[] = {
+    {"dadi", "bolt"},
+    {"cleaning", "cleaning_services"},
+    {"attendance_report", "summarize"},
+    {"attendance_control", "fact_check"},
+    {"attendance", "fingerprint"},
+    {"time_report", "more_time"},
+    {"stock", "warehouse"},
+    {"purchases", "shopping_cart"},
+    {"quotations", "price_check"},
+    {"quotes", "request_quote"},
+    {"notifications", "notifications"},
+    {"approvals", "approval"},
+    {"calendar", "calendar_month"},
+    {"tickets", "assignment"},
+    {"projects", "construction"},
+    {"rudazo", "inventory_2"},
+    {"suppliers", "local_shipping"},
+    {"clients", "business"},
+    {"summary", "insights"},
+    {"finance", "account_balance_wallet"},
+    {"announcements", "campaign"},
+    {"meetings", "handshake"},
+    {"staff", "groups"},
+    {"receipts", "move_to_inbox"},
+    {"shipping", "local_shipping"},
+    {"locations", "place"},
+    {"assets", "precision_manufacturing"},
+    {"daily_report", "summarize"},
+    {"registrations", "how_to_reg"},
+    {"payments", "receipt_long"},
+    {"invoices", "request_page"},
+    {"events", "event_available"},
+    {"pm_projects", "account_tree"},
+    {"reports_panel", "insights"},
+    {"directors_time", "query_stats"},
+    {"office", "apartment"},
+    {"site_report", "support_agent"},
+    {"gyoumu_receiving", "move_to_inbox"},
+    {"gyoumu_delivery", "local_shipping"},
+    {"gyoumu_billing", "request_quote"},
+    {"mfg_delivery_notes", "description"},
+    {"mfg_invoices", "receipt_long"},
+    {"attendance_hub", "dashboard_customize"},
+    {"outsourced", "groups_2"},
+    {"mfg_payments", "currency_yen"},
+    {"factory_list", "account_tree"},
+    {"quotation_history", "inventory_2"},
+    {"project_library", "menu_book"},
+};
+
+} // namespace
+
+QString kModuleIcon(const QString &key, const QString &fallback)
+{
+    for (const ModuleIcon &row : kModuleIcons) {
+        if (key == QLatin1String(row.key))
+            return QLatin1String(row.icon);
+    }
+    return fallback;
+}

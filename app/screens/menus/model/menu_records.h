@@ -59,3 +59,7 @@ struct KMenuSection {
     [[nodiscard]] static KMenuSection fromJson(const kjson::Object &section);
     [[nodiscard]] static QList<KMenuSection> listOf(const QList<kjson::Object> &sections);
 };
+
+/// The Material icon name of a module of the program's catalogue (its key as the menus name
+/// it), `fallback` for a key it does not know.
+[[nodiscard]] QString kModuleIcon(const QString &key, const QString &fallback);
