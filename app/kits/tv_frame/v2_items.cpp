@@ -323,8 +323,8 @@ void V2Text::setSpans(QList<V2Span> spans)
         }
         if (same && changedAt >= 0 && natural == m_natural) {
             const QRectF ink = inkRect();
+            // Nothing to measure again: every span keeps its style and the line its width.
             m_spans = std::move(spans);
-            measure();
             const qreal width = m_size.width();
             qreal x = 0;
             if (m_natural < width) {

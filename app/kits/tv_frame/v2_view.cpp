@@ -126,6 +126,8 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
             m_pageHead = std::move(former);
             throw;
         }
+        if (m_pageHead.copy != former.copy)
+            ++m_keyedAge;
     });
     connect(m_loop, &VaduPageLoop::changed, this, [this] {
         ++m_linesAge;
@@ -153,6 +155,8 @@ V2View::~V2View()
 void V2View::configure(QString lang, VaduHost host, TvV2Controller *controller)
 {
     const bool newLang = lang != m_lang;
+    if (newLang)
+        ++m_keyedAge;
     m_lang = std::move(lang);
     m_host = std::move(host);
     vaduSetBaseUrl(m_host.baseUrl);
@@ -445,6 +449,7 @@ void V2View::flush()
 void V2View::refreshLines()
 {
     ++m_linesAge;
+    ++m_keyedAge;
     rebuild();
 }
 
@@ -452,19 +457,27 @@ void V2View::keepLines()
 {
     const VaduMetrics m = m_frame->metrics();
     const QSizeF size(m.w, m.h);
-    const bool same = m_builtAge == m_linesAge && m_builtSize == size;
+    // Within one count of the lines every line is placed again; after a change only the lines
+    // whose content key is the same, as long as the texts and the frame's size are too.
+    const bool sameSize = m_builtSize == size;
+    const bool sameLines = m_builtAge == m_linesAge;
+    const bool sameTexts = m_builtKeyedAge == m_keyedAge;
     m_builtAge = m_linesAge;
+    m_builtKeyedAge = m_keyedAge;
     m_builtSize = size;
     dropKeptLines();
     m_building = true;
     const QList<QPointer<BlockCard>> cards = std::exchange(m_cards, {});
-    if (!same)
+    if (!sameSize || (!sameLines && !sameTexts))
         return;
+    // Lines a card hands back while this build lays it out again are kept by their place.
+    m_keysOnly = !sameLines;
     handOverCards(cards);
+    m_keysOnly = false;
 }
 
 void V2View::keepLine(const QString &block, int line, std::optional<int> cell, QSizeF size,
-                      QGraphicsItem *item)
+                      QByteArray key, QGraphicsItem *item)
 {
     if (!item)
         return;
@@ -476,29 +489,59 @@ void V2View::keepLine(const QString &block, int line, std::optional<int> cell, Q
         m_frame->scene()->addItem(keeper);
         m_keeper = keeper;
     }
+    if (m_keysOnly) {
+        if (key.isEmpty()) {
+            // Made anew in any case.
+            delete item;
+            return;
+        }
+        // Found by its key only: kept below the places of lines (negative numbers), so that
+        // the lines of this build's layouts do not meet it.
+        QHash<int, KeptLine> &kept = m_kept[block];
+        const int slot = -1 - int(kept.size());
+        m_keptKeys[block].insert(key, slot);
+        kept.insert(slot, KeptLine{item, cell, size, std::move(key)});
+        item->setParentItem(m_keeper);
+        return;
+    }
     KeptLine &kept = m_kept[block][line];
     delete kept.item;
-    kept = KeptLine{item, cell, size};
+    kept = KeptLine{item, cell, size, std::move(key)};
     item->setParentItem(m_keeper);
 }
 
 QGraphicsItem *V2View::takeLine(const QString &block, int line, std::optional<int> cell,
-                                QSizeF size)
+                                QSizeF size, const QByteArray &key)
 {
     const auto found = m_kept.find(block);
     if (found == m_kept.end())
         return nullptr;
     const auto entry = found->find(line);
-    if (entry == found->end() || entry->cell != cell || entry->size != size)
+    if (entry != found->end() && entry->cell == cell && entry->size == size) {
+        QGraphicsItem *item = entry->item;
+        found->erase(entry);
+        return item;
+    }
+    const auto keyed = m_keptKeys.find(block);
+    if (key.isEmpty() || keyed == m_keptKeys.end())
         return nullptr;
-    QGraphicsItem *item = entry->item;
-    found->erase(entry);
-    return item;
+    for (auto at = keyed->find(key); at != keyed->end() && at.key() == key; ++at) {
+        const auto same = found->find(*at);
+        if (same == found->end() || same->cell != cell || same->size != size)
+            continue;
+        QGraphicsItem *item = same->item;
+        found->erase(same);
+        keyed->erase(at);
+        return item;
+    }
+    return nullptr;
 }
 
 void V2View::dropKeptLines()
 {
     m_kept.clear();
+    m_keptKeys.clear();
+    m_keysOnly = false;
     // The lines no build took go with their keeper.
     delete m_keeper;
     m_keeper = nullptr;
