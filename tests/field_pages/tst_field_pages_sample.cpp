@@ -409,9 +409,10 @@ private Q_SLOTS:
             form.addField(QStringLiteral("delivery_vehicle"), QString::fromLatin1(vehicle));
             return form;
         };
+        // The refusal speaks the session's language (Japanese here).
         kAwait(detail->send(accept("falha")));
         QCOMPARE(KSnackBar::current(m_env->window.get())->text(),
-                 QStringLiteral("Veículo inválido"));
+                 QStringLiteral("車両が正しくありません"));
         kAwait(detail->send(accept("Hiace 12-34")));
         kDrainEvents();
         kjson::Object selected = kjson::object(one->page()->payload, "selected");

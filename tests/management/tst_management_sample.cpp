@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPlainTextEdit>
@@ -401,12 +402,15 @@ private Q_SLOTS:
         QFETCH(QString, projects);
         startIn(lang.constData());
         QVERIFY(m_sample);
-        // The list of active events, then the fair's detail pushed once.
-        auto *list = open<EventsScreen>("event", R"({"id":7})");
+        // The company's events on a day of the Portugal visit: it runs, three are to come.
+        m_sample->setFixedNow(QDateTime::fromString("2027-01-13T10:00:00+09:00", Qt::ISODate));
+        // The list of active events, then the Hamamatsu fair's detail pushed once.
+        auto *list = open<EventsScreen>("event", R"({"id":41})");
         QVERIFY(list);
         QCOMPARE(list->page()->title, events);
         QCOMPARE(list->page()->items.size(), 4);
         QVERIFY(list->page()->items.at(0).live);
+        QVERIFY(!list->page()->items.at(1).live);
         EventDetailScreen *detail = nullptr;
         QVERIFY(kWaitFor([&] {
             detail = qobject_cast<EventDetailScreen *>(KScreen::within(m_env->top()));
@@ -427,9 +431,9 @@ private Q_SLOTS:
         QVERIFY(!fair.production->matching(QStringLiteral("urgent"), {}).isEmpty());
         QVERIFY(m_env->navigator->pop());
         QVERIFY(m_env->navigator->pop());
-        // The seminar has no checklist.
+        // The safety training has no checklist.
         kjson::Object query;
-        query["id"] = 9;
+        query["id"] = 43;
         const kjson::Object seminar =
             kAwait(KApi::instance().get(area::management::endpoints::kEventsPage.url(), query));
         QVERIFY(!EventDetailPage::fromJson(seminar).production);

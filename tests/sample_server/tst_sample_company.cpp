@@ -112,6 +112,17 @@ private:
         return QJsonDocument::fromJson(kReplyBody(m_http.get(request))).object();
     }
 
+    /// The answer of `pathAndQuery` (a whole path under the origin) in `lang`; `status` is
+    /// the HTTP status.
+    QJsonObject ask(const QString &pathAndQuery, int *status = nullptr,
+                    const QString &lang = QStringLiteral("en"))
+    {
+        const QChar join = pathAndQuery.contains(u'?') ? u'&' : u'?';
+        QNetworkRequest request(QUrl(m_server->origin() + pathAndQuery + join + "ui_lang=" + lang));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        return QJsonDocument::fromJson(kReplyBody(m_http.get(request), status)).object();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -983,6 +994,281 @@ private Q_SLOTS:
     }
 
     /// Her punches on the time clock are the company's day from then on: the other pages follow.
+    void everyListRowSaysWhatItsDetailSays_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char *lang : {"en", "jp", "pt"})
+            QTest::newRow(lang) << lang;
+    }
+
+    // Each list's first rows are opened as the program opens them, and every field the row and
+    // the page it opens both show must agree: an id, a code, a step, a person, a date, a count.
+    void everyListRowSaysWhatItsDetailSays()
+    {
+        using namespace sample_company_test;
+        QFETCH(QString, lang);
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T18:35:00+09:00", Qt::ISODate));
+        QStringList differ;
+        const auto same = [&differ](const QString &where, const QJsonValue &row,
+                                    const QJsonValue &detail) {
+            const auto text = [](const QJsonValue &v) {
+                return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
+            };
+            if (text(row) != text(detail))
+                differ << QString("%1: the row says \"%2\", its page \"%3\"")
+                              .arg(where, text(row), text(detail));
+        };
+        // A ticket section's row value by key ("" when the page has none).
+        const auto sectionValue = [](const QJsonObject &ticket, const char *key) {
+            for (const QJsonValue &section : ticket.value("sections").toArray()) {
+                for (const QJsonValue &row : section.toObject().value("rows").toArray()) {
+                    if (row.toObject().value("key").toString() == QLatin1String(key))
+                        return row.toObject().value("value");
+                }
+            }
+            return QJsonValue(QString());
+        };
+        // What the work order's page shows below its header: its parts and its case files.
+        const auto countOf = [this, &lang](const QString &path, const char *member) {
+            int status = 0;
+            const QJsonObject answer = ask(path, &status, lang);
+            return status == 404 ? 0 : int(answer.value(member).toArray().size());
+        };
+        const QString api = "/api/mobile/brisel/v1/";
+
+        // The factory list's projects open their work orders.
+        const QJsonArray projects =
+            ask(api + "factory_list_page.php?status=all", nullptr, lang).value("rows").toArray();
+        QVERIFY(projects.size() >= 10);
+        for (const QJsonValue &value : projects) {
+            const QJsonObject row = value.toObject();
+            const QString id = QString::number(row.value("id").toInteger());
+            const QJsonObject ticket =
+                ask(api + "tickets.php?id=" + id, nullptr, lang).value("ticket").toObject();
+            const QString where = "factory list " + row.value("code").toString();
+            same(where + " id", row.value("id"), ticket.value("id"));
+            same(where + " code", row.value("code"), ticket.value("code"));
+            same(where + " title", row.value("title"), ticket.value("title"));
+            same(where + " status", row.value("status").toObject().value("label"),
+                 ticket.value("status_label"));
+            same(where + " priority", row.value("priority").toObject().value("label"),
+                 ticket.value("priority_label"));
+            const QString person = row.value("responsible").toString();
+            same(where + " person", person == u"—" ? QString() : person,
+                 sectionValue(ticket, "responsible"));
+            same(where + " client", row.value("client"), sectionValue(ticket, "client"));
+            same(where + " materials", row.value("parts"),
+                 countOf(api + "material_piece_detail.php?id=" + id, "pieces"));
+            same(where + " files", row.value("media"),
+                 countOf(api + "gyoumu_case_files.php?id=" + id, "files"));
+            same(where + " file count", row.value("media"), ticket.value("file_count"));
+        }
+
+        // The work orders list opens the same pages.
+        const QJsonArray cases =
+            ask(api + "cases_page.php?scope=all&page=1", nullptr, lang).value("items").toArray();
+        QVERIFY(cases.size() >= 10);
+        for (const QJsonValue &value : cases) {
+            const QJsonObject row = value.toObject();
+            const QString id = QString::number(row.value("id").toInteger());
+            const QJsonObject answer = ask(api + "tickets.php?id=" + id, nullptr, lang);
+            const QJsonObject ticket = answer.value("ticket").toObject();
+            const QString where = "work orders " + row.value("case_no").toString();
+            same(where + " code", row.value("case_no"), ticket.value("code"));
+            same(where + " title", row.value("title"), ticket.value("title"));
+            same(where + " status", row.value("state_label"), ticket.value("status_label"));
+            same(where + " due", row.value("due"), ticket.value("due_date"));
+            same(where + " late", row.value("overdue").toBool() ? "overdue" : "",
+                 ticket.value("due_state"));
+            same(where + " person", row.value("responsible"), sectionValue(ticket, "responsible"));
+            same(where + " client", row.value("client"), sectionValue(ticket, "client"));
+            same(where + " product", row.value("product_no"), sectionValue(ticket, "product_no"));
+            same(where + " quantity", row.value("qty"),
+                 sectionValue(ticket, "qty").toVariant().toString());
+            same(where + " files", row.contains("drawing") ? "some" : "none",
+                 ticket.value("file_count").toInt() > 0 ? "some" : "none");
+            // A feasibility window ends by the work order's own due date.
+            const QJsonObject feasibility =
+                ask(api + "factory_feasibility.php?ticket_id=" + id, nullptr, lang)
+                    .value("data")
+                    .toObject();
+            const QString asked = feasibility.value("requested_due").toString();
+            if (!asked.isEmpty())
+                same(where + " feasibility due", row.value("due"), asked);
+            const QJsonObject money = feasibility.value("money").toObject();
+            for (const char *price : {"suggested_price_partial", "minimum_price_no_loss_partial",
+                                      "suggested_price", "minimum_price_no_loss"}) {
+                if (money.contains(price) && money.value(price).toDouble() <= 0)
+                    differ << where + " " + price + " is not a price: " +
+                                  QString::number(money.value(price).toDouble());
+            }
+        }
+
+        // The management's events and the office's events are the company's one list.
+        const QJsonArray managed =
+            ask(api + "events_page.php?status=all", nullptr, lang).value("items").toArray();
+        const QJsonArray office =
+            ask("/api/mobile/v1/dadi_events.php?show=all", nullptr, lang).value("items").toArray();
+        QStringList managedIds;
+        QStringList officeIds;
+        for (const QJsonValue &item : managed)
+            managedIds << QString::number(item.toObject().value("id").toInt());
+        for (const QJsonValue &item : office)
+            officeIds << QString::number(item.toObject().value("id").toInt());
+        managedIds.sort();
+        officeIds.sort();
+        same("the events' ids", managedIds.join(","), officeIds.join(","));
+        for (const QJsonValue &value : office) {
+            const QJsonObject item = value.toObject();
+            const QString id = QString::number(item.value("id").toInt());
+            const QJsonObject other = [&] {
+                for (const QJsonValue &m : managed) {
+                    if (m.toObject().value("id").toInt() == item.value("id").toInt())
+                        return m.toObject();
+                }
+                return QJsonObject();
+            }();
+            same("event " + id + " title", item.value("title"), other.value("title"));
+            // A coming event is confirmed or being planned on both.
+            if (!other.value("live").toBool() && item.value("dates").toString() >= "2027-01-02")
+                same("event " + id + " status", item.value("status_label"),
+                     other.value("status").toObject().value("label"));
+            same("event " + id + " owner", item.value("owner"), other.value("owner"));
+            // The office's page of the event and the management's.
+            const QJsonObject record = ask("/api/mobile/v1/dadi_events.php?id=" + id, nullptr, lang)
+                                           .value("record")
+                                           .toObject();
+            const QJsonObject event =
+                ask(api + "events_page.php?id=" + id, nullptr, lang).value("event").toObject();
+            same("event " + id + " start", record.value("start_date"), event.value("start_date"));
+            same("event " + id + " end", record.value("end_date"), event.value("end_date"));
+            same("event " + id + " page title", other.value("title"), event.value("title"));
+        }
+        // The month's invoices and the ledger's entries open their own pages.
+        for (const QJsonValue &value :
+             ask(api + "invoices_page.php", nullptr, lang).value("items").toArray()) {
+            const QJsonObject row = value.toObject();
+            const QJsonObject page =
+                ask(api + "invoices_page.php?id=" + row.value("id").toString(), nullptr, lang);
+            const QJsonObject invoice = page.value("invoice").toObject();
+            const QString where = "invoice " + row.value("number").toString();
+            for (const char *key : {"number", "client", "total", "due_date"}) {
+                if (row.contains(key))
+                    same(where + " " + key, row.value(key), invoice.value(key));
+            }
+            same(where + " status", row.value("status").toObject().value("label"),
+                 invoice.value("status").toObject().value("label"));
+        }
+        const QJsonArray ledger =
+            ask(api + "receivables_page.php", nullptr, lang).value("rows").toArray();
+        QVERIFY(!ledger.isEmpty());
+        for (qsizetype i = 0; i < std::min<qsizetype>(ledger.size(), 8); ++i) {
+            const QJsonObject row = ledger.at(i).toObject();
+            const QString id = QString::number(row.value("id").toInteger());
+            const QJsonObject page = ask(api + "receivable_detail_page.php?id=" + id +
+                                             "&kind=" + row.value("kind").toString(),
+                                         nullptr, lang);
+            same("ledger entry " + id + " status", row.value("status").toObject().value("label"),
+                 page.value("status").toObject().value("label"));
+        }
+
+        // "Running" only while it runs, on the company's today.
+        const QString today = "2027-01-01";
+        for (const QJsonValue &value : managed) {
+            const QJsonObject item = value.toObject();
+            const QString id = QString::number(item.value("id").toInt());
+            const QJsonObject event =
+                ask(api + "events_page.php?id=" + id, nullptr, lang).value("event").toObject();
+            const bool running = event.value("start_date").toString() <= today &&
+                                 today <= event.value("end_date").toString();
+            same("event " + id + " running", item.value("live").toBool() ? "yes" : "no",
+                 running ? "yes" : "no");
+        }
+        if (!differ.isEmpty())
+            QFAIL(qPrintable(differ.join("\n")));
+    }
+
+    // The new event's form and the mailbox tell the company's time, not the machine's: at a
+    // stood moment (the first morning of March in Japan, still February in UTC) the form starts
+    // at the company's next hour and the newest mail is from the hour before.
+    void theCalendarFormAndTheMailboxTellTheCompanysTime()
+    {
+        const QDateTime at = QDateTime::fromString("2027-03-01T08:30:00+09:00", Qt::ISODate);
+        m_server->setFixedNow(at);
+        const QJsonObject defaults = get("calendar_page.php?lite=1&view=today")
+                                         .value("form")
+                                         .toObject()
+                                         .value("defaults")
+                                         .toObject();
+        QCOMPARE(defaults.value("start_at").toString(), QStringLiteral("2027-03-01T09:00"));
+        QCOMPARE(defaults.value("end_at").toString(), QStringLiteral("2027-03-01T10:00"));
+
+        // The demo user's mailbox, on the mail service's own host.
+        m_server->state().insert("mail/token.clock-check", "ana@velmar.test");
+        QNetworkRequest request(
+            QUrl(m_server->origin() + "/api/mobile/v1/messages?folder=INBOX&size=5"));
+        request.setRawHeader("Host", "mail.brisel.test");
+        request.setRawHeader("Authorization", "Bearer clock-check");
+        int status = 0;
+        const QJsonObject box =
+            QJsonDocument::fromJson(kReplyBody(m_http.get(request), &status)).object();
+        QCOMPARE(status, 200);
+        const QJsonArray messages = box.value("messages").toArray();
+        QVERIFY(!messages.isEmpty());
+        QDateTime newest;
+        for (const QJsonValue &message : messages) {
+            const QDateTime date =
+                QDateTime::fromString(message.toObject().value("date").toString(), Qt::ISODate);
+            QVERIFY(date.isValid());
+            newest = std::max(newest.isValid() ? newest : date, date);
+        }
+        QVERIFY2(newest <= at && newest >= at.addSecs(-6 * 3600),
+                 qPrintable(newest.toString(Qt::ISODate)));
+    }
+
+    void theRequestViewCardsHerOneRole_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("eyebrow");
+        QTest::newRow("en") << "en"
+                            << "Machining · Production supervisor";
+        QTest::newRow("jp") << "jp"
+                            << "機械加工 · 製造スーパーバイザー";
+        QTest::newRow("pt") << "pt"
+                            << "Usinagem · Supervisora de produção";
+    }
+
+    // The card of a request of the demo user says her one department and role, as her profile
+    // does, and no shift she does not work.
+    void theRequestViewCardsHerOneRole()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, eyebrow);
+        const QString api = "/api/mobile/brisel/v1/";
+        int cards = 0;
+        for (const QJsonValue &value :
+             ask(api + "attendance_history.php", nullptr, lang).value("items").toArray()) {
+            const QJsonObject row = value.toObject();
+            if (row.value("subject").toString() != sample_company_test::kName)
+                continue;
+            const QJsonObject card =
+                ask(api + "attendance_request_view.php?kind=" + row.value("kind").toString() +
+                        "&id=" + QString::number(row.value("id").toInteger()),
+                    nullptr, lang)
+                    .value("person")
+                    .toObject();
+            QCOMPARE(card.value("name").toString(), sample_company_test::kName);
+            QCOMPARE(card.value("eyebrow").toString(), eyebrow);
+            QCOMPARE(card.value("chips").toArray(), QJsonArray());
+            ++cards;
+        }
+        QVERIFY(cards > 0);
+        const QJsonObject profile =
+            ask(api + "profile_page.php", nullptr, lang).value("card").toObject();
+        QCOMPARE(profile.value("department").toString() + " · " + profile.value("role").toString(),
+                 eyebrow);
+    }
+
     void aPunchMovesEveryPage()
     {
         using namespace sample_company_test;

@@ -1030,6 +1030,79 @@ private Q_SLOTS:
         QVERIFY2(!text.contains(absent), qPrintable(text));
     }
 
+    void aRefusalSpeaksTheAskedLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("expected");
+        struct Row {
+            const char *name;
+            const char *method;
+            const char *path;
+            const char *query;
+            const char *body;
+            int status;
+            const char *member;
+            const char *pt;
+            const char *jp;
+            const char *en;
+        };
+        // Refusals written in Portuguese and in English, each put in the asked language; the
+        // code word beside the message stays.
+        const Row rows[] = {
+            {"unknown work order", "GET", "api/mobile/brisel/v1/tickets.php", "id=999999", "", 404,
+             "message", "Não encontrado", "見つかりません", "Not found"},
+            {"unknown work order's code", "GET", "api/mobile/brisel/v1/tickets.php", "id=999999",
+             "", 404, "error", "not_found", "not_found", "not_found"},
+            {"empty comment", "POST", "api/mobile/ticket_comment.php", "",
+             R"({"ticket_id":42,"body":" "})", 422, "message", "Comentário vazio",
+             "コメントが空です", "Empty comment"},
+            {"unknown request", "GET", "api/mobile/brisel/v1/attendance_request_view.php",
+             "kind=overtime&id=999999", "", 404, "message", "Pedido não encontrado.",
+             "申請が見つかりません。", "Request not found."},
+            {"unknown event to edit", "GET", "api/mobile/v1/dadi_events.php", "id=999&edit=1", "",
+             404, "message", "Evento não encontrado.", "イベントが見つかりません。",
+             "Event not found."},
+        };
+        for (const Row &row : rows) {
+            const std::pair<const char *, const char *> langs[] = {
+                {"pt", row.pt}, {"jp", row.jp}, {"en", row.en}};
+            for (const auto &[lang, expected] : langs)
+                QTest::addRow("%s, %s", row.name, lang)
+                    << QByteArray(row.method) << row.path << row.query << QByteArray(row.body)
+                    << row.status << row.member << lang << QString::fromUtf8(expected);
+        }
+    }
+
+    void aRefusalSpeaksTheAskedLanguage()
+    {
+        using namespace sample_languages_test;
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, member);
+        QFETCH(QString, lang);
+        QFETCH(QString, expected);
+        QNetworkRequest request(QUrl(m_server->origin() + "/" + path + "?" + query +
+                                     (query.isEmpty() ? "" : "&") + "ui_lang=" + lang));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        int answered = 0;
+        const QByteArray answer = kReplyBody(
+            method == "POST" ? m_http.post(request, body) : m_http.get(request), &answered);
+        QCOMPARE(answered, status);
+        const std::optional<kjson::Value> parsed = kjson::parse(answer);
+        QVERIFY(parsed);
+        QCOMPARE(textAt(*parsed, member), expected);
+    }
+
     /// A language the workspace does not write answers in its own Portuguese.
     void anUnknownLanguageAnswersPortuguese()
     {

@@ -188,10 +188,10 @@ void KLocalHttpExchange::respond(int status, const KHeaderList &headers, const Q
     if (!connected())
         return;
     QByteArray body = given;
-    if (m_jsonFilter && status >= 200 && status < 300) {
+    if (m_jsonFilter) {
         for (const auto &[key, value] : headers) {
             if (key.compare("Content-Type", Qt::CaseInsensitive) == 0 && value.contains("json")) {
-                body = m_jsonFilter(given);
+                body = m_jsonFilter(status, given);
                 break;
             }
         }

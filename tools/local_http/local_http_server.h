@@ -61,9 +61,10 @@ public:
 
     void respond(int status, const KHeaderList &headers, const QByteArray &body);
     void respondJson(int status, const QByteArray &json);
-    /// A change made to the body of a successful JSON answer before it goes out, whichever
-    /// part of the server writes it (a server that puts its answers in the asked language).
-    void setJsonFilter(std::function<QByteArray(const QByteArray &)> filter)
+    /// A change made to the body of a JSON answer before it goes out, whichever part of the
+    /// server writes it (a server that puts its answers, refusals too, in the asked language);
+    /// it is given the answer's status.
+    void setJsonFilter(std::function<QByteArray(int, const QByteArray &)> filter)
     {
         m_jsonFilter = std::move(filter);
     }
@@ -82,7 +83,7 @@ private:
     KLocalHttpRequest m_request;
     bool m_answered = false;
     bool m_streaming = false;
-    std::function<QByteArray(const QByteArray &)> m_jsonFilter;
+    std::function<QByteArray(int, const QByteArray &)> m_jsonFilter;
 };
 
 /// A minimal HTTP/1.1 server bound to a loopback address. Owner: its creator; UI thread.

@@ -467,3 +467,229 @@ QStringList kSampleEarlierVersions(int count)
     }
     return out;
 }
+
+namespace {
+
+struct OrderPerson {
+    int id;
+    const char *name;
+    int photo;
+};
+// The people work orders are given to; the demo user is one of them, under her own id.
+const OrderPerson kOrderPeople[] = {{42, "Ana Lima", 1},
+                                    {5, "Bruno Sato", 2},
+                                    {8, "Kenji Mori", 3},
+                                    {11, "Yuki Tanaka", 5},
+                                    {14, "Rafael Ito", 0}};
+
+const char *const kOrderTitles[] = {
+    "Frames for the Kobe warehouse racks",
+    "Guard brackets, line 3",
+    "Stainless hopper with lid",
+    "Base plates for pillar B1",
+    "Conveyor side rails (pair)",
+    "Flange set DN80",
+    "Mezzanine stair stringers",
+    "Machine cover, laser cut",
+    "Pallet stops, galvanised",
+    "Cable tray supports",
+};
+const char *const kOrderClients[] = {"Acme Logistics", "Kobe Steel Works", "Nakamura Foods",
+                                     "Velmar Parts", "—"};
+const char *const kOrderClientNos[] = {"C-7", "C-12", "", "C-31", ""};
+
+// The day the stored pages of work order 42 are written around.
+const QDate kOrderWrittenDay(2027, 1, 1);
+
+KSampleWorkOrder orderAt(int index, const QDateTime &now)
+{
+    const QDate today = now.date();
+    KSampleWorkOrder order;
+    order.id = index == 0 ? 42 : index == 1 ? 43 : 100 + index;
+    order.number = QStringLiteral("C-2026-%1").arg(order.id, 3, 10, QLatin1Char('0'));
+    order.title = QString::fromLatin1(kOrderTitles[index % 10]);
+    if (index >= 10)
+        order.title += QStringLiteral(" #%1").arg(index / 10 + 1);
+    order.client = QString::fromUtf8(kOrderClients[index % 5]);
+    order.clientNo = QString::fromLatin1(kOrderClientNos[index % 5]);
+    order.endUser = index % 4 == 1 ? QStringLiteral("Kobe DC") : QString();
+    order.productNo = QStringLiteral("P-%1").arg(2200 + index);
+    order.quantity = 1 + (index * 7) % 24;
+    static const KSampleOrderStep kFlow[] = {KSampleOrderStep::Received, KSampleOrderStep::Design,
+                                             KSampleOrderStep::Production,
+                                             KSampleOrderStep::Shipping};
+    order.step = index % 9 == 8 ? KSampleOrderStep::Delivered : kFlow[index % 4];
+    order.priority = (index * 3) % 4;
+    if (index % 6 != 5) {
+        const OrderPerson &person = kOrderPeople[index % 5];
+        order.responsibleId = person.id;
+        order.responsible = QString::fromUtf8(person.name);
+        order.photo = person.photo;
+    }
+    order.service = index % 3 == 2;
+    order.internal = index % 10 == 9;
+    // One in seven is late by a few days; the others are due within the next seven weeks.
+    order.due =
+        index % 7 == 3 ? today.addDays(-(1 + index % 9)) : today.addDays(2 + (index * 11) % 48);
+    if (order.closed())
+        order.due = today.addDays(-(3 + index % 20));
+    order.updated = now.addSecs(-qint64(index) * 31 * 3600 - (index % 4) * 900 - 1200);
+    if (index == 0) {
+        // Work order 42 is told in full (data/record_panels/ticket_42.json, the parts list and
+        // the case files of data/work_orders): its row says what those pages say.
+        order.clientNo = QStringLiteral("C-7");
+        order.endUser = QStringLiteral("Kobe DC");
+        order.productNo = QStringLiteral("P-2231");
+        order.quantity = 12;
+        order.step = KSampleOrderStep::Production;
+        order.priority = 2;
+        order.materials = 5;
+        order.files = 6;
+        order.due = QDate(2027, 1, 20).addDays(kOrderWrittenDay.daysTo(today));
+    }
+    return order;
+}
+
+} // namespace
+
+QList<KSampleWorkOrder> kSampleWorkOrders(const KSampleServer &server)
+{
+    const QDateTime now = kSampleCompanyNow(server);
+    QList<KSampleWorkOrder> out;
+    out.reserve(120);
+    for (int i = 0; i < 120; ++i)
+        out.append(orderAt(i, now));
+    return out;
+}
+
+std::optional<KSampleWorkOrder> kSampleWorkOrder(const KSampleServer &server, qint64 id)
+{
+    const int index = id == 42 ? 0 : id == 43 ? 1 : int(id - 100);
+    if (index < 0 || index >= 120 || (index < 2 && id != 42 && id != 43))
+        return std::nullopt;
+    return orderAt(index, kSampleCompanyNow(server));
+}
+
+QString kSampleOrderStepLabel(KSampleOrderStep step, KSampleLang lang)
+{
+    switch (step) {
+    case KSampleOrderStep::Received:
+        return kSamplePick(lang, "Recebido", "受付", "Received");
+    case KSampleOrderStep::Design:
+        return kSamplePick(lang, "Em projeto", "設計中", "In design");
+    case KSampleOrderStep::Production:
+        return kSamplePick(lang, "Em produção", "製造中", "In production");
+    case KSampleOrderStep::Shipping:
+        return kSamplePick(lang, "Em expedição", "出荷準備中", "Shipping");
+    case KSampleOrderStep::Delivered:
+        return kSamplePick(lang, "Entregue", "納品済", "Delivered");
+    }
+    return {};
+}
+
+QString kSampleOrderStepKey(KSampleOrderStep step)
+{
+    switch (step) {
+    case KSampleOrderStep::Received:
+        return QStringLiteral("received");
+    case KSampleOrderStep::Design:
+        return QStringLiteral("design");
+    case KSampleOrderStep::Production:
+        return QStringLiteral("production");
+    case KSampleOrderStep::Shipping:
+        return QStringLiteral("shipping");
+    case KSampleOrderStep::Delivered:
+        return QStringLiteral("delivered");
+    }
+    return {};
+}
+
+QString kSampleOrderPriorityLabel(int priority, KSampleLang lang)
+{
+    switch (priority) {
+    case 0:
+        return kSamplePick(lang, "Baixa", "低", "Low");
+    case 2:
+        return kSamplePick(lang, "Alta", "高", "High");
+    case 3:
+        return kSamplePick(lang, "Urgente", "緊急", "Urgent");
+    default:
+        return kSamplePick(lang, "Normal", "通常", "Normal");
+    }
+}
+
+qint64 kSampleOrderDaysMoved(const KSampleServer &server)
+{
+    return kOrderWrittenDay.daysTo(kSampleCompanyToday(server));
+}
+
+const QList<KSampleEvent> &kSampleEvents()
+{
+    static const QList<KSampleEvent> all = {
+        {41,
+         {"Feira Industrial de Hamamatsu", "浜松産業展", "Hamamatsu Industrial Fair"},
+         {"Hamamatsu", "浜松", "Hamamatsu"},
+         7,
+         "Ana Lima",
+         QDate(2026, 12, 28),
+         QDate(2026, 12, 30),
+         "planning"},
+        {42,
+         {"Visita técnica em Portugal", "ポルトガル技術訪問", "Technical visit to Portugal"},
+         {"Lisboa", "リスボン", "Lisbon"},
+         8,
+         "Carlos Souza",
+         QDate(2027, 1, 12),
+         QDate(2027, 1, 16),
+         "confirmed"},
+        {43,
+         {"Treinamento de segurança", "安全研修", "Safety training"},
+         {"Toyohashi", "豊橋", "Toyohashi"},
+         7,
+         "Ana Lima",
+         QDate(2027, 1, 20),
+         QDate(2027, 1, 20),
+         "planning"},
+        {44,
+         {"Auditoria do cliente", "顧客監査", "Customer audit"},
+         {"Nagoya", "名古屋", "Nagoya"},
+         9,
+         "Mariana Costa",
+         QDate(2027, 2, 3),
+         QDate(2027, 2, 4),
+         "confirmed"},
+        {45,
+         {"Confraternização de fim de ano", "忘年会", "Year-end party"},
+         {"Hamamatsu", "浜松", "Hamamatsu"},
+         7,
+         "Ana Lima",
+         QDate(2026, 12, 20),
+         QDate(2026, 12, 20),
+         "done"},
+        {46,
+         {"Feira de Máquinas de Osaka", "大阪機械展", "Osaka Machinery Fair"},
+         {"Osaka", "大阪", "Osaka"},
+         8,
+         "Carlos Souza",
+         QDate(2026, 10, 7),
+         QDate(2026, 10, 9),
+         "done"},
+        {47,
+         {"Visita ao fornecedor de aço", "鋼材仕入先の訪問", "Visit to the steel supplier"},
+         {"Shizuoka", "静岡", "Shizuoka"},
+         9,
+         "Mariana Costa",
+         QDate(2026, 11, 18),
+         QDate(2026, 11, 18),
+         "done"},
+        {48,
+         {"Recepção de novos colaboradores", "新入社員の歓迎会", "Welcome for new employees"},
+         {"Hamamatsu", "浜松", "Hamamatsu"},
+         7,
+         "Ana Lima",
+         QDate(2027, 3, 2),
+         QDate(2027, 3, 2),
+         "planning"},
+    };
+    return all;
+}

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <optional>
+
 class KSampleServer;
 
 /// The company's time: the server's clock in Japan time (UTC+9, no daylight saving).
@@ -139,3 +141,69 @@ inline constexpr double kSampleAiFxRate = 150;
 [[nodiscard]] QString kSampleReleasedVersion();
 /// The `count` releases before it, newest first ("0.9.9", "0.9.8").
 [[nodiscard]] QStringList kSampleEarlierVersions(int count);
+
+/// Where a work order stands on its way from the order to the delivery.
+enum class KSampleOrderStep { Received, Design, Production, Shipping, Delivered };
+
+/// A work order of the company. The work orders list, the factory list and the work order's
+/// own page read these, so that a row says what the page it opens says.
+struct KSampleWorkOrder {
+    qint64 id = 0;
+    QString number; ///< "C-2026-042": the one code every page shows
+    QString title;
+    QString client; ///< "—" for none
+    QString clientNo;
+    QString endUser;
+    QString productNo;
+    int quantity = 1;
+    KSampleOrderStep step = KSampleOrderStep::Received;
+    int priority = 1;      ///< 0 low, 1 normal, 2 high, 3 urgent
+    int responsibleId = 0; ///< 0 for nobody
+    QString responsible;   ///< "" for nobody
+    int photo = 0;         ///< the person's photo under /media/uploads/people/, 0 for none
+    bool service = false;
+    bool internal = false;
+    int materials = 0; ///< pieces on its parts list
+    int files = 0;     ///< files among its case files
+    QDate due;
+    QDateTime updated; ///< company time
+    /// Delivered: the factory list's "closed".
+    [[nodiscard]] bool closed() const { return step == KSampleOrderStep::Delivered; }
+    /// Past its due date and not delivered.
+    [[nodiscard]] bool overdue(QDate today) const
+    {
+        return !closed() && due.isValid() && due < today;
+    }
+};
+
+/// The company's work orders (120), work order 42 first, each with its dates made from the
+/// company's clock.
+[[nodiscard]] QList<KSampleWorkOrder> kSampleWorkOrders(const KSampleServer &server);
+[[nodiscard]] std::optional<KSampleWorkOrder> kSampleWorkOrder(const KSampleServer &server,
+                                                               qint64 id);
+/// "In production"; the step of one work order as its row and its page name it.
+[[nodiscard]] QString kSampleOrderStepLabel(KSampleOrderStep step, KSampleLang lang);
+/// "received", "design", "production", "shipping", "delivered".
+[[nodiscard]] QString kSampleOrderStepKey(KSampleOrderStep step);
+/// "Low", "Normal", "High", "Urgent".
+[[nodiscard]] QString kSampleOrderPriorityLabel(int priority, KSampleLang lang);
+/// The days the stored pages of work order 42 (data/record_panels) are moved by: they are
+/// written around 1 January 2027 and told around the company's today.
+[[nodiscard]] qint64 kSampleOrderDaysMoved(const KSampleServer &server);
+
+/// An event of the company (its fairs, visits and gatherings). The office's events and the
+/// management's events list these, each page adding what it tells of one (a run sheet, a
+/// production checklist).
+struct KSampleEvent {
+    int id;
+    KSamplePhrase title;
+    KSamplePhrase city;
+    int ownerId; ///< 7, 8 or 9: the office's people who run events
+    const char *owner;
+    QDate start;
+    QDate end;
+    /// "planning", "confirmed" or "done".
+    const char *status;
+};
+
+[[nodiscard]] const QList<KSampleEvent> &kSampleEvents();

@@ -1,6 +1,7 @@
 #include "sample_server.h"
 
 #include "area_menus.h"
+#include "sample_errors.h"
 #include "sample_lang.h"
 
 #include <QDir>
@@ -404,22 +405,26 @@ void KSampleServer::handle(std::shared_ptr<KLocalHttpExchange> exchange)
         fprintf(stderr, "[sample] %s %s%s\n", request.method.constData(),
                 qPrintable(request.host()), request.target.constData());
     }
+    // A handler's page takes the texts it writes in Portuguese from the page's table too, as a
+    // data page does; a refusal's message is put in the asked language whoever writes it (the
+    // gates too).
+    const QString relative = request.path.mid(request.path.startsWith(u'/') ? 1 : 0);
+    const KSampleLang lang = kSampleAskedLang(request);
+    const PageTexts *texts = lang != KSampleLang::Pt && safeRelativePath(relative)
+                                 ? pageTextsOf(m_dataDir, relative)
+                                 : nullptr;
+    exchange->setJsonFilter([texts, lang](int status, const QByteArray &body) {
+        const bool refusal = status >= 400;
+        const QByteArray told = refusal ? kSampleRefusalInLanguage(body, lang) : body;
+        return texts && (refusal || (status >= 200 && status < 300)) ? texts->inJson(told, lang)
+                                                                     : told;
+    });
     for (const KSampleGateCheck &gate : gates()) {
         if (gate(*this, exchange))
             return;
     }
     for (const Entry &entry : registry()) {
         if ((entry.method == "*" || entry.method == request.method) && entry.path == request.path) {
-            // A handler's page takes the texts it writes in Portuguese from the page's table
-            // too, as a data page does.
-            const QString relative = request.path.mid(request.path.startsWith(u'/') ? 1 : 0);
-            const KSampleLang lang = kSampleAskedLang(request);
-            if (lang != KSampleLang::Pt && safeRelativePath(relative)) {
-                if (const PageTexts *texts = pageTextsOf(m_dataDir, relative))
-                    exchange->setJsonFilter([texts, lang](const QByteArray &body) {
-                        return texts->inJson(body, lang);
-                    });
-            }
             entry.handler(*this, exchange);
             return;
         }

@@ -532,7 +532,8 @@ QJsonObject calendarForm()
         calendars.append(QJsonObject{{QStringLiteral("id"), QString::fromLatin1(book.id).toInt()},
                                      {QStringLiteral("name"), QString::fromUtf8(book.name)},
                                      {QStringLiteral("color"), QString::fromLatin1(book.color)}});
-    const QDateTime now = QDateTime::currentDateTime();
+    // The next hour on the company's clock (its fields are Japan's).
+    const QDateTime now = kSampleJapanNow();
     const QDateTime start(now.date(), QTime(now.time().hour(), 0));
     const QJsonObject labels{
         {QStringLiteral("title"), QStringLiteral("Novo evento")},
@@ -657,7 +658,7 @@ const KSampleRoute calendarCreateRoute(
 // The script's visit: today, at the next full hour (from 08:00, at most 20:00).
 QJsonObject calendarScriptedVisit()
 {
-    const int hour = std::clamp(QTime::currentTime().hour() + 1, 8, 20);
+    const int hour = std::clamp(kSampleJapanNow().time().hour() + 1, 8, 20);
     const QString from = QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
     const QString to = QStringLiteral("%1:00").arg(hour + 1, 2, 10, QLatin1Char('0'));
     const QByteArray fromText = from.toLatin1();

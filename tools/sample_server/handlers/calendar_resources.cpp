@@ -354,10 +354,10 @@ const KSampleRoute calendarResourcesRoute(
             QDate day = QDate::fromString(request.queryValue(QStringLiteral("date")), Qt::ISODate);
             if (!day.isValid())
                 day = today;
-            const int nowMin =
-                day < today   ? 24 * 60
-                : day > today ? -1
-                              : QTime::currentTime().hour() * 60 + QTime::currentTime().minute();
+            const int nowMin = day < today   ? 24 * 60
+                               : day > today ? -1
+                                             : kSampleJapanNow().time().hour() * 60 +
+                                                   kSampleJapanNow().time().minute();
             const bool weekend = day.dayOfWeek() >= 6;
             for (int r = 0; r < 4; ++r) {
                 if (!kept(r, day))

@@ -153,31 +153,45 @@ QJsonObject lisboaDocument()
     return document;
 }
 
+/// The company's events (sample_company.h) with what this page adds to each: its checklist's
+/// figures, the Lisboa visit's whole document, the audit the user may not edit.
 QJsonArray initialEvents()
 {
+    const auto metricsOf = [](int id) -> QJsonObject {
+        switch (id) {
+        case 41:
+            return {{"urgent", 2}, {"done", 5}, {"total", 12}};
+        case 42:
+            return {{"done", 3}, {"total", 8}, {"late", 1}, {"note", "x"}};
+        case 43:
+            return {{"overdue", 1}, {"done", 0}, {"total", 4}};
+        case 44:
+            return {{"done", 6}, {"total", 6}};
+        case 45:
+            return {{"done", 9}, {"total", 9}};
+        case 46:
+            return {{"done", 14}, {"total", 14}};
+        case 47:
+            return {{"done", 3}, {"total", 3}};
+        default:
+            return {{"urgent", 1}, {"done", 1}, {"total", 5}};
+        }
+    };
     QJsonArray out;
-    out << event(41, "Feira Industrial de Hamamatsu", "Hamamatsu", "2026-12-28", "2026-12-30",
-                 "planning", 7, QJsonObject{{"urgent", 2}, {"done", 5}, {"total", 12}});
-    QJsonObject lisboa =
-        event(42, "Visita técnica em Portugal", "Lisboa", "2027-01-12", "2027-01-16", "confirmed",
-              8, QJsonObject{{"done", 3}, {"total", 8}, {"late", 1}, {"note", "x"}});
-    lisboa["revision"] = 7;
-    lisboa["document"] = lisboaDocument();
-    out << lisboa;
-    out << event(43, "Treinamento de segurança", "Toyohashi", "2027-01-20", "2027-01-20",
-                 "planning", 7, QJsonObject{{"overdue", 1}, {"done", 0}, {"total", 4}});
-    QJsonObject locked = event(44, "Auditoria do cliente", "Nagoya", "2027-02-03", "2027-02-04",
-                               "confirmed", 9, QJsonObject{{"done", 6}, {"total", 6}});
-    locked["can_edit"] = false;
-    out << locked;
-    out << event(45, "Confraternização de fim de ano", "Hamamatsu", "2026-12-20", "2026-12-20",
-                 "done", 7, QJsonObject{{"done", 9}, {"total", 9}});
-    out << event(46, "Feira de Máquinas de Osaka", "Osaka", "2026-10-07", "2026-10-09", "done", 8,
-                 QJsonObject{{"done", 14}, {"total", 14}});
-    out << event(47, "Visita ao fornecedor de aço", "Shizuoka", "2026-11-18", "2026-11-18", "done",
-                 9, QJsonObject{{"done", 3}, {"total", 3}});
-    out << event(48, "Recepção de novos colaboradores", "Hamamatsu", "2027-03-02", "2027-03-02",
-                 "planning", 7, QJsonObject{{"urgent", 1}, {"done", 1}, {"total", 5}});
+    for (const KSampleEvent &company : kSampleEvents()) {
+        const QByteArray start = company.start.toString(Qt::ISODate).toLatin1();
+        const QByteArray end = company.end.toString(Qt::ISODate).toLatin1();
+        QJsonObject e =
+            event(company.id, company.title.pt, company.city.pt, start.constData(), end.constData(),
+                  company.status, company.ownerId, metricsOf(company.id));
+        if (company.id == 42) {
+            e["revision"] = 7;
+            e["document"] = lisboaDocument();
+        }
+        if (company.id == 44)
+            e["can_edit"] = false;
+        out << e;
+    }
     return out;
 }
 

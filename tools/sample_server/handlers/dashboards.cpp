@@ -430,7 +430,7 @@ struct AiPerson {
 };
 // The sample company's people (the directors' people page), by their use this month.
 const AiPerson kAiPeople[] = {
-    {1, "Ana Lima", "Comercial", "Vendas internas", 1, true},
+    {1, "Ana Lima", "Produção", "Usinagem", 1, true},
     {2, "Bruno Souza", "Produção", "Corte e dobra", 0, true},
     {3, "Carla Tanaka", "Engenharia", "Projetos", 0, true},
     {4, "Daniel Oliveira", "Logística", "Expedição", 0, true},

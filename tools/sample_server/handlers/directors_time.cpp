@@ -1,8 +1,8 @@
 // The directors' task time: attendance against the time logged on tasks, per director.
 //   GET directors_time_page.php?range=month|prev|30d   (anything else: month) the period's
 //       totals and the directors: this month Daiki Kato has nine days to explain (one of them
-//       critical) and Ana Lima two, while Ricardo Nogueira and Haruka Ito are settled; the last
-//       30 days add a third day to Ana Lima; the previous month everyone is settled. Photos
+//       critical) and Renata Okada two, while Ricardo Nogueira and Haruka Ito are settled; the last
+//       30 days add a third day to Renata Okada; the previous month everyone is settled. Photos
 //       for Daiki Kato and Ricardo Nogueira (the sample's people pictures), none for the others.
 // Labels follow ui_lang (pt, jp, en).
 #include "handlers/auth.h"
@@ -132,14 +132,14 @@ const KSampleRoute kDirectorsTime(
             person(false, {}, "/uploads/people/3.jpg", "Daiki Kato",
                    {"Presidência", "社長室", "Presidency"},
                    {"Presidente", "代表取締役", "President"}, 11, "168h", "161h", "", 12);
-            person(false, {}, "", "Ana Lima", {"Diretoria", "取締役会", "Board"},
+            person(false, {}, "", "Renata Okada", {"Diretoria", "取締役会", "Board"},
                    {"Diretora de operações", "業務担当取締役", "Operations director"}, 6, "172h",
                    "169h", "", 7);
         } else {
             person(true, days(lang, kDaikiDays, 9), "/uploads/people/3.jpg", "Daiki Kato",
                    {"Presidência", "社長室", "Presidency"},
                    {"Presidente", "代表取締役", "President"}, 2, "152h", "140h", "11h10", 12);
-            person(true, days(lang, kAnaDays, anaCount), "", "Ana Lima",
+            person(true, days(lang, kAnaDays, anaCount), "", "Renata Okada",
                    {"Diretoria", "取締役会", "Board"},
                    {"Diretora de operações", "業務担当取締役", "Operations director"}, 5, "160h",
                    range == u"30d" ? "156h" : "158h", range == u"30d" ? "3h00" : "2h05", 7);

@@ -1,12 +1,16 @@
 // The company's events and fairs with their production checklists.
-//   GET events_page.php?status=active|all   the events (active: today's and the coming ones;
-//       all: the past and done ones too), the four counts and their captions
+//   GET events_page.php?status=active|all   the company's events (sample_company.h, the ones
+//       the office's events page lists), running, coming, past or done on the company's today
+//       (active: the running and coming ones; all: the past and done ones too), the four
+//       counts and their captions
 //   GET events_page.php?id=<id>             one event: summary, tasks (ids of the sample
 //       tasks), its meeting (a sample meeting), its files (35 for the fair, 20 listed) and,
 //       for all but one, its production checklist (every status, two kinds, urgent, overdue
 //       and task-linked rows); an unknown id answers 404
 // Labels follow ui_lang (pt, jp, en).
 #include "handlers/auth.h"
+#include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 
 #include <QJsonArray>
@@ -26,95 +30,59 @@ enum class When { Today, Upcoming, Past, Done };
 struct Event {
     int id;
     Text title;
-    const char *city;
-    const char *owner;
-    const char *dates;
-    const char *start;
-    const char *end;
+    Text city;
+    QString owner;
+    QString dates;
+    QString start;
+    QString end;
     When when;
     bool production;
     int meeting;
     int files;
     QStringList team;
+    QString status; ///< "planning", "confirmed" or "done"
 };
 
-const QList<Event> &events()
+/// "28–30/12", "20/01", "30/12–02/01".
+QString datesText(QDate start, QDate end)
 {
-    static const QList<Event> all = {
-        {7,
-         {"Feira Metalurgia Nagoya 2025", "名古屋金属加工展 2025", "Nagoya Metalworking Fair 2025"},
-         "Nagoya",
-         "Ana Lima",
-         "12–14/03",
-         "2025-03-12",
-         "2025-03-14",
-         When::Today,
-         true,
-         43,
-         35,
-         {QStringLiteral("Ana Lima"), QStringLiteral("Kenji Sato"), QStringLiteral("Luiza Prado")}},
-        {8,
-         {"Open house da fábrica Toyota", "豊田工場オープンハウス", "Toyota plant open house"},
-         "Toyota",
-         "Daiki Kato",
-         "22/03",
-         "2025-03-22",
-         "2025-03-22",
-         When::Upcoming,
-         true,
-         0,
-         4,
-         {QStringLiteral("Daiki Kato"), QStringLiteral("Carla Mendes")}},
-        {9,
-         {"Seminário de segurança NR-12", "NR-12 安全セミナー", "NR-12 safety seminar"},
-         "Curitiba",
-         "Carla Mendes",
-         "02/04",
-         "2025-04-02",
-         "2025-04-02",
-         When::Upcoming,
-         false,
-         0,
-         0,
-         {}},
-        {10,
-         {"Estande na Mecânica São Paulo", "メカニカ・サンパウロ出展",
-          "Booth at Mecânica São Paulo"},
-         "São Paulo",
-         "Tomás Ribeiro",
-         "20–23/05",
-         "2025-05-20",
-         "2025-05-23",
-         When::Upcoming,
-         true,
-         0,
-         2,
-         {QStringLiteral("Tomás Ribeiro"), QStringLiteral("Rafael Souza")}},
-        {11,
-         {"Visita técnica Velmar Parts", "Velmar Parts 技術訪問", "Velmar Parts technical visit"},
-         "Hamamatsu",
-         "Kenji Sato",
-         "18/02",
-         "2025-02-18",
-         "2025-02-18",
-         When::Past,
-         true,
-         0,
-         3,
-         {QStringLiteral("Kenji Sato")}},
-        {12,
-         {"Confraternização de fim de ano", "忘年会", "Year-end party"},
-         "Toyota",
-         "Luiza Prado",
-         "20/12",
-         "2024-12-20",
-         "2024-12-20",
-         When::Done,
-         true,
-         0,
-         1,
-         {}},
-    };
+    if (!end.isValid() || end == start)
+        return start.toString(QStringLiteral("dd/MM"));
+    if (start.month() == end.month() && start.year() == end.year())
+        return start.toString(QStringLiteral("dd")) + QStringLiteral("–") +
+               end.toString(QStringLiteral("dd/MM"));
+    return start.toString(QStringLiteral("dd/MM")) + QStringLiteral("–") +
+           end.toString(QStringLiteral("dd/MM"));
+}
+
+/// The company's events (sample_company.h), the ones the office's events page lists, as this
+/// page tells them on the company's today: running, coming, past or done, with the production
+/// checklist, meeting and files this page adds.
+QList<Event> events()
+{
+    const QDate today = kSampleCompanyToday();
+    QList<Event> all;
+    for (const KSampleEvent &company : kSampleEvents()) {
+        Event e;
+        e.id = company.id;
+        e.title = {company.title.pt, company.title.ja, company.title.en};
+        e.city = {company.city.pt, company.city.ja, company.city.en};
+        e.owner = QString::fromUtf8(company.owner);
+        e.dates = datesText(company.start, company.end);
+        e.start = company.start.toString(Qt::ISODate);
+        e.end = company.end.toString(Qt::ISODate);
+        e.when = qstrcmp(company.status, "done") == 0 ? When::Done
+                 : company.end < today                ? When::Past
+                 : company.start > today              ? When::Upcoming
+                                                      : When::Today;
+        // The fairs and the visit have a production checklist; the fair its meeting and files.
+        e.production = company.id == 41 || company.id == 42 || company.id == 46;
+        e.meeting = company.id == 41 ? 43 : 0;
+        e.files = company.id == 41 ? 35 : company.id == 42 ? 4 : company.id == 46 ? 3 : 0;
+        e.team = {e.owner};
+        e.status = QString::fromLatin1(company.status);
+        all.append(e);
+    }
     return all;
 }
 
@@ -128,12 +96,17 @@ QString pick(KSampleLang lang, const char *pt, const char *jp, const char *en)
     return kSamplePick(lang, pt, jp, en);
 }
 
-QJsonObject statusOf(KSampleLang lang, When when)
+/// An event's chip: running, ended or done by the company's today; a coming one says whether
+/// it is confirmed or still being planned, as the office's events page does.
+QJsonObject statusOf(KSampleLang lang, When when, const QString &status)
 {
     switch (when) {
     case When::Today:
         return {{"label", pick(lang, "Em andamento", "開催中", "Running")}, {"color", "#DC2626"}};
     case When::Upcoming:
+        if (status == u"planning")
+            return {{"label", pick(lang, "Em planejamento", "計画中", "Planning")},
+                    {"color", "#64748B"}};
         return {{"label", pick(lang, "Confirmado", "確定", "Confirmed")}, {"color", "1E5DC8"}};
     case When::Past:
         return {{"label", pick(lang, "Encerrado", "終了", "Ended")}, {"color", "#64748B"}};
@@ -283,7 +256,10 @@ const QList<Row> &rows()
     return all;
 }
 
-QJsonObject rowJson(KSampleLang lang, const Row &row)
+// The day the checklist's dates are written around (the fair's first day).
+const QDate kRowsWrittenFor(2025, 3, 12);
+
+QJsonObject rowJson(KSampleLang lang, const Row &row, QDate eventStart)
 {
     const QString status = QString::fromLatin1(row.status);
     const Text statusText = status == u"done"        ? Text{"Feito", "完了", "Done"}
@@ -308,7 +284,8 @@ QJsonObject rowJson(KSampleLang lang, const Row &row)
                                            : pick(lang, "Logística", "物流", "Logistics")},
         {"quantity", QString::fromLatin1(row.quantity)},
         {"unit", pick(lang, row.unit)},
-        {"when", QString::fromLatin1(row.when)},
+        {"when",
+         kSampleShiftIsoDates(QString::fromLatin1(row.when), kRowsWrittenFor.daysTo(eventStart))},
         {"owner", QString::fromUtf8(row.owner)},
         {"priority", priority},
         {"priority_label", pick(lang, priorityText)},
@@ -321,7 +298,7 @@ QJsonObject rowJson(KSampleLang lang, const Row &row)
     return out;
 }
 
-QJsonObject productionOf(const KLocalHttpRequest &request, KSampleLang lang, int id)
+QJsonObject productionOf(const KLocalHttpRequest &request, KSampleLang lang, int id, QDate start)
 {
     QJsonArray list;
     int done = 0;
@@ -330,7 +307,7 @@ QJsonObject productionOf(const KLocalHttpRequest &request, KSampleLang lang, int
     int overdue = 0;
     int assembly = 0;
     for (const Row &row : rows()) {
-        list.append(rowJson(lang, row));
+        list.append(rowJson(lang, row, start));
         const QString status = QString::fromLatin1(row.status);
         const bool open = status != u"done" && status != u"cancelled";
         done += status == u"done" ? 1 : 0;
@@ -391,11 +368,11 @@ void serveList(const std::shared_ptr<KLocalHttpExchange> &exchange)
             continue;
         items.append(QJsonObject{{"id", event.id},
                                  {"title", pick(lang, event.title)},
-                                 {"city", QString::fromUtf8(event.city)},
-                                 {"owner", QString::fromUtf8(event.owner)},
-                                 {"status", statusOf(lang, event.when)},
+                                 {"city", pick(lang, event.city)},
+                                 {"owner", event.owner},
+                                 {"status", statusOf(lang, event.when, event.status)},
                                  {"live", event.when == When::Today},
-                                 {"dates", QString::fromUtf8(event.dates)}});
+                                 {"dates", event.dates}});
     }
     const QJsonObject page{
         {"title", pick(lang, "Eventos e feiras", "イベント・展示会", "Events and fairs")},
@@ -420,8 +397,9 @@ void serveEvent(const std::shared_ptr<KLocalHttpExchange> &exchange, int id)
 {
     const KLocalHttpRequest &request = exchange->request();
     const KSampleLang lang = kSampleLangOf(request);
+    const QList<Event> all = events();
     const Event *found = nullptr;
-    for (const Event &event : events()) {
+    for (const Event &event : all) {
         if (event.id == id)
             found = &event;
     }
@@ -435,12 +413,12 @@ void serveEvent(const std::shared_ptr<KLocalHttpExchange> &exchange, int id)
     }
     const Event &event = *found;
     QJsonObject summary{{"title", pick(lang, event.title)},
-                        {"dates", QString::fromUtf8(event.dates)},
-                        {"status", statusOf(lang, event.when)},
-                        {"city", QString::fromUtf8(event.city)},
-                        {"start_date", QString::fromLatin1(event.start)},
-                        {"end_date", QString::fromLatin1(event.end)},
-                        {"owner", QString::fromUtf8(event.owner)},
+                        {"dates", event.dates},
+                        {"status", statusOf(lang, event.when, event.status)},
+                        {"city", pick(lang, event.city)},
+                        {"start_date", event.start},
+                        {"end_date", event.end},
+                        {"owner", event.owner},
                         {"meeting_id", event.meeting}};
     if (!event.team.isEmpty())
         summary.insert(QStringLiteral("team"), QJsonArray::fromStringList(event.team));
@@ -463,7 +441,9 @@ void serveEvent(const std::shared_ptr<KLocalHttpExchange> &exchange, int id)
             {"name",
              QStringLiteral("evento-%1-%2.pdf").arg(event.id).arg(i + 1, 2, 10, QLatin1Char('0'))},
             {"author", QString::fromLatin1(authors[i % 3])},
-            {"created_at", QStringLiteral("2025-02-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))}});
+            {"created_at", QDate::fromString(event.start, Qt::ISODate)
+                               .addDays(-28 + i % 28)
+                               .toString(Qt::ISODate)}});
     QJsonObject page{
         {"event", summary},
         {"labels", QJsonObject{{"city", pick(lang, "Cidade", "都市", "City")},
@@ -477,7 +457,9 @@ void serveEvent(const std::shared_ptr<KLocalHttpExchange> &exchange, int id)
         {"files_total", event.files},
         {"web_url", webOf(request, event.id)}};
     if (event.production)
-        page.insert(QStringLiteral("production"), productionOf(request, lang, event.id));
+        page.insert(
+            QStringLiteral("production"),
+            productionOf(request, lang, event.id, QDate::fromString(event.start, Qt::ISODate)));
     kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
 }
 

@@ -2,13 +2,15 @@
 //   GET factory_list_page.php?[q=…&]status=all|open|closed[&responsible=<user>][&priority=low|
 //       normal|high|urgent][&date_from=YYYY-MM-DD][&date_to=YYYY-MM-DD][&sort=code_asc|
 //       updated_desc|updated_asc|due_desc|due_asc][&page=N]
-//       45 projects (the rows' ids are the tickets of cases_page.php: 42, 43, 102 …), 15 a
+//       45 projects (the company's first work orders, sample_company.h: a row's id, code,
+//       step, person, parts and files are those of the work order it opens), 15 a
 //       page, filtered by the code, title and client text, status, responsible person,
 //       priority and the day of the last update, sorted; every tone of the tags, a client "—",
 //       the people with their photos under /media/uploads/people/, the web addresses of the
 //       four modes and of each project's editor on the asking host, and the labels in `t`.
 // Texts follow `ui_lang` (pt, ja/jp, else English).
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -97,21 +99,14 @@ const Text kTexts[] = {
      "Open the full ticket"},
 };
 
+// The tone of each step's tag, in the order of `KSampleOrderStep`.
+const char *const kStepTones[] = {"primary", "review", "progress", "warning", "success"};
+
 struct Tag {
     const char *tone;
     const char *pt;
     const char *ja;
     const char *en;
-};
-
-// Status tags: the first four are open, the last two closed.
-const Tag kStatuses[] = {
-    {"primary", "Recebido", "受付", "Received"},
-    {"review", "Em revisão", "確認中", "In review"},
-    {"progress", "Em produção", "製造中", "In production"},
-    {"warning", "Aguardando material", "材料待ち", "Awaiting material"},
-    {"success", "Entregue", "納品済", "Delivered"},
-    {"neutral", "Arquivado", "保管", "Archived"},
 };
 const Tag kPriorities[] = {
     {"info", "Baixa", "低", "Low"},
@@ -121,73 +116,12 @@ const Tag kPriorities[] = {
 };
 const char *const kPriorityKeys[] = {"low", "normal", "high", "urgent"};
 
-struct Person {
-    int id;
-    const char *name;
-    int photo;
-};
-const Person kPeople[] = {{3, "Ana Lima", 1},
-                          {5, "Bruno Sato", 2},
-                          {8, "Kenji Mori", 3},
-                          {11, "Yuki Tanaka", 5},
-                          {14, "Rafael Ito", 0}};
-
-const char *const kTitles[] = {
-    "Frames for the Kobe warehouse racks",
-    "Guard brackets, line 3",
-    "Stainless hopper with lid",
-    "Base plates for pillar B1",
-    "Conveyor side rails (pair)",
-    "Flange set DN80",
-    "Mezzanine stair stringers",
-    "Machine cover, laser cut",
-    "Pallet stops, galvanised",
-    "Cable tray supports",
-};
-const char *const kClients[] = {"Acme Logistics", "Kobe Steel Works", "Nakamura Foods",
-                                "Velmar Parts", "—"};
-
-struct Project {
-    qint64 id;
-    QString code;
-    QString title;
-    QString client;
-    int status;
-    int priority;
-    int person; // index in kPeople, -1 for nobody
-    int parts;
-    int media;
-    QDateTime updated;
-    QDate due;
-};
-
-const QList<Project> &projects()
+/// The company's first work orders are the factory's projects (the work order model,
+/// sample_company.h): a row names the work order it opens, with its code, step, person, parts
+/// and files.
+QList<KSampleWorkOrder> projects(const KSampleServer &server)
 {
-    static const QList<Project> all = [] {
-        QList<Project> out;
-        const QDateTime base(QDate(2024, 6, 28), QTime(17, 40));
-        for (int i = 0; i < kCount; ++i) {
-            Project p;
-            p.id = i == 0 ? 42 : i == 1 ? 43 : 100 + i;
-            p.code = QStringLiteral("PJ-%1").arg(2401 + i);
-            // A project is the work order of the same id (tickets.cpp): its title and client
-            // are that work order's, so a row opens the ticket it names.
-            p.title = QString::fromLatin1(kTitles[i % 10]);
-            if (i >= 10)
-                p.title += QStringLiteral(" #%1").arg(i / 10 + 1);
-            p.client = QString::fromUtf8(kClients[i % 5]);
-            p.status = (i * 7) % 6;
-            p.priority = (i * 3) % 4;
-            p.person = i % 6 == 5 ? -1 : i % 5;
-            p.parts = (i * 5) % 13;
-            p.media = (i * 2) % 7;
-            p.updated = base.addSecs(-qint64(i) * 31 * 3600 - (i % 4) * 900);
-            p.due = QDate(2024, 7, 1).addDays((i * 11) % 60);
-            out.append(p);
-        }
-        return out;
-    }();
-    return all;
+    return kSampleWorkOrders(server).mid(0, kCount);
 }
 
 const KSampleRoute page(
@@ -197,6 +131,9 @@ const KSampleRoute page(
             return;
         const KLocalHttpRequest &request = exchange->request();
         const int lang = langOf(request);
+        const KSampleLang sampleLang = lang == 0   ? KSampleLang::Pt
+                                       : lang == 1 ? KSampleLang::Ja
+                                                   : KSampleLang::En;
         const auto pick = [lang](const char *pt, const char *ja, const char *en) {
             return QString::fromUtf8(lang == 0 ? pt : lang == 1 ? ja : en);
         };
@@ -211,37 +148,43 @@ const KSampleRoute page(
                                            QStringLiteral("yyyy-MM-dd"));
         const QString sort = request.queryValue(QStringLiteral("sort"));
 
-        QList<Project> rows;
-        for (const Project &p : projects()) {
-            const bool closed = p.status >= 4;
+        QList<KSampleWorkOrder> rows;
+        QList<std::pair<int, QString>> people;
+        for (const KSampleWorkOrder &p : projects(server)) {
+            if (p.responsibleId > 0 &&
+                std::none_of(people.begin(), people.end(),
+                             [&p](const auto &known) { return known.first == p.responsibleId; }))
+                people.append({p.responsibleId, p.responsible});
+            const bool closed = p.closed();
             if ((status == u"open" && closed) || (status == u"closed" && !closed))
                 continue;
-            if (responsible > 0 && (p.person < 0 || kPeople[p.person].id != responsible))
+            if (responsible > 0 && p.responsibleId != responsible)
                 continue;
             if (!priority.isEmpty() && priority != QLatin1String(kPriorityKeys[p.priority]))
                 continue;
             if ((from.isValid() && p.updated.date() < from) ||
                 (to.isValid() && p.updated.date() > to))
                 continue;
-            if (!q.isEmpty() && !p.code.contains(q, Qt::CaseInsensitive) &&
+            if (!q.isEmpty() && !p.number.contains(q, Qt::CaseInsensitive) &&
                 !p.title.contains(q, Qt::CaseInsensitive) &&
                 !p.client.contains(q, Qt::CaseInsensitive))
                 continue;
             rows.append(p);
         }
-        std::stable_sort(rows.begin(), rows.end(), [&sort](const Project &a, const Project &b) {
-            if (sort == u"code_asc")
-                return a.code < b.code;
-            if (sort == u"updated_desc")
-                return a.updated > b.updated;
-            if (sort == u"updated_asc")
-                return a.updated < b.updated;
-            if (sort == u"due_desc")
-                return a.due > b.due;
-            if (sort == u"due_asc")
-                return a.due < b.due;
-            return a.code > b.code;
-        });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&sort](const KSampleWorkOrder &a, const KSampleWorkOrder &b) {
+                             if (sort == u"code_asc")
+                                 return a.number < b.number;
+                             if (sort == u"updated_desc")
+                                 return a.updated > b.updated;
+                             if (sort == u"updated_asc")
+                                 return a.updated < b.updated;
+                             if (sort == u"due_desc")
+                                 return a.due > b.due;
+                             if (sort == u"due_asc")
+                                 return a.due < b.due;
+                             return a.number > b.number;
+                         });
         const int pages = std::max(1, int((rows.size() + kPerPage - 1) / kPerPage));
         const int current =
             std::clamp(request.queryValue(QStringLiteral("page")).toInt(), 1, pages);
@@ -249,32 +192,31 @@ const KSampleRoute page(
         QJsonArray shown;
         for (qsizetype i = qsizetype(current - 1) * kPerPage;
              i < std::min<qsizetype>(rows.size(), qsizetype(current) * kPerPage); ++i) {
-            const Project &p = rows[i];
-            const Tag &st = kStatuses[p.status];
+            const KSampleWorkOrder &p = rows[i];
             const Tag &pr = kPriorities[p.priority];
             QJsonObject row{
                 {"id", p.id},
-                {"code", p.code},
+                {"code", p.number},
                 {"title", p.title},
                 {"client", p.client},
-                {"status", QJsonObject{{"label", pick(st.pt, st.ja, st.en)}, {"tone", st.tone}}},
+                {"status", QJsonObject{{"label", kSampleOrderStepLabel(p.step, sampleLang)},
+                                       {"tone", kStepTones[int(p.step)]}}},
                 {"priority", QJsonObject{{"label", pick(pr.pt, pr.ja, pr.en)}, {"tone", pr.tone}}},
-                {"responsible",
-                 p.person < 0 ? QStringLiteral("—") : QString::fromLatin1(kPeople[p.person].name)},
-                {"parts", p.parts},
-                {"media", p.media},
+                {"responsible", p.responsible.isEmpty() ? QStringLiteral("—") : p.responsible},
+                {"parts", p.materials},
+                {"media", p.files},
                 {"updated_at", p.updated.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
                 {"edit_url",
                  base + QStringLiteral("/modules/tickets/projects/edit?id=%1").arg(p.id)},
             };
-            if (p.person >= 0 && kPeople[p.person].photo > 0)
+            if (p.photo > 0)
                 row["responsible_photo"] =
-                    QStringLiteral("/media/uploads/people/%1.jpg").arg(kPeople[p.person].photo);
+                    QStringLiteral("/media/uploads/people/%1.jpg").arg(p.photo);
             shown.append(row);
         }
         QJsonArray users;
-        for (const Person &person : kPeople)
-            users.append(QJsonObject{{"id", person.id}, {"name", person.name}});
+        for (const auto &[id, name] : people)
+            users.append(QJsonObject{{"id", id}, {"name", name}});
         QJsonObject labels;
         for (const Text &text : kTexts)
             labels[QLatin1String(text.key)] = pick(text.pt, text.ja, text.en);

@@ -105,8 +105,8 @@ struct Present {
     const char *roleEn;
 };
 constexpr Present kPresent[] = {
-    {"s-5", "Ana Lima", "/media/uploads/staff/ana-lima.png", "Inspeção · Efetivo", "検査・正社員",
-     "Inspection · Staff"},
+    {"s-5", "Ana Lima", "/media/uploads/staff/ana-lima.png", "Usinagem · Supervisora de produção",
+     "機械加工・製造スーパーバイザー", "Machining · Production supervisor"},
     {"s-7", "Bruno Lima", "", "Montagem · Efetivo", "組立・正社員", "Assembly · Staff"},
     {"s-8", "Carla Mendes", "/media/uploads/people/3.jpg", "Solda · Efetivo", "溶接・正社員",
      "Welding · Staff"},

@@ -41,6 +41,13 @@
 
 namespace sample_mail {
 
+/// The sample's one clock (`kSampleNowMs`) in the machine's time, as the messages' dates are
+/// written: a stood clock dates the mailbox around the stood moment.
+QDateTime mailNow()
+{
+    return QDateTime::fromMSecsSinceEpoch(kSampleNowMs());
+}
+
 struct Msg {
     qint64 uid = 0;
     QString folder;
@@ -122,7 +129,7 @@ const Person kColleagues[] = {
     {"Beatriz Almeida", "beatriz.almeida@velmar.test"},
     {"Thiago Yamamoto", "thiago.yamamoto@velmar.test"},
     {"Luciana Ferreira", "luciana.ferreira@velmar.test"},
-    {"Ana Lima (via Forms)", "forms@velmar.test"},
+    {"VELMAR Forms", "forms@velmar.test"},
     {"Rafael Souza", "rafael@aco-norte.test"},
     {"Patrícia Gomes", "patricia@transportes-sul.test"},
     {"Eduardo Ito", "eduardo.ito@contabil-ito.test"},
@@ -576,7 +583,7 @@ void fillAna(Box &box)
 {
     box.email = QStringLiteral("ana@velmar.test");
     box.name = QStringLiteral("Ana Lima");
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = mailNow();
     seedCalendar(box, now.date());
     Lcg lcg{42};
     QStringList tabs;
@@ -932,7 +939,7 @@ void fillArchive(Box &box)
 {
     box.email = QStringLiteral("arquivo@velmar.test");
     box.name = QStringLiteral("Arquivo VELMAR");
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = mailNow();
     for (int i = 0; i < 40; ++i) {
         Msg m = make(3000 + i, "INBOX", kColleagues[i % 14], QString::fromUtf8(kWork[(i * 7) % 18]),
                      QString::fromUtf8(kSnippets[i % 6]), now.addDays(-1 - i * 3));
@@ -949,7 +956,7 @@ void fillBruno(Box &box)
 {
     box.email = QStringLiteral("bruno@velmar.test");
     box.name = QStringLiteral("Bruno Tanaka");
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = mailNow();
     for (int i = 0; i < 30; ++i) {
         Msg m = make(4000 + i, "INBOX", kColleagues[(i * 5) % 14],
                      QString::fromUtf8(kWork[(i * 3) % 18]), QString::fromUtf8(kSnippets[i % 6]),
@@ -971,7 +978,7 @@ void fillLinked(Box &box, const QString &address)
     box.name = address.section(QLatin1Char('@'), 0, 0);
     if (!box.name.isEmpty())
         box.name[0] = box.name[0].toUpper();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = mailNow();
     for (int i = 0; i < 12; ++i) {
         Msg m = make(6000 + i, "INBOX", kColleagues[(i * 3 + 1) % 14],
                      QString::fromUtf8(kWork[(i * 5 + 2) % 18]),
@@ -1189,8 +1196,8 @@ QJsonObject saveDraft(Box &box, const QJsonObject &body)
         return m.uid == uid && uid > 0 && m.folder == u"INBOX.Drafts";
     });
     if (it == box.msgs.end()) {
-        box.msgs.append(make(box.nextUid++, "INBOX.Drafts", {"", ""}, QString(), QString(),
-                             QDateTime::currentDateTime()));
+        box.msgs.append(
+            make(box.nextUid++, "INBOX.Drafts", {"", ""}, QString(), QString(), mailNow()));
         it = std::prev(box.msgs.end());
     }
     it->fromName = box.name;
@@ -1204,7 +1211,7 @@ QJsonObject saveDraft(Box &box, const QJsonObject &body)
     it->text = body.value("body").toString();
     it->html = body.value("bodyHtml").toString();
     it->ownBody = true;
-    it->date = QDateTime::currentDateTime();
+    it->date = mailNow();
     return {{"draftUid", it->uid}};
 }
 
@@ -1237,7 +1244,7 @@ bool answerSend(const std::shared_ptr<KLocalHttpExchange> &exchange, Box &box,
         return true;
     }
     Msg m = make(box.nextUid++, "INBOX.Sent", {"", ""}, kSampleFormField(request, "subject"),
-                 kSampleFormField(request, "body").left(140), QDateTime::currentDateTime());
+                 kSampleFormField(request, "body").left(140), mailNow());
     m.fromName = box.name;
     m.fromAddr = box.email;
     m.toAddr = kSampleFormField(request, "to");
@@ -1404,7 +1411,7 @@ void openStream(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
         Msg m = make(231, "INBOX", {"Juliana Sato", "juliana.sato@velmar.test"},
                      QStringLiteral("Aprovado: pedido de compra 4512"),
                      QStringLiteral("Ana, o pedido foi aprovado pela diretoria agora há pouco."),
-                     QDateTime::currentDateTime());
+                     mailNow());
         m.tab = QStringLiteral("principal");
         m.unread = true;
         m.toName = box->name;
@@ -1750,7 +1757,7 @@ bool scheduledAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, Box &b
             box.scheduled.replace(i, s);
         } else if (path == u"scheduled/send-now") {
             Msg m = make(box.nextUid++, "INBOX.Sent", {"", ""}, s.value("subject").toString(),
-                         s.value("preview").toString(), QDateTime::currentDateTime());
+                         s.value("preview").toString(), mailNow());
             m.fromName = box.name;
             m.fromAddr = box.email;
             m.toAddr = s.value("to").toString();

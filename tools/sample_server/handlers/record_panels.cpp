@@ -10,6 +10,8 @@
 #include "handlers/auth.h"
 #include "handlers/stock_edit.h"
 #include "handlers/ticket_phrases.h"
+#include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -115,13 +117,14 @@ const KSampleRoute panelFeasibility(
             kSampleJson(exchange, 200, R"({"ok":true,"data":{"viability":""}})");
             return;
         }
-        // Work order 42's texts, in the table its ticket pages share.
-        kSampleJson(exchange, 200,
-                    QJsonDocument(kSampleInLanguageKeeping(
-                                      panelData(server, QStringLiteral("feasibility_42.json")),
-                                      kSampleLangOf(exchange->request()), kTicketPhrases,
-                                      {QStringLiteral("viability")}))
-                        .toJson(QJsonDocument::Compact));
+        // Work order 42's texts, in the table its ticket pages share, and its days moved as
+        // its page's are (its window ends on the order's due date).
+        const QJsonValue told = kSampleShiftIsoDates(
+            kSampleInLanguageKeeping(panelData(server, QStringLiteral("feasibility_42.json")),
+                                     kSampleLangOf(exchange->request()), kTicketPhrases,
+                                     {QStringLiteral("viability")}),
+            kSampleOrderDaysMoved(server));
+        kSampleJson(exchange, 200, QJsonDocument(told.toObject()).toJson(QJsonDocument::Compact));
     });
 
 // The panelCatalog filters and the row member each one narrows.

@@ -10,6 +10,7 @@
 //   POST attendance_request_view.php {"kind","id","action":"withdraw"}   withdraws it
 //   GET  attendance_requests.php?scope=mine   the demo user's requests as a plain list
 // Changes are kept in memory as long as the server runs.
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -332,7 +333,27 @@ void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     kSampleJson(exchange, 200, historyJson(answer));
 }
 
-QJsonObject detailPage(const QJsonObject &row)
+/// The card of the person a request is for. The demo user's says her one department and role
+/// (sample_company.h), in the asked language; the page's texts table leaves it as it is.
+QJsonObject personCard(const QJsonObject &row, KSampleLang lang)
+{
+    QJsonObject card{{"photo", row.value("subject_photo")},
+                     {"name", row.value("subject")},
+                     {"code", QStringLiteral("F-%1").arg(row.value("person_id").toInt(), 4, 10,
+                                                         QLatin1Char('0'))}};
+    const KSamplePerson &demo = kSampleDemoPerson();
+    if (row.value("subject").toString() == QString::fromUtf8(demo.name)) {
+        card.insert("eyebrow", kSampleDepartmentOf(demo, lang) + QStringLiteral(" · ") +
+                                   kSampleRoleOf(demo, lang));
+        card.insert("chips", QJsonArray());
+    } else {
+        card.insert("eyebrow", "Produção · Linha 2");
+        card.insert("chips", QJsonArray{"Turno da noite"});
+    }
+    return card;
+}
+
+QJsonObject detailPage(const QJsonObject &row, KSampleLang lang)
 {
     const QString kind = row.value("kind").toString();
     const QString status = row.value("status").toString();
@@ -397,12 +418,7 @@ QJsonObject detailPage(const QJsonObject &row)
         {"id", id},
         {"status", status},
         {"status_label", statusLabel(status)},
-        {"person", QJsonObject{{"photo", row.value("subject_photo")},
-                               {"name", row.value("subject")},
-                               {"eyebrow", "Produção · Linha 2"},
-                               {"code", QStringLiteral("F-%1").arg(row.value("person_id").toInt(),
-                                                                   4, 10, QLatin1Char('0'))},
-                               {"chips", QJsonArray{"Turno da noite"}}}},
+        {"person", personCard(row, lang)},
         {"facts", facts},
         {"reason_title", "Motivo"},
         {"reason_hint", kind == u"overtime" ? "Informado ao pedir a hora extra" : ""},
@@ -471,7 +487,7 @@ void serveView(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> 
         kSampleJson(exchange, 404, historyJson({{"message", "Pedido não encontrado."}}));
         return;
     }
-    kSampleJson(exchange, 200, historyJson(detailPage(*found)));
+    kSampleJson(exchange, 200, historyJson(detailPage(*found, kSampleLangOf(request))));
 }
 
 void serveList(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)

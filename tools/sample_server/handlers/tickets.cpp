@@ -1,27 +1,32 @@
 // The demo company's work orders: the tickets list and each ticket with its comments.
-//   GET  cases_page.php?scope=…&fstate=…&section=…[&show_internal=1][&q=…]&page=N   120 work
-//        orders, 40 a page, with key figures, flow chips and sections; internal ones only with
-//        show_internal=1; "late" lists the overdue ones
-//   GET  tickets.php?id=N     work order 42 (data/record_panels/ticket_42.json), 43 without
-//        stages, every other work order of the list from its row (42's texts in pt, ja or en
-//        by ui_lang, Portuguese when it names none); comments posted here follow
+//   GET  cases_page.php?scope=…&fstate=…&section=…[&show_internal=1][&q=…]&page=N   the
+//        company's work orders not yet delivered (sample_company.h), 40 a page, with key
+//        figures, flow chips and sections; internal ones only with show_internal=1; "late"
+//        lists the overdue ones
+//   GET  tickets.php?id=N     work order 42 (data/record_panels/ticket_42.json, its days moved
+//        to the company's), 43 without stages, every other work order from its record; the
+//        code, step, priority, due date and file count are the record's, as its rows show
+//        them (42's texts in pt, ja or en by ui_lang, Portuguese when it names none); comments
+//        posted here follow
 //   POST /api/mobile/ticket_comment.php {"ticket_id":N,"body":"…"}   kept in memory; an empty
 //        body or one over 500 characters is refused (422)
 // Texts follow `ui_lang` (pt, ja/jp, else English). Web addresses point at the asking host.
 #include "handlers/auth.h"
 #include "handlers/ticket_phrases.h"
+#include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_server.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <cmath>
 
 namespace sample_tickets {
 
-constexpr int kCount = 120;
 constexpr int kPerPage = 40;
 
 QString hostBase(const KLocalHttpRequest &request)
@@ -63,60 +68,57 @@ const Flow kFlows[] = {
     {"late", "Atrasadas", "遅延", "Late", "#e11d48", "fa-solid fa-triangle-exclamation"},
 };
 
-const char *const kTitles[] = {
-    "Frames for the Kobe warehouse racks",
-    "Guard brackets, line 3",
-    "Stainless hopper with lid",
-    "Base plates for pillar B1",
-    "Conveyor side rails (pair)",
-    "Flange set DN80",
-    "Mezzanine stair stringers",
-    "Machine cover, laser cut",
-    "Pallet stops, galvanised",
-    "Cable tray supports",
-};
-const char *const kClients[] = {"Acme Logistics", "Kobe Steel Works", "Nakamura Foods",
-                                "Velmar Parts", "—"};
-const char *const kClientNos[] = {"C-7", "C-12", "", "C-31", ""};
-const char *const kPeople[] = {"Ana Lima", "Bruno Sato", "Kenji Mori", "Yuki Tanaka", ""};
-const int kPhotos[] = {1, 2, 3, 5, 0};
-
-/// The work order at `index` of the list (0 is work order 42, 1 is 43).
-QJsonObject caseRow(int index)
+KSampleLang sampleLangOf(int lang)
 {
-    const qint64 id = index == 0 ? 42 : index == 1 ? 43 : 100 + index;
-    // Work order 42 is the one told in full (data/record_panels/ticket_42.json): its row says
-    // what its page says, in production and late for the 22nd.
-    const Flow &flow = kFlows[index == 0 ? 2 : index % 4];
-    const bool overdue = index == 0 || index % 7 == 3;
-    const int dueDay = index == 0 ? 22 : 10 + index % 18;
+    return lang == 0 ? KSampleLang::Pt : lang == 1 ? KSampleLang::Ja : KSampleLang::En;
+}
+
+/// The list's key of a work order's step: the flow's steps; a delivered order has left it.
+QString flowKeyOf(const KSampleWorkOrder &order)
+{
+    return order.closed() ? QString() : kSampleOrderStepKey(order.step);
+}
+
+/// The row of a work order (sample_company.h): the work orders list and the work order's page
+/// read the same record, so a row says what its page says.
+QJsonObject caseRow(const KSampleWorkOrder &order, QDate today)
+{
+    const QString key = flowKeyOf(order);
+    const char *color = "#475569";
+    const char *icon = "";
+    for (const Flow &flow : kFlows) {
+        if (key == QLatin1String(flow.key)) {
+            color = flow.color;
+            icon = flow.icon;
+        }
+    }
     QJsonObject row{
-        {"id", id},
-        {"case_no", QStringLiteral("C-2026-%1").arg(id, 3, 10, QLatin1Char('0'))},
-        {"title", QString::fromUtf8(kTitles[index % 10]) +
-                      (index >= 10 ? QStringLiteral(" #%1").arg(index / 10 + 1) : QString())},
-        {"state_key", QString::fromLatin1(flow.key)},
-        {"state_color", QString::fromLatin1(flow.color)},
-        {"state_icon", QString::fromLatin1(flow.icon)},
-        {"section", index % 3 == 2 ? QStringLiteral("service") : QStringLiteral("mfg")},
-        {"section_color", index % 3 == 2 ? QStringLiteral("#f97316") : QStringLiteral("#475569")},
-        {"product_no", QStringLiteral("P-%1").arg(2200 + index)},
-        {"client", QString::fromUtf8(kClients[index % 5])},
-        {"client_no", QString::fromLatin1(kClientNos[index % 5])},
-        {"end_user", index % 4 == 1 ? QStringLiteral("Kobe DC") : QString()},
-        {"qty", QString::number(1 + (index * 7) % 24)},
-        {"due", QStringLiteral("2026-12-%1").arg(dueDay, 2, 10, QLatin1Char('0'))},
-        {"overdue", overdue},
-        {"responsible", QString::fromLatin1(kPeople[index % 5])},
-        {"internal", index % 10 == 9},
+        {"id", order.id},
+        {"case_no", order.number},
+        {"title", order.title},
+        {"state_key", key},
+        {"state_color", QString::fromLatin1(color)},
+        {"state_icon", QString::fromLatin1(icon)},
+        {"section", order.service ? QStringLiteral("service") : QStringLiteral("mfg")},
+        {"section_color", order.service ? QStringLiteral("#f97316") : QStringLiteral("#475569")},
+        {"product_no", order.productNo},
+        {"client", order.client},
+        {"client_no", order.clientNo},
+        {"end_user", order.endUser},
+        {"qty", QString::number(order.quantity)},
+        {"due", order.due.toString(Qt::ISODate)},
+        {"overdue", order.overdue(today)},
+        {"responsible", order.responsible},
+        {"internal", order.internal},
     };
-    if (kPhotos[index % 5] > 0)
+    if (order.photo > 0)
         row.insert("responsible_photo",
-                   QStringLiteral("/media/uploads/people/%1.jpg").arg(kPhotos[index % 5]));
-    if (index % 3 == 0) {
-        const int file = 11 + index % 2;
+                   QStringLiteral("/media/uploads/people/%1.jpg").arg(order.photo));
+    if (order.files > 0) {
+        // The first of its case files (data/work_orders/case_42.json) is the drawing shown.
+        const int file = 11;
         const QJsonObject hero{{"id", file},
-                               {"ticket_id", 42},
+                               {"ticket_id", order.id},
                                {"name", QStringLiteral("B1-base-plate.dxf")},
                                {"file", QStringLiteral("B1-base-plate.dxf")},
                                {"kind", "dxf"},
@@ -125,7 +127,7 @@ QJsonObject caseRow(int index)
                                {"thumb_url", QStringLiteral("/files/t/%1.png").arg(file)}};
         row.insert("drawing", QJsonObject{{"hero", hero},
                                           {"thumb", QJsonObject{{"thumb_url", hero["thumb_url"]}}},
-                                          {"count", 1 + index % 3},
+                                          {"count", 1},
                                           {"items", QJsonArray{hero}}});
     }
     return row;
@@ -166,8 +168,11 @@ const KSampleRoute casesPage(
         QJsonArray matching;
         QHash<QString, int> counts;
         int overdue = 0;
-        for (int i = 0; i < kCount; ++i) {
-            QJsonObject row = caseRow(i);
+        const QDate today = kSampleCompanyToday(server);
+        for (const KSampleWorkOrder &order : kSampleWorkOrders(server)) {
+            if (order.closed())
+                continue;
+            QJsonObject row = caseRow(order, today);
             if (row["internal"].toBool() && !internal)
                 continue;
             if (section == u"mfg" || section == u"service") {
@@ -186,12 +191,7 @@ const KSampleRoute casesPage(
             if (!fstate.isEmpty() && fstate != u"all" &&
                 (late ? !row["overdue"].toBool() : state != fstate))
                 continue;
-            for (const Flow &flow : kFlows) {
-                if (state == QLatin1String(flow.key)) {
-                    row.insert("state_label", pick(lang, flow.pt, flow.ja, flow.en));
-                    break;
-                }
-            }
+            row.insert("state_label", kSampleOrderStepLabel(order.step, sampleLangOf(lang)));
             row.insert("section_label", row["section"].toString() == u"service"
                                             ? pick(lang, "Serviço", "サービス", "Service")
                                             : pick(lang, "Fabricação", "製造", "Manufacturing"));
@@ -268,40 +268,71 @@ QString commentsKey(qint64 id)
     return QStringLiteral("tickets.comments.") + QString::number(id);
 }
 
-/// The ticket of a list row: its chips and sections, no stages; its status is the row's step
-/// of the flow.
-QJsonObject ticketOfRow(const QJsonObject &row, int lang)
+/// The page of a work order told by its record alone (all but 42): its chips and sections, no
+/// stages, with the code, step, priority, due date, files and people its rows show.
+QJsonObject ticketOf(const KSampleWorkOrder &order, QDate today, int lang)
 {
-    const bool overdue = row["overdue"].toBool();
-    QString status = pick(lang, "Em aberto", "未完了", "Open");
-    for (const Flow &flow : kFlows) {
-        if (row["state_key"].toString() == QLatin1String(flow.key))
-            status = pick(lang, flow.pt, flow.ja, flow.en);
-    }
-    return {
-        {"id", row["id"]},
-        {"code", QStringLiteral("T-%1").arg(row["id"].toInteger(), 4, 10, QLatin1Char('0'))},
-        {"title", row["title"]},
-        {"status_label", status},
+    QJsonArray people;
+    if (!order.responsible.isEmpty())
+        people.append(QJsonObject{{"key", "responsible"}, {"value", order.responsible}});
+    QJsonObject ticket{
+        {"id", order.id},
+        {"code", order.number},
+        {"title", order.title},
+        {"status_label", kSampleOrderStepLabel(order.step, sampleLangOf(lang))},
         {"status_tone", QJsonObject{{"fg", "#0f766e"}, {"bg", "#ccfbf1"}}},
-        {"stage_label", "Cutting"},
-        {"due_date", row["due"]},
-        {"due_state", overdue ? "overdue" : ""},
-        {"file_count", row.contains("drawing") ? 1 : 0},
+        {"priority_label", kSampleOrderPriorityLabel(order.priority, sampleLangOf(lang))},
+        {"due_date", order.due.toString(Qt::ISODate)},
+        {"due_state", order.overdue(today) ? "overdue" : ""},
+        {"file_count", order.files},
         {"sections",
          QJsonArray{
              QJsonObject{
                  {"key", "client"},
-                 {"rows",
-                  QJsonArray{QJsonObject{{"key", "client"}, {"value", row["client"]}},
-                             QJsonObject{{"key", "client_no"}, {"value", row["client_no"]}}}}},
+                 {"rows", QJsonArray{QJsonObject{{"key", "client"}, {"value", order.client}},
+                                     QJsonObject{{"key", "client_no"}, {"value", order.clientNo}},
+                                     QJsonObject{{"key", "end_user"}, {"value", order.endUser}}}}},
              QJsonObject{
                  {"key", "ident"},
-                 {"rows",
-                  QJsonArray{QJsonObject{{"key", "product_no"}, {"value", row["product_no"]}},
-                             QJsonObject{{"key", "qty"}, {"value", row["qty"]}}}}}}},
+                 {"rows", QJsonArray{QJsonObject{{"key", "product_no"}, {"value", order.productNo}},
+                                     QJsonObject{{"key", "qty"}, {"value", order.quantity}}}}},
+             QJsonObject{{"key", "people"}, {"rows", people}},
+             QJsonObject{
+                 {"key", "dates"},
+                 {"rows", QJsonArray{QJsonObject{{"key", "due_date"},
+                                                 {"value", order.due.toString(Qt::ISODate)}}}}}}},
         {"comments", QJsonArray{}},
     };
+    return ticket;
+}
+
+/// Work order 42's stored page moved to the company's days: its ISO dates, and its stages'
+/// "MM/dd HH:mm" times, `days` days on.
+QJsonValue movedDays(const QJsonValue &value, qint64 days)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(movedDays(item, days));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = movedDays(it.value(), days);
+        return out;
+    }
+    static const QRegularExpression monthDay(QStringLiteral("^(\\d{2})/(\\d{2})( |$)"));
+    const QString text = value.toString();
+    const QRegularExpressionMatch m = monthDay.match(text);
+    if (value.isString() && m.hasMatch()) {
+        // Written in December 2026 or January 2027.
+        const int month = m.captured(1).toInt();
+        const QDate day(month == 12 ? 2026 : 2027, month, m.captured(2).toInt());
+        if (day.isValid())
+            return day.addDays(days).toString(QStringLiteral("MM/dd")) + text.mid(5);
+    }
+    return kSampleShiftIsoDates(value, days);
 }
 
 const KSampleRoute ticket(
@@ -321,20 +352,29 @@ const KSampleRoute ticket(
                 answer = kSampleInLanguageKeeping(QJsonDocument::fromJson(bytes).object(),
                                                   kSampleLangOf(request), kTicketPhrases,
                                                   {QStringLiteral("key")});
+                answer = movedDays(answer, kSampleOrderDaysMoved(server)).toObject();
+                // Its code, step, priority, due date and files are the record's, as its rows
+                // show them.
+                const std::optional<KSampleWorkOrder> order = kSampleWorkOrder(server, id);
+                QJsonObject told = answer["ticket"].toObject();
+                told.insert("code", order->number);
+                told.insert("status_label",
+                            kSampleOrderStepLabel(order->step, kSampleLangOf(request)));
+                told.insert("priority_label",
+                            kSampleOrderPriorityLabel(order->priority, kSampleLangOf(request)));
+                told.insert("due_date", order->due.toString(Qt::ISODate));
+                told.insert("due_state",
+                            order->overdue(kSampleCompanyToday(server)) ? "overdue" : "");
+                told.insert("file_count", order->files);
+                answer.insert("ticket", told);
             }
-        } else {
-            for (int i = 1; i < kCount; ++i) {
-                const QJsonObject row = caseRow(i);
-                if (row["id"].toInteger() != id)
-                    continue;
-                answer = {{"ok", true},
-                          {"web_url", hostBase(request) +
-                                          QStringLiteral("/modules/tickets/v2/view.php?id=") +
-                                          QString::number(id)},
-                          {"can_comment", true},
-                          {"ticket", ticketOfRow(row, langOf(request))}};
-                break;
-            }
+        } else if (const std::optional<KSampleWorkOrder> order = kSampleWorkOrder(server, id)) {
+            answer = {{"ok", true},
+                      {"web_url", hostBase(request) +
+                                      QStringLiteral("/modules/tickets/v2/view.php?id=") +
+                                      QString::number(id)},
+                      {"can_comment", true},
+                      {"ticket", ticketOf(*order, kSampleCompanyToday(server), langOf(request))}};
         }
         if (answer.isEmpty()) {
             kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found","message":"Not found"})");
@@ -367,7 +407,8 @@ const KSampleRoute
                 }
                 QVariantList list = server.state().value(commentsKey(id)).toList();
                 list.append(QVariantMap{{"author", "Ana Lima"},
-                                        {"created_at", "2026-12-18 09:30:00"},
+                                        {"created_at", kSampleCompanyNow(server).toString(
+                                                           QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                                         {"body", text},
                                         {"mine", true}});
                 server.state().insert(commentsKey(id), list);
