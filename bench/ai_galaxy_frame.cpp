@@ -128,6 +128,9 @@ BENCHMARK(BM_FrameLowTwoCores)->Unit(benchmark::kMillisecond)->Iterations(30)->U
 
 int main(int argc, char **argv)
 {
+    // The processors this run may use, read before the one-core rows take the first of them.
+    if (sched_getaffinity(0, sizeof(g_machine), &g_machine) != 0)
+        CPU_ZERO(&g_machine);
     kPinToOneCore();
     return kWidgetBenchMain(argc, argv);
 }
