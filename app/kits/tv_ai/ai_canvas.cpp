@@ -900,6 +900,28 @@ void scaledRow(std::uint32_t *out, int n, const std::uint32_t *row, const std::i
     }
 }
 
+/// Row `y` of the canvas sampled from a layer `factor` times smaller: the layer's nearest row, or
+/// the two around it mixed into `scratch` (at least `lw` pixels).
+const std::uint32_t *layerRowAt(int y, int factor, const std::uint32_t *texels, int layerStride,
+                                int lw, int lh, std::uint32_t *scratch)
+{
+    const double v = (y + 0.5) / factor - 0.5;
+    int j = floorInt(v);
+    int f = int((v - j) * 256 + 0.5);
+    if (v <= 0) {
+        j = 0;
+        f = 0;
+    } else if (j >= lh - 1) {
+        j = lh - 1;
+        f = 0;
+    }
+    const std::uint32_t *row = texels + std::ptrdiff_t(j) * layerStride;
+    if (f == 0)
+        return row;
+    mixRows(scratch, row, row + layerStride, lw, std::uint32_t(f));
+    return scratch;
+}
+
 } // namespace ai_canvas
 
 /// The batches of the frame not drawn yet. Their vectors are kept for the next frames.
@@ -1010,21 +1032,8 @@ void AiCanvas::fillRange(int from, int to, std::uint32_t *scratch) const
     const auto *layer = reinterpret_cast<const std::uint32_t *>(m_underlay.constBits());
     const int layerStride = int(m_underlay.bytesPerLine() / 4);
     for (int y = from; y < to; ++y) {
-        const double v = (y + 0.5) / factor - 0.5;
-        int j = ai_canvas::floorInt(v);
-        int f = int((v - j) * 256 + 0.5);
-        if (v <= 0) {
-            j = 0;
-            f = 0;
-        } else if (j >= lh - 1) {
-            j = lh - 1;
-            f = 0;
-        }
-        const std::uint32_t *row = layer + std::ptrdiff_t(j) * layerStride;
-        if (f != 0) {
-            ai_canvas::mixRows(scratch, row, row + layerStride, lw, std::uint32_t(f));
-            row = scratch;
-        }
+        const std::uint32_t *row =
+            ai_canvas::layerRowAt(y, factor, layer, layerStride, lw, lh, scratch);
         ai_canvas::underlayRow<false>(rows + std::ptrdiff_t(y) * stride, m_image.width(), row, lw,
                                       factor, m_underlayColumn.data(), m_underlayWeight.data(),
                                       std::uint32_t(m_background));
@@ -1050,21 +1059,8 @@ bool AiCanvas::addLayer(const QImage &layer, int factor)
     const auto *texels = reinterpret_cast<const std::uint32_t *>(layer.constBits());
     const int layerStride = int(layer.bytesPerLine() / 4);
     for (int y = 0; y < h; ++y) {
-        const double v = (y + 0.5) / factor - 0.5;
-        int j = ai_canvas::floorInt(v);
-        int f = int((v - j) * 256 + 0.5);
-        if (v <= 0) {
-            j = 0;
-            f = 0;
-        } else if (j >= lh - 1) {
-            j = lh - 1;
-            f = 0;
-        }
-        const std::uint32_t *row = texels + std::ptrdiff_t(j) * layerStride;
-        if (f != 0) {
-            ai_canvas::mixRows(scratch, row, row + layerStride, lw, std::uint32_t(f));
-            row = scratch;
-        }
+        const std::uint32_t *row =
+            ai_canvas::layerRowAt(y, factor, texels, layerStride, lw, lh, scratch);
         ai_canvas::underlayRow<true>(rows + std::ptrdiff_t(y) * stride, w, row, lw, factor,
                                      m_underlayColumn.data(), m_underlayWeight.data(), 0);
     }
