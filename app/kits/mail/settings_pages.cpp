@@ -550,7 +550,7 @@ QCoro::Task<void> ContaPage::pickAvatar()
     const KOutcome<kjson::Object> uploaded = co_await kAttempt(std::move(uploading));
     std::exception_ptr failure = uploaded.failure();
     if (!failure) {
-        QCoro::Task<KOutcome<void>> rereading = rereadAfterAvatar();
+        QCoro::Task<KOutcome<void>> rereading = rereadAfterAvatar(guard);
         const KOutcome<void> reread = co_await std::move(rereading);
         failure = reread.failure();
     }
@@ -560,14 +560,13 @@ QCoro::Task<void> ContaPage::pickAvatar()
     endAvatarChange(failure, "pf_photo_updated");
 }
 
-QCoro::Task<KOutcome<void>> ContaPage::rereadAfterAvatar()
+QCoro::Task<KOutcome<void>> ContaPage::rereadAfterAvatar(QPointer<ContaPage> page)
 {
-    QPointer<ContaPage> guard(this);
     QCoro::Task<std::optional<Me>> refreshing = AppState::instance().refreshMe();
     const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
     std::exception_ptr failure = refreshed.failure();
     // The hub shows the new picture when it is still there.
-    if (QPointer<SettingsCtl> owner(!failure && guard ? ctl() : nullptr); owner) {
+    if (QPointer<SettingsCtl> owner(!failure && page ? page->ctl() : nullptr); owner) {
         QCoro::Task<void> reading = owner->refresh();
         const KOutcome<void> read = co_await kAttempt(std::move(reading));
         failure = read.failure();
@@ -598,7 +597,7 @@ QCoro::Task<void> ContaPage::removeAvatar()
     const KOutcome<kjson::Object> removed = co_await kAttempt(std::move(removing));
     std::exception_ptr failure = removed.failure();
     if (!failure) {
-        QCoro::Task<KOutcome<void>> rereading = rereadAfterAvatar();
+        QCoro::Task<KOutcome<void>> rereading = rereadAfterAvatar(guard);
         const KOutcome<void> reread = co_await std::move(rereading);
         failure = reread.failure();
     }

@@ -62,9 +62,9 @@ private:
     void build();
     void rebuildPhoto();
     void setAvatarBusy(bool busy);
-    /// After a change of the picture: the signed-in user again, then the hub while the page
-    /// lives; the first failure, if any.
-    QCoro::Task<KOutcome<void>> rereadAfterAvatar();
+    /// After a change of the picture: the signed-in user again, then the hub while `page`
+    /// lives; the first failure, if any. Static: the page may have closed during the change.
+    static QCoro::Task<KOutcome<void>> rereadAfterAvatar(QPointer<ContaPage> page);
     /// Says the failure, or `doneKey`'s text and shows the new picture; the action ends.
     void endAvatarChange(const std::exception_ptr &failure, const char *doneKey);
 
