@@ -3,6 +3,12 @@
 // tile host and darkened as the program does.
 // - a pan frame (the map dragged by a pixel, then the whole screen painted) should take at most
 //   16 ms, one frame at 60 Hz; for comparison, the same screen painted at rest;
+// - a drag across the wall, frame by frame as the program paints it (the event loop paints
+//   what the camera change updated): the median and the 99th percentile of its frames (p50_ms,
+//   p99_ms; cpu_p50_ms and cpu_p99_ms the process's CPU time) within one 60 Hz tick; the pan
+//   frame above paints the whole screen and then, from the event loop, the map again
+//   (paints_per_frame);
+// - every row runs on one core;
 // - a content rebuild of the map (route lines, trails, stop dots, avatar markers for a new
 //   page) should cost at most the rebuild of the sales-and-design board in the same run
 //   (bench/sales_board.h); for comparison too, one rebuild of the whole live map screen;
@@ -26,8 +32,12 @@
 #include <QPainter>
 #include <QPixmapCache>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -253,19 +263,82 @@ void paintScreen(LiveMapBench &bench)
     bench.view->frame()->viewport()->repaint();
 }
 
+/// Counts the paint events of a widget.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+/// The frames' times, wall and process CPU (the painting thread and any helper of Qt's on the
+/// same core), as counters: their median and 99th percentile.
+class FrameTimes {
+public:
+    void start()
+    {
+        m_wall = std::chrono::steady_clock::now();
+        m_cpu = cpuNow();
+    }
+    void stop()
+    {
+        m_walls.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_wall)
+                .count());
+        m_cpus.push_back(cpuNow() - m_cpu);
+    }
+    void report(benchmark::State &state)
+    {
+        state.counters["p50_ms"] = percentile(m_walls, 0.5);
+        state.counters["p99_ms"] = percentile(m_walls, 0.99);
+        state.counters["cpu_p50_ms"] = percentile(m_cpus, 0.5);
+        state.counters["cpu_p99_ms"] = percentile(m_cpus, 0.99);
+    }
+
+private:
+    static double cpuNow()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+    static double percentile(std::vector<double> times, double at)
+    {
+        if (times.empty())
+            return 0;
+        std::sort(times.begin(), times.end());
+        return times[std::min(times.size() - 1, std::size_t(double(times.size()) * at))];
+    }
+    std::chrono::steady_clock::time_point m_wall;
+    double m_cpu = 0;
+    std::vector<double> m_walls;
+    std::vector<double> m_cpus;
+};
+
 void BM_PanFrame(benchmark::State &state)
 {
     LiveMapBench &bench = fixture();
     KMapSurface *surface = bench.view->mapState()->surface();
     int step = 0;
+    FrameTimes times;
+    const PaintCount paints(bench.view->frame()->viewport());
     for (auto _ : state) {
+        times.start();
         // A drag of a pixel to and fro, as the map item makes it: every frame has a new camera
         // and every marker moves.
         surface->core().panBy(QPointF(++step % 2 ? 1 : -1, 0));
         surface->changed(true);
         paintScreen(bench);
         QCoreApplication::processEvents();
+        times.stop();
     }
+    times.report(state);
+    state.counters["paints_per_frame"] = double(paints.count) / double(state.iterations());
     state.counters["markers"] = bench.view->mapState()->item()->markerCount();
     // What the markers' device caches take, beside the pixmap cache that holds them.
     double cacheKb = 0;
@@ -282,14 +355,62 @@ void BM_PanFrame(benchmark::State &state)
 }
 BENCHMARK(BM_PanFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// A drag across the wall at 5 pixels a frame (300 a second), 500 pixels one way and back
+// again, frame by frame: each frame a new camera, and every 256 pixels or so the view leaves
+// the map's kept picture. The first sweep, not measured, brings the tiles in; the sweep stays
+// within the two tiles the map keeps around its view, so no tile is fetched again.
+void BM_DragFrame(benchmark::State &state)
+{
+    LiveMapBench &bench = fixture();
+    KMapSurface *surface = bench.view->mapState()->surface();
+    constexpr int kSweep = 100;
+    int frame = 0;
+    // The frame the program paints after the camera moved: the event loop delivers the
+    // scene's updates and paints what they cover, once.
+    const auto step = [&] {
+        const bool out = (frame++ / kSweep) % 2 == 0;
+        surface->core().panBy(QPointF(out ? 5 : -5, out ? 1 : -1));
+        surface->changed(true);
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 2 * kSweep; ++i)
+        step();
+    kWaitFor(
+        [&] {
+            bench.view->flush();
+            return !surface->loader()->busy() && kOpenRequests() == 0;
+        },
+        30'000);
+    FrameTimes times;
+    const PaintCount paints(bench.view->frame()->viewport());
+    KPaintedArea painted(bench.view->frame()->viewport());
+    for (auto _ : state) {
+        times.start();
+        step();
+        times.stop();
+    }
+    times.report(state);
+    state.counters["paints_per_frame"] = double(paints.count) / double(state.iterations());
+    state.counters["painted_share"] =
+        painted.take() / double(state.iterations()) / (kScreen.width() * kScreen.height());
+    state.counters["tiles"] = surface->core().heldTiles();
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond)->Iterations(400);
+
 // The same screen painted with the camera standing still.
 void BM_RestingFrame(benchmark::State &state)
 {
     LiveMapBench &bench = fixture();
+    FrameTimes times;
+    const PaintCount paints(bench.view->frame()->viewport());
     for (auto _ : state) {
+        times.start();
         paintScreen(bench);
         QCoreApplication::processEvents();
+        times.stop();
     }
+    times.report(state);
+    state.counters["paints_per_frame"] = double(paints.count) / double(state.iterations());
 }
 BENCHMARK(BM_RestingFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -357,5 +478,8 @@ BENCHMARK(BM_SalesBoardRebuild)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char **argv)
 {
+    // Every row on one core: Qt's raster engine would otherwise hand large fills to its
+    // thread pool on the others, and a wall PC's frame must hold on one.
+    kPinToOneCore();
     return kWidgetBenchMain(argc, argv);
 }

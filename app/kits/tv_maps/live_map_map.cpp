@@ -725,8 +725,9 @@ private:
 /// before a fleet of thousands. The picture is drawn again only when a marker moves (the
 /// camera changed) or the painter's device transform differs; else each paint is one image. A
 /// pan moves every marker by one shift: the picture, drawn with a margin around the box, is
-/// then laid that much further on whole device pixels, as the map's tiles are, until the view
-/// leaves what it holds.
+/// then laid that much further on whole device pixels, as the map's tiles are; when the view
+/// leaves what it holds, the picture moves to hold the view again and only the markers of the
+/// band it brings in are drawn, where the picture stands for them.
 class MarkerLayer final : public V2Item {
 public:
     explicit MarkerLayer(QSizeF size)
@@ -762,6 +763,9 @@ public:
         if (!shift) {
             draw(device);
             shift = QPointF();
+        } else if (!m_cover.translated(*shift).contains(
+                       device.mapRect(mapRectToParent(boundingRect())))) {
+            follow(device, *shift);
         }
         if (m_picture.isNull())
             return;
@@ -775,7 +779,7 @@ public:
 
 private:
     /// How far, in device pixels, every marker moved since the picture was drawn for `device`,
-    /// when they all moved alike and the picture still holds the whole box; else nothing.
+    /// when they all moved alike; else nothing.
     [[nodiscard]] std::optional<QPointF> moved(const QTransform &device) const
     {
         if (device != m_device || m_placed.size() != m_markers.size())
@@ -788,11 +792,67 @@ private:
             if (std::abs(d.x() - delta.x()) > 1e-6 || std::abs(d.y() - delta.y()) > 1e-6)
                 return std::nullopt;
         }
-        const QPointF shift = device.map(delta) - device.map(QPointF());
-        const QRectF box = device.mapRect(mapRectToParent(boundingRect()));
-        if (!m_cover.translated(shift).contains(box))
-            return std::nullopt;
-        return shift;
+        return device.map(delta) - device.map(QPointF());
+    }
+
+    /// The cover of the box as it stands now: the box and a margin of a quarter of its shorter
+    /// side, in the parent's coordinates.
+    [[nodiscard]] QRectF coverNow() const
+    {
+        const QRectF box = mapRectToParent(boundingRect());
+        const double margin = std::min(box.width(), box.height()) / 4;
+        return box.adjusted(-margin, -margin, margin, margin);
+    }
+
+    /// Moves the picture to hold the box's cover again after a pan of `shift` device pixels:
+    /// the pixels it holds stay, the markers of what it lacks are drawn where they stood when
+    /// the picture was first drawn (it is laid the rounded shift further on, so the two meet).
+    void follow(const QTransform &device, QPointF shift)
+    {
+        const QPointF laid(std::round(shift.x()), std::round(shift.y()));
+        // Everything below in the picture's own device pixels, those of its first drawing.
+        const QRectF cover = device.mapRect(mapRectFromParent(coverNow())).translated(-laid);
+        const QRect area = cover.toAlignedRect();
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(m_at - area.topLeft(), m_picture);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // Within the old cover's whole pixels the picture was right: markers there are in it,
+        // and where it held no pixels there were none.
+        const QRect known(
+            QPoint(int(std::ceil(m_cover.left())), int(std::ceil(m_cover.top()))),
+            QPoint(int(std::floor(m_cover.right())) - 1, int(std::floor(m_cover.bottom())) - 1));
+        const QRegion band = QRegion(area).subtracted(QRegion(known));
+        const QTransform first = m_device * QTransform::fromTranslate(-area.x(), -area.y());
+        for (const QRect &rect : band) {
+            // Clipped parts of markers at the old picture's edge go: they are drawn whole.
+            const QRect local = rect.translated(-area.topLeft());
+            painter.setClipRect(local);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(local, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            for (qsizetype i = 0; i < m_markers.size(); ++i) {
+                QGraphicsItem *marker = m_markers[i];
+                const QPointF back = m_placed[i] - marker->pos();
+                const QRectF at = m_device.mapRect(mapRectFromParent(
+                    marker->mapRectToParent(marker->boundingRect()).translated(back)));
+                if (!marker->isVisible() || !at.intersects(QRectF(rect)))
+                    continue;
+                painter.save();
+                painter.setTransform(first);
+                painter.translate(back);
+                painter.setTransform(marker->itemTransform(this), true);
+                painter.setOpacity(painter.opacity() * marker->opacity());
+                marker->paint(&painter, nullptr, nullptr);
+                painter.restore();
+            }
+        }
+        painter.end();
+        m_picture = std::move(image);
+        m_at = area.topLeft();
+        m_cover = cover;
     }
 
     void draw(const QTransform &device)

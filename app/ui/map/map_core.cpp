@@ -6,9 +6,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 KMapCore::KMapCore() : m_background(KTone::kSlate100) {}
 
@@ -203,7 +205,25 @@ void KMapCore::setTile(const KTileKey &key, const QImage &image)
     } else {
         layer.tiles.insert(key, image);
     }
-    m_picture = {};
+    touchTile(key);
+}
+
+void KMapCore::touchTile(const KTileKey &key)
+{
+    if (m_picture.image.isNull() || m_picture.zoom != m_zoom || key.z < 0 || key.z > 30)
+        return;
+    // The tile's square at the camera's zoom on whole world pixels, as `paintLayer` lays it (a
+    // coarser tile standing in covers the squares of its parts), and a device pixel around it
+    // for what a smooth scaling reads across its edge.
+    const double size = kmercator::kTileSize * std::exp2(m_zoom - key.z);
+    const QPointF from(std::floor(key.x * size), std::floor(key.y * size));
+    const QPointF to(std::floor((key.x + 1) * size), std::floor((key.y + 1) * size));
+    const double scale = m_picture.scale;
+    const QRectF square(from * scale, to * scale);
+    const QRect held(m_picture.origin, m_picture.image.size());
+    if (!square.intersects(QRectF(held)))
+        return;
+    m_picture.stale += square.toAlignedRect().adjusted(-1, -1, 1, 1) & held;
 }
 
 bool KMapCore::holds(const KTileKey &key) const
@@ -256,8 +276,8 @@ void KMapCore::prune()
             if (keep) {
                 ++it;
             } else {
+                touchTile(it.key());
                 it = layer.tiles.erase(it);
-                m_picture = {};
             }
         }
     }
@@ -294,9 +314,9 @@ void KMapCore::paintScene(QPainter &painter) const
         kmercator::project(m_centre, m_zoom) - QPointF(m_viewport.width(), m_viewport.height()) / 2;
     // A pan moves the whole picture of tiles and lines without changing it, so it is drawn
     // once per zoom (with a margin around the view once the view's tiles are all there) and
-    // laid on whole device pixels, as the tiles themselves are; a tile, a line or the zoom
-    // changing draws it again. Painters that rotate, shear or scale unevenly are drawn into
-    // directly.
+    // laid on whole device pixels, as the tiles themselves are; what changes is drawn again
+    // alone (the band a pan brings in, a tile's square), and new lines or a new zoom draw it
+    // all. Painters that rotate, shear or scale unevenly are drawn into directly.
     const QTransform device = painter.deviceTransform();
     const double scale = device.m11();
     if (device.type() > QTransform::TxScale || scale <= 0 || !qFuzzyCompare(scale, device.m22())) {
@@ -309,22 +329,17 @@ void KMapCore::paintScene(QPainter &painter) const
     const QPointF topLeftPx = topLeft * scale;
     const QRect view(QPoint(int(std::floor(topLeftPx.x())), int(std::floor(topLeftPx.y()))),
                      viewPx + QSize(1, 1));
-    if (m_picture.image.isNull() || m_picture.zoom != m_zoom || m_picture.scale != scale ||
-        !QRect(m_picture.origin, m_picture.image.size()).contains(view)) {
-        const int margin = viewComplete() ? int(std::ceil(256 * scale)) : 0;
-        const QRect area = view.adjusted(-margin, -margin, margin, margin);
-        // The picture holds device pixels; its painter scales by hand, since a device pixel
-        // ratio below 1 (a frame scaled down to a small window) is not applied to an image's
-        // painter.
-        QImage image(area.size(), QImage::Format_RGB32);
-        QPainter p(&image);
-        const QPointF worldTopLeft = QPointF(area.topLeft()) / scale;
-        p.scale(scale, scale);
-        p.translate(-worldTopLeft);
-        drawScene(p, QRectF(worldTopLeft, QSizeF(area.size()) / scale));
-        p.end();
-        m_picture = {std::move(image), area.topLeft(), m_zoom, scale};
-    }
+    // The picture holds the view and, once the view's tiles are all there, a margin around
+    // it; the view leaving it (or the margin coming) moves the picture to hold the view again.
+    const int margin = viewComplete() ? int(std::ceil(256 * scale)) : 0;
+    const QRect held(m_picture.origin, m_picture.image.size());
+    const bool same =
+        !m_picture.image.isNull() && m_picture.zoom == m_zoom && m_picture.scale == scale;
+    const QSize wanted = view.size() + QSize(2 * margin, 2 * margin);
+    if (!same || !held.contains(view) || held.size() != wanted)
+        updatePicture(view.adjusted(-margin, -margin, margin, margin), scale);
+    else
+        updatePicture(held, scale);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QPointF at = QPointF(m_picture.origin) - topLeftPx;
@@ -334,13 +349,86 @@ void KMapCore::paintScene(QPainter &painter) const
     painter.restore();
 }
 
+namespace {
+
+/// Copies `rect` of `from` to `at` in `to` (images of one format, four bytes a pixel); `from`
+/// may be `to`, the two places overlapping.
+void copyPixels(const QImage &from, QImage &to, const QRect &rect, QPoint at)
+{
+    if (rect.isEmpty())
+        return;
+    const bool inPlace = from.constBits() == to.constBits();
+    uchar *target = to.bits();
+    const uchar *source = inPlace ? target : from.constBits();
+    const qsizetype sourceLine = from.bytesPerLine();
+    const qsizetype targetLine = to.bytesPerLine();
+    const std::size_t bytes = std::size_t(rect.width()) * 4;
+    // Rows downwards go from the last, so that a row is read before it is written over.
+    const bool upwards = inPlace && at.y() > rect.y();
+    for (int i = 0; i < rect.height(); ++i) {
+        const int row = upwards ? rect.height() - 1 - i : i;
+        std::memmove(target + (at.y() + row) * targetLine + qsizetype(at.x()) * 4,
+                     source + (rect.y() + row) * sourceLine + qsizetype(rect.x()) * 4, bytes);
+    }
+}
+
+} // namespace
+
+void KMapCore::updatePicture(const QRect &area, double scale) const
+{
+    Picture &picture = m_picture;
+    bool same = !picture.image.isNull() && picture.zoom == m_zoom && picture.scale == scale;
+    // Drawn in parts, the picture meets itself pixel for pixel where the device's pixels are
+    // the world's; on a scaled device (a frame fitted to another window) a change draws it all.
+    if (same && scale != 1.0 &&
+        (QRect(picture.origin, picture.image.size()) != area || !picture.stale.isEmpty()))
+        same = false;
+    const QRect held = same ? QRect(picture.origin, picture.image.size()) : QRect();
+    QRegion stale = same ? picture.stale & area : QRegion(area);
+    if (held != area) {
+        // What the picture holds of the area moves to its place there; only the rest is
+        // drawn. A pan within the map's bounds thus draws a band along one or two edges.
+        const QRect kept = held & area;
+        if (picture.image.size() != area.size() || kept.isEmpty()) {
+            QImage image(area.size(), QImage::Format_RGB32);
+            if (!kept.isEmpty())
+                copyPixels(picture.image, image, kept.translated(-held.topLeft()),
+                           kept.topLeft() - area.topLeft());
+            picture.image = std::move(image);
+        } else {
+            copyPixels(picture.image, picture.image, kept.translated(-held.topLeft()),
+                       kept.topLeft() - area.topLeft());
+        }
+        stale += QRegion(area).subtracted(QRegion(kept));
+        picture.origin = area.topLeft();
+        picture.zoom = m_zoom;
+        picture.scale = scale;
+    }
+    picture.stale = {};
+    if (stale.isEmpty())
+        return;
+    // The picture holds device pixels; its painter scales by hand, since a device pixel
+    // ratio below 1 (a frame scaled down to a small window) is not applied to an image's
+    // painter.
+    QPainter p(&picture.image);
+    const QPointF worldTopLeft = QPointF(area.topLeft()) / scale;
+    for (const QRect &rect : stale) {
+        p.resetTransform();
+        p.setClipRect(rect.translated(-area.topLeft()));
+        p.scale(scale, scale);
+        p.translate(-worldTopLeft);
+        drawScene(p, QRectF(QPointF(rect.topLeft()) / scale, QSizeF(rect.size()) / scale));
+        m_pictureDrawn += qint64(rect.width()) * rect.height();
+    }
+}
+
 void KMapCore::drawScene(QPainter &painter, const QRectF &world) const
 {
     painter.fillRect(world, m_background);
     for (int i = 0; i < int(m_layers.size()); ++i)
         paintLayer(painter, i, world);
     paintCircles(painter);
-    paintLines(painter);
+    strokeLines(painter, QPointF(0, 0), world);
 }
 
 void KMapCore::paintCircles(QPainter &painter) const
@@ -455,16 +543,23 @@ double kDashStretch(const QList<double> &dash, double length)
     return length / (repetitions * period);
 }
 
-void KMapCore::strokeLines(QPainter &painter, QPointF origin) const
+void KMapCore::strokeLines(QPainter &painter, QPointF origin, const QRectF &within) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
+    QPolygonF points;
     for (const KMapPolyline &line : m_lines) {
         if (line.points.size() < 2)
             continue;
+        points.clear();
+        for (const KLatLng &point : line.points)
+            points.append(kmercator::project(point, m_zoom) - origin);
+        // A line whose stroke cannot reach the area draws nothing there.
+        const double reach = line.width / 2 + 2;
+        if (!within.isEmpty() &&
+            !points.boundingRect().adjusted(-reach, -reach, reach, reach).intersects(within))
+            continue;
         QPainterPath path;
-        path.moveTo(kmercator::project(line.points.first(), m_zoom) - origin);
-        for (qsizetype i = 1; i < line.points.size(); ++i)
-            path.lineTo(kmercator::project(line.points[i], m_zoom) - origin);
+        path.addPolygon(points);
         QPen pen(line.colour, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         if (!line.dash.isEmpty() && line.width > 0) {
             // Stretched so that the line holds a whole number of repetitions.
@@ -480,11 +575,6 @@ void KMapCore::strokeLines(QPainter &painter, QPointF origin) const
         painter.strokePath(path, pen);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-}
-
-void KMapCore::paintLines(QPainter &painter) const
-{
-    strokeLines(painter, QPointF(0, 0));
 }
 
 void KMapCore::paintAttribution(QPainter &painter) const

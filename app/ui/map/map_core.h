@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMarginsF>
 #include <QRect>
+#include <QRegion>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -124,6 +125,10 @@ public:
 
     /// Paints the map into `painter` over (0, 0, viewport).
     void paint(QPainter &painter) const;
+    /// The device pixels drawn into the kept picture of tiles and lines so far: where the
+    /// device's pixels are the world's, a pan lays the picture down again and draws only the
+    /// band it brings into view, a tile only its square.
+    [[nodiscard]] qint64 pictureDrawnPixels() const { return m_pictureDrawn; }
 
 private:
     struct Layer {
@@ -141,11 +146,15 @@ private:
     /// `painter`, whose coordinates are world pixels.
     void drawScene(QPainter &painter, const QRectF &world) const;
     void paintLayer(QPainter &painter, int index, const QRectF &world) const;
-    void paintLines(QPainter &painter) const;
     void paintCircles(QPainter &painter) const;
     /// Strokes the lines into `painter`, whose (0, 0) is the world pixel `origin` at the
-    /// camera's zoom.
-    void strokeLines(QPainter &painter, QPointF origin) const;
+    /// camera's zoom; with `within` (world pixels), only the lines that may reach into it.
+    void strokeLines(QPainter &painter, QPointF origin, const QRectF &within = {}) const;
+    /// Marks the square of `key` (at the camera's zoom) to be drawn again in the kept picture.
+    void touchTile(const KTileKey &key);
+    /// Makes the kept picture hold `area` (device pixels of the world at the camera's zoom),
+    /// keeping what it holds of it already, and draws what it lacks.
+    void updatePicture(const QRect &area, double scale) const;
     void paintAttribution(QPainter &painter) const;
 
     QSize m_viewport;
@@ -164,7 +173,10 @@ private:
         QPoint origin; ///< the world pixel (at `zoom`, in device pixels) of its top-left
         double zoom = -1;
         double scale = 0;
+        /// What is to be drawn again (device pixels of the world, as `origin`).
+        QRegion stale;
     };
     mutable Picture m_picture;
+    mutable qint64 m_pictureDrawn = 0;
     QString m_attribution;
 };

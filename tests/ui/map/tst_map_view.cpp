@@ -186,6 +186,115 @@ private Q_SLOTS:
         QCOMPARE(paint(panned), paint(bare));
     }
 
+    void aPanDrawsOnlyTheBandItBringsIn_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("whole zoom") << 13.0 << 1.0;
+        QTest::newRow("between zooms") << 13.3 << 1.0;
+        QTest::newRow("scaled down") << 13.0 << 0.75;
+    }
+
+    void aPanDrawsOnlyTheBandItBringsIn()
+    {
+        // Tiles of four colours with a stripe each, a winding line and a circle: a walk far
+        // past the kept margin, and tiles that arrive while the map stands, each equal a map
+        // drawn afresh at that camera, and each draws only what it brings into the picture.
+        QFETCH(double, zoom);
+        QFETCH(double, ratio);
+        const auto tileFor = [](const KTileKey &key) {
+            QImage tile(256, 256, QImage::Format_ARGB32_Premultiplied);
+            tile.fill(QColor::fromHsv((key.x * 37 + key.y * 91) % 360, 90, 230));
+            QPainter p(&tile);
+            p.setPen(QPen(Qt::white, 5));
+            p.drawLine(0, (key.x * 13) % 256, 256, (key.y * 29) % 256);
+            return tile;
+        };
+        QList<KMapPolyline> lines;
+        KMapPolyline line{{}, QColor(2, 132, 199, 204), 4};
+        for (int i = 0; i < 200; ++i)
+            line.points.append({kHome.lat - 0.03 + 0.06 * i / 200.0 + 0.004 * std::sin(i * 0.3),
+                                kHome.lng - 0.05 + 0.1 * i / 200.0});
+        lines.append(line);
+        lines.append({{{kHome.lat + 0.01, kHome.lng - 0.02}, {kHome.lat - 0.01, kHome.lng + 0.03}},
+                      QColor(220, 38, 38, 160),
+                      6,
+                      {8, 5},
+                      true});
+        const QList<KMapCircle> circles{{kHome, 400, QColor(16, 185, 129, 60), Qt::darkGreen, 2}};
+        const QSize viewport(400, 300);
+        const auto setUp = [&](KMapCore &core, bool withTiles) {
+            core.setViewport(viewport);
+            core.addLayer(baseLayer());
+            core.setPolylines(lines);
+            core.setCircles(circles);
+            if (withTiles) {
+                for (const KTileWant &want : core.wantedTiles())
+                    core.setTile(want.key, tileFor(want.key));
+            }
+        };
+        const auto paint = [ratio](const KMapCore &core) {
+            const QSize pixels = (QSizeF(core.viewport()) * ratio).toSize();
+            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(ratio, ratio);
+            core.paint(painter);
+            return image;
+        };
+        const auto fresh = [&](const KMapCore &walked) {
+            KMapCore core(walked.centre(), walked.zoom());
+            setUp(core, true);
+            return paint(core);
+        };
+        KMapCore walked(kHome, zoom);
+        setUp(walked, true);
+        QCOMPARE(paint(walked), fresh(walked));
+        const qint64 first = walked.pictureDrawnPixels();
+        QVERIFY(first > 0);
+        // The view's tiles are all there, so the picture holds a margin of a tile around it.
+        const int margin = int(std::ceil(256 * ratio));
+        const QSize picture =
+            (QSizeF(viewport) * ratio).toSize() + QSize(1 + 2 * margin, 1 + 2 * margin);
+        QCOMPARE(first, qint64(picture.width()) * picture.height());
+        // Within the margin nothing is drawn; past it, a band as wide as the step that left.
+        qint64 drawn = first;
+        for (int step = 0; step < 24; ++step) {
+            const QPointF move = step < 12 ? QPointF(-43, 17) : QPointF(29, -38);
+            walked.panBy(move);
+            for (const KTileWant &want : walked.wantedTiles())
+                walked.setTile(want.key, tileFor(want.key));
+            walked.prune();
+            QCOMPARE(paint(walked), fresh(walked));
+            const qint64 now = walked.pictureDrawnPixels();
+            // On a scaled device a change draws the whole picture.
+            QVERIFY2(
+                ratio != 1.0 || now - drawn < qint64(picture.width()) * picture.height() / 2,
+                qPrintable(QStringLiteral("step %1 drew %2 pixels").arg(step).arg(now - drawn)));
+            drawn = now;
+        }
+        QVERIFY(drawn > first);
+        // A tile arriving later draws its own square (and a pixel around it) alone.
+        KMapCore waiting(walked.centre(), walked.zoom());
+        setUp(waiting, false);
+        const QList<KTileWant> wanted = waiting.wantedTiles();
+        QVERIFY(wanted.size() > 2);
+        (void)paint(waiting);
+        for (const KTileWant &want : wanted)
+            waiting.setTile(want.key, tileFor(want.key));
+        (void)paint(waiting);
+        const qint64 before = waiting.pictureDrawnPixels();
+        waiting.setTile(wanted.first().key, tileFor({0, 0, 3, 5}));
+        const QImage changed = paint(waiting);
+        const double side = 256 * std::exp2(waiting.zoom() - wanted.first().key.z) * ratio;
+        QVERIFY(ratio != 1.0 ||
+                waiting.pictureDrawnPixels() - before <= qint64(std::pow(std::ceil(side) + 3, 2)));
+        KMapCore again(waiting.centre(), waiting.zoom());
+        setUp(again, true);
+        again.setTile(wanted.first().key, tileFor({0, 0, 3, 5}));
+        QCOMPARE(changed, paint(again));
+    }
+
     void markersArePaintedAgainOnlyWhenTheirLooksMayChange()
     {
         start();
