@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QList>
 #include <QSizeF>
 
@@ -21,11 +20,6 @@ struct V2Line {
     qreal height = 0;
     QList<std::function<void()>> cells;
     Builder builder;
-    /// Everything the builder's item shows, for a line whose item depends on nothing else but
-    /// the view's texts and the frame's size (what changes on its own is drawn by live items):
-    /// after a new page, a line of the block with the same key, cursor cell and size as one on
-    /// show takes that item again instead of building one. Empty: always built anew.
-    QByteArray key;
 };
 
 /// The paging state of one block of a V2 view, kept by the view under the block's id from the

@@ -178,7 +178,7 @@ public:
     {
         if (m_view) {
             for (const Shown &line : std::as_const(m_shown))
-                m_view->keepLine(m_id, line.line, line.cell, line.size, line.key, line.item);
+                m_view->keepLine(m_id, line.line, line.cell, line.size, line.item);
         }
         m_shown.clear();
     }
@@ -339,7 +339,7 @@ public:
             const QSizeF box(w - 2 * inset, line.height);
             const std::optional<int> cell = m_view->cursorCell(m_id, i);
             QGraphicsItem *item =
-                m_view->m_building ? m_view->takeLine(m_id, i, cell, box, line.key) : nullptr;
+                m_view->m_building ? m_view->takeLine(m_id, i, cell, box) : nullptr;
             if (!item)
                 item = line.builder(cell, box, column);
             if (!item)
@@ -348,7 +348,7 @@ public:
             if (auto *element = dynamic_cast<V2Item *>(item); element && element->size() != box)
                 element->resize(box);
             item->setPos(0, block.topOf(i));
-            m_shown.append(Shown{i, cell, box, line.key, item});
+            m_shown.append(Shown{i, cell, box, item});
         }
         const qreal target = block.topOf(start);
         const int slide = KMotion::ms(kSlideMs);
@@ -403,7 +403,6 @@ private:
         int line = 0;
         std::optional<int> cell;
         QSizeF size;
-        QByteArray key;
         QGraphicsItem *item = nullptr;
     };
     // The lines placed by the last layout (children of the lines column).

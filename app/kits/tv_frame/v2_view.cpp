@@ -126,8 +126,6 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
             m_pageHead = std::move(former);
             throw;
         }
-        if (m_pageHead.copy != former.copy)
-            ++m_keyedAge;
     });
     connect(m_loop, &VaduPageLoop::changed, this, [this] {
         ++m_linesAge;
@@ -155,8 +153,6 @@ V2View::~V2View()
 void V2View::configure(QString lang, VaduHost host, TvV2Controller *controller)
 {
     const bool newLang = lang != m_lang;
-    if (newLang)
-        ++m_keyedAge;
     m_lang = std::move(lang);
     m_host = std::move(host);
     vaduSetBaseUrl(m_host.baseUrl);
@@ -449,7 +445,6 @@ void V2View::flush()
 void V2View::refreshLines()
 {
     ++m_linesAge;
-    ++m_keyedAge;
     rebuild();
 }
 
@@ -457,27 +452,19 @@ void V2View::keepLines()
 {
     const VaduMetrics m = m_frame->metrics();
     const QSizeF size(m.w, m.h);
-    // Within one count of the lines every line is placed again; after a change only the lines
-    // whose content key is the same, as long as the texts and the frame's size are too.
-    const bool sameSize = m_builtSize == size;
-    const bool sameLines = m_builtAge == m_linesAge;
-    const bool sameTexts = m_builtKeyedAge == m_keyedAge;
+    const bool same = m_builtAge == m_linesAge && m_builtSize == size;
     m_builtAge = m_linesAge;
-    m_builtKeyedAge = m_keyedAge;
     m_builtSize = size;
     dropKeptLines();
     m_building = true;
     const QList<QPointer<BlockCard>> cards = std::exchange(m_cards, {});
-    if (!sameSize || (!sameLines && !sameTexts))
+    if (!same)
         return;
-    // Lines a card hands back while this build lays it out again are kept by their place.
-    m_keysOnly = !sameLines;
     handOverCards(cards);
-    m_keysOnly = false;
 }
 
 void V2View::keepLine(const QString &block, int line, std::optional<int> cell, QSizeF size,
-                      QByteArray key, QGraphicsItem *item)
+                      QGraphicsItem *item)
 {
     if (!item)
         return;
@@ -489,59 +476,29 @@ void V2View::keepLine(const QString &block, int line, std::optional<int> cell, Q
         m_frame->scene()->addItem(keeper);
         m_keeper = keeper;
     }
-    if (m_keysOnly) {
-        if (key.isEmpty()) {
-            // Made anew in any case.
-            delete item;
-            return;
-        }
-        // Found by its key only: kept below the places of lines (negative numbers), so that
-        // the lines of this build's layouts do not meet it.
-        QHash<int, KeptLine> &kept = m_kept[block];
-        const int slot = -1 - int(kept.size());
-        m_keptKeys[block].insert(key, slot);
-        kept.insert(slot, KeptLine{item, cell, size, std::move(key)});
-        item->setParentItem(m_keeper);
-        return;
-    }
     KeptLine &kept = m_kept[block][line];
     delete kept.item;
-    kept = KeptLine{item, cell, size, std::move(key)};
+    kept = KeptLine{item, cell, size};
     item->setParentItem(m_keeper);
 }
 
 QGraphicsItem *V2View::takeLine(const QString &block, int line, std::optional<int> cell,
-                                QSizeF size, const QByteArray &key)
+                                QSizeF size)
 {
     const auto found = m_kept.find(block);
     if (found == m_kept.end())
         return nullptr;
     const auto entry = found->find(line);
-    if (entry != found->end() && entry->cell == cell && entry->size == size) {
-        QGraphicsItem *item = entry->item;
-        found->erase(entry);
-        return item;
-    }
-    const auto keyed = m_keptKeys.find(block);
-    if (key.isEmpty() || keyed == m_keptKeys.end())
+    if (entry == found->end() || entry->cell != cell || entry->size != size)
         return nullptr;
-    for (auto at = keyed->find(key); at != keyed->end() && at.key() == key; ++at) {
-        const auto same = found->find(*at);
-        if (same == found->end() || same->cell != cell || same->size != size)
-            continue;
-        QGraphicsItem *item = same->item;
-        found->erase(same);
-        keyed->erase(at);
-        return item;
-    }
-    return nullptr;
+    QGraphicsItem *item = entry->item;
+    found->erase(entry);
+    return item;
 }
 
 void V2View::dropKeptLines()
 {
     m_kept.clear();
-    m_keptKeys.clear();
-    m_keysOnly = false;
     // The lines no build took go with their keeper.
     delete m_keeper;
     m_keeper = nullptr;

@@ -225,11 +225,10 @@ public:
     /// Asks the frame for one rebuild. The lines of the blocks are made again only when what
     /// they show may have changed (a new page or state of the page, the language, the frame's
     /// size, a tick that asked for a rebuild, the cursor on the line); otherwise the line built
-    /// last is placed again. After a new page or a tick's ask, a line with a content key
-    /// (`V2Line::key`) that one on show had is placed again too.
+    /// last is placed again.
     void rebuild();
-    /// Makes every line anew on the next build, keyed or not (for views whose lines show more
-    /// than the page, the language and the cursor) and asks for it.
+    /// Makes every line anew on the next build (for views whose lines show more than the page,
+    /// the language and the cursor) and asks for it.
     void refreshLines();
     /// Builds now when a rebuild is pending (tests, pictures).
     void flush();
@@ -303,9 +302,9 @@ private:
     /// Lines kept from the last build for this one (see `rebuild`).
     void keepLines();
     void keepLine(const QString &block, int line, std::optional<int> cell, QSizeF size,
-                  QByteArray key, QGraphicsItem *item);
+                  QGraphicsItem *item);
     [[nodiscard]] QGraphicsItem *takeLine(const QString &block, int line, std::optional<int> cell,
-                                          QSizeF size, const QByteArray &key);
+                                          QSizeF size);
     void dropKeptLines();
 
     TvV2Source *m_source;
@@ -334,27 +333,18 @@ private:
         QGraphicsItem *item = nullptr;
         std::optional<int> cell;
         QSizeF size;
-        QByteArray key;
     };
     // The block cards of the current build; their lines may be placed again by the next one.
     QList<QPointer<BlockCard>> m_cards;
     // Lines waiting for the build in progress, by block and line, under `m_keeper` (an item of
     // the scene outside the frame's root).
     QHash<QString, QHash<int, KeptLine>> m_kept;
-    // With lines changed since the kept ones were built: each block's kept lines by their
-    // content key (a line may have moved), and only keyed lines are placed again.
-    QHash<QString, QMultiHash<QByteArray, int>> m_keptKeys;
-    bool m_keysOnly = false;
     QGraphicsItem *m_keeper = nullptr;
     bool m_building = false;
     // Counts the changes of what lines show; lines are kept only within one count and size.
     quint64 m_linesAge = 0;
     quint64 m_builtAge = 0;
     QSizeF m_builtSize;
-    // Counts the changes that a line's content key does not hold (the language, the page's
-    // copy, `refreshLines`); lines are kept by their key only within one count.
-    quint64 m_keyedAge = 0;
-    quint64 m_builtKeyedAge = 0;
 };
 
 /// The V2 palette of a view's widgets, derived from the kit's seed colour 0xFF1468E8 over the

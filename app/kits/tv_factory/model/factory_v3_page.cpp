@@ -60,7 +60,6 @@ Material Material::fromJson(const kjson::Object &material, const kjson::Object &
         kfield::anyText(&Material::bucket, "bucket"), kfield::isTrue(&Material::ready, "ready")};
     Material out = kfield::read<Material>(material, kMaterialFields);
     out.summary = TicketSummary::fromJson(summary);
-    out.source = kjson::serialize(material) + '\n' + kjson::serialize(summary);
     return out;
 }
 
@@ -77,7 +76,6 @@ Order Order::fromJson(const kjson::Object &order)
     const kjson::Object caseState = kjson::object(order, "case_state");
     out.caseLabel = kjson::textOrJson(caseState, "label");
     out.caseColor = kjson::textOrJson(caseState, "color");
-    out.source = kjson::serialize(order);
     return out;
 }
 
