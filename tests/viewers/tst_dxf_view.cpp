@@ -257,6 +257,32 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(kSettle());
     }
+
+    void aPictureDoneOnItsWorkerIsTakenInNotPaintedAgain()
+    {
+        // A picture can be finished on its worker while its result is still on the way to the
+        // view. A paint in that moment starts no other picture, and the view then shows it.
+        DxfWriter w;
+        for (int i = 0; i < 40; ++i)
+            w.line(i * 2.5, 0, i * 2.5 + 1, 50);
+        const KDxfLoaded loaded = load(w);
+        KDxfTransform here;
+        DxfView inPlace(loaded, false, &here);
+        inPlace.resize(400, 300);
+        KDxfTransform transform;
+        DxfView view(loaded, false, &transform);
+        view.resize(400, 300);
+        view.setPictureCost(0);
+        view.grab();
+        QVERIFY(view.paintingPicture());
+        QThreadPool::globalInstance()->waitForDone(); // done on the worker, not yet taken in
+        QVERIFY(view.paintingPicture());
+        view.grab();
+        QVERIFY(pictureArrives(view));
+        QCOMPARE(view.picturesPainted(), 1);
+        QVERIFY(alike(view.grab().toImage(), inPlace.grab().toImage()));
+        QVERIFY(!view.paintingPicture());
+    }
 };
 
 QTEST_MAIN(TstDxfView)

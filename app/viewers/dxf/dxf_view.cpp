@@ -625,8 +625,9 @@ void DxfView::paintPicture(QPainter &p, const QTransform &zoom, const KDxfFit &f
 
 void DxfView::startPicture(const QTransform &zoom, const KDxfFit &fitted)
 {
-    if (m_pictureJob.isRunning())
+    if (m_pictureBusy)
         return; // its end paints again, and asks for the zoom of then
+    m_pictureBusy = true;
     const qreal dpr = std::max<qreal>(1, devicePixelRatioF());
     const double zoomScale = std::max(std::hypot(zoom.m11(), zoom.m12()), 1e-9);
     const int band = bandOf(fitted.k() * zoomScale * dpr);
@@ -679,6 +680,7 @@ void DxfView::startPicture(const QTransform &zoom, const KDxfFit &fitted)
 
 void DxfView::pictureDone()
 {
+    m_pictureBusy = false;
     if (m_pictureJob.isCanceled() || m_pictureJob.future().resultCount() == 0)
         return;
     Picture done = m_pictureJob.future().takeResult();

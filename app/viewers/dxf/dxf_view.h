@@ -74,8 +74,8 @@ public:
     /// The cost past which a drawing is painted into a picture (`kPictureCost` unless set; a
     /// benchmark of the painting itself sets the largest number).
     void setPictureCost(qsizetype cost);
-    /// Whether a picture is being painted off the UI thread.
-    [[nodiscard]] bool paintingPicture() const { return m_pictureJob.isRunning(); }
+    /// Whether a picture is being painted off the UI thread, or is painted and not yet taken in.
+    [[nodiscard]] bool paintingPicture() const { return m_pictureBusy; }
     /// How many pictures have been painted off the UI thread.
     [[nodiscard]] int picturesPainted() const { return m_pictures; }
     /// The strokes stroked by the last paint (those whose box reaches the view; for a drawing
@@ -181,6 +181,9 @@ private:
     bool m_paintsPicture = false;
     Picture m_picture;
     QFutureWatcher<Picture> m_pictureJob;
+    // From a picture's start until the view takes it in. The job's own state turns to finished on
+    // the worker, before its result reaches the view: a paint in between must not start another.
+    bool m_pictureBusy = false;
     quint64 m_generation = 0;
     int m_pictures = 0;
     DxfTextCache m_cache;
