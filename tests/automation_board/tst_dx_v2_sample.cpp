@@ -398,6 +398,8 @@ private Q_SLOTS:
             const QByteArray name(lang);
             QTest::newRow(name + " 1600 beside the sidebar") << lang << QSize(1323, 954);
             QTest::newRow(name + " 1600") << lang << QSize(1600, 1000);
+            QTest::newRow(name + " 1920") << lang << QSize(1920, 1080);
+            QTest::newRow(name + " 1100") << lang << QSize(1100, 800);
             QTest::newRow(name + " 420") << lang << QSize(420, 860);
         }
     }
