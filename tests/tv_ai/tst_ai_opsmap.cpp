@@ -637,13 +637,16 @@ private Q_SLOTS:
     void aWideViewGivesTheBandsLongerRows_data()
     {
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("1920x1080") << QSizeF(1920, 1080);
-        QTest::newRow("1600x1000") << QSizeF(1600, 1000);
-        QTest::newRow("1440x900") << QSizeF(1440, 900);
+        // The least height of a node's title in the overview (9.6 units at the fit's zoom).
+        QTest::addColumn<double>("title");
+        QTest::newRow("1920x1080") << QSizeF(1920, 1080) << 9.0;
+        QTest::newRow("1600x1000") << QSizeF(1600, 1000) << 8.0;
+        QTest::newRow("1440x900") << QSizeF(1440, 900) << 7.0;
     }
     void aWideViewGivesTheBandsLongerRows()
     {
         QFETCH(QSizeF, size);
+        QFETCH(double, title);
         const int sizes[] = {12, 10, 9, 14, 15, 12, 9};
         kjson::Array list;
         for (std::size_t layer = 0; layer < aiopsmap::kLevels.size(); ++layer) {
@@ -661,6 +664,7 @@ private Q_SLOTS:
         QVERIFY(state->_build(map));
         const double zoom = state->zoom;
         QCOMPARE(zoom, state->_fitOf(state->nodes).zoom);
+        QVERIFY2(9.6 * zoom >= title, qPrintable(QString::number(9.6 * zoom)));
         // The longest row of the layout.
         QHash<QString, int> perRow;
         for (const AiOpsNodePtr &n : state->nodes) {
