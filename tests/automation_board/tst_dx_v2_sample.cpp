@@ -15,11 +15,15 @@
 #include "screens/automation_board/dx_v2_engines.h"
 #include "screens/automation_board/dx_v2_kpis.h"
 #include "screens/automation_board/dx_v2_machines.h"
+#include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_resolver.h"
 #include "screens/automation_board/dx_v2_screen.h"
+#include "ui/theme/chip_style.h"
 // The operations dashboard against the sample workspace server: the busy day of the core
 
 #include <QFile>
+#include <QLabel>
+#include <QPixmap>
 #include <QTest>
 
 using namespace area::automation_board;
@@ -378,6 +382,75 @@ private Q_SLOTS:
         for (const DxJobRowFace &row : all.rows)
             off += row.chip.isEmpty() ? 0 : 1;
         QCOMPARE(off, 2);
+    }
+
+    // The busy day on a 1600 × 1000 window beside the sidebar, on the whole window and on a
+    // phone, in English and Japanese: every one-line text of the dashboard stands whole. Each
+    // widget paints once on its own (so the panels below the fold of the scrolling layout
+    // paint too); a painted text that had to be cut, a chip or a label narrower than its
+    // words, or a painted piece lower than the height its width asks for, fails the row,
+    // measured in the machine's own fonts.
+    void everyTextStandsWhole_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QSize>("size");
+        for (const char *lang : {"en", "jp"}) {
+            const QByteArray name(lang);
+            QTest::newRow(name + " 1600 beside the sidebar") << lang << QSize(1323, 954);
+            QTest::newRow(name + " 1600") << lang << QSize(1600, 1000);
+            QTest::newRow(name + " 1920") << lang << QSize(1920, 1080);
+            QTest::newRow(name + " 1100") << lang << QSize(1100, 800);
+            QTest::newRow(name + " 420") << lang << QSize(420, 860);
+        }
+    }
+    void everyTextStandsWhole()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QSize, size);
+        m_env->window->resize(size);
+        m_env->navigator->resize(size);
+        useCore();
+        kAwait(KSession::instance().setLang(lang));
+        auto *screen = new DxV2Screen;
+        m_env->navigator->push(screen);
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
+        QVERIFY(kSettle());
+        QCOMPARE(screen->size(), size);
+        QStringList cut;
+        {
+            DxCutWatch watch;
+            for (QWidget *w : screen->findChildren<QWidget *>()) {
+                if (!w->isVisibleTo(screen) || w->width() <= 0 || w->height() <= 0)
+                    continue;
+                QPixmap picture(w->size());
+                w->render(&picture, {}, {}, {});
+                // A painted piece that lays out by its width gets the height it asks for, so
+                // that a line it adds (a chip or a caption under its texts) is not cut off.
+                if (w->hasHeightForWidth() && !w->layout() &&
+                    w->height() < w->heightForWidth(w->width()))
+                    cut << QStringLiteral("%1 %2 high < %3")
+                               .arg(w->objectName())
+                               .arg(w->height())
+                               .arg(w->heightForWidth(w->width()));
+                if (const auto *chip = qobject_cast<KChipLabel *>(w);
+                    chip && chip->width() < chip->sizeHint().width())
+                    cut << QStringLiteral("chip \"%1\" %2 < %3")
+                               .arg(chip->text())
+                               .arg(chip->width())
+                               .arg(chip->sizeHint().width());
+                if (const auto *label = qobject_cast<QLabel *>(w);
+                    label && !label->wordWrap() && !label->text().isEmpty() &&
+                    label->width() < label->sizeHint().width())
+                    cut << QStringLiteral("label \"%1\" %2 < %3")
+                               .arg(label->text())
+                               .arg(label->width())
+                               .arg(label->sizeHint().width());
+            }
+            for (const DxCutWatch::Cut &c : watch.cuts())
+                cut << QStringLiteral("\"%1\" in %2").arg(c.text).arg(c.width);
+        }
+        cut.removeDuplicates();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
     }
 
     void screenShowsTheDay()

@@ -454,13 +454,13 @@ private Q_SLOTS:
     {
         AiOpsMapViewState *state = builtState(mapWith(2));
         state->liveTotal = 5;
-        // n0 and n1 are 112 apart: 0.373 s.
+        // n0 and n1 are 102 apart: 0.34 s.
         state->_startPulse(
             aiopsmap::OpsEvent::fromJson(liveEvent("b", {"n0", "n1"}, "brain", true).as_object()));
         QCOMPARE(state->nodeById.value("n0")->flash, 0.6);
-        ticks(state, 0.35);
+        ticks(state, 0.3);
         QCOMPARE(int(state->pulses.size()), 1);
-        ticks(state, 0.05);
+        ticks(state, 0.1);
         QVERIFY(state->pulses.empty());
         QCOMPARE(int(state->bursts.size()), 1);
         QCOMPARE(state->bursts.front().node, state->nodeById.value("n1"));
@@ -600,13 +600,13 @@ private Q_SLOTS:
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < rows[r]; ++c, ++k) {
                 const AiOpsNode &n = *state->nodeById.value(QStringLiteral("n%1").arg(k));
-                QCOMPARE(n.x, (c - (rows[r] - 1) / 2.0) * 112);
+                QCOMPARE(n.x, (c - (rows[r] - 1) / 2.0) * 102);
                 QCOMPARE(n.y, rootY + 40 + r * 33);
             }
         }
         if (others == 9) {
-            QCOMPARE(state->nodeById.value("n0")->x, -448.0);
-            QCOMPARE(state->nodeById.value("n8")->x, 448.0);
+            QCOMPARE(state->nodeById.value("n0")->x, -408.0);
+            QCOMPARE(state->nodeById.value("n8")->x, 408.0);
         }
     }
 
@@ -626,7 +626,7 @@ private Q_SLOTS:
         QCOMPARE(state->camDuration, 1.4);
         QVERIFY(state->camStart >= 0);
         // An empty layer keeps its band.
-        QCOMPARE(y("root_brain") - y("root_engine"), 136.0);
+        QCOMPARE(y("root_brain") - y("root_engine"), 112.0);
     }
 
     // The sample company's tree (layers of 12, 10, 9, 14, 15, 12 and 9 beside their roots) is
@@ -637,13 +637,16 @@ private Q_SLOTS:
     void aWideViewGivesTheBandsLongerRows_data()
     {
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("1920x1080") << QSizeF(1920, 1080);
-        QTest::newRow("1600x1000") << QSizeF(1600, 1000);
-        QTest::newRow("1440x900") << QSizeF(1440, 900);
+        // The least height of a node's title in the overview (9.6 units at the fit's zoom).
+        QTest::addColumn<double>("title");
+        QTest::newRow("1920x1080") << QSizeF(1920, 1080) << 9.0;
+        QTest::newRow("1600x1000") << QSizeF(1600, 1000) << 8.0;
+        QTest::newRow("1440x900") << QSizeF(1440, 900) << 7.0;
     }
     void aWideViewGivesTheBandsLongerRows()
     {
         QFETCH(QSizeF, size);
+        QFETCH(double, title);
         const int sizes[] = {12, 10, 9, 14, 15, 12, 9};
         kjson::Array list;
         for (std::size_t layer = 0; layer < aiopsmap::kLevels.size(); ++layer) {
@@ -661,6 +664,7 @@ private Q_SLOTS:
         QVERIFY(state->_build(map));
         const double zoom = state->zoom;
         QCOMPARE(zoom, state->_fitOf(state->nodes).zoom);
+        QVERIFY2(9.6 * zoom >= title, qPrintable(QString::number(9.6 * zoom)));
         // The longest row of the layout.
         QHash<QString, int> perRow;
         for (const AiOpsNodePtr &n : state->nodes) {

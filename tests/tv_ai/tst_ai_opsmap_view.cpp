@@ -227,7 +227,8 @@ private Q_SLOTS:
     }
 
     // The sample company's tree (81 nodes in seven layers) on a full HD wall: every card's title
-    // is laid out at a size that reads (it was 6.3 pixels with nine nodes a row), the cards
+    // is laid out at a size that reads (6.3 pixels with nine nodes a row, 7.2 with longer rows
+    // in the wide bands; 9 and more in the denser bands with their larger titles), the cards
     // of one band do not cover each other, and the tree stays within the area the top bar,
     // the timeline and the now card leave free.
     void theCardsOfAFullTreeReadOnAFullHdWall()
@@ -267,7 +268,7 @@ private Q_SLOTS:
         QHash<double, QList<QRectF>> rows;
         for (const AiOpsFrameRecord::Card &card : r.cards) {
             QVERIFY2(card.titleShown, qPrintable(card.id));
-            QVERIFY2(card.titleSize >= 7,
+            QVERIFY2(card.titleSize >= 9,
                      qPrintable(card.id + u' ' + QString::number(card.titleSize)));
             QVERIFY2(card.rect.left() >= 40 && card.rect.right() <= 1920 - 450 &&
                          card.rect.top() >= 96 && card.rect.bottom() <= 1080 - 118,

@@ -377,7 +377,7 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
         cp.setBrush(QColor::fromRgba(dot));
         cp.drawEllipse(QPointF(rect.right() - 6 * k, rect.top() + 6 * k), 2.2 * k, 2.2 * k);
 
-        const double titleSize = (root ? 13 : 8.4) * k;
+        const double titleSize = (root ? 13 : 9.6) * k;
         const QRgb titleColor = off ? kTitleOff : kTitle;
         const bool textShown = titleSize >= 4.5;
         QString title;

@@ -15,11 +15,14 @@ namespace {
 constexpr int kPerRow = 9;
 constexpr double kRowGap = 33;
 constexpr double kFocusRowGap = 40;
-constexpr double kColumnGap = 112;
+constexpr double kColumnGap = 102;
 constexpr double kFocusColumnGap = 150;
 constexpr double kFocusPad = 24;
 constexpr double kRootToRow = 40;
-constexpr double kBandEnd = 96;
+// From a band's last row to the next layer's root: the root's card clears the row's nodes and
+// the links between the layers have room, while seven bands still fit a wide view's height
+// with titles that read.
+constexpr double kBandEnd = 72;
 constexpr double kFitSide = 60;
 constexpr double kFitAbove = 40;
 constexpr double kFitBelow = 20;

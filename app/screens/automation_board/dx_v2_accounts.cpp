@@ -260,7 +260,7 @@ double DxAccountCard::layout(int width, QPainter *p) const
         p->setFont(name.font);
         p->setPen(name.color);
         p->drawText(QRectF(kAcPad, y, room, kAcHeader), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(name.font).elidedText(m_face.name, Qt::ElideRight, room));
+                    dxFit(QFontMetricsF(name.font), m_face.name, room));
     }
     y += kAcHeader + kAcHeaderGap;
     const DxStyle label = dxTs(m_families, 11, kMuted);
@@ -269,9 +269,8 @@ double DxAccountCard::layout(int width, QPainter *p) const
         if (p) {
             p->setFont(label.font);
             p->setPen(label.color);
-            p->drawText(
-                QRectF(kAcPad, y, kAcBarLabel, kAcBarRow), Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetricsF(label.font).elidedText(bar.label, Qt::ElideRight, kAcBarLabel));
+            p->drawText(QRectF(kAcPad, y, kAcBarLabel, kAcBarRow), Qt::AlignLeft | Qt::AlignVCenter,
+                        dxFit(QFontMetricsF(label.font), bar.label, kAcBarLabel));
             const double left = kAcPad + kAcBarLabel + kAcBarGap;
             const double trackWidth =
                 std::max(0.0, kAcPad + inner - kAcBarValue - kAcBarGap - left);
@@ -299,35 +298,47 @@ double DxAccountCard::layout(int width, QPainter *p) const
         y += kAcBarRow;
     }
     const DxStyle meta = dxTs(m_families, 10.5, kMuted);
+    const QFontMetricsF metaFm(meta.font);
+    // A glyph mark ("↻") is drawn as an icon about a line high.
+    const auto metaWidth = [&](const QString &text) {
+        return text.isEmpty() ? 0.0 : metaFm.horizontalAdvance(text) + metaFm.height() + 4;
+    };
     const auto metaLine = [&](const QString &left, const QString &right) {
+        const double rightWidth = std::min(inner, metaWidth(right));
+        // When the two halves do not fit side by side, the right one takes the next line
+        // (still at the right), so that neither is cut.
+        const bool twoLines = !right.isEmpty() && metaWidth(left) + 6 + rightWidth > inner;
         if (p) {
-            const double rightWidth =
-                right.isEmpty()
-                    ? 0
-                    : std::min(inner, QFontMetricsF(meta.font).horizontalAdvance(right) +
-                                          QFontMetricsF(meta.font).height() + 4);
-            dxPaintGlyphText(*p, QRectF(kAcPad, y, inner - rightWidth - 6, kAcMetaLine), left,
-                             meta);
+            dxPaintGlyphText(
+                *p, QRectF(kAcPad, y, twoLines ? inner : inner - rightWidth - 6, kAcMetaLine), left,
+                meta);
             if (!right.isEmpty())
                 dxPaintGlyphText(*p,
-                                 QRectF(kAcPad + inner - rightWidth, y, rightWidth, kAcMetaLine),
+                                 QRectF(kAcPad + inner - rightWidth, twoLines ? y + kAcMetaLine : y,
+                                        rightWidth, kAcMetaLine),
                                  right, meta);
         }
-        y += kAcMetaLine;
+        y += twoLines ? 2 * kAcMetaLine : kAcMetaLine;
     };
     metaLine(m_face.metaLeft, m_face.metaRight);
     for (const std::optional<DxToneLine> *line : {&m_face.eta, &m_face.sessionEta}) {
         if (!*line)
             continue;
         y += kAcEtaGap;
+        // The projection wraps at its words rather than losing its end on a narrow card.
+        const DxStyle style = dxTs(m_families, 11, (*line)->color);
+        const double lines =
+            std::max(kAcEtaLine, QFontMetricsF(style.font)
+                                     .boundingRect(QRectF(0, 0, std::max(1.0, inner), 1e6),
+                                                   Qt::TextWordWrap, (*line)->text)
+                                     .height());
         if (p) {
-            const DxStyle style = dxTs(m_families, 11, (*line)->color);
             p->setFont(style.font);
             p->setPen(style.color);
-            p->drawText(QRectF(kAcPad, y, inner, kAcEtaLine), Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetricsF(style.font).elidedText((*line)->text, Qt::ElideRight, inner));
+            p->drawText(QRectF(kAcPad, y, inner, lines),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, (*line)->text);
         }
-        y += kAcEtaLine;
+        y += lines;
     }
     if (m_face.spark.size() >= 2) {
         y += kAcSparkGap;
@@ -381,7 +392,7 @@ DxPoolsBlock::DxPoolsBlock(QList<QList<DxPoolRun>> lines, const QStringList &fam
     : QWidget(parent), m_lines(std::move(lines)), m_families(families)
 {
     setObjectName(QStringLiteral("dx2_pools"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setAccessibleName(text());
 }
 

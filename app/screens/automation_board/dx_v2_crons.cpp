@@ -214,13 +214,37 @@ DxJobRow::DxJobRow(DxJobRowFace face, const QStringList &families, const QString
       m_column(dxMono(fallback, kJobColumnSize, kMuted, 500))
 {
     setObjectName(QStringLiteral("dx2_job_row"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
-QRectF DxJobRow::timeRect() const
+QRectF DxJobRow::timeRectAt(double width, double height) const
 {
-    const double right = width() - (m_face.durationColumn ? kDurationWidth : 0);
-    return QRectF(right - kTimeWidth, 0, kTimeWidth, height());
+    const double right = width - (m_face.durationColumn ? kDurationWidth : 0);
+    // A longer time ("5 h 33 min ago") widens its column to the left, up to half the row, so
+    // that it stands whole; the column's right edge stays where the other rows have it.
+    const double need = std::ceil(QFontMetricsF(m_column.font).horizontalAdvance(m_face.time)) + 1;
+    const double w = std::clamp(need, double(kTimeWidth), std::max(double(kTimeWidth), right / 2));
+    return QRectF(right - w, 0, w, height);
+}
+
+double DxJobRow::belowHeight(double room) const
+{
+    const QFontMetricsF fm(m_below.font);
+    return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, std::max(1.0, room), 1e6),
+                                                 Qt::TextWordWrap, m_face.below)
+                                     .height());
+}
+
+int DxJobRow::heightForWidth(int width) const
+{
+    double h = kJobRowPadY * 2 + QFontMetricsF(m_name.font).height();
+    if (!m_face.below.isEmpty()) {
+        const double room = std::max(0.0, timeRectAt(width, 0).left() - kColumnGap);
+        h += kJobLineGap + belowHeight(room);
+    }
+    return int(std::ceil(h));
 }
 
 QRectF DxJobRow::durationRect() const
@@ -258,7 +282,7 @@ void DxJobRow::paintEvent(QPaintEvent *)
         chip.setWidth(std::min(chip.width(), leftWidth / 2));
         nameRoom = std::max(0.0, leftWidth - chip.width() - kJobChipGap);
     }
-    const QString name = nameFm.elidedText(m_face.name, Qt::ElideRight, nameRoom);
+    const QString name = dxFit(nameFm, m_face.name, nameRoom);
     p.setFont(m_name.font);
     p.setPen(m_name.color);
     p.drawText(QPointF(0, y + nameFm.ascent()), name);
@@ -269,23 +293,22 @@ void DxJobRow::paintEvent(QPaintEvent *)
     }
     y += nameFm.height();
     if (!m_face.below.isEmpty()) {
-        const QFontMetricsF belowFm(m_below.font);
+        // The error wraps at its words beside the time column rather than losing its end.
         y += kJobLineGap;
         p.setFont(m_below.font);
         p.setPen(m_below.color);
-        p.drawText(QPointF(0, y + belowFm.ascent()),
-                   belowFm.elidedText(m_face.below, Qt::ElideRight, leftWidth));
+        p.drawText(QRectF(0, y, leftWidth, belowHeight(leftWidth)),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_face.below);
     }
     const QFontMetricsF columnFm(m_column.font);
     p.setFont(m_column.font);
     p.setPen(m_column.color);
     const QRectF time = timeRect();
-    p.drawText(time, Qt::AlignRight | Qt::AlignVCenter,
-               columnFm.elidedText(m_face.time, Qt::ElideRight, time.width()));
+    p.drawText(time, Qt::AlignRight | Qt::AlignVCenter, dxFit(columnFm, m_face.time, time.width()));
     if (m_face.durationColumn && !m_face.duration.isEmpty()) {
         const QRectF duration = durationRect();
         p.drawText(duration, Qt::AlignRight | Qt::AlignVCenter,
-                   columnFm.elidedText(m_face.duration, Qt::ElideRight, duration.width()));
+                   dxFit(columnFm, m_face.duration, duration.width()));
     }
     p.setPen(QPen(QColor::fromRgba(kLine), 1));
     p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
@@ -326,7 +349,7 @@ void DxTextButton::paintEvent(QPaintEvent *)
     p.setFont(m_style.font);
     p.setPen(m_style.color);
     p.drawText(QRectF(rect()).adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(m_style.font).elidedText(text(), Qt::ElideRight, width() - 16));
+               dxFit(QFontMetricsF(m_style.font), text(), width() - 16));
 }
 
 // --- panel -----------------------------------------------------------------------------------

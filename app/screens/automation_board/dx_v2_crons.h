@@ -82,11 +82,15 @@ public:
 
     [[nodiscard]] const DxJobRowFace &face() const { return m_face; }
     /// The time and duration columns at the current width (the duration's empty without one).
-    [[nodiscard]] QRectF timeRect() const;
+    [[nodiscard]] QRectF timeRect() const { return timeRectAt(width(), height()); }
     [[nodiscard]] QRectF durationRect() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    /// One line for the second line, or as many as it takes wrapped at its words beside the
+    /// time column.
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
 
     static constexpr int kTimeWidth = 92;
     static constexpr int kDurationWidth = 56;
@@ -96,6 +100,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    [[nodiscard]] QRectF timeRectAt(double width, double height) const;
+    /// The second line's height in `room`.
+    [[nodiscard]] double belowHeight(double room) const;
     DxJobRowFace m_face;
     QStringList m_families;
     DxStyle m_name;

@@ -128,7 +128,7 @@ protected:
         p.setFont(m_style.font);
         p.setPen(m_style.color);
         p.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter,
-                   QFontMetricsF(m_style.font).elidedText(text(), Qt::ElideRight, width() - 24));
+                   dxFit(QFontMetricsF(m_style.font), text(), width() - 24));
     }
 
 private:

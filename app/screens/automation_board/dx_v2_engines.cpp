@@ -120,13 +120,51 @@ DxEngineCard::DxEngineCard(DxEngineFace face, const QStringList &families,
 {
     setObjectName(QStringLiteral("dx2_engine:") + m_face.id);
     setAccessibleName(m_face.label);
-    setFixedHeight(kHeight);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+namespace {
+
+constexpr double kEnPad = 10;
+constexpr double kEnTextGap = 8;
+constexpr double kEnChipBelowGap = 4;
+
+DxStyle engineLabelStyle(const QStringList &families, QRgb color)
+{
+    return dxTs(families, 13, color, 0, 700);
+}
+
+DxStyle engineSubStyle(const QStringList &families)
+{
+    return dxTs(families, 11, kMuted);
+}
+
+} // namespace
+
+bool DxEngineCard::chipBelow(double width) const
+{
+    const double left = kEnPad + kEnPlaceBox + 10;
+    const double right = width - kEnPad;
+    const double room = right - dxChipSize(m_face.chip, m_families).width() - kEnTextGap - left;
+    const double texts =
+        std::max(QFontMetricsF(engineLabelStyle(m_families, m_face.color).font)
+                     .horizontalAdvance(m_face.label),
+                 QFontMetricsF(engineSubStyle(m_families).font).horizontalAdvance(m_face.sub));
+    return !m_face.chip.isEmpty() && texts > room;
+}
+
+int DxEngineCard::heightForWidth(int width) const
+{
+    if (!chipBelow(width))
+        return kHeight;
+    return kHeight + int(std::ceil(dxChipSize(m_face.chip, m_families).height() + kEnChipBelowGap));
 }
 
 QSize DxEngineCard::sizeHint() const
 {
-    return QSize(180, kHeight);
+    return QSize(180, width() > 0 ? heightForWidth(width()) : kHeight);
 }
 
 QSize DxEngineCard::minimumSizeHint() const
@@ -147,8 +185,9 @@ void DxEngineCard::paintEvent(QPaintEvent *)
     p.setBrush(QColor::fromRgba(kResourceCard));
     p.drawRoundedRect(r, kRadius, kRadius);
 
-    constexpr double pad = 10;
-    const QRectF place(pad, (height() - kEnPlaceBox) / 2, kEnPlaceBox, kEnPlaceBox);
+    constexpr double pad = kEnPad;
+    const bool below = chipBelow(width());
+    const QRectF place(pad, (kHeight - kEnPlaceBox) / 2, kEnPlaceBox, kEnPlaceBox);
     p.setPen(QPen(QColor::fromRgba(kLine), 1));
     p.setBrush(QColor::fromRgba(kBarTrack));
     p.drawRoundedRect(place.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
@@ -159,23 +198,31 @@ void DxEngineCard::paintEvent(QPaintEvent *)
 
     const QSizeF chip = dxChipSize(m_face.chip, m_families);
     const double right = width() - pad;
-    const double chipWidth = std::min(chip.width(), std::max(0.0, right - place.right() - 60));
-    const QRectF chipBox(right - chipWidth, (height() - chip.height()) / 2, chipWidth,
-                         chip.height());
-    dxPaintChip(p, chipBox, m_face.chip, m_face.chipColor, m_families, m_face.chipSolid);
-
     const double left = place.right() + 10;
-    const double room = std::max(0.0, chipBox.left() - 8 - left);
-    const DxStyle label = dxTs(m_families, 13, m_face.color, 0, 700);
-    const DxStyle sub = dxTs(m_families, 11, kMuted);
+    double room = 0;
+    if (below) {
+        // Under the texts, from where they start: the label and the model line keep the row.
+        const double chipWidth = std::min(chip.width(), std::max(0.0, right - left));
+        const QRectF chipBox(left, kHeight - 6, chipWidth, chip.height());
+        dxPaintChip(p, chipBox, m_face.chip, m_face.chipColor, m_families, m_face.chipSolid);
+        room = std::max(0.0, right - left);
+    } else {
+        const double chipWidth = std::min(chip.width(), std::max(0.0, right - place.right() - 60));
+        const QRectF chipBox(right - chipWidth, (kHeight - chip.height()) / 2, chipWidth,
+                             chip.height());
+        dxPaintChip(p, chipBox, m_face.chip, m_face.chipColor, m_families, m_face.chipSolid);
+        room = std::max(0.0, chipBox.left() - kEnTextGap - left);
+    }
+    const DxStyle label = engineLabelStyle(m_families, m_face.color);
+    const DxStyle sub = engineSubStyle(m_families);
     p.setFont(label.font);
     p.setPen(label.color);
     p.drawText(QRectF(left, 5, room, 19), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(label.font).elidedText(m_face.label, Qt::ElideRight, room));
+               dxFit(QFontMetricsF(label.font), m_face.label, room));
     p.setFont(sub.font);
     p.setPen(sub.color);
     p.drawText(QRectF(left, 24, room, 16), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(sub.font).elidedText(m_face.sub, Qt::ElideRight, room));
+               dxFit(QFontMetricsF(sub.font), m_face.sub, room));
 }
 
 // --- model row -------------------------------------------------------------------------------
@@ -186,13 +233,38 @@ DxModelRow::DxModelRow(DxModelFace face, const QStringList &families, const QStr
 {
     setObjectName(QStringLiteral("dx2_model:") + QString::number(m_face.index));
     setAccessibleName(m_face.model);
-    setFixedHeight(kHeight);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void DxModelRow::setColumns(int calls, int latency)
+{
+    m_callsColumn = std::max(calls, int(kCallsColumn));
+    m_latencyColumn = std::max(latency, int(kLatencyColumn));
+    updateGeometry();
+    update();
+}
+
+bool DxModelRow::providerBelow(double width) const
+{
+    if (m_face.provider.isEmpty())
+        return false;
+    const double room = std::max(0.0, width - m_latencyColumn - m_callsColumn - 6);
+    const QFontMetricsF nameFm(dxTs(m_families, 12.5, kText, 0, 600).font);
+    return nameFm.horizontalAdvance(m_face.model) + nameFm.horizontalAdvance(u' ') +
+               QFontMetricsF(dxTs(m_families, 10.5, kDim).font).horizontalAdvance(m_face.provider) >
+           room;
+}
+
+int DxModelRow::heightForWidth(int width) const
+{
+    return providerBelow(width) ? kHeight + kProviderLine : kHeight;
 }
 
 QSize DxModelRow::sizeHint() const
 {
-    return QSize(180, kHeight);
+    return QSize(180, width() > 0 ? heightForWidth(width()) : kHeight);
 }
 
 QSize DxModelRow::minimumSizeHint() const
@@ -206,37 +278,41 @@ void DxModelRow::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const double w = width();
     const double lineH = 18;
-    const double latLeft = w - kLatencyColumn;
-    const double callsLeft = latLeft - kCallsColumn;
+    const double latLeft = w - m_latencyColumn;
+    const double callsLeft = latLeft - m_callsColumn;
+    const bool below = providerBelow(w);
     const double room = std::max(0.0, callsLeft - 6);
     // Name, a space and the provider in a smaller muted face, cut together.
     const DxStyle name = dxTs(m_families, 12.5, kText, 0, 600);
     const DxStyle provider = dxTs(m_families, 10.5, kDim);
     const QFontMetricsF nameFm(name.font);
-    const QString shownName = nameFm.elidedText(m_face.model, Qt::ElideRight, room);
+    const QString shownName = dxFit(nameFm, m_face.model, room);
     const double nameWidth = std::min(room, nameFm.horizontalAdvance(shownName));
     p.setFont(name.font);
     p.setPen(name.color);
     p.drawText(QRectF(0, 3, nameWidth + 1, lineH), Qt::AlignLeft | Qt::AlignVCenter, shownName);
-    const double provLeft = nameWidth + QFontMetricsF(name.font).horizontalAdvance(u' ');
+    // The provider beside the name, or on a line of its own under it when it would be cut.
+    const double provLeft =
+        below ? 0 : nameWidth + QFontMetricsF(name.font).horizontalAdvance(u' ');
+    const double provTop = below ? 3 + lineH - 4 : 3;
     if (room - provLeft > 8 && !m_face.provider.isEmpty()) {
         p.setFont(provider.font);
         p.setPen(provider.color);
-        p.drawText(QRectF(provLeft, 3, room - provLeft, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(provider.font)
-                       .elidedText(m_face.provider, Qt::ElideRight, room - provLeft));
+        p.drawText(QRectF(provLeft, provTop, room - provLeft, lineH),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   dxFit(QFontMetricsF(provider.font), m_face.provider, room - provLeft));
     }
     const DxStyle calls = dxMono(m_fallback, 11.5, kText, 600);
     const DxStyle lat = dxMono(m_fallback, 11.5, kMuted, 500);
     p.setFont(calls.font);
     p.setPen(calls.color);
-    p.drawText(QRectF(callsLeft, 3, kCallsColumn, lineH), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRectF(callsLeft, 3, m_callsColumn, lineH), Qt::AlignRight | Qt::AlignVCenter,
                m_face.calls);
     p.setFont(lat.font);
     p.setPen(lat.color);
-    p.drawText(QRectF(latLeft, 3, kLatencyColumn, lineH), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRectF(latLeft, 3, m_latencyColumn, lineH), Qt::AlignRight | Qt::AlignVCenter,
                m_face.latency);
-    const QRectF track(0, 3 + lineH + 2, w, kEnModelBar);
+    const QRectF track(0, 3 + lineH + 2 + (below ? kProviderLine : 0), w, kEnModelBar);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(kModelTrack));
     p.drawRoundedRect(track, 1.5, 1.5);
@@ -274,7 +350,7 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
         const QString label = face.label;
         DxTap *tap = dxTap(screen, id, new DxEngineCard(std::move(face), fam, fb), label,
                            DxEngineCard::kRadius);
-        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         cards.append(tap);
     }
     QWidget *cascade = enStack(cards, kEnCardGap);
@@ -288,9 +364,17 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     headRow->setContentsMargins(0, 0, 0, 2);
     headRow->setSpacing(0);
     headRow->addStretch(1);
-    for (const auto &[key, width] : {std::pair{"m_calls", DxModelRow::kCallsColumn},
-                                     std::pair{"m_lat", DxModelRow::kLatencyColumn}}) {
-        auto *line = new DxLine(t(key), dxTs(fam, 10.5, kDim, 0, 600));
+    // A column is as wide as its head needs (at least its usual width), in the rows too.
+    const DxStyle headStyle = dxTs(fam, 10.5, kDim, 0, 600);
+    const auto columnFor = [&](const char *key, int least) {
+        return std::max(
+            least, int(std::ceil(QFontMetricsF(headStyle.font).horizontalAdvance(t(key)))) + 2);
+    };
+    const int callsColumn = columnFor("m_calls", DxModelRow::kCallsColumn);
+    const int latencyColumn = columnFor("m_lat", DxModelRow::kLatencyColumn);
+    for (const auto &[key, width] :
+         {std::pair{"m_calls", callsColumn}, std::pair{"m_lat", latencyColumn}}) {
+        auto *line = new DxLine(t(key), headStyle);
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->setFixedWidth(width);
         headRow->addWidget(line);
@@ -300,8 +384,10 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     for (DxModelFace &row : DxModelFace::rows(page.models, f)) {
         const QString id = QStringLiteral("model:") + QString::number(row.index);
         const QString model = row.model;
-        DxTap *tap = dxTap(screen, id, new DxModelRow(std::move(row), fam, fb), model, 6);
-        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        auto *modelRow = new DxModelRow(std::move(row), fam, fb);
+        modelRow->setColumns(callsColumn, latencyColumn);
+        DxTap *tap = dxTap(screen, id, modelRow, model, 6);
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         rows.append(tap);
     }
     QWidget *models = enStack(rows, 0);

@@ -78,6 +78,12 @@ public:
     [[nodiscard]] double opacity() const { return m_face.off ? kOffOpacity : 1.0; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    /// `kHeight`, or taller by a line when the chip goes under the label and model line.
+    [[nodiscard]] int heightForWidth(int width) const override;
+    /// Whether, at `width`, the chip stands on a line of its own under the texts, because
+    /// beside them it would cut the label or the model line.
+    [[nodiscard]] bool chipBelow(double width) const;
 
     static constexpr double kRadius = 10;
     static constexpr double kOffOpacity = 0.5;
@@ -102,10 +108,19 @@ public:
     [[nodiscard]] const DxModelFace &face() const { return m_face; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    /// `kHeight`, or taller by the provider's line when it goes under the name.
+    [[nodiscard]] int heightForWidth(int width) const override;
+    /// The calls and latency columns' widths (at least `kCallsColumn` and `kLatencyColumn`:
+    /// wider when their heads need it).
+    void setColumns(int calls, int latency);
+    /// Whether, at `width`, the provider stands under the name (beside it, it would be cut).
+    [[nodiscard]] bool providerBelow(double width) const;
 
     static constexpr int kHeight = 30;
     static constexpr int kCallsColumn = 58;
     static constexpr int kLatencyColumn = 52;
+    static constexpr int kProviderLine = 14;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -114,6 +129,8 @@ private:
     DxModelFace m_face;
     QStringList m_families;
     QStringList m_fallback;
+    int m_callsColumn = kCallsColumn;
+    int m_latencyColumn = kLatencyColumn;
 };
 
 /// The engines panel ("dx2_engines").

@@ -354,7 +354,7 @@ void DxKpiTile::paintEvent(QPaintEvent *)
     double y = in.top + labelFm.ascent();
     p.setFont(label.font);
     p.setPen(label.color);
-    p.drawText(QPointF(left, y), labelFm.elidedText(m_face.label.toUpper(), Qt::ElideRight, inner));
+    p.drawText(QPointF(left, y), dxFit(labelFm, m_face.label.toUpper(), inner));
     y += labelFm.descent() + kKpiFigureGap;
 
     const DxStyle figure = dxMono(m_fallback, figureSize(), kText, 700);
@@ -362,16 +362,15 @@ void DxKpiTile::paintEvent(QPaintEvent *)
     y += figureFm.ascent();
     p.setFont(figure.font);
     p.setPen(figure.color);
-    const QString big = figureFm.elidedText(m_face.figure, Qt::ElideRight, inner);
+    const QString big = dxFit(figureFm, m_face.figure, inner);
     p.drawText(QPointF(left, y), big);
     if (m_face.of) {
         const double x = left + figureFm.horizontalAdvance(big);
         const DxStyle of = dxMono(m_fallback, kKpiOfSize, kMuted, 500);
         p.setFont(of.font);
         p.setPen(of.color);
-        p.drawText(QPointF(x, y), QFontMetricsF(of.font).elidedText(
-                                      QStringLiteral(" /") + *m_face.of, Qt::ElideRight,
-                                      std::max(0.0, left + inner - x)));
+        p.drawText(QPointF(x, y), dxFit(QFontMetricsF(of.font), QStringLiteral(" /") + *m_face.of,
+                                        std::max(0.0, left + inner - x)));
     }
 
     const DxStyle sub = dxTs(m_families, kKpiSubSize, kMuted);
@@ -379,7 +378,7 @@ void DxKpiTile::paintEvent(QPaintEvent *)
     p.setFont(sub.font);
     p.setPen(sub.color);
     p.drawText(QPointF(left, box.height() - in.bottom - subFm.descent()),
-               subFm.elidedText(m_face.sub, Qt::ElideRight, inner));
+               dxFit(subFm, m_face.sub, inner));
 }
 
 // --- strip -----------------------------------------------------------------------------------

@@ -24,6 +24,8 @@ namespace {
 using namespace dx_palette;
 
 constexpr double kMcHeadHeight = 20;
+/// How far a caption set under the name rises into the name's line.
+constexpr double kMcCaptionUp = 4;
 constexpr double kMcLineGap = 6;
 constexpr double kMcMeterHeight = 16;
 constexpr double kMcMeterGap = 3;
@@ -191,12 +193,23 @@ void DxMachineCard::setFace(DxMachineFace face)
     update();
 }
 
+double DxMachineCard::headHeight(int width) const
+{
+    if (m_face.caption.isEmpty())
+        return kMcHeadHeight;
+    const McStyles s = mcStyles(m_families, m_fallback);
+    const double room = width - 2.0 * kPad - kDot - 8;
+    const double beside = QFontMetricsF(s.name.font).horizontalAdvance(m_face.name) + 6 +
+                          QFontMetricsF(s.caption.font).horizontalAdvance(m_face.caption);
+    return beside > room ? 2 * kMcHeadHeight - kMcCaptionUp : kMcHeadHeight;
+}
+
 QList<QRectF> DxMachineCard::markRects(int width) const
 {
     QList<QRectF> out;
     const double inner = width - 2.0 * kPad;
     const int perRow = std::max(1, int((inner + kMarkGap) / (kMark + kMarkGap)));
-    const double top = kPad + kMcHeadHeight + kMcLineGap;
+    const double top = kPad + headHeight(width) + kMcLineGap;
     for (int i = 0; i < m_face.marks; ++i) {
         const int row = i / perRow;
         const int col = i % perRow;
@@ -223,20 +236,23 @@ double DxMachineCard::layout(int width, QPainter *p) const
         // Head: bold name, the caption cut with an ellipsis, the dot at the right end.
         const QFontMetricsF nameFm(s.name.font);
         const double room = inner - kDot - 8;
-        const QString name = nameFm.elidedText(m_face.name, Qt::ElideRight, room);
+        const QString name = dxFit(nameFm, m_face.name, room);
         const double nameWidth = std::min(room, nameFm.horizontalAdvance(name));
         p->setFont(s.name.font);
         p->setPen(s.name.color);
         p->drawText(QRectF(kPad, y, nameWidth + 1, kMcHeadHeight), Qt::AlignLeft | Qt::AlignVCenter,
                     name);
-        const double capLeft = kPad + nameWidth + 6;
+        // The caption beside the name, or under it when it would be cut there.
+        const bool under = headHeight(width) > kMcHeadHeight;
+        const double capLeft = under ? kPad : kPad + nameWidth + 6;
+        const double capTop = under ? y + kMcHeadHeight - kMcCaptionUp : y;
         const double capRoom = kPad + room - capLeft;
         if (capRoom > 8 && !m_face.caption.isEmpty()) {
             p->setFont(s.caption.font);
             p->setPen(s.caption.color);
-            p->drawText(
-                QRectF(capLeft, y, capRoom, kMcHeadHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetricsF(s.caption.font).elidedText(m_face.caption, Qt::ElideRight, capRoom));
+            p->drawText(QRectF(capLeft, capTop, capRoom, kMcHeadHeight),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        dxFit(QFontMetricsF(s.caption.font), m_face.caption, capRoom));
         }
         const QRectF dot(kPad + inner - kDot, y + (kMcHeadHeight - kDot) / 2, kDot, kDot);
         if (m_face.dotGlow)
@@ -245,7 +261,7 @@ double DxMachineCard::layout(int width, QPainter *p) const
         p->setBrush(QColor::fromRgba(m_face.dot));
         p->drawEllipse(dot);
     }
-    y += kMcHeadHeight;
+    y += headHeight(width);
     if (m_face.marks > 0) {
         const QList<QRectF> marks = markRects(width);
         if (p) {
@@ -262,7 +278,7 @@ double DxMachineCard::layout(int width, QPainter *p) const
         y = marks.last().bottom();
     }
     for (const DxMeterFace &m : m_face.meters) {
-        y += y == kPad + kMcHeadHeight ? kMcLineGap : kMcMeterGap;
+        y += y == kPad + headHeight(width) ? kMcLineGap : kMcMeterGap;
         if (p) {
             const QFontMetricsF labelFm(s.meterLabel.font);
             const double labelWidth =
@@ -295,18 +311,25 @@ double DxMachineCard::layout(int width, QPainter *p) const
         if (line->isEmpty())
             continue;
         y += kMcMeterGap;
+        // The resource line wraps at its words on a narrow card rather than losing its end.
+        const double lineHeight =
+            line == &m_face.status
+                ? kMcTextLine
+                : std::max(kMcTextLine, QFontMetricsF(s.line.font)
+                                            .boundingRect(QRectF(0, 0, std::max(1.0, inner), 1e6),
+                                                          Qt::TextWordWrap, *line)
+                                            .height());
         if (p) {
-            const QRectF box(kPad, y, inner, kMcTextLine);
+            const QRectF box(kPad, y, inner, lineHeight);
             if (line == &m_face.status) {
                 dxPaintGlyphText(*p, box, *line, s.line);
             } else {
                 p->setFont(s.line.font);
                 p->setPen(s.line.color);
-                p->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                            QFontMetricsF(s.line.font).elidedText(*line, Qt::ElideRight, inner));
+                p->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, *line);
             }
         }
-        y += kMcTextLine;
+        y += lineHeight;
     }
     return y + kPad;
 }

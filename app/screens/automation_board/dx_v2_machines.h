@@ -104,6 +104,9 @@ protected:
 
 private:
     [[nodiscard]] double layout(int width, QPainter *p) const;
+    /// The head's height at `width`: one line, or two when the caption would be cut beside
+    /// the name (it then goes under the name).
+    [[nodiscard]] double headHeight(int width) const;
 
     DxMachineFace m_face;
     QStringList m_families;

@@ -36,6 +36,8 @@ constexpr double kChipLineGap = 4;
 constexpr double kBarHeight = 4;
 constexpr double kPosCell = 26;
 constexpr double kRowPad = 8;
+/// How far a row's second line (its chip and time under a long text) rises into the first.
+constexpr double kRowSecondUp = 6;
 constexpr int kUnplaced = 999;
 
 struct Mark {
@@ -141,7 +143,7 @@ QStringList twoLines(const QString &text, const QFont &font, double width, doubl
         line.setLineWidth(width);
         if (out.size() == 1) {
             const QString rest = text.mid(line.textStart());
-            out.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
+            out.append(dxFit(QFontMetricsF(font), rest, width));
         } else {
             out.append(text.mid(line.textStart(), line.textLength()).trimmed());
         }
@@ -186,6 +188,16 @@ QList<DxGlyphRun> dxGlyphRuns(const QString &text)
     return runs;
 }
 
+double dxGlyphWidth(const QString &text, const DxStyle &style)
+{
+    const QFontMetricsF fm(style.font);
+    const int size = (style.font.pixelSize() > 0 ? style.font.pixelSize() : 12) + 1;
+    double w = 0;
+    for (const DxGlyphRun &run : dxGlyphRuns(text))
+        w += run.icon.isEmpty() ? fm.horizontalAdvance(run.text) : size;
+    return w;
+}
+
 void dxPaintGlyphText(QPainter &p, const QRectF &box, const QString &text, const DxStyle &style)
 {
     const QFontMetricsF fm(style.font);
@@ -213,7 +225,7 @@ void dxPaintGlyphText(QPainter &p, const QRectF &box, const QString &text, const
         }
         const double w = fm.horizontalAdvance(run.text);
         if (w > room) {
-            p.drawText(QPointF(x, baseline), fm.elidedText(run.text, Qt::ElideRight, room));
+            p.drawText(QPointF(x, baseline), dxFit(fm, run.text, room));
             return;
         }
         p.drawText(QPointF(x, baseline), run.text);
@@ -275,8 +287,7 @@ void dxPaintChip(QPainter &p, const QRectF &box, const QString &text, QRgb color
     p.setFont(style.font);
     p.setPen(QColor::fromRgba(solid ? kOnChip : color));
     const QRectF inner = box.adjusted(7, 1, -7, -1);
-    p.drawText(inner, Qt::AlignCenter,
-               QFontMetricsF(style.font).elidedText(text, Qt::ElideRight, inner.width()));
+    p.drawText(inner, Qt::AlignCenter, dxFit(QFontMetricsF(style.font), text, inner.width()));
     p.restore();
 }
 
@@ -485,10 +496,12 @@ void DxNowList::measure()
         }
     } else {
         m_measures.reserve(m_rows.size());
+        const DxStyle text = rowStyle(m_families);
         for (const DxRowFace &face : m_rows) {
             Measures &m = m_measures.emplaceBack();
             if (face.trailing)
                 m.trailing = chipSize(face.trailing->first);
+            m.textWidth = dxGlyphWidth(face.text, text);
         }
     }
 }
@@ -564,29 +577,44 @@ QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const
             DxNowItem item;
             item.id = face.id;
             item.title = face.text;
-            item.rect = QRectF(0, y, w, kRowHeight);
             item.pos = face.pos;
             item.posColor = face.posColor;
             item.text = face.text;
+            const double textLeft = kRowPad + kPosCell;
+            const double tw =
+                face.time.isEmpty()
+                    ? 0
+                    : std::min(w / 3, std::ceil(QFontMetricsF(rowTimeStyle(m_fallback).font)
+                                                    .horizontalAdvance(face.time)) +
+                                          2);
+            const QSizeF chip = face.trailing ? *m_measures[i].trailing : QSizeF();
+            const double cw = std::min(chip.width(), w / 2);
+            // Beside the chip and the time, or, when the text would be cut there, the text
+            // across the row and the chip and time on a line of their own under it.
+            double besideRight = w - kRowPad;
+            if (face.trailing)
+                besideRight -= cw + kRowPad;
+            if (!face.time.isEmpty())
+                besideRight = (face.trailing ? w - kRowPad - cw - 6 : w - kRowPad) - tw - 6;
+            const bool second = (face.trailing || !face.time.isEmpty()) &&
+                                m_measures[i].textWidth > besideRight - textLeft;
+            const double lineTop = second ? y + kRowHeight - kRowSecondUp : y;
+            item.rect = QRectF(0, y, w, second ? 2 * kRowHeight - kRowSecondUp : kRowHeight);
+            item.textRect =
+                QRectF(textLeft, y, std::max(0.0, (second ? w - kRowPad : besideRight) - textLeft),
+                       kRowHeight);
             if (face.trailing) {
-                const QSizeF size = *m_measures[i].trailing;
-                const double cw = std::min(size.width(), w / 2);
-                item.trailing = DxNowItem::Caption{QRectF(w - kRowPad - cw,
-                                                          y + (kRowHeight - size.height()) / 2, cw,
-                                                          size.height()),
-                                                   face.trailing->first, face.trailing->second};
+                item.trailing = DxNowItem::Caption{
+                    QRectF(w - kRowPad - cw, lineTop + (kRowHeight - chip.height()) / 2, cw,
+                           chip.height()),
+                    face.trailing->first, face.trailing->second};
             }
             if (!face.time.isEmpty()) {
                 const double right = item.trailing ? item.trailing->rect.left() - 6 : w - kRowPad;
-                const double tw = std::min(
-                    w / 3,
-                    std::ceil(
-                        QFontMetricsF(rowTimeStyle(m_fallback).font).horizontalAdvance(face.time)) +
-                        2);
-                item.timeRect = QRectF(right - tw, y, tw, kRowHeight);
+                item.timeRect = QRectF(right - tw, lineTop, tw, kRowHeight);
                 item.time = face.time;
             }
-            y += kRowHeight + kRowGap;
+            y += item.rect.height() + kRowGap;
             items.append(std::move(item));
         }
     }
@@ -691,17 +719,15 @@ void DxNowList::paintCard(QPainter &p, const DxNowItem &item) const
         const DxStyle time = timeStyle(m_fallback);
         p.setFont(time.font);
         p.setPen(time.color);
-        p.drawText(
-            item.timeRect, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetricsF(time.font).elidedText(item.time, Qt::ElideRight, item.timeRect.width()));
+        p.drawText(item.timeRect, Qt::AlignLeft | Qt::AlignVCenter,
+                   dxFit(QFontMetricsF(time.font), item.time, item.timeRect.width()));
     }
     if (!item.progress.isEmpty()) {
         const DxStyle progress = progressStyle(m_families);
         p.setFont(progress.font);
         p.setPen(progress.color);
         p.drawText(item.progressRect, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(progress.font)
-                       .elidedText(item.progress, Qt::ElideRight, item.progressRect.width()));
+                   dxFit(QFontMetricsF(progress.font), item.progress, item.progressRect.width()));
     }
     if (item.pct) {
         p.setPen(Qt::NoPen);
@@ -726,20 +752,15 @@ void DxNowList::paintRow(QPainter &p, const DxNowItem &item) const
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(kQueueRow));
     p.drawRoundedRect(item.rect, kRowRadius, kRowRadius);
-    const QRectF posBox(item.rect.left() + kRowPad, item.rect.top(), kPosCell, item.rect.height());
+    const QRectF posBox(item.rect.left() + kRowPad, item.rect.top(), kPosCell, kRowHeight);
     dxPaintGlyphText(p, posBox, item.pos, posStyle(m_fallback, item.posColor));
-    double textRight =
-        item.trailing ? item.trailing->rect.left() - kRowPad : item.rect.right() - kRowPad;
     if (!item.time.isEmpty()) {
-        textRight = item.timeRect.left() - 6;
         const DxStyle time = rowTimeStyle(m_fallback);
         p.setFont(time.font);
         p.setPen(time.color);
         p.drawText(item.timeRect, Qt::AlignRight | Qt::AlignVCenter, item.time);
     }
-    const QRectF textBox(posBox.right(), item.rect.top(), std::max(0.0, textRight - posBox.right()),
-                         item.rect.height());
-    dxPaintGlyphText(p, textBox, item.text, rowStyle(m_families));
+    dxPaintGlyphText(p, item.textRect, item.text, rowStyle(m_families));
     if (item.trailing)
         dxPaintChip(p, item.trailing->rect, item.trailing->text, item.trailing->color, m_families);
 }

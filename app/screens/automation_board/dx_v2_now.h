@@ -42,6 +42,8 @@ struct DxGlyphRun {
 /// the icons "autorenew", "check", "close", "settings" and "star"; anything else (a mark with
 /// a variation selector too) stays text.
 [[nodiscard]] QList<DxGlyphRun> dxGlyphRuns(const QString &text);
+/// The width a glyph text takes on one line in `style` (its icons the style's size plus 1).
+[[nodiscard]] double dxGlyphWidth(const QString &text, const DxStyle &style);
 /// Paints a glyph text on one line in `box` (left-aligned, vertically centred), cut with an
 /// ellipsis; icons are the style's size plus 1, in its colour, centred on the line.
 void dxPaintGlyphText(QPainter &p, const QRectF &box, const QString &text, const DxStyle &style);
@@ -93,6 +95,9 @@ struct DxNowItem {
     QString pos;
     QRgb posColor = 0;
     QString text;
+    /// Where the text goes; a row too narrow for its text beside the chip and time puts
+    /// those on a second line under the text.
+    QRectF textRect;
     std::optional<Caption> trailing;
 };
 
@@ -179,6 +184,8 @@ private:
         QList<QSizeF> chips;
         double timeWidth = 0;
         std::optional<QSizeF> trailing;
+        /// A row's text on one line.
+        double textWidth = 0;
     };
     void measure();
     [[nodiscard]] const QList<DxNowItem> &laidAt(int width, double *height) const;

@@ -14,6 +14,7 @@
 #include <QPixmapCache>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTransform>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -75,6 +76,31 @@ QWidget *column(const QList<QWidget *> &children, int spacing, int right)
 }
 
 } // namespace dx_v2_parts
+
+namespace {
+
+DxCutWatch *g_cutWatch = nullptr;
+
+} // namespace
+
+DxCutWatch::DxCutWatch()
+{
+    Q_ASSERT(!g_cutWatch);
+    g_cutWatch = this;
+}
+
+DxCutWatch::~DxCutWatch()
+{
+    g_cutWatch = nullptr;
+}
+
+QString dxFit(const QFontMetricsF &fm, const QString &text, double width)
+{
+    QString shown = fm.elidedText(text, Qt::ElideRight, width);
+    if (g_cutWatch && shown != text)
+        g_cutWatch->m_cuts.append({text, width});
+    return shown;
+}
 
 DxStyle dxTs(const QStringList &families, double size, QRgb color, double ls, int weight)
 {
@@ -164,7 +190,7 @@ void DxLine::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(m_style.font);
     const QFontMetricsF fm(m_style.font);
-    const QString shown = fm.elidedText(m_text, Qt::ElideRight, width());
+    const QString shown = dxFit(fm, m_text, width());
     if (m_glow.isValid() && m_blur > 0) {
         const QRectF box = fm.boundingRect(QRectF(rect()), int(m_alignment), shown);
         dxGlowText(p, QPointF(box.left(), box.top() + fm.ascent()), m_style.font, shown, m_glow,
@@ -222,20 +248,43 @@ double DxRuns::layout(double width, QPainter *painter) const
     for (const Run &run : m_runs) {
         const QFontMetricsF fm(run.style.font);
         lineHeight = std::max(lineHeight, fm.height());
-        const QStringList words = run.text.split(u' ');
+        QStringList words = run.text.split(u' ');
+        // Whether a space follows the word (not after the run's last word, nor inside a word
+        // broken between its characters).
+        QList<bool> spaced(words.size(), true);
+        if (!spaced.isEmpty())
+            spaced.last() = false;
         for (qsizetype i = 0; i < words.size(); ++i) {
-            const QString piece =
-                words[i] + (i + 1 < words.size() ? QStringLiteral(" ") : QString());
-            const double w = fm.horizontalAdvance(piece);
             if (x > 0 && x + fm.horizontalAdvance(words[i]) > width) {
                 x = 0;
                 y += lineHeight;
             }
+            // A word wider than a whole line (Japanese runs have no spaces) breaks between
+            // its characters; the rest goes on as the next word.
+            if (x == 0 && fm.horizontalAdvance(words[i]) > width && words[i].size() > 1) {
+                QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, words[i]);
+                qsizetype cut = 0;
+                for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < words[i].size();
+                     at = graphemes.toNextBoundary()) {
+                    if (fm.horizontalAdvance(words[i].left(at)) > width)
+                        break;
+                    cut = at;
+                }
+                if (cut > 0) {
+                    words.insert(i + 1, words[i].mid(cut));
+                    words[i].truncate(cut);
+                    spaced.insert(i + 1, spaced[i]);
+                    spaced[i] = false;
+                }
+            }
+            const QString piece = words[i] + (spaced[i] ? QStringLiteral(" ") : QString());
+            const double w = fm.horizontalAdvance(piece);
             if (painter) {
                 painter->setFont(run.style.font);
                 painter->setPen(run.style.color);
+                // The space after a word draws nothing: only the word has to fit.
                 painter->drawText(QPointF(x, y + fm.ascent()),
-                                  fm.elidedText(piece, Qt::ElideRight, std::max(0.0, width - x)));
+                                  dxFit(fm, words[i], std::max(0.0, width - x)));
             }
             x += w;
         }
@@ -367,9 +416,12 @@ DxPanel::DxPanel(QWidget *child, const QString &key, const DxPanelHead &head, bo
     if (head.sub)
         header->addWidget(new DxLine(*head.sub, dxTs(families, 11.5, kMuted, 0, 500), this), 0,
                           Qt::AlignBottom);
-    if (head.hint)
-        header->addWidget(new DxLine(*head.hint, dxTs(families, 11.5, kDim), this), 1,
-                          Qt::AlignBottom);
+    if (head.hint) {
+        // On a narrow panel the hint goes on under itself rather than losing its end.
+        QLabel *hint = dxWrap(*head.hint, dxTs(families, 11.5, kDim), this);
+        hint->setObjectName(key + QStringLiteral("-hint"));
+        header->addWidget(hint, 1, Qt::AlignBottom);
+    }
     header->addStretch(head.hint ? 0 : 1);
     layout->addLayout(header);
     QWidget *body = child ? child : new QWidget(this);

@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QRgb>
 #include <QString>
@@ -36,6 +38,31 @@ struct DxStyle {
 /// language's fallback list.
 [[nodiscard]] DxStyle dxMono(const QStringList &fallback, double size, QRgb color = 0xFFE7F0FF,
                              int weight = 600);
+
+/// `text` as it fits in `width` in `fm`: whole, or cut with an ellipsis when wider. Every text
+/// the dashboard paints on one line goes through here, so that a `DxCutWatch` sees each cut.
+[[nodiscard]] QString dxFit(const QFontMetricsF &fm, const QString &text, double width);
+
+/// While it lives, notes every text `dxFit` had to cut (the whole text and the width it had),
+/// so that a check can list the words a layout does not show whole. One at a time; UI thread.
+class DxCutWatch final {
+public:
+    struct Cut {
+        QString text;
+        double width = 0;
+    };
+    DxCutWatch();
+    ~DxCutWatch();
+    DxCutWatch(const DxCutWatch &) = delete;
+    DxCutWatch &operator=(const DxCutWatch &) = delete;
+
+    [[nodiscard]] const QList<Cut> &cuts() const { return m_cuts; }
+    void clear() { m_cuts.clear(); }
+
+private:
+    friend QString dxFit(const QFontMetricsF &, const QString &, double);
+    QList<Cut> m_cuts;
+};
 
 /// One line of plain text in a style, cut with an ellipsis when narrower than its text;
 /// optionally with a glow of `glow` (blur radius `blur`) behind it. Painted, so that no style

@@ -125,6 +125,13 @@ QSize DxStatTile::sizeHint() const
                          2 * kRvStatMargin);
 }
 
+double DxStatTile::wholeWidth() const
+{
+    const double texts = std::max(QFontMetricsF(m_labelStyle.font).horizontalAdvance(m_label),
+                                  QFontMetricsF(m_valueStyle.font).horizontalAdvance(m_value));
+    return std::ceil(texts) + 2 * (kRvStatMargin + kRvStatPadX) + 1;
+}
+
 QSize DxStatTile::minimumSizeHint() const
 {
     return QSize(2 * (kRvStatMargin + kRvStatPadX), sizeHint().height());
@@ -145,13 +152,75 @@ void DxStatTile::paintEvent(QPaintEvent *)
     double y = box.top() + kRvStatPadY + label.ascent();
     p.setFont(m_labelStyle.font);
     p.setPen(m_labelStyle.color);
-    p.drawText(QPointF(box.left() + kRvStatPadX, y),
-               label.elidedText(m_label, Qt::ElideRight, inner));
+    p.drawText(QPointF(box.left() + kRvStatPadX, y), dxFit(label, m_label, inner));
     y += label.descent() + value.ascent();
     p.setFont(m_valueStyle.font);
     p.setPen(m_valueStyle.color);
-    p.drawText(QPointF(box.left() + kRvStatPadX, y),
-               value.elidedText(m_value, Qt::ElideRight, inner));
+    p.drawText(QPointF(box.left() + kRvStatPadX, y), dxFit(value, m_value, inner));
+}
+
+// --- figure row ------------------------------------------------------------------------------
+
+DxStatRow::DxStatRow(QList<DxStatTile *> tiles, QWidget *parent)
+    : QWidget(parent), m_tiles(std::move(tiles))
+{
+    setObjectName(QStringLiteral("dx2_rv_stats"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    for (DxStatTile *tile : std::as_const(m_tiles))
+        tile->setParent(this);
+}
+
+int DxStatRow::columns(int width) const
+{
+    double widest = 0;
+    for (const DxStatTile *tile : m_tiles)
+        widest = std::max(widest, tile->wholeWidth());
+    const int n = std::max(1, int(m_tiles.size()));
+    // All in one row, else half of them (two rows of two), else one a row.
+    for (int cols = n; cols > 1; cols = (cols + 1) / 2) {
+        if (width / double(cols) >= widest)
+            return cols;
+    }
+    return 1;
+}
+
+int DxStatRow::heightForWidth(int width) const
+{
+    if (m_tiles.isEmpty())
+        return 0;
+    const int cols = columns(width);
+    const int rows = int((m_tiles.size() + cols - 1) / cols);
+    return rows * m_tiles.first()->sizeHint().height();
+}
+
+QSize DxStatRow::sizeHint() const
+{
+    const int w = width() > 0 ? width() : 320;
+    return QSize(w, heightForWidth(w));
+}
+
+QSize DxStatRow::minimumSizeHint() const
+{
+    return QSize(0, heightForWidth(width() > 0 ? width() : 320));
+}
+
+void DxStatRow::resizeEvent(QResizeEvent *)
+{
+    if (m_tiles.isEmpty())
+        return;
+    const int cols = columns(width());
+    const int h = m_tiles.first()->sizeHint().height();
+    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+        const int c = int(i % cols);
+        const int r = int(i / cols);
+        const int x0 = width() * c / cols;
+        const int x1 = width() * (c + 1) / cols;
+        m_tiles[i]->setGeometry(x0, r * h, x1 - x0, h);
+    }
+    if (height() != heightForWidth(width()))
+        updateGeometry();
 }
 
 // --- panel -----------------------------------------------------------------------------------
@@ -171,15 +240,11 @@ QWidget *dxResolverPanel(DxV2Screen &screen, const DxSlotArgs &args)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto *stats = new QWidget;
-    stats->setObjectName(QStringLiteral("dx2_rv_stats"));
-    auto *statRow = new QHBoxLayout(stats);
-    statRow->setContentsMargins(0, 0, 0, 0);
-    statRow->setSpacing(0);
     const char *const labels[] = {"rv_now", "rv_queue", "rv_awaiting", "rv_done_today"};
+    QList<DxStatTile *> tiles;
     for (int i = 0; i < 4; ++i)
-        statRow->addWidget(new DxStatTile(t(labels[i]), face.stats.value(i), fam, fallback), 1);
-    col->addWidget(stats);
+        tiles.append(new DxStatTile(t(labels[i]), face.stats.value(i), fam, fallback));
+    col->addWidget(new DxStatRow(std::move(tiles)));
     col->addSpacing(kRvStatsBelow);
 
     if (!face.cards.isEmpty()) {

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] const QString &label() const { return m_label; }
     [[nodiscard]] const QString &value() const { return m_value; }
 
+    /// The width in which the label and the value both stand whole.
+    [[nodiscard]] double wholeWidth() const;
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -61,6 +64,29 @@ private:
     QString m_value;
     DxStyle m_labelStyle;
     DxStyle m_valueStyle;
+};
+
+/// The resolver's figure tiles ("dx2_rv_stats"): one row of equal tiles while each tile's
+/// label and value stand whole in its share, else two a row, else one. UI thread.
+class DxStatRow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DxStatRow(QList<DxStatTile *> tiles, QWidget *parent = nullptr);
+
+    [[nodiscard]] const QList<DxStatTile *> &tiles() const { return m_tiles; }
+    /// The tiles a row at `width`.
+    [[nodiscard]] int columns(int width) const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QList<DxStatTile *> m_tiles;
 };
 
 /// The resolver panel ("dx2_resolver").

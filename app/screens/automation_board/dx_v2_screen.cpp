@@ -95,7 +95,7 @@ protected:
         p.setPen(m_style.color);
         const QRect inner = rect().adjusted(12, 0, -12, 0);
         p.drawText(inner, Qt::AlignCenter,
-                   QFontMetricsF(m_style.font).elidedText(text(), Qt::ElideRight, inner.width()));
+                   dxFit(QFontMetricsF(m_style.font), text(), inner.width()));
     }
     void enterEvent(QEnterEvent *e) override
     {
