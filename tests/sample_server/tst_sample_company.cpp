@@ -244,6 +244,24 @@ private Q_SLOTS:
         }
         said["staff board"].state = listed;
 
+        // The operations board's attendance lists her in the company while she works or takes
+        // her break and among those who left after her clock-out; its key figure counts it.
+        const QJsonObject ops = get("operations_v2_page.php?").value("payload").toObject();
+        const QJsonObject people = ops.value("people").toObject();
+        QString onList = "before";
+        const std::pair<const char *, const char *> attendance[] = {{"present", "in"},
+                                                                    {"departed", "done"}};
+        for (const auto &[list, meaning] : attendance) {
+            for (const QJsonValue &person : people.value(list).toArray()) {
+                if (person.toObject().value("name").toString() == kName)
+                    onList = meaning;
+            }
+        }
+        const QString expected = state == "working" || state == "break" ? "in" : state;
+        QVERIFY2(onList == expected, qPrintable("operations board's attendance: " + onList));
+        QCOMPARE(memberWhere(ops.value("kpis").toArray(), "key", "people", "value").toString(),
+                 QString::number(people.value("present").toArray().size()));
+
         // Every page that shows a part of her day shows the same.
         for (auto it = said.begin(); it != said.end(); ++it) {
             if (it->state)
@@ -604,6 +622,16 @@ private Q_SLOTS:
                 {"operations board: people with days to approve / its time-task panel",
                  memberWhere(figures, "key", "time_task", "value").toString().toLongLong(),
                  payload.value("time_task").toObject().value("rows").toArray().size()});
+            // Its late tasks are those of its people, and those of its departments.
+            const QJsonObject tasks = payload.value("tasks").toObject();
+            for (const char *panel : {"by_people", "by_department"}) {
+                qint64 late = 0;
+                for (const QJsonValue &row : tasks.value(panel).toArray())
+                    late += row.toObject().value("overdue").toInteger();
+                counted.append(
+                    {QString("operations board: late tasks / %1's").arg(panel),
+                     memberWhere(figures, "key", "tasks", "value").toString().toLongLong(), late});
+            }
         }
         {
             // The directors' finance: the month's sales are the sales book's, and its
