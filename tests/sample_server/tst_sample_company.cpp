@@ -257,6 +257,16 @@ private Q_SLOTS:
                     onList = meaning;
             }
         }
+        // The factory board names her at work on a stage only while she works.
+        bool atAStage = false;
+        for (const QJsonValue &card :
+             get("factory_board_page.php?").value("payload").toObject().value("cards").toArray()) {
+            for (const QJsonValue &stage : card.toObject().value("stages").toArray()) {
+                for (const QJsonValue &person : stage.toObject().value("active_people").toArray())
+                    atAStage = atAStage || person.toObject().value("name").toString() == kName;
+            }
+        }
+        QVERIFY2(atAStage == (state == "working"), "factory board: at a stage");
         const QString expected = state == "working" || state == "break" ? "in" : state;
         QVERIFY2(onList == expected, qPrintable("operations board's attendance: " + onList));
         QCOMPARE(memberWhere(ops.value("kpis").toArray(), "key", "people", "value").toString(),
