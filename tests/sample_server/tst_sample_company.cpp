@@ -781,6 +781,14 @@ private Q_SLOTS:
             }
         };
         deadline(get("sales_design_page.php?screen_lang=en"));
+        // The tasks due today are due on the company's day, those overdue before it.
+        for (const QJsonValue &task : get("tasks_page.php?tab=all").value("items").toArray()) {
+            const QString bucket = task.toObject().value("bucket").toString();
+            const QDate due = QDate::fromString(task.toObject().value("due_at").toString().left(10),
+                                                "dd/MM/yyyy");
+            if ((bucket == u"today" && due != today) || (bucket == u"overdue" && due >= today))
+                differ << QString("tasks: %1 due %2").arg(bucket, due.toString(Qt::ISODate));
+        }
         if (salesToday != day)
             differ << QString("sales board's today: %1").arg(salesToday);
         const QString operations =
