@@ -781,6 +781,20 @@ private Q_SLOTS:
             }
         };
         deadline(get("sales_design_page.php?screen_lang=en"));
+        // The directors' people panel counts today's staff; the request hub asks for today's
+        // overtime.
+        const QString people = get("director_people_page.php?").value("subtitle").toString();
+        if (!people.contains(today.toString("dd/MM/yyyy")))
+            differ << "directors' people panel: " + people;
+        for (const QJsonValue &section : get("request_hub_page.php?").value("sections").toArray()) {
+            for (const QJsonValue &card : section.toObject().value("cards").toArray()) {
+                const QJsonObject o = card.toObject();
+                if (o.value("key") == QJsonValue("overtime") &&
+                    (!o.value("hint").toString().contains(today.toString("yyyy/MM/dd")) ||
+                     o.value("go").toObject().value("date").toString() != day))
+                    differ << "request hub's overtime: " + o.value("hint").toString();
+            }
+        }
         // The tasks due today are due on the company's day, those overdue before it.
         for (const QJsonValue &task : get("tasks_page.php?tab=all").value("items").toArray()) {
             const QString bucket = task.toObject().value("bucket").toString();
