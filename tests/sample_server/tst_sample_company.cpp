@@ -971,6 +971,13 @@ private Q_SLOTS:
             else
                 QCOMPARE(hers.value("lat"), first.value("lat"));
         }
+        // Nor does the live map TV show her driving for another company after her clock-out.
+        const QJsonArray fleet =
+            get("live_map_page.php?").value("payload").toObject().value("drivers").toArray();
+        QVERIFY(!fleet.isEmpty());
+        for (const QJsonValue &driver : fleet)
+            QVERIFY2(driver.toObject().value("name").toString() != sample_company_test::kName,
+                     qPrintable(driver.toObject().value("status").toString()));
     }
 
     /// The TV's punch cards say what fits the company's hour (no "good morning" in the evening),
