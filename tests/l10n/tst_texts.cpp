@@ -194,6 +194,30 @@ QString wrongLanguage(const QString &lang, const QString &text, const QString &e
     return {};
 }
 
+/// Every text row of the program's tables (the shared catalogue, every texts.json); false when
+/// a file does not read or parse (the failure names it).
+bool readAppRows(QList<TextRow> &rows, int &read)
+{
+    const QString app = kSourceDir() + QStringLiteral("/app");
+    QDirIterator files(app,
+                       {QStringLiteral("*texts*.json"), QStringLiteral("common.json"),
+                        QStringLiteral("foundation.json")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        const std::optional<kjson::Value> parsed =
+            file.open(QIODevice::ReadOnly) ? kjson::parse(file.readAll()) : std::nullopt;
+        if (!parsed) {
+            qWarning("unreadable text table %s", qPrintable(path));
+            return false;
+        }
+        collectRows(*parsed, QDir(app).relativeFilePath(path), rows);
+        ++read;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestTexts : public QObject {
@@ -279,21 +303,8 @@ private Q_SLOTS:
     void everyTextIsInItsTablesLanguage()
     {
         QList<TextRow> rows;
-        const QString app = kSourceDir() + QStringLiteral("/app");
-        QDirIterator files(app,
-                           {QStringLiteral("*texts*.json"), QStringLiteral("common.json"),
-                            QStringLiteral("foundation.json")},
-                           QDir::Files, QDirIterator::Subdirectories);
         int read = 0;
-        while (files.hasNext()) {
-            const QString path = files.next();
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const std::optional<kjson::Value> parsed = kjson::parse(file.readAll());
-            QVERIFY2(parsed, qPrintable(path));
-            collectRows(*parsed, QDir(app).relativeFilePath(path), rows);
-            ++read;
-        }
+        QVERIFY(readAppRows(rows, read));
         QVERIFY(read > 40);
         QVERIFY(rows.size() > 1000);
         QStringList wrong;
@@ -304,6 +315,31 @@ private Q_SLOTS:
                     wrong << QStringLiteral("%1 [%2]: %3 (%4)")
                                  .arg(row.where, it.key(), it.value(), why);
             }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    /// A page's title names the page in the reader's language: outside Japanese it carries no
+    /// Japanese name in brackets (the menus may, to match what the Japanese screens say).
+    void aTitleOutsideJapaneseCarriesNoJapaneseName()
+    {
+        QList<TextRow> rows;
+        int read = 0;
+        QVERIFY(readAppRows(rows, read));
+        static const QRegularExpression japaneseGloss(
+            QStringLiteral("[(\\x{ff08}][^)\\x{ff09}]*[\\x{3040}-\\x{30ff}\\x{3400}-\\x{9fff}][^)"
+                           "\\x{ff09}]*[)\\x{ff09}]"));
+        // Chinese shares the kanji: there a bracket is Japanese when it holds kana.
+        static const QRegularExpression kanaGloss(QStringLiteral(
+            "[(\\x{ff08}][^)\\x{ff09}]*[\\x{3040}-\\x{30ff}][^)\\x{ff09}]*[)\\x{ff09}]"));
+        QStringList wrong;
+        for (const TextRow &row : std::as_const(rows)) {
+            if (!row.where.endsWith(QLatin1String("_title")))
+                continue;
+            for (auto it = row.byLang.cbegin(); it != row.byLang.cend(); ++it)
+                if (it.key() != u"jp" &&
+                    it.value().contains(it.key() == u"zh" ? kanaGloss : japaneseGloss))
+                    wrong << QStringLiteral("%1 [%2]: %3").arg(row.where, it.key(), it.value());
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }

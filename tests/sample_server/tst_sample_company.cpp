@@ -244,6 +244,34 @@ private Q_SLOTS:
         }
         said["staff board"].state = listed;
 
+        // The operations board's attendance lists her in the company while she works or takes
+        // her break and among those who left after her clock-out; its key figure counts it.
+        const QJsonObject ops = get("operations_v2_page.php?").value("payload").toObject();
+        const QJsonObject people = ops.value("people").toObject();
+        QString onList = "before";
+        const std::pair<const char *, const char *> attendance[] = {{"present", "in"},
+                                                                    {"departed", "done"}};
+        for (const auto &[list, meaning] : attendance) {
+            for (const QJsonValue &person : people.value(list).toArray()) {
+                if (person.toObject().value("name").toString() == kName)
+                    onList = meaning;
+            }
+        }
+        // The factory board names her at work on a stage only while she works.
+        bool atAStage = false;
+        for (const QJsonValue &card :
+             get("factory_board_page.php?").value("payload").toObject().value("cards").toArray()) {
+            for (const QJsonValue &stage : card.toObject().value("stages").toArray()) {
+                for (const QJsonValue &person : stage.toObject().value("active_people").toArray())
+                    atAStage = atAStage || person.toObject().value("name").toString() == kName;
+            }
+        }
+        QVERIFY2(atAStage == (state == "working"), "factory board: at a stage");
+        const QString expected = state == "working" || state == "break" ? "in" : state;
+        QVERIFY2(onList == expected, qPrintable("operations board's attendance: " + onList));
+        QCOMPARE(memberWhere(ops.value("kpis").toArray(), "key", "people", "value").toString(),
+                 QString::number(people.value("present").toArray().size()));
+
         // Every page that shows a part of her day shows the same.
         for (auto it = said.begin(); it != said.end(); ++it) {
             if (it->state)
@@ -604,6 +632,16 @@ private Q_SLOTS:
                 {"operations board: people with days to approve / its time-task panel",
                  memberWhere(figures, "key", "time_task", "value").toString().toLongLong(),
                  payload.value("time_task").toObject().value("rows").toArray().size()});
+            // Its late tasks are those of its people, and those of its departments.
+            const QJsonObject tasks = payload.value("tasks").toObject();
+            for (const char *panel : {"by_people", "by_department"}) {
+                qint64 late = 0;
+                for (const QJsonValue &row : tasks.value(panel).toArray())
+                    late += row.toObject().value("overdue").toInteger();
+                counted.append(
+                    {QString("operations board: late tasks / %1's").arg(panel),
+                     memberWhere(figures, "key", "tasks", "value").toString().toLongLong(), late});
+            }
         }
         {
             // The directors' finance: the month's sales are the sales book's, and its
@@ -743,6 +781,28 @@ private Q_SLOTS:
             }
         };
         deadline(get("sales_design_page.php?screen_lang=en"));
+        // The directors' people panel counts today's staff; the request hub asks for today's
+        // overtime.
+        const QString people = get("director_people_page.php?").value("subtitle").toString();
+        if (!people.contains(today.toString("dd/MM/yyyy")))
+            differ << "directors' people panel: " + people;
+        for (const QJsonValue &section : get("request_hub_page.php?").value("sections").toArray()) {
+            for (const QJsonValue &card : section.toObject().value("cards").toArray()) {
+                const QJsonObject o = card.toObject();
+                if (o.value("key") == QJsonValue("overtime") &&
+                    (!o.value("hint").toString().contains(today.toString("yyyy/MM/dd")) ||
+                     o.value("go").toObject().value("date").toString() != day))
+                    differ << "request hub's overtime: " + o.value("hint").toString();
+            }
+        }
+        // The tasks due today are due on the company's day, those overdue before it.
+        for (const QJsonValue &task : get("tasks_page.php?tab=all").value("items").toArray()) {
+            const QString bucket = task.toObject().value("bucket").toString();
+            const QDate due = QDate::fromString(task.toObject().value("due_at").toString().left(10),
+                                                "dd/MM/yyyy");
+            if ((bucket == u"today" && due != today) || (bucket == u"overdue" && due >= today))
+                differ << QString("tasks: %1 due %2").arg(bucket, due.toString(Qt::ISODate));
+        }
         if (salesToday != day)
             differ << QString("sales board's today: %1").arg(salesToday);
         const QString operations =
@@ -911,6 +971,13 @@ private Q_SLOTS:
             else
                 QCOMPARE(hers.value("lat"), first.value("lat"));
         }
+        // Nor does the live map TV show her driving for another company after her clock-out.
+        const QJsonArray fleet =
+            get("live_map_page.php?").value("payload").toObject().value("drivers").toArray();
+        QVERIFY(!fleet.isEmpty());
+        for (const QJsonValue &driver : fleet)
+            QVERIFY2(driver.toObject().value("name").toString() != sample_company_test::kName,
+                     qPrintable(driver.toObject().value("status").toString()));
     }
 
     /// The TV's punch cards say what fits the company's hour (no "good morning" in the evening),

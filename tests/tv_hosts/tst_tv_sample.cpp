@@ -774,6 +774,8 @@ private Q_SLOTS:
 
     void operationsV2Page()
     {
+        // In the afternoon of a working day: the demo user is at work, in the company.
+        m_sample->setFixedNow(QDateTime::fromString("2027-01-20T15:00:00+09:00", Qt::ISODate));
         const QString url = area::tv_hosts::endpoints::kOperationsV2Page.url();
         QStringList titles;
         for (const char *lang : {"pt", "jp", "en", "tl"}) {

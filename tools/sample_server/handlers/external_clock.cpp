@@ -84,15 +84,14 @@ QJsonObject pageOf(KSampleServer &server, const KLocalHttpRequest &request, Lang
         QJsonObject{{"key", "tomei"},
                     {"label", pick(lang, "Via expressa Tomei", "東名高速", "Tomei expressway")}},
         QJsonObject{{"key", "train"}, {"label", pick(lang, "Trem", "電車", "Train")}}};
-    QJsonObject page{
-        {"title", pick(lang, "Ponto externo (社外打刻)", "社外打刻", "External clock")},
-        {"labels", labelsOf(lang)},
-        {"name", "Ana Lima"},
-        {"state", active ? "external_active" : "ready"},
-        {"event_day", eventDay},
-        {"in_time", active ? "08:05" : ""},
-        {"in_location", active ? "Toyota Motomachi" : ""},
-        {"routes", routes}};
+    QJsonObject page{{"title", pick(lang, "Ponto externo", "社外打刻", "External clock")},
+                     {"labels", labelsOf(lang)},
+                     {"name", "Ana Lima"},
+                     {"state", active ? "external_active" : "ready"},
+                     {"event_day", eventDay},
+                     {"in_time", active ? "08:05" : ""},
+                     {"in_location", active ? "Toyota Motomachi" : ""},
+                     {"routes", routes}};
     if (eventDay) {
         page["event_label"] = pick(lang, "Evento da empresa", "会社行事", "Company event");
         page["event_name"] =

@@ -69,7 +69,8 @@ const Driver kDrivers[] = {
      false, false},
     {"d03", "Takeshi Ito", "H-3", "hama", "stopped", "on_duty", 0.018, -0.027, 2, 12, NAN, true,
      false, false},
-    {"d04", "Ana Lima", "H-8", "hama", "moving", "preparing", -0.037, -0.012, 0, 0, 310, false,
+    // Hamamatsu Kogyo's driver, not the demo user (whose day ends at the factory).
+    {"d04", "Ayumi Hara", "H-8", "hama", "moving", "preparing", -0.037, -0.012, 0, 0, 310, false,
      false, false},
     {"d05", "Hiroshi Yamada", "M-1", "mikawa", "offline", "on_duty", 0.029, 0.044, 130, 0, NAN,
      false, false, false},

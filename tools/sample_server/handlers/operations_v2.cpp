@@ -155,6 +155,46 @@ void setKeyFigure(QJsonObject &payload, const char *key, const QString &value,
     payload.insert(QStringLiteral("kpis"), kpis);
 }
 
+/// The attendance panel lists the demo user where her day stands: in the company while she
+/// works or takes her break, among those who left once she clocked out (with her clock-out),
+/// on neither list before her shift; the "present" key figure counts the panel.
+void placeDemoAttendance(QJsonObject &payload, const KSampleWorkDay &day)
+{
+    QJsonObject people = payload.value(QStringLiteral("people")).toObject();
+    if (people.isEmpty())
+        return;
+    const QString name = QString::fromUtf8(kSampleDemoPerson().name);
+    QJsonArray present = people.value(QStringLiteral("present")).toArray();
+    QJsonArray departed = people.value(QStringLiteral("departed")).toArray();
+    QJsonObject her;
+    for (QJsonArray *list : {&present, &departed}) {
+        for (qsizetype i = list->size() - 1; i >= 0; --i) {
+            if (list->at(i).toObject().value(QStringLiteral("name")).toString() != name)
+                continue;
+            if (her.isEmpty())
+                her = list->at(i).toObject();
+            list->removeAt(i);
+        }
+    }
+    if (her.isEmpty())
+        return;
+    const auto hm = [](QTime t) { return t.toString(QStringLiteral("HH:mm")); };
+    if (day.state == KSampleClockState::Working || day.state == KSampleClockState::OnBreak) {
+        her.insert(QStringLiteral("in"), hm(day.in));
+        her.remove(QStringLiteral("out"));
+        present.prepend(her);
+    } else if (day.state == KSampleClockState::Done) {
+        her.insert(QStringLiteral("in"), hm(day.in));
+        her.insert(QStringLiteral("out"), hm(day.out));
+        departed.prepend(her);
+    }
+    people.insert(QStringLiteral("present"), present);
+    people.insert(QStringLiteral("departed"), departed);
+    payload.insert(QStringLiteral("people"), people);
+    setKeyFigure(payload, "people", QString::number(present.size()),
+                 present.size() + departed.size());
+}
+
 /// The overtime panel is this month's up to today. The data was written on the 20th of its
 /// month: each person's month so far is the written one at today's share of those 20 days,
 /// with the share of the cap, what is over it and what remains worked out from that; the days
@@ -342,6 +382,7 @@ const KSampleRoute operationsV2Page(
         placeAiUse(server, payload, lang);
         placeOvertime(payload, payloads.value(lang).toObject(), kSampleCompanyToday(server), lang);
         placeTimeTaskDays(payload, payloads.value(lang).toObject(), kSampleCompanyToday(server));
+        placeDemoAttendance(payload, kSampleDemoDay(server));
         payload.insert(QStringLiteral("ok"), true);
         payload.insert(QStringLiteral("now_ms"), kSampleNowMs());
         payload.insert(QStringLiteral("sig"), QStringLiteral("ops-%1").arg(secs / kOpsSigSecs));

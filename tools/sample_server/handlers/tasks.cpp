@@ -10,7 +10,8 @@
 // follows `ui_lang` (pt, jp, en); the tasks' own texts stay as their authors wrote them. Tasks 7
 // and 18 were written in Japanese: their translation into the asked language is pending until
 // the workspace's translation event (POST /rt/emit) has come. Created tasks are kept while the
-// server runs, newest first.
+// server runs, newest first. The tasks are written around 19 December 2026 and answered around
+// the company's today (a task of the "today" bucket is due today).
 //   GET  task_view.php?id=N&translation_watch=1   one task's page: facts, people, source and
 //        ticket links, comments (one written in Japanese), attachments, viewers, history, next
 //   POST task_view.php {id, action:add_comment, comment_body} | {id, action:complete_task,
@@ -18,12 +19,15 @@
 //   GET  task_editor_page.php?id=N   the editor's form; 422 unsupported_task for recurring
 //        tasks (every fifth), 403 for bruno
 #include "handlers/auth.h"
+#include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace tasks_sample {
 
@@ -170,6 +174,40 @@ QString dueText(const QString &bucket, int i)
         return QStringLiteral("%1/12/2026 09:00").arg(20 + i % 6);
     return i % 3 == 0 ? QString()
                       : QStringLiteral("%1/01/2027").arg(5 + i % 20, 2, 10, QLatin1Char('0'));
+}
+
+/// The day the tasks are written around: their "today" bucket is due on it.
+const QDate kWrittenToday(2026, 12, 19);
+
+/// `value` with every date in it ("19/12/2026 14:00", "2026-12-19") moved from the day the
+/// tasks are written around to the company's today, at any depth, so that a task due "today"
+/// is due today.
+QJsonValue onTheCompanysDays(const QJsonValue &value, const KSampleServer &server)
+{
+    const qint64 days = kWrittenToday.daysTo(kSampleCompanyToday(server));
+    const auto move = [days](const auto &self, const QJsonValue &v) -> QJsonValue {
+        if (v.isArray()) {
+            QJsonArray out;
+            for (const QJsonValue &item : v.toArray())
+                out.append(self(self, item));
+            return out;
+        }
+        if (v.isObject()) {
+            QJsonObject out = v.toObject();
+            for (auto it = out.begin(); it != out.end(); ++it)
+                it.value() = self(self, it.value());
+            return out;
+        }
+        static const QRegularExpression dayFirst(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}(?![0-9])"));
+        const QString text = v.toString();
+        if (!v.isString() || !dayFirst.match(text).hasMatch())
+            return kSampleShiftIsoDates(v, days);
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("dd/MM/yyyy"));
+        if (!date.isValid())
+            return v;
+        return date.addDays(days).toString(QStringLiteral("dd/MM/yyyy")) + text.mid(10);
+    };
+    return move(move, value);
 }
 
 /// Answers {"message"} (with "ok" true on success).
@@ -404,7 +442,9 @@ const KSampleRoute tasksPageGet(
                                   "No tasks here.")},
             {"page", page},
             {"total_pages", pages}};
-        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        kSampleJson(exchange, 200,
+                    QJsonDocument(onTheCompanysDays(answer, server).toObject())
+                        .toJson(QJsonDocument::Compact));
     });
 
 QJsonObject choice(const char *value, const QString &label, const char *color = nullptr)
@@ -730,7 +770,9 @@ const KSampleRoute
                         answerMessage(exchange, 404, notFound(lang));
                         return;
                     }
-                    kSampleJson(exchange, 200, QJsonDocument(view).toJson(QJsonDocument::Compact));
+                    kSampleJson(exchange, 200,
+                                QJsonDocument(onTheCompanysDays(view, server).toObject())
+                                    .toJson(QJsonDocument::Compact));
                 });
 
 const KSampleRoute taskViewPost(
@@ -835,7 +877,9 @@ const KSampleRoute taskEditorGet(
                      {"label", kSamplePick(lang, "Prioridade", "優先度", "Priority")},
                      {"value", task.value("priority")},
                      {"options", QJsonArray{option("low"), option("normal"), option("high")}}}}}};
-        kSampleJson(exchange, 200, QJsonDocument(form).toJson(QJsonDocument::Compact));
+        kSampleJson(exchange, 200,
+                    QJsonDocument(onTheCompanysDays(form, server).toObject())
+                        .toJson(QJsonDocument::Compact));
     });
 
 } // namespace tasks_sample

@@ -3,7 +3,8 @@
 //       data/wall_displays/factory_board.json: the display settings, the notices and `copy` in
 //       L (pt, jp, en, tl; any other code reads en), the payload with `ok`, `now_ms` = now,
 //       `updated` in Japan time, the cards with their titles and stage labels in L and due
-//       dates placed from today ("due_in_days"), and `kpi` counted from the cards.
+//       dates placed from today ("due_in_days"), the demo user at work on a stage only while
+//       her day says she works, and `kpi` counted from the cards.
 //   GET service_workload_page.php?screen_lang=L and production_workload_page.php?screen_lang=L
 //       the workload displays of data/wall_displays/<mode>_workload.json: `copy` in L, the logo
 //       and periods, the payload with `ok`, `now_ms`, `today`, `updated`, the `periods` of
@@ -19,6 +20,7 @@
 //       other code reads en), `t` in L, `date` and `updated` in Japan time; any other panel
 //       answers the time_tasking figures without `t` (its labels show their keys).
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_dates.h"
 #include "sample_server.h"
 
@@ -86,7 +88,11 @@ QJsonObject factoryBoard(const KSampleServer &server, const QString &lang)
     const auto count = [&kpi](const char *key) {
         kpi.insert(QLatin1String(key), kpi.value(QLatin1String(key)).toInt() + 1);
     };
-    for (const QJsonValue &entry : inLang(data.value(QStringLiteral("cards")), lang).toArray()) {
+    // Who works on a stage now: the demo user only while her day says she works.
+    const QJsonArray written =
+        kSampleDemoDayIn(inLang(data.value(QStringLiteral("cards")), lang), kSampleDemoDay(server))
+            .toArray();
+    for (const QJsonValue &entry : written) {
         QJsonObject card = entry.toObject();
         if (card.contains(QStringLiteral("due_in_days"))) {
             const int days = card.take(QStringLiteral("due_in_days")).toInt();
