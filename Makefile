@@ -27,7 +27,9 @@ run: build
 # tools/sample_server/data/tv_boards/<name>.json.
 # QA_WORK_HABITS=1: an interactive work-habit run (the consent dialog over the first route).
 # BRISEL_SAMPLE_NOW=2027-01-01T18:35:00+09:00 (also for make run): the sample server's clock
-# stands at that time, so pictures show the company's day at a given hour.
+# stands at that time, so pictures show the company's day at a given hour; the program, run
+# against the sample (BRISEL_DEV_HOSTS on this machine), starts the televisions' header clocks
+# there too (`KWallClock`).
 qa: build
 	bash scripts/qa.sh
 

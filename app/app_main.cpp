@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "core/platform_channels.h"
+#include "core/wall_clock.h"
 #include "shell/app_start.h"
 #include "shell/desk_sidebar.h"
 #include "shell/services.h"
@@ -24,6 +25,10 @@ void appMain(QMainWindow *window, const QStringList &arguments, const PlatformSe
         auto *services = new KServices(KServices::Options{});
         QObject::connect(window, &QObject::destroyed, [services] { delete services; });
     }
+    // A development run against the sample server stood at a time (make run, make qa) shows
+    // that time on the televisions' header clocks as the sample's pages do.
+    KWallClock::standForDevelopment(qEnvironmentVariable("BRISEL_DEV_HOSTS"),
+                                    qEnvironmentVariable("BRISEL_SAMPLE_NOW"));
     if (platform)
         platform(KPlatformChannels::instance());
     // The look is in place before anything shows; the session's language follows at start-up.

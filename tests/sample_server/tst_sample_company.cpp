@@ -8,8 +8,10 @@
 
 #include "brisel_build_config.h"
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_server.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -1334,6 +1337,269 @@ private Q_SLOTS:
             ask(api + "profile_page.php", nullptr, lang).value("card").toObject();
         QCOMPARE(profile.value("department").toString() + " · " + profile.value("role").toString(),
                  eyebrow);
+    }
+
+    void everyRequestCardsItsPersonsOneRole_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("carla");
+        QTest::newRow("en") << "en"
+                            << "Production · Operator";
+        QTest::newRow("jp") << "jp"
+                            << "製造 · オペレーター";
+        QTest::newRow("pt") << "pt"
+                            << "Produção · Operadora";
+    }
+
+    // Every person's request card, whoever filed it, says that person's one department and
+    // role in the asked language: the same on each of the person's requests, no other person's
+    // line or shift, and a person of another department reads another one.
+    void everyRequestCardsItsPersonsOneRole()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, carla);
+        const QString api = "/api/mobile/brisel/v1/";
+        QHash<QString, QString> eyebrows;
+        QJsonArray rows;
+        for (int page = 1, pages = 1; page <= pages; ++page) {
+            const QJsonObject list =
+                ask(api + "attendance_history.php?scope=all&from=2000-01-01&to=2100-12-31&page=" +
+                        QString::number(page),
+                    nullptr, lang);
+            pages = list.value("total_pages").toInt();
+            for (const QJsonValue &row : list.value("items").toArray())
+                rows.append(row);
+        }
+        for (const QJsonValue &value : rows) {
+            const QJsonObject row = value.toObject();
+            const QString name = row.value("subject").toString();
+            const QJsonObject card =
+                ask(api + "attendance_request_view.php?kind=" + row.value("kind").toString() +
+                        "&id=" + QString::number(row.value("id").toInteger()),
+                    nullptr, lang)
+                    .value("person")
+                    .toObject();
+            QCOMPARE(card.value("name").toString(), name);
+            const QString eyebrow = card.value("eyebrow").toString();
+            QVERIFY2(!eyebrow.isEmpty(), qPrintable(name));
+            QCOMPARE(card.value("chips").toArray(), QJsonArray());
+            QCOMPARE(eyebrows.value(name, eyebrow), eyebrow);
+            eyebrows.insert(name, eyebrow);
+        }
+        QVERIFY2(eyebrows.size() >= 3, qPrintable(QStringList(eyebrows.keys()).join(", ")));
+        QCOMPARE(eyebrows.value("Carla Mendes"), carla);
+        QVERIFY(eyebrows.value("Daiki Sato") != carla);
+        QCOMPARE(QSet<QString>(eyebrows.cbegin(), eyebrows.cend()).size(), eyebrows.size());
+    }
+
+    void workOrder42sStagesTellTheirElapsedTime_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("1 Jan evening, en") << "2027-01-01T18:35:00+09:00"
+                                           << "en";
+        QTest::newRow("1 Jan evening, jp") << "2027-01-01T18:35:00+09:00"
+                                           << "jp";
+        QTest::newRow("1 Mar morning, en") << "2027-03-01T08:30:00+09:00"
+                                           << "en";
+    }
+
+    // Each stage of work order 42 that has begun says the time from its shown start to its
+    // shown end, or to the company's now while it runs.
+    void workOrder42sStagesTellTheirElapsedTime()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, lang);
+        const QDateTime stood = QDateTime::fromString(at, Qt::ISODate);
+        m_server->setFixedNow(stood);
+        const QDateTime now(stood.date(), stood.time(), Qt::UTC);
+        // A shown "MM/dd HH:mm" in the year that puts it on or before today.
+        const auto shown = [&](const QString &text) {
+            QDateTime time = QDateTime::fromString(text, "MM/dd HH:mm");
+            if (!time.isValid())
+                return QDateTime();
+            QDate day(now.date().year(), time.date().month(), time.date().day());
+            if (day > now.date())
+                day = day.addYears(-1);
+            return QDateTime(day, time.time(), Qt::UTC);
+        };
+        const auto told = [&](qint64 hours) {
+            if (lang == u"jp")
+                return hours >= 24 ? QString("%1日%2時間").arg(hours / 24).arg(hours % 24)
+                                   : QString("%1時間").arg(hours);
+            return hours >= 24 ? QString("%1 d %2 h").arg(hours / 24).arg(hours % 24)
+                               : QString("%1 h").arg(hours);
+        };
+        int timed = 0;
+        bool running = false;
+        for (const QJsonValue &value : ask("/api/mobile/brisel/v1/tickets.php?id=42", nullptr, lang)
+                                           .value("ticket")
+                                           .toObject()
+                                           .value("stages")
+                                           .toObject()
+                                           .value("items")
+                                           .toArray()) {
+            const QJsonObject timeline = value.toObject().value("timeline").toObject();
+            const QDateTime start = shown(timeline.value("start").toString());
+            if (!start.isValid()) {
+                QVERIFY(!timeline.contains("elapsed"));
+                continue;
+            }
+            running = running || timeline.value("running").toBool();
+            const QDateTime end =
+                timeline.value("running").toBool() ? now : shown(timeline.value("end").toString());
+            QVERIFY(start <= now);
+            QCOMPARE(timeline.value("elapsed").toString(), told(start.secsTo(end) / 3600));
+            ++timed;
+        }
+        QVERIFY(timed >= 2);
+        QVERIFY(running);
+    }
+
+    void anEventsStateIsOneOnBothPages_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("1 Jan evening, en") << "2027-01-01T18:35:00+09:00"
+                                           << "en";
+        QTest::newRow("1 Jan evening, jp") << "2027-01-01T18:35:00+09:00"
+                                           << "jp";
+        QTest::newRow("13 Jan, pt") << "2027-01-13T10:00:00+09:00"
+                                    << "pt";
+        QTest::newRow("1 Mar morning, en") << "2027-03-01T08:30:00+09:00"
+                                           << "en";
+    }
+
+    // The management's and the office's events pages tell each event's state alike, and the
+    // state follows its days: running from its first to its last day, over once its last day
+    // is past, never running or over before it begins.
+    void anEventsStateIsOneOnBothPages()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, lang);
+        m_server->setFixedNow(QDateTime::fromString(at, Qt::ISODate));
+        const QDate today = kSampleCompanyToday();
+        const QHash<QString, QString> running{
+            {"en", "Running"}, {"jp", "開催中"}, {"pt", "Em andamento"}};
+        const QHash<QString, QStringList> over{{"en", {"Ended", "Done"}},
+                                               {"jp", {"終了", "完了"}},
+                                               {"pt", {"Encerrado", "Concluído"}}};
+        QHash<int, QString> management;
+        for (const QJsonValue &value :
+             ask("/api/mobile/brisel/v1/events_page.php?status=all", nullptr, lang)
+                 .value("items")
+                 .toArray()) {
+            const QJsonObject item = value.toObject();
+            management.insert(item.value("id").toInt(),
+                              item.value("status").toObject().value("label").toString());
+        }
+        int told = 0;
+        for (const QJsonValue &value : ask("/api/mobile/v1/dadi_events.php?show=all", nullptr, lang)
+                                           .value("items")
+                                           .toArray()) {
+            const QJsonObject item = value.toObject();
+            const int id = item.value("id").toInt();
+            const QString label = item.value("status_label").toString();
+            const QString where = QString::number(id) + " " + label;
+            QVERIFY2(management.contains(id), qPrintable(where));
+            QCOMPARE(label, management.value(id));
+            const QJsonObject record =
+                ask("/api/mobile/v1/dadi_events.php?id=" + QString::number(id), nullptr, lang)
+                    .value("record")
+                    .toObject();
+            const QDate start =
+                QDate::fromString(record.value("start_date").toString(), Qt::ISODate);
+            QDate end = QDate::fromString(record.value("end_date").toString(), Qt::ISODate);
+            if (!end.isValid())
+                end = start;
+            QVERIFY2(start.isValid(), qPrintable(where));
+            QCOMPARE(label == running.value(lang), start <= today && today <= end);
+            QCOMPARE(over.value(lang).contains(label), end < today);
+            ++told;
+        }
+        QCOMPARE(told, int(management.size()));
+        QVERIFY(told > 0);
+    }
+
+    // A run-sheet task whose time has not come is not ticked done, on the event's page and on
+    // its printed run sheet.
+    void noRunSheetTaskAheadOfTheClockIsDone_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::newRow("1 Jan evening") << "2027-01-01T18:35:00+09:00";
+        QTest::newRow("13 Jan, before the demonstration") << "2027-01-13T10:00:00+09:00";
+        QTest::newRow("1 Mar morning") << "2027-03-01T08:30:00+09:00";
+    }
+    void noRunSheetTaskAheadOfTheClockIsDone()
+    {
+        QFETCH(QString, at);
+        const QDateTime stood = QDateTime::fromString(at, Qt::ISODate);
+        m_server->setFixedNow(stood);
+        const QString now = stood.toString("yyyy-MM-ddTHH:mm");
+        int rows = 0;
+        int done = 0;
+        for (const QJsonValue &value :
+             ask("/api/mobile/v1/dadi_events.php?show=all").value("items").toArray()) {
+            const QString id = QString::number(value.toObject().value("id").toInt());
+            const QJsonObject record =
+                ask("/api/mobile/v1/dadi_events.php?id=" + id).value("record").toObject();
+            for (const QJsonValue &rowValue :
+                 record.value("document").toObject().value("rows").toArray()) {
+                const QJsonObject row = rowValue.toObject();
+                const QString when = row.value("when").toString();
+                ++rows;
+                if (row.value("status").toString() != u"done")
+                    continue;
+                ++done;
+                QVERIFY2(when.isEmpty() || when <= now,
+                         qPrintable(id + " " + row.value("id").toString() + " " + when));
+            }
+        }
+        QVERIFY(rows > 0);
+        QVERIFY(done > 0);
+    }
+
+    // The tasks an event's page lists are titled as the tasks' own pages title them, in the
+    // asked language.
+    void anEventsTasksAreTitledAsTheirPages_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << "en";
+        QTest::newRow("jp") << "jp";
+        QTest::newRow("pt") << "pt";
+    }
+    void anEventsTasksAreTitledAsTheirPages()
+    {
+        QFETCH(QString, lang);
+        int tasks = 0;
+        for (const QJsonValue &value :
+             ask("/api/mobile/brisel/v1/events_page.php?status=all", nullptr, lang)
+                 .value("items")
+                 .toArray()) {
+            const QString id = QString::number(value.toObject().value("id").toInt());
+            for (const QJsonValue &task :
+                 ask("/api/mobile/brisel/v1/events_page.php?id=" + id, nullptr, lang)
+                     .value("tasks")
+                     .toArray()) {
+                const QString taskId = QString::number(task.toObject().value("id").toInt());
+                const QJsonObject page =
+                    ask("/api/mobile/brisel/v1/task_view.php?id=" + taskId, nullptr, lang)
+                        .value("task")
+                        .toObject();
+                QVERIFY(!page.value("title").toString().isEmpty());
+                QCOMPARE(task.toObject().value("title").toString(), page.value("title").toString());
+                // Written in Portuguese, told in the asked language.
+                const QString written =
+                    ask("/api/mobile/brisel/v1/task_view.php?id=" + taskId, nullptr, "pt")
+                        .value("task")
+                        .toObject()
+                        .value("title")
+                        .toString();
+                QCOMPARE(page.value("title").toString() == written, lang == u"pt");
+                ++tasks;
+            }
+        }
+        QVERIFY(tasks > 0);
     }
 
     void aPunchMovesEveryPage()

@@ -30,6 +30,26 @@ const KSamplePerson kDemoPerson{
     {"Usinagem", "機械加工", "Machining"},
 };
 
+// The people the requests pages tell of besides the demo user, each in one place.
+const KSamplePerson kOtherPeople[] = {
+    {21,
+     "Bruno Takahashi",
+     "BT",
+     {"Operador de torno", "旋盤オペレーター", "Lathe operator"},
+     {"Usinagem", "機械加工", "Machining"}},
+    {22,
+     "Carla Mendes",
+     "CM",
+     {"Operadora", "オペレーター", "Operator"},
+     {"Produção", "製造", "Production"}},
+    {23, "Daiki Sato", "DS", {"Soldador", "溶接工", "Welder"}, {"Soldagem", "溶接", "Welding"}},
+    {24,
+     "Eduardo Lima",
+     "EL",
+     {"Montador", "組立工", "Assembler"},
+     {"Montagem", "組立", "Assembly"}},
+};
+
 QString punchesKey(QDate day)
 {
     return QStringLiteral("company.punches.") + day.toString(Qt::ISODate);
@@ -110,6 +130,17 @@ QDate kSampleCompanyToday()
 const KSamplePerson &kSampleDemoPerson()
 {
     return kDemoPerson;
+}
+
+const KSamplePerson *kSamplePersonNamed(const QString &name)
+{
+    if (name == QString::fromUtf8(kDemoPerson.name))
+        return &kDemoPerson;
+    for (const KSamplePerson &person : kOtherPeople) {
+        if (name == QString::fromUtf8(person.name))
+            return &person;
+    }
+    return nullptr;
 }
 
 QString kSampleRoleOf(const KSamplePerson &person, KSampleLang lang)
@@ -692,4 +723,31 @@ const QList<KSampleEvent> &kSampleEvents()
          "planning"},
     };
     return all;
+}
+
+KSampleEventState kSampleEventStateOn(QDate start, QDate end, const QString &status, QDate today)
+{
+    const QDate last = end.isValid() && end >= start ? end : start;
+    if (last < today)
+        return status == u"done" ? KSampleEventState::Done : KSampleEventState::Ended;
+    if (start <= today)
+        return KSampleEventState::Running;
+    return status == u"confirmed" ? KSampleEventState::Confirmed : KSampleEventState::Planning;
+}
+
+QString kSampleEventStateLabel(KSampleEventState state, KSampleLang lang)
+{
+    switch (state) {
+    case KSampleEventState::Running:
+        return kSamplePick(lang, "Em andamento", "開催中", "Running");
+    case KSampleEventState::Planning:
+        return kSamplePick(lang, "Em planejamento", "計画中", "Planning");
+    case KSampleEventState::Confirmed:
+        return kSamplePick(lang, "Confirmado", "確定", "Confirmed");
+    case KSampleEventState::Ended:
+        return kSamplePick(lang, "Encerrado", "終了", "Ended");
+    case KSampleEventState::Done:
+        return kSamplePick(lang, "Concluído", "完了", "Done");
+    }
+    return {};
 }

@@ -37,6 +37,9 @@ struct KSamplePerson {
 
 /// The demo user (the account every sign-in answers with).
 [[nodiscard]] const KSamplePerson &kSampleDemoPerson();
+/// The person of the company with that name (the demo user among them); null for a name the
+/// company does not know.
+[[nodiscard]] const KSamplePerson *kSamplePersonNamed(const QString &name);
 [[nodiscard]] QString kSampleRoleOf(const KSamplePerson &person, KSampleLang lang);
 [[nodiscard]] QString kSampleDepartmentOf(const KSamplePerson &person, KSampleLang lang);
 
@@ -207,3 +210,12 @@ struct KSampleEvent {
 };
 
 [[nodiscard]] const QList<KSampleEvent> &kSampleEvents();
+
+/// Where an event stands on `today`: running from its first to its last day; after it done
+/// when it was marked so, else ended; before it confirmed or still being planned, as stored (a
+/// coming event is never done). Both events pages tell an event's state from this.
+enum class KSampleEventState { Running, Planning, Confirmed, Ended, Done };
+[[nodiscard]] KSampleEventState kSampleEventStateOn(QDate start, QDate end, const QString &status,
+                                                    QDate today);
+/// "Running", "Planning", "Confirmed", "Ended", "Done".
+[[nodiscard]] QString kSampleEventStateLabel(KSampleEventState state, KSampleLang lang);

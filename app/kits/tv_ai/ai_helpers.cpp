@@ -4,6 +4,7 @@
 #include "kits/tv_frame/tv_frame.h"
 
 #include "core/timers.h"
+#include "core/wall_clock.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -387,8 +388,9 @@ AiTextStyle AiClockText::suffixStyle(const AiTextStyle &style)
 
 void AiClockText::refresh()
 {
-    m_text = timeText(QDateTime::currentMSecsSinceEpoch());
-    m_timer->start(untilRefresh(QTime::currentTime()));
+    const qint64 now = KWallClock::nowMs();
+    m_text = timeText(now);
+    m_timer->start(untilRefresh(QDateTime::fromMSecsSinceEpoch(now).time()));
 }
 
 QSizeF AiClockText::size() const

@@ -1,5 +1,7 @@
 #include "kits/tv_boards/pieces.h"
 
+#include "core/wall_clock.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
@@ -97,7 +99,7 @@ void tvb::setClock(Clock clock)
 qint64 tvb::nowMs()
 {
     const Clock &clock = tvb_pieces::clock();
-    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+    return clock ? clock() : KWallClock::nowMs();
 }
 
 qreal tvb::paintDot(QPainter &painter, QPointF at, const QColor &color)

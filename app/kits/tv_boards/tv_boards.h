@@ -16,8 +16,8 @@ class KTimer;
 class QPainter;
 
 namespace tvb {
-/// The boards' wall clock in epoch milliseconds (the system's by default): the Japan clocks,
-/// countdowns and the frame's `updated` read it.
+/// The boards' wall clock in epoch milliseconds (the program's, `KWallClock`, by default): the
+/// Japan clocks, countdowns and the frame's `updated` read it.
 using Clock = std::function<qint64()>;
 /// Sets the kit clock (tests, pictures of a given moment); an empty function restores the
 /// system clock.

@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "core/media_cache.h"
 #include "core/timers.h"
+#include "core/wall_clock.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_frame/tv_frame_style.h"
 
@@ -170,7 +171,7 @@ QRectF VaduClock::boundingRect() const
 
 void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = KWallClock::nowMs();
     const QRectF box = boundingRect();
     painter->setRenderHint(QPainter::TextAntialiasing);
     painter->setFont(clockFont(m_size));

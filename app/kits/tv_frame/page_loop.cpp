@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
+#include "core/wall_clock.h"
 #include "kits/tv_frame/tv_frame.h"
 
 #include <QDateTime>
@@ -74,7 +75,7 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             m_accepted = std::move(payload);
             m_sig = m_accepted.sig;
             const qint64 now = m_accepted.nowMs;
-            m_clockOffsetMs = now >= 1 ? now - QDateTime::currentMSecsSinceEpoch() : 0;
+            m_clockOffsetMs = now >= 1 ? now - KWallClock::nowMs() : 0;
             const qint64 oldServerMs = m_serverMs;
             const qint64 oldAcceptedAt = m_acceptedAt;
             m_serverMs = std::max<qint64>(0, now);
@@ -246,6 +247,6 @@ qint64 VaduPageLoop::msOf(const kjson::Object *page, std::string_view key, qint6
 qint64 VaduPageLoop::serverNowMs() const
 {
     if (m_serverMs < 1)
-        return QDateTime::currentMSecsSinceEpoch();
+        return KWallClock::nowMs();
     return m_serverMs + (KTimers::now() - m_acceptedAt);
 }

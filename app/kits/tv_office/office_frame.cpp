@@ -2,8 +2,11 @@
 // follow, the automatic tour, the V3 camera commands and hook, the gestures and the statistics.
 #include "kits/tv_office/office_view.h"
 
+#include "core/wall_clock.h"
+
 #include <QLoggingCategory>
 #include <QResizeEvent>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +40,8 @@ QString oneDecimal(double value)
 
 QDateTime AiOfficeV2View::wallNow() const
 {
-    return m_wallClock ? m_wallClock() : QDateTime::currentDateTimeUtc();
+    return m_wallClock ? m_wallClock()
+                       : QDateTime::fromMSecsSinceEpoch(KWallClock::nowMs(), QTimeZone::utc());
 }
 
 ai_office::AiOfficeEnv AiOfficeV2View::currentEnv() const

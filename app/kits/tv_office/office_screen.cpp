@@ -3,12 +3,14 @@
 #include "kits/tv_office/office_screen.h"
 
 #include "core/timers.h"
+#include "core/wall_clock.h"
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/tv_office_style.h"
 #include "ui/theme/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <array>
@@ -106,7 +108,8 @@ AiOfficeClock::AiOfficeClock(Now now, QObject *parent)
 
 void AiOfficeClock::sched()
 {
-    const QDateTime now = m_now ? m_now() : QDateTime::currentDateTimeUtc();
+    const QDateTime now =
+        m_now ? m_now() : QDateTime::fromMSecsSinceEpoch(KWallClock::nowMs(), QTimeZone::utc());
     m_text = AiClockText::timeText(now.toMSecsSinceEpoch());
     m_timer->start(AiClockText::untilRefresh(now.toLocalTime().time()));
 }

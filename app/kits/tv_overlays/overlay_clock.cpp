@@ -1,6 +1,7 @@
 // The overlay controller's clock: its schedule from the feed's clock block, the server's wall
 // time and the record the clock card draws.
 #include "core/timers.h"
+#include "core/wall_clock.h"
 #include "kits/tv_overlays/overlay_controller.h"
 
 #include <QRegularExpression>
@@ -44,7 +45,7 @@ void vud::setWallClock(WallClock clock)
 qint64 vud::wallMs()
 {
     const WallClock &clock = vud_clock::g_wallClock;
-    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+    return clock ? clock() : KWallClock::nowMs();
 }
 
 VudClockState VudClockState::at(const QDateTime &wall, const TvOverlayClockCopy &copy)

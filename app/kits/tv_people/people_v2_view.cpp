@@ -3,6 +3,7 @@
 
 #include "core/json_read.h"
 #include "core/timers.h"
+#include "core/wall_clock.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/ops_boards.h"
 #include "kits/tv_people/people_boards.h"
@@ -240,14 +241,14 @@ qint64 PeopleV2View::nowSec() const
     // that live times follow the same clock as the pulse.
     if (m_loadedAtMs >= 0)
         return m_loadedSec + (KTimers::now() - m_loadedAtMs) / 1000;
-    return QDateTime::currentSecsSinceEpoch() + m_srvOff;
+    return KWallClock::nowMs() / 1000 + m_srvOff;
 }
 
 qint64 PeopleV2View::nowMs() const
 {
     if (m_loadedAtMs >= 0)
         return m_loadedMs + (KTimers::now() - m_loadedAtMs);
-    return QDateTime::currentMSecsSinceEpoch() + m_srvOff * 1000;
+    return KWallClock::nowMs() + m_srvOff * 1000;
 }
 
 void PeopleV2View::setDark(bool dark)
@@ -278,9 +279,10 @@ void PeopleV2View::onData()
     // The header clock and the elapsed times follow the server's clock, not `now_ms`.
     m_head = people_v2::HeadPage::fromJson(payload);
     const qint64 server = m_head.serverTs;
-    m_srvOff = server < 1 ? 0 : server - QDateTime::currentSecsSinceEpoch();
-    m_loadedSec = QDateTime::currentSecsSinceEpoch() + m_srvOff;
-    m_loadedMs = QDateTime::currentMSecsSinceEpoch() + m_srvOff * 1000;
+    const qint64 wallMs = KWallClock::nowMs();
+    m_srvOff = server < 1 ? 0 : server - wallMs / 1000;
+    m_loadedSec = wallMs / 1000 + m_srvOff;
+    m_loadedMs = wallMs + m_srvOff * 1000;
     m_loadedAtMs = KTimers::now();
     setClockOffsetMs(m_srvOff * 1000);
     m_labels = kjson::textMap(kjson::at(payload, "labels"));

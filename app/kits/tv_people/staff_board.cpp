@@ -2,6 +2,7 @@
 #include "kits/tv_people/staff_map_view.h"
 
 #include "core/timers.h"
+#include "core/wall_clock.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -69,7 +70,7 @@ V2Item *StaffBoardViewHost::staffCard(const VaduMetrics &m, const QString &count
 // ---- the board
 
 StaffBoard::StaffBoard(StaffBoardHost &host)
-    : m_host(host), m_wallBase(QDateTime::currentMSecsSinceEpoch()), m_steadyBase(KTimers::now())
+    : m_host(host), m_wallBase(KWallClock::nowMs()), m_steadyBase(KTimers::now())
 {
 }
 
@@ -94,7 +95,7 @@ qint64 StaffBoard::deviceNowMs() const
 void StaffBoard::staffOnData()
 {
     // The device clock is read again at each load, so that a changed wall clock is followed.
-    m_wallBase = QDateTime::currentMSecsSinceEpoch();
+    m_wallBase = KWallClock::nowMs();
     m_steadyBase = KTimers::now();
     m_offsetMs = staff_map::offsetMs(staff_map::isoMs(kjson::at(payload(), "now")), deviceNowMs());
 }

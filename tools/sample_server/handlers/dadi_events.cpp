@@ -99,7 +99,7 @@ struct SampleRow {
 };
 
 const SampleRow kLisboaRows[] = {
-    {"s1", "setup", "done", "normal", "2027-01-05T10:00", "", "logistics", 8,
+    {"s1", "setup", "done", "normal", "2026-12-21T10:00", "", "logistics", 8,
      "Reservar voos e hotel em Lisboa", "リスボンの航空券とホテルを予約",
      "Book flights and hotel in Lisbon"},
     {"s2", "setup", "pending", "urgent", "2027-01-08T09:00", "2027-01-08T17:00", "material", 7,
@@ -140,11 +140,15 @@ QJsonObject lisboaDocument()
     putText(document, "notes", "Levar catálogo em português e crachás da equipe.",
             "ポルトガル語のカタログとチームの名札を持参。",
             "Bring the Portuguese catalogue and the team's badges.");
+    // A task whose time has not come yet is not done yet, whenever the sample runs.
+    const QString now = kSampleJapanNow().toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
     QJsonArray rows;
     for (const SampleRow &r : kLisboaRows) {
+        const bool ahead = QString::fromLatin1(r.when) > now;
+        const char *status = ahead && qstrcmp(r.status, "done") == 0 ? "pending" : r.status;
         QJsonObject row{
-            {"id", r.id},     {"phase", r.phase}, {"status", r.status}, {"priority", r.priority},
-            {"when", r.when}, {"until", r.until}, {"kind", r.kind},     {"owner", r.owner}};
+            {"id", r.id},     {"phase", r.phase}, {"status", status}, {"priority", r.priority},
+            {"when", r.when}, {"until", r.until}, {"kind", r.kind},   {"owner", r.owner}};
         putText(row, "title", r.pt, r.jp, r.en);
         putText(row, "details", r.detailsPt, r.detailsJp, r.detailsEn);
         rows << row;
@@ -222,15 +226,6 @@ QString ownerName(int id)
     }
 }
 
-QString statusLabel(const QString &status)
-{
-    if (status == u"confirmed")
-        return QStringLiteral("Confirmado");
-    if (status == u"done")
-        return QStringLiteral("Concluído");
-    return QStringLiteral("Em planejamento");
-}
-
 QString datesOf(const QJsonObject &e)
 {
     const QString start = e.value("start_date").toString();
@@ -246,11 +241,21 @@ bool isPast(const QJsonObject &e)
     return end < kSampleCompanyToday().toString(Qt::ISODate);
 }
 
+/// An event's state on the company's today, told as the management's events page tells it.
+QString stateLabel(const QJsonObject &e, KSampleLang lang)
+{
+    return kSampleEventStateLabel(
+        kSampleEventStateOn(QDate::fromString(e.value("start_date").toString(), Qt::ISODate),
+                            QDate::fromString(e.value("end_date").toString(), Qt::ISODate),
+                            e.value("status").toString(), kSampleCompanyToday()),
+        lang);
+}
+
 QJsonObject summary(const QJsonObject &e)
 {
     return QJsonObject{{"id", e.value("id")},
                        {"title", e.value("title")},
-                       {"status_label", statusLabel(e.value("status").toString())},
+                       {"status_label", stateLabel(e, KSampleLang::Pt)},
                        {"city", e.value("city")},
                        {"dates", datesOf(e)},
                        {"owner", ownerName(e.value("owner_user_id").toInt())},
@@ -381,6 +386,8 @@ const KSamplePhrase kEventsPhrases[] = {
     {"Confirmado", "確定", "Confirmed"},
     {"Concluído", "完了", "Done"},
     {"Em planejamento", "計画中", "Planning"},
+    {"Em andamento", "開催中", "Running"},
+    {"Encerrado", "終了", "Ended"},
     {"Dados do evento", "イベント情報", "Event details"},
     {"Equipe e extras", "チームとその他", "Team and extras"},
     {"Título", "タイトル", "Title"},

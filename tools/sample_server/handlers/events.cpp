@@ -36,6 +36,7 @@ struct Event {
     QString start;
     QString end;
     When when;
+    KSampleEventState state;
     bool production;
     int meeting;
     int files;
@@ -71,10 +72,12 @@ QList<Event> events()
         e.dates = datesText(company.start, company.end);
         e.start = company.start.toString(Qt::ISODate);
         e.end = company.end.toString(Qt::ISODate);
-        e.when = qstrcmp(company.status, "done") == 0 ? When::Done
-                 : company.end < today                ? When::Past
-                 : company.start > today              ? When::Upcoming
-                                                      : When::Today;
+        e.state = kSampleEventStateOn(company.start, company.end,
+                                      QString::fromLatin1(company.status), today);
+        e.when = e.state == KSampleEventState::Running ? When::Today
+                 : e.state == KSampleEventState::Ended ? When::Past
+                 : e.state == KSampleEventState::Done  ? When::Done
+                                                       : When::Upcoming;
         // The fairs and the visit have a production checklist; the fair its meeting and files.
         e.production = company.id == 41 || company.id == 42 || company.id == 46;
         e.meeting = company.id == 41 ? 43 : 0;
@@ -96,24 +99,15 @@ QString pick(KSampleLang lang, const char *pt, const char *jp, const char *en)
     return kSamplePick(lang, pt, jp, en);
 }
 
-/// An event's chip: running, ended or done by the company's today; a coming one says whether
-/// it is confirmed or still being planned, as the office's events page does.
-QJsonObject statusOf(KSampleLang lang, When when, const QString &status)
+/// An event's chip: its state on the company's today (sample_company.h), as the office's
+/// events page tells it.
+QJsonObject statusOf(KSampleLang lang, KSampleEventState state)
 {
-    switch (when) {
-    case When::Today:
-        return {{"label", pick(lang, "Em andamento", "開催中", "Running")}, {"color", "#DC2626"}};
-    case When::Upcoming:
-        if (status == u"planning")
-            return {{"label", pick(lang, "Em planejamento", "計画中", "Planning")},
-                    {"color", "#64748B"}};
-        return {{"label", pick(lang, "Confirmado", "確定", "Confirmed")}, {"color", "1E5DC8"}};
-    case When::Past:
-        return {{"label", pick(lang, "Encerrado", "終了", "Ended")}, {"color", "#64748B"}};
-    case When::Done:
-        return {{"label", pick(lang, "Concluído", "完了", "Done")}, {"color", "#16A34A"}};
-    }
-    return {};
+    const char *color = state == KSampleEventState::Running     ? "#DC2626"
+                        : state == KSampleEventState::Confirmed ? "#1E5DC8"
+                        : state == KSampleEventState::Done      ? "#16A34A"
+                                                                : "#64748B";
+    return {{"label", kSampleEventStateLabel(state, lang)}, {"color", color}};
 }
 
 QString webOf(const KLocalHttpRequest &request, int id)
@@ -370,7 +364,7 @@ void serveList(const std::shared_ptr<KLocalHttpExchange> &exchange)
                                  {"title", pick(lang, event.title)},
                                  {"city", pick(lang, event.city)},
                                  {"owner", event.owner},
-                                 {"status", statusOf(lang, event.when, event.status)},
+                                 {"status", statusOf(lang, event.state)},
                                  {"live", event.when == When::Today},
                                  {"dates", event.dates}});
     }
@@ -414,7 +408,7 @@ void serveEvent(const std::shared_ptr<KLocalHttpExchange> &exchange, int id)
     const Event &event = *found;
     QJsonObject summary{{"title", pick(lang, event.title)},
                         {"dates", event.dates},
-                        {"status", statusOf(lang, event.when, event.status)},
+                        {"status", statusOf(lang, event.state)},
                         {"city", pick(lang, event.city)},
                         {"start_date", event.start},
                         {"end_date", event.end},
@@ -424,13 +418,17 @@ void serveEvent(const std::shared_ptr<KLocalHttpExchange> &exchange, int id)
         summary.insert(QStringLiteral("team"), QJsonArray::fromStringList(event.team));
     QJsonArray tasks;
     if (event.production) {
+        // The sample tasks 12 and 13, titled as the tasks pages title them in each language.
         tasks.append(
             QJsonObject{{"id", 12},
-                        {"title", "Revisar o contrato de locação do depósito"},
+                        {"title", pick(lang, "Revisar o contrato de locação do depósito",
+                                       "倉庫の賃貸契約を見直す", "Review the warehouse lease")},
                         {"status", "doing"},
                         {"status_label", pick(lang, "Em curso", "進行中", "In progress")}});
         tasks.append(QJsonObject{{"id", 13},
-                                 {"title", "Vistoria da obra Residencial Aurora"},
+                                 {"title", pick(lang, "Vistoria da obra Residencial Aurora",
+                                                "Residencial Aurora 現場の検査",
+                                                "Inspection of the Residencial Aurora site")},
                                  {"status", "todo"},
                                  {"status_label", pick(lang, "A fazer", "未着手", "To do")}});
     }

@@ -11,13 +11,10 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
-#include <QStringList>
 
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
@@ -70,7 +67,6 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Controle de ponto", "勤怠管理", "Attendance control"},
     {"Controle de 残業", "残業管理", "Overtime control"},
     {"Conversas", "会話", "Conversations"},
-    {"Criador de modelos", "テンプレート作成", "Template maker"},
     {"Dadi — atalhos da fábrica", "Dadi — 工場のショートカット", "Dadi — factory shortcuts"},
     {"Demonstrativo mensal", "月次レポート", "Monthly report"},
     {"Departamentos", "部門", "Departments"},
@@ -144,7 +140,6 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Meus números", "自分の数字", "My numbers"},
     {"Minhas compras", "自分の購入申請", "My purchases"},
     {"Minhas solicitações", "自分の申請", "My requests"},
-    {"Modelos de formulário", "フォームのテンプレート", "Form templates"},
     {"Monitor de produção", "製造モニター", "Production monitor"},
     {"Montar orçamento", "見積作成", "Quote builder"},
     {"Mural", "掲示板", "Notice board"},
@@ -190,10 +185,7 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Relatório de ponto", "勤怠レポート", "Attendance report"},
     {"Relatório diário", "日報", "Daily report"},
     {"Relatório financeiro mensal", "月次財務レポート", "Monthly financial report"},
-    {"Relatório mensal P&L", "月次損益レポート", "Monthly P&L report"},
     {"Relatórios", "レポート", "Reports"},
-    {"Relatórios (fábrica)", "レポート (工場)", "Reports (factory)"},
-    {"Roteirizador", "ルート作成", "Route planner"},
     {"Rotina", "日常業務", "Routine"},
     {"Serviços · entrada e saída", "サービス · 入出庫", "Services · in and out"},
     {"Sistema", "システム", "System"},
@@ -241,18 +233,9 @@ QString badgeQr(const QString &text)
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
-/// The members of a section or group of the rail's module catalogue besides its entries.
-QJsonObject withoutList(QJsonObject object, const char *list)
-{
-    object.remove(QLatin1String(list));
-    return object;
-}
-
-/// The rail's module catalogue holds the whole web menu, as the portal's does: each section of
-/// the menu (the areas' entries merged in) with every group and item, marked hidden as the
-/// user's hidden list says. The rail file's own entries join their section and group behind
-/// the menu's (an item whose link or label the group has already is left out); its sections the
-/// menu lacks come last.
+/// The rail's module catalogue is the web menu (the areas' entries merged in), each section with
+/// every group and item and marked hidden as the user's hidden list says, and nothing more: the
+/// More tab lists the same menu, so both count and list the same modules and sections.
 QJsonArray railCatalogue(const KSampleServer &server, const QString &host, const QJsonObject &rail)
 {
     const QJsonObject web =
@@ -261,55 +244,12 @@ QJsonArray railCatalogue(const KSampleServer &server, const QString &host, const
             .object();
     const QJsonArray hiddenIds =
         rail.value(QLatin1String("hidden")).toObject().value(QLatin1String("sections")).toArray();
-    QHash<QString, QJsonObject> ownSections;
-    QStringList ownOrder;
-    for (const QJsonValue &value : rail.value(QLatin1String("modules")).toArray()) {
-        const QString id = value.toObject().value(QLatin1String("id")).toString();
-        ownSections.insert(id, value.toObject());
-        ownOrder << id;
-    }
     QJsonArray catalogue;
     for (const QJsonValue &value : web.value(QLatin1String("sections")).toArray()) {
-        const QJsonObject section = value.toObject();
+        QJsonObject section = value.toObject();
         const QString id = section.value(QLatin1String("id")).toString();
-        const QJsonObject own = ownSections.take(id);
-        QJsonObject entry = withoutList(section, "groups");
-        entry.insert(QLatin1String("hidden"), hiddenIds.contains(QJsonValue(id)));
-        QHash<QString, QJsonArray> ownItems;
-        for (const QJsonValue &group : own.value(QLatin1String("groups")).toArray()) {
-            ownItems.insert(group.toObject().value(QLatin1String("label")).toString(),
-                            group.toObject().value(QLatin1String("items")).toArray());
-        }
-        QJsonArray groups;
-        for (const QJsonValue &groupValue : section.value(QLatin1String("groups")).toArray()) {
-            const QJsonObject group = groupValue.toObject();
-            QJsonArray items = group.value(QLatin1String("items")).toArray();
-            QSet<QString> known;
-            for (const QJsonValue &item : items) {
-                known << item.toObject().value(QLatin1String("url")).toString()
-                      << item.toObject().value(QLatin1String("label")).toString();
-            }
-            const QString label = group.value(QLatin1String("label")).toString();
-            for (const QJsonValue &item : ownItems.take(label)) {
-                const QJsonObject own = item.toObject();
-                if (!known.contains(own.value(QLatin1String("url")).toString()) &&
-                    !known.contains(own.value(QLatin1String("label")).toString()))
-                    items.append(item);
-            }
-            QJsonObject out = withoutList(group, "items");
-            out.insert(QLatin1String("items"), items);
-            groups.append(out);
-        }
-        for (const QJsonValue &group : own.value(QLatin1String("groups")).toArray()) {
-            if (ownItems.contains(group.toObject().value(QLatin1String("label")).toString()))
-                groups.append(group);
-        }
-        entry.insert(QLatin1String("groups"), groups);
-        catalogue.append(entry);
-    }
-    for (const QString &id : ownOrder) {
-        if (ownSections.contains(id))
-            catalogue.append(ownSections.value(id));
+        section.insert(QLatin1String("hidden"), hiddenIds.contains(QJsonValue(id)));
+        catalogue.append(section);
     }
     return catalogue;
 }

@@ -333,7 +333,7 @@ void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     kSampleJson(exchange, 200, historyJson(answer));
 }
 
-/// The card of the person a request is for. The demo user's says her one department and role
+/// The card of the person a request is for: that person's one department and role
 /// (sample_company.h), in the asked language; the page's texts table leaves it as it is.
 QJsonObject personCard(const QJsonObject &row, KSampleLang lang)
 {
@@ -341,15 +341,10 @@ QJsonObject personCard(const QJsonObject &row, KSampleLang lang)
                      {"name", row.value("subject")},
                      {"code", QStringLiteral("F-%1").arg(row.value("person_id").toInt(), 4, 10,
                                                          QLatin1Char('0'))}};
-    const KSamplePerson &demo = kSampleDemoPerson();
-    if (row.value("subject").toString() == QString::fromUtf8(demo.name)) {
-        card.insert("eyebrow", kSampleDepartmentOf(demo, lang) + QStringLiteral(" · ") +
-                                   kSampleRoleOf(demo, lang));
-        card.insert("chips", QJsonArray());
-    } else {
-        card.insert("eyebrow", "Produção · Linha 2");
-        card.insert("chips", QJsonArray{"Turno da noite"});
-    }
+    if (const KSamplePerson *person = kSamplePersonNamed(row.value("subject").toString()))
+        card.insert("eyebrow", kSampleDepartmentOf(*person, lang) + QStringLiteral(" · ") +
+                                   kSampleRoleOf(*person, lang));
+    card.insert("chips", QJsonArray());
     return card;
 }
 

@@ -360,7 +360,8 @@ const KSampleRoute teamLocationPage(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        // The sample's one clock (stood by BRISEL_SAMPLE_NOW), as the map's header clock reads.
+        const qint64 now = kSampleNowMs();
         if (request.queryValue(QStringLiteral("sig")) == u"1") {
             QJsonObject answer{{"sig", kSampleStaffSig(now)}};
             if (request.queryValue(QStringLiteral("rt")) == u"1") {

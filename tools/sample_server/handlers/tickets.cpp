@@ -17,6 +17,7 @@
 #include "sample_dates.h"
 #include "sample_server.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -306,6 +307,48 @@ QJsonObject ticketOf(const KSampleWorkOrder &order, QDate today, int lang)
     return ticket;
 }
 
+/// A stored stage time, "MM/dd HH:mm" written in December 2026 or January 2027; null when empty.
+QDateTime storedStageTime(const QString &text)
+{
+    const QDateTime at = QDateTime::fromString(text, QStringLiteral("MM/dd HH:mm"));
+    if (!at.isValid())
+        return {};
+    const int month = at.date().month();
+    return QDateTime(QDate(month == 12 ? 2026 : 2027, month, at.date().day()), at.time(), Qt::UTC);
+}
+
+/// Work order 42's stored stages with their "elapsed" made from their times: from the start to
+/// the end, or to the company's now while the stage runs (the stored page's days are moved
+/// `days` on, so its now is `days` back), as "3 d 8 h" (the page's texts put it in the asked
+/// language). A stage not started yet has none.
+QJsonObject timedStages(QJsonObject ticket, const QDateTime &companyNow, qint64 days)
+{
+    const QDateTime now(companyNow.date().addDays(-days), companyNow.time(), Qt::UTC);
+    QJsonObject stages = ticket.value("stages").toObject();
+    QJsonArray items = stages.value("items").toArray();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QJsonObject stage = items.at(i).toObject();
+        QJsonObject timeline = stage.value("timeline").toObject();
+        const QDateTime start = storedStageTime(timeline.value("start").toString());
+        const QDateTime end = timeline.value("running").toBool()
+                                  ? now
+                                  : storedStageTime(timeline.value("end").toString());
+        if (!start.isValid() || !end.isValid()) {
+            timeline.remove("elapsed");
+        } else {
+            const qint64 hours = std::max<qint64>(0, start.secsTo(end)) / 3600;
+            timeline.insert(
+                "elapsed", hours >= 24 ? QStringLiteral("%1 d %2 h").arg(hours / 24).arg(hours % 24)
+                                       : QStringLiteral("%1 h").arg(hours));
+        }
+        stage.insert("timeline", timeline);
+        items[i] = stage;
+    }
+    stages.insert("items", items);
+    ticket.insert("stages", stages);
+    return ticket;
+}
+
 /// Work order 42's stored page moved to the company's days: its ISO dates, and its stages'
 /// "MM/dd HH:mm" times, `days` days on.
 QJsonValue movedDays(const QJsonValue &value, qint64 days)
@@ -348,9 +391,12 @@ const KSampleRoute ticket(
             if (file.open(QIODevice::ReadOnly)) {
                 QByteArray bytes = file.readAll();
                 bytes.replace("{base}", hostBase(request).toUtf8());
+                QJsonObject stored = QJsonDocument::fromJson(bytes).object();
+                stored.insert("ticket", timedStages(stored.value("ticket").toObject(),
+                                                    kSampleCompanyNow(server),
+                                                    kSampleOrderDaysMoved(server)));
                 // Its texts are written in Portuguese; the comments posted here stay as written.
-                answer = kSampleInLanguageKeeping(QJsonDocument::fromJson(bytes).object(),
-                                                  kSampleLangOf(request), kTicketPhrases,
+                answer = kSampleInLanguageKeeping(stored, kSampleLangOf(request), kTicketPhrases,
                                                   {QStringLiteral("key")});
                 answer = movedDays(answer, kSampleOrderDaysMoved(server)).toObject();
                 // Its code, step, priority, due date and files are the record's, as its rows

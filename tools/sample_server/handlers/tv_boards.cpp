@@ -313,7 +313,7 @@ QString boardSig(const QString &name)
 /// Task times written as offsets from now become epoch milliseconds.
 void placeTimes(QJsonObject &board)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = kSampleNowMs();
     QJsonObject payload = board.value("payload").toObject();
     QJsonArray departments = payload.value("departments").toArray();
     for (qsizetype d = 0; d < departments.size(); ++d) {
@@ -394,7 +394,7 @@ void placeGroups(QJsonObject &board)
 {
     if (board.value("kind").toString() != u"groups")
         return;
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = kSampleNowMs() / 1000;
     QJsonArray groups = board.value("groups").toArray();
     for (qsizetype g = 0; g < groups.size(); ++g) {
         QJsonObject group = groups.at(g).toObject();

@@ -431,7 +431,7 @@ const KSampleRoute
                  {"clock", QJsonObject{{"every_s", 120},
                                        {"show_s", 6},
                                        {"tz_min", 540},
-                                       {"now_ms", QDateTime::currentMSecsSinceEpoch()},
+                                       {"now_ms", kSampleNowMs()},
                                        {"copy", clockCopy(clockLang)}}},
              };
              if (request.queryValue(QStringLiteral("rt")) == u"1")
