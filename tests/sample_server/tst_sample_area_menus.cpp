@@ -222,6 +222,31 @@ private Q_SLOTS:
                      qPrintable(QString::fromLatin1(lang) + QStringLiteral(": ") +
                                 untranslated.join(QStringLiteral(", "))));
         }
+
+        // The side rail's module catalogue, which its Modules search reads, holds the screens
+        // the menu lists.
+        QNetworkRequest railRequest(QUrl(server.origin() + "/" + kRail + "?ui_lang=en"));
+        railRequest.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        const kjson::Value rail = parsed(kReplyBody(http.get(railRequest)));
+        QVERIFY(rail.is_object());
+        QStringList routes;
+        const std::function<void(const kjson::Value &)> collect = [&](const kjson::Value &value) {
+            if (value.is_array()) {
+                for (const kjson::Value &item : value.as_array())
+                    collect(item);
+            } else if (value.is_object()) {
+                for (const auto &entry : value.as_object()) {
+                    if (entry.key() == "route" && entry.value().is_string())
+                        routes << kjson::str(&entry.value());
+                    else
+                        collect(entry.value());
+                }
+            }
+        };
+        collect(rail.as_object().at("modules"));
+        for (const char *route : {"directors_time", "site_report", "dadi_events", "dadi_contracts",
+                                  "dadi_quote", "dadi_call", "dadi_report"})
+            QVERIFY2(routes.contains(QString::fromLatin1(route)), route);
     }
 };
 
