@@ -121,6 +121,8 @@ QCoro::Task<QVariant> KNav::push(QWidget *screen, std::optional<QString> habitPa
         screen->setProperty("habitPage", *habitPage);
     if (!m_offeredTitle.isEmpty() && screen->property(kPageTitleProperty).toString().isEmpty())
         screen->setProperty(kPageTitleProperty, m_offeredTitle);
+    if (!m_offeredRoute.isEmpty() && screen->property(kPageRouteProperty).toString().isEmpty())
+        screen->setProperty(kPageRouteProperty, m_offeredRoute);
     co_return co_await navigator->push(screen);
 }
 
@@ -155,6 +157,7 @@ QCoro::Task<QVariant> KNav::openFallback(QString key)
 {
     // The fallback page is not what the route named: it is not titled after it.
     m_offeredTitle.clear();
+    m_offeredRoute.clear();
     Q_EMIT fellBack(key);
     co_return co_await pushRoute(KScreenRegistry::make(QStringLiteral("NotificationsScreen")),
                                  std::move(key));
@@ -181,8 +184,13 @@ QCoro::Task<QVariant> KNav::open(QString route, KOpenParams params)
     // (a nested open offers its own and gives this one back).
     const QString previous =
         std::exchange(m_offeredTitle, nav_titles::routeTitle(request.key, request.params.label));
+    // A module's screen is known by the module's key, as the menus name it.
+    const QString routeKey =
+        request.key == u"module" ? kjson::str(request.params.args, "key") : request.key;
+    const QString previousRoute = std::exchange(m_offeredRoute, routeKey);
     QCoro::Task<QVariant> opening = handler(std::move(request));
     m_offeredTitle = previous;
+    m_offeredRoute = previousRoute;
     co_return co_await std::move(opening);
 }
 

@@ -115,6 +115,8 @@ private:
     /// The title `push` gives the screen it puts on a navigator while `open` runs a route's
     /// handler (a nested open offers its own and gives this one back); empty otherwise.
     QString m_offeredTitle;
+    /// The route key `push` gives that screen alongside its title (`kPageRouteProperty`).
+    QString m_offeredRoute;
     TabSwitch m_goToTab;
     QPointer<QObject> m_goToTabOwner;
     NewTabOpener m_openInNewTab;

@@ -683,7 +683,19 @@ QString KDesktopShell::selection() const
     if (m_tabs.isEmpty())
         return {};
     const Tab &tab = *m_tabs[m_active];
-    return (tab.depth <= 1 || tab.route.startsWith(QLatin1String("wm:"))) ? tab.route : QString();
+    // The screen on top chooses its row; one the column does not list, the nearest screen
+    // under it that it lists, else the tab's own page (a menu item's screen stands on the
+    // tab's first page and is chosen by its link, not by its route).
+    if (tab.navigator && m_sidebar) {
+        const int first = tab.route.startsWith(QLatin1String("wm:")) ? 2 : 1;
+        for (int i = tab.navigator->depth() - 1; i >= first; --i) {
+            const QWidget *page = tab.navigator->pageAt(i);
+            const QString route = page ? page->property(kPageRouteProperty).toString() : QString();
+            if (m_sidebar->hasRow(route))
+                return route;
+        }
+    }
+    return tab.route;
 }
 
 void KDesktopShell::select(const QString &route, bool newTab, bool reload)
@@ -882,7 +894,23 @@ QCoro::Task<void> KDesktopShell::openWebItem(kjson::Object item)
         }
         refresh();
     }
-    co_await KWebMenu::instance().open(std::move(item));
+    const QString itemRoute = QStringLiteral("wm:") + kjson::str(kjson::at(item, "url"));
+    const std::weak_ptr<Tab> opened = m_tabs[m_active];
+    QPointer<KDesktopShell> self(this);
+    QCoro::Task<void> opening = KWebMenu::instance().open(std::move(item));
+    co_await std::move(opening);
+    if (!self)
+        co_return;
+    // A screen shown over the whole window (a television board) leaves the tab under it on
+    // its home page: closed, the tab is a home tab again, as when a screen of its own closes.
+    const std::shared_ptr<Tab> tab = opened.lock();
+    if (tab && m_tabs.contains(tab) && tab->route == itemRoute && tab->navigator &&
+        tab->navigator->depth() <= 1) {
+        tab->route = QStringLiteral("home");
+        saveTabs();
+        Q_EMIT tabsChanged();
+        refresh();
+    }
 }
 
 void KDesktopShell::onTabStack(const std::shared_ptr<Tab> &tab)

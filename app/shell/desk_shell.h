@@ -75,8 +75,9 @@ public:
     [[nodiscard]] KNavigator *tabNavigator(int index) const;
     [[nodiscard]] QWidget *tabPrintBoundary(int index) const;
     [[nodiscard]] QString tabTitle(int index) const;
-    /// The route key the sidebar highlights: the active tab's while only its root page shows
-    /// or it is a web menu tab; "" otherwise.
+    /// The route key the sidebar highlights: the route of the active tab's top screen, or of
+    /// the nearest screen under it that the sidebar lists, else the tab's route (a web menu
+    /// tab's "wm:<url>" included).
     [[nodiscard]] QString selection() const;
 
     /// Opens `route` in the active tab (a fresh root page; the same route reloads it), or in

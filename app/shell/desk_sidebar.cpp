@@ -572,6 +572,23 @@ void KDeskSidebar::setState(const State &state)
         m_tree->setSelectedUrl(desk_sidebar::selectedUrl(state.selection));
 }
 
+bool KDeskSidebar::hasRow(const QString &key) const
+{
+    if (key.isEmpty())
+        return false;
+    if (m_form != u"modules")
+        return !desk_sidebar::selectedUrl(key).isEmpty();
+    const KHub &hub = KHub::instance();
+    for (const kdesk::ModuleGroup &group :
+         kdesk::moduleGroups(hub.modules(), hub.has(QStringLiteral("attendance")))) {
+        for (const kdesk::ModuleEntry &entry : group.entries) {
+            if (entry.key == key)
+                return true;
+        }
+    }
+    return false;
+}
+
 void KDeskSidebar::rebuild()
 {
     // The tree follows the menu by itself and keeps its search text: it moves into the new
@@ -602,9 +619,7 @@ void KDeskSidebar::rebuild()
                 onOpen(QStringLiteral("profile"));
         };
         options.startOpen = true;
-        options.currentUrl = m_state.selection.startsWith(QLatin1String("wm:"))
-                                 ? m_state.selection.mid(3)
-                                 : QString();
+        options.currentUrl = desk_sidebar::selectedUrl(m_state.selection);
         auto *rail = new KRailNav(std::move(options));
         connect(rail, &KRailNav::rebuilt, this, &KDeskSidebar::placeInFocusChain);
         m_body = rail;

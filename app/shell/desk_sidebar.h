@@ -45,6 +45,9 @@ public:
     void setState(const State &state);
     /// "rail", "tree" or "modules".
     [[nodiscard]] QString form() const { return m_form; }
+    /// Whether the column has a row that a selection of `key` (a route or module key, or
+    /// "wm:<url>") chooses: a menu item that opens it, or, in the module list, its module.
+    [[nodiscard]] bool hasRow(const QString &key) const;
     /// Decodes and scales the header's wordmark on a worker for a column made later at `ratio`
     /// (device pixels per pixel); a column made before it ends, or at another ratio, decodes
     /// its own. Decoding it loads every installed image-format plugin. Called once, at start.

@@ -109,10 +109,11 @@ private Q_SLOTS:
                     labels << kjson::str(item, "label");
             }
         }
-        QCOMPARE(labels, (QStringList{"Chamar ajuda", "Relatar um problema", "Recebimento (受入)",
-                                      "Downloads", "3D / 2D", "Entregas", "Locais", "Patrimônio",
-                                      "Cilindros de gás", "Pedidos do chão", "Ponto externo",
-                                      "Relatório diário", "Controle de 残業"}));
+        QCOMPARE(labels,
+                 (QStringList{"Atalhos da fábrica (Dadi)", "Chamar ajuda", "Relatar um problema",
+                              "Recebimento (受入)", "Downloads", "3D / 2D", "Entregas", "Locais",
+                              "Patrimônio", "Cilindros de gás", "Pedidos do chão", "Ponto externo",
+                              "Relatório diário", "Controle de 残業"}));
 
         const kjson::Value modules =
             mergedMenu(QStringLiteral("api/mobile/brisel/v1/modules.php.json"));

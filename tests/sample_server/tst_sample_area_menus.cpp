@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace sample_menus_test {
 
 constexpr const char *kWebMenu = "api/mobile/brisel/v1/web_menu.php";
@@ -171,6 +173,80 @@ private Q_SLOTS:
             QCOMPARE(keys.count(QString::fromLatin1(key)), 1);
         QCOMPARE(keys.indexOf("attendance"), keys.indexOf("approvals") + 1);
         QCOMPARE(keys.indexOf("office"), keys.indexOf("outsourced") + 1);
+    }
+
+    /// Every section, group and entry of the merged web menu is named in the asked language:
+    /// an English or Japanese menu keeps a Portuguese name only where the name is the same in
+    /// every language.
+    void theMenuIsNamedInTheAskedLanguage()
+    {
+        using namespace sample_menus_test;
+        KSampleServer server(kSampleDataDir());
+        QVERIFY(server.listen(0));
+        QNetworkAccessManager http;
+        const auto get = [&](const char *lang) {
+            QNetworkRequest request(QUrl(server.origin() + "/" + kWebMenu + "?ui_lang=" + lang));
+            request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+            return parsed(kReplyBody(http.get(request)));
+        };
+        // The labels of a menu answer in the order they stand.
+        const std::function<void(const kjson::Value &, QStringList &)> labels =
+            [&labels](const kjson::Value &value, QStringList &out) {
+                if (value.is_array()) {
+                    for (const kjson::Value &item : value.as_array())
+                        labels(item, out);
+                } else if (value.is_object()) {
+                    for (const auto &entry : value.as_object()) {
+                        if (entry.key() == "label" && entry.value().is_string())
+                            out << kjson::str(&entry.value());
+                        else
+                            labels(entry.value(), out);
+                    }
+                }
+            };
+        QStringList pt;
+        labels(get("pt"), pt);
+        QVERIFY(pt.contains(QStringLiteral("Atendimento do site")));
+        const QStringList sameEverywhere{"3D / 2D", "Central", "DX", "Downloads",
+                                         "Drive",   "E-mail",  "TV"};
+        for (const char *lang : {"en", "ja"}) {
+            QStringList other;
+            labels(get(lang), other);
+            QCOMPARE(other.size(), pt.size());
+            QStringList untranslated;
+            for (qsizetype i = 0; i < pt.size(); ++i) {
+                if (!pt[i].isEmpty() && other[i] == pt[i] && !sameEverywhere.contains(pt[i]))
+                    untranslated << pt[i];
+            }
+            QVERIFY2(untranslated.isEmpty(),
+                     qPrintable(QString::fromLatin1(lang) + QStringLiteral(": ") +
+                                untranslated.join(QStringLiteral(", "))));
+        }
+
+        // The side rail's module catalogue, which its Modules search reads, holds the screens
+        // the menu lists.
+        QNetworkRequest railRequest(QUrl(server.origin() + "/" + kRail + "?ui_lang=en"));
+        railRequest.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        const kjson::Value rail = parsed(kReplyBody(http.get(railRequest)));
+        QVERIFY(rail.is_object());
+        QStringList routes;
+        const std::function<void(const kjson::Value &)> collect = [&](const kjson::Value &value) {
+            if (value.is_array()) {
+                for (const kjson::Value &item : value.as_array())
+                    collect(item);
+            } else if (value.is_object()) {
+                for (const auto &entry : value.as_object()) {
+                    if (entry.key() == "route" && entry.value().is_string())
+                        routes << kjson::str(&entry.value());
+                    else
+                        collect(entry.value());
+                }
+            }
+        };
+        collect(rail.as_object().at("modules"));
+        for (const char *route : {"directors_time", "site_report", "dadi_events", "dadi_contracts",
+                                  "dadi_quote", "dadi_call", "dadi_report"})
+            QVERIFY2(routes.contains(QString::fromLatin1(route)), route);
     }
 };
 

@@ -20,7 +20,9 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/text_scale.h"
+#include "ui/theme/theme.h"
 #include "url_recorder.h"
 
 #include <QAbstractButton>
@@ -555,6 +557,47 @@ private slots:
         QCOMPARE(label->toolTip(), QStringLiteral("Home"));
     }
 
+    /// A television board opened from the menu shows over the whole window, not in the tab:
+    /// closed, the tab under it is a home tab again (its title and row), not the board's.
+    void backFromATelevisionBoardTitlesTheTabHome()
+    {
+        kjson::Object board;
+        board["label"] = "Flow · time per task";
+        board["url"] = "/modules/tv/flow.php?panel=time_tasking";
+        board["route"] = "flow_tv";
+        board["args"] = kjson::Object{{"panel", "time_tasking"}};
+        kjson::Object group;
+        group["label"] = "";
+        group["items"] = kjson::Array{board};
+        kjson::Object section;
+        section["id"] = "tv";
+        section["label"] = "TV";
+        section["groups"] = kjson::Array{group};
+        kjson::Object menu;
+        menu["tree"] = true;
+        menu["sections"] = kjson::Array{section};
+        DeskEnv env("{\"modules\":[]}", QByteArray::fromStdString(boost::json::serialize(menu)));
+        KDesktopShell *shell = env.make();
+        QTest::keyRelease(env.window.get(), Qt::Key_Control);
+        kDrainEvents();
+        QWidget *row = menuRow(shell, QStringLiteral("tv"),
+                               QStringLiteral("wm_item_/modules/tv/flow.php?panel=time_tasking"));
+        QVERIFY(row);
+        click(row);
+        QVERIFY(kWaitFor([&] { return env.navigator->depth() == 2; }));
+        QCOMPARE(env.made.last().className, QStringLiteral("DadiTvOverlays"));
+        QCOMPARE(shell->tabNavigator(0)->depth(), 1);
+        QVERIFY(env.navigator->back());
+        QVERIFY(kWaitFor([&] { return env.navigator->depth() == 1; }));
+        kDrainEvents();
+        QCOMPARE(shell->tabTitle(0), QStringLiteral("Home"));
+        QCOMPARE(shell->tabRoute(0), QStringLiteral("home"));
+        QCOMPARE(shell->selection(), QStringLiteral("home"));
+        auto *label = shell->findChild<QLabel *>(QStringLiteral("desk_tab_label"));
+        QVERIFY(label);
+        QCOMPARE(label->toolTip(), QStringLiteral("Home"));
+    }
+
     /// Screens opened over a module tab, from a hub's tile or another screen, title the tab
     /// while they show: the caller's label, else the module name of the route's key, else the
     /// page's own bar; the module's title comes back with its page.
@@ -700,6 +743,130 @@ private slots:
             return row && row->property("selected").toBool();
         }));
         QVERIFY(!DeskEnv::named(shell, quotesRow)->property("selected").toBool());
+    }
+
+    /// The sidebar chooses the row of the screen on top of the active tab, however it was
+    /// opened (a tile, a link inside another screen, a menu row): a screen the column does not
+    /// list leaves the row of the nearest screen under it that it lists, else the tab's own.
+    /// A row near the end of a long menu comes into sight without the list going back to its
+    /// top.
+    void theSidebarChoosesTheRowOfTheScreenOnTop()
+    {
+        kjson::Array items;
+        for (int i = 0; i < 30; ++i) {
+            kjson::Object filler;
+            filler["label"] = kjson::jstr(QStringLiteral("Board %1").arg(i));
+            filler["url"] = kjson::jstr(QStringLiteral("/modules/boards/b.php?n=%1").arg(i));
+            items.push_back(filler);
+        }
+        auto add = [&items](const char *label, const char *url, const char *route,
+                            const char *moduleKey = nullptr) {
+            kjson::Object item;
+            item["label"] = label;
+            item["url"] = url;
+            item["route"] = route;
+            if (moduleKey)
+                item["args"] = kjson::Object{{"key", moduleKey}};
+            items.push_back(item);
+        };
+        add("Floor", "/modules/dadi/index.php", "module", "dadi");
+        add("Contracts", "/modules/dadi/contracts.php", "dadi_contracts");
+        add("Events", "/modules/dadi/events.php", "dadi_events");
+        kjson::Object group;
+        group["label"] = "";
+        group["items"] = items;
+        kjson::Object section;
+        section["id"] = "office";
+        section["label"] = "Office";
+        section["groups"] = kjson::Array{group};
+        kjson::Object menu;
+        menu["tree"] = true;
+        menu["sections"] = kjson::Array{section};
+        DeskEnv env("{\"modules\":[{\"key\":\"dadi\",\"section\":\"work\"}]}",
+                    QByteArray::fromStdString(boost::json::serialize(menu)));
+        KDesktopShell *shell = env.make();
+        QTest::keyRelease(env.window.get(), Qt::Key_Control);
+        kDrainEvents();
+        const QString events = QStringLiteral("wm_item_/modules/dadi/events.php");
+        const QString contracts = QStringLiteral("wm_item_/modules/dadi/contracts.php");
+        const QString floor = QStringLiteral("wm_item_/modules/dadi/index.php");
+        auto chosen = [&]() -> QString {
+            const QList<QWidget *> rows = shell->findChildren<QWidget *>();
+            QStringList names;
+            for (const QWidget *row : rows) {
+                if (row->objectName().startsWith(QLatin1String("wm_item_")) &&
+                    row->property("selected").toBool())
+                    names << row->objectName();
+            }
+            return names.join(u',');
+        };
+        auto open = [&](const QString &route) {
+            const int depth = shell->tabNavigator(shell->activeTab())->depth();
+            kDetach(KNav::instance().open(route), QStringLiteral("test"));
+            QVERIFY(kWaitFor(
+                [&] { return shell->tabNavigator(shell->activeTab())->depth() == depth + 1; }));
+            kDrainEvents();
+        };
+        auto pushPlain = [&] {
+            const int depth = shell->tabNavigator(shell->activeTab())->depth();
+            kDetach(KNav::instance().push(new QWidget), QStringLiteral("test"));
+            QVERIFY(kWaitFor(
+                [&] { return shell->tabNavigator(shell->activeTab())->depth() == depth + 1; }));
+            kDrainEvents();
+        };
+        auto backOne = [&] {
+            const int depth = shell->tabNavigator(shell->activeTab())->depth();
+            QVERIFY(shell->back());
+            QVERIFY(kWaitFor(
+                [&] { return shell->tabNavigator(shell->activeTab())->depth() == depth - 1; }));
+            kDrainEvents();
+        };
+
+        // Over the home tab, as a home tile opens it; the long list keeps its place at the
+        // top and shows the chosen row at its end.
+        QCOMPARE(chosen(), QString());
+        open(QStringLiteral("dadi_events"));
+        QCOMPARE(shell->selection(), QStringLiteral("dadi_events"));
+        QCOMPARE(chosen(), events);
+        auto *tree = shell->findChild<KDeskWebMenu *>(QStringLiteral("desk_web_menu"));
+        QVERIFY(tree);
+        auto *scroll = tree->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QWidget *row = DeskEnv::named(shell, events);
+        const QRect shown(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(QStringLiteral("row at %1, value %2")
+                                .arg(shown.y())
+                                .arg(scroll->verticalScrollBar()->value())));
+
+        // A page the column does not list keeps the row of the screen under it.
+        pushPlain();
+        QCOMPARE(shell->selection(), QStringLiteral("dadi_events"));
+        QCOMPARE(chosen(), events);
+        backOne();
+        backOne();
+        QCOMPARE(shell->selection(), QStringLiteral("home"));
+        QCOMPARE(chosen(), QString());
+
+        // Over a module tab: the module's row, then the row of what its hub opens.
+        shell->select(QStringLiteral("dadi"));
+        kDrainEvents();
+        QCOMPARE(chosen(), floor);
+        open(QStringLiteral("dadi_contracts"));
+        QCOMPARE(chosen(), contracts);
+        backOne();
+        QCOMPARE(chosen(), floor);
+
+        // Over a menu item's screen: the row of the screen opened from it, and the item's
+        // own row again once it is closed.
+        click(DeskEnv::named(shell, contracts));
+        QVERIFY(kWaitFor([&] { return chosen() == contracts; }));
+        const int depth = shell->tabNavigator(0)->depth();
+        open(QStringLiteral("dadi_events"));
+        QCOMPARE(chosen(), events);
+        backOne();
+        QCOMPARE(shell->tabNavigator(0)->depth(), depth);
+        QCOMPARE(chosen(), contracts);
     }
 
     // ---- frame ---------------------------------------------------------------------------
@@ -1276,7 +1443,8 @@ private slots:
         KNavigator *nav = shell->tabNavigator(0);
         kDetach(KNav::instance().push(new QWidget), QStringLiteral("test push"));
         QVERIFY(kWaitFor([&] { return nav->depth() == 2; }));
-        QCOMPARE(shell->selection(), QString());
+        // A page that names no route keeps its tab's row.
+        QCOMPARE(shell->selection(), QStringLiteral("tasks"));
         env.key(QKeySequence(Qt::CTRL | Qt::Key_R));
         QCOMPARE(nav->depth(), 1);
         QCOMPARE(nav->top()->property("deskRoute").toString(), QStringLiteral("tasks#1"));
@@ -1335,6 +1503,43 @@ private slots:
     /// With the web menu as a tree, the palette finds its items and every module of the hub
     /// that no item opens, of any section; case and accents do not count, and a module is
     /// found by its key and by its name in Portuguese, English and Japanese.
+    /// A screen of the program offers a new tab of the program beside its row, not the arrow
+    /// of a page that opens outside it; a page that leaves for the browser offers neither.
+    void aScreenOfTheProgramOffersATabNotTheOutsideArrow()
+    {
+        const QByteArray menu =
+            "{\"tree\":true,\"sections\":[{\"id\":\"office\",\"label\":\"Office\","
+            "\"groups\":[{\"label\":\"\",\"items\":["
+            "{\"label\":\"Invoices\",\"url\":\"/modules/invoices/index.php\","
+            "\"route\":\"invoices\"},"
+            "{\"label\":\"Elsewhere\",\"url\":\"https://example.org/x.php\"}]}]}]}";
+        DeskEnv env("{\"modules\":[]}", menu);
+        env.make();
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_K));
+        KCommandPalette *palette = nullptr;
+        QVERIFY(kWaitFor(
+            [&] { return (palette = env.window->findChild<KCommandPalette *>()) != nullptr; }));
+        auto rowOf = [&](const QString &label) -> QWidget * {
+            palette->setQuery(label);
+            kDrainEvents();
+            for (const QLabel *shown : palette->findChildren<QLabel *>("palette_label")) {
+                if (shown->text() == label)
+                    return shown->parentWidget();
+            }
+            return nullptr;
+        };
+        const auto picture = [](const QIcon &icon) { return icon.pixmap(18, 18).toImage(); };
+        QWidget *row = rowOf(QStringLiteral("Invoices"));
+        QVERIFY(row);
+        auto *invoices = row->findChild<QToolButton *>("palette_new_tab");
+        QVERIFY(invoices);
+        QCOMPARE(picture(invoices->icon()), picture(KIcons::of(u"tab", KTheme::kPrimary)));
+        QVERIFY(picture(invoices->icon()) != picture(KIcons::of(u"open_in_new", KTheme::kPrimary)));
+        row = rowOf(QStringLiteral("Elsewhere"));
+        QVERIFY(row);
+        QVERIFY(!row->findChild<QToolButton *>("palette_new_tab"));
+    }
+
     void paletteFindsEveryModuleAnyHowSpelt_data()
     {
         QTest::addColumn<QString>("query");
