@@ -10,8 +10,9 @@
 //   of the sales-and-design board's rebuild in the same run (`salesRebuild`); lines outside the
 //   page are never built (counter `built_lines`);
 // - four columns of 60 orders each (20 running, 20 paused, 20 waiting) with 60 material lines
-//   each, every pill case among them (the pill laid out for each line's height), rebuilt with
-//   every line made again (`factoryV3Board`) should take at most the sales-and-design board's
+//   each, every pill case among them (the pill laid out for each line's height), taking in a
+//   new answer in which one order changed (decoded, the lines of the others placed again, the
+//   changed one built; `factoryV3Board`) should take at most the sales-and-design board's
 //   rebuild in the same run (`salesRebuild`).
 // Run with `make bench BENCH=factory_v3` (or build/dev/bench/factory_v3).
 #include "bench_support.h"
@@ -210,8 +211,25 @@ kjson::Object factoryPage(Kind kind)
 
 class FactorySource final : public TvV2Source {
 public:
-    explicit FactorySource(Kind kind) : m_kind(kind) {}
-    QCoro::Task<kjson::Object> page(QString) override { co_return factoryPage(m_kind); }
+    explicit FactorySource(Kind kind) : m_page(factoryPage(kind)) {}
+    QCoro::Task<kjson::Object> page(QString) override
+    {
+        // A copy: the task's result is moved out of what it returns.
+        kjson::Object answer = m_page;
+        co_return answer;
+    }
+    /// The next answer changes one waiting order of the first process (the count of orders
+    /// before it), as a new answer of a working day mostly does.
+    void changeOne()
+    {
+        kjson::Object &first = m_page["payload"].as_object()["processes"].as_array()[0].as_object();
+        kjson::Array &waiting = first["waiting"].as_array();
+        kjson::Array &list = waiting.empty() ? first["running"].as_array() : waiting;
+        if (list.empty())
+            return;
+        kjson::Object &order = list[0].as_object();
+        order["before"] = kjson::integer(order, "before") % 9 + 1;
+    }
     QCoro::Task<QString> sig() override { co_return QStringLiteral("b"); }
     QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
     {
@@ -223,7 +241,7 @@ public:
     QCoro::Task<QByteArray> fileModel(qint64, qint64) override { co_return {}; }
 
 private:
-    Kind m_kind;
+    kjson::Object m_page;
 };
 
 FactoryV3Store noStore()
@@ -290,7 +308,13 @@ void factoryV3Board(benchmark::State &state)
 {
     Factory factory(Kind::board);
     for (auto _ : state) {
-        factory.view->refreshLines();
+        factory.source.changeOne();
+        // The source answers at once: the load ends without the event loop.
+        const QCoro::Task<> loading = factory.view->load();
+        if (!loading.isReady()) {
+            state.SkipWithError("the answer did not come at once");
+            return;
+        }
         factory.view->flush();
         settleScene();
     }

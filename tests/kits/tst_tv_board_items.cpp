@@ -8,6 +8,7 @@
 #include "kits/tv_frame/tv_frame.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QSignalSpy>
@@ -62,6 +63,36 @@ private Q_SLOTS:
         const QFont font = tvb::font(tvb::Style{20, Qt::black, 900});
         QCOMPARE(tvb::tabularWidth(font, u"11:11:11"), tvb::tabularWidth(font, u"00:00:00"));
         QCOMPARE(tvb::tabularWidth(font, u"1"), tvb::tabularWidth(font, u"8"));
+    }
+
+    void keptAdvancesFollowFontAndText()
+    {
+        // The same text in fonts that differ in size, weight, letter spacing or families, and
+        // texts that differ in one character: each answers its own advance, the first time and
+        // again from what was kept.
+        QFont spaced = tvb::font(tvb::Style{20, Qt::black, 400});
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+        QFont other = tvb::font(tvb::Style{20, Qt::black, 400});
+        other.setFamilies({QStringLiteral("NoSuchFamilyHere"), other.family()});
+        const QList<QFont> fonts{tvb::font(tvb::Style{20, Qt::black, 400}),
+                                 tvb::font(tvb::Style{20, Qt::black, 900}),
+                                 tvb::font(tvb::Style{31, Qt::black, 400}), spaced, other};
+        const QStringList texts{QStringLiteral("Chapa inox 3 mm"),
+                                QStringLiteral("Chapa inox 3 mn"), QStringLiteral("WWW"),
+                                QStringLiteral("iii"), QString()};
+        for (int round = 0; round < 2; ++round) {
+            for (const QFont &font : fonts) {
+                for (const QString &text : texts)
+                    QCOMPARE(tvb::advance(font, text), QFontMetricsF(font).horizontalAdvance(text));
+            }
+        }
+        // A board that measures ever new texts keeps no more than the bound.
+        const QFont font = fonts.first();
+        for (int i = 0; i < tvb::kAdvanceCacheSize + 500; ++i) {
+            const QString text = QStringLiteral("item %1").arg(i);
+            QCOMPARE(tvb::advance(font, text), QFontMetricsF(font).horizontalAdvance(text));
+            QVERIFY(tvb::advanceCacheCount() <= tvb::kAdvanceCacheSize);
+        }
     }
 
     void textsCutAndWrap()

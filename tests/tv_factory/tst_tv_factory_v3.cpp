@@ -1731,6 +1731,83 @@ private Q_SLOTS:
         QCOMPARE(request->v2Ticket->tabs(detail, value).value(0).label, QString("Materiais"));
     }
 
+    void newAnswerKeepsUnchangedLines()
+    {
+        // A new answer: the lines of unchanged orders keep their items (also where they moved
+        // down a place); a changed order and a new one are built and show what came.
+        Rig rig(*m_env, page(4, {}, 3), R"(["cut","weld"])");
+        QGraphicsItem *root = rig.view->frame()->root();
+        const auto rowOf = [root](const QString &code) -> QPointer<V2Row> {
+            auto *card = named<V2Item>(root, QStringLiteral("tv-v2-block-col0"));
+            for (QGraphicsItem *item : allUnder(card)) {
+                auto *row = dynamic_cast<V2Row *>(item);
+                if (row && row->objectName() == u"fv3-row-run" &&
+                    textsOf(row).contains(code + u' '))
+                    return row;
+            }
+            return nullptr;
+        };
+        const QPointer<V2Row> one = rowOf(QStringLiteral("OP-1"));
+        const QPointer<V2Row> two = rowOf(QStringLiteral("OP-2"));
+        const QPointer<V2Row> three = rowOf(QStringLiteral("OP-3"));
+        QVERIFY(one && two && three);
+        QVERIFY(textsOf(two).contains(QLatin1String("Guarda-corpo")));
+        const qreal oneY = one->scenePos().y();
+
+        kjson::Object next = rig.answer;
+        boost::json::array &running = next["payload"]
+                                          .as_object()["processes"]
+                                          .as_array()[0]
+                                          .as_object()["running"]
+                                          .as_array();
+        running[1].as_object()["title"] = "Escada";
+        running.insert(running.begin(), obj(R"({"id":9,"code":"OP-9","title":"Rampa"})"));
+        rig.reload(next);
+        QVERIFY(one && three);
+        QCOMPARE(rowOf(QStringLiteral("OP-1")), one);
+        QCOMPARE(rowOf(QStringLiteral("OP-3")), three);
+        QVERIFY(one->scenePos().y() > oneY);
+        QVERIFY(!two);
+        const QPointer<V2Row> changed = rowOf(QStringLiteral("OP-2"));
+        QVERIFY(changed);
+        QVERIFY(textsOf(changed).contains(QLatin1String("Escada")));
+        QVERIFY(!textsOf(changed).contains(QLatin1String("Guarda-corpo")));
+        QVERIFY(textsOf(rowOf(QStringLiteral("OP-9"))).contains(QLatin1String("Rampa")));
+
+        // New texts of the page: every line is built again.
+        kjson::Object texts = next;
+        texts["copy"].as_object()["left_short"] = "restam";
+        rig.reload(texts);
+        QVERIFY(!one && !three);
+        QVERIFY(textsOf(rowOf(QStringLiteral("OP-1"))).contains(QLatin1String("restam")));
+
+        // Another frame size, then a new answer: every row stands at the new width, none is
+        // left over from the wider frame.
+        const qreal wide = rowOf(QStringLiteral("OP-1"))->size().width();
+        rig.view->resize(1280, 720);
+        rig.settle();
+        kjson::Object after = texts;
+        after["payload"]
+            .as_object()["processes"]
+            .as_array()[0]
+            .as_object()["running"]
+            .as_array()[0]
+            .as_object()["title"] = "Rampa larga";
+        rig.reload(after);
+        const QList<QGraphicsItem *> items = allUnder(rig.view->frame()->root());
+        int rows = 0;
+        for (QGraphicsItem *item : rig.view->frame()->scene()->items()) {
+            auto *row = dynamic_cast<V2Row *>(item);
+            if (!row || !row->objectName().startsWith(QLatin1String("fv3-row-")))
+                continue;
+            ++rows;
+            QVERIFY(items.contains(row));
+            QVERIFY(row->size().width() < wide);
+        }
+        QVERIFY(rows > 0);
+        QVERIFY(textsOf(rowOf(QStringLiteral("OP-9"))).contains(QLatin1String("Rampa larga")));
+    }
+
     void materialPillsFollowTheFrame()
     {
         // The pill's lines laid out at one frame size are not kept for another.

@@ -12,6 +12,8 @@
 #include "ui/theme/motion.h"
 
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <QCoro/QCoroSignal>
@@ -597,6 +599,47 @@ private Q_SLOTS:
         const qreal between =
             people->scenePos().x() - factory->scenePos().x() - factory->size().width();
         QVERIFY(std::abs(between - (large ? 9.0 : 6.0)) < 0.01);
+    }
+
+    void tabTracksAndIdleBordersAreFaint()
+    {
+        // Painted over black, a faint white shows as a dark grey of its alpha; an opaque one as
+        // white. The tabs sit on the dark header, so an opaque track or outline glares.
+        const auto paintedOverBlack = [](QGraphicsItem *item, QSizeF size) {
+            QImage image(size.toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.translate(1, 1);
+            item->paint(&painter, nullptr, nullptr);
+            painter.end();
+            return image;
+        };
+        Rig rig;
+        const int active = rig.view->board();
+        int idleTabs = 0;
+        for (V2Box *tab : itemsUnder<V2Box>(rig.root())) {
+            if (!tab->objectName().startsWith(QStringLiteral("ops-tab-")))
+                continue;
+            const bool idle = tab->objectName() != QStringLiteral("ops-tab-%1").arg(active);
+            V2Item *track = itemsUnder<V2Item>(tab, QStringLiteral("ops-tab-progress")).value(0);
+            QVERIFY(track);
+            // The right end of the track, which the share has not reached at the start.
+            const QImage strip = paintedOverBlack(track, track->size());
+            const int trackGrey = qRed(strip.pixel(strip.width() - 3, strip.height() / 2));
+            QVERIFY2(std::abs(trackGrey - (idle ? 0x14 : 0x33)) <= 1,
+                     qPrintable(tab->objectName() + QStringLiteral(": %1").arg(trackGrey)));
+            if (!idle)
+                continue;
+            ++idleTabs;
+            // The brightest pixel of the outline's top edge, in the middle of the tab.
+            const QImage box = paintedOverBlack(tab, tab->size());
+            int edge = 0;
+            for (int y = 0; y < 4; ++y)
+                edge = std::max(edge, qRed(box.pixel(box.width() / 2, y)));
+            QVERIFY2(edge > 0 && edge <= 0x41,
+                     qPrintable(tab->objectName() + QStringLiteral(": %1").arg(edge)));
+        }
+        QVERIFY(idleTabs > 0);
     }
 
     void v1LinkHandsTheHostItsPath()

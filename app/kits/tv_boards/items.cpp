@@ -105,12 +105,45 @@ qreal tvb::lineHeight(const Style &style)
     return QFontMetricsF(font(style)).height();
 }
 
+namespace tvb_items {
+
+QHash<QString, qreal> &advances()
+{
+    static QHash<QString, qreal> kept;
+    return kept;
+}
+
+} // namespace tvb_items
+
+qreal tvb::advance(const QFont &font, const QString &text)
+{
+    QHash<QString, qreal> &kept = tvi::advances();
+    // The font's description and its fallback families, then the text.
+    QString key = font.key();
+    key += QChar(0x1F);
+    key += font.families().join(QChar(0x1E));
+    key += QChar(0x1F);
+    key += text;
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return *found;
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    if (kept.size() >= kAdvanceCacheSize)
+        kept.clear();
+    kept.insert(key, width);
+    return width;
+}
+
+int tvb::advanceCacheCount()
+{
+    return int(tvi::advances().size());
+}
+
 qreal tvb::tabularWidth(const QFont &font, QStringView text)
 {
-    const QFontMetricsF metrics(font);
     // Most texts have no digit: they need neither the digit cell nor the runs.
     if (!tvi::hasDigit(text))
-        return metrics.horizontalAdvance(text.toString());
+        return advance(font, text.toString());
     const qreal cell = tvi::digitCell(font);
     qreal width = 0;
     qsizetype start = 0;
@@ -124,7 +157,7 @@ qreal tvb::tabularWidth(const QFont &font, QStringView text)
         } else {
             while (end < n && !tvi::isDigit(text[end]))
                 ++end;
-            width += metrics.horizontalAdvance(text.mid(start, end - start).toString());
+            width += advance(font, text.mid(start, end - start).toString());
         }
         start = end;
     }
@@ -158,7 +191,7 @@ void tvb::drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStr
                 ++end;
             const QString run = text.mid(start, end - start).toString();
             painter.drawText(QPointF(x, origin.y()), run);
-            x += metrics.horizontalAdvance(run);
+            x += advance(font, run);
         }
         start = end;
     }
@@ -166,8 +199,7 @@ void tvb::drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStr
 
 qreal tvb::textAdvance(const QFont &font, QStringView text, bool tabular)
 {
-    return tabular ? tabularWidth(font, text)
-                   : QFontMetricsF(font).horizontalAdvance(text.toString());
+    return tabular ? tabularWidth(font, text) : advance(font, text.toString());
 }
 
 QString tvb::elided(const QFont &font, const QString &text, qreal width, bool tabular)

@@ -43,6 +43,13 @@ struct Style {
 [[nodiscard]] QFont font(const Style &style);
 /// The height of one line of a style.
 [[nodiscard]] qreal lineHeight(const Style &style);
+/// The advance of a text in a font (QFontMetricsF's), kept for the texts a board measures on
+/// every layout again (names, counts, dates): shaping a text costs more than the rest of a
+/// row's layout. The kept advances start afresh once `kAdvanceCacheSize` are held. UI thread.
+[[nodiscard]] qreal advance(const QFont &font, const QString &text);
+inline constexpr int kAdvanceCacheSize = 4096;
+/// How many advances are kept now (tests).
+[[nodiscard]] int advanceCacheCount();
 /// The width of a text drawn with tabular figures (every digit as wide as the widest).
 [[nodiscard]] qreal tabularWidth(const QFont &font, QStringView text);
 /// Draws a text from `origin` (left end of the baseline) with every digit centred in a cell as

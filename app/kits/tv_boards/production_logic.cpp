@@ -2,6 +2,7 @@
 
 #include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/groups_logic.h"
+#include "kits/tv_boards/items.h"
 #include "kits/tv_boards/pieces.h"
 
 #include <QFontMetricsF>
@@ -423,7 +424,7 @@ int nameLines(const QString &text, const QFont &font, qreal width)
 {
     if (text.isEmpty() || !(width > 0))
         return 1;
-    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    const qreal advance = tvb::advance(font, text);
     if (advance <= width + 0.01)
         return 1;
     // Clearly wider than the line (beyond the wrap's rounding): two lines without laying the

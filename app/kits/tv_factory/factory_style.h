@@ -146,11 +146,12 @@ inline constexpr QRgb kFinanceSeaGreen = 0xFF059669;
 inline constexpr QRgb kAiTopBlack = 0xFF14213A;
 inline constexpr QRgb kAiMediumSlateBlue = 0xFF6366F1;
 
-/// Tab progress paint.
-inline constexpr QRgb kTabProgressPaintWhite = 0xFFFFFFFF;
+/// Tab progress paint: the track under the active tab's fill and under an idle tab.
+inline constexpr QRgb kTabProgressPaintWhite = 0x33FFFFFF;
+inline constexpr QRgb kTabProgressIdleWhite = 0x14FFFFFF;
 
-/// Board tab.
-inline constexpr QRgb kBoardTabBorderWhite = 0xFFFFFFFF;
+/// Board tab: an idle tab's faint outline.
+inline constexpr QRgb kBoardTabBorderWhite = 0x40FFFFFF;
 
 /// Due cell.
 inline constexpr QRgb kDueCellColorDarkSlateGray = 0xFF475569;

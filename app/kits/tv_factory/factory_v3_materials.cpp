@@ -224,6 +224,9 @@ V2Line FactoryV3View::matLine(const VaduMetrics &m, const factory_v3::Material &
     }
     V2Line line;
     line.height = fv3_mat::lineHeight(m, lines.size(), m_sel.size() == 1);
+    // Its look follows the line's entry alone (and whether one column is shown).
+    line.key =
+        (m_sel.size() == 1 ? QByteArrayLiteral("m1|") : QByteArrayLiteral("m|")) + material.source;
     line.cells = {open};
     line.builder = [self, m, pill, lines, tone, glyph, tips, code, name, total, late, notReleased,
                     toOrder, nextEta,

@@ -26,6 +26,18 @@ constexpr QRgb kInk = 0xFF14213A;
 constexpr QRgb kGreen = 0xFF047857;
 constexpr qreal kFaceStep = 0.68;
 
+/// A line's content key: the kind of line and the number of columns (which set the sizes and
+/// what a line says), any more of the view that the line reads, and the order as it came.
+QByteArray lineKey(char kind, qsizetype columns, const QByteArray &more,
+                   const factory_v3::Order &order)
+{
+    QByteArray key;
+    key.reserve(order.source.size() + more.size() + 24);
+    key.append(kind).append(QByteArray::number(columns)).append(more).append('|');
+    key.append(order.source);
+    return key;
+}
+
 V2TextStyle style(qreal size, int weight, QColor color, qreal lineHeight = 1.2,
                   bool tabular = false)
 {
@@ -447,6 +459,7 @@ V2Line FactoryV3View::runLine(const VaduMetrics &m, std::shared_ptr<const factor
     const factory_v3::Order &order = *held;
     V2Line line;
     line.height = rowH(m, QStringLiteral("run"));
+    line.key = fv3_orders::lineKey('r', m_sel.size(), {}, order);
     const qint64 id = order.card.id;
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
@@ -503,6 +516,7 @@ V2Line FactoryV3View::pauseLine(const VaduMetrics &m, std::shared_ptr<const fact
     const factory_v3::Order &order = *held;
     V2Line line;
     line.height = rowH(m, QStringLiteral("pause"));
+    line.key = fv3_orders::lineKey('p', m_sel.size(), {}, order);
     const qint64 id = order.card.id;
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
@@ -560,6 +574,10 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const facto
     const factory_v3::Order &order = *held;
     V2Line line;
     line.height = rowH(m, QStringLiteral("wait"));
+    // A waiting order shows the colour of the process where it stands.
+    const factory_v3::Pc at = order.hasCurrent ? pc(order.current.key) : factory_v3::Pc();
+    line.key = fv3_orders::lineKey(
+        'w', m_sel.size(), at.own ? QByteArray::number(at.base.rgba()) : QByteArray(), order);
     const qint64 id = order.card.id;
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,

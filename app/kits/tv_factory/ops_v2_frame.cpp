@@ -80,8 +80,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         const QRectF box(QPointF(), m_size);
-        painter->fillRect(box, m_active ? QColor(factory_style::kTabProgressPaintWhite)
-                                        : QColor(factory_style::kTabProgressPaintWhite));
+        painter->fillRect(box, QColor::fromRgba(m_active ? factory_style::kTabProgressPaintWhite
+                                                         : factory_style::kTabProgressIdleWhite));
         if (m_active)
             painter->fillRect(QRectF(0, 0, box.width() * share(), box.height()),
                               QColor::fromRgba(kCursorBlue));
@@ -141,7 +141,8 @@ V2Item *OpsV2View::boardTab(const VaduMetrics &m, int index, VaduIcon glyph, con
     auto *tab = new V2Box;
     tab->setObjectName(QStringLiteral("ops-tab-") + QString::number(index));
     tab->fill = active ? QColor(Qt::white) : QColor(Qt::transparent);
-    tab->border = active ? QColor(Qt::white) : QColor(factory_style::kBoardTabBorderWhite);
+    tab->border =
+        active ? QColor(Qt::white) : QColor::fromRgba(factory_style::kBoardTabBorderWhite);
     tab->borderWidth = 1;
     tab->radius = 10;
     tab->padding = m.tall() ? QMarginsF(14, 8, 14, 0) : QMarginsF(10, 5, 10, 0);

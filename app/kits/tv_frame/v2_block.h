@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QSizeF>
 
@@ -20,6 +21,11 @@ struct V2Line {
     qreal height = 0;
     QList<std::function<void()>> cells;
     Builder builder;
+    /// Everything the builder's item shows besides its box and the cursor's cell, for a line
+    /// that reads nothing else (what changes with time is drawn by live items): after a new
+    /// page, a line with the same key, cell and box as one on show in the same block takes that
+    /// item again instead of building one. Empty: built anew after every change.
+    QByteArray key;
 };
 
 /// The paging state of one block of a V2 view, kept by the view under the block's id from the

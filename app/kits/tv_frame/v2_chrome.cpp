@@ -173,12 +173,18 @@ public:
         m_made.append(own);
     }
 
-    /// Gives the lines on show to the view, which may place them again in the next build.
-    void handOver()
+    /// Gives the lines on show to the view, which may place them again in the next build: by
+    /// their place, or with `keyed` (after a new page) those with a content key by their key,
+    /// the others going with the card.
+    void handOver(bool keyed = false)
     {
         if (m_view) {
-            for (const Shown &line : std::as_const(m_shown))
-                m_view->keepLine(m_id, line.line, line.cell, line.size, line.item);
+            for (const Shown &line : std::as_const(m_shown)) {
+                if (!keyed)
+                    m_view->keepLine(m_id, line.line, line.cell, line.size, line.item);
+                else if (!line.key.isEmpty())
+                    m_view->keepKeyedLine(m_id, line.key, line.cell, line.size, line.item);
+            }
         }
         m_shown.clear();
     }
@@ -339,7 +345,7 @@ public:
             const QSizeF box(w - 2 * inset, line.height);
             const std::optional<int> cell = m_view->cursorCell(m_id, i);
             QGraphicsItem *item =
-                m_view->m_building ? m_view->takeLine(m_id, i, cell, box) : nullptr;
+                m_view->m_building ? m_view->takeLine(m_id, i, cell, box, line.key) : nullptr;
             if (!item)
                 item = line.builder(cell, box, column);
             if (!item)
@@ -348,7 +354,7 @@ public:
             if (auto *element = dynamic_cast<V2Item *>(item); element && element->size() != box)
                 element->resize(box);
             item->setPos(0, block.topOf(i));
-            m_shown.append(Shown{i, cell, box, item});
+            m_shown.append(Shown{i, cell, box, line.key, item});
         }
         const qreal target = block.topOf(start);
         const int slide = KMotion::ms(kSlideMs);
@@ -403,17 +409,18 @@ private:
         int line = 0;
         std::optional<int> cell;
         QSizeF size;
+        QByteArray key;
         QGraphicsItem *item = nullptr;
     };
     // The lines placed by the last layout (children of the lines column).
     QList<Shown> m_shown;
 };
 
-void V2View::handOverCards(const QList<QPointer<BlockCard>> &cards)
+void V2View::handOverCards(const QList<QPointer<BlockCard>> &cards, bool keyed)
 {
     for (const QPointer<BlockCard> &card : cards) {
         if (card)
-            card->handOver();
+            card->handOver(keyed);
     }
 }
 

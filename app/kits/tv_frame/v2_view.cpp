@@ -126,6 +126,9 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
             m_pageHead = std::move(former);
             throw;
         }
+        // Lines say the page's texts: new ones make every line anew.
+        if (m_pageHead.copy != former.copy)
+            ++m_allLinesAge;
     });
     connect(m_loop, &VaduPageLoop::changed, this, [this] {
         ++m_linesAge;
@@ -320,9 +323,12 @@ void V2View::tick()
         // that has been shown long enough turns at the next tick.
         m_rotateMs = int(std::min<qint64>(m_rotateMs + 1000, ms("page_ms", 10000)));
     }
+    // What a tick asks for follows the time, which no content key holds.
     const bool asked = onTick();
-    if (asked)
+    if (asked) {
         ++m_linesAge;
+        ++m_allLinesAge;
+    }
     if (asked || changed)
         rebuild();
 }
@@ -445,6 +451,7 @@ void V2View::flush()
 void V2View::refreshLines()
 {
     ++m_linesAge;
+    ++m_allLinesAge;
     rebuild();
 }
 
@@ -452,15 +459,19 @@ void V2View::keepLines()
 {
     const VaduMetrics m = m_frame->metrics();
     const QSizeF size(m.w, m.h);
-    const bool same = m_builtAge == m_linesAge && m_builtSize == size;
+    const bool sameSize = m_builtSize == size;
+    const bool same = sameSize && m_builtAge == m_linesAge;
+    // After a new page alone, lines whose content key is the same again are placed again.
+    const bool keyed = sameSize && !same && m_builtAllAge == m_allLinesAge;
     m_builtAge = m_linesAge;
+    m_builtAllAge = m_allLinesAge;
     m_builtSize = size;
     dropKeptLines();
     m_building = true;
     const QList<QPointer<BlockCard>> cards = std::exchange(m_cards, {});
-    if (!same)
+    if (!same && !keyed)
         return;
-    handOverCards(cards);
+    handOverCards(cards, keyed);
 }
 
 void V2View::keepLine(const QString &block, int line, std::optional<int> cell, QSizeF size,
@@ -482,23 +493,53 @@ void V2View::keepLine(const QString &block, int line, std::optional<int> cell, Q
     item->setParentItem(m_keeper);
 }
 
-QGraphicsItem *V2View::takeLine(const QString &block, int line, std::optional<int> cell,
-                                QSizeF size)
+void V2View::keepKeyedLine(const QString &block, const QByteArray &key, std::optional<int> cell,
+                           QSizeF size, QGraphicsItem *item)
 {
-    const auto found = m_kept.find(block);
-    if (found == m_kept.end())
+    if (!item)
+        return;
+    if (!m_keeper) {
+        auto *keeper = new V2Item;
+        keeper->setObjectName(QStringLiteral("tv-v2-kept-lines"));
+        m_frame->scene()->addItem(keeper);
+        m_keeper = keeper;
+    }
+    m_keyed[block].insert(key, KeptLine{item, cell, size});
+    item->setParentItem(m_keeper);
+}
+
+QGraphicsItem *V2View::takeLine(const QString &block, int line, std::optional<int> cell,
+                                QSizeF size, const QByteArray &key)
+{
+    // A line of the same build or of an unchanged page, by its place.
+    if (const auto found = m_kept.find(block); found != m_kept.end()) {
+        const auto entry = found->find(line);
+        if (entry != found->end() && entry->cell == cell && entry->size == size) {
+            QGraphicsItem *item = entry->item;
+            found->erase(entry);
+            return item;
+        }
+    }
+    // After a new page: a line on show that had the same key, at the same cell and box.
+    if (key.isEmpty())
         return nullptr;
-    const auto entry = found->find(line);
-    if (entry == found->end() || entry->cell != cell || entry->size != size)
+    const auto keyed = m_keyed.find(block);
+    if (keyed == m_keyed.end())
         return nullptr;
-    QGraphicsItem *item = entry->item;
-    found->erase(entry);
-    return item;
+    for (auto at = keyed->find(key); at != keyed->end() && at.key() == key; ++at) {
+        if (at->cell != cell || at->size != size)
+            continue;
+        QGraphicsItem *item = at->item;
+        keyed->erase(at);
+        return item;
+    }
+    return nullptr;
 }
 
 void V2View::dropKeptLines()
 {
     m_kept.clear();
+    m_keyed.clear();
     // The lines no build took go with their keeper.
     delete m_keeper;
     m_keeper = nullptr;

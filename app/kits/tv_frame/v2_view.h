@@ -225,10 +225,12 @@ public:
     /// Asks the frame for one rebuild. The lines of the blocks are made again only when what
     /// they show may have changed (a new page or state of the page, the language, the frame's
     /// size, a tick that asked for a rebuild, the cursor on the line); otherwise the line built
-    /// last is placed again.
+    /// last is placed again. After a new page, a line with a content key (`V2Line::key`) takes
+    /// the item of a line on show with the same key, cell and box, as long as the texts and the
+    /// frame's size are the same.
     void rebuild();
-    /// Makes every line anew on the next build (for views whose lines show more than the page,
-    /// the language and the cursor) and asks for it.
+    /// Makes every line anew on the next build, keyed or not (for views whose lines show more
+    /// than the page, the language and the cursor) and asks for it.
     void refreshLines();
     /// Builds now when a rebuild is pending (tests, pictures).
     void flush();
@@ -280,8 +282,9 @@ protected:
 
 private:
     class BlockCard;
-    /// Gives the lines of these cards to the view (beside the card's definition).
-    void handOverCards(const QList<QPointer<BlockCard>> &cards);
+    /// Gives the lines of these cards to the view (beside the card's definition): by their
+    /// place, or with `keyed` the lines with a content key by their key.
+    void handOverCards(const QList<QPointer<BlockCard>> &cards, bool keyed);
     struct Flash {
         int last = 0;
         int count = 0;
@@ -303,8 +306,11 @@ private:
     void keepLines();
     void keepLine(const QString &block, int line, std::optional<int> cell, QSizeF size,
                   QGraphicsItem *item);
+    /// Keeps a line on show for the build in progress under its content key.
+    void keepKeyedLine(const QString &block, const QByteArray &key, std::optional<int> cell,
+                       QSizeF size, QGraphicsItem *item);
     [[nodiscard]] QGraphicsItem *takeLine(const QString &block, int line, std::optional<int> cell,
-                                          QSizeF size);
+                                          QSizeF size, const QByteArray &key);
     void dropKeptLines();
 
     TvV2Source *m_source;
@@ -339,12 +345,19 @@ private:
     // Lines waiting for the build in progress, by block and line, under `m_keeper` (an item of
     // the scene outside the frame's root).
     QHash<QString, QHash<int, KeptLine>> m_kept;
+    // After a new page: the keyed lines of the last build, by block and content key (a key may
+    // stand for several equal lines), under `m_keeper` too.
+    QHash<QString, QMultiHash<QByteArray, KeptLine>> m_keyed;
     QGraphicsItem *m_keeper = nullptr;
     bool m_building = false;
     // Counts the changes of what lines show; lines are kept only within one count and size.
     quint64 m_linesAge = 0;
     quint64 m_builtAge = 0;
     QSizeF m_builtSize;
+    // Counts the changes that a content key does not hold (the language, the page's texts, a
+    // tick's or the view's ask to make every line anew): keyed lines are kept only within one.
+    quint64 m_allLinesAge = 0;
+    quint64 m_builtAllAge = 0;
 };
 
 /// The V2 palette of a view's widgets, derived from the kit's seed colour 0xFF1468E8 over the

@@ -5,13 +5,20 @@
 
 namespace factory_common {
 
+const kjson::Object &objectAt(const kjson::Object &parent, std::string_view key)
+{
+    static const kjson::Object kNone;
+    const kjson::Object *found = kjson::obj(kjson::at(parent, key));
+    return found ? *found : kNone;
+}
+
 namespace factory_order_card {
 
 QList<OrderPerson> people(const kjson::Object &stage, std::string_view key)
 {
     QList<OrderPerson> out;
-    for (const kjson::Object &person : kjson::objects(stage, key))
-        out.append(OrderPerson::fromJson(person));
+    eachObject(stage, key,
+               [&out](const kjson::Object &person) { out.append(OrderPerson::fromJson(person)); });
     return out;
 }
 
@@ -20,9 +27,10 @@ QList<OrderPerson> people(const kjson::Object &stage, std::string_view key)
 QList<OrderFlag> OrderFlag::listOf(const kjson::Object &owner)
 {
     QList<OrderFlag> out;
-    for (const kjson::Object &flag : kjson::objects(owner, "flags"))
+    eachObject(owner, "flags", [&out](const kjson::Object &flag) {
         out.append(OrderFlag{kjson::textOrJson(flag, "label"), kjson::textOrJson(flag, "tone"),
                              kjson::textOrJson(flag, "key")});
+    });
     return out;
 }
 
@@ -94,10 +102,10 @@ OrderCard OrderCard::fromJson(const kjson::Object &card)
                    kfield::integer(&OrderCard::runningPeople, "running_people")};
     OrderCard out = kfield::read<OrderCard>(card, kFields);
     out.known = !card.empty();
-    out.owner = OrderPerson::fromJson(kjson::object(card, "owner"));
-    out.face = OrderPerson::fromJson(kjson::object(card, "face"));
-    out.deadline = Deadline::fromJson(kjson::object(card, "deadline"));
-    out.currentKey = kjson::textOrJson(kjson::object(card, "current"), "key");
+    out.owner = OrderPerson::fromJson(objectAt(card, "owner"));
+    out.face = OrderPerson::fromJson(objectAt(card, "face"));
+    out.deadline = Deadline::fromJson(objectAt(card, "deadline"));
+    out.currentKey = kjson::textOrJson(objectAt(card, "current"), "key");
     out.flags = OrderFlag::listOf(card);
     out.stages.append(kfield::listOf<CardStage>(kjson::at(card, "stages")));
     return out;

@@ -11,6 +11,23 @@
 /// entry for the order (the modal's header). Any thread.
 namespace factory_common {
 
+/// The object member `key` of `parent` as it stands in the answer, or an empty object: a reader
+/// takes what it keeps from it without copying the member first.
+[[nodiscard]] const kjson::Object &objectAt(const kjson::Object &parent, std::string_view key);
+
+/// Calls `take` with each object entry of the list member `key` of `parent`, as it stands in the
+/// answer (other entries and other values: none).
+template <class Take>
+void eachObject(const kjson::Object &parent, std::string_view key, Take &&take)
+{
+    if (const kjson::Array *entries = kjson::arr(kjson::at(parent, key))) {
+        for (const kjson::Value &entry : *entries) {
+            if (const kjson::Object *map = entry.if_object())
+                take(*map);
+        }
+    }
+}
+
 /// A person of a stage or the order's owner. The map stays as it came (the kit's avatar reads
 /// its name, photo and colours from it); `name` and `sinceHm` ("since_hm") are its texts.
 struct OrderPerson {

@@ -42,14 +42,15 @@ TicketSummary TicketSummary::fromJson(const kjson::Object &summary)
                    kfield::integer(&TicketSummary::toOrder, "to_order"),
                    kfield::anyText(&TicketSummary::nextEta, "next_eta")};
     TicketSummary out = kfield::read<TicketSummary>(summary, kFields);
-    const kjson::Object next = kjson::object(summary, "next");
+    const kjson::Object &next = factory_common::objectAt(summary, "next");
     out.hasNext = !next.empty();
     out.nextEtaText = kjson::textOrJson(next, "eta_text");
     out.nextEtaTone = kjson::textOrJson(next, "eta_tone");
-    for (const kjson::Object &item : kjson::objects(summary, "items"))
+    factory_common::eachObject(summary, "items", [&out](const kjson::Object &item) {
         out.items.append(MaterialItem{
             kjson::textOrJson(item, "name"), kjson::textOrJson(item, "qty"),
             kjson::textOrJson(item, "eta_text"), kjson::number(kjson::at(item, "eta_days"))});
+    });
     return out;
 }
 
@@ -60,6 +61,7 @@ Material Material::fromJson(const kjson::Object &material, const kjson::Object &
         kfield::anyText(&Material::bucket, "bucket"), kfield::isTrue(&Material::ready, "ready")};
     Material out = kfield::read<Material>(material, kMaterialFields);
     out.summary = TicketSummary::fromJson(summary);
+    out.source = kjson::serialize(material) + '\n' + kjson::serialize(summary);
     return out;
 }
 
@@ -67,15 +69,16 @@ Order Order::fromJson(const kjson::Object &order)
 {
     Order out;
     out.card = factory_common::OrderCard::fromJson(order);
-    out.stage = factory_common::CardStage::fromJson(kjson::object(order, "stage"));
-    const kjson::Object current = kjson::object(order, "current");
+    out.stage = factory_common::CardStage::fromJson(factory_common::objectAt(order, "stage"));
+    const kjson::Object &current = factory_common::objectAt(order, "current");
     out.current = factory_common::CardStage::fromJson(current);
     out.hasCurrent = !current.empty();
     out.ready = kjson::isTrue(order, "ready");
     out.before = kjson::integer(order, "before");
-    const kjson::Object caseState = kjson::object(order, "case_state");
+    const kjson::Object &caseState = factory_common::objectAt(order, "case_state");
     out.caseLabel = kjson::textOrJson(caseState, "label");
     out.caseColor = kjson::textOrJson(caseState, "color");
+    out.source = kjson::serialize(order);
     return out;
 }
 
@@ -117,13 +120,13 @@ Process Process::fromJson(const kjson::Object &process)
     out.key = kjson::textOrJson(process, "key");
     out.label = kjson::textOrJson(process, "label");
     out.icon = kjson::textOrJson(process, "icon");
-    const kjson::Object colors = kjson::object(process, "colors");
+    const kjson::Object &colors = factory_common::objectAt(process, "colors");
     out.baseColor = kjson::textOrJson(colors, "base");
     out.softColor = kjson::textOrJson(colors, "soft");
     out.tintColor = kjson::textOrJson(colors, "tint");
     out.washColor = kjson::textOrJson(colors, "wash");
     out.onColor = kjson::textOrJson(colors, "on");
-    const kjson::Object counts = kjson::object(process, "counts");
+    const kjson::Object &counts = factory_common::objectAt(process, "counts");
     out.total = kjson::integer(counts, "total");
     out.running = kjson::integer(counts, "running");
     out.paused = kjson::integer(counts, "paused");
@@ -132,7 +135,7 @@ Process Process::fromJson(const kjson::Object &process)
     out.problem = kjson::integer(counts, "problem");
     out.materialItems = kjson::integer(counts, "material_items");
     out.materialsLate = kjson::integer(counts, "materials_late");
-    const kjson::Object st = kjson::object(process, "st");
+    const kjson::Object &st = factory_common::objectAt(process, "st");
     out.st.noSt = kjson::integer(st, "no_st");
     out.st.planned = kjson::real(st, "planned_minutes");
     out.st.remaining = kjson::real(st, "remaining_minutes");
@@ -166,27 +169,31 @@ FactoryV3Page FactoryV3Page::fromJson(const kjson::Object &payload)
 {
     FactoryV3Page page;
     const kjson::Object *byTicket = kjson::obj(kjson::at(payload, "materials_by_ticket"));
-    for (const kjson::Object &entry : kjson::objects(payload, "processes")) {
+    // Read where they stand in the answer: a process holds every order and material line of
+    // its column, so a copy of it would cost as much as the reading.
+    factory_common::eachObject(payload, "processes", [&page, byTicket](const kjson::Object &entry) {
         Process process = Process::fromJson(entry);
         if (byTicket) {
-            for (const kjson::Object &material : kjson::objects(entry, "materials")) {
-                const qint64 ticket = kjson::integer(material, "ticket_id");
-                if (const kjson::Object *summary =
-                        kjson::obj(kjson::at(*byTicket, std::to_string(ticket))))
-                    process.materials.append(Material::fromJson(material, *summary));
-            }
+            factory_common::eachObject(
+                entry, "materials", [&process, byTicket](const kjson::Object &material) {
+                    const qint64 ticket = kjson::integer(material, "ticket_id");
+                    if (const kjson::Object *summary =
+                            kjson::obj(kjson::at(*byTicket, std::to_string(ticket))))
+                        process.materials.append(Material::fromJson(material, *summary));
+                });
         }
         page.processes.append(std::move(process));
-    }
+    });
     page.maxColumns = factory_v3_page::maxColumns(kjson::at(payload, "max_columns"));
     page.defaultKeys = keyList(kjson::at(payload, "default"));
     if (const kjson::Object *kpi = kjson::obj(kjson::at(payload, "kpi"))) {
         for (const auto &member : *kpi)
             page.kpi.insert(kjson::qstr(member.key()), kjson::integer(&member.value()));
     }
-    for (const kjson::Object &entry : kjson::objects(payload, "notices"))
+    factory_common::eachObject(payload, "notices", [&page](const kjson::Object &entry) {
         page.notices.append(
             Notice{kjson::textOrJson(entry, "type"), kjson::textOrJson(entry, "message")});
+    });
     page.nowMs = kjson::integer(payload, "now_ms");
     return page;
 }

@@ -49,6 +49,8 @@ struct Order {
     /// The case's state ("case_state"): its label and colour text.
     QString caseLabel;
     QString caseColor;
+    /// The order's entry as it came (compact JSON): what tells a changed order from the same.
+    QByteArray source;
 
     [[nodiscard]] static Order fromJson(const kjson::Object &order);
 };
@@ -87,6 +89,9 @@ struct Material {
     QString bucket;
     bool ready = false;
     TicketSummary summary;
+    /// The line's entry and its ticket's summary as they came (compact JSON): what tells a
+    /// changed line from the same.
+    QByteArray source;
 
     [[nodiscard]] static Material fromJson(const kjson::Object &material,
                                            const kjson::Object &summary);
