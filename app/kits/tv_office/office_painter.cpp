@@ -437,8 +437,11 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
     const double worldW = double(world.W()) * kTilePx;
     const double worldH = double(kWorldRows) * kTilePx;
     // The part of the world in view, 2 px around it; beyond the world is the ground.
-    const int left = std::max(0, int(std::floor(box.left())) - 2);
-    const int top = std::max(0, int(std::floor(box.top())) - 2);
+    // The part begins on a multiple of four world pixels: the quarter-size light map is then
+    // added from whole texels (its fast runs), and a far view's halvings keep their pixel
+    // pairs as the camera moves.
+    const int left = std::max(0, int(std::floor(box.left())) - 2) & ~3;
+    const int top = std::max(0, int(std::floor(box.top())) - 2) & ~3;
     const int right = int(std::min(worldW, std::ceil(box.right()) + 2));
     const int bottom = int(std::min(worldH, std::ceil(box.bottom()) + 2));
     m_origin = QPoint(left, top);
@@ -469,7 +472,11 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
     drawBatch(painter);
     drawNight(painter, box, env);
     drawGlows(box, env);
-    if (!(env.dusk > 0.05) && !m_view.isV3()) {
+    // A painter is begun again only for what needs one (a begin costs a heap block or two).
+    const std::shared_ptr<OActor> selected =
+        m_view.isV3() ? m_view.v3State().selActor.lock() : nullptr;
+    const bool ring = selected && selected->visible && finite(selected->x, selected->y);
+    if (!(env.dusk > 0.05) && !ring) {
         m_world.end();
         return;
     }
@@ -487,7 +494,7 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
                 QRectF(box.left(), y, box.width(), std::min<double>(kBandRows, box.bottom() - y)),
                 dusk);
     }
-    if (m_view.isV3())
+    if (ring)
         drawWorldOverlay(after);
     m_world.end();
 }
