@@ -287,34 +287,121 @@ private Q_SLOTS:
         canvas.end();
         QCOMPARE(at(canvas, 0, 0), 0xFFFF0000u);
         QCOMPARE(at(canvas, 30, 10), ground);
+
+        // A larger picture covers the frame with its part from a place in it, when the part
+        // lies inside it.
+        QImage picture(QSize(50, 30), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 50; ++x)
+                picture.setPixel(x, y, qRgba(x * 5, y * 8, 7, 255));
+        canvas.begin(QSizeF(20, 10), 2, ground);
+        QVERIFY(canvas.cover(picture, QPoint(7, 9)));
+        canvas.end();
+        QImage part = picture.copy(QRect(7, 9, 40, 20));
+        part.setDevicePixelRatio(2);
+        QCOMPARE(canvas.image(), part);
+        canvas.begin(QSizeF(20, 10), 2, ground);
+        QVERIFY(!canvas.cover(picture, QPoint(11, 0)));
+        QVERIFY(!canvas.cover(picture, QPoint(0, 11)));
+        QVERIFY(!canvas.cover(picture, QPoint(-1, 0)));
+        QCOMPARE(at(canvas, 0, 0), ground);
+    }
+
+    // A picture of one colour a block (a veil of one shade a tile) magnified without smoothing
+    // from a place in it is what QPainter's plain drawImage at that scale draws: opaque,
+    // translucent and empty blocks, frames that begin on a block's edge or inside a block, and
+    // a picture that ends before the frame does.
+    void blocksAreWhatQPainterDrawsUnsmoothed_data()
+    {
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("tiles from the origin") << 16 << QPoint() << QSize(8, 6);
+        QTest::newRow("tiles from a block's edge") << 16 << QPoint(32, 16) << QSize(8, 6);
+        QTest::newRow("tiles from inside a block") << 16 << QPoint(21, 7) << QSize(8, 6);
+        QTest::newRow("odd blocks") << 3 << QPoint(5, 4) << QSize(30, 20);
+        QTest::newRow("one pixel a block") << 1 << QPoint(2, 3) << QSize(80, 60);
+        QTest::newRow("a picture ending early") << 4 << QPoint(3, 1) << QSize(9, 7);
+    }
+    void blocksAreWhatQPainterDrawsUnsmoothed()
+    {
+        QFETCH(int, factor);
+        QFETCH(QPoint, from);
+        QFETCH(QSize, picture);
+        QImage image(picture, QImage::Format_ARGB32_Premultiplied);
+        AiRng rng(11);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int kind = int(rng() * 4);
+                const int a = kind == 0 ? 0 : kind == 1 ? 255 : int(rng() * 255);
+                image.setPixel(x, y, qRgba(int(rng() * a), int(rng() * a), int(rng() * a), a));
+            }
+        const QSize frame(61, 45);
+        QImage ground(frame, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                ground.setPixel(x, y, qRgba(x * 4, y * 5, 90, 255));
+        QImage want = ground.copy();
+        {
+            QPainter p(&want);
+            p.drawImage(
+                QRectF(-from.x(), -from.y(), picture.width() * factor, picture.height() * factor),
+                image);
+        }
+        AiCanvas canvas;
+        canvas.begin(QSizeF(frame), 1, 0);
+        QVERIFY(canvas.cover(ground));
+        QVERIFY(canvas.drawBlocks(image, factor, from));
+        canvas.end();
+        int worst = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                for (const int shift : {0, 8, 16, 24})
+                    worst = std::max(worst, std::abs(int((want.pixel(x, y) >> shift) & 0xFF) -
+                                                     int((at(canvas, x, y) >> shift) & 0xFF)));
+        QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+        QVERIFY(!canvas.drawBlocks(image.convertToFormat(QImage::Format_RGB32), factor, from));
     }
 
     // A layer drawn at a quarter (or half) of the frame's resolution is magnified bilinearly
     // over the background (`underlay`) or over what is drawn (`addLayer`): every frame pixel is
     // what was there plus the layer at the pixel centre's place in it, held at the layer's
-    // edges, in the fast runs and in the rest, and where the layer is empty.
+    // edges, in the fast runs and in the rest, and where the layer is empty. An added layer of
+    // a larger picture is taken from the frame's place in it, at whole texels or between them.
     void underlayMagnifiesTheLayerOverTheBackground_data()
     {
         QTest::addColumn<int>("factor");
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<bool>("added");
+        QTest::addColumn<QPoint>("from");
         for (const bool added : {false, true}) {
             const char *way = added ? "added, " : "";
-            QTest::addRow("%squarter, wide", way) << 4 << QSize(61, 9) << added;
-            QTest::addRow("%squarter, narrow", way) << 4 << QSize(7, 6) << added;
-            QTest::addRow("%squarter, odd size", way) << 4 << QSize(42, 5) << added;
-            QTest::addRow("%shalf", way) << 2 << QSize(23, 7) << added;
-            QTest::addRow("%shalf, wide", way) << 2 << QSize(61, 9) << added;
-            QTest::addRow("%shalf, narrow", way) << 2 << QSize(5, 4) << added;
+            QTest::addRow("%squarter, wide", way) << 4 << QSize(61, 9) << added << QPoint();
+            QTest::addRow("%squarter, narrow", way) << 4 << QSize(7, 6) << added << QPoint();
+            QTest::addRow("%squarter, odd size", way) << 4 << QSize(42, 5) << added << QPoint();
+            QTest::addRow("%shalf", way) << 2 << QSize(23, 7) << added << QPoint();
+            QTest::addRow("%shalf, wide", way) << 2 << QSize(61, 9) << added << QPoint();
+            QTest::addRow("%shalf, narrow", way) << 2 << QSize(5, 4) << added << QPoint();
         }
+        QTest::addRow("added, quarter, from whole texels")
+            << 4 << QSize(61, 9) << true << QPoint(24, 8);
+        QTest::addRow("added, quarter, from between texels")
+            << 4 << QSize(61, 9) << true << QPoint(23, 6);
+        QTest::addRow("added, half, from whole texels")
+            << 2 << QSize(61, 9) << true << QPoint(14, 4);
+        QTest::addRow("added, half, from between texels")
+            << 2 << QSize(23, 7) << true << QPoint(9, 3);
     }
     void underlayMagnifiesTheLayerOverTheBackground()
     {
         QFETCH(int, factor);
         QFETCH(QSize, frame);
         QFETCH(bool, added);
-        const QSize small((frame.width() + factor - 1) / factor,
-                          (frame.height() + factor - 1) / factor);
+        QFETCH(QPoint, from);
+        // A larger picture's layer reaches past the frame's right edge.
+        const int past = from.isNull() ? 0 : factor;
+        const QSize small((frame.width() + from.x() + past + factor - 1) / factor,
+                          (frame.height() + from.y() + factor - 1) / factor);
         QImage layer(small, QImage::Format_ARGB32_Premultiplied);
         AiRng rng(7);
         for (int y = 0; y < small.height(); ++y)
@@ -335,7 +422,7 @@ private Q_SLOTS:
             canvas.painter().fillRect(QRectF(0, 0, frame.width() / 2.0, frame.height()),
                                       QColor(0x40, 0x10, 0x08));
             before = canvas.image().copy();
-            QVERIFY(canvas.addLayer(layer, factor));
+            QVERIFY(canvas.addLayer(layer, factor, from));
         } else {
             QVERIFY(canvas.underlay(layer, factor));
         }
@@ -360,8 +447,8 @@ private Q_SLOTS:
                 for (const int shift : {0, 8, 16}) {
                     const double want =
                         std::min(255.0, ((before.pixel(x, y) >> shift) & 0xFF) +
-                                            sample((x + 0.5) / factor - 0.5,
-                                                   (y + 0.5) / factor - 0.5, shift));
+                                            sample((x + from.x() + 0.5) / factor - 0.5,
+                                                   (y + from.y() + 0.5) / factor - 0.5, shift));
                     const int got = int((at(canvas, x, y) >> shift) & 0xFF);
                     if (std::abs(got - want) > 2.5)
                         QFAIL(qPrintable(QStringLiteral("pixel %1,%2 channel %3: %4, not %5")

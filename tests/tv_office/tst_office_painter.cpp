@@ -475,6 +475,76 @@ private Q_SLOTS:
         }
     }
 
+    // The V3 veil (a pixel a tile, stretched unfiltered) and light map (four pixels a tile,
+    // smooth, added) cover the part of the world in view as one QPainter draw of each whole
+    // picture would, wherever in a tile the part begins.
+    void theV3VeilAndLightMapAreOneDrawEach()
+    {
+        AiOfficeV2View *view = bootedView(true);
+        view->clock()->pause(true);
+        AiOfficeCamera &cam = view->camera();
+        const QSizeF size(640, 480);
+        view->setEnv(envOf(0.7, 0, 0));
+        cam.viewSize = size;
+        cam.zoom = 1.25;
+        cam.y = 880; // the street's lamps and the rooms above it
+        AiOfficeV3State &state = view->v3State();
+        AiCanvas canvas;
+        QSet<int> phases;
+        int worst = 0;
+        qint64 lit = 0;
+        for (const double x : {642.0, 646.0, 650.0, 654.0}) {
+            cam.x = x;
+            paintFrame(view, canvas, size);
+            const AiOfficePainter &p = view->painter();
+            const QImage lights = state.lightImg;
+            const QImage veil = state.veilImg;
+            QVERIFY(!lights.isNull());
+            QVERIFY(!veil.isNull());
+            const QImage lighted = p.worldImage().copy();
+            const QPoint origin = p.worldOrigin();
+            phases.insert(origin.x() % 16);
+            // The same frame with a dark map and a clear veil (kept as if just drawn).
+            state.lightImg = QImage(lights.size(), QImage::Format_ARGB32_Premultiplied);
+            state.lightImg.fill(0);
+            state.lightAt = view->clockTime();
+            state.veilImg = QImage(veil.size(), QImage::Format_ARGB32_Premultiplied);
+            state.veilImg.fill(0);
+            state.veilAt = view->clockTime();
+            paintFrame(view, canvas, size);
+            QCOMPARE(p.worldOrigin(), origin);
+            QImage expected = p.worldImage().copy();
+            {
+                QPainter add(&expected);
+                add.drawImage(
+                    QRectF(-origin.x(), -origin.y(), veil.width() * 16.0, veil.height() * 16.0),
+                    veil);
+                add.setCompositionMode(QPainter::CompositionMode_Plus);
+                add.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                add.drawImage(
+                    QRectF(-origin.x(), -origin.y(), lights.width() * 4.0, lights.height() * 4.0),
+                    lights);
+            }
+            QCOMPARE(lighted.size(), expected.size());
+            for (int y = 0; y < expected.height(); ++y)
+                for (int xx = 0; xx < expected.width(); ++xx) {
+                    const QRgb got = lighted.pixel(xx, y);
+                    const QRgb want = expected.pixel(xx, y);
+                    lit += got != p.worldImage().pixel(xx, y);
+                    for (const int shift : {0, 8, 16, 24})
+                        worst = std::max(worst, std::abs(int((got >> shift) & 0xFF) -
+                                                         int((want >> shift) & 0xFF)));
+                }
+            // The next frame draws its map and veil again.
+            state.lightImg = QImage();
+            state.veilImg = QImage();
+        }
+        QCOMPARE(phases.size(), 4);
+        QVERIFY(lit > 10000);
+        QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+        delete view;
+    }
+
     void glowsDuskAndEmptyFrames()
     {
         AiOfficeV2View *view = bootedView(false);

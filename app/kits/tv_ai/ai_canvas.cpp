@@ -700,15 +700,16 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
 }
 
 /// The layer's texel column and weight (0..256, toward the next column) of each of `w` frame
-/// columns, the layer magnified `factor` times: frame pixel centres fall on layer positions
-/// (x + 0.5) / factor − 0.5, held within the layer's `lw` columns.
+/// columns, the layer magnified `factor` times and the frame's first column at column `from`
+/// of the magnified layer: frame pixel centres fall on layer positions
+/// (x + from + 0.5) / factor − 0.5, held within the layer's `lw` columns.
 void underlayColumns(int w, int lw, int factor, std::vector<std::int32_t> &column,
-                     std::vector<std::uint16_t> &weight)
+                     std::vector<std::uint16_t> &weight, int from = 0)
 {
     column.resize(std::size_t(w));
     weight.resize(std::size_t(w));
     for (int x = 0; x < w; ++x) {
-        const double u = (x + 0.5) / factor - 0.5;
+        const double u = (x + from + 0.5) / factor - 0.5;
         int i = floorInt(u);
         int f = int((u - i) * 256 + 0.5);
         if (u <= 0) {
@@ -766,25 +767,40 @@ void mixRows(std::uint32_t *out, const std::uint32_t *a, const std::uint32_t *b,
         out[i] = mix(a[i], b[i], f);
 }
 
+/// The layer's `column`/`weight` pixel `x` of `row`.
+inline std::uint32_t layerTexel(const std::uint32_t *row, const std::int32_t *column,
+                                const std::uint16_t *weight, int x)
+{
+    const std::int32_t i = column[x];
+    const std::uint32_t f = weight[x];
+    return f == 0 ? row[i] : mix(row[i], row[i + 1], f);
+}
+
 /// One frame row of `w` pixels: `background` (`onto`: the row's own pixels) plus the layer row
 /// `row` (`lw` texels) magnified along the row, saturating. `column` and `weight` are
-/// `underlayColumns`'.
+/// `underlayColumns`'; `shift` is its `from` in whole texels (`from` / `factor`), or −1 when
+/// `from` is no multiple of `factor` (every pixel then takes the tables' way).
 template <bool onto>
 void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, int factor,
-                 const std::int32_t *column, const std::uint16_t *weight, std::uint32_t background)
+                 const std::int32_t *column, const std::uint16_t *weight, std::uint32_t background,
+                 int shift = 0)
 {
     int x = 0;
 #if defined(AI_CANVAS_SSE2)
-    if (factor == 4 && lw >= 3 && w >= 10) {
+    // The fast runs read the layer from texel `shift` on (the frame's first column).
+    const std::uint32_t *at0 = row + std::max(0, shift);
+    const int lwAt = lw - std::max(0, shift);
+    if (shift >= 0 && factor == 4 && lwAt >= 3 && w >= 10) {
         // Frame columns 4i + 2 to 4i + 5 lie between texels i and i + 1, at 1/8, 3/8, 5/8
         // and 7/8 of the way: two such runs (eight pixels) from three texels at a time.
         const __m128i zero = _mm_setzero_si128();
         const __m128i ground = _mm_set1_epi32(int(background));
         const __m128i four = _mm_set1_epi16(4);
         for (; x < 2; ++x)
-            out[x] = plus(row[0], onto ? out[x] : background);
+            out[x] = plus(layerTexel(row, column, weight, x), onto ? out[x] : background);
+        row = at0;
         int i = 0;
-        for (; i + 2 < lw && 4 * i + 10 <= w; i += 2) {
+        for (; i + 2 < lwAt && 4 * i + 10 <= w; i += 2) {
             const __m128i ra = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i));
             const __m128i rb = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i + 1));
             if constexpr (onto) {
@@ -812,16 +828,18 @@ void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, in
             _mm_storeu_si128(second, _mm_adds_epu8(_mm_unpackhi_epi64(p13, p57),
                                                    onto ? _mm_loadu_si128(second) : ground));
         }
+        row = at0 - std::max(0, shift);
         x = 4 * i + 2;
-    } else if (factor == 2 && lw >= 3 && w >= 6) {
+    } else if (shift >= 0 && factor == 2 && lwAt >= 3 && w >= 6) {
         // Frame columns 2i + 1 and 2i + 2 lie between texels i and i + 1, at 1/4 and 3/4 of the
         // way: two such runs (four pixels) from three texels at a time.
         const __m128i zero = _mm_setzero_si128();
         const __m128i ground = _mm_set1_epi32(int(background));
         const __m128i two = _mm_set1_epi16(2);
-        out[0] = plus(row[0], onto ? out[0] : background);
+        out[0] = plus(layerTexel(row, column, weight, 0), onto ? out[0] : background);
+        row = at0;
         int i = 0;
-        for (; i + 2 < lw && 2 * i + 5 <= w; i += 2) {
+        for (; i + 2 < lwAt && 2 * i + 5 <= w; i += 2) {
             const __m128i ra = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i));
             const __m128i rb = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i + 1));
             if constexpr (onto) {
@@ -839,17 +857,52 @@ void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, in
             auto *target = reinterpret_cast<__m128i *>(out + 2 * i + 1);
             _mm_storeu_si128(target, _mm_adds_epu8(p, onto ? _mm_loadu_si128(target) : ground));
         }
+        row = at0 - std::max(0, shift);
         x = 2 * i + 1;
     }
+#else
+    (void)shift;
 #endif
     for (; x < w; ++x) {
-        const std::int32_t i = column[x];
-        const std::uint32_t f = weight[x];
-        const std::uint32_t s = f == 0 ? row[i] : mix(row[i], row[i + 1], f);
+        const std::uint32_t s = layerTexel(row, column, weight, x);
         if constexpr (onto)
             out[x] = plus(s, out[x]);
         else
             out[x] = plus(s, background);
+    }
+}
+
+/// `n` frame pixels from `out` with the one premultiplied colour `s` composed over them, each
+/// channel d · (255 − alpha) / 255 rounded as QPainter rounds it, plus `s`.
+void overRun(std::uint32_t *out, int n, std::uint32_t s)
+{
+    const std::uint32_t alpha = s >> 24;
+    if (s == 0)
+        return;
+    if (alpha == 255) {
+        std::fill(out, out + n, s);
+        return;
+    }
+    int i = 0;
+#if defined(AI_CANVAS_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(s)), zero);
+    for (; i + 4 <= n; i += 4) {
+        auto *target = reinterpret_cast<__m128i *>(out + i);
+        const __m128i d = _mm_loadu_si128(target);
+        const __m128i lo = over16(s16, _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = over16(s16, _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    const std::uint32_t a = 255 - alpha;
+    for (; i < n; ++i) {
+        const std::uint32_t d = out[i];
+        std::uint32_t rb = (d & 0x00FF00FFu) * a;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+        std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * a;
+        ag = (ag + ((ag >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+        out[i] = s + (rb | ag);
     }
 }
 
@@ -900,8 +953,9 @@ void scaledRow(std::uint32_t *out, int n, const std::uint32_t *row, const std::i
     }
 }
 
-/// Row `y` of the canvas sampled from a layer `factor` times smaller: the layer's nearest row, or
-/// the two around it mixed into `scratch` (at least `lw` pixels).
+/// Row `y` of the canvas sampled from a layer `factor` times smaller (the canvas's row `y` at the
+/// magnified layer's row `y`): the layer's nearest row, or the two around it mixed into
+/// `scratch` (at least `lw` pixels).
 const std::uint32_t *layerRowAt(int y, int factor, const std::uint32_t *texels, int layerStride,
                                 int lw, int lh, std::uint32_t *scratch)
 {
@@ -977,13 +1031,19 @@ bool AiCanvas::setBackground(QRgb background)
     return true;
 }
 
-bool AiCanvas::cover(const QImage &frame)
+bool AiCanvas::cover(const QImage &frame, QPoint from)
 {
     if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
-        !m_underlay.isNull() || frame.size() != m_image.size() ||
-        frame.format() != m_image.format() || frame.bytesPerLine() != m_image.bytesPerLine())
+        !m_underlay.isNull() || frame.format() != m_image.format() ||
+        !frame.rect().contains(QRect(from, m_image.size())))
         return false;
-    std::memcpy(m_image.bits(), frame.constBits(), std::size_t(m_image.sizeInBytes()));
+    if (from.isNull() && frame.bytesPerLine() == m_image.bytesPerLine()) {
+        std::memcpy(m_image.bits(), frame.constBits(), std::size_t(m_image.sizeInBytes()));
+    } else {
+        const std::size_t row = std::size_t(m_image.width()) * 4;
+        for (int y = 0; y < m_image.height(); ++y)
+            std::memcpy(m_image.scanLine(y), frame.constScanLine(from.y() + y) + from.x() * 4, row);
+    }
     m_filledRows = m_image.height();
     return true;
 }
@@ -1040,10 +1100,10 @@ void AiCanvas::fillRange(int from, int to, std::uint32_t *scratch) const
     }
 }
 
-bool AiCanvas::addLayer(const QImage &layer, int factor)
+bool AiCanvas::addLayer(const QImage &layer, int factor, QPoint from)
 {
     if (m_image.isNull() || (factor != 2 && factor != 4) || layer.isNull() ||
-        layer.format() != QImage::Format_ARGB32_Premultiplied)
+        layer.format() != QImage::Format_ARGB32_Premultiplied || from.x() < 0 || from.y() < 0)
         return false;
     endPainter();
     flush(); // every row is filled and drawn on now; an underlay is done with
@@ -1051,7 +1111,8 @@ bool AiCanvas::addLayer(const QImage &layer, int factor)
     const int h = m_image.height();
     const int lw = layer.width();
     const int lh = layer.height();
-    ai_canvas::underlayColumns(w, lw, factor, m_underlayColumn, m_underlayWeight);
+    ai_canvas::underlayColumns(w, lw, factor, m_underlayColumn, m_underlayWeight, from.x());
+    const int shift = from.x() % factor == 0 ? from.x() / factor : -1;
     m_underlayRow.resize(std::max(m_underlayRow.size(), std::size_t(lw)));
     std::uint32_t *scratch = m_underlayRow.data();
     auto *rows = reinterpret_cast<std::uint32_t *>(m_image.bits());
@@ -1060,9 +1121,38 @@ bool AiCanvas::addLayer(const QImage &layer, int factor)
     const int layerStride = int(layer.bytesPerLine() / 4);
     for (int y = 0; y < h; ++y) {
         const std::uint32_t *row =
-            ai_canvas::layerRowAt(y, factor, texels, layerStride, lw, lh, scratch);
+            ai_canvas::layerRowAt(y + from.y(), factor, texels, layerStride, lw, lh, scratch);
         ai_canvas::underlayRow<true>(rows + std::ptrdiff_t(y) * stride, w, row, lw, factor,
-                                     m_underlayColumn.data(), m_underlayWeight.data(), 0);
+                                     m_underlayColumn.data(), m_underlayWeight.data(), 0, shift);
+    }
+    return true;
+}
+
+bool AiCanvas::drawBlocks(const QImage &image, int factor, QPoint from)
+{
+    if (m_image.isNull() || image.isNull() || factor < 1 || from.x() < 0 || from.y() < 0 ||
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    endPainter();
+    flush();
+    const int w = m_image.width();
+    const int h = m_image.height();
+    auto *rows = reinterpret_cast<std::uint32_t *>(m_image.bits());
+    const int stride = int(m_image.bytesPerLine() / 4);
+    for (int y = 0; y < h; ++y) {
+        const int ty = (y + from.y()) / factor;
+        if (ty >= image.height())
+            break;
+        const auto *texels = reinterpret_cast<const std::uint32_t *>(image.constScanLine(ty));
+        std::uint32_t *out = rows + std::ptrdiff_t(y) * stride;
+        for (int x = 0; x < w;) {
+            const int tx = (x + from.x()) / factor;
+            if (tx >= image.width())
+                break;
+            const int end = std::min(w, (tx + 1) * factor - from.x());
+            ai_canvas::overRun(out + x, end - x, texels[tx]);
+            x = end;
+        }
     }
     return true;
 }

@@ -77,9 +77,9 @@ public:
     /// (nothing done) once the frame is drawn on.
     bool setBackground(QRgb background);
     /// Copies `frame` over the whole frame in place of the background fill, when nothing is
-    /// drawn yet and `frame` has the frame's size, format and row length; false (nothing done)
-    /// otherwise.
-    bool cover(const QImage &frame);
+    /// drawn yet and `frame` has the frame's format and holds the frame's size from pixel `from`
+    /// on (a larger picture's part); false (nothing done) otherwise.
+    bool cover(const QImage &frame, QPoint from = {});
     /// Adds `layer` over the background in place of the plain fill, magnified `factor` times
     /// (2 or 4) bilinearly, when nothing is drawn yet: soft shapes (clouds, nebulae, large
     /// glows) drawn into a small canvas begun at this frame's size and `dpr() / factor` cost a
@@ -90,9 +90,18 @@ public:
     /// Adds `layer` over everything drawn so far (saturating), magnified `factor` times (2 or 4)
     /// bilinearly from the frame's top left as `underlay` does: light drawn into a small canvas
     /// begun at this frame's size and `dpr() / factor` costs a `factor`² part of its pixels.
+    /// `from` (device pixels, not negative) places the frame's top left at that pixel of the
+    /// magnified layer: a layer of a larger picture adds its part under a frame of that part.
     /// Draws the waiting batches first and ends the painter. False (nothing done) on a layer of
     /// another format.
-    bool addLayer(const QImage &layer, int factor);
+    bool addLayer(const QImage &layer, int factor, QPoint from = {});
+    /// Draws `image` (premultiplied ARGB) magnified `factor` times without smoothing (each
+    /// texel a `factor` × `factor` block of its colour) and composed over the frame, the frame's
+    /// top left at device pixel `from` (not negative) of the magnified image: what QPainter's
+    /// plain `drawImage` at that scale draws (a veil of one colour per tile), on this thread and
+    /// without a heap block. Draws the waiting batches first and ends the painter. False
+    /// (nothing done) on an image of another format.
+    bool drawBlocks(const QImage &image, int factor, QPoint from = {});
     /// Draws `image` (premultiplied ARGB) scaled to `target` (logical pixels), sampled
     /// bilinearly and composed over the frame, on the pixels QPainter fills for `target`: what
     /// `QPainter::drawImage` with smooth transformation draws (within the rounding of its

@@ -641,6 +641,10 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
     if (!d.links)
         d.links = std::make_unique<AiCanvas>();
     AiCanvas &soft = *d.soft;
+    // The layers' passes share their bands as the frame's does (the links are a quarter of
+    // the frame's work).
+    soft.setPassThreads(canvas.passThreads());
+    d.links->setPassThreads(canvas.passThreads());
     soft.begin(size, canvas.dpr() / kSoftFactor);
     for (int n = 0; n < 3; ++n)
         soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],

@@ -337,36 +337,6 @@ private:
 /// A band of rows is drawn on the calling thread.
 constexpr int kBandRows = 64;
 
-/// Calls `draw` once per band of at most `kBandRows` device rows of `area` (the painter's
-/// coordinates), clipped to that band: the same pixels as one `draw` over the whole area. The
-/// painter's clip is off afterwards (the frame draws without one).
-template <typename Draw>
-void inBands(QPainter &painter, const QRectF &area, Draw draw)
-{
-    const QTransform world = painter.transform();
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const QRect device =
-        QTransform(world * QTransform::fromScale(dpr, dpr))
-            .mapRect(area)
-            .toAlignedRect()
-            .intersected(QRect(0, 0, int(painter.device()->width() * std::ceil(dpr)) + 1,
-                               int(painter.device()->height() * std::ceil(dpr)) + 1));
-    if (device.height() <= kBandRows) {
-        draw();
-        return;
-    }
-    // The clip is set in logical pixels with no world transform, at whole device rows (the
-    // bands of a device ratio other than 1 meet where their rounded edges meet).
-    for (int y = device.top(); y <= device.bottom(); y += kBandRows) {
-        const int rows = std::min(kBandRows, device.bottom() + 1 - y);
-        painter.resetTransform();
-        painter.setClipRect(QRectF(device.left() / dpr, y / dpr, device.width() / dpr, rows / dpr));
-        painter.setTransform(world);
-        draw();
-    }
-    painter.setClipping(false);
-}
-
 } // namespace
 
 // --- The frame ----------------------------------------------------------------------------
@@ -467,8 +437,11 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
     const double worldW = double(world.W()) * kTilePx;
     const double worldH = double(kWorldRows) * kTilePx;
     // The part of the world in view, 2 px around it; beyond the world is the ground.
-    const int left = std::max(0, int(std::floor(box.left())) - 2);
-    const int top = std::max(0, int(std::floor(box.top())) - 2);
+    // The part begins on a multiple of four world pixels: the quarter-size light map is then
+    // added from whole texels (its fast runs), and a far view's halvings keep their pixel
+    // pairs as the camera moves.
+    const int left = std::max(0, int(std::floor(box.left())) - 2) & ~3;
+    const int top = std::max(0, int(std::floor(box.top())) - 2) & ~3;
     const int right = int(std::min(worldW, std::ceil(box.right()) + 2));
     const int bottom = int(std::min(worldH, std::ceil(box.bottom()) + 2));
     m_origin = QPoint(left, top);
@@ -478,16 +451,17 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
         m_world.end();
         return;
     }
+    // The background is copied in, and the sky goes under it (the same as the sky first and
+    // the background over it, without blending every pixel of the background); where it holds
+    // the whole part in view, in place of the ground's fill.
+    const QImage &bg = m_background;
+    const bool covered = m_world.cover(bg, m_origin);
     QPainter &painter = m_world.painter();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.translate(-left, -top);
-
-    // The background is copied in, and the sky goes under it (the same as the sky first and
-    // the background over it, without blending every pixel of the background).
-    const QImage &bg = m_background;
     const QRect bgPart = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & bg.rect();
-    if (!bgPart.isEmpty()) {
+    if (!covered && !bgPart.isEmpty()) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(bgPart.topLeft(), bg, bgPart);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -498,7 +472,11 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
     drawBatch(painter);
     drawNight(painter, box, env);
     drawGlows(box, env);
-    if (!(env.dusk > 0.05) && !m_view.isV3()) {
+    // A painter is begun again only for what needs one (a begin costs a heap block or two).
+    const std::shared_ptr<OActor> selected =
+        m_view.isV3() ? m_view.v3State().selActor.lock() : nullptr;
+    const bool ring = selected && selected->visible && finite(selected->x, selected->y);
+    if (!(env.dusk > 0.05) && !ring) {
         m_world.end();
         return;
     }
@@ -516,7 +494,7 @@ void AiOfficePainter::compose(const QRectF &box, const AiOfficeEnv &env)
                 QRectF(box.left(), y, box.width(), std::min<double>(kBandRows, box.bottom() - y)),
                 dusk);
     }
-    if (m_view.isV3())
+    if (ring)
         drawWorldOverlay(after);
     m_world.end();
 }
@@ -940,9 +918,9 @@ void AiOfficePainter::drawNight(QPainter &painter, const QRectF &box, const AiOf
         AiOfficeV3State &state = m_view.v3State();
         const QImage &veil = state.veil(world, dark, m_view.clockTime());
         m_stats.veilRebuilt = state.veilRebuilt;
-        const PainterMode mode(painter);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(QRectF(0, 0, world.W() * kTilePx, kWorldRows * kTilePx), veil);
+        // One shade a tile, stretched unfiltered over the world image's part (the canvas's
+        // own blocks: Qt's scaled draw of it was the frame's largest cost).
+        m_world.drawBlocks(veil, kTilePx, m_origin);
         return;
     }
     // The rooms and the ground between them are whole tiles: each tile gets one shade (a room
@@ -1012,14 +990,11 @@ void AiOfficePainter::drawGlows(const QRectF &box, const AiOfficeEnv &env)
             },
             m_view.clockTime());
         m_stats.lightsRebuilt = state.lightRebuilt;
-        QPainter &painter = m_world.painter();
-        {
-            const PainterMode mode(painter);
-            painter.setCompositionMode(QPainter::CompositionMode_Plus);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            const QRectF whole(0, 0, world.W() * kTilePx, kWorldRows * kTilePx);
-            inBands(painter, whole, [&] { painter.drawImage(whole, lights); });
-        }
+        // The light map has four pixels a tile: the world image's part of it, magnified and
+        // added on this thread without a heap block (a smooth scaled draw of the whole map
+        // would be Qt's, in clipped bands).
+        constexpr int kLightMapFactor = kTilePx / 4;
+        m_world.addLayer(lights, kLightMapFactor, m_origin);
         for (const OLight &light : world.lights) {
             if (light.kind != u"dyn")
                 continue;
