@@ -601,6 +601,75 @@ private Q_SLOTS:
         QVERIFY(paint(style) != expected);
     }
 
+    void aWideGroundHasNoSeamAtItsMiddle_data()
+    {
+        // Grounds of many spans (wide, tall, smoothed), placed where a fill's rows fall on
+        // fractions of a pixel or are scaled.
+        QTest::addColumn<KChipStyle>("style");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<qreal>("scale");
+        const KToneColors tone{Qt::black, QColor(0x25, 0x63, 0xEB, 40), QColor(0x25, 0x63, 0xEB)};
+        const KChipStyle pill = kChip.withTone(tone);
+        QTest::newRow("pill") << pill << QRectF(0, 0, 420, 23) << 1.0;
+        QTest::newRow("inset pill, odd") << pill.withInset(true) << QRectF(3, 2, 301, 27) << 1.0;
+        QTest::newRow("bordered") << pill.withBorder(6) << QRectF(1, 1, 300, 40) << 1.0;
+        QTest::newRow("wide line, inset") << pill.withBorder().withInsetByLine().withLineWidth(2.5)
+                                          << QRectF(2, 2, 280, 31) << 1.0;
+        QTest::newRow("at fractions") << pill.withBorder() << QRectF(2.6, 3.5, 260, 25) << 1.0;
+        QTest::newRow("scaled") << pill.withBorder() << QRectF(1, 1, 200, 21) << 1.5;
+        QTest::newRow("one row") << pill << QRectF(0, 0, 200, 1) << 1.0;
+    }
+    void aWideGroundHasNoSeamAtItsMiddle()
+    {
+        // The ground is filled in two halves (each a fill of fewer spans than Qt hands to its
+        // thread pool); the picture is that of the ground and its line drawn in one go.
+        QFETCH(KChipStyle, style);
+        QFETCH(QRectF, box);
+        QFETCH(qreal, scale);
+        const QSize size(int(std::ceil((box.right() + 4) * scale)),
+                         int(std::ceil((box.bottom() + 4) * scale)));
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        QImage expected = shown;
+        {
+            QPainter p(&shown);
+            p.scale(scale, scale);
+            kPaintChip(p, box, style, QString());
+        }
+        {
+            // The same ground in one fill, its whole-pixel box moved to the fractions.
+            const QRectF whole(QPointF(),
+                               QSizeF(std::lround(box.width()), std::lround(box.height())));
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.scale(scale, scale);
+            q.translate(box.topLeft());
+            q.setPen(Qt::NoPen);
+            q.setBrush(style.tone.bg);
+            const qreal radius = style.radius < 0 ? whole.height() / 2 : style.radius;
+            if (style.inset) {
+                const qreal in = style.insetByLine ? style.lineWidth / 2 : 0.5;
+                const QRectF ground = whole.adjusted(in, in, -in, -in);
+                const qreal r = style.radius >= 0           ? style.radius
+                                : style.insetRoundsByHeight ? whole.height() / 2
+                                                            : ground.height() / 2;
+                if (style.border)
+                    q.setPen(QPen(style.tone.line, style.lineWidth));
+                q.drawRoundedRect(ground, r, r);
+            } else if (style.border) {
+                QPainterPath path;
+                path.addRoundedRect(whole.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+                q.drawPath(path);
+                q.setPen(QPen(style.tone.line, style.lineWidth));
+                q.setBrush(Qt::NoBrush);
+                q.drawPath(path);
+            } else {
+                q.drawRoundedRect(whole, radius, radius);
+            }
+        }
+        QCOMPARE(shown, expected);
+    }
+
     void aRingedDotKeepsTheTextCentred()
     {
         // A 12-pixel swatch ringed in blue, 6 before the text; the text stays centred in the room

@@ -3,6 +3,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/format.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 
@@ -113,43 +114,37 @@ QSize V18Chip::pillSize(const QString &label, const QFont &font, bool withIcon)
     return QSize(lead + text + kPadX, line + 2 * kPadY);
 }
 
+namespace {
+
+// The chip's look in the shared chip painter: the label in `font`'s families at the chip's size,
+// after the icon's room when there is one.
+KChipStyle pillStyle(const QColor &color, const QFont &font, bool withIcon)
+{
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families.append(font.family());
+    KChipStyle style =
+        kChip.withPadding({V18Chip::kPadX, V18Chip::kPadY, V18Chip::kPadX, V18Chip::kPadY})
+            .withSlack(0)
+            .withTextAtStart()
+            .withInset(true)
+            .tinted(color, V18Chip::kFill)
+            .withFamilies(families)
+            .withFont(V18Chip::kFontPx, QFont::Bold);
+    if (withIcon)
+        style = style.withIcon(V18Chip::kIconSide, V18Chip::kIconGap);
+    return style;
+}
+
+} // namespace
+
 void V18Chip::paintPill(QPainter &painter, const QRect &box, const QString &label,
                         const QColor &color, const QFont &font, const QString &icon)
 {
     if (label.isEmpty() || box.isEmpty())
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(box.topLeft());
-    const int w = box.width();
-    const int h = box.height();
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(0, 0, w, h).adjusted(0.5, 0.5, -0.5, -0.5), h / 2.0, h / 2.0);
-    QColor fill = color;
-    fill.setAlphaF(kFill);
-    // Filled in two halves: Qt's raster engine hands a fill of 96 spans or more to the thread
-    // pool and waits for it, and a smoothed pill has about 110 (a half under 60). Each half is
-    // the same fill clipped, so the pixels are the same.
-    const int half = h / 2;
-    painter.save();
-    painter.setClipRect(QRect(0, 0, w, half), Qt::IntersectClip);
-    painter.fillPath(pill, fill);
-    painter.restore();
-    painter.save();
-    painter.setClipRect(QRect(0, half, w, h - half), Qt::IntersectClip);
-    painter.fillPath(pill, fill);
-    painter.restore();
-    const int lead = kPadX + (icon.isEmpty() ? 0 : kIconSide + kIconGap);
-    if (!icon.isEmpty()) {
-        const QRect mark(kPadX, (h - kIconSide) / 2, kIconSide, kIconSide);
-        KIcons::named(icon, color).paint(&painter, mark);
-    }
-    painter.setPen(color);
-    painter.setFont(font);
-    const int room = std::max(0, w - lead - kPadX);
-    painter.drawText(QRect(lead, 0, room, h), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(label, Qt::ElideRight, room));
-    painter.restore();
+    kPaintChip(painter, box, pillStyle(color, font, !icon.isEmpty()), label,
+               icon.isEmpty() ? QIcon() : KIcons::named(icon, color));
 }
 
 QFont V18Chip::chipFont() const
@@ -179,8 +174,7 @@ QSize V18Chip::minimumSizeHint() const
 
 QString V18Chip::shownLabel() const
 {
-    const int room = std::max(0, width() - leading() - kPadX);
-    return QFontMetrics(chipFont()).elidedText(m_label, Qt::ElideRight, room);
+    return pillStyle(m_color, chipFont(), !m_icon.isEmpty()).shownText(m_label, width());
 }
 
 void V18Chip::changeEvent(QEvent *event)

@@ -3,6 +3,7 @@
 
 #include "screens/logistics/logistics_palette.h"
 #include "ui/kit/links.h"
+#include "ui/theme/chip_style.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -88,17 +89,18 @@ QRect DhShipmentsView::paintChip(QPainter &p, QPoint at, const QString &label,
 {
     if (label.isEmpty())
         return QRect(at, QSize(0, 0));
+    // Bold 11 in the view's families, 8 at the sides and 2 above and below, the label in the
+    // middle over the whole chip.
     const QFont font = dh_shipments::sized(this->font(), 11, true);
-    const QFontMetrics m(font);
-    const QRect r(at, QSize(m.horizontalAdvance(label) + 16, m.height() + 4));
-    QColor soft = tone;
-    soft.setAlphaF(0.12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(soft);
-    p.drawRoundedRect(r, r.height() / 2.0, r.height() / 2.0);
-    p.setFont(font);
-    p.setPen(tone);
-    p.drawText(r, Qt::AlignCenter, label);
+    const KChipStyle style =
+        kChip.withPadding({8, 2, 8, 2})
+            .withSlack(0)
+            .withTextOverPadding()
+            .tinted(tone, 0.12)
+            .withFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families())
+            .withFont(11, QFont::Bold);
+    const QRect r(at, style.sizeFor(label));
+    kPaintChip(p, r, style, label);
     return r;
 }
 
