@@ -5,6 +5,7 @@
 #include "core/multipart_form.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/theme/icons.h"
 
 #include <QPainter>
@@ -128,9 +129,9 @@ private Q_SLOTS:
         QCOMPARE(form.parts().first().path, QStringLiteral("/tmp/a/scan.pdf"));
         QVERIFY(form.parts().first().file);
 
-        V18Chip chip(QStringLiteral("Pago"), QColor(0x16, 0xA3, 0x4A));
+        KTintChip chip(QStringLiteral("Pago"), QColor(0x16, 0xA3, 0x4A));
         QVERIFY(chip.sizeHint().width() > 20);
-        V18Chip none(QString(), Qt::red);
+        KTintChip none(QString(), Qt::red);
         QCOMPARE(none.sizeHint(), QSize(0, 0));
         v18snack(env.navigator, QStringLiteral("Falhou"), false);
         QCOMPARE(env.snack(), QStringLiteral("Falhou"));
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QFETCH(int, height);
         QFETCH(QString, icon);
         QFETCH(int, width);
-        V18Chip chip(label, colour, icon);
+        KTintChip chip(label, colour, icon);
         QSize size = chip.sizeHint();
         if (height)
             size.setHeight(height);
@@ -199,11 +200,11 @@ private Q_SLOTS:
             font.setPixelSize(12);
             font.setWeight(QFont::Bold);
             painter.setFont(font);
-            const int lead = V18Chip::kPadX + (icon.isEmpty() ? 0 : 13 + 4);
+            const int lead = KTintChip::kPadX + (icon.isEmpty() ? 0 : 13 + 4);
             if (!icon.isEmpty())
                 KIcons::named(icon, colour)
-                    .paint(&painter, QRect(V18Chip::kPadX, (size.height() - 13) / 2, 13, 13));
-            const QRect text(lead, 0, size.width() - lead - V18Chip::kPadX, size.height());
+                    .paint(&painter, QRect(KTintChip::kPadX, (size.height() - 13) / 2, 13, 13));
+            const QRect text(lead, 0, size.width() - lead - KTintChip::kPadX, size.height());
             painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                              QFontMetrics(font).elidedText(label, Qt::ElideRight, text.width()));
         }

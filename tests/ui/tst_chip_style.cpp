@@ -6,6 +6,7 @@
 #include "screens/calendar/calendar_palette.h"
 #include "screens/calendar/filter_sheet.h"
 #include "screens/floor_requests/floor_requests_style.h"
+#include "screens/logistics/logistics_palette.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/presentations/presentations_palette.h"
@@ -821,6 +822,51 @@ private Q_SLOTS:
         {
             QPainter p(&after);
             kPaintChip(p, after.rect(), now, text);
+        }
+        QCOMPARE(after, before);
+    }
+
+    void theShipmentChipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("tone");
+        QTest::newRow("urgent") << QStringLiteral("Urgente") << QColor(0xDC, 0x26, 0x26);
+        QTest::newRow("proof") << QStringLiteral("Entregue com foto") << QColor(0x16, 0xA3, 0x4A);
+        QTest::newRow("japanese") << QStringLiteral("写真なし") << QColor(0xD9, 0x77, 0x06);
+    }
+    void theShipmentChipsPaintAsTheyDid()
+    {
+        // The delivery history's chips were sized to the label's whole advance and 16 across,
+        // its line height and 4 down, a pill of the tone at 12 % with the label in the middle.
+        QFETCH(QString, label);
+        QFETCH(QColor, tone);
+        QFont font = QApplication::font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        const QFontMetrics m(font);
+        const QRect r(QPoint(0, 0), QSize(m.horizontalAdvance(label) + 16, m.height() + 4));
+        QImage before(r.size(), QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            QColor soft = tone;
+            soft.setAlphaF(0.12);
+            p.setPen(Qt::NoPen);
+            p.setBrush(soft);
+            p.drawRoundedRect(r, r.height() / 2.0, r.height() / 2.0);
+            p.setFont(font);
+            p.setPen(tone);
+            p.drawText(r, Qt::AlignCenter, label);
+        }
+        const KChipStyle style =
+            logipal::kShipmentChip.tinted(tone, 0.12).withFamilies({QApplication::font().family()});
+        QCOMPARE(style.sizeFor(label), r.size());
+        {
+            QPainter p(&after);
+            p.setRenderHint(QPainter::Antialiasing);
+            kPaintChip(p, r, style, label);
         }
         QCOMPARE(after, before);
     }

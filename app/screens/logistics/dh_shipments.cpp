@@ -3,7 +3,6 @@
 
 #include "screens/logistics/logistics_palette.h"
 #include "ui/kit/links.h"
-#include "ui/theme/chip_style.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -89,16 +88,10 @@ QRect DhShipmentsView::paintChip(QPainter &p, QPoint at, const QString &label,
 {
     if (label.isEmpty())
         return QRect(at, QSize(0, 0));
-    // Bold 11 in the view's families, 8 at the sides and 2 above and below, the label in the
-    // middle over the whole chip.
-    const QFont font = dh_shipments::sized(this->font(), 11, true);
+    const QFont font = this->font();
     const KChipStyle style =
-        kChip.withPadding({8, 2, 8, 2})
-            .withSlack(0)
-            .withTextOverPadding()
-            .tinted(tone, 0.12)
-            .withFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families())
-            .withFont(11, QFont::Bold);
+        logipal::kShipmentChip.tinted(tone, 0.12)
+            .withFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
     const QRect r(at, style.sizeFor(label));
     kPaintChip(p, r, style, label);
     return r;
