@@ -11,9 +11,11 @@
 #include "screens/dadi_ticket/ticket_screen.h"
 #include "screens/work_orders/gyoumu_case_files.h"
 #include "ui/image/image.h"
+#include "ui/kit/kit_style.h"
 #include "viewers/file_viewer_screen.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -130,6 +132,47 @@ private Q_SLOTS:
     }
 
     // Entries in answer order, with their heights; no entries show the label, else "Nada por aqui".
+    void badgesPaintAsTheyDid_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tone");
+        QTest::newRow("light") << QStringLiteral("08:30") << QStringLiteral("light");
+        QTest::newRow("primary") << QStringLiteral("2h 15m") << QStringLiteral("primary");
+        QTest::newRow("japanese") << QStringLiteral("作業中") << QStringLiteral("success");
+    }
+    void badgesPaintAsTheyDid()
+    {
+        // The history's badges: a rounded rectangle of corners 6 half a pixel inside (a light
+        // one under a 1-pixel border), the text 8 from the start, whole.
+        QFETCH(QString, text);
+        QFETCH(QString, tone);
+        const QSize size = dadirow::badgeSize(text);
+        QImage before(size + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            const bool light = tone == QLatin1String("light");
+            const KToneColors colours =
+                light ? KToneColors{KRole::kFloorInk, KRole::kSurfaceSubtle, KRole::kBorder}
+                      : dadiBsTone(tone);
+            const QRect rect(QPoint(2, 2), size);
+            p.setPen(light ? QPen(KRole::kBorder, 1) : QPen(Qt::NoPen));
+            p.setBrush(colours.bg);
+            p.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            p.setPen(colours.fg);
+            p.setFont(KKitStyle::font(12, QFont::Bold));
+            p.drawText(rect.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        }
+        {
+            QPainter p(&after);
+            p.setRenderHint(QPainter::Antialiasing);
+            QCOMPARE(dadirow::paintBadge(p, QPoint(2, 2), text, tone), size.width());
+        }
+        QCOMPARE(after, before);
+    }
+
     void historyTab()
     {
         startEnv();

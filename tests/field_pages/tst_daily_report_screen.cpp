@@ -8,6 +8,7 @@
 #include "ui/kit/error_pane.h"
 #include "ui/kit/format.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tint_chip.h"
 
 #include <QDate>
 #include <QLabel>
@@ -53,7 +54,7 @@ QString barTitle(DailyReportScreen *screen)
 QStringList chipTexts(QWidget *card)
 {
     QStringList out;
-    for (const V18Chip *chip : card->findChildren<V18Chip *>())
+    for (const KTintChip *chip : card->findChildren<KTintChip *>())
         out.append(chip->label());
     return out;
 }

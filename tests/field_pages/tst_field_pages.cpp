@@ -12,6 +12,7 @@
 #include "ui/kit/error_pane.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
+#include "ui/kit/tint_chip.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -295,12 +296,13 @@ private Q_SLOTS:
                      .trimmed(),
                  QStringLiteral("Ativos (1)"));
         // Neither active nor expired: the green "Active" chip.
-        QList<V18Chip *> chips =
-            child<QWidget>(QStringLiteral("preview3d-item-1-chips"))->findChildren<V18Chip *>();
+        QList<KTintChip *> chips =
+            child<QWidget>(QStringLiteral("preview3d-item-1-chips"))->findChildren<KTintChip *>();
         QCOMPARE(chips.size(), 1);
         QCOMPARE(chips.first()->label(), QStringLiteral("Active"));
         QCOMPARE(chips.first()->color(), QColor(0x16, 0xA3, 0x4A));
-        chips = child<QWidget>(QStringLiteral("preview3d-item-0-chips"))->findChildren<V18Chip *>();
+        chips =
+            child<QWidget>(QStringLiteral("preview3d-item-0-chips"))->findChildren<KTintChip *>();
         QCOMPARE(chips.size(), 2);
         QCOMPARE(chips.at(0)->label(), QStringLiteral("Expired"));
         QCOMPARE(chips.at(1)->label(), QStringLiteral("OS-1"));

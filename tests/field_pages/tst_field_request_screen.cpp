@@ -8,6 +8,7 @@
 #include "screens/field_pages/field_request_screen.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tint_chip.h"
 
 #include <QDate>
 #include <QLabel>
@@ -208,8 +209,8 @@ private Q_SLOTS:
         QVERIFY(!sendButton(screen)->isEnabled());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("field-request-balance")));
         // History chips by status.
-        QList<V18Chip *> chips =
-            screen->findChildren<V18Chip *>(QStringLiteral("field-request-history-status"));
+        QList<KTintChip *> chips =
+            screen->findChildren<KTintChip *>(QStringLiteral("field-request-history-status"));
         QCOMPARE(chips.size(), 3);
         QCOMPARE(chips[0]->color(), QColor("#16A34A"));
         QCOMPARE(chips[1]->color(), QColor("#B91C1C"));

@@ -5,6 +5,8 @@
 #include "core/multipart_form.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "ui/kit/tint_chip.h"
+#include "ui/theme/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -127,9 +129,9 @@ private Q_SLOTS:
         QCOMPARE(form.parts().first().path, QStringLiteral("/tmp/a/scan.pdf"));
         QVERIFY(form.parts().first().file);
 
-        V18Chip chip(QStringLiteral("Pago"), QColor(0x16, 0xA3, 0x4A));
+        KTintChip chip(QStringLiteral("Pago"), QColor(0x16, 0xA3, 0x4A));
         QVERIFY(chip.sizeHint().width() > 20);
-        V18Chip none(QString(), Qt::red);
+        KTintChip none(QString(), Qt::red);
         QCOMPARE(none.sizeHint(), QSize(0, 0));
         v18snack(env.navigator, QStringLiteral("Falhou"), false);
         QCOMPARE(env.snack(), QStringLiteral("Falhou"));
@@ -141,24 +143,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<int>("height");
-        QTest::newRow("short") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 0;
-        QTest::newRow("in transit") << "Em trânsito" << QColor(0x0E, 0xA5, 0xE9) << 0;
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("width");
+        QTest::newRow("short") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 0 << QString() << 0;
+        QTest::newRow("in transit")
+            << "Em trânsito" << QColor(0x0E, 0xA5, 0xE9) << 0 << QString() << 0;
         QTest::newRow("long") << "12. Seção de documentos do fornecedor" << QColor(0x25, 0x63, 0xEB)
+                              << 0 << QString() << 0;
+        QTest::newRow("japanese") << "支払い済み" << QColor(0xB9, 0x1C, 0x1C) << 0 << QString()
+                                  << 0;
+        QTest::newRow("odd height") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 25 << QString() << 0;
+        QTest::newRow("one row") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 1 << QString() << 0;
+        QTest::newRow("icon") << "Em trânsito" << QColor(0x0E, 0xA5, 0xE9) << 0 << "local_shipping"
                               << 0;
-        QTest::newRow("japanese") << "支払い済み" << QColor(0xB9, 0x1C, 0x1C) << 0;
-        QTest::newRow("odd height") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 25;
-        QTest::newRow("one row") << "Pago" << QColor(0x16, 0xA3, 0x4A) << 1;
+        QTest::newRow("icon, odd height")
+            << "Pago" << QColor(0x16, 0xA3, 0x4A) << 27 << "check" << 0;
+        QTest::newRow("cut") << "Aguardando aceite do cliente" << QColor(0x25, 0x63, 0xEB) << 0
+                             << QString() << 70;
+        QTest::newRow("icon, cut")
+            << "Aguardando aceite do cliente" << QColor(0x25, 0x63, 0xEB) << 0 << "schedule" << 80;
+        QTest::newRow("wide") << QString(40, QLatin1Char('W')) << QColor(0x7C, 0x3A, 0xED) << 0
+                              << QString() << 0;
     }
     void chipPaintsAsOneFill()
     {
-        // The chip fills its pill in halves; the picture is that of one fill (no outline).
+        // The chip fills its pill in halves; the picture is that of one fill (no outline), the
+        // icon and the label over it.
         QFETCH(QString, label);
         QFETCH(QColor, colour);
         QFETCH(int, height);
-        V18Chip chip(label, colour);
+        QFETCH(QString, icon);
+        QFETCH(int, width);
+        KTintChip chip(label, colour, icon);
         QSize size = chip.sizeHint();
         if (height)
             size.setHeight(height);
+        if (width)
+            size.setWidth(width);
         chip.setFixedSize(size);
         const QImage shown = chip.grab().toImage();
         QWidget ground;
@@ -179,7 +200,11 @@ private Q_SLOTS:
             font.setPixelSize(12);
             font.setWeight(QFont::Bold);
             painter.setFont(font);
-            const QRect text(V18Chip::kPadX, 0, size.width() - 2 * V18Chip::kPadX, size.height());
+            const int lead = KTintChip::kPadX + (icon.isEmpty() ? 0 : 13 + 4);
+            if (!icon.isEmpty())
+                KIcons::named(icon, colour)
+                    .paint(&painter, QRect(KTintChip::kPadX, (size.height() - 13) / 2, 13, 13));
+            const QRect text(lead, 0, size.width() - lead - KTintChip::kPadX, size.height());
             painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                              QFontMetrics(font).elidedText(label, Qt::ElideRight, text.width()));
         }

@@ -5,6 +5,7 @@
 #include "screens/field_pages/location_plan.h"
 #include "ui/image/image.h"
 #include "ui/image/zoom_image_view.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/image_picker.h"
 
 #include <QBuffer>
@@ -76,7 +77,7 @@ private Q_SLOTS:
         auto *line = new QHBoxLayout(row);
         line->setSpacing(6);
         auto *a = new QLabel(QStringLiteral("A"));
-        auto *chip = new V18Chip(QString(), kSky);
+        auto *chip = new KTintChip(QString(), kSky);
         auto *b = new QLabel(QStringLiteral("B"));
         line->addWidget(a);
         line->addWidget(chip);
@@ -92,7 +93,7 @@ private Q_SLOTS:
 
     void chipIsAPill()
     {
-        V18Chip chip(QStringLiteral("Em trânsito"), kSky);
+        KTintChip chip(QStringLiteral("Em trânsito"), kSky);
         QFont bold = chip.font();
         bold.setPixelSize(12);
         bold.setWeight(QFont::Bold);
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(chip.shownLabel(), QStringLiteral("Em trânsito"));
         // Its fill at 12 % and its label, pixel for pixel: tst_field_values.
 
-        V18Chip withIcon(QStringLiteral("Em trânsito"), kSky, QStringLiteral("local_shipping"));
+        KTintChip withIcon(QStringLiteral("Em trânsito"), kSky, QStringLiteral("local_shipping"));
         QCOMPARE(withIcon.sizeHint().width(), chip.sizeHint().width() + 13 + 4);
         QCOMPARE(withIcon.sizeHint().height(), chip.sizeHint().height());
     }
@@ -113,7 +114,7 @@ private Q_SLOTS:
         row->setFixedWidth(60);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        auto *chip = new V18Chip(QStringLiteral("Aguardando aceite do cliente"), kSky);
+        auto *chip = new KTintChip(QStringLiteral("Aguardando aceite do cliente"), kSky);
         line->addWidget(chip);
         kDrainEvents();
         QVERIFY(chip->width() <= 60);

@@ -9,6 +9,7 @@
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/ocr_dialog.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/tint_chip.h"
 
 #include <QFile>
 #include <QImage>
@@ -410,7 +411,7 @@ private slots:
         QVERIFY(!child<QWidget>(dialog, "receipt-ocr-card-5")->property("best").toBool());
         // The reasons: "po" reads PO, a known one its label, another one itself.
         QStringList reasons;
-        for (V18Chip *chip : best->findChildren<V18Chip *>())
+        for (KTintChip *chip : best->findChildren<KTintChip *>())
             reasons.append(chip->label());
         QCOMPARE(reasons, (QStringList{"PO", "Order", "weird"}));
         QCOMPARE(child<QPushButton>(dialog, "receipt-ocr-receive-5")->text(), QStringLiteral("4"));

@@ -6,6 +6,7 @@
 #include "screens/field_pages/zangyo_screen.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QLabel>
@@ -221,8 +222,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(surface->height() - 0.75 * m_env->window->height()) <= 2);
         QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("zangyo-detail-totals"))->text(),
                  QStringLiteral("Total 51:00 · Left 0:00 · Exceeded 6:00"));
-        QList<V18Chip *> chips =
-            sheet->findChildren<V18Chip *>(QStringLiteral("zangyo-detail-request-status"));
+        QList<KTintChip *> chips =
+            sheet->findChildren<KTintChip *>(QStringLiteral("zangyo-detail-request-status"));
         QCOMPARE(chips.size(), 3);
         QCOMPARE(chips[0]->label(), QStringLiteral("Approved"));
         QCOMPARE(chips[0]->color(), QColor("#16A34A"));

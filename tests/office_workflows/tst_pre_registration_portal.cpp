@@ -5,6 +5,7 @@
 #include "screens/field_pages/field_pages.h"
 #include "screens/office_workflows/office_strings.h"
 #include "screens/office_workflows/pre_registration_portal_screen.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/theme/roles.h"
 
 #include <QLabel>
@@ -157,8 +158,8 @@ private Q_SLOTS:
             subtitles << label->text();
         QCOMPARE(subtitles, (QStringList{QStringLiteral("Ana Costa · 2026-12-18 · 2026-12-19"),
                                          QStringLiteral("2027-01-08")}));
-        const QList<V18Chip *> chips =
-            m_env->window->findChildren<V18Chip *>(QStringLiteral("portal-task-status"));
+        const QList<KTintChip *> chips =
+            m_env->window->findChildren<KTintChip *>(QStringLiteral("portal-task-status"));
         QCOMPARE(chips.size(), 2);
         QCOMPARE(chips[0]->label(), QStringLiteral("Concluída"));
         QCOMPARE(chips[0]->color(), KRole::kSuccess);

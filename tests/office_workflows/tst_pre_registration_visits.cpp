@@ -5,6 +5,7 @@
 #include "screens/field_pages/field_pages.h"
 #include "screens/office_workflows/office_audio.h"
 #include "screens/office_workflows/pre_registration_portal_screen.h"
+#include "ui/kit/tint_chip.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -211,8 +212,8 @@ private Q_SLOTS:
         QCOMPARE(whens, (QStringList{QStringLiteral("2027-01-06 09:00"),
                                      QStringLiteral("2026-12-20 15:30")}));
         QStringList states;
-        for (const V18Chip *chip :
-             m_env->window->findChildren<V18Chip *>(QStringLiteral("portal-visit-state")))
+        for (const KTintChip *chip :
+             m_env->window->findChildren<KTintChip *>(QStringLiteral("portal-visit-state")))
             states << chip->label();
         QCOMPARE(states, (QStringList{QStringLiteral("Scheduled"), QStringLiteral("Completed")}));
         QCOMPARE(find<QLabel>(QStringLiteral("portal-visit-attendee_names"))->text(),

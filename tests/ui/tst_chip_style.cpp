@@ -6,6 +6,7 @@
 #include "screens/calendar/calendar_palette.h"
 #include "screens/calendar/filter_sheet.h"
 #include "screens/floor_requests/floor_requests_style.h"
+#include "screens/logistics/logistics_palette.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/presentations/presentations_palette.h"
@@ -601,6 +602,75 @@ private Q_SLOTS:
         QVERIFY(paint(style) != expected);
     }
 
+    void aWideGroundHasNoSeamAtItsMiddle_data()
+    {
+        // Grounds of many spans (wide, tall, smoothed), placed where a fill's rows fall on
+        // fractions of a pixel or are scaled.
+        QTest::addColumn<KChipStyle>("style");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<qreal>("scale");
+        const KToneColors tone{Qt::black, QColor(0x25, 0x63, 0xEB, 40), QColor(0x25, 0x63, 0xEB)};
+        const KChipStyle pill = kChip.withTone(tone);
+        QTest::newRow("pill") << pill << QRectF(0, 0, 420, 23) << 1.0;
+        QTest::newRow("inset pill, odd") << pill.withInset(true) << QRectF(3, 2, 301, 27) << 1.0;
+        QTest::newRow("bordered") << pill.withBorder(6) << QRectF(1, 1, 300, 40) << 1.0;
+        QTest::newRow("wide line, inset") << pill.withBorder().withInsetByLine().withLineWidth(2.5)
+                                          << QRectF(2, 2, 280, 31) << 1.0;
+        QTest::newRow("at fractions") << pill.withBorder() << QRectF(2.6, 3.5, 260, 25) << 1.0;
+        QTest::newRow("scaled") << pill.withBorder() << QRectF(1, 1, 200, 21) << 1.5;
+        QTest::newRow("one row") << pill << QRectF(0, 0, 200, 1) << 1.0;
+    }
+    void aWideGroundHasNoSeamAtItsMiddle()
+    {
+        // The ground is filled in two halves (each a fill of fewer spans than Qt hands to its
+        // thread pool); the picture is that of the ground and its line drawn in one go.
+        QFETCH(KChipStyle, style);
+        QFETCH(QRectF, box);
+        QFETCH(qreal, scale);
+        const QSize size(int(std::ceil((box.right() + 4) * scale)),
+                         int(std::ceil((box.bottom() + 4) * scale)));
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        QImage expected = shown;
+        {
+            QPainter p(&shown);
+            p.scale(scale, scale);
+            kPaintChip(p, box, style, QString());
+        }
+        {
+            // The same ground in one fill, its whole-pixel box moved to the fractions.
+            const QRectF whole(QPointF(),
+                               QSizeF(std::lround(box.width()), std::lround(box.height())));
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.scale(scale, scale);
+            q.translate(box.topLeft());
+            q.setPen(Qt::NoPen);
+            q.setBrush(style.tone.bg);
+            const qreal radius = style.radius < 0 ? whole.height() / 2 : style.radius;
+            if (style.inset) {
+                const qreal in = style.insetByLine ? style.lineWidth / 2 : 0.5;
+                const QRectF ground = whole.adjusted(in, in, -in, -in);
+                const qreal r = style.radius >= 0           ? style.radius
+                                : style.insetRoundsByHeight ? whole.height() / 2
+                                                            : ground.height() / 2;
+                if (style.border)
+                    q.setPen(QPen(style.tone.line, style.lineWidth));
+                q.drawRoundedRect(ground, r, r);
+            } else if (style.border) {
+                QPainterPath path;
+                path.addRoundedRect(whole.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+                q.drawPath(path);
+                q.setPen(QPen(style.tone.line, style.lineWidth));
+                q.setBrush(Qt::NoBrush);
+                q.drawPath(path);
+            } else {
+                q.drawRoundedRect(whole, radius, radius);
+            }
+        }
+        QCOMPARE(shown, expected);
+    }
+
     void aRingedDotKeepsTheTextCentred()
     {
         // A 12-pixel swatch ringed in blue, 6 before the text; the text stays centred in the room
@@ -752,6 +822,51 @@ private Q_SLOTS:
         {
             QPainter p(&after);
             kPaintChip(p, after.rect(), now, text);
+        }
+        QCOMPARE(after, before);
+    }
+
+    void theShipmentChipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("tone");
+        QTest::newRow("urgent") << QStringLiteral("Urgente") << QColor(0xDC, 0x26, 0x26);
+        QTest::newRow("proof") << QStringLiteral("Entregue com foto") << QColor(0x16, 0xA3, 0x4A);
+        QTest::newRow("japanese") << QStringLiteral("写真なし") << QColor(0xD9, 0x77, 0x06);
+    }
+    void theShipmentChipsPaintAsTheyDid()
+    {
+        // The delivery history's chips were sized to the label's whole advance and 16 across,
+        // its line height and 4 down, a pill of the tone at 12 % with the label in the middle.
+        QFETCH(QString, label);
+        QFETCH(QColor, tone);
+        QFont font = QApplication::font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        const QFontMetrics m(font);
+        const QRect r(QPoint(0, 0), QSize(m.horizontalAdvance(label) + 16, m.height() + 4));
+        QImage before(r.size(), QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        QImage after = before;
+        {
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            QColor soft = tone;
+            soft.setAlphaF(0.12);
+            p.setPen(Qt::NoPen);
+            p.setBrush(soft);
+            p.drawRoundedRect(r, r.height() / 2.0, r.height() / 2.0);
+            p.setFont(font);
+            p.setPen(tone);
+            p.drawText(r, Qt::AlignCenter, label);
+        }
+        const KChipStyle style =
+            logipal::kShipmentChip.tinted(tone, 0.12).withFamilies({QApplication::font().family()});
+        QCOMPARE(style.sizeFor(label), r.size());
+        {
+            QPainter p(&after);
+            p.setRenderHint(QPainter::Antialiasing);
+            kPaintChip(p, r, style, label);
         }
         QCOMPARE(after, before);
     }

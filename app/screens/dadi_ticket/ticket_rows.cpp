@@ -6,6 +6,7 @@
 #include "dadi/model/dadi_api.h"
 #include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
 #include <QKeyEvent>
@@ -266,27 +267,20 @@ QSize badgeSize(const QString &text)
 
 int paintBadge(QPainter &painter, QPoint topLeft, const QString &text, const QString &tone)
 {
-    QColor fg;
-    QColor bg;
-    std::optional<QColor> border;
-    if (tone == QLatin1String("light")) {
-        fg = KRole::kFloorInk;
-        bg = KRole::kSurfaceSubtle;
-        border = KRole::kBorder;
-    } else {
-        const KToneColors colours = dadiBsTone(tone);
-        fg = colours.fg;
-        bg = colours.bg;
-    }
+    // Corners of 6 half a pixel inside, the text 8 from the start; "light" is the page's subtle
+    // ground under a line of the border's colour.
+    static constexpr KChipStyle kBadge = kChip.withPadding({8, 0, 8, 0})
+                                             .withFont(dadi_ticket_type::kPaintBadgePx, QFont::Bold)
+                                             .withTextAtStart()
+                                             .withRadius(6)
+                                             .withInset();
+    const bool light = tone == QLatin1String("light");
+    const KChipStyle style =
+        light ? kBadge.withTone({KRole::kFloorInk, KRole::kSurfaceSubtle, KRole::kBorder})
+                    .withBorder(6)
+              : kBadge.withTone(dadiBsTone(tone));
     const QRect rect(topLeft, badgeSize(text));
-    painter.save();
-    painter.setPen(border ? QPen(*border, 1) : QPen(Qt::NoPen));
-    painter.setBrush(bg);
-    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    painter.setPen(fg);
-    painter.setFont(KKitStyle::font(dadi_ticket_type::kPaintBadgePx, QFont::Bold));
-    painter.drawText(rect.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-    painter.restore();
+    kPaintChip(painter, rect, style, text);
     return rect.width();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tappable.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
@@ -205,7 +206,7 @@ QWidget *AssetScreen::list()
             if (!sub.isEmpty())
                 texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")), 12.5, QFont::Normal,
                                             KTone::kSlate500));
-            texts->addWidget(new V18Chip(row.status.label, v18color(row.status.color)), 0,
+            texts->addWidget(new KTintChip(row.status.label, v18color(row.status.color)), 0,
                              Qt::AlignLeft);
             line->addLayout(texts, 1);
             const QString &rn = row.recordNumber;
@@ -276,7 +277,7 @@ QWidget *AssetScreen::asset()
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(
         fieldLabel(name, 19, QFont::Bold, KTone::kSlate900, QStringLiteral("asset-name")), 1);
-    nameRow->addWidget(new V18Chip(a.status.label, v18color(a.status.color)), 0, Qt::AlignTop);
+    nameRow->addWidget(new KTintChip(a.status.label, v18color(a.status.color)), 0, Qt::AlignTop);
     headColumn->addLayout(nameRow);
     headColumn->addWidget(
         fieldLabel(QStringLiteral("#") + a.recordNumber + QStringLiteral(" · ") + a.code, 13,

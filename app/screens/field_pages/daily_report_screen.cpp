@@ -9,6 +9,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -258,15 +259,15 @@ QWidget *DailyReportScreen::person(const DailyReportPerson &entry) const
     auto *flow = new KFlowLayout(chips, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(
-        new V18Chip(t("col_company") + QLatin1Char(' ') + entry.company, KTone::kSteelGrey));
+        new KTintChip(t("col_company") + QLatin1Char(' ') + entry.company, KTone::kSteelGrey));
     flow->addWidget(
-        new V18Chip(t("col_service") + QLatin1Char(' ') + entry.service, KTone::kSteelGrey));
+        new KTintChip(t("col_service") + QLatin1Char(' ') + entry.service, KTone::kSteelGrey));
     const qint64 overdue = entry.overdueTotal;
     if (overdue > 0)
-        flow->addWidget(new V18Chip(t("col_overdue") + QLatin1Char(' ') + QString::number(overdue),
-                                    KTone::kRed700));
-    flow->addWidget(new V18Chip(t("col_done") + QLatin1Char(' ') + QString::number(entry.doneTotal),
-                                KTone::kGreen600));
+        flow->addWidget(new KTintChip(
+            t("col_overdue") + QLatin1Char(' ') + QString::number(overdue), KTone::kRed700));
+    flow->addWidget(new KTintChip(
+        t("col_done") + QLatin1Char(' ') + QString::number(entry.doneTotal), KTone::kGreen600));
     column->addWidget(chips);
     auto *card = new KCard(inner);
     card->setObjectName(QStringLiteral("daily-report-person"));
@@ -331,7 +332,7 @@ QWidget *DailyReportScreen::areaCard(const char *area) const
     auto *flow = new KFlowLayout(chips, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString &text : texts)
-        flow->addWidget(new V18Chip(text, KTone::kSteelGrey));
+        flow->addWidget(new KTintChip(text, KTone::kSteelGrey));
     column->addWidget(chips);
     auto *card = new KCard(inner);
     card->setObjectName(QStringLiteral("daily-report-area-") + key);

@@ -21,6 +21,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -224,7 +225,8 @@ QWidget *FieldRequestScreen::roster()
     identify->setObjectName(QStringLiteral("field-request-identify"));
     auto *left = static_cast<QVBoxLayout *>(identify->layout());
     if (m_page->notFound) {
-        auto *notice = new V18Chip(l("not_found"), KTone::kRed700, QStringLiteral("error_outline"));
+        auto *notice =
+            new KTintChip(l("not_found"), KTone::kRed700, QStringLiteral("error_outline"));
         notice->setObjectName(QStringLiteral("field-request-not-found"));
         left->addWidget(notice, 0, Qt::AlignLeft);
     }
@@ -341,7 +343,7 @@ void FieldRequestScreen::showResults()
         auto *line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        line->addWidget(new V18Chip(item.chip, KTone::kBrand), 0, Qt::AlignTop);
+        line->addWidget(new KTintChip(item.chip, KTone::kBrand), 0, Qt::AlignTop);
         QLabel *label = fieldLabel(item.label, 13, QFont::Normal, KTone::kSlate900);
         label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
         line->addWidget(label, 1);
@@ -375,7 +377,7 @@ void FieldRequestScreen::showLinkPart()
         auto *line = new QHBoxLayout(chosen);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
-        line->addWidget(new V18Chip(m_link->label, KTone::kBrand, QStringLiteral("link")));
+        line->addWidget(new KTintChip(m_link->label, KTone::kBrand, QStringLiteral("link")));
         auto *remove = new QToolButton(chosen);
         remove->setObjectName(QStringLiteral("field-request-link-remove"));
         remove->setIcon(KIcons::named(QStringLiteral("close"), KTone::kSlate500));
@@ -464,7 +466,7 @@ QWidget *FieldRequestScreen::history() const
         }
         line->addLayout(texts, 1);
         const QString &status = entry.status;
-        auto *chip = new V18Chip(l(QStringLiteral("st_") + status), fr::statusTone(status));
+        auto *chip = new KTintChip(l(QStringLiteral("st_") + status), fr::statusTone(status));
         chip->setObjectName(QStringLiteral("field-request-history-status"));
         line->addWidget(chip, 0, Qt::AlignVCenter);
         rows.append(row);
@@ -508,14 +510,14 @@ QWidget *FieldRequestScreen::person()
     auto *flow = new KFlowLayout(chips, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     if (p.needsOut)
-        flow->addWidget(new V18Chip(l("need_out"), KTone::kAmber500, QStringLiteral("logout")));
+        flow->addWidget(new KTintChip(l("need_out"), KTone::kAmber500, QStringLiteral("logout")));
     const QString &ot = p.overtimeLabel;
     if (!ot.isEmpty())
-        flow->addWidget(new V18Chip(l("ot_ready") + QStringLiteral(": ") + ot, KTone::kBrand));
+        flow->addWidget(new KTintChip(l("ot_ready") + QStringLiteral(": ") + ot, KTone::kBrand));
     if (p.balanceReliable) {
-        auto *chip = new V18Chip(l("balance") + QStringLiteral(": ") + p.balanceText +
-                                     QLatin1Char(' ') + l("days"),
-                                 KTone::kGreen600);
+        auto *chip = new KTintChip(l("balance") + QStringLiteral(": ") + p.balanceText +
+                                       QLatin1Char(' ') + l("days"),
+                                   KTone::kGreen600);
         chip->setObjectName(QStringLiteral("field-request-balance"));
         flow->addWidget(chip);
     }
@@ -538,7 +540,7 @@ QWidget *FieldRequestScreen::person()
     const QStringList blocks = m_page->blocks(m_kind);
     for (const QString &block : blocks) {
         auto *chip =
-            new V18Chip(l(block), block == u"no_balance" ? KTone::kRed700 : KTone::kAmber500);
+            new KTintChip(l(block), block == u"no_balance" ? KTone::kRed700 : KTone::kAmber500);
         chip->setObjectName(QStringLiteral("field-request-block-") + block);
         fields->addWidget(chip, 0, Qt::AlignLeft);
     }

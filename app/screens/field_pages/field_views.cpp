@@ -2,6 +2,7 @@
 
 #include "ui/image/image.h"
 #include "ui/kit/format.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -72,130 +73,6 @@ namespace fpv = area::field_pages;
 QString kDashIfEmpty(const kjson::Value *value)
 {
     return kDashIfEmpty(kjson::str(value));
-}
-
-// ---- chip
-
-V18Chip::V18Chip(const QString &label, const QColor &color, const QString &icon, QWidget *parent)
-    : QWidget(parent), m_label(label), m_color(color), m_icon(icon)
-{
-    setObjectName(QStringLiteral("v18-chip"));
-    setAccessibleName(label);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    if (label.isEmpty()) {
-        setFixedSize(0, 0);
-        QWidget::setVisible(false);
-    }
-}
-
-void V18Chip::setVisible(bool visible)
-{
-    // An empty chip stays out of its layout: no room, no spacing of its own.
-    QWidget::setVisible(visible && !m_label.isEmpty());
-}
-
-QFont V18Chip::pillFont(const QFont &base)
-{
-    QFont shown = base;
-    shown.setPixelSize(int(kFontPx));
-    shown.setWeight(QFont::Bold);
-    return shown;
-}
-
-QSize V18Chip::pillSize(const QString &label, const QFont &font, bool withIcon)
-{
-    if (label.isEmpty())
-        return QSize(0, 0);
-    const QFontMetrics metrics(font);
-    const int text = int(std::ceil(QFontMetricsF(font).horizontalAdvance(label)));
-    const int line = std::max(metrics.height(), withIcon ? kIconSide : 0);
-    const int lead = kPadX + (withIcon ? kIconSide + kIconGap : 0);
-    return QSize(lead + text + kPadX, line + 2 * kPadY);
-}
-
-void V18Chip::paintPill(QPainter &painter, const QRect &box, const QString &label,
-                        const QColor &color, const QFont &font, const QString &icon)
-{
-    if (label.isEmpty() || box.isEmpty())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(box.topLeft());
-    const int w = box.width();
-    const int h = box.height();
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(0, 0, w, h).adjusted(0.5, 0.5, -0.5, -0.5), h / 2.0, h / 2.0);
-    QColor fill = color;
-    fill.setAlphaF(kFill);
-    // Filled in two halves: Qt's raster engine hands a fill of 96 spans or more to the thread
-    // pool and waits for it, and a smoothed pill has about 110 (a half under 60). Each half is
-    // the same fill clipped, so the pixels are the same.
-    const int half = h / 2;
-    painter.save();
-    painter.setClipRect(QRect(0, 0, w, half), Qt::IntersectClip);
-    painter.fillPath(pill, fill);
-    painter.restore();
-    painter.save();
-    painter.setClipRect(QRect(0, half, w, h - half), Qt::IntersectClip);
-    painter.fillPath(pill, fill);
-    painter.restore();
-    const int lead = kPadX + (icon.isEmpty() ? 0 : kIconSide + kIconGap);
-    if (!icon.isEmpty()) {
-        const QRect mark(kPadX, (h - kIconSide) / 2, kIconSide, kIconSide);
-        KIcons::named(icon, color).paint(&painter, mark);
-    }
-    painter.setPen(color);
-    painter.setFont(font);
-    const int room = std::max(0, w - lead - kPadX);
-    painter.drawText(QRect(lead, 0, room, h), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(label, Qt::ElideRight, room));
-    painter.restore();
-}
-
-QFont V18Chip::chipFont() const
-{
-    return pillFont(font());
-}
-
-int V18Chip::leading() const
-{
-    return kPadX + (m_icon.isEmpty() ? 0 : kIconSide + kIconGap);
-}
-
-QSize V18Chip::sizeHint() const
-{
-    return pillSize(m_label, chipFont(), !m_icon.isEmpty());
-}
-
-QSize V18Chip::minimumSizeHint() const
-{
-    if (m_label.isEmpty())
-        return QSize(0, 0);
-    // Narrower than the text: the label ends in "…".
-    const QFontMetrics metrics(chipFont());
-    const int least = leading() + metrics.horizontalAdvance(QStringLiteral("…")) + kPadX;
-    return QSize(std::min(least, sizeHint().width()), sizeHint().height());
-}
-
-QString V18Chip::shownLabel() const
-{
-    const int room = std::max(0, width() - leading() - kPadX);
-    return QFontMetrics(chipFont()).elidedText(m_label, Qt::ElideRight, room);
-}
-
-void V18Chip::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::FontChange)
-        updateGeometry();
-    QWidget::changeEvent(event);
-}
-
-void V18Chip::paintEvent(QPaintEvent *)
-{
-    if (m_label.isEmpty())
-        return;
-    QPainter painter(this);
-    paintPill(painter, rect(), m_label, m_color, chipFont(), m_icon);
 }
 
 // ---- stat
@@ -293,7 +170,7 @@ void V18Stat::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = m_color;
-    fill.setAlphaF(V18Chip::kFill);
+    fill.setAlphaF(KTintChip::kFill);
     p.setPen(QPen(m_selected ? m_color : KTone::kLineGrey, 1));
     p.setBrush(m_selected ? fill : QColor(Qt::white));
     p.drawRoundedRect(box, kRadius, kRadius);

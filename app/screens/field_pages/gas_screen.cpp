@@ -23,6 +23,7 @@
 #include "ui/kit/qr_image.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tappable.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
@@ -361,7 +362,7 @@ QWidget *GasDetail::header() const
     if (!facts.isEmpty())
         texts->addWidget(
             fieldLabel(facts, 13, QFont::Normal, KTone::kSlate700, QStringLiteral("gas-facts")));
-    texts->addWidget(new V18Chip(c.status.label, v18color(c.status.color)), 0, Qt::AlignLeft);
+    texts->addWidget(new KTintChip(c.status.label, v18color(c.status.color)), 0, Qt::AlignLeft);
     const QString place = c.lastPlace;
     if (!place.isEmpty()) {
         QString line = place + QStringLiteral(" · ") + c.lastUsed;
@@ -811,7 +812,7 @@ QWidget *GasScreen::row(const GasCylinder &cylinder)
     titleRow->setSpacing(8);
     titleRow->addWidget(fieldLabel(code, 15, QFont::Black, KTone::kSlate900,
                                    QStringLiteral("gas-row-%1-code").arg(id), false));
-    titleRow->addWidget(new V18Chip(cylinder.status.label, v18color(cylinder.status.color)));
+    titleRow->addWidget(new KTintChip(cylinder.status.label, v18color(cylinder.status.color)));
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
     const QString kind = gv::joined({cylinder.gasLabel, cylinder.capacity});

@@ -24,6 +24,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tappable.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
@@ -425,7 +426,7 @@ QWidget *LocationScreen::zone()
     names->addWidget(fieldLabel(label, 18, QFont::Bold, KTone::kSlate900,
                                 QStringLiteral("location-zone-label")));
     if (z.inactive) {
-        auto *inactive = new V18Chip(l("inactive"), KTone::kRed700);
+        auto *inactive = new KTintChip(l("inactive"), KTone::kRed700);
         inactive->setObjectName(QStringLiteral("location-inactive"));
         names->addWidget(inactive, 0, Qt::AlignLeft);
     }
@@ -607,7 +608,7 @@ QWidget *LocationScreen::place()
     headColumn->addWidget(fieldLabel(p.name, 18, QFont::Bold, KTone::kSlate900,
                                      QStringLiteral("location-place-name")));
     if (p.inactive) {
-        auto *inactive = new V18Chip(l("inactive"), KTone::kRed700);
+        auto *inactive = new KTintChip(l("inactive"), KTone::kRed700);
         inactive->setObjectName(QStringLiteral("location-inactive"));
         headColumn->addWidget(inactive, 0, Qt::AlignLeft);
     }

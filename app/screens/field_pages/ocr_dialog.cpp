@@ -14,6 +14,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -550,7 +551,7 @@ QWidget *OcrDialog::card(const OcrCandidate &candidate)
         chips->setSpacing(4);
         const auto label = [this](std::string_view key) { return l(key); };
         for (const QString &why : candidate.why) {
-            auto *chip = new V18Chip(ov::reasonText(why, label), KTheme::kPrimary);
+            auto *chip = new KTintChip(ov::reasonText(why, label), KTheme::kPrimary);
             chip->setObjectName(QStringLiteral("receipt-ocr-why"));
             chips->addWidget(chip);
         }

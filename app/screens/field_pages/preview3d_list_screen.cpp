@@ -13,6 +13,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -199,16 +200,17 @@ QWidget *Preview3dListScreen::itemCard(int index, const PreviewItem &item)
     auto *flow = new KFlowLayout(chips, kChipGap, kChipGap);
     flow->addWidget(
         item.isExpired
-            ? new V18Chip(m_page->label("lbl_expired", QStringLiteral("Expired")), KTone::kRed700)
-            : new V18Chip(m_page->label("lbl_active", QStringLiteral("Active")), KTone::kGreen600));
+            ? new KTintChip(m_page->label("lbl_expired", QStringLiteral("Expired")), KTone::kRed700)
+            : new KTintChip(m_page->label("lbl_active", QStringLiteral("Active")),
+                            KTone::kGreen600));
     if (item.hasPassword)
-        flow->addWidget(new V18Chip(m_page->label("lbl_password", QStringLiteral("Password")),
-                                    KTone::kAmber500));
+        flow->addWidget(new KTintChip(m_page->label("lbl_password", QStringLiteral("Password")),
+                                      KTone::kAmber500));
     if (item.hasLink)
-        flow->addWidget(new V18Chip(item.linkLabel.isEmpty()
-                                        ? m_page->label("lbl_linked", QStringLiteral("Linked"))
-                                        : item.linkLabel,
-                                    KTone::kBrand));
+        flow->addWidget(new KTintChip(item.linkLabel.isEmpty()
+                                          ? m_page->label("lbl_linked", QStringLiteral("Linked"))
+                                          : item.linkLabel,
+                                      KTone::kBrand));
     texts->addWidget(chips);
     row->addLayout(texts, 1);
     auto *chevron = new QLabel;

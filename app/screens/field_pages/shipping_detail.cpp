@@ -18,6 +18,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -183,7 +184,7 @@ QWidget *ShippingDetail::content()
     chips->setSpacing(6);
     for (const auto &[key, chip] :
          {std::pair{"status", s.status}, std::pair{"priority", s.priority}}) {
-        auto *view = new V18Chip(chip.label, field_style::shippingTone(chip.tone));
+        auto *view = new KTintChip(chip.label, field_style::shippingTone(chip.tone));
         view->setObjectName(QStringLiteral("shipping-") + QString::fromLatin1(key));
         chips->addWidget(view);
     }

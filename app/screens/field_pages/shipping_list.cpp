@@ -13,6 +13,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/painted_card.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -98,9 +99,9 @@ ShippingCardLayout shippingCardLayout(const ShippingRow &row, const QFont &base,
     const int left = frame.left() + slv::kPad;
     int y = frame.top() + slv::kPad;
 
-    const QFont chipFont = V18Chip::pillFont(base);
-    const QSize status = V18Chip::pillSize(row.statusLabel, chipFont);
-    const QSize priority = V18Chip::pillSize(row.priorityLabel, chipFont);
+    const QFont chipFont = KTintChip::pillFont(base);
+    const QSize status = KTintChip::pillSize(row.statusLabel, chipFont);
+    const QSize priority = KTintChip::pillSize(row.priorityLabel, chipFont);
     const QFontMetrics code(slv::codeFont(base));
     const int lineHeight = std::max({code.height(), status.height(), priority.height()});
     // The priority keeps the right edge; the status follows the code; the code gives way first.
@@ -221,11 +222,11 @@ void ShippingCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                           QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
     };
     line(card.code, row.code, slv::codeFont(base), KTone::kBrand);
-    const QFont chipFont = V18Chip::pillFont(base);
-    V18Chip::paintPill(*painter, card.status, row.statusLabel,
-                       field_style::shippingTone(row.statusTone), chipFont);
-    V18Chip::paintPill(*painter, card.priority, row.priorityLabel,
-                       field_style::shippingTone(row.priorityTone), chipFont);
+    const QFont chipFont = KTintChip::pillFont(base);
+    KTintChip::paintPill(*painter, card.status, row.statusLabel,
+                         field_style::shippingTone(row.statusTone), chipFont);
+    KTintChip::paintPill(*painter, card.priority, row.priorityLabel,
+                         field_style::shippingTone(row.priorityTone), chipFont);
 
     // The title wraps over two lines at most, the second ending in "…" when cut.
     const QFont title = slv::titleFont(base);

@@ -10,6 +10,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -302,7 +303,7 @@ QWidget *ZangyoScreen::detail(const ZangyoPerson &person, const ZangyoDetail &li
         const QColor tone = status == u"approved"   ? KTone::kGreen600
                             : status == u"rejected" ? KTone::kRed700
                                                     : KTone::kAmber500;
-        auto *chip = new V18Chip(m_page ? m_page->label(status) : QString(), tone);
+        auto *chip = new KTintChip(m_page ? m_page->label(status) : QString(), tone);
         chip->setObjectName(QStringLiteral("zangyo-detail-request-status"));
         column->addWidget(zg::compactRow(request.date + QStringLiteral(" · ") + request.duration,
                                          {}, chip, QStringLiteral("zangyo-detail-request")));

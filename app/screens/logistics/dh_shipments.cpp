@@ -88,17 +88,12 @@ QRect DhShipmentsView::paintChip(QPainter &p, QPoint at, const QString &label,
 {
     if (label.isEmpty())
         return QRect(at, QSize(0, 0));
-    const QFont font = dh_shipments::sized(this->font(), 11, true);
-    const QFontMetrics m(font);
-    const QRect r(at, QSize(m.horizontalAdvance(label) + 16, m.height() + 4));
-    QColor soft = tone;
-    soft.setAlphaF(0.12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(soft);
-    p.drawRoundedRect(r, r.height() / 2.0, r.height() / 2.0);
-    p.setFont(font);
-    p.setPen(tone);
-    p.drawText(r, Qt::AlignCenter, label);
+    const QFont font = this->font();
+    const KChipStyle style =
+        logipal::kShipmentChip.tinted(tone, 0.12)
+            .withFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+    const QRect r(at, style.sizeFor(label));
+    kPaintChip(p, r, style, label);
     return r;
 }
 

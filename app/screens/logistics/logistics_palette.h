@@ -2,6 +2,7 @@
 
 // The logistics screens' meanings on the theme's tones, plus the few colours of their own.
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
 
@@ -23,6 +24,11 @@ inline constexpr KToneColors kClock = kToneOn(KTone::kAmber700, KTone::kAmber600
 inline constexpr KToneColors kCard{kInk, KTone::kSlate50, KTone::kSlate200};
 inline constexpr KToneColors kCardSelected{kInk, KTone::kBlue50, QColor(0x60, 0xA5, 0xFA)};
 inline constexpr QColor kPinBorder = KTone::kWhite;
+/// The delivery history's priority and proof chips: bold 11, 8 at the sides and 2 above and
+/// below, the label in the middle over the whole chip (tinted in its tone at 12 %, in the
+/// view's font families).
+inline constexpr KChipStyle kShipmentChip =
+    kChip.withPadding({8, 2, 8, 2}).withSlack(0).withTextOverPadding().withFont(11, QFont::Bold);
 inline constexpr QColor kPinShadow = QColor(0x0F, 0x17, 0x2A, 0x55);
 
 /// The operation map's markers: a live driver, an earlier driver, a stop, the picked point.

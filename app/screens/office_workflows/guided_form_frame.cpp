@@ -16,6 +16,7 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -561,9 +562,9 @@ QWidget *GuidedFormScreen::stepChips()
     const QList<int> sections = visibleIndexes();
     for (int i = 0; i < sections.size(); ++i) {
         const bool current = i == m_section && !m_review;
-        auto *chip = new V18Chip(QString::number(i + 1) + QStringLiteral(". ") +
-                                     headAt(sections.at(i)).title,
-                                 current ? guided_style::kStepChip : KRole::kTextMuted);
+        auto *chip = new KTintChip(QString::number(i + 1) + QStringLiteral(". ") +
+                                       headAt(sections.at(i)).title,
+                                   current ? guided_style::kStepChip : KRole::kTextMuted);
         chip->setObjectName(current ? QStringLiteral("guided-step-current")
                                     : QStringLiteral("guided-step"));
         flow->addWidget(chip);

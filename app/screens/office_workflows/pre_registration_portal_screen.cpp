@@ -17,6 +17,7 @@
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -642,7 +643,7 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
         texts->addWidget(subtitle);
         cells->addLayout(texts, 1);
         const QString status = statusLabels.value(task.status);
-        auto *chip = new V18Chip(status, done ? office_style::kDone : office_style::kNavy);
+        auto *chip = new KTintChip(status, done ? office_style::kDone : office_style::kNavy);
         chip->setObjectName(QStringLiteral("portal-task-status"));
         cells->addWidget(chip, 0, Qt::AlignVCenter);
         children << row;

@@ -9,6 +9,7 @@
 #include "screens/office_workflows/office_style.h"
 #include "screens/office_workflows/pre_registration_portal_parts.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/tint_chip.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -238,7 +239,8 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
         column->setContentsMargins(12, 10, 12, 12);
         column->setSpacing(6);
         auto *head = new QHBoxLayout;
-        head->addWidget(new V18Chip(m_page->questionTypeText(item.typeKey), office_style::kViolet));
+        head->addWidget(
+            new KTintChip(m_page->questionTypeText(item.typeKey), office_style::kViolet));
         head->addStretch(1);
         if (op) {
             auto *remove = new QToolButton;
@@ -376,8 +378,8 @@ QWidget *PreRegistrationPortalScreen::buildVisit(const PortalVisit &visit)
     flow->setContentsMargins(0, 0, 0, 0);
     const bool done = visit.done();
     auto *chip =
-        new V18Chip(officeText(done ? QStringLiteral("done") : QStringLiteral("scheduled")),
-                    KRole::kTextSecondary);
+        new KTintChip(officeText(done ? QStringLiteral("done") : QStringLiteral("scheduled")),
+                      KRole::kTextSecondary);
     chip->setObjectName(QStringLiteral("portal-visit-state"));
     flow->addWidget(chip);
     for (const auto &[key, text] : visit.facts) {

@@ -284,15 +284,17 @@ Geometry rowGeometry(const User &u, const QRect &r, bool wide)
 
 void paintTag(QPainter &p, const QRect &r, const Mark &tag)
 {
-    const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(KKitStyle::withAlpha(tag.color, 0.25), 1));
-    p.setBrush(KKitStyle::withAlpha(tag.color, 0.10));
-    p.drawRoundedRect(box, r.height() / 2.0, r.height() / 2.0);
-    p.setFont(tagFont());
-    p.setPen(tag.color);
-    const QRect text = r.adjusted(8, 0, -6, 0);
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               QFontMetrics(p.font()).elidedText(tag.text, Qt::ElideRight, text.width()));
+    // A pill half a pixel inside its row box: the tag's colour at 10 % under a line at 25 %, the
+    // text 8 from the start and 6 from the end, cut with "…".
+    static constexpr KChipStyle kTag = kChip.withPadding({8, 0, 6, 0})
+                                           .withFont(organisation_type::kTagFontPx, QFont::Bold)
+                                           .withTextAtStart()
+                                           .withBorder()
+                                           .withInset(true);
+    kPaintChip(p, r,
+               kTag.withTone({tag.color, KKitStyle::withAlpha(tag.color, 0.10),
+                              KKitStyle::withAlpha(tag.color, 0.25)}),
+               tag.text);
 }
 
 /// Paints the rows of a SystemUsersView.

@@ -124,18 +124,10 @@ QString KChipStyle::shownText(const QString &text, int width, const QString &lea
 
 namespace {
 
-void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-               const QIcon &icon, const KChipIconPainter *iconPainter, const QString &lead,
-               const QIcon &endIcon)
+// The chip's ground and border: one rounded rectangle (half a pixel inside for an inset chip,
+// its border drawn with it) or the ground's path and its line over it.
+void paintGround(QPainter &p, const QRectF &box, qreal radius, const KChipStyle &style)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    if (style.opacity < 1)
-        p.setOpacity(p.opacity() * style.opacity);
-    const QRectF box(rect);
-    const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
-    p.setPen(Qt::NoPen);
-    p.setBrush(style.tone.bg);
     if (style.inset) {
         // One rounded rectangle half a pixel inside, its border drawn with it.
         const qreal in = style.groundInset > 0 ? style.groundInset
@@ -156,6 +148,48 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
     } else {
         p.drawRoundedRect(box, radius, radius);
     }
+}
+
+// A smoothed ground is filled in two halves, each the same fill clipped at the chip's middle
+// row, so each pixel is painted once as before: Qt's raster engine hands a fill of 96 spans or
+// more to its thread pool and waits for it there, and a wide pill has about 110 (a half has
+// under 60). The clips reach past the chip, so a line or a ground moved by a fraction of a
+// pixel keeps its outer edges.
+template <typename Paint>
+void paintGroundInHalves(QPainter &p, const QRect &rect, const KChipStyle &style, Paint paint)
+{
+    const int half = rect.height() / 2;
+    if (half <= 0) {
+        paint();
+        return;
+    }
+    const int reach = 2 + int(std::ceil(style.lineWidth));
+    const QRect around = rect.adjusted(-reach, -reach, reach, reach);
+    const int middle = rect.top() + half;
+    p.save();
+    p.setClipRect(QRect(QPoint(around.left(), around.top()), QPoint(around.right(), middle - 1)),
+                  Qt::IntersectClip);
+    paint();
+    p.restore();
+    p.save();
+    p.setClipRect(QRect(QPoint(around.left(), middle), around.bottomRight()), Qt::IntersectClip);
+    paint();
+    p.restore();
+}
+
+void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
+               const QIcon &icon, const KChipIconPainter *iconPainter, const QString &lead,
+               const QIcon &endIcon)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (style.opacity < 1)
+        p.setOpacity(p.opacity() * style.opacity);
+    const QRectF box(rect);
+    const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
+    p.setPen(Qt::NoPen);
+    p.setBrush(style.tone.bg);
+    paintGroundInHalves(p, rect, style, [&] { paintGround(p, box, radius, style); });
     QRect inner = rect.marginsRemoved(style.shownPadding());
     const QString shown = style.maxLines > 1 || style.wordWrap
                               ? QString()
