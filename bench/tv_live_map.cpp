@@ -1,13 +1,13 @@
 // The live map on a 1920 × 1080 television, dark, with a large fleet: 200 drivers with photos,
 // each with a trail of 30 points, 60 routes of 15 stops, over pale tiles fetched from a loopback
 // tile host and darkened as the program does.
-// - a pan frame (the map dragged by a pixel, then the whole screen painted) should take at most
-//   16 ms, one frame at 60 Hz; for comparison, the same screen painted at rest;
-// - a drag across the wall, frame by frame as the program paints it (the event loop paints
-//   what the camera change updated): the median and the 99th percentile of its frames (p50_ms,
-//   p99_ms; cpu_p50_ms and cpu_p99_ms the process's CPU time) within one 60 Hz tick; the pan
-//   frame above paints the whole screen and then, from the event loop, the map again
-//   (paints_per_frame);
+// - a pan frame (the map dragged by a pixel, and the frame the program paints for it: the
+//   camera change updates the map item, and the event loop paints what that covers, once,
+//   counter `paints_per_frame`) should take at most 16 ms, one frame at 60 Hz; for comparison,
+//   the whole screen painted at rest;
+// - a drag across the wall, frame by frame as the program paints it: the median and the 99th
+//   percentile of its frames (p50_ms, p99_ms; cpu_p50_ms and cpu_p99_ms the process's CPU
+//   time) within one 60 Hz tick;
 // - every row runs on one core;
 // - a content rebuild of the map (route lines, trails, stop dots, avatar markers for a new
 //   page) should cost at most the rebuild of the sales-and-design board in the same run
@@ -330,10 +330,10 @@ void BM_PanFrame(benchmark::State &state)
     for (auto _ : state) {
         times.start();
         // A drag of a pixel to and fro, as the map item makes it: every frame has a new camera
-        // and every marker moves.
+        // and every marker moves. Nothing in the program repaints the screen for a camera
+        // change: the map item asks for an update and the event loop paints it.
         surface->core().panBy(QPointF(++step % 2 ? 1 : -1, 0));
         surface->changed(true);
-        paintScreen(bench);
         QCoreApplication::processEvents();
         times.stop();
     }

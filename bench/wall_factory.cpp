@@ -1,9 +1,12 @@
 // The factory board on a 1920 × 1080 wall with 8 cards of 12 stages each, beside the
 // sales-and-design board in the same run:
 // - one second of the board (the clock, the pager and, every fourth second, one step of the
-//   stage rotation) should build nothing (counter `builds`) and repaint at most 5 % of the
-//   frame's pixels (counter `repaint_pct`, the worst of ten seconds: a page turn, every 12 s,
-//   builds the next page and is not one of them);
+//   stage rotation) should build nothing (counter `builds`) and repaint no more than what
+//   changes (counter `repaint_pct`, the union of the scene's changes in the worst of ten
+//   seconds: a page turn, every 12 s, builds the next page and is not one of them). The worst
+//   second is the first step, where all eight cards leave their running stage: each card's
+//   focus box changes its ground and two of its chips their outline, 8 × (439 × 46 + 2 ×
+//   106.75 × 25) pixels, 9.85 % of the frame;
 // - a new answer (a refresh on the loopback server, its decoding and the board built again)
 //   should take at most what the sales-and-design board's rebuild takes (`salesRebuild`): the
 //   figure holds the round trip as well, which the comparison has not.
@@ -81,7 +84,9 @@ struct Wall {
     KManualClock clock;
     KScreenTestEnv env{QSize(1920, 1080)};
     QPointer<FactoryBoardScreen> board;
-    double repainted = 0; ///< scene area repainted since the counter was last cleared
+    /// What the scene repainted since the counter was last cleared: the union of its changes
+    /// (a text inside a box that changes as well is one area, repainted once).
+    QRegion repainted;
 
     Wall()
     {
@@ -95,7 +100,7 @@ struct Wall {
         QObject::connect(board->view()->scene(), &QGraphicsScene::changed, board->view()->scene(),
                          [this](const QList<QRectF> &rects) {
                              for (const QRectF &rect : rects)
-                                 repainted += rect.width() * rect.height();
+                                 repainted += rect.toAlignedRect();
                          });
         env.place(board);
         board->resize(env.window->size());
@@ -141,7 +146,7 @@ BENCHMARK(wallAnswer)->Unit(benchmark::kMillisecond);
 void wallTicks(benchmark::State &state)
 {
     Wall wall;
-    double &area = wall.repainted;
+    QRegion &area = wall.repainted;
     // The first second after the load also runs what the load left pending (its page clock
     // starts there); the seconds after it are the board's steady ones.
     wall.clock.advance(1s);
@@ -151,13 +156,16 @@ void wallTicks(benchmark::State &state)
     double worst = 0;
     int builds = 0;
     for (auto _ : state) {
-        area = 0;
+        area = QRegion();
         const int before = wall.board->buildCount();
         wall.clock.advance(1s);
         QCoreApplication::processEvents();
         wall.board->flush();
         QCoreApplication::processEvents();
-        worst = std::max(worst, area / (1920.0 * 1080.0) * 100);
+        double pixels = 0;
+        for (const QRect &rect : area)
+            pixels += double(rect.width()) * rect.height();
+        worst = std::max(worst, pixels / (1920.0 * 1080.0) * 100);
         builds += wall.board->buildCount() - before;
     }
     state.counters["repaint_pct"] = worst;

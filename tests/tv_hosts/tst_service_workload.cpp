@@ -555,6 +555,44 @@ private Q_SLOTS:
         QVERIFY(item("swl_period_month")->property("selected").toBool());
     }
 
+    /// Another answer draws the display again, and the frame painted after it is the whole
+    /// display with the new answer's texts (nothing of the last drawing left on the wall).
+    void anotherAnswerRepaintsTheWholeDisplay()
+    {
+        const QByteArray first =
+            page({group("a", {{"label", "First"}}), group("b")}, {{"rotate_ms", 60000}});
+        const QByteArray other =
+            page({group("a", {{"label", "Second"}}), group("b")}, {{"rotate_ms", 60000}});
+        serve({first, other});
+        ServiceWorkloadScreen *screen = open();
+        settle();
+        QCOMPARE(screen->textOf("swl_group"), QString("First"));
+        QWidget *viewport = screen->view()->viewport();
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        viewport->installEventFilter(&painted);
+        screen->refresh();
+        settle();
+        QCOMPARE(screen->textOf("swl_group"), QString("Second"));
+        QCOMPARE(painted.region, QRegion(viewport->rect()));
+        // What the wall shows is what a display opened on that answer paints.
+        const QImage shown = viewport->grab().toImage();
+        viewport->removeEventFilter(&painted);
+        serve({other});
+        ServiceWorkloadScreen *fresh = open();
+        settle();
+        QCOMPARE(fresh->textOf("swl_group"), QString("Second"));
+        QCOMPARE(fresh->view()->viewport()->grab().toImage(), shown);
+        delete fresh;
+    }
+
     void qualityPanel_data()
     {
         QTest::addColumn<int>("count");

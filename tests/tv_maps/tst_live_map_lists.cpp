@@ -103,6 +103,9 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, folded);
         QCOMPARE(lmNorm(input), folded);
+        // A driver's search text folds its name and code the same way, on either side of the bar.
+        QCOMPARE(lmNormJoined(input, u'|', u"ﾄﾞ Ｋ-1"_qs), folded + u"|ドk-1"_qs);
+        QCOMPARE(lmNormJoined(u"ﾊﾞ"_qs, u'|', input), u"バ|"_qs + folded);
     }
 
     void foldsValues()

@@ -221,6 +221,42 @@ private Q_SLOTS:
         QVERIFY(companies.groups.first().figures);
         QVERIFY(companies.groups.first().figures->demo);
     }
+
+    /// Each company line and each group head shows the figures of its own record: a key listed
+    /// twice heads its groups with the later record, its lines keep their own; the next answer's
+    /// figures replace the last one's.
+    void companyFiguresFollowTheirRecords()
+    {
+        LmRecords records;
+        records.read(answerOf(R"({
+            "drivers":[{"key":"d1","name":"One","company":"c","status":"moving"}],
+            "online":[{"key":"p1","name":"Sato","company":"c"}],
+            "companies":[{"key":"c","name":"Early","counts":{"moving":1}},
+                         {"key":"c","name":"Late","counts":{"moving":4}}]})"));
+        records.buildSpecs(QStringLiteral("Core"));
+        const auto headOf = [&records](const char *list) {
+            const LmSpec &spec = records.specs[QString::fromLatin1(list)];
+            return spec.groups.isEmpty() || !spec.groups.first().figures
+                       ? QString()
+                       : spec.groups.first().figures->name + QLatin1Char('/') +
+                             QString::number(spec.groups.first().figures->count(u"moving"_s));
+        };
+        QCOMPARE(headOf("drivers"), u"Late/4"_s);
+        QCOMPARE(headOf("online"), u"Late/4"_s);
+        QCOMPARE(headOf("companies"), u"Late/4"_s);
+        QStringList lines;
+        for (const LmItem &item : records.specs[u"companies"_s].items)
+            lines << item.kind + QLatin1Char(':') + (item.figures ? item.figures->name : u"-"_s);
+        QCOMPARE(lines, QStringList({"people:Early", "work:Early", "act:Early", "people:Late",
+                                     "work:Late", "act:Late"}));
+
+        records.read(answerOf(R"({
+            "drivers":[{"key":"d1","name":"One","company":"c","status":"moving"}],
+            "companies":[{"key":"c","name":"Next","counts":{"moving":7}}]})"));
+        records.buildSpecs(QStringLiteral("Core"));
+        QCOMPARE(headOf("drivers"), u"Next/7"_s);
+        QCOMPARE(records.specs[u"companies"_s].items.first().figures->count(u"moving"_s), 7);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstLiveMapRecords)

@@ -86,6 +86,23 @@ namespace {
 struct CompanyIndex {
     QHash<QString, std::shared_ptr<const kjson::Object>> records;
     QHash<QString, int> positions;
+    /// The figures read from each record, once: a company heads a group in several lists and
+    /// has its own lines in the companies' list.
+    mutable std::unordered_map<const kjson::Object *,
+                               std::shared_ptr<const live_map::CompanyFigures>>
+        figures;
+
+    [[nodiscard]] std::shared_ptr<const live_map::CompanyFigures>
+    figuresOf(const kjson::Object &record) const
+    {
+        auto found = figures.find(&record);
+        if (found == figures.end())
+            found = figures
+                        .emplace(&record, std::make_shared<const live_map::CompanyFigures>(
+                                              live_map::CompanyFigures::fromJson(record)))
+                        .first;
+        return found->second;
+    }
 };
 
 QList<LmGroup> groupItems(const QList<LmItem> &items, const LmActiveTest &activeTest,
@@ -135,29 +152,40 @@ QList<LmGroup> groupItems(const QList<LmItem> &items, const LmActiveTest &active
                 made["color"] = kjson::jstr(kNoColor);
                 group.company = std::make_shared<const kjson::Object>(std::move(made));
             }
-            group.name =
-                (kjson::has(*group.company, "name") ? kjson::textOrJson(*group.company, "name")
-                                                    : key);
-            group.color =
-                (kjson::has(*group.company, "color") ? kjson::textOrJson(*group.company, "color")
-                                                     : kNoColor);
-            group.figures = std::make_shared<const live_map::CompanyFigures>(
-                live_map::CompanyFigures::fromJson(*group.company));
+            group.figures = index.figuresOf(*group.company);
+            // The figures hold the record's name and colour, read as the head shows them.
+            group.name = kjson::has(*group.company, "name") ? group.figures->name : key;
+            group.color = kjson::has(*group.company, "color") ? group.figures->color : kNoColor;
             group.alerts = alertCounts.value(key, 0);
             group.order = index.positions.value(key, kAbsentOrder);
         }
         group.active = activeTest && activeTest(key, group.items);
         groups.append(std::move(group));
     }
-    // Stable: equal groups keep the order of their first appearance.
-    std::stable_sort(groups.begin(), groups.end(), [](const LmGroup &a, const LmGroup &b) {
-        if ((a.alerts > 0) != (b.alerts > 0))
-            return a.alerts > 0;
+    // Stable: equal groups keep the order of their first appearance. The keys are sorted, and
+    // each group moved once into its place.
+    struct Place {
+        bool alerts;
+        bool active;
+        int order;
+        qsizetype at;
+    };
+    std::vector<Place> places;
+    places.reserve(std::size_t(groups.size()));
+    for (qsizetype g = 0; g < groups.size(); ++g)
+        places.push_back({groups[g].alerts > 0, groups[g].active, groups[g].order, g});
+    std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+        if (a.alerts != b.alerts)
+            return a.alerts;
         if (a.active != b.active)
             return a.active;
         return a.order < b.order;
     });
-    return groups;
+    QList<LmGroup> sorted;
+    sorted.reserve(groups.size());
+    for (const Place &place : places)
+        sorted.append(std::move(groups[place.at]));
+    return sorted;
 }
 
 } // namespace
@@ -178,16 +206,16 @@ QList<LmGroup> lmGroups(const QList<LmItem> &items, const LmActiveTest &activeTe
 
 // ---- folding and ranks
 
-QString lmNorm(const QString &text)
+namespace {
+
+/// Writes the folded units of `text` from `w` on (at most `text.size()` of them: nothing grows)
+/// and answers where the next unit goes.
+char16_t *foldInto(const QString &text, char16_t *w)
 {
     const KanaMaps &maps = kana();
-    // Case folds letter by letter, after the width folds ("Ａ" → "A" → "a"). Nothing grows, so
-    // the folded units are written in place into a text of the input's length.
+    // Case folds letter by letter, after the width folds ("Ａ" → "A" → "a").
     const QChar *units = text.constData();
     const qsizetype n = text.size();
-    QString out(n, Qt::Uninitialized);
-    char16_t *const first = reinterpret_cast<char16_t *>(out.data());
-    char16_t *w = first;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t unit = units[i].unicode();
         if (unit < 0x80) {
@@ -242,7 +270,27 @@ QString lmNorm(const QString &text)
             continue;
         *w++ = char16_t(QChar::toLower(c));
     }
-    out.truncate(w - first);
+    return w;
+}
+
+} // namespace
+
+QString lmNorm(const QString &text)
+{
+    // The folded units are written in place into a text of the input's length.
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data());
+    out.truncate(foldInto(text, first) - first);
+    return out;
+}
+
+QString lmNormJoined(const QString &a, QChar separator, const QString &b)
+{
+    QString out(a.size() + 1 + b.size(), Qt::Uninitialized);
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data());
+    char16_t *w = foldInto(a, first);
+    *w++ = separator.unicode();
+    out.truncate(foldInto(b, w) - first);
     return out;
 }
 
@@ -677,8 +725,11 @@ void LmRecords::buildSpecs(const QString &coreName)
             item.driver = driverList.value(i);
             item.rank = item.driver ? item.driver->rank : 9;
             item.index = int(i);
-            item.text =
-                lmNorm(kjson::at(d, "name")) + QLatin1Char('|') + lmNorm(kjson::at(d, "code"));
+            // The driver read with the page holds the name and code as texts already.
+            item.text = item.driver
+                            ? lmNormJoined(item.driver->name, QLatin1Char('|'), item.driver->code)
+                            : lmNormJoined(kjson::textOrJson(d, "name"), QLatin1Char('|'),
+                                           kjson::textOrJson(d, "code"));
             item.company = companyOf(d);
             item.record = list[i];
             order.emplace_back(item.rank, item.index);
@@ -714,13 +765,16 @@ void LmRecords::buildSpecs(const QString &coreName)
             bool onMap;
             bool online;
             qint64 age;
-            LmItem item;
+            int index;
+            qsizetype at;
         };
-        QList<Keyed> keyed;
-        keyed.reserve(onlineSpec.items.size());
-        for (LmItem &item : onlineSpec.items)
-            keyed.append({item.person && item.person->onMap, isOnline(item),
-                          item.person ? item.person->ageMin : 0, std::move(item)});
+        std::vector<Keyed> keyed;
+        keyed.reserve(std::size_t(onlineSpec.items.size()));
+        for (qsizetype k = 0; k < onlineSpec.items.size(); ++k) {
+            const LmItem &item = onlineSpec.items[k];
+            keyed.push_back({item.person && item.person->onMap, isOnline(item),
+                             item.person ? item.person->ageMin : 0, item.index, k});
+        }
         std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
             if (a.onMap != b.onMap)
                 return a.onMap;
@@ -728,10 +782,14 @@ void LmRecords::buildSpecs(const QString &coreName)
                 return a.online;
             if (a.age != b.age)
                 return a.age < b.age;
-            return a.item.index < b.item.index;
+            return a.index < b.index;
         });
-        for (qsizetype k = 0; k < keyed.size(); ++k)
-            onlineSpec.items[k] = std::move(keyed[k].item);
+        // Each item moved once, into its place.
+        QList<LmItem> sorted;
+        sorted.reserve(onlineSpec.items.size());
+        for (const Keyed &entry : keyed)
+            sorted.append(std::move(onlineSpec.items[entry.at]));
+        onlineSpec.items = std::move(sorted);
         finish(onlineSpec, [&isOnline](const QString &, const QList<LmItem> &items) {
             return std::any_of(items.cbegin(), items.cend(), isOnline);
         });
@@ -743,8 +801,8 @@ void LmRecords::buildSpecs(const QString &coreName)
                                          QStringLiteral("act")};
     companySpec.items.reserve(3 * companyList.size());
     for (qsizetype i = 0; i < companyList.size(); ++i) {
-        const auto figures = std::make_shared<const live_map::CompanyFigures>(
-            live_map::CompanyFigures::fromJson(*companyList[i]));
+        const std::shared_ptr<const live_map::CompanyFigures> figures =
+            index.figuresOf(*companyList[i]);
         for (const QString &kind : kLineKinds) {
             LmItem item;
             item.index = int(i);

@@ -103,6 +103,8 @@ using LmActiveTest = std::function<bool(const QString &key, const QList<LmItem> 
 /// the kana takes it, else kept as the combining mark), white space dropped. Null gives "".
 [[nodiscard]] QString lmNorm(const kjson::Value *value);
 [[nodiscard]] QString lmNorm(const QString &text);
+/// `lmNorm(a) + separator + lmNorm(b)`, made in one text.
+[[nodiscard]] QString lmNormJoined(const QString &a, QChar separator, const QString &b);
 
 /// A driver's rank 0..9: alerts 0, moving 1, stopped 2, a position 3, then the duty state
 /// (on_duty 4 … cancelled 8), anything else 9.
