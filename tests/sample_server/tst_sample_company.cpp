@@ -938,6 +938,58 @@ private Q_SLOTS:
             }
         };
         nextDue(get("sales_design_page.php?screen_lang=en"));
+        // The home's overtime to check is the month just closed; the request history, the SaaS
+        // area's sign-ups and the statements waiting for her stamp lie before today, the SaaS
+        // months end on this one, and the DX finance sums up the month just closed.
+        const QString closed = QLocale(QLocale::English).monthName(today.addMonths(-1).month());
+        const std::function<void(const QJsonValue &)> overtimeCheck = [&](const QJsonValue &value) {
+            if (value.isArray()) {
+                for (const QJsonValue &item : value.toArray())
+                    overtimeCheck(item);
+            } else if (value.isObject()) {
+                const QString title = value.toObject().value("title").toString();
+                if (title.contains("overtime") && title.startsWith("Check ") &&
+                    title != "Check " + closed + " overtime")
+                    differ << "home's task: " + title;
+                for (const QJsonValue &member : value.toObject())
+                    overtimeCheck(member);
+            }
+        };
+        overtimeCheck(get("dashboard.php?"));
+        const QJsonArray history =
+            get("attendance_history.php?scope=all&type=overtime").value("items").toArray();
+        if (history.isEmpty())
+            differ << "no overtime request in the history";
+        for (const QJsonValue &value : history) {
+            const QDate filed =
+                QDate::fromString(value.toObject().value("date").toString(), Qt::ISODate);
+            if (!filed.isValid() || filed > today || filed.daysTo(today) > 92)
+                differ << QString("overtime request #%1 of %2")
+                              .arg(value.toObject().value("id").toInt())
+                              .arg(value.toObject().value("date").toString());
+        }
+        const QJsonObject overtime3 = get("attendance_request_view.php?kind=overtime&id=3");
+        const QString overtime3Text =
+            QString::fromUtf8(QJsonDocument(overtime3).toJson(QJsonDocument::Compact));
+        if (overtime3.isEmpty() || overtime3Text.contains("2026-03"))
+            differ << "overtime request #3's page: " + overtime3Text.left(120);
+        const QJsonObject saas = get("saas_area_page.php?").value("overview").toObject();
+        const QJsonArray saasMonths = saas.value("series").toObject().value("full").toArray();
+        if (saasMonths.isEmpty() || saasMonths.last().toString() != month)
+            differ << "SaaS area's last month: " + saasMonths.last().toString();
+        for (const QJsonValue &value : saas.value("recent").toArray()) {
+            const QString when = value.toObject().value("when").toString();
+            if (QDate::fromString(when.left(10), Qt::ISODate) > today || when < "2026")
+                differ << "SaaS sign-up of " + when;
+        }
+        const QString dxPeriod = get("dx_finance_page.php?").value("period").toString();
+        if (dxPeriod != QLocale(QLocale::English).toString(today.addMonths(-1), "MMMM yyyy"))
+            differ << "DX finance's month: " + dxPeriod;
+        for (const QJsonValue &value : get("payments_page.php?").value("inbox").toArray()) {
+            const QString dated = value.toObject().value("date").toString();
+            if (QDate::fromString(dated, Qt::ISODate) > today)
+                differ << "statement to stamp dated " + dated;
+        }
         QVERIFY2(differ.isEmpty(), qPrintable(day + ": " + differ.join("; ")));
 
         // The monthly report's choices end at this month and name it.
