@@ -1067,6 +1067,30 @@ private Q_SLOTS:
         QVERIFY(punches >= 2);
     }
 
+    /// A punch's place says its kind in the screen's language; the place's name stays.
+    void theTvPunchSaysItsPlaceInTheScreensLanguage()
+    {
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T07:40:00+09:00", Qt::ISODate));
+        m_server->state().insert("tv_overlays/every_ms", 20);
+        QVERIFY(!get("tv_overlays.php?screen=sales_design_tv&tv_lang=en").isEmpty());
+        QVERIFY(kWaitFor(
+            [this] { return m_server->state().value("tv_overlays/events").toList().size() >= 1; }));
+        const std::pair<const char *, const char *> places[] = {
+            {"pt", "Fábrica Nagoya"}, {"jp", "名古屋工場"}, {"en", "Nagoya factory"}};
+        for (const auto &[lang, place] : places) {
+            const QJsonArray punches =
+                get(QString("tv_overlays.php?screen=sales_design_tv&tv_lang=") + lang +
+                    "&punch_after=0")
+                    .value("punch")
+                    .toObject()
+                    .value("events")
+                    .toArray();
+            QVERIFY2(!punches.isEmpty(), lang);
+            for (const QJsonValue &punch : punches)
+                QCOMPARE(punch.toObject().value("location").toString(), QString::fromUtf8(place));
+        }
+    }
+
     /// One version: the about page's update check and the downloads offer the program being
     /// built, the one the user runs.
     void everyPageOffersTheInstalledVersion()
