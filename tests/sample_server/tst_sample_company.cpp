@@ -604,6 +604,24 @@ private Q_SLOTS:
                 }
             }
             counted.append({"team map: people listed twice", twice, 0});
+            // Nor is anybody drawn twice: a second device of one person seen online elsewhere
+            // is a second pin with their name.
+            const qint64 nowMs = team.value("now_ms").toInteger();
+            const qint64 onlineS = team.value("online_s").toInteger(600);
+            qint64 drawnTwice = 0;
+            for (const QJsonValue &value : team.value("people").toArray()) {
+                for (const QJsonValue &device : value.toObject().value("devices").toArray()) {
+                    const QJsonObject d = device.toObject();
+                    const qint64 at = QDateTime::fromString(d.value("at").toString(), Qt::ISODate)
+                                          .toMSecsSinceEpoch();
+                    drawnTwice += !d.value("main").toBool() && d.contains("lat") &&
+                                          (nowMs - at) / 1000 <= onlineS
+                                      ? 1
+                                      : 0;
+                }
+            }
+            counted.append(
+                {"team map: people drawn twice (a second device online)", drawnTwice, 0});
             for (auto it = sections.begin(); it != sections.end(); ++it) {
                 counted.append({"team map: " + it.key() + "'s entries / its teams' members",
                                 entries.value(it.key()),

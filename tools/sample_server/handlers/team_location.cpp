@@ -272,7 +272,8 @@ QJsonObject personObject(const Person &p, int lang, qint64 nowMs)
                  QStringLiteral("/modules/staff/where.php?key=%1").arg(QString::fromLatin1(p.key)));
     }
     if (qstrcmp(p.key, "p02") == 0) {
-        // A main phone, a tablet with a fresh position and an old laptop.
+        // A main phone, a tablet left at the office this morning and an old laptop: only the
+        // phone is online, so the map draws him once.
         o.insert("devices", QJsonArray{
                                 QJsonObject{{"key", "phone"},
                                             {"main", true},
@@ -282,7 +283,7 @@ QJsonObject personObject(const Person &p, int lang, qint64 nowMs)
                                 QJsonObject{{"key", "tab"},
                                             {"lat", kLat + 0.0015},
                                             {"lng", kLng + 0.0012},
-                                            {"at", utcText(nowMs - 90 * 1000)},
+                                            {"at", utcText(nowMs - 2 * 3600 * 1000)},
                                             {"zone", "office"},
                                             {"zone_place", QString::fromUtf8(kPlaces[0][lang])},
                                             {"platform", "android"},
