@@ -604,6 +604,11 @@ private Q_SLOTS:
                 }
             }
             counted.append({"team map: people listed twice", twice, 0});
+            // The floor's roster of requests names everyone present.
+            qint64 nameless = 0;
+            for (const QJsonValue &row : get("field_request_page.php?").value("present").toArray())
+                nameless += row.toObject().value("name").toString().trimmed().isEmpty() ? 1 : 0;
+            counted.append({"floor requests: people present without a name", nameless, 0});
             // Nor is anybody drawn twice: a second device of one person seen online elsewhere
             // is a second pin with their name.
             const qint64 nowMs = team.value("now_ms").toInteger();
