@@ -1008,6 +1008,13 @@ private Q_SLOTS:
         const QString dxPeriod = get("dx_finance_page.php?").value("period").toString();
         if (dxPeriod != QLocale(QLocale::English).toString(today.addMonths(-1), "MMMM yyyy"))
             differ << "DX finance's month: " + dxPeriod;
+        // Nor does any of its texts name the month it was written about.
+        static const QRegularExpression writtenMonth("\\bNov(?:ember)?\\b");
+        const QString dxPage = QString::fromUtf8(
+            QJsonDocument(get("dx_finance_page.php?")).toJson(QJsonDocument::Compact));
+        if (const QRegularExpressionMatch m = writtenMonth.match(dxPage); m.hasMatch())
+            differ << "DX finance names " +
+                          dxPage.mid(std::max<qsizetype>(0, m.capturedStart() - 40), 60);
         for (const QJsonValue &value : get("payments_page.php?").value("inbox").toArray()) {
             const QString dated = value.toObject().value("date").toString();
             if (QDate::fromString(dated, Qt::ISODate) > today)

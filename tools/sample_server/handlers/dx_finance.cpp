@@ -882,6 +882,10 @@ const KSampleRoute
                   {"2026年11月", year + QStringLiteral("年%1月").arg(m)},
                   {"November 2026", enLong + u' ' + year},
                   {"Nov 2026", enLong.left(3) + u' ' + year},
+                  // the month of a service billed ("Suporte remoto · nov")
+                  {"· nov\"", QStringLiteral("· ") + ptLong.left(3) + u'"'},
+                  {"· Nov\"", QStringLiteral("· ") + enLong.left(3) + u'"'},
+                  {" 11月\"", QStringLiteral(" %1月\"").arg(m)},
               };
               for (const auto &[written, told] : months)
                   body.replace(written, told.toUtf8());
