@@ -22,6 +22,10 @@ set(BRISEL_MAP_TILE_URL "https://tiles.brisel.test/{z}/{x}/{y}.png" CACHE STRING
 # The pale base map of the television staff map (the national survey's "/xyz/pale/" tiles in
 # release builds; the sample server's drawn tiles for tests and demos).
 set(BRISEL_PALE_TILE_URL "https://tiles.brisel.test/xyz/pale/{z}/{x}/{y}.png" CACHE STRING "URL template ({z}, {x}, {y}) of the pale base map of the TV staff map")
+# The credit each base map shows with its tiles: the drawn sample tiles are credited as what
+# they are; release builds credit the public hosts (CMakePresets.json).
+set(BRISEL_MAP_TILE_CREDIT "Sample map drawn by the demo server" CACHE STRING "Credit shown on maps drawn from BRISEL_MAP_TILE_URL")
+set(BRISEL_PALE_TILE_CREDIT "Sample map drawn by the demo server" CACHE STRING "Credit shown on maps drawn from BRISEL_PALE_TILE_URL when the server names none")
 set(BRISEL_QA_USER_IDS "900001,900002,900003" CACHE STRING "User ids of the dedicated QA accounts")
 set(BRISEL_QA_WORK_HABITS_IDS "900001,900002" CACHE STRING "QA accounts that may run work-habit QA")
 set(BRISEL_APP_STORE_ID "" CACHE STRING "App Store id of the phone builds (the store-update prompt's App Store links)")

@@ -173,6 +173,9 @@ private Q_SLOTS:
         QCOMPARE(screen->map()->zoom(), 11.0);
         QCOMPARE(screen->map()->centre().lat, 34.7692);
         QVERIFY(!findIn(m_env->window.get(), QStringLiteral("glm_clear_routes"))->isVisible());
+        // The base map of this build is the demo server's drawn town, and says so.
+        QCOMPARE(screen->map()->core().attribution(),
+                 QStringLiteral("Sample map drawn by the demo server"));
     }
 
     void cardsAreNewestFirstAndOneDriverIsCentredAtThirteen()

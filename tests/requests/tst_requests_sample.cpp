@@ -1,4 +1,5 @@
 #include "request_test_env.h"
+#include "sample_company.h"
 #include "sample_workspace.h"
 
 #include "core/http_transport.h"
@@ -83,7 +84,8 @@ private Q_SLOTS:
         KNav::instance().push(history);
         QVERIFY(kWaitFor([&] { return history->page() && !history->loadCycle().isLoading(); }));
         QCOMPARE(history->rows().size(), 10);
-        QCOMPARE(history->from(), QString("2026-01-01"));
+        // The history opens on the last three months up to the company's today.
+        QCOMPARE(history->from(), kSampleCompanyToday().addDays(-90).toString(Qt::ISODate));
         QVERIFY(history->offersMore());
         history->loadMore();
         QVERIFY(kWaitFor([&] { return history->rows().size() == 13 && !history->loadingMore(); }));

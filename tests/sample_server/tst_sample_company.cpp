@@ -607,6 +607,29 @@ private Q_SLOTS:
                 }
             }
             counted.append({"team map: people listed twice", twice, 0});
+            // The floor's roster of requests names everyone present.
+            qint64 nameless = 0;
+            for (const QJsonValue &row : get("field_request_page.php?").value("present").toArray())
+                nameless += row.toObject().value("name").toString().trimmed().isEmpty() ? 1 : 0;
+            counted.append({"floor requests: people present without a name", nameless, 0});
+            // Nor is anybody drawn twice: a second device of one person seen online elsewhere
+            // is a second pin with their name.
+            const qint64 nowMs = team.value("now_ms").toInteger();
+            const qint64 onlineS = team.value("online_s").toInteger(600);
+            qint64 drawnTwice = 0;
+            for (const QJsonValue &value : team.value("people").toArray()) {
+                for (const QJsonValue &device : value.toObject().value("devices").toArray()) {
+                    const QJsonObject d = device.toObject();
+                    const qint64 at = QDateTime::fromString(d.value("at").toString(), Qt::ISODate)
+                                          .toMSecsSinceEpoch();
+                    drawnTwice += !d.value("main").toBool() && d.contains("lat") &&
+                                          (nowMs - at) / 1000 <= onlineS
+                                      ? 1
+                                      : 0;
+                }
+            }
+            counted.append(
+                {"team map: people drawn twice (a second device online)", drawnTwice, 0});
             for (auto it = sections.begin(); it != sections.end(); ++it) {
                 counted.append({"team map: " + it.key() + "'s entries / its teams' members",
                                 entries.value(it.key()),
@@ -941,6 +964,65 @@ private Q_SLOTS:
             }
         };
         nextDue(get("sales_design_page.php?screen_lang=en"));
+        // The home's overtime to check is the month just closed; the request history, the SaaS
+        // area's sign-ups and the statements waiting for her stamp lie before today, the SaaS
+        // months end on this one, and the DX finance sums up the month just closed.
+        const QString closed = QLocale(QLocale::English).monthName(today.addMonths(-1).month());
+        const std::function<void(const QJsonValue &)> overtimeCheck = [&](const QJsonValue &value) {
+            if (value.isArray()) {
+                for (const QJsonValue &item : value.toArray())
+                    overtimeCheck(item);
+            } else if (value.isObject()) {
+                const QString title = value.toObject().value("title").toString();
+                if (title.contains("overtime") && title.startsWith("Check ") &&
+                    title != "Check " + closed + " overtime")
+                    differ << "home's task: " + title;
+                for (const QJsonValue &member : value.toObject())
+                    overtimeCheck(member);
+            }
+        };
+        overtimeCheck(get("dashboard.php?"));
+        const QJsonArray history =
+            get("attendance_history.php?scope=all&type=overtime").value("items").toArray();
+        if (history.isEmpty())
+            differ << "no overtime request in the history";
+        for (const QJsonValue &value : history) {
+            const QDate filed =
+                QDate::fromString(value.toObject().value("date").toString(), Qt::ISODate);
+            if (!filed.isValid() || filed > today || filed.daysTo(today) > 92)
+                differ << QString("overtime request #%1 of %2")
+                              .arg(value.toObject().value("id").toInt())
+                              .arg(value.toObject().value("date").toString());
+        }
+        const QJsonObject overtime3 = get("attendance_request_view.php?kind=overtime&id=3");
+        const QString overtime3Text =
+            QString::fromUtf8(QJsonDocument(overtime3).toJson(QJsonDocument::Compact));
+        if (overtime3.isEmpty() || overtime3Text.contains("2026-03"))
+            differ << "overtime request #3's page: " + overtime3Text.left(120);
+        const QJsonObject saas = get("saas_area_page.php?").value("overview").toObject();
+        const QJsonArray saasMonths = saas.value("series").toObject().value("full").toArray();
+        if (saasMonths.isEmpty() || saasMonths.last().toString() != month)
+            differ << "SaaS area's last month: " + saasMonths.last().toString();
+        for (const QJsonValue &value : saas.value("recent").toArray()) {
+            const QString when = value.toObject().value("when").toString();
+            if (QDate::fromString(when.left(10), Qt::ISODate) > today || when < "2026")
+                differ << "SaaS sign-up of " + when;
+        }
+        const QString dxPeriod = get("dx_finance_page.php?").value("period").toString();
+        if (dxPeriod != QLocale(QLocale::English).toString(today.addMonths(-1), "MMMM yyyy"))
+            differ << "DX finance's month: " + dxPeriod;
+        // Nor does any of its texts name the month it was written about.
+        static const QRegularExpression writtenMonth("\\bNov(?:ember)?\\b");
+        const QString dxPage = QString::fromUtf8(
+            QJsonDocument(get("dx_finance_page.php?")).toJson(QJsonDocument::Compact));
+        if (const QRegularExpressionMatch m = writtenMonth.match(dxPage); m.hasMatch())
+            differ << "DX finance names " +
+                          dxPage.mid(std::max<qsizetype>(0, m.capturedStart() - 40), 60);
+        for (const QJsonValue &value : get("payments_page.php?").value("inbox").toArray()) {
+            const QString dated = value.toObject().value("date").toString();
+            if (QDate::fromString(dated, Qt::ISODate) > today)
+                differ << "statement to stamp dated " + dated;
+        }
         QVERIFY2(differ.isEmpty(), qPrintable(day + ": " + differ.join("; ")));
 
         // The monthly report's choices end at this month and name it.
@@ -1016,6 +1098,30 @@ private Q_SLOTS:
             QVERIFY(event.value("name").toString() != sample_company_test::kName);
         }
         QVERIFY(punches >= 2);
+    }
+
+    /// A punch's place says its kind in the screen's language; the place's name stays.
+    void theTvPunchSaysItsPlaceInTheScreensLanguage()
+    {
+        m_server->setFixedNow(QDateTime::fromString("2027-01-01T07:40:00+09:00", Qt::ISODate));
+        m_server->state().insert("tv_overlays/every_ms", 20);
+        QVERIFY(!get("tv_overlays.php?screen=sales_design_tv&tv_lang=en").isEmpty());
+        QVERIFY(kWaitFor(
+            [this] { return m_server->state().value("tv_overlays/events").toList().size() >= 1; }));
+        const std::pair<const char *, const char *> places[] = {
+            {"pt", "Fábrica Nagoya"}, {"jp", "名古屋工場"}, {"en", "Nagoya factory"}};
+        for (const auto &[lang, place] : places) {
+            const QJsonArray punches =
+                get(QString("tv_overlays.php?screen=sales_design_tv&tv_lang=") + lang +
+                    "&punch_after=0")
+                    .value("punch")
+                    .toObject()
+                    .value("events")
+                    .toArray();
+            QVERIFY2(!punches.isEmpty(), lang);
+            for (const QJsonValue &punch : punches)
+                QCOMPARE(punch.toObject().value("location").toString(), QString::fromUtf8(place));
+        }
     }
 
     /// One version: the about page's update check and the downloads offer the program being

@@ -150,9 +150,10 @@ void foreignLabels(const QJsonValue &value, const QString &lang, const QString &
         for (auto it = object.begin(); it != object.end(); ++it) {
             if (pending && it.key() == u"description")
                 continue;
-            // A reading ("kana") is written in kana whatever the language, as the name it
-            // reads is written as it stands.
-            if (it.key() == u"kana")
+            // A person's reading ("kana" beside the name it reads) is written in kana whatever
+            // the language, as the name is written as it stands; a page's reading is a
+            // Japanese aid and is read as a label.
+            if (it.key() == u"kana" && object.contains(QStringLiteral("name")))
                 continue;
             if (!notALabel(it.key()) && !it.key().endsWith(QLatin1String("_by_lang")))
                 foreignLabels(it.value(), lang, at + '/' + it.key(), names, found);
@@ -409,6 +410,38 @@ private Q_SLOTS:
             for (const char *lang : {"en", "jp"})
                 QTest::addRow("%s %s", qPrintable(path), lang) << path << QString::fromLatin1(lang);
         }
+    }
+
+    /// A page's reading of its title (its "kana") is sent on a Japanese screen only, whoever
+    /// writes the page (a handler or a data file); the reading of a person's name stays.
+    void aPageReadingIsForJapaneseOnly_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *path :
+             {"/api/mobile/brisel/v1/receivables_page.php",
+              "/api/mobile/brisel/v1/receivable_detail_page.php?id=1&kind=receivable",
+              "/api/mobile/brisel/v1/receivable_form_page.php",
+              "/api/mobile/brisel/v1/director_people_page.php",
+              "/api/mobile/brisel/v1/director_finance_page.php",
+              "/api/mobile/brisel/v1/purchases_page.php"})
+            QTest::newRow(path) << QString::fromLatin1(path);
+        QTest::newRow("clock hero") << QStringLiteral("/api/mobile/brisel/v1/clock.php");
+    }
+
+    void aPageReadingIsForJapaneseOnly()
+    {
+        QFETCH(QString, path);
+        const auto readingIn = [&](const char *lang) {
+            const QJsonObject page = answerOf(path, QString::fromLatin1(lang)).toObject();
+            // A page that did not answer has no reading to miss.
+            if (page.isEmpty())
+                return QJsonValue(QJsonValue::Null);
+            const QJsonValue hero = page.value(QStringLiteral("hero"));
+            return (hero.isObject() ? hero.toObject() : page).value(QStringLiteral("kana"));
+        };
+        QVERIFY(!readingIn("jp").toString().isEmpty());
+        QVERIFY(readingIn("en").isUndefined());
+        QVERIFY(readingIn("pt").isUndefined());
     }
 
     /// An event's record is shown in the asked language, but the document its editor sends

@@ -1,11 +1,15 @@
 // The sample server's map tiles: the town the sample fleet drives in (around 34.77 N 137.39 E)
 // is drawn with its streets and blocks at the zooms the maps open at, the same tile is the same
-// picture every time, and a client that holds a tile is answered 304 by its ETag.
+// picture every time, a client that holds a tile is answered 304 by its ETag, and the maps drawn
+// on them credit them as drawn.
 #include "test_support.h"
 
+#include "handlers/auth.h"
 #include "sample_server.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSet>
@@ -98,6 +102,39 @@ private Q_SLOTS:
         // Another tile's tag does not stand for this one.
         QVERIFY(!tile(QStringLiteral("/13/7222/3251.png"), &status, etag).isEmpty());
         QCOMPARE(status, 200);
+    }
+
+    /// The maps drawn on these tiles credit them as what they are, in the screen's language:
+    /// no survey or map maker of the world outside made them.
+    void theMapsCreditTheDrawnTiles_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("credit");
+        for (const char *page : {"team_location_page.php", "live_map_page.php"}) {
+            QTest::addRow("%s pt", page)
+                << page << "pt"
+                << "Mapa de exemplo desenhado pelo servidor de demonstração";
+            QTest::addRow("%s jp", page) << page << "jp"
+                                         << "デモサーバーが描いた見本の地図";
+            QTest::addRow("%s en", page) << page << "en"
+                                         << "Sample map drawn by the demo server";
+        }
+    }
+
+    void theMapsCreditTheDrawnTiles()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, lang);
+        QFETCH(QString, credit);
+        QNetworkRequest request(
+            QUrl(m_server->origin() + "/api/mobile/brisel/v1/" + page + "?screen_lang=" + lang));
+        request.setRawHeader("Authorization", QByteArray("Bearer ") + kSampleDemoToken);
+        int status = 0;
+        const QJsonObject answer =
+            QJsonDocument::fromJson(kReplyBody(m_http.get(request), &status)).object();
+        QCOMPARE(status, 200);
+        QCOMPARE(answer.value("map").toObject().value("attribution").toString(), credit);
     }
 
     void aTileOutsideTheWorldIsNotFound()

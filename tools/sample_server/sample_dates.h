@@ -127,3 +127,32 @@
         return value;
     return date.addDays(days).toString(Qt::ISODate) + text.mid(10);
 }
+
+/// `body`, a page written on `written`, told on `today`: every day of this century
+/// ("2025-04-28", "2025-04-28 06:00") moved as many days, every month alone ("2025-04",
+/// "G-2025-04") as many months; other numbers ("DX-2612-01") stay.
+[[nodiscard]] inline QByteArray kSampleMovedStamps(const QByteArray &body, QDate written,
+                                                   QDate today)
+{
+    static const QRegularExpression stamp(
+        QStringLiteral("(?<![0-9])(20\\d{2})-(\\d{2})(?:-(\\d{2}))?(?![0-9-])"));
+    const qint64 days = written.daysTo(today);
+    const int months = (today.year() - written.year()) * 12 + today.month() - written.month();
+    const QString text = QString::fromUtf8(body);
+    QString out;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch &m : stamp.globalMatch(text)) {
+        out += text.mid(at, m.capturedStart() - at);
+        at = m.capturedEnd();
+        const QDate day = QDate::fromString(m.captured(0), Qt::ISODate);
+        const QDate month(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+        if (m.capturedLength(3) > 0 && day.isValid())
+            out += day.addDays(days).toString(Qt::ISODate);
+        else if (m.capturedLength(3) == 0 && month.isValid())
+            out += month.addMonths(months).toString(QStringLiteral("yyyy-MM"));
+        else
+            out += m.captured(0);
+    }
+    out += text.mid(at);
+    return out.toUtf8();
+}

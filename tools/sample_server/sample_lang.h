@@ -40,6 +40,17 @@ enum class KSampleLang { Pt, Ja, En };
     return QString::fromUtf8(lang == KSampleLang::Ja ? ja : lang == KSampleLang::En ? en : pt);
 }
 
+/// The credit of the map tiles the sample server draws itself (streets and blocks of no
+/// survey or outside source), in a screen's language (pt, jp or ja; any other reads English).
+[[nodiscard]] inline QString kSampleTileCredit(const QString &lang)
+{
+    if (lang == u"pt")
+        return QStringLiteral("Mapa de exemplo desenhado pelo servidor de demonstração");
+    if (lang.startsWith(u'j'))
+        return QStringLiteral("デモサーバーが描いた見本の地図");
+    return QStringLiteral("Sample map drawn by the demo server");
+}
+
 /// One of three texts made at run time, by language.
 [[nodiscard]] inline QString kSamplePick(KSampleLang lang, const QString &pt, const QString &ja,
                                          const QString &en)

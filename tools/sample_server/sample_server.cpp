@@ -203,6 +203,29 @@ struct PageTexts {
     }
 };
 
+/// `body` without the page's reading (its top "kana", the title read in kana) unless asked in
+/// Japanese: the reading helps a Japanese reader with the title's kanji and means nothing
+/// beside a title in another language. A person's reading beside their name stays.
+QByteArray withoutPageReading(const QByteArray &body, KSampleLang lang)
+{
+    if (lang == KSampleLang::Ja || !body.startsWith('{') || !body.contains("\"kana\""))
+        return body;
+    // A page written by hand keeps its members' order: its top member is taken out as text.
+    static const QRegularExpression written(QStringLiteral("\n \"kana\": *\"[^\"]*\","));
+    if (body.startsWith("{\n")) {
+        QString text = QString::fromUtf8(body);
+        text.remove(written);
+        return text.toUtf8();
+    }
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.object().contains("kana"))
+        return body;
+    QJsonObject page = document.object();
+    page.remove(QStringLiteral("kana"));
+    return QJsonDocument(page).toJson(QJsonDocument::Compact);
+}
+
 const PageTexts *pageTextsOf(const QString &dataDir, const QString &relative)
 {
     static QHash<QString, std::shared_ptr<PageTexts>> loaded;
@@ -415,7 +438,8 @@ void KSampleServer::handle(std::shared_ptr<KLocalHttpExchange> exchange)
                                  : nullptr;
     exchange->setJsonFilter([texts, lang](int status, const QByteArray &body) {
         const bool refusal = status >= 400;
-        const QByteArray told = refusal ? kSampleRefusalInLanguage(body, lang) : body;
+        const QByteArray told =
+            refusal ? kSampleRefusalInLanguage(body, lang) : withoutPageReading(body, lang);
         return texts && (refusal || (status >= 200 && status < 300)) ? texts->inJson(told, lang)
                                                                      : told;
     });

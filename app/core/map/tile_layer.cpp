@@ -17,6 +17,16 @@ QString kPaleTileTemplate()
     return QString::fromUtf8(brisel::build::kPaleTileUrl);
 }
 
+QString kMapTileCredit()
+{
+    return QString::fromUtf8(brisel::build::kMapTileCredit);
+}
+
+QString kPaleTileCredit()
+{
+    return QString::fromUtf8(brisel::build::kPaleTileCredit);
+}
+
 bool kIsTileTemplate(const QString &urlTemplate)
 {
     if (!urlTemplate.startsWith(QLatin1String("https://")) ||

@@ -30,5 +30,9 @@ struct KTileLayer {
 [[nodiscard]] QString kMapTileTemplate();
 /// The URL template of the pale base map (the build setting `BRISEL_PALE_TILE_URL`).
 [[nodiscard]] QString kPaleTileTemplate();
+/// The credit of the tiles of `kMapTileTemplate` (the build setting `BRISEL_MAP_TILE_CREDIT`).
+[[nodiscard]] QString kMapTileCredit();
+/// The credit of the tiles of `kPaleTileTemplate` (the build setting `BRISEL_PALE_TILE_CREDIT`).
+[[nodiscard]] QString kPaleTileCredit();
 /// True for a template the maps may fetch: https, with "{z}", "{x}" and "{y}".
 [[nodiscard]] bool kIsTileTemplate(const QString &urlTemplate);

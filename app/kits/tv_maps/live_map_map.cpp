@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "core/json_read.h"
 #include "core/map/geodesy.h"
+#include "core/map/tile_layer.h"
 #include "core/timers.h"
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/maps_style.h"
@@ -1137,8 +1138,8 @@ void LmMapState::buildContent()
     // Above the markers it paints for, below the caption.
     layer->setData(0, u"lm-markers"_s);
     layer->setParentItem(m_item);
-    const QString text =
-        m_input.attribution.isEmpty() ? u"地理院タイル (GSI)"_s : m_input.attribution;
+    // Without the server's credit, the credit of the build's pale map.
+    const QString text = m_input.attribution.isEmpty() ? kPaleTileCredit() : m_input.attribution;
     auto *caption = new Caption(text, m_input.dark);
     caption->setData(0, u"lm-caption"_s);
     caption->setParentItem(m_item);

@@ -1,6 +1,7 @@
 #include "kits/tv_people/staff_map_view.h"
 
 #include "core/json_read.h"
+#include "core/map/tile_layer.h"
 #include "core/map/tile_loader.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/people_style.h"
@@ -28,7 +29,6 @@ const QColor kAvatarBlue(people_style::kAvatarBlue);
 const QColor kEmptyInk(people_style::kSlate);
 const QColor kOfficeBlue(people_style::kOfficeBlue);
 const QString kLocationOff = QStringLiteral("location_off"); // a Material icon
-const QString kAttribution = QStringLiteral("地理院タイル (GSI)");
 
 /// The box the map is built in: the map item, the attribution and the empty pill above it.
 class Frame final : public V2Item {
@@ -336,7 +336,7 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
 
     QString attribution = m_cfg.attribution;
     if (attribution.isEmpty())
-        attribution = kAttribution;
+        attribution = kPaleTileCredit();
     QColor veil(Qt::white);
     veil.setAlphaF(0.7);
     auto *credit = new Label(attribution, vaduFont(10), kMuted, veil, Qt::transparent, 0,

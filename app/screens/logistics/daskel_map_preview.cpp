@@ -25,8 +25,11 @@ namespace daskel_map_preview {
 
 constexpr KLatLng kFirstCentre{35.0, 137.0};
 constexpr double kFirstZoom = 7;
-const QString kAttribution =
-    QStringLiteral("© OpenStreetMap contributors · VelMap · 地番: 法務省 (CC BY 4.0)");
+/// The credits of the base map (the build's), the maker's layer and the parcels.
+QString attribution()
+{
+    return kMapTileCredit() + QStringLiteral(" · VelMap · 地番: 法務省 (CC BY 4.0)");
+}
 
 QToolButton *toolButton(const QString &name, const QString &icon)
 {
@@ -61,7 +64,7 @@ protected:
         p.fillRect(rect(), fill);
         p.setPen(KRole::kTextMuted);
         p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight,
-                   fontMetrics().elidedText(kAttribution, Qt::ElideLeft, width() - 16));
+                   fontMetrics().elidedText(attribution(), Qt::ElideLeft, width() - 16));
     }
 };
 

@@ -349,7 +349,8 @@ void LogiLiveMapScreen::ensureMap()
     base.maxNativeZoom = 19;
     base.keepBuffer = 2;
     options.layers = {base, parcelTileLayer()};
-    options.attribution = QStringLiteral("OpenStreetMap contributors");
+    // The credit of the tiles shown: the build's own base map's, none known for a page's.
+    options.attribution = base.urlTemplate == kMapTileTemplate() ? kMapTileCredit() : QString();
     m_map = new KMapView(options);
     m_map->setObjectName(QStringLiteral("glm_map"));
     connect(m_map, &KMapView::ready, this, [this] { fitAll(); });

@@ -357,8 +357,8 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     page.insert("alerts", alerts);
     QJsonObject hero = page.value("hero").toObject();
     hero.insert("status", QString::fromLatin1(kStatus[step]));
-    // The company's weekday in the asked language; the card's Japanese reading only beside
-    // Portuguese or Japanese, never on an English screen.
+    // The company's weekday in the asked language; the card's Japanese reading only on a
+    // Japanese screen.
     const KSampleLang lang = kSampleLangOf(exchange->request());
     const QLocale locale = lang == KSampleLang::Ja ? QLocale(QLocale::Japanese, QLocale::Japan)
                            : lang == KSampleLang::En
@@ -368,7 +368,7 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     if (!weekday.isEmpty())
         weekday[0] = weekday[0].toUpper();
     hero.insert("sub", weekday);
-    if (lang == KSampleLang::En)
+    if (lang != KSampleLang::Ja)
         hero.remove("kana");
     page.insert("hero", hero);
     QJsonObject shortcuts = page.value("shortcuts").toObject();

@@ -4,9 +4,13 @@
 //       staff count is of ("Quadro ativo em 19/12/2026")
 //   GET request_hub_page.php       the request hub; the overtime card asks for today's overtime
 //       (its hint "Para hoje, 2026/03/02" and the day its link opens the request on)
+//   GET saas_area_page.php         the SaaS area, written on 2025-04-30: its twelve months end on
+//       the company's month, its latest sign-ups and its "updated" day as many days before
+//       today as they were written before that day
 // The pages' other texts go through their page-texts tables as a data page's do.
 #include "handlers/auth.h"
 #include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -58,5 +62,20 @@ const KSampleRoute kRequestHub("GET", kPages[1].path,
                                   std::shared_ptr<KLocalHttpExchange> exchange) {
                                    answer(server, exchange, kPages[1]);
                                });
+
+const KSampleRoute kSaasArea(
+    "GET", "/api/mobile/brisel/v1/saas_area_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const auto &request = exchange->request();
+        const QByteArray body = server.dataFile(request.host(), request.path);
+        if (body.isNull()) {
+            server.serveFile(exchange);
+            return;
+        }
+        kSampleJson(exchange, 200,
+                    kSampleMovedStamps(body, QDate(2025, 4, 30), kSampleCompanyToday(server)));
+    });
 
 } // namespace dated_pages_sample

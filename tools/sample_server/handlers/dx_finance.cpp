@@ -1,5 +1,6 @@
 // The DX department's finance page: the scoped finance of the sample company's DX team.
-//   GET /api/mobile/brisel/v1/dx_finance_page.php[?client=<id>]
+//   GET /api/mobile/brisel/v1/dx_finance_page.php[?client=<id>]   (written on 5 December 2026
+//       about November: its days and months are told as far from the company's today)
 //       the labels (pt, ja or en by ui_lang), four clients (the answer's `client` follows the
 //       query: one of the four, else none), the header links (reports → route "report_center",
 //       correspondence → a web page), 3 delinquent clients, editing rights, an overview in the
@@ -12,6 +13,8 @@
 //   GET …?op=pdf&id=<id>  a two-page PDF of an invoice with a PDF; any other id: 404
 //       {"message":"Fatura não encontrada"}
 #include "handlers/auth.h"
+#include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -19,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <QPageSize>
 #include <QPainter>
@@ -26,6 +30,8 @@
 #include <algorithm>
 
 namespace sampledxfin {
+
+const QDate kWritten(2026, 12, 5);
 
 void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
             const QJsonObject &body)
@@ -860,7 +866,30 @@ const KSampleRoute
                   exchange->respond(200, {{"Content-Type", "application/pdf"}}, invoicePdf(id));
                   return;
               }
-              answer(exchange, 200, page(request));
+              // The page was written on 5 December 2026, about the month then closed; it is
+              // told as many days and months after as the company's today is.
+              const QDate today = kSampleCompanyToday(server);
+              QByteArray body = kSampleMovedStamps(
+                  QJsonDocument(page(request)).toJson(QJsonDocument::Compact), kWritten, today);
+              const QDate closed = today.addMonths(-1);
+              const QString year = QString::number(closed.year());
+              const int m = closed.month();
+              const QString ptLong = QLocale(QLocale::Portuguese, QLocale::Brazil).monthName(m);
+              const QString enLong = QLocale(QLocale::English).monthName(m);
+              const std::pair<const char *, QString> months[] = {
+                  {"novembro de 2026", ptLong + QStringLiteral(" de ") + year},
+                  {"nov/2026", ptLong.left(3) + u'/' + year},
+                  {"2026年11月", year + QStringLiteral("年%1月").arg(m)},
+                  {"November 2026", enLong + u' ' + year},
+                  {"Nov 2026", enLong.left(3) + u' ' + year},
+                  // the month of a service billed ("Suporte remoto · nov")
+                  {"· nov\"", QStringLiteral("· ") + ptLong.left(3) + u'"'},
+                  {"· Nov\"", QStringLiteral("· ") + enLong.left(3) + u'"'},
+                  {" 11月\"", QStringLiteral(" %1月\"").arg(m)},
+              };
+              for (const auto &[written, told] : months)
+                  body.replace(written, told.toUtf8());
+              kSampleJson(exchange, 200, body);
           });
 
 } // namespace sampledxfin

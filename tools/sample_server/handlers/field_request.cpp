@@ -1,6 +1,6 @@
 // The floor's requests filed for a worker present today:
-//   GET  field_request_page.php              the roster: five people present today (one
-//        without photo and name); `sel` of no present person ("x") is the roster with not_found
+//   GET  field_request_page.php              the roster: five people present today (two
+//        without a photo); `sel` of no present person ("x") is the roster with not_found
 //   GET  field_request_page.php?sel=s-7      Bruno Lima's form (any present person's `sel` opens
 //        that person's form alike): a punch-out missing, overtime ready, a reliable paid-leave
 //        balance of 0.5 days, no overtime minutes yet, quick reasons for the three kinds and
@@ -112,7 +112,7 @@ constexpr Present kPresent[] = {
      "Welding · Staff"},
     {"s-9", "Érica Nakamura", "/media/uploads/people/5.jpg", "Usinagem · Efetivo",
      "機械加工・正社員", "Machining · Staff"},
-    {"o-31", "", "", "Terceirizado", "外部スタッフ", "Contractor"},
+    {"o-31", "Tiago Nishimura", "", "Terceirizado", "外部スタッフ", "Contractor"},
 };
 
 const Present *presentOf(const QString &sel)

@@ -2,13 +2,15 @@
 //   GET dashboard.php   data/api/mobile/brisel/v1/dashboard.php.json with the company's day
 //                       (sample_company.h): the greeting and date of the company's clock, her
 //                       role and department, her clock state, and the clock-in banner only
-//                       while she has not clocked in. Texts in pt, ja or en by ui_lang.
+//                       while she has not clocked in; the overtime to check is the month just
+//                       closed. Texts in pt, ja or en by ui_lang.
 #include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 namespace {
 
@@ -45,7 +47,7 @@ const KSamplePhrase kHomePhrases[] = {
     {"Linha 2 · aberto há 2 dias", "ライン 2 · 2 日前から未対応", "Line 2 · open for 2 days"},
     {"Estoque baixo de parafusos M8", "M8 ボルトの在庫不足", "Low stock of M8 bolts"},
     {"Matéria-prima · 12 un.", "原材料 · 12 個", "Raw material · 12 pcs"},
-    {"Conferir horas extras de março", "3 月の残業を確認", "Check March overtime"},
+    {"Conferir horas extras de {1}", "{1}の残業を確認", "Check {1} overtime"},
     {"Equipe de solda", "溶接チーム", "Welding team"},
     {"Assinar contrato de manutenção", "保守契約に署名", "Sign the maintenance contract"},
     {"Compras · vence amanhã", "購買 · 明日期限", "Purchasing · due tomorrow"},
@@ -141,33 +143,44 @@ const QStringList kHomeKeep = {QStringLiteral("key"),  QStringLiteral("route"),
                                QStringLiteral("url"),  QStringLiteral("web_url"),
                                QStringLiteral("kind"), QStringLiteral("clock_state")};
 
-const KSampleRoute
-    kDashboard("GET", "/api/mobile/brisel/v1/dashboard.php",
-               [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                   const KLocalHttpRequest &request = exchange->request();
-                   const QByteArray file = server.dataFile(request.host(), request.path);
-                   if (file.isNull()) {
-                       exchange->respondJson(404, R"({"error":"not_found"})");
-                       return;
-                   }
-                   const KSampleLang lang = kSampleLangOf(request);
-                   QJsonObject page = kSampleInLanguageKeeping(
-                       QJsonDocument::fromJson(file).object(), lang, kHomePhrases, kHomeKeep);
-                   const KSampleWorkDay day = kSampleDemoDay(server);
-                   const KSamplePerson &person = kSampleDemoPerson();
-                   QJsonObject hero = page.value(QStringLiteral("hero")).toObject();
-                   hero.insert(QStringLiteral("greeting"), kSampleGreeting(day.now, lang));
-                   hero.insert(QStringLiteral("date"), kSampleLongDate(day.date, lang));
-                   hero.insert(QStringLiteral("role"), kSampleRoleOf(person, lang));
-                   hero.insert(QStringLiteral("department"), kSampleDepartmentOf(person, lang));
-                   hero.insert(QStringLiteral("initials"), QString::fromUtf8(person.initials));
-                   hero.insert(QStringLiteral("clock_state"), day.stateKey());
-                   hero.insert(QStringLiteral("clock_state_label"), kSampleClockLabel(day, lang));
-                   page.insert(QStringLiteral("hero"), hero);
-                   // The clock-in banner asks only while she has not clocked in.
-                   if (day.state != KSampleClockState::Before)
-                       page.remove(QStringLiteral("clock_banner"));
-                   kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
-               });
+const KSampleRoute kDashboard(
+    "GET", "/api/mobile/brisel/v1/dashboard.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        const KLocalHttpRequest &request = exchange->request();
+        const QByteArray file = server.dataFile(request.host(), request.path);
+        if (file.isNull()) {
+            exchange->respondJson(404, R"({"error":"not_found"})");
+            return;
+        }
+        const KSampleLang lang = kSampleLangOf(request);
+        // The overtime to check is that of the month just closed.
+        const QDate closed = kSampleCompanyToday(server).addMonths(-1);
+        QByteArray written = file;
+        written.replace(
+            "Conferir horas extras de março",
+            QStringLiteral("Conferir horas extras de %1")
+                .arg(kSamplePick(
+                    lang, QLocale(QLocale::Portuguese, QLocale::Brazil).monthName(closed.month()),
+                    QStringLiteral("%1 月").arg(closed.month()),
+                    QLocale(QLocale::English).monthName(closed.month())))
+                .toUtf8());
+        QJsonObject page = kSampleInLanguageKeeping(QJsonDocument::fromJson(written).object(), lang,
+                                                    kHomePhrases, kHomeKeep);
+        const KSampleWorkDay day = kSampleDemoDay(server);
+        const KSamplePerson &person = kSampleDemoPerson();
+        QJsonObject hero = page.value(QStringLiteral("hero")).toObject();
+        hero.insert(QStringLiteral("greeting"), kSampleGreeting(day.now, lang));
+        hero.insert(QStringLiteral("date"), kSampleLongDate(day.date, lang));
+        hero.insert(QStringLiteral("role"), kSampleRoleOf(person, lang));
+        hero.insert(QStringLiteral("department"), kSampleDepartmentOf(person, lang));
+        hero.insert(QStringLiteral("initials"), QString::fromUtf8(person.initials));
+        hero.insert(QStringLiteral("clock_state"), day.stateKey());
+        hero.insert(QStringLiteral("clock_state_label"), kSampleClockLabel(day, lang));
+        page.insert(QStringLiteral("hero"), hero);
+        // The clock-in banner asks only while she has not clocked in.
+        if (day.state != KSampleClockState::Before)
+            page.remove(QStringLiteral("clock_banner"));
+        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    });
 
 } // namespace

@@ -5,10 +5,11 @@
 //       and one entry of its own, `copy` in L (pt, jp, en, tl; jp for other codes); `company`
 //       narrows drivers, people and alerts and is echoed as `scope.company`; `now_ms` and the
 //       times of `updated`, the drivers and the sources are the sample clock's, those times of
-//       day in Japan;
+//       day in Japan; the map's credit says its tiles are the sample server's drawn ones;
 //   GET live_map_page.php?sig=1&…                      {"sig":…}, new when the drivers move;
 //   GET live_map_page.php?photo=<key>[&company=K]      a drawn PNG portrait, 404 for unknown keys.
 #include "handlers/auth.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -512,7 +513,8 @@ QJsonObject page(KSampleServer &server, const QString &lang, const QString &comp
                        {"page_ms", 10000},
                        {"sig_ms", 10000},
                        {"refresh_ms", 60000},
-                       {"map", QJsonObject{{"center", QJsonArray{kLat, kLng}},
+                       {"map", QJsonObject{{"attribution", kSampleTileCredit(lang)},
+                                           {"center", QJsonArray{kLat, kLng}},
                                            {"home_zoom", 13.5},
                                            {"fit", QJsonObject{{"min_zoom", 9},
                                                                {"max_zoom", 17},

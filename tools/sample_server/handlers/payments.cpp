@@ -1,6 +1,7 @@
 // The company's payment statements, month by month, with their stamp chains.
 //   GET  payments_page.php[?month=YYYY-MM]   one month (the current one and the two before it,
-//        written as 2024-04 to 2024-06 and moved to today; the current one without month, an empty
+//        written as 2024-04 to 2024-06 and moved to today, none dated after it; the current one
+//        without month, an empty
 //        list for another month): the count and total, the statements waiting for the user's stamp
 //        of every month ("inbox") and the month's statements with their loans (vehicle, fuel card),
 //        workflow and three-step chain (issuer, director, CEO); labels in the asked language (pt,
@@ -226,7 +227,12 @@ QString monthOf(const Statement &statement)
 
 QString dateOf(const Statement &statement)
 {
-    return kSampleDateNear(text(statement.date), kWrittenLatest);
+    // A statement of the current month written on a later day than today's was issued today:
+    // none is dated in the days to come.
+    const QDate today = kSampleCompanyToday();
+    const QDate moved = QDate::fromString(
+        kSampleDateNear(text(statement.date), kWrittenLatest, today), Qt::ISODate);
+    return (moved.isValid() && moved > today ? today : moved).toString(Qt::ISODate);
 }
 
 QString yen(qint64 amount)

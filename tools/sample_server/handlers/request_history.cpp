@@ -1,6 +1,7 @@
 // Following one's attendance requests in the demo company.
 //   GET  attendance_history.php?scope&type&status[&q][&from][&to]&page   the history page: the
-//        requests of data/requests/history.json plus those filed through attendance_request.php,
+//        requests of data/requests/history.json (their days moved to the company's today) plus
+//        those filed through attendance_request.php,
 //        filtered, counted and cut into pages of 10; the demo user (id 7) may see everybody's;
 //        its texts, statuses and request types in pt, ja or en by ui_lang (reasons as written)
 //   POST attendance_history.php {"action":"delete_request","request_type","id"}   deletes a
@@ -28,8 +29,11 @@ const QString kSeedKey = QStringLiteral("attendance_requests.history");
 const QString kFiledKey = QStringLiteral("attendance_requests.filed");
 constexpr int kDemoUser = 7;
 constexpr int kPageSize = 10;
-const QString kDefaultFrom = QStringLiteral("2026-01-01");
-const QString kDefaultTo = QStringLiteral("2026-03-31");
+// The seed requests were written on this day; they are answered as many days before the
+// company's today as they were written before it.
+const QDate kSeedWritten(2026, 3, 23);
+// Without a range asked, the history shows the last three months up to today.
+constexpr int kDefaultDays = 90;
 
 QByteArray historyJson(const QJsonObject &object)
 {
@@ -99,8 +103,14 @@ QList<QJsonObject> allRequests(KSampleServer &server)
 {
     QList<QJsonObject> out;
     const QVariantList seeds = seeded(server);
-    for (const QVariant &item : seeds)
-        out.append(QJsonObject::fromVariantMap(item.toMap()));
+    const qint64 moved = kSeedWritten.daysTo(kSampleCompanyToday(server));
+    for (const QVariant &item : seeds) {
+        QJsonObject row = QJsonObject::fromVariantMap(item.toMap());
+        const QDate written = QDate::fromString(row.value("date").toString(), Qt::ISODate);
+        if (written.isValid())
+            row.insert("date", written.addDays(moved).toString(Qt::ISODate));
+        out.append(row);
+    }
     const QVariantList filed = server.state().value(kFiledKey).toList();
     for (const QVariant &item : filed)
         out.append(fromFiled(item.toMap()));
@@ -247,10 +257,11 @@ void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     const QString q = request.queryValue("q").trimmed();
     QString from = request.queryValue("from");
     QString to = request.queryValue("to");
+    const QDate today = kSampleCompanyToday(server);
     if (from.isEmpty())
-        from = kDefaultFrom;
+        from = today.addDays(-kDefaultDays).toString(Qt::ISODate);
     if (to.isEmpty())
-        to = kDefaultTo;
+        to = today.toString(Qt::ISODate);
     const qint64 page = std::max<qint64>(1, request.queryValue("page").toLongLong());
 
     QList<QJsonObject> shown;

@@ -2,7 +2,8 @@
 // page's staff block):
 //   GET team_location_page.php?screen_lang=L    the staff block (kSampleStaffBlock): 24 people
 //       in four departments around the Toyohashi office, four entries without a current
-//       position, devices, the geofence, the map settings and `copy` in L (pt, jp, en, tl;
+//       position, devices, the geofence, the map settings (credited to the drawn sample
+//       tiles) and `copy` in L (pt, jp, en, tl;
 //       other codes en); the people on the move go on every 30 s
 //   GET team_location_page.php?sig=1            {"sig":…}, new whenever positions move
 //   GET team_location_page.php?sig=1&rt=1       {"sig":…,"rt":{"token":…,"url":"/rt/events"}}:
@@ -12,6 +13,7 @@
 
 #include "handlers/auth.h"
 #include "handlers/realtime_events.h"
+#include "sample_lang.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -272,7 +274,8 @@ QJsonObject personObject(const Person &p, int lang, qint64 nowMs)
                  QStringLiteral("/modules/staff/where.php?key=%1").arg(QString::fromLatin1(p.key)));
     }
     if (qstrcmp(p.key, "p02") == 0) {
-        // A main phone, a tablet with a fresh position and an old laptop.
+        // A main phone, a tablet left at the office this morning and an old laptop: only the
+        // phone is online, so the map draws him once.
         o.insert("devices", QJsonArray{
                                 QJsonObject{{"key", "phone"},
                                             {"main", true},
@@ -282,7 +285,7 @@ QJsonObject personObject(const Person &p, int lang, qint64 nowMs)
                                 QJsonObject{{"key", "tab"},
                                             {"lat", kLat + 0.0015},
                                             {"lng", kLng + 0.0012},
-                                            {"at", utcText(nowMs - 90 * 1000)},
+                                            {"at", utcText(nowMs - 2 * 3600 * 1000)},
                                             {"zone", "office"},
                                             {"zone_place", QString::fromUtf8(kPlaces[0][lang])},
                                             {"platform", "android"},
@@ -417,7 +420,8 @@ QJsonObject kSampleStaffBlock(KSampleServer &server, const QString &lang, qint64
                           {"home_zoom", 11},
                           {"center", QJsonArray{kLat, kLng}},
                           {"trail_max_points", 20},
-                          {"trail_max_age_s", 900}};
+                          {"trail_max_age_s", 900},
+                          {"attribution", kSampleTileCredit(code)}};
     return QJsonObject{
         {"payload", payload}, {"map", map},          {"copy", copyIn(server, code)},
         {"sig_ms", 10000},    {"refresh_ms", 60000}, {"logo", "/media/uploads/brand/logo.png"},

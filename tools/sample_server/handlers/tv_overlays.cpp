@@ -330,6 +330,10 @@ std::pair<QJsonArray, int> eventsOf(KSampleServer &server, const char *kind,
         QJsonObject json = QJsonObject::fromVariantMap(event);
         json.remove("_kind");
         json.remove("_cursor");
+        // The place's kind is said in the screen's language; its name stays.
+        if (QLatin1String(kind) == u"punch")
+            json["location"] =
+                pick(lang, {"Fábrica Nagoya", "名古屋工場", "Nagoya factory", "Pabrika ng Nagoya"});
         if (QLatin1String(kind) == u"process") {
             const int round = json.take("_label").toInt();
             const Process &process = kProcesses[round % std::size(kProcesses)];
