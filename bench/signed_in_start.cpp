@@ -20,10 +20,11 @@
 // application and platform objects, the services). "peak_rss_mb" is the process's peak resident
 // size (its VmHWM, read just before it is ended 1.5 s after the first frame, the home's answer
 // shown); not its rusage: a process started with posix_spawn runs in the bench's memory until it
-// loads its program, so its rusage peak is never below the bench's own. Goals: the home's page
-// shown at most 2x the plain window's first frame, the peak at most 2x. Both processes see the
-// same private home, XDG folders and offscreen screen. Run with
-// `make bench BENCH=signed_in_start`.
+// loads its program, so its rusage peak is never below the bench's own. Goals, against the window
+// linked to the same libraries (what the program adds to what it is made of): the home's page
+// shown at most 1.5x its first frame, the peak at most 1.3x its peak; the rows against the plain
+// Qt window have no goal. Every process sees the same private home, XDG folders and offscreen
+// screen. Run with `make bench BENCH=signed_in_start`.
 #include "bench_support.h"
 
 #include "core/json.h"

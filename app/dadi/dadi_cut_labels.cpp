@@ -14,6 +14,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
+#include "ui/modules/pdf_document.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -27,7 +28,6 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QPdfDocument>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -76,9 +76,9 @@ std::optional<QList<QImage>> cutLabelPages(QByteArray pdf)
 {
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
+    KPdfDocument document;
     document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1)
+    if (document.status() != KPdfStatus::Ready || document.pageCount() < 1)
         return std::nullopt;
     QList<QImage> pages;
     for (int i = 0; i < document.pageCount(); ++i) {

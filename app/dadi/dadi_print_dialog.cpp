@@ -11,6 +11,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
+#include "ui/modules/pdf_document.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -25,8 +26,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -101,10 +100,10 @@ QList<QImage> printThumbImages(QByteArray pdf)
 {
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
+    KPdfDocument document;
     document.load(&buffer);
     QList<QImage> pages;
-    if (document.status() != QPdfDocument::Status::Ready)
+    if (document.status() != KPdfStatus::Ready)
         return pages;
     for (int i = 0; i < document.pageCount(); ++i) {
         const QSize size = document.pagePointSize(i).toSize().expandedTo(QSize(1, 1));
@@ -257,7 +256,7 @@ DadiPrintDialog::DadiPrintDialog(Setup setup, QWidget *parent)
 DadiPrintDialog::~DadiPrintDialog()
 {
     if (m_pdfView)
-        m_pdfView->setDocument(nullptr);
+        KPdfDocument::setViewDocument(m_pdfView, nullptr);
 }
 
 bool DadiPrintDialog::thermal() const
@@ -418,13 +417,10 @@ void DadiPrintDialog::build()
     thumbsColumn->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_thumbsHolder);
 
-    m_document = new QPdfDocument(this);
-    m_pdfView = new QPdfView;
+    m_document = new KPdfDocument(this);
+    m_pdfView = m_document->makeView(false);
     m_pdfView->setObjectName(QStringLiteral("dadi-print-pdf"));
     m_pdfView->setFixedHeight(300);
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitInView);
-    m_pdfView->setDocument(m_document);
     column->addWidget(m_pdfView);
 
     m_errorLabel = printLabel(QString(), 14, QFont::DemiBold, QStringLiteral("dadi-print-error"));

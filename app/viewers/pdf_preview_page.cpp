@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/modules/pdf_document.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -15,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -103,8 +102,13 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
     column->addWidget(m_notice);
 
     m_buffer = new QBuffer(this);
-    m_document = new QPdfDocument(this);
+    m_document = new KPdfDocument(this);
     if (isPdf(m_pdf)) {
+        // A document that cannot be read (no PDF module) is said so, as a broken answer is.
+        connect(m_document, &KPdfDocument::statusChanged, this, [this](KPdfStatus status) {
+            if (status == KPdfStatus::Error)
+                say(m_texts.t(QStringLiteral("load_failed")), true);
+        });
         m_buffer->setData(m_pdf);
         m_buffer->open(QIODevice::ReadOnly);
         m_document->load(m_buffer);
@@ -116,11 +120,9 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
             action->setEnabled(false);
         say(m_texts.t(QStringLiteral("load_failed")), true);
     }
-    m_view = new QPdfView(this);
+    m_view = m_document->makeView(false);
+    m_view->setParent(this);
     m_view->setObjectName(QStringLiteral("pdf-preview-view"));
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitInView);
-    m_view->setDocument(m_document);
     column->addWidget(m_view, 1);
 }
 
@@ -142,7 +144,7 @@ bool KPdfPreviewPage::hasBar() const
 
 KPdfPreviewPage::~KPdfPreviewPage()
 {
-    m_view->setDocument(nullptr);
+    KPdfDocument::setViewDocument(m_view, nullptr);
 }
 
 bool KPdfPreviewPage::isPdf(const QByteArray &bytes)

@@ -15,8 +15,7 @@
 class KOverlayHost;
 class QBuffer;
 class QLabel;
-class QPdfDocument;
-class QPdfView;
+class KPdfDocument;
 class QTemporaryDir;
 class QToolButton;
 
@@ -86,8 +85,8 @@ private:
     QString m_name;
     ViewerStrings m_texts;
     QBuffer *m_buffer = nullptr;
-    QPdfDocument *m_document = nullptr;
-    QPdfView *m_view = nullptr;
+    KPdfDocument *m_document = nullptr;
+    QWidget *m_view = nullptr;
     QLabel *m_notice = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_hint = nullptr;

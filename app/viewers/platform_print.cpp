@@ -1,8 +1,9 @@
 #include "viewers/platform_print.h"
 
+#include "ui/modules/pdf_document.h"
+
 #include <QBuffer>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -59,9 +60,11 @@ void DadiPlatformPrint::paint(QPrinter &printer, const QByteArray &pdf)
     QByteArray bytes = pdf;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
+    KPdfDocument document;
+    if (!document.object())
+        throw std::runtime_error("the PDF module is not installed");
     document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0)
+    if (document.status() != KPdfStatus::Ready || document.pageCount() == 0)
         throw std::runtime_error("the document has no page to print");
     QPainter painter;
     if (!painter.begin(&printer))

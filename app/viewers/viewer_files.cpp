@@ -1,10 +1,10 @@
 #include "viewers/viewer_files.h"
 
+#include "ui/modules/pdf_document.h"
 #include "viewers/viewer_item.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QPdfDocument>
 #include <QPromise>
 #include <QSet>
 #include <QStringDecoder>
@@ -291,12 +291,16 @@ QFuture<QByteArray> rasterise(QByteArray pdf)
             return;
         }
         file.close();
-        QPdfDocument document;
-        const QPdfDocument::Error error = document.load(file.fileName());
-        if (error != QPdfDocument::Error::None || document.pageCount() < 1) {
-            promise.setException(std::make_exception_ptr(
-                KViewerError(error == QPdfDocument::Error::IncorrectPassword ? "Encrypted PDF"
-                                                                             : "Damaged PDF")));
+        KPdfDocument document;
+        if (!document.object()) {
+            promise.setException(
+                std::make_exception_ptr(KViewerError("The PDF module is not installed")));
+            return;
+        }
+        const KPdfError error = document.load(file.fileName());
+        if (error != KPdfError::None || document.pageCount() < 1) {
+            promise.setException(std::make_exception_ptr(KViewerError(
+                error == KPdfError::IncorrectPassword ? "Encrypted PDF" : "Damaged PDF")));
             return;
         }
         const int pages = std::min(document.pageCount(), kMaxPages);

@@ -11,12 +11,12 @@
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/save_bytes.h"
+#include "ui/modules/pdf_document.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPdfDocument>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -426,8 +426,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return page->document(); }));
         QCOMPARE(env.to(path).size(), 1);
         QCOMPARE(env.query(path), query);
-        QVERIFY(
-            kWaitFor([&] { return page->document()->status() == QPdfDocument::Status::Ready; }));
+        QVERIFY(kWaitFor([&] { return page->document()->status() == KPdfStatus::Ready; }));
         QVERIFY(page->document()->pageCount() > 0);
         QCOMPARE(page->localCopy(), velmail::attachmentDirectory() + QLatin1Char('/') + copy);
         QCOMPARE(QFileInfo(page->localCopy()).permissions() & kModeBits,

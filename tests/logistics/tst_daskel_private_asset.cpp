@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "screens/logistics/daskel_private_asset.h"
+#include "ui/modules/pdf_document.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -188,8 +188,7 @@ private Q_SLOTS:
         QVERIFY(!request.queryValue(QStringLiteral("ui_lang")).isEmpty());
         QCOMPARE(screen->view(), DaskelPrivateAssetScreen::View::Pdf);
         QVERIFY(kWaitFor([screen] {
-            return screen->document() &&
-                   screen->document()->status() == QPdfDocument::Status::Ready;
+            return screen->document() && screen->document()->status() == KPdfStatus::Ready;
         }));
         QCOMPARE(screen->document()->pageCount(), 2);
         auto *view = screen->findChild<QPdfView *>(QStringLiteral("daskel_asset_pdf"));

@@ -18,6 +18,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
+#include "ui/modules/pdf_document.h"
 #include "ui/runtime/navigator.h"
 
 #include <QDesktopServices>
@@ -31,8 +32,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -895,19 +894,18 @@ void AttachmentPreviewPage::showBody()
         column->addStretch(1);
     } else if (!m_error.isEmpty()) {
         body = failView(m_error);
+    } else if (!m_bytes.isEmpty() && !KPdfDocument::available()) {
+        body = failView(attachments_detail::failText(QStringLiteral("att_preview_none")));
     } else if (!m_bytes.isEmpty()) {
         if (!m_document) {
-            m_document = new QPdfDocument(this);
+            m_document = new KPdfDocument(this);
             auto *buffer = new QBuffer(m_document);
             buffer->setData(m_bytes);
             buffer->open(QIODevice::ReadOnly);
             m_document->load(buffer);
         }
-        auto *view = new QPdfView;
+        QWidget *view = m_document->makeView(true);
         view->setObjectName(QStringLiteral("velmail-att-pdf"));
-        view->setPageMode(QPdfView::PageMode::MultiPage);
-        view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        view->setDocument(m_document);
         QPalette ground = view->palette();
         ground.setColor(QPalette::Dark, tokens.dark ? tokens.bg : palette::kPreviewGround);
         view->setPalette(ground);

@@ -17,8 +17,7 @@
 
 struct KHeroAction;
 class QLabel;
-class QPdfDocument;
-class QPdfView;
+class KPdfDocument;
 class QStackedLayout;
 class QToolButton;
 
@@ -153,7 +152,7 @@ public:
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] const QString &errorText() const { return m_error; }
     [[nodiscard]] const QString &localCopy() const { return m_localCopy; }
-    [[nodiscard]] QPdfDocument *document() const { return m_document; }
+    [[nodiscard]] KPdfDocument *document() const { return m_document; }
 
 Q_SIGNALS:
     /// The document load ended (with bytes or a failure).
@@ -179,7 +178,7 @@ private:
     QString m_localCopy;
     QByteArray m_bytes;
     QBuffer m_buffer;
-    QPdfDocument *m_document = nullptr;
+    KPdfDocument *m_document = nullptr;
     QToolButton *m_share = nullptr;
     QWidget *m_body = nullptr;
     class QVBoxLayout *m_column = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
+#include "ui/modules/pdf_document.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
@@ -29,8 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeDatabase>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -38,6 +37,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace {
 
@@ -242,16 +243,18 @@ QCoro::Task<void> CommuteMapPanel::open(CommuteMapFile file)
             const QByteArray bytes = co_await std::move(fetching);
             if (!guard)
                 co_return;
-            auto *view = new QPdfView;
+            auto *document = new KPdfDocument;
+            if (!document->object()) {
+                delete document;
+                throw std::runtime_error("the PDF module is not installed");
+            }
+            QWidget *view = document->makeView(true);
+            document->setParent(view);
             view->setObjectName(QStringLiteral("commute-pdf"));
-            view->setPageMode(QPdfView::PageMode::MultiPage);
-            view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-            auto *document = new QPdfDocument(view);
             auto *buffer = new QBuffer(document);
             buffer->setData(bytes);
             buffer->open(QIODevice::ReadOnly);
             document->load(buffer);
-            view->setDocument(document);
             page = new KTitledPage(file.name, view);
         } catch (...) {
             if (guard)

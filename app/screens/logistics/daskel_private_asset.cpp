@@ -10,6 +10,7 @@
 #include "screens/logistics/model/endpoints.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/panes.h"
+#include "ui/modules/pdf_document.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -17,8 +18,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -258,26 +257,23 @@ void DaskelPrivateAssetScreen::openPdf()
     m_buffer = std::make_unique<QBuffer>();
     m_buffer->setData(m_bytes);
     m_buffer->open(QIODevice::ReadOnly);
-    m_document = std::make_unique<QPdfDocument>();
+    m_document = std::make_unique<KPdfDocument>();
     // A status that comes after a newer load began (or the scope was lost) is not this one's.
     const int seq = loadCycle().seq();
     connect(
-        m_document.get(), &QPdfDocument::statusChanged, this,
-        [this, seq](QPdfDocument::Status status) {
+        m_document.get(), &KPdfDocument::statusChanged, this,
+        [this, seq](KPdfStatus status) {
             if (seq != loadCycle().seq() || !m_document)
                 return;
-            if (status == QPdfDocument::Status::Error ||
-                (status == QPdfDocument::Status::Ready && m_document->pageCount() < 1)) {
+            if (status == KPdfStatus::Error ||
+                (status == KPdfStatus::Ready && m_document->pageCount() < 1)) {
                 dropDocument();
                 show(View::Unreadable);
             }
         },
         Qt::QueuedConnection);
-    auto *view = new QPdfView;
+    QWidget *view = m_document->makeView(true);
     view->setObjectName(QStringLiteral("daskel_asset_pdf"));
-    view->setPageMode(QPdfView::PageMode::MultiPage);
-    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    view->setDocument(m_document.get());
     view->setContextMenuPolicy(Qt::NoContextMenu);
     m_documentView = view;
     m_stack->addWidget(view);

@@ -12,10 +12,9 @@
 
 class KAppBar;
 class KLoading;
+class KPdfDocument;
 class QBuffer;
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QPushButton;
 class QStackedLayout;
 
@@ -63,7 +62,7 @@ public:
     [[nodiscard]] bool scopeValid() const;
     /// Whether a document (bytes, PDF or picture) is held.
     [[nodiscard]] bool holdsDocument() const;
-    [[nodiscard]] QPdfDocument *document() const { return m_document.get(); }
+    [[nodiscard]] KPdfDocument *document() const { return m_document.get(); }
     [[nodiscard]] const QImage &image() const { return m_image; }
 
 protected:
@@ -87,7 +86,7 @@ private:
     QByteArray m_bytes;
     QImage m_image;
     std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QPdfDocument> m_document;
+    std::unique_ptr<KPdfDocument> m_document;
 
     KAppBar *m_bar = nullptr;
     QStackedLayout *m_stack = nullptr;

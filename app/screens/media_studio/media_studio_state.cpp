@@ -4,8 +4,8 @@
 #include "core/attempt.h"
 #include "core/config.h"
 #include "screens/media_studio/model/endpoints.h"
+#include "ui/modules/pdf_document.h"
 
-#include <QPdfDocument>
 #include <QPointer>
 #include <QTemporaryFile>
 
@@ -25,8 +25,8 @@ bool opensAsPdf(const QByteArray &bytes)
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         return false;
     file.close();
-    QPdfDocument document;
-    return document.load(file.fileName()) == QPdfDocument::Error::None && document.pageCount() >= 1;
+    KPdfDocument document;
+    return document.load(file.fileName()) == KPdfError::None && document.pageCount() >= 1;
 }
 
 } // namespace media_studio_state

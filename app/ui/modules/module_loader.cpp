@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QPluginLoader>
+#include <QThread>
 
 namespace {
 
@@ -13,7 +15,15 @@ Q_LOGGING_CATEGORY(lcModules, "brisel.modules")
 
 struct Loaded {
     QObject *instance = nullptr;
+    QPluginLoader *loader = nullptr;
 };
+
+// Documents are also read on workers: the table is shared by every thread.
+QMutex &tableLock()
+{
+    static QMutex lock;
+    return lock;
+}
 
 QHash<QString, Loaded> &loaded()
 {
@@ -48,6 +58,7 @@ namespace kmodules {
 
 QObject *load(const QString &name)
 {
+    const QMutexLocker locked(&tableLock());
     const auto known = loaded().constFind(name);
     if (known != loaded().cend())
         return known->instance;
@@ -58,9 +69,14 @@ QObject *load(const QString &name)
         if (!QFileInfo::exists(path))
             continue;
         // Kept loaded for the process's life: objects of the module may outlive any owner.
-        auto *loader = new QPluginLoader(path, QCoreApplication::instance());
+        auto *loader = new QPluginLoader(path);
         if (QObject *instance = loader->instance()) {
+            // Made on a worker, the module's face would belong to a thread that ends.
+            if (QCoreApplication *app = QCoreApplication::instance();
+                app && instance->thread() != app->thread())
+                instance->moveToThread(app->thread());
             entry.instance = instance;
+            entry.loader = loader;
             qCInfo(lcModules).noquote() << "module" << name << "loaded from" << path;
             return instance;
         }
@@ -75,12 +91,14 @@ QObject *load(const QString &name)
 
 bool isLoaded(const QString &name)
 {
+    const QMutexLocker locked(&tableLock());
     const auto known = loaded().constFind(name);
     return known != loaded().cend() && known->instance;
 }
 
 void setFolders(std::optional<QStringList> folders)
 {
+    const QMutexLocker locked(&tableLock());
     testFolders() = std::move(folders);
     loaded().clear();
 }

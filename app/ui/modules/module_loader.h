@@ -6,15 +6,16 @@
 
 #include <optional>
 
-/// The program's optional modules: the parts built on Qt's multimedia and HTTP server
-/// libraries are plug-in libraries of their own ("libbrisel-media.so", "libbrisel-http.so"),
+/// The program's optional modules: the parts built on Qt's multimedia, HTTP server and PDF
+/// libraries are plug-in libraries of their own ("libbrisel-media.so", "libbrisel-http.so",
+/// "libbrisel-pdf.so"),
 /// found beside the program and loaded the first time a feature needs them, so a start loads
 /// neither those libraries nor the system libraries they pull in. A module answers one
-/// interface (media_port.h, http_port.h), made of Qt types only. UI thread.
+/// interface (media_port.h, http_port.h, pdf_port.h), made of Qt types only. Any thread.
 namespace kmodules {
 
-/// The module `name` ("media", "http"): loaded on first call and kept until the process ends;
-/// null when it is not installed or does not load (logged once; the caller shows its error).
+/// The module `name` ("media", "http", "pdf"): loaded on first call and kept until the process
+/// ends; null when it is not installed or does not load (logged once; the caller shows its error).
 [[nodiscard]] QObject *load(const QString &name);
 
 /// The interface `T` of module `name`, or null.
