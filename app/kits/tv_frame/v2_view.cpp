@@ -479,18 +479,10 @@ void V2View::keepLine(const QString &block, int line, std::optional<int> cell, Q
 {
     if (!item)
         return;
-    if (!m_keeper) {
-        // Within the scene, so that moving a line here and back costs no removal and no
-        // second registration.
-        auto *keeper = new V2Item;
-        keeper->setObjectName(QStringLiteral("tv-v2-kept-lines"));
-        m_frame->scene()->addItem(keeper);
-        m_keeper = keeper;
-    }
     KeptLine &kept = m_kept[block][line];
     delete kept.item;
     kept = KeptLine{item, cell, size};
-    item->setParentItem(m_keeper);
+    item->setParentItem(keeper());
 }
 
 void V2View::keepKeyedLine(const QString &block, const QByteArray &key, std::optional<int> cell,
@@ -498,14 +490,21 @@ void V2View::keepKeyedLine(const QString &block, const QByteArray &key, std::opt
 {
     if (!item)
         return;
-    if (!m_keeper) {
-        auto *keeper = new V2Item;
-        keeper->setObjectName(QStringLiteral("tv-v2-kept-lines"));
-        m_frame->scene()->addItem(keeper);
-        m_keeper = keeper;
-    }
     m_keyed[block].insert(key, KeptLine{item, cell, size});
-    item->setParentItem(m_keeper);
+    item->setParentItem(keeper());
+}
+
+QGraphicsItem *V2View::keeper()
+{
+    if (!m_keeper) {
+        // Within the scene, so that moving a line here and back costs no removal and no
+        // second registration.
+        auto *made = new V2Item;
+        made->setObjectName(QStringLiteral("tv-v2-kept-lines"));
+        m_frame->scene()->addItem(made);
+        m_keeper = made;
+    }
+    return m_keeper;
 }
 
 QGraphicsItem *V2View::takeLine(const QString &block, int line, std::optional<int> cell,

@@ -304,6 +304,8 @@ private:
     void flashBlock(const QString &id, int flash, V2Box *card);
     /// Lines kept from the last build for this one (see `rebuild`).
     void keepLines();
+    // The item kept lines wait under (made on first use).
+    QGraphicsItem *keeper();
     void keepLine(const QString &block, int line, std::optional<int> cell, QSizeF size,
                   QGraphicsItem *item);
     /// Keeps a line on show for the build in progress under its content key.
