@@ -1392,6 +1392,88 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(eyebrows.cbegin(), eyebrows.cend()).size(), eyebrows.size());
     }
 
+    void theDepartmentsListEachPersonOnceAsTheCompanyHasThem_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("en") << "en"
+                            << "Machining"
+                            << "Production supervisor";
+        QTest::newRow("jp") << "jp"
+                            << "機械加工"
+                            << "製造スーパーバイザー";
+        QTest::newRow("pt") << "pt"
+                            << "Usinagem"
+                            << "Supervisora de produção";
+    }
+
+    // The departments page lists each of the company's people once, in that person's one
+    // department and with that person's one role in the asked language; the demo user
+    // manages no department of another.
+    void theDepartmentsListEachPersonOnceAsTheCompanyHasThem()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, department);
+        QFETCH(QString, role);
+        const KSampleLang asked = kSampleLangOf(lang);
+        QHash<QString, int> listed;
+        QString herDepartment;
+        QString herRole;
+        for (const QJsonValue &rowValue :
+             ask("/api/mobile/brisel/v1/departments_page.php", nullptr, lang)
+                 .value("rows")
+                 .toArray()) {
+            const QJsonObject row = rowValue.toObject();
+            const QString name = row.value("name").toString();
+            for (const QJsonValue &value : row.value("members").toArray()) {
+                const QJsonObject member = value.toObject();
+                const KSamplePerson *person = kSamplePersonNamed(member.value("name").toString());
+                if (!person)
+                    continue;
+                QCOMPARE(name, kSampleDepartmentOf(*person, asked));
+                QCOMPARE(member.value("role").toString(), kSampleRoleOf(*person, asked));
+                ++listed[member.value("name").toString()];
+                if (person == &kSampleDemoPerson()) {
+                    herDepartment = name;
+                    herRole = member.value("role").toString();
+                }
+            }
+            for (const QJsonValue &value : row.value("managers").toArray()) {
+                const KSamplePerson *person =
+                    kSamplePersonNamed(value.toObject().value("name").toString());
+                if (person)
+                    QCOMPARE(name, kSampleDepartmentOf(*person, asked));
+            }
+        }
+        QCOMPARE(herDepartment, department);
+        QCOMPARE(herRole, role);
+        QCOMPARE(listed.value("Ana Lima"), 1);
+        QCOMPARE(listed.value("Carla Mendes"), 1);
+    }
+
+    // Started at an hour, the server's clock keeps time from there as the client's stood clock
+    // does: a page asked later reads the later hour, and the company's day turns at midnight.
+    void aClockStartedAtAnHourRunsOn()
+    {
+        const auto steadyMs = std::make_shared<qint64>(7'000);
+        const QDateTime start = QDateTime::fromString("2027-01-01T07:00:00+09:00", Qt::ISODate);
+        m_server->setNowRunningFrom(start, [steadyMs] { return *steadyMs; });
+        const QString map = "/api/mobile/brisel/v1/team_location_page.php?screen_lang=en";
+        QCOMPARE(ask(map).value("payload").toObject().value("now_ms").toInteger(),
+                 start.toMSecsSinceEpoch());
+        QCOMPARE(get("dashboard.php?").value("hero").toObject().value("clock_state_label"),
+                 QJsonValue("Not clocked in yet"));
+        *steadyMs += 90LL * 60 * 1000;
+        QCOMPARE(ask(map).value("payload").toObject().value("now_ms").toInteger(),
+                 start.toMSecsSinceEpoch() + 90LL * 60 * 1000);
+        QCOMPARE(get("dashboard.php?").value("hero").toObject().value("clock_state_label"),
+                 QJsonValue("Working since 07:58"));
+        QCOMPARE(kSampleCompanyToday(*m_server), QDate(2027, 1, 1));
+        *steadyMs += 17LL * 3600 * 1000;
+        QCOMPARE(kSampleCompanyToday(*m_server), QDate(2027, 1, 2));
+    }
+
     void workOrder42sStagesTellTheirElapsedTime_data()
     {
         QTest::addColumn<QString>("at");
