@@ -1392,6 +1392,59 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(eyebrows.cbegin(), eyebrows.cend()).size(), eyebrows.size());
     }
 
+    // A request's reason and comment are the sample's own texts: told in the asked language on
+    // the history's row and on the request's page alike, whoever filed it.
+    void everyRequestsReasonIsToldInTheAskedLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << "en";
+        QTest::newRow("jp") << "jp";
+    }
+    void everyRequestsReasonIsToldInTheAskedLanguage()
+    {
+        QFETCH(QString, lang);
+        const QString api = "/api/mobile/brisel/v1/";
+        const auto rowsIn = [&](const QString &asked) {
+            QHash<QString, QJsonObject> rows;
+            for (int page = 1, pages = 1; page <= pages; ++page) {
+                const QJsonObject list = ask(api +
+                                                 "attendance_history.php?scope=all&from=2000-01-01"
+                                                 "&to=2100-12-31&page=" +
+                                                 QString::number(page),
+                                             nullptr, asked);
+                pages = list.value("total_pages").toInt();
+                for (const QJsonValue &row : list.value("items").toArray())
+                    rows.insert(row.toObject().value("kind").toString() + u':' +
+                                    QString::number(row.toObject().value("id").toInteger()),
+                                row.toObject());
+            }
+            return rows;
+        };
+        const QHash<QString, QJsonObject> written = rowsIn("pt");
+        const QHash<QString, QJsonObject> told = rowsIn(lang);
+        QCOMPARE(told.size(), written.size());
+        QSet<QString> filers;
+        for (auto it = told.cbegin(); it != told.cend(); ++it) {
+            const QString key = it.key();
+            const QString writtenReason = written.value(key).value("reason").toString();
+            QVERIFY2(!writtenReason.isEmpty(), qPrintable(key));
+            QVERIFY2(it->value("reason").toString() != writtenReason,
+                     qPrintable(key + " " + writtenReason));
+            const QString view = api +
+                                 "attendance_request_view.php?kind=" + key.section(u':', 0, 0) +
+                                 "&id=" + key.section(u':', 1);
+            const QJsonObject page = ask(view, nullptr, lang);
+            QCOMPARE(page.value("reason").toString(), it->value("reason").toString());
+            const QString writtenComment = ask(view, nullptr, "pt").value("comment").toString();
+            if (writtenComment.size() > 1)
+                QVERIFY2(page.value("comment").toString() != writtenComment,
+                         qPrintable(key + " " + writtenComment));
+            filers.insert(it->value("subject").toString());
+        }
+        QVERIFY(filers.contains("Carla Mendes"));
+        QVERIFY(filers.contains("Bruno Takahashi"));
+    }
+
     void theDepartmentsListEachPersonOnceAsTheCompanyHasThem_data()
     {
         QTest::addColumn<QString>("lang");
