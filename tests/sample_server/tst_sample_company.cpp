@@ -1694,6 +1694,92 @@ private Q_SLOTS:
         QVERIFY(done > 0);
     }
 
+    void everyChecklistIsCountedFromItsRowsOnTheCompanysDay_data()
+    {
+        sample_company_test::atThreeMoments();
+    }
+
+    // An event's checklist says what its rows say on the company's day: a row is done only
+    // once its day has come, overdue exactly while it is open after its day, and every figure
+    // shown beside the rows (the production's counters, the office list's done/total and late)
+    // is counted from them.
+    void everyChecklistIsCountedFromItsRowsOnTheCompanysDay()
+    {
+        QFETCH(QString, at);
+        const QDateTime stood = QDateTime::fromString(at, Qt::ISODate);
+        m_server->setFixedNow(stood);
+        const QString today = stood.date().toString(Qt::ISODate);
+        const QString now = stood.toString("yyyy-MM-ddTHH:mm");
+        int checklists = 0;
+        for (const QJsonValue &value :
+             ask("/api/mobile/brisel/v1/events_page.php?status=all").value("items").toArray()) {
+            const QString id = QString::number(value.toObject().value("id").toInt());
+            const QJsonObject production = ask("/api/mobile/brisel/v1/events_page.php?id=" + id)
+                                               .value("production")
+                                               .toObject();
+            const QJsonArray rows = production.value("rows").toArray();
+            if (rows.isEmpty())
+                continue;
+            ++checklists;
+            int open = 0;
+            int overdue = 0;
+            for (const QJsonValue &rowValue : rows) {
+                const QJsonObject row = rowValue.toObject();
+                const QString where = id + " " + row.value("id").toString();
+                const QString day = row.value("when").toString().left(10);
+                const QString status = row.value("status").toString();
+                const bool isOpen = status != u"done" && status != u"cancelled";
+                if (status == u"done")
+                    QVERIFY2(day.isEmpty() || day <= today, qPrintable(where + " done " + day));
+                QCOMPARE(row.value("overdue").toBool(), isOpen && !day.isEmpty() && day < today);
+                open += isOpen ? 1 : 0;
+                overdue += row.value("overdue").toBool() ? 1 : 0;
+            }
+            const QJsonObject kpis = production.value("kpis").toObject();
+            const auto kpi = [&kpis](const char *key) {
+                return kpis.value(key).toObject().value("value").toString();
+            };
+            QCOMPARE(kpi("overdue"), QString::number(overdue));
+            QCOMPARE(kpi("pending_items"), QString::number(open));
+        }
+        QVERIFY(checklists > 0);
+
+        int runSheets = 0;
+        for (const QJsonValue &value :
+             ask("/api/mobile/v1/dadi_events.php?show=all").value("items").toArray()) {
+            const QJsonObject item = value.toObject();
+            const QString id = QString::number(item.value("id").toInt());
+            const QJsonArray rows = ask("/api/mobile/v1/dadi_events.php?id=" + id)
+                                        .value("record")
+                                        .toObject()
+                                        .value("document")
+                                        .toObject()
+                                        .value("rows")
+                                        .toArray();
+            if (rows.isEmpty())
+                continue;
+            ++runSheets;
+            int done = 0;
+            int total = 0;
+            int late = 0;
+            for (const QJsonValue &rowValue : rows) {
+                const QJsonObject row = rowValue.toObject();
+                const QString status = row.value("status").toString();
+                const QString when = row.value("when").toString();
+                if (status == u"cancelled")
+                    continue;
+                ++total;
+                done += status == u"done" ? 1 : 0;
+                late += status != u"done" && !when.isEmpty() && when < now ? 1 : 0;
+            }
+            const QJsonObject metrics = item.value("metrics").toObject();
+            QCOMPARE(metrics.value("done").toInt(), done);
+            QCOMPARE(metrics.value("total").toInt(), total);
+            QCOMPARE(metrics.value("late").toInt() + metrics.value("overdue").toInt(), late);
+        }
+        QVERIFY(runSheets > 0);
+    }
+
     // The tasks an event's page lists are titled as the tasks' own pages title them, in the
     // asked language.
     void anEventsTasksAreTitledAsTheirPages_data()
