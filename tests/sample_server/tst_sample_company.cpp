@@ -1445,6 +1445,43 @@ private Q_SLOTS:
         QVERIFY(filers.contains("Bruno Takahashi"));
     }
 
+    void theApprovalInboxIsDatedAroundTheCompanysToday_data()
+    {
+        sample_company_test::atThreeMoments();
+    }
+
+    // The requests waiting for the demo user's approval, whoever filed them, are dated within
+    // a month of the company's today, and work already done (overtime, a clock correction) is
+    // never dated after it.
+    void theApprovalInboxIsDatedAroundTheCompanysToday()
+    {
+        QFETCH(QString, at);
+        const QDateTime stood = QDateTime::fromString(at, Qt::ISODate);
+        m_server->setFixedNow(stood);
+        const QDate today = stood.date();
+        const QString api = "/api/mobile/brisel/v1/approvals.php";
+        int dated = 0;
+        for (const QJsonValue &kindValue : ask(api).value("kinds").toArray()) {
+            const QString kind = kindValue.toString();
+            for (const QJsonValue &value : ask(api + "?kind=" + kind).value("items").toArray()) {
+                const QJsonObject item = value.toObject();
+                for (auto it = item.begin(); it != item.end(); ++it) {
+                    if (!it.key().endsWith("date"))
+                        continue;
+                    const QDate day = QDate::fromString(it.value().toString(), Qt::ISODate);
+                    const QString where = kind + " " + item.value("person_name").toString() + " " +
+                                          it.key() + " " + it.value().toString();
+                    QVERIFY2(day.isValid(), qPrintable(where));
+                    QVERIFY2(std::abs(today.daysTo(day)) <= 31, qPrintable(where));
+                    if (kind == u"overtime" || kind == u"correction")
+                        QVERIFY2(day <= today, qPrintable(where));
+                    ++dated;
+                }
+            }
+        }
+        QVERIFY(dated > 0);
+    }
+
     void theDepartmentsListEachPersonOnceAsTheCompanyHasThem_data()
     {
         QTest::addColumn<QString>("lang");
