@@ -1542,6 +1542,27 @@ private Q_SLOTS:
         QCOMPARE(listed.value("Carla Mendes"), 1);
     }
 
+    void herAttendanceProfileGivesHerOneRole_data()
+    {
+        theDepartmentsListEachPersonOnceAsTheCompanyHasThem_data();
+    }
+
+    // Her attendance profile names the role and the department the company gives her.
+    void herAttendanceProfileGivesHerOneRole()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, department);
+        QFETCH(QString, role);
+        const QJsonObject profile =
+            ask("/api/mobile/brisel/v1/attendance_profile_page.php", nullptr, lang);
+        QCOMPARE(profile.value("title").toString(), QString("Ana Lima"));
+        QCOMPARE(profile.value("chips").toArray().at(0).toObject().value("label").toString(),
+                 department);
+        const QJsonArray identity = profile.value("identity").toObject().value("items").toArray();
+        QVERIFY(identity.size() > 2);
+        QCOMPARE(identity.at(2).toObject().value("value").toString(), role);
+    }
+
     // Started at an hour, the server's clock keeps time from there as the client's stood clock
     // does: a page asked later reads the later hour, and the company's day turns at midnight.
     void aClockStartedAtAnHourRunsOn()
