@@ -1561,6 +1561,9 @@ private Q_SLOTS:
         const QJsonArray identity = profile.value("identity").toObject().value("items").toArray();
         QVERIFY(identity.size() > 2);
         QCOMPARE(identity.at(2).toObject().value("value").toString(), role);
+        const QJsonArray general =
+            profile.value("tabs").toObject().value("info").toObject().value("items").toArray();
+        QCOMPARE(general.at(0).toObject().value("value").toString(), department);
     }
 
     // Started at an hour, the server's clock keeps time from there as the client's stood clock

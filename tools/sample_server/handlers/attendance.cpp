@@ -523,7 +523,8 @@ void punch(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 }
 
 /// `page` (a profile in the asked language) with the demo user's one role and department as the
-/// company has them: the identity's role and the profile's first chip.
+/// company has them: the identity's role, the profile's first chip and the general tab's
+/// department.
 QJsonObject withHerOneRole(QJsonObject page, KSampleLang lang)
 {
     const KSamplePerson &her = kSampleDemoPerson();
@@ -543,6 +544,17 @@ QJsonObject withHerOneRole(QJsonObject page, KSampleLang lang)
         chips.replace(0, department);
     }
     page.insert(QStringLiteral("chips"), chips);
+    QJsonObject tabs = page.value(QStringLiteral("tabs")).toObject();
+    QJsonObject info = tabs.value(QStringLiteral("info")).toObject();
+    QJsonArray facts = info.value(QStringLiteral("items")).toArray();
+    if (!facts.isEmpty()) {
+        QJsonObject department = facts.at(0).toObject();
+        department.insert(QStringLiteral("value"), kSampleDepartmentOf(her, lang));
+        facts.replace(0, department);
+    }
+    info.insert(QStringLiteral("items"), facts);
+    tabs.insert(QStringLiteral("info"), info);
+    page.insert(QStringLiteral("tabs"), tabs);
     return page;
 }
 
