@@ -427,7 +427,8 @@ private Q_SLOTS:
             statuses << row.status;
         for (const char *status : {"done", "doing", "confirmed", "cancelled", "pending"})
             QVERIFY2(statuses.contains(QLatin1String(status)), status);
-        QCOMPARE(fair.production->matching(QStringLiteral("overdue"), {}).size(), 2);
+        // The fair is over on this day: every row still open is overdue, none done or cancelled.
+        QCOMPARE(fair.production->matching(QStringLiteral("overdue"), {}).size(), 4);
         QVERIFY(!fair.production->matching(QStringLiteral("urgent"), {}).isEmpty());
         QVERIFY(m_env->navigator->pop());
         QVERIFY(m_env->navigator->pop());

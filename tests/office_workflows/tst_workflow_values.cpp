@@ -200,6 +200,13 @@ private Q_SLOTS:
             << "r1/task/09:00/10:00 UD";
         QTest::newRow("plain") << QByteArray(R"({"id":7,"priority":"high","status":"pending"})")
                                << "7/// --";
+        QTest::newRow("the date-time field's form reads as the page's dates")
+            << QByteArray(R"({"id":"r5","kind":"visit","when":"2027-01-12T09:00",)"
+                          R"("until":"2027-01-12T10:30:00"})")
+            << "r5/visit/2027-01-12 09:00/2027-01-12 10:30:00 --";
+        QTest::newRow("a text that is no date and time stays")
+            << QByteArray(R"({"id":"r6","when":"Tuesday T10:00","until":"2027-1-12T10:30"})")
+            << "r6//Tuesday T10:00/2027-1-12T10:30 --";
         QTest::newRow("kinds that do not read")
             << QByteArray(R"({"id":["r"],"priority":["urgent"],"status":true,"when":3})")
             << "//3/ --";

@@ -1498,6 +1498,202 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(eyebrows.cbegin(), eyebrows.cend()).size(), eyebrows.size());
     }
 
+    // A request's reason and comment are the sample's own texts: told in the asked language on
+    // the history's row and on the request's page alike, whoever filed it.
+    void everyRequestsReasonIsToldInTheAskedLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << "en";
+        QTest::newRow("jp") << "jp";
+    }
+    void everyRequestsReasonIsToldInTheAskedLanguage()
+    {
+        QFETCH(QString, lang);
+        const QString api = "/api/mobile/brisel/v1/";
+        const auto rowsIn = [&](const QString &asked) {
+            QHash<QString, QJsonObject> rows;
+            for (int page = 1, pages = 1; page <= pages; ++page) {
+                const QJsonObject list = ask(api +
+                                                 "attendance_history.php?scope=all&from=2000-01-01"
+                                                 "&to=2100-12-31&page=" +
+                                                 QString::number(page),
+                                             nullptr, asked);
+                pages = list.value("total_pages").toInt();
+                for (const QJsonValue &row : list.value("items").toArray())
+                    rows.insert(row.toObject().value("kind").toString() + u':' +
+                                    QString::number(row.toObject().value("id").toInteger()),
+                                row.toObject());
+            }
+            return rows;
+        };
+        const QHash<QString, QJsonObject> written = rowsIn("pt");
+        const QHash<QString, QJsonObject> told = rowsIn(lang);
+        QCOMPARE(told.size(), written.size());
+        QSet<QString> filers;
+        for (auto it = told.cbegin(); it != told.cend(); ++it) {
+            const QString key = it.key();
+            const QString writtenReason = written.value(key).value("reason").toString();
+            QVERIFY2(!writtenReason.isEmpty(), qPrintable(key));
+            QVERIFY2(it->value("reason").toString() != writtenReason,
+                     qPrintable(key + " " + writtenReason));
+            const QString view = api +
+                                 "attendance_request_view.php?kind=" + key.section(u':', 0, 0) +
+                                 "&id=" + key.section(u':', 1);
+            const QJsonObject page = ask(view, nullptr, lang);
+            QCOMPARE(page.value("reason").toString(), it->value("reason").toString());
+            const QString writtenComment = ask(view, nullptr, "pt").value("comment").toString();
+            if (writtenComment.size() > 1)
+                QVERIFY2(page.value("comment").toString() != writtenComment,
+                         qPrintable(key + " " + writtenComment));
+            filers.insert(it->value("subject").toString());
+        }
+        QVERIFY(filers.contains("Carla Mendes"));
+        QVERIFY(filers.contains("Bruno Takahashi"));
+    }
+
+    void theApprovalInboxIsDatedAroundTheCompanysToday_data()
+    {
+        sample_company_test::atThreeMoments();
+    }
+
+    // The requests waiting for the demo user's approval, whoever filed them, are dated within
+    // a month of the company's today, and work already done (overtime, a clock correction) is
+    // never dated after it.
+    void theApprovalInboxIsDatedAroundTheCompanysToday()
+    {
+        QFETCH(QString, at);
+        const QDateTime stood = QDateTime::fromString(at, Qt::ISODate);
+        m_server->setFixedNow(stood);
+        const QDate today = stood.date();
+        const QString api = "/api/mobile/brisel/v1/approvals.php";
+        int dated = 0;
+        for (const QJsonValue &kindValue : ask(api).value("kinds").toArray()) {
+            const QString kind = kindValue.toString();
+            for (const QJsonValue &value : ask(api + "?kind=" + kind).value("items").toArray()) {
+                const QJsonObject item = value.toObject();
+                for (auto it = item.begin(); it != item.end(); ++it) {
+                    if (!it.key().endsWith("date"))
+                        continue;
+                    const QDate day = QDate::fromString(it.value().toString(), Qt::ISODate);
+                    const QString where = kind + " " + item.value("person_name").toString() + " " +
+                                          it.key() + " " + it.value().toString();
+                    QVERIFY2(day.isValid(), qPrintable(where));
+                    QVERIFY2(std::abs(today.daysTo(day)) <= 31, qPrintable(where));
+                    if (kind == u"overtime" || kind == u"correction")
+                        QVERIFY2(day <= today, qPrintable(where));
+                    ++dated;
+                }
+            }
+        }
+        QVERIFY(dated > 0);
+    }
+
+    void theDepartmentsListEachPersonOnceAsTheCompanyHasThem_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("en") << "en"
+                            << "Machining"
+                            << "Production supervisor";
+        QTest::newRow("jp") << "jp"
+                            << "機械加工"
+                            << "製造スーパーバイザー";
+        QTest::newRow("pt") << "pt"
+                            << "Usinagem"
+                            << "Supervisora de produção";
+    }
+
+    // The departments page lists each of the company's people once, in that person's one
+    // department and with that person's one role in the asked language; the demo user
+    // manages no department of another.
+    void theDepartmentsListEachPersonOnceAsTheCompanyHasThem()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, department);
+        QFETCH(QString, role);
+        const KSampleLang asked = kSampleLangOf(lang);
+        QHash<QString, int> listed;
+        QString herDepartment;
+        QString herRole;
+        for (const QJsonValue &rowValue :
+             ask("/api/mobile/brisel/v1/departments_page.php", nullptr, lang)
+                 .value("rows")
+                 .toArray()) {
+            const QJsonObject row = rowValue.toObject();
+            const QString name = row.value("name").toString();
+            for (const QJsonValue &value : row.value("members").toArray()) {
+                const QJsonObject member = value.toObject();
+                const KSamplePerson *person = kSamplePersonNamed(member.value("name").toString());
+                if (!person)
+                    continue;
+                QCOMPARE(name, kSampleDepartmentOf(*person, asked));
+                QCOMPARE(member.value("role").toString(), kSampleRoleOf(*person, asked));
+                ++listed[member.value("name").toString()];
+                if (person == &kSampleDemoPerson()) {
+                    herDepartment = name;
+                    herRole = member.value("role").toString();
+                }
+            }
+            for (const QJsonValue &value : row.value("managers").toArray()) {
+                const KSamplePerson *person =
+                    kSamplePersonNamed(value.toObject().value("name").toString());
+                if (person)
+                    QCOMPARE(name, kSampleDepartmentOf(*person, asked));
+            }
+        }
+        QCOMPARE(herDepartment, department);
+        QCOMPARE(herRole, role);
+        QCOMPARE(listed.value("Ana Lima"), 1);
+        QCOMPARE(listed.value("Carla Mendes"), 1);
+    }
+
+    void herAttendanceProfileGivesHerOneRole_data()
+    {
+        theDepartmentsListEachPersonOnceAsTheCompanyHasThem_data();
+    }
+
+    // Her attendance profile names the role and the department the company gives her.
+    void herAttendanceProfileGivesHerOneRole()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, department);
+        QFETCH(QString, role);
+        const QJsonObject profile =
+            ask("/api/mobile/brisel/v1/attendance_profile_page.php", nullptr, lang);
+        QCOMPARE(profile.value("title").toString(), QString("Ana Lima"));
+        QCOMPARE(profile.value("chips").toArray().at(0).toObject().value("label").toString(),
+                 department);
+        const QJsonArray identity = profile.value("identity").toObject().value("items").toArray();
+        QVERIFY(identity.size() > 2);
+        QCOMPARE(identity.at(2).toObject().value("value").toString(), role);
+        const QJsonArray general =
+            profile.value("tabs").toObject().value("info").toObject().value("items").toArray();
+        QCOMPARE(general.at(0).toObject().value("value").toString(), department);
+    }
+
+    // Started at an hour, the server's clock keeps time from there as the client's stood clock
+    // does: a page asked later reads the later hour, and the company's day turns at midnight.
+    void aClockStartedAtAnHourRunsOn()
+    {
+        const auto steadyMs = std::make_shared<qint64>(7'000);
+        const QDateTime start = QDateTime::fromString("2027-01-01T07:00:00+09:00", Qt::ISODate);
+        m_server->setNowRunningFrom(start, [steadyMs] { return *steadyMs; });
+        const QString map = "/api/mobile/brisel/v1/team_location_page.php?screen_lang=en";
+        QCOMPARE(ask(map).value("payload").toObject().value("now_ms").toInteger(),
+                 start.toMSecsSinceEpoch());
+        QCOMPARE(get("dashboard.php?").value("hero").toObject().value("clock_state_label"),
+                 QJsonValue("Not clocked in yet"));
+        *steadyMs += 90LL * 60 * 1000;
+        QCOMPARE(ask(map).value("payload").toObject().value("now_ms").toInteger(),
+                 start.toMSecsSinceEpoch() + 90LL * 60 * 1000);
+        QCOMPARE(get("dashboard.php?").value("hero").toObject().value("clock_state_label"),
+                 QJsonValue("Working since 07:58"));
+        QCOMPARE(kSampleCompanyToday(*m_server), QDate(2027, 1, 1));
+        *steadyMs += 17LL * 3600 * 1000;
+        QCOMPARE(kSampleCompanyToday(*m_server), QDate(2027, 1, 2));
+    }
+
     void workOrder42sStagesTellTheirElapsedTime_data()
     {
         QTest::addColumn<QString>("at");
@@ -1663,6 +1859,92 @@ private Q_SLOTS:
         }
         QVERIFY(rows > 0);
         QVERIFY(done > 0);
+    }
+
+    void everyChecklistIsCountedFromItsRowsOnTheCompanysDay_data()
+    {
+        sample_company_test::atThreeMoments();
+    }
+
+    // An event's checklist says what its rows say on the company's day: a row is done only
+    // once its day has come, overdue exactly while it is open after its day, and every figure
+    // shown beside the rows (the production's counters, the office list's done/total and late)
+    // is counted from them.
+    void everyChecklistIsCountedFromItsRowsOnTheCompanysDay()
+    {
+        QFETCH(QString, at);
+        const QDateTime stood = QDateTime::fromString(at, Qt::ISODate);
+        m_server->setFixedNow(stood);
+        const QString today = stood.date().toString(Qt::ISODate);
+        const QString now = stood.toString("yyyy-MM-ddTHH:mm");
+        int checklists = 0;
+        for (const QJsonValue &value :
+             ask("/api/mobile/brisel/v1/events_page.php?status=all").value("items").toArray()) {
+            const QString id = QString::number(value.toObject().value("id").toInt());
+            const QJsonObject production = ask("/api/mobile/brisel/v1/events_page.php?id=" + id)
+                                               .value("production")
+                                               .toObject();
+            const QJsonArray rows = production.value("rows").toArray();
+            if (rows.isEmpty())
+                continue;
+            ++checklists;
+            int open = 0;
+            int overdue = 0;
+            for (const QJsonValue &rowValue : rows) {
+                const QJsonObject row = rowValue.toObject();
+                const QString where = id + " " + row.value("id").toString();
+                const QString day = row.value("when").toString().left(10);
+                const QString status = row.value("status").toString();
+                const bool isOpen = status != u"done" && status != u"cancelled";
+                if (status == u"done")
+                    QVERIFY2(day.isEmpty() || day <= today, qPrintable(where + " done " + day));
+                QCOMPARE(row.value("overdue").toBool(), isOpen && !day.isEmpty() && day < today);
+                open += isOpen ? 1 : 0;
+                overdue += row.value("overdue").toBool() ? 1 : 0;
+            }
+            const QJsonObject kpis = production.value("kpis").toObject();
+            const auto kpi = [&kpis](const char *key) {
+                return kpis.value(key).toObject().value("value").toString();
+            };
+            QCOMPARE(kpi("overdue"), QString::number(overdue));
+            QCOMPARE(kpi("pending_items"), QString::number(open));
+        }
+        QVERIFY(checklists > 0);
+
+        int runSheets = 0;
+        for (const QJsonValue &value :
+             ask("/api/mobile/v1/dadi_events.php?show=all").value("items").toArray()) {
+            const QJsonObject item = value.toObject();
+            const QString id = QString::number(item.value("id").toInt());
+            const QJsonArray rows = ask("/api/mobile/v1/dadi_events.php?id=" + id)
+                                        .value("record")
+                                        .toObject()
+                                        .value("document")
+                                        .toObject()
+                                        .value("rows")
+                                        .toArray();
+            if (rows.isEmpty())
+                continue;
+            ++runSheets;
+            int done = 0;
+            int total = 0;
+            int late = 0;
+            for (const QJsonValue &rowValue : rows) {
+                const QJsonObject row = rowValue.toObject();
+                const QString status = row.value("status").toString();
+                const QString when = row.value("when").toString();
+                if (status == u"cancelled")
+                    continue;
+                ++total;
+                done += status == u"done" ? 1 : 0;
+                late += status != u"done" && !when.isEmpty() && when < now ? 1 : 0;
+            }
+            const QJsonObject metrics = item.value("metrics").toObject();
+            QCOMPARE(metrics.value("done").toInt(), done);
+            QCOMPARE(metrics.value("total").toInt(), total);
+            QCOMPARE(metrics.value("late").toInt() + metrics.value("overdue").toInt(), late);
+        }
+        QVERIFY(runSheets > 0);
     }
 
     // The tasks an event's page lists are titled as the tasks' own pages title them, in the

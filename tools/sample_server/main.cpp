@@ -25,8 +25,9 @@ int main(int argc, char **argv)
                                      "$XDG_STATE_HOME/brisel-sample-server."),
                       QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("now"),
-                      QStringLiteral("Stand the server's clock at this ISO time (for pictures of a "
-                                     "given hour; BRISEL_SAMPLE_NOW says the same)."),
+                      QStringLiteral("Start the server's clock at this ISO time, running on from "
+                                     "there (for pictures of a given hour; BRISEL_SAMPLE_NOW "
+                                     "says the same)."),
                       QStringLiteral("TIME")});
     parser.addOption({QStringLiteral("quiet"), QStringLiteral("Do not list requests.")});
     parser.addOption({QStringLiteral("tv-board"),
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
                             "2027-01-01T18:35:00+09:00\n");
             return 1;
         }
-        server.setFixedNow(at);
+        server.setNowRunningFrom(at);
     }
     server.setVerbose(!parser.isSet(QStringLiteral("quiet")));
     if (parser.isSet(QStringLiteral("tv-board")))

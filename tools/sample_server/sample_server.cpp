@@ -5,6 +5,7 @@
 #include "sample_lang.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -334,6 +335,20 @@ void KSampleServer::setFixedNow(const QDateTime &at)
 {
     const qint64 ms = at.toMSecsSinceEpoch();
     kSampleSetClock([ms] { return ms; });
+    m_setsClock = true;
+}
+
+void KSampleServer::setNowRunningFrom(const QDateTime &at, std::function<qint64()> steadyMs)
+{
+    if (!steadyMs) {
+        auto timer = std::make_shared<QElapsedTimer>();
+        timer->start();
+        steadyMs = [timer] { return timer->elapsed(); };
+    }
+    const qint64 atMs = at.toMSecsSinceEpoch();
+    const qint64 fromMs = steadyMs();
+    kSampleSetClock(
+        [atMs, fromMs, steady = std::move(steadyMs)] { return atMs + (steady() - fromMs); });
     m_setsClock = true;
 }
 

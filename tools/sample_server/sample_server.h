@@ -62,6 +62,11 @@ public:
     [[nodiscard]] QDateTime now() const;
     /// Stands the sample's one clock (`kSampleNowMs`) at `at` for as long as this server lives.
     void setFixedNow(const QDateTime &at);
+    /// Sets the sample's one clock to `at` now, from where it runs on as a wall clock does, for
+    /// as long as this server lives: a run started at a given hour keeps time with the client's
+    /// clock stood at the same hour. `steadyMs` is the monotonic clock that measures the time
+    /// gone by (the machine's when empty).
+    void setNowRunningFrom(const QDateTime &at, std::function<qint64()> steadyMs = {});
 
     /// Free-form state shared by handlers (issued tokens and the like), keyed by name.
     QHash<QString, QVariant> &state() { return m_state; }

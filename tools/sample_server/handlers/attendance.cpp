@@ -522,6 +522,42 @@ void punch(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     answerIn(exchange, 200, answer);
 }
 
+/// `page` (a profile in the asked language) with the demo user's one role and department as the
+/// company has them: the identity's role, the profile's first chip and the general tab's
+/// department.
+QJsonObject withHerOneRole(QJsonObject page, KSampleLang lang)
+{
+    const KSamplePerson &her = kSampleDemoPerson();
+    QJsonObject identity = page.value(QStringLiteral("identity")).toObject();
+    QJsonArray items = identity.value(QStringLiteral("items")).toArray();
+    if (items.size() > 2) {
+        QJsonObject role = items.at(2).toObject();
+        role.insert(QStringLiteral("value"), kSampleRoleOf(her, lang));
+        items.replace(2, role);
+    }
+    identity.insert(QStringLiteral("items"), items);
+    page.insert(QStringLiteral("identity"), identity);
+    QJsonArray chips = page.value(QStringLiteral("chips")).toArray();
+    if (!chips.isEmpty()) {
+        QJsonObject department = chips.at(0).toObject();
+        department.insert(QStringLiteral("label"), kSampleDepartmentOf(her, lang));
+        chips.replace(0, department);
+    }
+    page.insert(QStringLiteral("chips"), chips);
+    QJsonObject tabs = page.value(QStringLiteral("tabs")).toObject();
+    QJsonObject info = tabs.value(QStringLiteral("info")).toObject();
+    QJsonArray facts = info.value(QStringLiteral("items")).toArray();
+    if (!facts.isEmpty()) {
+        QJsonObject department = facts.at(0).toObject();
+        department.insert(QStringLiteral("value"), kSampleDepartmentOf(her, lang));
+        facts.replace(0, department);
+    }
+    info.insert(QStringLiteral("items"), facts);
+    tabs.insert(QStringLiteral("info"), info);
+    page.insert(QStringLiteral("tabs"), tabs);
+    return page;
+}
+
 /// A data file of the folder with "{host}" replaced by the workspace host that asked.
 void hostedPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
                 const QString &name)
@@ -533,7 +569,15 @@ void hostedPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     }
     QByteArray page = file.readAll();
     page.replace("{host}", exchange->request().host().toUtf8());
-    answerIn(exchange, 200, QJsonDocument::fromJson(page).object());
+    if (name != u"profile_page.json") {
+        answerIn(exchange, 200, QJsonDocument::fromJson(page).object());
+        return;
+    }
+    const KSampleLang lang = kSampleLangOf(exchange->request());
+    const QJsonObject told =
+        kSampleInLanguage(QJsonDocument::fromJson(page).object(), lang, kAttendancePhrases);
+    kSampleJson(exchange, 200,
+                QJsonDocument(withHerOneRole(told, lang)).toJson(QJsonDocument::Compact));
 }
 
 const KSampleRoute kHubPage("GET", "/api/mobile/brisel/v1/attendance_hub_page.php",

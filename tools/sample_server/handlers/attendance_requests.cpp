@@ -4,13 +4,16 @@
 //   POST attendance_request.php   files a request: kept in memory ("attendance_requests.filed",
 //        newest last) and answered with its new id; a blank reason or a second absence on
 //        2026-02-20 is refused with 422
-//   GET  approvals.php[?kind=…]   the counts per kind, or one kind's waiting items
+//   GET  approvals.php[?kind=…]   the counts per kind, or one kind's waiting items (their days
+//        moved around the company's today)
 //   POST approvals.php            decides an item: it leaves the inbox; an unknown one is 409
 //   GET/POST pending_approvals.php   the approval panel's tasks, and their decisions
 // The inbox starts from data/requests/approvals.json and pending_approvals.json and keeps
 // its changes as long as the server runs, per workspace host. Texts in pt, ja or en by
 // ui_lang (option values are codes and stay).
 #include "handlers/invoices.h"
+#include "sample_company.h"
+#include "sample_dates.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -23,6 +26,9 @@ namespace {
 
 const QString kDemoDay = QStringLiteral("2026-03-02");
 const QString kTakenDay = QStringLiteral("2026-02-20");
+// The inbox's requests were written on this day; they are answered as many days before (or
+// after) the company's today as they were written before it.
+const QDate kInboxWritten(2026, 3, 10);
 
 QJsonObject readRequestData(KSampleServer &server, const QString &name)
 {
@@ -371,10 +377,11 @@ void serveApprovals(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     }
     const QString kind = request.queryValue(QStringLiteral("kind"));
     if (!kind.isEmpty()) {
+        const qint64 moved = kInboxWritten.daysTo(kSampleCompanyToday(server));
         QJsonArray shown;
         for (const QJsonValue &item : std::as_const(items)) {
             if (item.toObject().value(QStringLiteral("kind")).toString() == kind)
-                shown.append(item);
+                shown.append(kSampleShiftIsoDates(item, moved));
         }
         QJsonObject answer{{"items", shown}};
         if (kind == u"absence")

@@ -166,7 +166,7 @@ QJsonArray initialEvents()
         case 41:
             return {{"urgent", 2}, {"done", 5}, {"total", 12}};
         case 42:
-            return {{"done", 3}, {"total", 8}, {"late", 1}, {"note", "x"}};
+            return {{"note", "x"}}; // its figures are counted from its run sheet
         case 43:
             return {{"overdue", 1}, {"done", 0}, {"total", 4}};
         case 44:
@@ -251,6 +251,48 @@ QString stateLabel(const QJsonObject &e, KSampleLang lang)
         lang);
 }
 
+/// An event's checklist figures as the list shows them: counted from its run sheet where it
+/// has one, so that the list says what the event's page holds (a cancelled task counts for
+/// nothing, an open one whose time has gone by is late); other entries stay as stored.
+QJsonValue metricsOf(const QJsonObject &e)
+{
+    const QJsonArray rows = e.value("document").toObject().value("rows").toArray();
+    if (rows.isEmpty())
+        return e.value("metrics");
+    QJsonObject out;
+    const QJsonObject stored = e.value("metrics").toObject();
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        if (!it.value().isDouble())
+            out.insert(it.key(), it.value());
+    }
+    const QString now = kSampleJapanNow().toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
+    int done = 0;
+    int total = 0;
+    int urgent = 0;
+    int late = 0;
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        const QString status = row.value("status").toString();
+        if (status == u"cancelled")
+            continue;
+        ++total;
+        if (status == u"done") {
+            ++done;
+            continue;
+        }
+        urgent += row.value("priority").toString() == u"urgent" ? 1 : 0;
+        const QString when = row.value("when").toString();
+        late += !when.isEmpty() && when < now ? 1 : 0;
+    }
+    out.insert("done", done);
+    out.insert("total", total);
+    if (urgent > 0)
+        out.insert("urgent", urgent);
+    if (late > 0)
+        out.insert("late", late);
+    return out;
+}
+
 QJsonObject summary(const QJsonObject &e)
 {
     return QJsonObject{{"id", e.value("id")},
@@ -259,7 +301,7 @@ QJsonObject summary(const QJsonObject &e)
                        {"city", e.value("city")},
                        {"dates", datesOf(e)},
                        {"owner", ownerName(e.value("owner_user_id").toInt())},
-                       {"metrics", e.value("metrics")}};
+                       {"metrics", metricsOf(e)}};
 }
 
 QJsonArray userOptions()

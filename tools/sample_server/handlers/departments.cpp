@@ -1,8 +1,10 @@
 // The company's departments:
 //   GET departments_page.php[?q=<text>]   data/api/mobile/brisel/v1/departments_page.php.json,
 //       its rows narrowed to the departments whose name, parent or path holds the search, in
-//       pt, ja or en by ui_lang (searched as shown).
+//       pt, ja or en by ui_lang (searched as shown). A member the company knows is listed in
+//       the department and with the role the company gives that person.
 #include "handlers/auth.h"
+#include "sample_company.h"
 #include "sample_lang.h"
 #include "sample_server.h"
 
@@ -68,6 +70,25 @@ const KSamplePhrase kDepartmentPhrases[] = {
     {"{1} níveis", "{1} 階層", "{1} levels"},
 };
 
+/// `people` (a row's members or managers) without the company's people of another department
+/// (`department`, as the data writes it), each of the company's people with their role in `lang`.
+QJsonArray asTheCompanyHasThem(const QJsonArray &people, const QString &department,
+                               KSampleLang lang)
+{
+    QJsonArray out;
+    for (const QJsonValue &value : people) {
+        QJsonObject member = value.toObject();
+        const KSamplePerson *person =
+            kSamplePersonNamed(member.value(QStringLiteral("name")).toString());
+        if (person && QString::fromUtf8(person->department.pt) != department)
+            continue;
+        if (person && member.contains(QStringLiteral("role")))
+            member.insert(QStringLiteral("role"), kSampleRoleOf(*person, lang));
+        out.append(member);
+    }
+    return out;
+}
+
 bool matches(const QJsonObject &row, const QString &search)
 {
     if (row.value(QStringLiteral("name")).toString().contains(search, Qt::CaseInsensitive) ||
@@ -91,9 +112,23 @@ const KSampleRoute departmentsRoute(
             kSampleJson(exchange, 500, R"({"message":"sem dados"})");
             return;
         }
-        QJsonObject page =
-            kSampleInLanguage(QJsonDocument::fromJson(file.readAll()).object(),
-                              kSampleLangOf(exchange->request()), kDepartmentPhrases);
+        const KSampleLang lang = kSampleLangOf(exchange->request());
+        const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject page = kSampleInLanguage(written, lang, kDepartmentPhrases);
+        {
+            const QJsonArray writtenRows = written.value(QStringLiteral("rows")).toArray();
+            QJsonArray rows = page.value(QStringLiteral("rows")).toArray();
+            for (qsizetype i = 0; i < rows.size() && i < writtenRows.size(); ++i) {
+                const QString department =
+                    writtenRows.at(i).toObject().value(QStringLiteral("name")).toString();
+                QJsonObject row = rows.at(i).toObject();
+                for (const QString &key : {QStringLiteral("members"), QStringLiteral("managers")})
+                    row.insert(key,
+                               asTheCompanyHasThem(row.value(key).toArray(), department, lang));
+                rows.replace(i, row);
+            }
+            page.insert(QStringLiteral("rows"), rows);
+        }
         const QString search = exchange->request().queryValue(QStringLiteral("q")).trimmed();
         if (!search.isEmpty()) {
             QJsonArray rows;

@@ -5,8 +5,9 @@
 //       counts and their captions
 //   GET events_page.php?id=<id>             one event: summary, tasks (ids of the sample
 //       tasks), its meeting (a sample meeting), its files (35 for the fair, 20 listed) and,
-//       for all but one, its production checklist (every status, two kinds, urgent, overdue
-//       and task-linked rows); an unknown id answers 404
+//       for all but one, its production checklist (every status, two kinds, urgent and
+//       task-linked rows, dated around the event: a row is done only once its day has come and
+//       overdue only while open after it); an unknown id answers 404
 // Labels follow ui_lang (pt, jp, en).
 #include "handlers/auth.h"
 #include "sample_company.h"
@@ -126,7 +127,6 @@ struct Row {
     const char *when;
     const char *owner;
     const char *priority;
-    bool overdue;
     int task;
     Text details;
 };
@@ -143,7 +143,6 @@ const QList<Row> &rows()
          "2025-03-05",
          "Kenji Sato",
          "normal",
-         true,
          0,
          {"Entregues com dois dias de atraso pela gráfica.", "印刷所から2日遅れで納品。",
           "Delivered two days late by the printer."}},
@@ -156,7 +155,6 @@ const QList<Row> &rows()
          "2025-03-11",
          "Rafael Souza",
          "urgent",
-         false,
          12,
          {"Confirmar a potência com a organização da feira.", "主催者に電力容量を確認する。",
           "Confirm the power rating with the fair's organisers."}},
@@ -169,7 +167,6 @@ const QList<Row> &rows()
          "2025-03-10",
          "Tomás Ribeiro",
          "urgent",
-         false,
          13,
          {"", "", ""}},
         {"r4",
@@ -181,7 +178,6 @@ const QList<Row> &rows()
          "",
          "Luiza Prado",
          "normal",
-         true,
          16,
          {"Texto revisado pelo comercial.", "営業部が文章を確認済み。",
           "Text checked by the sales team."}},
@@ -194,7 +190,6 @@ const QList<Row> &rows()
          "2025-03-01",
          "Carla Mendes",
          "urgent",
-         false,
          0,
          {"", "", ""}},
         {"r6",
@@ -206,7 +201,6 @@ const QList<Row> &rows()
          "2025-03-09",
          "",
          "urgent",
-         false,
          0,
          {"A organização fornece o mobiliário.", "家具は主催者が用意する。",
           "The organisers supply the furniture."}},
@@ -219,7 +213,6 @@ const QList<Row> &rows()
          "2025-03-08",
          "Ana Lima",
          "high",
-         true,
          17,
          {"", "", ""}},
         {"r8",
@@ -231,7 +224,6 @@ const QList<Row> &rows()
          "2025-03-11",
          "Kenji Sato",
          "normal",
-         false,
          0,
          {"", "", ""}},
         {"r9",
@@ -243,7 +235,6 @@ const QList<Row> &rows()
          "",
          "",
          "",
-         false,
          0,
          {"", "", ""}},
     };
@@ -253,9 +244,33 @@ const QList<Row> &rows()
 // The day the checklist's dates are written around (the fair's first day).
 const QDate kRowsWrittenFor(2025, 3, 12);
 
-QJsonObject rowJson(KSampleLang lang, const Row &row, QDate eventStart)
+/// A checklist row as the company's today finds it: its date moved with the event, done only
+/// once its day has come (a row ticked ahead of the clock is still open), overdue only while
+/// open with its day gone by.
+struct RowOnDay {
+    QString when;
+    QString status;
+    bool overdue = false;
+};
+
+RowOnDay rowOnDay(const Row &row, QDate eventStart, QDate today)
 {
-    const QString status = QString::fromLatin1(row.status);
+    RowOnDay out;
+    out.when =
+        kSampleShiftIsoDates(QString::fromLatin1(row.when), kRowsWrittenFor.daysTo(eventStart))
+            .toString();
+    const QDate day = QDate::fromString(out.when.left(10), Qt::ISODate);
+    out.status = QString::fromLatin1(row.status);
+    if (out.status == u"done" && day.isValid() && day > today)
+        out.status = QStringLiteral("pending");
+    const bool open = out.status != u"done" && out.status != u"cancelled";
+    out.overdue = open && day.isValid() && day < today;
+    return out;
+}
+
+QJsonObject rowJson(KSampleLang lang, const Row &row, const RowOnDay &onDay)
+{
+    const QString status = onDay.status;
     const Text statusText = status == u"done"        ? Text{"Feito", "完了", "Done"}
                             : status == u"doing"     ? Text{"Em curso", "進行中", "In progress"}
                             : status == u"confirmed" ? Text{"Confirmado", "確定", "Confirmed"}
@@ -263,8 +278,6 @@ QJsonObject rowJson(KSampleLang lang, const Row &row, QDate eventStart)
                                                      : Text{"Pendente", "未着手", "Pending"};
     const QString kind = QString::fromLatin1(row.kind);
     const QString priority = QString::fromLatin1(row.priority);
-    // Only open work can be overdue: a row done late (or cancelled) is no longer overdue.
-    const bool overdue = row.overdue && status != u"done" && status != u"cancelled";
     const Text priorityText = priority == u"urgent" ? Text{"Urgente", "至急", "Urgent"}
                               : priority == u"high" ? Text{"Alta", "高", "High"}
                                                     : Text{"Normal", "通常", "Normal"};
@@ -278,12 +291,11 @@ QJsonObject rowJson(KSampleLang lang, const Row &row, QDate eventStart)
                                            : pick(lang, "Logística", "物流", "Logistics")},
         {"quantity", QString::fromLatin1(row.quantity)},
         {"unit", pick(lang, row.unit)},
-        {"when",
-         kSampleShiftIsoDates(QString::fromLatin1(row.when), kRowsWrittenFor.daysTo(eventStart))},
+        {"when", onDay.when},
         {"owner", QString::fromUtf8(row.owner)},
         {"priority", priority},
         {"priority_label", pick(lang, priorityText)},
-        {"overdue", overdue},
+        {"overdue", onDay.overdue},
         {"task_id", row.task},
         {"task_status_label", row.task == 12 ? pick(lang, "Em curso", "進行中", "In progress")
                               : row.task > 0 ? pick(lang, "A fazer", "未着手", "To do")
@@ -300,14 +312,16 @@ QJsonObject productionOf(const KLocalHttpRequest &request, KSampleLang lang, int
     int urgent = 0;
     int overdue = 0;
     int assembly = 0;
+    const QDate today = kSampleCompanyToday();
     for (const Row &row : rows()) {
-        list.append(rowJson(lang, row, start));
-        const QString status = QString::fromLatin1(row.status);
+        const RowOnDay onDay = rowOnDay(row, start, today);
+        list.append(rowJson(lang, row, onDay));
+        const QString &status = onDay.status;
         const bool open = status != u"done" && status != u"cancelled";
         done += status == u"done" ? 1 : 0;
         pending += open ? 1 : 0;
         urgent += open && QLatin1String(row.priority) == u"urgent" ? 1 : 0;
-        overdue += open && row.overdue ? 1 : 0;
+        overdue += onDay.overdue ? 1 : 0;
         assembly += QLatin1String(row.kind) == u"assembly" ? 1 : 0;
     }
     const auto kpi = [&](const char *pt, const char *jp, const char *en, const QString &value) {

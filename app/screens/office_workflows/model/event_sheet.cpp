@@ -129,12 +129,31 @@ kjson::Object eventRowDialogValues(const std::optional<kjson::Object> &row, cons
     return values;
 }
 
+namespace {
+
+/// A row's time as the page writes dates and times: the date-time field's form
+/// ("2027-01-12T09:00") with a space between the day and the hour; any other text as it is.
+QString shownTime(const QString &text)
+{
+    const bool dateAndTime =
+        text.size() >= 16 && text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u'T' &&
+        text.at(13) == u':' &&
+        std::all_of(text.cbegin(), text.cbegin() + 4, [](QChar c) { return c.isDigit(); });
+    if (!dateAndTime)
+        return text;
+    QString shown = text;
+    shown[10] = u' ';
+    return shown;
+}
+
+} // namespace
+
 EventRowLook eventRowLook(const kjson::Object &row)
 {
     return {kjson::str(row, "id"),
             kjson::str(row, "kind"),
-            kjson::str(row, "when"),
-            kjson::str(row, "until"),
+            shownTime(kjson::str(row, "when")),
+            shownTime(kjson::str(row, "until")),
             kjson::str(row, "priority") == u"urgent",
             kjson::str(row, "status") == u"done"};
 }

@@ -69,8 +69,9 @@ struct EventRowEdit {
 [[nodiscard]] kjson::Object eventRowDialogValues(const std::optional<kjson::Object> &row,
                                                  const QString &phase);
 
-/// How a run sheet row shows: its `id`, `kind`, `when` and `until` as texts, urgent when its
-/// `priority` is "urgent", done when its `status` is "done".
+/// How a run sheet row shows: its `id`, `kind`, `when` and `until` as texts (a date and time
+/// in the date-time field's form, "2027-01-12T09:00", shows as "2027-01-12 09:00"), urgent when
+/// its `priority` is "urgent", done when its `status` is "done".
 struct EventRowLook {
     QString id;
     QString kind;
