@@ -80,8 +80,18 @@ struct AiOfficeLabelPlan {
 /// ideographic space included), more than 9 code points cut to 8 and "…".
 [[nodiscard]] QString officeTagName(const QString &text);
 /// The sign text's size of a two-line label: min(10 s, maxWidth / max(0.62 × length, 1)), the
-/// length in code points.
+/// length in code points, never under 9 s (smaller is unreadable on a wall screen: a longer sign
+/// widens its box instead, see `officeSuffixWidth`).
 [[nodiscard]] double officeSuffixSize(const QString &suffix, double s, double maxWidth);
+/// The width a two-line label's sign text may take: the room's `maxWidth`, or 260 s when that
+/// is more (what a one-line label may take).
+[[nodiscard]] double officeSuffixWidth(double s, double maxWidth);
+/// Where a speech bubble of `bubble` (view pixels) goes so that it covers no room label of
+/// `plan`: where it is when it covers none; else moved right past the labels it covers, or, when
+/// that would leave the view's `width` or still cover one, lifted above them. `gap` is kept
+/// between a bubble and a label.
+[[nodiscard]] QRectF officeBubbleClear(QRectF bubble, const AiOfficeLabelPlan &plan, double gap,
+                                       double width);
 
 /// Plans the labels and tags of `view`'s simulation for a view of `size` whose top-left corner
 /// shows the world point (camLeft, camTop) at `zoom` view pixels per world pixel. Texts are
