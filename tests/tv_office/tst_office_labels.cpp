@@ -180,17 +180,42 @@ private Q_SLOTS:
         // 14 characters in a room 100 px wide at s 1: maxW 84, size min(10, 84 / 8.68).
         const QString fourteen(14, QLatin1Char('x'));
         QVERIFY(std::abs(officeSuffixSize(fourteen, 1, 84) - 84 / (0.62 * 14)) < 1e-9);
-        // 20 characters would fit at 6.8 px: the sign stays at 9 s and takes a wider box.
+        // 20 characters would fit at 6.8 px: the sign stays at 9 s (and breaks into lines).
         const QString suffix(20, QLatin1Char('x'));
         QCOMPARE(officeSuffixSize(suffix, 1, 84), 9.0);
         QCOMPARE(officeSuffixSize(suffix, 0.926, 84), 9 * 0.926);
-        QCOMPARE(officeSuffixWidth(1, 84), 260.0);
-        QCOMPARE(officeSuffixWidth(1, 300), 300.0);
         QCOMPARE(officeSuffixSize(QStringLiteral("+3"), 1, 84), 10.0);
         QCOMPARE(officeSuffixSize(QString(), 1.5, 84), 15.0);
         // Counted in code points.
         QCOMPARE(officeSuffixSize(QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀😀😀😀"), 1, 84),
                  officeSuffixSize(fourteen, 1, 84));
+    }
+
+    void signsBreakAtTheirParts_data()
+    {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<double>("maxWidth");
+        QTest::addColumn<QStringList>("lines");
+        // Width: one per character.
+        QTest::newRow("fits") << "Builds 2/5 · Emu 1/1" << 40.0
+                              << QStringList{"Builds 2/5 · Emu 1/1"};
+        QTest::newRow("two to a line")
+            << "Builds 2/5 · Emu 1/1 · Machines 2/3 · Queue 2+1" << 22.0
+            << QStringList{"Builds 2/5 · Emu 1/1", "Machines 2/3", "Queue 2+1"};
+        QTest::newRow("a part wider than the room")
+            << "Waiting · 12345678901234567890" << 10.0
+            << QStringList{"Waiting", "12345678901234567890"};
+        QTest::newRow("no parts") << "Unavailable" << 5.0 << QStringList{"Unavailable"};
+    }
+
+    void signsBreakAtTheirParts()
+    {
+        QFETCH(QString, sign);
+        QFETCH(double, maxWidth);
+        QFETCH(QStringList, lines);
+        const std::vector<QString> got =
+            officeSignLines(sign, maxWidth, [](const QString &t) { return double(t.size()); });
+        QCOMPARE(QStringList(got.begin(), got.end()), lines);
     }
 
     void buildsSignKeepsAReadableSecondLine()
@@ -216,6 +241,8 @@ private Q_SLOTS:
                          [&](const AiOfficeRoomLabel &l) { return l.room == server->key; });
         QVERIFY(found != plan.labels.end());
         QVERIFY(found->twoLine);
+        QVERIFY2(found->box.width() <= kTilePx * server->w,
+                 qPrintable(QString::number(found->box.width())));
         QVERIFY2(found->suffixSize >= 9 * plan.s - 1e-9,
                  qPrintable(QString::number(found->suffixSize)));
     }

@@ -165,12 +165,21 @@ void planRooms(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop,
             label.nameSize = 13 * s;
             label.suffixSize = officeSuffixSize(label.suffix, s, label.maxWidth);
             const QSizeF name = labels.get(label.name, bold(label.nameSize), label.maxWidth).size;
-            const QSizeF suffix =
-                labels
-                    .get(label.suffix, bold(label.suffixSize), officeSuffixWidth(s, label.maxWidth))
-                    .size;
-            label.box = QSizeF(std::max(name.width(), suffix.width()) + 10 * s,
-                               name.height() + suffix.height() + 6 * s);
+            // A sign too long for the room at its smallest readable size breaks at its parts.
+            const AiTextStyle suffixStyle = bold(label.suffixSize);
+            label.suffixLines =
+                officeSignLines(label.suffix, label.maxWidth, [&](const QString &t) {
+                    return labels.get(t, suffixStyle, 100000).size.width();
+                });
+            double suffixWidth = 0;
+            double suffixHeight = 0;
+            for (const QString &line : label.suffixLines) {
+                const QSizeF size = labels.get(line, suffixStyle, label.maxWidth).size;
+                suffixWidth = std::max(suffixWidth, size.width());
+                suffixHeight += size.height();
+            }
+            label.box = QSizeF(std::max(name.width(), suffixWidth) + 10 * s,
+                               name.height() + suffixHeight + 6 * s);
             label.key = QStringLiteral("RP|") + label.name + QLatin1Char('|') + label.suffix +
                         QLatin1Char('|') + twoDecimals(s) + QLatin1Char('|') +
                         QString::number(std::lround(label.maxWidth));
@@ -305,8 +314,12 @@ void drawRoomLabel(AiLabelCache &labels, QPainter &p, const AiOfficeRoomLabel &l
     if (label.twoLine) {
         const AiLabel &name = labels.get(label.name, bold(label.nameSize), label.maxWidth);
         name.draw(p, at + QPointF(5 * s, 2 * s));
-        labels.get(label.suffix, bold(label.suffixSize), officeSuffixWidth(s, label.maxWidth))
-            .draw(p, at + QPointF(5 * s, name.size.height() + 3 * s));
+        double y = name.size.height() + 3 * s;
+        for (const QString &line : label.suffixLines) {
+            const AiLabel &text = labels.get(line, bold(label.suffixSize), label.maxWidth);
+            text.draw(p, at + QPointF(5 * s, y));
+            y += text.size.height();
+        }
     } else {
         labels.get(label.text, bold(label.nameSize), label.maxWidth)
             .draw(p, at + QPointF(5 * s, 2 * s));
@@ -377,11 +390,6 @@ double officeSuffixSize(const QString &suffix, double s, double maxWidth)
 {
     const double length = double(suffix.toUcs4().size());
     return std::max(std::min(10 * s, maxWidth / std::max(0.62 * length, 1.0)), 9 * s);
-}
-
-double officeSuffixWidth(double s, double maxWidth)
-{
-    return std::max(maxWidth, 260 * s);
 }
 
 QRectF officeBubbleClear(QRectF bubble, const AiOfficeLabelPlan &plan, double gap, double width)

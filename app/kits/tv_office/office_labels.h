@@ -33,6 +33,9 @@ struct AiOfficeRoomLabel {
     bool twoLine = false;
     QString name;
     QString suffix;
+    /// The sign's lines of a two-line label: the sign itself, or, when it does not fit the room
+    /// at its smallest size, its " · " parts packed into as many lines as fit.
+    std::vector<QString> suffixLines;
     /// The one-line text.
     QString text;
     double nameSize = 13;
@@ -81,11 +84,25 @@ struct AiOfficeLabelPlan {
 [[nodiscard]] QString officeTagName(const QString &text);
 /// The sign text's size of a two-line label: min(10 s, maxWidth / max(0.62 × length, 1)), the
 /// length in code points, never under 9 s (smaller is unreadable on a wall screen: a longer sign
-/// widens its box instead, see `officeSuffixWidth`).
+/// breaks into lines instead, see `officeSignLines`).
 [[nodiscard]] double officeSuffixSize(const QString &suffix, double s, double maxWidth);
-/// The width a two-line label's sign text may take: the room's `maxWidth`, or 260 s when that
-/// is more (what a one-line label may take).
-[[nodiscard]] double officeSuffixWidth(double s, double maxWidth);
+/// The lines of a sign whose parts are joined by " · ": the parts in order, as many to a line
+/// as `widthOf` the joined line keeps within `maxWidth` (a part wider than that on a line of
+/// its own).
+template <typename WidthOf>
+[[nodiscard]] std::vector<QString> officeSignLines(const QString &sign, double maxWidth,
+                                                   WidthOf widthOf)
+{
+    static const QString separator = QStringLiteral(" · ");
+    std::vector<QString> lines;
+    for (const QString &part : sign.split(separator)) {
+        if (!lines.empty() && widthOf(lines.back() + separator + part) <= maxWidth)
+            lines.back() += separator + part;
+        else
+            lines.push_back(part);
+    }
+    return lines;
+}
 /// Where a speech bubble of `bubble` (view pixels) goes so that it covers no room label of
 /// `plan`: where it is when it covers none; else moved right past the labels it covers, or, when
 /// that would leave the view's `width` or still cover one, lifted above them. `gap` is kept
