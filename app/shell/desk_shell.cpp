@@ -740,9 +740,30 @@ void KDesktopShell::afterOpen(const QString &route)
     const QString url = route.mid(3);
     for (const KWebMenu::Record &record : KWebMenu::instance().allItems()) {
         if (record.url == url) {
-            kDetach(KWebMenu::instance().open(record.item), QStringLiteral("opening a menu item"));
+            kDetach(openItemOn(m_tabs[m_active], record.item),
+                    QStringLiteral("opening a menu item"));
             return;
         }
+    }
+}
+
+QCoro::Task<void> KDesktopShell::openItemOn(std::weak_ptr<Tab> on, kjson::Object item)
+{
+    const QString itemRoute = QStringLiteral("wm:") + kjson::str(kjson::at(item, "url"));
+    QPointer<KDesktopShell> self(this);
+    QCoro::Task<void> opening = KWebMenu::instance().open(std::move(item));
+    co_await std::move(opening);
+    if (!self)
+        co_return;
+    // A screen shown over the whole window (a television board) leaves the tab under it on
+    // its home page: closed, the tab is a home tab again, as when a screen of its own closes.
+    const std::shared_ptr<Tab> tab = on.lock();
+    if (tab && m_tabs.contains(tab) && tab->route == itemRoute && tab->navigator &&
+        tab->navigator->depth() <= 1) {
+        tab->route = QStringLiteral("home");
+        saveTabs();
+        Q_EMIT tabsChanged();
+        refresh();
     }
 }
 
@@ -894,23 +915,8 @@ QCoro::Task<void> KDesktopShell::openWebItem(kjson::Object item)
         }
         refresh();
     }
-    const QString itemRoute = QStringLiteral("wm:") + kjson::str(kjson::at(item, "url"));
-    const std::weak_ptr<Tab> opened = m_tabs[m_active];
-    QPointer<KDesktopShell> self(this);
-    QCoro::Task<void> opening = KWebMenu::instance().open(std::move(item));
+    QCoro::Task<void> opening = openItemOn(m_tabs[m_active], std::move(item));
     co_await std::move(opening);
-    if (!self)
-        co_return;
-    // A screen shown over the whole window (a television board) leaves the tab under it on
-    // its home page: closed, the tab is a home tab again, as when a screen of its own closes.
-    const std::shared_ptr<Tab> tab = opened.lock();
-    if (tab && m_tabs.contains(tab) && tab->route == itemRoute && tab->navigator &&
-        tab->navigator->depth() <= 1) {
-        tab->route = QStringLiteral("home");
-        saveTabs();
-        Q_EMIT tabsChanged();
-        refresh();
-    }
 }
 
 void KDesktopShell::onTabStack(const std::shared_ptr<Tab> &tab)

@@ -148,6 +148,9 @@ private:
     QWidget *rootPage(const QString &route);
     void resetRoot(const std::shared_ptr<Tab> &tab);
     void afterOpen(const QString &route);
+    /// Opens a menu `item` for the tab `on` (its route "wm:<url>"); a screen shown over the
+    /// whole window (a television board) leaves that tab a home tab once it has closed.
+    QCoro::Task<void> openItemOn(std::weak_ptr<Tab> on, kjson::Object item);
     void onTabStack(const std::shared_ptr<Tab> &tab);
     bool takeModClick();
     void refreshLater();

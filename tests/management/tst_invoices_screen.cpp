@@ -10,6 +10,7 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 
 #include <QAbstractButton>
@@ -441,6 +442,23 @@ private Q_SLOTS:
         QCOMPARE(
             kBodyOf(posts.at(1)),
             QByteArray("{\"action\":\"approve\",\"approval_id\":5,\"id\":7,\"comment\":\"\"}"));
+    }
+
+    void onADesktopWideWindowTheDecisionIsADialog()
+    {
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1600, 1000), QStringList{}, "en");
+        openDetail(detailJson("5"));
+        click("invoice-approve");
+        QVERIFY(kWaitFor([&] { return sheet() != nullptr; }));
+        KOverlayHost *host = KOverlayHost::find(sheet());
+        QVERIFY(host);
+        QCOMPARE(host->kindAt(host->count() - 1), KOverlayKind::Dialog);
+        // Its button answers the first click: no tap to bring the sheet up first.
+        m_env->server->on("POST", kPath, KScript::json(200, "{\"message\":\"Approved\"}"));
+        QTest::mouseClick(sheet()->confirmButton(), Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() >= 2; }));
+        QCOMPARE(m_env->server->requestsTo(kPath).at(1).method, QByteArray("POST"));
     }
 
     void dismissingSendsNothing_data()

@@ -74,6 +74,31 @@ private Q_SLOTS:
         QCOMPARE(preview->fileName(), QStringLiteral("monthly_report_%1.pdf").arg(monthBack(0)));
     }
 
+    void thePdfIsOfferedInTheReadingLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("en") << "en"
+                            << "en";
+        QTest::newRow("jp") << "jp"
+                            << "ja";
+        QTest::newRow("pt") << "pt"
+                            << "pt";
+    }
+    void thePdfIsOfferedInTheReadingLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, pdf);
+        m_sample.reset();
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1600, 1000), QStringList{},
+                                                 lang.toLatin1().constData());
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
+        MonthlyReportScreen *screen = open("{}");
+        QCOMPARE(screen->state().pdfLang(), pdf);
+    }
+
     void januaryHasNoLabourExportAndNoAlerts()
     {
         MonthlyReportScreen *screen = openMonth(2);

@@ -598,6 +598,40 @@ private slots:
         QCOMPARE(label->toolTip(), QStringLiteral("Home"));
     }
 
+    void aTelevisionBoardOpenedInANewTabLeavesItAHomeTab()
+    {
+        kjson::Object board;
+        board["label"] = "Flow · time per task";
+        board["url"] = "/modules/tv/flow.php?panel=time_tasking";
+        board["route"] = "flow_tv";
+        board["args"] = kjson::Object{{"panel", "time_tasking"}};
+        kjson::Object group;
+        group["label"] = "";
+        group["items"] = kjson::Array{board};
+        kjson::Object section;
+        section["id"] = "tv";
+        section["label"] = "TV";
+        section["groups"] = kjson::Array{group};
+        kjson::Object menu;
+        menu["tree"] = true;
+        menu["sections"] = kjson::Array{section};
+        DeskEnv env("{\"modules\":[]}", QByteArray::fromStdString(boost::json::serialize(menu)));
+        KDesktopShell *shell = env.make();
+        kDrainEvents();
+        // What a Ctrl+click on the menu row or the palette's "new tab" asks for.
+        shell->select(QStringLiteral("wm:/modules/tv/flow.php?panel=time_tasking"), true);
+        QVERIFY(kWaitFor([&] { return env.navigator->depth() == 2; }));
+        QCOMPARE(env.made.last().className, QStringLiteral("DadiTvOverlays"));
+        QCOMPARE(shell->tabCount(), 2);
+        QCOMPARE(shell->tabNavigator(1)->depth(), 1);
+        QVERIFY(env.navigator->back());
+        QVERIFY(kWaitFor([&] { return env.navigator->depth() == 1; }));
+        kDrainEvents();
+        QCOMPARE(shell->tabTitle(1), QStringLiteral("Home"));
+        QCOMPARE(shell->tabRoute(1), QStringLiteral("home"));
+        QCOMPARE(shell->selection(), QStringLiteral("home"));
+    }
+
     /// Screens opened over a module tab, from a hub's tile or another screen, title the tab
     /// while they show: the caller's label, else the module name of the route's key, else the
     /// page's own bar; the module's title comes back with its page.

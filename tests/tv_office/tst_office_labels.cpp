@@ -175,18 +175,112 @@ private Q_SLOTS:
         QCOMPARE(plan.compact, zoom < 0.8);
     }
 
-    void suffixShrinksToTheRoom()
+    void suffixShrinksToTheRoomButStaysReadable()
     {
-        // 20 characters in a room 100 px wide at s 1: maxW 84, size min(10, 84 / 12.4).
+        // 14 characters in a room 100 px wide at s 1: maxW 84, size min(10, 84 / 8.68).
+        const QString fourteen(14, QLatin1Char('x'));
+        QVERIFY(std::abs(officeSuffixSize(fourteen, 1, 84) - 84 / (0.62 * 14)) < 1e-9);
+        // 20 characters would fit at 6.8 px: the sign stays at 9 s (and breaks into lines).
         const QString suffix(20, QLatin1Char('x'));
-        QVERIFY(std::abs(officeSuffixSize(suffix, 1, 84) - 84 / 12.4) < 1e-9);
-        QVERIFY(std::abs(officeSuffixSize(suffix, 1, 84) - 6.8) < 0.05);
+        QCOMPARE(officeSuffixSize(suffix, 1, 84), 9.0);
+        QCOMPARE(officeSuffixSize(suffix, 0.926, 84), 9 * 0.926);
         QCOMPARE(officeSuffixSize(QStringLiteral("+3"), 1, 84), 10.0);
         QCOMPARE(officeSuffixSize(QString(), 1.5, 84), 15.0);
         // Counted in code points.
-        QCOMPARE(
-            officeSuffixSize(QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"), 1, 84),
-            officeSuffixSize(suffix, 1, 84));
+        QCOMPARE(officeSuffixSize(QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀😀😀😀"), 1, 84),
+                 officeSuffixSize(fourteen, 1, 84));
+    }
+
+    void signsBreakAtTheirParts_data()
+    {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<double>("maxWidth");
+        QTest::addColumn<QStringList>("lines");
+        // Width: one per character.
+        QTest::newRow("fits") << "Builds 2/5 · Emu 1/1" << 40.0
+                              << QStringList{"Builds 2/5 · Emu 1/1"};
+        QTest::newRow("two to a line")
+            << "Builds 2/5 · Emu 1/1 · Machines 2/3 · Queue 2+1" << 22.0
+            << QStringList{"Builds 2/5 · Emu 1/1", "Machines 2/3", "Queue 2+1"};
+        QTest::newRow("a part wider than the room")
+            << "Waiting · 12345678901234567890" << 10.0
+            << QStringList{"Waiting", "12345678901234567890"};
+        QTest::newRow("no parts") << "Unavailable" << 5.0 << QStringList{"Unavailable"};
+    }
+
+    void signsBreakAtTheirParts()
+    {
+        QFETCH(QString, sign);
+        QFETCH(double, maxWidth);
+        QFETCH(QStringList, lines);
+        const std::vector<QString> got =
+            officeSignLines(sign, maxWidth, [](const QString &t) { return double(t.size()); });
+        QCOMPARE(QStringList(got.begin(), got.end()), lines);
+    }
+
+    void buildsSignKeepsAReadableSecondLine()
+    {
+        // The builds room's sign at 1600 × 1000: its second line is not shrunk below 9 s.
+        AiOfficeV2View *view = bootedView(true);
+        QVERIFY(view->v3Layer());
+        view->v3Layer()->builds =
+            kjson::parse(R"({"available":true,"machines":[{"build":{"used":2,"total":6},)"
+                         R"("emu":{"used":1,"total":1}}]})")
+                ->get_object();
+        const ORoom *server = nullptr;
+        for (const ORoom &room : view->world()->rooms) {
+            if (room.key == u"server")
+                server = &room;
+        }
+        QVERIFY(server);
+        QVERIFY(!view->v3Layer()->roomSuffix(*server).isEmpty());
+        const AiOfficeLabelPlan plan = officeLabelPlan(
+            *view, QSizeF(1600, 1000), kTilePx * server->x - 100, kTilePx * server->y - 100, 1);
+        const auto found =
+            std::find_if(plan.labels.begin(), plan.labels.end(),
+                         [&](const AiOfficeRoomLabel &l) { return l.room == server->key; });
+        QVERIFY(found != plan.labels.end());
+        QVERIFY(found->twoLine);
+        QVERIFY2(found->box.width() <= kTilePx * server->w,
+                 qPrintable(QString::number(found->box.width())));
+        QVERIFY2(found->suffixSize >= 9 * plan.s - 1e-9,
+                 qPrintable(QString::number(found->suffixSize)));
+    }
+
+    void bubblesKeepClearOfTheSigns_data()
+    {
+        QTest::addColumn<QRectF>("bubble");
+        QTest::addColumn<QRectF>("expected");
+        // Signs: one at (10, 100) 120 × 30, the next room's at (200, 100) 80 × 30; gap 2, a view
+        // 400 wide.
+        QTest::newRow("clear of both") << QRectF(140, 40, 50, 20) << QRectF(140, 40, 50, 20);
+        QTest::newRow("over the first, room to its right")
+            << QRectF(60, 110, 50, 20) << QRectF(133, 110, 50, 20);
+        QTest::newRow("past the first onto the second, then past it")
+            << QRectF(60, 110, 90, 20) << QRectF(283, 110, 90, 20);
+        QTest::newRow("no room on the right: lifted over the sign")
+            << QRectF(220, 110, 130, 20) << QRectF(220, 77, 130, 20);
+        QTest::newRow("just under the sign, within the gap")
+            << QRectF(20, 131, 40, 10) << QRectF(133, 131, 40, 10);
+    }
+
+    void bubblesKeepClearOfTheSigns()
+    {
+        QFETCH(QRectF, bubble);
+        QFETCH(QRectF, expected);
+        AiOfficeLabelPlan plan;
+        AiOfficeRoomLabel first;
+        first.at = QPointF(10, 100);
+        first.box = QSizeF(120, 30);
+        AiOfficeRoomLabel second;
+        second.at = QPointF(200, 100);
+        second.box = QSizeF(80, 30);
+        plan.labels = {first, second};
+        const QRectF placed = officeBubbleClear(bubble, plan, 2, 400);
+        QCOMPARE(placed, expected);
+        for (const AiOfficeRoomLabel &label : plan.labels)
+            QVERIFY(!placed.intersects(QRectF(label.at, label.box)));
+        QVERIFY(placed.right() <= 400 || placed.bottom() < 100);
     }
 
     // ---- Room labels

@@ -165,10 +165,21 @@ void planRooms(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop,
             label.nameSize = 13 * s;
             label.suffixSize = officeSuffixSize(label.suffix, s, label.maxWidth);
             const QSizeF name = labels.get(label.name, bold(label.nameSize), label.maxWidth).size;
-            const QSizeF suffix =
-                labels.get(label.suffix, bold(label.suffixSize), label.maxWidth).size;
-            label.box = QSizeF(std::max(name.width(), suffix.width()) + 10 * s,
-                               name.height() + suffix.height() + 6 * s);
+            // A sign too long for the room at its smallest readable size breaks at its parts.
+            const AiTextStyle suffixStyle = bold(label.suffixSize);
+            label.suffixLines =
+                officeSignLines(label.suffix, label.maxWidth, [&](const QString &t) {
+                    return labels.get(t, suffixStyle, 100000).size.width();
+                });
+            double suffixWidth = 0;
+            double suffixHeight = 0;
+            for (const QString &line : label.suffixLines) {
+                const QSizeF size = labels.get(line, suffixStyle, label.maxWidth).size;
+                suffixWidth = std::max(suffixWidth, size.width());
+                suffixHeight += size.height();
+            }
+            label.box = QSizeF(std::max(name.width(), suffixWidth) + 10 * s,
+                               name.height() + suffixHeight + 6 * s);
             label.key = QStringLiteral("RP|") + label.name + QLatin1Char('|') + label.suffix +
                         QLatin1Char('|') + twoDecimals(s) + QLatin1Char('|') +
                         QString::number(std::lround(label.maxWidth));
@@ -303,8 +314,12 @@ void drawRoomLabel(AiLabelCache &labels, QPainter &p, const AiOfficeRoomLabel &l
     if (label.twoLine) {
         const AiLabel &name = labels.get(label.name, bold(label.nameSize), label.maxWidth);
         name.draw(p, at + QPointF(5 * s, 2 * s));
-        labels.get(label.suffix, bold(label.suffixSize), label.maxWidth)
-            .draw(p, at + QPointF(5 * s, name.size.height() + 3 * s));
+        double y = name.size.height() + 3 * s;
+        for (const QString &line : label.suffixLines) {
+            const AiLabel &text = labels.get(line, bold(label.suffixSize), label.maxWidth);
+            text.draw(p, at + QPointF(5 * s, y));
+            y += text.size.height();
+        }
     } else {
         labels.get(label.text, bold(label.nameSize), label.maxWidth)
             .draw(p, at + QPointF(5 * s, 2 * s));
@@ -374,7 +389,35 @@ QString officeTagName(const QString &text)
 double officeSuffixSize(const QString &suffix, double s, double maxWidth)
 {
     const double length = double(suffix.toUcs4().size());
-    return std::min(10 * s, maxWidth / std::max(0.62 * length, 1.0));
+    return std::max(std::min(10 * s, maxWidth / std::max(0.62 * length, 1.0)), 9 * s);
+}
+
+QRectF officeBubbleClear(QRectF bubble, const AiOfficeLabelPlan &plan, double gap, double width)
+{
+    const auto covered = [&](const QRectF &box) -> const AiOfficeRoomLabel * {
+        for (const AiOfficeRoomLabel &label : plan.labels) {
+            if (hits(box, gap, QRectF(label.at, label.box)))
+                return &label;
+        }
+        return nullptr;
+    };
+    const AiOfficeRoomLabel *first = covered(bubble);
+    if (!first)
+        return bubble;
+    // Right, past each label in the way (signs stand at their rooms' left corners, so the room
+    // itself is there); a few steps at most, as labels in a row are few.
+    QRectF right = bubble;
+    for (const AiOfficeRoomLabel *in = first; in && right.right() <= width;) {
+        right.moveLeft(in->at.x() + in->box.width() + gap + 1);
+        in = covered(right);
+        if (!in && right.right() <= width)
+            return right;
+    }
+    // Above: over the highest label in the way.
+    QRectF up = bubble;
+    for (const AiOfficeRoomLabel *in = first; in; in = covered(up))
+        up.moveBottom(in->at.y() - gap - 1);
+    return up;
 }
 
 AiOfficeLabelPlan officeLabelPlan(AiOfficeV2View &view, QSizeF size, double camLeft, double camTop,

@@ -33,6 +33,9 @@ struct AiOfficeRoomLabel {
     bool twoLine = false;
     QString name;
     QString suffix;
+    /// The sign's lines of a two-line label: the sign itself, or, when it does not fit the room
+    /// at its smallest size, its " · " parts packed into as many lines as fit.
+    std::vector<QString> suffixLines;
     /// The one-line text.
     QString text;
     double nameSize = 13;
@@ -80,8 +83,32 @@ struct AiOfficeLabelPlan {
 /// ideographic space included), more than 9 code points cut to 8 and "…".
 [[nodiscard]] QString officeTagName(const QString &text);
 /// The sign text's size of a two-line label: min(10 s, maxWidth / max(0.62 × length, 1)), the
-/// length in code points.
+/// length in code points, never under 9 s (smaller is unreadable on a wall screen: a longer sign
+/// breaks into lines instead, see `officeSignLines`).
 [[nodiscard]] double officeSuffixSize(const QString &suffix, double s, double maxWidth);
+/// The lines of a sign whose parts are joined by " · ": the parts in order, as many to a line
+/// as `widthOf` the joined line keeps within `maxWidth` (a part wider than that on a line of
+/// its own).
+template <typename WidthOf>
+[[nodiscard]] std::vector<QString> officeSignLines(const QString &sign, double maxWidth,
+                                                   WidthOf widthOf)
+{
+    static const QString separator = QStringLiteral(" · ");
+    std::vector<QString> lines;
+    for (const QString &part : sign.split(separator)) {
+        if (!lines.empty() && widthOf(lines.back() + separator + part) <= maxWidth)
+            lines.back() += separator + part;
+        else
+            lines.push_back(part);
+    }
+    return lines;
+}
+/// Where a speech bubble of `bubble` (view pixels) goes so that it covers no room label of
+/// `plan`: where it is when it covers none; else moved right past the labels it covers, or, when
+/// that would leave the view's `width` or still cover one, lifted above them. `gap` is kept
+/// between a bubble and a label.
+[[nodiscard]] QRectF officeBubbleClear(QRectF bubble, const AiOfficeLabelPlan &plan, double gap,
+                                       double width);
 
 /// Plans the labels and tags of `view`'s simulation for a view of `size` whose top-left corner
 /// shows the world point (camLeft, camTop) at `zoom` view pixels per world pixel. Texts are

@@ -1082,18 +1082,24 @@ void AiOfficePainter::drawBubbles(QPainter &painter, QSizeF size, const QRectF &
         const AiLabel &label = m_view.labels().get(*a->bubble, style, 220 * k);
         const QColor boxColour = tone.bg;
         const double m = 6 * k;
-        const double left = x - label.size.width() / 2 - m;
-        const double top = y - label.size.height() - 8 * k;
-        const QRectF bubble(left, top, label.size.width() + 12 * k, label.size.height() + 6 * k);
+        // Clear of the room signs: a builder at the top of the builds room would cover its sign.
+        const QRectF bubble = officeBubbleClear(
+            QRectF(x - label.size.width() / 2 - m, y - label.size.height() - 8 * k,
+                   label.size.width() + 12 * k, label.size.height() + 6 * k),
+            m_labelPlan, 2 * k, size.width());
+        const double left = bubble.left();
+        const double top = bubble.top();
+        // The tail points down at the figure from wherever the bubble went.
+        const double tip = std::clamp(x, bubble.left() + m, bubble.right() - m);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(Qt::NoPen);
         painter.setBrush(boxColour);
         painter.drawRoundedRect(bubble, m, m);
         QPainterPath tail;
-        tail.moveTo(x - 4 * k, bubble.bottom());
-        tail.lineTo(x + 4 * k, bubble.bottom());
-        tail.lineTo(x, bubble.bottom() + 4 * k);
+        tail.moveTo(tip - 4 * k, bubble.bottom());
+        tail.lineTo(tip + 4 * k, bubble.bottom());
+        tail.lineTo(tip, bubble.bottom() + 4 * k);
         tail.closeSubpath();
         painter.fillPath(tail, boxColour);
         painter.restore();

@@ -1210,7 +1210,12 @@ const KSampleRoute reportRoute(
                 reportPdf(*m, op == u"labor_pdf", request.queryValue(QStringLiteral("pdf_lang"))));
             return;
         }
-        const QJsonObject page = reportPage(server, m ? *m : currentMonth());
+        QJsonObject page = reportPage(server, m ? *m : currentMonth());
+        // The PDF is offered first in the language the report is read in.
+        const KSampleLang lang = kSampleLangOf(exchange->request());
+        page.insert("pdf_lang", lang == KSampleLang::Ja   ? "ja"
+                                : lang == KSampleLang::En ? "en"
+                                                          : "pt");
         reply(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
     });
 

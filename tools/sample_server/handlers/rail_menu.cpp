@@ -34,7 +34,7 @@ const KSamplePhrase kMenuPhrases[] = {
     {"Apresentações", "プレゼンテーション", "Presentations"},
     {"Aprovação de PCs", "PC の承認", "PC approval"},
     {"Aprovações", "承認", "Approvals"},
-    {"Atalhos da fábrica (Dadi)", "現場ショートカット（Dadi）", "Factory shortcuts (Dadi)"},
+    {"Atalhos da fábrica (Dadi)", "現場ツール（Dadi）", "Factory shortcuts (Dadi)"},
     {"Atendimento do site", "サイト接客レポート", "Website chat report"},
     {"Biblioteca de projetos", "プロジェクトライブラリ", "Project library"},
     {"CRM de vendas", "営業 CRM", "Sales CRM"},
