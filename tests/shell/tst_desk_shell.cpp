@@ -168,6 +168,27 @@ bool inShellOrder(const QStringList &stops)
     return true;
 }
 
+/// A menu tree with one television board in its TV section.
+QByteArray flowBoardMenu()
+{
+    kjson::Object board;
+    board["label"] = "Flow · time per task";
+    board["url"] = "/modules/tv/flow.php?panel=time_tasking";
+    board["route"] = "flow_tv";
+    board["args"] = kjson::Object{{"panel", "time_tasking"}};
+    kjson::Object group;
+    group["label"] = "";
+    group["items"] = kjson::Array{board};
+    kjson::Object section;
+    section["id"] = "tv";
+    section["label"] = "TV";
+    section["groups"] = kjson::Array{group};
+    kjson::Object menu;
+    menu["tree"] = true;
+    menu["sections"] = kjson::Array{section};
+    return QByteArray::fromStdString(boost::json::serialize(menu));
+}
+
 } // namespace
 
 class TstDeskShell : public QObject {
@@ -561,22 +582,7 @@ private slots:
     /// closed, the tab under it is a home tab again (its title and row), not the board's.
     void backFromATelevisionBoardTitlesTheTabHome()
     {
-        kjson::Object board;
-        board["label"] = "Flow · time per task";
-        board["url"] = "/modules/tv/flow.php?panel=time_tasking";
-        board["route"] = "flow_tv";
-        board["args"] = kjson::Object{{"panel", "time_tasking"}};
-        kjson::Object group;
-        group["label"] = "";
-        group["items"] = kjson::Array{board};
-        kjson::Object section;
-        section["id"] = "tv";
-        section["label"] = "TV";
-        section["groups"] = kjson::Array{group};
-        kjson::Object menu;
-        menu["tree"] = true;
-        menu["sections"] = kjson::Array{section};
-        DeskEnv env("{\"modules\":[]}", QByteArray::fromStdString(boost::json::serialize(menu)));
+        DeskEnv env("{\"modules\":[]}", flowBoardMenu());
         KDesktopShell *shell = env.make();
         QTest::keyRelease(env.window.get(), Qt::Key_Control);
         kDrainEvents();
@@ -600,22 +606,7 @@ private slots:
 
     void aTelevisionBoardOpenedInANewTabLeavesItAHomeTab()
     {
-        kjson::Object board;
-        board["label"] = "Flow · time per task";
-        board["url"] = "/modules/tv/flow.php?panel=time_tasking";
-        board["route"] = "flow_tv";
-        board["args"] = kjson::Object{{"panel", "time_tasking"}};
-        kjson::Object group;
-        group["label"] = "";
-        group["items"] = kjson::Array{board};
-        kjson::Object section;
-        section["id"] = "tv";
-        section["label"] = "TV";
-        section["groups"] = kjson::Array{group};
-        kjson::Object menu;
-        menu["tree"] = true;
-        menu["sections"] = kjson::Array{section};
-        DeskEnv env("{\"modules\":[]}", QByteArray::fromStdString(boost::json::serialize(menu)));
+        DeskEnv env("{\"modules\":[]}", flowBoardMenu());
         KDesktopShell *shell = env.make();
         kDrainEvents();
         // What a Ctrl+click on the menu row or the palette's "new tab" asks for.
