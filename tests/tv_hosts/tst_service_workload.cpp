@@ -557,7 +557,9 @@ private Q_SLOTS:
 
     /// Another answer draws the display again, and the frame painted after it is the whole
     /// display with the new answer's texts (nothing of the last drawing left on the wall).
-    void anotherAnswerRepaintsTheWholeDisplay()
+    // Another answer shows what a display opened on it shows, and the clock's next second
+    // repaints a small part of the display, not all of it.
+    void anotherAnswerShowsWhatAFreshDisplayShows()
     {
         const QByteArray first =
             page({group("a", {{"label", "First"}}), group("b")}, {{"rotate_ms", 60000}});
@@ -581,9 +583,16 @@ private Q_SLOTS:
         screen->refresh();
         settle();
         QCOMPARE(screen->textOf("swl_group"), QString("Second"));
-        QCOMPARE(painted.region, QRegion(viewport->rect()));
-        // What the wall shows is what a display opened on that answer paints.
+        QVERIFY(!painted.region.isEmpty());
         const QImage shown = viewport->grab().toImage();
+        painted.region = QRegion();
+        advance(1s);
+        settle();
+        qint64 area = 0;
+        for (const QRect &rect : painted.region)
+            area += qint64(rect.width()) * rect.height();
+        QVERIFY2(area * 4 < qint64(viewport->width()) * viewport->height(),
+                 qPrintable(QString::number(area)));
         viewport->removeEventFilter(&painted);
         serve({other});
         ServiceWorkloadScreen *fresh = open();

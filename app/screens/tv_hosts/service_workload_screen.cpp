@@ -1202,9 +1202,6 @@ void ServiceWorkloadScreen::build()
     m_date.clear();
     m_status.clear();
     m_bar.clear();
-    // The whole display is drawn again: one update of the scene, instead of a region made of
-    // every removed and added item's box.
-    m_scene->update();
     m_scene->clear();
     const QSizeF size = this->size();
     m_scene->setSceneRect(QRectF(QPointF(), size));
