@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QPluginLoader>
@@ -25,10 +26,20 @@ QMutex &tableLock()
     return lock;
 }
 
+// Never destroyed: a module stays loaded for the process's life, and its loader with it (a
+// table destroyed at exit would leave both unreachable while the module's code still runs).
 QHash<QString, Loaded> &loaded()
 {
-    static QHash<QString, Loaded> modules;
-    return modules;
+    static auto *modules = new QHash<QString, Loaded>;
+    return *modules;
+}
+
+// Modules loaded before the folders were changed: no longer looked up, but kept loaded, as
+// objects made by them may live on.
+QList<Loaded> &retired()
+{
+    static auto *kept = new QList<Loaded>;
+    return *kept;
 }
 
 std::optional<QStringList> &testFolders()
@@ -100,6 +111,10 @@ void setFolders(std::optional<QStringList> folders)
 {
     const QMutexLocker locked(&tableLock());
     testFolders() = std::move(folders);
+    for (const Loaded &entry : std::as_const(loaded())) {
+        if (entry.loader)
+            retired().append(entry);
+    }
     loaded().clear();
 }
 
