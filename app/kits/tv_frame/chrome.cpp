@@ -247,6 +247,22 @@ QCoro::Task<void> VaduAvatar::loadPhoto()
     Q_EMIT photoSettled();
 }
 
+bool VaduAvatar::paintKey(V2PaintKey &key) const
+{
+    key.add(m_size);
+    key.add(m_name.isEmpty());
+    key.add(m_letter);
+    key.add(int(content()));
+    key.add(m_options.ring);
+    key.add(m_options.icon ? m_options.icon->codepoint : char32_t(0));
+    key.add(m_options.background);
+    key.add(m_options.opacity);
+    key.add(m_options.greyed);
+    // A photo that arrives later paints over the initial.
+    key.add(m_photo.cacheKey());
+    return true;
+}
+
 QRectF VaduAvatar::boundingRect() const
 {
     return {-1, -1, m_size + 2, m_size + 2};
