@@ -7,12 +7,11 @@
 #include "kits/tv_factory/factory_v2_view.h"
 #include "kits/tv_frame/tv_frame.h"
 
-#include <QHash>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace factory_v2 {
 
@@ -41,9 +40,6 @@ constexpr qreal kBarHeight = 5;
 constexpr qreal kBadgeRadius = 8;
 constexpr qreal kPrioRing = 3;
 constexpr qreal kNarrowWidth = 1400;
-// The process cards' kept chrome pictures: looks kept at once, and the largest one kept.
-constexpr int kKeptChromeLooks = 256;
-constexpr int kKeptChromeMaxPixels = 400 * 300;
 
 V2TextStyle cellStyle(qreal size, int weight, QColor color)
 {
@@ -149,52 +145,19 @@ public:
 
 private:
     /// Lays the chrome down from a picture kept per size, look and place within the device
-    /// pixel: the cards of one state share it, so a rebuild draws no rounded shape. False
-    /// (nothing painted) when the painter is rotated, scaled by the device or not composing
-    /// over at full opacity.
+    /// pixel: the cards of one state share it, so a rebuild draws no rounded shape.
     bool paintKept(QPainter &painter) const
     {
-        const QTransform world = painter.worldTransform();
-        if (world.type() > QTransform::TxScale || !painter.device() ||
-            painter.device()->devicePixelRatioF() != 1 || painter.opacity() != 1 ||
-            painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-            return false;
-        const QRectF device = world.mapRect(boundingRect().adjusted(-1, -1, 1, 1));
-        const QPoint origin(int(std::floor(device.left())), int(std::floor(device.top())));
-        const QSize size(int(std::ceil(device.right())) - origin.x(),
-                         int(std::ceil(device.bottom())) - origin.y());
-        if (size.isEmpty() || size.width() * size.height() > kKeptChromeMaxPixels)
-            return false;
-        V2PaintKey key;
-        for (const qreal value :
-             {m_size.width(), m_size.height(), topHeight, borderWidth, ringWidth, radius,
-              world.m11(), world.m22(), device.left() - origin.x(), device.top() - origin.y()})
-            key.add(value);
-        key.add(fill);
-        key.add(top);
-        key.add(border);
-        key.add(ring);
-        key.add(int(painter.renderHints()));
-        static QHash<QByteArray, QImage> kept;
-        auto found = kept.find(key.bytes());
-        if (found == kept.end()) {
-            // A bounded set of looks: past it the pictures start afresh.
-            if (kept.size() >= kKeptChromeLooks)
-                kept.clear();
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter into(&image);
-            into.setRenderHints(painter.renderHints());
-            into.setTransform(world * QTransform::fromTranslate(-origin.x(), -origin.y()));
-            paintChrome(into);
-            into.end();
-            found = kept.insert(key.bytes(), std::move(image));
-        }
-        painter.save();
-        painter.resetTransform();
-        painter.drawImage(origin, *found);
-        painter.restore();
-        return true;
+        V2PaintKey look;
+        look.add(typeid(ProcessCard).hash_code());
+        for (const qreal value : {topHeight, borderWidth, ringWidth, radius})
+            look.add(value);
+        look.add(fill);
+        look.add(top);
+        look.add(border);
+        look.add(ring);
+        return vaduPaintKept(painter, boundingRect(), std::move(look),
+                             [this](QPainter &into) { paintChrome(into); });
     }
 
     void paintChrome(QPainter &into) const

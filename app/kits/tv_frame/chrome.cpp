@@ -16,6 +16,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -287,6 +288,18 @@ QImage withoutColour(const QImage &image)
 
 void VaduAvatar::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // The circles, the initial or the photo from a picture kept per look, size and place
+    // within the device pixel: a board of faces draws each look once.
+    V2PaintKey look;
+    look.add(typeid(VaduAvatar).hash_code());
+    if (!paintKey(look) || !vaduPaintKept(*painter, boundingRect(), std::move(look),
+                                          [this](QPainter &into) { paintFace(into); }))
+        paintFace(*painter);
+}
+
+void VaduAvatar::paintFace(QPainter &into) const
+{
+    QPainter *painter = &into;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF circle(0, 0, m_size, m_size);

@@ -143,6 +143,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> loadPhoto();
+    void paintFace(QPainter &painter) const;
 
     QString m_name;
     QString m_photoUrl;

@@ -528,6 +528,57 @@ bool V2Glyph::paintKey(V2PaintKey &key) const
     return true;
 }
 
+// ---- kept pictures
+
+bool vaduPaintKept(QPainter &painter, const QRectF &box, V2PaintKey look,
+                   const std::function<void(QPainter &)> &draw)
+{
+    constexpr int kLooks = 512;
+    constexpr int kMaxPixels = 120'000;
+    // 16 MB of pictures at most.
+    constexpr qint64 kAllPixels = 4'000'000;
+    const QTransform world = painter.worldTransform();
+    if (world.type() > QTransform::TxScale || !painter.device() ||
+        painter.device()->devicePixelRatioF() != 1 || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    // A pixel more around for the anti-aliased edges.
+    const QRectF device = world.mapRect(box).adjusted(-1, -1, 1, 1);
+    const QPoint origin(int(std::floor(device.left())), int(std::floor(device.top())));
+    const QSize size(int(std::ceil(device.right())) - origin.x(),
+                     int(std::ceil(device.bottom())) - origin.y());
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
+        return false;
+    for (const qreal value : {box.x(), box.y(), box.width(), box.height(), world.m11(), world.m22(),
+                              world.dx() - origin.x(), world.dy() - origin.y()})
+        look.add(value);
+    look.add(int(painter.renderHints()));
+    static QHash<QByteArray, QImage> kept;
+    static qint64 keptPixels = 0;
+    auto found = kept.find(look.bytes());
+    if (found == kept.end()) {
+        const qint64 pixels = qint64(size.width()) * size.height();
+        if (kept.size() >= kLooks || keptPixels + pixels > kAllPixels) {
+            kept.clear();
+            keptPixels = 0;
+        }
+        keptPixels += pixels;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter into(&image);
+        into.setRenderHints(painter.renderHints());
+        into.setTransform(world * QTransform::fromTranslate(-origin.x(), -origin.y()));
+        draw(into);
+        into.end();
+        found = kept.insert(look.bytes(), std::move(image));
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(origin, *found);
+    painter.restore();
+    return true;
+}
+
 // ---- box
 
 V2Box::V2Box(QGraphicsItem *parent) : V2Item(parent) {}

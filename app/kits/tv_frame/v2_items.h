@@ -302,6 +302,15 @@ void vaduPaintShadow(QPainter &painter, const QRectF &box, qreal radius,
 bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
                   const QColor &border, qreal borderWidth);
 
+/// Paints what `draw` paints within `box` (item coordinates) from a picture kept under `look`
+/// (everything the drawing depends on, with the caller's kind) and the painter's scale, hints
+/// and place within the device pixel, so many items of one look share one drawing. False
+/// (nothing painted) when the painter is rotated or sheared, the device scaled, the painter
+/// translucent or not composing over, or the picture larger than 120,000 pixels. At most 512
+/// pictures of 4 M pixels in all are kept, then they start afresh. UI thread.
+bool vaduPaintKept(QPainter &painter, const QRectF &box, V2PaintKey look,
+                   const std::function<void(QPainter &)> &draw);
+
 /// Elements left to right, each after its own space, centred vertically. Elements with `flex`
 /// share the free width; the others keep their natural width. Its natural size is the sum of
 /// the widths and spaces by the tallest element.
