@@ -810,6 +810,54 @@ private Q_SLOTS:
         QCOMPARE(textUnder(empty.get()), QStringLiteral("Sem plano · Sem tempo"));
     }
 
+    // The process cards lay their chrome down from pictures kept per look and size: cards of
+    // one size in other states, and a card whose state changed, each show their own colours.
+    void keptChromeFollowsTheLook()
+    {
+        Rig rig;
+        const VaduMetrics m(1920, 1080);
+        const auto cardsOf = [&rig, &m](const char *json) {
+            std::unique_ptr<V2Item> queue(
+                factory_v2::queue(*rig.view, m, OrderCard::fromJson(obj(json))));
+            queue->resize({300 + 2 * 5, factory_v2::queueH(m)});
+            return queue;
+        };
+        const auto colours = [](V2Item *card, qreal x) {
+            card->resize({100, card->size().height()});
+            QImage image(QSize(120, int(card->size().height()) + 20),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.translate(x, 10);
+            card->paint(&painter, nullptr, nullptr);
+            painter.end();
+            return QList<QColor>{
+                image.pixelColor(int(x) + 50, 11),
+                image.pixelColor(int(x) + 50, 10 + int(card->size().height() / 2))};
+        };
+        const std::unique_ptr<V2Item> before = cardsOf(R"({"stages":[
+            {"key":"a","status":"done","label":"Corte","problem":true},
+            {"key":"b","status":"done","label":"Solda"},
+            {"key":"c","status":"paused","label":"Pintura"}]})");
+        const std::unique_ptr<V2Item> after = cardsOf(R"({"stages":[
+            {"key":"a","status":"done","label":"Corte"},
+            {"key":"b","status":"paused","label":"Solda"},
+            {"key":"c","status":"done","label":"Pintura","problem":true}]})");
+        const QList<QList<QColor>> expected{{QColor(0xFFDC2626), QColor(0xFFFEF2F2)},
+                                            {QColor(0xFF16A34A), QColor(0xFFF0FDF4)},
+                                            {QColor(0xFFD97706), QColor(0xFFFFF8EB)}};
+        const QList<V2Item *> first = static_cast<V2Strip *>(before.get())->items();
+        const QList<V2Item *> second = static_cast<V2Strip *>(after.get())->items();
+        for (const qreal x : {10.0, 10.25, 10.0}) {
+            QCOMPARE(colours(first[0], x), expected[0]);
+            QCOMPARE(colours(first[1], x), expected[1]);
+            QCOMPARE(colours(first[2], x), expected[2]);
+            QCOMPARE(colours(second[0], x), expected[1]);
+            QCOMPARE(colours(second[1], x), expected[2]);
+            QCOMPARE(colours(second[2], x), expected[0]);
+        }
+    }
+
     void facesShowThreeThenACount()
     {
         const VaduMetrics m(1920, 1080);

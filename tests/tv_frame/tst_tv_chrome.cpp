@@ -130,6 +130,15 @@ private Q_SLOTS:
         QCOMPARE(empty.pixelColor(2 + 6, 2 + 20), QColor(0xF1F5F9));  // fill, left of the icon
         QCOMPARE(empty.pixelColor(2 + 1, 2 + 20), QColor(Qt::white)); // border
 
+        // Two faces of one size in one place each show their own letter, again and again.
+        const kjson::Object other = {{"name", "Wu"}};
+        VaduAvatar w(&other, 40);
+        const QImage first = picture(a, QSize(44, 44), QPointF(2, 2));
+        const QImage second = picture(w, QSize(44, 44), QPointF(2, 2));
+        QVERIFY(first != second);
+        QCOMPARE(picture(a, QSize(44, 44), QPointF(2, 2)), first);
+        QCOMPARE(picture(w, QSize(44, 44), QPointF(2, 2)), second);
+
         QCOMPARE(VaduAvatar::firstGrapheme(QStringLiteral("e\u0301lan")),
                  QStringLiteral("e\u0301"));
         QCOMPARE(VaduAvatar::firstGrapheme(QStringLiteral("\U0001F600 x")),
@@ -161,6 +170,10 @@ private Q_SLOTS:
         QCOMPARE(avatar.content(), VaduAvatar::Content::Photo);
         QCOMPARE(avatar.photoUrl(), QStringLiteral("https://core.brisel.test/p/photo.png"));
         QCOMPARE(avatar.photoWidth(), 72);
+        // Faces are drawn from pictures kept per look: the initial while the photo loads, then
+        // the photo in the same place.
+        const QImage waiting = picture(avatar, QSize(40, 40), QPointF(2, 2));
+        QCOMPARE_NE(waiting.pixelColor(20, 20), QColor(0xFF0000));
         QVERIFY(kWaitFor([&] { return avatar.hasPhoto(); }));
         const QList<KLocalHttpRequest> requests =
             m_server.requestsTo(QStringLiteral("/p/photo.png"));

@@ -103,6 +103,8 @@ public:
     qreal blockHeight = 100;
     // Blocks whose lines hold a spinner (an element that repaints itself).
     QStringList spinning;
+    // Lines that show a text: the language, the page's "label" and the line's number.
+    bool labelled = false;
     int dataCalls = 0;
     bool refuse = false;
 
@@ -127,11 +129,18 @@ protected:
                             });
                         }
                         const bool spinner = spinning.contains(id);
-                        line.builder = [spinner](std::optional<int> cell, QSizeF, QGraphicsItem *) {
+                        const QString label = labelled ? QStringLiteral("%1 %2 %3")
+                                                             .arg(lang(), kjson::str(p(), "label"))
+                                                             .arg(i)
+                                                       : QString();
+                        line.builder = [spinner, label](std::optional<int> cell, QSizeF,
+                                                        QGraphicsItem *) {
                             V2Row::Config row;
                             row.selected = cell.has_value();
                             if (spinner)
                                 row.child = new V2Spinner(16, Qt::black);
+                            else if (!label.isEmpty())
+                                row.child = new V2Text(label, V2TextStyle{});
                             return new V2Row(row);
                         };
                         lines.append(line);
@@ -596,6 +605,63 @@ private Q_SLOTS:
         QTRY_VERIFY(
             itemsOf<V2Item>(scene, QStringLiteral("tv-v2-lines")).constFirst()->graphicsEffect() ==
             nullptr);
+        QVERIFY(paintScene(scene) != before);
+        QCOMPARE(pictureDrift(scene), 0);
+    }
+
+    // A card built again keeps its picture only while it paints the same: after each change
+    // the screen shows what its elements paint, never the picture of the card before.
+    void aChangedCardShowsItsNewLook_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a new answer with another text") << QStringLiteral("answer");
+        QTest::newRow("another language") << QStringLiteral("language");
+        QTest::newRow("the next page") << QStringLiteral("page");
+        QTest::newRow("another frame size") << QStringLiteral("size");
+        QTest::newRow("the cursor on a line") << QStringLiteral("cursor");
+        QTest::newRow("a blinking ring") << QStringLiteral("ring");
+    }
+    void aChangedCardShowsItsNewLook()
+    {
+        QFETCH(QString, change);
+        Fixture f;
+        f.source.answers = {page("{}", R"({"ok":true,"sig":"s1","label":"first"})")};
+        f.view->labelled = true;
+        f.view->shapes[QStringLiteral("a")] = {{40, 40, 40, 40, 40, 40}, 1};
+        f.view->shapes[QStringLiteral("b")] = {{30, 30}, 1};
+        f.view->paging = {QStringLiteral("a")};
+        f.view->order = {QStringLiteral("a"), QStringLiteral("b")};
+        f.show();
+        QGraphicsScene *scene = f.view->frame()->scene();
+        // Shown once from the pictures, and again after a rebuild that changes nothing.
+        QCOMPARE(pictureDrift(scene), 0);
+        const QImage before = paintScene(scene);
+        f.view->refreshLines();
+        f.view->flush();
+        QCOMPARE(paintScene(scene), before);
+
+        if (change == QLatin1String("answer")) {
+            f.source.answers = {page("{}", R"({"ok":true,"sig":"s2","label":"second"})")};
+            kAwait(f.view->load());
+        } else if (change == QLatin1String("language")) {
+            f.view->configure(QStringLiteral("pt"), VaduHost{});
+            kDrainEvents();
+            QCOMPARE(f.source.langs.constLast(), QStringLiteral("pt"));
+        } else if (change == QLatin1String("page")) {
+            const int page = f.view->findBlock(QStringLiteral("a"))->page;
+            f.clock.advance(10s);
+            QCOMPARE_NE(f.view->findBlock(QStringLiteral("a"))->page, page);
+        } else if (change == QLatin1String("size")) {
+            f.view->resize(1280, 800);
+            QCoreApplication::processEvents();
+        } else if (change == QLatin1String("cursor")) {
+            QVERIFY(f.view->remoteKey(VaduKey::down));
+        } else if (change == QLatin1String("ring")) {
+            const auto card = itemsOf<V2Box>(scene, QStringLiteral("tv-v2-block-b")).value(0);
+            QVERIFY(card);
+            card->setRing(QColor(Qt::red));
+        }
+        f.view->flush();
         QVERIFY(paintScene(scene) != before);
         QCOMPARE(pictureDrift(scene), 0);
     }

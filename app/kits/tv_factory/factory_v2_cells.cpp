@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace factory_v2 {
 
@@ -138,6 +139,30 @@ public:
     }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
+        if (!paintKept(*painter))
+            paintChrome(*painter);
+    }
+
+private:
+    /// Lays the chrome down from a picture kept per size, look and place within the device
+    /// pixel: the cards of one state share it, so a rebuild draws no rounded shape.
+    bool paintKept(QPainter &painter) const
+    {
+        V2PaintKey look;
+        look.add(typeid(ProcessCard).hash_code());
+        for (const qreal value : {topHeight, borderWidth, ringWidth, radius})
+            look.add(value);
+        look.add(fill);
+        look.add(top);
+        look.add(border);
+        look.add(ring);
+        return vaduPaintKept(painter, boundingRect(), std::move(look),
+                             [this](QPainter &into) { paintChrome(into); });
+    }
+
+    void paintChrome(QPainter &into) const
+    {
+        QPainter *painter = &into;
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF box(QPointF(), m_size);
         if (ring) {

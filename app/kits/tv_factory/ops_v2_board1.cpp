@@ -83,6 +83,13 @@ public:
         flex = 1;
     }
     void resize(QSizeF size) override { setSize({size.width(), 8}); }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_colour);
+        key.add(property("fraction").toDouble());
+        return true;
+    }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         painter->setRenderHint(QPainter::Antialiasing);

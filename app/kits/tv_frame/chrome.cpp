@@ -16,6 +16,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -247,6 +248,22 @@ QCoro::Task<void> VaduAvatar::loadPhoto()
     Q_EMIT photoSettled();
 }
 
+bool VaduAvatar::paintKey(V2PaintKey &key) const
+{
+    key.add(m_size);
+    key.add(m_name.isEmpty());
+    key.add(m_letter);
+    key.add(int(content()));
+    key.add(m_options.ring);
+    key.add(m_options.icon ? m_options.icon->codepoint : char32_t(0));
+    key.add(m_options.background);
+    key.add(m_options.opacity);
+    key.add(m_options.greyed);
+    // A photo that arrives later paints over the initial.
+    key.add(m_photo.cacheKey());
+    return true;
+}
+
 QRectF VaduAvatar::boundingRect() const
 {
     return {-1, -1, m_size + 2, m_size + 2};
@@ -271,6 +288,18 @@ QImage withoutColour(const QImage &image)
 
 void VaduAvatar::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // The circles, the initial or the photo from a picture kept per look, size and place
+    // within the device pixel: a board of faces draws each look once.
+    V2PaintKey look;
+    look.add(typeid(VaduAvatar).hash_code());
+    if (!paintKey(look) || !vaduPaintKept(*painter, boundingRect(), std::move(look),
+                                          [this](QPainter &into) { paintFace(into); }))
+        paintFace(*painter);
+}
+
+void VaduAvatar::paintFace(QPainter &into) const
+{
+    QPainter *painter = &into;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF circle(0, 0, m_size, m_size);

@@ -101,7 +101,7 @@ private:
 /// the initial while it fails), else the initial, else the person icon. A white 2-px border and a
 /// 1-px `ring` outside it; hovering shows the name. Its box is the circle's square from (0, 0).
 /// UI thread.
-class VaduAvatar final : public QGraphicsObject {
+class VaduAvatar final : public QGraphicsObject, public VaduPaintKeyed {
     Q_OBJECT
 public:
     struct Options {
@@ -135,6 +135,7 @@ public:
 
     [[nodiscard]] QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+    bool paintKey(V2PaintKey &key) const override;
 
 Q_SIGNALS:
     /// The photo has loaded or failed.
@@ -142,6 +143,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> loadPhoto();
+    void paintFace(QPainter &painter) const;
 
     QString m_name;
     QString m_photoUrl;

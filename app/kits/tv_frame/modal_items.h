@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <typeinfo>
 
 class KTimer;
 
@@ -71,7 +72,7 @@ private:
 
 /// A rounded box: fill (or a diagonal two-colour gradient), border, optional shadow-free
 /// look; taps call `onTap`; hovering shows a pointing hand when tappable.
-class VaduModalBox : public QGraphicsObject {
+class VaduModalBox : public QGraphicsObject, public VaduPaintKeyed {
     Q_OBJECT
 public:
     VaduModalBox(QRectF rect, QColor fill, qreal radius, QGraphicsItem *parent = nullptr);
@@ -88,6 +89,20 @@ public:
 
     [[nodiscard]] QRectF boundingRect() const override { return m_rect; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_rect);
+        key.add(m_fill);
+        key.add(m_radius);
+        key.add(m_border);
+        key.add(m_borderWidth);
+        key.add(m_gradient.has_value());
+        if (m_gradient) {
+            key.add(m_gradient->first);
+            key.add(m_gradient->second);
+        }
+        return typeid(*this) == typeid(VaduModalBox);
+    }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
@@ -106,7 +121,7 @@ private:
 /// Plain text in a box of `width`: one line, or up to `maxLines` wrapped lines, ellipsis at the
 /// end of the last; `align` horizontal alignment; optional letter spacing and upper case done by
 /// the caller. The text is never interpreted (no rich text).
-class VaduModalText final : public QGraphicsItem {
+class VaduModalText final : public QGraphicsItem, public VaduPaintKeyed {
 public:
     VaduModalText(QString text, QFont font, QColor color, qreal width, int maxLines = 1,
                   Qt::Alignment align = Qt::AlignLeft, QGraphicsItem *parent = nullptr);
@@ -123,6 +138,18 @@ public:
 
     [[nodiscard]] QRectF boundingRect() const override { return {0, 0, m_width, m_height}; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_font.key());
+        key.add(m_color);
+        key.add(m_width);
+        key.add(m_lineHeight);
+        key.add(int(m_align));
+        key.add(m_lines.size());
+        for (const QString &line : m_lines)
+            key.add(line);
+        return true;
+    }
 
 private:
     void layout();
@@ -140,12 +167,19 @@ private:
 };
 
 /// One icon of the solid font in a square.
-class VaduModalIcon final : public QGraphicsItem {
+class VaduModalIcon final : public QGraphicsItem, public VaduPaintKeyed {
 public:
     VaduModalIcon(VaduIcon icon, qreal side, QColor color, QGraphicsItem *parent = nullptr);
     [[nodiscard]] VaduIcon icon() const { return m_icon; }
     [[nodiscard]] QRectF boundingRect() const override { return {0, 0, m_side, m_side}; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_icon.codepoint);
+        key.add(m_side);
+        key.add(m_color);
+        return true;
+    }
 
 private:
     VaduIcon m_icon;

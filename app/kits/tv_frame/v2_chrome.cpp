@@ -58,54 +58,6 @@ protected:
     }
 };
 
-/// Paints a block card from one picture of it at the device's pixels, taken when first drawn
-/// and kept until something inside the card changes, so frames that change other parts of
-/// the screen do not paint every element of the card again. A picture is reused only at the
-/// scale, sub-pixel offset and painter hints it was taken at (else a new one is taken). Any
-/// repaint inside the card repaints the whole card, so a card holding an element that repaints
-/// itself (a ticking text) turns its picture off and paints directly.
-class V2CardShot final : public QGraphicsEffect {
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-
-protected:
-    void draw(QPainter *painter) override
-    {
-        const QTransform world = painter->worldTransform();
-        const Phase phase{QTransform(world.m11(), world.m12(), world.m21(), world.m22(),
-                                     world.dx() - std::floor(world.dx()),
-                                     world.dy() - std::floor(world.dy())),
-                          painter->renderHints()};
-        QPoint offset;
-        QPixmap shot = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
-        if (shot.cacheKey() != m_shot) {
-            m_shot = shot.cacheKey();
-            m_phase = phase;
-        } else if (!(phase == m_phase)) {
-            // The source keeps its picture across moves of whole pixels only and knows nothing
-            // of the painter's hints: drop it and take a new one.
-            const QSignalBlocker quiet(this);
-            setEnabled(false);
-            setEnabled(true);
-            shot = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
-            m_shot = shot.cacheKey();
-            m_phase = phase;
-        }
-        painter->setWorldTransform(QTransform());
-        painter->drawPixmap(offset, shot);
-        painter->setWorldTransform(world);
-    }
-
-private:
-    struct Phase {
-        QTransform transform;
-        QPainter::RenderHints hints;
-        bool operator==(const Phase &) const = default;
-    };
-    qint64 m_shot = 0;
-    Phase m_phase;
-};
-
 /// The title of a block card with its page number right behind it: the title takes what it
 /// needs of the width, at most what the number leaves free, and ends in an ellipsis beyond.
 class V2TitleGroup final : public V2Item {
@@ -120,6 +72,11 @@ public:
     [[nodiscard]] qreal naturalWidth() const override
     {
         return m_title->naturalWidth() + m_pageNo->size().width();
+    }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        return true;
     }
     void resize(QSizeF size) override
     {
@@ -140,6 +97,96 @@ private:
 
 // ---- block card
 
+/// Paints a block card from one picture of it at the device's pixels, taken when first drawn
+/// and kept until something inside the card changes, so frames that change other parts of
+/// the screen do not paint every element of the card again. A picture is reused only at the
+/// scale, sub-pixel offset and painter hints it was taken at (else a new one is taken). Any
+/// repaint inside the card repaints the whole card, so a card holding an element that repaints
+/// itself (a ticking text) turns its picture off and paints directly.
+///
+/// The view keeps the last picture of each block: a card built again (a rebuild, a board
+/// switch, a new answer) whose elements paint the same as the pictured card's, on the same
+/// device at the same place and hints, shows that picture without painting anything.
+class V2View::CardShot final : public QGraphicsEffect {
+public:
+    CardShot(V2View *view, QString id, const QGraphicsItem *card)
+        : m_view(view), m_id(std::move(id)), m_card(card)
+    {
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const QTransform world = painter->worldTransform();
+        const QPaintDevice *device = painter->device();
+        const QSize deviceSize(device->width(), device->height());
+        const qreal ratio = device->devicePixelRatioF();
+        V2PaintKey key;
+        const bool keyed = m_view && v2PaintKeyOf(m_card, key);
+        if (keyed) {
+            const auto found = m_view->m_cardPictures.find(m_id);
+            if (found != m_view->m_cardPictures.end() && found->key == key.bytes() &&
+                found->world == world && found->hints == painter->renderHints() &&
+                found->device == deviceSize && found->ratio == ratio &&
+                found->opacity == painter->opacity()) {
+                found->build = m_view->m_frame->buildCount();
+                drawShot(painter, found->shot, found->offset);
+                return;
+            }
+        }
+        const Phase phase{QTransform(world.m11(), world.m12(), world.m21(), world.m22(),
+                                     world.dx() - std::floor(world.dx()),
+                                     world.dy() - std::floor(world.dy())),
+                          painter->renderHints()};
+        QPoint offset;
+        QPixmap shot = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+        if (shot.cacheKey() != m_shot) {
+            m_shot = shot.cacheKey();
+            m_phase = phase;
+        } else if (!(phase == m_phase)) {
+            // The source keeps its picture across moves of whole pixels only and knows nothing
+            // of the painter's hints: drop it and take a new one.
+            const QSignalBlocker quiet(this);
+            setEnabled(false);
+            setEnabled(true);
+            shot = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+            m_shot = shot.cacheKey();
+            m_phase = phase;
+        }
+        if (m_view) {
+            if (keyed) {
+                m_view->m_cardPictures.insert(
+                    m_id,
+                    CardPicture{key.bytes(), world, painter->renderHints(), deviceSize, ratio,
+                                painter->opacity(), shot, offset, m_view->m_frame->buildCount()});
+            } else {
+                m_view->m_cardPictures.remove(m_id);
+            }
+        }
+        drawShot(painter, shot, offset);
+    }
+
+private:
+    static void drawShot(QPainter *painter, const QPixmap &shot, QPoint offset)
+    {
+        const QTransform world = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(offset, shot);
+        painter->setWorldTransform(world);
+    }
+
+    struct Phase {
+        QTransform transform;
+        QPainter::RenderHints hints;
+        bool operator==(const Phase &) const = default;
+    };
+    QPointer<V2View> m_view;
+    QString m_id;
+    const QGraphicsItem *m_card;
+    qint64 m_shot = 0;
+    Phase m_phase;
+};
+
 class V2View::BlockCard final : public V2Box {
 public:
     BlockCard(V2View *view, const VaduMetrics &m, QString count, QString empty, VaduIcon icon,
@@ -159,7 +206,7 @@ public:
         radius = 12;
         setClip(true);
         setObjectName(QStringLiteral("tv-v2-block-") + m_id);
-        setGraphicsEffect(new V2CardShot);
+        setGraphicsEffect(new CardShot(view, m_id, this));
         for (V2Item *item : kept())
             item->setParentItem(this);
     }
@@ -381,6 +428,13 @@ public:
             column->setY(-target);
         }
         block.shownTop = target;
+    }
+
+    /// The card draws what a box draws; its elements are its children.
+    bool paintKey(V2PaintKey &key) const override
+    {
+        boxKey(key);
+        return true;
     }
 
 private:

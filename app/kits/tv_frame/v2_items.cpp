@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QGraphicsEffect>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
 #include <QImage>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_map>
 
 // ---- base
@@ -29,6 +31,44 @@ bool V2Item::holdsSelfRepainting(const QGraphicsItem *item)
     const QList<QGraphicsItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(),
                        [](const QGraphicsItem *child) { return holdsSelfRepainting(child); });
+}
+
+bool V2Item::paintKey(V2PaintKey &key) const
+{
+    key.add(m_size);
+    return typeid(*this) == typeid(V2Item);
+}
+
+bool v2PaintKeyOf(const QGraphicsItem *item, V2PaintKey &key)
+{
+    key.add(item->isVisible());
+    if (!item->isVisible())
+        return true;
+    const auto *keyed = dynamic_cast<const VaduPaintKeyed *>(item);
+    if (!keyed)
+        return false;
+    key.add(typeid(*item).hash_code());
+    key.add(item->pos());
+    key.add(item->zValue());
+    key.add(item->opacity());
+    key.add(int(item->flags()));
+    const QTransform transform = item->transform();
+    key.add(transform.isIdentity());
+    if (!transform.isIdentity()) {
+        for (const qreal value :
+             {transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(),
+              transform.m23(), transform.m31(), transform.m32(), transform.m33()})
+            key.add(value);
+    }
+    if (!keyed->paintKey(key))
+        return false;
+    const QList<QGraphicsItem *> children = item->childItems();
+    key.add(children.size());
+    return std::all_of(children.begin(), children.end(), [&key](const QGraphicsItem *child) {
+        // A picture effect inside paints what it kept, not what its items say.
+        const QGraphicsEffect *effect = child->graphicsEffect();
+        return !(effect && effect->isEnabled()) && v2PaintKeyOf(child, key);
+    });
 }
 
 void V2Item::resize(QSizeF size)
@@ -439,6 +479,26 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
     painter->restore();
 }
 
+bool V2Text::paintKey(V2PaintKey &key) const
+{
+    key.add(m_size);
+    key.add(m_spans.size());
+    for (const V2Span &span : m_spans) {
+        key.add(span.text);
+        key.add(span.color);
+        key.add(span.weight.value_or(-1));
+        key.add(span.size.value_or(-1));
+    }
+    key.add(m_style.color);
+    for (const qreal value : {m_style.size, m_style.lineHeight, m_style.letterSpacing, m_natural})
+        key.add(value);
+    key.add(m_style.weight);
+    key.add(m_style.tabular);
+    key.add(m_shrink);
+    key.add(int(m_alignment));
+    return true;
+}
+
 // ---- glyph
 
 V2Glyph::V2Glyph(VaduIcon icon, qreal side, QColor color, QGraphicsItem *parent)
@@ -457,6 +517,66 @@ void V2Glyph::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget
         painter->setPen(QPen(m_color, w / 11, Qt::SolidLine, Qt::RoundCap));
         painter->drawLine(QPointF(w * 0.1, w * 0.1), QPointF(w * 0.9, w * 0.9));
     }
+}
+
+bool V2Glyph::paintKey(V2PaintKey &key) const
+{
+    key.add(m_size);
+    key.add(m_icon.codepoint);
+    key.add(m_color);
+    key.add(m_struck);
+    return true;
+}
+
+// ---- kept pictures
+
+bool vaduPaintKept(QPainter &painter, const QRectF &box, V2PaintKey look,
+                   const std::function<void(QPainter &)> &draw)
+{
+    constexpr int kLooks = 512;
+    constexpr int kMaxPixels = 120'000;
+    // 16 MB of pictures at most.
+    constexpr qint64 kAllPixels = 4'000'000;
+    const QTransform world = painter.worldTransform();
+    if (world.type() > QTransform::TxScale || !painter.device() ||
+        painter.device()->devicePixelRatioF() != 1 || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    // A pixel more around for the anti-aliased edges.
+    const QRectF device = world.mapRect(box).adjusted(-1, -1, 1, 1);
+    const QPoint origin(int(std::floor(device.left())), int(std::floor(device.top())));
+    const QSize size(int(std::ceil(device.right())) - origin.x(),
+                     int(std::ceil(device.bottom())) - origin.y());
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
+        return false;
+    for (const qreal value : {box.x(), box.y(), box.width(), box.height(), world.m11(), world.m22(),
+                              world.dx() - origin.x(), world.dy() - origin.y()})
+        look.add(value);
+    look.add(int(painter.renderHints()));
+    static QHash<QByteArray, QImage> kept;
+    static qint64 keptPixels = 0;
+    auto found = kept.find(look.bytes());
+    if (found == kept.end()) {
+        const qint64 pixels = qint64(size.width()) * size.height();
+        if (kept.size() >= kLooks || keptPixels + pixels > kAllPixels) {
+            kept.clear();
+            keptPixels = 0;
+        }
+        keptPixels += pixels;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter into(&image);
+        into.setRenderHints(painter.renderHints());
+        into.setTransform(world * QTransform::fromTranslate(-origin.x(), -origin.y()));
+        draw(into);
+        into.end();
+        found = kept.insert(look.bytes(), std::move(image));
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(origin, *found);
+    painter.restore();
+    return true;
 }
 
 // ---- box
@@ -885,6 +1005,37 @@ void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     }
 }
 
+bool V2Box::paintKey(V2PaintKey &key) const
+{
+    boxKey(key);
+    return typeid(*this) == typeid(V2Box);
+}
+
+void V2Box::boxKey(V2PaintKey &key) const
+{
+    key.add(m_size);
+    key.add(fill);
+    key.add(gradient.has_value());
+    if (gradient) {
+        key.add(gradient->from);
+        key.add(gradient->to);
+        key.add(gradient->begin);
+        key.add(gradient->end);
+    }
+    key.add(radius);
+    key.add(border);
+    key.add(borderWidth);
+    key.add(shadow.has_value());
+    if (shadow) {
+        key.add(shadow->color);
+        key.add(shadow->offset);
+        key.add(shadow->blur);
+    }
+    key.add(bottomRule);
+    key.add(ring);
+    key.add(ringSpread);
+}
+
 void V2Box::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (m_onTap && event->button() == Qt::LeftButton)
@@ -1013,7 +1164,7 @@ void V2Column::layout()
 namespace {
 
 /// The frame drawn over a row's content.
-class V2RowFrame final : public QGraphicsItem {
+class V2RowFrame final : public QGraphicsItem, public VaduPaintKeyed {
 public:
     V2RowFrame(QSizeF size, QColor color, qreal width, QGraphicsItem *parent)
         : QGraphicsItem(parent), m_size(size), m_color(color), m_width(width)
@@ -1022,6 +1173,13 @@ public:
         setAcceptedMouseButtons(Qt::NoButton);
     }
     [[nodiscard]] QRectF boundingRect() const override { return {QPointF(), m_size}; }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_color);
+        key.add(m_width);
+        return true;
+    }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         painter->setPen(QPen(m_color, m_width));
@@ -1105,6 +1263,25 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1), rule);
     if (m_config.divider)
         painter->fillRect(QRectF(m_size.width() - 1, 0, 1, m_size.height()), rule);
+}
+
+bool V2Row::paintKey(V2PaintKey &key) const
+{
+    key.add(m_size);
+    key.add(currentFill());
+    const bool gradientShown =
+        m_config.gradient && !m_config.selected && !(m_hover && m_config.onTap);
+    key.add(gradientShown);
+    if (gradientShown) {
+        key.add(m_config.gradient->from);
+        key.add(m_config.gradient->to);
+        key.add(m_config.gradient->begin);
+        key.add(m_config.gradient->end);
+    }
+    key.add(m_config.accent);
+    key.add(m_config.rule);
+    key.add(m_config.divider);
+    return true;
 }
 
 void V2Row::tap()

@@ -8,16 +8,72 @@
 
 class QVariantAnimation;
 
+/// What an element paints, written down as bytes: two elements whose keys are equal paint the
+/// same pixels in the same box. A block card keeps its picture across rebuilds while the key of
+/// everything inside it stays the same.
+class V2PaintKey {
+public:
+    void add(const void *data, qsizetype size)
+    {
+        m_bytes.append(static_cast<const char *>(data), size);
+    }
+    template <typename T>
+        requires std::is_trivially_copyable_v<T>
+    void add(const T &value)
+    {
+        add(&value, sizeof value);
+    }
+    void add(const QString &text)
+    {
+        add(text.size());
+        add(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+    }
+    void add(const QColor &color)
+    {
+        add(color.isValid());
+        add(color.rgba64());
+    }
+    void add(const std::optional<QColor> &color)
+    {
+        add(color.has_value());
+        if (color)
+            add(*color);
+    }
+    [[nodiscard]] const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+/// An item that can write down what it paints (`V2PaintKey`); an item of the scene that is not
+/// one, or answers false, keeps its card painting afresh.
+class VaduPaintKeyed {
+public:
+    /// Adds what the item itself paints (not its children, nor its place); false when the item
+    /// paints something its key cannot tell.
+    virtual bool paintKey(V2PaintKey &key) const = 0;
+
+protected:
+    ~VaduPaintKeyed() = default;
+};
+
+/// The key of what `item` and everything inside it paint (the item's own effect aside); false
+/// when some part of it cannot tell (an item of another kind, a picture effect inside).
+bool v2PaintKeyOf(const QGraphicsItem *item, V2PaintKey &key);
+
 /// The painted elements of the V2 television views: text, icons, boxes, a strip that lays
 /// elements out left to right, a column, and the selectable row. Every element is a graphics
 /// item whose box runs from (0, 0) to `size()`; layouts give flexible elements their width
 /// through `resize`. Texts are plain (never interpreted). UI thread.
 
 /// The base of the V2 elements: a box of `size()` that layouts may resize.
-class V2Item : public QGraphicsObject {
+class V2Item : public QGraphicsObject, public VaduPaintKeyed {
     Q_OBJECT
 public:
     explicit V2Item(QGraphicsItem *parent = nullptr);
+
+    /// A plain element paints nothing; a kind that paints answers for itself.
+    bool paintKey(V2PaintKey &key) const override;
 
     [[nodiscard]] QSizeF size() const { return m_size; }
     /// Lays the element out in a box of `size` (an element may keep a height of its own).
@@ -109,6 +165,7 @@ public:
     /// wide box holding a short live text repaints only about the text.
     [[nodiscard]] QRectF boundingRect() const override { return inkRect(); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+    bool paintKey(V2PaintKey &key) const override;
 
 private:
     /// Takes the natural width again and answers the line's height.
@@ -134,6 +191,7 @@ public:
     void setText(const QString &text);
     [[nodiscard]] qreal naturalWidth() const override { return m_text->naturalWidth(); }
     void resize(QSizeF size) override;
+    bool paintKey(V2PaintKey &) const override { return true; }
 
 private:
     V2Text *m_text;
@@ -150,6 +208,7 @@ public:
     void setStruck(bool struck) { m_struck = struck; }
     void resize(QSizeF) override {}
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+    bool paintKey(V2PaintKey &key) const override;
 
 private:
     VaduIcon m_icon;
@@ -215,8 +274,12 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
     /// Whether painting the box covers its whole shape opaquely (nothing under it shows).
     [[nodiscard]] bool coversItself() const;
+    /// A kind derived from the box that paints more answers for itself.
+    bool paintKey(V2PaintKey &key) const override;
 
 protected:
+    /// What `paint` draws of the box.
+    void boxKey(V2PaintKey &key) const;
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void placeChild();
@@ -239,6 +302,15 @@ void vaduPaintShadow(QPainter &painter, const QRectF &box, qreal radius,
 bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
                   const QColor &border, qreal borderWidth);
 
+/// Paints what `draw` paints within `box` (item coordinates) from a picture kept under `look`
+/// (everything the drawing depends on, with the caller's kind) and the painter's scale, hints
+/// and place within the device pixel, so many items of one look share one drawing. False
+/// (nothing painted) when the painter is rotated or sheared, the device scaled, the painter
+/// translucent or not composing over, or the picture larger than 120,000 pixels. At most 512
+/// pictures of 4 M pixels in all are kept, then they start afresh. UI thread.
+bool vaduPaintKept(QPainter &painter, const QRectF &box, V2PaintKey look,
+                   const std::function<void(QPainter &)> &draw);
+
 /// Elements left to right, each after its own space, centred vertically. Elements with `flex`
 /// share the free width; the others keep their natural width. Its natural size is the sum of
 /// the widths and spaces by the tallest element.
@@ -255,6 +327,7 @@ public:
     void space(qreal width) { m_pending += width; }
     [[nodiscard]] const QList<V2Item *> &items() const { return m_items; }
     void resize(QSizeF size) override;
+    bool paintKey(V2PaintKey &) const override { return true; }
 
 private:
     void layout();
@@ -277,6 +350,7 @@ public:
     Qt::Alignment alignment = Qt::AlignLeft;
     [[nodiscard]] const QList<V2Item *> &items() const { return m_items; }
     void resize(QSizeF size) override;
+    bool paintKey(V2PaintKey &) const override { return true; }
 
 private:
     void layout();
@@ -324,6 +398,7 @@ public:
     void tap();
     void resize(QSizeF size) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+    bool paintKey(V2PaintKey &key) const override;
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
@@ -343,6 +418,8 @@ public:
     explicit V2Wrap(QGraphicsItem *item, QGraphicsItem *parent = nullptr);
     [[nodiscard]] QGraphicsItem *item() const { return m_item; }
     void resize(QSizeF) override {}
+    /// The wrapped item paints, as a child.
+    bool paintKey(V2PaintKey &) const override { return true; }
 
 private:
     QGraphicsItem *m_item;

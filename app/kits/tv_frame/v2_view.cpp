@@ -562,6 +562,15 @@ V2TextStyle V2View::textStyle(const VaduMetrics &m)
 void V2View::build(QGraphicsWidget *root, const VaduMetrics &m)
 {
     m_frame->setBackground(frameBg());
+    // The pictures of cards that none of the last two builds showed go (a switch between two
+    // boards keeps both boards' pictures).
+    const int builds = m_frame->buildCount();
+    for (auto it = m_cardPictures.begin(); it != m_cardPictures.end();) {
+        if (it->build + 2 < builds)
+            it = m_cardPictures.erase(it);
+        else
+            ++it;
+    }
     if (!m_loop->hasPage()) {
         buildPane(root, m);
     } else {

@@ -11,8 +11,11 @@
 
 #include <QHash>
 #include <QMarginsF>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
+#include <QTransform>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -282,6 +285,7 @@ protected:
 
 private:
     class BlockCard;
+    class CardShot;
     /// Gives the lines of these cards to the view (beside the card's definition): by their
     /// place, or with `keyed` the lines with a content key by their key.
     void handOverCards(const QList<QPointer<BlockCard>> &cards, bool keyed);
@@ -351,6 +355,21 @@ private:
     // stand for several equal lines), under `m_keeper` too.
     QHash<QString, QMultiHash<QByteArray, KeptLine>> m_keyed;
     QGraphicsItem *m_keeper = nullptr;
+    // The last picture of each block card, by block id: a card built again that paints the same
+    // (its paint key), on the same device, at the same place and hints, shows it again instead
+    // of painting every element once more. Pictures no card showed in the last two builds go.
+    struct CardPicture {
+        QByteArray key;
+        QTransform world;
+        QPainter::RenderHints hints;
+        QSize device;
+        qreal ratio = 1;
+        qreal opacity = 1;
+        QPixmap shot;
+        QPoint offset;
+        int build = 0;
+    };
+    QHash<QString, CardPicture> m_cardPictures;
     bool m_building = false;
     // Counts the changes of what lines show; lines are kept only within one count and size.
     quint64 m_linesAge = 0;
