@@ -381,34 +381,40 @@ public:
         }
         const qreal h = size.height() / records.size();
         for (int i = 0; i < records.size(); ++i) {
-            const FlowTvRecord &bar = records[i];
-            const QColor colour = tone(bar);
             auto *barItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
                                   QStringLiteral("flow-bar-%1").arg(i));
-            V2Item *row = barItem->parts();
-            if (i > 0)
-                rule(row, QRectF(12, 0, size.width() - 24, 1));
-            const qreal mid = h / 2;
-            text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20));
-            const QString value = bar.value;
-            const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
-            const qreal vw =
-                std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
-            text(row, value, valueStyle, QRectF(size.width() - 12 - vw, mid - 10, vw, 20),
-                 Qt::AlignRight);
-            const qreal x = 44;
-            const qreal w = std::max<qreal>(0, size.width() - 12 - vw - 10 - x);
-            const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
-            const double progress = bar.progress;
-            if (h >= 46) {
-                text(row, bar.title, ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17));
-                text(row, bar.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14));
-                meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name);
-            } else {
-                // A short bar keeps its title and meter; its note goes.
-                text(row, bar.title, ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15));
-                meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name);
-            }
+            bar(barItem->parts(), records[i], i);
+            s.m_sideBars.append(barItem);
+        }
+    }
+
+    /// One side bar's elements, in `row` (the bar's box).
+    void bar(V2Item *row, const FlowTvRecord &entry, int i) const
+    {
+        const QSizeF size = row->size();
+        const qreal h = size.height();
+        const QColor colour = tone(entry);
+        if (i > 0)
+            rule(row, QRectF(12, 0, size.width() - 24, 1));
+        const qreal mid = h / 2;
+        text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20));
+        const QString value = entry.value;
+        const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
+        const qreal vw = std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
+        text(row, value, valueStyle, QRectF(size.width() - 12 - vw, mid - 10, vw, 20),
+             Qt::AlignRight);
+        const qreal x = 44;
+        const qreal w = std::max<qreal>(0, size.width() - 12 - vw - 10 - x);
+        const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
+        const double progress = entry.progress;
+        if (h >= 46) {
+            text(row, entry.title, ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17));
+            text(row, entry.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14));
+            meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name);
+        } else {
+            // A short bar keeps its title and meter; its note goes.
+            text(row, entry.title, ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15));
+            meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name);
         }
     }
 
@@ -421,6 +427,19 @@ public:
             return;
         }
         const qreal h = size.height() / records.size();
+        for (int i = 0; i < records.size(); ++i) {
+            auto *rowItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
+                                  QStringLiteral("flow-row-%1").arg(i));
+            tableRow(rowItem->parts(), records[i], i);
+            s.m_tableRows.append(rowItem);
+        }
+    }
+
+    /// One table row's elements, in `line` (the row's box).
+    void tableRow(V2Item *line, const FlowTvRecord &row, int i) const
+    {
+        const QSizeF size = line->size();
+        const qreal h = size.height();
         const qreal pad = 14;
         const qreal codeW = 72;
         const qreal statusW = 116;
@@ -429,36 +448,30 @@ public:
         const qreal titleW = free * 100 / 166;
         const qreal valueW = free * 36 / 166;
         const qreal meterW = free * 30 / 166;
-        for (int i = 0; i < records.size(); ++i) {
-            const FlowTvRecord &row = records[i];
-            const QColor colour = tone(row);
-            auto *rowItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
-                                  QStringLiteral("flow-row-%1").arg(i));
-            V2Item *line = rowItem->parts();
-            if (i > 0)
-                rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
-            const qreal mid = h / 2;
-            qreal x = pad;
-            named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), row.code, 12, accent),
-                  QStringLiteral("flow-code-%1").arg(i));
-            x += codeW + gap;
-            const bool twoLines = h >= 34;
-            text(line, row.title, ts(13, 700, st::kFlowInk),
-                 QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17));
-            if (twoLines)
-                text(line, row.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, titleW, 14));
-            x += titleW + gap;
-            status(line, QRectF(x, mid - 11, statusW - 6, 22), row.status, colour,
-                   QStringLiteral("flow-status-%1").arg(i));
-            x += statusW + gap;
-            text(line, row.value, ts(13, 700, st::kFlowInk, true),
-                 QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17));
-            if (twoLines)
-                text(line, row.unit, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, valueW, 14));
-            x += valueW + gap;
-            meter(line, QRectF(x, mid - 3, meterW, 6), row.progress, colour,
-                  QStringLiteral("flow-meter-table-%1").arg(i));
-        }
+        const QColor colour = tone(row);
+        if (i > 0)
+            rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
+        const qreal mid = h / 2;
+        qreal x = pad;
+        named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), row.code, 12, accent),
+              QStringLiteral("flow-code-%1").arg(i));
+        x += codeW + gap;
+        const bool twoLines = h >= 34;
+        text(line, row.title, ts(13, 700, st::kFlowInk),
+             QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17));
+        if (twoLines)
+            text(line, row.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, titleW, 14));
+        x += titleW + gap;
+        status(line, QRectF(x, mid - 11, statusW - 6, 22), row.status, colour,
+               QStringLiteral("flow-status-%1").arg(i));
+        x += statusW + gap;
+        text(line, row.value, ts(13, 700, st::kFlowInk, true),
+             QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17));
+        if (twoLines)
+            text(line, row.unit, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, valueW, 14));
+        x += valueW + gap;
+        meter(line, QRectF(x, mid - 3, meterW, 6), row.progress, colour,
+              QStringLiteral("flow-meter-table-%1").arg(i));
     }
 
     /// `_cardsGrid`: cards of one height in rows of `cols`, from the top, cut at the bottom.
@@ -938,6 +951,7 @@ public:
     void footer(QGraphicsItem *parent, const QRectF &rect) const
     {
         V2Item *row = named(group(parent, rect), QStringLiteral("flow-footer"));
+        s.m_footer = row;
         const QColor green = st::flowTone(QStringLiteral("green"));
         new FaGlyph(row, QRectF(0, 0, 18, rect.height()), QStringLiteral("fas fa-shield-halved"),
                     12, green);
@@ -1205,9 +1219,60 @@ void FlowTvScreen::loadStarting()
 
 void FlowTvScreen::applyAnswer()
 {
-    m_page = FlowTvPage::fromJson(answer());
+    FlowTvPage next = FlowTvPage::fromJson(answer());
     m_view->show();
+    if (!m_pending && m_laidOut && takeInPlace(next)) {
+        ++m_builds;
+        updateLive();
+        return;
+    }
+    m_page = std::move(next);
     rebuild();
+}
+
+bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
+{
+    const FlowTvPage &was = m_page;
+    const bool sameFrame =
+        was.texts.entries == next.texts.entries && was.meta == next.meta && was.date == next.date &&
+        was.md == next.md && was.coverage == next.coverage && was.legend == next.legend &&
+        was.lanes == next.lanes && was.period == next.period && was.sideTitle == next.sideTitle &&
+        was.tableTitle == next.tableTitle && was.kpis == next.kpis && was.pipeline == next.pipeline;
+    if (!sameFrame)
+        return false;
+    // Rows that changed can be made again only where the layout made them one by one.
+    const auto rowsFit = [](const QList<FlowTvRecord> &a, const QList<FlowTvRecord> &b,
+                            qsizetype made) {
+        return a.size() == b.size() && (made == b.size() || a == b);
+    };
+    if (!rowsFit(was.tableRows, next.tableRows, m_tableRows.size()) ||
+        !rowsFit(was.sideRows, next.sideRows, m_sideBars.size()))
+        return false;
+    const FlowTvPage old = std::exchange(m_page, next);
+    Builder b(*this, m_scene);
+    // The footer's status line is as wide as its data time makes it: a new time lays the
+    // footer out again in its place (it is the last element of its holder, so it stays so).
+    if (old.updated != m_page.updated && m_footer) {
+        QGraphicsItem *holder = m_footer->parentItem();
+        const QRectF box(m_footer->pos(), m_footer->size());
+        delete m_footer.data();
+        m_status.clear();
+        b.footer(holder, box);
+    }
+    const auto remake = [&b](const QList<PaintedGroup *> &items, const QList<FlowTvRecord> &from,
+                             const QList<FlowTvRecord> &to, auto make) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (from[i] == to[i])
+                continue;
+            PaintedGroup *row = items[i];
+            qDeleteAll(row->parts()->childItems());
+            (b.*make)(row->parts(), to[i], int(i));
+            row->update();
+        }
+    };
+    remake(m_tableRows, old.tableRows, m_page.tableRows, &Builder::tableRow);
+    remake(m_sideBars, old.sideRows, m_page.sideRows, &Builder::bar);
+    return true;
 }
 
 void FlowTvScreen::onTick()
@@ -1271,6 +1336,10 @@ void FlowTvScreen::build()
     ++m_builds;
     m_clock.clear();
     m_status.clear();
+    m_tableRows.clear();
+    m_sideBars.clear();
+    m_footer.clear();
+    m_laidOut = hasAnswer();
     // The drawings of the last layout hand their pictures to their successors.
     QList<flow_tv::KeptPicture *> previous;
     m_previous.clear();
