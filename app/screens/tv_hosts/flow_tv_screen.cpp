@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace st = dashboard_style;
 using namespace wall_items;
@@ -259,6 +260,43 @@ private:
     QColor m_colour;
 };
 
+/// The members of a row's record an element of the row shows (`shows`): after a new page an
+/// element repaints when one of them changed, or when it moved or took another size.
+enum RowMember : int {
+    kCode = 1 << 0,
+    kTitle = 1 << 1,
+    kMeta = 1 << 2,
+    kStatus = 1 << 3,
+    kValue = 1 << 4,
+    kUnit = 1 << 5,
+    kTone = 1 << 6,
+    kProgress = 1 << 7,
+};
+constexpr int kShowsKey = 0x466c6f77;
+
+template <class Item>
+Item *shows(Item *item, int members)
+{
+    if (item)
+        item->setData(kShowsKey, members);
+    return item;
+}
+
+/// The members of a row's record that differ between `a` and `b`.
+int changedMembers(const FlowTvRecord &a, const FlowTvRecord &b)
+{
+    return (a.code != b.code ? kCode : 0) | (a.title != b.title ? kTitle : 0) |
+           (a.meta != b.meta ? kMeta : 0) | (a.status != b.status ? kStatus : 0) |
+           (a.value != b.value ? kValue : 0) | (a.unit != b.unit ? kUnit : 0) |
+           (a.tone != b.tone ? kTone : 0) | (a.progress != b.progress ? kProgress : 0);
+}
+
+/// Where an element of a row paints, in the row's coordinates.
+QRectF paintedBox(const QGraphicsItem *part)
+{
+    return part->mapRectToParent(part->boundingRect() | part->childrenBoundingRect());
+}
+
 /// Lays one page out on the scene: the arrangement, the panels and their content.
 class Builder {
 public:
@@ -311,19 +349,19 @@ public:
         frame->setClip(true);
         return frame;
     }
-    void meter(QGraphicsItem *parent, const QRectF &rect, double progress, QColor colour,
-               const QString &name) const
+    Meter *meter(QGraphicsItem *parent, const QRectF &rect, double progress, QColor colour,
+                 const QString &name) const
     {
-        named(new Meter(parent, rect, st::kFlowTrack, std::move(colour),
-                        flow_tv::meterShare(progress)),
-              name);
+        return named(new Meter(parent, rect, st::kFlowTrack, std::move(colour),
+                               flow_tv::meterShare(progress)),
+                     name);
     }
     /// `_status`: a chip of the text in the colour, at most `maxWidth` wide, left in `rect`.
-    void status(QGraphicsItem *parent, const QRectF &rect, const QString &label, QColor colour,
-                const QString &name = {}) const
+    V2Box *status(QGraphicsItem *parent, const QRectF &rect, const QString &label, QColor colour,
+                  const QString &name = {}) const
     {
         if (label.isEmpty())
-            return;
+            return nullptr;
         const V2TextStyle style = ts(11, 800, colour);
         const qreal natural = V2Text(label, style).naturalWidth() + 18;
         const qreal w = std::min(natural, rect.width());
@@ -333,6 +371,7 @@ public:
         V2Text *line = text(chip, label, style, QRectF(8, 0, w - 16, h));
         if (!name.isEmpty())
             named(line, name);
+        return chip;
     }
     /// `_empty`: the icon in the accent and t("no_data") in grey, centred.
     void empty(QGraphicsItem *parent, QSizeF size, const char *icon, const QString &name) const
@@ -388,7 +427,8 @@ public:
         }
     }
 
-    /// One side bar's elements, in `row` (the bar's box).
+    /// One side bar's elements, in `row` (the bar's box), each marked with the members of
+    /// `entry` it shows.
     void bar(V2Item *row, const FlowTvRecord &entry, int i) const
     {
         const QSizeF size = row->size();
@@ -397,24 +437,28 @@ public:
         if (i > 0)
             rule(row, QRectF(12, 0, size.width() - 24, 1));
         const qreal mid = h / 2;
-        text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20));
+        shows(text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20)), kTone);
         const QString value = entry.value;
         const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
         const qreal vw = std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
-        text(row, value, valueStyle, QRectF(size.width() - 12 - vw, mid - 10, vw, 20),
-             Qt::AlignRight);
+        shows(text(row, value, valueStyle, QRectF(size.width() - 12 - vw, mid - 10, vw, 20),
+                   Qt::AlignRight),
+              kValue);
         const qreal x = 44;
         const qreal w = std::max<qreal>(0, size.width() - 12 - vw - 10 - x);
         const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
         const double progress = entry.progress;
         if (h >= 46) {
-            text(row, entry.title, ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17));
-            text(row, entry.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14));
-            meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name);
+            shows(text(row, entry.title, ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17)),
+                  kTitle);
+            shows(text(row, entry.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14)),
+                  kMeta);
+            shows(meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name), kProgress | kTone);
         } else {
             // A short bar keeps its title and meter; its note goes.
-            text(row, entry.title, ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15));
-            meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name);
+            shows(text(row, entry.title, ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15)),
+                  kTitle);
+            shows(meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name), kProgress | kTone);
         }
     }
 
@@ -435,7 +479,8 @@ public:
         }
     }
 
-    /// One table row's elements, in `line` (the row's box).
+    /// One table row's elements, in `line` (the row's box), each marked with the members of
+    /// `row` it shows.
     void tableRow(V2Item *line, const FlowTvRecord &row, int i) const
     {
         const QSizeF size = line->size();
@@ -453,25 +498,32 @@ public:
             rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
         const qreal mid = h / 2;
         qreal x = pad;
-        named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), row.code, 12, accent),
-              QStringLiteral("flow-code-%1").arg(i));
+        shows(named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), row.code, 12, accent),
+                    QStringLiteral("flow-code-%1").arg(i)),
+              kCode);
         x += codeW + gap;
         const bool twoLines = h >= 34;
-        text(line, row.title, ts(13, 700, st::kFlowInk),
-             QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17));
+        shows(text(line, row.title, ts(13, 700, st::kFlowInk),
+                   QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17)),
+              kTitle);
         if (twoLines)
-            text(line, row.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, titleW, 14));
+            shows(text(line, row.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, titleW, 14)),
+                  kMeta);
         x += titleW + gap;
-        status(line, QRectF(x, mid - 11, statusW - 6, 22), row.status, colour,
-               QStringLiteral("flow-status-%1").arg(i));
+        shows(status(line, QRectF(x, mid - 11, statusW - 6, 22), row.status, colour,
+                     QStringLiteral("flow-status-%1").arg(i)),
+              kStatus | kTone);
         x += statusW + gap;
-        text(line, row.value, ts(13, 700, st::kFlowInk, true),
-             QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17));
+        shows(text(line, row.value, ts(13, 700, st::kFlowInk, true),
+                   QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17)),
+              kValue);
         if (twoLines)
-            text(line, row.unit, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, valueW, 14));
+            shows(text(line, row.unit, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, valueW, 14)),
+                  kUnit);
         x += valueW + gap;
-        meter(line, QRectF(x, mid - 3, meterW, 6), row.progress, colour,
-              QStringLiteral("flow-meter-table-%1").arg(i));
+        shows(meter(line, QRectF(x, mid - 3, meterW, 6), row.progress, colour,
+                    QStringLiteral("flow-meter-table-%1").arg(i)),
+              kProgress | kTone);
     }
 
     /// `_cardsGrid`: cards of one height in rows of `cols`, from the top, cut at the bottom.
@@ -1259,15 +1311,30 @@ bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
         m_status.clear();
         b.footer(holder, box);
     }
+    // A changed row is made again beside its old elements; the pairs that differ in what
+    // they show, or in their place or size, repaint (both boxes), then the old ones go.
     const auto remake = [&b](const QList<PaintedGroup *> &items, const QList<FlowTvRecord> &from,
                              const QList<FlowTvRecord> &to, auto make) {
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (from[i] == to[i])
                 continue;
+            const int changed = changedMembers(from[i], to[i]);
             PaintedGroup *row = items[i];
-            qDeleteAll(row->parts()->childItems());
+            const QList<QGraphicsItem *> old = row->parts()->childItems();
             (b.*make)(row->parts(), to[i], int(i));
-            row->update();
+            const QList<QGraphicsItem *> made = row->parts()->childItems().mid(old.size());
+            if (made.size() != old.size()) {
+                row->update();
+            } else {
+                for (qsizetype k = 0; k < made.size(); ++k) {
+                    const auto *was = dynamic_cast<const V2Item *>(old[k]);
+                    const auto *now = dynamic_cast<const V2Item *>(made[k]);
+                    if (!was || !now || typeid(*was) != typeid(*now) || was->pos() != now->pos() ||
+                        was->size() != now->size() || (now->data(kShowsKey).toInt() & changed) != 0)
+                        row->update(paintedBox(old[k]) | paintedBox(made[k]));
+                }
+            }
+            qDeleteAll(old);
         }
     };
     remake(m_tableRows, old.tableRows, m_page.tableRows, &Builder::tableRow);
