@@ -115,8 +115,9 @@ private:
 /// by proportion and clips; below it the narrow column scrolls (wheel, keys, drag). The tick
 /// repaints the clock and the footer's status only; the panels are laid out again for a new
 /// page, a new language mark or a new size, except that a page whose table rows, side bars or
-/// data time alone differ is taken into the layout standing (those rows made again in place). Painted elements carry object names ("flow-…").
-/// Every label comes with the page (`t`); a missing one shows its key. UI thread.
+/// data time alone differ is taken into the standing layout (those rows made again in place).
+/// Painted elements carry object names ("flow-…"). Every label comes with the page (`t`); a
+/// missing one shows its key. UI thread.
 class FlowTvScreen final : public KWallDisplay {
     Q_OBJECT
 public:
