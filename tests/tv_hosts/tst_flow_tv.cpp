@@ -85,6 +85,16 @@ QByteArray page(QJsonObject extra = {}, QJsonObject data = {})
         .toJson(QJsonDocument::Compact);
 }
 
+/// What the display shows (`shown`, else its view grabbed), its header clock blanked.
+QImage withoutClock(const FlowTvScreen &screen, QImage shown = {})
+{
+    if (shown.isNull())
+        shown = screen.view()->viewport()->grab().toImage();
+    const QRect clock = screen.view()->mapFromScene(screen.sceneBox("flow-clock")).boundingRect();
+    QPainter(&shown).fillRect(clock.adjusted(-2, -2, 2, 2), Qt::magenta);
+    return shown;
+}
+
 QImage rendered(flow_tv::KeptPicture &item)
 {
     QImage image(item.size().toSize(), QImage::Format_ARGB32);
@@ -715,6 +725,108 @@ private Q_SLOTS:
         QVERIFY(box("flow-bar-0").contains(box("flow-meter-side-0")));
     }
 
+    void aNewPageShowsWhatAFreshDisplayShows_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QJsonObject>("extra");
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<bool>("inPlace");
+        QJsonArray rows = records(9);
+        QJsonObject changed = rows[2].toObject();
+        changed["value"] = "77 h";
+        changed["progress"] = 64;
+        rows[2] = changed;
+        changed = rows[4].toObject();
+        changed["status"] = "Behind schedule";
+        changed["tone"] = "red";
+        changed["title"] = "Another row title";
+        rows[4] = changed;
+        changed = rows[8].toObject();
+        changed["status"] = "";
+        changed["unit"] = "of 160 h";
+        changed["code"] = "C-NEW";
+        rows[8] = changed;
+        QJsonArray bars = records(5);
+        changed = bars[0].toObject();
+        changed["value"] = "12,345";
+        changed["progress"] = 100;
+        changed["meta"] = "Ahead";
+        bars[0] = changed;
+        changed = bars[3].toObject();
+        changed["tone"] = "amber";
+        bars[3] = changed;
+        const QJsonObject both{{"table_rows", rows}, {"side_rows", bars}};
+        QTest::newRow("time table rows and bars")
+            << "time_tasking" << QSize(1280, 720) << QJsonObject{{"updated", "12:01"}} << both
+            << true;
+        QTest::newRow("zvr table rows and bars")
+            << "zvr" << QSize(1920, 1080) << QJsonObject{} << both << true;
+        QTest::newRow("narrow column") << "dx" << QSize(600, 900) << QJsonObject{} << both << true;
+        QTest::newRow("cards are laid out again")
+            << "cmr" << QSize(1280, 720) << QJsonObject{} << both << false;
+        QTest::newRow("one more row") << "zvr" << QSize(1280, 720) << QJsonObject{}
+                                      << QJsonObject{{"table_rows", records(10)}} << false;
+        QTest::newRow("a key figure") << "zvr" << QSize(1280, 720) << QJsonObject{}
+                                      << QJsonObject{{"kpis", records(6)}} << false;
+        QTest::newRow("a longer data time, the bars")
+            << "zvr" << QSize(1280, 720) << QJsonObject{{"updated", "2026/12/30 12:00"}}
+            << QJsonObject{{"side_rows", bars}} << true;
+    }
+
+    /// A new page shows what a display opened on it shows; where only rows and bars change,
+    /// the rest of the display stays as it was drawn.
+    void aNewPageShowsWhatAFreshDisplayShows()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QSize, size);
+        QFETCH(QJsonObject, extra);
+        QFETCH(QJsonObject, data);
+        QFETCH(bool, inPlace);
+        FlowTvScreen *s = shown(panel, size, page());
+        const QPointer<QGraphicsObject> header = s->item("flow-header");
+        QVERIFY(header);
+        QWidget *viewport = s->view()->viewport();
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        viewport->installEventFilter(&painted);
+        tick();
+        QVERIFY(!painted.region.isEmpty());
+        // The wall keeps its pixels where nothing is repainted: what it shows after the page
+        // is this frame with every region painted since drawn over it.
+        QImage shown = viewport->grab().toImage();
+        painted.region = QRegion();
+        const int builds = s->buildCount();
+        serve(page(extra, data));
+        tick(59);
+        kDrainEvents();
+        viewport->removeEventFilter(&painted);
+        QCOMPARE(gets(), 2);
+        QCOMPARE(s->buildCount(), builds + 1);
+        QCOMPARE(!header.isNull(), inPlace);
+        {
+            QPainter wall(&shown);
+            wall.setClipRegion(painted.region);
+            wall.drawImage(0, 0, viewport->grab().toImage());
+        }
+        QVERIFY(!s->textOf("flow-clock").isEmpty());
+        const QPointer<FlowTvScreen> updated = m_screen;
+        m_screen = nullptr;
+        open(panel);
+        settle();
+        QCOMPARE(m_screen->countdown(), updated->countdown());
+        // The header clock reads the machine's time: it may have moved on a second.
+        QCOMPARE(withoutClock(*m_screen), withoutClock(*updated, shown));
+        delete updated.data();
+    }
+
     void aNewPageKeepsTheDrawingsAndTheTickRepaintsLittle()
     {
         FlowTvScreen *s = shown("zvr", QSize(1280, 720), page());
@@ -727,7 +839,9 @@ private Q_SLOTS:
         // The tick relays nothing out.
         tick(5);
         QCOMPARE(s->buildCount(), builds);
-        // A new page with the same stages: the new arrows take the old pictures.
+        // A new page with the same stages (other key figures, so laid out again): the new
+        // arrows take the old pictures.
+        serve(page({}, {{"kpis", records(5)}}));
         tick(55);
         QCOMPARE(s->buildCount(), builds + 1);
         s->view()->viewport()->repaint();

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace st = dashboard_style;
 using namespace wall_items;
@@ -259,6 +260,43 @@ private:
     QColor m_colour;
 };
 
+/// The members of a row's record an element of the row shows (`shows`): after a new page an
+/// element repaints when one of them changed, or when it moved or took another size.
+enum RowMember : int {
+    kCode = 1 << 0,
+    kTitle = 1 << 1,
+    kMeta = 1 << 2,
+    kStatus = 1 << 3,
+    kValue = 1 << 4,
+    kUnit = 1 << 5,
+    kTone = 1 << 6,
+    kProgress = 1 << 7,
+};
+constexpr int kShowsKey = 0x466c6f77;
+
+template <class Item>
+Item *shows(Item *item, int members)
+{
+    if (item)
+        item->setData(kShowsKey, members);
+    return item;
+}
+
+/// The members of a row's record that differ between `a` and `b`.
+int changedMembers(const FlowTvRecord &a, const FlowTvRecord &b)
+{
+    return (a.code != b.code ? kCode : 0) | (a.title != b.title ? kTitle : 0) |
+           (a.meta != b.meta ? kMeta : 0) | (a.status != b.status ? kStatus : 0) |
+           (a.value != b.value ? kValue : 0) | (a.unit != b.unit ? kUnit : 0) |
+           (a.tone != b.tone ? kTone : 0) | (a.progress != b.progress ? kProgress : 0);
+}
+
+/// Where an element of a row paints, in the row's coordinates.
+QRectF paintedBox(const QGraphicsItem *part)
+{
+    return part->mapRectToParent(part->boundingRect() | part->childrenBoundingRect());
+}
+
 /// Lays one page out on the scene: the arrangement, the panels and their content.
 class Builder {
 public:
@@ -311,19 +349,19 @@ public:
         frame->setClip(true);
         return frame;
     }
-    void meter(QGraphicsItem *parent, const QRectF &rect, double progress, QColor colour,
-               const QString &name) const
+    Meter *meter(QGraphicsItem *parent, const QRectF &rect, double progress, QColor colour,
+                 const QString &name) const
     {
-        named(new Meter(parent, rect, st::kFlowTrack, std::move(colour),
-                        flow_tv::meterShare(progress)),
-              name);
+        return named(new Meter(parent, rect, st::kFlowTrack, std::move(colour),
+                               flow_tv::meterShare(progress)),
+                     name);
     }
     /// `_status`: a chip of the text in the colour, at most `maxWidth` wide, left in `rect`.
-    void status(QGraphicsItem *parent, const QRectF &rect, const QString &label, QColor colour,
-                const QString &name = {}) const
+    V2Box *status(QGraphicsItem *parent, const QRectF &rect, const QString &label, QColor colour,
+                  const QString &name = {}) const
     {
         if (label.isEmpty())
-            return;
+            return nullptr;
         const V2TextStyle style = ts(11, 800, colour);
         const qreal natural = V2Text(label, style).naturalWidth() + 18;
         const qreal w = std::min(natural, rect.width());
@@ -333,6 +371,7 @@ public:
         V2Text *line = text(chip, label, style, QRectF(8, 0, w - 16, h));
         if (!name.isEmpty())
             named(line, name);
+        return chip;
     }
     /// `_empty`: the icon in the accent and t("no_data") in grey, centred.
     void empty(QGraphicsItem *parent, QSizeF size, const char *icon, const QString &name) const
@@ -381,34 +420,45 @@ public:
         }
         const qreal h = size.height() / records.size();
         for (int i = 0; i < records.size(); ++i) {
-            const FlowTvRecord &bar = records[i];
-            const QColor colour = tone(bar);
             auto *barItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
                                   QStringLiteral("flow-bar-%1").arg(i));
-            V2Item *row = barItem->parts();
-            if (i > 0)
-                rule(row, QRectF(12, 0, size.width() - 24, 1));
-            const qreal mid = h / 2;
-            text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20));
-            const QString value = bar.value;
-            const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
-            const qreal vw =
-                std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
-            text(row, value, valueStyle, QRectF(size.width() - 12 - vw, mid - 10, vw, 20),
-                 Qt::AlignRight);
-            const qreal x = 44;
-            const qreal w = std::max<qreal>(0, size.width() - 12 - vw - 10 - x);
-            const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
-            const double progress = bar.progress;
-            if (h >= 46) {
-                text(row, bar.title, ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17));
-                text(row, bar.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14));
-                meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name);
-            } else {
-                // A short bar keeps its title and meter; its note goes.
-                text(row, bar.title, ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15));
-                meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name);
-            }
+            bar(barItem->parts(), records[i], i);
+            s.m_sideBars.append(barItem);
+        }
+    }
+
+    /// One side bar's elements, in `row` (the bar's box), each marked with the members of
+    /// `entry` it shows.
+    void bar(V2Item *row, const FlowTvRecord &entry, int i) const
+    {
+        const QSizeF size = row->size();
+        const qreal h = size.height();
+        const QColor colour = tone(entry);
+        if (i > 0)
+            rule(row, QRectF(12, 0, size.width() - 24, 1));
+        const qreal mid = h / 2;
+        shows(text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20)), kTone);
+        const QString value = entry.value;
+        const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
+        const qreal vw = std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
+        shows(text(row, value, valueStyle, QRectF(size.width() - 12 - vw, mid - 10, vw, 20),
+                   Qt::AlignRight),
+              kValue);
+        const qreal x = 44;
+        const qreal w = std::max<qreal>(0, size.width() - 12 - vw - 10 - x);
+        const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
+        const double progress = entry.progress;
+        if (h >= 46) {
+            shows(text(row, entry.title, ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17)),
+                  kTitle);
+            shows(text(row, entry.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14)),
+                  kMeta);
+            shows(meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name), kProgress | kTone);
+        } else {
+            // A short bar keeps its title and meter; its note goes.
+            shows(text(row, entry.title, ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15)),
+                  kTitle);
+            shows(meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name), kProgress | kTone);
         }
     }
 
@@ -421,6 +471,20 @@ public:
             return;
         }
         const qreal h = size.height() / records.size();
+        for (int i = 0; i < records.size(); ++i) {
+            auto *rowItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
+                                  QStringLiteral("flow-row-%1").arg(i));
+            tableRow(rowItem->parts(), records[i], i);
+            s.m_tableRows.append(rowItem);
+        }
+    }
+
+    /// One table row's elements, in `line` (the row's box), each marked with the members of
+    /// `row` it shows.
+    void tableRow(V2Item *line, const FlowTvRecord &row, int i) const
+    {
+        const QSizeF size = line->size();
+        const qreal h = size.height();
         const qreal pad = 14;
         const qreal codeW = 72;
         const qreal statusW = 116;
@@ -429,36 +493,37 @@ public:
         const qreal titleW = free * 100 / 166;
         const qreal valueW = free * 36 / 166;
         const qreal meterW = free * 30 / 166;
-        for (int i = 0; i < records.size(); ++i) {
-            const FlowTvRecord &row = records[i];
-            const QColor colour = tone(row);
-            auto *rowItem = named(new PaintedGroup(in, QRectF(0, i * h, size.width(), h)),
-                                  QStringLiteral("flow-row-%1").arg(i));
-            V2Item *line = rowItem->parts();
-            if (i > 0)
-                rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
-            const qreal mid = h / 2;
-            qreal x = pad;
-            named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), row.code, 12, accent),
-                  QStringLiteral("flow-code-%1").arg(i));
-            x += codeW + gap;
-            const bool twoLines = h >= 34;
-            text(line, row.title, ts(13, 700, st::kFlowInk),
-                 QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17));
-            if (twoLines)
-                text(line, row.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, titleW, 14));
-            x += titleW + gap;
-            status(line, QRectF(x, mid - 11, statusW - 6, 22), row.status, colour,
-                   QStringLiteral("flow-status-%1").arg(i));
-            x += statusW + gap;
-            text(line, row.value, ts(13, 700, st::kFlowInk, true),
-                 QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17));
-            if (twoLines)
-                text(line, row.unit, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, valueW, 14));
-            x += valueW + gap;
-            meter(line, QRectF(x, mid - 3, meterW, 6), row.progress, colour,
-                  QStringLiteral("flow-meter-table-%1").arg(i));
-        }
+        const QColor colour = tone(row);
+        if (i > 0)
+            rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
+        const qreal mid = h / 2;
+        qreal x = pad;
+        shows(named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), row.code, 12, accent),
+                    QStringLiteral("flow-code-%1").arg(i)),
+              kCode);
+        x += codeW + gap;
+        const bool twoLines = h >= 34;
+        shows(text(line, row.title, ts(13, 700, st::kFlowInk),
+                   QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17)),
+              kTitle);
+        if (twoLines)
+            shows(text(line, row.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, titleW, 14)),
+                  kMeta);
+        x += titleW + gap;
+        shows(status(line, QRectF(x, mid - 11, statusW - 6, 22), row.status, colour,
+                     QStringLiteral("flow-status-%1").arg(i)),
+              kStatus | kTone);
+        x += statusW + gap;
+        shows(text(line, row.value, ts(13, 700, st::kFlowInk, true),
+                   QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17)),
+              kValue);
+        if (twoLines)
+            shows(text(line, row.unit, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, valueW, 14)),
+                  kUnit);
+        x += valueW + gap;
+        shows(meter(line, QRectF(x, mid - 3, meterW, 6), row.progress, colour,
+                    QStringLiteral("flow-meter-table-%1").arg(i)),
+              kProgress | kTone);
     }
 
     /// `_cardsGrid`: cards of one height in rows of `cols`, from the top, cut at the bottom.
@@ -938,6 +1003,7 @@ public:
     void footer(QGraphicsItem *parent, const QRectF &rect) const
     {
         V2Item *row = named(group(parent, rect), QStringLiteral("flow-footer"));
+        s.m_footer = row;
         const QColor green = st::flowTone(QStringLiteral("green"));
         new FaGlyph(row, QRectF(0, 0, 18, rect.height()), QStringLiteral("fas fa-shield-halved"),
                     12, green);
@@ -1205,9 +1271,75 @@ void FlowTvScreen::loadStarting()
 
 void FlowTvScreen::applyAnswer()
 {
-    m_page = FlowTvPage::fromJson(answer());
+    FlowTvPage next = FlowTvPage::fromJson(answer());
     m_view->show();
+    if (!m_pending && m_laidOut && takeInPlace(next)) {
+        ++m_builds;
+        updateLive();
+        return;
+    }
+    m_page = std::move(next);
     rebuild();
+}
+
+bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
+{
+    const FlowTvPage &was = m_page;
+    const bool sameFrame =
+        was.texts.entries == next.texts.entries && was.meta == next.meta && was.date == next.date &&
+        was.md == next.md && was.coverage == next.coverage && was.legend == next.legend &&
+        was.lanes == next.lanes && was.period == next.period && was.sideTitle == next.sideTitle &&
+        was.tableTitle == next.tableTitle && was.kpis == next.kpis && was.pipeline == next.pipeline;
+    if (!sameFrame)
+        return false;
+    // Rows that changed can be made again only where the layout made them one by one.
+    const auto rowsFit = [](const QList<FlowTvRecord> &a, const QList<FlowTvRecord> &b,
+                            qsizetype made) {
+        return a.size() == b.size() && (made == b.size() || a == b);
+    };
+    if (!rowsFit(was.tableRows, next.tableRows, m_tableRows.size()) ||
+        !rowsFit(was.sideRows, next.sideRows, m_sideBars.size()))
+        return false;
+    const FlowTvPage old = std::exchange(m_page, next);
+    Builder b(*this, m_scene);
+    // The footer's status line is as wide as its data time makes it: a new time lays the
+    // footer out again in its place (it is the last element of its holder, so it stays so).
+    if (old.updated != m_page.updated && m_footer) {
+        QGraphicsItem *holder = m_footer->parentItem();
+        const QRectF box(m_footer->pos(), m_footer->size());
+        delete m_footer.data();
+        m_status.clear();
+        b.footer(holder, box);
+    }
+    // A changed row is made again beside its old elements; the pairs that differ in what
+    // they show, or in their place or size, repaint (both boxes), then the old ones go.
+    const auto remake = [&b](const QList<PaintedGroup *> &items, const QList<FlowTvRecord> &from,
+                             const QList<FlowTvRecord> &to, auto make) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (from[i] == to[i])
+                continue;
+            const int changed = changedMembers(from[i], to[i]);
+            PaintedGroup *row = items[i];
+            const QList<QGraphicsItem *> old = row->parts()->childItems();
+            (b.*make)(row->parts(), to[i], int(i));
+            const QList<QGraphicsItem *> made = row->parts()->childItems().mid(old.size());
+            if (made.size() != old.size()) {
+                row->update();
+            } else {
+                for (qsizetype k = 0; k < made.size(); ++k) {
+                    const auto *was = dynamic_cast<const V2Item *>(old[k]);
+                    const auto *now = dynamic_cast<const V2Item *>(made[k]);
+                    if (!was || !now || typeid(*was) != typeid(*now) || was->pos() != now->pos() ||
+                        was->size() != now->size() || (now->data(kShowsKey).toInt() & changed) != 0)
+                        row->update(paintedBox(old[k]) | paintedBox(made[k]));
+                }
+            }
+            qDeleteAll(old);
+        }
+    };
+    remake(m_tableRows, old.tableRows, m_page.tableRows, &Builder::tableRow);
+    remake(m_sideBars, old.sideRows, m_page.sideRows, &Builder::bar);
+    return true;
 }
 
 void FlowTvScreen::onTick()
@@ -1271,6 +1403,10 @@ void FlowTvScreen::build()
     ++m_builds;
     m_clock.clear();
     m_status.clear();
+    m_tableRows.clear();
+    m_sideBars.clear();
+    m_footer.clear();
+    m_laidOut = hasAnswer();
     // The drawings of the last layout hand their pictures to their successors.
     QList<flow_tv::KeptPicture *> previous;
     m_previous.clear();

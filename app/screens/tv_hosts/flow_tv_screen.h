@@ -11,6 +11,9 @@
 namespace flow_tv_screen {
 class Builder;
 }
+namespace wall_items {
+class PaintedGroup;
+}
 
 class QGraphicsObject;
 class QGraphicsScene;
@@ -111,8 +114,10 @@ private:
 /// One scene at the window's own size: from 900 wide the wide arrangement divides the screen
 /// by proportion and clips; below it the narrow column scrolls (wheel, keys, drag). The tick
 /// repaints the clock and the footer's status only; the panels are laid out again for a new
-/// page, a new language mark or a new size. Painted elements carry object names ("flow-…").
-/// Every label comes with the page (`t`); a missing one shows its key. UI thread.
+/// page, a new language mark or a new size, except that a page whose table rows, side bars or
+/// data time alone differ is taken into the standing layout (those rows made again in place).
+/// Painted elements carry object names ("flow-…"). Every label comes with the page (`t`); a
+/// missing one shows its key. UI thread.
 class FlowTvScreen final : public KWallDisplay {
     Q_OBJECT
 public:
@@ -141,6 +146,7 @@ public:
     [[nodiscard]] QRectF sceneBox(const QString &name) const;
     /// Runs a pending layout now.
     void flush();
+    /// The pages laid out: each layout made, and each page taken into the standing layout.
     [[nodiscard]] int buildCount() const { return m_builds; }
 
 protected:
@@ -157,6 +163,11 @@ private:
 
     void rebuild();
     void build();
+    /// Takes `next` into the standing layout when only its table rows, side bars and data
+    /// time differ from the page laid out (same counts): the changed rows, and the footer for
+    /// a new data time, are made again in their places and repaint alone. Answers false,
+    /// changing nothing, when the page needs a layout of its own.
+    bool takeInPlace(const FlowTvPage &next);
     void updateLive();
     void chooseLang(const QString &code);
     [[nodiscard]] QString clockText() const;
@@ -172,6 +183,13 @@ private:
     /// The last layout's painters by name while the next layout is made (they hand over their
     /// pictures), none otherwise.
     QHash<QString, flow_tv::KeptPicture *> m_previous;
+    /// The standing layout's table rows and side bars as they were made (empty when the
+    /// arrangement draws its rows otherwise).
+    QList<wall_items::PaintedGroup *> m_tableRows;
+    QList<wall_items::PaintedGroup *> m_sideBars;
+    QPointer<V2Item> m_footer;
+    /// Whether the standing layout shows `m_page` (made with an answer).
+    bool m_laidOut = false;
     bool m_pending = false;
     int m_builds = 0;
 };

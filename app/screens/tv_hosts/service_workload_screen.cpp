@@ -1202,6 +1202,18 @@ void ServiceWorkloadScreen::build()
     m_date.clear();
     m_status.clear();
     m_bar.clear();
+    // Every item goes and new ones come: the view repaints itself whole once, instead of
+    // joining each removed and added item's box into a region. The scene still takes in
+    // each item's change (so later repaints cover what changes only); the view goes back to
+    // repainting what changed once the scene has handed it this build's changes (queued
+    // after them).
+    if (m_view->viewportUpdateMode() != QGraphicsView::FullViewportUpdate) {
+        m_view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        QMetaObject::invokeMethod(
+            m_view,
+            [view = m_view] { view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); },
+            Qt::QueuedConnection);
+    }
     m_scene->clear();
     const QSizeF size = this->size();
     m_scene->setSceneRect(QRectF(QPointF(), size));

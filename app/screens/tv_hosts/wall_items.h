@@ -5,8 +5,10 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsItem>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <functional>
@@ -261,6 +263,8 @@ public:
         m_parts->resize(rect.size());
         setSize(rect.size());
         setPos(rect.topLeft());
+        // The exposed part of the box comes with each paint: elements outside it are left out.
+        setFlag(ItemUsesExtendedStyleOption);
     }
     /// The holder of the elements (their parent; never in a scene).
     [[nodiscard]] V2Item *parts() const { return m_parts.get(); }
@@ -268,8 +272,24 @@ public:
     {
         painter->save();
         painter->setClipRect(QRectF(QPointF(), m_size), Qt::IntersectClip);
-        for (QGraphicsItem *part : m_parts->childItems())
-            paintPart(painter, part, option, widget);
+        // What this paint may change: the exposed box, and on the device the part of its clip
+        // (the region repainted) over this box. The exposed box alone is the bounds of every
+        // region repainted in the view, which may span the whole row.
+        const QRectF exposed = option ? option->exposedRect : QRectF(QPointF(), m_size);
+        const QPaintEngine *engine = painter->paintEngine();
+        const QRegion clip = engine ? engine->systemClip() : QRegion();
+        const QTransform toDevice = painter->deviceTransform();
+        const bool byClip = !clip.isEmpty() && toDevice.type() <= QTransform::TxScale;
+        const auto onDevice = [&toDevice](const QRectF &box) {
+            return toDevice.mapRect(box).toAlignedRect().adjusted(-1, -1, 1, 1);
+        };
+        const QRegion here = byClip ? clip.intersected(onDevice(QRectF(QPointF(), m_size))) : clip;
+        for (QGraphicsItem *part : m_parts->childItems()) {
+            const QRectF box =
+                part->mapRectToParent(part->boundingRect() | part->childrenBoundingRect());
+            if (exposed.intersects(box) && (!byClip || here.intersects(onDevice(box))))
+                paintPart(painter, part, option, widget);
+        }
         painter->restore();
     }
 

@@ -28,6 +28,7 @@ struct FlowTvRecord {
     double amount = 0;
 
     [[nodiscard]] static FlowTvRecord fromJson(const kjson::Object &record);
+    [[nodiscard]] bool operator==(const FlowTvRecord &) const = default;
 };
 
 /// The flow's heading (`meta`).
@@ -36,6 +37,8 @@ struct FlowTvMeta {
     QString code;
     QString title;
     QString subtitle;
+
+    [[nodiscard]] bool operator==(const FlowTvMeta &) const = default;
 };
 
 /// The answer of flow_page.php as the flow display draws it. Nothing fails the load (the page
