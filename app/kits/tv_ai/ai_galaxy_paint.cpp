@@ -338,11 +338,8 @@ void placeSky(const Frame &fr, const aigalaxy::PaintQuality &q, double t, PaintD
         const double py = fr.cy - Y * fr.f / -Z;
         if (px < -m || py < -m || px > fr.w + m || py > fr.h + m)
             continue;
-        const AiCanvas::Sprite nebula{QPointF(px, py),
-                                      m / 128,
-                                      6 * u4,
-                                      {},
-                                      argb(kNebulae[std::size_t(n % 6)], 140 / 255.0)};
+        const AiCanvas::Sprite nebula{
+            QPointF(px, py), m / 128, 6 * u4, {}, argb(kNebulae[std::size_t(n % 6)], 140 / 255.0)};
         (m >= kSoftCloudFrom ? d.softClouds : d.clouds)[std::size_t(n % 3)].push_back(nebula);
     }
 }
@@ -560,14 +557,18 @@ void drawUnderStars(AiCanvas &canvas, QSizeF size, const aigalaxy::PaintQuality 
         soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
                          AiCanvas::Blend::plus);
     soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
-    soft.end();
-    AiCanvas &links = *d.links;
-    links.begin(size, canvas.dpr() / kLinkFactor);
-    links.underlay(soft.image(), kSoftFactor / kLinkFactor);
-    // Anti-aliased at half a layer pixel: the light of a one-pixel line, whatever the quality.
+    const bool softLinks = q.linkFactor == kSoftFactor;
+    AiCanvas &links = softLinks ? soft : *d.links;
+    if (!softLinks) {
+        soft.end();
+        links.begin(size, canvas.dpr() / kLinkFactor);
+        links.underlay(soft.image(), kSoftFactor / kLinkFactor);
+    }
+    // Anti-aliased at a fraction of a layer pixel: the light of a one-pixel line, whatever the
+    // quality.
     links.drawLines(d.lines, true, AiCanvas::Blend::plus);
     links.end();
-    const bool layered = canvas.underlay(links.image(), kLinkFactor);
+    const bool layered = canvas.underlay(links.image(), softLinks ? kSoftFactor : kLinkFactor);
     if (!layered) {
         for (int n = 0; n < 3; ++n)
             canvas.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
@@ -722,11 +723,13 @@ PaintQuality paintQuality(AiQuality quality)
 {
     switch (quality) {
     case AiQuality::low:
-        return {0.85, 0.55, 34, 5, false, 0.11, false};
+        // At the lowest quality the links share the soft layer: a link a quarter of a layer
+        // pixel wide keeps its light magnified four times, drawn in half the steps.
+        return {0.85, 0.55, 34, 5, false, 0.11, false, 4};
     case AiQuality::mid:
-        return {1.6, 1, 110, 2, true, 0.085, true};
+        return {1.6, 1, 110, 2, true, 0.085, true, 2};
     default:
-        return {2.6, 1.5, 240, 1, true, 0.085, true};
+        return {2.6, 1.5, 240, 1, true, 0.085, true, 2};
     }
 }
 
