@@ -76,8 +76,7 @@ void frame(Scene &s, AiCanvas &canvas)
 {
     canvas.begin(kFrame, 1, graph_style::kGround);
     s.surface->clearHitAreas();
-    canvas.painter().fillRect(QRectF(QPointF(0, 0), kFrame),
-                              QColor::fromRgba(graph_style::kGround));
+    canvas.setBackground(graph_style::kGround);
     s.painter->paint(canvas, kFrame);
     s.state->paintTop(canvas, kFrame, AiViewSurface::scaleFactorFor(kFrame));
     canvas.end();

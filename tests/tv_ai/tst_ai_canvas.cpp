@@ -473,12 +473,19 @@ private Q_SLOTS:
         QTest::newRow("off the frame") << QSize(40, 30) << QRectF(-9.4, -5.1, 75.3, 52.9) << true;
         QTest::newRow("one pixel wide") << QSize(1, 9) << QRectF(10.5, 3.5, 7, 20) << false;
         QTest::newRow("outside") << QSize(8, 8) << QRectF(70, 50, 10, 10) << true;
+        // On a frame nothing is drawn on yet: the rows the picture reaches are filled as it
+        // goes, the others when the frame is read.
+        QTest::newRow("fresh frame, rows above and below")
+            << QSize(20, 12) << QRectF(3.3, 12.6, 51.7, 21.1) << false;
+        QTest::newRow("fresh frame, made smaller")
+            << QSize(90, 60) << QRectF(-4.25, 20.5, 70.5, 40.2) << true;
     }
     void aScaledPictureIsWhatQPainterDraws()
     {
         QFETCH(QSize, picture);
         QFETCH(QRectF, target);
         QFETCH(bool, opaque);
+        const bool fresh = QString::fromLatin1(QTest::currentDataTag()).startsWith(u"fresh");
         QImage image(picture, QImage::Format_ARGB32_Premultiplied);
         AiRng rng(5);
         for (int y = 0; y < picture.height(); ++y)
@@ -491,13 +498,15 @@ private Q_SLOTS:
         want.fill(ground);
         {
             QPainter p(&want);
-            p.fillRect(QRect(0, 0, 20, 48), QColor(0x60, 0x10, 0x30));
+            if (!fresh)
+                p.fillRect(QRect(0, 0, 20, 48), QColor(0x60, 0x10, 0x30));
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(target, image);
         }
         AiCanvas canvas;
         canvas.begin(QSizeF(64, 48), 1, ground);
-        canvas.painter().fillRect(QRect(0, 0, 20, 48), QColor(0x60, 0x10, 0x30));
+        if (!fresh)
+            canvas.painter().fillRect(QRect(0, 0, 20, 48), QColor(0x60, 0x10, 0x30));
         canvas.drawScaled(image, target);
         canvas.end();
         int worst = 0;

@@ -532,6 +532,16 @@ private Q_SLOTS:
             QVERIFY(state->_cacheRect.adjusted(30, 30, -30, -30)
                         .adjusted(-1e-3, -1e-3, 1e-3, 1e-3)
                         .contains(QPointF(state->_pos[2 * i], state->_pos[2 * i + 1])));
+        // It stands on the graph's own ground, opaque to its rim (where it is the ground), so a
+        // flying frame lays its pixels down without composing them.
+        const QImage &picture = state->_cache;
+        QCOMPARE(picture.pixel(0, 0), graph_style::kGround);
+        QCOMPARE(picture.pixel(picture.width() - 1, picture.height() - 1), graph_style::kGround);
+        int translucent = 0;
+        for (int y = 0; y < picture.height(); y += 5)
+            for (int x = 0; x < picture.width(); x += 5)
+                translucent += qAlpha(picture.pixel(x, y)) != 255;
+        QCOMPARE(translucent, 0);
     }
 
     void aBirthWhileSettlingDropsTheWorkersPositions()

@@ -1170,7 +1170,11 @@ void AiCanvas::drawScaled(const QImage &image, const QRectF &target)
         !std::isfinite(bottom))
         return;
     endPainter();
-    flush();
+    // Waiting batches first; the rows not yet filled are filled as the picture reaches them,
+    // while they are still in the core's cache (a picture covering the frame then writes each
+    // pixel once more, not the whole frame twice over).
+    if (m_pending->used != 0)
+        flush();
     // The pixels QPainter fills for the target: from each edge rounded (a centre on the left or
     // top edge is outside, on the right or bottom edge inside).
     const int w = m_image.width();
@@ -1215,6 +1219,8 @@ void AiCanvas::drawScaled(const QImage &image, const QRectF &target)
     const int texelStride = int(image.bytesPerLine() / 4);
     const int taken = std::min(span, iw - lo);
     for (int y = y0; y < y1; ++y) {
+        if (y >= m_filledRows)
+            fillRows(std::min(y + ai_canvas::kBandRows, y1));
         const double v = std::clamp((y + 0.5 - top) * sy - 0.5, 0.0, ih - 1.0);
         const int j = std::min(ai_canvas::floorInt(v), ih - 1);
         const auto f = std::uint32_t(std::lround((v - j) * 256));

@@ -63,6 +63,12 @@ struct Frame {
     double w = 0, h = 0, f = 0, cx = 0, cy = 0;
     std::array<double, 3> eye{};
     const std::array<double, 12> *view = nullptr;
+
+    // The screen position of camera coordinates `c`.
+    [[nodiscard]] QPointF project(const std::array<double, 3> &c) const
+    {
+        return QPointF(cx + c[0] * f / -c[2], cy - c[1] * f / -c[2]);
+    }
 };
 
 // Camera coordinates of a world point.
@@ -271,6 +277,378 @@ void labels(QPainter &p, const Frame &fr, VuridudGalaxyViewState &state, PaintDa
     }
 }
 
+// The frame's steps, in the order `paintGalaxy` takes them.
+
+// The camera's view matrix, looking from the eye at the target with the world's y up.
+void aimCamera(const VuridudGalaxyViewState &state, const Frame &fr, PaintData &d)
+{
+    const std::array<double, 3> T{state._targetX, state._targetY, state._targetZ};
+    std::array<double, 3> k{fr.eye[0] - T[0], fr.eye[1] - T[1], fr.eye[2] - T[2]};
+    const double kl = std::max(std::sqrt(k[0] * k[0] + k[1] * k[1] + k[2] * k[2]), 1e-9);
+    for (double &v : k)
+        v /= kl;
+    const double il = std::max(std::sqrt(k[0] * k[0] + k[2] * k[2]), 1e-9);
+    const std::array<double, 3> i{k[2] / il, 0, -k[0] / il};
+    const std::array<double, 3> j{k[1] * i[2] - k[2] * i[1], k[2] * i[0] - k[0] * i[2],
+                                  k[0] * i[1] - k[1] * i[0]};
+    const auto dot = [](const std::array<double, 3> &a, const std::array<double, 3> &b) {
+        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    };
+    d.view = {i[0], i[1], i[2], -dot(i, fr.eye), j[0], j[1], j[2], -dot(j, fr.eye),
+              k[0], k[1], k[2], -dot(k, fr.eye)};
+}
+
+// Sky stars and nebulae: directions, turned with the camera only.
+void placeSky(const Frame &fr, const aigalaxy::PaintQuality &q, double t, PaintData &d)
+{
+    const Model &model = *d.model;
+    const auto &V = d.view;
+    for (int m = 0; m < model.skyCount(); ++m) {
+        const double x = model.skyPos[std::size_t(3 * m)];
+        const double y = model.skyPos[std::size_t(3 * m + 1)];
+        const double z = model.skyPos[std::size_t(3 * m + 2)];
+        const double Z = V[8] * x + V[9] * y + V[10] * z;
+        if (Z > -1)
+            continue;
+        const double X = V[0] * x + V[1] * y + V[2] * z;
+        const double Y = V[4] * x + V[5] * y + V[6] * z;
+        const double px = fr.cx + X * fr.f / -Z;
+        const double py = fr.cy - Y * fr.f / -Z;
+        if (px < -4 || py < -4 || px > fr.w + 4 || py > fr.h + 4)
+            continue;
+        const double qm = fract(m * 0.618034);
+        const double alpha = 0.8 * (0.55 + 0.45 * std::sin((1.7 * qm + 0.3) * t + 90 * qm));
+        put(d, model.skyColor[std::size_t(m)], px, py, model.skySize[std::size_t(m)] * 1.6, alpha);
+    }
+    if (!q.nebulae)
+        return;
+    AiRng rng(9090);
+    for (int n = 0; n < 7; ++n) {
+        const double u1 = rng(), u2 = rng(), u3 = rng(), u4 = rng();
+        const double x = std::cos(kTwoPi * u1) * 110'000;
+        const double y = (1.4 * u2 - 0.7) * 60'000;
+        const double z = std::sin(kTwoPi * u1) * 110'000;
+        const double Z = V[8] * x + V[9] * y + V[10] * z;
+        if (Z > -1000)
+            continue;
+        const double X = V[0] * x + V[1] * y + V[2] * z;
+        const double Y = V[4] * x + V[5] * y + V[6] * z;
+        const double m = std::min(1.4 * fr.h, (70'000 + 50'000 * u3) * fr.f / -Z);
+        const double px = fr.cx + X * fr.f / -Z;
+        const double py = fr.cy - Y * fr.f / -Z;
+        if (px < -m || py < -m || px > fr.w + m || py > fr.h + m)
+            continue;
+        const AiCanvas::Sprite nebula{
+            QPointF(px, py), m / 128, 6 * u4, {}, argb(kNebulae[std::size_t(n % 6)], 140 / 255.0)};
+        (m >= kSoftCloudFrom ? d.softClouds : d.clouds)[std::size_t(n % 3)].push_back(nebula);
+    }
+}
+
+// Each galaxy's model-view matrix: the view times its world matrix.
+void multiplyModelViews(const VuridudGalaxyViewState &state, PaintData &d)
+{
+    const auto &V = d.view;
+    const std::size_t G = d.model->galaxies.size();
+    d.modelView.resize(G);
+    for (std::size_t g = 0; g < G; ++g) {
+        const auto &W = state._galaxyMatrices[g];
+        auto &M = d.modelView[g];
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                double v = V[std::size_t(4 * r)] * W[std::size_t(c)] +
+                           V[std::size_t(4 * r + 1)] * W[std::size_t(4 + c)] +
+                           V[std::size_t(4 * r + 2)] * W[std::size_t(8 + c)];
+                if (c == 3)
+                    v += V[std::size_t(4 * r + 3)];
+                M[std::size_t(4 * r + c)] = v;
+            }
+        }
+    }
+}
+
+// Each galaxy's cloud, its clusters' clouds and its three glows.
+void placeCloudsAndGlows(const VuridudGalaxyViewState &state, const Frame &fr,
+                         const aigalaxy::PaintQuality &q, double t, PaintData &d)
+{
+    const Model &model = *d.model;
+    const std::size_t G = model.galaxies.size();
+    for (std::size_t g = 0; g < G; ++g) {
+        const Gal &gal = model.galaxies[g];
+        const auto &M = d.modelView[g];
+        const double Zc = M[11];
+        if (Zc > -2)
+            continue;
+        const double R = gal.radius;
+        const auto &W = state._galaxyMatrices[g];
+        const double near = aiClamp(length({W[3], W[7], W[11]}, fr.eye) / (1.6 * R), 0.18, 1);
+        const QPointF c = fr.project({M[3], M[7], M[11]});
+        const double opacity = 0.2 * near;
+        const double width = std::min(q.cloudCap * fr.h, 2.2 * R * fr.f / -Zc);
+        if (width >= 2 && opacity >= 0.03) {
+            const double turn = 0.01 * t * (g % 2 ? -1 : 1) + double(g);
+            (width >= kSoftCloudFrom ? d.softClouds : d.clouds)[g % 3].push_back(
+                {c, width / 128, turn, {}, argb(gal.color, opacity)});
+        }
+        const auto hsl = aigalaxy::_toHsl(gal.color);
+        for (std::size_t cj = 0; cj < gal.clusters.size(); ++cj) {
+            const auto [hub, rho] = gal.clusters[cj];
+            const auto P = world(model, hub, d.modelView, t);
+            if (P[2] > -2)
+                continue;
+            const double cw = std::min(q.cloudCap * fr.h, 3.4 * rho * fr.f / -P[2]);
+            if (cw < 3 || opacity < 0.03)
+                continue;
+            const QRgb tint = aigalaxy::_hsl(hsl[0] + (cj % 2 ? 0.05 : -0.05), hsl[1], hsl[2]);
+            (cw >= kSoftCloudFrom ? d.softClouds : d.clouds)[(g + cj + 1) % 3].push_back(
+                {fr.project(P), cw / 128, 1.3 * double(cj), {}, argb(tint, opacity)});
+        }
+        struct Layer {
+            double size, alpha;
+            QRgb color;
+            double floor;
+        };
+        const std::array<Layer, 3> layers{{{1.4 * R, 0.5, gal.color, 110},
+                                           {0.45 * R, 0.8, mixWhite(gal.color, 0.35), 40},
+                                           {0.08 * R, 1.0, kWarmWhite, 9}}};
+        for (const Layer &layer : layers) {
+            const double gw =
+                std::min(q.glowCap * fr.h,
+                         std::max(layer.floor * std::min(R / 250, 1.0), layer.size * fr.f / -Zc));
+            if (gw < 1)
+                continue;
+            const double a =
+                aiClamp(layer.alpha * near * (0.85 + 0.15 * std::sin(double(g) + 1.3 * t)), 0, 1);
+            (gw >= kSoftGlowFrom ? d.softGlows : d.glows)
+                .push_back({c, gw / 128, 0, {}, argb(layer.color, a)});
+        }
+    }
+}
+
+// Every star slot's screen position, and the pixel size, opacity and heat of those on screen
+// (births, pulses and waves flare them).
+void placeStars(const VuridudGalaxyViewState &state, const Frame &fr, double t, PaintData &d)
+{
+    const Model &model = *d.model;
+    const std::size_t G = model.galaxies.size();
+    const int S = model.slotCount();
+    for (int s = 0; s < S; ++s) {
+        const std::size_t si = std::size_t(s);
+        d.vis[si] = 0;
+        if (t < state._birth[si])
+            continue;
+        const std::size_t g = model.galaxyOf[si];
+        if (g >= G)
+            continue;
+        const double r = model.polar[3 * si];
+        const double angle = model.polar[3 * si + 1] + 0.11 * t * 80 / (r + 80);
+        const auto cam = toCamera(d.modelView[g], r * std::cos(angle), model.polar[3 * si + 2],
+                                  r * std::sin(angle));
+        if (cam[2] > -2)
+            continue;
+        const double px = fr.cx + cam[0] * fr.f / -cam[2];
+        const double py = fr.cy - cam[1] * fr.f / -cam[2];
+        d.sx[si] = float(px);
+        d.sy[si] = float(py);
+        if (px < -60 || py < -60 || px > fr.w + 60 || py > fr.h + 60)
+            continue;
+        double sizeW = model.sizes[si];
+        double alpha = model.brightness[si];
+        double heat = 0;
+        const aigalaxy::Flare flare = aigalaxy::birthFlare(t - state._birth[si]);
+        if (t - state._birth[si] < 9) {
+            heat = flare.heat;
+            alpha += flare.alpha;
+            sizeW *= flare.size;
+        }
+        const double pulse = t - state._pulse[si];
+        if (pulse >= 0 && pulse < 4) {
+            const double P = std::exp(-1.3 * pulse) * (0.65 + 0.35 * std::sin(11 * pulse));
+            heat = std::max(heat, 0.7 * P);
+            alpha += 1.6 * P;
+            sizeW *= 2.4 * P + 1;
+        }
+        const double w = t - state._wave[g];
+        if (w >= 0 && w < 7) {
+            const double x = (r - 125 * w) / 34;
+            const double wave = std::exp(-x * x) * (1 - w / 7);
+            heat = std::max(heat, 0.55 * wave);
+            alpha += 1.8 * wave;
+            sizeW *= 1.4 * wave + 1;
+        }
+        const double phi = model.twinkle[si];
+        alpha *= 0.8 + 0.2 * std::sin((2.4 * phi + 0.6) * t + 61 * phi);
+        const auto [m, factor] = aigalaxy::smallStar(0.9 * sizeW * fr.f / -cam[2]);
+        d.vis[si] = 1;
+        d.ps[si] = float(std::min(m, d.starCap));
+        d.al[si] = float(alpha * factor);
+        d.hot[si] = float(heat);
+    }
+}
+
+// The links with their travelling dashes, and the filaments of born stars.
+void placeLinks(const VuridudGalaxyViewState &state, const aigalaxy::PaintQuality &q, double t,
+                PaintData &d)
+{
+    const Model &model = *d.model;
+    const std::size_t G = model.galaxies.size();
+    const int S = model.slotCount();
+    d.lines.clear();
+    d.dashPos.clear();
+    d.dashCol.clear();
+    for (std::size_t b = 0; b + 1 < model.bucketStart.size(); ++b) {
+        const int key = model.bucketKeys[b];
+        const std::size_t g = std::size_t(key / 4);
+        const QRgb base = g < G ? model.galaxies[g].color : ai_style::kSlate;
+        const QRgb color =
+            argb(base, aiClamp(((key % 4) + 0.5) / 3 * q.lineFactor * 2.2, 0.02, 0.5));
+        for (int o = model.bucketStart[b]; o < model.bucketStart[b + 1]; ++o) {
+            const int li = model.linkOrder[std::size_t(o)];
+            const std::size_t a = std::size_t(model.links[std::size_t(2 * li)]);
+            const std::size_t e = std::size_t(model.links[std::size_t(2 * li + 1)]);
+            if (!d.vis[a] && !d.vis[e])
+                continue;
+            const QPointF pa(d.sx[a], d.sy[a]);
+            const QPointF pe(d.sx[e], d.sy[e]);
+            if (std::abs(pa.x() - pe.x()) + std::abs(pa.y() - pe.y()) < 0.6)
+                continue;
+            d.lines.push_back({pa, pe, 1, color});
+            if (li % q.dashStride == 0 && int(d.dashPos.size()) < kMaxDashes) {
+                const double u = fract(0.16 * t + 0.5 - model.linkPhase[std::size_t(li)]) / 1.3;
+                d.dashPos.push_back(pa + (pe - pa) * u);
+                d.dashCol.push_back(
+                    argb(model.colors[a], aiClamp(0.55 * model.linkAlpha[std::size_t(li)], 0, 1)));
+            }
+        }
+    }
+    for (const auto &[a, b] : state._bornLinks) {
+        if (a < 0 || b < 0 || a >= S || b >= S)
+            continue;
+        if (!d.vis[std::size_t(a)] && !d.vis[std::size_t(b)])
+            continue;
+        const double e = t - state._birth[std::size_t(b)] - 0.4;
+        if (e < 0)
+            continue;
+        const double opacity =
+            aiClamp(std::min(e / 2.5, 1.0) * (4 * std::exp(-0.8 * e) + 1) * 0.12, 0, 0.8);
+        d.lines.push_back({QPointF(d.sx[std::size_t(a)], d.sy[std::size_t(a)]),
+                           QPointF(d.sx[std::size_t(b)], d.sy[std::size_t(b)]), 1,
+                           argb(model.colors[std::size_t(b)], opacity)});
+    }
+}
+
+// The large soft shapes under everything else (all of it is added, so only saturation tells
+// the order), at a quarter of the resolution, and the links over them at half of it: a link is
+// about a pixel wide and faint, and magnified twice it keeps its light. Onto the frame itself
+// when it is already drawn on. Then the sky stars and the small clouds and glows.
+void drawUnderStars(AiCanvas &canvas, QSizeF size, const aigalaxy::PaintQuality &q, PaintData &d)
+{
+    const aigalaxy::Sprites &sp = aigalaxy::sprites();
+    if (!d.soft)
+        d.soft = std::make_unique<AiCanvas>();
+    if (!d.links)
+        d.links = std::make_unique<AiCanvas>();
+    AiCanvas &soft = *d.soft;
+    // The layers' passes share their bands as the frame's does (the links are a quarter of
+    // the frame's work).
+    soft.setPassThreads(canvas.passThreads());
+    d.links->setPassThreads(canvas.passThreads());
+    soft.begin(size, canvas.dpr() / kSoftFactor);
+    for (int n = 0; n < 3; ++n)
+        soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
+                         AiCanvas::Blend::plus);
+    soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+    const bool softLinks = q.linkFactor == kSoftFactor;
+    AiCanvas &links = softLinks ? soft : *d.links;
+    if (!softLinks) {
+        soft.end();
+        links.begin(size, canvas.dpr() / kLinkFactor);
+        links.underlay(soft.image(), kSoftFactor / kLinkFactor);
+    }
+    // Anti-aliased at a fraction of a layer pixel: the light of a one-pixel line, whatever the
+    // quality.
+    links.drawLines(d.lines, true, AiCanvas::Blend::plus);
+    links.end();
+    const bool layered = canvas.underlay(links.image(), softLinks ? kSoftFactor : kLinkFactor);
+    if (!layered) {
+        for (int n = 0; n < 3; ++n)
+            canvas.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
+                               AiCanvas::Blend::plus);
+        canvas.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+    }
+    canvas.drawSprites(sp.sky, d.sprites, AiCanvas::Blend::plus);
+    for (int n = 0; n < 3; ++n)
+        canvas.drawSprites(sp.clouds[std::size_t(n)], d.clouds[std::size_t(n)],
+                           AiCanvas::Blend::plus);
+    canvas.drawSprites(sp.glow, d.glows, AiCanvas::Blend::plus);
+    if (!layered)
+        canvas.drawLines(d.lines, q.antialias, AiCanvas::Blend::plus);
+}
+
+// The stars on screen and the links' dashes.
+void drawStars(AiCanvas &canvas, PaintData &d)
+{
+    const Model &model = *d.model;
+    const int S = model.slotCount();
+    d.sprites.clear();
+    for (int s = 0; s < S; ++s) {
+        const std::size_t si = std::size_t(s);
+        if (!d.vis[si])
+            continue;
+        double alpha = d.al[si];
+        double m = d.ps[si];
+        if (alpha > 1) {
+            m *= 1 + 0.35 * (alpha - 1);
+            alpha = 1;
+        }
+        QRgb color = model.colors[si];
+        if (d.hot[si] > 0.05)
+            color = mixWhite(color, aiClamp(0.7 * d.hot[si], 0, 1));
+        put(d, color, d.sx[si], d.sy[si], std::min(2.6 * m, 2.6 * d.starCap), alpha);
+    }
+    for (std::size_t n = 0; n < d.dashPos.size() && d.sprites.size() + 1 < d.capacity; ++n)
+        d.sprites.push_back({d.dashPos[n], 4.2 / 64, 0, {}, d.dashCol[n]});
+    canvas.drawSprites(aigalaxy::sprites().star, d.sprites, AiCanvas::Blend::plus);
+}
+
+// The stars' rings and glows of this moment's effects, and the birth particles.
+void drawEffects(AiCanvas &canvas, const VuridudGalaxyViewState &state, const Frame &fr, double t,
+                 PaintData &d)
+{
+    const Model &model = *d.model;
+    const int S = model.slotCount();
+    d.sprites.clear();
+    d.rings.clear();
+    for (const aigalaxy::Fx &fx : state._fx) {
+        const double p = (t - fx.start) / fx.duration;
+        if (p >= 1 || fx.star < 0 || fx.star >= S)
+            continue;
+        const auto P = world(model, fx.star, d.modelView, t);
+        if (P[2] > -2)
+            continue;
+        const double e = 1 - p;
+        const double width =
+            std::min(2 * fr.h, (fx.size0 + (fx.size1 - fx.size0) * (1 - e * e * e)) * fr.f / -P[2]);
+        const QPointF c = fr.project(P);
+        if (fx.ring)
+            d.rings.push_back({c, width / 64, 0, {}, argb(fx.color, fx.alpha * e * e)});
+        else
+            put(d, fx.color, c.x(), c.y(), width, fx.alpha * e * e);
+    }
+    for (const aigalaxy::Burst &burst : state._bursts) {
+        if (d.sprites.size() >= d.capacity)
+            break;
+        const auto P = toCamera(d.view, burst.x, burst.y, burst.z);
+        if (P[2] > -2)
+            continue;
+        const double life = 1 - (t - burst.start) / burst.duration;
+        const QPointF c = fr.project(P);
+        put(d, burst.color, c.x(), c.y(), std::max(30 * fr.f / -P[2], 3.0), life * life);
+    }
+    const aigalaxy::Sprites &sp = aigalaxy::sprites();
+    canvas.drawSprites(sp.ring, d.rings, AiCanvas::Blend::plus);
+    canvas.drawSprites(sp.star, d.sprites, AiCanvas::Blend::plus);
+}
+
 } // namespace ai_galaxy_paint
 
 namespace aigalaxy {
@@ -345,11 +723,13 @@ PaintQuality paintQuality(AiQuality quality)
 {
     switch (quality) {
     case AiQuality::low:
-        return {0.85, 0.55, 34, 5, false, 0.11, false};
+        // At the lowest quality the links share the soft layer: a link a quarter of a layer
+        // pixel wide keeps its light magnified four times, drawn in half the steps.
+        return {0.85, 0.55, 34, 5, false, 0.11, false, 4};
     case AiQuality::mid:
-        return {1.6, 1, 110, 2, true, 0.085, true};
+        return {1.6, 1, 110, 2, true, 0.085, true, 2};
     default:
-        return {2.6, 1.5, 240, 1, true, 0.085, true};
+        return {2.6, 1.5, 240, 1, true, 0.085, true, 2};
     }
 }
 
@@ -380,7 +760,6 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
     const Model &model = *d.model;
     if (state._galaxyMatrices.size() < model.galaxies.size() || state._model.get() != &model)
         return;
-    const Sprites &sp = sprites();
     const PaintQuality q = paintQuality(quality);
     d.starCap = q.starCap;
     d.frames += 1;
@@ -393,28 +772,8 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
     fr.f = (fr.h / 2) / std::tan(VuridudGalaxyViewState::kHalfFov);
     fr.eye = state.eye();
     fr.view = &d.view;
+    aimCamera(state, fr, d);
 
-    // The camera.
-    const std::array<double, 3> T{state._targetX, state._targetY, state._targetZ};
-    std::array<double, 3> k{fr.eye[0] - T[0], fr.eye[1] - T[1], fr.eye[2] - T[2]};
-    const double kl = std::max(std::sqrt(k[0] * k[0] + k[1] * k[1] + k[2] * k[2]), 1e-9);
-    for (double &v : k)
-        v /= kl;
-    const double il = std::max(std::sqrt(k[0] * k[0] + k[2] * k[2]), 1e-9);
-    const std::array<double, 3> i{k[2] / il, 0, -k[0] / il};
-    const std::array<double, 3> j{k[1] * i[2] - k[2] * i[1], k[2] * i[0] - k[0] * i[2],
-                                  k[0] * i[1] - k[1] * i[0]};
-    const auto dot = [](const std::array<double, 3> &a, const std::array<double, 3> &b) {
-        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    };
-    d.view = {i[0], i[1], i[2], -dot(i, fr.eye), j[0], j[1], j[2], -dot(j, fr.eye),
-              k[0], k[1], k[2], -dot(k, fr.eye)};
-    const auto &V = d.view;
-    const auto project = [&fr](const std::array<double, 3> &c) {
-        return QPointF(fr.cx + c[0] * fr.f / -c[2], fr.cy - c[1] * fr.f / -c[2]);
-    };
-
-    // Sky stars and nebulae: directions, turned with the camera only.
     d.sprites.clear();
     for (auto &batch : d.clouds)
         batch.clear();
@@ -422,308 +781,14 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
         batch.clear();
     d.glows.clear();
     d.softGlows.clear();
-    for (int m = 0; m < model.skyCount(); ++m) {
-        const double x = model.skyPos[std::size_t(3 * m)];
-        const double y = model.skyPos[std::size_t(3 * m + 1)];
-        const double z = model.skyPos[std::size_t(3 * m + 2)];
-        const double Z = V[8] * x + V[9] * y + V[10] * z;
-        if (Z > -1)
-            continue;
-        const double X = V[0] * x + V[1] * y + V[2] * z;
-        const double Y = V[4] * x + V[5] * y + V[6] * z;
-        const double px = fr.cx + X * fr.f / -Z;
-        const double py = fr.cy - Y * fr.f / -Z;
-        if (px < -4 || py < -4 || px > fr.w + 4 || py > fr.h + 4)
-            continue;
-        const double qm = fract(m * 0.618034);
-        const double alpha = 0.8 * (0.55 + 0.45 * std::sin((1.7 * qm + 0.3) * t + 90 * qm));
-        put(d, model.skyColor[std::size_t(m)], px, py, model.skySize[std::size_t(m)] * 1.6, alpha);
-    }
-    if (q.nebulae) {
-        AiRng rng(9090);
-        for (int n = 0; n < 7; ++n) {
-            const double u1 = rng(), u2 = rng(), u3 = rng(), u4 = rng();
-            const double x = std::cos(kTwoPi * u1) * 110'000;
-            const double y = (1.4 * u2 - 0.7) * 60'000;
-            const double z = std::sin(kTwoPi * u1) * 110'000;
-            const double Z = V[8] * x + V[9] * y + V[10] * z;
-            if (Z > -1000)
-                continue;
-            const double X = V[0] * x + V[1] * y + V[2] * z;
-            const double Y = V[4] * x + V[5] * y + V[6] * z;
-            const double m = std::min(1.4 * fr.h, (70'000 + 50'000 * u3) * fr.f / -Z);
-            const double px = fr.cx + X * fr.f / -Z;
-            const double py = fr.cy - Y * fr.f / -Z;
-            if (px < -m || py < -m || px > fr.w + m || py > fr.h + m)
-                continue;
-            const AiCanvas::Sprite nebula{QPointF(px, py),
-                                          m / 128,
-                                          6 * u4,
-                                          {},
-                                          argb(kNebulae[std::size_t(n % 6)], 140 / 255.0)};
-            (m >= kSoftCloudFrom ? d.softClouds : d.clouds)[std::size_t(n % 3)].push_back(nebula);
-        }
-    }
-
-    // Model-view matrices.
-    const std::size_t G = model.galaxies.size();
-    d.modelView.resize(G);
-    for (std::size_t g = 0; g < G; ++g) {
-        const auto &W = state._galaxyMatrices[g];
-        auto &M = d.modelView[g];
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                double v = V[std::size_t(4 * r)] * W[std::size_t(c)] +
-                           V[std::size_t(4 * r + 1)] * W[std::size_t(4 + c)] +
-                           V[std::size_t(4 * r + 2)] * W[std::size_t(8 + c)];
-                if (c == 3)
-                    v += V[std::size_t(4 * r + 3)];
-                M[std::size_t(4 * r + c)] = v;
-            }
-        }
-    }
-
-    // Clouds and glows.
-    for (std::size_t g = 0; g < G; ++g) {
-        const Gal &gal = model.galaxies[g];
-        const auto &M = d.modelView[g];
-        const double Zc = M[11];
-        if (Zc > -2)
-            continue;
-        const double R = gal.radius;
-        const auto &W = state._galaxyMatrices[g];
-        const double near = aiClamp(length({W[3], W[7], W[11]}, fr.eye) / (1.6 * R), 0.18, 1);
-        const QPointF c = project({M[3], M[7], M[11]});
-        const double opacity = 0.2 * near;
-        const double width = std::min(q.cloudCap * fr.h, 2.2 * R * fr.f / -Zc);
-        if (width >= 2 && opacity >= 0.03) {
-            const double turn = 0.01 * t * (g % 2 ? -1 : 1) + double(g);
-            (width >= kSoftCloudFrom ? d.softClouds : d.clouds)[g % 3].push_back(
-                {c, width / 128, turn, {}, argb(gal.color, opacity)});
-        }
-        const auto hsl = _toHsl(gal.color);
-        for (std::size_t cj = 0; cj < gal.clusters.size(); ++cj) {
-            const auto [hub, rho] = gal.clusters[cj];
-            const auto P = world(model, hub, d.modelView, t);
-            if (P[2] > -2)
-                continue;
-            const double cw = std::min(q.cloudCap * fr.h, 3.4 * rho * fr.f / -P[2]);
-            if (cw < 3 || opacity < 0.03)
-                continue;
-            const QRgb tint = _hsl(hsl[0] + (cj % 2 ? 0.05 : -0.05), hsl[1], hsl[2]);
-            (cw >= kSoftCloudFrom ? d.softClouds : d.clouds)[(g + cj + 1) % 3].push_back(
-                {project(P), cw / 128, 1.3 * double(cj), {}, argb(tint, opacity)});
-        }
-        struct Layer {
-            double size, alpha;
-            QRgb color;
-            double floor;
-        };
-        const std::array<Layer, 3> layers{{{1.4 * R, 0.5, gal.color, 110},
-                                           {0.45 * R, 0.8, mixWhite(gal.color, 0.35), 40},
-                                           {0.08 * R, 1.0, kWarmWhite, 9}}};
-        for (const Layer &layer : layers) {
-            const double gw =
-                std::min(q.glowCap * fr.h,
-                         std::max(layer.floor * std::min(R / 250, 1.0), layer.size * fr.f / -Zc));
-            if (gw < 1)
-                continue;
-            const double a =
-                aiClamp(layer.alpha * near * (0.85 + 0.15 * std::sin(double(g) + 1.3 * t)), 0, 1);
-            (gw >= kSoftGlowFrom ? d.softGlows : d.glows)
-                .push_back({c, gw / 128, 0, {}, argb(layer.color, a)});
-        }
-    }
-    // The star pass.
-    const int S = model.slotCount();
-    for (int s = 0; s < S; ++s) {
-        const std::size_t si = std::size_t(s);
-        d.vis[si] = 0;
-        if (t < state._birth[si])
-            continue;
-        const std::size_t g = model.galaxyOf[si];
-        if (g >= G)
-            continue;
-        const double r = model.polar[3 * si];
-        const double angle = model.polar[3 * si + 1] + 0.11 * t * 80 / (r + 80);
-        const auto cam = toCamera(d.modelView[g], r * std::cos(angle), model.polar[3 * si + 2],
-                                  r * std::sin(angle));
-        if (cam[2] > -2)
-            continue;
-        const double px = fr.cx + cam[0] * fr.f / -cam[2];
-        const double py = fr.cy - cam[1] * fr.f / -cam[2];
-        d.sx[si] = float(px);
-        d.sy[si] = float(py);
-        if (px < -60 || py < -60 || px > fr.w + 60 || py > fr.h + 60)
-            continue;
-        double sizeW = model.sizes[si];
-        double alpha = model.brightness[si];
-        double heat = 0;
-        const Flare flare = birthFlare(t - state._birth[si]);
-        if (t - state._birth[si] < 9) {
-            heat = flare.heat;
-            alpha += flare.alpha;
-            sizeW *= flare.size;
-        }
-        const double pulse = t - state._pulse[si];
-        if (pulse >= 0 && pulse < 4) {
-            const double P = std::exp(-1.3 * pulse) * (0.65 + 0.35 * std::sin(11 * pulse));
-            heat = std::max(heat, 0.7 * P);
-            alpha += 1.6 * P;
-            sizeW *= 2.4 * P + 1;
-        }
-        const double w = t - state._wave[g];
-        if (w >= 0 && w < 7) {
-            const double x = (r - 125 * w) / 34;
-            const double wave = std::exp(-x * x) * (1 - w / 7);
-            heat = std::max(heat, 0.55 * wave);
-            alpha += 1.8 * wave;
-            sizeW *= 1.4 * wave + 1;
-        }
-        const double phi = model.twinkle[si];
-        alpha *= 0.8 + 0.2 * std::sin((2.4 * phi + 0.6) * t + 61 * phi);
-        const auto [m, factor] = smallStar(0.9 * sizeW * fr.f / -cam[2]);
-        d.vis[si] = 1;
-        d.ps[si] = float(std::min(m, d.starCap));
-        d.al[si] = float(alpha * factor);
-        d.hot[si] = float(heat);
-    }
-
-    // Links with their dashes, and the filaments of born stars.
-    d.lines.clear();
-    d.dashPos.clear();
-    d.dashCol.clear();
-    for (std::size_t b = 0; b + 1 < model.bucketStart.size(); ++b) {
-        const int key = model.bucketKeys[b];
-        const std::size_t g = std::size_t(key / 4);
-        const QRgb base = g < G ? model.galaxies[g].color : ai_style::kSlate;
-        const QRgb color =
-            argb(base, aiClamp(((key % 4) + 0.5) / 3 * q.lineFactor * 2.2, 0.02, 0.5));
-        for (int o = model.bucketStart[b]; o < model.bucketStart[b + 1]; ++o) {
-            const int li = model.linkOrder[std::size_t(o)];
-            const std::size_t a = std::size_t(model.links[std::size_t(2 * li)]);
-            const std::size_t e = std::size_t(model.links[std::size_t(2 * li + 1)]);
-            if (!d.vis[a] && !d.vis[e])
-                continue;
-            const QPointF pa(d.sx[a], d.sy[a]);
-            const QPointF pe(d.sx[e], d.sy[e]);
-            if (std::abs(pa.x() - pe.x()) + std::abs(pa.y() - pe.y()) < 0.6)
-                continue;
-            d.lines.push_back({pa, pe, 1, color});
-            if (li % q.dashStride == 0 && int(d.dashPos.size()) < kMaxDashes) {
-                const double u = fract(0.16 * t + 0.5 - model.linkPhase[std::size_t(li)]) / 1.3;
-                d.dashPos.push_back(pa + (pe - pa) * u);
-                d.dashCol.push_back(
-                    argb(model.colors[a], aiClamp(0.55 * model.linkAlpha[std::size_t(li)], 0, 1)));
-            }
-        }
-    }
-    for (const auto &[a, b] : state._bornLinks) {
-        if (a < 0 || b < 0 || a >= S || b >= S)
-            continue;
-        if (!d.vis[std::size_t(a)] && !d.vis[std::size_t(b)])
-            continue;
-        const double e = t - state._birth[std::size_t(b)] - 0.4;
-        if (e < 0)
-            continue;
-        const double opacity =
-            aiClamp(std::min(e / 2.5, 1.0) * (4 * std::exp(-0.8 * e) + 1) * 0.12, 0, 0.8);
-        d.lines.push_back({QPointF(d.sx[std::size_t(a)], d.sy[std::size_t(a)]),
-                           QPointF(d.sx[std::size_t(b)], d.sy[std::size_t(b)]), 1,
-                           argb(model.colors[std::size_t(b)], opacity)});
-    }
-    // The large soft shapes under everything else (all of it is added, so only saturation
-    // tells the order), at a quarter of the resolution, and the links over them at half of it:
-    // a link is about a pixel wide and faint, and magnified twice it keeps its light. Onto the
-    // frame itself when it is already drawn on.
-    if (!d.soft)
-        d.soft = std::make_unique<AiCanvas>();
-    if (!d.links)
-        d.links = std::make_unique<AiCanvas>();
-    AiCanvas &soft = *d.soft;
-    // The layers' passes share their bands as the frame's does (the links are a quarter of
-    // the frame's work).
-    soft.setPassThreads(canvas.passThreads());
-    d.links->setPassThreads(canvas.passThreads());
-    soft.begin(size, canvas.dpr() / kSoftFactor);
-    for (int n = 0; n < 3; ++n)
-        soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
-                         AiCanvas::Blend::plus);
-    soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
-    soft.end();
-    AiCanvas &links = *d.links;
-    links.begin(size, canvas.dpr() / kLinkFactor);
-    links.underlay(soft.image(), kSoftFactor / kLinkFactor);
-    // Anti-aliased at half a layer pixel: the light of a one-pixel line, whatever the quality.
-    links.drawLines(d.lines, true, AiCanvas::Blend::plus);
-    links.end();
-    const bool layered = canvas.underlay(links.image(), kLinkFactor);
-    if (!layered) {
-        for (int n = 0; n < 3; ++n)
-            canvas.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
-                               AiCanvas::Blend::plus);
-        canvas.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
-    }
-    canvas.drawSprites(sp.sky, d.sprites, AiCanvas::Blend::plus);
-    for (int n = 0; n < 3; ++n)
-        canvas.drawSprites(sp.clouds[std::size_t(n)], d.clouds[std::size_t(n)],
-                           AiCanvas::Blend::plus);
-    canvas.drawSprites(sp.glow, d.glows, AiCanvas::Blend::plus);
-    if (!layered)
-        canvas.drawLines(d.lines, q.antialias, AiCanvas::Blend::plus);
-
-    // Stars and dashes.
-    d.sprites.clear();
-    for (int s = 0; s < S; ++s) {
-        const std::size_t si = std::size_t(s);
-        if (!d.vis[si])
-            continue;
-        double alpha = d.al[si];
-        double m = d.ps[si];
-        if (alpha > 1) {
-            m *= 1 + 0.35 * (alpha - 1);
-            alpha = 1;
-        }
-        QRgb color = model.colors[si];
-        if (d.hot[si] > 0.05)
-            color = mixWhite(color, aiClamp(0.7 * d.hot[si], 0, 1));
-        put(d, color, d.sx[si], d.sy[si], std::min(2.6 * m, 2.6 * d.starCap), alpha);
-    }
-    for (std::size_t n = 0; n < d.dashPos.size() && d.sprites.size() + 1 < d.capacity; ++n)
-        d.sprites.push_back({d.dashPos[n], 4.2 / 64, 0, {}, d.dashCol[n]});
-    canvas.drawSprites(sp.star, d.sprites, AiCanvas::Blend::plus);
-
-    // Effects and bursts.
-    d.sprites.clear();
-    d.rings.clear();
-    for (const Fx &fx : state._fx) {
-        const double p = (t - fx.start) / fx.duration;
-        if (p >= 1 || fx.star < 0 || fx.star >= S)
-            continue;
-        const auto P = world(model, fx.star, d.modelView, t);
-        if (P[2] > -2)
-            continue;
-        const double e = 1 - p;
-        const double width =
-            std::min(2 * fr.h, (fx.size0 + (fx.size1 - fx.size0) * (1 - e * e * e)) * fr.f / -P[2]);
-        const QPointF c = project(P);
-        if (fx.ring)
-            d.rings.push_back({c, width / 64, 0, {}, argb(fx.color, fx.alpha * e * e)});
-        else
-            put(d, fx.color, c.x(), c.y(), width, fx.alpha * e * e);
-    }
-    for (const Burst &burst : state._bursts) {
-        if (d.sprites.size() >= d.capacity)
-            break;
-        const auto P = toCamera(V, burst.x, burst.y, burst.z);
-        if (P[2] > -2)
-            continue;
-        const double life = 1 - (t - burst.start) / burst.duration;
-        const QPointF c = project(P);
-        put(d, burst.color, c.x(), c.y(), std::max(30 * fr.f / -P[2], 3.0), life * life);
-    }
-    canvas.drawSprites(sp.ring, d.rings, AiCanvas::Blend::plus);
-    canvas.drawSprites(sp.star, d.sprites, AiCanvas::Blend::plus);
+    placeSky(fr, q, t, d);
+    multiplyModelViews(state, d);
+    placeCloudsAndGlows(state, fr, q, t, d);
+    placeStars(state, fr, t, d);
+    placeLinks(state, q, t, d);
+    drawUnderStars(canvas, size, q, d);
+    drawStars(canvas, d);
+    drawEffects(canvas, state, fr, t, d);
 
     // The labels.
     d.labels.clear();

@@ -88,6 +88,9 @@ struct PaintQuality {
     bool nebulae;
     double lineFactor;
     bool antialias;
+    /// The links' layer is this many times smaller than the frame each way (2, or 4 to draw them
+    /// into the soft layer itself).
+    int linkFactor;
 };
 [[nodiscard]] PaintQuality paintQuality(AiQuality quality);
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ai_galaxy_view {
@@ -36,6 +37,8 @@ constexpr QRgb kBannerFallback = 0xFFFBBF24;
 constexpr QRgb kLegendStar = 0xFFC4B5FD;
 constexpr QRgb kLegendLink = 0xFF93C5FD;
 constexpr QRgb kLegendNebula = 0xFFF0ABFC;
+constexpr std::array<std::pair<const char *, QRgb>, 3> kLegendRows{
+    {{"legend_star", kLegendStar}, {"legend_link", kLegendLink}, {"legend_neb", kLegendNebula}}};
 constexpr QRgb kWhite = 0xFFFFFFFF;
 // The top bar.
 constexpr QRgb kViolet = 0xFF7C3AED;
@@ -145,6 +148,270 @@ void drawIcon(QPainter &p, const QString &name, const QRectF &disc, double share
     const int side = std::max(1, int(std::lround(disc.width() * share)));
     p.drawPixmap(QRectF(disc.center().x() - side / 2.0, disc.center().y() - side / 2.0, side, side),
                  KIcons::pixmap(name, side, QColor::fromRgba(color), dpr), QRectF());
+}
+
+// The overlays' parts, each drawn by `VuridudGalaxyView::overlays`.
+
+const aigalaxy::GalaxyVault &vaultOf(const VuridudGalaxyViewState &st, int g)
+{
+    static const aigalaxy::GalaxyVault kNoVault;
+    return g >= 0 && g < int(st._vaults.size()) ? st._vaults[std::size_t(g)] : kNoVault;
+}
+
+QRgb colorOf(const VuridudGalaxyViewState &st, int g, QRgb fallback)
+{
+    if (g < 0 || g >= int(st._vaults.size()))
+        return fallback;
+    return aiHex(st._vaults[std::size_t(g)].text(QStringLiteral("color"))).rgba();
+}
+
+// The galaxy card's rows from `y` on (its name and star count, then what it holds, how it
+// learns and what it is for); drawn when `draw`, else only measured. The y below them.
+double galaxyCardRows(QPainter &p, VuridudGalaxyViewState &st, double x, double y, double inner,
+                      double s, bool draw)
+{
+    const aigalaxy::Model &model = *st._model;
+    const int g = st._cardGalaxy;
+    const aigalaxy::GalaxyVault &vault = vaultOf(st, g);
+    const QRgb color = colorOf(st, g, kNoteFallback);
+    QString name = vault.text(QStringLiteral("name"));
+    if (name.isEmpty())
+        name = vault.text(QStringLiteral("key"));
+    const QString head = vault.text(QStringLiteral("icon")) + u' ' + name + QStringLiteral("  ");
+    const QFont big = fontOf(34 * s, 800);
+    const double headW = std::min(QFontMetricsF(big).horizontalAdvance(head), inner * 0.7);
+    const int count = g < int(model.galaxies.size()) ? model.galaxies[std::size_t(g)].count : 0;
+    QString stars = st._tr(QStringLiteral("tour_stars"), {{QStringLiteral("n"), aiFmt(count)}});
+    const qint64 today = st._today.byVault.value(vault.countKey);
+    if (today >= 1)
+        stars +=
+            QStringLiteral(" · +") + aiFmt(double(today)) + u' ' + st._tr(QStringLiteral("today"));
+    const double lineH = QFontMetricsF(big).lineSpacing();
+    if (draw) {
+        p.setFont(big);
+        p.setPen(QColor::fromRgba(kWhite));
+        p.drawText(QRectF(x, y, headW, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(big).elidedText(head, Qt::ElideRight, headW));
+        p.setFont(fontOf(18 * s, 600));
+        p.setPen(QColor::fromRgba(color));
+        p.drawText(QRectF(x + headW, y, inner - headW, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(p.font()).elidedText(stars, Qt::ElideRight, inner - headW));
+    }
+    y += lineH + 6 * s;
+    for (const auto &[key, what] : {std::pair{"tour_what", "what"}, std::pair{"tour_how", "how"},
+                                    std::pair{"tour_use", "use"}}) {
+        const QString label = st._tr(QLatin1String(key)) + QStringLiteral("  ");
+        const QFont bold = fontOf(18 * s, 700);
+        const double lw = QFontMetricsF(bold).horizontalAdvance(label);
+        if (draw) {
+            p.setFont(bold);
+            p.setPen(QColor::fromRgba(color));
+            p.drawText(QPointF(x, y + QFontMetricsF(bold).ascent()), label);
+        }
+        y += drawWrapped(p, vault.text(QLatin1String(what)), fontOf(18 * s, 400),
+                         QColor::fromRgba(kText), QPointF(x + lw, y), std::max(10.0, inner - lw), 2,
+                         draw);
+        y += 4 * s;
+    }
+    return y;
+}
+
+// The note card's rows from `y` on (its galaxy, its title, and once the note is loaded its
+// figures, snippet and first source); drawn when `draw`, else only measured. The y below them.
+double noteCardRows(QPainter &p, VuridudGalaxyViewState &st, int star, double x, double y,
+                    double inner, double s, bool draw)
+{
+    const aigalaxy::Model &model = *st._model;
+    const std::size_t g = model.galaxyOf[std::size_t(star)];
+    const aigalaxy::GalaxyVault &vault = vaultOf(st, int(g));
+    const QRgb color = colorOf(st, int(g), kNoteFallback);
+    QString head = vault.text(QStringLiteral("icon")) + u' ' + vault.text(QStringLiteral("name"));
+    if (star < model.noteCount + aigalaxy::kSpareSlots && model.levels.size() > std::size_t(star) &&
+        model.levels[std::size_t(star)] != 0)
+        head += QStringLiteral(" · ") + st._tr(QStringLiteral("card_hub"));
+    y += drawWrapped(p, head, fontOf(16 * s, 600), QColor::fromRgba(color), QPointF(x, y), inner, 1,
+                     draw);
+    y += 4 * s;
+    y += drawWrapped(p, model.titles[std::size_t(star)], fontOf(28 * s, 800),
+                     QColor::fromRgba(kWhite), QPointF(x, y), inner, 2, draw);
+    if (!st._note)
+        return y;
+    const aigalaxy::GalaxyNote &note = *st._note;
+    std::vector<Kv> items;
+    for (const aigalaxy::CardItem &item :
+         aigalaxy::noteCardItems(note, [&st](const QString &key) { return st._tr(key); }))
+        items.push_back({item.label, item.value});
+    y += 6 * s;
+    double cx = x;
+    const double rowH = QFontMetricsF(fontOf(16 * s, 700)).lineSpacing();
+    for (const Kv &kv : items) {
+        const double w = drawKv(p, kv, color, cx, y, s, false);
+        if (cx > x && cx + w > x + inner) {
+            cx = x;
+            y += rowH;
+        }
+        drawKv(p, kv, color, cx, y, s, draw);
+        cx += w + 22 * s;
+    }
+    y += rowH;
+    const QString &snippet = note.snippet;
+    if (!snippet.isEmpty()) {
+        y += 4 * s;
+        y += drawWrapped(p, snippet, fontOf(16 * s, 400), QColor::fromRgba(kSnippet), QPointF(x, y),
+                         inner, 2, draw);
+    }
+    if (note.hasSources) {
+        const QString &label = note.firstSource;
+        y += 4 * s;
+        y += drawWrapped(p, st._tr(QStringLiteral("card_from")) + QStringLiteral(": ") + label,
+                         fontOf(15 * s, 400), QColor::fromRgba(kText), QPointF(x, y), inner, 1,
+                         draw);
+    }
+    return y;
+}
+
+// The galaxy or note card, `cardW` wide and centred above the bottom margin; its top (the
+// bottom margin when no card shows).
+double drawCardPanel(QPainter &p, VuridudGalaxyViewState &st, QSizeF size, double cardW,
+                     double margin, double s)
+{
+    const double W = size.width();
+    const double H = size.height();
+    const int star = st.cardStar();
+    const bool galaxyCard = st.card() == VuridudGalaxyViewState::Card::galaxy;
+    const bool noteCard = st.card() == VuridudGalaxyViewState::Card::note;
+    if (!galaxyCard && !noteCard)
+        return H - margin;
+    const double pad = 22 * s;
+    const double inner = cardW - 2 * pad;
+    const auto layoutCard = [&](bool draw, double top) {
+        const double x = (W - cardW) / 2 + pad;
+        const double y = galaxyCard ? galaxyCardRows(p, st, x, top + pad, inner, s, draw)
+                                    : noteCardRows(p, st, star, x, top + pad, inner, s, draw);
+        return y + pad - top;
+    };
+    const double height = layoutCard(false, 0);
+    const double top = H - margin - height;
+    const QRectF rect((W - cardW) / 2, top, cardW, height);
+    const std::size_t g = galaxyCard ? std::size_t(st._cardGalaxy)
+                                     : std::size_t(st._model->galaxyOf[std::size_t(star)]);
+    drawCard(p, rect, colorOf(st, int(g), kNoteFallback), s);
+    layoutCard(true, top);
+    return top;
+}
+
+// The live feed's title and rows in `feedRect`, each row `rowH` high and `rowGap` apart.
+void drawFeed(QPainter &p, VuridudGalaxyViewState &st, const QRectF &feedRect, double titleH,
+              double rowH, double rowGap, double s)
+{
+    const double left = feedRect.left();
+    const double feedW = feedRect.width();
+    double y = feedRect.top();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(kFeedDot));
+    p.drawEllipse(QPointF(left + 7 * s, y + titleH / 2), 5 * s, 5 * s);
+    p.setFont(fontOf(17 * s, 700));
+    p.setPen(QColor::fromRgba(kText));
+    p.drawText(QRectF(left + 20 * s, y, feedW - 20 * s, titleH), Qt::AlignLeft | Qt::AlignVCenter,
+               st._tr(QStringLiteral("feed_title")));
+    y += titleH;
+    if (st._feed.empty()) {
+        p.setFont(fontOf(15 * s, 400));
+        p.setPen(withOpacity(kText, 0.7));
+        p.drawText(QRectF(left, y, feedW, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(p.font()).elidedText(st._tr(QStringLiteral("feed_empty")),
+                                                      Qt::ElideRight, feedW));
+    }
+    for (const aigalaxy::GalaxyEvent &event : st._feed) {
+        const int g = st._galaxyIndex(event.vault.text());
+        const aigalaxy::GalaxyVault &vault = vaultOf(st, g);
+        const QRgb color = colorOf(st, g, kRowFallback);
+        const QRectF row(left, y, feedW, rowH);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(kRowGround, 0.85));
+        p.drawRoundedRect(row, 8 * s, 8 * s);
+        p.setBrush(QColor::fromRgba(color));
+        p.drawRoundedRect(QRectF(left, y, 4 * s, rowH), 2 * s, 2 * s);
+        double x = left + 14 * s;
+        const QString hm = aigalaxy::feedTime(event.at.text());
+        const QFont small = fontOf(14 * s, 500);
+        if (!hm.isEmpty()) {
+            p.setFont(small);
+            p.setPen(withOpacity(kText, 0.7));
+            p.drawText(QRectF(x, y, 60 * s, rowH), Qt::AlignLeft | Qt::AlignVCenter, hm);
+            x += QFontMetricsF(small).horizontalAdvance(hm) + 10 * s;
+        }
+        QString icon = vault.text(QStringLiteral("icon"));
+        if (icon.isEmpty())
+            icon = QStringLiteral("•");
+        const QString word = icon + u' ' + st._tr(QStringLiteral("ev_") + event.kind.text());
+        const QFont bold = fontOf(15 * s, 700);
+        p.setFont(bold);
+        p.setPen(QColor::fromRgba(color));
+        const double ww = std::min(QFontMetricsF(bold).horizontalAdvance(word), feedW * 0.4);
+        p.drawText(QRectF(x, y, ww, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(bold).elidedText(word, Qt::ElideRight, ww));
+        x += ww + 8 * s;
+        const QFont plain = fontOf(15 * s, 400);
+        p.setFont(plain);
+        p.setPen(QColor::fromRgba(kText));
+        const double rest = left + feedW - 10 * s - x;
+        if (rest > 0)
+            p.drawText(QRectF(x, y, rest, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetricsF(plain).elidedText(event.title.text(), Qt::ElideRight, rest));
+        y += rowH + rowGap;
+    }
+}
+
+// The legend's three rows in `legend`, from `margin` on the left.
+void drawLegend(QPainter &p, VuridudGalaxyViewState &st, const QRectF &legend, double margin,
+                double lineH, double s)
+{
+    const QFont font = fontOf(14 * s, 400);
+    const QFontMetricsF metrics(font);
+    const double legendW = legend.width();
+    double y = legend.top();
+    for (const auto &[key, color] : kLegendRows) {
+        const QPointF dot(margin + 6 * s, y + lineH / 2);
+        QRadialGradient glow(dot, 8 * s);
+        glow.setColorAt(0, QColor::fromRgba(color));
+        glow.setColorAt(1, withOpacity(color, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(dot, 8 * s, 8 * s);
+        p.setFont(font);
+        p.setPen(withOpacity(kText, 0.85));
+        p.drawText(
+            QRectF(margin + 20 * s, y, legendW - 20 * s, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(st._tr(QLatin1String(key)), Qt::ElideRight, legendW - 20 * s));
+        y += lineH;
+    }
+}
+
+// The birth banner's pill, centred below `below` (and at least 150·s from the top).
+void drawBanner(QPainter &p, VuridudGalaxyViewState &st, double W, double margin, double below,
+                double s)
+{
+    const aigalaxy::GalaxyEvent &event = *st._banner;
+    const int g = st._galaxyIndex(event.vault.text());
+    const aigalaxy::GalaxyVault &vault = vaultOf(st, g);
+    const QString text = QStringLiteral("✦ ") + st._tr(QStringLiteral("birth")) +
+                         QStringLiteral(" · ") + vault.text(QStringLiteral("icon")) + u' ' +
+                         vault.text(QStringLiteral("name")) + QStringLiteral(" · ") +
+                         event.title.text();
+    const QFont font = fontOf(20 * s, 700);
+    const QFontMetricsF metrics(font);
+    const double maxW = W - 2 * margin - 40 * s;
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxW);
+    const double w = metrics.horizontalAdvance(shown) + 40 * s;
+    const double h = metrics.height() + 18 * s;
+    const QRectF pill((W - w) / 2, std::max(150 * s, below + 12 * s), w, h);
+    p.setBrush(withOpacity(kBannerGround, 0.9));
+    p.setPen(QPen(QColor::fromRgba(colorOf(st, g, kBannerFallback)), 1.5 * s));
+    p.drawRoundedRect(pill, h / 2, h / 2);
+    p.setFont(font);
+    p.setPen(QColor::fromRgba(kWhite));
+    p.drawText(pill, Qt::AlignCenter, shown);
 }
 
 } // namespace ai_galaxy_view
@@ -489,148 +756,17 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
 {
     using namespace ai_galaxy_view;
     VuridudGalaxyViewState &st = *m_state;
-    const Model &model = *st._model;
     const double s = aiClamp(size.height() / 1080, 0.5, 1.6);
     const double margin = 28 * s;
     const double W = size.width();
     const double H = size.height();
     p.setRenderHint(QPainter::Antialiasing, true);
-    static const aigalaxy::GalaxyVault kNoVault;
-    const auto vaultOf = [&st](int g) -> const aigalaxy::GalaxyVault & {
-        return g >= 0 && g < int(st._vaults.size()) ? st._vaults[g] : kNoVault;
-    };
-    const auto colorOf = [&](int g, QRgb fallback) {
-        if (g < 0 || g >= int(st._vaults.size()))
-            return fallback;
-        return aiHex(st._vaults[g].text(QStringLiteral("color"))).rgba();
-    };
 
     // Where the panels go: side by side when they fit, else the feed above the card.
     const double cardW = std::min(800 * s, W - 2 * margin);
     const double feedW = std::min(470 * s, W - 2 * margin);
     const bool wide = W >= cardW + 2 * feedW + 4 * margin;
-    double cardTop = H - margin;
-
-    // The card.
-    const int star = st.cardStar();
-    const bool galaxyCard = st.card() == VuridudGalaxyViewState::Card::galaxy;
-    const bool noteCard = st.card() == VuridudGalaxyViewState::Card::note;
-    if (galaxyCard || noteCard) {
-        const double pad = 22 * s;
-        const double inner = cardW - 2 * pad;
-        const auto layoutCard = [&](bool draw, double top) {
-            double y = top + pad;
-            const double x = (W - cardW) / 2 + pad;
-            if (galaxyCard) {
-                const int g = st._cardGalaxy;
-                const aigalaxy::GalaxyVault &vault = vaultOf(g);
-                const QRgb color = colorOf(g, kNoteFallback);
-                QString name = vault.text(QStringLiteral("name"));
-                if (name.isEmpty())
-                    name = vault.text(QStringLiteral("key"));
-                const QString head =
-                    vault.text(QStringLiteral("icon")) + u' ' + name + QStringLiteral("  ");
-                const QFont big = fontOf(34 * s, 800);
-                const double headW =
-                    std::min(QFontMetricsF(big).horizontalAdvance(head), inner * 0.7);
-                const int count =
-                    g < int(model.galaxies.size()) ? model.galaxies[std::size_t(g)].count : 0;
-                QString stars =
-                    st._tr(QStringLiteral("tour_stars"), {{QStringLiteral("n"), aiFmt(count)}});
-                const qint64 today = st._today.byVault.value(vault.countKey);
-                if (today >= 1)
-                    stars += QStringLiteral(" · +") + aiFmt(double(today)) + u' ' +
-                             st._tr(QStringLiteral("today"));
-                const double lineH = QFontMetricsF(big).lineSpacing();
-                if (draw) {
-                    p.setFont(big);
-                    p.setPen(QColor::fromRgba(kWhite));
-                    p.drawText(QRectF(x, y, headW, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                               QFontMetricsF(big).elidedText(head, Qt::ElideRight, headW));
-                    p.setFont(fontOf(18 * s, 600));
-                    p.setPen(QColor::fromRgba(color));
-                    p.drawText(
-                        QRectF(x + headW, y, inner - headW, lineH),
-                        Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetricsF(p.font()).elidedText(stars, Qt::ElideRight, inner - headW));
-                }
-                y += lineH + 6 * s;
-                for (const auto &[key, what] :
-                     {std::pair{"tour_what", "what"}, std::pair{"tour_how", "how"},
-                      std::pair{"tour_use", "use"}}) {
-                    const QString label = st._tr(QLatin1String(key)) + QStringLiteral("  ");
-                    const QFont bold = fontOf(18 * s, 700);
-                    const double lw = QFontMetricsF(bold).horizontalAdvance(label);
-                    if (draw) {
-                        p.setFont(bold);
-                        p.setPen(QColor::fromRgba(color));
-                        p.drawText(QPointF(x, y + QFontMetricsF(bold).ascent()), label);
-                    }
-                    y += drawWrapped(p, vault.text(QLatin1String(what)), fontOf(18 * s, 400),
-                                     QColor::fromRgba(kText), QPointF(x + lw, y),
-                                     std::max(10.0, inner - lw), 2, draw);
-                    y += 4 * s;
-                }
-            } else {
-                const std::size_t g = model.galaxyOf[std::size_t(star)];
-                const aigalaxy::GalaxyVault &vault = vaultOf(int(g));
-                const QRgb color = colorOf(int(g), kNoteFallback);
-                QString head =
-                    vault.text(QStringLiteral("icon")) + u' ' + vault.text(QStringLiteral("name"));
-                if (star < model.noteCount + kSpareSlots &&
-                    model.levels.size() > std::size_t(star) && model.levels[std::size_t(star)] != 0)
-                    head += QStringLiteral(" · ") + st._tr(QStringLiteral("card_hub"));
-                y += drawWrapped(p, head, fontOf(16 * s, 600), QColor::fromRgba(color),
-                                 QPointF(x, y), inner, 1, draw);
-                y += 4 * s;
-                y += drawWrapped(p, model.titles[std::size_t(star)], fontOf(28 * s, 800),
-                                 QColor::fromRgba(kWhite), QPointF(x, y), inner, 2, draw);
-                if (st._note) {
-                    const aigalaxy::GalaxyNote &note = *st._note;
-                    std::vector<Kv> items;
-                    for (const CardItem &item :
-                         noteCardItems(note, [&st](const QString &key) { return st._tr(key); }))
-                        items.push_back({item.label, item.value});
-                    y += 6 * s;
-                    double cx = x;
-                    const double rowH = QFontMetricsF(fontOf(16 * s, 700)).lineSpacing();
-                    for (const Kv &kv : items) {
-                        const double w = drawKv(p, kv, color, cx, y, s, false);
-                        if (cx > x && cx + w > x + inner) {
-                            cx = x;
-                            y += rowH;
-                        }
-                        drawKv(p, kv, color, cx, y, s, draw);
-                        cx += w + 22 * s;
-                    }
-                    y += rowH;
-                    const QString &snippet = note.snippet;
-                    if (!snippet.isEmpty()) {
-                        y += 4 * s;
-                        y += drawWrapped(p, snippet, fontOf(16 * s, 400),
-                                         QColor::fromRgba(kSnippet), QPointF(x, y), inner, 2, draw);
-                    }
-                    if (note.hasSources) {
-                        const QString &label = note.firstSource;
-                        y += 4 * s;
-                        y += drawWrapped(
-                            p, st._tr(QStringLiteral("card_from")) + QStringLiteral(": ") + label,
-                            fontOf(15 * s, 400), QColor::fromRgba(kText), QPointF(x, y), inner, 1,
-                            draw);
-                    }
-                }
-            }
-            return y + pad - top;
-        };
-        const double height = layoutCard(false, 0);
-        const double top = H - margin - height;
-        const QRectF rect((W - cardW) / 2, top, cardW, height);
-        const std::size_t g = galaxyCard ? std::size_t(st._cardGalaxy)
-                                         : std::size_t(model.galaxyOf[std::size_t(star)]);
-        drawCard(p, rect, colorOf(int(g), kNoteFallback), s);
-        layoutCard(true, top);
-        cardTop = top;
-    }
+    const double cardTop = drawCardPanel(p, st, size, cardW, margin, s);
 
     // The live feed panel.
     const double rowH = 40 * s;
@@ -641,128 +777,28 @@ void VuridudGalaxyView::overlays(QPainter &p, QSizeF size)
     const QRectF feedRect(W - margin - feedW,
                           (wide || !cardShown ? H - margin : cardTop - 14 * s) - feedH, feedW,
                           feedH);
-    {
-        const double left = feedRect.left();
-        double y = feedRect.top();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(kFeedDot));
-        p.drawEllipse(QPointF(left + 7 * s, y + titleH / 2), 5 * s, 5 * s);
-        p.setFont(fontOf(17 * s, 700));
-        p.setPen(QColor::fromRgba(kText));
-        p.drawText(QRectF(left + 20 * s, y, feedW - 20 * s, titleH),
-                   Qt::AlignLeft | Qt::AlignVCenter, st._tr(QStringLiteral("feed_title")));
-        y += titleH;
-        if (st._feed.empty()) {
-            p.setFont(fontOf(15 * s, 400));
-            p.setPen(withOpacity(kText, 0.7));
-            p.drawText(QRectF(left, y, feedW, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                       QFontMetricsF(p.font()).elidedText(st._tr(QStringLiteral("feed_empty")),
-                                                          Qt::ElideRight, feedW));
-        }
-        for (const aigalaxy::GalaxyEvent &event : st._feed) {
-            const int g = st._galaxyIndex(event.vault.text());
-            const aigalaxy::GalaxyVault &vault = vaultOf(g);
-            const QRgb color = colorOf(g, kRowFallback);
-            const QRectF row(left, y, feedW, rowH);
-            p.setPen(Qt::NoPen);
-            p.setBrush(withOpacity(kRowGround, 0.85));
-            p.drawRoundedRect(row, 8 * s, 8 * s);
-            p.setBrush(QColor::fromRgba(color));
-            p.drawRoundedRect(QRectF(left, y, 4 * s, rowH), 2 * s, 2 * s);
-            double x = left + 14 * s;
-            const QString hm = feedTime(event.at.text());
-            const QFont small = fontOf(14 * s, 500);
-            if (!hm.isEmpty()) {
-                p.setFont(small);
-                p.setPen(withOpacity(kText, 0.7));
-                p.drawText(QRectF(x, y, 60 * s, rowH), Qt::AlignLeft | Qt::AlignVCenter, hm);
-                x += QFontMetricsF(small).horizontalAdvance(hm) + 10 * s;
-            }
-            QString icon = vault.text(QStringLiteral("icon"));
-            if (icon.isEmpty())
-                icon = QStringLiteral("•");
-            const QString word = icon + u' ' + st._tr(QStringLiteral("ev_") + event.kind.text());
-            const QFont bold = fontOf(15 * s, 700);
-            p.setFont(bold);
-            p.setPen(QColor::fromRgba(color));
-            const double ww = std::min(QFontMetricsF(bold).horizontalAdvance(word), feedW * 0.4);
-            p.drawText(QRectF(x, y, ww, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                       QFontMetricsF(bold).elidedText(word, Qt::ElideRight, ww));
-            x += ww + 8 * s;
-            const QFont plain = fontOf(15 * s, 400);
-            p.setFont(plain);
-            p.setPen(QColor::fromRgba(kText));
-            const double rest = left + feedW - 10 * s - x;
-            if (rest > 0)
-                p.drawText(
-                    QRectF(x, y, rest, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(plain).elidedText(event.title.text(), Qt::ElideRight, rest));
-            y += rowH + rowGap;
-        }
-    }
+    drawFeed(p, st, feedRect, titleH, rowH, rowGap, s);
 
     // The legend, bottom left (above the card when the card takes the bottom), where it
     // meets neither the card nor the feed panel.
     {
-        const QFont font = fontOf(14 * s, 400);
-        const QFontMetricsF metrics(font);
+        const QFontMetricsF metrics(fontOf(14 * s, 400));
         const double lineH = 24 * s;
-        const std::array<std::pair<const char *, QRgb>, 3> lines{{{"legend_star", kLegendStar},
-                                                                  {"legend_link", kLegendLink},
-                                                                  {"legend_neb", kLegendNebula}}};
         double textW = 0;
-        for (const auto &[key, color] : lines)
+        for (const auto &[key, color] : kLegendRows)
             textW = std::max(textW, metrics.horizontalAdvance(st._tr(QLatin1String(key))));
         const double legendW = std::min(textW, W - 2 * margin - 20 * s) + 20 * s;
         const double cardLeft = (W - cardW) / 2;
         const bool besideCard = !cardShown || margin + legendW <= cardLeft - 10 * s;
         const double bottom = besideCard ? H - margin : cardTop - 14 * s;
         const QRectF legend(margin, bottom - 3 * lineH, legendW, 3 * lineH);
-        if (!legend.intersects(feedRect.adjusted(-10 * s, 0, 0, 0))) {
-            double y = legend.top();
-            for (const auto &[key, color] : lines) {
-                const QPointF dot(margin + 6 * s, y + lineH / 2);
-                QRadialGradient glow(dot, 8 * s);
-                glow.setColorAt(0, QColor::fromRgba(color));
-                glow.setColorAt(1, withOpacity(color, 0));
-                p.setPen(Qt::NoPen);
-                p.setBrush(glow);
-                p.drawEllipse(dot, 8 * s, 8 * s);
-                p.setFont(font);
-                p.setPen(withOpacity(kText, 0.85));
-                p.drawText(QRectF(margin + 20 * s, y, legendW - 20 * s, lineH),
-                           Qt::AlignLeft | Qt::AlignVCenter,
-                           metrics.elidedText(st._tr(QLatin1String(key)), Qt::ElideRight,
-                                              legendW - 20 * s));
-                y += lineH;
-            }
-        }
+        if (!legend.intersects(feedRect.adjusted(-10 * s, 0, 0, 0)))
+            drawLegend(p, st, legend, margin, lineH, s);
     }
 
-    // The birth banner.
-    if (st._banner) {
-        const aigalaxy::GalaxyEvent &event = *st._banner;
-        const int g = st._galaxyIndex(event.vault.text());
-        const aigalaxy::GalaxyVault &vault = vaultOf(g);
-        const QString text = QStringLiteral("✦ ") + st._tr(QStringLiteral("birth")) +
-                             QStringLiteral(" · ") + vault.text(QStringLiteral("icon")) + u' ' +
-                             vault.text(QStringLiteral("name")) + QStringLiteral(" · ") +
-                             event.title.text();
-        const QFont font = fontOf(20 * s, 700);
-        const QFontMetricsF metrics(font);
-        const double maxW = W - 2 * margin - 40 * s;
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, maxW);
-        const double w = metrics.horizontalAdvance(shown) + 40 * s;
-        const double h = metrics.height() + 18 * s;
-        // Below the top bar, however many rows it took.
-        const QRectF pill((W - w) / 2, std::max(150 * s, m_top.rect.bottom() + 12 * s), w, h);
-        p.setBrush(withOpacity(kBannerGround, 0.9));
-        p.setPen(QPen(QColor::fromRgba(colorOf(g, kBannerFallback)), 1.5 * s));
-        p.drawRoundedRect(pill, h / 2, h / 2);
-        p.setFont(font);
-        p.setPen(QColor::fromRgba(kWhite));
-        p.drawText(pill, Qt::AlignCenter, shown);
-    }
+    // The birth banner, below the top bar however many rows it took.
+    if (st._banner)
+        drawBanner(p, st, W, margin, m_top.rect.bottom(), s);
 }
 
 bool VuridudGalaxyView::showLook(const QString &look)

@@ -75,7 +75,9 @@ QImage drawPicture(const PictureInput &in)
     const double m = VuridudGraphViewState::kPictureSide / std::max(w, h);
     const QSizeF size(std::ceil(w * m), std::ceil(h * m));
     AiCanvas canvas;
-    canvas.begin(size, 1, 0);
+    // On the graph's own ground, which is what the frame shows around it: the picture is then
+    // opaque, and a flying frame lays its pixels down without composing them.
+    canvas.begin(size, 1, graph_style::kGround);
     const double left = in.rect.left();
     const double top = in.rect.top();
     std::vector<AiCanvas::Line> lines;

@@ -112,8 +112,8 @@ void AiGraphPainter::paint(AiCanvas &canvas, QSizeF size)
         const QRectF r = st._cacheRect;
         const QRectF target(QPointF(r.left() * zoom + ox, r.top() * zoom + oy),
                             QPointF(r.right() * zoom + ox, r.bottom() * zoom + oy));
-        // The picture's rim is transparent: its edge needs no coverage. Scaled by the canvas on
-        // this thread: the raster engine hands a blend of more than about a hundred rows to a
+        // The picture's rim is the frame's ground: its edge needs no coverage. Scaled by the canvas
+        // on this thread: the raster engine hands a blend of more than about a hundred rows to a
         // thread pool and waits for it, which on a busy core costs more than the blend.
         canvas.drawScaled(st._cache, target);
         m_stats.drewPicture = true;

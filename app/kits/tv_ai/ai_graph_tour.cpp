@@ -782,8 +782,8 @@ VuridudGraphView::VuridudGraphView(AiScreenSource *source, QString lang, VaduHos
         const double s = AiViewSurface::scaleFactorFor(size);
         m_state->resized(size);
         m_surface->clearHitAreas();
-        canvas.painter().fillRect(QRectF(QPointF(0, 0), size),
-                                  QColor::fromRgba(graph_style::kGround));
+        // The graph's own ground as the frame's fill (one fill, on the painting thread).
+        canvas.setBackground(graph_style::kGround);
         if (m_state->_loaded)
             m_painter.paint(canvas, size);
         else
