@@ -13,6 +13,11 @@
 #if defined(__SSE2__) && !defined(AI_CANVAS_PORTABLE)
 #define AI_CANVAS_SSE2 1
 #include <emmintrin.h>
+// Stamps are also copied eight pixels a step where the processor has AVX2 (asked at run time).
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define AI_CANVAS_AVX2 1
+#include <immintrin.h>
+#endif
 #endif
 
 namespace ai_canvas {
@@ -224,6 +229,57 @@ inline __m128i over16(__m128i s, __m128i d)
 
 #endif
 
+#if defined(AI_CANVAS_SSE2)
+
+/// Pixels `i` up to `n` of one stamp row `src` onto `out`, four a step and then one by one.
+template <AiCanvas::Blend blend>
+inline void blitRow(std::uint32_t *out, const std::uint32_t *src, int i, int n, const Tint &tint,
+                    __m128i tint2)
+{
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF)
+            continue;
+        __m128i lo = _mm_unpacklo_epi8(sv, zero);
+        __m128i hi = _mm_unpackhi_epi8(sv, zero);
+        if (!tint.plain) {
+            lo = tinted(lo, tint2);
+            hi = tinted(hi, tint2);
+        }
+        auto *target = reinterpret_cast<__m128i *>(out + i);
+        const __m128i d = _mm_loadu_si128(target);
+        if constexpr (blend == AiCanvas::Blend::plus) {
+            _mm_storeu_si128(target, _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
+        } else {
+            lo = over16(lo, _mm_unpacklo_epi8(d, zero));
+            hi = over16(hi, _mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
+        }
+    }
+    for (; i < n; ++i) {
+        if (src[i] == 0)
+            continue;
+        __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src[i])), zero);
+        if (!tint.plain)
+            sv = tinted(sv, tint2);
+        const __m128i d = _mm_cvtsi32_si128(int(out[i]));
+        if constexpr (blend == AiCanvas::Blend::plus)
+            out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(sv, zero))));
+        else
+            out[i] = std::uint32_t(
+                _mm_cvtsi128_si32(_mm_packus_epi16(over16(sv, _mm_unpacklo_epi8(d, zero)), zero)));
+    }
+}
+
+inline __m128i tintLanes(const Tint &tint)
+{
+    return _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b), short(tint.a),
+                         short(tint.r), short(tint.g), short(tint.b));
+}
+
+#endif
+
 /// Copies a stamp whose top left lies at (`ox`, `oy`) into rows `row0` up to `row1`, tinted.
 template <AiCanvas::Blend blend>
 void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp, int ox, int oy,
@@ -235,58 +291,89 @@ void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp
     if (n <= 0)
         return;
 #if defined(AI_CANVAS_SSE2)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tint2 = _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b),
-                                        short(tint.a), short(tint.r), short(tint.g), short(tint.b));
+    const __m128i tint2 = tintLanes(tint);
 #endif
     for (int y = row0; y < row1; ++y) {
         const std::uint32_t *src =
             stamp.texels.data() + std::ptrdiff_t(y - oy) * stamp.width + (x0 - ox);
         std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
-        int i = 0;
 #if defined(AI_CANVAS_SSE2)
-        for (; i + 4 <= n; i += 4) {
-            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF)
-                continue;
-            __m128i lo = _mm_unpacklo_epi8(sv, zero);
-            __m128i hi = _mm_unpackhi_epi8(sv, zero);
-            if (!tint.plain) {
-                lo = tinted(lo, tint2);
-                hi = tinted(hi, tint2);
-            }
-            auto *target = reinterpret_cast<__m128i *>(out + i);
-            const __m128i d = _mm_loadu_si128(target);
-            if constexpr (blend == AiCanvas::Blend::plus) {
-                _mm_storeu_si128(target, _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
-            } else {
-                lo = over16(lo, _mm_unpacklo_epi8(d, zero));
-                hi = over16(hi, _mm_unpackhi_epi8(d, zero));
-                _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
-            }
-        }
-        for (; i < n; ++i) {
-            if (src[i] == 0)
-                continue;
-            __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src[i])), zero);
-            if (!tint.plain)
-                sv = tinted(sv, tint2);
-            const __m128i d = _mm_cvtsi32_si128(int(out[i]));
-            if constexpr (blend == AiCanvas::Blend::plus)
-                out[i] =
-                    std::uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(sv, zero))));
-            else
-                out[i] = std::uint32_t(_mm_cvtsi128_si32(
-                    _mm_packus_epi16(over16(sv, _mm_unpacklo_epi8(d, zero)), zero)));
-        }
+        blitRow<blend>(out, src, 0, n, tint, tint2);
 #else
-        for (; i < n; ++i) {
+        for (int i = 0; i < n; ++i) {
             if (src[i] != 0)
                 out[i] = blendTexel<blend>(src[i], out[i], tint);
         }
 #endif
     }
 }
+
+#if defined(AI_CANVAS_AVX2)
+
+/// `over16` for four pixels.
+__attribute__((target("avx2"))) inline __m256i over256(__m256i s, __m256i d)
+{
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m256i t = _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), sa));
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
+    t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_add_epi16(t, s);
+}
+
+/// `blit` eight pixels a step (the same arithmetic in lanes twice as wide, so the same pixels);
+/// only called where the processor has AVX2.
+template <AiCanvas::Blend blend>
+__attribute__((target("avx2"))) void blitWide(std::uint32_t *dst, int dstStride, int w,
+                                              const AiCanvas::Stamp &stamp, int ox, int oy,
+                                              int row0, int row1, const Tint &tint)
+{
+    const int x0 = std::max(0, ox);
+    const int x1 = std::min(w, ox + stamp.width);
+    const int n = x1 - x0;
+    if (n <= 0)
+        return;
+    const __m128i tint2 = tintLanes(tint);
+    const __m256i tint4 = _mm256_broadcastsi128_si256(tint2);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i round = _mm256_set1_epi16(128);
+    for (int y = row0; y < row1; ++y) {
+        const std::uint32_t *src =
+            stamp.texels.data() + std::ptrdiff_t(y - oy) * stamp.width + (x0 - ox);
+        std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+            if (_mm256_testz_si256(sv, sv))
+                continue;
+            __m256i lo = _mm256_unpacklo_epi8(sv, zero);
+            __m256i hi = _mm256_unpackhi_epi8(sv, zero);
+            if (!tint.plain) {
+                lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, tint4), round), 8);
+                hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, tint4), round), 8);
+            }
+            auto *target = reinterpret_cast<__m256i *>(out + i);
+            const __m256i d = _mm256_loadu_si256(target);
+            if constexpr (blend == AiCanvas::Blend::plus) {
+                _mm256_storeu_si256(target, _mm256_adds_epu8(d, _mm256_packus_epi16(lo, hi)));
+            } else {
+                lo = over256(lo, _mm256_unpacklo_epi8(d, zero));
+                hi = over256(hi, _mm256_unpackhi_epi8(d, zero));
+                _mm256_storeu_si256(target, _mm256_packus_epi16(lo, hi));
+            }
+        }
+        blitRow<blend>(out, src, i, n, tint, tint2);
+    }
+}
+
+/// Whether stamps are copied by `blitWide`: where this processor has AVX2, unless turned off.
+std::atomic<bool> g_wideBlits{__builtin_cpu_supports("avx2")};
+
+bool wideBlits()
+{
+    return g_wideBlits.load(std::memory_order_relaxed);
+}
+
+#endif
 
 /// A line ready to draw: walked along its major axis from `ax` to `bx` (`transpose`: the
 /// major axis is y), `k` its slope, `e` half its extent across the major axis (at least half a
@@ -619,6 +706,9 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
     if (b + 1 >= batch.start.size())
         return;
     const Blend blend = batch.blend;
+#if defined(AI_CANVAS_AVX2)
+    const bool wide = wideBlits();
+#endif
     for (std::uint32_t i = batch.start[b]; i < batch.start[b + 1]; ++i) {
         if (!batch.lines.empty()) {
             const PreparedLine &q = batch.lines[batch.items[i]];
@@ -684,6 +774,16 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
         if (q.stamp) {
             const int r0 = std::max(q.row0, band0);
             const int r1 = std::min(q.row1, band1);
+#if defined(AI_CANVAS_AVX2)
+            if (wide) {
+                if (blend == Blend::plus)
+                    blitWide<Blend::plus>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+                else
+                    blitWide<Blend::sourceOver>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1,
+                                                q.tint);
+                continue;
+            }
+#endif
             if (blend == Blend::plus)
                 blit<Blend::plus>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
             else
@@ -995,7 +1095,7 @@ AiCanvas::AiCanvas() : m_pending(std::make_unique<Pending>()) {}
 
 AiCanvas::~AiCanvas()
 {
-    endPainter();
+    closePainter();
 }
 
 QRgb AiCanvas::premultiplied(QRgb straight)
@@ -1010,11 +1110,15 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
     m_dpr = dpr > 0 && std::isfinite(dpr) ? dpr : 1;
     const QSize device(std::max(0, int(std::ceil(logical.width() * m_dpr - 1e-9))),
                        std::max(0, int(std::ceil(logical.height() * m_dpr - 1e-9))));
-    if (m_image.size() != device || m_image.format() != QImage::Format_ARGB32_Premultiplied)
-        m_image = QImage(device, QImage::Format_ARGB32_Premultiplied);
-    else if (!m_image.isDetached())
-        m_image = QImage(device, QImage::Format_ARGB32_Premultiplied); // not the shown copy
-    m_image.setDevicePixelRatio(m_dpr);
+    if (m_image.size() != device || m_image.format() != QImage::Format_ARGB32_Premultiplied ||
+        !m_image.isDetached() || m_image.devicePixelRatio() != m_dpr) {
+        // A kept painter is on the old image (or its measures): a new image takes a new one.
+        closePainter();
+        if (m_image.size() != device || m_image.format() != QImage::Format_ARGB32_Premultiplied ||
+            !m_image.isDetached())
+            m_image = QImage(device, QImage::Format_ARGB32_Premultiplied); // not the shown copy
+        m_image.setDevicePixelRatio(m_dpr);
+    }
     // Filled band by band as the first batch reaches each band, so that the band is still in
     // the core's cache when drawn on; the painter and the image accessors fill what is left.
     m_background = background;
@@ -1025,7 +1129,7 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
 
 bool AiCanvas::setBackground(QRgb background)
 {
-    if (m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() || !m_underlay.isNull())
+    if (m_filledRows != 0 || m_pending->used != 0 || m_painterOpen || !m_underlay.isNull())
         return false;
     m_background = background;
     return true;
@@ -1033,7 +1137,7 @@ bool AiCanvas::setBackground(QRgb background)
 
 bool AiCanvas::cover(const QImage &frame, QPoint from)
 {
-    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
+    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painterOpen ||
         !m_underlay.isNull() || frame.format() != m_image.format() ||
         !frame.rect().contains(QRect(from, m_image.size())))
         return false;
@@ -1050,7 +1154,7 @@ bool AiCanvas::cover(const QImage &frame, QPoint from)
 
 bool AiCanvas::underlay(const QImage &layer, int factor)
 {
-    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
+    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painterOpen ||
         !m_underlay.isNull() || (factor != 2 && factor != 4) || layer.isNull() ||
         layer.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
@@ -1319,6 +1423,18 @@ void AiCanvas::drawPassBand(int b, std::size_t count, int filled, std::uint32_t 
                             band0, band1);
 }
 
+bool AiCanvas::setWideCopies(bool wide)
+{
+#if defined(AI_CANVAS_AVX2)
+    if (wide && !__builtin_cpu_supports("avx2"))
+        return false;
+    ai_canvas::g_wideBlits.store(wide, std::memory_order_relaxed);
+    return true;
+#else
+    return !wide;
+#endif
+}
+
 void AiCanvas::setPassThreads(int threads)
 {
     m_passThreads = std::clamp(threads, 1, 2);
@@ -1326,21 +1442,72 @@ void AiCanvas::setPassThreads(int threads)
 
 QPainter &AiCanvas::painter()
 {
-    if (!m_painter.isActive()) {
+    if (!m_painterOpen || !m_painter.isActive()) {
         flush();
-        // The same painter is begun again: a begin gives it a fresh state, and its private
-        // part is not made anew every frame.
-        m_painter.begin(&m_image);
-        m_painter.setRenderHint(QPainter::Antialiasing);
-        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_painter.isActive()) {
+            freshPainter();
+        } else {
+            // The same painter is begun again: a begin gives it a fresh state, and its private
+            // part is not made anew every frame.
+            m_painter.begin(&m_image);
+            m_painter.setRenderHint(QPainter::Antialiasing);
+            m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            m_fresh = {
+                m_painter.pen(),        m_painter.brush(),          m_painter.background(),
+                m_painter.font(),       m_painter.backgroundMode(), m_painter.layoutDirection(),
+                m_painter.renderHints()};
+        }
+        m_painterOpen = true;
     }
     return m_painter;
 }
 
+void AiCanvas::freshPainter()
+{
+    // Each value is set from one kept since the begin (a copy shares its data): a begin's own
+    // state and background brush are what a begin allocates.
+    QPainter &p = m_painter;
+    if (p.hasClipping())
+        p.setClipping(false);
+    if (!p.worldMatrixEnabled())
+        p.setWorldMatrixEnabled(true);
+    if (p.viewTransformEnabled() || !p.worldTransform().isIdentity())
+        p.resetTransform();
+    p.setOpacity(1);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHints(~QPainter::RenderHints(), false);
+    p.setRenderHints(m_fresh.hints);
+    p.setPen(m_fresh.pen);
+    p.setBrush(m_fresh.brush);
+    p.setBrushOrigin(QPointF());
+    p.setBackground(m_fresh.background);
+    p.setBackgroundMode(m_fresh.backgroundMode);
+    if (!p.font().isCopyOf(m_fresh.font))
+        p.setFont(m_fresh.font);
+    p.setLayoutDirection(m_fresh.direction);
+}
+
 void AiCanvas::endPainter()
 {
+    if (!m_painterOpen)
+        return;
+    m_painterOpen = false;
+    if (!m_keepPainter)
+        m_painter.end();
+}
+
+void AiCanvas::closePainter()
+{
+    m_painterOpen = false;
     if (m_painter.isActive())
         m_painter.end();
+}
+
+void AiCanvas::setKeepsPainter(bool keep)
+{
+    m_keepPainter = keep;
+    if (!keep && !m_painterOpen)
+        closePainter();
 }
 
 const AiCanvas::Mips &AiCanvas::mips(const QImage &source, QRect rect)
