@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -77,7 +78,8 @@ std::uint32_t average(const std::uint32_t *texels, int count)
 /// A sprite's tint as factors of 0..256 per channel of a premultiplied texel.
 struct Tint {
     std::uint16_t b = 256, g = 256, r = 256, a = 256;
-    bool plain = true; ///< white opaque: texels are left as they are
+    /// White opaque: texels are left as they are.
+    [[nodiscard]] bool plain() const { return (b & g & r & a) == 256; }
 };
 
 /// The texel's channel `c` (0 blue .. 3 alpha).
@@ -99,7 +101,7 @@ inline std::uint32_t blendTexel(std::uint32_t s, std::uint32_t d, const Tint &ti
     std::uint32_t ch[4];
     for (int c = 0; c < 4; ++c) {
         ch[c] = channel(s, c);
-        if (!tint.plain)
+        if (!tint.plain())
             ch[c] = (ch[c] * factorOf(tint, c) + 128) >> 8;
     }
     std::uint32_t out = 0;
@@ -178,7 +180,7 @@ void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
             const short wr = short(fx);
             const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
             __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
-            if (!tint.plain)
+            if (!tint.plain())
                 s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, tint16), round), 8);
             const __m128i d = _mm_cvtsi32_si128(int(out[x]));
             if constexpr (blend == AiCanvas::Blend::plus) {
@@ -243,7 +245,7 @@ inline void blitRow(std::uint32_t *out, const std::uint32_t *src, int i, int n, 
             continue;
         __m128i lo = _mm_unpacklo_epi8(sv, zero);
         __m128i hi = _mm_unpackhi_epi8(sv, zero);
-        if (!tint.plain) {
+        if (!tint.plain()) {
             lo = tinted(lo, tint2);
             hi = tinted(hi, tint2);
         }
@@ -261,7 +263,7 @@ inline void blitRow(std::uint32_t *out, const std::uint32_t *src, int i, int n, 
         if (src[i] == 0)
             continue;
         __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src[i])), zero);
-        if (!tint.plain)
+        if (!tint.plain())
             sv = tinted(sv, tint2);
         const __m128i d = _mm_cvtsi32_si128(int(out[i]));
         if constexpr (blend == AiCanvas::Blend::plus)
@@ -280,13 +282,14 @@ inline __m128i tintLanes(const Tint &tint)
 
 #endif
 
-/// Copies a stamp whose top left lies at (`ox`, `oy`) into rows `row0` up to `row1`, tinted.
+/// Copies a stamp (`texels`, `width` a row) whose top left lies at (`ox`, `oy`) into rows `row0`
+/// up to `row1`, tinted.
 template <AiCanvas::Blend blend>
-void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp, int ox, int oy,
-          int row0, int row1, const Tint &tint)
+void blit(std::uint32_t *dst, int dstStride, int w, const std::uint32_t *texels, int width, int ox,
+          int oy, int row0, int row1, const Tint &tint)
 {
     const int x0 = std::max(0, ox);
-    const int x1 = std::min(w, ox + stamp.width);
+    const int x1 = std::min(w, ox + width);
     const int n = x1 - x0;
     if (n <= 0)
         return;
@@ -294,8 +297,7 @@ void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp
     const __m128i tint2 = tintLanes(tint);
 #endif
     for (int y = row0; y < row1; ++y) {
-        const std::uint32_t *src =
-            stamp.texels.data() + std::ptrdiff_t(y - oy) * stamp.width + (x0 - ox);
+        const std::uint32_t *src = texels + std::ptrdiff_t(y - oy) * width + (x0 - ox);
         std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
 #if defined(AI_CANVAS_SSE2)
         blitRow<blend>(out, src, 0, n, tint, tint2);
@@ -324,11 +326,11 @@ __attribute__((target("avx2"))) inline __m256i over256(__m256i s, __m256i d)
 /// only called where the processor has AVX2.
 template <AiCanvas::Blend blend>
 __attribute__((target("avx2"))) void blitWide(std::uint32_t *dst, int dstStride, int w,
-                                              const AiCanvas::Stamp &stamp, int ox, int oy,
-                                              int row0, int row1, const Tint &tint)
+                                              const std::uint32_t *texels, int width, int ox,
+                                              int oy, int row0, int row1, const Tint &tint)
 {
     const int x0 = std::max(0, ox);
-    const int x1 = std::min(w, ox + stamp.width);
+    const int x1 = std::min(w, ox + width);
     const int n = x1 - x0;
     if (n <= 0)
         return;
@@ -337,8 +339,7 @@ __attribute__((target("avx2"))) void blitWide(std::uint32_t *dst, int dstStride,
     const __m256i zero = _mm256_setzero_si256();
     const __m256i round = _mm256_set1_epi16(128);
     for (int y = row0; y < row1; ++y) {
-        const std::uint32_t *src =
-            stamp.texels.data() + std::ptrdiff_t(y - oy) * stamp.width + (x0 - ox);
+        const std::uint32_t *src = texels + std::ptrdiff_t(y - oy) * width + (x0 - ox);
         std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
         int i = 0;
         for (; i + 8 <= n; i += 8) {
@@ -347,7 +348,7 @@ __attribute__((target("avx2"))) void blitWide(std::uint32_t *dst, int dstStride,
                 continue;
             __m256i lo = _mm256_unpacklo_epi8(sv, zero);
             __m256i hi = _mm256_unpackhi_epi8(sv, zero);
-            if (!tint.plain) {
+            if (!tint.plain()) {
                 lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, tint4), round), 8);
                 hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, tint4), round), 8);
             }
@@ -677,14 +678,21 @@ void byBand(std::size_t count, int height, Rows rows, std::vector<std::uint32_t>
     }
 }
 
-/// A sprite ready to draw: a stamp copied at (`ox`, `oy`), or sampled from `level`.
-struct PreparedSprite {
+/// A sprite sampled from `level` (turned, or too large for a stamp).
+struct SampledSprite {
     const AiCanvas::Mips::Level *level;
-    const AiCanvas::Stamp *stamp;
-    int ox, oy;
     double cx, cy, kx, ky, cosR, sinR, halfX, halfY;
-    Tint tint;
+};
+
+/// A sprite ready to draw: a stamp copied at (`ox`, `oy`), or without a stamp the batch's
+/// sampled sprite `ox`. Small, and holding what a copy reads first, as most are stamps: the
+/// pass reads it once a band.
+struct PreparedSprite {
+    const std::uint32_t *stamp; ///< its texels, `width` a row
+    int width;
+    int ox, oy;
     int row0, row1;
+    Tint tint;
 };
 
 /// One batch waiting for the frame's pass: its sprites or lines and their lists by band.
@@ -692,6 +700,7 @@ struct Batch {
     AiCanvas::Blend blend = AiCanvas::Blend::plus;
     bool antialias = true;
     std::vector<PreparedSprite> sprites;
+    std::vector<SampledSprite> sampled;
     std::vector<PreparedLine> lines;
     std::vector<std::uint32_t> start;
     std::vector<std::uint32_t> items;
@@ -777,25 +786,28 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
 #if defined(AI_CANVAS_AVX2)
             if (wide) {
                 if (blend == Blend::plus)
-                    blitWide<Blend::plus>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+                    blitWide<Blend::plus>(dst, stride, w, q.stamp, q.width, q.ox, q.oy, r0, r1,
+                                          q.tint);
                 else
-                    blitWide<Blend::sourceOver>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1,
-                                                q.tint);
+                    blitWide<Blend::sourceOver>(dst, stride, w, q.stamp, q.width, q.ox, q.oy, r0,
+                                                r1, q.tint);
                 continue;
             }
 #endif
             if (blend == Blend::plus)
-                blit<Blend::plus>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+                blit<Blend::plus>(dst, stride, w, q.stamp, q.width, q.ox, q.oy, r0, r1, q.tint);
             else
-                blit<Blend::sourceOver>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+                blit<Blend::sourceOver>(dst, stride, w, q.stamp, q.width, q.ox, q.oy, r0, r1,
+                                        q.tint);
             continue;
         }
+        const SampledSprite &t = batch.sampled[std::size_t(q.ox)];
         if (blend == Blend::plus)
-            sprite<Blend::plus>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky, q.cosR, q.sinR,
-                                q.halfX, q.halfY, q.tint, band0, band1);
+            sprite<Blend::plus>(dst, stride, w, h, *t.level, t.cx, t.cy, t.kx, t.ky, t.cosR, t.sinR,
+                                t.halfX, t.halfY, q.tint, band0, band1);
         else
-            sprite<Blend::sourceOver>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky, q.cosR,
-                                      q.sinR, q.halfX, q.halfY, q.tint, band0, band1);
+            sprite<Blend::sourceOver>(dst, stride, w, h, *t.level, t.cx, t.cy, t.kx, t.ky, t.cosR,
+                                      t.sinR, t.halfX, t.halfY, q.tint, band0, band1);
     }
 }
 
@@ -1603,6 +1615,7 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
     std::vector<ai_canvas::PreparedSprite> &prepared = batch.sprites;
     prepared.clear();
     prepared.reserve(sprites.size());
+    batch.sampled.clear();
     // Most batches draw one source rectangle at a few sizes and phases: the last source's levels
     // and a small direct-mapped table of stamps save the cache look-ups per sprite.
     QRect lastRect;
@@ -1638,9 +1651,14 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
             ++li;
         const Mips::Level &level = m.levels[li];
         const QRgb p = qPremultiply(s.tint);
-        auto factor = [](int c) { return std::uint16_t((c * 256 + 127) / 255); };
-        const ai_canvas::Tint tint{factor(qBlue(p)), factor(qGreen(p)), factor(qRed(p)),
-                                   factor(qAlpha(p)), s.tint == 0xFFFFFFFFu};
+        auto factor = [](int c) { return std::uint64_t((c * 256 + 127) / 255); };
+        // The four factors are put in place at once: written a channel at a time, the record's
+        // copy below would wait on narrow stores.
+        const std::uint64_t factors = factor(qBlue(p)) | factor(qGreen(p)) << 16 |
+                                      factor(qRed(p)) << 32 | factor(qAlpha(p)) << 48;
+        ai_canvas::Tint tint;
+        static_assert(sizeof tint == sizeof factors && offsetof(ai_canvas::Tint, a) == 6);
+        std::memcpy(&tint, &factors, sizeof factors);
         // A full stamp cache sends the rest of the batch the sampled way (bounded memory).
         if (s.rotation == 0 && dw <= ai_canvas::kMaxStampSide && dh <= ai_canvas::kMaxStampSide &&
             m_stamps.size() < ai_canvas::kMaxStamps) {
@@ -1674,8 +1692,7 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
             const int row1 = std::min(h, oy - 1 + st.height);
             if (row0 >= row1 || ox - 1 >= w || ox - 1 + st.width <= 0)
                 continue;
-            prepared.push_back(
-                {&level, &st, ox - 1, oy - 1, cx, cy, 0, 0, 0, 0, 0, 0, tint, row0, row1});
+            prepared.push_back({st.texels.data(), st.width, ox - 1, oy - 1, row0, row1, tint});
             continue;
         }
         const double cosR = std::cos(s.rotation);
@@ -1687,8 +1704,9 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
         const int row1 = std::min(h, int(std::ceil(cy + halfY)));
         if (row0 >= row1 || cx + halfX < 0 || cx - halfX > w)
             continue;
-        prepared.push_back({&level, nullptr, 0, 0, cx, cy, level.width / dw, level.height / dh,
-                            cosR, sinR, halfX, halfY, tint, row0, row1});
+        batch.sampled.push_back(
+            {&level, cx, cy, level.width / dw, level.height / dh, cosR, sinR, halfX, halfY});
+        prepared.push_back({nullptr, 0, int(batch.sampled.size() - 1), 0, row0, row1, tint});
     }
     ai_canvas::byBand(
         prepared.size(), h,
