@@ -343,9 +343,9 @@ __attribute__((target("avx2"))) void blitWide(std::uint32_t *dst, int dstStride,
         std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
         int i = 0;
         for (; i + 8 <= n; i += 8) {
+            // No test for an empty step (a rim or a corner): a clear texel adds nothing and
+            // composes to the pixel as it was, and the test's branch costs more than it saves.
             const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
-            if (_mm256_testz_si256(sv, sv))
-                continue;
             __m256i lo = _mm256_unpacklo_epi8(sv, zero);
             __m256i hi = _mm256_unpackhi_epi8(sv, zero);
             if (!tint.plain()) {
