@@ -101,6 +101,7 @@ void frames(benchmark::State &state, AiOfficeV2View &view, QSizeF size,
             const std::function<void()> &before = {})
 {
     AiCanvas canvas;
+    canvas.setKeepsPainter(true); // as the view's surface keeps it
     std::vector<double> times;
     auto once = [&] {
         if (before)

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -130,6 +131,55 @@ private Q_SLOTS:
         QCOMPARE(at(canvas, 40, 46), 0xFF00FF00u);
         QCOMPARE(qAlpha(at(canvas, 46, 40)), 0);
         QCOMPARE(qAlpha(at(canvas, 34, 40)), 0);
+    }
+
+    // Stamps copied eight pixels a step draw the same pixels as four a step: sprites of every
+    // stamped size, tinted and plain, whole and cut by each edge of the frame, added and
+    // composed over a ground of many colours.
+    void wideStampCopiesDrawTheSamePixels_data()
+    {
+        QTest::addColumn<int>("blend");
+        QTest::newRow("plus") << int(AiCanvas::Blend::plus);
+        QTest::newRow("source over") << int(AiCanvas::Blend::sourceOver);
+    }
+    void wideStampCopiesDrawTheSamePixels()
+    {
+        QFETCH(int, blend);
+        const QImage glow = aiSprite(64, [](double r2) { return std::pow(1 - r2, 1.5); });
+        const QSize frame(83, 61);
+        QImage ground(frame, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                ground.setPixel(x, y, qRgba(x * 3, 200 - y * 3, (x * y) % 256, 255));
+        std::vector<AiCanvas::Sprite> sprites;
+        AiRng rng(5);
+        const QRgb tints[] = {0xFFFFFFFF, 0xC060A5FA, 0x80F472B6, 0xFF34D399, 0x40FBBF24};
+        for (int i = 0; i < 400; ++i) {
+            const double side = 1.6 + rng() * 44;
+            sprites.push_back(
+                {QPointF(-20 + rng() * (frame.width() + 40), -20 + rng() * (frame.height() + 40)),
+                 side / 64,
+                 0,
+                 {},
+                 tints[i % 5]});
+        }
+        const auto draw = [&](bool wide) {
+            if (!AiCanvas::setWideCopies(wide))
+                return QImage();
+            AiCanvas canvas;
+            canvas.begin(QSizeF(frame), 1, 0);
+            canvas.cover(ground);
+            canvas.drawSprites(glow, sprites, AiCanvas::Blend(blend));
+            canvas.end();
+            return canvas.image().copy();
+        };
+        const QImage four = draw(false);
+        const QImage eight = draw(true);
+        AiCanvas::setWideCopies(true);
+        if (eight.isNull())
+            QSKIP("this processor copies four pixels a step only");
+        QVERIFY(four != ground);
+        QCOMPARE(eight, four);
     }
 
     void hostileSpritesAreSkipped()
@@ -261,6 +311,85 @@ private Q_SLOTS:
         QCOMPARE(at(canvas, 30, 10), 0xFFFFFFFFu);
         QCOMPARE(at(canvas, 2, 16), 0xFFFF0000u);
         QCOMPARE(canvas.image().devicePixelRatio(), 2.0);
+    }
+
+    // A canvas that keeps its painter begun hands it out at every frame and after every batch
+    // as a begin leaves it, whatever the frame before did to it, and draws what a canvas that
+    // begins its painter anew draws; a fresh frame still takes a cover, an underlay and a new
+    // ground, and a new size or density takes a new image.
+    void aKeptPainterStartsEveryFrameAsABegunOne()
+    {
+        AiCanvas kept;
+        kept.setKeepsPainter(true);
+        AiCanvas plain;
+        QImage probe(8, 8, QImage::Format_ARGB32_Premultiplied);
+        QPainter fresh(&probe);
+        fresh.setRenderHint(QPainter::Antialiasing);
+        fresh.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainter::RenderHints begun;
+        const auto expectFresh = [&fresh, &begun](QPainter &p) {
+            QVERIFY(p.isActive());
+            QVERIFY(p.worldTransform().isIdentity());
+            QVERIFY(p.combinedTransform().isIdentity());
+            QVERIFY(!p.hasClipping());
+            QCOMPARE(p.opacity(), 1.0);
+            QCOMPARE(p.compositionMode(), QPainter::CompositionMode_SourceOver);
+            QCOMPARE(p.renderHints(), begun);
+            QCOMPARE(p.pen(), fresh.pen());
+            QCOMPARE(p.brush(), fresh.brush());
+            QCOMPARE(p.brushOrigin(), fresh.brushOrigin());
+            QCOMPARE(p.background(), fresh.background());
+            QCOMPARE(p.backgroundMode(), fresh.backgroundMode());
+            QCOMPARE(p.font(), fresh.font());
+            QCOMPARE(p.layoutDirection(), fresh.layoutDirection());
+        };
+        const AiCanvas::Line lines[] = {{QPointF(2, 3), QPointF(40, 20), 1.5, 0xC0FF8040}};
+        const QImage layer = solid(QSize(12, 9), 0x80204060);
+        for (const QSize size : {QSize(48, 32), QSize(48, 32), QSize(40, 36), QSize(40, 36)}) {
+            for (AiCanvas *canvas : {&plain, &kept}) {
+                canvas->begin(QSizeF(size), 1, 0xFF101010);
+                QVERIFY(canvas->setBackground(0xFF102030));
+                QVERIFY(canvas->underlay(layer, 4));
+                QPainter &p = canvas->painter();
+                if (canvas == &plain)
+                    begun = p.renderHints(); // a begin's and the canvas's own
+                expectFresh(p);
+                p.drawLine(QPointF(1, 30), QPointF(30, 1));
+                p.translate(7, 3);
+                p.scale(2, 1.5);
+                p.setClipRect(QRect(0, 0, 10, 10));
+                p.setOpacity(0.5);
+                p.setCompositionMode(QPainter::CompositionMode_Plus);
+                p.setPen(QPen(Qt::red, 3));
+                p.setBrush(Qt::blue);
+                p.setBrushOrigin(3, 4);
+                p.setBackground(Qt::green);
+                p.setBackgroundMode(Qt::OpaqueMode);
+                QFont bold = p.font();
+                bold.setBold(true);
+                bold.setPixelSize(30);
+                p.setFont(bold);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setRenderHint(QPainter::TextAntialiasing, false);
+                p.setLayoutDirection(Qt::RightToLeft);
+                p.drawRect(QRectF(1, 1, 6, 5));
+                canvas->drawLines(lines, true);
+                QPainter &again = canvas->painter();
+                expectFresh(again);
+                again.drawEllipse(QRectF(4, 4, 20, 14));
+                again.setWorldTransform(QTransform::fromTranslate(5, 5));
+                again.setWindow(0, 0, 10, 10);
+                canvas->end();
+            }
+            QCOMPARE(kept.image(), plain.image());
+            // The kept painter is still on the image; a copy taken now is whole.
+            QVERIFY(kept.image().paintingActive());
+            QVERIFY(!plain.image().paintingActive());
+            const QImage copy = kept.image();
+            QCOMPARE(copy, plain.image());
+        }
+        kept.setKeepsPainter(false);
+        QVERIFY(!kept.image().paintingActive());
     }
 
     void coverTakesThePlaceOfTheFillOnlyOnAFreshFrame()

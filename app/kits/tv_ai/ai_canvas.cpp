@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -13,6 +14,11 @@
 #if defined(__SSE2__) && !defined(AI_CANVAS_PORTABLE)
 #define AI_CANVAS_SSE2 1
 #include <emmintrin.h>
+// Stamps are also copied eight pixels a step where the processor has AVX2 (asked at run time).
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define AI_CANVAS_AVX2 1
+#include <immintrin.h>
+#endif
 #endif
 
 namespace ai_canvas {
@@ -72,7 +78,8 @@ std::uint32_t average(const std::uint32_t *texels, int count)
 /// A sprite's tint as factors of 0..256 per channel of a premultiplied texel.
 struct Tint {
     std::uint16_t b = 256, g = 256, r = 256, a = 256;
-    bool plain = true; ///< white opaque: texels are left as they are
+    /// White opaque: texels are left as they are.
+    [[nodiscard]] bool plain() const { return (b & g & r & a) == 256; }
 };
 
 /// The texel's channel `c` (0 blue .. 3 alpha).
@@ -94,7 +101,7 @@ inline std::uint32_t blendTexel(std::uint32_t s, std::uint32_t d, const Tint &ti
     std::uint32_t ch[4];
     for (int c = 0; c < 4; ++c) {
         ch[c] = channel(s, c);
-        if (!tint.plain)
+        if (!tint.plain())
             ch[c] = (ch[c] * factorOf(tint, c) + 128) >> 8;
     }
     std::uint32_t out = 0;
@@ -173,7 +180,7 @@ void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
             const short wr = short(fx);
             const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
             __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
-            if (!tint.plain)
+            if (!tint.plain())
                 s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, tint16), round), 8);
             const __m128i d = _mm_cvtsi32_si128(int(out[x]));
             if constexpr (blend == AiCanvas::Blend::plus) {
@@ -224,69 +231,150 @@ inline __m128i over16(__m128i s, __m128i d)
 
 #endif
 
-/// Copies a stamp whose top left lies at (`ox`, `oy`) into rows `row0` up to `row1`, tinted.
+#if defined(AI_CANVAS_SSE2)
+
+/// Pixels `i` up to `n` of one stamp row `src` onto `out`, four a step and then one by one.
 template <AiCanvas::Blend blend>
-void blit(std::uint32_t *dst, int dstStride, int w, const AiCanvas::Stamp &stamp, int ox, int oy,
-          int row0, int row1, const Tint &tint)
+inline void blitRow(std::uint32_t *out, const std::uint32_t *src, int i, int n, const Tint &tint,
+                    __m128i tint2)
+{
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF)
+            continue;
+        __m128i lo = _mm_unpacklo_epi8(sv, zero);
+        __m128i hi = _mm_unpackhi_epi8(sv, zero);
+        if (!tint.plain()) {
+            lo = tinted(lo, tint2);
+            hi = tinted(hi, tint2);
+        }
+        auto *target = reinterpret_cast<__m128i *>(out + i);
+        const __m128i d = _mm_loadu_si128(target);
+        if constexpr (blend == AiCanvas::Blend::plus) {
+            _mm_storeu_si128(target, _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
+        } else {
+            lo = over16(lo, _mm_unpacklo_epi8(d, zero));
+            hi = over16(hi, _mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
+        }
+    }
+    for (; i < n; ++i) {
+        if (src[i] == 0)
+            continue;
+        __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src[i])), zero);
+        if (!tint.plain())
+            sv = tinted(sv, tint2);
+        const __m128i d = _mm_cvtsi32_si128(int(out[i]));
+        if constexpr (blend == AiCanvas::Blend::plus)
+            out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(sv, zero))));
+        else
+            out[i] = std::uint32_t(
+                _mm_cvtsi128_si32(_mm_packus_epi16(over16(sv, _mm_unpacklo_epi8(d, zero)), zero)));
+    }
+}
+
+inline __m128i tintLanes(const Tint &tint)
+{
+    return _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b), short(tint.a),
+                         short(tint.r), short(tint.g), short(tint.b));
+}
+
+#endif
+
+/// Copies a stamp (`texels`, `width` a row) whose top left lies at (`ox`, `oy`) into rows `row0`
+/// up to `row1`, tinted.
+template <AiCanvas::Blend blend>
+void blit(std::uint32_t *dst, int dstStride, int w, const std::uint32_t *texels, int width, int ox,
+          int oy, int row0, int row1, const Tint &tint)
 {
     const int x0 = std::max(0, ox);
-    const int x1 = std::min(w, ox + stamp.width);
+    const int x1 = std::min(w, ox + width);
     const int n = x1 - x0;
     if (n <= 0)
         return;
 #if defined(AI_CANVAS_SSE2)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tint2 = _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b),
-                                        short(tint.a), short(tint.r), short(tint.g), short(tint.b));
+    const __m128i tint2 = tintLanes(tint);
 #endif
     for (int y = row0; y < row1; ++y) {
-        const std::uint32_t *src =
-            stamp.texels.data() + std::ptrdiff_t(y - oy) * stamp.width + (x0 - ox);
+        const std::uint32_t *src = texels + std::ptrdiff_t(y - oy) * width + (x0 - ox);
         std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
-        int i = 0;
 #if defined(AI_CANVAS_SSE2)
-        for (; i + 4 <= n; i += 4) {
-            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF)
-                continue;
-            __m128i lo = _mm_unpacklo_epi8(sv, zero);
-            __m128i hi = _mm_unpackhi_epi8(sv, zero);
-            if (!tint.plain) {
-                lo = tinted(lo, tint2);
-                hi = tinted(hi, tint2);
-            }
-            auto *target = reinterpret_cast<__m128i *>(out + i);
-            const __m128i d = _mm_loadu_si128(target);
-            if constexpr (blend == AiCanvas::Blend::plus) {
-                _mm_storeu_si128(target, _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
-            } else {
-                lo = over16(lo, _mm_unpacklo_epi8(d, zero));
-                hi = over16(hi, _mm_unpackhi_epi8(d, zero));
-                _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
-            }
-        }
-        for (; i < n; ++i) {
-            if (src[i] == 0)
-                continue;
-            __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src[i])), zero);
-            if (!tint.plain)
-                sv = tinted(sv, tint2);
-            const __m128i d = _mm_cvtsi32_si128(int(out[i]));
-            if constexpr (blend == AiCanvas::Blend::plus)
-                out[i] =
-                    std::uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(sv, zero))));
-            else
-                out[i] = std::uint32_t(_mm_cvtsi128_si32(
-                    _mm_packus_epi16(over16(sv, _mm_unpacklo_epi8(d, zero)), zero)));
-        }
+        blitRow<blend>(out, src, 0, n, tint, tint2);
 #else
-        for (; i < n; ++i) {
+        for (int i = 0; i < n; ++i) {
             if (src[i] != 0)
                 out[i] = blendTexel<blend>(src[i], out[i], tint);
         }
 #endif
     }
 }
+
+#if defined(AI_CANVAS_AVX2)
+
+/// `over16` for four pixels.
+__attribute__((target("avx2"))) inline __m256i over256(__m256i s, __m256i d)
+{
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m256i t = _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), sa));
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
+    t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_add_epi16(t, s);
+}
+
+/// `blit` eight pixels a step (the same arithmetic in lanes twice as wide, so the same pixels);
+/// only called where the processor has AVX2.
+template <AiCanvas::Blend blend>
+__attribute__((target("avx2"))) void blitWide(std::uint32_t *dst, int dstStride, int w,
+                                              const std::uint32_t *texels, int width, int ox,
+                                              int oy, int row0, int row1, const Tint &tint)
+{
+    const int x0 = std::max(0, ox);
+    const int x1 = std::min(w, ox + width);
+    const int n = x1 - x0;
+    if (n <= 0)
+        return;
+    const __m128i tint2 = tintLanes(tint);
+    const __m256i tint4 = _mm256_broadcastsi128_si256(tint2);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i round = _mm256_set1_epi16(128);
+    for (int y = row0; y < row1; ++y) {
+        const std::uint32_t *src = texels + std::ptrdiff_t(y - oy) * width + (x0 - ox);
+        std::uint32_t *out = dst + std::ptrdiff_t(y) * dstStride + x0;
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            // No test for an empty step (a rim or a corner): a clear texel adds nothing and
+            // composes to the pixel as it was, and the test's branch costs more than it saves.
+            const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+            __m256i lo = _mm256_unpacklo_epi8(sv, zero);
+            __m256i hi = _mm256_unpackhi_epi8(sv, zero);
+            if (!tint.plain()) {
+                lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, tint4), round), 8);
+                hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, tint4), round), 8);
+            }
+            auto *target = reinterpret_cast<__m256i *>(out + i);
+            const __m256i d = _mm256_loadu_si256(target);
+            if constexpr (blend == AiCanvas::Blend::plus) {
+                _mm256_storeu_si256(target, _mm256_adds_epu8(d, _mm256_packus_epi16(lo, hi)));
+            } else {
+                lo = over256(lo, _mm256_unpacklo_epi8(d, zero));
+                hi = over256(hi, _mm256_unpackhi_epi8(d, zero));
+                _mm256_storeu_si256(target, _mm256_packus_epi16(lo, hi));
+            }
+        }
+        blitRow<blend>(out, src, i, n, tint, tint2);
+    }
+}
+
+/// Whether stamps are copied by `blitWide`: where this processor has AVX2, unless turned off.
+std::atomic<bool> g_wideBlits{__builtin_cpu_supports("avx2")};
+
+bool wideBlits()
+{
+    return g_wideBlits.load(std::memory_order_relaxed);
+}
+
+#endif
 
 /// A line ready to draw: walked along its major axis from `ax` to `bx` (`transpose`: the
 /// major axis is y), `k` its slope, `e` half its extent across the major axis (at least half a
@@ -590,14 +678,21 @@ void byBand(std::size_t count, int height, Rows rows, std::vector<std::uint32_t>
     }
 }
 
-/// A sprite ready to draw: a stamp copied at (`ox`, `oy`), or sampled from `level`.
-struct PreparedSprite {
+/// A sprite sampled from `level` (turned, or too large for a stamp).
+struct SampledSprite {
     const AiCanvas::Mips::Level *level;
-    const AiCanvas::Stamp *stamp;
-    int ox, oy;
     double cx, cy, kx, ky, cosR, sinR, halfX, halfY;
-    Tint tint;
+};
+
+/// A sprite ready to draw: a stamp copied at (`ox`, `oy`), or without a stamp the batch's
+/// sampled sprite `ox`. Small, and holding what a copy reads first, as most are stamps: the
+/// pass reads it once a band.
+struct PreparedSprite {
+    const std::uint32_t *stamp; ///< its texels, `width` a row
+    int width;
+    int ox, oy;
     int row0, row1;
+    Tint tint;
 };
 
 /// One batch waiting for the frame's pass: its sprites or lines and their lists by band.
@@ -605,6 +700,7 @@ struct Batch {
     AiCanvas::Blend blend = AiCanvas::Blend::plus;
     bool antialias = true;
     std::vector<PreparedSprite> sprites;
+    std::vector<SampledSprite> sampled;
     std::vector<PreparedLine> lines;
     std::vector<std::uint32_t> start;
     std::vector<std::uint32_t> items;
@@ -619,6 +715,9 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
     if (b + 1 >= batch.start.size())
         return;
     const Blend blend = batch.blend;
+#if defined(AI_CANVAS_AVX2)
+    const bool wide = wideBlits();
+#endif
     for (std::uint32_t i = batch.start[b]; i < batch.start[b + 1]; ++i) {
         if (!batch.lines.empty()) {
             const PreparedLine &q = batch.lines[batch.items[i]];
@@ -684,18 +783,31 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
         if (q.stamp) {
             const int r0 = std::max(q.row0, band0);
             const int r1 = std::min(q.row1, band1);
+#if defined(AI_CANVAS_AVX2)
+            if (wide) {
+                if (blend == Blend::plus)
+                    blitWide<Blend::plus>(dst, stride, w, q.stamp, q.width, q.ox, q.oy, r0, r1,
+                                          q.tint);
+                else
+                    blitWide<Blend::sourceOver>(dst, stride, w, q.stamp, q.width, q.ox, q.oy, r0,
+                                                r1, q.tint);
+                continue;
+            }
+#endif
             if (blend == Blend::plus)
-                blit<Blend::plus>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+                blit<Blend::plus>(dst, stride, w, q.stamp, q.width, q.ox, q.oy, r0, r1, q.tint);
             else
-                blit<Blend::sourceOver>(dst, stride, w, *q.stamp, q.ox, q.oy, r0, r1, q.tint);
+                blit<Blend::sourceOver>(dst, stride, w, q.stamp, q.width, q.ox, q.oy, r0, r1,
+                                        q.tint);
             continue;
         }
+        const SampledSprite &t = batch.sampled[std::size_t(q.ox)];
         if (blend == Blend::plus)
-            sprite<Blend::plus>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky, q.cosR, q.sinR,
-                                q.halfX, q.halfY, q.tint, band0, band1);
+            sprite<Blend::plus>(dst, stride, w, h, *t.level, t.cx, t.cy, t.kx, t.ky, t.cosR, t.sinR,
+                                t.halfX, t.halfY, q.tint, band0, band1);
         else
-            sprite<Blend::sourceOver>(dst, stride, w, h, *q.level, q.cx, q.cy, q.kx, q.ky, q.cosR,
-                                      q.sinR, q.halfX, q.halfY, q.tint, band0, band1);
+            sprite<Blend::sourceOver>(dst, stride, w, h, *t.level, t.cx, t.cy, t.kx, t.ky, t.cosR,
+                                      t.sinR, t.halfX, t.halfY, q.tint, band0, band1);
     }
 }
 
@@ -995,7 +1107,7 @@ AiCanvas::AiCanvas() : m_pending(std::make_unique<Pending>()) {}
 
 AiCanvas::~AiCanvas()
 {
-    endPainter();
+    closePainter();
 }
 
 QRgb AiCanvas::premultiplied(QRgb straight)
@@ -1010,11 +1122,15 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
     m_dpr = dpr > 0 && std::isfinite(dpr) ? dpr : 1;
     const QSize device(std::max(0, int(std::ceil(logical.width() * m_dpr - 1e-9))),
                        std::max(0, int(std::ceil(logical.height() * m_dpr - 1e-9))));
-    if (m_image.size() != device || m_image.format() != QImage::Format_ARGB32_Premultiplied)
-        m_image = QImage(device, QImage::Format_ARGB32_Premultiplied);
-    else if (!m_image.isDetached())
-        m_image = QImage(device, QImage::Format_ARGB32_Premultiplied); // not the shown copy
-    m_image.setDevicePixelRatio(m_dpr);
+    if (m_image.size() != device || m_image.format() != QImage::Format_ARGB32_Premultiplied ||
+        !m_image.isDetached() || m_image.devicePixelRatio() != m_dpr) {
+        // A kept painter is on the old image (or its measures): a new image takes a new one.
+        closePainter();
+        if (m_image.size() != device || m_image.format() != QImage::Format_ARGB32_Premultiplied ||
+            !m_image.isDetached())
+            m_image = QImage(device, QImage::Format_ARGB32_Premultiplied); // not the shown copy
+        m_image.setDevicePixelRatio(m_dpr);
+    }
     // Filled band by band as the first batch reaches each band, so that the band is still in
     // the core's cache when drawn on; the painter and the image accessors fill what is left.
     m_background = background;
@@ -1025,7 +1141,7 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
 
 bool AiCanvas::setBackground(QRgb background)
 {
-    if (m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() || !m_underlay.isNull())
+    if (m_filledRows != 0 || m_pending->used != 0 || m_painterOpen || !m_underlay.isNull())
         return false;
     m_background = background;
     return true;
@@ -1033,7 +1149,7 @@ bool AiCanvas::setBackground(QRgb background)
 
 bool AiCanvas::cover(const QImage &frame, QPoint from)
 {
-    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
+    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painterOpen ||
         !m_underlay.isNull() || frame.format() != m_image.format() ||
         !frame.rect().contains(QRect(from, m_image.size())))
         return false;
@@ -1050,7 +1166,7 @@ bool AiCanvas::cover(const QImage &frame, QPoint from)
 
 bool AiCanvas::underlay(const QImage &layer, int factor)
 {
-    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painter.isActive() ||
+    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painterOpen ||
         !m_underlay.isNull() || (factor != 2 && factor != 4) || layer.isNull() ||
         layer.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
@@ -1325,6 +1441,18 @@ void AiCanvas::drawPassBand(int b, std::size_t count, int filled, std::uint32_t 
                             band0, band1);
 }
 
+bool AiCanvas::setWideCopies(bool wide)
+{
+#if defined(AI_CANVAS_AVX2)
+    if (wide && !__builtin_cpu_supports("avx2"))
+        return false;
+    ai_canvas::g_wideBlits.store(wide, std::memory_order_relaxed);
+    return true;
+#else
+    return !wide;
+#endif
+}
+
 void AiCanvas::setPassThreads(int threads)
 {
     m_passThreads = std::clamp(threads, 1, 2);
@@ -1332,21 +1460,72 @@ void AiCanvas::setPassThreads(int threads)
 
 QPainter &AiCanvas::painter()
 {
-    if (!m_painter.isActive()) {
+    if (!m_painterOpen || !m_painter.isActive()) {
         flush();
-        // The same painter is begun again: a begin gives it a fresh state, and its private
-        // part is not made anew every frame.
-        m_painter.begin(&m_image);
-        m_painter.setRenderHint(QPainter::Antialiasing);
-        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_painter.isActive()) {
+            freshPainter();
+        } else {
+            // The same painter is begun again: a begin gives it a fresh state, and its private
+            // part is not made anew every frame.
+            m_painter.begin(&m_image);
+            m_painter.setRenderHint(QPainter::Antialiasing);
+            m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            m_fresh = {
+                m_painter.pen(),        m_painter.brush(),          m_painter.background(),
+                m_painter.font(),       m_painter.backgroundMode(), m_painter.layoutDirection(),
+                m_painter.renderHints()};
+        }
+        m_painterOpen = true;
     }
     return m_painter;
 }
 
+void AiCanvas::freshPainter()
+{
+    // Each value is set from one kept since the begin (a copy shares its data): a begin's own
+    // state and background brush are what a begin allocates.
+    QPainter &p = m_painter;
+    if (p.hasClipping())
+        p.setClipping(false);
+    if (!p.worldMatrixEnabled())
+        p.setWorldMatrixEnabled(true);
+    if (p.viewTransformEnabled() || !p.worldTransform().isIdentity())
+        p.resetTransform();
+    p.setOpacity(1);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHints(~QPainter::RenderHints(), false);
+    p.setRenderHints(m_fresh.hints);
+    p.setPen(m_fresh.pen);
+    p.setBrush(m_fresh.brush);
+    p.setBrushOrigin(QPointF());
+    p.setBackground(m_fresh.background);
+    p.setBackgroundMode(m_fresh.backgroundMode);
+    if (!p.font().isCopyOf(m_fresh.font))
+        p.setFont(m_fresh.font);
+    p.setLayoutDirection(m_fresh.direction);
+}
+
 void AiCanvas::endPainter()
 {
+    if (!m_painterOpen)
+        return;
+    m_painterOpen = false;
+    if (!m_keepPainter)
+        m_painter.end();
+}
+
+void AiCanvas::closePainter()
+{
+    m_painterOpen = false;
     if (m_painter.isActive())
         m_painter.end();
+}
+
+void AiCanvas::setKeepsPainter(bool keep)
+{
+    m_keepPainter = keep;
+    if (!keep && !m_painterOpen)
+        closePainter();
 }
 
 const AiCanvas::Mips &AiCanvas::mips(const QImage &source, QRect rect)
@@ -1442,6 +1621,7 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
     std::vector<ai_canvas::PreparedSprite> &prepared = batch.sprites;
     prepared.clear();
     prepared.reserve(sprites.size());
+    batch.sampled.clear();
     // Most batches draw one source rectangle at a few sizes and phases: the last source's levels
     // and a small direct-mapped table of stamps save the cache look-ups per sprite.
     QRect lastRect;
@@ -1477,9 +1657,14 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
             ++li;
         const Mips::Level &level = m.levels[li];
         const QRgb p = qPremultiply(s.tint);
-        auto factor = [](int c) { return std::uint16_t((c * 256 + 127) / 255); };
-        const ai_canvas::Tint tint{factor(qBlue(p)), factor(qGreen(p)), factor(qRed(p)),
-                                   factor(qAlpha(p)), s.tint == 0xFFFFFFFFu};
+        auto factor = [](int c) { return std::uint64_t((c * 256 + 127) / 255); };
+        // The four factors are put in place at once: written a channel at a time, the record's
+        // copy below would wait on narrow stores.
+        const std::uint64_t factors = factor(qBlue(p)) | factor(qGreen(p)) << 16 |
+                                      factor(qRed(p)) << 32 | factor(qAlpha(p)) << 48;
+        ai_canvas::Tint tint;
+        static_assert(sizeof tint == sizeof factors && offsetof(ai_canvas::Tint, a) == 6);
+        std::memcpy(&tint, &factors, sizeof factors);
         // A full stamp cache sends the rest of the batch the sampled way (bounded memory).
         if (s.rotation == 0 && dw <= ai_canvas::kMaxStampSide && dh <= ai_canvas::kMaxStampSide &&
             m_stamps.size() < ai_canvas::kMaxStamps) {
@@ -1513,8 +1698,7 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
             const int row1 = std::min(h, oy - 1 + st.height);
             if (row0 >= row1 || ox - 1 >= w || ox - 1 + st.width <= 0)
                 continue;
-            prepared.push_back(
-                {&level, &st, ox - 1, oy - 1, cx, cy, 0, 0, 0, 0, 0, 0, tint, row0, row1});
+            prepared.push_back({st.texels.data(), st.width, ox - 1, oy - 1, row0, row1, tint});
             continue;
         }
         const double cosR = std::cos(s.rotation);
@@ -1526,8 +1710,9 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
         const int row1 = std::min(h, int(std::ceil(cy + halfY)));
         if (row0 >= row1 || cx + halfX < 0 || cx - halfX > w)
             continue;
-        prepared.push_back({&level, nullptr, 0, 0, cx, cy, level.width / dw, level.height / dh,
-                            cosR, sinR, halfX, halfY, tint, row0, row1});
+        batch.sampled.push_back(
+            {&level, cx, cy, level.width / dw, level.height / dh, cosR, sinR, halfX, halfY});
+        prepared.push_back({nullptr, 0, int(batch.sampled.size() - 1), 0, row0, row1, tint});
     }
     ai_canvas::byBand(
         prepared.size(), h,

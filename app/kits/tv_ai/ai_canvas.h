@@ -113,6 +113,16 @@ public:
     /// has not started by the time the calling thread has drawn every band. 1 by default.
     void setPassThreads(int threads);
     [[nodiscard]] int passThreads() const { return m_passThreads; }
+    /// Whether sprites' stamps are copied eight pixels a step (true by default where the
+    /// processor can) or four: the same pixels either way, for comparing the two. False when the
+    /// processor cannot. Every canvas, any thread.
+    static bool setWideCopies(bool wide);
+    /// Keeps the painter begun from one frame to the next (false by default): `painter()` then
+    /// hands it out as a begin leaves it (state, transform, clip, pen, brush, font and hints) but
+    /// without the heap blocks a begin takes. Only for a canvas whose image is read where it
+    /// stands (drawn from, its bits read or written) between frames: Qt copies an image whole
+    /// while a painter is on it, and a second painter cannot begin on it.
+    void setKeepsPainter(bool keep);
     /// Draws `sprites` of `source` (any format; converted once and kept by its cache key).
     void drawSprites(const QImage &source, std::span<const Sprite> sprites, Blend blend);
     /// Draws `lines`, anti-aliased or hard-edged; widths are held within 0.9 to 2.2.
@@ -146,7 +156,12 @@ private:
     const Mips &mips(const QImage &source, QRect rect);
     const Stamp &stamp(const Mips &mips, std::size_t level, int sizeX, int sizeY, int phaseX,
                        int phaseY);
+    /// Ends the frame's use of the painter (a kept one stays begun, see `setKeepsPainter`).
     void endPainter();
+    /// Ends the painter itself, kept or not.
+    void closePainter();
+    /// Gives the kept painter the state a begin gives.
+    void freshPainter();
     /// Fills the frame's rows not yet filled up to `end` with the background.
     void fillRows(int end) const;
     /// Fills rows `from` up to `to` (background and underlay), with `scratch` for a blended
@@ -178,6 +193,19 @@ private:
     QSizeF m_logical;
     qreal m_dpr = 1;
     QPainter m_painter;
+    bool m_painterOpen = false; ///< handed out for this frame (begun or kept)
+    bool m_keepPainter = false;
+    /// What the kept painter's last begin gave it.
+    struct FreshState {
+        QPen pen;
+        QBrush brush;
+        QBrush background;
+        QFont font;
+        Qt::BGMode backgroundMode = Qt::TransparentMode;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QPainter::RenderHints hints;
+    };
+    FreshState m_fresh;
     std::map<std::tuple<qint64, int, int, int, int>, std::unique_ptr<Mips>> m_mips;
     std::uint32_t m_nextMipsId = 1;
     std::unordered_map<std::uint64_t, Stamp> m_stamps;

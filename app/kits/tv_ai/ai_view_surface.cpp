@@ -144,6 +144,8 @@ AiViewSurface::AiViewSurface(QWidget *parent) : QWidget(parent), m_cycle(new KLo
     }();
     Q_UNUSED(installed);
     m_cycle->setHostShowsFailure(true);
+    // The frame is only drawn onto the window from where it stands: the painter stays begun.
+    m_canvas.setKeepsPainter(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);

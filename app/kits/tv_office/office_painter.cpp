@@ -44,7 +44,12 @@ QColor withAlpha(QRgb rgb, double alpha)
 
 } // namespace
 
-AiOfficePainter::AiOfficePainter(AiOfficeV2View &view) : m_view(view) {}
+AiOfficePainter::AiOfficePainter(AiOfficeV2View &view) : m_view(view)
+{
+    // The world image is only read where it stands (scaled into the view, its bits blended):
+    // its painter stays begun from frame to frame.
+    m_world.setKeepsPainter(true);
+}
 
 // --- Frame table --------------------------------------------------------------------------
 
