@@ -580,6 +580,29 @@ private Q_SLOTS:
         StockOperator::instance().clear();
     }
 
+    void keptRowPartsPaintWhatAFreshPaintPaints()
+    {
+        // The rows keep their cards' chrome and their cut texts between paints. After the
+        // highlight moves onto rows and after the list narrows, the list paints what a paint
+        // that keeps nothing paints.
+        serve();
+        resize(1280);
+        ReceiptsScreen *screen = open();
+        ReceiptsListView *list = screen->list();
+        const auto shot = [list] { return list->viewport()->grab().toImage(); };
+        const QImage plain = shot();
+        kAwait(screen->showParts({3, 4}, 3));
+        kDrainEvents();
+        const QImage highlighted = shot();
+        QVERIFY(highlighted != plain);
+        ReceiptsListView::forgetPaintedParts();
+        QCOMPARE(shot(), highlighted);
+        resize(760);
+        const QImage narrower = shot();
+        ReceiptsListView::forgetPaintedParts();
+        QCOMPARE(shot(), narrower);
+    }
+
     void deliveryNoteMatchesAreHighlighted()
     {
         serve();

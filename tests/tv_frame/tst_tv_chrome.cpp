@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include "core/media_cache.h"
+#include "core/wall_clock.h"
 #include "kits/tv_frame/check_page.h"
 #include "kits/tv_frame/chrome.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -110,6 +111,55 @@ private Q_SLOTS:
         const qint64 sunday = utc("2025-03-09T03:00:00Z");
         QCOMPARE(VaduClock::dateText(sunday, 0, QStringLiteral("pt")),
                  QStringLiteral("2025/03/09 (dom) JST"));
+    }
+
+    void aClockTickShowsWhatAFreshPaintShows()
+    {
+        // A second's tick repaints the time line, and the date line too when the day turns
+        // (midnight in Japan): after each tick the window shows what painting it whole shows.
+        using namespace std::chrono_literals;
+        KManualClock clock;
+        KWallClock::standAt(utc("2027-01-01T14:59:58Z"));
+        QGraphicsScene scene(0, 0, 320, 90);
+        scene.setBackgroundBrush(QColor(0x10264C));
+        auto *header = new VaduClock(0, QStringLiteral("en"), 28);
+        header->setPos(10.5, 6.25);
+        scene.addItem(header);
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(320, 90);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        kDrainEvents();
+        const auto shot = [&view] {
+            return view.screen()
+                ->grabWindow(view.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto dateRows = [&](const QImage &image) {
+            const QRect box = view.mapFromScene(header->mapToScene(header->boundingRect()))
+                                  .boundingRect()
+                                  .adjusted(0, 28 + 2, 0, 0);
+            return image.copy(box);
+        };
+        QImage shown = shot();
+        for (const char *now : {"23:59:59", "00:00:00", "00:00:01"}) {
+            clock.advance(1s);
+            kDrainEvents();
+            QCOMPARE(VaduClock::timeText(KWallClock::nowMs(), 0), QString::fromLatin1(now));
+            const QImage ticked = shot();
+            QVERIFY(ticked != shown);
+            // The date line changed with the day only.
+            QCOMPARE(dateRows(ticked) != dateRows(shown), QByteArray(now) == "00:00:00");
+            view.viewport()->repaint();
+            kDrainEvents();
+            QCOMPARE(shot(), ticked);
+            shown = ticked;
+        }
+        KWallClock::standAt(0);
     }
 
     void avatarContents()

@@ -12,11 +12,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStaticText>
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
 
 #include <cmath>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -115,7 +117,17 @@ VaduClock::VaduClock(qint64 offsetMs, QString lang, qreal size, qreal dateSize,
       m_dateSize(dateSize), m_timer(KTimers::make(this))
 {
     m_timer->setInterval(std::chrono::seconds(1));
-    connect(m_timer, &KTimer::timeout, this, [this] { update(); });
+    // Within a day only the time line changes; the date line repaints when its text does (a
+    // new day, offset or language), the first tick repainting the whole clock.
+    connect(m_timer, &KTimer::timeout, this, [this, dateShown = QString()]() mutable {
+        QString date = dateText(KWallClock::nowMs(), m_offsetMs, m_lang);
+        if (date != dateShown) {
+            dateShown = std::move(date);
+            update();
+            return;
+        }
+        update(QRectF(0, 0, boundingRect().width(), m_size));
+    });
     m_timer->start();
 }
 
@@ -130,6 +142,30 @@ QDateTime japanFields(qint64 utcMs, qint64 offsetMs)
 QFont clockFont(qreal size)
 {
     return vaduFont(size, 900);
+}
+
+/// The date line laid out once per text and font (it changes once a day): a second's tick
+/// draws its glyphs again without shaping it anew. A few are kept (the clocks of the views
+/// open at once).
+QStaticText dateLayout(const QString &text, const QFont &font)
+{
+    struct Kept {
+        QString text;
+        QFont font;
+        QStaticText layout;
+    };
+    static auto *kept = new std::vector<Kept>;
+    for (const Kept &k : *kept) {
+        if (k.text == text && k.font == font)
+            return k.layout;
+    }
+    if (kept->size() >= 8)
+        kept->clear();
+    QStaticText layout(text);
+    layout.setTextFormat(Qt::PlainText);
+    layout.prepare(QTransform(), font);
+    kept->push_back({text, font, layout});
+    return layout;
 }
 
 } // namespace
@@ -179,10 +215,11 @@ void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     painter->setPen(m_timeColor);
     painter->drawText(QRectF(0, 0, box.width(), m_size), Qt::AlignRight | Qt::AlignVCenter,
                       timeText(now, m_offsetMs));
-    painter->setFont(vaduFont(m_dateSize));
+    const QFont dateFont = vaduFont(m_dateSize);
+    const QStaticText date = dateLayout(dateText(now, m_offsetMs, m_lang), dateFont);
+    painter->setFont(dateFont);
     painter->setPen(m_dateColor);
-    painter->drawText(QRectF(0, m_size, box.width(), box.height() - m_size),
-                      Qt::AlignRight | Qt::AlignTop, dateText(now, m_offsetMs, m_lang));
+    painter->drawStaticText(QPointF(box.width() - date.size().width(), m_size), date);
 }
 
 // ---- avatar

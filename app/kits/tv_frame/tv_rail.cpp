@@ -767,6 +767,28 @@ void TvRail::layoutEntries()
 
 void TvRail::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // Inside its border and clear of its corners the rail is plain white. A repaint that stays
+    // there (the selected entry's progress bar, every second) fills just what it repaints: the
+    // rounded outline is as tall as the view, and rasterising it costs more than the bar.
+    if (const std::optional<QRegion> region = repaintedRegion(*painter)) {
+        const QTransform device = painter->deviceTransform();
+        const QRectF box(QPointF(0, 0), size());
+        const QRegion mine = *region & device.mapRect(box).toAlignedRect();
+        if (mine.isEmpty())
+            return;
+        const QRectF exposed = device.inverted().mapRect(QRectF(mine.boundingRect()));
+        const qreal corner = 12 + 1;
+        const QRectF tall = box.adjusted(1, corner, -1, -corner);
+        const QRectF wide = box.adjusted(corner, 1, -corner, -1);
+        for (const QRectF &plain : {tall, wide}) {
+            if (plain.contains(exposed)) {
+                // A pixel wider than what is repainted, inside the white: the region's edges
+                // mapped back to the item at a scale never leave one of its pixels unfilled.
+                painter->fillRect(exposed.adjusted(-1, -1, 1, 1) & plain, Qt::white);
+                return;
+            }
+        }
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(QColor(kRailBorder), 1));
     painter->setBrush(Qt::white);

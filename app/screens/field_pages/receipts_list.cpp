@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace area::field_pages {
 
@@ -88,6 +89,188 @@ int lineHeight(const QFont &f)
     return QFontMetrics(f).height();
 }
 
+/// What the rows' paints keep: the cut lines of their texts per text, font, width and line
+/// count, and their cards' chrome (below) per look and pixel ratio. UI thread.
+struct LinesKey {
+    QString text;
+    QFont font;
+    int width;
+    int lines;
+    bool operator==(const LinesKey &) const = default;
+};
+struct LinesHash {
+    size_t operator()(const LinesKey &k) const
+    {
+        return qHashMulti(0, k.text, k.font, k.width, k.lines);
+    }
+};
+struct ChromeKey {
+    QSize size;
+    quint8 flags;
+    QRgb stripe, ground;
+    int ratio;
+    bool operator==(const ChromeKey &) const = default;
+};
+struct ChromeHash {
+    size_t operator()(const ChromeKey &k) const
+    {
+        return qHashMulti(0, k.size.width(), k.size.height(), k.flags, k.stripe, k.ground, k.ratio);
+    }
+};
+struct PaintedParts {
+    std::unordered_map<LinesKey, QStringList, LinesHash> lines;
+    std::unordered_map<ChromeKey, QImage, ChromeHash> chrome;
+    qsizetype chromeBytes = 0;
+};
+constexpr std::size_t kKeptLines = 32768;
+constexpr qsizetype kChromeBudget = 24 << 20;
+
+PaintedParts &painted()
+{
+    static auto *kept = new PaintedParts;
+    return *kept;
+}
+
+/// `KRecordRowPaint::elidedLines`, kept per text, font, width and line count: every paint of a
+/// row (a scroll step paints the rows on screen again) would cut and measure its texts anew.
+/// The kept lines are dropped when there are too many; UI thread.
+QStringList elidedLines(const QString &text, const QFont &font, int width, int lines)
+{
+    auto &kept = painted().lines;
+    LinesKey key{text, font, width, lines};
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    if (kept.size() >= kKeptLines)
+        kept.clear();
+    QStringList cut = KRecordRowPaint::elidedLines(text, font, width, lines);
+    return kept.emplace(std::move(key), std::move(cut)).first->second;
+}
+
+/// A card segment's look: its size, which corners it rounds, its stripe and its highlight.
+struct CardLook {
+    QSize size;
+    bool top = false;
+    bool bottom = false;
+    QColor stripe;
+    std::optional<QColor> ground;
+    bool wash = false;
+};
+
+/// The white card segment of a row at `r`: the top corners for a head, the bottom ones for the
+/// last row, the stripe on the left; with the row's highlight inside.
+void paintCard(QPainter &p, const QRect &r, const CardLook &look)
+{
+    QPainterPath shape;
+    const QRectF f(r);
+    const qreal rt = look.top ? kRadius : 0;
+    const qreal rb = look.bottom ? kRadius : 0;
+    shape.moveTo(f.left(), f.top() + rt);
+    if (rt > 0)
+        shape.arcTo(QRectF(f.left(), f.top(), 2 * rt, 2 * rt), 180, -90);
+    shape.lineTo(f.right() - rt, f.top());
+    if (rt > 0)
+        shape.arcTo(QRectF(f.right() - 2 * rt, f.top(), 2 * rt, 2 * rt), 90, -90);
+    shape.lineTo(f.right(), f.bottom() - rb);
+    if (rb > 0)
+        shape.arcTo(QRectF(f.right() - 2 * rb, f.bottom() - 2 * rb, 2 * rb, 2 * rb), 0, -90);
+    shape.lineTo(f.left() + rb, f.bottom());
+    if (rb > 0)
+        shape.arcTo(QRectF(f.left(), f.bottom() - 2 * rb, 2 * rb, 2 * rb), 270, -90);
+    shape.closeSubpath();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(shape, Qt::white);
+    p.setClipPath(shape);
+    if (look.ground) {
+        p.fillRect(r, *look.ground);
+    } else if (look.wash) {
+        QLinearGradient gradient(r.left(), 0, r.left() + r.width() * kWashShare, 0);
+        gradient.setColorAt(0, KTone::kRed50);
+        gradient.setColorAt(1, Qt::white);
+        p.fillRect(r, gradient);
+    }
+    p.fillRect(QRect(r.left(), r.top(), kStripe, r.height()), look.stripe);
+    if (look.ground)
+        p.fillRect(QRect(r.left(), r.top(), kHitBar, r.height()), KTone::kAmber500);
+    p.setClipping(false);
+    // The outline: the sides, the top (also the divider above a row) and the bottom of the
+    // card's last row.
+    QPainterPath edge;
+    const QRectF e = f.adjusted(0.5, 0.5, -0.5, look.bottom ? -0.5 : 0);
+    edge.moveTo(e.left(), e.bottom() - (look.bottom ? rb : 0));
+    edge.lineTo(e.left(), e.top() + rt);
+    if (rt > 0)
+        edge.arcTo(QRectF(e.left(), e.top(), 2 * rt, 2 * rt), 180, -90);
+    edge.lineTo(e.right() - rt, e.top());
+    if (rt > 0)
+        edge.arcTo(QRectF(e.right() - 2 * rt, e.top(), 2 * rt, 2 * rt), 90, -90);
+    edge.lineTo(e.right(), e.bottom() - rb);
+    if (look.bottom) {
+        if (rb > 0)
+            edge.arcTo(QRectF(e.right() - 2 * rb, e.bottom() - 2 * rb, 2 * rb, 2 * rb), 0, -90);
+        edge.lineTo(e.left() + rb, e.bottom());
+        if (rb > 0)
+            edge.arcTo(QRectF(e.left(), e.bottom() - 2 * rb, 2 * rb, 2 * rb), 270, -90);
+    }
+    p.setPen(QPen(KTone::kSlate200, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(edge);
+    p.restore();
+}
+
+/// The segments' chrome, painted once per look and pixel ratio with a pixel around it (the
+/// outline's caps reach half a pixel past the segment), kept by bytes: a scroll step copies
+/// the rows' chrome instead of rasterising their anti-aliased outlines again.
+constexpr int kChromeMargin = 1;
+
+const QImage *cardChrome(const CardLook &look, int ratio)
+{
+    PaintedParts &kept = painted();
+    const ChromeKey key{look.size,
+                        quint8((look.top ? 1 : 0) | (look.bottom ? 2 : 0) | (look.wash ? 4 : 0) |
+                               (look.ground ? 8 : 0)),
+                        look.stripe.rgba(), look.ground ? look.ground->rgba() : 0, ratio};
+    if (const auto found = kept.chrome.find(key); found != kept.chrome.end())
+        return &found->second;
+    const QSize side = look.size + QSize(2 * kChromeMargin, 2 * kChromeMargin);
+    QImage image(side * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || image.sizeInBytes() > kChromeBudget / 4)
+        return nullptr;
+    if (kept.chromeBytes + image.sizeInBytes() > kChromeBudget) {
+        kept.chrome.clear();
+        kept.chromeBytes = 0;
+    }
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter onto(&image);
+        paintCard(onto, QRect(QPoint(kChromeMargin, kChromeMargin), look.size), look);
+    }
+    kept.chromeBytes += image.sizeInBytes();
+    return &kept.chrome.emplace(key, std::move(image)).first->second;
+}
+
+/// Copies the chrome of `look` with its top left at `at`; false (nothing drawn) when the copy
+/// would not land on whole device pixels at a whole pixel ratio, where it has to be painted.
+bool drawCardChrome(QPainter &p, QPoint at, const CardLook &look, qreal ratio)
+{
+    const int whole = qRound(ratio);
+    const QTransform device = p.deviceTransform();
+    if (whole < 1 || !qFuzzyCompare(ratio, qreal(whole)) || device.type() > QTransform::TxScale ||
+        !qFuzzyCompare(device.m11(), qreal(whole)) || !qFuzzyCompare(device.m22(), qreal(whole)))
+        return false;
+    const QPointF corner = at - QPointF(kChromeMargin, kChromeMargin);
+    const QPointF mapped = device.map(corner);
+    if (std::abs(mapped.x() - std::round(mapped.x())) > 1e-6 ||
+        std::abs(mapped.y() - std::round(mapped.y())) > 1e-6)
+        return false;
+    const QImage *chrome = cardChrome(look, whole);
+    if (!chrome)
+        return false;
+    p.drawImage(corner, *chrome);
+    return true;
+}
+
 /// Measures and, with a painter, draws one row. The same walk gives the height, the parts a
 /// user can press and the picture, so that what is drawn and what reacts never disagree.
 class RowWalk {
@@ -130,7 +313,7 @@ private:
             return;
         m_p->setFont(f);
         m_p->setPen(c);
-        const QStringList shown = KRecordRowPaint::elidedLines(t, f, r.width(), lines);
+        const QStringList shown = elidedLines(t, f, r.width(), lines);
         const int lh = lineHeight(f);
         int y = r.top();
         if (align & Qt::AlignVCenter)
@@ -147,7 +330,7 @@ private:
     {
         if (t.isEmpty() || width <= 0)
             return 0;
-        return lineHeight(f) * int(KRecordRowPaint::elidedLines(t, f, width, lines).size());
+        return lineHeight(f) * int(elidedLines(t, f, width, lines).size());
     }
     void icon(const QRect &r, const QString &name, const QColor &c)
     {
@@ -215,68 +398,16 @@ private:
     // ---- the card around the rows
 
     /// The white card segment of this row: the top corners for a head, the bottom ones for the
-    /// last row, the stripe on the left; with the row's highlight inside.
+    /// last row, the stripe on the left; with the row's highlight inside. Copied from the
+    /// segment's chrome, painted once per look and size, when it lands on whole device pixels.
     void card(const QRect &r, bool top, bool bottom, const QColor &stripe,
               std::optional<QColor> ground = {}, bool wash = false)
     {
         if (!m_p)
             return;
-        QPainterPath shape;
-        const QRectF f(r);
-        const qreal rt = top ? kRadius : 0;
-        const qreal rb = bottom ? kRadius : 0;
-        shape.moveTo(f.left(), f.top() + rt);
-        if (rt > 0)
-            shape.arcTo(QRectF(f.left(), f.top(), 2 * rt, 2 * rt), 180, -90);
-        shape.lineTo(f.right() - rt, f.top());
-        if (rt > 0)
-            shape.arcTo(QRectF(f.right() - 2 * rt, f.top(), 2 * rt, 2 * rt), 90, -90);
-        shape.lineTo(f.right(), f.bottom() - rb);
-        if (rb > 0)
-            shape.arcTo(QRectF(f.right() - 2 * rb, f.bottom() - 2 * rb, 2 * rb, 2 * rb), 0, -90);
-        shape.lineTo(f.left() + rb, f.bottom());
-        if (rb > 0)
-            shape.arcTo(QRectF(f.left(), f.bottom() - 2 * rb, 2 * rb, 2 * rb), 270, -90);
-        shape.closeSubpath();
-        m_p->save();
-        m_p->setRenderHint(QPainter::Antialiasing);
-        m_p->fillPath(shape, Qt::white);
-        m_p->setClipPath(shape);
-        if (ground) {
-            m_p->fillRect(r, *ground);
-        } else if (wash) {
-            QLinearGradient gradient(r.left(), 0, r.left() + r.width() * kWashShare, 0);
-            gradient.setColorAt(0, KTone::kRed50);
-            gradient.setColorAt(1, Qt::white);
-            m_p->fillRect(r, gradient);
-        }
-        m_p->fillRect(QRect(r.left(), r.top(), kStripe, r.height()), stripe);
-        if (ground)
-            m_p->fillRect(QRect(r.left(), r.top(), kHitBar, r.height()), KTone::kAmber500);
-        m_p->setClipping(false);
-        // The outline: the sides, the top (also the divider above a row) and the bottom of the
-        // card's last row.
-        QPainterPath edge;
-        const QRectF e = f.adjusted(0.5, 0.5, -0.5, bottom ? -0.5 : 0);
-        edge.moveTo(e.left(), e.bottom() - (bottom ? rb : 0));
-        edge.lineTo(e.left(), e.top() + rt);
-        if (rt > 0)
-            edge.arcTo(QRectF(e.left(), e.top(), 2 * rt, 2 * rt), 180, -90);
-        edge.lineTo(e.right() - rt, e.top());
-        if (rt > 0)
-            edge.arcTo(QRectF(e.right() - 2 * rt, e.top(), 2 * rt, 2 * rt), 90, -90);
-        edge.lineTo(e.right(), e.bottom() - rb);
-        if (bottom) {
-            if (rb > 0)
-                edge.arcTo(QRectF(e.right() - 2 * rb, e.bottom() - 2 * rb, 2 * rb, 2 * rb), 0, -90);
-            edge.lineTo(e.left() + rb, e.bottom());
-            if (rb > 0)
-                edge.arcTo(QRectF(e.left(), e.bottom() - 2 * rb, 2 * rb, 2 * rb), 270, -90);
-        }
-        m_p->setPen(QPen(KTone::kSlate200, 1));
-        m_p->setBrush(Qt::NoBrush);
-        m_p->drawPath(edge);
-        m_p->restore();
+        const CardLook look{r.size(), top, bottom, stripe, ground, wash};
+        if (!drawCardChrome(*m_p, r.topLeft(), look, m_ratio))
+            paintCard(*m_p, r, look);
     }
 
     // ---- pieces of the rows
@@ -859,6 +990,14 @@ QString receiptRowTitle(const ReceiptRow &row)
                                  : code + QStringLiteral(" · ") + title;
     }
     return row.line.name;
+}
+
+void ReceiptsListView::forgetPaintedParts()
+{
+    rl::PaintedParts &kept = rl::painted();
+    kept.lines.clear();
+    kept.chrome.clear();
+    kept.chromeBytes = 0;
 }
 
 // ---- model

@@ -121,6 +121,9 @@ public:
     [[nodiscard]] QList<Part> accessibleParts(int row) const override;
     [[nodiscard]] bool accessibleRowPressable(int row) const override;
     void accessiblePress(int row, int part) override;
+    /// Drops the rows' kept chrome and cut texts, which every list shares: the next paint makes
+    /// them anew (a test compares a paint with them against one without).
+    static void forgetPaintedParts();
 
 signals:
     void receiveItem(const kjson::Object &item, const kjson::Object &order);
