@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -285,9 +288,12 @@ double det3(const std::array<double, 9> &m)
 /// welded mesh (the edge key min · W + max), or -1 for an edge whose ends weld together. The
 /// slots are grouped by their lower end with a counting sort and each group is sorted by the
 /// higher end: neighbouring triangles have nearby numbers, so this walks memory almost in order
-/// where a table of all edges is probed at random.
+/// where a table of all edges is probed at random. The grouped slots are kept in `scratch` (one
+/// number per slot, its contents left undefined): the caller lends a list it fills afterwards, so
+/// that the grouping adds nothing to the analysis' largest footprint.
 std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
-                                          std::span<const uint32_t> indices, int32_t weldCount)
+                                          std::span<const uint32_t> indices, int32_t weldCount,
+                                          std::span<int32_t> scratch)
 {
     const std::size_t slotCount = indices.size() / 3 * 3;
     // Every slot is written below (degenerate ones here, the others from their group).
@@ -308,30 +314,53 @@ std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
             first[slot] = -1;
     }
     std::partial_sum(start.begin(), start.end(), start.begin());
-    // Higher end and slot in one word, so that a sort orders by the first, then the second.
-    const auto grouped = std::make_unique_for_overwrite<uint64_t[]>(start.back());
+    // Slot numbers below 2^31 (the caller's limit), in ascending order within each group.
+    uint32_t *const grouped = reinterpret_cast<uint32_t *>(scratch.data());
     for (std::size_t slot = 0; slot < slotCount; ++slot) {
         const auto [low, high] = ends(slot);
         if (low != high)
-            grouped[start[std::size_t(low)]++] = (uint64_t(uint32_t(high)) << 32) | slot;
+            grouped[start[std::size_t(low)]++] = uint32_t(slot);
     }
     // The scatter moved every group's start to the next group's: group g now ends at start[g].
-    // The groups are independent (each writes only its own slots), so they are shared out.
+    // The groups are independent (each writes only its own slots), so they are shared out. A
+    // group holds the few edges of one vertex: it is sorted by higher end, then slot, in a small
+    // list of its own.
     cad_detail::shareOut(std::size_t(weldCount), [&](std::size_t from, std::size_t to) {
+        std::vector<uint64_t> group;
         uint32_t begin = from == 0 ? 0 : start[from - 1];
         for (std::size_t low = from; low < to; ++low) {
             const uint32_t end = start[low];
-            std::sort(grouped.get() + begin, grouped.get() + end);
-            for (uint32_t i = begin; i < end;) {
-                const uint32_t high = uint32_t(grouped[i] >> 32);
-                const int32_t lowest = int32_t(uint32_t(grouped[i]));
-                for (; i < end && uint32_t(grouped[i] >> 32) == high; ++i)
-                    first[std::size_t(uint32_t(grouped[i]))] = lowest;
+            group.clear();
+            for (uint32_t i = begin; i < end; ++i)
+                group.push_back(uint64_t(uint32_t(ends(grouped[i]).second)) << 32 | grouped[i]);
+            std::sort(group.begin(), group.end());
+            for (std::size_t i = 0; i < group.size();) {
+                const uint32_t high = uint32_t(group[i] >> 32);
+                const int32_t lowest = int32_t(uint32_t(group[i]));
+                for (; i < group.size() && uint32_t(group[i] >> 32) == high; ++i)
+                    first[std::size_t(uint32_t(group[i]))] = lowest;
             }
             begin = end;
         }
     });
     return first;
+}
+
+/// The centroid of triangle `t`: the geometry's own where it holds centroids, else worked out
+/// from the corners as `fillNormals` works it out (the analysis keeps no list of them: on a
+/// large mesh that list would be held at its busiest moment).
+inline void centroidOf(const cad_detail::TriangleGeometry &geometry, const float *positions,
+                       const uint32_t *indices, int32_t t, float out[3])
+{
+    if (!geometry.centroids.empty()) {
+        std::copy_n(geometry.centroids.data() + std::size_t(t) * 3, 3, out);
+        return;
+    }
+    const float *p0 = positions + std::size_t(indices[std::size_t(t) * 3]) * 3;
+    const float *p1 = positions + std::size_t(indices[std::size_t(t) * 3 + 1]) * 3;
+    const float *p2 = positions + std::size_t(indices[std::size_t(t) * 3 + 2]) * 3;
+    for (std::size_t i = 0; i < 3; ++i)
+        out[i] = float((double(p0[i]) + p1[i] + p2[i]) / 3);
 }
 
 /// Fills `face` as a cylinder or hole when the face fits one; false leaves it curved.
@@ -415,7 +444,8 @@ bool fitCylinder(CadFace &face, const double scatter[6], std::span<const int32_t
     uint64_t bins = 0;
     double balance = 0;
     for (const int32_t t : triangles) {
-        const float *cf = geometry.centroids.data() + std::size_t(t) * 3;
+        float cf[3];
+        centroidOf(geometry, positions.data(), indices.data(), t, cf);
         const float *nf = geometry.normals.data() + std::size_t(t) * 3;
         const double c[3] = {cf[0], cf[1], cf[2]};
         const double n[3] = {nf[0], nf[1], nf[2]};
@@ -453,11 +483,13 @@ struct FaceSums {
     float low[3] = {1, 1, 1};
     float high[3] = {-1, -1, -1};
 
-    void add(const cad_detail::TriangleGeometry &geometry, int32_t t)
+    void add(const cad_detail::TriangleGeometry &geometry, const float *positions,
+             const uint32_t *indices, int32_t t)
     {
         const double a = geometry.areas[std::size_t(t)];
         const float *n = geometry.normals.data() + std::size_t(t) * 3;
-        const float *c = geometry.centroids.data() + std::size_t(t) * 3;
+        float c[3];
+        centroidOf(geometry, positions, indices, t, c);
         area += a;
         for (int i = 0; i < 3; ++i) {
             weighted[i] += a * n[i];
@@ -682,7 +714,7 @@ CadFace classify(int faceId, std::span<const int32_t> triangles, std::span<const
 {
     cad_mesh_impl::FaceSums sums;
     for (const int32_t t : triangles)
-        sums.add(geometry, t);
+        sums.add(geometry, positions.data(), indices.data(), t);
     return cad_mesh_impl::classifySummed(faceId, sums, triangles, positions, indices, geometry,
                                          triPart, rangeVertexCount);
 }
@@ -943,11 +975,18 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // truncation is the floor, without a call to floor() per coordinate.
     constexpr uint64_t kMask = 0x1FFFFF;
     const auto quantise = [&](double offset) { return uint64_t(offset * scale + 0.5) & kMask; };
+    const auto keyOf = [&](std::size_t v) {
+        const float *p = positions.data() + v * 3;
+        return (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
+               quantise(p[2] - min[2]);
+    };
 
     // The copies of one point mostly come close together (corners of neighbouring triangles): a
     // small direct-mapped memo of the latest keys, which stays in the nearest cache, answers
     // them with the vertex that brought the key; such a vertex is written as -(that vertex + 1)
-    // and takes its number at the end. The others are collected with their keys, in order.
+    // and takes its number at the end. The others are collected, in order: their numbers alone
+    // (their keys are worked out again from the positions where they are needed), so that the
+    // collection holds four bytes a vertex, not eight.
     struct Recent {
         uint64_t key;
         int32_t vertex;
@@ -955,18 +994,16 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     constexpr std::size_t kRecent = 2048;
     // The vertices are shared out in runs; each run has its own memo (a copy whose earlier copy
     // lies in another run is collected as well and meets it in the blocks below), and the runs'
-    // keys are joined in vertex order afterwards.
+    // vertices are joined in vertex order afterwards.
     out.ids.resize(vertices);
     std::mutex runsLock;
-    std::vector<std::pair<std::size_t, std::vector<uint64_t>>> runs;
+    std::vector<std::pair<std::size_t, std::vector<uint32_t>>> runs;
     cad_detail::shareOut(vertices, [&](std::size_t from, std::size_t to) {
         std::vector<Recent> recent(kRecent, Recent{~uint64_t(0), 0});
-        std::vector<uint64_t> runKeys;
-        runKeys.reserve((to - from) / 4 + 16);
+        std::vector<uint32_t> runVertices;
+        runVertices.reserve((to - from) / 4 + 16);
         for (std::size_t v = from; v < to; ++v) {
-            const float *p = positions.data() + v * 3;
-            const uint64_t key = (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
-                                 quantise(p[2] - min[2]);
+            const uint64_t key = keyOf(v);
             Recent &memo = recent[std::size_t((key ^ (key >> 19) ^ (key >> 40)) & (kRecent - 1))];
             if (memo.key == key) {
                 out.ids[v] = -(memo.vertex + 1);
@@ -974,24 +1011,24 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
             }
             memo = Recent{key, int32_t(v)};
             out.ids[v] = 0;
-            runKeys.push_back(key);
+            runVertices.push_back(uint32_t(v));
         }
         const std::lock_guard<std::mutex> hold(runsLock);
-        runs.emplace_back(from, std::move(runKeys));
+        runs.emplace_back(from, std::move(runVertices));
     });
     std::sort(runs.begin(), runs.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<uint64_t> keys;
+    std::vector<uint32_t> collectedVertices;
     if (runs.size() == 1) {
-        keys = std::move(runs.front().second);
+        collectedVertices = std::move(runs.front().second);
     } else {
         std::size_t total = 0;
         for (const auto &run : runs)
             total += run.second.size();
-        keys.reserve(total);
+        collectedVertices.reserve(total);
         for (auto &run : runs) {
-            keys.insert(keys.end(), run.second.begin(), run.second.end());
-            std::vector<uint64_t>().swap(run.second);
+            collectedVertices.insert(collectedVertices.end(), run.second.begin(), run.second.end());
+            std::vector<uint32_t>().swap(run.second);
         }
     }
     runs.clear();
@@ -1002,7 +1039,7 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // for every 16 keys) and each block is welded in a small table that stays in the nearest
     // cache. The blocks come from the box: however the points crowd, a block holding very many
     // of them just gets a larger table.
-    const std::size_t collected = keys.size();
+    const std::size_t collected = collectedVertices.size();
     const uint64_t reach[3] = {quantise(dx), quantise(dy), quantise(dz)};
     const uint64_t target = std::clamp<uint64_t>(collected / 16, 1, uint64_t(1) << 18);
     int shift = 0;
@@ -1023,21 +1060,23 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     const std::size_t blocks = std::size_t(grid[0] * grid[1] * grid[2]);
     std::vector<uint32_t> start(blocks + 1, 0);
     for (std::size_t i = 0; i < collected; ++i)
-        ++start[blockOf(keys[i]) + 1];
+        ++start[blockOf(keyOf(collectedVertices[i])) + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
-    // The keys themselves are moved into their blocks (with where they came from), so that the
-    // blocks are then read straight through.
+    // The keys themselves are moved into their blocks (with their vertices), so that the blocks
+    // are then read straight through.
     const auto order = std::make_unique_for_overwrite<uint32_t[]>(collected);
     const auto sorted = std::make_unique_for_overwrite<uint64_t[]>(collected);
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         for (std::size_t i = 0; i < collected; ++i) {
-            const uint32_t at = fill[blockOf(keys[i])]++;
-            order[at] = uint32_t(i);
-            sorted[at] = keys[i];
+            const uint32_t v = collectedVertices[i];
+            const uint64_t key = keyOf(v);
+            const uint32_t at = fill[blockOf(key)]++;
+            order[at] = v;
+            sorted[at] = key;
         }
     }
-    std::vector<uint64_t>().swap(keys);
+    std::vector<uint32_t>().swap(collectedVertices);
 
     // Each block's keys get numbers of their own: a block's numbers start at its first place in
     // the collection, so no two keys that differ share one, whichever thread numbers them. The
@@ -1049,8 +1088,8 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
         int32_t id;
         uint32_t block;
     };
-    // The provisional number of each collected key, by its place in the collection.
-    const auto numbers = std::make_unique_for_overwrite<int32_t[]>(collected);
+    // The provisional number of each collected vertex goes into its own place in `out.ids`
+    // (each is written by the one thread whose block holds its key).
     cad_detail::shareOut(collected, [&](std::size_t from, std::size_t to) {
         // The blocks whose first key lies in [from, to) (empty blocks are skipped).
         const std::size_t firstBlock = std::size_t(
@@ -1076,11 +1115,11 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
                     Slot &slot = table[at];
                     if (slot.block != uint32_t(b)) {
                         slot = Slot{key, provisional, uint32_t(b)};
-                        numbers[order[i]] = provisional++;
+                        out.ids[order[i]] = provisional++;
                         break;
                     }
                     if (slot.key == key) {
-                        numbers[order[i]] = slot.id;
+                        out.ids[order[i]] = slot.id;
                         break;
                     }
                     at = (at + 1) & mask;
@@ -1090,17 +1129,16 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     });
 
     // Numbered again in order of first appearance; a vertex the memo answered takes the number
-    // of the earlier vertex it names, the others (collected in vertex order) their key's.
+    // of the earlier vertex it names, the others their key's.
     std::vector<int32_t> renumbered(collected, -1);
     int32_t next = 0;
-    std::size_t taken = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
         const int32_t mark = out.ids[v];
         if (mark < 0) {
             out.ids[v] = out.ids[std::size_t(-(mark + 1))];
             continue;
         }
-        int32_t &id = renumbered[std::size_t(numbers[taken++])];
+        int32_t &id = renumbered[std::size_t(mark)];
         if (id < 0)
             id = next++;
         out.ids[v] = id;
@@ -1184,23 +1222,6 @@ inline void triangleNormal(const float *positions, const uint32_t *indices, std:
 {
     float area = 0;
     triangleNormalArea(positions, indices, t, normal, area);
-}
-
-/// The centroid of every triangle, as `fillNormals` works them out.
-std::vector<float> triangleCentroids(const float *positions, const uint32_t *indices,
-                                     std::size_t triangles)
-{
-    std::vector<float> out(triangles * 3);
-    cad_detail::shareOut(triangles, [&](std::size_t from, std::size_t to) {
-        for (std::size_t t = from; t < to; ++t) {
-            const float *p0 = positions + std::size_t(indices[t * 3]) * 3;
-            const float *p1 = positions + std::size_t(indices[t * 3 + 1]) * 3;
-            const float *p2 = positions + std::size_t(indices[t * 3 + 2]) * 3;
-            for (std::size_t i = 0; i < 3; ++i)
-                out[t * 3 + i] = float((double(p0[i]) + p1[i] + p2[i]) / 3);
-        }
-    });
-    return out;
 }
 
 } // namespace cad_mesh_impl
@@ -1306,7 +1327,8 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         // The slots are visited in order; the first slot of an edge keeps the edge's state (its
         // own number while alone, -(number + 1) once paired) in place of its own first slot.
         const std::unique_ptr<int32_t[]> first = cad_mesh_impl::edgeFirstSlots(
-            weldId, std::span<const uint32_t>(indices, std::size_t(T) * 3), W);
+            weldId, std::span<const uint32_t>(indices, std::size_t(T) * 3), W,
+            std::span<int32_t>(neighbour.get(), std::size_t(T) * 3));
         for (int32_t slot = 0; slot < 3 * T; ++slot) {
             const int32_t edge = first[std::size_t(slot)];
             if (edge < 0 || edge == slot) {
@@ -1459,15 +1481,16 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         }
     }
 
-    // Triangle geometry (as `fillNormals` makes it): the walk below reads the normals and areas
-    // from their own lists, and each triangle's neighbours within its own part (the others never
-    // join its region) from the neighbours themselves when there is one part.
+    // Triangle geometry (as `fillNormals` makes it, without the centroids, which the faces'
+    // recognition works out from the corners): the walk below reads the normals and areas from
+    // their own lists, and each triangle's neighbours within its own part (the others never join
+    // its region) from the neighbours themselves when there is one part.
     cad_detail::TriangleGeometry geometry;
     const auto triNormal = [&](int32_t t) { return geometry.normals.data() + std::size_t(t) * 3; };
 
     // Flat regions, grown from seeds against the seed's own normal.
     // Every triangle's region is written below: by the walk, or as a region of its own.
-    const auto region = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
+    auto region = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
     // Per region: its area, how many triangles it has, its seed and whether its area was summed
     // in the defined order (see below).
     std::vector<double> regionArea;
@@ -1600,9 +1623,6 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
             }
         }
     }
-    geometry.centroids =
-        cad_mesh_impl::triangleCentroids(positions.data(), indices, std::size_t(T));
-
     // Regions into faces: neighbours within 28° whose regions are of comparable area.
     //
     // A region's area is defined as summed in the order of a depth-first walk from its seed
@@ -1715,7 +1735,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         ++faceStart[std::size_t(triFace[std::size_t(t)]) + 1];
     std::partial_sum(faceStart.begin(), faceStart.end(), faceStart.begin());
     // Every entry is written by the scatter below.
-    const auto faceTriangles = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
+    auto faceTriangles = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
     {
         std::vector<int32_t> fill(faceStart.begin(), faceStart.end() - 1);
         for (int32_t t = 0; t < T; ++t)
@@ -1726,7 +1746,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     // over the geometry once for every such face.
     std::vector<cad_mesh_impl::FaceSums> faceSums(static_cast<std::size_t>(faceCount));
     for (int32_t t = 0; t < T; ++t)
-        faceSums[std::size_t(triFace[std::size_t(t)])].add(geometry, t);
+        faceSums[std::size_t(triFace[std::size_t(t)])].add(geometry, positions.data(), indices, t);
     // Each face is classified on its own, so the faces are shared out by the triangles they
     // hold (a thread takes the faces whose list starts in its range); the regions a curved face
     // is split back into queue behind all faces, in face order.
@@ -1785,6 +1805,11 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         faces.push_back(
             cad_detail::classify(id, group, positions, cornerList, geometry, triPart, r));
     }
+    // The regions and the faces' triangle lists are done with: let go before the reduced copy
+    // adds lists of its own.
+    region.reset();
+    faceTriangles.reset();
+    std::vector<std::vector<int32_t>>().swap(queued);
 
     // Edges worth drawing: open and non-manifold edges and creases (feature), and bends within
     // a curved face (soft), each once from its lower triangle.
@@ -1846,6 +1871,12 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         }
     }
     if (T > kCadLodTriangleLimit) {
+#if defined(__GLIBC__)
+        // The working lists let go above lie in the allocator's heaps, which keep freed memory
+        // mapped; the reduced copy's own lists would come on top of them. Given back first, the
+        // largest footprint of a large load stays that of its busiest step.
+        malloc_trim(0);
+#endif
         out.lod = std::make_shared<const CadModel>(
             cad_detail::lod(mesh.positions, out.normals ? *out.normals : mesh.normals,
                             out.indices ? *out.indices : mesh.indices, triPart, vertPart, parts,
