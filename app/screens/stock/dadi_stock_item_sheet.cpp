@@ -29,6 +29,7 @@
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -190,11 +191,10 @@ namespace stockSheet {
 
 QColor levelColor(const QString &level)
 {
-    if (level == QLatin1String("zero"))
-        return KStockLook::kLevelZero;
-    if (level == QLatin1String("critical"))
-        return KStockLook::kLevelCritical;
-    return KStockLook::kLevelGood;
+    const KToneKind kind = level == QLatin1String("zero")       ? KToneKind::Danger
+                           : level == QLatin1String("critical") ? KToneKind::Warning
+                                                                : KToneKind::Success;
+    return kToneMap.of(kind).fg;
 }
 
 } // namespace stockSheet
