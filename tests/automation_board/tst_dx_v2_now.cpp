@@ -68,6 +68,64 @@ QString chipIn(QWidget *root, const char *name)
 class TstDxV2Now : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The board's chips (a run's state, an account's kind) through the chip painter: the same
+    // pixels as the pill the board drew itself, outlined and solid, at whole and fractional
+    // places, in Latin and Japanese letters.
+    void chipsPaintAsTheyDid_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("solid");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("outlined") << QStringLiteral("running") << false << QPointF(2, 2);
+        QTest::newRow("solid") << QStringLiteral("failed") << true << QPointF(2, 2);
+        QTest::newRow("fraction") << QStringLiteral("queued") << false << QPointF(3.5, 2.25);
+        QTest::newRow("solid fraction") << QStringLiteral("ok") << true << QPointF(2.4, 3.6);
+        QTest::newRow("japanese") << QStringLiteral("実行中") << false << QPointF(2.75, 2.5);
+        QTest::newRow("wide") << QStringLiteral("waiting for the nightly account sync") << false
+                              << QPointF(2.5, 2);
+    }
+    void chipsPaintAsTheyDid()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, solid);
+        QFETCH(QPointF, at);
+        const QStringList families{QStringLiteral("DejaVu Sans")};
+        const QRgb color = 0xFF2563EB;
+        const QRectF box(at, dxChipSize(text, families));
+        QImage before(box.size().toSize() + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        const QImage blank = before;
+        QImage after = before;
+        {
+            // As the board drew it: a pill half a pixel inside, the text 7 from the ends.
+            QPainter p(&before);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF r = box.adjusted(0.5, 0.5, -0.5, -0.5);
+            QColor ground = QColor::fromRgba(color);
+            if (solid) {
+                p.setPen(Qt::NoPen);
+            } else {
+                p.setPen(QPen(QColor::fromRgba(color), 1));
+                ground.setAlphaF(0.10f);
+            }
+            p.setBrush(ground);
+            p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+            QFont font;
+            font.setFamilies(families);
+            font.setPixelSize(11);
+            font.setWeight(QFont::DemiBold);
+            p.setFont(font);
+            p.setPen(solid ? QColor::fromRgba(0xFF04101C) : QColor::fromRgba(color));
+            p.drawText(box.adjusted(7, 1, -7, -1), Qt::AlignCenter, text);
+        }
+        {
+            QPainter p(&after);
+            dxPaintChip(p, box, text, color, families, solid);
+        }
+        QVERIFY(before != blank);
+        QCOMPARE(after, before);
+    }
+
     void emptyPanel_data()
     {
         QTest::addColumn<QByteArray>("tasks");

@@ -57,14 +57,12 @@ if(offences)
 endif()
 
 # What others see of an area is its face and at most one header of its model part (a peer, or
-# the shell, reads a model header through the face that names it). The floor kit shows its
-# client, its texts and the home page's arguments beside its face: the floor screens' headers
-# name the client and the texts, and its face (with the parts it names) is too heavy for each
-# of them.
+# the shell, reads a model header through the face that names it). The floor kit's model part
+# shows itself through dadi/model/dadi_model.h (its client, its texts and the home block's
+# arguments), which the floor screens' headers name where the face would be too heavy.
 # The office world is a model part alone (the office's pixel art and its world, no widgets and
 # no face); the office view, its only reader, includes its headers as it needs them.
 set(kShownAtMost 2)
-set(kShownAtMost_dadi 4)
 set(kShownAtMost_kits_tv_office_world 8)
 set(crowded)
 if(shown_areas)

@@ -7,6 +7,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/format.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tint_chip.h"
 
@@ -137,12 +138,13 @@ private Q_SLOTS:
                  QStringLiteral("Back"));
 
         // Totals: a missing label shows its key; the gap in hours and minutes.
-        auto *gap = child<DrTotalTile>(screen, "daily-report-kpi_gap");
-        QCOMPARE(gap->label(), QStringLiteral("kpi_gap"));
-        QCOMPARE(gap->value(), QStringLiteral("2:05"));
-        QCOMPARE(child<DrTotalTile>(screen, "daily-report-kpi_people")->value(),
+        auto *gap = child<KKpiTile>(screen, "daily-report-kpi_gap");
+        QCOMPARE(gap->lineText(1), QStringLiteral("kpi_gap"));
+        QCOMPARE(gap->lineText(0), QStringLiteral("2:05"));
+        QCOMPARE(child<KKpiTile>(screen, "daily-report-kpi_people")->lineText(0),
                  QStringLiteral("6"));
-        QCOMPARE(child<DrTotalTile>(screen, "daily-report-kpi_idle")->value(), QStringLiteral("0"));
+        QCOMPARE(child<KKpiTile>(screen, "daily-report-kpi_idle")->lineText(0),
+                 QStringLiteral("0"));
         QCOMPARE(gap->heightForWidth(260), 100);
 
         // People: idle tones, the overdue chip only above 0, the done chip always, the open day.

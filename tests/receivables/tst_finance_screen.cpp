@@ -5,6 +5,7 @@
 #include "screens/receivables/finance_screen.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/info.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 
 #include <QLabel>
@@ -43,10 +44,10 @@ private:
         kDrainEvents();
         return screen;
     }
-    [[nodiscard]] FinanceBox *box(const char *key) const
+    [[nodiscard]] KKpiTile *box(const char *key) const
     {
-        return m_env->window->findChild<FinanceBox *>(QStringLiteral("finance-box-") +
-                                                      QLatin1String(key));
+        return m_env->window->findChild<KKpiTile *>(QStringLiteral("finance-box-") +
+                                                    QLatin1String(key));
     }
 
 private Q_SLOTS:
@@ -72,12 +73,12 @@ private Q_SLOTS:
         open();
         QCOMPARE(m_env->server->requestsTo(kPath).size(), 1);
         QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kPath)), QString());
-        QCOMPARE(box("overdue")->amountText(), QStringLiteral("¥1,235"));
-        QCOMPARE(box("overdue")->countText(), QStringLiteral("2"));
+        QCOMPARE(box("overdue")->lineText(1), QStringLiteral("¥1,235"));
+        QCOMPARE(box("overdue")->lineText(2), QStringLiteral("2"));
         // A missing object reads 0; a fractional count is cut.
-        QCOMPARE(box("next_7")->amountText(), QStringLiteral("¥0"));
-        QCOMPARE(box("next_7")->countText(), QStringLiteral("0"));
-        QCOMPARE(box("next_30")->countText(), QStringLiteral("4"));
+        QCOMPARE(box("next_7")->lineText(1), QStringLiteral("¥0"));
+        QCOMPARE(box("next_7")->lineText(2), QStringLiteral("0"));
+        QCOMPARE(box("next_30")->lineText(2), QStringLiteral("4"));
         QStringList dues;
         for (auto *label : m_env->window->findChildren<QLabel *>(QStringLiteral("finance-due")))
             dues << label->text();
@@ -195,12 +196,12 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return held.size() == 3; }));
         // Answered in reverse: the newer load's page stays.
         held[2]->respond(200, {{"Content-Type", "application/json"}}, json("3"));
-        QVERIFY(kWaitFor([&] { return box("overdue") && box("overdue")->countText() == "3"; }));
+        QVERIFY(kWaitFor([&] { return box("overdue") && box("overdue")->lineText(2) == "3"; }));
         held[1]->respond(200, {{"Content-Type", "application/json"}}, json("2"));
         kDrainEvents();
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 3; }));
         kDrainEvents();
-        QCOMPARE(box("overdue")->countText(), QStringLiteral("3"));
+        QCOMPARE(box("overdue")->lineText(2), QStringLiteral("3"));
         QVERIFY(!loading->isVisible());
     }
 

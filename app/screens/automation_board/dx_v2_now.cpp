@@ -4,6 +4,7 @@
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_screen.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 
 #include <QFontMetricsF>
@@ -272,23 +273,7 @@ QSizeF dxChipSize(const QString &text, const QStringList &families)
 void dxPaintChip(QPainter &p, const QRectF &box, const QString &text, QRgb color,
                  const QStringList &families, bool solid)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = box.adjusted(0.5, 0.5, -0.5, -0.5);
-    if (solid) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(color));
-    } else {
-        p.setPen(QPen(QColor::fromRgba(color), 1));
-        p.setBrush(withOpacity(color, 0.10));
-    }
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    const DxStyle style = chipStyle(families);
-    p.setFont(style.font);
-    p.setPen(QColor::fromRgba(solid ? kOnChip : color));
-    const QRectF inner = box.adjusted(7, 1, -7, -1);
-    p.drawText(inner, Qt::AlignCenter, dxFit(QFontMetricsF(style.font), text, inner.width()));
-    p.restore();
+    kPaintChip(p, box, dx_palette::dxChipIn(color, solid).withFamilies(families), text);
 }
 
 // --- task lists ------------------------------------------------------------------------------

@@ -57,15 +57,17 @@ inline constexpr QColor kMissingRow{0xFF, 0xFB, 0xEB};
 
 /// The dot colour of a service state in the cost summary: "contracted" green, "planned"
 /// amber, "cancelled" red, anything else grey.
+inline constexpr KToneMap kStateTones{
+    kToneSolid(kFaint),         kToneSolid(kFaint),   kToneSolid(kFaint),
+    kToneSolid(kCeilingWithin), kToneSolid(kPlanned), kToneSolid(kCeilingOver),
+};
 [[nodiscard]] inline QColor stateColor(QStringView key)
 {
-    if (key == u"contracted")
-        return kCeilingWithin;
-    if (key == u"planned")
-        return kPlanned;
-    if (key == u"cancelled")
-        return kCeilingOver;
-    return kFaint;
+    const KToneKind kind = key == u"contracted"  ? KToneKind::Success
+                           : key == u"planned"   ? KToneKind::Warning
+                           : key == u"cancelled" ? KToneKind::Danger
+                                                 : KToneKind::Neutral;
+    return kStateTones.of(kind).fg;
 }
 
 /// The pills' tones (text on a pale ground): "ok" (success) green, "warn" amber, "bad"

@@ -6,6 +6,7 @@
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 
@@ -47,6 +48,21 @@ inline constexpr QColor kResource = KTone::kBrand;
 inline constexpr QColor kTodayFill = KTone::kBrandTint;
 inline constexpr QColor kWeekday = KTone::kCharcoal;
 inline constexpr QColor kNoState = KTone::kSteelGrey;
+/// A resource cell's state as tones (text, fill, line): free success, partial warning, full
+/// danger (white on deep orange); no state neutral.
+inline constexpr KToneMap kCellTones{
+    {kNoState, KRole::kSurfaceMuted, KRole::kBorder},
+    {kNoState, KRole::kSurfaceMuted, KRole::kBorder},
+    {kNoState, KRole::kSurfaceMuted, KRole::kBorder},
+    {kFreeDeep, kFreeFill, kFree},
+    {kBusyDeep, kPartialFill, kBusy},
+    {KTone::kWhite, kFull, kFull},
+};
+/// A resource's verdict as tones, one colour each: free green, busy red, anything else amber.
+inline constexpr KToneMap kVerdictTones{
+    kToneSolid(kBusy), kToneSolid(kBusy), kToneSolid(kBusy),
+    kToneSolid(kFree), kToneSolid(kBusy), kToneSolid(kFailure),
+};
 
 /// A free time of the availability finder: the times in bold dark green, then two spaces and
 /// the length in plain grey (14 pixels), after a 16-pixel add mark 12 from the left and 6

@@ -71,11 +71,10 @@ QFrame *resCard(const QString &key)
 // A verdict's colour and icon for the window chip and glyph.
 QColor resVerdictColour(const QString &verdict)
 {
-    if (verdict == u"free")
-        return calpal::kFree;
-    if (verdict == u"busy")
-        return calpal::kFailure;
-    return calpal::kBusy;
+    const KToneKind kind = verdict == u"free"   ? KToneKind::Success
+                           : verdict == u"busy" ? KToneKind::Danger
+                                                : KToneKind::Warning;
+    return calpal::kVerdictTones.of(kind).fg;
 }
 
 QString resVerdictGlyph(const QString &verdict)
@@ -156,13 +155,11 @@ QString stepMonth(const QString &month, const QString &day, int direction)
 
 KToneColors cellColors(const QString &state)
 {
-    if (state == u"free")
-        return {calpal::kFreeDeep, calpal::kFreeFill, calpal::kFree};
-    if (state == u"partial")
-        return {calpal::kBusyDeep, calpal::kPartialFill, calpal::kBusy};
-    if (state == u"full")
-        return {Qt::white, calpal::kFull, calpal::kFull};
-    return {calpal::kNoState, KRole::kSurfaceMuted, KRole::kBorder};
+    const KToneKind kind = state == u"free"      ? KToneKind::Success
+                           : state == u"partial" ? KToneKind::Warning
+                           : state == u"full"    ? KToneKind::Danger
+                                                 : KToneKind::Neutral;
+    return calpal::kCellTones.of(kind);
 }
 
 QColor legendColor(const QString &state)

@@ -15,6 +15,7 @@
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -101,13 +102,14 @@ QString FeasibilityStrings::f(const QString &key,
 
 QColor feasibilityTone(const QString &viability)
 {
-    if (viability == u"viable")
-        return kFeasGreen;
-    if (viability == u"conditional")
-        return kFeasAmber;
-    if (viability == u"infeasible")
-        return kFeasRed;
-    return kFeasSlate;
+    // The program's strong tones; an unknown verdict muted.
+    static constexpr KToneMap kFeasTones =
+        kToneMap.with(KToneKind::Neutral, kToneSolid(KRole::kTextMuted));
+    const KToneKind kind = viability == u"viable"        ? KToneKind::Success
+                           : viability == u"conditional" ? KToneKind::Warning
+                           : viability == u"infeasible"  ? KToneKind::Danger
+                                                         : KToneKind::Neutral;
+    return kFeasTones.of(kind).fg;
 }
 
 QString feasibilityMinutes(const FeasibilityStrings &strings, double minutes)

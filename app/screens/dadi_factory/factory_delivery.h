@@ -1,7 +1,6 @@
 #pragma once
 
-#include "dadi/model/dadi_api.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_factory/model/factory_delivery_page.h"
 
 #include <QDate>

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "dadi/model/dadi_api.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_factory/model/factory_panel_page.h"
 #include "screens/dadi_ticket/model/ticket_args.h"
 

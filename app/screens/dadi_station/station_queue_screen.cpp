@@ -2,7 +2,7 @@
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "l10n/text_tables.h"
 #include "nav/area_registry.h"
 #include "nav/screen_open.h"

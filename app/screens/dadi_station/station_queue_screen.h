@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_station/model/station_page.h"
 #include "ui/runtime/screen.h"
 

@@ -4,7 +4,7 @@
 // hook through which its page opens the stock area's item sheet.
 
 #include "core/json.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 
 #include <QPointer>
 #include <QWidget>

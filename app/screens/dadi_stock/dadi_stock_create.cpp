@@ -3,7 +3,7 @@
 #include "core/detach.h"
 #include "core/multipart_form.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "nav/area_registry.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"

@@ -6,7 +6,7 @@
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
 #include "ui/kit/format.h"
 #include "ui/runtime/overlay_host.h"

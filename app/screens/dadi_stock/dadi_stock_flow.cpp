@@ -1,7 +1,7 @@
 #include "screens/dadi_stock/dadi_stock_flow.h"
 
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_stock/dadi_stock_edit.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
 #include "screens/dadi_stock/dadi_stock_type.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/runtime_input.h"
 

@@ -5,7 +5,7 @@
 #include "core/api_error.h"
 #include "core/detach.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_stock/dadi_stock_flow.h"
 #include "screens/dadi_stock/model/dadi_stock_meta.h"
 #include "screens/dadi_stock/model/dadi_stock_qr_page.h"

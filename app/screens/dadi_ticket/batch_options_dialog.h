@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/model/batch_page.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/model/planned_page.h"
 
 #include <QList>

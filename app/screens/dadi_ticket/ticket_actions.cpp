@@ -3,7 +3,7 @@
 // labels offered around a start.
 #include "core/detach.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/ticket_reason_sheet.h"
 #include "screens/dadi_ticket/ticket_screen.h"
 #include "ui/kit/kit_label.h"

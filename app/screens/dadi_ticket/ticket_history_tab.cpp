@@ -214,15 +214,23 @@ KKitLabel *histCentred(const QString &text, QWidget *parent, const char *name)
 
 KToneColors dadiActionColours(const QString &action)
 {
-    if (action == QLatin1String("pause"))
-        return kToneOn(DadiTokens::kWarnText, DadiTokens::kWarnSoft.bg);
-    if (action == QLatin1String("complete"))
-        return DadiTokens::kOkSoft;
-    if (action == QLatin1String("problem"))
-        return kToneOn(KRole::kFloorDanger, DadiTokens::kErrorSoft.bg);
-    if (action == QLatin1String("reset"))
-        return DadiTokens::kIdleSoft;
-    return kToneOn(KRole::kFloorAccent, DadiTokens::kInfoFill);
+    // The floor's soft tones: a pause warns, a completion succeeds, a problem is a danger, a
+    // reset is neutral; every other action (a start) the floor's blue.
+    static constexpr KToneColors kBlue = kToneOn(KRole::kFloorAccent, DadiTokens::kInfoFill);
+    static constexpr KToneMap kActionTones{
+        DadiTokens::kIdleSoft,
+        kBlue,
+        kBlue,
+        DadiTokens::kOkSoft,
+        kToneOn(DadiTokens::kWarnText, DadiTokens::kWarnSoft.bg),
+        kToneOn(KRole::kFloorDanger, DadiTokens::kErrorSoft.bg),
+    };
+    const KToneKind kind = action == QLatin1String("pause")      ? KToneKind::Warning
+                           : action == QLatin1String("complete") ? KToneKind::Success
+                           : action == QLatin1String("problem")  ? KToneKind::Danger
+                           : action == QLatin1String("reset")    ? KToneKind::Neutral
+                                                                 : KToneKind::Accent;
+    return kActionTones.of(kind);
 }
 
 QString dadiHistoryFooter(const DadiTicketHistoryEntry &entry)

@@ -3,7 +3,7 @@
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/dadi_ticket/ticket_rows.h"
 #include "ui/image/image.h"

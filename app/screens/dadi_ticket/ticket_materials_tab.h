@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/model/gyoumu_page.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
 

@@ -3,7 +3,7 @@
 #include "core/error_hook.h"
 #include "core/media.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"

@@ -3,7 +3,7 @@
 #include "core/detach.h"
 #include "core/lang.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "nav/area_registry.h"
 #include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/dadi_ticket/model/ticket_args.h"

@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/model/ticket_page.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
 #include "ui/runtime/screen.h"

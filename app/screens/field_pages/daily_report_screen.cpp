@@ -8,6 +8,8 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tint_chip.h"
 #include "ui/theme/icons.h"
@@ -36,6 +38,7 @@ constexpr int kTileRadius = 12;
 constexpr int kTilePadX = 12;
 constexpr qreal kTileValuePx = 22;
 constexpr qreal kTileLabelPx = 11.5;
+constexpr double kTileAspect = 2.6;
 constexpr int kIdleAmberFrom = 30;
 
 /// One counter chip of an area card: the field and the label key before it ("" for none).
@@ -86,57 +89,17 @@ QColor drIdleTone(qint64 pct)
 
 // ---- the day-total tile
 
-DrTotalTile::DrTotalTile(QString value, QString label, QColor tone, QWidget *parent)
-    : QWidget(parent), m_value(std::move(value)), m_label(std::move(label)), m_tone(std::move(tone))
+KKpiTile *drTotalTile(const QString &value, const QString &label, QColor tone)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setAccessibleName(m_value + QLatin1Char(' ') + m_label);
-}
-
-int DrTotalTile::heightForWidth(int width) const
-{
-    return int(std::lround(width / kAspect));
-}
-
-QSize DrTotalTile::sizeHint() const
-{
-    return {160, heightForWidth(160)};
-}
-
-QSize DrTotalTile::minimumSizeHint() const
-{
-    return {80, heightForWidth(80)};
-}
-
-void DrTotalTile::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(KTheme::kCardBorder, 1));
-    p.setBrush(KTheme::kSurface);
-    p.drawRoundedRect(box, dr::kTileRadius, dr::kTileRadius);
-
-    QFont valueFont = font();
-    valueFont.setPixelSize(int(dr::kTileValuePx));
-    valueFont.setWeight(QFont::ExtraBold);
-    QFont labelFont = font();
-    labelFont.setPixelSize(int(dr::kTileLabelPx));
-    const QFontMetrics vm(valueFont);
-    const QFontMetrics lm(labelFont);
-    const int inner = width() - 2 * dr::kTilePadX;
-    const int block = vm.height() + 2 + lm.height();
-    const int top = (height() - block) / 2;
-    p.setFont(valueFont);
-    p.setPen(m_tone);
-    p.drawText(QRect(dr::kTilePadX, top, inner, vm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               vm.elidedText(m_value, Qt::ElideRight, inner));
-    p.setFont(labelFont);
-    p.setPen(KTone::kSlate500);
-    p.drawText(QRect(dr::kTilePadX, top + vm.height() + 2, inner, lm.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, lm.elidedText(m_label, Qt::ElideRight, inner));
+    KKpiStack stack;
+    stack.lines = {{value, KKitStyle::font(int(dr::kTileValuePx), QFont::ExtraBold), tone, 0, 2},
+                   {label, KKitStyle::font(int(dr::kTileLabelPx)), KTone::kSlate500}};
+    stack.ground = KTheme::kSurface;
+    stack.line = KTheme::kCardBorder;
+    stack.radius = dr::kTileRadius;
+    stack.pad = dr::kTilePadX;
+    stack.aspect = dr::kTileAspect;
+    return new KKpiTile(std::move(stack));
 }
 
 // ---- the page
@@ -377,7 +340,7 @@ QWidget *DailyReportScreen::buildPage()
     cells->setSpacing(8);
     int index = 0;
     for (const auto &total : totals) {
-        auto *tile = new DrTotalTile(total.value, t(total.label), total.tone);
+        auto *tile = drTotalTile(total.value, t(total.label), total.tone);
         tile->setObjectName(QStringLiteral("daily-report-") + QString::fromLatin1(total.label));
         cells->addWidget(tile, index / 2, index % 2);
         ++index;

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class KKpiTile;
 class QToolButton;
 class QPushButton;
 
@@ -20,29 +21,9 @@ namespace area::field_pages {
 /// The tone of a person's idle share: green below 30 %, amber from 30 %.
 [[nodiscard]] QColor drIdleTone(qint64 pct);
 
-/// A day-total tile of the daily report: a large bold value in its tone over a one-line grey
-/// label, as high as its width ÷ 2.6. Owned by its parent; UI thread.
-class DrTotalTile final : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr double kAspect = 2.6;
-    DrTotalTile(QString value, QString label, QColor tone, QWidget *parent = nullptr);
-    [[nodiscard]] const QString &value() const { return m_value; }
-    [[nodiscard]] const QString &label() const { return m_label; }
-    [[nodiscard]] QColor tone() const { return m_tone; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_value;
-    QString m_label;
-    QColor m_tone;
-};
+/// A day-total tile of the daily report: a stacked key-figure tile, a large bold value in its
+/// tone over a one-line grey label, as high as its width ÷ 2.6.
+[[nodiscard]] KKpiTile *drTotalTile(const QString &value, const QString &label, QColor tone);
 
 /// The daily operations report (daily_report_page.php): one working day for managers, who was
 /// present, who is overdue or idle, the day's gap time, and six business areas' counters. The

@@ -39,13 +39,15 @@ struct StateLook {
 
 StateLook lookOf(const QString &state)
 {
+    const auto tone = [](KToneKind kind) { return field_style::kFieldTones.of(kind).fg; };
     if (state == u"external_active")
-        return {"external_active", "external_active_hint", KTone::kAmber500, "directions_car"};
+        return {"external_active", "external_active_hint", tone(KToneKind::Warning),
+                "directions_car"};
     if (state == u"other_active")
-        return {"other_clock_active", "other_clock_active_hint", KTone::kSky500, "info"};
+        return {"other_clock_active", "other_clock_active_hint", tone(KToneKind::Info), "info"};
     if (state == u"closed")
-        return {"clock_closed", "clock_closed_hint", KTone::kSteelGrey, "lock_clock"};
-    return {"external_ready", "external_ready_hint", KTone::kGreen600, "login"};
+        return {"clock_closed", "clock_closed_hint", tone(KToneKind::Neutral), "lock_clock"};
+    return {"external_ready", "external_ready_hint", tone(KToneKind::Success), "login"};
 }
 
 } // namespace external_clock

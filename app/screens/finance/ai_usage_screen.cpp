@@ -4,7 +4,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "l10n/s.h"
 #include "screens/finance/dashboard_common.h"
 #include "screens/finance/dashboard_failure.h"

@@ -7,7 +7,7 @@
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "core/multipart_form.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "l10n/s.h"
 #include "screens/finance/dashboard_common.h"
 #include "screens/finance/finance_manual_composition.h"

@@ -5,7 +5,7 @@
 #include "core/file_cache.h"
 #include "core/prefs.h"
 #include "core/session.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -4,7 +4,7 @@
 #include "core/detach.h"
 #include "core/error_hook.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "l10n/failure_text.h"
 #include "nav/area_registry.h"
 #include "screens/floor_requests/floor_requests_style.h"

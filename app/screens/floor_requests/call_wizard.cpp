@@ -4,7 +4,7 @@
 #include "core/prefs.h"
 #include "core/timers.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "screens/floor_requests/call_caches.h"

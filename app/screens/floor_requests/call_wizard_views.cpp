@@ -5,7 +5,7 @@
 #include "screens/floor_requests/call_wizard_widgets.h"
 #include "screens/floor_requests/floor_requests_style.h"
 
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "ui/theme/fa_icons.h"
 
 #include <QFrame>

@@ -6,7 +6,7 @@
 #include "core/multipart_form.h"
 #include "core/timers.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/floor_requests/model/purchase_page.h"
 #include "screens/floor_requests/model/purchase_request.h"
 

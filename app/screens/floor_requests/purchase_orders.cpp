@@ -3,7 +3,7 @@
 #include "core/attempt.h"
 #include "core/detach.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/floor_requests/floor_requests_style.h"
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"

@@ -3,7 +3,7 @@
 #include "screens/floor_requests/model/purchase_args.h"
 
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "nav/area_registry.h"
 #include "screens/floor_requests/purchase_form.h"
 #include "screens/floor_requests/purchase_orders.h"

@@ -4,7 +4,7 @@
 
 #include "core/detach.h"
 #include "core/session.h"
-#include "dadi/model/dadi_home_args.h"
+#include "dadi/model/dadi_model.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/nav.h"

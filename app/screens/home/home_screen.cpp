@@ -6,7 +6,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/snapshot.h"
-#include "dadi/model/dadi_home_args.h"
+#include "dadi/model/dadi_model.h"
 #include "desktop/work_habits.h"
 #include "nav/hub.h"
 #include "nav/nav.h"

@@ -44,15 +44,12 @@ constexpr double kSheetHeight = 0.85;
 
 QColor checklistColor(const QString &status)
 {
-    if (status == u"done")
-        return pal::kChecklistDone;
-    if (status == u"doing")
-        return pal::kChecklistDoing;
-    if (status == u"confirmed")
-        return pal::kChecklistConfirmed;
-    if (status == u"cancelled")
-        return pal::kChecklistCancelled;
-    return pal::kChecklistPending;
+    const KToneKind kind = status == u"done"        ? KToneKind::Success
+                           : status == u"doing"     ? KToneKind::Info
+                           : status == u"confirmed" ? KToneKind::Accent
+                           : status == u"cancelled" ? KToneKind::Neutral
+                                                    : KToneKind::Warning;
+    return pal::kChecklistTones.of(kind).fg;
 }
 
 QIcon eventIcon(const QColor &color)

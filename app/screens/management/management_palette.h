@@ -53,6 +53,12 @@ inline constexpr QColor kChecklistDoing = QColor(0x1E, 0x5D, 0xC8);
 inline constexpr QColor kChecklistConfirmed = QColor(0x0D, 0x94, 0x88);
 inline constexpr QColor kChecklistCancelled = KRole::kTextMuted;
 inline constexpr QColor kChecklistPending = KRole::kWarning;
+/// The checklist's statuses as tones: done success, doing info, confirmed accent, pending
+/// warning, cancelled neutral (the alert red for danger).
+inline constexpr KToneMap kChecklistTones{
+    kToneSolid(kChecklistCancelled), kToneSolid(kChecklistConfirmed), kToneSolid(kChecklistDoing),
+    kToneSolid(kChecklistDone),      kToneSolid(kChecklistPending),   kToneSolid(kEventsAlert),
+};
 
 /// The projects' accent (the hero).
 inline constexpr QColor kProjectsAccent = QColor(0x1E, 0x5D, 0xC8);

@@ -73,13 +73,11 @@ MeetingDetailScreen::~MeetingDetailScreen() = default;
 
 QColor MeetingDetailScreen::responseColor(const QString &response)
 {
-    if (response == u"accepted")
-        return mtg::kGreen;
-    if (response == u"tentative")
-        return mtg::kAmber;
-    if (response == u"declined")
-        return mtg::kRed;
-    return mtg::kSlate;
+    const KToneKind kind = response == u"accepted"    ? KToneKind::Success
+                           : response == u"tentative" ? KToneKind::Warning
+                           : response == u"declined"  ? KToneKind::Danger
+                                                      : KToneKind::Neutral;
+    return mtg::kMeetingTones.of(kind).fg;
 }
 
 QCoro::Task<void> MeetingDetailScreen::load(KLoadTicket)

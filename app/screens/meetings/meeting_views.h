@@ -4,6 +4,7 @@
 #include "screens/meetings/model/meetings_page.h"
 #include "ui/kit/chips.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QList>
@@ -27,6 +28,12 @@ inline constexpr QColor kTeal = KTone::kTeal600;
 inline constexpr QColor kPaleGreen = KRole::kSuccessSoft;
 inline constexpr QColor kGreenLine = KTone::kGreen300;
 inline constexpr QColor kGrey = KTone::kOutline;
+/// The meetings' tones, one colour each: a poll's and an answer's state read through it
+/// (blue for an open poll, green, amber and red; anything else slate).
+inline constexpr KToneMap kMeetingTones{
+    kToneSolid(kSlate), kToneSolid(kBlue),  kToneSolid(kBlue),
+    kToneSolid(kGreen), kToneSolid(kAmber), kToneSolid(kRed),
+};
 
 /// The widest a poll or meeting page grows on a wide window.
 inline constexpr int kReadingWidth = 980;

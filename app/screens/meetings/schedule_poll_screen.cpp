@@ -48,13 +48,11 @@ constexpr QChar kWideColon(0xFF1A);
 
 QColor statusColor(const QString &status)
 {
-    if (status == u"open")
-        return mtg::kBlue;
-    if (status == u"decided")
-        return mtg::kGreen;
-    if (status == u"expired")
-        return mtg::kAmber;
-    return mtg::kSlate;
+    const KToneKind kind = status == u"open"      ? KToneKind::Accent
+                           : status == u"decided" ? KToneKind::Success
+                           : status == u"expired" ? KToneKind::Warning
+                                                  : KToneKind::Neutral;
+    return mtg::kMeetingTones.of(kind).fg;
 }
 
 QVBoxLayout *bareColumn(QWidget *host, int spacing)

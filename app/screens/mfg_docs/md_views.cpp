@@ -483,15 +483,18 @@ struct AccessLook {
 
 AccessLook accessLook(const QString &state)
 {
+    const auto look = [](KToneKind kind, const char *icon) {
+        return AccessLook{mdpal::kAccessTones.of(kind).fg, QString::fromLatin1(icon)};
+    };
     if (state == QLatin1String("read"))
-        return {mdpal::kAccessRead, QStringLiteral("visibility")};
+        return look(KToneKind::Success, "visibility");
     if (state == QLatin1String("unread"))
-        return {mdpal::kAccessUnread, QStringLiteral("visibility_off")};
+        return look(KToneKind::Warning, "visibility_off");
     if (state == QLatin1String("overdue"))
-        return {mdpal::kAccessAlert, QStringLiteral("warning_amber")};
+        return look(KToneKind::Danger, "warning_amber");
     if (state == QLatin1String("no_account"))
-        return {mdpal::kAccessAlert, QStringLiteral("person_off")};
-    return {mdpal::kAccessNone, QStringLiteral("help_outline")};
+        return look(KToneKind::Danger, "person_off");
+    return look(KToneKind::Neutral, "help_outline");
 }
 
 KKitLabel *mutedLine(const QString &text, QWidget *parent)

@@ -55,6 +55,12 @@ inline constexpr QColor kAccessUnread = KTone::kAmber600;
 inline constexpr QColor kAccessAlert = KTone::kRed600;
 inline constexpr QColor kAccessNone = KTone::kSlate600;
 inline constexpr QColor kAccessMuted = KTone::kSlate500;
+/// A reader's access state as tones: read success, unread warning, overdue or no account
+/// danger, anything else neutral.
+inline constexpr KToneMap kAccessTones{
+    kToneSolid(kAccessNone), kToneSolid(kAccessNone),   kToneSolid(kAccessNone),
+    kToneSolid(kAccessRead), kToneSolid(kAccessUnread), kToneSolid(kAccessAlert),
+};
 
 // Snack bars, the confirm button, the list's summary cards and table.
 inline constexpr QColor kToastOk = KTone::kGreen600;

@@ -50,13 +50,11 @@ namespace fleet {
 
 QColor statusColor(const QString &status)
 {
-    if (status == u"approved")
-        return orgpal::kApproved;
-    if (status == u"rejected")
-        return orgpal::kRejected;
-    if (status == u"installed")
-        return orgpal::kInstalled;
-    return orgpal::kOtherStatus;
+    const KToneKind kind = status == u"approved"    ? KToneKind::Success
+                           : status == u"rejected"  ? KToneKind::Danger
+                           : status == u"installed" ? KToneKind::Info
+                                                    : KToneKind::Neutral;
+    return orgpal::kFleetTones.of(kind).fg;
 }
 
 } // namespace fleet

@@ -31,6 +31,12 @@ inline constexpr QColor kApproved = KTone::kGreen600;
 inline constexpr QColor kRejected = KTone::kRed600;
 inline constexpr QColor kInstalled = KTone::kBlue600;
 inline constexpr QColor kOtherStatus = QColor(0x6B, 0x72, 0x80);
+/// A fleet enrolment's state, one colour each: approved green, rejected red, installed blue;
+/// any other state (and the kinds it has no state for) grey.
+inline constexpr KToneMap kFleetTones{
+    kToneSolid(kOtherStatus), kToneSolid(kInstalled),   kToneSolid(kInstalled),
+    kToneSolid(kApproved),    kToneSolid(kOtherStatus), kToneSolid(kRejected),
+};
 /// The cleaning rota: done and the progress ring (on its light fill), a municipal duty, an open
 /// task, an open status, the user's own report.
 inline constexpr KToneColors kCleanDone = kToneOn(KTone::kGreen700, KTone::kGreen100);

@@ -86,6 +86,12 @@ inline constexpr KToneColors kQhScope{KTone::kViolet700, KTone::kViolet50, KTone
 inline constexpr KToneColors kQhAnswered{{0x06, 0x5F, 0x46}, KTone::kEmerald50, {0xA7, 0xF3, 0xD0}};
 inline constexpr KToneColors kQhSent{KTone::kAmber800, KTone::kAmber50, KTone::kAmber200};
 inline constexpr KToneColors kQhDeclined{KTone::kRed800, KTone::kRed50, {0xFE, 0xCA, 0xCA}};
+/// A supplier's answer as tones: answered success, sent (waiting) warning, declined danger;
+/// anything else muted on a pale ground.
+inline constexpr KToneColors kQhNoAnswer{kQhMuted, kQhSoft, kQhLine};
+inline constexpr KToneMap kQhSupplierTones{
+    kQhNoAnswer, kQhNoAnswer, kQhNoAnswer, kQhAnswered, kQhSent, kQhDeclined,
+};
 // White veils on the banner and on filled chips and tabs.
 inline constexpr QColor kQhVeilTile{255, 255, 255, 40};
 inline constexpr QColor kQhVeilBadge{255, 255, 255, 60};

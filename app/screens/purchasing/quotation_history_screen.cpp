@@ -298,13 +298,16 @@ struct ChipLook {
 
 ChipLook supplierLook(const QString &status)
 {
+    const auto look = [](KToneKind kind, const char *icon) {
+        return ChipLook{pupal::kQhSupplierTones.of(kind), QString::fromLatin1(icon)};
+    };
     if (status == u"responded" || status == u"approved")
-        return {pupal::kQhAnswered, QStringLiteral("check")};
+        return look(KToneKind::Success, "check");
     if (status == u"sent")
-        return {pupal::kQhSent, QStringLiteral("hourglass_empty")};
+        return look(KToneKind::Warning, "hourglass_empty");
     if (status == u"declined" || status == u"cancelled")
-        return {pupal::kQhDeclined, QStringLiteral("block")};
-    return {{pupal::kQhMuted, pupal::kQhSoft, pupal::kQhLine}, QStringLiteral("block")};
+        return look(KToneKind::Danger, "block");
+    return look(KToneKind::Neutral, "block");
 }
 
 /// A link-styled text that calls `action`.

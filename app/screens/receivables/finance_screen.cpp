@@ -20,6 +20,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
@@ -70,56 +71,27 @@ private:
 
 // ---- key figure
 
-FinanceBox::FinanceBox(const QString &label, double amount, qint64 count, const QColor &color,
-                       QWidget *parent)
-    : QWidget(parent), m_label(label), m_amount(kYen(amount)), m_count(QString::number(count)),
-      m_color(color)
+KKpiTile *financeBox(const QString &label, double amount, qint64 count, const QColor &color)
 {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setAccessibleName(m_label + u' ' + m_amount + u' ' + m_count);
-}
-
-QSize FinanceBox::sizeHint() const
-{
-    // Bar, label, amount and count with their gaps inside 12 px of padding.
-    return {120, 12 + 4 + 8 + 16 + 4 + 22 + 2 + 16 + 12};
-}
-
-QSize FinanceBox::minimumSizeHint() const
-{
-    return {60, sizeHint().height()};
-}
-
-void FinanceBox::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(finpal::kBorder, 1));
-    p.setBrush(KTheme::kSurface);
-    p.drawRoundedRect(r, 12, 12);
-    const int pad = 12;
-    const int inner = width() - 2 * pad;
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_color);
-    p.drawRoundedRect(QRectF(pad, pad, 28, 4), 2, 2);
-    int y = pad + 4 + 8;
     const QFont small = KKitStyle::font(receivables_type::kFinanceBoxPx);
-    const QFontMetrics sm(small);
-    p.setFont(small);
-    p.setPen(finpal::kGrey);
-    p.drawText(QRect(pad, y, inner, 16), Qt::AlignLeft | Qt::AlignVCenter,
-               sm.elidedText(m_label, Qt::ElideRight, inner));
-    y += 16 + 4;
     const QFont big = KKitStyle::font(receivables_type::kFinanceBoxBoldPx, QFont::Bold);
-    p.setFont(big);
-    p.setPen(m_color);
-    p.drawText(QRect(pad, y, inner, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(big).elidedText(m_amount, Qt::ElideRight, inner));
-    y += 22 + 2;
-    p.setFont(small);
-    p.setPen(finpal::kGrey);
-    p.drawText(QRect(pad, y, inner, 16), Qt::AlignLeft | Qt::AlignVCenter, m_count);
+    KKpiStack stack;
+    // Bar, label, amount and count with their gaps inside 12 px of padding.
+    stack.lines = {{label, small, finpal::kGrey, 16, 4},
+                   {kYen(amount), big, color, 22, 2},
+                   {QString::number(count), small, finpal::kGrey, 16, 0, true}};
+    stack.ground = KTheme::kSurface;
+    stack.line = finpal::kBorder;
+    stack.radius = 12;
+    stack.pad = 12;
+    stack.marker = {28, 4};
+    stack.markerRadius = 2;
+    stack.markerColor = color;
+    stack.top = 12 + 4 + 8;
+    stack.size = {120, 12 + 4 + 8 + 16 + 4 + 22 + 2 + 16 + 12};
+    stack.minimum = {60, 0};
+    stack.policy = {QSizePolicy::Ignored, QSizePolicy::Fixed};
+    return new KKpiTile(std::move(stack));
 }
 
 // ---- screen
@@ -192,8 +164,8 @@ void FinanceScreen::render()
                    {"next_7", "fin_next7", finpal::kSoon, data.next7},
                    {"next_30", "fin_next30", finpal::kLater, data.next30}};
     for (const auto &figure : figures) {
-        auto *box = new FinanceBox(S::t(QString::fromLatin1(figure.label)), figure.figure.amount,
-                                   figure.figure.count, figure.color);
+        auto *box = financeBox(S::t(QString::fromLatin1(figure.label)), figure.figure.amount,
+                               figure.figure.count, figure.color);
         box->setObjectName(QStringLiteral("finance-box-") + QString::fromLatin1(figure.key));
         row->addWidget(box, 1);
     }

@@ -9,28 +9,12 @@
 
 #include <optional>
 
-/// One key figure of the finance overview: a short bar in its colour, the label, the amount in
-/// yen and the count. Owned by its parent; UI thread.
-class FinanceBox final : public QWidget {
-    Q_OBJECT
-public:
-    FinanceBox(const QString &label, double amount, qint64 count, const QColor &color,
-               QWidget *parent = nullptr);
-    [[nodiscard]] QString amountText() const { return m_amount; }
-    [[nodiscard]] QString countText() const { return m_count; }
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
+class KKpiTile;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_label;
-    QString m_amount;
-    QString m_count;
-    QColor m_color;
-};
+/// One key figure of the finance overview, a stacked key-figure tile: a short bar in its
+/// colour, the label, the amount in yen and the count (lines 0, 1 and 2).
+[[nodiscard]] KKpiTile *financeBox(const QString &label, double amount, qint64 count,
+                                   const QColor &color);
 
 /// The finance overview ("finance" module): what the company has to pay, overdue and due
 /// within 7 and 30 days, the payments due soon, the purchases waiting for the user's approval

@@ -270,13 +270,11 @@ QWidget *thumbnail(const QString &url, const QString &name)
 
 QColor taskTone(const QString &status)
 {
-    if (status == u"done")
-        return KTone::kGreen600;
-    if (status == u"doing")
-        return KTone::kSky600;
-    if (status == u"blocked" || status == u"cancelled")
-        return KTone::kRed600;
-    return KTone::kAmber600;
+    const KToneKind kind = status == u"done"                                ? KToneKind::Success
+                           : status == u"doing"                             ? KToneKind::Info
+                           : status == u"blocked" || status == u"cancelled" ? KToneKind::Danger
+                                                                            : KToneKind::Warning;
+    return leadkit::kLeadTones.of(kind).fg;
 }
 
 } // namespace

@@ -60,22 +60,19 @@ QString fmt(const QString &tmpl, const QString &value)
 
 QColor statusTone(const QString &status)
 {
-    if (status == u"new")
-        return kNewTone;
-    if (status == u"approved")
-        return kApprovedTone;
-    return kArchivedTone;
+    const KToneKind kind = status == u"new"        ? KToneKind::Accent
+                           : status == u"approved" ? KToneKind::Success
+                                                   : KToneKind::Neutral;
+    return kLeadTones.of(kind).fg;
 }
 
 QColor quoteStatusTone(const QString &status)
 {
-    if (status == u"new")
-        return KTone::kChosen;
-    if (status == u"in_review")
-        return KTone::kAmber600;
-    if (status == u"converted")
-        return KTone::kGreen600;
-    return KTone::kSlate500;
+    const KToneKind kind = status == u"new"         ? KToneKind::Accent
+                           : status == u"in_review" ? KToneKind::Warning
+                           : status == u"converted" ? KToneKind::Success
+                                                    : KToneKind::Neutral;
+    return kLeadTones.of(kind).fg;
 }
 
 QCoro::Task<std::optional<kjson::Object>> post(QPointer<QWidget> context, kjson::Object body)

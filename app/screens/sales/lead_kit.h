@@ -4,6 +4,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QIcon>
@@ -28,6 +29,12 @@ namespace leadkit {
 inline constexpr QColor kNewTone = KTone::kChosen;
 inline constexpr QColor kApprovedTone = KTone::kGreen600;
 inline constexpr QColor kArchivedTone = KTone::kSlate500;
+/// The tones of a lead's, a quote's and a task's state, one colour each: new blue, doing sky
+/// blue, done green, waiting amber, stopped red; anything else (archived) slate.
+inline constexpr KToneMap kLeadTones{
+    kToneSolid(kArchivedTone), kToneSolid(kNewTone),         kToneSolid(KTone::kSky600),
+    kToneSolid(kApprovedTone), kToneSolid(KTone::kAmber600), kToneSolid(KTone::kRed600),
+};
 inline constexpr QColor kSiteTone = KTone::kSky600;
 inline constexpr QColor kManualTone = KTone::kAmber600;
 

@@ -8,7 +8,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "l10n/s.h"
 #include "screens/stock/dadi_stock_item_dialogs.h"
 #include "screens/stock/model/endpoints.h"

@@ -6,8 +6,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
-#include "dadi/model/dadi_texts.h"
+#include "dadi/model/dadi_model.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "screens/dadi_stock/dadi_stock.h"
@@ -29,6 +28,7 @@
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -190,11 +190,10 @@ namespace stockSheet {
 
 QColor levelColor(const QString &level)
 {
-    if (level == QLatin1String("zero"))
-        return KStockLook::kLevelZero;
-    if (level == QLatin1String("critical"))
-        return KStockLook::kLevelCritical;
-    return KStockLook::kLevelGood;
+    const KToneKind kind = level == QLatin1String("zero")       ? KToneKind::Danger
+                           : level == QLatin1String("critical") ? KToneKind::Warning
+                                                                : KToneKind::Success;
+    return kToneMap.of(kind).fg;
 }
 
 } // namespace stockSheet

@@ -38,6 +38,12 @@ inline const QColor kKpiAll{0x34, 0x57, 0x81};
 inline const QColor kKpiRunning{0x17, 0x7E, 0x6D};
 inline const QColor kKpiLate{0xBD, 0x53, 0x4C};
 inline const QColor kKpiAmber{0xAE, 0x74, 0x2B};
+/// The factory board's figures as tones: running info, late danger, paused or missing
+/// warning; every other figure (all orders) neutral.
+inline const KToneMap kKpiTones{
+    kToneSolid(kKpiAll),     kToneSolid(kKpiAll),   kToneSolid(kKpiRunning),
+    kToneSolid(kKpiRunning), kToneSolid(kKpiAmber), kToneSolid(kKpiLate),
+};
 
 /// The tone of one stage state: text, background and dot (`line`).
 inline const KToneColors kStageDone{{0x21, 0x81, 0x6C}, {0xF1, 0xF8, 0xF4}, {0x2B, 0x98, 0x7C}};

@@ -125,13 +125,11 @@ void styleFocus(V2Box *focus, const Stage *current)
 
 QColor kpiColor(const QString &key)
 {
-    if (key == u"in_progress")
-        return st::kKpiRunning;
-    if (key == u"overdue")
-        return st::kKpiLate;
-    if (key == u"paused" || key == u"missing")
-        return st::kKpiAmber;
-    return st::kKpiAll;
+    const KToneKind kind = key == u"in_progress"                   ? KToneKind::Info
+                           : key == u"overdue"                     ? KToneKind::Danger
+                           : key == u"paused" || key == u"missing" ? KToneKind::Warning
+                                                                   : KToneKind::Neutral;
+    return st::kKpiTones.of(kind).fg;
 }
 
 } // namespace factory_board_screen

@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kKpiPad = 10;
@@ -36,6 +38,37 @@ KKpiTile::KKpiTile(QIcon icon, QString label, QString value, QColor color,
     KKitStyle::followTextScale(this);
 }
 
+KKpiTile::KKpiTile(KKpiStack stack, QWidget *parent) : KTappable(parent), m_stack(std::move(stack))
+{
+    setTappable(false);
+    QStringList texts;
+    for (const KKpiLine &line : m_stack->lines)
+        texts.append(line.text);
+    setAccessibleName(texts.join(QLatin1Char(' ')));
+    QSizePolicy policy = m_stack->policy;
+    policy.setHeightForWidth(m_stack->aspect > 0);
+    setSizePolicy(policy);
+}
+
+QString KKpiTile::lineText(qsizetype index) const
+{
+    if (!m_stack || index < 0 || index >= m_stack->lines.size())
+        return {};
+    return m_stack->lines[index].text;
+}
+
+bool KKpiTile::hasHeightForWidth() const
+{
+    return m_stack && m_stack->aspect > 0;
+}
+
+int KKpiTile::heightForWidth(int width) const
+{
+    if (!hasHeightForWidth())
+        return KTappable::heightForWidth(width);
+    return int(std::lround(width / m_stack->aspect));
+}
+
 void KKpiTile::setValue(const QString &value)
 {
     m_value = value;
@@ -50,6 +83,9 @@ void KKpiTile::setStripe(int width)
 
 QSize KKpiTile::sizeHint() const
 {
+    if (m_stack)
+        return {m_stack->size.width(), hasHeightForWidth() ? heightForWidth(m_stack->size.width())
+                                                           : m_stack->size.height()};
     const QMargins m = KKitStyle::shadowPad();
     const int texts = QFontMetrics(kpiLabelFont()).height() + QFontMetrics(valueFont()).height();
     const int inner = qMax(kBox, texts) + 2 * kKpiPad + 2;
@@ -58,6 +94,10 @@ QSize KKpiTile::sizeHint() const
 
 QSize KKpiTile::minimumSizeHint() const
 {
+    if (m_stack)
+        return {m_stack->minimum.width(), hasHeightForWidth()
+                                              ? heightForWidth(m_stack->minimum.width())
+                                              : m_stack->size.height()};
     return {80, sizeHint().height()};
 }
 
@@ -71,9 +111,50 @@ QPainterPath KKpiTile::tapShape() const
     return KKitStyle::roundedPath(cardRect(), 12);
 }
 
+void KKpiTile::paintStack(QPainter &p) const
+{
+    const KKpiStack &stack = *m_stack;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(stack.line, 1));
+    p.setBrush(stack.ground);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), stack.radius, stack.radius);
+    if (!stack.marker.isEmpty()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(stack.markerColor);
+        p.drawRoundedRect(QRectF(QPointF(stack.pad, stack.pad), QSizeF(stack.marker)),
+                          stack.markerRadius, stack.markerRadius);
+    }
+    const int inner = width() - 2 * stack.pad;
+    const auto heightOf = [](const KKpiLine &line) {
+        return line.height > 0 ? line.height : QFontMetrics(line.font).height();
+    };
+    int y = stack.top;
+    if (y < 0) {
+        int block = 0;
+        for (qsizetype i = 0; i < stack.lines.size(); ++i)
+            block += heightOf(stack.lines[i]) +
+                     (i + 1 < stack.lines.size() ? stack.lines[i].gapBelow : 0);
+        y = (height() - block) / 2;
+    }
+    for (const KKpiLine &line : stack.lines) {
+        const int lineHeight = heightOf(line);
+        p.setFont(line.font);
+        p.setPen(line.color);
+        p.drawText(QRect(stack.pad, y, inner, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   line.whole
+                       ? line.text
+                       : QFontMetrics(line.font).elidedText(line.text, Qt::ElideRight, inner));
+        y += lineHeight + line.gapBelow;
+    }
+}
+
 void KKpiTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (m_stack) {
+        paintStack(p);
+        return;
+    }
     const QRectF card = cardRect();
     KKitStyle::paintCardDecoration(p, card);
     p.setRenderHint(QPainter::Antialiasing);

@@ -3,26 +3,69 @@
 #include "ui/kit/tappable.h"
 
 #include <QColor>
+#include <QFont>
 #include <QIcon>
+#include <QList>
+#include <QSizePolicy>
 #include <QWidget>
 
 #include <optional>
 
+/// One text line of a stacked key-figure tile: its text in `font` and `color`, `height` pixels
+/// high (0: the font's height), then `gapBelow` pixels to the next line. Cut with "…" to the
+/// card's inner width unless `whole`.
+struct KKpiLine {
+    QString text;
+    QFont font;
+    QColor color;
+    int height = 0;
+    int gapBelow = 0;
+    bool whole = false;
+};
+
+/// The stacked variant of the key-figure tile: lines one above another (figure over label, or
+/// label, figure and sub-line) on a rounded card with a 1-pixel line, `pad` pixels in from each
+/// side; the lines start `top` pixels down, or sit in the middle when `top` is negative. A
+/// marker (a small rounded bar of `markerColor`) may stand at the card's top-left pad. The
+/// card is `width / aspect` high when `aspect` > 0, else as high as `size` says.
+struct KKpiStack {
+    QList<KKpiLine> lines;
+    QColor ground;
+    QColor line;
+    qreal radius = 12;
+    int pad = 12;
+    int top = -1;
+    QSize marker;
+    qreal markerRadius = 0;
+    QColor markerColor;
+    double aspect = 0;
+    QSize size{160, 0};
+    QSize minimum{80, 0};
+    QSizePolicy policy{QSizePolicy::Preferred, QSizePolicy::Preferred};
+};
+
 /// A key-figure tile on the kit's card: a 36×36 icon box in `color`, then the label (one line,
-/// cut) above the figure (bold 20, one line, scaled down to fit). Variant: a stripe of `color`
-/// along the card's left edge (`setStripe`, the floor's figures). Tappable when `tappable`;
-/// clicking emits clicked(). Owned by its parent; UI thread.
+/// cut) above the figure (bold 20, one line, scaled down to fit). Variants: a stripe of `color`
+/// along the card's left edge (`setStripe`, the floor's figures); the stacked tile of lines
+/// (`KKpiStack`: the daily report's day totals, the finance overview's figures). Tappable when
+/// `tappable`; clicking emits clicked(). Owned by its parent; UI thread.
 class KKpiTile final : public KTappable {
     Q_OBJECT
 public:
     KKpiTile(QIcon icon, QString label, QString value, QColor color,
              std::optional<QColor> valueColor = std::nullopt, bool tappable = false,
              QWidget *parent = nullptr);
+    /// The stacked variant; its accessible name is its lines' texts in order.
+    explicit KKpiTile(KKpiStack stack, QWidget *parent = nullptr);
 
     void setValue(const QString &value);
     /// A stripe of the tile's colour `width` pixels wide along the card's left edge (0: none).
     void setStripe(int width);
     [[nodiscard]] const QString &value() const { return m_value; }
+    /// The text of the stacked tile's line `index` (none past its lines).
+    [[nodiscard]] QString lineText(qsizetype index) const;
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -32,6 +75,7 @@ protected:
 
 private:
     [[nodiscard]] QRectF cardRect() const;
+    void paintStack(QPainter &p) const;
 
     QIcon m_icon;
     QString m_label;
@@ -39,6 +83,7 @@ private:
     QColor m_color;
     QColor m_valueColor;
     int m_stripe = 0;
+    std::optional<KKpiStack> m_stack;
 };
 
 /// Tiles two per row in equal halves (8-pixel gaps), a row as tall as its tallest tile; an odd

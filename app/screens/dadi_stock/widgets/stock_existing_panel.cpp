@@ -1,7 +1,7 @@
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
 
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
 #include "screens/dadi_stock/model/jis_catalog.h"
 #include "ui/image/image.h"

@@ -6,7 +6,7 @@
 #include "ui/runtime/load_cycle.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_model.h"
 #include "nav/area_registry.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
