@@ -1,12 +1,6 @@
 #include "test_support.h"
 
 #include "core/json_fields.h"
-#include "screens/automation_finance/model/dx_finance_page.h"
-#include "screens/dadi_ticket/model/ticket_page.h"
-#include "screens/operations/model/operations_page.h"
-#include "screens/organisation/model/service_provision_page.h"
-#include "screens/pages/model/drive_log_page.h"
-#include "screens/sales/model/sales_revenue_page.h"
 
 #include <cmath>
 #include <limits>
@@ -497,56 +491,8 @@ private Q_SLOTS:
         QVERIFY(json.isEmpty() || parsed);
         const kjson::Value *value = parsed ? &*parsed : nullptr;
         QCOMPARE(kjson::wholeText(value), expected);
-        // The areas' own readers of the same rule, while they remain.
-        QCOMPARE(area::operations::textInteger(value), expected);
-        QCOMPARE(area::pages::driveWholeNumber(value), expected);
-        QCOMPARE(svcprov::wholeNumber(value), expected);
-        QCOMPARE(salesrev::textInt(value), expected);
-        QCOMPARE(dadiTicketWholeNumber(value), expected);
-        QCOMPARE(area::automation_finance::dxfWhole(value), expected);
     }
 
-    // The automation finance page's own text and number readers read as `kjson::str` and
-    // `kjson::real`, whatever kind arrives.
-    void theFinanceReadersReadAsTheCoreReaders_data()
-    {
-        QTest::addColumn<QByteArray>("json");
-        for (const char *json : {"2.5",
-                                 "-0.0",
-                                 "12",
-                                 "9007199254740993",
-                                 "18446744073709551615",
-                                 "1e308",
-                                 "1e400",
-                                 "-1e400",
-                                 R"(" 3.5 ")",
-                                 R"("1e3")",
-                                 R"("NaN")",
-                                 R"("Infinity")",
-                                 R"("1,5")",
-                                 R"("0x10")",
-                                 R"("")",
-                                 "true",
-                                 "false",
-                                 "null",
-                                 "[2]",
-                                 R"({"a":2})",
-                                 ""})
-            QTest::newRow(json) << QByteArray(json);
-    }
-    void theFinanceReadersReadAsTheCoreReaders()
-    {
-        QFETCH(QByteArray, json);
-        const std::optional<kjson::Value> parsed =
-            json.isEmpty() ? std::optional<kjson::Value>() : kjson::parse(json);
-        QVERIFY(json.isEmpty() || parsed);
-        const kjson::Value *value = parsed ? &*parsed : nullptr;
-        QCOMPARE(area::automation_finance::dxfText(value), kjson::str(value));
-        const double number = area::automation_finance::dxfNumber(value);
-        const double real = kjson::real(value);
-        QCOMPARE(number, real);
-        QCOMPARE(std::signbit(number), std::signbit(real));
-    }
     void longHostileListReadsEveryMap()
     {
         kjson::Array list;
