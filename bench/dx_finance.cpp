@@ -64,8 +64,7 @@ kjson::Object scaledPage(kjson::Object page, int count)
             kjson::Object &o = copy.as_object();
             for (const char *key : {"id", "ref"}) {
                 if (const kjson::Value *v = kjson::at(o, key))
-                    o[key] = kjson::jstr(area::automation_finance::dxfText(v) + u'-' +
-                                         QString::number(round));
+                    o[key] = kjson::jstr(kjson::str(v) + u'-' + QString::number(round));
             }
         }
         out.push_back(std::move(copy));

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,9 @@
 /// - `strings` (the texts of a list), `textList` (every entry's text): a `QStringList`;
 /// - `map` (`object`), `objects` (the maps of a list), `shapeList` (the same, a value of
 ///   another kind throws), `date`, `dateTime`, `color` (each an optional);
+/// - `texts` (`textMap`: every member of a map as its text, a `QHash<QString, QString>`) and
+///   `labels` (`kjson::Labels`: the texts that are not empty, a missing one reads as its key): the
+///   label tables the server sends beside a page;
 /// - `record` and `records`: a member type with `static T fromJson(const kjson::Object &)`,
 ///   read from a map member (anything else reads as an empty map) or from each map of a list;
 /// - `rule`: a named function of the area's own, `T rule(const kjson::Value *)`.
@@ -79,6 +83,8 @@ enum class Kind : unsigned char {
     Date,
     DateTime,
     Color,
+    Texts,
+    Labels,
     Record,
     Records,
     Rule,
@@ -205,6 +211,10 @@ KFIELD_KIND(dateTime, DateTime, (std::is_same_v<T, std::optional<QDateTime>>),
             "a moment fills a std::optional<QDateTime>")
 KFIELD_KIND(color, Color, (std::is_same_v<T, std::optional<QColor>>),
             "a colour fills a std::optional<QColor>")
+KFIELD_KIND(texts, Texts, (std::is_same_v<T, QHash<QString, QString>>),
+            "a texts map fills a QHash<QString, QString>")
+KFIELD_KIND(labels, Labels, (std::is_same_v<T, kjson::Labels>),
+            "a label table fills a kjson::Labels")
 KFIELD_KIND(record, Record, (Record<T>), "a record has a static fromJson(const kjson::Object &)")
 
 #undef KFIELD_KIND
@@ -330,6 +340,10 @@ void readField(const kjson::Object &object, const Field<S, T, K> &field, T &out)
         out = kjson::dateTime(value);
     } else if constexpr (K == Kind::Color) {
         out = kjson::color(value);
+    } else if constexpr (K == Kind::Texts) {
+        out = kjson::textMap(value);
+    } else if constexpr (K == Kind::Labels) {
+        out = kjson::Labels::fromJson(value);
     } else if constexpr (K == Kind::Record) {
         const kjson::Object *map = kjson::obj(value);
         out = T::fromJson(map ? *map : emptyMap());

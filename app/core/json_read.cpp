@@ -91,6 +91,13 @@ qint64 wholeNumber(const Value *value, qint64 fallback)
     return integer(value, fallback);
 }
 
+qint64 wholeText(const Value *value)
+{
+    bool ok = false;
+    const qint64 number = str(value).trimmed().toLongLong(&ok);
+    return ok ? number : 0;
+}
+
 std::optional<QColor> color(const Value *value)
 {
     if (!value || !value->is_string())

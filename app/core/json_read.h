@@ -47,6 +47,11 @@ namespace kjson {
 /// A whole number like `integer`, but only from a JSON number: a text ("12") gives `fallback`
 /// as well.
 [[nodiscard]] qint64 wholeNumber(const Value *value, qint64 fallback = 0);
+/// A whole number as it is written: an integer, or a text of one in decimal (blanks around and a
+/// sign allowed); 0 for anything else: a real ("12.0" included), a flag, a text with a fraction
+/// or in hexadecimal, a number past 64 bits, a list or a map. For ids and counts a server sends
+/// as integers or their digits, where a real is no id.
+[[nodiscard]] qint64 wholeText(const Value *value);
 /// A colour: a text "#rrggbb" or "rrggbb" (hexadecimal, either case, blanks around ignored);
 /// none for anything else (names, "#rgb", alpha forms).
 [[nodiscard]] std::optional<QColor> color(const Value *value);
@@ -126,6 +131,10 @@ namespace kjson {
 [[nodiscard]] inline std::optional<QDateTime> dateTime(const Object &object, std::string_view key)
 {
     return dateTime(at(object, key));
+}
+[[nodiscard]] inline qint64 wholeText(const Object &object, std::string_view key)
+{
+    return wholeText(at(object, key));
 }
 [[nodiscard]] inline std::optional<QColor> color(const Object &object, std::string_view key)
 {

@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "screens/automation_finance/model/dx_finance_page.h"
 
 #include <QTest>
@@ -48,10 +49,10 @@ private Q_SLOTS:
         QFETCH(double, number);
         QFETCH(qint64, whole);
         const kjson::Value v = value(json);
-        QCOMPARE(dxfText(&v), text);
-        QCOMPARE(dxfNumber(&v), number);
-        QCOMPARE(dxfWhole(&v), whole);
-        QCOMPARE(dxfText(nullptr), QString());
+        QCOMPARE(kjson::str(&v), text);
+        QCOMPARE(kjson::real(&v), number);
+        QCOMPARE(kjson::wholeText(&v), whole);
+        QCOMPARE(kjson::str(nullptr), QString());
     }
 
     void hex_data()

@@ -48,6 +48,8 @@ struct All {
     std::optional<QDate> date;
     std::optional<QDateTime> dateTime;
     std::optional<QColor> color;
+    QHash<QString, QString> texts;
+    kjson::Labels labels;
     Part record;
     QList<Part> records;
     QString rule;
@@ -88,6 +90,8 @@ constexpr auto kAll = std::tuple{
     kfield::date(&All::date, "date"),
     kfield::dateTime(&All::dateTime, "dateTime"),
     kfield::color(&All::color, "color"),
+    kfield::texts(&All::texts, "texts"),
+    kfield::labels(&All::labels, "labels"),
     kfield::record(&All::record, "record"),
     kfield::records(&All::records, "records"),
     kfield::rule(&All::rule, "rule", lengthRule),
@@ -172,6 +176,17 @@ QString shown(const All &all, const QString &key)
         });
     if (key == u"color")
         return shownMaybe(all.color, [](const QColor &c) { return c.name(); });
+    if (key == u"texts" || key == u"labels") {
+        const QHash<QString, QString> &texts = key == u"texts" ? all.texts : all.labels.entries;
+        QStringList out;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            out.append(it.key() + u'=' + it.value());
+        out.sort();
+        // What a key the table does not hold reads as, beside the table.
+        const QString absent =
+            key == u"texts" ? texts.value(QStringLiteral("absent")) : all.labels.label(u"absent");
+        return out.join(u'|') + u'/' + absent;
+    }
     if (key == u"record")
         return all.record.name + u'/' + QString::number(all.record.count);
     if (key == u"records") {
@@ -297,6 +312,14 @@ private Q_SLOTS:
         row("color: hexadecimal", "color", "\" #A0b1C2 \"", "#a0b1c2");
         row("color: short form", "color", "\"#abc\"", "none");
         row("color: a name", "color", R"("red")", "none");
+        // Label tables.
+        row("texts: every member as its text", "texts",
+            R"({"a":"x","b":2,"c":"","d":null,"e":[1]})", "a=x|b=2|c=|d=|e=/");
+        row("texts: no map", "texts", R"(["a"])", "/");
+        row("texts: missing", "texts", "", "/");
+        row("labels: the texts that are not empty", "labels",
+            R"({"a":"x","b":2.5,"c":"","d":null})", "a=x|b=2.5/absent");
+        row("labels: no map", "labels", R"("a")", "/absent");
         // Records.
         row("record: a map", "record", R"({"name":"x","count":"3"})", "x/3");
         row("record: no map", "record", "[1]", "/0");
@@ -390,6 +413,86 @@ private Q_SLOTS:
 
     // A hostile page: a long list whose entries are of every wrong kind, with huge numbers and
     // texts; each map entry reads to a record and nothing throws.
+    // A page that kept its label map and read a caption with `kjson::str` (or `kjson::label`)
+    // reads the same caption from the table the `texts` (or `labels`) kind fills, for every key
+    // the map holds in any kind, a key it repeats, and a key it lacks; a value that is no map
+    // holds no captions either way.
+    void aLabelTableReadsAsItsMapRead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("every kind of member")
+            << QByteArray(R"({"t":"Buscar","n":12,"r":3.0,"big":1e400,"f":true,"z":null,)"
+                          R"("e":"","l":[1,"a"],"m":{"x":"y"},"blank":" ","jp":"検索"})");
+        QTest::newRow("a repeated key") << QByteArray(R"({"t":"first","t":"second"})");
+        QTest::newRow("a list") << QByteArray(R"(["t","n"])");
+        QTest::newRow("a text") << QByteArray(R"("t")");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void aLabelTableReadsAsItsMapRead()
+    {
+        QFETCH(QByteArray, json);
+        const std::optional<kjson::Value> value = kjson::parse(json);
+        QVERIFY(value);
+        kjson::Object answer;
+        answer["labels"] = *value;
+        answer["texts"] = *value;
+        const All all = kfield::read<All>(answer, kAll);
+        const kjson::Object map = kjson::object(kjson::at(answer, "labels"));
+        for (const char *key :
+             {"t", "n", "r", "big", "f", "z", "e", "l", "m", "blank", "jp", "x", "absent", ""}) {
+            const QString name = QString::fromUtf8(key);
+            QCOMPARE(all.texts.value(name), kjson::str(map, key));
+            QCOMPARE(all.labels.label(name), kjson::label(map, std::string_view(key)));
+        }
+    }
+    // Ids and counts that arrive as integers or their digits: a real, a fraction, hexadecimal,
+    // a number past 64 bits and every other kind read as 0.
+    void wholeTextReadsTheDigitsOfAWholeNumber_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("expected");
+        const auto row = [](const char *json, qint64 expected) {
+            QTest::newRow(json) << QByteArray(json) << expected;
+        };
+        row("42", 42);
+        row("-7", -7);
+        row("0", 0);
+        row("9223372036854775807", std::numeric_limits<qint64>::max());
+        row("-9223372036854775808", std::numeric_limits<qint64>::min());
+        row("18446744073709551615", 0);
+        row("99999999999999999999", 0);
+        row("12.0", 0);
+        row("12.5", 0);
+        row("1e3", 0);
+        row("1e400", 0);
+        row(R"("12")", 12);
+        row(R"(" 12 ")", 12);
+        row(R"("+5")", 5);
+        row(R"("-0")", 0);
+        row(R"("12.0")", 0);
+        row(R"("1,5")", 0);
+        row(R"("0x1F")", 0);
+        row(R"("12abc")", 0);
+        row(R"("")", 0);
+        row(R"("99999999999999999999")", 0);
+        row("true", 0);
+        row("false", 0);
+        row("null", 0);
+        row("[1]", 0);
+        row(R"({"a":1})", 0);
+        row("", 0);
+    }
+    void wholeTextReadsTheDigitsOfAWholeNumber()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, expected);
+        const std::optional<kjson::Value> parsed =
+            json.isEmpty() ? std::optional<kjson::Value>() : kjson::parse(json);
+        QVERIFY(json.isEmpty() || parsed);
+        const kjson::Value *value = parsed ? &*parsed : nullptr;
+        QCOMPARE(kjson::wholeText(value), expected);
+    }
+
     void longHostileListReadsEveryMap()
     {
         kjson::Array list;

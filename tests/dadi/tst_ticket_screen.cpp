@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -1101,7 +1102,7 @@ private Q_SLOTS:
         const kjson::Value numbers = value(R"([12,"12","12.5",12.5,null,"x"," 7"])");
         const QList<qint64> read{12, 12, 0, 0, 0, 0, 7};
         for (qsizetype i = 0; i < read.size(); ++i)
-            QCOMPARE(dadiTicketWholeNumber(&numbers.as_array()[size_t(i)]), read.at(i));
+            QCOMPARE(kjson::wholeText(&numbers.as_array()[size_t(i)]), read.at(i));
 
         const auto id = [&](const char *json) {
             return dadiTicketLookupId(value(json).as_object());

@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "test_support.h"
 
 #include "screens/operations/operations_model.h"
@@ -39,7 +40,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(qint64, expected);
         const kjson::Value parsed = *kjson::parse(value);
-        QCOMPARE(opsmodel::textInteger(&parsed), expected);
+        QCOMPARE(kjson::wholeText(&parsed), expected);
     }
 
     void coloursDropOneHash_data()

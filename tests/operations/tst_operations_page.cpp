@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "json_fixture.h"
 #include "test_support.h"
 
@@ -184,7 +185,7 @@ private Q_SLOTS:
         QFETCH(qint64, expected);
         const std::optional<kjson::Value> value = kjson::parse(json);
         QVERIFY(value);
-        QCOMPARE(textInteger(&*value), expected);
+        QCOMPARE(kjson::wholeText(&*value), expected);
     }
 
     void readsTheSchedule_data()

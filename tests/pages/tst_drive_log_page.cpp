@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "json_fixture.h"
 #include "test_support.h"
 
@@ -151,8 +152,8 @@ private Q_SLOTS:
         QFETCH(qint64, number);
         const std::optional<kjson::Value> parsed = kjson::parse(value);
         QVERIFY(parsed);
-        QCOMPARE(driveWholeNumber(&*parsed), number);
-        QCOMPARE(driveWholeNumber(nullptr), qint64(0));
+        QCOMPARE(kjson::wholeText(&*parsed), number);
+        QCOMPARE(kjson::wholeText(nullptr), qint64(0));
     }
 };
 

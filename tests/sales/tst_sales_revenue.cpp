@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "local_day.h"
 #include "screen_test_env.h"
 
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QFETCH(qint64, integer);
         QFETCH(QString, yen);
         const kjson::Value value = *kjson::parse(json);
-        QCOMPARE(salesrev::textInt(&value), integer);
+        QCOMPARE(kjson::wholeText(&value), integer);
         QCOMPARE(salesrev::yen(&value), yen);
     }
 

@@ -147,7 +147,7 @@ QWidget *DxFinanceScreen::overview(int w)
     barsColumn->addStretch(1);
 
     const QString delinquent = m_page->delinquent > 0
-                                   ? dxfText(kjson::at(m_page->raw, "delinquent"))
+                                   ? kjson::str(kjson::at(m_page->raw, "delinquent"))
                                    : QStringLiteral("0");
     auto tile = [this](const char *key, const char *icon, const QString &label,
                        const QString &value, const QColor &color, const QString &sub,

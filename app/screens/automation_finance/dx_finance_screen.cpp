@@ -229,8 +229,8 @@ QWidget *DxFinanceScreen::head()
     heading->setObjectName(QStringLiteral("dxf-title"));
     titleRow->addWidget(heading, 0);
     if (m_page->delinquent > 0) {
-        auto *pill = dxfPillLabel(dxfText(kjson::at(m_page->raw, "delinquent")) + QLatin1Char(' ') +
-                                      t("dx_fin_delinquent_short"),
+        auto *pill = dxfPillLabel(kjson::str(kjson::at(m_page->raw, "delinquent")) +
+                                      QLatin1Char(' ') + t("dx_fin_delinquent_short"),
                                   QStringLiteral("bad"));
         pill->setObjectName(QStringLiteral("dxf-delinquent"));
         titleRow->addWidget(pill, 0, Qt::AlignVCenter);
@@ -293,7 +293,7 @@ QWidget *DxFinanceScreen::tabStrip()
     };
     const QString furikomi =
         m_page->tabFurikomi > 0
-            ? dxfText(kjson::at(kjson::object(kjson::at(m_page->raw, "tabs")), "furikomi"))
+            ? kjson::str(kjson::at(kjson::object(kjson::at(m_page->raw, "tabs")), "furikomi"))
             : QString();
     const Tab tabs[] = {
         {"overview", "dx_fin_overview", "pie_chart_outline", {}},

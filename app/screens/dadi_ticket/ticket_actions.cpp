@@ -2,6 +2,7 @@
 // scan, the post and its report, the order lookup of the bar's scan button and the cut
 // labels offered around a start.
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/ticket_reason_sheet.h"
@@ -216,7 +217,7 @@ QCoro::Task<std::optional<int>> DadiTicketScreen::cutCheck(DadiTicketStep step)
         QCoro::Task<kjson::Object> asking = m_api.getJson(QString::fromLatin1(kCutPath), query);
         const kjson::Object reply = co_await std::move(asking);
         if (kjson::isTrue(kjson::at(reply, "ok")) && kjson::isTrue(kjson::at(reply, "cut")))
-            co_return int(dadiTicketWholeNumber(kjson::at(reply, "labels")));
+            co_return int(kjson::wholeText(kjson::at(reply, "labels")));
     } catch (...) {
         // No labels: the start goes on without them.
     }

@@ -16,9 +16,8 @@
 /// thread (colours).
 namespace opsmodel {
 
-// The page's whole number and "as it comes" text, read by the page model's rules.
+// The page's "as it comes" text, read by the page model's rule.
 using area::operations::asItComes;
-using area::operations::textInteger;
 
 /// A server colour: its text without the first "#" wherever it stands; exactly six hexadecimal
 /// digits give that colour, anything else the operations teal.

@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/common/common.h"
@@ -140,7 +141,7 @@ ServiceProvisionScreen::ServiceProvisionScreen(const kjson::Object &args, QWidge
 
     const QString status = kjson::str(args, "status");
     m_status = status.isEmpty() ? QStringLiteral("open") : status;
-    m_pageNumber = int(std::max<qint64>(1, svcprov::wholeNumber(kjson::at(args, "page"))));
+    m_pageNumber = int(std::max<qint64>(1, kjson::wholeText(kjson::at(args, "page"))));
 
     connect(this, &KScreen::loadingChanged, this, [this] { syncControls(); });
     render();

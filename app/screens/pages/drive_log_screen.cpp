@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/json_read.h"
 #include "screens/pages/drive_state.h"
 #include "screens/pages/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
@@ -60,7 +61,7 @@ QString driveStorageText(qint64 bytes)
 
 QString driveStorageText(const kjson::Value *value)
 {
-    return driveStorageText(area::pages::driveWholeNumber(value));
+    return driveStorageText(kjson::wholeText(value));
 }
 
 // ---- file cards

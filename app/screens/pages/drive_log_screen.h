@@ -20,7 +20,7 @@ class QVBoxLayout;
 
 /// A drive size value for the filing log: "—" when it reads as a whole number below 1 (none,
 /// "", texts with a decimal point and other non-numbers count as 0, see
-/// `area::pages::driveWholeNumber`), else `fmtSize` of it.
+/// `kjson::wholeText`), else `fmtSize` of it.
 [[nodiscard]] QString driveStorageText(const kjson::Value *value);
 /// A size read by the filing log's page: "—" below 1 byte, else `fmtSize` of it.
 [[nodiscard]] QString driveStorageText(qint64 bytes);

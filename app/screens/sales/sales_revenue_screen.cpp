@@ -5,6 +5,7 @@
 #include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
@@ -95,8 +96,8 @@ SalesRevenueScreen::SalesRevenueScreen(kjson::Object args, QWidget *parent)
 {
     setObjectName(QStringLiteral("SalesRevenueScreen"));
     const QDate today = QDate::currentDate();
-    const qint64 year = salesrev::textInt(kjson::at(m_args, "year"));
-    const qint64 month = salesrev::textInt(kjson::at(m_args, "month"));
+    const qint64 year = kjson::wholeText(kjson::at(m_args, "year"));
+    const qint64 month = kjson::wholeText(kjson::at(m_args, "month"));
     m_year = year > 0 ? year : today.year();
     m_month = month > 0 ? month : today.month();
 

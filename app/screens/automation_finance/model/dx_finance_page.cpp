@@ -24,25 +24,6 @@ kjson::Object mapOf(const kjson::Object &object, std::string_view key)
 
 } // namespace dx_finance_page
 
-QString area::automation_finance::dxfText(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-double area::automation_finance::dxfNumber(const kjson::Value *value)
-{
-    bool ok = false;
-    const double out = dxfText(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(out) ? out : 0.0;
-}
-
-qint64 area::automation_finance::dxfWhole(const kjson::Value *value)
-{
-    bool ok = false;
-    const qint64 out = dxfText(value).trimmed().toLongLong(&ok);
-    return ok ? out : 0;
-}
-
 QColor area::automation_finance::dxfHex(const QString &text)
 {
     QString digits = text;
@@ -57,7 +38,7 @@ QColor area::automation_finance::dxfHex(const QString &text)
 
 QColor area::automation_finance::dxfHex(const kjson::Value *value)
 {
-    return dxfHex(dxfText(value));
+    return dxfHex(kjson::str(value));
 }
 
 int area::automation_finance::dxfGridColumns(double width, int maxCols, double minCellWidth)
@@ -108,10 +89,10 @@ area::automation_finance::DxfLink::fromJson(const kjson::Value *value)
     if (m.empty())
         return link;
     link.present = true;
-    link.route = dxfText(kjson::at(m, "route"));
-    link.id = dxfWhole(kjson::at(m, "id"));
+    link.route = kjson::str(kjson::at(m, "route"));
+    link.id = kjson::wholeText(kjson::at(m, "id"));
     link.args = kjson::object(kjson::at(m, "args"));
-    link.webUrl = dxfText(kjson::at(m, "web_url"));
+    link.webUrl = kjson::str(kjson::at(m, "web_url"));
     return link;
 }
 
@@ -133,8 +114,8 @@ area::automation_finance::DxfOverview::fromJson(const kjson::Object &block)
                    kfield::text(&DxfOverview::analysis, "analysis"),
                    kfield::text(&DxfOverview::furikomi, "furikomi")};
     DxfOverview o = kfield::read<DxfOverview>(block, kDxfOverviewFields);
-    o.inPct = dxfNumber(kjson::at(block, "in_pct"));
-    o.outPct = dxfNumber(kjson::at(block, "out_pct"));
+    o.inPct = kjson::real(kjson::at(block, "in_pct"));
+    o.outPct = kjson::real(kjson::at(block, "out_pct"));
     const kjson::Object dossiers = dx_finance_page::mapOf(block, "dossiers");
     o.dossiersCount = kjson::str(dossiers, "count");
     o.dossiersOpen = kjson::str(dossiers, "open");
@@ -195,7 +176,7 @@ area::automation_finance::DxfInvoiceEntry::fromJson(const kjson::Object &entry)
 
 QString area::automation_finance::DxfInvoices::count(const char *sub) const
 {
-    return dxfText(kjson::at(counts, sub));
+    return kjson::str(kjson::at(counts, sub));
 }
 
 QList<area::automation_finance::DxfInvoiceEntry>
@@ -252,7 +233,7 @@ area::automation_finance::DxfProof::fromJson(const kjson::Object &proof)
         p.readOk = kjson::isTrue(ok);
     if (const kjson::Array *reasons = kjson::arr(kjson::at(proof, "reasons"))) {
         for (const kjson::Value &reason : *reasons)
-            p.reasons.append(dxfText(&reason));
+            p.reasons.append(kjson::str(&reason));
     }
     p.error = kjson::str(proof, "error");
     p.proofLink = DxfLink::fromJson(kjson::at(proof, "proof_link"));
@@ -282,9 +263,9 @@ area::automation_finance::DxfCeiling::fromJson(const kjson::Object &block)
                    kfield::text(&DxfCeiling::excess, "excess"),
                    kfield::text(&DxfCeiling::headroom, "headroom")};
     DxfCeiling c = kfield::read<DxfCeiling>(block, kDxfCeilingFields);
-    c.fill = dxfNumber(kjson::at(block, "fill"));
-    c.mark = dxfNumber(kjson::at(block, "mark"));
-    c.overPct = dxfNumber(kjson::at(block, "over_pct"));
+    c.fill = kjson::real(kjson::at(block, "fill"));
+    c.mark = kjson::real(kjson::at(block, "mark"));
+    c.overPct = kjson::real(kjson::at(block, "over_pct"));
     return c;
 }
 
@@ -337,7 +318,7 @@ area::automation_finance::DxfService::fromJson(const kjson::Object &row)
 
 int area::automation_finance::DxfCategory::weightOf(const kjson::Value *share)
 {
-    const double scaled = std::round(dxfNumber(share) * 100.0);
+    const double scaled = std::round(kjson::real(share) * 100.0);
     return int(std::clamp(scaled, 1.0, 10000.0));
 }
 
@@ -354,7 +335,7 @@ QString area::automation_finance::DxfPayrollItem::toneOf(const QString &status)
 
 QString area::automation_finance::DxfCosts::stateCount(const QString &state) const
 {
-    const QString n = dxfText(kjson::at(statusCounts, state.toStdString()));
+    const QString n = kjson::str(kjson::at(statusCounts, state.toStdString()));
     return n.isEmpty() ? QStringLiteral("0") : n;
 }
 
@@ -426,7 +407,7 @@ area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
 
 QString area::automation_finance::DxFinancePage::label(const char *key) const
 {
-    return dxfText(kjson::at(labels, key));
+    return labels.value(QString::fromUtf8(key));
 }
 
 QString area::automation_finance::DxFinancePage::web(QStringView key) const
@@ -444,20 +425,20 @@ area::automation_finance::DxFinancePage
 area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
 {
     using dx_finance_page::mapOf;
-    const kjson::Object *labels = kjson::obj(kjson::at(answer, "labels"));
-    if (!labels)
+    const kjson::Value *labels = kjson::at(answer, "labels");
+    if (!kjson::obj(labels))
         throw std::runtime_error("The finance page has no labels");
     DxFinancePage page;
-    page.labels = *labels;
-    page.client = dxfWhole(kjson::at(answer, "client"));
+    page.labels = kjson::textMap(labels);
+    page.client = kjson::wholeText(kjson::at(answer, "client"));
     const kjson::Object tabs = mapOf(answer, "tabs");
     page.tabInvoices = kjson::str(tabs, "invoices");
-    page.tabFurikomi = dxfNumber(kjson::at(tabs, "furikomi"));
+    page.tabFurikomi = kjson::real(kjson::at(tabs, "furikomi"));
     page.tabCosts = kjson::str(tabs, "costs");
     const kjson::Object head = mapOf(answer, "head_links");
     page.reports = DxfLink::fromJson(kjson::at(head, "reports"));
     page.correspondence = DxfLink::fromJson(kjson::at(head, "correspondence"));
-    page.delinquent = dxfNumber(kjson::at(answer, "delinquent"));
+    page.delinquent = kjson::real(kjson::at(answer, "delinquent"));
     const kjson::Object web = mapOf(answer, "web");
     page.webInvoices = kjson::str(web, "invoices");
     page.webCosts = kjson::str(web, "costs");
@@ -466,7 +447,7 @@ area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
     page.period = kjson::str(answer, "period");
     for (const kjson::Object &c : kjson::objects(kjson::at(answer, "clients")))
         page.clients.append(
-            {qint64(std::trunc(dxfNumber(kjson::at(c, "value")))), kjson::str(c, "label")});
+            {qint64(std::trunc(kjson::real(kjson::at(c, "value")))), kjson::str(c, "label")});
     page.invoices = DxfInvoices::fromJson(mapOf(answer, "invoices"));
     page.overview = DxfOverview::fromJson(mapOf(answer, "overview"));
     page.proofs.append(kfield::listOf<DxfProof>(kjson::at(answer, "furikomi")));
@@ -503,6 +484,6 @@ area::automation_finance::DxFinanceView::fromArgs(const kjson::Object &args)
     const QString costSub = kjson::str(args, "costsub");
     view.costSub =
         oneOf(costSub, {"services", "payroll", "reports"}) ? costSub : QStringLiteral("services");
-    view.client = std::max<qint64>(0, dxfWhole(kjson::at(args, "client")));
+    view.client = std::max<qint64>(0, kjson::wholeText(kjson::at(args, "client")));
     return view;
 }

@@ -3,6 +3,7 @@
 #include "core/json.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,13 +14,6 @@
 /// parts, and the small readers every tab reads it with. Widget-free; pure; any thread.
 namespace area::automation_finance {
 
-/// A value's text form: empty for none or null, a number as its digits ("3", "2.5"), a text as
-/// it stands.
-[[nodiscard]] QString dxfText(const kjson::Value *value);
-/// `dxfText` read as a decimal number; 0 when it does not read as one.
-[[nodiscard]] double dxfNumber(const kjson::Value *value);
-/// `dxfText` read as a whole number ("12", 12); 0 for anything else ("12.5", "abc", none).
-[[nodiscard]] qint64 dxfWhole(const kjson::Value *value);
 /// A colour written "#RRGGBB" (opaque) or "#AARRGGBB" (alpha first); every "#" is ignored.
 /// Anything that is not hexadecimal reads as opaque #64748B.
 [[nodiscard]] QColor dxfHex(const kjson::Value *value);
@@ -356,7 +350,7 @@ struct DxFinanceView {
 /// is the JSON true. `client` is the whole number the answer was computed for (0: none).
 /// `tabs.furikomi` and `delinquent` read as numbers. Any other key stays in `raw`.
 struct DxFinancePage {
-    kjson::Object labels;
+    QHash<QString, QString> labels;
     qint64 client = 0;
     QString tabInvoices;
     double tabFurikomi = 0;

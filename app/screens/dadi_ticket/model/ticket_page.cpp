@@ -163,13 +163,6 @@ DadiTicketMaterial DadiTicketMaterial::fromJson(const kjson::Object &material)
     return out;
 }
 
-qint64 dadiTicketWholeNumber(const kjson::Value *value)
-{
-    bool whole = false;
-    const qint64 number = kjson::str(value).toLongLong(&whole);
-    return whole ? number : 0;
-}
-
 qint64 dadiTicketLookupId(const kjson::Object &reply)
 {
     if (!kjson::isTrue(kjson::at(reply, "ok")))
@@ -215,7 +208,7 @@ DadiTicketFile DadiTicketFile::fromJson(const kjson::Object &file)
                    kfield::text(&DadiTicketFile::url, "url")};
     DadiTicketFile out = kfield::read<DadiTicketFile>(file, kFields);
     out.id = dadiFileId(kjson::at(file, "id"));
-    out.size = dadiTicketWholeNumber(kjson::at(file, "size"));
+    out.size = kjson::wholeText(kjson::at(file, "size"));
     return out;
 }
 
@@ -225,8 +218,8 @@ DadiTicketCut DadiTicketCut::fromJson(const kjson::Object &cut)
             kjson::str(cut, "label"),
             kjson::str(cut, "labels"),
             kjson::str(cut, "printed_text"),
-            dadiTicketWholeNumber(kjson::at(cut, "print_id")),
-            dadiTicketWholeNumber(kjson::at(cut, "labels"))};
+            kjson::wholeText(kjson::at(cut, "print_id")),
+            kjson::wholeText(kjson::at(cut, "labels"))};
 }
 
 QString dadiTicketQuantity(const kjson::Object &ticket)

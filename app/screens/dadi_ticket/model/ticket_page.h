@@ -202,10 +202,6 @@ struct DadiTicketMaterialFilter {
     QString count;
 };
 
-/// A whole number written as a number or as text ("12", 12); anything else is 0: the cut
-/// labels' print ids and counts.
-[[nodiscard]] qint64 dadiTicketWholeNumber(const kjson::Value *value);
-
 /// The work order an answer of the station endpoint's `op=lookup` names: its `ticket_id` when
 /// `ok` is the JSON literal true and the id is a JSON integer above 0 (a text of digits does
 /// not name one); else 0.
@@ -243,7 +239,7 @@ struct DadiTicketFile {
 /// A step's cut-label record (`cut_labels.steps.<key>`, or the `cut_labels` of an action's
 /// answer): its status word ("printed" once printed), the button's label and count texts,
 /// the printed note, and the print id and label count as whole numbers
-/// (`dadiTicketWholeNumber`).
+/// (`kjson::wholeText`).
 struct DadiTicketCut {
     QString status;
     QString label;

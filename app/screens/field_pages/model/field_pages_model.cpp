@@ -129,7 +129,7 @@ const QStringList &Preview3dListPage::filters()
 
 QString Preview3dListPage::label(std::string_view key, const QString &fallback) const
 {
-    const QString given = kjson::str(labels, key);
+    const QString given = labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
     return given.isEmpty() ? fallback : given;
 }
 
@@ -155,7 +155,7 @@ Preview3dListPage Preview3dListPage::fromJson(const kjson::Object &answer)
     static constexpr auto kFields =
         std::tuple{kfield::text(&Preview3dListPage::title, "title"),
                    kfield::text(&Preview3dListPage::subtitle, "subtitle"),
-                   kfield::map(&Preview3dListPage::labels, "labels"),
+                   kfield::texts(&Preview3dListPage::labels, "labels"),
                    kfield::map(&Preview3dListPage::stats, "stats")};
     Preview3dListPage page = kfield::read<Preview3dListPage>(answer, kFields);
     for (const kjson::Object &row : kjson::shapeList(answer, "items")) {

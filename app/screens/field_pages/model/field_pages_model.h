@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -92,7 +93,7 @@ struct Preview3dListPage {
 
     QString title;
     QString subtitle;
-    kjson::Object labels;
+    QHash<QString, QString> labels;
     kjson::Object stats;
     QList<PreviewItem> items;
 

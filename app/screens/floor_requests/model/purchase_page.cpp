@@ -79,7 +79,7 @@ PurchaseOrder PurchaseOrder::fromJson(const kjson::Object &object)
 
 QString PurchasePage::t(std::string_view key) const
 {
-    return kjson::str(texts, key);
+    return texts.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString PurchasePage::tKey(const QString &key) const
@@ -108,7 +108,7 @@ PurchasePage PurchasePage::fromJson(const kjson::Object &answer)
     if (texts && !texts->is_null() && !texts->is_object())
         throw PurchasePageError("texts is not a map");
     PurchasePage page;
-    page.texts = kjson::object(texts);
+    page.texts = kjson::textMap(texts);
     page.consumptionAccount = kjson::isTrue(answer, "consumption_account");
     page.myDepartmentId = kjson::integer(kjson::object(answer, "my_department"), "id");
     for (const kjson::Object &entry : kjson::objects(answer, "departments"))

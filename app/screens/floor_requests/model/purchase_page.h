@@ -110,7 +110,7 @@ struct PurchaseOrder {
 /// an urgency key to its two dates; entries that are no maps are left out.
 struct PurchasePage {
     /// The page's own texts by key (the labels of every control).
-    kjson::Object texts;
+    QHash<QString, QString> texts;
     bool consumptionAccount = false;
     qint64 myDepartmentId = 0;
     QList<PurchaseDepartment> departments;

@@ -10,13 +10,6 @@ QString asItComes(const kjson::Value *value, const QString &absent)
     return value ? kjson::str(value) : absent;
 }
 
-qint64 textInteger(const kjson::Value *value)
-{
-    bool ok = false;
-    const qint64 number = kjson::str(value).trimmed().toLongLong(&ok, 10);
-    return ok ? number : 0;
-}
-
 OperationsProgress OperationsProgress::fromJson(const kjson::Object &progress)
 {
     const QString zero = QStringLiteral("0");
@@ -24,14 +17,15 @@ OperationsProgress OperationsProgress::fromJson(const kjson::Object &progress)
     out.text = asItComes(kjson::at(progress, "percent"), zero) + QStringLiteral("%  ") +
                asItComes(kjson::at(progress, "completed_count"), zero) + QLatin1Char('/') +
                asItComes(kjson::at(progress, "total"), zero);
-    out.share = std::clamp(qreal(textInteger(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
+    out.share =
+        std::clamp(qreal(kjson::wholeText(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
     return out;
 }
 
 OperationsMonth OperationsMonth::fromJson(const kjson::Object &month)
 {
     return {kjson::str(month, "label"), kjson::str(month, "prev"), kjson::str(month, "next"),
-            int(std::clamp<qint64>(textInteger(kjson::at(month, "days")), 0, 31))};
+            int(std::clamp<qint64>(kjson::wholeText(kjson::at(month, "days")), 0, 31))};
 }
 
 namespace {
@@ -49,7 +43,7 @@ QList<OperationsOption> optionsOf(const kjson::Object &answer, std::string_view 
 
 OperationsCaseRoute OperationsCaseRoute::fromJson(const kjson::Object &route)
 {
-    return {kjson::str(route, "route"), textInteger(kjson::at(route, "id")),
+    return {kjson::str(route, "route"), kjson::wholeText(kjson::at(route, "id")),
             kjson::str(route, "web_url"), kjson::object(route, "args")};
 }
 
@@ -71,7 +65,7 @@ OperationsCase OperationsCase::fromJson(const kjson::Object &row)
                    kfield::text(&OperationsCase::dueState, "due_state"),
                    kfield::text(&OperationsCase::delivered, "delivered")};
     OperationsCase out = kfield::read<OperationsCase>(row, kFields);
-    out.id = textInteger(kjson::at(row, "id"));
+    out.id = kjson::wholeText(kjson::at(row, "id"));
     out.number = asItComes(kjson::at(row, "number"));
     out.createdShown = asItComes(kjson::at(row, "created"));
     out.owner = asItComes(kjson::at(row, "owner"));
@@ -133,7 +127,7 @@ OperationsScheduleEntry OperationsScheduleEntry::fromJson(const kjson::Object &e
     const kjson::Object progress = kjson::object(ticket, "progress");
     const kjson::Object theme = kjson::object(ticket, "status_theme");
     OperationsScheduleEntry out;
-    out.id = textInteger(kjson::at(ticket, "id"));
+    out.id = kjson::wholeText(kjson::at(ticket, "id"));
     out.code = asItComes(kjson::at(ticket, "code"));
     out.secondary = asItComes(kjson::at(ticket, "secondary"));
     out.owner = asItComes(kjson::at(ticket, "owner"));
@@ -142,14 +136,14 @@ OperationsScheduleEntry OperationsScheduleEntry::fromJson(const kjson::Object &e
     out.priority = asItComes(kjson::at(detail, "priority_label"));
     out.percent = asItComes(kjson::at(progress, "percent"));
     out.statusColor = kjson::str(theme, "text");
-    out.start = textInteger(kjson::at(entry, "start"));
-    out.end = textInteger(kjson::at(entry, "end"));
+    out.start = kjson::wholeText(kjson::at(entry, "start"));
+    out.end = kjson::wholeText(kjson::at(entry, "end"));
     for (const kjson::Object &child : kjson::objects(entry, "children")) {
         out.steps.append(
             {asItComes(kjson::at(child, "label")), asItComes(kjson::at(child, "responsible_label")),
              asItComes(kjson::at(child, "short")), asItComes(kjson::at(child, "state_label")),
-             textInteger(kjson::at(child, "start_column")),
-             textInteger(kjson::at(child, "end_column")), kjson::str(child, "accent")});
+             kjson::wholeText(kjson::at(child, "start_column")),
+             kjson::wholeText(kjson::at(child, "end_column")), kjson::str(child, "accent")});
     }
     out.route = OperationsCaseRoute::fromJson(kjson::object(ticket, "route"));
     return out;
@@ -170,15 +164,15 @@ OperationsPage OperationsPage::fromJson(const kjson::Object &answer)
     page.orders = asItComes(kjson::at(counts, "orders"), zero);
     page.tasks = asItComes(kjson::at(counts, "tasks"), zero);
     page.total = asItComes(kjson::at(answer, "total"), zero);
-    page.page = textInteger(kjson::at(answer, "page"));
+    page.page = kjson::wholeText(kjson::at(answer, "page"));
     page.pageText = asItComes(kjson::at(answer, "page"));
-    page.totalPages = textInteger(kjson::at(answer, "total_pages"));
+    page.totalPages = kjson::wholeText(kjson::at(answer, "total_pages"));
     page.totalPagesText = asItComes(kjson::at(answer, "total_pages"));
-    page.perPage = textInteger(kjson::at(answer, "per_page"));
+    page.perPage = kjson::wholeText(kjson::at(answer, "per_page"));
     page.perPageText = asItComes(kjson::at(answer, "per_page"));
     if (const kjson::Array *options = kjson::arr(kjson::at(answer, "per_page_options"))) {
         for (const kjson::Value &option : *options)
-            page.perPageOptions.append({kjson::str(&option), textInteger(&option)});
+            page.perPageOptions.append({kjson::str(&option), kjson::wholeText(&option)});
     }
     page.statusOptions = optionsOf(answer, "status_options", "value", "label");
     page.clients = optionsOf(answer, "clients", "id", "name");

@@ -15,10 +15,6 @@ namespace area::operations {
 /// that is not there.
 [[nodiscard]] QString asItComes(const kjson::Value *value,
                                 const QString &absent = QStringLiteral("null"));
-/// The operations pages' whole number: the value's text (numbers in their plain form) read as a
-/// whole decimal integer, a sign allowed, blanks at the ends ignored; 0 otherwise (12.5, "12.0",
-/// "" and digits past the 64-bit range all give 0).
-[[nodiscard]] qint64 textInteger(const kjson::Value *value);
 
 /// A case's `progress`, read once: its text (percent, "%  ", done "/" total, each as it comes,
 /// 0 when absent) and the filled share of its bar (`percent` read as a whole number, over 100,
@@ -42,7 +38,7 @@ struct OperationsPageSize {
     qint64 size = 0;
 };
 
-/// Where a case opens (a row's `route` map): the route, the record id (`textInteger`), the web
+/// Where a case opens (a row's `route` map): the route, the record id (`kjson::wholeText`), the web
 /// address and the route's own arguments, which the route decides (kept as the map it is).
 struct OperationsCaseRoute {
     QString route;
@@ -72,7 +68,7 @@ struct OperationsCaseDetail {
 
 /// A case of the list, board and calendar (`rows`, a bucket's or a day's `rows`). Texts as
 /// `str` ("" for none); `owner` and `createdShown` "as they come" (`asItComes`, "null" for a
-/// missing one), `number` too; `id` as `textInteger` beside its text; `showStatus` only for
+/// missing one), `number` too; `id` as `kjson::wholeText` beside its text; `showStatus` only for
 /// the JSON literal true; the colours as the server wrote them (`opsmodel::colorOfText` reads
 /// them); the progress as `OperationsProgress` reads it; `hasFlow` when `flow` is a map
 /// with members. A map member that is no map reads as an empty one.
@@ -114,7 +110,7 @@ struct OperationsCase {
 };
 
 /// A step of a schedule entry (`children`): its texts "as they come" (`asItComes`, "null" for a
-/// missing one), its first and last day column (`textInteger`) and its colour as the server
+/// missing one), its first and last day column (`kjson::wholeText`) and its colour as the server
 /// wrote it (`opsmodel::colorOfText` reads it).
 struct OperationsScheduleStep {
     QString label;
@@ -127,8 +123,8 @@ struct OperationsScheduleStep {
 };
 
 /// A case of the schedule (`timeline`): its case (`ticket`) as the schedule shows it (the id as
-/// `textInteger`, the texts "as they come", the status colour as written), its first and last
-/// day (`textInteger`), its steps and where the case opens. A `ticket`, `stage`, `detail`,
+/// `kjson::wholeText`, the texts "as they come", the status colour as written), its first and last
+/// day (`kjson::wholeText`), its steps and where the case opens. A `ticket`, `stage`, `detail`,
 /// `progress`, `status_theme` or `route` that is no map reads as an empty one, a `children`
 /// that is no list as none.
 struct OperationsScheduleEntry {
@@ -170,8 +166,8 @@ struct OperationsDay {
 };
 
 /// The month the calendar and the schedule show: its name, the months before and after as the
-/// query sends them (`str`), and its days (`textInteger`, held between 0 and 31: a hostile count
-/// would ask for a track millions of pixels wide).
+/// query sends them (`str`), and its days (`kjson::wholeText`, held between 0 and 31: a hostile
+/// count would ask for a track millions of pixels wide).
 struct OperationsMonth {
     QString label;
     QString prev;

@@ -3,19 +3,12 @@
 
 namespace svcprov {
 
-qint64 wholeNumber(const kjson::Value *value)
-{
-    bool ok = false;
-    const qint64 n = kjson::str(value).trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
-
 Destination destination(const kjson::Object &action)
 {
     const kjson::Object route = kjson::object(action, "route");
     Destination to;
     to.route = kjson::str(route, "route");
-    to.id = wholeNumber(kjson::at(route, "id"));
+    to.id = kjson::wholeText(kjson::at(route, "id"));
     to.args = kjson::object(route, "args");
     to.url = kjson::str(action, "url");
     return to;
@@ -39,7 +32,7 @@ ServiceRow ServiceRow::fromJson(const kjson::Object &row)
         kfield::text(&ServiceRow::code, "code"), kfield::text(&ServiceRow::title, "title"),
         kfield::text(&ServiceRow::client, "client"), kfield::text(&ServiceRow::due, "due")};
     ServiceRow out = kfield::read<ServiceRow>(row, kFields);
-    out.id = svcprov::wholeNumber(kjson::at(row, "id"));
+    out.id = kjson::wholeText(kjson::at(row, "id"));
     if (const kjson::Array *list = kjson::arr(kjson::at(row, "profiles")))
         for (const kjson::Value &profile : *list)
             out.profiles.append(kjson::str(&profile));
@@ -56,7 +49,7 @@ ServiceProvisionPage ServiceProvisionPage::fromJson(const kjson::Object &answer)
 {
     ServiceProvisionPage page;
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
-    page.page = svcprov::wholeNumber(kjson::at(answer, "page"));
+    page.page = kjson::wholeText(kjson::at(answer, "page"));
     page.status = kjson::str(kjson::object(answer, "filters"), "status");
     for (const kjson::Object &count : kjson::objects(answer, "counts")) {
         static constexpr auto kServiceCountFields = std::tuple{
@@ -73,6 +66,6 @@ ServiceProvisionPage ServiceProvisionPage::fromJson(const kjson::Object &answer)
     page.total = kjson::str(kjson::at(answer, "total"));
     if (page.total.isEmpty())
         page.total = QStringLiteral("0");
-    page.totalPages = svcprov::wholeNumber(kjson::at(answer, "total_pages"));
+    page.totalPages = kjson::wholeText(kjson::at(answer, "total_pages"));
     return page;
 }

@@ -8,8 +8,6 @@
 #include <QStringList>
 
 namespace svcprov {
-/// A value's text form read as a whole number ("12", 12; "2.5", 2.0, "x" and none give 0).
-[[nodiscard]] qint64 wholeNumber(const kjson::Value *value);
 /// The route key, record id, arguments and web address of an action (`route` map and `url`).
 /// `args` is the navigation's free-form values, passed on as they come.
 struct Destination {
@@ -35,7 +33,7 @@ struct ServiceCount {
 };
 
 /// One service ticket of the list. Texts are read as they come (a number as its digits,
-/// missing or another kind as ""); `id` by `svcprov::wholeNumber`; `overdue` only as the literal
+/// missing or another kind as ""); `id` by `kjson::wholeText`; `overdue` only as the literal
 /// true; `profiles` as the text of every entry.
 struct ServiceRow {
     qint64 id = 0;

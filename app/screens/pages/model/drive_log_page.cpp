@@ -3,13 +3,6 @@
 
 namespace area::pages {
 
-qint64 driveWholeNumber(const kjson::Value *value)
-{
-    bool ok = false;
-    const qint64 number = kjson::str(value).trimmed().toLongLong(&ok);
-    return ok ? number : 0;
-}
-
 DriveInboxPage DriveInboxPage::fromJson(const kjson::Object &answer)
 {
     DriveInboxPage page;
@@ -31,8 +24,8 @@ DriveLogFile DriveLogPage::fileFromJson(const kjson::Object &file)
                    kfield::text(&DriveLogFile::status, "status"),
                    kfield::text(&DriveLogFile::reviewReason, "review_reason")};
     DriveLogFile out = kfield::read<DriveLogFile>(file, kDriveLogFileFields);
-    out.originalBytes = driveWholeNumber(kjson::at(file, "original_bytes"));
-    out.storedBytes = driveWholeNumber(kjson::at(file, "stored_bytes"));
+    out.originalBytes = kjson::wholeText(kjson::at(file, "original_bytes"));
+    out.storedBytes = kjson::wholeText(kjson::at(file, "stored_bytes"));
     for (const kjson::Object &link : kjson::objects(file, "links")) {
         static constexpr auto kDriveLogLinkFields =
             std::tuple{kfield::text(&DriveLogLink::targetLabel, "target_label"),
@@ -53,19 +46,19 @@ DriveLogPage DriveLogPage::fromJson(const kjson::Object &answer)
 {
     DriveLogPage page;
     const kjson::Object totals = kjson::object(answer, "totals");
-    page.totals.files = driveWholeNumber(kjson::at(totals, "files"));
-    page.totals.originalBytes = driveWholeNumber(kjson::at(totals, "original_bytes"));
-    page.totals.storedBytes = driveWholeNumber(kjson::at(totals, "stored_bytes"));
+    page.totals.files = kjson::wholeText(kjson::at(totals, "files"));
+    page.totals.originalBytes = kjson::wholeText(kjson::at(totals, "original_bytes"));
+    page.totals.storedBytes = kjson::wholeText(kjson::at(totals, "stored_bytes"));
     if (const kjson::Value *saved = kjson::at(totals, "saved_pct"); saved && !saved->is_null())
         page.totals.savedPct = kjson::str(saved);
     for (const kjson::Object &run : kjson::objects(answer, "runs")) {
         DriveLogRun r;
         r.runType = kjson::str(run, "run_type");
         r.startedAt = kjson::str(run, "started_at");
-        r.filed = driveWholeNumber(kjson::at(run, "filed"));
-        r.skippedDuplicate = driveWholeNumber(kjson::at(run, "skipped_duplicate"));
-        r.needsReview = driveWholeNumber(kjson::at(run, "needs_review"));
-        r.errors = driveWholeNumber(kjson::at(run, "errors"));
+        r.filed = kjson::wholeText(kjson::at(run, "filed"));
+        r.skippedDuplicate = kjson::wholeText(kjson::at(run, "skipped_duplicate"));
+        r.needsReview = kjson::wholeText(kjson::at(run, "needs_review"));
+        r.errors = kjson::wholeText(kjson::at(run, "errors"));
         page.runs.append(std::move(r));
     }
     for (const kjson::Object &file : kjson::objects(answer, "files"))

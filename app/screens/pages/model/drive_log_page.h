@@ -9,10 +9,6 @@
 
 namespace area::pages {
 
-/// A drive size or count as the filing log writes it: its text read as a whole number, 0 when
-/// it is not one ("12.5", "12.0", "x", none, null, lists and maps).
-[[nodiscard]] qint64 driveWholeNumber(const kjson::Value *value);
-
 /// One inbox batch the filing log can be opened on: its date and its file count as written.
 struct DriveLogBatch {
     QString date;
@@ -77,7 +73,7 @@ struct DriveLogRun {
 
 /// A day's filing log (drive_page.php, action "log"): its totals, runs and files. No answer
 /// fails the load: texts read as `str` (a number as its digits, "" for none, null, lists and
-/// maps), sizes and counts as `driveWholeNumber` (0 unless their text is a whole number), a
+/// maps), sizes and counts as `kjson::wholeText` (0 unless their text is a whole number), a
 /// `totals` that is no map reads as empty totals, `runs`, `files` or a file's `links` that are
 /// no list read as empty and their entries that are not maps are skipped. Value type.
 struct DriveLogPage {

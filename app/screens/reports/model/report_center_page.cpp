@@ -7,8 +7,7 @@
 
 QString ReportCenterPage::label(const QString &key) const
 {
-    const QByteArray name = key.toUtf8();
-    return kjson::str(labels, std::string_view(name.constData(), size_t(name.size())));
+    return labelTexts.value(key);
 }
 
 ReportCenterChoice ReportCenterChoice::fromJson(const kjson::Object &entry)
@@ -75,7 +74,7 @@ ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
                    kfield::integer(&ReportCenterPage::total, "total"),
                    kfield::integer(&ReportCenterPage::page, "page").orElse(1),
                    kfield::integer(&ReportCenterPage::totalPages, "total_pages").orElse(1),
-                   kfield::map(&ReportCenterPage::labels, "labels")};
+                   kfield::texts(&ReportCenterPage::labelTexts, "labels")};
     ReportCenterPage page = kfield::read<ReportCenterPage>(answer, kFields);
     page.items = kjson::requireObjects<KShapeError>(answer, "items");
     for (const kjson::Object &queue : kjson::requireObjects<KShapeError>(answer, "queues"))
@@ -95,6 +94,5 @@ ReportCenterPage ReportCenterPage::fromJson(const kjson::Object &answer)
     page.types = options("types");
     page.reporters = options("reporters");
     page.sorts = options("sorts");
-    page.labelTexts = kjson::textMap(kjson::at(answer, "labels"));
     return page;
 }

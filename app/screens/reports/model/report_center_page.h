@@ -104,7 +104,6 @@ struct ReportCenterPage {
     qint64 total = 0;
     qint64 page = 1;
     qint64 totalPages = 1;
-    kjson::Object labels;
     /// `labels` as texts (every member as `str`), which the rows draw with.
     QHash<QString, QString> labelTexts;
     QList<kjson::Object> items;

@@ -135,8 +135,7 @@ ReportDetailFacts ReportDetailFacts::fromJson(const kjson::Object &report)
 
 QString ReportDetailPage::label(const QString &key) const
 {
-    const QByteArray name = key.toUtf8();
-    return kjson::str(labels, std::string_view(name.constData(), size_t(name.size())));
+    return labels.value(key);
 }
 
 bool ReportDetailPage::allows(std::string_view flag) const
@@ -148,7 +147,7 @@ ReportDetailPage ReportDetailPage::fromJson(const kjson::Object &answer)
 {
     static constexpr auto kFields =
         std::tuple{kfield::text(&ReportDetailPage::webUrl, "web_url"),
-                   kfield::map(&ReportDetailPage::labels, "labels"),
+                   kfield::texts(&ReportDetailPage::labels, "labels"),
                    kfield::map(&ReportDetailPage::report, "report"),
                    kfield::map(&ReportDetailPage::can, "can"),
                    kfield::integer(&ReportDetailPage::historyCount, "history_count")};

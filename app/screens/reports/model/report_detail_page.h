@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -163,7 +164,7 @@ struct ReportDetailFacts {
 /// (entries that are not maps skipped). Value type.
 struct ReportDetailPage {
     QString webUrl;
-    kjson::Object labels;
+    QHash<QString, QString> labels;
     kjson::Object report;
     kjson::Object can;
     ReportDetailFacts facts;

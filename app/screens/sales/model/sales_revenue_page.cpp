@@ -7,15 +7,6 @@
 
 namespace salesrev {
 
-qint64 textInt(const kjson::Value *value)
-{
-    if (!value || value->is_double() || value->is_bool())
-        return 0;
-    bool ok = false;
-    const qint64 number = kjson::str(value).trimmed().toLongLong(&ok);
-    return ok ? number : 0;
-}
-
 double decimal(const kjson::Value *value)
 {
     const std::optional<double> number = kjson::num(value);
@@ -27,7 +18,7 @@ QList<qint64> yearChoices(const kjson::Object &page, qint64 year)
     QList<qint64> years;
     if (const kjson::Array *list = kjson::arr(kjson::at(page, "years"))) {
         for (const kjson::Value &item : *list) {
-            const qint64 y = textInt(&item);
+            const qint64 y = kjson::wholeText(&item);
             if (!years.contains(y))
                 years.append(y);
         }
@@ -56,7 +47,7 @@ SalesRevenueTotals totalsOf(const kjson::Object &totals)
     return {salesrev::decimal(kjson::at(totals, "sales")),
             salesrev::decimal(kjson::at(totals, "payment")),
             salesrev::decimal(kjson::at(totals, "profit")), kjson::str(totals, "rows"),
-            salesrev::textInt(kjson::at(totals, "rows"))};
+            kjson::wholeText(kjson::at(totals, "rows"))};
 }
 
 /// A map of value to label, in the answer's order; none when it is no map.
@@ -88,8 +79,8 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
                    kfield::map(&SalesRevenuePage::fixedDefaults, "fixed_defaults"),
                    kfield::map(&SalesRevenuePage::calcOptionsMap, "calc_options")};
     SalesRevenuePage page = kfield::read<SalesRevenuePage>(answer, kFields);
-    page.year = salesrev::textInt(kjson::at(answer, "year"));
-    page.month = salesrev::textInt(kjson::at(answer, "month"));
+    page.year = kjson::wholeText(kjson::at(answer, "year"));
+    page.month = kjson::wholeText(kjson::at(answer, "month"));
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels")).entries;
     const kjson::Object invoice = kjson::object(answer, "invoice_route");
     page.invoiceRoute = kjson::str(invoice, "route");
@@ -97,7 +88,7 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
     page.invoiceArgs = kjson::object(invoice, "args");
     if (const kjson::Array *list = kjson::arr(kjson::at(answer, "years"))) {
         for (const kjson::Value &item : *list) {
-            const qint64 y = salesrev::textInt(&item);
+            const qint64 y = kjson::wholeText(&item);
             if (!page.years.contains(y))
                 page.years.append(y);
         }
@@ -111,7 +102,7 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
         page.settings.append(
             {kjson::str(setting, "service_type"), kjson::str(setting, "calc_label"),
              kjson::str(setting, "price_label"), kjson::str(setting, "worker_label"),
-             salesrev::textInt(kjson::at(setting, "worker_id")),
+             kjson::wholeText(kjson::at(setting, "worker_id")),
              kjson::str(setting, "effective_from"), kjson::str(setting, "effective_to"),
              kjson::str(setting, "status"), setting});
     for (const kjson::Object &cost : kjson::objects(answer, "fixed_costs"))
@@ -147,8 +138,8 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
                        kfield::text(&SalesRevenueChange::changedByName, "changed_by_name"),
                        kfield::text(&SalesRevenueChange::changedBy, "changed_by")};
         SalesRevenueChange one = kfield::read<SalesRevenueChange>(entry, kSalesRevenueChangeFields);
-        one.id = salesrev::textInt(kjson::at(entry, "id"));
-        one.workerId = salesrev::textInt(kjson::at(entry, "worker_id"));
+        one.id = kjson::wholeText(kjson::at(entry, "id"));
+        one.workerId = kjson::wholeText(kjson::at(entry, "worker_id"));
         one.oldValues = salesrev::jsonMap(kjson::str(entry, "old_value_json"));
         one.newValues = salesrev::jsonMap(kjson::str(entry, "new_value_json"));
         page.history.append(one);

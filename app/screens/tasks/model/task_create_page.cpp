@@ -20,7 +20,7 @@ QList<TaskChoice> choices(const kjson::Object &answer, std::string_view key)
 
 QString TaskCreatePage::caption(std::string_view key) const
 {
-    return kjson::str(labels, key);
+    return labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString TaskCreatePage::scopeHelp(const QString &scope) const
@@ -38,7 +38,7 @@ TaskCreatePage TaskCreatePage::fromJson(const kjson::Object &answer)
         std::tuple{kfield::text(&TaskCreatePage::title, "title"),
                    kfield::text(&TaskCreatePage::subtitle, "subtitle"),
                    kfield::strings(&TaskCreatePage::departments, "departments"),
-                   kfield::map(&TaskCreatePage::labels, "labels")};
+                   kfield::texts(&TaskCreatePage::labels, "labels")};
     TaskCreatePage page = kfield::read<TaskCreatePage>(answer, kFields);
     const kjson::Object defaults = kjson::object(answer, "defaults");
     const QString status = kjson::str(defaults, "status");

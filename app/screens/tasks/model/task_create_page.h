@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/tasks/model/tasks_model.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,7 @@ struct TaskCreatePage {
     QList<TaskChoice> recurrences;
     QStringList departments;
     QList<TaskAssignee> assignees;
-    kjson::Object labels;
+    QHash<QString, QString> labels;
 
     /// The `labels` entry `key` (`str`); "" when it has none.
     [[nodiscard]] QString caption(std::string_view key) const;

@@ -67,7 +67,7 @@ TaskComment TaskComment::fromJson(const kjson::Object &comment)
 
 QString TaskDetailPage::label(std::string_view key) const
 {
-    return kjson::str(labels, key);
+    return labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 TaskDetailPage TaskDetailPage::fromJson(const kjson::Object &answer)
@@ -78,7 +78,7 @@ TaskDetailPage TaskDetailPage::fromJson(const kjson::Object &answer)
                    kfield::text(&TaskDetailPage::editUrl, "edit_url"),
                    kfield::text(&TaskDetailPage::webUrl, "web_url"),
                    kfield::text(&TaskDetailPage::completeBlocked, "complete_blocked"),
-                   kfield::map(&TaskDetailPage::labels, "labels")};
+                   kfield::texts(&TaskDetailPage::labels, "labels")};
     TaskDetailPage page = kfield::read<TaskDetailPage>(answer, kFields);
     page.task = TaskRecord::fromJson(kjson::object(answer, "task"));
     page.comments.append(kfield::listOf<TaskComment>(kjson::at(answer, "comments")));

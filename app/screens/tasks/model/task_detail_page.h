@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/reader_text.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -140,7 +141,7 @@ struct TaskDetailPage {
     QString webUrl;
     QString completeBlocked;
     bool translationPending = false; ///< the task's or a comment's `translation_pending` is true
-    kjson::Object labels;
+    QHash<QString, QString> labels;
 
     /// The `labels` entry `key` (`str`); "" when it has none.
     [[nodiscard]] QString label(std::string_view key) const;

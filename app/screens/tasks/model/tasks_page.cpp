@@ -7,7 +7,7 @@ namespace tasks {
 
 QString TasksPage::label(std::string_view key) const
 {
-    return kjson::str(labels, key);
+    return labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString TasksPage::kpiLabel(const QString &key) const
@@ -83,7 +83,7 @@ TasksPage TasksPage::fromJson(const kjson::Object &answer)
                    kfield::objects(&TasksPage::items, "items"),
                    kfield::text(&TasksPage::totalLabel, "total_label"),
                    kfield::text(&TasksPage::empty, "empty"),
-                   kfield::map(&TasksPage::labels, "labels")};
+                   kfield::texts(&TasksPage::labels, "labels")};
     TasksPage page = kfield::read<TasksPage>(answer, kFields);
     for (const kjson::Object &period : kjson::objects(answer, "periods"))
         page.periods.append({kjson::str(period, "value"), kjson::str(period, "label")});

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/reader_text.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -119,7 +120,7 @@ struct TasksPage {
     QString totalLabel;
     QString empty;
     bool hasMore = false;
-    kjson::Object labels;
+    QHash<QString, QString> labels;
 
     /// The `labels` entry `key` (`str`); "" when it has none.
     [[nodiscard]] QString label(std::string_view key) const;
