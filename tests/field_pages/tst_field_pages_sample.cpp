@@ -231,7 +231,9 @@ private Q_SLOTS:
         int open = 0;
         for (const DailyReportPerson &person : page.people)
             open += person.stillOpen ? 1 : 0;
-        QCOMPARE(open, 1);
+        // Bruno is still in all day; the demo user is between her punches for part of it.
+        const KSampleWorkDay her = kSampleDemoDay(*m_sample);
+        QCOMPARE(open, 1 + (her.in.isValid() && !her.out.isValid() ? 1 : 0));
         QCOMPARE(page.areas.size(), 6);
 
         // The previous day, then back to today.
