@@ -12,6 +12,7 @@
 #include "kits/tv_frame/tv_frame.h"
 
 #include <QGraphicsScene>
+#include <QPointer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -447,29 +448,31 @@ private Q_SLOTS:
             const QList<V2Item *> found = itemsOf<V2Item>(board, name);
             return found.size() == 1 ? found.first() : nullptr;
         };
-        V2Item *movements = one("list-movements");
-        V2Item *purchases = one("list-purchases");
-        V2Item *spot = one("spot-row");
+        // Guarded: an item built anew may take the address of the one it replaces, so a bare
+        // pointer would read a new item as the kept one.
+        QPointer<V2Item> movements = one("list-movements");
+        QPointer<V2Item> purchases = one("list-purchases");
+        QPointer<V2Item> spot = one("spot-row");
         QVERIFY(movements && purchases && spot);
         const int rows = itemsOf<tvb::EdgeBox>(board).size();
         // The same map: the same lists and spotlight row, placed again, nothing left over.
         board->setContext(TvBoardContext{board->dataObject(), board->host()});
         board->flush();
-        QCOMPARE(one("list-movements"), movements);
-        QCOMPARE(one("spot-row"), spot);
+        QCOMPARE(one("list-movements"), movements.data());
+        QCOMPARE(one("spot-row"), spot.data());
         QCOMPARE(itemsOf<tvb::EdgeBox>(board).size(), rows);
         QCOMPARE(one("list-movements")->topLevelItem(), board->frame()->root());
         // A page turn builds the turned lists; the purchases' only page stays.
         pass(board, 12000ms);
-        QVERIFY(one("list-movements") != movements);
-        QCOMPARE(one("list-purchases"), purchases);
+        QVERIFY(one("list-movements") != movements.data());
+        QCOMPARE(one("list-purchases"), purchases.data());
         QCOMPARE(textsUnder(one("list-movements")).contains("Mov 5"), true);
         // Another workspace: its pictures come from there, so everything is built anew.
         board->setContext(TvBoardContext{board->dataObject(),
                                          BoardHost{QStringLiteral("https://b.test"), false}});
         board->flush();
-        QVERIFY(one("list-purchases") != purchases);
-        QVERIFY(one("spot-row") != spot);
+        QVERIFY(one("list-purchases") != purchases.data());
+        QVERIFY(one("spot-row") != spot.data());
         QCOMPARE(itemsOf<tvb::EdgeBox>(board).size(), rows);
     }
 
