@@ -464,12 +464,15 @@ private Q_SLOTS:
         QVERIFY(one("list-movements") != movements);
         QCOMPARE(one("list-purchases"), purchases);
         QCOMPARE(textsUnder(one("list-movements")).contains("Mov 5"), true);
-        // Another workspace: its pictures come from there, so everything is built anew.
+        // Another workspace: its pictures come from there, so everything is built anew (the
+        // old items are gone; a new one may take the freed address).
+        const QPointer<V2Item> keptPurchases = purchases;
+        const QPointer<V2Item> keptSpot = spot;
         board->setContext(TvBoardContext{board->dataObject(),
                                          BoardHost{QStringLiteral("https://b.test"), false}});
         board->flush();
-        QVERIFY(one("list-purchases") != purchases);
-        QVERIFY(one("spot-row") != spot);
+        QVERIFY(keptPurchases.isNull() && one("list-purchases"));
+        QVERIFY(keptSpot.isNull() && one("spot-row"));
         QCOMPARE(itemsOf<tvb::EdgeBox>(board).size(), rows);
     }
 
