@@ -467,12 +467,13 @@ private Q_SLOTS:
         QVERIFY(one("list-movements") != movements.data());
         QCOMPARE(one("list-purchases"), purchases.data());
         QCOMPARE(textsUnder(one("list-movements")).contains("Mov 5"), true);
-        // Another workspace: its pictures come from there, so everything is built anew.
+        // Another workspace: its pictures come from there, so everything is built anew (the
+        // old items are gone; a new one may take the freed address).
         board->setContext(TvBoardContext{board->dataObject(),
                                          BoardHost{QStringLiteral("https://b.test"), false}});
         board->flush();
-        QVERIFY(one("list-purchases") != purchases.data());
-        QVERIFY(one("spot-row") != spot.data());
+        QVERIFY(purchases.isNull() && one("list-purchases"));
+        QVERIFY(spot.isNull() && one("spot-row"));
         QCOMPARE(itemsOf<tvb::EdgeBox>(board).size(), rows);
     }
 
