@@ -753,6 +753,10 @@ private Q_SLOTS:
         changed["progress"] = 100;
         changed["meta"] = "Ahead";
         bars[0] = changed;
+        changed = bars[1].toObject();
+        changed["value"] = "90";
+        changed["progress"] = 30;
+        bars[1] = changed;
         changed = bars[3].toObject();
         changed["tone"] = "amber";
         bars[3] = changed;

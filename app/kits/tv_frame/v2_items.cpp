@@ -189,27 +189,55 @@ void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QSt
         painter->drawGlyphRun(origin, run);
 }
 
-/// Draws a text in fixed-width figures from `x` on the baseline; answers the advance.
+/// Draws a text in fixed-width figures from `x` on the baseline; answers the advance. Where
+/// each run of other characters and each digit goes is taken once per text and font (a board
+/// paints the same figures again and again). Bounded; UI thread only.
 qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, FontKey fontKey,
                   const QString &text, qreal x, qreal baseline)
 {
-    const qreal cell = digitCell(metrics);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool digit = i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80;
-        if (i == text.size() || digit) {
-            if (i > runStart) {
-                const QString run = text.mid(runStart, i - runStart);
-                drawShaped(painter, painter->font(), fontKey, run, QPointF(x, baseline));
-                x += metrics.horizontalAdvance(run);
+    /// A run of other characters (its advance) or a digit (its own advance in its cell).
+    struct Piece {
+        QString text;
+        qreal advance;
+        bool digit;
+    };
+    struct Placed {
+        QList<Piece> pieces;
+        qreal cell = 0;
+    };
+    static QHash<TextKey, Placed> cache;
+    const TextKey key{text, fontKey, true};
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        if (cache.size() > 8000)
+            cache.clear();
+        Placed placed;
+        placed.cell = digitCell(metrics);
+        qsizetype runStart = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool digit = i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80;
+            if (i == text.size() || digit) {
+                if (i > runStart) {
+                    const QString run = text.mid(runStart, i - runStart);
+                    placed.pieces.append({run, metrics.horizontalAdvance(run), false});
+                }
+                if (digit)
+                    placed.pieces.append(
+                        {QString(text[i]), metrics.horizontalAdvance(text[i]), true});
+                runStart = i + 1;
             }
-            if (digit) {
-                const qreal own = metrics.horizontalAdvance(text[i]);
-                drawShaped(painter, painter->font(), fontKey, QString(text[i]),
-                           QPointF(x + (cell - own) / 2, baseline));
-                x += cell;
-            }
-            runStart = i + 1;
+        }
+        found = cache.insert(key, std::move(placed));
+    }
+    const qreal cell = found->cell;
+    for (const Piece &piece : found->pieces) {
+        if (piece.digit) {
+            drawShaped(painter, painter->font(), fontKey, piece.text,
+                       QPointF(x + (cell - piece.advance) / 2, baseline));
+            x += cell;
+        } else {
+            drawShaped(painter, painter->font(), fontKey, piece.text, QPointF(x, baseline));
+            x += piece.advance;
         }
     }
     return x;

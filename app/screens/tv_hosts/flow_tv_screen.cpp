@@ -427,6 +427,51 @@ public:
         }
     }
 
+    static V2TextStyle barValueStyle() { return ts(13, 700, st::kFlowInk, true); }
+    /// The width of a side bar's value in a bar `width` across.
+    static qreal barValueWidth(const QString &value, qreal width)
+    {
+        return std::min(V2Text(value, barValueStyle()).naturalWidth() + 2, width * 0.3);
+    }
+
+    /// Takes `to` into a row or bar made for `from` (`line`) without making it again, when
+    /// only its value, unit or progress changed and the value keeps its box; adds what then
+    /// looks different to `dirty`. Answers false, changing nothing, otherwise.
+    static bool retake(V2Item *line, const FlowTvRecord &from, const FlowTvRecord &to, bool bar,
+                       QRectF &dirty)
+    {
+        const int changed = changedMembers(from, to);
+        if ((changed & ~(kValue | kUnit | kProgress)) != 0)
+            return false;
+        const QList<QGraphicsItem *> parts = line->childItems();
+        if (bar && (changed & kValue)) {
+            for (QGraphicsItem *part : parts) {
+                if (part->data(kShowsKey).toInt() == kValue &&
+                    barValueWidth(to.value, line->size().width()) !=
+                        static_cast<V2Item *>(part->toGraphicsObject())->size().width())
+                    return false;
+            }
+        }
+        for (QGraphicsItem *part : parts) {
+            const int shown = part->data(kShowsKey).toInt();
+            if ((shown & changed) == 0)
+                continue;
+            const QRectF before = paintedBox(part);
+            QGraphicsObject *object = part->toGraphicsObject();
+            if (shown == kValue || shown == kUnit) {
+                auto *text = qobject_cast<V2Text *>(object);
+                if (!text)
+                    return false;
+                text->setSpans({V2Span{shown == kValue ? to.value : to.unit, {}, {}, {}}});
+            } else if (auto *bar = dynamic_cast<Meter *>(part);
+                       bar && shown == (kProgress | kTone)) {
+                bar->setShare(flow_tv::meterShare(to.progress));
+            }
+            dirty |= before | paintedBox(part);
+        }
+        return true;
+    }
+
     /// One side bar's elements, in `row` (the bar's box), each marked with the members of
     /// `entry` it shows.
     void bar(V2Item *row, const FlowTvRecord &entry, int i) const
@@ -439,8 +484,8 @@ public:
         const qreal mid = h / 2;
         shows(text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20)), kTone);
         const QString value = entry.value;
-        const V2TextStyle valueStyle = ts(13, 700, st::kFlowInk, true);
-        const qreal vw = std::min(V2Text(value, valueStyle).naturalWidth() + 2, size.width() * 0.3);
+        const V2TextStyle valueStyle = barValueStyle();
+        const qreal vw = barValueWidth(value, size.width());
         shows(text(row, value, valueStyle, QRectF(size.width() - 12 - vw, mid - 10, vw, 20),
                    Qt::AlignRight),
               kValue);
@@ -1314,12 +1359,18 @@ bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
     // A changed row is made again beside its old elements; the pairs that differ in what
     // they show, or in their place or size, repaint (both boxes), then the old ones go.
     const auto remake = [&b](const QList<PaintedGroup *> &items, const QList<FlowTvRecord> &from,
-                             const QList<FlowTvRecord> &to, auto make) {
+                             const QList<FlowTvRecord> &to, auto make, bool bars) {
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (from[i] == to[i])
                 continue;
             const int changed = changedMembers(from[i], to[i]);
             PaintedGroup *row = items[i];
+            if (QRectF dirty; Builder::retake(row->parts(), from[i], to[i], bars, dirty)) {
+                // An empty box would repaint the whole row: nothing shown changed.
+                if (!dirty.isEmpty())
+                    row->update(dirty);
+                continue;
+            }
             const QList<QGraphicsItem *> old = row->parts()->childItems();
             (b.*make)(row->parts(), to[i], int(i));
             const QList<QGraphicsItem *> made = row->parts()->childItems().mid(old.size());
@@ -1337,8 +1388,8 @@ bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
             qDeleteAll(old);
         }
     };
-    remake(m_tableRows, old.tableRows, m_page.tableRows, &Builder::tableRow);
-    remake(m_sideBars, old.sideRows, m_page.sideRows, &Builder::bar);
+    remake(m_tableRows, old.tableRows, m_page.tableRows, &Builder::tableRow, false);
+    remake(m_sideBars, old.sideRows, m_page.sideRows, &Builder::bar, true);
     return true;
 }
 
