@@ -2,6 +2,7 @@
 
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_frame/tv_frame_style.h"
+#include "kits/tv_frame/v2_items.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
@@ -767,30 +768,41 @@ void TvRail::layoutEntries()
 
 void TvRail::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    // Inside its border and clear of its corners the rail is plain white. A repaint that stays
-    // there (the selected entry's progress bar, every second) fills just what it repaints: the
-    // rounded outline is as tall as the view, and rasterising it costs more than the bar.
-    if (const std::optional<QRegion> region = repaintedRegion(*painter)) {
-        const QTransform device = painter->deviceTransform();
-        const QRectF box(QPointF(0, 0), size());
-        const QRegion mine = *region & device.mapRect(box).toAlignedRect();
-        if (mine.isEmpty())
+    // The rail's rounded outline is as tall as the view. Each part a paint repaints (the
+    // selected entry's progress bar every second, a footer's text overlapping its foot) is
+    // filled white when it lies clear of the border and corners, else copied from a patch of
+    // the outline's corners and edges at the device's pixels, clipped to that part.
+    const QRectF box(QPointF(0, 0), size());
+    const auto chrome = [&] {
+        if (vaduPaintBox(*painter, box, 12.5, Qt::white, QColor(kRailBorder), 1))
             return;
-        const QRectF exposed = device.inverted().mapRect(QRectF(mine.boundingRect()));
-        const qreal corner = 12 + 1;
-        const QRectF tall = box.adjusted(1, corner, -1, -corner);
-        const QRectF wide = box.adjusted(corner, 1, -corner, -1);
-        for (const QRectF &plain : {tall, wide}) {
-            if (plain.contains(exposed)) {
-                // A pixel wider than what is repainted, inside the white: the region's edges
-                // mapped back to the item at a scale never leave one of its pixels unfilled.
-                painter->fillRect(exposed.adjusted(-1, -1, 1, 1) & plain, Qt::white);
-                return;
-            }
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(QColor(kRailBorder), 1));
+        painter->setBrush(Qt::white);
+        painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    };
+    const std::optional<QRegion> region = repaintedRegion(*painter);
+    const QTransform device = painter->deviceTransform();
+    if (!region || !device.isInvertible()) {
+        chrome();
+        return;
+    }
+    const qreal corner = 12 + 1;
+    const QRectF tall = box.adjusted(1, corner, -1, -corner);
+    const QRectF wide = box.adjusted(corner, 1, -corner, -1);
+    const QRegion mine = *region & device.mapRect(box).toAlignedRect();
+    for (const QRect &rect : mine) {
+        const QRectF part = device.inverted().mapRect(QRectF(rect));
+        const QRectF around = part.adjusted(-1, -1, 1, 1);
+        if (tall.contains(part)) {
+            painter->fillRect(around & tall, Qt::white);
+        } else if (wide.contains(part)) {
+            painter->fillRect(around & wide, Qt::white);
+        } else {
+            painter->save();
+            painter->setClipRect(around, Qt::IntersectClip);
+            chrome();
+            painter->restore();
         }
     }
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(QColor(kRailBorder), 1));
-    painter->setBrush(Qt::white);
-    painter->drawRoundedRect(QRectF(QPointF(0, 0), size()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
