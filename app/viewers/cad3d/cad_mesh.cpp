@@ -9,9 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -1857,6 +1854,20 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
 
     // The reduced copy needs none of the triangles' geometry.
     geometry = {};
+    // The reduced copy of a mesh of one part reads no vertex parts: it is built before them, so
+    // that their list takes the memory the copy's working list gave back instead of coming on
+    // top of it (and the copy's on top of the lists let go above).
+    const bool onePart = parts->size() <= 1;
+    const auto reduce = [&] {
+        if (T > kCadLodTriangleLimit) {
+            out.lod = std::make_shared<const CadModel>(
+                cad_detail::lod(mesh.positions, out.normals ? *out.normals : mesh.normals,
+                                out.indices ? *out.indices : mesh.indices, triPart, vertPart, parts,
+                                mesh.min, mesh.max));
+        }
+    };
+    if (onePart)
+        reduce();
     if (!ranges) {
         vertPart.assign(std::size_t(V), 0);
         for (int32_t t = 0; t < T; ++t) {
@@ -1864,18 +1875,8 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
                 vertPart[corner(t, c)] = triPart[std::size_t(t)];
         }
     }
-    if (T > kCadLodTriangleLimit) {
-#if defined(__GLIBC__)
-        // The working lists let go above lie in the allocator's heaps, which keep freed memory
-        // mapped; the reduced copy's own lists would come on top of them. Given back first, the
-        // largest footprint of a large load stays that of its busiest step.
-        malloc_trim(0);
-#endif
-        out.lod = std::make_shared<const CadModel>(
-            cad_detail::lod(mesh.positions, out.normals ? *out.normals : mesh.normals,
-                            out.indices ? *out.indices : mesh.indices, triPart, vertPart, parts,
-                            mesh.min, mesh.max));
-    }
+    if (!onePart)
+        reduce();
     out.parts = std::move(parts);
     out.triFace = std::move(triFace);
     out.triPart = std::move(triPart);
