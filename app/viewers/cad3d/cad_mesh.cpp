@@ -9,9 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -975,18 +972,11 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // truncation is the floor, without a call to floor() per coordinate.
     constexpr uint64_t kMask = 0x1FFFFF;
     const auto quantise = [&](double offset) { return uint64_t(offset * scale + 0.5) & kMask; };
-    const auto keyOf = [&](std::size_t v) {
-        const float *p = positions.data() + v * 3;
-        return (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
-               quantise(p[2] - min[2]);
-    };
 
     // The copies of one point mostly come close together (corners of neighbouring triangles): a
     // small direct-mapped memo of the latest keys, which stays in the nearest cache, answers
     // them with the vertex that brought the key; such a vertex is written as -(that vertex + 1)
-    // and takes its number at the end. The others are collected, in order: their numbers alone
-    // (their keys are worked out again from the positions where they are needed), so that the
-    // collection holds four bytes a vertex, not eight.
+    // and takes its number at the end. The others are collected with their keys, in order.
     struct Recent {
         uint64_t key;
         int32_t vertex;
@@ -994,16 +984,18 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     constexpr std::size_t kRecent = 2048;
     // The vertices are shared out in runs; each run has its own memo (a copy whose earlier copy
     // lies in another run is collected as well and meets it in the blocks below), and the runs'
-    // vertices are joined in vertex order afterwards.
+    // keys are joined in vertex order afterwards.
     out.ids.resize(vertices);
     std::mutex runsLock;
-    std::vector<std::pair<std::size_t, std::vector<uint32_t>>> runs;
+    std::vector<std::pair<std::size_t, std::vector<uint64_t>>> runs;
     cad_detail::shareOut(vertices, [&](std::size_t from, std::size_t to) {
         std::vector<Recent> recent(kRecent, Recent{~uint64_t(0), 0});
-        std::vector<uint32_t> runVertices;
-        runVertices.reserve((to - from) / 4 + 16);
+        std::vector<uint64_t> runKeys;
+        runKeys.reserve((to - from) / 4 + 16);
         for (std::size_t v = from; v < to; ++v) {
-            const uint64_t key = keyOf(v);
+            const float *p = positions.data() + v * 3;
+            const uint64_t key = (quantise(p[0] - min[0]) << 42) | (quantise(p[1] - min[1]) << 21) |
+                                 quantise(p[2] - min[2]);
             Recent &memo = recent[std::size_t((key ^ (key >> 19) ^ (key >> 40)) & (kRecent - 1))];
             if (memo.key == key) {
                 out.ids[v] = -(memo.vertex + 1);
@@ -1011,24 +1003,24 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
             }
             memo = Recent{key, int32_t(v)};
             out.ids[v] = 0;
-            runVertices.push_back(uint32_t(v));
+            runKeys.push_back(key);
         }
         const std::lock_guard<std::mutex> hold(runsLock);
-        runs.emplace_back(from, std::move(runVertices));
+        runs.emplace_back(from, std::move(runKeys));
     });
     std::sort(runs.begin(), runs.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<uint32_t> collectedVertices;
+    std::vector<uint64_t> keys;
     if (runs.size() == 1) {
-        collectedVertices = std::move(runs.front().second);
+        keys = std::move(runs.front().second);
     } else {
         std::size_t total = 0;
         for (const auto &run : runs)
             total += run.second.size();
-        collectedVertices.reserve(total);
+        keys.reserve(total);
         for (auto &run : runs) {
-            collectedVertices.insert(collectedVertices.end(), run.second.begin(), run.second.end());
-            std::vector<uint32_t>().swap(run.second);
+            keys.insert(keys.end(), run.second.begin(), run.second.end());
+            std::vector<uint64_t>().swap(run.second);
         }
     }
     runs.clear();
@@ -1039,7 +1031,7 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // for every 16 keys) and each block is welded in a small table that stays in the nearest
     // cache. The blocks come from the box: however the points crowd, a block holding very many
     // of them just gets a larger table.
-    const std::size_t collected = collectedVertices.size();
+    const std::size_t collected = keys.size();
     const uint64_t reach[3] = {quantise(dx), quantise(dy), quantise(dz)};
     const uint64_t target = std::clamp<uint64_t>(collected / 16, 1, uint64_t(1) << 18);
     int shift = 0;
@@ -1060,23 +1052,21 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     const std::size_t blocks = std::size_t(grid[0] * grid[1] * grid[2]);
     std::vector<uint32_t> start(blocks + 1, 0);
     for (std::size_t i = 0; i < collected; ++i)
-        ++start[blockOf(keyOf(collectedVertices[i])) + 1];
+        ++start[blockOf(keys[i]) + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
-    // The keys themselves are moved into their blocks (with their vertices), so that the blocks
-    // are then read straight through.
+    // The keys themselves are moved into their blocks (with where they came from), so that the
+    // blocks are then read straight through.
     const auto order = std::make_unique_for_overwrite<uint32_t[]>(collected);
     const auto sorted = std::make_unique_for_overwrite<uint64_t[]>(collected);
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         for (std::size_t i = 0; i < collected; ++i) {
-            const uint32_t v = collectedVertices[i];
-            const uint64_t key = keyOf(v);
-            const uint32_t at = fill[blockOf(key)]++;
-            order[at] = v;
-            sorted[at] = key;
+            const uint32_t at = fill[blockOf(keys[i])]++;
+            order[at] = uint32_t(i);
+            sorted[at] = keys[i];
         }
     }
-    std::vector<uint32_t>().swap(collectedVertices);
+    std::vector<uint64_t>().swap(keys);
 
     // Each block's keys get numbers of their own: a block's numbers start at its first place in
     // the collection, so no two keys that differ share one, whichever thread numbers them. The
@@ -1088,8 +1078,8 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
         int32_t id;
         uint32_t block;
     };
-    // The provisional number of each collected vertex goes into its own place in `out.ids`
-    // (each is written by the one thread whose block holds its key).
+    // The provisional number of each collected key, by its place in the collection.
+    const auto numbers = std::make_unique_for_overwrite<int32_t[]>(collected);
     cad_detail::shareOut(collected, [&](std::size_t from, std::size_t to) {
         // The blocks whose first key lies in [from, to) (empty blocks are skipped).
         const std::size_t firstBlock = std::size_t(
@@ -1115,11 +1105,11 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
                     Slot &slot = table[at];
                     if (slot.block != uint32_t(b)) {
                         slot = Slot{key, provisional, uint32_t(b)};
-                        out.ids[order[i]] = provisional++;
+                        numbers[order[i]] = provisional++;
                         break;
                     }
                     if (slot.key == key) {
-                        out.ids[order[i]] = slot.id;
+                        numbers[order[i]] = slot.id;
                         break;
                     }
                     at = (at + 1) & mask;
@@ -1129,16 +1119,17 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     });
 
     // Numbered again in order of first appearance; a vertex the memo answered takes the number
-    // of the earlier vertex it names, the others their key's.
+    // of the earlier vertex it names, the others (collected in vertex order) their key's.
     std::vector<int32_t> renumbered(collected, -1);
     int32_t next = 0;
+    std::size_t taken = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
         const int32_t mark = out.ids[v];
         if (mark < 0) {
             out.ids[v] = out.ids[std::size_t(-(mark + 1))];
             continue;
         }
-        int32_t &id = renumbered[std::size_t(mark)];
+        int32_t &id = renumbered[std::size_t(numbers[taken++])];
         if (id < 0)
             id = next++;
         out.ids[v] = id;
@@ -1863,6 +1854,20 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
 
     // The reduced copy needs none of the triangles' geometry.
     geometry = {};
+    // The reduced copy of a mesh of one part reads no vertex parts: it is built before them, so
+    // that their list takes the memory the copy's working list gave back instead of coming on
+    // top of it (and the copy's on top of the lists let go above).
+    const bool onePart = parts->size() <= 1;
+    const auto reduce = [&] {
+        if (T > kCadLodTriangleLimit) {
+            out.lod = std::make_shared<const CadModel>(
+                cad_detail::lod(mesh.positions, out.normals ? *out.normals : mesh.normals,
+                                out.indices ? *out.indices : mesh.indices, triPart, vertPart, parts,
+                                mesh.min, mesh.max));
+        }
+    };
+    if (onePart)
+        reduce();
     if (!ranges) {
         vertPart.assign(std::size_t(V), 0);
         for (int32_t t = 0; t < T; ++t) {
@@ -1870,18 +1875,8 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
                 vertPart[corner(t, c)] = triPart[std::size_t(t)];
         }
     }
-    if (T > kCadLodTriangleLimit) {
-#if defined(__GLIBC__)
-        // The working lists let go above lie in the allocator's heaps, which keep freed memory
-        // mapped; the reduced copy's own lists would come on top of them. Given back first, the
-        // largest footprint of a large load stays that of its busiest step.
-        malloc_trim(0);
-#endif
-        out.lod = std::make_shared<const CadModel>(
-            cad_detail::lod(mesh.positions, out.normals ? *out.normals : mesh.normals,
-                            out.indices ? *out.indices : mesh.indices, triPart, vertPart, parts,
-                            mesh.min, mesh.max));
-    }
+    if (!onePart)
+        reduce();
     out.parts = std::move(parts);
     out.triFace = std::move(triFace);
     out.triPart = std::move(triPart);
