@@ -101,6 +101,13 @@ inline const QColor kOnAccent{0xFF, 0xFF, 0xFF};
 /// screen's storage bar of a mailbox that is critical or full, is `kDanger`).
 inline const QColor kSwipeArchive{0x18, 0x80, 0x38};
 inline const QColor kQuotaAmber{0xF9, 0xAB, 0x00};
+/// A mailbox's storage level as tones, one colour each: full or critical danger red, a
+/// warning amber; any other level the theme's `accent`.
+[[nodiscard]] inline KToneMap quotaTones(QColor accent)
+{
+    const KToneColors calm = kToneSolid(accent);
+    return {calm, calm, calm, calm, kToneSolid(kQuotaAmber), kToneSolid(kDanger)};
+}
 /// The strip and notice of a full mailbox: text on a ground.
 inline const KToneColors kQuotaFull = kToneOn({0xC5, 0x22, 0x1F}, {0xFC, 0xE8, 0xE6});
 /// Links in a message body: on the light and on the dark ground.

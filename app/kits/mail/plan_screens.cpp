@@ -182,11 +182,10 @@ MailboxPlanScreen::~MailboxPlanScreen()
 
 QColor MailboxPlanScreen::barColour(const QString &level)
 {
-    if (level == u"full" || level == u"critical")
-        return palette::kDanger;
-    if (level == u"warn")
-        return palette::kQuotaAmber;
-    return currentTokens().accent;
+    const KToneKind kind = level == u"full" || level == u"critical" ? KToneKind::Danger
+                           : level == u"warn"                       ? KToneKind::Warning
+                                                                    : KToneKind::Neutral;
+    return palette::quotaTones(currentTokens().accent).of(kind).fg;
 }
 
 void MailboxPlanScreen::keyPressEvent(QKeyEvent *event)
