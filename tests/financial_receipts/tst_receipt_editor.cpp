@@ -316,7 +316,7 @@ private Q_SLOTS:
             const kjson::Object body = kjson::parse(sent.body)->as_object();
             for (const auto &entry : body)
                 values.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
-                              receipts::text(&entry.value()));
+                              kjson::str(&entry.value()));
             QVERIFY(kjson::at(body, "id")->is_int64());
         } else {
             const auto parts = kSampleMultipart(sent);

@@ -73,22 +73,22 @@ private Q_SLOTS:
         QFETCH(double, number);
         QFETCH(QString, money);
         const kjson::Value value = parsed(json);
-        QCOMPARE(receipts::text(&value), text);
+        QCOMPARE(kjson::str(&value), text);
         QCOMPARE(receipts::number(&value), number);
         QCOMPARE(receipts::money(&value), money);
-        QCOMPARE(receipts::text(nullptr), QString());
+        QCOMPARE(kjson::str(nullptr), QString());
         QCOMPARE(receipts::number(nullptr), 0.0);
     }
 
     void mapsAreCopies()
     {
         kjson::Object page = parsed("{\"a\":{\"x\":1},\"b\":[1],\"c\":null}").as_object();
-        kjson::Object copy = receipts::map(page, "a");
+        kjson::Object copy = kjson::object(page, "a");
         copy["x"] = 2;
         QCOMPARE(kjson::integer(kjson::at(*kjson::at(page, "a"), "x")), 1);
-        QVERIFY(receipts::map(page, "b").empty());
-        QVERIFY(receipts::map(page, "c").empty());
-        QVERIFY(receipts::map(page, "missing").empty());
+        QVERIFY(kjson::object(page, "b").empty());
+        QVERIFY(kjson::object(page, "c").empty());
+        QVERIFY(kjson::object(page, "missing").empty());
         QCOMPARE(
             receipts::rows(parsed("{\"rows\":[{\"id\":1},2,\"x\",{\"id\":3}]}").as_object(), "rows")
                 .size(),

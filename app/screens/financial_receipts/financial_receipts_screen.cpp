@@ -571,7 +571,7 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
     figure("col_tax", receipts::money(kjson::at(row, "tax_amount")));
     figure("col_balance", receipts::money(balance));
     if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
-        figure("col_rate", receipts::text(rate) + QLatin1Char('%'));
+        figure("col_rate", kjson::str(rate) + QLatin1Char('%'));
     col->addWidget(figureLine);
     col->addWidget(buildActions(row));
     auto *card = new QFrame;

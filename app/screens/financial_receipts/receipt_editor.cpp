@@ -657,7 +657,7 @@ struct ReceiptEditor::Batch {
 };
 
 ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
-    : QWidget(parent), m_page(receipts::ReceiptEditorPage::fromJson(receipts::map(values, "page"))),
+    : QWidget(parent), m_page(receipts::ReceiptEditorPage::fromJson(kjson::object(values, "page"))),
       m_ocr(kjson::isTrue(kjson::at(values, "ocr")))
 {
     setObjectName(QStringLiteral("ReceiptEditor"));
@@ -895,7 +895,7 @@ QCoro::Task<bool> ReceiptEditor::sendDraft(std::shared_ptr<receipts::Draft> draf
             KMultipartForm form;
             for (const auto &entry : body)
                 form.addField(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
-                              receipts::text(&entry.value()));
+                              kjson::str(&entry.value()));
             if (!draft->fileBytes.isEmpty())
                 form.addFile(QStringLiteral("image"), draft->fileName, draft->fileBytes,
                              "image/png");
@@ -1084,7 +1084,7 @@ QCoro::Task<void> ReceiptEditor::ocrWorker(std::shared_ptr<Batch> batch)
                 if (!guard)
                     co_return;
                 const receipts::Draft reading =
-                    receipts::Draft::fromOcr(receipts::map(answer, "data"));
+                    receipts::Draft::fromOcr(kjson::object(answer, "data"));
                 receipts::Draft &draft = *item.draft;
                 draft.values = reading.values;
                 draft.warning = reading.warning;

@@ -435,7 +435,7 @@ const ReceiptLedgerModel::Cells &ReceiptLedgerModel::cells(int index) const
     cells.store = kjson::str(row, "store_name");
     cells.brand = kjson::str(row, "card_brand");
     if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
-        cells.rate = receipts::text(rate) + QLatin1Char('%');
+        cells.rate = kjson::str(rate) + QLatin1Char('%');
     cells.amount = receipts::money(kjson::at(row, "amount"));
     cells.tax = receipts::money(kjson::at(row, "tax_amount"));
     cells.balance = receipts::money(m_balances.at(index));

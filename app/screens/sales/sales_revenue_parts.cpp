@@ -1,5 +1,6 @@
 #include "screens/sales/sales_revenue_parts.h"
 
+#include "core/json_read.h"
 #include "screens/sales/sales_palette.h"
 #include "ui/kit/format.h"
 
@@ -18,7 +19,7 @@ QString yen(double amount)
 
 QString yen(const kjson::Value *value)
 {
-    return yen(decimal(value));
+    return yen(kjson::real(value));
 }
 
 QString cell(const QString &text)
@@ -102,9 +103,9 @@ QString histValue(const QString &field, const kjson::Value *value, const kjson::
     if (!value || value->is_null() || text.isEmpty())
         return QStringLiteral("—");
     if (field == u"unit_price")
-        return QStringLiteral("¥") + parts_detail::groupedDecimal(decimal(value));
+        return QStringLiteral("¥") + parts_detail::groupedDecimal(kjson::real(value));
     if (field == u"standard_hours")
-        return parts_detail::hoursText(decimal(value)) + QLatin1Char('h');
+        return parts_detail::hoursText(kjson::real(value)) + QLatin1Char('h');
     if (field == u"calc_mode") {
         const std::string key = text.toStdString();
         const kjson::Value *label = kjson::at(calcOptions, key);

@@ -24,7 +24,7 @@ FinancialReceiptsPage FinancialReceiptsPage::fromJson(const kjson::Object &answe
                    kfield::text(&FinancialReceiptsPage::month, "month")};
     FinancialReceiptsPage page = kfield::read<FinancialReceiptsPage>(answer, kFields);
     page.answer = answer;
-    for (const auto &entry : map(answer, "can"))
+    for (const auto &entry : kjson::object(answer, "can"))
         if (kjson::isTrue(&entry.value()))
             page.rights.insert(kjson::qstr(entry.key()));
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
@@ -33,16 +33,16 @@ FinancialReceiptsPage FinancialReceiptsPage::fromJson(const kjson::Object &answe
     page.rows = receipts::rows(answer, "rows");
     for (const kjson::Object &window : receipts::rows(answer, "windows"))
         page.windows.append(CardWindow::fromJson(window));
-    const kjson::Object sums = map(answer, "sums");
+    const kjson::Object sums = kjson::object(answer, "sums");
     page.sumAmount = money(kjson::at(sums, "amount"));
     page.sumCount = kjson::str(sums, "count");
-    for (const auto &entry : map(answer, "departments"))
-        page.departments.append({kjson::qstr(entry.key()), text(&entry.value())});
+    for (const auto &entry : kjson::object(answer, "departments"))
+        page.departments.append({kjson::qstr(entry.key()), kjson::str(&entry.value())});
     if (const kjson::Object *deptMonths = kjson::obj(kjson::at(answer, "dept_months")))
         page.deptMonths = DeptTotals::fromJson(*deptMonths);
-    const kjson::Object back = map(answer, "back");
+    const kjson::Object back = kjson::object(answer, "back");
     page.backRoute = kjson::str(back, "route");
-    page.backArgs = map(back, "args");
+    page.backArgs = kjson::object(back, "args");
     return page;
 }
 

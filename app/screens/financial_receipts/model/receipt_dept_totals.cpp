@@ -25,7 +25,7 @@ CardWindow CardWindow::fromJson(const kjson::Object &window, std::string_view la
     out.unset = kjson::isTrue(kjson::at(window, "unset"));
     out.closeDayText = kjson::str(window, "close_day");
     out.closeDay = number(window, "close_day");
-    out.by = amountsOf(map(window, "by"));
+    out.by = amountsOf(kjson::object(window, "by"));
     out.total = number(window, "total");
     return out;
 }
@@ -45,7 +45,7 @@ DeptTable DeptTable::fromJson(const kjson::Object &depts, const kjson::Value *mo
     for (const kjson::Object &row : rows(months)) {
         DeptMonth month;
         month.month = kjson::str(row, "month");
-        month.by = amountsOf(map(row, "by"));
+        month.by = amountsOf(kjson::object(row, "by"));
         month.total = number(row, "total");
         for (const kjson::Object &card : receipts::rows(row, "cards"))
             month.cards.append(CardWindow::fromJson(card, "brand"));
@@ -65,8 +65,9 @@ QStringList DeptTable::keys() const
 DeptTotals DeptTotals::fromJson(const kjson::Object &data)
 {
     DeptTotals out;
-    const kjson::Object depts = map(data, "depts");
-    out.whole = DeptTable::fromJson(depts, kjson::at(data, "months"), map(data, "totals"));
+    const kjson::Object depts = kjson::object(data, "depts");
+    out.whole =
+        DeptTable::fromJson(depts, kjson::at(data, "months"), kjson::object(data, "totals"));
     const kjson::Object *groups = kjson::obj(kjson::at(data, "groups"));
     if (!groups || groups->empty())
         return out;
@@ -76,8 +77,8 @@ DeptTotals DeptTotals::fromJson(const kjson::Object &data)
         if (!group)
             continue;
         out.groups.append(
-            {QString::fromLatin1(kind),
-             DeptTable::fromJson(depts, kjson::at(*group, "months"), map(*group, "totals"))});
+            {QString::fromLatin1(kind), DeptTable::fromJson(depts, kjson::at(*group, "months"),
+                                                            kjson::object(*group, "totals"))});
     }
     return out;
 }

@@ -111,7 +111,7 @@ void Draft::commitAmount()
 Sums editorTotals(const kjson::Object &page, const kjson::Object *editedRow,
                   const QList<Draft> &drafts, bool ocr)
 {
-    return editorTotalsFrom(map(page, "sums"), editedRow, drafts, ocr);
+    return editorTotalsFrom(kjson::object(page, "sums"), editedRow, drafts, ocr);
 }
 
 Sums editorTotalsFrom(const kjson::Object &sums, const kjson::Object *editedRow,

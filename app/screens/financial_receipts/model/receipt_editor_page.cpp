@@ -11,8 +11,8 @@ namespace {
 QList<std::pair<QString, QString>> choicesOf(const kjson::Object &page, std::string_view key)
 {
     QList<std::pair<QString, QString>> out;
-    for (const auto &item : map(page, key))
-        out.append({kjson::qstr(item.key()), text(&item.value())});
+    for (const auto &item : kjson::object(page, key))
+        out.append({kjson::qstr(item.key()), kjson::str(&item.value())});
     return out;
 }
 
@@ -22,7 +22,7 @@ QStringList textsOf(const kjson::Object &page, std::string_view key)
     QStringList out;
     if (const kjson::Array *list = kjson::arr(kjson::at(page, key)))
         for (const kjson::Value &item : *list)
-            out.append(text(&item));
+            out.append(kjson::str(&item));
     return out;
 }
 
@@ -43,7 +43,7 @@ ReceiptEditorPage ReceiptEditorPage::fromJson(const kjson::Object &page)
     ReceiptEditorPage out;
     out.labels = kjson::textMap(kjson::at(page, "labels"));
     out.captureLabels = kjson::textMap(kjson::at(page, "capture_labels"));
-    out.sums = map(page, "sums");
+    out.sums = kjson::object(page, "sums");
     out.departments = choicesOf(page, "departments");
     out.captureCategories = choicesOf(page, "capture_categories");
     out.logisticsCostKinds = choicesOf(page, "logistics_cost_kinds");

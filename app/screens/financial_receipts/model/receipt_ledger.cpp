@@ -119,11 +119,6 @@ namespace rl = receipt_ledger;
 
 namespace receipts {
 
-QString text(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
 double number(const kjson::Value *value)
 {
     if (value && value->is_bool())
@@ -134,11 +129,6 @@ double number(const kjson::Value *value)
 double number(const kjson::Object &object, std::string_view key)
 {
     return number(kjson::at(object, key));
-}
-
-kjson::Object map(const kjson::Object &object, std::string_view key)
-{
-    return kjson::object(kjson::at(object, key));
 }
 
 QList<kjson::Object> rows(const kjson::Value *value)
@@ -216,7 +206,7 @@ QString cardDay(const QString &date)
 
 QString cardDay(const kjson::Value *value)
 {
-    return cardDay(text(value));
+    return cardDay(kjson::str(value));
 }
 
 QString monthOf(QDate date)
@@ -322,7 +312,8 @@ Ledger ledger(const QList<kjson::Object> &rows, const QString &cashLabel,
                 brand = std::string_view(brandValue->get_string().data(),
                                          brandValue->get_string().size());
             } else if (brandValue && !brandValue->is_null()) {
-                ownBrands.push_back(std::make_unique<std::string>(text(brandValue).toStdString()));
+                ownBrands.push_back(
+                    std::make_unique<std::string>(kjson::str(brandValue).toStdString()));
                 brand = *ownBrands.back();
             }
             if (brand.empty())

@@ -15,15 +15,10 @@
 /// thread.
 namespace receipts {
 
-/// A value's text form: "" for none, a text unchanged, a number in its shortest form ("12.0"
-/// for a whole floating-point number), true and false as "true" and "false".
-[[nodiscard]] QString text(const kjson::Value *value);
 /// A value's text read as a decimal number (blanks around it ignored); 0 when it does not read
 /// as one ("1,200", "¥5", "") or is not finite.
 [[nodiscard]] double number(const kjson::Value *value);
 [[nodiscard]] double number(const kjson::Object &object, std::string_view key);
-/// A copy of an object value; any other value an empty object.
-[[nodiscard]] kjson::Object map(const kjson::Object &object, std::string_view key);
 /// The object entries of a list value, in order; any other value none.
 [[nodiscard]] QList<kjson::Object> rows(const kjson::Value *value);
 [[nodiscard]] QList<kjson::Object> rows(const kjson::Object &object, std::string_view key);

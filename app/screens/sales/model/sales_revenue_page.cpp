@@ -7,12 +7,6 @@
 
 namespace salesrev {
 
-double decimal(const kjson::Value *value)
-{
-    const std::optional<double> number = kjson::num(value);
-    return number && std::isfinite(*number) ? *number : 0.0;
-}
-
 QList<qint64> yearChoices(const kjson::Object &page, qint64 year)
 {
     QList<qint64> years;
@@ -44,9 +38,8 @@ namespace {
 
 SalesRevenueTotals totalsOf(const kjson::Object &totals)
 {
-    return {salesrev::decimal(kjson::at(totals, "sales")),
-            salesrev::decimal(kjson::at(totals, "payment")),
-            salesrev::decimal(kjson::at(totals, "profit")), kjson::str(totals, "rows"),
+    return {kjson::real(kjson::at(totals, "sales")), kjson::real(kjson::at(totals, "payment")),
+            kjson::real(kjson::at(totals, "profit")), kjson::str(totals, "rows"),
             kjson::wholeText(kjson::at(totals, "rows"))};
 }
 
@@ -106,9 +99,9 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
              kjson::str(setting, "effective_from"), kjson::str(setting, "effective_to"),
              kjson::str(setting, "status"), setting});
     for (const kjson::Object &cost : kjson::objects(answer, "fixed_costs"))
-        page.fixedCosts.append(
-            {kjson::str(cost, "label"), salesrev::decimal(kjson::at(cost, "amount")),
-             kjson::str(cost, "status"), kjson::str(cost, "internal_note"), cost});
+        page.fixedCosts.append({kjson::str(cost, "label"), kjson::real(kjson::at(cost, "amount")),
+                                kjson::str(cost, "status"), kjson::str(cost, "internal_note"),
+                                cost});
     for (const kjson::Object &row : kjson::objects(answer, "rows")) {
         static constexpr auto kSalesRevenueRowFields =
             std::tuple{kfield::text(&SalesRevenueRow::workDate, "work_date"),
@@ -124,7 +117,7 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
                        kfield::text(&SalesRevenueRow::paymentAmountLabel, "payment_amount_label"),
                        kfield::text(&SalesRevenueRow::grossProfitLabel, "gross_profit_label")};
         SalesRevenueRow one = kfield::read<SalesRevenueRow>(row, kSalesRevenueRowFields);
-        one.grossProfit = salesrev::decimal(kjson::at(row, "gross_profit"));
+        one.grossProfit = kjson::real(kjson::at(row, "gross_profit"));
         page.rows.append(one);
     }
     for (const kjson::Object &entry : kjson::objects(answer, "history")) {

@@ -9,8 +9,6 @@
 
 /// The sales revenue page's readings of the server's values, pure, any thread.
 namespace salesrev {
-/// A decimal: a number, or a text that reads as one; 0 otherwise.
-[[nodiscard]] double decimal(const kjson::Value *value);
 /// The year choices: each of the page's `years` read as a whole number, without repeats, then
 /// `year` when it is not among them.
 [[nodiscard]] QList<qint64> yearChoices(const kjson::Object &page, qint64 year);
@@ -102,7 +100,7 @@ struct SalesStaffMember {
 /// The answer of the monthly sales revenue (`sales_revenue_page.php`). No answer fails the
 /// load here: a member that is missing or of another kind reads as empty, lists that are no
 /// list as none and their entries that are not maps are skipped. `year`, `month`, ids and row
-/// counts read by `kjson::wholeText` (0 when they do not), amounts by `salesrev::decimal`,
+/// counts read by `kjson::wholeText` (0 when they do not), amounts by `kjson::real`,
 /// flags as the JSON literal true only; texts as the server writes them. `labels` keeps its
 /// non-empty texts. The form's choices keep the answer's order (`service_options` and
 /// `calc_options`, maps of value to label). Free-form, as the server sends them: each row's
