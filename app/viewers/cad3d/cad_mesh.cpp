@@ -285,12 +285,9 @@ double det3(const std::array<double, 9> &m)
 /// welded mesh (the edge key min · W + max), or -1 for an edge whose ends weld together. The
 /// slots are grouped by their lower end with a counting sort and each group is sorted by the
 /// higher end: neighbouring triangles have nearby numbers, so this walks memory almost in order
-/// where a table of all edges is probed at random. The grouped slots are kept in `scratch` (one
-/// number per slot, its contents left undefined): the caller lends a list it fills afterwards, so
-/// that the grouping adds nothing to the analysis' largest footprint.
+/// where a table of all edges is probed at random.
 std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
-                                          std::span<const uint32_t> indices, int32_t weldCount,
-                                          std::span<int32_t> scratch)
+                                          std::span<const uint32_t> indices, int32_t weldCount)
 {
     const std::size_t slotCount = indices.size() / 3 * 3;
     // Every slot is written below (degenerate ones here, the others from their group).
@@ -311,53 +308,30 @@ std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
             first[slot] = -1;
     }
     std::partial_sum(start.begin(), start.end(), start.begin());
-    // Slot numbers below 2^31 (the caller's limit), in ascending order within each group.
-    uint32_t *const grouped = reinterpret_cast<uint32_t *>(scratch.data());
+    // Higher end and slot in one word, so that a sort orders by the first, then the second.
+    const auto grouped = std::make_unique_for_overwrite<uint64_t[]>(start.back());
     for (std::size_t slot = 0; slot < slotCount; ++slot) {
         const auto [low, high] = ends(slot);
         if (low != high)
-            grouped[start[std::size_t(low)]++] = uint32_t(slot);
+            grouped[start[std::size_t(low)]++] = (uint64_t(uint32_t(high)) << 32) | slot;
     }
     // The scatter moved every group's start to the next group's: group g now ends at start[g].
-    // The groups are independent (each writes only its own slots), so they are shared out. A
-    // group holds the few edges of one vertex: it is sorted by higher end, then slot, in a small
-    // list of its own.
+    // The groups are independent (each writes only its own slots), so they are shared out.
     cad_detail::shareOut(std::size_t(weldCount), [&](std::size_t from, std::size_t to) {
-        std::vector<uint64_t> group;
         uint32_t begin = from == 0 ? 0 : start[from - 1];
         for (std::size_t low = from; low < to; ++low) {
             const uint32_t end = start[low];
-            group.clear();
-            for (uint32_t i = begin; i < end; ++i)
-                group.push_back(uint64_t(uint32_t(ends(grouped[i]).second)) << 32 | grouped[i]);
-            std::sort(group.begin(), group.end());
-            for (std::size_t i = 0; i < group.size();) {
-                const uint32_t high = uint32_t(group[i] >> 32);
-                const int32_t lowest = int32_t(uint32_t(group[i]));
-                for (; i < group.size() && uint32_t(group[i] >> 32) == high; ++i)
-                    first[std::size_t(uint32_t(group[i]))] = lowest;
+            std::sort(grouped.get() + begin, grouped.get() + end);
+            for (uint32_t i = begin; i < end;) {
+                const uint32_t high = uint32_t(grouped[i] >> 32);
+                const int32_t lowest = int32_t(uint32_t(grouped[i]));
+                for (; i < end && uint32_t(grouped[i] >> 32) == high; ++i)
+                    first[std::size_t(uint32_t(grouped[i]))] = lowest;
             }
             begin = end;
         }
     });
     return first;
-}
-
-/// The centroid of triangle `t`: the geometry's own where it holds centroids, else worked out
-/// from the corners as `fillNormals` works it out (the analysis keeps no list of them: on a
-/// large mesh that list would be held at its busiest moment).
-inline void centroidOf(const cad_detail::TriangleGeometry &geometry, const float *positions,
-                       const uint32_t *indices, int32_t t, float out[3])
-{
-    if (!geometry.centroids.empty()) {
-        std::copy_n(geometry.centroids.data() + std::size_t(t) * 3, 3, out);
-        return;
-    }
-    const float *p0 = positions + std::size_t(indices[std::size_t(t) * 3]) * 3;
-    const float *p1 = positions + std::size_t(indices[std::size_t(t) * 3 + 1]) * 3;
-    const float *p2 = positions + std::size_t(indices[std::size_t(t) * 3 + 2]) * 3;
-    for (std::size_t i = 0; i < 3; ++i)
-        out[i] = float((double(p0[i]) + p1[i] + p2[i]) / 3);
 }
 
 /// Fills `face` as a cylinder or hole when the face fits one; false leaves it curved.
@@ -441,8 +415,7 @@ bool fitCylinder(CadFace &face, const double scatter[6], std::span<const int32_t
     uint64_t bins = 0;
     double balance = 0;
     for (const int32_t t : triangles) {
-        float cf[3];
-        centroidOf(geometry, positions.data(), indices.data(), t, cf);
+        const float *cf = geometry.centroids.data() + std::size_t(t) * 3;
         const float *nf = geometry.normals.data() + std::size_t(t) * 3;
         const double c[3] = {cf[0], cf[1], cf[2]};
         const double n[3] = {nf[0], nf[1], nf[2]};
@@ -480,13 +453,11 @@ struct FaceSums {
     float low[3] = {1, 1, 1};
     float high[3] = {-1, -1, -1};
 
-    void add(const cad_detail::TriangleGeometry &geometry, const float *positions,
-             const uint32_t *indices, int32_t t)
+    void add(const cad_detail::TriangleGeometry &geometry, int32_t t)
     {
         const double a = geometry.areas[std::size_t(t)];
         const float *n = geometry.normals.data() + std::size_t(t) * 3;
-        float c[3];
-        centroidOf(geometry, positions, indices, t, c);
+        const float *c = geometry.centroids.data() + std::size_t(t) * 3;
         area += a;
         for (int i = 0; i < 3; ++i) {
             weighted[i] += a * n[i];
@@ -711,7 +682,7 @@ CadFace classify(int faceId, std::span<const int32_t> triangles, std::span<const
 {
     cad_mesh_impl::FaceSums sums;
     for (const int32_t t : triangles)
-        sums.add(geometry, positions.data(), indices.data(), t);
+        sums.add(geometry, t);
     return cad_mesh_impl::classifySummed(faceId, sums, triangles, positions, indices, geometry,
                                          triPart, rangeVertexCount);
 }
@@ -1215,6 +1186,23 @@ inline void triangleNormal(const float *positions, const uint32_t *indices, std:
     triangleNormalArea(positions, indices, t, normal, area);
 }
 
+/// The centroid of every triangle, as `fillNormals` works them out.
+std::vector<float> triangleCentroids(const float *positions, const uint32_t *indices,
+                                     std::size_t triangles)
+{
+    std::vector<float> out(triangles * 3);
+    cad_detail::shareOut(triangles, [&](std::size_t from, std::size_t to) {
+        for (std::size_t t = from; t < to; ++t) {
+            const float *p0 = positions + std::size_t(indices[t * 3]) * 3;
+            const float *p1 = positions + std::size_t(indices[t * 3 + 1]) * 3;
+            const float *p2 = positions + std::size_t(indices[t * 3 + 2]) * 3;
+            for (std::size_t i = 0; i < 3; ++i)
+                out[t * 3 + i] = float((double(p0[i]) + p1[i] + p2[i]) / 3);
+        }
+    });
+    return out;
+}
+
 } // namespace cad_mesh_impl
 
 CadReadMesh cadReadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
@@ -1318,8 +1306,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         // The slots are visited in order; the first slot of an edge keeps the edge's state (its
         // own number while alone, -(number + 1) once paired) in place of its own first slot.
         const std::unique_ptr<int32_t[]> first = cad_mesh_impl::edgeFirstSlots(
-            weldId, std::span<const uint32_t>(indices, std::size_t(T) * 3), W,
-            std::span<int32_t>(neighbour.get(), std::size_t(T) * 3));
+            weldId, std::span<const uint32_t>(indices, std::size_t(T) * 3), W);
         for (int32_t slot = 0; slot < 3 * T; ++slot) {
             const int32_t edge = first[std::size_t(slot)];
             if (edge < 0 || edge == slot) {
@@ -1472,16 +1459,15 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         }
     }
 
-    // Triangle geometry (as `fillNormals` makes it, without the centroids, which the faces'
-    // recognition works out from the corners): the walk below reads the normals and areas from
-    // their own lists, and each triangle's neighbours within its own part (the others never join
-    // its region) from the neighbours themselves when there is one part.
+    // Triangle geometry (as `fillNormals` makes it): the walk below reads the normals and areas
+    // from their own lists, and each triangle's neighbours within its own part (the others never
+    // join its region) from the neighbours themselves when there is one part.
     cad_detail::TriangleGeometry geometry;
     const auto triNormal = [&](int32_t t) { return geometry.normals.data() + std::size_t(t) * 3; };
 
     // Flat regions, grown from seeds against the seed's own normal.
     // Every triangle's region is written below: by the walk, or as a region of its own.
-    auto region = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
+    const auto region = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
     // Per region: its area, how many triangles it has, its seed and whether its area was summed
     // in the defined order (see below).
     std::vector<double> regionArea;
@@ -1614,6 +1600,9 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
             }
         }
     }
+    geometry.centroids =
+        cad_mesh_impl::triangleCentroids(positions.data(), indices, std::size_t(T));
+
     // Regions into faces: neighbours within 28° whose regions are of comparable area.
     //
     // A region's area is defined as summed in the order of a depth-first walk from its seed
@@ -1726,7 +1715,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         ++faceStart[std::size_t(triFace[std::size_t(t)]) + 1];
     std::partial_sum(faceStart.begin(), faceStart.end(), faceStart.begin());
     // Every entry is written by the scatter below.
-    auto faceTriangles = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
+    const auto faceTriangles = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
     {
         std::vector<int32_t> fill(faceStart.begin(), faceStart.end() - 1);
         for (int32_t t = 0; t < T; ++t)
@@ -1737,7 +1726,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     // over the geometry once for every such face.
     std::vector<cad_mesh_impl::FaceSums> faceSums(static_cast<std::size_t>(faceCount));
     for (int32_t t = 0; t < T; ++t)
-        faceSums[std::size_t(triFace[std::size_t(t)])].add(geometry, positions.data(), indices, t);
+        faceSums[std::size_t(triFace[std::size_t(t)])].add(geometry, t);
     // Each face is classified on its own, so the faces are shared out by the triangles they
     // hold (a thread takes the faces whose list starts in its range); the regions a curved face
     // is split back into queue behind all faces, in face order.
@@ -1796,11 +1785,6 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         faces.push_back(
             cad_detail::classify(id, group, positions, cornerList, geometry, triPart, r));
     }
-    // The regions and the faces' triangle lists are done with: let go before the reduced copy
-    // adds lists of its own.
-    region.reset();
-    faceTriangles.reset();
-    std::vector<std::vector<int32_t>>().swap(queued);
 
     // Edges worth drawing: open and non-manifold edges and creases (feature), and bends within
     // a curved face (soft), each once from its lower triangle.
@@ -1854,20 +1838,6 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
 
     // The reduced copy needs none of the triangles' geometry.
     geometry = {};
-    // The reduced copy of a mesh of one part reads no vertex parts: it is built before them, so
-    // that their list takes the memory the copy's working list gave back instead of coming on
-    // top of it (and the copy's on top of the lists let go above).
-    const bool onePart = parts->size() <= 1;
-    const auto reduce = [&] {
-        if (T > kCadLodTriangleLimit) {
-            out.lod = std::make_shared<const CadModel>(
-                cad_detail::lod(mesh.positions, out.normals ? *out.normals : mesh.normals,
-                                out.indices ? *out.indices : mesh.indices, triPart, vertPart, parts,
-                                mesh.min, mesh.max));
-        }
-    };
-    if (onePart)
-        reduce();
     if (!ranges) {
         vertPart.assign(std::size_t(V), 0);
         for (int32_t t = 0; t < T; ++t) {
@@ -1875,8 +1845,12 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
                 vertPart[corner(t, c)] = triPart[std::size_t(t)];
         }
     }
-    if (!onePart)
-        reduce();
+    if (T > kCadLodTriangleLimit) {
+        out.lod = std::make_shared<const CadModel>(
+            cad_detail::lod(mesh.positions, out.normals ? *out.normals : mesh.normals,
+                            out.indices ? *out.indices : mesh.indices, triPart, vertPart, parts,
+                            mesh.min, mesh.max));
+    }
     out.parts = std::move(parts);
     out.triFace = std::move(triFace);
     out.triPart = std::move(triPart);
