@@ -10,8 +10,12 @@
 
 #include <QPainter>
 
+#include <immintrin.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -131,6 +135,164 @@ void BM_Lines(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Lines)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+/// The pixels the lines cover at all (each column of a shallow line, each row of a steep one,
+/// from the floor of its lower edge to the floor of its upper edge, within the frame).
+std::int64_t coveredPixels()
+{
+    std::int64_t n = 0;
+    for (const AiCanvas::Line &l : scene().lines) {
+        double ax = l.a.x(), ay = l.a.y(), bx = l.b.x(), by = l.b.y();
+        const bool steep = std::fabs(by - ay) > std::fabs(bx - ax);
+        if (steep) {
+            std::swap(ax, ay);
+            std::swap(bx, by);
+        }
+        if (ax > bx) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const double k = (by - ay) / std::max(bx - ax, 1e-9);
+        const double e = l.width * std::sqrt(1 + k * k) / 2;
+        const int major = steep ? kFrame.height() : kFrame.width();
+        const int minor = steep ? kFrame.width() : kFrame.height();
+        for (int x = std::max(0, int(std::floor(ax))); x < std::min(major, int(std::ceil(bx)));
+             ++x) {
+            const double yc = ay + (x + 0.5 - ax) * k;
+            const int r0 = std::max(0, int(std::floor(yc - e)));
+            const int r1 = std::min(minor - 1, int(std::floor(yc + e)));
+            n += std::max(0, r1 - r0 + 1);
+        }
+    }
+    return n;
+}
+
+/// The least a covered pixel's read, blend and write can cost: the same number of pixels as
+/// the lines cover, composed eight at a time with one coverage each over a band of the frame
+/// that stays in the cache (no walk, no coverage from geometry). The lines' row cannot beat it.
+__attribute__((target("avx2"))) void plainBlend(std::uint32_t *band, std::int64_t pixels)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(0x66395E88), zero);
+    const __m256i k256 = _mm256_set1_epi16(256);
+    const std::int64_t size = std::int64_t(kFrame.width()) * 16;
+    __m256i a = _mm256_set1_epi16(200);
+    for (std::int64_t done = 0; done < pixels;) {
+        const std::int64_t n = std::min(size, pixels - done);
+        for (std::int64_t i = 0; i + 8 <= n; i += 8) {
+            auto *p = reinterpret_cast<__m256i *>(band + i);
+            const __m256i d = _mm256_loadu_si256(p);
+            const __m256i s = _mm256_srli_epi16(_mm256_mullo_epi16(colour, a), 8);
+            const __m256i inv = _mm256_sub_epi16(
+                k256, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF));
+            const __m256i lo = _mm256_add_epi16(
+                s, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), 8));
+            const __m256i hi = _mm256_add_epi16(
+                s, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), 8));
+            _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+            a = _mm256_xor_si256(a, _mm256_set1_epi16(1));
+        }
+        done += n;
+    }
+}
+
+void BM_LinesPlainBlend(benchmark::State &state)
+{
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    const std::int64_t pixels = coveredPixels();
+    std::vector<std::uint32_t> band(std::size_t(kFrame.width()) * 16, 0xFF000000u);
+    for (auto _ : state) {
+        plainBlend(band.data(), pixels);
+        benchmark::DoNotOptimize(band.data());
+    }
+    state.counters["covered_px"] = double(pixels);
+}
+BENCHMARK(BM_LinesPlainBlend)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+/// Where the lines' runs of four pixels start in the frame, in the order the canvas's pass
+/// meets them (band by band of 16 rows, each band's lines in order): each row of a steep line
+/// from the floor of its lower edge, each row of a shallow one from the first column it covers.
+std::vector<std::uint32_t> lineGroups()
+{
+    std::vector<std::pair<int, std::uint32_t>> groups; // band, offset
+    const int w = kFrame.width();
+    for (const AiCanvas::Line &l : scene().lines) {
+        double ax = l.a.x(), ay = l.a.y(), bx = l.b.x(), by = l.b.y();
+        const bool steep = std::fabs(by - ay) > std::fabs(bx - ax);
+        if (steep) {
+            std::swap(ax, ay);
+            std::swap(bx, by);
+        }
+        if (ax > bx) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const double k = (by - ay) / std::max(bx - ax, 1e-9);
+        const double e = l.width * std::sqrt(1 + k * k) / 2;
+        const int major = steep ? kFrame.height() : kFrame.width();
+        const int minor = steep ? kFrame.width() : kFrame.height();
+        std::vector<std::pair<int, int>> runs(std::size_t(kFrame.height()), {w, -1});
+        for (int x = std::max(0, int(std::floor(ax))); x < std::min(major, int(std::ceil(bx)));
+             ++x) {
+            const double yc = ay + (x + 0.5 - ax) * k;
+            const int r0 = std::max(0, int(std::floor(yc - e)));
+            const int r1 = std::min(minor - 1, int(std::floor(yc + e)));
+            if (steep) {
+                runs[std::size_t(x)] = {r0, r1};
+                continue;
+            }
+            for (int r = r0; r <= r1; ++r) {
+                runs[std::size_t(r)].first = std::min(runs[std::size_t(r)].first, x);
+                runs[std::size_t(r)].second = std::max(runs[std::size_t(r)].second, x);
+            }
+        }
+        for (int y = 0; y < kFrame.height(); ++y) {
+            const auto [c0, c1] = runs[std::size_t(y)];
+            for (int c = std::min(c0, w - 4); c <= c1; c += 4)
+                groups.push_back({y / 16, std::uint32_t(y * w + std::min(c, w - 4))});
+        }
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::uint32_t> out;
+    for (const auto &g : groups)
+        out.push_back(g.second);
+    return out;
+}
+
+/// The lines' runs of four pixels composed where they lie, in the pass's order, with one
+/// coverage each (no walk, no coverage from geometry): what the frame's memory allows.
+void BM_LinesPlainGroups(benchmark::State &state)
+{
+    const std::vector<std::uint32_t> groups = lineGroups();
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    auto *bits = reinterpret_cast<std::uint32_t *>(frame.bits());
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(0x66395E88), zero);
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i a = _mm_set1_epi16(200);
+    for (auto _ : state) {
+        frame.fill(0xFF000000);
+        for (const std::uint32_t g : groups) {
+            auto *p = reinterpret_cast<__m128i *>(bits + g);
+            const __m128i d = _mm_loadu_si128(p);
+            const __m128i s = _mm_srli_epi16(_mm_mullo_epi16(colour, a), 8);
+            const __m128i inv =
+                _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
+            const __m128i lo = _mm_add_epi16(
+                s, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), 8));
+            const __m128i hi = _mm_add_epi16(
+                s, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), 8));
+            _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+        }
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["groups"] = double(groups.size());
+}
+BENCHMARK(BM_LinesPlainGroups)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_LinesQPainter(benchmark::State &state)
 {
