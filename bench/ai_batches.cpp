@@ -136,34 +136,39 @@ void BM_Lines(benchmark::State &state)
 }
 BENCHMARK(BM_Lines)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-/// The pixels the lines cover at all (each column of a shallow line, each row of a steep one,
-/// from the floor of its lower edge to the floor of its upper edge, within the frame).
+/// Walks what a line covers at all: each step along it (a column of a shallow line, a row of a
+/// steep one) with the span across it from the floor of its lower edge to the floor of its upper
+/// edge, within the frame: `fn(steep, step, first, last)`.
+template <class Fn>
+void eachSpan(const AiCanvas::Line &l, Fn &&fn)
+{
+    double ax = l.a.x(), ay = l.a.y(), bx = l.b.x(), by = l.b.y();
+    const bool steep = std::fabs(by - ay) > std::fabs(bx - ax);
+    if (steep) {
+        std::swap(ax, ay);
+        std::swap(bx, by);
+    }
+    if (ax > bx) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const double k = (by - ay) / std::max(bx - ax, 1e-9);
+    const double e = l.width * std::sqrt(1 + k * k) / 2;
+    const int major = steep ? kFrame.height() : kFrame.width();
+    const int minor = steep ? kFrame.width() : kFrame.height();
+    for (int x = std::max(0, int(std::floor(ax))); x < std::min(major, int(std::ceil(bx))); ++x) {
+        const double yc = ay + (x + 0.5 - ax) * k;
+        fn(steep, x, std::max(0, int(std::floor(yc - e))),
+           std::min(minor - 1, int(std::floor(yc + e))));
+    }
+}
+
+/// The pixels the lines cover at all.
 std::int64_t coveredPixels()
 {
     std::int64_t n = 0;
-    for (const AiCanvas::Line &l : scene().lines) {
-        double ax = l.a.x(), ay = l.a.y(), bx = l.b.x(), by = l.b.y();
-        const bool steep = std::fabs(by - ay) > std::fabs(bx - ax);
-        if (steep) {
-            std::swap(ax, ay);
-            std::swap(bx, by);
-        }
-        if (ax > bx) {
-            std::swap(ax, bx);
-            std::swap(ay, by);
-        }
-        const double k = (by - ay) / std::max(bx - ax, 1e-9);
-        const double e = l.width * std::sqrt(1 + k * k) / 2;
-        const int major = steep ? kFrame.height() : kFrame.width();
-        const int minor = steep ? kFrame.width() : kFrame.height();
-        for (int x = std::max(0, int(std::floor(ax))); x < std::min(major, int(std::ceil(bx)));
-             ++x) {
-            const double yc = ay + (x + 0.5 - ax) * k;
-            const int r0 = std::max(0, int(std::floor(yc - e)));
-            const int r1 = std::min(minor - 1, int(std::floor(yc + e)));
-            n += std::max(0, r1 - r0 + 1);
-        }
-    }
+    for (const AiCanvas::Line &l : scene().lines)
+        eachSpan(l, [&n](bool, int, int r0, int r1) { n += std::max(0, r1 - r0 + 1); });
     return n;
 }
 
@@ -220,35 +225,17 @@ std::vector<std::uint32_t> lineGroups()
     std::vector<std::pair<int, std::uint32_t>> groups; // band, offset
     const int w = kFrame.width();
     for (const AiCanvas::Line &l : scene().lines) {
-        double ax = l.a.x(), ay = l.a.y(), bx = l.b.x(), by = l.b.y();
-        const bool steep = std::fabs(by - ay) > std::fabs(bx - ax);
-        if (steep) {
-            std::swap(ax, ay);
-            std::swap(bx, by);
-        }
-        if (ax > bx) {
-            std::swap(ax, bx);
-            std::swap(ay, by);
-        }
-        const double k = (by - ay) / std::max(bx - ax, 1e-9);
-        const double e = l.width * std::sqrt(1 + k * k) / 2;
-        const int major = steep ? kFrame.height() : kFrame.width();
-        const int minor = steep ? kFrame.width() : kFrame.height();
         std::vector<std::pair<int, int>> runs(std::size_t(kFrame.height()), {w, -1});
-        for (int x = std::max(0, int(std::floor(ax))); x < std::min(major, int(std::ceil(bx)));
-             ++x) {
-            const double yc = ay + (x + 0.5 - ax) * k;
-            const int r0 = std::max(0, int(std::floor(yc - e)));
-            const int r1 = std::min(minor - 1, int(std::floor(yc + e)));
+        eachSpan(l, [&runs](bool steep, int x, int r0, int r1) {
             if (steep) {
                 runs[std::size_t(x)] = {r0, r1};
-                continue;
+                return;
             }
             for (int r = r0; r <= r1; ++r) {
                 runs[std::size_t(r)].first = std::min(runs[std::size_t(r)].first, x);
                 runs[std::size_t(r)].second = std::max(runs[std::size_t(r)].second, x);
             }
-        }
+        });
         for (int y = 0; y < kFrame.height(); ++y) {
             const auto [c0, c1] = runs[std::size_t(y)];
             for (int c = std::min(c0, w - 4); c <= c1; c += 4)

@@ -1,6 +1,7 @@
 // The V2 television frame: page loop, paging blocks, rotation, remote cursor, texts, scale,
 // header, footer and cells, driven through a small view over an in-process source.
 #include "manual_clock.h"
+#include "painted_region.h"
 #include "test_support.h"
 
 #include "core/detach.h"
@@ -761,17 +762,7 @@ private Q_SLOTS:
         view.setFrameShape(QFrame::NoFrame);
         view.resize(400, 60);
         view.show();
-        // What the view's viewport paints, in its own pixels.
-        struct Painted final : QObject {
-            QRegion region;
-            bool eventFilter(QObject *, QEvent *event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    region += static_cast<QPaintEvent *>(event)->region();
-                return false;
-            }
-        } painted;
-        view.viewport()->installEventFilter(&painted);
+        KPaintedRegion painted(view.viewport());
         // The first paints after showing take the whole text; one more repaint settles them.
         QTRY_VERIFY(!painted.region.isEmpty());
         kDrainEvents();

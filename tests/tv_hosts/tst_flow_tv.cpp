@@ -4,6 +4,7 @@
 // wide and narrow arrangements, the panels' shares and cuts, and the two kept drawings.
 #include "../support/manual_clock.h"
 #include "../support/screen_test_env.h"
+#include "painted_region.h"
 
 #include "core/detach.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -791,16 +792,7 @@ private Q_SLOTS:
         const QPointer<QGraphicsObject> header = s->item("flow-header");
         QVERIFY(header);
         QWidget *viewport = s->view()->viewport();
-        struct Painted : QObject {
-            QRegion region;
-            bool eventFilter(QObject *, QEvent *event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    region += static_cast<QPaintEvent *>(event)->region();
-                return false;
-            }
-        } painted;
-        viewport->installEventFilter(&painted);
+        KPaintedRegion painted(viewport);
         tick();
         QVERIFY(!painted.region.isEmpty());
         // The wall keeps its pixels where nothing is repainted: what it shows after the page

@@ -5,6 +5,7 @@
 #include "../support/manual_clock.h"
 #include "../support/screen_test_env.h"
 #include "core/json_read.h"
+#include "painted_region.h"
 
 #include "core/detach.h"
 #include "kits/tv_frame/tv_frame.h"
@@ -570,16 +571,7 @@ private Q_SLOTS:
         settle();
         QCOMPARE(screen->textOf("swl_group"), QString("First"));
         QWidget *viewport = screen->view()->viewport();
-        struct Painted : QObject {
-            QRegion region;
-            bool eventFilter(QObject *, QEvent *event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    region += static_cast<QPaintEvent *>(event)->region();
-                return false;
-            }
-        } painted;
-        viewport->installEventFilter(&painted);
+        KPaintedRegion painted(viewport);
         screen->refresh();
         settle();
         QCOMPARE(screen->textOf("swl_group"), QString("Second"));
