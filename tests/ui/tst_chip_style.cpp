@@ -1032,6 +1032,132 @@ private Q_SLOTS:
         QCOMPARE(image, expected);
     }
 
+    void aWholeSizedBoxAtFractionsPaintsAsTheWholeChipMoved_data()
+    {
+        // The boxes the program's chips are given today: whole sizes at fractions of a pixel.
+        QTest::addColumn<KChipStyle>("style");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRectF>("box");
+        const KToneColors tone{QColor(0x1E, 0x3A, 0x8A), QColor(0x25, 0x63, 0xEB, 40),
+                               QColor(0x25, 0x63, 0xEB)};
+        const KChipStyle pill = kChip.withTone(tone);
+        QTest::newRow("pill") << pill << QStringLiteral("queued") << QRectF(3.5, 2.25, 58, 20);
+        QTest::newRow("bordered, cut")
+            << pill.withBorder() << QStringLiteral("waiting for the nightly sync")
+            << QRectF(2.4, 3.6, 61, 21);
+        QTest::newRow("inset, at start") << pill.withInset(true).withTextAtStart()
+                                         << QStringLiteral("実行中") << QRectF(1.75, 2.5, 70, 22);
+        QTest::newRow("dot, rounded up") << pill.withDot(Qt::red, 6, 4).withRoundUp().withRadius(4)
+                                         << QStringLiteral("Vis 3") << QRectF(0.3, 0.6, 52, 18);
+        QTest::newRow("whole places") << pill << QStringLiteral("ok") << QRectF(2, 2, 30, 18);
+    }
+    void aWholeSizedBoxAtFractionsPaintsAsTheWholeChipMoved()
+    {
+        // A box of whole pixels paints the chip of its whole rectangle moved by the corner's
+        // fractions, as it always did.
+        QFETCH(KChipStyle, style);
+        QFETCH(QString, text);
+        QFETCH(QRectF, box);
+        QImage shown(int(box.right()) + 6, int(box.bottom()) + 6,
+                     QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        QImage expected = shown;
+        {
+            QPainter p(&shown);
+            kPaintChip(p, box, style, text);
+        }
+        {
+            const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
+            QPainter q(&expected);
+            q.translate(box.topLeft() - QPointF(corner));
+            kPaintChip(q, QRect(corner, box.size().toSize()), style, text);
+        }
+        QCOMPARE(shown, expected);
+    }
+
+    void aBadgeOfFractionalSizeFillsItsTrueBox_data()
+    {
+        // Badges measured in fractions (a figure's advance and its padding): the ground is the
+        // box to the fraction, the text in the middle of it.
+        QTest::addColumn<qreal>("px");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<bool>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<bool>("clipped");
+        QTest::newRow("pill") << 11.0 << int(QFont::Bold) << -1.0 << false << QStringLiteral("12")
+                              << QRectF(3.3, 2.5, 27.42, 18) << false;
+        QTest::newRow("pill, empty") << 11.0 << int(QFont::Bold) << -1.0 << false << QString()
+                                     << QRectF(1.5, 1, 12, 18) << false;
+        QTest::newRow("corners, small")
+            << 8.5 << int(QFont::Black) << 4.0 << true << QStringLiteral("DXF")
+            << QRectF(2, 1.35, 23.71, 13.2) << false;
+        QTest::newRow("corners, large")
+            << 11.0 << int(QFont::Black) << 4.0 << true << QStringLiteral("STEP")
+            << QRectF(2.6, 3.1, 41.38, 21.6) << false;
+        QTest::newRow("counts") << 11.0 << int(QFont::Bold) << 10.0 << false
+                                << QStringLiteral("128") << QRectF(40.5, 7, 33.25, 20) << false;
+        // Inside a tile's rounded clip, as a drawing's badge is.
+        QTest::newRow("corners, small, clipped")
+            << 8.5 << int(QFont::Black) << 4.0 << true << QStringLiteral("DXF")
+            << QRectF(2, 1.35, 23.71, 13.2) << true;
+        QTest::newRow("pill, clipped")
+            << 11.0 << int(QFont::Bold) << -1.0 << false << QStringLiteral("12")
+            << QRectF(3.3, 2.5, 27.42, 18) << true;
+    }
+    void aBadgeOfFractionalSizeFillsItsTrueBox()
+    {
+        QFETCH(qreal, px);
+        QFETCH(int, weight);
+        QFETCH(qreal, radius);
+        QFETCH(bool, path);
+        QFETCH(QString, text);
+        QFETCH(QRectF, box);
+        QFETCH(bool, clipped);
+        const QColor ground(0x0F, 0x76, 0x6E);
+        const KChipStyle style = kChip.withFont(px, QFont::Weight(weight))
+                                     .withRadius(radius)
+                                     .withPadding({})
+                                     .withSlack(0)
+                                     .withTone({Qt::white, ground, ground});
+        QImage shown(int(box.right()) + 6, int(box.bottom()) + 6,
+                     QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        QImage expected = shown;
+        QPainterPath clipShape;
+        clipShape.addRoundedRect(QRectF(0.5, 0.5, shown.width() - 3, shown.height() - 3), 6, 6);
+        {
+            QPainter p(&shown);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (clipped)
+                p.setClipPath(clipShape);
+            kPaintChip(p, box, style, text);
+        }
+        {
+            // As a badge is drawn by hand: its rounded box filled, its text centred in it.
+            QPainter q(&expected);
+            q.setRenderHint(QPainter::Antialiasing);
+            if (clipped)
+                q.setClipPath(clipShape);
+            q.setRenderHint(QPainter::Antialiasing);
+            const qreal r = radius < 0 ? box.height() / 2 : radius;
+            if (path) {
+                QPainterPath shape;
+                shape.addRoundedRect(box, r, r);
+                q.fillPath(shape, ground);
+            } else {
+                q.setPen(Qt::NoPen);
+                q.setBrush(ground);
+                q.drawRoundedRect(box, r, r);
+            }
+            q.setPen(Qt::white);
+            q.setFont(KKitStyle::font(px, QFont::Weight(weight)));
+            q.drawText(box, Qt::AlignCenter, text);
+        }
+        QCOMPARE(shown, expected);
+    }
+
     void aPillWithTwoIconsAndAnOutlineAPixelInsideKeepsItsLook_data()
     {
         QTest::addColumn<QString>("icon");

@@ -155,22 +155,27 @@ void AiOpsPainter::ring(QPointF at, double size, QRgb color, double opacity)
 
 // ---- The frame
 
-void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
+/// One frame's camera: the view's size, the zoom, the clock and the world-to-screen offset.
+struct AiOpsFrame {
+    double W = 0;
+    double H = 0;
+    double z = 0;
+    double t = 0;
+    double offX = 0;
+    double offY = 0;
+
+    [[nodiscard]] QPointF screen(double x, double y) const
+    {
+        return QPointF(x * z + offX, y * z + offY);
+    }
+};
+
+void AiOpsPainter::paintHalos(const AiOpsFrame &f)
 {
     AiOpsMapViewState &s = m_state;
-    if (record)
-        record->clear();
-    m_glows.clear();
-    m_rings.clear();
-    const double W = size.width();
-    const double H = size.height();
-    const double z = s.zoom;
-    const double t = s._t();
-    const double offX = W / 2 - s.camX * z;
-    const double offY = H / 2 - s.camY * z;
-    const auto screen = [&](double x, double y) { return QPointF(x * z + offX, y * z + offY); };
-    QPainter &p = canvas.painter();
-
+    const double z = f.z;
+    const double t = f.t;
+    const auto screen = [&f](double x, double y) { return f.screen(x, y); };
     // 1. Root halos.
     for (const AiOpsNodePtr &node : s.nodes) {
         if (!node->root())
@@ -180,42 +185,55 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
         glow(screen(node->x, node->y), (70 + 8 * std::sin(j + 0.9 * t)) * z * 1.6,
              layerColor(level), 0.22);
     }
+}
 
+void AiOpsPainter::paintLinks(QPainter &p, const AiOpsFrame &f)
+{
+    AiOpsMapViewState &s = m_state;
+    const double t = f.t;
+    const auto screen = [&f](double x, double y) { return f.screen(x, y); };
     // 2. Links, by kind in the order of first appearance.
-    {
-        QStringList order;
-        QHash<QString, QList<QLineF>> byKind;
-        int fallbackIndex = 0;
-        for (const AiOpsLink &link : s.links) {
-            const AiOpsNodePtr a = s.nodeById.value(link.source);
-            const AiOpsNodePtr b = s.nodeById.value(link.target);
-            if (!a || !b)
-                continue;
-            const QPointF pa = screen(a->x, a->y);
-            const QPointF pb = screen(b->x, b->y);
-            if (!byKind.contains(link.kind))
-                order.append(link.kind);
-            byKind[link.kind].append(QLineF(pa, pb));
-            if (link.kind == u"fallback") {
-                const double o = 4.0 * fallbackIndex++;
-                for (int i = 0; i < 3; ++i) {
-                    double f = std::fmod(i / 3.0 + 0.35 * t + 0.13 * o, 1.0);
-                    if (f < 0)
-                        f += 1;
-                    glow(pa + (pb - pa) * f, 10, kAmber, 0.8);
-                }
+    QStringList order;
+    QHash<QString, QList<QLineF>> byKind;
+    int fallbackIndex = 0;
+    for (const AiOpsLink &link : s.links) {
+        const AiOpsNodePtr a = s.nodeById.value(link.source);
+        const AiOpsNodePtr b = s.nodeById.value(link.target);
+        if (!a || !b)
+            continue;
+        const QPointF pa = screen(a->x, a->y);
+        const QPointF pb = screen(b->x, b->y);
+        if (!byKind.contains(link.kind))
+            order.append(link.kind);
+        byKind[link.kind].append(QLineF(pa, pb));
+        if (link.kind == u"fallback") {
+            const double o = 4.0 * fallbackIndex++;
+            for (int i = 0; i < 3; ++i) {
+                double f = std::fmod(i / 3.0 + 0.35 * t + 0.13 * o, 1.0);
+                if (f < 0)
+                    f += 1;
+                glow(pa + (pb - pa) * f, 10, kAmber, 0.8);
             }
         }
-        p.setBrush(Qt::NoBrush);
-        for (const QString &kind : std::as_const(order)) {
-            const OpLinkLook look = opLinkLook(kind);
-            QPen pen(QColor::fromRgba(look.color), look.width);
-            pen.setCapStyle(Qt::FlatCap);
-            p.setPen(pen);
-            p.drawLines(byKind.value(kind));
-        }
     }
+    p.setBrush(Qt::NoBrush);
+    for (const QString &kind : std::as_const(order)) {
+        const OpLinkLook look = opLinkLook(kind);
+        QPen pen(QColor::fromRgba(look.color), look.width);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLines(byKind.value(kind));
+    }
+}
 
+std::vector<const AiOpsNode *> AiOpsPainter::paintNodes(QPainter &p, const AiOpsFrame &f)
+{
+    AiOpsMapViewState &s = m_state;
+    const double W = f.W;
+    const double H = f.H;
+    const double z = f.z;
+    const double t = f.t;
+    const auto screen = [&f](double x, double y) { return f.screen(x, y); };
     // 3. Heat and 4. live state.
     const aiopsmap::OpsLivePage *live = s.liveData ? &*s.liveData : nullptr;
     const QHash<QString, double> heats = heat(live, s._now());
@@ -283,7 +301,14 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
                                      ringColor, ringOpacity, A, v});
     }
     p.setPen(Qt::NoPen);
+    return shown;
+}
 
+void AiOpsPainter::paintPulses(const AiOpsFrame &f)
+{
+    AiOpsMapViewState &s = m_state;
+    const double z = f.z;
+    const auto screen = [&f](double x, double y) { return f.screen(x, y); };
     // 6. Pulses.
     for (AiOpsPulse &pulse : s.pulses) {
         if (pulse.path.empty())
@@ -307,7 +332,14 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
             glow(pulse.trail.at(index), (0.75 - 0.14 * k) * 1.4 * S, pulse.color, 0.5 - 0.1 * k);
         }
     }
+}
 
+void AiOpsPainter::paintBursts(QPainter &p, const AiOpsFrame &f)
+{
+    AiOpsMapViewState &s = m_state;
+    const double z = f.z;
+    const double t = f.t;
+    const auto screen = [&f](double x, double y) { return f.screen(x, y); };
     // 7. Bursts.
     const double reach = 1 / std::log(1 / 0.12);
     for (const AiOpsBurst &burst : s.bursts) {
@@ -333,21 +365,15 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
             p.setOpacity(1);
         }
     }
+}
 
-    // 8. The two sprite batches.
-    if (!m_glows.empty()) {
-        canvas.drawSprites(s.glowSprite, m_glows, AiCanvas::Blend::plus);
-        if (record)
-            record->batches.append(QStringLiteral("glow"));
-    }
-    if (!m_rings.empty()) {
-        canvas.drawSprites(s.ringSprite, m_rings, AiCanvas::Blend::plus);
-        if (record)
-            record->batches.append(QStringLiteral("ring"));
-    }
-
+void AiOpsPainter::paintCards(QPainter &cp, const AiOpsFrame &f,
+                              const std::vector<const AiOpsNode *> &shown)
+{
+    AiOpsMapViewState &s = m_state;
+    const double z = f.z;
+    const auto screen = [&f](double x, double y) { return f.screen(x, y); };
     // 9. Node cards.
-    QPainter &cp = canvas.painter();
     const double k = aiClamp(z, 0.35, 2.2);
     const double u = std::max(0.8, 0.8 * k);
     for (const AiOpsNode *node : shown) {
@@ -416,4 +442,39 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
                                      borderWidth, dot, title, titleSize, titleColor, textShown,
                                      value, valueSize, valueShown});
     }
+}
+
+void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
+{
+    AiOpsMapViewState &s = m_state;
+    if (record)
+        record->clear();
+    m_glows.clear();
+    m_rings.clear();
+    const double W = size.width();
+    const double H = size.height();
+    const double z = s.zoom;
+    const double t = s._t();
+    const AiOpsFrame f{W, H, z, t, W / 2 - s.camX * z, H / 2 - s.camY * z};
+    QPainter &p = canvas.painter();
+
+    paintHalos(f);
+    paintLinks(p, f);
+    const std::vector<const AiOpsNode *> shown = paintNodes(p, f);
+    paintPulses(f);
+    paintBursts(p, f);
+
+    // 8. The two sprite batches.
+    if (!m_glows.empty()) {
+        canvas.drawSprites(s.glowSprite, m_glows, AiCanvas::Blend::plus);
+        if (record)
+            record->batches.append(QStringLiteral("glow"));
+    }
+    if (!m_rings.empty()) {
+        canvas.drawSprites(s.ringSprite, m_rings, AiCanvas::Blend::plus);
+        if (record)
+            record->batches.append(QStringLiteral("ring"));
+    }
+
+    paintCards(canvas.painter(), f, shown);
 }

@@ -18,6 +18,8 @@
 #include <vector>
 
 class AiOpsMapViewState;
+struct AiOpsFrame;
+struct AiOpsNode;
 
 /// What one frame put where, for checks of the picture without reading pixels. Filled only
 /// while a painter has a record attached.
@@ -115,6 +117,14 @@ public:
     [[nodiscard]] static QHash<QString, double> heat(const aiopsmap::OpsLivePage *live, double now);
 
 private:
+    // The frame's steps, in the order they paint.
+    void paintHalos(const AiOpsFrame &f);
+    void paintLinks(QPainter &p, const AiOpsFrame &f);
+    std::vector<const AiOpsNode *> paintNodes(QPainter &p, const AiOpsFrame &f);
+    void paintPulses(const AiOpsFrame &f);
+    void paintBursts(QPainter &p, const AiOpsFrame &f);
+    void paintCards(QPainter &cp, const AiOpsFrame &f, const std::vector<const AiOpsNode *> &shown);
+
     void glow(QPointF at, double size, QRgb color, double opacity);
     void ring(QPointF at, double size, QRgb color, double opacity);
 

@@ -237,6 +237,67 @@ struct GlbInstance {
     GlbMatrix world;
 };
 
+/// The sizes a model takes, counted before anything is allocated.
+struct GlbSizes {
+    std::uint64_t vertices = 0;
+    std::uint64_t indices = 0;
+};
+
+/// Where an instance puts its mesh: its world matrix, the determinant and the inverse transpose
+/// of its upper-left 3 × 3 part, and whether it is bit for bit the identity.
+struct GlbPlacement {
+    const GlbMatrix &m;
+    double det = 0;
+    std::array<double, 9> nm{};
+    bool identity = false;
+};
+
+/// The box of one share of a primitive's finite points.
+struct GlbBox {
+    std::array<double, 3> low, high;
+};
+
+/// What every primitive of a parse shares: the threads it may take and whether it measures the
+/// triangles' longest edge.
+struct GlbRun {
+    int shared = 1;
+    bool measureEdges = false;
+};
+
+// Where an instance puts its mesh.
+GlbPlacement glbPlacement(const GlbMatrix &m)
+{
+    // The upper-left 3 × 3 part, its determinant and the inverse transpose for normals.
+    const auto a = [&m](int row, int column) { return m[column * 4 + row]; };
+    const double det = a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) -
+                       a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+                       a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
+    std::array<double, 9> nm{};
+    if (std::abs(det) >= 1e-30) {
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const int r1 = (r + 1) % 3, r2 = (r + 2) % 3;
+                const int c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+                nm[r * 3 + c] = (a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1)) / det;
+            }
+        }
+    }
+    // Bit for bit the identity (a node without a transform): positions are taken as stored.
+    const bool identity = std::memcmp(m.data(), kGlbIdentity.data(), sizeof(GlbMatrix)) == 0;
+    return {m, det, nm, identity};
+}
+
+// A stored point in world space.
+void glbToWorld(const GlbMatrix &m, const float in[3], double out[3])
+{
+    const double x = in[0];
+    const double y = in[1];
+    const double z = in[2];
+    out[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
+    out[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
+    out[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+}
+
 /// The working state of one parse.
 class GlbGltf {
 public:
@@ -248,6 +309,16 @@ public:
     }
 
     Vadu3dModel build(Vadu3dEdges edges);
+
+private:
+    struct Floats;
+    GlbSizes countSizes();
+    void writeVertices(Vadu3dModel &model, std::size_t firstValue, std::size_t from, std::size_t to,
+                       const Floats &positions, const Floats &normals, const GlbPlacement &place,
+                       const std::array<float, 3> &colour, const float *stored, GlbBox &box) const;
+    void appendPrimitive(Vadu3dModel &model, const bjson::object *primitive,
+                         const GlbPlacement &place, const GlbRun &run, std::uint64_t &base,
+                         double &longestEdge);
 
 private:
     /// Three floats per element of an accessor: read in place when the file stores them as
@@ -1025,14 +1096,9 @@ void GlbGltf::refuseUnreadable() const
     }
 }
 
-Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
+// The vertices and indices every instance takes, each bounded.
+GlbSizes GlbGltf::countSizes()
 {
-    refuseUnreadable();
-    for (const std::uint32_t root : roots())
-        walk(root == std::numeric_limits<std::uint32_t>::max() ? -1 : std::int64_t(root),
-             kGlbIdentity, 0);
-
-    // Counting: every size is known (and bounded) before anything is allocated or decoded.
     std::uint64_t vertexCount = 0;
     std::uint64_t indexCount = 0;
     for (const GlbInstance &instance : m_instances) {
@@ -1057,6 +1123,283 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
     }
     if (indexCount == 0)
         glbFail("empty");
+    return {vertexCount, indexCount};
+}
+
+// One share of a primitive's vertices, `from` to `to`: positions copied (`stored`, for an
+// identity placement) or into world space, with the box of the finite ones, the colour, and
+// given normals turned by the inverse transpose and made unit.
+void GlbGltf::writeVertices(Vadu3dModel &model, std::size_t firstValue, std::size_t from,
+                            std::size_t to, const Floats &positions, const Floats &normals,
+                            const GlbPlacement &place, const std::array<float, 3> &colour,
+                            const float *stored, GlbBox &box) const
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const bool copyPositions = stored != nullptr;
+    float *const V = model.positions.data() + firstValue;
+    float *v = V + 3 * from;
+    if (copyPositions) {
+        // 1·x + 0·y + 0·z + 0 is x (a zero without its sign) while all three are
+        // finite; otherwise the sum as written, which leaves the point out of
+        // the box.
+        std::array<float, 3> low{float(inf), float(inf), float(inf)};
+        std::array<float, 3> high{-float(inf), -float(inf), -float(inf)};
+        const float *s = stored + 3 * from;
+        for (std::size_t i = from; i < to; ++i, v += 3, s += 3) {
+            if (std::isfinite(s[0]) && std::isfinite(s[1]) && std::isfinite(s[2])) {
+                for (int j = 0; j < 3; ++j) {
+                    v[j] = s[j] + 0.0f;
+                    low[j] = std::min(low[j], v[j]);
+                    high[j] = std::max(high[j], v[j]);
+                }
+            } else {
+                double out[3];
+                glbToWorld(place.m, s, out);
+                for (int j = 0; j < 3; ++j)
+                    v[j] = float(out[j]);
+            }
+        }
+        for (int j = 0; j < 3; ++j) {
+            box.low[j] = low[j];
+            box.high[j] = high[j];
+        }
+    } else {
+        for (std::size_t i = from; i < to; ++i, v += 3) {
+            float read[3];
+            positions.read(i, read);
+            double out[3];
+            glbToWorld(place.m, read, out);
+            for (int j = 0; j < 3; ++j)
+                v[j] = float(out[j]);
+            if (std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2])) {
+                for (int j = 0; j < 3; ++j) {
+                    box.low[j] = std::min(box.low[j], out[j]);
+                    box.high[j] = std::max(box.high[j], out[j]);
+                }
+            }
+        }
+    }
+    float *outC = model.colors.data() + firstValue + 3 * from;
+    for (std::size_t i = from; i < to; ++i, outC += 3)
+        std::copy(colour.begin(), colour.end(), outC);
+    if (normals) {
+        float *outN = model.normals.data() + firstValue;
+        for (std::size_t i = from; i < to; ++i) {
+            float given[3];
+            normals.read(i, given);
+            const double g[3] = {given[0], given[1], given[2]};
+            double out[3];
+            for (int r = 0; r < 3; ++r)
+                out[r] = place.nm[r * 3] * g[0] + place.nm[r * 3 + 1] * g[1] +
+                         place.nm[r * 3 + 2] * g[2];
+            const double len = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+            for (int r = 0; r < 3; ++r)
+                outN[3 * i + r] = float(len > 1e-12 ? out[r] / len : out[r]);
+        }
+    }
+}
+
+// One primitive of an instance: its lists grown at once and written in shared passes; `base`
+// moves past its vertices, `longestEdge` takes its triangles' longest edge.
+void GlbGltf::appendPrimitive(Vadu3dModel &model, const bjson::object *primitive,
+                              const GlbPlacement &place, const GlbRun &run, std::uint64_t &base,
+                              double &longestEdge)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const bool measureEdges = run.measureEdges;
+    const int shared = run.shared;
+    const bjson::object *attributes = takingPart(*primitive);
+    if (!attributes)
+        return;
+    const Floats positions = floats(glbUnsigned(attributes->at("POSITION")));
+    Floats normals;
+    if (const bjson::value *normal = glbField(*attributes, "NORMAL");
+        normal && glbIsNumber(*normal)) {
+        normals = floats(glbUnsigned(*normal));
+    }
+    const std::size_t n = positions.count;
+    if (normals && normals.count < positions.count)
+        glbFail("accessor_range");
+    const bjson::value *material = glbField(*primitive, "material");
+    const std::array<float, 3> colour = color(material);
+    const std::uint8_t sided = doubleSided(material) ? 1 : 0;
+
+    // The indices, read before anything grows (a failure there ends the parse all the
+    // same).
+    Indices triangleList;
+    if (const bjson::value *indexValue = glbField(*primitive, "indices");
+        indexValue && glbIsNumber(*indexValue)) {
+        triangleList = indices(glbUnsigned(*indexValue));
+    } else {
+        auto sequence = std::make_shared<std::vector<std::uint32_t>>(n);
+        for (std::size_t i = 0; i < n; ++i)
+            (*sequence)[i] = std::uint32_t(i);
+        triangleList.count = n;
+        triangleList.converted = std::move(sequence);
+    }
+    const Indices &list = triangleList;
+    const std::size_t triangles = list.count / 3;
+    const std::size_t corners = 3 * triangles;
+    const std::size_t firstValue = model.positions.size();
+    const std::size_t firstIndex = model.indices.size();
+    const float *stored = positions.packed();
+    const bool copyPositions = place.identity && stored;
+    const std::uint32_t *const words = list.packed();
+    // Small primitives stay on this thread.
+    const int threads = n + corners >= kGlbShareMin ? shared : 1;
+
+    // The lists grow by this primitive at once: their room is reserved and the new numbers
+    // are left unset, so this neither allocates nor writes. Then one shared pass writes
+    // them: positions copied or into world space with the box of the finite ones, given
+    // normals turned by the inverse transpose, the colour, and block by block the indices
+    // copied, checked (their largest), turned for a mirroring transform and moved past the
+    // earlier primitives' vertices, with the sides of their triangles.
+    const std::size_t firstTriangle = model.doubleSided.size();
+    model.indices.resize(firstIndex + corners);
+    model.positions.resize(firstValue + 3 * n);
+    model.normals.resize(firstValue + 3 * n);
+    model.colors.resize(firstValue + 3 * n);
+    model.doubleSided.resize(firstTriangle + triangles);
+
+    const std::size_t vertexUnits = glbUnits(n, 1 << 14, threads);
+    const std::size_t blocks = (triangles + kGlbBlock - 1) / kGlbBlock;
+    std::vector<GlbBox> boxes(vertexUnits, GlbBox{{inf, inf, inf}, {-inf, -inf, -inf}});
+    std::vector<std::uint32_t> blockLow(blocks);
+    std::vector<std::uint32_t> blockHigh(blocks);
+    std::vector<std::uint32_t> blockLargest(blocks);
+    std::atomic<bool> outOfRange{false};
+    const auto firstPass = [&](std::size_t unit) {
+        if (unit < vertexUnits) {
+            const auto [from, to] = glbShareOf(unit, vertexUnits, n);
+            writeVertices(model, firstValue, from, to, positions, normals, place, colour,
+                          copyPositions ? stored : nullptr, boxes[unit]);
+            return;
+        }
+        const std::size_t block = unit - vertexUnits;
+        std::uint32_t *const outI = model.indices.data() + firstIndex;
+        const std::size_t from = 3 * kGlbBlock * block;
+        const std::size_t to = std::min(corners, from + 3 * kGlbBlock);
+        std::fill(model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + from / 3),
+                  model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + to / 3), sided);
+        // Copied and moved past the earlier primitives' vertices at once, with the block's
+        // least and greatest index as stored: an index of n or more fails the parse, so no
+        // sum that is kept wraps (the model's vertices are far fewer than 2^32).
+        const auto offset = std::uint32_t(base);
+        std::uint32_t least = std::numeric_limits<std::uint32_t>::max();
+        std::uint32_t largest = 0;
+        if (words) {
+            glbMoveIndices(words + from, outI + from, to - from, offset, least, largest);
+        } else {
+            for (std::size_t k = from; k < to; ++k) {
+                const std::uint32_t index = list.at(k);
+                outI[k] = index + offset;
+                least = std::min(least, index);
+                largest = std::max(largest, index);
+            }
+        }
+        blockLargest[block] = largest;
+        if (largest >= n) {
+            outOfRange.store(true, std::memory_order_relaxed);
+            return; // the parse fails below
+        }
+        if (place.det < 0) {
+            for (std::size_t k = from; k < to; k += 3)
+                std::swap(outI[k], outI[k + 1]);
+        }
+        blockLow[block] = least + offset;
+        blockHigh[block] = largest + offset;
+    };
+    // Face normals summed at their corners and each vertex normal made unit, and the
+    // triangles' longest edge. Each range of vertices is summed by one thread, which
+    // visits the triangles in order and adds to its own corners only: every vertex
+    // takes its faces in the order of one pass, so the sums are the same to the bit.
+    // They start once the pass above has ended (the units are taken in order, so every
+    // one of it has been taken by a thread that runs it), and not at all when an index is
+    // out of range.
+    const std::size_t ranges = normals ? 0 : glbUnits(n, 1 << 14, threads);
+    std::vector<double> rangeLongest(ranges, 0.0);
+    const auto sumNormals = [&](std::size_t range) {
+        const float *P = model.positions.data();
+        float *const N = model.normals.data();
+        const std::uint32_t *const outI = model.indices.data() + firstIndex;
+        const auto [from, to] = glbShareOf(range, ranges, n);
+        const auto first = std::uint32_t(base + from);
+        const auto span = std::uint32_t(to - from);
+        std::fill(N + 3 * std::size_t(first), N + 3 * (std::size_t(first) + span), 0.0f);
+        double longest = 0;
+        for (std::size_t block = 0; block < blocks; ++block) {
+            if (blockHigh[block] < first || blockLow[block] >= first + span)
+                continue;
+            const std::size_t start = 3 * kGlbBlock * block;
+            const std::size_t end = std::min(corners, start + 3 * kGlbBlock);
+            // A block whose corners all lie in the range adds to every corner.
+            const bool whole = blockLow[block] >= first && blockHigh[block] - first < span;
+            if (whole && measureEdges)
+                glbAddFaces<true, true>(P, N, outI, start, end, first, span, longest);
+            else if (whole)
+                glbAddFaces<true, false>(P, N, outI, start, end, first, span, longest);
+            else if (measureEdges)
+                glbAddFaces<false, true>(P, N, outI, start, end, first, span, longest);
+            else
+                glbAddFaces<false, false>(P, N, outI, start, end, first, span, longest);
+        }
+        glbUnitNormals(N + 3 * (base + from), to - from);
+        rangeLongest[range] = longest;
+    };
+    const std::size_t firstUnits = vertexUnits + blocks;
+    std::atomic<std::size_t> firstDone{0};
+    glbShare(firstUnits + ranges, threads, [&](std::size_t unit) {
+        if (unit < firstUnits) {
+            firstPass(unit);
+            if (firstDone.fetch_add(1, std::memory_order_acq_rel) + 1 == firstUnits)
+                firstDone.notify_all();
+            return;
+        }
+        for (std::size_t done = firstDone.load(std::memory_order_acquire); done < firstUnits;
+             done = firstDone.load(std::memory_order_acquire))
+            firstDone.wait(done, std::memory_order_acquire);
+        if (!outOfRange.load(std::memory_order_relaxed))
+            sumNormals(unit - firstUnits);
+    });
+    const std::uint32_t *const outI = model.indices.data() + firstIndex;
+    // The boxes in order: the first of equal extremes is kept, as in one pass.
+    for (const GlbBox &box : boxes) {
+        for (int j = 0; j < 3; ++j) {
+            model.min[j] = std::min(model.min[j], box.low[j]);
+            model.max[j] = std::max(model.max[j], box.high[j]);
+        }
+    }
+    for (const std::uint32_t largest : blockLargest) {
+        if (largest >= n)
+            glbFail("index_range");
+    }
+
+    const float *P = model.positions.data();
+    if (!normals) {
+        for (const double l : rangeLongest)
+            longestEdge = l > longestEdge ? l : longestEdge;
+    } else if (measureEdges) {
+        std::vector<double> blockLongest(blocks, 0.0);
+        glbShare(blocks, threads, [&](std::size_t block) {
+            const std::size_t from = 3 * kGlbBlock * block;
+            blockLongest[block] =
+                glbLongestEdge(P, outI + from, std::min(corners, from + 3 * kGlbBlock) - from);
+        });
+        for (const double l : blockLongest)
+            longestEdge = std::max(longestEdge, l);
+    }
+    base += n;
+}
+
+Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
+{
+    refuseUnreadable();
+    for (const std::uint32_t root : roots())
+        walk(root == std::numeric_limits<std::uint32_t>::max() ? -1 : std::int64_t(root),
+             kGlbIdentity, 0);
+
+    // Counting: every size is known (and bounded) before anything is allocated or decoded.
+    const auto [vertexCount, indexCount] = countSizes();
 
     Vadu3dModel model;
     // Every list is reserved once and grows by a primitive at a time; the numbers a list grows
@@ -1072,286 +1415,14 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
     // The longest edge (squared) of every triangle read so far, for the split's first question.
     const bool measureEdges = edges == Vadu3dEdges::split;
     double longestEdge = 0;
-    const int shared = glbThreads();
+    const GlbRun run{glbThreads(), measureEdges};
 
     std::uint64_t base = 0;
     for (const GlbInstance &instance : m_instances) {
-        const GlbMatrix &m = instance.world;
-        // The upper-left 3 × 3 part, its determinant and the inverse transpose for normals.
-        const auto a = [&m](int row, int column) { return m[column * 4 + row]; };
-        const double det = a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) -
-                           a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
-                           a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
-        std::array<double, 9> nm{};
-        if (std::abs(det) >= 1e-30) {
-            for (int r = 0; r < 3; ++r) {
-                for (int c = 0; c < 3; ++c) {
-                    const int r1 = (r + 1) % 3, r2 = (r + 2) % 3;
-                    const int c1 = (c + 1) % 3, c2 = (c + 2) % 3;
-                    nm[r * 3 + c] = (a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1)) / det;
-                }
-            }
-        }
-        // Bit for bit the identity (a node without a transform): positions are taken as stored.
-        const bool identity = std::memcmp(m.data(), kGlbIdentity.data(), sizeof(GlbMatrix)) == 0;
-        const auto world = [&m](const float in[3], double out[3]) {
-            const double x = in[0];
-            const double y = in[1];
-            const double z = in[2];
-            out[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
-            out[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
-            out[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
-        };
+        const GlbPlacement place = glbPlacement(instance.world);
         checkCancel();
-        for (const bjson::object *primitive : primitives(at(m_meshes, instance.mesh))) {
-            const bjson::object *attributes = takingPart(*primitive);
-            if (!attributes)
-                continue;
-            const Floats positions = floats(glbUnsigned(attributes->at("POSITION")));
-            Floats normals;
-            if (const bjson::value *normal = glbField(*attributes, "NORMAL");
-                normal && glbIsNumber(*normal)) {
-                normals = floats(glbUnsigned(*normal));
-            }
-            const std::size_t n = positions.count;
-            if (normals && normals.count < positions.count)
-                glbFail("accessor_range");
-            const bjson::value *material = glbField(*primitive, "material");
-            const std::array<float, 3> colour = color(material);
-            const std::uint8_t sided = doubleSided(material) ? 1 : 0;
-
-            // The indices, read before anything grows (a failure there ends the parse all the
-            // same).
-            Indices triangleList;
-            if (const bjson::value *indexValue = glbField(*primitive, "indices");
-                indexValue && glbIsNumber(*indexValue)) {
-                triangleList = indices(glbUnsigned(*indexValue));
-            } else {
-                auto sequence = std::make_shared<std::vector<std::uint32_t>>(n);
-                for (std::size_t i = 0; i < n; ++i)
-                    (*sequence)[i] = std::uint32_t(i);
-                triangleList.count = n;
-                triangleList.converted = std::move(sequence);
-            }
-            const Indices &list = triangleList;
-            const std::size_t triangles = list.count / 3;
-            const std::size_t corners = 3 * triangles;
-            const std::size_t firstValue = model.positions.size();
-            const std::size_t firstIndex = model.indices.size();
-            const float *stored = positions.packed();
-            const bool copyPositions = identity && stored;
-            const std::uint32_t *const words = list.packed();
-            // Small primitives stay on this thread.
-            const int threads = n + corners >= kGlbShareMin ? shared : 1;
-
-            // The lists grow by this primitive at once: their room is reserved and the new numbers
-            // are left unset, so this neither allocates nor writes. Then one shared pass writes
-            // them: positions copied or into world space with the box of the finite ones, given
-            // normals turned by the inverse transpose, the colour, and block by block the indices
-            // copied, checked (their largest), turned for a mirroring transform and moved past the
-            // earlier primitives' vertices, with the sides of their triangles.
-            const std::size_t firstTriangle = model.doubleSided.size();
-            model.indices.resize(firstIndex + corners);
-            model.positions.resize(firstValue + 3 * n);
-            model.normals.resize(firstValue + 3 * n);
-            model.colors.resize(firstValue + 3 * n);
-            model.doubleSided.resize(firstTriangle + triangles);
-
-            const std::size_t vertexUnits = glbUnits(n, 1 << 14, threads);
-            const std::size_t blocks = (triangles + kGlbBlock - 1) / kGlbBlock;
-            struct Box {
-                std::array<double, 3> low, high;
-            };
-            std::vector<Box> boxes(vertexUnits, Box{{inf, inf, inf}, {-inf, -inf, -inf}});
-            std::vector<std::uint32_t> blockLow(blocks);
-            std::vector<std::uint32_t> blockHigh(blocks);
-            std::vector<std::uint32_t> blockLargest(blocks);
-            std::atomic<bool> outOfRange{false};
-            const auto firstPass = [&](std::size_t unit) {
-                if (unit < vertexUnits) {
-                    float *const V = model.positions.data() + firstValue;
-                    const auto [from, to] = glbShareOf(unit, vertexUnits, n);
-                    Box &box = boxes[unit];
-                    float *v = V + 3 * from;
-                    if (copyPositions) {
-                        // 1·x + 0·y + 0·z + 0 is x (a zero without its sign) while all three are
-                        // finite; otherwise the sum as written, which leaves the point out of
-                        // the box.
-                        std::array<float, 3> low{float(inf), float(inf), float(inf)};
-                        std::array<float, 3> high{-float(inf), -float(inf), -float(inf)};
-                        const float *s = stored + 3 * from;
-                        for (std::size_t i = from; i < to; ++i, v += 3, s += 3) {
-                            if (std::isfinite(s[0]) && std::isfinite(s[1]) && std::isfinite(s[2])) {
-                                for (int j = 0; j < 3; ++j) {
-                                    v[j] = s[j] + 0.0f;
-                                    low[j] = std::min(low[j], v[j]);
-                                    high[j] = std::max(high[j], v[j]);
-                                }
-                            } else {
-                                double out[3];
-                                world(s, out);
-                                for (int j = 0; j < 3; ++j)
-                                    v[j] = float(out[j]);
-                            }
-                        }
-                        for (int j = 0; j < 3; ++j) {
-                            box.low[j] = low[j];
-                            box.high[j] = high[j];
-                        }
-                    } else {
-                        for (std::size_t i = from; i < to; ++i, v += 3) {
-                            float read[3];
-                            positions.read(i, read);
-                            double out[3];
-                            world(read, out);
-                            for (int j = 0; j < 3; ++j)
-                                v[j] = float(out[j]);
-                            if (std::isfinite(out[0]) && std::isfinite(out[1]) &&
-                                std::isfinite(out[2])) {
-                                for (int j = 0; j < 3; ++j) {
-                                    box.low[j] = std::min(box.low[j], out[j]);
-                                    box.high[j] = std::max(box.high[j], out[j]);
-                                }
-                            }
-                        }
-                    }
-                    float *outC = model.colors.data() + firstValue + 3 * from;
-                    for (std::size_t i = from; i < to; ++i, outC += 3)
-                        std::copy(colour.begin(), colour.end(), outC);
-                    if (normals) {
-                        float *outN = model.normals.data() + firstValue;
-                        for (std::size_t i = from; i < to; ++i) {
-                            float given[3];
-                            normals.read(i, given);
-                            const double g[3] = {given[0], given[1], given[2]};
-                            double out[3];
-                            for (int r = 0; r < 3; ++r)
-                                out[r] =
-                                    nm[r * 3] * g[0] + nm[r * 3 + 1] * g[1] + nm[r * 3 + 2] * g[2];
-                            const double len =
-                                std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
-                            for (int r = 0; r < 3; ++r)
-                                outN[3 * i + r] = float(len > 1e-12 ? out[r] / len : out[r]);
-                        }
-                    }
-                    return;
-                }
-                const std::size_t block = unit - vertexUnits;
-                std::uint32_t *const outI = model.indices.data() + firstIndex;
-                const std::size_t from = 3 * kGlbBlock * block;
-                const std::size_t to = std::min(corners, from + 3 * kGlbBlock);
-                std::fill(model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + from / 3),
-                          model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + to / 3),
-                          sided);
-                // Copied and moved past the earlier primitives' vertices at once, with the block's
-                // least and greatest index as stored: an index of n or more fails the parse, so no
-                // sum that is kept wraps (the model's vertices are far fewer than 2^32).
-                const auto offset = std::uint32_t(base);
-                std::uint32_t least = std::numeric_limits<std::uint32_t>::max();
-                std::uint32_t largest = 0;
-                if (words) {
-                    glbMoveIndices(words + from, outI + from, to - from, offset, least, largest);
-                } else {
-                    for (std::size_t k = from; k < to; ++k) {
-                        const std::uint32_t index = list.at(k);
-                        outI[k] = index + offset;
-                        least = std::min(least, index);
-                        largest = std::max(largest, index);
-                    }
-                }
-                blockLargest[block] = largest;
-                if (largest >= n) {
-                    outOfRange.store(true, std::memory_order_relaxed);
-                    return; // the parse fails below
-                }
-                if (det < 0) {
-                    for (std::size_t k = from; k < to; k += 3)
-                        std::swap(outI[k], outI[k + 1]);
-                }
-                blockLow[block] = least + offset;
-                blockHigh[block] = largest + offset;
-            };
-            // Face normals summed at their corners and each vertex normal made unit, and the
-            // triangles' longest edge. Each range of vertices is summed by one thread, which
-            // visits the triangles in order and adds to its own corners only: every vertex
-            // takes its faces in the order of one pass, so the sums are the same to the bit.
-            // They start once the pass above has ended (the units are taken in order, so every
-            // one of it has been taken by a thread that runs it), and not at all when an index is
-            // out of range.
-            const std::size_t ranges = normals ? 0 : glbUnits(n, 1 << 14, threads);
-            std::vector<double> rangeLongest(ranges, 0.0);
-            const auto sumNormals = [&](std::size_t range) {
-                const float *P = model.positions.data();
-                float *const N = model.normals.data();
-                const std::uint32_t *const outI = model.indices.data() + firstIndex;
-                const auto [from, to] = glbShareOf(range, ranges, n);
-                const auto first = std::uint32_t(base + from);
-                const auto span = std::uint32_t(to - from);
-                std::fill(N + 3 * std::size_t(first), N + 3 * (std::size_t(first) + span), 0.0f);
-                double longest = 0;
-                for (std::size_t block = 0; block < blocks; ++block) {
-                    if (blockHigh[block] < first || blockLow[block] >= first + span)
-                        continue;
-                    const std::size_t start = 3 * kGlbBlock * block;
-                    const std::size_t end = std::min(corners, start + 3 * kGlbBlock);
-                    // A block whose corners all lie in the range adds to every corner.
-                    const bool whole = blockLow[block] >= first && blockHigh[block] - first < span;
-                    if (whole && measureEdges)
-                        glbAddFaces<true, true>(P, N, outI, start, end, first, span, longest);
-                    else if (whole)
-                        glbAddFaces<true, false>(P, N, outI, start, end, first, span, longest);
-                    else if (measureEdges)
-                        glbAddFaces<false, true>(P, N, outI, start, end, first, span, longest);
-                    else
-                        glbAddFaces<false, false>(P, N, outI, start, end, first, span, longest);
-                }
-                glbUnitNormals(N + 3 * (base + from), to - from);
-                rangeLongest[range] = longest;
-            };
-            const std::size_t firstUnits = vertexUnits + blocks;
-            std::atomic<std::size_t> firstDone{0};
-            glbShare(firstUnits + ranges, threads, [&](std::size_t unit) {
-                if (unit < firstUnits) {
-                    firstPass(unit);
-                    if (firstDone.fetch_add(1, std::memory_order_acq_rel) + 1 == firstUnits)
-                        firstDone.notify_all();
-                    return;
-                }
-                for (std::size_t done = firstDone.load(std::memory_order_acquire);
-                     done < firstUnits; done = firstDone.load(std::memory_order_acquire))
-                    firstDone.wait(done, std::memory_order_acquire);
-                if (!outOfRange.load(std::memory_order_relaxed))
-                    sumNormals(unit - firstUnits);
-            });
-            const std::uint32_t *const outI = model.indices.data() + firstIndex;
-            // The boxes in order: the first of equal extremes is kept, as in one pass.
-            for (const Box &box : boxes) {
-                for (int j = 0; j < 3; ++j) {
-                    model.min[j] = std::min(model.min[j], box.low[j]);
-                    model.max[j] = std::max(model.max[j], box.high[j]);
-                }
-            }
-            for (const std::uint32_t largest : blockLargest) {
-                if (largest >= n)
-                    glbFail("index_range");
-            }
-
-            const float *P = model.positions.data();
-            if (!normals) {
-                for (const double l : rangeLongest)
-                    longestEdge = l > longestEdge ? l : longestEdge;
-            } else if (measureEdges) {
-                std::vector<double> blockLongest(blocks, 0.0);
-                glbShare(blocks, threads, [&](std::size_t block) {
-                    const std::size_t from = 3 * kGlbBlock * block;
-                    blockLongest[block] = glbLongestEdge(
-                        P, outI + from, std::min(corners, from + 3 * kGlbBlock) - from);
-                });
-                for (const double l : blockLongest)
-                    longestEdge = std::max(longestEdge, l);
-            }
-            base += n;
-        }
+        for (const bjson::object *primitive : primitives(at(m_meshes, instance.mesh)))
+            appendPrimitive(model, primitive, place, run, base, longestEdge);
     }
     checkCancel();
     if (edges == Vadu3dEdges::split)

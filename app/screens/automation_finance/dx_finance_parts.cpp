@@ -64,12 +64,12 @@ int badgeWidth(const QString &badge)
 void paintBadge(QPainter &p, const QRectF &box, const QString &badge, const QColor &ground,
                 const QColor &ink)
 {
-    p.setPen(Qt::NoPen);
-    p.setBrush(ground);
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    p.setPen(ink);
-    p.setFont(font(kPillText, QFont::Bold));
-    p.drawText(box, Qt::AlignCenter, badge);
+    // The text in the middle of the whole box (its padding is in the box's width).
+    const KChipStyle style = kChip.withFont(kPillText, QFont::Bold)
+                                 .withPadding({})
+                                 .withSlack(0)
+                                 .withTone({ink, ground, ground});
+    kPaintChip(p, box, style, badge);
 }
 
 } // namespace dx_finance_parts

@@ -4,6 +4,7 @@
 #include "l10n/s.h"
 #include "screens/stock/stock_list.h"
 #include "ui/image/image.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -456,6 +457,20 @@ constexpr int kChipBadgeGap = 6;
 constexpr int kChipBadgePad = 6;
 constexpr int kChipMaxWithIcon = 260;
 
+// The count badge: a pill, the figure in the middle of the whole badge (its padding is in the
+// badge's width), in the catalogue's font.
+KChipStyle countBadgeStyle(const QFont &font, const QColor &ground, const QColor &figure)
+{
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families.append(font.family());
+    return kChip.withFont(font.pixelSize(), font.weight())
+        .withPadding({})
+        .withSlack(0)
+        .withTone({figure, ground, ground})
+        .withFamilies(families);
+}
+
 } // namespace
 
 StockFilterChipBox::StockFilterChipBox(QString label, bool selected, QString count,
@@ -552,12 +567,10 @@ void StockFilterChipBox::paintEvent(QPaintEvent *)
         x += kChipBadgeGap;
         const int w = badgeWidth();
         const QRectF badge(x, (height() - 20) / 2.0, w, 20);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_selected ? kCssColor(KCSS_WHITE, 56) : look::kBadgeGround);
-        p.drawRoundedRect(badge, 10, 10);
-        p.setFont(catalogFont(11, QFont::Bold));
-        p.setPen(m_selected ? QColor(Qt::white) : look::kBadgeText);
-        p.drawText(badge, Qt::AlignCenter, m_count);
+        const QColor ground = m_selected ? kCssColor(KCSS_WHITE, 56) : look::kBadgeGround;
+        const QColor figure = m_selected ? QColor(Qt::white) : look::kBadgeText;
+        kPaintChip(p, badge, countBadgeStyle(catalogFont(11, QFont::Bold), ground, figure),
+                   m_count);
         x += w;
     }
     if (hasIcon()) {

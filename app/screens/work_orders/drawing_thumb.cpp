@@ -11,6 +11,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
@@ -33,9 +34,14 @@ constexpr int kTileSquare = 34;
 constexpr int kTileNameMax = 220;
 constexpr int kPeekMaxWidth = 720;
 
+qreal badgePx(bool large)
+{
+    return large ? 11 : 8.5;
+}
+
 QFont badgeFont(bool large)
 {
-    return KKitStyle::font(large ? 11 : 8.5, QFont::Black);
+    return KKitStyle::font(badgePx(large), QFont::Black);
 }
 
 QString placeholderIcon(const std::optional<DrawingFile> &file)
@@ -245,15 +251,14 @@ void paintBadge(QPainter &p, const QPointF &bottomLeft, const DrawingFile &file,
         return;
     const QSizeF size = badgeSize(file, large);
     const QRectF box(bottomLeft.x(), bottomLeft.y() - size.height(), size.width(), size.height());
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(box, 4, 4);
-    p.fillPath(shape, file.is3d ? wopal::kMark : wopal::kBadgeShade);
-    p.setPen(Qt::white);
-    p.setFont(badgeFont(large));
-    p.drawText(box, Qt::AlignCenter, text);
-    p.restore();
+    // Corners of 4, the text in the middle of the whole box (its padding is in the box's size).
+    const QColor ground = file.is3d ? wopal::kMark : wopal::kBadgeShade;
+    const KChipStyle style = kChip.withFont(badgePx(large), QFont::Black)
+                                 .withRadius(4)
+                                 .withPadding({})
+                                 .withSlack(0)
+                                 .withTone({Qt::white, ground, ground});
+    kPaintChip(p, box, style, text);
 }
 
 void paintTile(QPainter &p, const QRectF &area, const WorkOrderDrawing *drawing,

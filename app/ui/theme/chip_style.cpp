@@ -158,8 +158,10 @@ void paintGround(QPainter &p, const QRectF &box, qreal radius, const KChipStyle 
 template <typename Paint>
 void paintGroundInHalves(QPainter &p, const QRect &rect, const KChipStyle &style, Paint paint)
 {
+    // Under a clip of the painter's own (a card's rounded edge) the halves' clips would be joined
+    // to it, and a path joined to a rectangle is filled otherwise: the ground is filled whole.
     const int half = rect.height() / 2;
-    if (half <= 0) {
+    if (half <= 0 || p.hasClipping()) {
         paint();
         return;
     }
@@ -177,15 +179,16 @@ void paintGroundInHalves(QPainter &p, const QRect &rect, const KChipStyle &style
     p.restore();
 }
 
-void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
-               const QIcon &icon, const KChipIconPainter *iconPainter, const QString &lead,
-               const QIcon &endIcon)
+// `box` is the chip's true box, `rect` its whole pixels (the same, or `box` rounded up from its
+// corner): the ground and the text's room take the true box, the marks the whole one.
+void paintChip(QPainter &p, const QRect &rect, const QRectF &box, const KChipStyle &style,
+               const QString &text, const QIcon &icon, const KChipIconPainter *iconPainter,
+               const QString &lead, const QIcon &endIcon)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (style.opacity < 1)
         p.setOpacity(p.opacity() * style.opacity);
-    const QRectF box(rect);
     const qreal radius = style.radius < 0 ? box.height() / 2 : style.radius;
     p.setPen(Qt::NoPen);
     p.setBrush(style.tone.bg);
@@ -312,14 +315,16 @@ void paintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
         const qreal x = (align & Qt::AlignLeft)
                             ? qreal(inner.left())
                             : inner.left() + (inner.width() - metrics.horizontalAdvance(shown)) / 2;
-        const qreal baseline =
-            rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+        const qreal baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
         p.drawText(QPointF(x, baseline), shown);
         p.restore();
         return;
     }
     const int clip = style.textOverPadding ? int(Qt::TextDontClip) : 0;
-    p.drawText(inner, int(align) | Qt::TextSingleLine | clip, shown);
+    // The room ends where the true box ends (a fraction short of the whole pixels).
+    const QRectF room =
+        QRectF(inner).adjusted(0, 0, box.width() - rect.width(), box.height() - rect.height());
+    p.drawText(room, int(align) | Qt::TextSingleLine | clip, shown);
     p.restore();
 }
 
@@ -362,7 +367,7 @@ void paintTail(QPainter &p, const QRect &rect, const KChipStyle &style, const QS
 void kPaintChipWithTail(QPainter &p, const QRect &rect, const KChipStyle &style,
                         const QString &text, const QString &tail)
 {
-    paintChip(p, rect, style, text, QIcon(), nullptr, QString(), QIcon());
+    paintChip(p, rect, QRectF(rect), style, text, QIcon(), nullptr, QString(), QIcon());
     paintTail(p, rect, style, text, tail);
 }
 
@@ -410,13 +415,13 @@ QSize KChipStyle::sizeWithTail(const QString &text, const QString &tail) const
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
                 const QIcon &icon, const QString &lead, const QIcon &endIcon)
 {
-    paintChip(p, rect, style, text, icon, nullptr, lead, endIcon);
+    paintChip(p, rect, QRectF(rect), style, text, icon, nullptr, lead, endIcon);
 }
 
 void kPaintChip(QPainter &p, const QRect &rect, const KChipStyle &style, const QString &text,
                 const KChipIconPainter &icon, const QString &lead, const QIcon &endIcon)
 {
-    paintChip(p, rect, style, text, QIcon(), &icon, lead, endIcon);
+    paintChip(p, rect, QRectF(rect), style, text, QIcon(), &icon, lead, endIcon);
 }
 
 KChipLabel::KChipLabel(QString text, KChipStyle style, QIcon icon, QWidget *parent)
@@ -635,11 +640,14 @@ QFont KChipStyle::familiesFont(QFont::Weight w) const
 void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const QString &text,
                 const QIcon &icon, const QString &lead)
 {
+    // Painted at the whole corner moved by the corner's fractions; the size stays true, its
+    // whole pixels rounded up.
     const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
-    const QRect whole(corner, QSize(int(std::lround(box.width())), int(std::lround(box.height()))));
+    const QRect whole(corner, QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))));
     p.save();
     p.translate(box.topLeft() - QPointF(corner));
-    kPaintChip(p, whole, style, text, QIcon(), lead);
+    paintChip(p, whole, QRectF(QPointF(corner), box.size()), style, text, QIcon(), nullptr, lead,
+              QIcon());
     p.restore();
     if (style.iconSize <= 0 || icon.isNull() || style.iconAtEnd)
         return;
