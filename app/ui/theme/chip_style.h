@@ -482,8 +482,8 @@ private:
     std::vector<Face> m_faces;
 };
 
-/// Paints one chip of `style` into `box`, a box of whole pixels at fractions of a pixel (a chip
-/// on a line of text): the ground, the border, the lead and the text moved by the fractions,
-/// the icon before the text on whole pixels, its corner cut down to them.
+/// Paints one chip of `style` into `box`, at fractions of a pixel and of its true size (a chip
+/// on a line of text, a badge measured in fractions): the ground, the border, the lead and the
+/// text in the exact box, the icon before the text on whole pixels, its corner cut down to them.
 void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const QString &text,
                 const QIcon &icon = {}, const QString &lead = {});
