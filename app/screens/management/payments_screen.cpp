@@ -376,7 +376,10 @@ void PaymentDetailScreen::decide(bool approve)
 {
     if (!m_statement.canDecide() || m_deciding || !m_owner)
         return;
-    kDetach(go(approve), QStringLiteral("payment-decision"));
+    setDeciding(true);
+    kDetach(
+        v19DecideThenBack(QPointer<PaymentDetailScreen>(this), m_owner->act(m_statement, approve)),
+        QStringLiteral("payment-decision"));
 }
 
 void PaymentDetailScreen::setDeciding(bool deciding)
@@ -384,25 +387,6 @@ void PaymentDetailScreen::setDeciding(bool deciding)
     m_deciding = deciding;
     if (m_decisions)
         m_decisions->setBusy(deciding);
-}
-
-QCoro::Task<void> PaymentDetailScreen::go(bool approve)
-{
-    QPointer<PaymentDetailScreen> guard(this);
-    QPointer<PaymentsScreen> owner = m_owner;
-    if (!owner)
-        co_return;
-    setDeciding(true);
-    const PaymentStatement statement = m_statement;
-    QCoro::Task<bool> acting = owner->act(statement, approve);
-    const bool done = co_await std::move(acting);
-    if (!guard)
-        co_return;
-    setDeciding(false);
-    if (!done)
-        co_return;
-    if (KNavigator *navigator = KNavigator::of(this))
-        navigator->back();
 }
 
 } // namespace area::management

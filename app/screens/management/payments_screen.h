@@ -70,11 +70,10 @@ public:
     /// Runs the decision: stamp when `approve`, else return.
     void decide(bool approve);
     [[nodiscard]] bool deciding() const { return m_deciding; }
-
-private:
-    QCoro::Task<void> go(bool approve);
+    /// Shows the decision row busy while a decision runs, or free again.
     void setDeciding(bool deciding);
 
+private:
     PaymentsPage m_page;
     PaymentStatement m_statement;
     QPointer<PaymentsScreen> m_owner;

@@ -286,7 +286,10 @@ void RegistrationDetailScreen::decide(bool approve)
 {
     if (!m_decisions || m_deciding || !m_owner)
         return;
-    kDetach(go(approve), QStringLiteral("registration-decision"));
+    setDeciding(true);
+    kDetach(v19DecideThenBack(QPointer<RegistrationDetailScreen>(this),
+                              m_owner->decide(m_registration, approve)),
+            QStringLiteral("registration-decision"));
 }
 
 void RegistrationDetailScreen::setDeciding(bool deciding)
@@ -294,25 +297,6 @@ void RegistrationDetailScreen::setDeciding(bool deciding)
     m_deciding = deciding;
     if (m_decisions)
         m_decisions->setBusy(deciding);
-}
-
-QCoro::Task<void> RegistrationDetailScreen::go(bool approve)
-{
-    QPointer<RegistrationDetailScreen> guard(this);
-    QPointer<RegistrationsScreen> owner = m_owner;
-    if (!owner)
-        co_return;
-    setDeciding(true);
-    const Registration registration = m_registration;
-    QCoro::Task<bool> deciding = owner->decide(registration, approve);
-    const bool done = co_await std::move(deciding);
-    if (!guard)
-        co_return;
-    setDeciding(false);
-    if (!done)
-        co_return;
-    if (KNavigator *navigator = KNavigator::of(this))
-        navigator->back();
 }
 
 // ---- the approve sheet

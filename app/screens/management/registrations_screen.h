@@ -64,11 +64,10 @@ public:
     /// Runs the decision: approve when `approve`, else reject.
     void decide(bool approve);
     [[nodiscard]] bool deciding() const { return m_deciding; }
-
-private:
-    QCoro::Task<void> go(bool approve);
+    /// Shows the decision row busy while a decision runs, or free again.
     void setDeciding(bool deciding);
 
+private:
     Registration m_registration;
     QPointer<RegistrationsScreen> m_owner;
     QPointer<V19DecisionRow> m_decisions;

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/management/model/v19_values.h"
+#include "ui/runtime/navigator.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -205,3 +206,20 @@ private:
 /// (then nothing shows and the hub is left alone). UI thread.
 [[nodiscard]] QCoro::Task<bool> v19PostDecision(QPointer<QWidget> owner, QString url,
                                                 kjson::Object body);
+
+/// Waits for the decision a detail page handed to its list (`deciding`, begun after the page's
+/// `setDeciding(true)`), then frees the page's decision row and goes back when the decision
+/// went through; a refused or dismissed one leaves the page open. Nothing once the page is
+/// closed. UI thread.
+template <class Detail>
+QCoro::Task<void> v19DecideThenBack(QPointer<Detail> detail, QCoro::Task<bool> deciding)
+{
+    const bool done = co_await std::move(deciding);
+    if (!detail)
+        co_return;
+    detail->setDeciding(false);
+    if (!done)
+        co_return;
+    if (KNavigator *navigator = KNavigator::of(detail.data()))
+        navigator->back();
+}

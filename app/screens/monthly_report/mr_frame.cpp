@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/refresh_action.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -27,14 +28,7 @@ KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent, const QStrin
         m_frame.scroll->setObjectName(scrollName);
     m_bar = m_frame.bar;
     setTitle({});
-    m_refresh = new QToolButton(m_bar);
-    m_refresh->setObjectName(key + QStringLiteral("-refresh"));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
-    m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
-    m_refresh->setAccessibleName(m_refresh->toolTip());
-    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
-    m_bar->addTrailing(m_refresh);
+    m_refresh = kRefreshBarAction(m_bar, key, [this] { reload(); });
 
     QWidget *banner = reloadBanner();
     m_banner = banner;

@@ -15,6 +15,7 @@
 #include "nav/browser_ticket.h"
 #include "screens/purchasing/model/purchases_model.h"
 #include "screens/purchasing/my_purchases_list.h"
+#include "screens/purchasing/purchase_search.h"
 #include "screens/purchasing/purchasing_palette.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
@@ -293,14 +294,7 @@ MyPurchasesScreen::MyPurchasesScreen(qint64 openId, const QString &tab, QWidget 
     KPullRefresh::onScreen(this, m_scroll);
 
     m_search->setObjectName(QStringLiteral("my-purchases-search"));
-    m_debounce->setSingleShot(true);
-    m_debounce->setInterval(350ms);
-    connect(m_debounce, &KTimer::timeout, this, [this] { reloadFromFirstPage(); });
-    connect(m_search, &KSearchField::changed, this, [this] { m_debounce->start(); });
-    connect(m_search, &KSearchField::submitted, this, [this] {
-        m_debounce->stop();
-        reloadFromFirstPage();
-    });
+    purchaseSearchReloads(this, m_search, m_debounce, 350ms, [this] { reloadFromFirstPage(); });
     connect(m_list, &MyPurchaseListView::activated, this, [this](int row) {
         const QList<MyPurchaseItem> records = items();
         if (row >= 0 && row < records.size())

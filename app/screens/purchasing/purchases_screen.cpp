@@ -16,6 +16,7 @@
 #include "screens/purchasing/model/purchasing_args.h"
 #include "screens/purchasing/purchase_cards.h"
 #include "screens/purchasing/purchase_detail_screen.h"
+#include "screens/purchasing/purchase_search.h"
 #include "screens/purchasing/purchasing.h"
 #include "screens/purchasing/purchasing_palette.h"
 #include "ui/kit/action_button.h"
@@ -109,14 +110,7 @@ PurchasesScreen::PurchasesScreen(const QString &initialTab, QWidget *parent)
     m_pull = KPullRefresh::onScreen(this, m_scroll);
 
     m_search->setObjectName(QStringLiteral("purchases-search"));
-    m_debounce->setSingleShot(true);
-    m_debounce->setInterval(500ms);
-    connect(m_debounce, &KTimer::timeout, this, [this] { reload(); });
-    connect(m_search, &KSearchField::changed, this, [this] { m_debounce->start(); });
-    connect(m_search, &KSearchField::submitted, this, [this] {
-        m_debounce->stop();
-        reload();
-    });
+    purchaseSearchReloads(this, m_search, m_debounce, 500ms, [this] { reload(); });
     connect(m_cards, &PurchaseCardView::activated, this, [this](int index) {
         kDetach(openPurchase(index), QStringLiteral("opening a purchase"));
     });

@@ -12,6 +12,7 @@
 #include "nav/screen_registry.h"
 #include "screens/operations/model/ticket_detail_args.h"
 #include "screens/purchasing/model/endpoints.h"
+#include "screens/purchasing/purchase_search.h"
 #include "screens/purchasing/purchasing_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -135,14 +136,7 @@ QuotationsScreen::QuotationsScreen(const QString &query, QWidget *parent)
     m_search->setParent(this);
     m_search->hide();
     m_search->setText(query.trimmed());
-    m_debounce->setSingleShot(true);
-    m_debounce->setInterval(500ms);
-    connect(m_debounce, &KTimer::timeout, this, [this] { reload(); });
-    connect(m_search, &KSearchField::changed, this, [this] { m_debounce->start(); });
-    connect(m_search, &KSearchField::submitted, this, [this] {
-        m_debounce->stop();
-        reload();
-    });
+    purchaseSearchReloads(this, m_search, m_debounce, 500ms, [this] { reload(); });
 }
 
 void QuotationsScreen::setFilter(const QString &value)

@@ -28,6 +28,7 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/refresh_action.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
@@ -139,16 +140,9 @@ ReportDetailScreen::ReportDetailScreen(qint64 reportId, QString title, QWidget *
     frameOptions.pull = false;
     m_frame = kScreenFrame(this, QStringLiteral("report-detail"), frameOptions);
     m_bar = m_frame.bar;
-    auto *refresh = new QToolButton(m_bar);
-    refresh->setObjectName(QStringLiteral("report-detail-refresh"));
-    refresh->setAutoRaise(true);
-    refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
-    refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
-    refresh->setAccessibleName(refresh->toolTip());
-    connect(refresh, &QToolButton::clicked, this,
-            [this] { kDetach(reloadQuietly(true), QStringLiteral("refreshing a report")); });
-    m_bar->addTrailing(refresh);
-    m_refresh = refresh;
+    m_refresh = kRefreshBarAction(m_bar, QStringLiteral("report-detail"), [this] {
+        kDetach(reloadQuietly(true), QStringLiteral("refreshing a report"));
+    });
     m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("report-detail"),
                                   [this] { return m_page ? m_page->webUrl : QString(); });
     m_openWeb->hide();

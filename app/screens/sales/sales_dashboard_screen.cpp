@@ -20,6 +20,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/refresh_action.h"
 #include "ui/kit/sections.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
@@ -233,16 +234,10 @@ SalesDashboardScreen::SalesDashboardScreen(kjson::Object args, QWidget *parent)
     m_user = !user || user->is_null() ? QStringLiteral("0") : kjson::str(user);
 
     m_frame = kScreenFrame(this, QStringLiteral("sales_dashboard"));
-    m_refresh = new QToolButton(m_frame.bar);
-    m_refresh->setObjectName(QStringLiteral("sales_dashboard-refresh"));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
+    m_refresh =
+        kRefreshBarAction(m_frame.bar, QStringLiteral("sales_dashboard"), [this] { reload(); });
     m_refresh->setIconSize(QSize(22, 22));
     m_refresh->setMinimumSize(40, 40);
-    m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
-    m_refresh->setAccessibleName(m_refresh->toolTip());
-    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
-    m_frame.bar->addTrailing(m_refresh);
     m_frame.bar->setTitle(titleText());
 
     m_periodField = new QLineEdit(this);

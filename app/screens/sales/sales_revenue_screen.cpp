@@ -18,6 +18,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/refresh_action.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -110,16 +111,10 @@ SalesRevenueScreen::SalesRevenueScreen(kjson::Object args, QWidget *parent)
     frame.pull = false;
     m_frame = kScreenFrame(this, QStringLiteral("sales_revenue"), frame);
     m_frame.loading->setObjectName(QStringLiteral("sales_revenue-loading"));
-    m_refresh = new QToolButton(m_frame.bar);
-    m_refresh->setObjectName(QStringLiteral("sales_revenue-refresh"));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
+    m_refresh =
+        kRefreshBarAction(m_frame.bar, QStringLiteral("sales_revenue"), [this] { reload(); });
     m_refresh->setIconSize(QSize(22, 22));
     m_refresh->setMinimumSize(40, 40);
-    m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
-    m_refresh->setAccessibleName(m_refresh->toolTip());
-    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
-    m_frame.bar->addTrailing(m_refresh);
 
     m_busyBar = KLoading::bar(m_frame.header, 2);
     m_busyBar->setObjectName(QStringLiteral("sales_revenue-busy"));
