@@ -171,8 +171,7 @@ void salesRebuild(benchmark::State &state)
 {
     sales_bench::Board board(0);
     for (auto _ : state) {
-        board.view->rebuild();
-        board.view->flush();
+        board.rebuildAnew();
         settleScene();
     }
     state.counters["items"] = double(board.view->frame()->scene()->items().size());
@@ -183,8 +182,7 @@ void peopleRebuild(benchmark::State &state)
 {
     Board board;
     for (auto _ : state) {
-        board.view->rebuild();
-        board.view->flush();
+        board.rebuildAnew();
         settleScene();
     }
     state.counters["items"] = double(board.view->frame()->scene()->items().size());

@@ -137,6 +137,15 @@ struct Board {
         QCoreApplication::processEvents();
         view->flush();
     }
+    /// The rebuild the other boards are measured against: the board built again as after a new
+    /// answer that changed every card, so no card shows its last picture again.
+    void rebuildAnew()
+    {
+        view->forgetCardPictures();
+        view->rebuild();
+        view->flush();
+    }
+
     KManualClock clock;
     BenchSource source;
     std::unique_ptr<SalesDesignTvView> view;

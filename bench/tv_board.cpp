@@ -23,8 +23,7 @@ void rebuildBoard(benchmark::State &state)
 {
     Board board(0);
     for (auto _ : state) {
-        board.view->rebuild();
-        board.view->flush();
+        board.rebuildAnew();
     }
     state.counters["items"] = double(board.view->frame()->scene()->items().size());
 }

@@ -158,8 +158,7 @@ void salesRebuild(benchmark::State &state)
 {
     sales_bench::Board board(0);
     for (auto _ : state) {
-        board.view->rebuild();
-        board.view->flush();
+        board.rebuildAnew();
         settleScene();
     }
     state.counters["items"] = double(board.view->frame()->scene()->items().size());

@@ -467,8 +467,7 @@ void BM_SalesBoardRebuild(benchmark::State &state)
     fixture();
     sales_bench::Board board(0);
     for (auto _ : state) {
-        board.view->rebuild();
-        board.view->flush();
+        board.rebuildAnew();
     }
     state.counters["items"] = double(board.view->frame()->scene()->items().size());
 }

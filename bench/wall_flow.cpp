@@ -152,8 +152,7 @@ void salesRebuild(benchmark::State &state)
 {
     sales_bench::Board sales(0);
     for (auto _ : state) {
-        sales.view->rebuild();
-        sales.view->flush();
+        sales.rebuildAnew();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
     state.counters["items"] = double(sales.view->frame()->scene()->items().size());

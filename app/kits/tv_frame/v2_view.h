@@ -237,6 +237,9 @@ public:
     void refreshLines();
     /// Builds now when a rebuild is pending (tests, pictures).
     void flush();
+    /// Lets the last picture of every card go, so the next build paints each card as a new
+    /// answer that changed all of them would (benchmarks compare other boards with that).
+    void forgetCardPictures() { m_cardPictures.clear(); }
     /// The ticker's step (also run by the 1-second timer).
     void tick();
 
