@@ -182,7 +182,8 @@ void peopleRebuild(benchmark::State &state)
 {
     Board board;
     for (auto _ : state) {
-        board.rebuildAnew();
+        board.view->rebuild();
+        board.view->flush();
         settleScene();
     }
     state.counters["items"] = double(board.view->frame()->scene()->items().size());
