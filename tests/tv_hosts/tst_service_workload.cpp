@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -567,6 +568,21 @@ private Q_SLOTS:
         const QByteArray other =
             page({group("a", {{"label", "Second"}}), group("b")}, {{"rotate_ms", 60000}});
         serve({first, other});
+        // The header clock reads the machine's time, so a second may turn between the two
+        // pictures: they are compared without the clock's box.
+        const auto withoutClock = [](ServiceWorkloadScreen *s) {
+            QImage image = s->view()->viewport()->grab().toImage();
+            const QGraphicsObject *clock = s->item(QStringLiteral("swl_clock"));
+            if (clock) {
+                QPainter p(&image);
+                p.fillRect(s->view()
+                               ->mapFromScene(clock->sceneBoundingRect())
+                               .boundingRect()
+                               .adjusted(-2, -2, 2, 2),
+                           Qt::black);
+            }
+            return image;
+        };
         ServiceWorkloadScreen *screen = open();
         settle();
         QCOMPARE(screen->textOf("swl_group"), QString("First"));
@@ -576,7 +592,7 @@ private Q_SLOTS:
         settle();
         QCOMPARE(screen->textOf("swl_group"), QString("Second"));
         QVERIFY(!painted.region.isEmpty());
-        const QImage shown = viewport->grab().toImage();
+        const QImage shown = withoutClock(screen);
         painted.region = QRegion();
         advance(1s);
         settle();
@@ -590,7 +606,8 @@ private Q_SLOTS:
         ServiceWorkloadScreen *fresh = open();
         settle();
         QCOMPARE(fresh->textOf("swl_group"), QString("Second"));
-        QCOMPARE(fresh->view()->viewport()->grab().toImage(), shown);
+        QVERIFY(fresh->item(QStringLiteral("swl_clock")));
+        QCOMPARE(withoutClock(fresh), shown);
         delete fresh;
     }
 
