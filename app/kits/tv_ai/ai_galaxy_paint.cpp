@@ -666,17 +666,7 @@ const Sprites &sprites()
             return aiPiecewise(std::sqrt(std::max(0.0, u)),
                                {{0, 1}, {0.12, 0.75}, {0.35, 0.22}, {0.7, 0.05}, {1, 0}});
         });
-        s.ring = aiSprite(64, [](double u) {
-            const double d = std::sqrt(std::max(0.0, u));
-            if (d < 0.3)
-                return 0.0;
-            const double b = (d - 0.3) / 0.7;
-            if (b < 0.55)
-                return 0.9 * b / 0.55;
-            if (b < 0.7)
-                return 0.9 - 0.55 * (b - 0.55) / 0.15;
-            return std::max(0.0, 0.35 * (1 - (b - 0.7) / 0.3));
-        });
+        s.ring = aiSprite(64, aiRingFalloff);
         for (int i = 0; i < 3; ++i)
             s.clouds[std::size_t(i)] = aiCloudSprite(i);
         return s;

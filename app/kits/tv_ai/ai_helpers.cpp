@@ -200,6 +200,19 @@ double AiRng::gauss()
 
 // ---- sprites
 
+double aiRingFalloff(double squared)
+{
+    const double r = std::sqrt(std::max(0.0, squared));
+    if (r < 0.3)
+        return 0;
+    const double s = (r - 0.3) / 0.7;
+    if (s < 0.55)
+        return 0.9 * s / 0.55;
+    if (s < 0.7)
+        return 0.9 - 0.55 * (s - 0.55) / 0.15;
+    return std::max(0.0, 0.35 * (1 - (s - 0.7) / 0.3));
+}
+
 QImage aiSprite(int size, const std::function<double(double)> &opacity)
 {
     const int side = std::max(0, size);

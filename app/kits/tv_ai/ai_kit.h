@@ -317,6 +317,9 @@ private:
 /// A square white glow of `size` pixels (premultiplied ARGB): the opacity at distance d from
 /// the centre is `opacity`((d / (size / 2))²), held within 0..1; outside the circle nothing.
 [[nodiscard]] QImage aiSprite(int size, const std::function<double(double)> &opacity);
+/// The opacity of a ring sprite at squared distance `squared` (0 at the centre, 1 at the edge):
+/// clear inside 0.3, rising to 0.9, falling to 0.35 and fading out at the edge.
+[[nodiscard]] double aiRingFalloff(double squared);
 /// A soft 128 × 128 white nebula cloud of seed `seed` (46 additive puffs under a radial mask;
 /// the seed also squashes it vertically: 0.55 + 0.2 × seed).
 [[nodiscard]] QImage aiCloudSprite(int seed);

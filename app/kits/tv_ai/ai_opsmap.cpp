@@ -76,19 +76,6 @@ double glowFalloff(double squared)
     return aiPiecewise(r, {{0, 1}, {0.12, 0.75}, {0.35, 0.22}, {0.7, 0.05}, {1, 0}});
 }
 
-double ringFalloff(double squared)
-{
-    const double r = std::sqrt(std::max(0.0, squared));
-    if (r < 0.3)
-        return 0;
-    const double s = (r - 0.3) / 0.7;
-    if (s < 0.55)
-        return 0.9 * s / 0.55;
-    if (s < 0.7)
-        return 0.9 - 0.55 * (s - 0.55) / 0.15;
-    return std::max(0.0, 0.35 * (1 - (s - 0.7) / 0.3));
-}
-
 QString failureText(const std::exception_ptr &failure)
 {
     if (const auto *api = kFailureAs<KApiError>(failure))
@@ -139,7 +126,7 @@ AiOpsMapViewState::AiOpsMapViewState(AiScreenSource *source, QString lang, AiVie
     : AiViewState(std::move(lang), nullptr, surface, lcAiTv()), m_source(source)
 {
     glowSprite = aiSprite(kSpriteSize, glowFalloff);
-    ringSprite = aiSprite(kSpriteSize, ringFalloff);
+    ringSprite = aiSprite(kSpriteSize, aiRingFalloff);
 }
 
 AiOpsMapViewState::~AiOpsMapViewState()
