@@ -7,7 +7,10 @@
 
 #include <QTest>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -884,6 +887,31 @@ private slots:
         QCOMPARE(cadRenderModeText(CadRenderMode::xray), QStringLiteral("CadRenderMode.xray"));
         QCOMPARE(cadRenderModeText(CadRenderMode::drawing),
                  QStringLiteral("CadRenderMode.drawing"));
+    }
+
+    // A process pinned to fewer cores than the machine has (a wall PC's player, a bench on one
+    // core) shares a large range out over the cores it may use, not over the machine's.
+    void shareOutKeepsToTheCoresItMayUse()
+    {
+        cpu_set_t before;
+        QVERIFY(sched_getaffinity(0, sizeof before, &before) == 0);
+        int first = 0;
+        while (first < CPU_SETSIZE && !CPU_ISSET(first, &before))
+            ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        QVERIFY(sched_setaffinity(0, sizeof one, &one) == 0);
+        std::atomic<int> parts{0};
+        std::atomic<std::size_t> covered{0};
+        const std::size_t count = std::size_t(1) << 20;
+        cad_detail::shareOut(count, [&](std::size_t from, std::size_t to) {
+            ++parts;
+            covered += to - from;
+        });
+        QVERIFY(sched_setaffinity(0, sizeof before, &before) == 0);
+        QCOMPARE(parts.load(), 1);
+        QCOMPARE(covered.load(), count);
     }
 
     void singlePointBox()

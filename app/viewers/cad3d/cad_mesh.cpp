@@ -2,6 +2,8 @@
 
 #include "kits/tv_frame/tv_frame.h"
 
+#include <QThread>
+
 #include <boost/json.hpp>
 
 #include <algorithm>
@@ -1141,7 +1143,8 @@ void shareOut(std::size_t count, const std::function<void(std::size_t, std::size
 {
     // Below this a range is not worth a thread.
     constexpr std::size_t kPerThread = std::size_t(1) << 17;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores this process may run on: a pinned process would only queue its threads.
+    const std::size_t cores = std::size_t(std::max(1, QThread::idealThreadCount()));
     const std::size_t threads =
         std::clamp<std::size_t>(count / kPerThread, 1, std::min<std::size_t>(4, cores));
     if (threads <= 1) {
