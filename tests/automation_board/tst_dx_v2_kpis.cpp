@@ -226,8 +226,9 @@ private slots:
         QTest::newRow("1600 window") << 1290 << true << true << 4;
         QTest::newRow("1920 window") << 1860 << true << false << 8;
         QTest::newRow("1100 window") << 1040 << false << false << 4;
-        // Two a row is the least; there the sparkline keeps clear of the sub-line.
-        QTest::newRow("420 window") << 390 << false << false << 2;
+        // At a phone's width the day's figures ("23 today") do not fit two a row: one a row
+        // keeps them whole, and the sparkline keeps clear of the sub-line.
+        QTest::newRow("420 window") << 390 << false << false << 1;
     }
     void tilesHoldTheirWordsWhole()
     {
@@ -270,13 +271,11 @@ private slots:
             const DxKpiFace &face = tile->face();
             // The insets: 13 on the left, 12 on the right (10 and 10 on the compact wall).
             const double room = tile->width() - (compact ? 20 : 25);
-            if (columns > 2) {
-                QVERIFY2(QFontMetricsF(tile->labelFont()).horizontalAdvance(face.label.toUpper()) <=
-                             room,
-                         qPrintable(face.label));
-                QVERIFY2(QFontMetricsF(tile->subFont()).horizontalAdvance(face.sub) <= room,
-                         qPrintable(face.sub + QStringLiteral(" in ") + QString::number(room)));
-            }
+            QVERIFY2(QFontMetricsF(tile->labelFont()).horizontalAdvance(face.label.toUpper()) <=
+                         room,
+                     qPrintable(face.label));
+            QVERIFY2(QFontMetricsF(tile->subFont()).horizontalAdvance(face.sub) <= room,
+                     qPrintable(face.sub + QStringLiteral(" in ") + QString::number(room)));
             if (!tile->drawsSpark())
                 continue;
             // The sparkline crosses neither the sub-line nor the figure.

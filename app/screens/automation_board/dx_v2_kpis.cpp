@@ -398,8 +398,9 @@ int DxKpiStrip::columnsAt(int width) const
 {
     int cols = dxKpiColumns(width, m_wall);
     // A row holds fewer tiles rather than cut their words (on the wall too: a second row of
-    // tiles only takes height from the grid below).
-    while (cols > 2) {
+    // tiles only takes height from the grid below). At a phone's width that may leave one tile a
+    // row: the day's figures grow, and "10 today" must not lose its last word.
+    while (cols > 1) {
         const double cell = double(width - (cols - 1) * kGap) / cols;
         const bool whole = std::all_of(m_tiles.begin(), m_tiles.end(), [cell](const DxKpiTile *t) {
             return t->wholeWidth() <= int(cell);
