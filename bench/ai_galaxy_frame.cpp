@@ -69,6 +69,9 @@ void paintFrames(benchmark::State &state, int quality, AiQuality paint, int thre
         canvas.end();
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
+    const aigalaxy::PaintData &data = *galaxy->_paintData;
+    // The share of frames whose layers under the stars were drawn afresh.
+    state.counters["fresh layers"] = data.frames > 0 ? double(data.layerPaints) / data.frames : 0;
     state.counters["dust"] = galaxy->_model->dustCount;
     state.counters["sky"] = galaxy->_model->skyCount();
 }
