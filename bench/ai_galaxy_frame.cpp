@@ -1,8 +1,10 @@
 // The knowledge galaxy's frame on one core (the process is pinned to one processor), 1920 ×
 // 1080: the 10,000-note universe at quality high (about 5,400 dust stars, 4,200 sky stars, 7
 // nebulae) with three births in flight painted within 12 ms, inside the 14.17 ms line below
-// which a 16 ms tick keeps the quality; at quality low within 6 ms. The two-core rows share
-// the frame's pass between two threads on two processors (wall time).
+// which a 16 ms tick keeps the quality; at quality low within 6 ms. Each frame the camera turns
+// as the tour's overview orbits it at 60 frames a second, so a frame shows what the wall shows
+// between two ticks. The two-core rows
+// share the frame's pass between two threads on two processors (wall time).
 // Run with `make bench BENCH=ai_galaxy_frame`.
 #include "ai_galaxy_payload.h"
 #include "bench_support.h"
@@ -20,6 +22,8 @@
 namespace {
 
 const QSizeF kFrame(1920, 1080);
+/// The camera's turn between two ticks of the tour's overview (0.035 radians a second, 60 Hz).
+constexpr double kOrbitStep = 0.035 / 60;
 /// The processors the process was allowed at its start.
 cpu_set_t g_machine;
 
@@ -59,11 +63,15 @@ void paintFrames(benchmark::State &state, int quality, AiQuality paint, int thre
     AiCanvas canvas;
     canvas.setPassThreads(threads);
     for (auto _ : state) {
+        galaxy->_azimuth += kOrbitStep;
         canvas.begin(kFrame, 1, 0xFF02020A);
         aigalaxy::paintGalaxy(canvas, kFrame, *galaxy, *galaxy->_paintData, paint);
         canvas.end();
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
+    const aigalaxy::PaintData &data = *galaxy->_paintData;
+    // The share of frames whose layers under the stars were drawn afresh.
+    state.counters["fresh layers"] = data.frames > 0 ? double(data.layerPaints) / data.frames : 0;
     state.counters["dust"] = galaxy->_model->dustCount;
     state.counters["sky"] = galaxy->_model->skyCount();
 }

@@ -1184,6 +1184,74 @@ private Q_SLOTS:
         QVERIFY(lit > 20);
     }
 
+    void theLayersUnderTheStarsAreKeptOnlyWhileNothingInThemMoves_data()
+    {
+        QTest::addColumn<int>("quality");
+        QTest::newRow("low") << int(AiQuality::low);
+        QTest::newRow("high") << int(AiQuality::high);
+    }
+
+    // A kept layer shows what a fresh paint shows: the same scene, or any scene that moved by
+    // more than the layer keeps, paints the pixels a new view paints.
+    void theLayersUnderTheStarsAreKeptOnlyWhileNothingInThemMoves()
+    {
+        QFETCH(int, quality);
+        const auto q = AiQuality(quality);
+        VuridudGalaxyViewState *state = booted();
+        ticks(state, 12);
+        const QSizeF size(1280, 720);
+        PaintData kept(state->_model);
+        AiCanvas canvas;
+        const auto paint = [&](AiCanvas &into, PaintData &data) {
+            into.begin(size, 1, 0xFF02020A);
+            paintGalaxy(into, size, *state, data, q);
+            into.end();
+            return into.image().copy();
+        };
+        const auto fresh = [&] {
+            PaintData data(state->_model);
+            AiCanvas into;
+            return paint(into, data);
+        };
+        QCOMPARE(paint(canvas, kept), fresh());
+        QCOMPARE(kept.layerPaints, 1);
+        QCOMPARE(paint(canvas, kept), fresh());
+        QCOMPARE(kept.layerPaints, 1);
+        // A turn of a ten-thousandth of a radian moves nothing by half a layer pixel.
+        state->_azimuth += 1e-4;
+        paint(canvas, kept);
+        QCOMPARE(kept.layerPaints, 1);
+        // Two stars on screen far apart, for a new filament between them.
+        int from = -1;
+        int to = -1;
+        for (int s = 0; s < state->_model->noteCount && to < 0; ++s) {
+            if (!kept.vis[std::size_t(s)])
+                continue;
+            if (from < 0)
+                from = s;
+            else if (std::hypot(kept.sx[std::size_t(s)] - kept.sx[std::size_t(from)],
+                                kept.sy[std::size_t(s)] - kept.sy[std::size_t(from)]) > 200)
+                to = s;
+        }
+        QVERIFY(to >= 0);
+        const std::vector<std::function<void()>> changes{
+            // Only a line changes: a born star's filament (born three seconds ago) appears.
+            [state, from, to] {
+                state->_birth[std::size_t(to)] = state->_t() - 3;
+                state->_bornLinks.emplace_back(from, to);
+            },
+            [state] { state->_azimuth += 0.05; },
+            [state] { state->_distance *= 0.9; },
+            [state] { state->_polar -= 0.02; },
+            [this, state] { ticks(state, 2, false); },
+        };
+        for (std::size_t n = 0; n < changes.size(); ++n) {
+            changes[n]();
+            QCOMPARE(paint(canvas, kept), fresh());
+            QCOMPARE(kept.layerPaints, int(n) + 2);
+        }
+    }
+
     void labelsPlaceFadeAndName()
     {
         m_boot = kjson::serialize(bootWith(2, 30));

@@ -888,6 +888,89 @@ inline std::uint32_t layerTexel(const std::uint32_t *row, const std::int32_t *co
     return f == 0 ? row[i] : mix(row[i], row[i + 1], f);
 }
 
+#if defined(AI_CANVAS_AVX2)
+
+/// Whether the processor has AVX2 (asked once).
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+/// `underlayRow`'s quarter runs over the background four at a time (sixteen pixels from five
+/// texels, the same arithmetic in lanes twice as wide, so the same pixels): from texel `i` while
+/// texel `i` + 4 and frame pixel 4`i` + 17 exist; returns the texel it stopped at. Only called
+/// where the processor has AVX2.
+__attribute__((target("avx2"))) int quarterRunsWide(std::uint32_t *out, int w,
+                                                    const std::uint32_t *row, int lw, int i,
+                                                    std::uint32_t background)
+{
+    const __m256i ground = _mm256_set1_epi32(int(background));
+    const __m256i four = _mm256_set1_epi16(4);
+    for (; i + 4 < lw && 4 * i + 18 <= w; i += 4) {
+        const __m256i a =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i)));
+        const __m256i b =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i + 1)));
+        const __m256i d = _mm256_sub_epi16(b, a);
+        const __m256i a8 = _mm256_add_epi16(_mm256_slli_epi16(a, 3), four);
+        // a + d · k / 8 for k = 1, 3, 5, 7 (a lambda would not take this function's target).
+        const __m256i at1 = _mm256_srli_epi16(_mm256_add_epi16(a8, d), 3);
+        const __m256i at3 =
+            _mm256_srli_epi16(_mm256_add_epi16(a8, _mm256_mullo_epi16(d, _mm256_set1_epi16(3))), 3);
+        const __m256i at5 =
+            _mm256_srli_epi16(_mm256_add_epi16(a8, _mm256_mullo_epi16(d, _mm256_set1_epi16(5))), 3);
+        const __m256i at7 =
+            _mm256_srli_epi16(_mm256_add_epi16(a8, _mm256_mullo_epi16(d, _mm256_set1_epi16(7))), 3);
+        // Per 128-bit lane as `underlayRow`'s two runs: runs i and i + 1 in the low lane, i + 2
+        // and i + 3 in the high one.
+        const __m256i p13 =
+            _mm256_shuffle_epi32(_mm256_packus_epi16(at1, at3), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i p57 =
+            _mm256_shuffle_epi32(_mm256_packus_epi16(at5, at7), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i even = _mm256_unpacklo_epi64(p13, p57); // runs i, i + 2
+        const __m256i odd = _mm256_unpackhi_epi64(p13, p57);  // runs i + 1, i + 3
+        auto *first = reinterpret_cast<__m256i *>(out + 4 * i + 2);
+        auto *second = reinterpret_cast<__m256i *>(out + 4 * i + 10);
+        _mm256_storeu_si256(first,
+                            _mm256_adds_epu8(_mm256_permute2x128_si256(even, odd, 0x20), ground));
+        _mm256_storeu_si256(second,
+                            _mm256_adds_epu8(_mm256_permute2x128_si256(even, odd, 0x31), ground));
+    }
+    return i;
+}
+
+/// `underlayRow`'s half runs over the background four at a time (eight pixels from five texels,
+/// the same arithmetic in lanes twice as wide): from texel `i` while texel `i` + 4 and frame
+/// pixel 2`i` + 8 exist; returns the texel it stopped at. Only called where the processor has
+/// AVX2.
+__attribute__((target("avx2"))) int halfRunsWide(std::uint32_t *out, int w,
+                                                 const std::uint32_t *row, int lw, int i,
+                                                 std::uint32_t background)
+{
+    const __m256i ground = _mm256_set1_epi32(int(background));
+    const __m256i two = _mm256_set1_epi16(2);
+    for (; i + 4 < lw && 2 * i + 9 <= w; i += 4) {
+        const __m256i a =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i)));
+        const __m256i b =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i + 1)));
+        const __m256i d = _mm256_sub_epi16(b, a);
+        const __m256i a4 = _mm256_add_epi16(_mm256_slli_epi16(a, 2), two);
+        const __m256i q1 = _mm256_srli_epi16(_mm256_add_epi16(a4, d), 2);
+        const __m256i q3 =
+            _mm256_srli_epi16(_mm256_add_epi16(a4, _mm256_mullo_epi16(d, _mm256_set1_epi16(3))), 2);
+        // Per 128-bit lane as `underlayRow`'s two runs, so the lanes are in the frame's order.
+        const __m256i p =
+            _mm256_shuffle_epi32(_mm256_packus_epi16(q1, q3), _MM_SHUFFLE(3, 1, 2, 0));
+        auto *target = reinterpret_cast<__m256i *>(out + 2 * i + 1);
+        _mm256_storeu_si256(target, _mm256_adds_epu8(p, ground));
+    }
+    return i;
+}
+
+#endif
+
 /// One frame row of `w` pixels: `background` (`onto`: the row's own pixels) plus the layer row
 /// `row` (`lw` texels) magnified along the row, saturating. `column` and `weight` are
 /// `underlayColumns`'; `shift` is its `from` in whole texels (`from` / `factor`), or −1 when
@@ -912,6 +995,12 @@ void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, in
             out[x] = plus(layerTexel(row, column, weight, x), onto ? out[x] : background);
         row = at0;
         int i = 0;
+#if defined(AI_CANVAS_AVX2)
+        if constexpr (!onto) {
+            if (hasAvx2())
+                i = quarterRunsWide(out, w, row, lwAt, 0, background);
+        }
+#endif
         for (; i + 2 < lwAt && 4 * i + 10 <= w; i += 2) {
             const __m128i ra = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i));
             const __m128i rb = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i + 1));
@@ -951,6 +1040,12 @@ void underlayRow(std::uint32_t *out, int w, const std::uint32_t *row, int lw, in
         out[0] = plus(layerTexel(row, column, weight, 0), onto ? out[0] : background);
         row = at0;
         int i = 0;
+#if defined(AI_CANVAS_AVX2)
+        if constexpr (!onto) {
+            if (hasAvx2())
+                i = halfRunsWide(out, w, row, lwAt, 0, background);
+        }
+#endif
         for (; i + 2 < lwAt && 2 * i + 5 <= w; i += 2) {
             const __m128i ra = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i));
             const __m128i rb = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + i + 1));

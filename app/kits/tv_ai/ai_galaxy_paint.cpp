@@ -493,6 +493,7 @@ void placeLinks(const VuridudGalaxyViewState &state, const aigalaxy::PaintQualit
     const std::size_t G = model.galaxies.size();
     const int S = model.slotCount();
     d.lines.clear();
+    d.lineKeys.clear();
     d.dashPos.clear();
     d.dashCol.clear();
     for (std::size_t b = 0; b + 1 < model.bucketStart.size(); ++b) {
@@ -512,6 +513,7 @@ void placeLinks(const VuridudGalaxyViewState &state, const aigalaxy::PaintQualit
             if (std::abs(pa.x() - pe.x()) + std::abs(pa.y() - pe.y()) < 0.6)
                 continue;
             d.lines.push_back({pa, pe, 1, color});
+            d.lineKeys.push_back(std::uint32_t(o));
             if (li % q.dashStride == 0 && int(d.dashPos.size()) < kMaxDashes) {
                 const double u = fract(0.16 * t + 0.5 - model.linkPhase[std::size_t(li)]) / 1.3;
                 d.dashPos.push_back(pa + (pe - pa) * u);
@@ -520,7 +522,9 @@ void placeLinks(const VuridudGalaxyViewState &state, const aigalaxy::PaintQualit
             }
         }
     }
+    auto born = std::uint32_t(model.linkOrder.size());
     for (const auto &[a, b] : state._bornLinks) {
+        ++born;
         if (a < 0 || b < 0 || a >= S || b >= S)
             continue;
         if (!d.vis[std::size_t(a)] && !d.vis[std::size_t(b)])
@@ -533,7 +537,157 @@ void placeLinks(const VuridudGalaxyViewState &state, const aigalaxy::PaintQualit
         d.lines.push_back({QPointF(d.sx[std::size_t(a)], d.sy[std::size_t(a)]),
                            QPointF(d.sx[std::size_t(b)], d.sy[std::size_t(b)]), 1,
                            argb(model.colors[std::size_t(b)], opacity)});
+        d.lineKeys.push_back(born);
     }
+}
+
+// Whether `a` and `b` are within `limit` of each other on both axes.
+bool within(QPointF a, QPointF b, double limit)
+{
+    return std::abs(a.x() - b.x()) <= limit && std::abs(a.y() - b.y()) <= limit;
+}
+
+// Whether two straight colours differ by at most two in every channel.
+bool closeColor(QRgb a, QRgb b)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2)
+            return false;
+    }
+    return true;
+}
+
+// Whether sprites of a `side`-pixel source drawn at `now` cover what those drawn at `then` did
+// within `area`: each off it both times, or within `limit` pixels (centre, rim, turn) and two of
+// 255 in colour. A sprite magnified beyond its source is as soft as half a source texel, which
+// then is the limit when larger (a near galaxy's cloud a screen wide).
+bool sameSprites(std::span<const AiCanvas::Sprite> now, std::span<const AiCanvas::Sprite> then,
+                 double side, double limit, const QRectF &area)
+{
+    if (now.size() != then.size())
+        return false;
+    // A turned square reaches √2 of its half side from its centre.
+    const auto off = [&area, side](const AiCanvas::Sprite &s) {
+        const double reach = side * s.scale * 0.71;
+        return s.center.x() + reach < area.left() || s.center.x() - reach > area.right() ||
+               s.center.y() + reach < area.top() || s.center.y() - reach > area.bottom();
+    };
+    for (std::size_t n = 0; n < now.size(); ++n) {
+        const AiCanvas::Sprite &a = now[n];
+        const AiCanvas::Sprite &b = then[n];
+        if (off(a) && off(b))
+            continue;
+        const double half = side * std::max(a.scale, b.scale) / 2;
+        const double soft = std::max(limit, 0.5 * std::max(a.scale, b.scale));
+        if (!within(a.center, b.center, soft) || std::abs(a.scale - b.scale) * side > soft ||
+            std::abs(a.rotation - b.rotation) * half > soft || a.source != b.source ||
+            !closeColor(a.tint, b.tint))
+            return false;
+    }
+    return true;
+}
+
+// The part from `s0` to `s1` (0 ≤ s0 ≤ s1 ≤ 1 of the way from `a` to `b`) of a line within
+// `area`; false when it misses the area.
+bool clipLine(QPointF a, QPointF b, const QRectF &area, double &s0, double &s1)
+{
+    s0 = 0;
+    s1 = 1;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const std::array<double, 4> p{-dx, dx, -dy, dy};
+    const std::array<double, 4> q{a.x() - area.left(), area.right() - a.x(), a.y() - area.top(),
+                                  area.bottom() - a.y()};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            s0 = std::max(s0, r);
+        else
+            s1 = std::min(s1, r);
+        if (s0 > s1)
+            return false;
+    }
+    return true;
+}
+
+// Whether the line `now` lies within `limit` of the line `then` wherever either crosses `area`:
+// a point a part s of the way moves by the ends' moves mixed by s, so the most any point of a
+// stretch moves is at one of its ends. A link to a star far beyond the frame swings its far
+// end by many pixels while its part on screen hardly moves.
+bool closeLine(const AiCanvas::Line &now, const AiCanvas::Line &then, const QRectF &area,
+               double limit)
+{
+    double s0 = 0, s1 = 0, t0 = 0, t1 = 0;
+    const bool was = clipLine(then.a, then.b, area, s0, s1);
+    const bool is = clipLine(now.a, now.b, area, t0, t1);
+    if (!was && !is)
+        return true;
+    const QPointF moveA = now.a - then.a;
+    const QPointF moveB = now.b - then.b;
+    const double from = !is ? s0 : !was ? t0 : std::min(s0, t0);
+    const double to = !is ? s1 : !was ? t1 : std::max(s1, t1);
+    for (const double s : {from, to}) {
+        const QPointF move = moveA + (moveB - moveA) * s;
+        if (std::abs(move.x()) > limit || std::abs(move.y()) > limit)
+            return false;
+    }
+    return true;
+}
+
+// Whether the layers under the stars drawn from `scene` still show this frame's links, clouds
+// and glows: each within half a pixel of the finer layer, so what a frame keeps is less than
+// the layer's own blur. The tour turns the camera by about a pixel a frame; a flight, a new star
+// or a link coming into view draws them afresh.
+bool sceneHolds(const PaintData::LayerScene &scene, const PaintData &d, QSizeF size, qreal dpr,
+                int linkFactor)
+{
+    if (!scene.drawn || scene.size != size || scene.dpr != dpr || scene.linkFactor != linkFactor)
+        return false;
+    // What lies beyond the frame by more than a quarter-resolution texel (how far a magnified
+    // texel reaches), the limit and a pixel of a line's rim shows nowhere.
+    const double limit = 0.5 * linkFactor / dpr;
+    const double margin = kSoftFactor / dpr + limit + 1;
+    const QRectF area(-margin, -margin, size.width() + 2 * margin, size.height() + 2 * margin);
+    const aigalaxy::Sprites &sp = aigalaxy::sprites();
+    const double softLimit = 0.5 * kSoftFactor / dpr;
+    for (std::size_t n = 0; n < 3; ++n) {
+        if (!sameSprites(d.softClouds[n], scene.clouds[n], sp.clouds[n].width(), softLimit, area))
+            return false;
+    }
+    if (!sameSprites(d.softGlows, scene.glows, sp.glow.width(), softLimit, area))
+        return false;
+    // The lines of both lists in their drawing order: one in a list only (a link whose stars
+    // came into view or left it) must miss the frame.
+    const auto misses = [&area](const AiCanvas::Line &l) {
+        double s0 = 0, s1 = 0;
+        return !clipLine(l.a, l.b, area, s0, s1);
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < d.lines.size() || j < scene.lines.size()) {
+        const std::uint32_t now = i < d.lines.size() ? d.lineKeys[i] : ~std::uint32_t(0);
+        const std::uint32_t then = j < scene.lines.size() ? scene.lineKeys[j] : ~std::uint32_t(0);
+        if (now < then) {
+            if (!misses(d.lines[i++]))
+                return false;
+            continue;
+        }
+        if (then < now) {
+            if (!misses(scene.lines[j++]))
+                return false;
+            continue;
+        }
+        const AiCanvas::Line &a = d.lines[i++];
+        const AiCanvas::Line &b = scene.lines[j++];
+        if (a.width != b.width || !closeColor(a.color, b.color) || !closeLine(a, b, area, limit))
+            return false;
+    }
+    return true;
 }
 
 // The large soft shapes under everything else (all of it is added, so only saturation tells
@@ -548,26 +702,39 @@ void drawUnderStars(AiCanvas &canvas, QSizeF size, const aigalaxy::PaintQuality 
     if (!d.links)
         d.links = std::make_unique<AiCanvas>();
     AiCanvas &soft = *d.soft;
-    // The layers' passes share their bands as the frame's does (the links are a quarter of
-    // the frame's work).
-    soft.setPassThreads(canvas.passThreads());
-    d.links->setPassThreads(canvas.passThreads());
-    soft.begin(size, canvas.dpr() / kSoftFactor);
-    for (int n = 0; n < 3; ++n)
-        soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
-                         AiCanvas::Blend::plus);
-    soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
     const bool softLinks = q.linkFactor == kSoftFactor;
     AiCanvas &links = softLinks ? soft : *d.links;
-    if (!softLinks) {
-        soft.end();
-        links.begin(size, canvas.dpr() / kLinkFactor);
-        links.underlay(soft.image(), kSoftFactor / kLinkFactor);
+    PaintData::LayerScene &scene = d.layerScene;
+    if (!sceneHolds(scene, d, size, canvas.dpr(), q.linkFactor)) {
+        // The layers' passes share their bands as the frame's does (the links are a quarter of
+        // the frame's work).
+        soft.setPassThreads(canvas.passThreads());
+        d.links->setPassThreads(canvas.passThreads());
+        soft.begin(size, canvas.dpr() / kSoftFactor);
+        for (int n = 0; n < 3; ++n)
+            soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
+                             AiCanvas::Blend::plus);
+        soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+        if (!softLinks) {
+            soft.end();
+            links.begin(size, canvas.dpr() / kLinkFactor);
+            links.underlay(soft.image(), kSoftFactor / kLinkFactor);
+        }
+        // Anti-aliased at a fraction of a layer pixel: the light of a one-pixel line, whatever
+        // the quality.
+        links.drawLines(d.lines, true, AiCanvas::Blend::plus);
+        links.end();
+        scene.lines.assign(d.lines.begin(), d.lines.end());
+        scene.lineKeys.assign(d.lineKeys.begin(), d.lineKeys.end());
+        for (std::size_t n = 0; n < 3; ++n)
+            scene.clouds[n].assign(d.softClouds[n].begin(), d.softClouds[n].end());
+        scene.glows.assign(d.softGlows.begin(), d.softGlows.end());
+        scene.size = size;
+        scene.dpr = canvas.dpr();
+        scene.linkFactor = q.linkFactor;
+        scene.drawn = true;
+        d.layerPaints += 1;
     }
-    // Anti-aliased at a fraction of a layer pixel: the light of a one-pixel line, whatever the
-    // quality.
-    links.drawLines(d.lines, true, AiCanvas::Blend::plus);
-    links.end();
     const bool layered = canvas.underlay(links.image(), softLinks ? kSoftFactor : kLinkFactor);
     if (!layered) {
         for (int n = 0; n < 3; ++n)
@@ -686,6 +853,7 @@ PaintData::PaintData(std::shared_ptr<Model> m) : model(std::move(m))
     capacity = S + std::size_t(model->skyCount()) + 10'200;
     sprites.reserve(capacity);
     lines.reserve(std::size_t(model->linkCount()) + 301);
+    lineKeys.reserve(lines.capacity());
     dashPos.reserve(9'000);
     dashCol.reserve(9'000);
 }

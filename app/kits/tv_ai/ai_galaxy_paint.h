@@ -53,8 +53,26 @@ struct PaintData {
     std::unique_ptr<AiCanvas> soft;
     /// The links over the soft layer, at half the frame's resolution each way.
     std::unique_ptr<AiCanvas> links;
+    /// What `soft` and `links` were last drawn from: they are kept while every link, cloud and
+    /// glow in them stays within half a pixel of its layer and two of 255 in colour (most frames
+    /// of the tour's slow orbit at the lowest quality), and drawn afresh otherwise.
+    struct LayerScene {
+        std::vector<AiCanvas::Line> lines;
+        std::vector<std::uint32_t> lineKeys;
+        std::array<std::vector<AiCanvas::Sprite>, 3> clouds;
+        std::vector<AiCanvas::Sprite> glows;
+        QSizeF size;
+        qreal dpr = 0;
+        int linkFactor = 0;
+        bool drawn = false;
+    };
+    LayerScene layerScene;
+    /// Frames whose layers under the stars were drawn afresh (for tests).
+    int layerPaints = 0;
     std::vector<AiCanvas::Sprite> rings;
     std::vector<AiCanvas::Line> lines;
+    /// Each line's place in the drawing order of every link and birth filament (rising).
+    std::vector<std::uint32_t> lineKeys;
     std::vector<QPointF> dashPos;
     std::vector<QRgb> dashCol;
     std::array<double, 12> view{};
