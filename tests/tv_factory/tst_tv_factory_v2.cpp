@@ -1069,6 +1069,41 @@ private Q_SLOTS:
         QCOMPARE(rig.view->shownCards().size(), 3);
     }
 
+    // A build with the same processes leaves the picker's entries as they stand (each entry
+    // added lays the picker out again); other processes replace them.
+    void aRebuildKeepsThePickersEntries()
+    {
+        kjson::Object answer = pageWith(
+            R"({"processes":[{"key":"cut","label":"Corte"},{"key":"weld","label":"Solda"}]})",
+            page(5000, 3, 0));
+        Rig rig(answer);
+        QComboBox *picker = rig.view->processPicker();
+        rig.view->setProcessFilter(QStringLiteral("weld"));
+        rig.view->flush();
+        int added = 0;
+        connect(picker->model(), &QAbstractItemModel::rowsInserted, this, [&added] { ++added; });
+        rig.view->refreshLines();
+        rig.view->flush();
+        QCOMPARE(added, 0);
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->currentText(), QStringLiteral("Solda"));
+        rig.view->setProcessFilter(FactoryV2View::kAll);
+        rig.view->flush();
+        QCOMPARE(added, 0);
+        QCOMPARE(picker->currentIndex(), 0);
+
+        rig.source.answer = pageWith(
+            R"({"processes":[{"key":"cut","label":"Corte"},{"key":"bend","label":"Dobra"}]})",
+            page(5000, 3, 0));
+        kDetach(rig.view->load(), QStringLiteral("test"));
+        QVERIFY(kSettle());
+        rig.view->flush();
+        QVERIFY(added > 0);
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->itemText(2), QStringLiteral("Dobra"));
+        QCOMPARE(picker->itemData(2).toString(), QStringLiteral("bend"));
+    }
+
     void escapeOnlyLeavesTheSearchBox()
     {
         Rig rig;

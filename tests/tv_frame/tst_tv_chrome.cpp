@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -240,6 +241,55 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return settled.count() == 1; }));
         QVERIFY(!fallback.hasPhoto());
         QCOMPARE(fallback.letter(), QStringLiteral("Z"));
+    }
+
+    // The frame lays its colour down in bands of its own and not over the viewport's fill: what
+    // shows is what a plain view of the same scene, colour and transform paints, at a scaled
+    // size, at full size and at sizes that are no multiple of a band.
+    void frameBackgroundIsWhatAPlainViewPaints_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("scaled down") << QSize(640, 400);
+        QTest::newRow("odd, scaled") << QSize(1013, 587);
+        QTest::newRow("full HD") << QSize(1920, 1080);
+        QTest::newRow("odd, unscaled") << QSize(1441, 901);
+    }
+    void frameBackgroundIsWhatAPlainViewPaints()
+    {
+        QFETCH(QSize, size);
+        VaduFrame frame;
+        frame.setBackground(QColor(0xFF, 0xF0, 0xE0));
+        frame.setBuilder([](QGraphicsWidget *root, const VaduMetrics &m) {
+            auto *box = new QGraphicsRectItem(QRectF(m.w * 0.3, m.h * 0.3, m.w * 0.25, 33.3), root);
+            box->setBrush(QColor(0x20, 0x40, 0x80));
+            box->setPen(Qt::NoPen);
+        });
+        frame.resize(size);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.flush();
+        kDrainEvents();
+
+        QGraphicsView plain(frame.scene());
+        plain.setFrameShape(QFrame::NoFrame);
+        plain.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plain.setRenderHints(frame.renderHints());
+        plain.setAlignment(frame.alignment());
+        plain.setBackgroundBrush(frame.backgroundBrush());
+        plain.setTransform(frame.transform());
+        plain.resize(size);
+        plain.setSceneRect(frame.sceneRect());
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        kDrainEvents();
+        const QImage shown =
+            frame.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage expected =
+            plain.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown.size(), expected.size());
+        QCOMPARE(shown, expected);
+        QCOMPARE(shown.pixelColor(shown.width() - 1, shown.height() - 1), QColor(0xFF, 0xF0, 0xE0));
     }
 
     void frameScalesAndTakesRemoteKeys()

@@ -346,17 +346,30 @@ void FactoryV2View::fillPicker()
     if (!m_picker)
         return;
     const QSignalBlocker quiet(m_picker);
-    m_picker->clear();
-    m_picker->addItem(t(QStringLiteral("process")), kAll);
+    QList<std::pair<QString, QString>> entries{{t(QStringLiteral("process")), kAll}};
     int shown = 0;
     for (const factory_v2::Process &process : m_page.processes) {
-        const QString &key = process.key;
-        m_picker->addItem(process.label, key);
-        if (key == m_process)
-            shown = m_picker->count() - 1;
+        entries.append({process.label, process.key});
+        if (process.key == m_process)
+            shown = int(entries.size()) - 1;
     }
-    m_picker->setCurrentIndex(shown);
-    m_picker->setAccessibleName(t(QStringLiteral("process")));
+    // Every build asks again; the entries are made anew only when they changed, since each
+    // one added lays the picker and its list out again.
+    bool same = m_picker->count() == entries.size();
+    for (int i = 0; same && i < entries.size(); ++i) {
+        same = m_picker->itemText(i) == entries.at(i).first &&
+               m_picker->itemData(i).toString() == entries.at(i).second;
+    }
+    if (!same) {
+        m_picker->clear();
+        for (const auto &[label, key] : std::as_const(entries))
+            m_picker->addItem(label, key);
+    }
+    if (m_picker->currentIndex() != shown)
+        m_picker->setCurrentIndex(shown);
+    const QString name = t(QStringLiteral("process"));
+    if (m_picker->accessibleName() != name)
+        m_picker->setAccessibleName(name);
 }
 
 void FactoryV2View::placeProxy(QGraphicsProxyWidget *proxy, QGraphicsItem *parent,

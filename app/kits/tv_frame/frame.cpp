@@ -3,6 +3,7 @@
 
 #include <QGraphicsScene>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
 
 VaduFrame::VaduFrame(QWidget *parent)
@@ -42,6 +43,32 @@ void VaduFrame::setRemoteKey(std::function<bool(VaduKey)> remoteKey)
 void VaduFrame::setBackground(const QColor &color)
 {
     setBackgroundBrush(color);
+    // An opaque colour covers every pixel the frame paints: the viewport's own fill of its
+    // palette beneath it would be painted over at once.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
+}
+
+void VaduFrame::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    const QBrush brush = backgroundBrush();
+    if (brush.style() != Qt::SolidPattern) {
+        QGraphicsView::drawBackground(painter, rect);
+        return;
+    }
+    // The colour is laid down in bands of whole device pixels: Qt's raster engine hands a fill
+    // of 96 rows or more to its thread pool and waits for it there, which on a busy machine
+    // costs more than the fill. Each pixel is painted once, as one fill would.
+    constexpr int kBand = 64;
+    const QRect device = painter->worldTransform().mapRect(rect).toAlignedRect();
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (int top = device.top(); top <= device.bottom(); top += kBand) {
+        painter->fillRect(
+            QRect(device.left(), top, device.width(), std::min(kBand, device.bottom() + 1 - top)),
+            brush);
+    }
+    painter->restore();
 }
 
 void VaduFrame::setLayoutWidth(qreal width)
