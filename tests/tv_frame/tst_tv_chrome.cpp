@@ -93,6 +93,33 @@ private Q_SLOTS:
         QCOMPARE(clock.activeTimers(), 2); // the tick runs while off too
     }
 
+    void liveDotRepaintsOnlyWhileItsHaloShows()
+    {
+        // Once a pulse's halo has faded, nothing of the dot changes until the next pulse
+        // starts: those ticks repaint nothing, the others repaint the dot.
+        KManualClock clock;
+        QGraphicsScene scene(-20, -20, 40, 40);
+        auto *dot = new VaduPulse(true, 9, true);
+        scene.addItem(dot);
+        QGraphicsView view(&scene);
+        view.resize(60, 60);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        int changes = 0;
+        connect(&scene, &QGraphicsScene::changed, &scene, [&changes] { ++changes; });
+        kDrainEvents();
+        for (int step = 1; step <= 40; ++step) {
+            const bool before = dot->haloShows();
+            changes = 0;
+            clock.advance(std::chrono::milliseconds(100));
+            kDrainEvents();
+            const bool after = dot->haloShows();
+            // The halo shows from the first tick of a pulse to its fourteenth (1.4 s).
+            QCOMPARE(after, step % 20 >= 1 && step % 20 <= 13);
+            QCOMPARE(changes > 0, before || after);
+        }
+    }
+
     void clockTexts()
     {
         const qint64 at = utc("2025-03-03T15:00:05Z");
@@ -112,6 +139,13 @@ private Q_SLOTS:
         const qint64 sunday = utc("2025-03-09T03:00:00Z");
         QCOMPARE(VaduClock::dateText(sunday, 0, QStringLiteral("pt")),
                  QStringLiteral("2025/03/09 (dom) JST"));
+        // The time line is figured from the milliseconds: the last millisecond of a day, and
+        // instants before 1970 (a server clock far behind), read as the calendar reads them.
+        QCOMPARE(VaduClock::timeText(utc("2025-03-03T14:59:59.999Z"), 0),
+                 QStringLiteral("23:59:59"));
+        QCOMPARE(VaduClock::timeText(utc("1969-12-31T14:59:59.500Z"), 0),
+                 QStringLiteral("23:59:59"));
+        QCOMPARE(VaduClock::timeText(0, -86'400'000LL * 400 - 1), QStringLiteral("08:59:59"));
     }
 
     void aClockTickShowsWhatAFreshPaintShows()
@@ -417,14 +451,29 @@ private Q_SLOTS:
         QCOMPARE(tapped, 1);
     }
 
+    void railBarRepaintLeavesTheFullPicture_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("half the bar") << 0.25 << 0.75;
+        QTest::newRow("a second of a minute") << 0.5 << 0.5 + 1.0 / 60;
+        QTest::newRow("a second of an hour") << 0.5 << 0.5 + 1.0 / 3600;
+        QTest::newRow("from nothing") << 0.0 << 0.02;
+        QTest::newRow("narrower than its ends") << 0.01 << 0.04;
+        QTest::newRow("to the end") << 0.97 << 1.0;
+        QTest::newRow("back to nothing") << 0.6 << 0.0;
+        QTest::newRow("back a little") << 0.6 << 0.55;
+    }
     void railBarRepaintLeavesTheFullPicture()
     {
         // The rail in a scaled frame placed off the window's corner: a repaint of its progress
-        // bar alone (which draws no entry's icon or label) leaves the same pixels as painting
-        // the whole frame again.
+        // bar alone (which draws no entry's icon or label, and repaints only where the fill's
+        // end moved) leaves the same pixels as painting the whole frame again.
+        QFETCH(double, from);
+        QFETCH(double, to);
         KMotion::setFactor(0);
         VaduProgress progress;
-        progress.setValue(0.25);
+        progress.setValue(from);
         QWidget window;
         window.resize(1000, 700);
         VaduFrame frame(&window);
@@ -449,10 +498,11 @@ private Q_SLOTS:
                 .convertToFormat(QImage::Format_RGB32);
         };
         const QImage before = shot();
-        progress.setValue(0.75);
+        progress.setValue(to);
         kDrainEvents();
         const QImage afterBar = shot();
-        QVERIFY(afterBar != before);
+        if (std::abs(to - from) > 0.01)
+            QVERIFY(afterBar != before);
         frame.viewport()->repaint();
         kDrainEvents();
         QCOMPARE(shot(), afterBar);

@@ -6,6 +6,7 @@
 #include "../support/screen_test_env.h"
 
 #include "core/prefs.h"
+#include "core/wall_clock.h"
 #include "kits/tv_factory/ops_tone.h"
 #include "kits/tv_maps/tv_maps.h"
 #include "kits/tv_monitor/tv_monitor.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <QCoro/QCoroSignal>
@@ -534,6 +536,42 @@ private Q_SLOTS:
         kAwait(view->load(true));
         settle();
         QCOMPARE(view->railItems().at(1).label, QString("A fazer"));
+    }
+
+    void aSecondShowsWhatAFreshPaintShows()
+    {
+        // A second moves the header clock's time, the rail's progress bar and the footer's
+        // rotation status, and repaints only them (the clock's date too when the day turns in
+        // Japan): after each second, across a minute and a midnight, the window shows what
+        // painting the whole view again shows.
+        KWallClock::standAt(
+            QDateTime::fromString(QStringLiteral("2027-01-01T14:59:57Z"), Qt::ISODate)
+                .toMSecsSinceEpoch());
+        const auto systemClock = qScopeGuard([] { KWallClock::standAt(0); });
+        ZvrFenloView *view = make("{\"boards\":[\"zvr\",\"pending\"]}", true, false);
+        QWidget *window = m_env->window.get();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        seconds(1);
+        const auto shot = [window] {
+            return window->screen()
+                ->grabWindow(window->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QImage shown = shot();
+        for (const char *now : {"23:59:59", "00:00:00", "00:00:01", "00:00:02"}) {
+            const int builds = view->frame()->buildCount();
+            m_clock->advance(1s);
+            kDrainEvents();
+            QCOMPARE(VaduClock::timeText(KWallClock::nowMs(), 0), QString::fromLatin1(now));
+            QCOMPARE(view->frame()->buildCount(), builds);
+            const QImage ticked = shot();
+            QVERIFY(ticked != shown);
+            view->frame()->viewport()->repaint();
+            kDrainEvents();
+            QCOMPARE(shot(), ticked);
+            shown = ticked;
+        }
     }
 
     void keyFigures_data()

@@ -49,12 +49,21 @@ void VaduPulse::setOn(bool on)
 
 void VaduPulse::tick()
 {
+    const bool shown = haloShows();
     m_phase = std::fmod(m_phase + 0.05, 1.0);
     // Floating steps would leave 0.9999…: a whole pulse is 20 ticks.
     if (m_phase > 0.9999 || m_phase < 1e-9)
         m_phase = 0;
-    if (m_on && m_animate)
+    // Between the fading out of one pulse and the start of the next the dot stays as it is.
+    if (m_on && m_animate && (shown || haloShows()))
         update();
+}
+
+bool VaduPulse::haloShows() const
+{
+    QColor halo(kLiveGreen);
+    halo.setAlphaF(float(haloOpacity()));
+    return haloSpread() > 0 && halo.alpha() > 0;
 }
 
 double VaduPulse::haloSpread() const
@@ -89,7 +98,7 @@ void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     }
     const double spread = haloSpread();
     const double opacity = haloOpacity();
-    if (spread > 0 && opacity > 0) {
+    if (haloShows()) {
         QColor halo(kLiveGreen);
         halo.setAlphaF(float(opacity));
         painter->setBrush(halo);
@@ -117,18 +126,52 @@ VaduClock::VaduClock(qint64 offsetMs, QString lang, qreal size, qreal dateSize,
       m_dateSize(dateSize), m_timer(KTimers::make(this))
 {
     m_timer->setInterval(std::chrono::seconds(1));
-    // Within a day only the time line changes; the date line repaints when its text does (a
-    // new day, offset or language), the first tick repainting the whole clock.
-    connect(m_timer, &KTimer::timeout, this, [this, dateShown = QString()]() mutable {
-        QString date = dateText(KWallClock::nowMs(), m_offsetMs, m_lang);
-        if (date != dateShown) {
-            dateShown = std::move(date);
-            update();
-            return;
-        }
-        update(QRectF(0, 0, boundingRect().width(), m_size));
-    });
+    connect(m_timer, &KTimer::timeout, this, &VaduClock::tick);
     m_timer->start();
+}
+
+void VaduClock::tickWith(KTimer *beat)
+{
+    m_timer->stop();
+    connect(beat, &KTimer::timeout, this, &VaduClock::tick);
+}
+
+namespace {
+
+constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+constexpr qint64 kJapanMs = 9LL * 3600 * 1000;
+
+/// The day of the instant in Japan, counted from the epoch's.
+qint64 japanDay(qint64 utcMs, qint64 offsetMs)
+{
+    const qint64 local = utcMs + offsetMs + kJapanMs;
+    return local / kDayMs - (local % kDayMs < 0 ? 1 : 0);
+}
+
+} // namespace
+
+void VaduClock::tick()
+{
+    // Within a day only the time line changes; the date line repaints when its text may (a
+    // new day, offset or language), the first tick repainting the whole clock.
+    std::tuple<qint64, qint64, QString> now{japanDay(KWallClock::nowMs(), m_offsetMs), m_offsetMs,
+                                            m_lang};
+    if (now != m_ticked) {
+        m_ticked = std::move(now);
+        update();
+        return;
+    }
+    update(QRectF(0, 0, boundingRect().width(), m_size));
+}
+
+const QString &VaduClock::shownDate(qint64 utcMs) const
+{
+    std::tuple<qint64, qint64, QString> day{japanDay(utcMs, m_offsetMs), m_offsetMs, m_lang};
+    if (day != m_dateFor) {
+        m_date = dateText(utcMs, m_offsetMs, m_lang);
+        m_dateFor = std::move(day);
+    }
+    return m_date;
 }
 
 namespace {
@@ -172,7 +215,19 @@ QStaticText dateLayout(const QString &text, const QFont &font)
 
 QString VaduClock::timeText(qint64 utcMs, qint64 offsetMs)
 {
-    return japanFields(utcMs, offsetMs).toString(QStringLiteral("HH:mm:ss"));
+    // Figured from the milliseconds: the clock asks every second.
+    const qint64 local = utcMs + offsetMs + kJapanMs;
+    qint64 ms = local % kDayMs;
+    if (ms < 0)
+        ms += kDayMs;
+    const int second = int(ms / 1000);
+    const int fields[] = {second / 3600, second / 60 % 60, second % 60};
+    QString out(8, QLatin1Char(':'));
+    for (int i = 0; i < 3; ++i) {
+        out[i * 3] = QLatin1Char(char('0' + fields[i] / 10));
+        out[i * 3 + 1] = QLatin1Char(char('0' + fields[i] % 10));
+    }
+    return out;
 }
 
 QString VaduClock::dateText(qint64 utcMs, qint64 offsetMs, const QString &lang)
@@ -216,7 +271,7 @@ void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     painter->drawText(QRectF(0, 0, box.width(), m_size), Qt::AlignRight | Qt::AlignVCenter,
                       timeText(now, m_offsetMs));
     const QFont dateFont = vaduFont(m_dateSize);
-    const QStaticText date = dateLayout(dateText(now, m_offsetMs, m_lang), dateFont);
+    const QStaticText date = dateLayout(shownDate(now), dateFont);
     painter->setFont(dateFont);
     painter->setPen(m_dateColor);
     painter->drawStaticText(QPointF(box.width() - date.size().width(), m_size), date);

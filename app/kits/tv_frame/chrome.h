@@ -15,13 +15,15 @@
 
 #include <array>
 #include <optional>
+#include <tuple>
 
 class KTimer;
 
 /// The live dot of a view's footer: while `on`, a #1FD05F dot with a halo that grows to 8 px
 /// while fading out over the first 1.4 s of every 2-second pulse (a 100 ms tick moves the phase
 /// by 0.05); while off, a plain #94A3B8 dot. The tick runs for the dot's whole life and repaints
-/// only the dot. Its origin is the dot's centre; its box holds the largest halo. UI thread.
+/// only the dot, and only while the halo shows or has just faded. Its origin is the dot's
+/// centre; its box holds the largest halo. UI thread.
 class VaduPulse final : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -35,6 +37,9 @@ public:
     /// The halo's spread in pixels and its opacity at the present phase (0 when off).
     [[nodiscard]] double haloSpread() const;
     [[nodiscard]] double haloOpacity() const;
+    /// Whether the halo paints anything now (a tick where it neither did nor does repaints
+    /// nothing).
+    [[nodiscard]] bool haloShows() const;
 
     [[nodiscard]] QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
@@ -75,6 +80,10 @@ public:
     [[nodiscard]] QColor timeColor() const { return m_timeColor; }
     [[nodiscard]] QColor dateColor() const { return m_dateColor; }
 
+    /// Moves the clock by one second on `beat` (the owner's one-second timer, which then also
+    /// drives what else the owner shows each second) instead of on a timer of its own.
+    void tickWith(KTimer *beat);
+
     /// "HH:MM:SS" of the instant `utcMs` (ms since the epoch) plus `offsetMs`, in Japan time.
     [[nodiscard]] static QString timeText(qint64 utcMs, qint64 offsetMs);
     /// "YYYY/MM/DD (weekday) JST" of that instant; weekday names by `lang` ("jp", "pt", "en",
@@ -85,11 +94,23 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:
+    /// A second's repaint: the time line, and the whole clock when the day, offset or language
+    /// changed since the last one.
+    void tick();
+    /// The date line of the instant `utcMs`, formatted again only when its day, the offset or
+    /// the language changed.
+    [[nodiscard]] const QString &shownDate(qint64 utcMs) const;
+
     qint64 m_offsetMs;
     QString m_lang;
     qreal m_size;
     qreal m_dateSize;
     KTimer *m_timer;
+    /// What the last tick showed: the day (in Japan, with the offset), offset and language.
+    std::optional<std::tuple<qint64, qint64, QString>> m_ticked;
+    /// The date line and what it was formatted for (day, offset, language).
+    mutable QString m_date;
+    mutable std::optional<std::tuple<qint64, qint64, QString>> m_dateFor;
     /// The box, measured once: the scene asks for it at every paint.
     mutable std::optional<QRectF> m_box;
     QColor m_timeColor = Qt::white;

@@ -456,14 +456,16 @@ private:
     qreal m_textHeight = 0;
 };
 
-/// The selected entry's progress bar; repaints itself whenever the fraction changes.
+/// The selected entry's progress bar; when the fraction changes it repaints the columns its
+/// fill's end moved over.
 class RailProgressBar final : public QGraphicsObject {
 public:
     RailProgressBar(VaduProgress *progress, qreal width, QGraphicsItem *parent)
-        : QGraphicsObject(parent), m_progress(progress), m_width(width)
+        : QGraphicsObject(parent), m_width(width),
+          m_shown(progress ? std::clamp(progress->value(), 0.0, 1.0) : 0.0)
     {
         if (progress)
-            connect(progress, &VaduProgress::changed, this, [this] { update(); });
+            connect(progress, &VaduProgress::changed, this, &RailProgressBar::follow);
     }
 
     [[nodiscard]] QRectF boundingRect() const override { return {0, 0, m_width, 3}; }
@@ -474,16 +476,29 @@ public:
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(tv_frame_style::kRailProgressBarPaintLavender));
         painter->drawRoundedRect(boundingRect(), 2, 2);
-        const double fraction = m_progress ? std::clamp(m_progress->value(), 0.0, 1.0) : 0.0;
-        if (fraction > 0) {
+        if (m_shown > 0) {
             painter->setBrush(QColor(kRailAccent));
-            painter->drawRoundedRect(QRectF(0, 0, m_width * fraction, 3), 2, 2);
+            painter->drawRoundedRect(QRectF(0, 0, m_width * m_shown, 3), 2, 2);
         }
     }
 
 private:
-    QPointer<VaduProgress> m_progress;
+    void follow(double value)
+    {
+        const double next = std::clamp(value, 0.0, 1.0);
+        if (next == m_shown)
+            return;
+        // The fill's straight part left of both ends stays; its rounded end (2 px, and a pixel
+        // of edge) moves. A fill narrower than its two ends changes as a whole.
+        const qreal from = m_width * std::min(m_shown, next);
+        const qreal to = m_width * std::max(m_shown, next);
+        m_shown = next;
+        const qreal left = from < 5 ? 0 : from - 3;
+        update(QRectF(left, 0, to + 1 - left, 3) & boundingRect());
+    }
+
     qreal m_width;
+    double m_shown;
 };
 
 /// The look of an entry's surface, which changes over `kDurationMedium`.
@@ -584,18 +599,10 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF box = boundingRect();
         const SurfaceLook look = currentLook();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(m_hovered && !m_selected && !m_focused
-                              ? QColor(tv_frame_style::kRailEntryPaintAliceBlue)
-                              : look.fill);
-        painter->drawRoundedRect(box, 10, 10);
-        if (look.outlineWidth > 0 && look.outline.alpha() > 0) {
-            const qreal inset = look.outlineWidth / 2;
-            painter->setPen(QPen(look.outline, look.outlineWidth));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), 10 - inset,
-                                     10 - inset);
-        }
+        const QColor fill = m_hovered && !m_selected && !m_focused
+                                ? QColor(tv_frame_style::kRailEntryPaintAliceBlue)
+                                : look.fill;
+        paintSurface(*painter, box, fill, look);
         const QColor ink = m_selected ? QColor(kRailAccent) : QColor(kRailInk);
         const qreal top = m_compact ? 6 : 9;
         // The icon and the label are laid out and drawn only when the paint reaches them (the
@@ -610,7 +617,7 @@ public:
             painter->drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                               m_label);
         }
-        if (m_selected) {
+        if (m_selected && repaints(*painter, QRectF(0, 6, 3.5, m_height - 12), 1)) {
             // Accent bar on the left edge, its right corners rounded.
             QPainterPath bar;
             const QRectF r(0, 6, 3.5, m_height - 12);
@@ -654,6 +661,55 @@ protected:
     }
 
 private:
+    /// The rounded surface, its outline over it. Each part a paint repaints that lies clear of
+    /// the outline and the corners (the progress bar's second) is the opaque fill alone, filled
+    /// at whole device pixels; the others draw the shape clipped to them.
+    void paintSurface(QPainter &painter, const QRectF &box, const QColor &fill,
+                      const SurfaceLook &look) const
+    {
+        const auto shape = [&] {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawRoundedRect(box, 10, 10);
+            if (look.outlineWidth > 0 && look.outline.alpha() > 0) {
+                const qreal inset = look.outlineWidth / 2;
+                painter.setPen(QPen(look.outline, look.outlineWidth));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), 10 - inset,
+                                        10 - inset);
+            }
+        };
+        const std::optional<QRegion> region = repaintedRegion(painter);
+        const QTransform device = painter.deviceTransform();
+        if (!region || fill.alpha() != 255 || !device.isInvertible()) {
+            shape();
+            return;
+        }
+        // A device pixel whose centre lies this far inside the edge is wholly the fill's.
+        const qreal edge = std::max<qreal>(0, look.outlineWidth) + 1;
+        const qreal corner = 10 + 1;
+        const QRectF tall = device.mapRect(box.adjusted(edge, corner, -edge, -corner));
+        const QRectF wide = device.mapRect(box.adjusted(corner, edge, -corner, -edge));
+        const QRegion mine = *region & device.mapRect(box).toAlignedRect();
+        for (const QRect &rect : mine) {
+            const QRectF pixels(rect);
+            if (tall.contains(pixels) || wide.contains(pixels)) {
+                // Whole pixels: without anti-aliasing the part fills exactly the pixels
+                // repainted.
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.fillRect(device.inverted().mapRect(pixels), fill);
+                painter.restore();
+            } else {
+                painter.save();
+                painter.setClipRect(device.inverted().mapRect(pixels.adjusted(-1, -1, 1, 1)),
+                                    Qt::IntersectClip);
+                shape();
+                painter.restore();
+            }
+        }
+    }
+
     [[nodiscard]] SurfaceLook currentLook() const
     {
         const SurfaceLook target = surfaceFor(m_selected, m_focused);

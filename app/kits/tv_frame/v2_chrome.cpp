@@ -16,7 +16,9 @@
 #include <QSignalBlocker>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -579,9 +581,132 @@ V2Item *V2View::v2Empty(const VaduMetrics &m, const QString &label, VaduIcon ico
 
 // ---- header
 
+namespace {
+
+/// The header's box. The clock inside it repaints its time every second over the box's
+/// gradient, which a gradient fill clipped to that part would step through from the part's own
+/// edge (off by a shade from the whole box's): the rounded gradient is drawn once into a
+/// picture kept per size, colours and place within the device pixel, and every paint, whole or
+/// a part, copies from it; a part wholly inside the box leaves the shadow under it out.
+class HeroBox final : public V2Box {
+public:
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        if (!paintKept(*painter))
+            V2Box::paint(painter, option, widget);
+    }
+
+private:
+    [[nodiscard]] bool paintKept(QPainter &painter) const
+    {
+        const QTransform world = painter.combinedTransform();
+        if (!gradient || ring || (borderWidth > 0 && border.alpha() > 0) || bottomRule ||
+            world.type() > QTransform::TxScale || !painter.device() ||
+            painter.device()->devicePixelRatioF() != 1 || painter.opacity() != 1 ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        const QRectF box(QPointF(), m_size);
+        // A pixel more around for the anti-aliased edge.
+        const QRectF device = world.mapRect(box).adjusted(-1, -1, 1, 1);
+        const QPoint origin(int(std::floor(device.left())), int(std::floor(device.top())));
+        const QSize size(int(std::ceil(device.right())) - origin.x(),
+                         int(std::ceil(device.bottom())) - origin.y());
+        // At most a 4K screen's width by a header's height.
+        if (size.isEmpty() || qint64(size.width()) * size.height() > 4096LL * 256)
+            return false;
+        V2PaintKey key;
+        for (const qreal value :
+             {box.width(), box.height(), radius, gradient->begin.x(), gradient->begin.y(),
+              gradient->end.x(), gradient->end.y(), world.m11(), world.m22(),
+              world.dx() - origin.x(), world.dy() - origin.y()})
+            key.add(value);
+        key.add(gradient->from);
+        key.add(gradient->to);
+        // The headers of the views open at once.
+        static auto *kept = new std::vector<std::pair<QByteArray, QImage>>;
+        auto found = std::find_if(kept->begin(), kept->end(),
+                                  [&key](const auto &entry) { return entry.first == key.bytes(); });
+        if (found == kept->end()) {
+            if (kept->size() >= 4)
+                kept->erase(kept->begin());
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter into(&image);
+            into.setRenderHint(QPainter::Antialiasing);
+            into.setTransform(world * QTransform::fromTranslate(-origin.x(), -origin.y()));
+            const QPointF c = box.center();
+            const QPointF h(box.width() / 2, box.height() / 2);
+            QLinearGradient fillGradient(
+                c + QPointF(gradient->begin.x() * h.x(), gradient->begin.y() * h.y()),
+                c + QPointF(gradient->end.x() * h.x(), gradient->end.y() * h.y()));
+            fillGradient.setColorAt(0, gradient->from);
+            fillGradient.setColorAt(1, gradient->to);
+            into.setPen(Qt::NoPen);
+            into.setBrush(fillGradient);
+            into.drawRoundedRect(box, radius, radius);
+            into.end();
+            kept->emplace_back(key.bytes(), std::move(image));
+            found = kept->end() - 1;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPaintEngine *engine = painter.paintEngine();
+        const QRegion region = engine ? engine->systemClip() : QRegion();
+        if (shadow && !opaqueOver(painter, region))
+            vaduPaintShadow(painter, box, radius, *shadow, coversItself());
+        painter.save();
+        painter.resetTransform();
+        // Only the parts repainted (a second's clock): a copy of the whole picture would go
+        // through the picture's every pixel. The repainted region lies on the device the
+        // painter is redirected to; what is left of the transform is that shift.
+        const QTransform shift = painter.deviceTransform();
+        const QRect picture(origin, size);
+        if (region.isEmpty() || shift.type() > QTransform::TxTranslate) {
+            painter.drawImage(origin, found->second);
+        } else {
+            for (const QRect &rect : region) {
+                const QRect part = shift.inverted().mapRect(rect) & picture;
+                if (!part.isEmpty())
+                    painter.drawImage(part.topLeft(), found->second, part.translated(-origin));
+            }
+        }
+        painter.restore();
+        return true;
+    }
+
+    /// Whether every part of `region` (device pixels) that this item paints lies at least a
+    /// pixel inside the rounded box, where the opaque gradient hides the shadow under it.
+    [[nodiscard]] bool opaqueOver(const QPainter &painter, const QRegion &region) const
+    {
+        const QTransform device = painter.deviceTransform();
+        if (region.isEmpty() || device.type() > QTransform::TxScale || !device.isInvertible())
+            return false;
+        const QRectF box(QPointF(), m_size);
+        const qreal r = std::min({radius, box.width() / 2, box.height() / 2});
+        const auto inside = [&](QPointF p) {
+            if (!box.adjusted(1, 1, -1, -1).contains(p))
+                return false;
+            const QPointF centre(std::clamp(p.x(), r, box.width() - r),
+                                 std::clamp(p.y(), r, box.height() - r));
+            const QPointF d = p - centre;
+            return std::hypot(d.x(), d.y()) <= r - 1;
+        };
+        const QTransform back = device.inverted();
+        const QRegion mine = region & device.mapRect(boundingRect()).toAlignedRect();
+        for (const QRect &rect : mine) {
+            const QRectF part = back.mapRect(QRectF(rect));
+            if (!inside(part.topLeft()) || !inside(part.topRight()) || !inside(part.bottomLeft()) ||
+                !inside(part.bottomRight()))
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 V2Item *V2View::heroBox(const VaduMetrics &m, QList<V2Item *> children)
 {
-    auto *box = new V2Box;
+    auto *box = new HeroBox;
     box->gradient = V2Box::Gradient{QColor::fromRgba(kNavy), QColor::fromRgba(kBlue),
                                     QPointF(-1, -0.4), QPointF(1, 0.4)};
     box->radius = m.tall() ? 14 : 12;
@@ -647,7 +772,10 @@ V2Item *V2View::heroTitle(const VaduMetrics &m, const QString &kicker, const QSt
 QList<V2Item *> V2View::heroSide(const VaduMetrics &m, QList<V2Item *> extras)
 {
     QList<V2Item *> out;
-    auto *clock = new V2Wrap(new VaduClock(m_loop->clockOffsetMs(), m_lang, m.clock(), 10.5));
+    auto *face = new VaduClock(m_loop->clockOffsetMs(), m_lang, m.clock(), 10.5);
+    // The clock's second is the view's: one timer moves it, the rotation and the live texts.
+    face->tickWith(m_ticker);
+    auto *clock = new V2Wrap(face);
     clock->setObjectName(QStringLiteral("tv-v2-clock"));
     out << clock;
     if (m_host.onLang) {
