@@ -281,6 +281,129 @@ void BM_LinesPlainGroups(benchmark::State &state)
 }
 BENCHMARK(BM_LinesPlainGroups)->Unit(benchmark::kMillisecond)->Iterations(40);
 
+/// The coverages of two runs of four pixels from their `L` (pixels' distances from a line's
+/// lower edge across it), as the canvas computes them.
+__attribute__((target("avx2"))) inline __m256i walkCover(__m256 L, __m256 twoE)
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 c =
+        _mm256_max_ps(zero, _mm256_sub_ps(_mm256_min_ps(_mm256_set1_ps(1), _mm256_add_ps(L, twoE)),
+                                          _mm256_max_ps(zero, L)));
+    return _mm256_cvttps_epi32(
+        _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(256)), _mm256_set1_ps(0.5f)));
+}
+
+/// The canvas's walk of the lines without its blending: band by band (16 rows) of each line,
+/// a steep line's rows four a step (edges, floors and coverages in one vector step), a shallow
+/// line's groups of four columns with a fixed number of rows two a step, every coverage summed
+/// instead of composed. What the walk costs with no pixel read or written.
+__attribute__((target("avx2"))) std::int64_t walkLines(const std::vector<AiCanvas::Line> &lines)
+{
+    const int w = kFrame.width();
+    const int h = kFrame.height();
+    __m256i sum = _mm256_setzero_si256();
+    const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
+    for (const AiCanvas::Line &l : lines) {
+        double ax = l.a.x(), ay = l.a.y(), bx = l.b.x(), by = l.b.y();
+        const bool steep = std::fabs(by - ay) > std::fabs(bx - ax);
+        if (steep) {
+            std::swap(ax, ay);
+            std::swap(bx, by);
+        }
+        if (ax > bx) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const double k = (by - ay) / std::max(bx - ax, 1e-9);
+        const double e = l.width * std::sqrt(1 + k * k) / 2;
+        const double twoE = 2 * e;
+        const __m256 te = _mm256_set1_ps(float(twoE));
+        const int major = steep ? h : w;
+        ax = std::max(ax, -1.0);
+        bx = std::min(bx, major + 1.0);
+        const int rowBegin =
+            std::clamp(int(std::floor(steep ? ax : std::min(ay, by) - e - 1)), 0, h);
+        const int rowEnd = std::clamp(int(std::ceil(steep ? bx : std::max(ay, by) + e + 1)), 0, h);
+        for (int band0 = rowBegin / 16 * 16; band0 < rowEnd; band0 += 16) {
+            const int y0 = std::max(band0, rowBegin);
+            const int y1 = std::min(band0 + 16, rowEnd);
+            if (steep) {
+                const __m256d base = _mm256_set1_pd(ay + (0.5 - ax) * k - e);
+                const __m256d vk = _mm256_set1_pd(k);
+                for (int y = y0; y < y1; y += 4) {
+                    const __m256d lo = _mm256_add_pd(
+                        base, _mm256_mul_pd(
+                                  _mm256_add_pd(_mm256_set1_pd(y), _mm256_set_pd(3, 2, 1, 0)), vk));
+                    const __m128i x = _mm256_cvttpd_epi32(lo);
+                    const __m256 f = _mm256_castps128_ps256(
+                        _mm256_cvtpd_ps(_mm256_sub_pd(lo, _mm256_cvtepi32_pd(x))));
+                    sum = _mm256_add_epi32(
+                        sum, _mm256_add_epi32(
+                                 _mm256_castsi128_si256(x),
+                                 walkCover(
+                                     _mm256_sub_ps(_mm256_permutevar8x32_ps(
+                                                       f, _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0)),
+                                                   idx),
+                                     te)));
+                    sum = _mm256_add_epi32(
+                        sum,
+                        walkCover(_mm256_sub_ps(_mm256_permutevar8x32_ps(
+                                                    f, _mm256_set_epi32(3, 3, 3, 3, 2, 2, 2, 2)),
+                                                idx),
+                                  te));
+                }
+                continue;
+            }
+            const double edge0 = ay + (0.5 - ax) * k - e;
+            const double lowK = std::min(0.0, 3 * k);
+            const int rows = (int(std::floor(3 * std::fabs(k) + twoE)) + 3) & ~1;
+            // The columns meeting the band's rows, as the canvas finds them.
+            const double inv = std::fabs(k) > 1e-9 ? 1 / k : 0;
+            const double first = std::max(0.0, std::floor(ax));
+            const double last = std::min(w - 1.0, std::ceil(bx) - 1);
+            double from = first;
+            double to = last;
+            if (inv != 0) {
+                const double low0 = ax - 0.5 + ((k > 0 ? -e : 1 + e) - ay) * inv;
+                const double high0 = ax - 0.5 + ((k > 0 ? 1 + e : -e) - ay) * inv;
+                from = std::clamp(low0 + (k > 0 ? y0 : y1 - 1) * inv, first, last + 1);
+                to = std::clamp(high0 + (k > 0 ? y1 - 1 : y0) * inv, first - 1, last);
+            }
+            const __m256 dlIdx = _mm256_mul_ps(_mm256_set1_ps(float(k)), idx);
+            for (int x = int(std::floor(from)); x <= int(std::ceil(to)); x += 4) {
+                const double g = edge0 + x * k;
+                const int top = int(std::floor(g + lowK));
+                const int r0 = std::max(y0, top);
+                const int r1 = std::min(y1, top + rows);
+                const __m256 Lg = _mm256_add_ps(_mm256_set1_ps(float(g - r0)), dlIdx);
+                __m256 j = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
+                for (int r = r0; r < r1; r += 2) {
+                    sum = _mm256_add_epi32(sum, walkCover(_mm256_sub_ps(Lg, j), te));
+                    j = _mm256_add_ps(j, _mm256_set1_ps(2));
+                }
+            }
+        }
+    }
+    alignas(32) std::int32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes), sum);
+    std::int64_t total = 0;
+    for (const std::int32_t v : lanes)
+        total += v;
+    return total;
+}
+
+void BM_LinesWalk(benchmark::State &state)
+{
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    const Scene &s = scene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walkLines(s.lines));
+}
+BENCHMARK(BM_LinesWalk)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 void BM_LinesQPainter(benchmark::State &state)
 {
     const Scene &s = scene();

@@ -275,6 +275,132 @@ private Q_SLOTS:
         QCOMPARE(qRed(at(canvas, 10, 5)), 255);
     }
 
+    // Lines drawn several rows (steep) or two rows of four columns (shallow) a step with AVX2
+    // cover every pixel as the four-pixel steps do: lines across the frame's edges and its
+    // bands, flat, upright, at the slope where the walk changes, wide, with both blends, soft
+    // and hard-edged.
+    void wideLinesDrawTheSamePixels_data()
+    {
+        QTest::addColumn<int>("blend");
+        QTest::addColumn<bool>("antialias");
+        QTest::newRow("source over") << int(AiCanvas::Blend::sourceOver) << true;
+        QTest::newRow("plus") << int(AiCanvas::Blend::plus) << true;
+        QTest::newRow("hard-edged") << int(AiCanvas::Blend::sourceOver) << false;
+        QTest::newRow("hard-edged plus") << int(AiCanvas::Blend::plus) << false;
+    }
+    void wideLinesDrawTheSamePixels()
+    {
+        QFETCH(int, blend);
+        QFETCH(bool, antialias);
+        const QSize frame(203, 77);
+        QImage ground(frame, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                ground.setPixel(x, y, qRgba(x % 256, 200 - y * 2, (x * y) % 256, 255));
+        std::vector<AiCanvas::Line> lines = {
+            {QPointF(-5, 20.3), QPointF(250, 20.3), 1.2, 0x9960A5FA},
+            {QPointF(40.7, -9), QPointF(40.7, 90), 1.7, 0x99F472B6},
+            {QPointF(10.2, 30.1), QPointF(90.2, 70.1), 2.2, 0x6634D399},
+            {QPointF(3.4, 5.6), QPointF(163.4, 85.6), 1.0, 0x66FBBF24},
+            {QPointF(150.5, 3.5), QPointF(202.9, 50), 6, 0x80A78BFA},
+            {QPointF(199.6, 2), QPointF(203.5, 76), 2.2, 0xFFF87171},
+            {QPointF(0.2, 76.5), QPointF(202.8, 0.4), 0.9, 0xC022D3EE},
+        };
+        AiRng rng(23);
+        for (int i = 0; i < 600; ++i) {
+            const double length = 2 + rng() * 160;
+            const double angle = rng() * 2 * M_PI;
+            const QPointF a(-20 + rng() * (frame.width() + 40),
+                            -20 + rng() * (frame.height() + 40));
+            lines.push_back({a, a + QPointF(std::cos(angle), std::sin(angle)) * length,
+                             i % 9 == 0 ? 3 + rng() * 4 : 0.9 + rng() * 1.3,
+                             qRgba(int(rng() * 255), int(rng() * 255), 90, 40 + i % 200)});
+        }
+        const auto draw = [&](bool wide) {
+            if (!AiCanvas::setWideCopies(wide))
+                return QImage();
+            AiCanvas canvas;
+            canvas.begin(QSizeF(frame), 1, 0);
+            canvas.cover(ground);
+            canvas.drawLines(lines, antialias, AiCanvas::Blend(blend));
+            canvas.end();
+            return canvas.image().copy();
+        };
+        const QImage four = draw(false);
+        const QImage eight = draw(true);
+        AiCanvas::setWideCopies(true);
+        if (eight.isNull())
+            QSKIP("this processor draws four pixels a step only");
+        QVERIFY(four != ground);
+        QCOMPARE(eight, four);
+    }
+
+    // Translucent anti-aliased lines stay as near to what QPainter draws for them (flat caps)
+    // as the row-by-row walk drew them: its worst channel and mean difference over the frame
+    // for these lines. Both ways of drawing, four and eight pixels a step.
+    void translucentLinesAreNearQPaintersLines_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("worst");
+        QTest::addColumn<double>("meanMost");
+        QTest::newRow("0.9") << 0.9 << 30 << 1.99;
+        QTest::newRow("1.55") << 1.55 << 39 << 1.04;
+        QTest::newRow("2.2") << 2.2 << 61 << 1.12;
+    }
+    void translucentLinesAreNearQPaintersLines()
+    {
+        QFETCH(double, width);
+        QFETCH(int, worst);
+        QFETCH(double, meanMost);
+        const QSize frame(480, 270);
+        const QRgb palette[] = {0x60A5FA, 0xF472B6, 0x34D399, 0xFBBF24, 0xA78BFA};
+        std::vector<AiCanvas::Line> lines;
+        AiRng rng(17);
+        for (int i = 0; i < 700; ++i) {
+            const double length = 10 + rng() * 150;
+            const double angle = rng() * 2 * M_PI;
+            const QPointF a(rng() * frame.width(), rng() * frame.height());
+            lines.push_back({a, a + QPointF(std::cos(angle), std::sin(angle)) * length, width,
+                             0x66000000u | palette[i % 5]});
+        }
+        QImage want(frame, QImage::Format_ARGB32_Premultiplied);
+        want.fill(0xFF000000);
+        {
+            QPainter p(&want);
+            p.setRenderHint(QPainter::Antialiasing);
+            for (const AiCanvas::Line &l : lines) {
+                p.setPen(QPen(QColor::fromRgba(l.color), width, Qt::SolidLine, Qt::FlatCap));
+                p.drawLine(l.a, l.b);
+            }
+        }
+        for (const bool wide : {false, true}) {
+            if (!AiCanvas::setWideCopies(wide))
+                continue;
+            AiCanvas canvas;
+            canvas.begin(QSizeF(frame), 1, 0xFF000000);
+            canvas.drawLines(lines, true, AiCanvas::Blend::sourceOver);
+            canvas.end();
+            const QImage &got = canvas.image();
+            int far = 0;
+            double sum = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x)
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        const int d = std::abs(int((got.pixel(x, y) >> shift) & 0xFF) -
+                                               int((want.pixel(x, y) >> shift) & 0xFF));
+                        far = std::max(far, d);
+                        sum += d;
+                    }
+            const double mean = sum / (3.0 * frame.width() * frame.height());
+            QVERIFY2(far <= worst && mean <= meanMost,
+                     qPrintable(QStringLiteral("%1: worst %2, mean %3")
+                                    .arg(wide ? "eight" : "four")
+                                    .arg(far)
+                                    .arg(mean)));
+        }
+        AiCanvas::setWideCopies(true);
+    }
+
     void hostileLines()
     {
         AiCanvas canvas;

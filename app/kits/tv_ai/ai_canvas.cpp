@@ -558,10 +558,293 @@ inline void widen(int &x, int &n, float &l0, float dl, float &x0, float dx, int 
     n = std::min(n4, w - start);
 }
 
-/// The part of one line within frame rows `band0` up to `band1`, row by row in runs of four
-/// pixels (as `line` covers them).
+/// A shallow line walked by groups of four columns: every group draws the rows its pixels
+/// touch, the lower edge's distance from row y at column x's centre being `edge0` + x·`k` − y.
+/// Fixed for the line, so a group's rows and coverages come from its column alone.
+struct ColumnWalk {
+    double edge0 = 0;
+    double k = 0;
+    double lowK = 0;  ///< min(0, 3k): the group's lowest lower edge, from its first column's
+    double highK = 0; ///< max(0, 3k) + 2e: the group's highest upper edge, likewise
+    float twoE = 0;
+    float len = 0;
+    double ax = 0;
+    int inner0 = 0; ///< groups from here up to `inner1` lie wholly within the line's length
+    int inner1 = 0;
+    /// Rows every group walks from its first: as many as any group can touch, even, so that the
+    /// walk's steps do not hang on where the line lies (the rows past the line get no cover).
+    int rows = 0;
+};
+
+/// The rows `r0` up to `r1` (within `y0` up to `y1`) the group from column `x` walks: from the
+/// first it touches, `rows` of them. Returns its lower edge's distance from row 0 at its first
+/// column.
+inline double columnRows(const ColumnWalk &c, int x, int y0, int y1, int &r0, int &r1)
+{
+    const double g = c.edge0 + x * c.k;
+    const int top = floorInt(std::clamp(g + c.lowK, double(y0 - c.rows), double(y1)));
+    r0 = std::max(y0, top);
+    r1 = std::min(y1, top + c.rows);
+    return g;
+}
+
+/// Columns `x` up to `xEnd` (groups of four) of a shallow line within rows `y0` up to `y1`.
+template <AiCanvas::Blend blend, bool antialias>
+void shallowColumns(std::uint32_t *dst, int dstStride, int x, int xEnd, int y0, int y1,
+                    const ColumnWalk &c, __m128i color16)
+{
+    const __m128 idx = _mm_set_ps(3, 2, 1, 0);
+    const __m128 dlIdx = _mm_mul_ps(_mm_set1_ps(float(c.k)), idx);
+    const __m128 te = _mm_set1_ps(c.twoE);
+    const __m128 ln = _mm_set1_ps(c.len);
+    const __m128 one = _mm_set1_ps(1);
+    for (; x < xEnd; x += 4) {
+        int r0 = 0;
+        int r1 = 0;
+        const double g = columnRows(c, x, y0, y1, r0, r1);
+        const __m128 X = _mm_add_ps(_mm_set1_ps(float(x - c.ax)), idx);
+        // The first row's L; each further row's is one less.
+        const __m128 Lg = _mm_add_ps(_mm_set1_ps(float(g - r0)), dlIdx);
+        std::uint32_t *out = dst + std::ptrdiff_t(r0) * dstStride + x;
+        __m128 j = _mm_setzero_ps();
+        if (x >= c.inner0 && x + 4 <= c.inner1) {
+            for (int r = r0; r < r1; ++r, out += dstStride, j = _mm_add_ps(j, one))
+                blend4<blend>(out, cover4<antialias, false>(_mm_sub_ps(Lg, j), X, te, ln), color16);
+        } else {
+            for (int r = r0; r < r1; ++r, out += dstStride, j = _mm_add_ps(j, one))
+                blend4<blend>(out, cover4<antialias, true>(_mm_sub_ps(Lg, j), X, te, ln), color16);
+        }
+    }
+}
+
+#if defined(AI_CANVAS_AVX2)
+
+/// `cover4` for two rows' four pixels at once (the same arithmetic lane by lane, so the same
+/// coverages).
+template <bool antialias, bool along>
+__attribute__((target("avx2"))) inline __m256i cover8(__m256 L, __m256 X, __m256 twoE, __m256 len)
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    if constexpr (antialias) {
+        __m256 c = _mm256_max_ps(zero, _mm256_sub_ps(_mm256_min_ps(one, _mm256_add_ps(L, twoE)),
+                                                     _mm256_max_ps(zero, L)));
+        if constexpr (along)
+            c = _mm256_mul_ps(
+                c, _mm256_max_ps(zero, _mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, one), len),
+                                                     _mm256_max_ps(X, zero))));
+        return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(256)), half));
+    } else {
+        __m256 in = _mm256_and_ps(_mm256_cmp_ps(L, half, _CMP_LE_OQ),
+                                  _mm256_cmp_ps(_mm256_add_ps(L, twoE), half, _CMP_GT_OQ));
+        if constexpr (along)
+            in = _mm256_and_ps(
+                in, _mm256_cmp_ps(_mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, one), len),
+                                                _mm256_max_ps(X, zero)),
+                                  half, _CMP_GE_OQ));
+        return _mm256_and_si256(_mm256_castps_si256(in), _mm256_set1_epi32(256));
+    }
+}
+
+/// `blend4` for four pixels at `lo` and four at `hi` (the lanes of `a`, 0..256, in that order)
+/// in one step; `alpha16` holds the colour's alpha in every 16-bit lane.
+template <AiCanvas::Blend blend>
+__attribute__((target("avx2"))) inline void blend4x2(std::uint32_t *lo, std::uint32_t *hi,
+                                                     __m256i a, __m256i color16, __m256i alpha16)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    // Each pixel's coverage in its four channels' lanes: pixels 0 and 1, then 2 and 3.
+    const __m256i first = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0,
+                                           1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i second = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
+                                            8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    const __m256i alo = _mm256_shuffle_epi8(a, first);
+    const __m256i ahi = _mm256_shuffle_epi8(a, second);
+    const __m256i slo = _mm256_srli_epi16(_mm256_mullo_epi16(color16, alo), 8);
+    const __m256i shi = _mm256_srli_epi16(_mm256_mullo_epi16(color16, ahi), 8);
+    const __m256i d = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lo))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(hi)), 1);
+    __m256i out;
+    if constexpr (blend == AiCanvas::Blend::plus) {
+        out = _mm256_adds_epu8(d, _mm256_packus_epi16(slo, shi));
+    } else {
+        // 256 less the source's alpha as `slo` and `shi` hold it, without moving lanes.
+        const __m256i k256 = _mm256_set1_epi16(256);
+        const __m256i ilo =
+            _mm256_sub_epi16(k256, _mm256_srli_epi16(_mm256_mullo_epi16(alpha16, alo), 8));
+        const __m256i ihi =
+            _mm256_sub_epi16(k256, _mm256_srli_epi16(_mm256_mullo_epi16(alpha16, ahi), 8));
+        const __m256i l = _mm256_add_epi16(
+            slo, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ilo), 8));
+        const __m256i h = _mm256_add_epi16(
+            shi, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ihi), 8));
+        out = _mm256_packus_epi16(l, h);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(lo), _mm256_castsi256_si128(out));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(hi), _mm256_extracti128_si256(out, 1));
+}
+
+/// Rows `y` up to `y1` of a steep line four at a time, where each of the four takes one group
+/// of four pixels from the floor of its lower edge (`lo` = `base` + row·k within 0..`fastHi`,
+/// and the line's extent reaching no further than the group): the rows' edges and coverages in
+/// one vector step each, with what `runLine` computes for each such row. Returns the first row
+/// not drawn: a group with a row outside these bounds stops it.
+template <AiCanvas::Blend blend, bool antialias>
+__attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStride, int y, int y1,
+                                                  double base, double k, double fastHi, float twoE,
+                                                  bool narrow, std::uint32_t color)
+{
+    const __m256i color16 =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256());
+    const __m256i alpha16 = _mm256_set1_epi16(short(color >> 24));
+    const __m128i rowSteps = _mm_setr_epi32(0, dstStride, 2 * dstStride, 3 * dstStride);
+    alignas(16) std::int32_t at[4];
+    const __m256d step = _mm256_set_pd(3, 2, 1, 0);
+    const __m256d vBase = _mm256_set1_pd(base);
+    const __m256d vK = _mm256_set1_pd(k);
+    const __m256d vLow = _mm256_setzero_pd();
+    const __m256d vHigh = _mm256_set1_pd(fastHi);
+    const __m128 vTwoE4 = _mm_set1_ps(twoE);
+    const __m256 vTwoE = _mm256_set1_ps(twoE);
+    const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
+    const __m256i pair01 = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0);
+    const __m256i pair23 = _mm256_set_epi32(3, 3, 3, 3, 2, 2, 2, 2);
+    for (; y + 4 <= y1; y += 4) {
+        const __m256d lo =
+            _mm256_add_pd(vBase, _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(y), step), vK));
+        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(lo, vLow, _CMP_GE_OQ),
+                                             _mm256_cmp_pd(lo, vHigh, _CMP_LE_OQ));
+        const __m128i x = _mm256_cvttpd_epi32(lo);
+        const __m128 f = _mm256_cvtpd_ps(_mm256_sub_pd(lo, _mm256_cvtepi32_pd(x)));
+        int fits = _mm256_movemask_pd(inside);
+        if (!narrow)
+            fits &= _mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(f, vTwoE4), _mm_set1_ps(4)));
+        if (fits != 0xF)
+            break;
+        const __m256 f8 = _mm256_castps128_ps256(f);
+        const __m256i a01 = cover8<antialias, false>(
+            _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair01), idx), vTwoE, vTwoE, vTwoE);
+        const __m256i a23 = cover8<antialias, false>(
+            _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair23), idx), vTwoE, vTwoE, vTwoE);
+        // The four rows' first pixels from the first row's start, read back one by one.
+        _mm_store_si128(reinterpret_cast<__m128i *>(at), _mm_add_epi32(rowSteps, x));
+        std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
+        blend4x2<blend>(row + at[0], row + at[1], a01, color16, alpha16);
+        blend4x2<blend>(row + at[2], row + at[3], a23, color16, alpha16);
+    }
+    return y;
+}
+
+/// The last one to three rows `y` up to `y1` of `steepRowsWide`'s walk, the same way. Returns
+/// `y1`, or `y` where a row lies outside its bounds (nothing drawn then).
+template <AiCanvas::Blend blend, bool antialias>
+__attribute__((target("avx2"))) int steepTailWide(std::uint32_t *dst, int dstStride, int y, int y1,
+                                                  double base, double k, double fastHi, float twoE,
+                                                  bool narrow, std::uint32_t color)
+{
+    const int n = y1 - y;
+    const __m256d lo =
+        _mm256_add_pd(_mm256_set1_pd(base),
+                      _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(y), _mm256_set_pd(3, 2, 1, 0)),
+                                    _mm256_set1_pd(k)));
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(lo, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                         _mm256_cmp_pd(lo, _mm256_set1_pd(fastHi), _CMP_LE_OQ));
+    const __m128i x = _mm256_cvttpd_epi32(lo);
+    const __m128 f = _mm256_cvtpd_ps(_mm256_sub_pd(lo, _mm256_cvtepi32_pd(x)));
+    int fits = _mm256_movemask_pd(inside);
+    if (!narrow)
+        fits &= _mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(f, _mm_set1_ps(twoE)), _mm_set1_ps(4)));
+    const int wanted = (1 << n) - 1;
+    if ((fits & wanted) != wanted)
+        return y;
+    const __m256i color16 =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256());
+    const __m256i alpha16 = _mm256_set1_epi16(short(color >> 24));
+    const __m256 vTwoE = _mm256_set1_ps(twoE);
+    const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
+    const __m256 f8 = _mm256_castps128_ps256(f);
+    const __m256i a01 = cover8<antialias, false>(
+        _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0)), idx),
+        vTwoE, vTwoE, vTwoE);
+    std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
+    if (n == 1) {
+        blend4<blend>(row + _mm_cvtsi128_si32(x), _mm256_castsi256_si128(a01),
+                      _mm256_castsi256_si128(color16));
+        return y1;
+    }
+    blend4x2<blend>(row + _mm_cvtsi128_si32(x), row + dstStride + _mm_extract_epi32(x, 1), a01,
+                    color16, alpha16);
+    if (n == 3) {
+        const __m256i a2 = cover8<antialias, false>(
+            _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set1_epi32(2)), idx), vTwoE, vTwoE,
+            vTwoE);
+        blend4<blend>(row + 2 * std::ptrdiff_t(dstStride) + _mm_extract_epi32(x, 2),
+                      _mm256_castsi256_si128(a2), _mm256_castsi256_si128(color16));
+    }
+    return y1;
+}
+
+/// `shallowColumns` two rows a step (the same pixels): `Lg` the group's first row's `L`.
+template <AiCanvas::Blend blend, bool antialias, bool along>
+__attribute__((target("avx2"))) inline void
+columnGroupWide(std::uint32_t *out, int dstStride, int n, __m256 Lg, __m256 X, __m256 te, __m256 ln,
+                __m256i color16, __m256i alpha16)
+{
+    __m256 j = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256 two = _mm256_set1_ps(2);
+    int r = 0;
+    for (; r + 2 <= n; r += 2, out += 2 * std::ptrdiff_t(dstStride)) {
+        blend4x2<blend>(out, out + dstStride,
+                        cover8<antialias, along>(_mm256_sub_ps(Lg, j), X, te, ln), color16,
+                        alpha16);
+        j = _mm256_add_ps(j, two);
+    }
+    if (r < n)
+        blend4<blend>(out,
+                      cover4<antialias, along>(
+                          _mm256_castps256_ps128(_mm256_sub_ps(Lg, j)), _mm256_castps256_ps128(X),
+                          _mm256_castps256_ps128(te), _mm256_castps256_ps128(ln)),
+                      _mm256_castsi256_si128(color16));
+}
+
+template <AiCanvas::Blend blend, bool antialias>
+__attribute__((target("avx2"))) void shallowColumnsWide(std::uint32_t *dst, int dstStride, int x,
+                                                        int xEnd, int y0, int y1,
+                                                        const ColumnWalk &c, std::uint32_t color)
+{
+    const __m256i color16 =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256());
+    const __m256i alpha16 = _mm256_set1_epi16(short(color >> 24));
+    const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
+    const __m256 dlIdx = _mm256_mul_ps(_mm256_set1_ps(float(c.k)), idx);
+    const __m256 te = _mm256_set1_ps(c.twoE);
+    const __m256 ln = _mm256_set1_ps(c.len);
+    for (; x < xEnd; x += 4) {
+        int r0 = 0;
+        int r1 = 0;
+        const double g = columnRows(c, x, y0, y1, r0, r1);
+        const __m256 X = _mm256_add_ps(_mm256_set1_ps(float(x - c.ax)), idx);
+        const __m256 Lg = _mm256_add_ps(_mm256_set1_ps(float(g - r0)), dlIdx);
+        std::uint32_t *out = dst + std::ptrdiff_t(r0) * dstStride + x;
+        if (x >= c.inner0 && x + 4 <= c.inner1)
+            columnGroupWide<blend, antialias, false>(out, dstStride, r1 - r0, Lg, X, te, ln,
+                                                     color16, alpha16);
+        else
+            columnGroupWide<blend, antialias, true>(out, dstStride, r1 - r0, Lg, X, te, ln, color16,
+                                                    alpha16);
+    }
+}
+
+#endif
+
+/// The part of one line within frame rows `band0` up to `band1` in groups of four pixels (as
+/// `line` covers them): a steep line row by row, a shallow one by groups of four columns.
+/// `wide`: two groups a step with AVX2 (the same pixels).
 template <AiCanvas::Blend blend, bool antialias, bool transpose>
-void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0, int band1)
+void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0, int band1,
+             [[maybe_unused]] bool wide)
 {
     const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(l.color)), _mm_setzero_si128());
     const double twoE = 2 * l.e;
@@ -581,6 +864,18 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
         const __m128 te = _mm_set1_ps(float(twoE));
         const __m128 ln = _mm_set1_ps(len);
         for (int y = y0; y < y1; ++y) {
+#if defined(AI_CANVAS_AVX2)
+            if (wide && y >= inner0 && y < inner1) {
+                // Four rows a step, then the last few, while each row takes one group.
+                y = steepRowsWide<blend, antialias>(dst, dstStride, y, inner1, base, l.k, fastHi,
+                                                    float(twoE), narrow, l.color);
+                if (y < inner1 && y + 4 > inner1)
+                    y = steepTailWide<blend, antialias>(dst, dstStride, y, inner1, base, l.k,
+                                                        fastHi, float(twoE), narrow, l.color);
+                if (y >= y1)
+                    break;
+            }
+#endif
             const double lo = base + y * l.k;
             if (y >= inner0 && y < inner1 && lo >= 0 && lo <= fastHi) {
                 const int x = int(lo);
@@ -607,8 +902,10 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
                                          0, float(twoE), len, color16);
         }
     } else {
-        // Rows are across the line: each row's run is where the line's band meets it. Runs
-        // wholly within the line's length leave out the part along it.
+        // Rows are across the line: it is walked by groups of four columns, each group's few
+        // rows in a fixed number of steps; in a frame too narrow for a group, row by row, each
+        // row's run where the line's band meets it. Pixels wholly within the line's length
+        // leave out the part along it.
         const int y0 = std::max(band0, l.rowBegin);
         const int y1 = std::min(band1, l.rowEnd);
         const double first = std::max(0.0, std::floor(l.ax));
@@ -625,6 +922,51 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
         const double high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - l.ay) * inv;
         // The lower edge's distance from row 0 at column 0's centre.
         const double edge0 = l.ay + (0.5 - l.ax) * l.k - l.e;
+        if (y0 >= y1)
+            return;
+        {
+            // By groups of four columns, from the first whose cross-section meets the band's
+            // rows to the last, moved left where the frame's right edge is near. A frame
+            // narrower than that takes the rows' runs below.
+            double from = first;
+            double to = last;
+            if (!flat) {
+                const int up = l.k > 0 ? y0 : y1 - 1;
+                const int down = l.k > 0 ? y1 - 1 : y0;
+                from = std::clamp(low0 + up * inv, first, last + 1);
+                to = std::clamp(high0 + down * inv, first - 1, last);
+            }
+            int x = floorInt(from);
+            const int xb = -floorInt(-to);
+            if (x > xb)
+                return;
+            const int n4 = (xb - x + 4) & ~3;
+            x = std::min(x, w - n4);
+            if (x >= 0) {
+                ColumnWalk c;
+                c.edge0 = edge0;
+                c.k = l.k;
+                c.lowK = std::min(0.0, 3 * l.k);
+                c.highK = std::max(0.0, 3 * l.k) + twoE;
+                c.twoE = float(twoE);
+                c.len = len;
+                c.ax = l.ax;
+                c.inner0 = inner0;
+                c.inner1 = inner1;
+                // A group's lower edges span 3|k| and its extent 2e more: the rows from the
+                // floor of the lowest to the floor of the highest.
+                c.rows = (floorInt(c.highK - c.lowK) + 3) & ~1;
+#if defined(AI_CANVAS_AVX2)
+                if (wide) {
+                    shallowColumnsWide<blend, antialias>(dst, dstStride, x, x + n4, y0, y1, c,
+                                                         l.color);
+                    return;
+                }
+#endif
+                shallowColumns<blend, antialias>(dst, dstStride, x, x + n4, y0, y1, c, color16);
+                return;
+            }
+        }
         for (int y = y0; y < y1; ++y) {
             int x = int(first);
             int xb = int(last);
@@ -717,6 +1059,8 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
     const Blend blend = batch.blend;
 #if defined(AI_CANVAS_AVX2)
     const bool wide = wideBlits();
+#else
+    [[maybe_unused]] const bool wide = false;
 #endif
     for (std::uint32_t i = batch.start[b]; i < batch.start[b + 1]; ++i) {
         if (!batch.lines.empty()) {
@@ -727,28 +1071,28 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
             switch (mode) {
 #if defined(AI_CANVAS_SSE2)
             case 0:
-                runLine<Blend::sourceOver, false, false>(dst, stride, w, q, band0, band1);
+                runLine<Blend::sourceOver, false, false>(dst, stride, w, q, band0, band1, wide);
                 break;
             case 1:
-                runLine<Blend::sourceOver, false, true>(dst, stride, w, q, band0, band1);
+                runLine<Blend::sourceOver, false, true>(dst, stride, w, q, band0, band1, wide);
                 break;
             case 2:
-                runLine<Blend::plus, false, false>(dst, stride, w, q, band0, band1);
+                runLine<Blend::plus, false, false>(dst, stride, w, q, band0, band1, wide);
                 break;
             case 3:
-                runLine<Blend::plus, false, true>(dst, stride, w, q, band0, band1);
+                runLine<Blend::plus, false, true>(dst, stride, w, q, band0, band1, wide);
                 break;
             case 4:
-                runLine<Blend::sourceOver, true, false>(dst, stride, w, q, band0, band1);
+                runLine<Blend::sourceOver, true, false>(dst, stride, w, q, band0, band1, wide);
                 break;
             case 5:
-                runLine<Blend::sourceOver, true, true>(dst, stride, w, q, band0, band1);
+                runLine<Blend::sourceOver, true, true>(dst, stride, w, q, band0, band1, wide);
                 break;
             case 6:
-                runLine<Blend::plus, true, false>(dst, stride, w, q, band0, band1);
+                runLine<Blend::plus, true, false>(dst, stride, w, q, band0, band1, wide);
                 break;
             default:
-                runLine<Blend::plus, true, true>(dst, stride, w, q, band0, band1);
+                runLine<Blend::plus, true, true>(dst, stride, w, q, band0, band1, wide);
                 break;
 #else
             case 0:

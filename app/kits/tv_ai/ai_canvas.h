@@ -113,9 +113,10 @@ public:
     /// has not started by the time the calling thread has drawn every band. 1 by default.
     void setPassThreads(int threads);
     [[nodiscard]] int passThreads() const { return m_passThreads; }
-    /// Whether sprites' stamps are copied eight pixels a step (true by default where the
-    /// processor can) or four: the same pixels either way, for comparing the two. False when the
-    /// processor cannot. Every canvas, any thread.
+    /// Whether sprites' stamps are copied eight pixels a step and lines drawn two runs of four a
+    /// step (true by default where the processor can) or four pixels a step: the same pixels
+    /// either way, for comparing the two. False when the processor cannot. Every canvas, any
+    /// thread.
     static bool setWideCopies(bool wide);
     /// Keeps the painter begun from one frame to the next (false by default): `painter()` then
     /// hands it out as a begin leaves it (state, transform, clip, pen, brush, font and hints) but
