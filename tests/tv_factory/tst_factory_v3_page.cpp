@@ -229,6 +229,65 @@ private Q_SLOTS:
         QCOMPARE(got, tickets);
     }
 
+    void readAgainstTheLastPage_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray base = R"({"processes":[{"key":"cut","running":[
+            {"id":1,"code":"A1","title":"Rampa"},{"id":2,"code":"A2","title":"Escada"}],
+            "materials":[{"ticket_id":1,"code":"A1"},{"ticket_id":2,"code":"A2"}]},
+            {"key":"weld","waiting":[{"id":3,"code":"A3","before":2}]}],
+            "materials_by_ticket":{"1":{"total":1},"2":{"total":2}}})";
+        QTest::newRow("the same answer") << base << base;
+        QByteArray title = base;
+        title.replace("Escada", "Guarda-corpo");
+        QTest::newRow("an order changed") << base << title;
+        QByteArray before = base;
+        before.replace("\"before\":2", "\"before\":5");
+        QTest::newRow("a waiting order moved on") << base << before;
+        QByteArray summary = base;
+        summary.replace("\"2\":{\"total\":2}", "\"2\":{\"total\":2,\"late\":1}");
+        QTest::newRow("a ticket's summary changed") << base << summary;
+        QByteArray swapped = base;
+        swapped.replace("\"cut\"", "\"tmp\"")
+            .replace("\"weld\"", "\"cut\"")
+            .replace("\"tmp\"", "\"weld\"");
+        QTest::newRow("processes swapped keys") << base << swapped;
+        QByteArray fewer = base;
+        fewer.replace(R"({"id":1,"code":"A1","title":"Rampa"},)", "");
+        QTest::newRow("an order went, the others moved up") << base << fewer;
+        QTest::newRow("from an empty page") << QByteArray("{}") << base;
+    }
+    void readAgainstTheLastPage()
+    {
+        // What is taken from the page shown until now reads as the new answer read afresh.
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const FactoryV3Page last = FactoryV3Page::fromJson(answerOf(before));
+        const FactoryV3Page fresh = FactoryV3Page::fromJson(answerOf(after));
+        const FactoryV3Page next = FactoryV3Page::fromJson(answerOf(after), &last);
+        const auto facts = [](const FactoryV3Page &page) {
+            QStringList out;
+            for (const Process &process : page.processes) {
+                out << process.key;
+                for (const QList<Order> *list :
+                     {&process.runningOrders, &process.pausedOrders, &process.waitingOrders}) {
+                    for (const Order &order : *list)
+                        out << order.card.code + u'/' + order.card.title + u'/' +
+                                   QString::number(order.before) + u'/' +
+                                   QString::fromUtf8(order.source);
+                }
+                for (const Material &material : process.materials)
+                    out << QString::number(material.ticketId) + u'/' + material.code + u'/' +
+                               QString::number(material.summary.total) + u'/' +
+                               QString::number(material.summary.late) + u'/' +
+                               QString::fromUtf8(material.source);
+            }
+            return out;
+        };
+        QCOMPARE(facts(next), facts(fresh));
+    }
+
     void ticketSummary()
     {
         const Material material = Material::fromJson(

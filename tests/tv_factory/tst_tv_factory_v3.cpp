@@ -1808,6 +1808,80 @@ private Q_SLOTS:
         QVERIFY(textsOf(rowOf(QStringLiteral("OP-9"))).contains(QLatin1String("Rampa larga")));
     }
 
+    void aNewAnswerPaintsAsAFreshBoard_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::newRow("order title") << QByteArray("title");
+        QTest::newRow("people at work") << QByteArray("people");
+        QTest::newRow("pill text") << QByteArray("pill");
+        QTest::newRow("pill text alone") << QByteArray("text");
+        QTest::newRow("pill tone alone") << QByteArray("tone");
+        QTest::newRow("page texts") << QByteArray("copy");
+    }
+    void aNewAnswerPaintsAsAFreshBoard()
+    {
+        // A board that took in a new answer shows what a board built on that answer shows,
+        // pixel for pixel: no kept picture of a card, pill or face stands for a changed one.
+        QFETCH(QByteArray, change);
+        kjson::Object before = page(4, {}, 3);
+        {
+            kjson::Object &payload = before["payload"].as_object();
+            payload["materials_by_ticket"].as_object()["2"] =
+                obj(R"({"items":[{"name":"Chapa","qty":"2 un","eta_text":"12/12"}],
+                  "next":{"eta_text":"Amanhã","eta_tone":"none"},"total":1})");
+            payload["processes"]
+                .as_array()[1]
+                .as_object()["running"]
+                .as_array()[2]
+                .as_object()["stage"] = obj(R"({"active_people":[{"name":"Ana","initial":"A"}],
+                  "active_count":1})");
+        }
+        kjson::Object after = before;
+        kjson::Object &payload = after["payload"].as_object();
+        boost::json::array &running =
+            payload["processes"].as_array()[0].as_object()["running"].as_array();
+        if (change == "title") {
+            running[1].as_object()["title"] = "Escada";
+        } else if (change == "people") {
+            running[0].as_object()["stage"] = obj(R"({"active_people":[{"name":"Ana","initial":"A"},
+                  {"name":"Kenji","initial":"K"},{"name":"Rui","initial":"R"}],
+                  "active_count":3})");
+        } else if (change == "pill") {
+            payload["materials_by_ticket"].as_object()["1"] =
+                obj(R"({"items":[{"name":"Chapa","qty":"2 un","eta_text":"12/12",
+                  "eta_days":-3}],"late":1,"next":{},"total":1})");
+        } else if (change == "text") {
+            // The same tone, so the line's accent stays: the pill alone tells.
+            payload["materials_by_ticket"].as_object()["2"].as_object()["next"] =
+                obj(R"({"eta_text":"Sexta","eta_tone":"none"})");
+        } else if (change == "tone") {
+            // Another tone without an accent either.
+            payload["materials_by_ticket"].as_object()["2"].as_object()["next"] =
+                obj(R"({"eta_text":"Amanhã","eta_tone":"info"})");
+        } else {
+            after["copy"].as_object()["h_material"] = "Insumos";
+        }
+        const auto shot = [](Rig &rig) {
+            return rig.view->frame()->viewport()->grab().toImage().convertToFormat(
+                QImage::Format_RGB32);
+        };
+        QImage fresh;
+        {
+            Rig rig(*m_env, after, R"(["cut","weld"])");
+            fresh = shot(rig);
+        }
+        cleanup();
+        init();
+        Rig rig(*m_env, before, R"(["cut","weld"])");
+        const QImage old = shot(rig);
+        QVERIFY2(old != fresh, "the change shows nothing");
+        rig.reload(after);
+        QCOMPARE(shot(rig), fresh);
+        // And back: the pictures of the first answer serve it again as they were.
+        rig.reload(before);
+        QCOMPARE(shot(rig), old);
+    }
+
     void materialPillsFollowTheFrame()
     {
         // The pill's lines laid out at one frame size are not kept for another.

@@ -78,6 +78,20 @@ public:
         setSize({width, qreal(std::max<qsizetype>(1, m_lines.size())) * m_lineHeight + 4});
     }
     void resize(QSizeF) override {}
+    // What it paints, so that a material card whose lines are all the same again shows the
+    // picture it kept instead of laying every pill text out once more.
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_lineHeight);
+        key.add(m_font.key());
+        key.add(m_tone.fg);
+        key.add(m_tone.bg);
+        key.add(m_lines.size());
+        for (const QString &line : m_lines)
+            key.add(line);
+        return true;
+    }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         painter->setRenderHint(QPainter::Antialiasing);

@@ -6,10 +6,10 @@
 #include "kits/tv_factory/factory_v3_view.h"
 #include "kits/tv_frame/tv_frame.h"
 
-#include <QGraphicsEllipseItem>
 #include <QPainter>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace fv3_orders {
 
@@ -45,6 +45,56 @@ V2TextStyle style(qreal size, int weight, QColor color, qreal lineHeight = 1.2,
     out.lineHeight = lineHeight;
     return out;
 }
+
+/// The ring of an active face or the veil of an inactive one, over the face, drawn from a
+/// picture kept per look, size and place within the device pixel: every running order shows
+/// the same rings, and an anti-aliased ellipse costs as much as the face under it.
+class FaceMark final : public V2Item {
+public:
+    FaceMark(QRectF circle, bool active, QGraphicsItem *parent)
+        : V2Item(parent), m_circle(active ? circle.adjusted(-1, -1, 1, 1) : circle),
+          m_active(active)
+    {
+        setSize(circle.size());
+    }
+    void resize(QSizeF) override {}
+    [[nodiscard]] QRectF boundingRect() const override
+    {
+        // The ring's pen reaches one pixel past its circle.
+        return m_circle.adjusted(-1, -1, 1, 1);
+    }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_circle);
+        key.add(m_active);
+        return true;
+    }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        V2PaintKey look;
+        look.add(typeid(FaceMark).hash_code());
+        paintKey(look);
+        if (!vaduPaintKept(*painter, boundingRect(), std::move(look),
+                           [this](QPainter &into) { draw(into); }))
+            draw(*painter);
+    }
+
+private:
+    void draw(QPainter &painter) const
+    {
+        if (m_active) {
+            painter.setPen(QPen(QColor(kBlue), 2));
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(factory_style::kMarkAliceBlueAlpha50));
+        }
+        painter.drawEllipse(m_circle);
+    }
+
+    QRectF m_circle;
+    bool m_active;
+};
 
 /// Up to two overlapping faces and a "+n" disc.
 class Faces final : public V2Item {
@@ -96,17 +146,8 @@ private:
     /// The rings of active faces and the veil of inactive ones, over the faces.
     void mark()
     {
-        for (VaduAvatar *face : std::as_const(m_faces)) {
-            auto *over = new QGraphicsEllipseItem(QRectF(face->pos(), QSizeF(m_av, m_av)), this);
-            if (m_active) {
-                over->setPen(QPen(QColor(kBlue), 2));
-                over->setBrush(Qt::NoBrush);
-                over->setRect(over->rect().adjusted(-1, -1, 1, 1));
-            } else {
-                over->setPen(Qt::NoPen);
-                over->setBrush(QColor::fromRgba(factory_style::kMarkAliceBlueAlpha50));
-            }
-        }
+        for (VaduAvatar *face : std::as_const(m_faces))
+            new FaceMark(QRectF(face->pos(), QSizeF(m_av, m_av)), m_active, this);
     }
 
     QList<VaduAvatar *> m_faces;

@@ -260,7 +260,8 @@ void FactoryV3View::persist(const QString &saved)
 
 void FactoryV3View::onData()
 {
-    m_page = factory_v3::FactoryV3Page::fromJson(p());
+    // What reads the same as on the page shown until now is taken from it.
+    m_page = factory_v3::FactoryV3Page::fromJson(p(), &m_page);
     m_selected = response() ? factory_v3::FactoryV3Page::selectedOf(*response()) : QStringList();
     QStringList next = valid(m_sel);
     if (next.isEmpty())

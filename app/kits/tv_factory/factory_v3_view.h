@@ -145,6 +145,12 @@ public:
     explicit Fit(V2Item *child, QGraphicsItem *parent = nullptr);
     [[nodiscard]] qreal naturalWidth() const override { return m_child->naturalWidth(); }
     void resize(QSizeF size) override;
+    /// It paints nothing of its own: its box and clip (in its flags) are all it adds.
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(size());
+        return true;
+    }
 
 private:
     V2Item *m_child;

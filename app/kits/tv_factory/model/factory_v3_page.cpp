@@ -56,17 +56,34 @@ TicketSummary TicketSummary::fromJson(const kjson::Object &summary)
 
 Material Material::fromJson(const kjson::Object &material, const kjson::Object &summary)
 {
+    return fromJson(material, summary, nullptr);
+}
+
+Material Material::fromJson(const kjson::Object &material, const kjson::Object &summary,
+                            const Material *before)
+{
+    QByteArray source = kjson::serialize(material) + '\n' + kjson::serialize(summary);
+    if (before && before->source == source)
+        return *before;
     static constexpr auto kMaterialFields = std::tuple{
         kfield::integer(&Material::ticketId, "ticket_id"), kfield::anyText(&Material::code, "code"),
         kfield::anyText(&Material::bucket, "bucket"), kfield::isTrue(&Material::ready, "ready")};
     Material out = kfield::read<Material>(material, kMaterialFields);
     out.summary = TicketSummary::fromJson(summary);
-    out.source = kjson::serialize(material) + '\n' + kjson::serialize(summary);
+    out.source = std::move(source);
     return out;
 }
 
 Order Order::fromJson(const kjson::Object &order)
 {
+    return fromJson(order, nullptr);
+}
+
+Order Order::fromJson(const kjson::Object &order, const Order *before)
+{
+    QByteArray source = kjson::serialize(order);
+    if (before && before->source == source)
+        return *before;
     Order out;
     out.card = factory_common::OrderCard::fromJson(order);
     out.stage = factory_common::CardStage::fromJson(factory_common::objectAt(order, "stage"));
@@ -78,7 +95,7 @@ Order Order::fromJson(const kjson::Object &order)
     const kjson::Object &caseState = factory_common::objectAt(order, "case_state");
     out.caseLabel = kjson::textOrJson(caseState, "label");
     out.caseColor = kjson::textOrJson(caseState, "color");
-    out.source = kjson::serialize(order);
+    out.source = std::move(source);
     return out;
 }
 
@@ -114,7 +131,33 @@ StTotals Process::liveTotals(qint64 now, qint64 pageNow) const
     return out;
 }
 
+namespace factory_v3_page {
+
+/// The orders of a list, each taken from `before` at its place when it reads the same.
+QList<Order> ordersOf(const kjson::Value *list, const QList<Order> *before)
+{
+    QList<Order> out;
+    if (const kjson::Array *entries = kjson::arr(list)) {
+        out.reserve(qsizetype(entries->size()));
+        for (const kjson::Value &entry : *entries) {
+            if (const kjson::Object *map = entry.if_object()) {
+                const qsizetype at = out.size();
+                out.append(Order::fromJson(*map, before && at < before->size() ? &before->at(at)
+                                                                               : nullptr));
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace factory_v3_page
+
 Process Process::fromJson(const kjson::Object &process)
+{
+    return fromJson(process, nullptr);
+}
+
+Process Process::fromJson(const kjson::Object &process, const Process *before)
 {
     Process out;
     out.key = kjson::textOrJson(process, "key");
@@ -141,9 +184,12 @@ Process Process::fromJson(const kjson::Object &process)
     out.st.remaining = kjson::real(st, "remaining_minutes");
     out.st.worked = kjson::real(st, "worked_minutes");
     out.st.stWorked = kjson::real(st, "worked_st_minutes");
-    out.runningOrders.append(kfield::listOf<Order>(kjson::at(process, "running")));
-    out.pausedOrders.append(kfield::listOf<Order>(kjson::at(process, "paused")));
-    out.waitingOrders.append(kfield::listOf<Order>(kjson::at(process, "waiting")));
+    out.runningOrders = factory_v3_page::ordersOf(kjson::at(process, "running"),
+                                                  before ? &before->runningOrders : nullptr);
+    out.pausedOrders = factory_v3_page::ordersOf(kjson::at(process, "paused"),
+                                                 before ? &before->pausedOrders : nullptr);
+    out.waitingOrders = factory_v3_page::ordersOf(kjson::at(process, "waiting"),
+                                                  before ? &before->waitingOrders : nullptr);
     return out;
 }
 
@@ -167,23 +213,40 @@ const Order *FactoryV3Page::order(qint64 id) const
 
 FactoryV3Page FactoryV3Page::fromJson(const kjson::Object &payload)
 {
+    return fromJson(payload, nullptr);
+}
+
+FactoryV3Page FactoryV3Page::fromJson(const kjson::Object &payload, const FactoryV3Page *before)
+{
     FactoryV3Page page;
     const kjson::Object *byTicket = kjson::obj(kjson::at(payload, "materials_by_ticket"));
     // Read where they stand in the answer: a process holds every order and material line of
     // its column, so a copy of it would cost as much as the reading.
-    factory_common::eachObject(payload, "processes", [&page, byTicket](const kjson::Object &entry) {
-        Process process = Process::fromJson(entry);
-        if (byTicket) {
-            factory_common::eachObject(
-                entry, "materials", [&process, byTicket](const kjson::Object &material) {
-                    const qint64 ticket = kjson::integer(material, "ticket_id");
-                    if (const kjson::Object *summary =
-                            kjson::obj(kjson::at(*byTicket, std::to_string(ticket))))
-                        process.materials.append(Material::fromJson(material, *summary));
-                });
-        }
-        page.processes.append(std::move(process));
-    });
+    factory_common::eachObject(
+        payload, "processes", [&page, byTicket, before](const kjson::Object &entry) {
+            // The same process on the page before: the first of its key, as the view finds it.
+            const Process *was = nullptr;
+            if (before) {
+                const QString key = kjson::textOrJson(entry, "key");
+                was = before->process(key);
+            }
+            Process process = Process::fromJson(entry, was);
+            if (byTicket) {
+                factory_common::eachObject(
+                    entry, "materials", [&process, byTicket, was](const kjson::Object &material) {
+                        const qint64 ticket = kjson::integer(material, "ticket_id");
+                        if (const kjson::Object *summary =
+                                kjson::obj(kjson::at(*byTicket, std::to_string(ticket)))) {
+                            const qsizetype at = process.materials.size();
+                            process.materials.append(Material::fromJson(
+                                material, *summary,
+                                was && at < was->materials.size() ? &was->materials.at(at)
+                                                                  : nullptr));
+                        }
+                    });
+            }
+            page.processes.append(std::move(process));
+        });
     page.maxColumns = factory_v3_page::maxColumns(kjson::at(payload, "max_columns"));
     page.defaultKeys = keyList(kjson::at(payload, "default"));
     if (const kjson::Object *kpi = kjson::obj(kjson::at(payload, "kpi"))) {

@@ -53,6 +53,9 @@ struct Order {
     QByteArray source;
 
     [[nodiscard]] static Order fromJson(const kjson::Object &order);
+    /// The same, the order taken from `before` when its entry reads the same as `before`'s
+    /// (compared by `source`): what has not changed is not read again.
+    [[nodiscard]] static Order fromJson(const kjson::Object &order, const Order *before);
 };
 
 /// An item of a ticket's material summary ("items").
@@ -95,6 +98,9 @@ struct Material {
 
     [[nodiscard]] static Material fromJson(const kjson::Object &material,
                                            const kjson::Object &summary);
+    /// The same, the line taken from `before` when both entries read the same as its.
+    [[nodiscard]] static Material fromJson(const kjson::Object &material,
+                                           const kjson::Object &summary, const Material *before);
 };
 
 /// One process ("processes").
@@ -138,6 +144,9 @@ struct Process {
     [[nodiscard]] StTotals liveTotals(qint64 now, qint64 pageNow) const;
 
     [[nodiscard]] static Process fromJson(const kjson::Object &process);
+    /// The same, each order and material line that reads the same as the one at its place in
+    /// `before` (the same process on the page before) taken from there.
+    [[nodiscard]] static Process fromJson(const kjson::Object &process, const Process *before);
 };
 
 /// A notice banner ("notices"): its type ("urgent" or a copy key) and message.
@@ -165,6 +174,11 @@ struct FactoryV3Page {
     [[nodiscard]] qint64 figure(const QString &key) const { return kpi.value(key); }
 
     [[nodiscard]] static FactoryV3Page fromJson(const kjson::Object &payload);
+    /// The same, the orders and material lines that read the same as on `before` (the page
+    /// shown until now) at the same place of the process of the same key taken from there: a
+    /// new answer mostly repeats the last one.
+    [[nodiscard]] static FactoryV3Page fromJson(const kjson::Object &payload,
+                                                const FactoryV3Page *before);
     /// The answer's proposal for the viewer's source ("selected", beside the payload), as
     /// `keyList` reads it.
     [[nodiscard]] static QStringList selectedOf(const kjson::Object &answer);
