@@ -425,6 +425,38 @@ private Q_SLOTS:
         QVERIFY(c.reportsLink.empty());
     }
 
+    // The badges and state counts read from their tables as they read from the maps they came
+    // in: every kind of member, a repeated key, a missing key, and a block that is no map.
+    void countsReadAsTheirMapsRead_data()
+    {
+        QTest::addColumn<QByteArray>("counts");
+        QTest::newRow("every kind")
+            << QByteArray("{'all':12,'open':'3','overdue':null,'analysis':2.5,'planned':true,"
+                          "'paid':[1],'linked':{'n':1},'big':1e400,'neg':-9223372036854775808,"
+                          "'huge':18446744073709551615,'blank':'','inactive':' '}");
+        QTest::newRow("a repeated key") << QByteArray("{'open':'1','open':'2'}");
+        QTest::newRow("a list") << QByteArray("['all','open']");
+        QTest::newRow("a number") << QByteArray("7");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void countsReadAsTheirMapsRead()
+    {
+        QFETCH(QByteArray, counts);
+        kjson::Object block;
+        block["counts"] = value(counts);
+        block["status_counts"] = value(counts);
+        const DxfInvoices invoices = DxfInvoices::fromJson(block);
+        const DxfCosts costs = DxfCosts::fromJson(block);
+        const kjson::Object map = kjson::object(kjson::at(block, "counts"));
+        for (const char *key : {"all", "open", "overdue", "analysis", "planned", "paid", "linked",
+                                "big", "neg", "huge", "blank", "inactive", "absent", "n", ""}) {
+            const QString old = kjson::str(kjson::at(map, key));
+            QCOMPARE(invoices.count(key), old);
+            QCOMPARE(costs.stateCount(QString::fromUtf8(key)),
+                     old.isEmpty() ? QStringLiteral("0") : old);
+        }
+    }
+
     void payrollTones_data()
     {
         QTest::addColumn<QString>("status");

@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <optional>
+
 using namespace area::field_pages;
 
 namespace {
@@ -98,6 +101,36 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(FabricationTimePage::fromJson(answerOf(json))), expected);
+    }
+
+    // The trend's hours read with the core number reader as they read with the page's own rule
+    // (a text trimmed and read as a number, a JSON number as it is, anything else and a value
+    // that is not finite 0): every kind of entry and numbers at and past the limits.
+    void trendHoursReadAsThePageRuleRead()
+    {
+        const auto own = [](const kjson::Value *value) {
+            if (!value)
+                return 0.0;
+            double out = 0;
+            if (value->is_string()) {
+                bool ok = false;
+                out = kjson::qstr(value->get_string()).trimmed().toDouble(&ok);
+                if (!ok)
+                    return 0.0;
+            } else if (const std::optional<double> n = kjson::num(value)) {
+                out = *n;
+            }
+            return std::isfinite(out) ? out : 0.0;
+        };
+        const QByteArray hours =
+            R"([1,-2.5,"2.5"," 3 ","x","",null,true,false,[1],{"a":1},1e400,"1e400","-inf",)"
+            R"("nan",18446744073709551615,-9223372036854775808,"0x10","1,5","1e3"])";
+        const kjson::Object answer = answerOf(R"({"trend":{"hours":)" + hours + "}}");
+        const FabricationTimePage page = FabricationTimePage::fromJson(answer);
+        const kjson::Value list = *kjson::parse(hours);
+        QCOMPARE(page.trend.hours.size(), qsizetype(list.as_array().size()));
+        for (qsizetype i = 0; i < page.trend.hours.size(); ++i)
+            QCOMPARE(page.trend.hours[i], own(&list.as_array()[size_t(i)]));
     }
 
     void readsTheRows_data()

@@ -282,6 +282,37 @@ private Q_SLOTS:
         QCOMPARE(bool(child<QWidget>(QStringLiteral("preview3d-empty"))), names.isEmpty());
     }
 
+    // Each filter's count reads from the counts record as it read from the `stats` map: whole
+    // numbers, decimal and hexadecimal texts, reals, numbers past 64 bits, other kinds, missing
+    // counts, and a `stats` that is no map.
+    void previewCountsReadAsTheirMapRead_data()
+    {
+        QTest::addColumn<QByteArray>("stats");
+        QTest::newRow("whole numbers")
+            << QByteArray(R"({"total":3,"active":1,"expired":0,"password":-2,"linked":12})");
+        QTest::newRow("texts") << QByteArray(
+            R"({"total":"7","active":" 0x1F ","expired":"x","password":"","linked":"9"})");
+        QTest::newRow("other kinds") << QByteArray(
+            R"({"total":2.9,"active":true,"expired":null,"password":[1],"linked":{}})");
+        QTest::newRow("out of range") << QByteArray(
+            R"({"total":18446744073709551615,"active":1e400,"expired":-9223372036854775808,)"
+            R"("password":"99999999999999999999","linked":1e19})");
+        QTest::newRow("missing and a repeated key") << QByteArray(R"({"active":1,"active":2})");
+        QTest::newRow("a list") << QByteArray(R"([1,2])");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void previewCountsReadAsTheirMapRead()
+    {
+        QFETCH(QByteArray, stats);
+        const kjson::Object answer = kjson::parse("{\"stats\":" + stats + "}")->as_object();
+        const Preview3dListPage page = Preview3dListPage::fromJson(answer);
+        const kjson::Object map = kjson::object(kjson::at(answer, "stats"));
+        for (const QString &filter : Preview3dListPage::filters()) {
+            const QByteArray key = filter == u"all" ? QByteArray("total") : filter.toUtf8();
+            QCOMPARE(page.count(filter), kjson::integerOrHex(kjson::at(map, key.toStdString())));
+        }
+    }
+
     void previewListDetails()
     {
         auto *screen = openShown<Preview3dListScreen>("preview3d_list", kPreviews, kPreviewsJson);

@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "screens/financial_receipts/model/receipt_draft.h"
 #include "screens/financial_receipts/model/receipt_editor_page.h"
 
 #include <QTest>
@@ -17,8 +18,8 @@ QString joined(const QList<std::pair<QString, QString>> &pairs)
     return out.join(u',');
 }
 
-/// The editor's reading of a page in one line: a label and a capture label, the sums' member
-/// count, the choices (departments; categories; cost kinds), the suggestions (categories;
+/// The editor's reading of a page in one line: a label and a capture label, the month's amount
+/// and tax, the choices (departments; categories; cost kinds), the suggestions (categories;
 /// payments) and the cards (id:label, "+" when active).
 QString describe(const ReceiptEditorPage &page)
 {
@@ -26,7 +27,8 @@ QString describe(const ReceiptEditorPage &page)
     for (const ReceiptCard &card : page.captureCards)
         cards << card.id + u':' + card.label + (card.active ? QStringLiteral("+") : QString());
     return QStringList{page.label("col_category") + u'/' + page.captureLabel("cat"),
-                       QString::number(page.sums.size()),
+                       QString::number(page.sums.amount) + u'/' +
+                           QString::number(page.sums.taxAmount),
                        joined(page.departments) + u';' + joined(page.captureCategories) + u';' +
                            joined(page.logisticsCostKinds),
                        page.suggestions.value(QStringLiteral("categories")).join(u',') + u';' +
@@ -53,17 +55,18 @@ private Q_SLOTS:
                 "categories":["Comida",12],"payments":["Dinheiro"],
                 "capture_cards":[{"id":"c1","label":"Visa","active":true},
                 {"id":2,"label":"Master","active":1},"x"]})")
-            << QStringLiteral("Categoria/Cat | 2 | logistics=Log,store=Loja;a=A;fuel=Comb,toll=7 | "
-                              "Comida,12;Dinheiro | c1:Visa+,2:Master");
-        QTest::newRow("empty page") << QByteArray("{}") << QStringLiteral("/ | 0 | ;; | ; | ");
+            << QStringLiteral(
+                   "Categoria/Cat | 10/1 | logistics=Log,store=Loja;a=A;fuel=Comb,toll=7 | "
+                   "Comida,12;Dinheiro | c1:Visa+,2:Master");
+        QTest::newRow("empty page") << QByteArray("{}") << QStringLiteral("/ | 0/0 | ;; | ; | ");
         QTest::newRow("members of another kind")
             << QByteArray(R"({"labels":["x"],"sums":[1],"departments":["a"],
                 "capture_categories":"a","categories":{"a":"b"},"payments":"x",
                 "capture_cards":{"id":"c1"}})")
-            << QStringLiteral("/ | 0 | ;; | ; | ");
+            << QStringLiteral("/ | 0/0 | ;; | ; | ");
         QTest::newRow("hostile texts")
             << QByteArray(R"({"labels":{"col_category":"<b>x</b>"},"categories":["<i>y</i>"]})")
-            << QStringLiteral("<b>x</b>/ | 0 | ;; | <i>y</i>; | ");
+            << QStringLiteral("<b>x</b>/ | 0/0 | ;; | <i>y</i>; | ");
     }
 
     void readsThePage()
@@ -71,6 +74,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(ReceiptEditorPage::fromJson(answerOf(json))), expected);
+    }
+
+    // The month's sums read into their record as the editor's totals read them from the map:
+    // numbers, texts, blanks, flags, other kinds, values out of range, missing members, and a
+    // `sums` that is no map.
+    void monthSumsReadAsTheirMapRead_data()
+    {
+        QTest::addColumn<QByteArray>("sums");
+        QTest::newRow("numbers") << QByteArray(R"({"amount":10000,"tax_amount":900.5})");
+        QTest::newRow("texts") << QByteArray(R"({"amount":" 1200.25 ","tax_amount":"1,200"})");
+        QTest::newRow("other kinds") << QByteArray(R"({"amount":true,"tax_amount":[1]})");
+        QTest::newRow("null and a map") << QByteArray(R"({"amount":null,"tax_amount":{"a":1}})");
+        QTest::newRow("out of range")
+            << QByteArray(R"({"amount":1e400,"tax_amount":18446744073709551615})");
+        QTest::newRow("texts out of range")
+            << QByteArray(R"({"amount":"1e400","tax_amount":"-1e999"})");
+        QTest::newRow("missing") << QByteArray(R"({"amount":5})");
+        QTest::newRow("a list") << QByteArray(R"([1,2])");
+        QTest::newRow("a number") << QByteArray("7");
+    }
+    void monthSumsReadAsTheirMapRead()
+    {
+        QFETCH(QByteArray, sums);
+        const kjson::Object answer = answerOf("{\"sums\":" + sums + "}");
+        const ReceiptEditorPage page = ReceiptEditorPage::fromJson(answer);
+        const kjson::Object map = kjson::object(answer, "sums");
+        QCOMPARE(page.sums.amount, receipts::number(map, "amount"));
+        QCOMPARE(page.sums.taxAmount, receipts::number(map, "tax_amount"));
+        const Sums totals = editorTotals(answer, nullptr, {}, false);
+        QCOMPARE(totals.amount, receipts::number(map, "amount"));
+        QCOMPARE(totals.taxAmount, receipts::number(map, "tax_amount"));
     }
 };
 

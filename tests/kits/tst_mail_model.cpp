@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/model.h"
@@ -43,6 +44,10 @@ private Q_SLOTS:
         QTest::newRow("true") << QByteArray("true") << "true" << qint64(0) << true;
         QTest::newRow("text true") << QByteArray("\"true\"") << "true" << qint64(0) << false;
         QTest::newRow("one") << QByteArray("1") << "1" << qint64(1) << false;
+        QTest::newRow("false") << QByteArray("false") << "false" << qint64(0) << false;
+        QTest::newRow("empty text") << QByteArray("\"\"") << "" << qint64(0) << false;
+        QTest::newRow("list") << QByteArray("[1,\"a\"]") << "[1,\"a\"]" << qint64(0) << false;
+        QTest::newRow("map") << QByteArray("{\"a\":true}") << "{\"a\":true}" << qint64(0) << false;
     }
     void readers()
     {
@@ -51,9 +56,13 @@ private Q_SLOTS:
         QFETCH(qint64, integer);
         QFETCH(bool, flag);
         const kjson::Value value = *kjson::parse(json);
-        QCOMPARE(velmail::textOf(&value), text);
+        // The kit reads its texts and flags with the core readers: the rows are what its own
+        // readers gave.
+        QCOMPARE(kjson::textOrJson(&value), text);
         QCOMPARE(velmail::intOf(&value), integer);
-        QCOMPARE(velmail::flagOf(&value), flag);
+        QCOMPARE(kjson::isTrue(&value), flag);
+        QCOMPARE(kjson::textOrJson(nullptr), QString());
+        QVERIFY(!kjson::isTrue(nullptr));
     }
 
     void rowsAndConversations()

@@ -75,6 +75,28 @@ private Q_SLOTS:
         QCOMPARE(localSearch(cards, "   ", {}, {}, {}).size(), 0);
     }
 
+    // The wiki's members read with the core text reader as they read with the kit's own rule
+    // (none or null empty, flags as words, lists and maps as their JSON, else the text form):
+    // every kind of value, numbers at and past the limits.
+    void membersReadAsTheKitRuleRead()
+    {
+        const auto own = [](const kjson::Value *value) {
+            if (!value || value->is_null())
+                return QString();
+            if (value->is_bool())
+                return value->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
+            if (value->is_object() || value->is_array())
+                return QString::fromUtf8(kjson::serialize(*value));
+            return kjson::str(value);
+        };
+        const kjson::Value values = *kjson::parse(
+            R"(["a","",12,-7,2.5,12.0,1e400,18446744073709551615,-9223372036854775808,true,)"
+            R"(false,null,[1,"x"],{"a":null},"検索"," pad "])");
+        for (const kjson::Value &value : values.as_array())
+            QCOMPARE(kjson::textOrJson(&value), own(&value));
+        QCOMPARE(kjson::textOrJson(nullptr), own(nullptr));
+    }
+
     void cardsReadTolerantly()
     {
         QCOMPARE(card("{\"id\":\"42\"}").id, std::optional<qint64>(42));

@@ -91,6 +91,32 @@ private Q_SLOTS:
         QVERIFY(kjson::object(nullptr).empty());
     }
 
+    // A page's labels read once answer as the map they came in answered each key: every kind
+    // of member, a repeated key, a missing key, and a value that is no map (no labels).
+    void labelsReadAsTheirMapRead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("every kind")
+            << QByteArray(R"({"t":"Pagar","n":12,"r":2.5,"big":1e400,"f":true,"z":null,"e":"",)"
+                          R"("l":[1],"m":{"x":"y"},"blank":" ","jp":"承認"})");
+        QTest::newRow("a repeated key") << QByteArray(R"({"t":"first","t":"second"})");
+        QTest::newRow("a list") << QByteArray(R"(["t"])");
+        QTest::newRow("a text") << QByteArray(R"("t")");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void labelsReadAsTheirMapRead()
+    {
+        QFETCH(QByteArray, json);
+        const kjson::Value value = kjson::parse(json).value();
+        const V19Labels labels(&value);
+        const kjson::Object map = kjson::object(&value);
+        for (const char *key :
+             {"t", "n", "r", "big", "f", "z", "e", "l", "m", "blank", "jp", "x", "absent", ""})
+            QCOMPARE(labels[key], kjson::str(map, key));
+        QCOMPARE(V19Labels()["t"], QString());
+        QCOMPARE(V19Labels(nullptr)["t"], QString());
+    }
+
     void failureTexts()
     {
         KScreenTestEnv env(QSize(420, 860), {}, "pt");

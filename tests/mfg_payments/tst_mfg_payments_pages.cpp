@@ -13,6 +13,17 @@ QString serialized(const kjson::Object &object)
     return QString::fromUtf8(kjson::serialize(object));
 }
 
+/// A label table as the map of its texts, its keys in order.
+QString serialized(const kjson::Labels &labels)
+{
+    QStringList keys = labels.entries.keys();
+    keys.sort();
+    kjson::Object map;
+    for (const QString &key : keys)
+        map[kjson::jstr(key)] = kjson::jstr(labels.entries.value(key));
+    return serialized(map);
+}
+
 /// An invoice block in one line: label/state/tone/tip/view caption, P for a PDF.
 QString describe(const MfgInvoice &invoice)
 {
@@ -153,6 +164,35 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(MfgPaymentPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// Both pages' label tables answer every key as the `t` map they came in answered it: the
+    /// text, or the key itself for a missing, null, empty or container member; a `t` that is no
+    /// map answers every key with itself.
+    void labelsReadAsTheirMapRead_data()
+    {
+        QTest::addColumn<QByteArray>("texts");
+        QTest::newRow("every kind")
+            << QByteArray(R"({"save":"Guardar","n":12,"r":2.5,"big":1e400,"f":false,"z":null,)"
+                          R"("e":"","l":[1],"m":{"x":"y"},"blank":" ","jp":"保存"})");
+        QTest::newRow("a repeated key") << QByteArray(R"({"save":"first","save":"second"})");
+        QTest::newRow("a list") << QByteArray(R"(["save"])");
+        QTest::newRow("a text") << QByteArray(R"("save")");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void labelsReadAsTheirMapRead()
+    {
+        QFETCH(QByteArray, texts);
+        const kjson::Object answer = answerOf("{\"t\":" + texts + "}");
+        const MfgPaymentsPage list = MfgPaymentsPage::fromJson(answer);
+        const MfgPaymentPage statement = MfgPaymentPage::fromJson(answer);
+        const kjson::Object map = kjson::object(kjson::at(answer, "t"));
+        for (const char *key :
+             {"save", "n", "r", "big", "f", "z", "e", "l", "m", "blank", "jp", "x", "absent", ""}) {
+            const QString old = kjson::label(map, QString::fromUtf8(key));
+            QCOMPARE(list.texts.label(QString::fromUtf8(key)), old);
+            QCOMPARE(statement.texts.label(QString::fromUtf8(key)), old);
+        }
     }
 
     /// An action's answer: the snack bar's message and tone, the created statement as a whole

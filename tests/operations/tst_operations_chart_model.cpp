@@ -191,14 +191,27 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
     }
 
+    // The chart's figures read with the core reader of JSON numbers as they read with the
+    // page's own rule (a finite JSON number as it is, anything else 0): every kind of value,
+    // numbers past 64 bits and past a double's range, and a missing one.
     void onlyFiniteNumbersCount()
     {
-        const kjson::Object row = object(R"({"a":12.5,"b":"123","c":true,"d":null})");
-        QCOMPARE(opschart::number(kjson::at(row, "a")), 12.5);
-        QCOMPARE(opschart::number(kjson::at(row, "b")), 0.0);
-        QCOMPARE(opschart::number(kjson::at(row, "c")), 0.0);
-        QCOMPARE(opschart::number(kjson::at(row, "d")), 0.0);
-        QCOMPARE(opschart::number(nullptr), 0.0);
+        const auto own = [](const kjson::Value *value) {
+            if (!value || !value->is_number())
+                return 0.0;
+            const double n = value->to_number<double>();
+            return std::isfinite(n) ? n : 0.0;
+        };
+        const kjson::Object row =
+            object(R"({"a":12.5,"b":"123","c":true,"d":null,"e":-7,"f":18446744073709551615,)"
+                   R"("g":-9223372036854775808,"h":1e400,"i":-1e400,"j":[1],"k":{"x":1},"l":" 4 ",)"
+                   R"("m":1.7976931348623157e308,"n":5e-324,"o":false,"p":""})");
+        for (const char *key : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                "n", "o", "p", "absent"})
+            QCOMPARE(kjson::number(kjson::at(row, key)).value_or(0.0), own(kjson::at(row, key)));
+        QCOMPARE(kjson::number(kjson::at(row, "a")).value_or(0.0), 12.5);
+        QCOMPARE(kjson::number(kjson::at(row, "b")).value_or(0.0), 0.0);
+        QCOMPARE(kjson::number(nullptr).value_or(0.0), own(nullptr));
         // A total sent as a text of digits shows as zero.
         const QList<opschart::Pair> totals = opschart::totals(opschart::ChartPage::read(
             object(R"({"totals":{"accounted_revenue_yen":"123","hours":1234.5}})"),

@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <optional>
+
 /// The quotation history's texts, dates and comparison marks.
 class TstQuotationHistoryModel : public QObject {
     Q_OBJECT
@@ -71,9 +74,32 @@ private slots:
         QFETCH(int, requests);
         QFETCH(bool, marked);
         const kjson::Value value = *kjson::parse(price);
-        QCOMPARE(purchasing::historyLowestPrice(purchasing::historyNumber(&value), 100.0, requests),
-                 marked);
+        QCOMPARE(purchasing::historyLowestPrice(kjson::finiteNum(&value), 100.0, requests), marked);
         QVERIFY(!purchasing::historyLowestPrice(100.0, std::nullopt, 2));
+    }
+
+    // The page's prices and totals read with the core reader of finite numbers as they read
+    // with the page's own rule (none for missing or null, a JSON number as it is, else the
+    // text trimmed as a finite number): every kind of value, at and past the limits.
+    void pricesReadAsThePageRuleRead()
+    {
+        const auto own = [](const kjson::Value *value) -> std::optional<double> {
+            if (!value || value->is_null())
+                return std::nullopt;
+            if (const std::optional<double> n = kjson::number(value))
+                return n;
+            bool ok = false;
+            const double parsed = kjson::trimmed(value).toDouble(&ok);
+            if (!ok || !std::isfinite(parsed))
+                return std::nullopt;
+            return parsed;
+        };
+        const kjson::Value values = *kjson::parse(
+            R"([100,-2.5,"100"," 12.5 ","abc","",null,true,false,[1],{"a":1},1e400,"1e400",)"
+            R"("-inf","nan",18446744073709551615,-9223372036854775808,"0x10","1,5","1e3"])");
+        for (const kjson::Value &value : values.as_array())
+            QCOMPARE(kjson::finiteNum(&value), own(&value));
+        QCOMPARE(kjson::finiteNum(nullptr), own(nullptr));
     }
 
     void bestTotal()

@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "test_support.h"
 
+#include "core/json_read.h"
 #include "screens/sales/model/lead_detail_page.h"
 #include "screens/sales/model/leads_page.h"
 #include "screens/sales/model/quotes_page.h"
@@ -10,6 +11,8 @@
 #include "screens/sales/model/site_quote_page.h"
 
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -511,7 +514,9 @@ private Q_SLOTS:
         QCOMPARE(describe(SalesDashboardPage::fromJson(answerOf(json))), expected);
     }
 
-    /// A figure reads the value's text as a number: 0 when it does not read or is not finite.
+    /// A figure reads with the core reader of numbers as it read with the page's own rule (the
+    /// value's text, blanks around ignored, as a number; 0 when it does not read or is not
+    /// finite): every kind of value and numbers at and past the limits.
     void dashboardFigures_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -523,13 +528,34 @@ private Q_SLOTS:
         QTest::newRow("not finite") << QByteArray(R"({"v":"inf"})") << 0.0;
         QTest::newRow("a flag") << QByteArray(R"({"v":true})") << 0.0;
         QTest::newRow("missing") << QByteArray(R"({})") << 0.0;
+        QTest::newRow("null") << QByteArray(R"({"v":null})") << 0.0;
+        QTest::newRow("a list") << QByteArray(R"({"v":[1]})") << 0.0;
+        QTest::newRow("a map") << QByteArray(R"({"v":{"a":1}})") << 0.0;
+        QTest::newRow("a whole number") << QByteArray(R"({"v":12})") << 12.0;
+        QTest::newRow("past 64 bits")
+            << QByteArray(R"({"v":18446744073709551615})") << 18446744073709551615.0;
+        QTest::newRow("the lowest")
+            << QByteArray(R"({"v":-9223372036854775808})") << -9223372036854775808.0;
+        QTest::newRow("past a double") << QByteArray(R"({"v":1e400})") << 0.0;
+        QTest::newRow("a text past a double") << QByteArray(R"({"v":"1e400"})") << 0.0;
+        QTest::newRow("not a number") << QByteArray(R"({"v":"nan"})") << 0.0;
+        QTest::newRow("hexadecimal") << QByteArray(R"({"v":"0x10"})") << 0.0;
+        QTest::newRow("a comma") << QByteArray(R"({"v":"1,5"})") << 0.0;
+        QTest::newRow("an exponent") << QByteArray(R"({"v":"1e3"})") << 1000.0;
+        QTest::newRow("empty") << QByteArray(R"({"v":""})") << 0.0;
     }
     void dashboardFigures()
     {
         QFETCH(QByteArray, json);
         QFETCH(double, expected);
         const kjson::Object answer = answerOf(json);
-        QCOMPARE(SalesDashboardPage::figure(kjson::at(answer, "v")), expected);
+        const auto own = [](const kjson::Value *value) {
+            bool ok = false;
+            const double n = kjson::str(value).trimmed().toDouble(&ok);
+            return ok && std::isfinite(n) ? n : 0.0;
+        };
+        QCOMPARE(own(kjson::at(answer, "v")), expected);
+        QCOMPARE(kjson::real(kjson::at(answer, "v")), expected);
     }
     void leadReadsTheAnswer_data()
     {

@@ -57,13 +57,14 @@ AttachmentScan AttachmentScan::fromJson(const kjson::Object &json)
 {
     AttachmentScan scan;
     if (const kjson::Value *status = kjson::at(json, "status"); status && !status->is_null())
-        scan.status = textOf(status);
-    scan.engine = textOf(json, "engine");
+        scan.status = kjson::textOrJson(status);
+    scan.engine = kjson::textOrJson(json, "engine");
     if (const kjson::Array *reasons = kjson::arr(kjson::at(json, "reasons"))) {
         for (const kjson::Value &value : *reasons) {
             if (const kjson::Object *reason = kjson::obj(&value))
-                scan.reasons.append(
-                    {textOf(*reason, "code"), textOf(*reason, "detail"), textOf(*reason, "where")});
+                scan.reasons.append({kjson::textOrJson(*reason, "code"),
+                                     kjson::textOrJson(*reason, "detail"),
+                                     kjson::textOrJson(*reason, "where")});
         }
     }
     if (const kjson::Array *entries = kjson::arr(kjson::at(json, "entries"))) {
@@ -77,7 +78,8 @@ AttachmentScan AttachmentScan::fromJson(const kjson::Object &json)
                 bytes = qint64(size->get_double());
             else if (size && size->is_number())
                 bytes = intOf(size);
-            scan.entries.append({flagOf(*entry, "encrypted"), textOf(*entry, "name"), bytes});
+            scan.entries.append(
+                {kjson::isTrue(*entry, "encrypted"), kjson::textOrJson(*entry, "name"), bytes});
         }
     }
     if (const kjson::Value *count = kjson::at(json, "entryCount"); count && count->is_number())

@@ -66,7 +66,7 @@ QString JsonCache::keyOf(const QString &path, const std::optional<kjson::Object>
                 encoded += '&';
             encoded += cache_detail::formEncoded(
                            QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()))) +
-                       '=' + cache_detail::formEncoded(textOf(&entry.value()));
+                       '=' + cache_detail::formEncoded(kjson::textOrJson(&entry.value()));
         }
     }
     return path + QLatin1Char('?') + QString::fromLatin1(encoded);

@@ -13,7 +13,7 @@ namespace calendar_page_detail {
 qint64 idOf(const kjson::Value *value)
 {
     bool ok = false;
-    const qint64 id = velmail::textOf(value).trimmed().toLongLong(&ok);
+    const qint64 id = kjson::textOrJson(value).trimmed().toLongLong(&ok);
     return ok ? id : 0;
 }
 
@@ -23,7 +23,7 @@ QList<velmail::CalChoice> choicesOf(const kjson::Object &json, std::string_view 
     const std::optional<QList<kjson::Object>> list = kjson::objectList(kjson::at(json, key));
     for (const kjson::Object &item : list.value_or(QList<kjson::Object>())) {
         const kjson::Value *contribute = kjson::at(item, "canContribute");
-        out.append({idOf(kjson::at(item, "id")), velmail::textOf(item, "name"),
+        out.append({idOf(kjson::at(item, "id")), kjson::textOrJson(item, "name"),
                     contribute && contribute->is_bool() && contribute->as_bool()});
     }
     return out;
@@ -57,7 +57,7 @@ const kjson::Object &CalEntry::object() const
 
 QString CalEntry::endDate() const
 {
-    return textOf(object(), "endDate");
+    return kjson::textOrJson(object(), "endDate");
 }
 
 int CalEntry::startMin() const
@@ -80,17 +80,17 @@ qint64 CalEntry::calendarId() const
 
 QString CalEntry::calendarName() const
 {
-    return textOf(object(), "calendarName");
+    return kjson::textOrJson(object(), "calendarName");
 }
 
 QString CalEntry::calendarOwner() const
 {
-    return textOf(object(), "calendarOwner");
+    return kjson::textOrJson(object(), "calendarOwner");
 }
 
 QString CalEntry::url() const
 {
-    return textOf(object(), "url");
+    return kjson::textOrJson(object(), "url");
 }
 
 QString CalEntry::audience() const
@@ -98,7 +98,7 @@ QString CalEntry::audience() const
     const kjson::Value *value = kjson::at(object(), "audience");
     if (!value || value->is_null())
         return QStringLiteral("everyone");
-    return textOf(value);
+    return kjson::textOrJson(value);
 }
 
 QList<qint64> CalEntry::userIds() const
@@ -131,7 +131,8 @@ CalAudiences CalAudiences::fromJson(const kjson::Object &json)
     using calendar_page_detail::choicesOf;
     const kjson::Value *publish = kjson::at(json, "canPublish");
     return {choicesOf(json, "calendars"), choicesOf(json, "people"), choicesOf(json, "departments"),
-            publish && publish->is_bool() && publish->as_bool(), textOf(json, "manageUrl")};
+            publish && publish->is_bool() && publish->as_bool(),
+            kjson::textOrJson(json, "manageUrl")};
 }
 
 QList<CalChoice> CalAudiences::writable(qint64 calendarId) const

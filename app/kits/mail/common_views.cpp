@@ -344,8 +344,8 @@ AvatarLook AvatarLook::of(const QString &name, const QString &email, QColor back
     if (me && !look.key.isEmpty()) {
         if (const auto it = me->accountIdentities.find(look.key);
             it != me->accountIdentities.end()) {
-            color = textOf(it->second, "color");
-            look.department = textOf(it->second, "kind") == u"department";
+            color = kjson::textOrJson(it->second, "color");
+            look.department = kjson::textOrJson(it->second, "kind") == u"department";
         }
     }
     look.base = mailIdentityColor(look.key.isEmpty() ? name : look.key, color);

@@ -259,7 +259,7 @@ ComposeInput ComposeInput::fromValues(const kjson::Object &values)
         const kjson::Value *value = kjson::at(values, key);
         if (!value || value->is_null())
             return std::nullopt;
-        return textOf(value);
+        return kjson::textOrJson(value);
     };
     input.to = text("to");
     input.cc = text("cc");
@@ -272,8 +272,8 @@ ComposeInput ComposeInput::fromValues(const kjson::Object &values)
             if (!each.is_object())
                 continue;
             const kjson::Object &file = each.as_object();
-            input.attachments.append(
-                {textOf(file, "name"), intOf(file, "size"), textOf(file, "path")});
+            input.attachments.append({kjson::textOrJson(file, "name"), intOf(file, "size"),
+                                      kjson::textOrJson(file, "path")});
         }
     }
     if (const kjson::Value *uid = kjson::at(values, "draftUid"); uid && !uid->is_null()) {

@@ -193,12 +193,12 @@ ContactCard ContactCard::fromJson(const kjson::Object &json)
 {
     ContactCard card;
     card.json = json;
-    card.email = textOf(json, "email");
-    card.name = textOf(json, "name");
-    card.phone = textOf(json, "phone");
-    card.company = textOf(json, "company");
+    card.email = kjson::textOrJson(json, "email");
+    card.name = kjson::textOrJson(json, "name");
+    card.phone = kjson::textOrJson(json, "phone");
+    card.company = kjson::textOrJson(json, "company");
     for (const char *key : {"jobTitle", "job_title", "title"}) {
-        const QString title = textOf(json, key).trimmed();
+        const QString title = kjson::textOrJson(json, key).trimmed();
         if (!title.isEmpty()) {
             card.jobTitle = title;
             break;
@@ -206,10 +206,10 @@ ContactCard ContactCard::fromJson(const kjson::Object &json)
     }
     if (const kjson::Array *list = kjson::arr(kjson::at(json, "emails")))
         for (const kjson::Value &item : *list)
-            card.emails.append(textOf(&item));
-    card.photo = textOf(json, "photo");
-    card.sourceGroup = textOf(json, "sourceGroup");
-    card.readonly = flagOf(json, "readonly");
+            card.emails.append(kjson::textOrJson(&item));
+    card.photo = kjson::textOrJson(json, "photo");
+    card.sourceGroup = kjson::textOrJson(json, "sourceGroup");
+    card.readonly = kjson::isTrue(json, "readonly");
     return card;
 }
 

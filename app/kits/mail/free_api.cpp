@@ -12,7 +12,7 @@ namespace free_api_detail {
 std::optional<int> numberOf(const kjson::Value *value)
 {
     bool ok = false;
-    const int number = velmail::textOf(value).trimmed().toInt(&ok);
+    const int number = kjson::textOrJson(value).trimmed().toInt(&ok);
     if (!ok)
         return std::nullopt;
     return number;
@@ -41,9 +41,9 @@ FreeServer FreeServer::fromJson(const kjson::Value *value, bool incoming)
 {
     const kjson::Object map = kjson::object(value);
     FreeServer out;
-    out.security =
-        textOf(map, "security") == u"starttls" ? QStringLiteral("starttls") : QStringLiteral("ssl");
-    out.host = textOf(map, "host");
+    out.security = kjson::textOrJson(map, "security") == u"starttls" ? QStringLiteral("starttls")
+                                                                     : QStringLiteral("ssl");
+    out.host = kjson::textOrJson(map, "host");
     const bool tls = out.security == u"starttls";
     const std::optional<int> port = free_api_detail::numberOf(kjson::at(map, "port"));
     out.port = port ? *port : incoming ? (tls ? 143 : 993) : (tls ? 587 : 465);
@@ -59,8 +59,8 @@ kjson::Object FreeServer::toJson() const
 FreeMailbox FreeMailbox::fromJson(const kjson::Object &json)
 {
     FreeMailbox out;
-    out.email = textOf(json, "email");
-    out.primary = flagOf(json, "primary");
+    out.email = kjson::textOrJson(json, "email");
+    out.primary = kjson::isTrue(json, "primary");
     out.imap = FreeServer::fromJson(kjson::at(json, "imap"), true);
     out.smtp = FreeServer::fromJson(kjson::at(json, "smtp"), false);
     return out;
@@ -69,7 +69,7 @@ FreeMailbox FreeMailbox::fromJson(const kjson::Object &json)
 FreeAccount FreeAccount::fromJson(const kjson::Object &json)
 {
     FreeAccount out;
-    out.email = textOf(json, "email");
+    out.email = kjson::textOrJson(json, "email");
     out.maxMailboxes = free_api_detail::numberOf(kjson::at(json, "maxMailboxes")).value_or(3);
     // Items that are no map are skipped, whatever else the list holds.
     out.mailboxes.clear();
@@ -85,14 +85,14 @@ FreeAccount FreeAccount::fromJson(const kjson::Object &json)
 FreeDiscovery FreeDiscovery::fromJson(const kjson::Object &json)
 {
     FreeDiscovery out;
-    out.email = textOf(json, "email");
+    out.email = kjson::textOrJson(json, "email");
     if (kjson::at(json, "source"))
-        out.source = textOf(json, "source");
-    out.provider = textOf(kjson::object(kjson::at(json, "provider")), "name");
-    out.username = textOf(json, "username");
+        out.source = kjson::textOrJson(json, "source");
+    out.provider = kjson::textOrJson(kjson::object(kjson::at(json, "provider")), "name");
+    out.username = kjson::textOrJson(json, "username");
     out.imap = FreeServer::fromJson(kjson::at(json, "imap"), true);
     out.smtp = FreeServer::fromJson(kjson::at(json, "smtp"), false);
-    out.appPassword = flagOf(json, "appPassword");
+    out.appPassword = kjson::isTrue(json, "appPassword");
     return out;
 }
 

@@ -324,14 +324,14 @@ QCoro::Task<kjson::Object> MailApi::awaitJob(kjson::Object answer, QString jobPa
     const kjson::Value *job = kjson::at(answer, "jobId");
     if (!job || job->is_null())
         co_return answer;
-    const QString path = jobPath + segment(textOf(job));
+    const QString path = jobPath + segment(kjson::textOrJson(job));
     const qint64 deadline = KTimers::now() + kJobLimit.count();
     while (KTimers::now() < deadline) {
         QCoro::Task<void> waiting = KTimers::sleep(kJobPoll);
         co_await std::move(waiting);
         QCoro::Task<kjson::Object> polling = m_state->api().get(path);
         kjson::Object poll = co_await std::move(polling);
-        if (!flagOf(poll, "pending"))
+        if (!kjson::isTrue(poll, "pending"))
             co_return poll;
     }
     throw ApiError(0, QStringLiteral("ai_timeout"));

@@ -44,7 +44,7 @@ BatchItem BatchItem::fromJson(const kjson::Object &json)
 {
     BatchItem item;
     if (const kjson::Value *folder = kjson::at(json, "folder"); folder && !folder->is_null())
-        item.folder = textOf(folder);
+        item.folder = kjson::textOrJson(folder);
     if (const kjson::Array *uids = kjson::arr(kjson::at(json, "uids"))) {
         for (const kjson::Value &uid : *uids) {
             const qint64 n = intOf(&uid);
@@ -53,7 +53,7 @@ BatchItem BatchItem::fromJson(const kjson::Object &json)
         }
     }
     if (const kjson::Value *dest = kjson::at(json, "dest"); dest && !dest->is_null())
-        item.dest = textOf(dest);
+        item.dest = kjson::textOrJson(dest);
     return item;
 }
 
@@ -104,7 +104,7 @@ qint64 BatchItem::total(const QList<BatchItem> &items)
 BatchResult BatchResult::fromJson(const kjson::Object &json)
 {
     BatchResult result;
-    result.op = textOf(json, "op");
+    result.op = kjson::textOrJson(json, "op");
     result.items = batch_detail::itemsOf(kjson::at(json, "items"));
     result.undo = batch_detail::itemsOf(kjson::at(json, "undo"));
     if (const kjson::Value *count = kjson::at(json, "count")) {
@@ -117,7 +117,7 @@ BatchResult BatchResult::fromJson(const kjson::Object &json)
         conversations && conversations->is_number())
         result.conversations =
             conversations->is_double() ? qint64(conversations->get_double()) : intOf(conversations);
-    result.undoable = flagOf(json, "undoable");
+    result.undoable = kjson::isTrue(json, "undoable");
     return result;
 }
 

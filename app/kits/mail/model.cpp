@@ -34,7 +34,7 @@ QStringList textsAt(const kjson::Object &json, std::string_view key, bool lower 
     if (!value->is_array())
         throw BadRecord(std::string(key) + " is not a list");
     for (const kjson::Value &item : value->as_array()) {
-        const QString text = textOf(&item);
+        const QString text = kjson::textOrJson(&item);
         out.append(lower ? text.toLower() : text);
     }
     return out;
@@ -51,18 +51,13 @@ QList<R> recordsAt(const kjson::Object &json, std::string_view key)
 
 } // namespace model_read
 
-QString textOf(const kjson::Value *value)
-{
-    return kjson::textOrJson(value);
-}
-
 qint64 intOf(const kjson::Value *value)
 {
     if (value && value->is_int64())
         return value->as_int64();
     if (value && value->is_uint64())
         return 0;
-    const QByteArray text = textOf(value).toUtf8();
+    const QByteArray text = kjson::textOrJson(value).toUtf8();
     const char *begin = text.constData();
     const char *end = begin + text.size();
     // A leading "+" is a sign as well; from_chars takes only "-".
@@ -77,14 +72,9 @@ qint64 intOf(const kjson::Value *value)
     return out;
 }
 
-bool flagOf(const kjson::Value *value)
-{
-    return value && value->is_bool() && value->as_bool();
-}
-
 std::optional<QDateTime> dateOf(const kjson::Value *value)
 {
-    const QString text = textOf(value).trimmed();
+    const QString text = kjson::textOrJson(value).trimmed();
     if (text.isEmpty())
         return std::nullopt;
     QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -108,25 +98,25 @@ Me Me::fromJson(const kjson::Object &json)
     Me me;
     for (const auto &entry : model_read::groupAt(json, "accountIdentities"))
         me.accountIdentities[kjson::qstr(entry.key()).toLower()] = kjson::object(&entry.value());
-    me.email = textOf(json, "email");
-    me.displayName = textOf(json, "displayName");
-    me.initials = textOf(json, "initials");
-    me.signature = textOf(json, "signature");
+    me.email = kjson::textOrJson(json, "email");
+    me.displayName = kjson::textOrJson(json, "displayName");
+    me.initials = kjson::textOrJson(json, "initials");
+    me.signature = kjson::textOrJson(json, "signature");
     const kjson::Object assistant = model_read::groupAt(json, "assistant");
-    me.assistantName = textOf(assistant, "name");
+    me.assistantName = kjson::textOrJson(assistant, "name");
     if (me.assistantName.isEmpty())
         me.assistantName = QStringLiteral("Ilo");
-    me.assistantIcon = textOf(assistant, "icon");
-    me.assistantAvatarUrl = textOf(assistant, "avatarUrl");
-    me.aiEnabled = flagOf(json, "aiEnabled");
-    me.autoTranslate = flagOf(json, "autoTranslate");
-    me.hasAvatar = flagOf(json, "hasAvatar");
-    me.chatEnabled = flagOf(json, "chatEnabled");
+    me.assistantIcon = kjson::textOrJson(assistant, "icon");
+    me.assistantAvatarUrl = kjson::textOrJson(assistant, "avatarUrl");
+    me.aiEnabled = kjson::isTrue(json, "aiEnabled");
+    me.autoTranslate = kjson::isTrue(json, "autoTranslate");
+    me.hasAvatar = kjson::isTrue(json, "hasAvatar");
+    me.chatEnabled = kjson::isTrue(json, "chatEnabled");
     me.accounts = model_read::textsAt(json, "accounts");
     me.readOnlyAccounts = model_read::textsAt(json, "readOnlyAccounts", true);
-    me.activeAccount = textOf(json, "activeAccount");
-    me.singleInbox = flagOf(json, "singleInbox");
-    me.free = flagOf(json, "free");
+    me.activeAccount = kjson::textOrJson(json, "activeAccount");
+    me.singleInbox = kjson::isTrue(json, "singleInbox");
+    me.free = kjson::isTrue(json, "free");
     return me;
 }
 
@@ -144,20 +134,20 @@ MailRow MailRow::fromJson(const kjson::Object &json)
 {
     MailRow row;
     row.uid = intOf(json, "uid");
-    row.subject = textOf(json, "subject");
-    row.snippet = textOf(json, "snippet");
-    row.threadKey = textOf(json, "threadKey");
-    row.fromName = textOf(json, "fromName");
-    row.fromAddr = textOf(json, "fromAddr");
-    row.toName = textOf(json, "toName");
-    row.toAddr = textOf(json, "toAddr");
+    row.subject = kjson::textOrJson(json, "subject");
+    row.snippet = kjson::textOrJson(json, "snippet");
+    row.threadKey = kjson::textOrJson(json, "threadKey");
+    row.fromName = kjson::textOrJson(json, "fromName");
+    row.fromAddr = kjson::textOrJson(json, "fromAddr");
+    row.toName = kjson::textOrJson(json, "toName");
+    row.toAddr = kjson::textOrJson(json, "toAddr");
     row.toCount = intOf(json, "toCount");
     row.date = dateOf(kjson::at(json, "date"));
-    row.unread = flagOf(json, "unread");
-    row.flagged = flagOf(json, "flagged");
-    row.hasAttachments = flagOf(json, "hasAttachments");
-    row.sent = flagOf(json, "__sent");
-    row.folder = textOf(json, "folder");
+    row.unread = kjson::isTrue(json, "unread");
+    row.flagged = kjson::isTrue(json, "flagged");
+    row.hasAttachments = kjson::isTrue(json, "hasAttachments");
+    row.sent = kjson::isTrue(json, "__sent");
+    row.folder = kjson::textOrJson(json, "folder");
     return row;
 }
 
@@ -225,11 +215,11 @@ std::optional<FolderCount> FolderCount::from(const kjson::Value *value)
 MailFolder MailFolder::fromJson(const kjson::Object &json)
 {
     MailFolder folder;
-    folder.path = textOf(json, "path");
-    folder.name = textOf(json, "name");
-    folder.color = textOf(json, "color");
-    folder.parent = textOf(json, "parent");
-    folder.delimiter = textOf(json, "delimiter");
+    folder.path = kjson::textOrJson(json, "path");
+    folder.name = kjson::textOrJson(json, "name");
+    folder.color = kjson::textOrJson(json, "color");
+    folder.parent = kjson::textOrJson(json, "parent");
+    folder.delimiter = kjson::textOrJson(json, "delimiter");
     if (folder.delimiter.isEmpty())
         folder.delimiter = QStringLiteral(".");
     folder.count = intOf(json, "count");
@@ -245,26 +235,27 @@ FoldersResult FoldersResult::fromJson(const kjson::Object &json)
 
 MailAttachment MailAttachment::fromJson(const kjson::Object &json)
 {
-    return {textOf(json, "part"), textOf(json, "filename"), textOf(json, "mimeType"),
-            textOf(json, "previewKind"), intOf(json, "size")};
+    return {kjson::textOrJson(json, "part"), kjson::textOrJson(json, "filename"),
+            kjson::textOrJson(json, "mimeType"), kjson::textOrJson(json, "previewKind"),
+            intOf(json, "size")};
 }
 
 MailMessage MailMessage::fromJson(const kjson::Object &json)
 {
     MailMessage message;
     message.uid = intOf(json, "uid");
-    message.folder = textOf(json, "folder");
-    message.subject = textOf(json, "subject");
-    message.fromName = textOf(json, "fromName");
-    message.fromAddr = textOf(json, "fromAddr");
-    message.to = textOf(json, "to");
-    message.cc = textOf(json, "cc");
-    message.bcc = textOf(json, "bcc");
-    message.replyTo = textOf(json, "replyTo");
-    message.html = textOf(json, "html");
-    message.text = textOf(json, "text");
+    message.folder = kjson::textOrJson(json, "folder");
+    message.subject = kjson::textOrJson(json, "subject");
+    message.fromName = kjson::textOrJson(json, "fromName");
+    message.fromAddr = kjson::textOrJson(json, "fromAddr");
+    message.to = kjson::textOrJson(json, "to");
+    message.cc = kjson::textOrJson(json, "cc");
+    message.bcc = kjson::textOrJson(json, "bcc");
+    message.replyTo = kjson::textOrJson(json, "replyTo");
+    message.html = kjson::textOrJson(json, "html");
+    message.text = kjson::textOrJson(json, "text");
     message.allRecipients = model_read::textsAt(json, "allRecipients");
-    message.flagged = flagOf(json, "flagged");
+    message.flagged = kjson::isTrue(json, "flagged");
     message.date = dateOf(kjson::at(json, "date"));
     message.attachments = model_read::recordsAt<MailAttachment>(json, "attachments");
     return message;
@@ -272,9 +263,10 @@ MailMessage MailMessage::fromJson(const kjson::Object &json)
 
 Contact Contact::fromJson(const kjson::Object &json)
 {
-    return {textOf(json, "email"),     textOf(json, "name"),        textOf(json, "phone"),
-            textOf(json, "photo"),     textOf(json, "sourceGroup"), flagOf(json, "saved"),
-            flagOf(json, "hasAvatar"), flagOf(json, "readonly")};
+    return {kjson::textOrJson(json, "email"),       kjson::textOrJson(json, "name"),
+            kjson::textOrJson(json, "phone"),       kjson::textOrJson(json, "photo"),
+            kjson::textOrJson(json, "sourceGroup"), kjson::isTrue(json, "saved"),
+            kjson::isTrue(json, "hasAvatar"),       kjson::isTrue(json, "readonly")};
 }
 
 QString Contact::shown() const
@@ -284,54 +276,68 @@ QString Contact::shown() const
 
 DeviceSession DeviceSession::fromJson(const kjson::Object &json)
 {
-    return {textOf(json, "id"),         textOf(json, "deviceName"), textOf(json, "platform"),
-            textOf(json, "appVersion"), textOf(json, "lastIp"),     flagOf(json, "current"),
+    return {kjson::textOrJson(json, "id"),
+            kjson::textOrJson(json, "deviceName"),
+            kjson::textOrJson(json, "platform"),
+            kjson::textOrJson(json, "appVersion"),
+            kjson::textOrJson(json, "lastIp"),
+            kjson::isTrue(json, "current"),
             intOf(json, "lastUsedAt")};
 }
 
 MailAccount MailAccount::fromJson(const kjson::Object &json)
 {
-    return {textOf(json, "email"),     textOf(json, "displayName"), textOf(json, "imapHost"),
-            textOf(json, "lastIp"),    flagOf(json, "active"),      flagOf(json, "primary"),
-            flagOf(json, "removable"), flagOf(json, "hasAvatar"),   intOf(json, "lastLogin")};
+    return {kjson::textOrJson(json, "email"),
+            kjson::textOrJson(json, "displayName"),
+            kjson::textOrJson(json, "imapHost"),
+            kjson::textOrJson(json, "lastIp"),
+            kjson::isTrue(json, "active"),
+            kjson::isTrue(json, "primary"),
+            kjson::isTrue(json, "removable"),
+            kjson::isTrue(json, "hasAvatar"),
+            intOf(json, "lastLogin")};
 }
 
 Settings Settings::fromJson(const kjson::Object &json)
 {
     Settings s;
-    s.email = textOf(json, "email");
-    s.displayName = textOf(json, "displayName");
-    s.initials = textOf(json, "initials");
-    s.signature = textOf(json, "signature");
-    s.phone = textOf(json, "phone");
-    s.jobTitle = textOf(json, "jobTitle");
-    s.company = textOf(json, "company");
-    s.timezone = textOf(json, "timezone");
-    s.language = textOf(json, "language");
+    s.email = kjson::textOrJson(json, "email");
+    s.displayName = kjson::textOrJson(json, "displayName");
+    s.initials = kjson::textOrJson(json, "initials");
+    s.signature = kjson::textOrJson(json, "signature");
+    s.phone = kjson::textOrJson(json, "phone");
+    s.jobTitle = kjson::textOrJson(json, "jobTitle");
+    s.company = kjson::textOrJson(json, "company");
+    s.timezone = kjson::textOrJson(json, "timezone");
+    s.language = kjson::textOrJson(json, "language");
     const kjson::Object ai = model_read::groupAt(json, "ai");
     const kjson::Object google = model_read::groupAt(json, "google");
     const kjson::Object recovery = model_read::groupAt(json, "recovery");
     const kjson::Object appearance = model_read::groupAt(json, "appearance");
-    s.aiProvider = textOf(ai, "provider");
-    s.aiApiProvider = textOf(ai, "apiProvider");
-    s.googleEmail = textOf(google, "email");
-    s.recoveryPhone = textOf(recovery, "phone");
-    s.recoveryWhatsapp = textOf(recovery, "whatsapp");
-    s.density = textOf(appearance, "density");
-    s.singleInbox = flagOf(json, "singleInbox");
-    s.hasAvatar = flagOf(json, "hasAvatar");
-    s.canSwitchInterfaceLanguage = flagOf(json, "canSwitchInterfaceLanguage");
-    s.autoTranslate = flagOf(ai, "autoTranslate");
-    s.aiHasKey = flagOf(ai, "hasKey");
-    s.googleConnected = flagOf(google, "connected");
+    s.aiProvider = kjson::textOrJson(ai, "provider");
+    s.aiApiProvider = kjson::textOrJson(ai, "apiProvider");
+    s.googleEmail = kjson::textOrJson(google, "email");
+    s.recoveryPhone = kjson::textOrJson(recovery, "phone");
+    s.recoveryWhatsapp = kjson::textOrJson(recovery, "whatsapp");
+    s.density = kjson::textOrJson(appearance, "density");
+    s.singleInbox = kjson::isTrue(json, "singleInbox");
+    s.hasAvatar = kjson::isTrue(json, "hasAvatar");
+    s.canSwitchInterfaceLanguage = kjson::isTrue(json, "canSwitchInterfaceLanguage");
+    s.autoTranslate = kjson::isTrue(ai, "autoTranslate");
+    s.aiHasKey = kjson::isTrue(ai, "hasKey");
+    s.googleConnected = kjson::isTrue(google, "connected");
     s.recoveryEmails = model_read::textsAt(recovery, "emails");
     return s;
 }
 
 ScheduledSend ScheduledSend::fromJson(const kjson::Object &json)
 {
-    return {textOf(json, "id"),      textOf(json, "to"),    textOf(json, "subject"),
-            textOf(json, "preview"), intOf(json, "fireAt"), intOf(json, "attachCount")};
+    return {kjson::textOrJson(json, "id"),
+            kjson::textOrJson(json, "to"),
+            kjson::textOrJson(json, "subject"),
+            kjson::textOrJson(json, "preview"),
+            intOf(json, "fireAt"),
+            intOf(json, "attachCount")};
 }
 
 QDateTime ScheduledSend::when() const
@@ -342,16 +348,17 @@ QDateTime ScheduledSend::when() const
 AiResult AiResult::fromJson(const kjson::Object &json)
 {
     const kjson::Value *ok = kjson::at(json, "ok");
-    return {!(ok && ok->is_bool() && !ok->as_bool()), textOf(json, "text"), textOf(json, "engine"),
-            textOf(json, "error")};
+    return {!(ok && ok->is_bool() && !ok->as_bool()), kjson::textOrJson(json, "text"),
+            kjson::textOrJson(json, "engine"), kjson::textOrJson(json, "error")};
 }
 
 CalEvent CalEvent::fromJson(const kjson::Object &json)
 {
-    return {textOf(json, "id"),    textOf(json, "title"), textOf(json, "date"),
-            textOf(json, "start"), textOf(json, "end"),   textOf(json, "location"),
-            textOf(json, "notes"), textOf(json, "color"), textOf(json, "source"),
-            flagOf(json, "allDay")};
+    return {kjson::textOrJson(json, "id"),     kjson::textOrJson(json, "title"),
+            kjson::textOrJson(json, "date"),   kjson::textOrJson(json, "start"),
+            kjson::textOrJson(json, "end"),    kjson::textOrJson(json, "location"),
+            kjson::textOrJson(json, "notes"),  kjson::textOrJson(json, "color"),
+            kjson::textOrJson(json, "source"), kjson::isTrue(json, "allDay")};
 }
 
 } // namespace velmail

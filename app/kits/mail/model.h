@@ -1,9 +1,11 @@
 #pragma once
 
 // The records in which the mail kit holds what its mail service sends. Made only from JSON,
-// read tolerantly; plain values, any thread.
+// read tolerantly: texts and flags by the core readers (`kjson::textOrJson`, `kjson::isTrue`),
+// whole numbers and dates by the kit's rules below; plain values, any thread.
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -23,29 +25,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// The text of a value: null "", a text itself, an integer in decimal digits, a real number in
-/// its shortest form with ".0" when it has no fraction, flags "true"/"false", lists and maps as
-/// compact JSON.
-[[nodiscard]] QString textOf(const kjson::Value *value);
 /// An integer as it is; anything else in its text form parsed as a decimal whole number with an
 /// optional sign; 0 when that fails or overflows (3.0, "3.5", "", null and true give 0).
 [[nodiscard]] qint64 intOf(const kjson::Value *value);
-/// True only for the JSON value true.
-[[nodiscard]] bool flagOf(const kjson::Value *value);
 /// An ISO 8601 date and time held as local time; none for anything else.
 [[nodiscard]] std::optional<QDateTime> dateOf(const kjson::Value *value);
 
-[[nodiscard]] inline QString textOf(const kjson::Object &o, std::string_view key)
-{
-    return textOf(kjson::at(o, key));
-}
 [[nodiscard]] inline qint64 intOf(const kjson::Object &o, std::string_view key)
 {
     return intOf(kjson::at(o, key));
-}
-[[nodiscard]] inline bool flagOf(const kjson::Object &o, std::string_view key)
-{
-    return flagOf(kjson::at(o, key));
 }
 
 /// The signed-in user's profile (GET "me").

@@ -97,10 +97,10 @@ QCoro::Task<kjson::Object> SaasApi::call(kjson::Object json, bool post)
     const bool refused = ok && ok->is_bool() && !ok->as_bool();
     if (response.status >= 200 && response.status <= 299 && !refused)
         co_return map;
-    QString code = textOf(map, "error");
+    QString code = kjson::textOrJson(map, "error");
     if (!kjson::at(map, "error"))
         code = QStringLiteral("http_") + QString::number(response.status);
-    throw ApiError(response.status, code, textOf(map, "message"), map);
+    throw ApiError(response.status, code, kjson::textOrJson(map, "message"), map);
 }
 
 QCoro::Task<kjson::Object> SaasApi::saveNotifyPrefs(kjson::Object changes)

@@ -63,7 +63,7 @@ QString MfgPaymentDetailPage::month() const
 
 QString MfgPaymentDetailPage::t(const QString &key) const
 {
-    return m_data ? kjson::label(m_data->texts, QStringView(key)) : key;
+    return m_data ? m_data->texts.label(key) : key;
 }
 
 bool MfgPaymentDetailPage::templateActive() const

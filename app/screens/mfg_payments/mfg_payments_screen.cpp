@@ -89,7 +89,7 @@ MfgPaymentsScreen::~MfgPaymentsScreen() = default;
 
 QString MfgPaymentsScreen::t(const QString &key) const
 {
-    return m_data ? kjson::label(m_data->texts, QStringView(key)) : key;
+    return m_data ? m_data->texts.label(key) : key;
 }
 
 bool MfgPaymentsScreen::canEdit() const

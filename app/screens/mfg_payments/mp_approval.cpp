@@ -53,10 +53,9 @@ QWidget *payAlert(const MfgPayAlert &alert, const MpApprovalHost &host)
                    1);
     column->addLayout(row);
     if (alert.portalLink) {
-        auto *link =
-            new QPushButton(KIcons::named(QStringLiteral("badge"), tone.colors.fg),
-                            kjson::label(host.texts, QStringLiteral("mfg_pa_goto_portal_admin"))
-                                .replace(u'&', QStringLiteral("&&")));
+        auto *link = new QPushButton(KIcons::named(QStringLiteral("badge"), tone.colors.fg),
+                                     host.texts.label(QStringLiteral("mfg_pa_goto_portal_admin"))
+                                         .replace(u'&', QStringLiteral("&&")));
         link->setObjectName(QStringLiteral("mp-pay-alert-portal"));
         link->setProperty("kind", QStringLiteral("text"));
         link->setCursor(Qt::PointingHandCursor);
@@ -232,7 +231,7 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(icon(QStringLiteral("approval"), 18, mppal::kPanel.fg));
-    heading->addWidget(kKitText(kjson::label(host.texts, QStringLiteral("zvr_pa_column")), 14.5,
+    heading->addWidget(kKitText(host.texts.label(QStringLiteral("zvr_pa_column")), 14.5,
                                 QFont::Bold, mppal::kPanel.fg),
                        1);
     column->addLayout(heading);
@@ -279,9 +278,7 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
         button->setObjectName(QStringLiteral("mp-pa-") + QString::fromLatin1(name));
         flow->addWidget(button);
     };
-    const auto T = [&](const char *key) {
-        return kjson::label(host.texts, QString::fromLatin1(key));
-    };
+    const auto T = [&](const char *key) { return host.texts.label(QString::fromLatin1(key)); };
     if (approval.submit) {
         kjson::Object body;
         body["pa_action"] = "pa_submit";

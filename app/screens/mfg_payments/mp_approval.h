@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "screens/mfg_payments/model/mfg_payment_page.h"
 #include "ui/theme/tone_map.h"
 
@@ -51,7 +52,7 @@ private:
 struct MpApprovalHost {
     QWidget *page = nullptr;
     MfgApproval approval; ///< the statement's seals, alert, hints and actions
-    kjson::Object texts;  ///< the page's `t`
+    kjson::Labels texts;  ///< the page's `t`
     QString portalAdmin;  ///< `web.portal_admin`
     qint64 statementId = 0;
     bool busy = false;

@@ -174,7 +174,7 @@ KChipButton *invoiceBadge(const MfgInvoice &invoice)
     return chip;
 }
 
-MpBtn *invoiceViewBtn(QWidget *context, const kjson::Object &texts, const MfgInvoice &invoice,
+MpBtn *invoiceViewBtn(QWidget *context, const kjson::Labels &texts, const MfgInvoice &invoice,
                       qint64 id, const QString &title)
 {
     Q_UNUSED(texts);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "screens/mfg_payments/model/mfg_invoice.h"
 #include "ui/theme/tone_map.h"
 
@@ -112,7 +113,7 @@ namespace mpkit {
 [[nodiscard]] KChipButton *invoiceBadge(const MfgInvoice &invoice);
 /// The compact blue outline button with the invoice's `view_label` that opens the invoice PDF
 /// of statement `id` (`openInvoice`) titled `title`.
-[[nodiscard]] MpBtn *invoiceViewBtn(QWidget *context, const kjson::Object &texts,
+[[nodiscard]] MpBtn *invoiceViewBtn(QWidget *context, const kjson::Labels &texts,
                                     const MfgInvoice &invoice, qint64 id, const QString &title);
 /// A PDF of the statement page (`op` "pdf", "invoice_pdf" …), or why it did not come.
 struct Pdf {

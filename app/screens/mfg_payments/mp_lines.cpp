@@ -187,7 +187,7 @@ QWidget *table(const MpLinesHost &host, bool deduct)
                 changed();
         }));
     }
-    auto *add = new MpBtn(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_addline")),
+    auto *add = new MpBtn(host.texts.label(QStringLiteral("logi_stmt_edit_addline")),
                           QStringLiteral("add"), {}, true);
     QPointer<MpBtn> adder(add);
     add->setAction([adder, lines, deduct, changed] {
@@ -221,15 +221,15 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
     icon->setFixedSize(20, 20);
     icon->setScaledContents(true);
     heading->addWidget(icon);
-    heading->addWidget(kKitText(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_title")),
-                                17, QFont::Bold, mppal::kInk, QStringLiteral("mp-lines-title")),
+    heading->addWidget(kKitText(host.texts.label(QStringLiteral("logi_stmt_edit_title")), 17,
+                                QFont::Bold, mppal::kInk, QStringLiteral("mp-lines-title")),
                        1);
     c.column->addLayout(heading);
-    c.column->addWidget(kKitText(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_pay")), 13,
+    c.column->addWidget(kKitText(host.texts.label(QStringLiteral("logi_stmt_edit_pay")), 13,
                                  QFont::DemiBold, mppal::kMuted));
     c.column->addWidget(table(host, false));
-    c.column->addWidget(kKitText(kjson::label(host.texts, QStringLiteral("logi_stmt_edit_deduct")),
-                                 13, QFont::DemiBold, mppal::kMuted));
+    c.column->addWidget(kKitText(host.texts.label(QStringLiteral("logi_stmt_edit_deduct")), 13,
+                                 QFont::DemiBold, mppal::kMuted));
     c.column->addWidget(table(host, true));
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -240,7 +240,7 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto *save = new MpBtn(kjson::label(host.texts, QStringLiteral("save")), QStringLiteral("save"),
+    auto *save = new MpBtn(host.texts.label(QStringLiteral("save")), QStringLiteral("save"),
                            host.save, false, mppal::kBlue);
     save->setObjectName(QStringLiteral("mp-lines-save"));
     save->setEnabled(!host.busy);
@@ -248,7 +248,7 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
     buttons->addWidget(save);
     if (host.templateActive) {
         auto *preview =
-            new MpBtn(kjson::label(host.texts, QStringLiteral("logi_stmt_preview_btn")),
+            new MpBtn(host.texts.label(QStringLiteral("logi_stmt_preview_btn")),
                       QStringLiteral("picture_as_pdf"), host.preview, true, mppal::kBlue);
         preview->setObjectName(QStringLiteral("mp-lines-preview"));
         preview->setEnabled(!host.busy);
@@ -256,7 +256,7 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
         buttons->addWidget(preview);
     }
     auto *cancel =
-        new MpBtn(kjson::label(host.texts, QStringLiteral("cancel")), QString(), host.cancel, true);
+        new MpBtn(host.texts.label(QStringLiteral("cancel")), QString(), host.cancel, true);
     cancel->setObjectName(QStringLiteral("mp-lines-cancel"));
     buttons->addWidget(cancel);
     buttons->addStretch(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "screens/mfg_payments/model/mfg_payment_lines.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class MpBtn;
 
 /// What the lines editor needs of its page.
 struct MpLinesHost {
-    kjson::Object texts; ///< the page's `t`
+    kjson::Labels texts; ///< the page's `t`
     MpLines *lines = nullptr;
     bool wide = false;
     bool busy = false;

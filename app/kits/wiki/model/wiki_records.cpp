@@ -21,7 +21,7 @@ QStringList texts(const kjson::Value *value)
     if (!array)
         return out;
     for (const kjson::Value &element : *array)
-        out.append(element.is_null() ? QStringLiteral("null") : wikiText(&element));
+        out.append(element.is_null() ? QStringLiteral("null") : kjson::textOrJson(&element));
     return out;
 }
 
@@ -36,34 +36,24 @@ std::optional<qint64> jsonInteger(const kjson::Value *value)
 
 } // namespace wiki_records
 
-QString wikiText(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (value->is_bool())
-        return value->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value->is_object() || value->is_array())
-        return QString::fromUtf8(kjson::serialize(*value));
-    return kjson::str(value);
-}
-
 WikiFacet WikiFacet::fromJson(const kjson::Object &object)
 {
-    return {wikiText(kjson::at(object, "id")),
+    return {kjson::textOrJson(kjson::at(object, "id")),
             wiki_records::stringOrNone(kjson::at(object, "label"))};
 }
 
 WikiNewsItem WikiNewsItem::fromJson(const kjson::Object &object)
 {
-    return {wikiText(kjson::at(object, "type")), wikiText(kjson::at(object, "text")),
+    return {kjson::textOrJson(kjson::at(object, "type")),
+            kjson::textOrJson(kjson::at(object, "text")),
             wiki_records::stringOrNone(kjson::at(object, "image"))};
 }
 
 WikiNewsRelease WikiNewsRelease::fromJson(const kjson::Object &object)
 {
     WikiNewsRelease release;
-    release.version = wikiText(kjson::at(object, "version"));
-    release.date = wikiText(kjson::at(object, "date"));
+    release.version = kjson::textOrJson(kjson::at(object, "version"));
+    release.date = kjson::textOrJson(kjson::at(object, "date"));
     release.items.append(kfield::listOf<WikiNewsItem>(kjson::at(object, "items")));
     return release;
 }
@@ -71,25 +61,25 @@ WikiNewsRelease WikiNewsRelease::fromJson(const kjson::Object &object)
 WikiTopicCard WikiTopicCard::fromJson(const kjson::Object &object)
 {
     WikiTopicCard card;
-    card.slug = wikiText(kjson::at(object, "slug"));
-    card.title = wikiText(kjson::at(object, "title"));
-    card.summary = wikiText(kjson::at(object, "summary"));
-    const QString rawTab = wikiText(kjson::at(object, "tab"));
+    card.slug = kjson::textOrJson(kjson::at(object, "slug"));
+    card.title = kjson::textOrJson(kjson::at(object, "title"));
+    card.summary = kjson::textOrJson(kjson::at(object, "summary"));
+    const QString rawTab = kjson::textOrJson(kjson::at(object, "tab"));
     card.tab = rawTab.isEmpty() ? QStringLiteral("screens") : rawTab;
-    card.screen = wikiText(kjson::at(object, "screen"));
-    card.topic = wikiText(kjson::at(object, "topic"));
+    card.screen = kjson::textOrJson(kjson::at(object, "screen"));
+    card.topic = kjson::textOrJson(kjson::at(object, "topic"));
     card.roles = wiki_records::texts(kjson::at(object, "roles"));
     card.platforms = wiki_records::texts(kjson::at(object, "platforms"));
     const std::optional<QString> thumb = wiki_records::stringOrNone(kjson::at(object, "thumb"));
     if (thumb && thumb->startsWith(QLatin1String("https://")))
         card.thumb = thumb;
     card.snippet = wiki_records::stringOrNone(kjson::at(object, "snippet"));
-    card.updatedAt = wikiText(kjson::at(object, "updated_at"));
+    card.updatedAt = kjson::textOrJson(kjson::at(object, "updated_at"));
     const kjson::Value *id = kjson::at(object, "id");
     card.id = wiki_records::jsonInteger(id);
     if (!card.id && id) {
         bool ok = false;
-        const qint64 parsed = wikiText(id).toLongLong(&ok);
+        const qint64 parsed = kjson::textOrJson(id).toLongLong(&ok);
         if (ok)
             card.id = parsed;
     }
@@ -121,15 +111,15 @@ bool WikiTopicCard::matches(const QString &platform, const QString &role, const 
 WikiBlock WikiBlock::fromJson(const kjson::Object &object)
 {
     WikiBlock block;
-    block.kind = wikiText(kjson::at(object, "t"));
-    block.text = wikiText(kjson::at(object, "text"));
+    block.kind = kjson::textOrJson(kjson::at(object, "t"));
+    block.text = kjson::textOrJson(kjson::at(object, "text"));
     block.level = int(wiki_records::jsonInteger(kjson::at(object, "l")).value_or(2));
     block.number = wiki_records::jsonInteger(kjson::at(object, "n"));
     block.src = wiki_records::stringOrNone(kjson::at(object, "src"));
     const std::optional<QString> poster = wiki_records::stringOrNone(kjson::at(object, "poster"));
     if (poster && !poster->isEmpty())
         block.poster = poster;
-    block.title = wikiText(kjson::at(object, "title"));
+    block.title = kjson::textOrJson(kjson::at(object, "title"));
     block.duration = wiki_records::jsonInteger(kjson::at(object, "duration")).value_or(0);
     if (const kjson::Object *tracks = kjson::obj(kjson::at(object, "tracks"))) {
         for (const auto &entry : *tracks) {

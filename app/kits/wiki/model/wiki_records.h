@@ -116,6 +116,3 @@ struct WikiIndex {
     /// Filters never change it.
     [[nodiscard]] int countFor(const QString &tab) const;
 };
-
-/// The text form of a member: empty for none or null, decimal for numbers, "true"/"false".
-[[nodiscard]] QString wikiText(const kjson::Value *value);

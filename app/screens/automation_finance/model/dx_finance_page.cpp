@@ -176,7 +176,7 @@ area::automation_finance::DxfInvoiceEntry::fromJson(const kjson::Object &entry)
 
 QString area::automation_finance::DxfInvoices::count(const char *sub) const
 {
-    return kjson::str(kjson::at(counts, sub));
+    return counts.value(QString::fromUtf8(sub));
 }
 
 QList<area::automation_finance::DxfInvoiceEntry>
@@ -207,9 +207,9 @@ area::automation_finance::DxfInvoices::fromJson(const kjson::Object &block)
     static constexpr auto kDxfInvoicesFields =
         std::tuple{kfield::text(&DxfInvoices::contracts, "contracts"),
                    kfield::text(&DxfInvoices::pending, "pending"),
-                   kfield::isTrue(&DxfInvoices::hasGroups, "has_groups")};
+                   kfield::isTrue(&DxfInvoices::hasGroups, "has_groups"),
+                   kfield::texts(&DxfInvoices::counts, "counts")};
     DxfInvoices inv = kfield::read<DxfInvoices>(block, kDxfInvoicesFields);
-    inv.counts = dx_finance_page::mapOf(block, "counts");
     inv.entries.append(kfield::listOf<DxfInvoiceEntry>(kjson::at(block, "entries")));
     return inv;
 }
@@ -335,7 +335,7 @@ QString area::automation_finance::DxfPayrollItem::toneOf(const QString &status)
 
 QString area::automation_finance::DxfCosts::stateCount(const QString &state) const
 {
-    const QString n = kjson::str(kjson::at(statusCounts, state.toStdString()));
+    const QString n = statusCounts.value(state);
     return n.isEmpty() ? QStringLiteral("0") : n;
 }
 
@@ -356,7 +356,7 @@ area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
     c.payrollCount = kjson::str(block, "payroll_count");
     c.reportsCount = kjson::str(block, "reports_count");
     c.services.append(kfield::listOf<DxfService>(kjson::at(block, "services")));
-    c.statusCounts = mapOf(block, "status_counts");
+    c.statusCounts = kjson::textMap(kjson::at(block, "status_counts"));
     const kjson::Object month = mapOf(block, "month");
     c.monthDue = kjson::str(month, "due");
     c.monthPaid = kjson::str(month, "paid");

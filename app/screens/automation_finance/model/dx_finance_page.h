@@ -141,7 +141,7 @@ struct DxfInvoiceEntry {
 
 /// The invoices tab's block (`invoices`).
 struct DxfInvoices {
-    kjson::Object counts;
+    QHash<QString, QString> counts; ///< `counts`: each sub-tab's badge as its text
     QString contracts;
     QString pending;
     bool hasGroups = false;
@@ -311,7 +311,7 @@ struct DxfCosts {
     QString payrollCount;
     QString reportsCount;
     QList<DxfService> services;
-    kjson::Object statusCounts;
+    QHash<QString, QString> statusCounts; ///< `status_counts`: each state's count as its text
     QString monthDue;
     QString monthPaid;
     QString monthOpen;

@@ -53,22 +53,6 @@ FtKpis kpisOf(const kjson::Object &kpis)
 
 } // namespace
 
-double ftNum(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    double out = 0;
-    if (value->is_string()) {
-        bool ok = false;
-        out = kjson::qstr(value->get_string()).trimmed().toDouble(&ok);
-        if (!ok)
-            return 0;
-    } else if (const std::optional<double> n = kjson::num(value)) {
-        out = *n;
-    }
-    return std::isfinite(out) ? out : 0;
-}
-
 QList<kjson::Object> ftList(const kjson::Value *value)
 {
     return kjson::objectList(value).value_or(QList<kjson::Object>{});
@@ -108,7 +92,7 @@ FtTrend FtTrend::fromJson(const kjson::Object &trend)
     out.hasHours = hours != nullptr;
     if (const kjson::Array *list = kjson::arr(hours))
         for (const kjson::Value &v : *list)
-            out.hours.append(ftNum(&v));
+            out.hours.append(kjson::real(&v));
     if (const kjson::Array *names = kjson::arr(kjson::at(trend, "labels")))
         for (const kjson::Value &v : *names)
             out.labels.append(kjson::str(&v));

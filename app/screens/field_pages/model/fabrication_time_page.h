@@ -40,9 +40,6 @@ struct FtOption {
     bool operator==(const FtOption &) const = default;
 };
 
-/// A number of the page: a JSON number, or a text that reads as one; anything else, and a
-/// value that is not finite, gives 0.
-[[nodiscard]] double ftNum(const kjson::Value *value);
 /// The maps of a list value, in order; anything that is not a list gives none.
 [[nodiscard]] QList<kjson::Object> ftList(const kjson::Value *value);
 
@@ -77,7 +74,7 @@ struct FtRow {
     [[nodiscard]] static FtRow fromJson(const kjson::Object &row);
 };
 
-/// The trend chart's series (`trend`): `hours` read with `ftNum` and `labels` as texts (a
+/// The trend chart's series (`trend`): `hours` read with `kjson::real` and `labels` as texts (a
 /// member that is no list reads as none), and whether `hours` was sent at all. Value type.
 struct FtTrend {
     bool hasHours = false;

@@ -133,11 +133,30 @@ QString Preview3dListPage::label(std::string_view key, const QString &fallback) 
     return given.isEmpty() ? fallback : given;
 }
 
+Preview3dCounts Preview3dCounts::fromJson(const kjson::Object &stats)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&Preview3dCounts::total, "total").hexText(),
+                   kfield::integer(&Preview3dCounts::active, "active").hexText(),
+                   kfield::integer(&Preview3dCounts::expired, "expired").hexText(),
+                   kfield::integer(&Preview3dCounts::password, "password").hexText(),
+                   kfield::integer(&Preview3dCounts::linked, "linked").hexText()};
+    return kfield::read<Preview3dCounts>(stats, kFields);
+}
+
 qint64 Preview3dListPage::count(const QString &filter) const
 {
-    const QByteArray key = filter == u"all" ? QByteArray("total") : filter.toUtf8();
-    return kjson::integerOrHex(
-        kjson::at(stats, std::string_view(key.constData(), size_t(key.size()))));
+    if (filter == u"all")
+        return stats.total;
+    if (filter == u"active")
+        return stats.active;
+    if (filter == u"expired")
+        return stats.expired;
+    if (filter == u"password")
+        return stats.password;
+    if (filter == u"linked")
+        return stats.linked;
+    return 0;
 }
 
 QList<PreviewItem> Preview3dListPage::filtered(const QString &filter, const QString &query) const
@@ -156,7 +175,7 @@ Preview3dListPage Preview3dListPage::fromJson(const kjson::Object &answer)
         std::tuple{kfield::text(&Preview3dListPage::title, "title"),
                    kfield::text(&Preview3dListPage::subtitle, "subtitle"),
                    kfield::texts(&Preview3dListPage::labels, "labels"),
-                   kfield::map(&Preview3dListPage::stats, "stats")};
+                   kfield::record(&Preview3dListPage::stats, "stats")};
     Preview3dListPage page = kfield::read<Preview3dListPage>(answer, kFields);
     for (const kjson::Object &row : kjson::shapeList(answer, "items")) {
         static constexpr auto kPreviewItemFields =

@@ -86,6 +86,18 @@ struct PreviewItem {
     [[nodiscard]] bool passes(const QString &filter, const QString &query) const;
 };
 
+/// The server's counts of the previews (`stats`), one per filter chip: whole numbers, a text in
+/// decimal or "0x" hexadecimal read, anything else 0.
+struct Preview3dCounts {
+    qint64 total = 0;
+    qint64 active = 0;
+    qint64 expired = 0;
+    qint64 password = 0;
+    qint64 linked = 0;
+
+    [[nodiscard]] static Preview3dCounts fromJson(const kjson::Object &stats);
+};
+
 /// The answer of preview3d_list_page.php.
 struct Preview3dListPage {
     /// The filter keys in the order of their chips.
@@ -94,12 +106,12 @@ struct Preview3dListPage {
     QString title;
     QString subtitle;
     QHash<QString, QString> labels;
-    kjson::Object stats;
+    Preview3dCounts stats;
     QList<PreviewItem> items;
 
     /// `labels[key]` when not empty, else `fallback`.
     [[nodiscard]] QString label(std::string_view key, const QString &fallback) const;
-    /// The server's count for a filter key ("all" is `stats.total`).
+    /// The server's count for a filter key of `filters()` ("all" is `stats.total`); 0 for another.
     [[nodiscard]] qint64 count(const QString &filter) const;
     [[nodiscard]] QList<PreviewItem> filtered(const QString &filter, const QString &query) const;
 

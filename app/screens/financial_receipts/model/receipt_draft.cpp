@@ -1,4 +1,5 @@
 #include "screens/financial_receipts/model/receipt_draft.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include <cmath>
@@ -111,14 +112,16 @@ void Draft::commitAmount()
 Sums editorTotals(const kjson::Object &page, const kjson::Object *editedRow,
                   const QList<Draft> &drafts, bool ocr)
 {
-    return editorTotalsFrom(kjson::object(page, "sums"), editedRow, drafts, ocr);
+    const kjson::Object *sums = kjson::obj(kjson::at(page, "sums"));
+    return editorTotalsFrom(MonthSums::fromJson(sums ? *sums : kfield::emptyMap()), editedRow,
+                            drafts, ocr);
 }
 
-Sums editorTotalsFrom(const kjson::Object &sums, const kjson::Object *editedRow,
+Sums editorTotalsFrom(const MonthSums &sums, const kjson::Object *editedRow,
                       const QList<Draft> &drafts, bool ocr)
 {
-    double amount = number(sums, "amount");
-    double tax = number(sums, "tax_amount");
+    double amount = sums.amount;
+    double tax = sums.taxAmount;
     if (editedRow) {
         amount -= number(*editedRow, "amount");
         tax -= number(*editedRow, "tax_amount");

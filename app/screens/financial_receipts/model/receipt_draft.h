@@ -80,7 +80,7 @@ struct Draft {
 [[nodiscard]] Sums editorTotals(const kjson::Object &page, const kjson::Object *editedRow,
                                 const QList<Draft> &drafts, bool ocr);
 /// `editorTotals` from the page's `sums` as read already.
-[[nodiscard]] Sums editorTotalsFrom(const kjson::Object &sums, const kjson::Object *editedRow,
+[[nodiscard]] Sums editorTotalsFrom(const MonthSums &sums, const kjson::Object *editedRow,
                                     const QList<Draft> &drafts, bool ocr);
 
 /// What a draft's save sends: the sixteen fields and "source", then "op" ("create", or

@@ -1,4 +1,5 @@
 #include "screens/financial_receipts/model/receipt_editor_page.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "screens/financial_receipts/model/receipt_ledger.h"
@@ -38,12 +39,21 @@ QString ReceiptEditorPage::captureLabel(std::string_view key) const
     return captureLabels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
+MonthSums MonthSums::fromJson(const kjson::Object &sums)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&MonthSums::amount, "amount", &number),
+                   kfield::rule(&MonthSums::taxAmount, "tax_amount", &number)};
+    return kfield::read<MonthSums>(sums, kFields);
+}
+
 ReceiptEditorPage ReceiptEditorPage::fromJson(const kjson::Object &page)
 {
-    ReceiptEditorPage out;
-    out.labels = kjson::textMap(kjson::at(page, "labels"));
-    out.captureLabels = kjson::textMap(kjson::at(page, "capture_labels"));
-    out.sums = kjson::object(page, "sums");
+    static constexpr auto kFields =
+        std::tuple{kfield::texts(&ReceiptEditorPage::labels, "labels"),
+                   kfield::texts(&ReceiptEditorPage::captureLabels, "capture_labels"),
+                   kfield::record(&ReceiptEditorPage::sums, "sums")};
+    ReceiptEditorPage out = kfield::read<ReceiptEditorPage>(page, kFields);
     out.departments = choicesOf(page, "departments");
     out.captureCategories = choicesOf(page, "capture_categories");
     out.logisticsCostKinds = choicesOf(page, "logistics_cost_kinds");

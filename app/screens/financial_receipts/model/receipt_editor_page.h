@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/financial_receipts/model/receipt_ledger.h"
 
 #include <QHash>
 #include <QList>
@@ -29,7 +30,7 @@ struct ReceiptCard {
 struct ReceiptEditorPage {
     QHash<QString, QString> labels;
     QHash<QString, QString> captureLabels;
-    kjson::Object sums;
+    MonthSums sums;
     QList<std::pair<QString, QString>> departments;
     QList<std::pair<QString, QString>> captureCategories;
     QList<std::pair<QString, QString>> logisticsCostKinds;

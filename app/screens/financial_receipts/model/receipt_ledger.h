@@ -98,6 +98,15 @@ struct Sums {
 };
 [[nodiscard]] Sums rowSums(const QList<kjson::Object> &rows);
 
+/// The month's totals a page sends (`sums`): its `amount` and `tax_amount`, each read as
+/// `number` (0 when it does not read; a `sums` that is no map reads as zeros).
+struct MonthSums {
+    double amount = 0;
+    double taxAmount = 0;
+
+    [[nodiscard]] static MonthSums fromJson(const kjson::Object &sums);
+};
+
 /// The groups of `rows` and their sums (as `ledgerGroups` and `rowSums` give them), in one
 /// pass over the rows.
 struct Ledger {

@@ -81,7 +81,7 @@ DirectorsTimePage DirectorsTimePage::fromJson(const kjson::Object &answer)
     page.pendingDays = kjson::integer(totals, "pending_days");
     page.gap = kjson::str(totals, "gap");
     page.resolutionRate = kjson::integer(totals, "resolution_rate");
-    page.labels = V19Labels(kjson::object(answer, "labels"));
+    page.labels = V19Labels(kjson::at(answer, "labels"));
     for (const kjson::Object &row : kjson::objects(answer, "rows")) {
         Director person;
         person.pending = kjson::isTrue(kjson::at(row, "pending"));

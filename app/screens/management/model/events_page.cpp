@@ -59,7 +59,7 @@ EventsPage EventsPage::fromJson(const kjson::Object &answer)
     page.upcoming = kjson::integer(totals, "upcoming");
     page.past = kjson::integer(totals, "past");
     page.done = kjson::integer(totals, "done");
-    page.totalLabels = V19Labels(kjson::object(answer, "total_labels"));
+    page.totalLabels = V19Labels(kjson::at(answer, "total_labels"));
     for (const kjson::Object &row : kjson::objects(answer, "items")) {
         static constexpr auto kEventItemFields = std::tuple{
             kfield::integer(&EventItem::id, "id"), kfield::text(&EventItem::title, "title"),
@@ -166,7 +166,7 @@ Production Production::fromJson(const kjson::Object &production)
     out.pendingItems = kpiOf(kpis, "pending_items");
     out.urgent = kpiOf(kpis, "urgent");
     out.overdue = kpiOf(kpis, "overdue");
-    out.labels = V19Labels(kjson::object(production, "labels"));
+    out.labels = V19Labels(kjson::at(production, "labels"));
     out.filters = choicesOf(production, "filters");
     out.kinds = choicesOf(production, "kinds");
     out.webUrl = kjson::str(production, "web_url");
@@ -205,7 +205,7 @@ EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
         }
     }
     page.meetingId = kjson::integer(event, "meeting_id");
-    page.labels = V19Labels(kjson::object(answer, "labels"));
+    page.labels = V19Labels(kjson::at(answer, "labels"));
     for (const kjson::Object &row : kjson::objects(answer, "tasks")) {
         static constexpr auto kEventTaskFields = std::tuple{
             kfield::integer(&EventTask::id, "id"), kfield::text(&EventTask::title, "title"),

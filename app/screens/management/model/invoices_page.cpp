@@ -31,7 +31,7 @@ InvoicesPage InvoicesPage::fromJson(const kjson::Object &answer)
                                                kfield::text(&InvoicesPage::ym, "ym"),
                                                kfield::text(&InvoicesPage::webUrl, "web_url")};
     InvoicesPage page = kfield::read<InvoicesPage>(answer, kFields);
-    const V19Labels labels(kjson::object(answer, "labels"));
+    const V19Labels labels(kjson::at(answer, "labels"));
     page.mineTitle = labels["mine"];
     const QString dueCaption = labels["due"];
     for (const kjson::Object &row : kjson::objects(answer, "mine")) {
@@ -87,7 +87,7 @@ InvoiceDetailPage InvoiceDetailPage::fromJson(const kjson::Object &answer)
     page.approvalLabel = kjson::str(approval, "label");
     page.steps.append(kfield::listOf<V19Step>(kjson::at(approval, "rows")));
     page.note = kjson::str(approval, "note");
-    page.labels = V19Labels(kjson::object(answer, "labels"));
+    page.labels = V19Labels(kjson::at(answer, "labels"));
     for (const kjson::Object &row : kjson::objects(answer, "items")) {
         InvoiceLine line;
         const QString project = kjson::str(row, "project");

@@ -70,7 +70,7 @@ PaymentsPage PaymentsPage::fromJson(const kjson::Object &answer)
         kfield::text(&PaymentsPage::totalAmountLabel, "total_amount_label"),
         kfield::text(&PaymentsPage::webUrl, "web_url")};
     PaymentsPage page = kfield::read<PaymentsPage>(answer, kFields);
-    page.labels = V19Labels(kjson::object(answer, "labels"));
+    page.labels = V19Labels(kjson::at(answer, "labels"));
     for (const kjson::Object &row : kjson::objects(answer, "inbox")) {
         static constexpr auto kPaymentWaitingFields =
             std::tuple{kfield::text(&PaymentWaiting::responsible, "responsible"),

@@ -25,7 +25,7 @@ RegistrationsPage RegistrationsPage::fromJson(const kjson::Object &answer)
                    kfield::isTrue(&RegistrationsPage::canEdit, "can_edit"),
                    kfield::text(&RegistrationsPage::webUrl, "web_url")};
     RegistrationsPage page = kfield::read<RegistrationsPage>(answer, kFields);
-    page.labels = V19Labels(kjson::object(answer, "labels"));
+    page.labels = V19Labels(kjson::at(answer, "labels"));
     const kjson::Object counts = kjson::object(answer, "counts");
     page.pending = kjson::integer(counts, "pending");
     page.approved = kjson::integer(counts, "approved");

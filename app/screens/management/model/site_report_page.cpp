@@ -88,7 +88,7 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
                    kfield::text(&SiteReportPage::insight, "insight"),
                    kfield::text(&SiteReportPage::webUrl, "web_url")};
     SiteReportPage page = kfield::read<SiteReportPage>(answer, kFields);
-    page.labels = V19Labels(kjson::object(answer, "labels"));
+    page.labels = V19Labels(kjson::at(answer, "labels"));
     const kjson::Object kpis = kjson::object(answer, "kpis");
     page.total = kjson::integer(kpis, "total");
     page.leads = kjson::integer(kpis, "leads");

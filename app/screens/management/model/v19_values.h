@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -22,18 +24,20 @@
 /// session's "common_error".
 [[nodiscard]] QString v19err(std::exception_ptr error);
 
-/// The texts of a page's `labels` map, read by key ("" for a missing one). Value type.
+/// The texts of a page's `labels` map, read once (`kjson::textMap`: a number as its digits, a
+/// list or map as ""; a value that is no map holds none) and then by key ("" for a missing one).
+/// Value type.
 class V19Labels {
 public:
     V19Labels() = default;
-    explicit V19Labels(kjson::Object labels) : m_labels(std::move(labels)) {}
+    explicit V19Labels(const kjson::Value *labels) : m_texts(kjson::textMap(labels)) {}
     [[nodiscard]] QString operator[](std::string_view key) const
     {
-        return kjson::str(m_labels, key);
+        return m_texts.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
     }
 
 private:
-    kjson::Object m_labels;
+    QHash<QString, QString> m_texts;
 };
 
 /// The state of one step of an approval chain.

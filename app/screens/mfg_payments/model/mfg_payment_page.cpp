@@ -39,7 +39,7 @@ MfgPaymentPage MfgPaymentPage::fromJson(const kjson::Object &answer)
     static constexpr auto kFields =
         std::tuple{kfield::map(&MfgPaymentPage::view, "view"),
                    kfield::flag(&MfgPaymentPage::tplActive, "tpl_active"),
-                   kfield::map(&MfgPaymentPage::texts, "t")};
+                   kfield::labels(&MfgPaymentPage::texts, "t")};
     MfgPaymentPage page = kfield::read<MfgPaymentPage>(answer, kFields);
     page.worker = kjson::str(page.view, "worker");
     page.month = kjson::str(page.view, "month");

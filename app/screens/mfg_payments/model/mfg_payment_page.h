@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "screens/mfg_payments/model/mfg_invoice.h"
 
 #include <QList>
@@ -85,7 +86,7 @@ struct MfgPaymentPage {
     kjson::Object lines;
     MfgApproval approval;
     MfgInvoice invoice;
-    kjson::Object texts;
+    kjson::Labels texts; ///< `t`: the page's label table
 
     [[nodiscard]] static MfgPaymentPage fromJson(const kjson::Object &answer);
 };

@@ -13,7 +13,7 @@ MfgPaymentsPage MfgPaymentsPage::fromJson(const kjson::Object &answer)
                    kfield::integer(&MfgPaymentsPage::page, "page"),
                    kfield::integer(&MfgPaymentsPage::pages, "pages"),
                    kfield::strings(&MfgPaymentsPage::workers, "workers"),
-                   kfield::map(&MfgPaymentsPage::texts, "t")};
+                   kfield::labels(&MfgPaymentsPage::texts, "t")};
     MfgPaymentsPage page = kfield::read<MfgPaymentsPage>(answer, kFields);
     for (const kjson::Object &row : kjson::objects(answer, "rows")) {
         static constexpr auto kMfgPaymentRowFields =

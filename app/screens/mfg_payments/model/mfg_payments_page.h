@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "screens/mfg_payments/model/mfg_invoice.h"
 
 #include <QHash>
@@ -57,7 +58,7 @@ struct MfgPaymentsPage {
     QStringList workers;
     QList<MfgPaymentWorkerGroup> workerOptions;
     QString portalAdminUrl;
-    kjson::Object texts;
+    kjson::Labels texts; ///< `t`: the page's label table
 
     [[nodiscard]] static MfgPaymentsPage fromJson(const kjson::Object &answer);
 };

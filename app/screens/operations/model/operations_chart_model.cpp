@@ -1,5 +1,6 @@
 #include "screens/operations/model/operations_chart_model.h"
 
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include <QLocale>
@@ -68,14 +69,6 @@ QString styleFor(const ChartCard &chartCard, const QString &type)
     return type;
 }
 
-double number(const kjson::Value *value)
-{
-    if (!value || !value->is_number())
-        return 0;
-    const double n = value->to_number<double>();
-    return std::isfinite(n) ? n : 0;
-}
-
 QString display(double value, const QString &unit)
 {
     if (unit == u"¥")
@@ -95,8 +88,8 @@ QList<Point> points(const kjson::Object &chart, const ChartCard &chartCard)
     // Read in place: rows that are not objects are skipped.
     for (const kjson::Value &value : *rows)
         if (const kjson::Object *row = value.if_object())
-            out.append(
-                {kjson::str(*row, chartCard.category), number(kjson::at(*row, chartCard.metric))});
+            out.append({kjson::str(*row, chartCard.category),
+                        kjson::number(kjson::at(*row, chartCard.metric)).value_or(0.0)});
     if (chartCard.limit > 0) {
         std::stable_sort(out.begin(), out.end(),
                          [](const Point &a, const Point &b) { return a.value > b.value; });
@@ -108,13 +101,16 @@ QList<Point> points(const kjson::Object &chart, const ChartCard &chartCard)
 
 FunnelEntry FunnelEntry::fromJson(const kjson::Object &entry)
 {
-    FunnelEntry out;
-    out.count = number(kjson::at(entry, "count"));
+    // Figures count only as JSON numbers (a text of digits is 0); `linked` and `hours` are
+    // there whenever the member is, whatever it holds.
+    static constexpr auto kFields =
+        std::tuple{kfield::real(&FunnelEntry::count, "count").numberOnly(),
+                   kfield::real(&FunnelEntry::amount, "total_amount").numberOnly()};
+    FunnelEntry out = kfield::read<FunnelEntry>(entry, kFields);
     if (const kjson::Value *linked = kjson::at(entry, "linked"))
-        out.linked = number(linked);
-    out.amount = number(kjson::at(entry, "total_amount"));
+        out.linked = kjson::number(linked).value_or(0.0);
     if (const kjson::Value *hours = kjson::at(entry, "hours"))
-        out.hours = number(hours);
+        out.hours = kjson::number(hours).value_or(0.0);
     return out;
 }
 
@@ -134,7 +130,7 @@ ChartPage ChartPage::read(const kjson::Object &chart, const kjson::Object &label
     const kjson::Value labelsValue(labels);
     page.labels = kjson::textMap(&labelsValue);
     const kjson::Object scope = map(chart, "scope");
-    page.ticketsCount = number(kjson::at(scope, "tickets_count"));
+    page.ticketsCount = kjson::number(kjson::at(scope, "tickets_count")).value_or(0.0);
     page.scopeStart = kjson::str(scope, "start");
     page.scopeEnd = kjson::str(scope, "end");
     const kjson::Object fresh = map(chart, "freshness");
@@ -142,7 +138,7 @@ ChartPage ChartPage::read(const kjson::Object &chart, const kjson::Object &label
     page.reportDate = kjson::str(fresh, "max_report_date");
     const kjson::Object sums = map(chart, "totals");
     for (std::size_t i = 0; i < kTotals.size(); ++i)
-        page.totals[i] = number(kjson::at(sums, kTotals[i].key));
+        page.totals[i] = kjson::number(kjson::at(sums, kTotals[i].key)).value_or(0.0);
     const kjson::Object funnelMap = map(chart, "funnel");
     for (const char *key : kFunnel) {
         if (const kjson::Object *entry = kjson::obj(kjson::at(funnelMap, key))) {

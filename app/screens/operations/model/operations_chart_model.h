@@ -118,8 +118,6 @@ struct ChartPage {
 /// The style a card draws in: its own; else "bar" for status reports and person demands
 /// while the type is "line"; else the type.
 [[nodiscard]] QString styleFor(const ChartCard &chartCard, const QString &type);
-/// A finite JSON number as it is; anything else (texts of digits too) 0.
-[[nodiscard]] double number(const kjson::Value *value);
 /// A value's text: "¥" and the value rounded (halves away from zero) in groups of three; "h":
 /// two decimals in groups of three and " h"; otherwise rounded in groups of three.
 [[nodiscard]] QString display(double value, const QString &unit);

@@ -28,19 +28,6 @@ QString historyDateTime(const QString &text)
            QLatin1Char(' ') + m.captured(4) + QLatin1Char(':') + m.captured(5);
 }
 
-std::optional<double> historyNumber(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return std::nullopt;
-    if (const std::optional<double> n = kjson::number(value))
-        return n;
-    bool ok = false;
-    const double parsed = kjson::trimmed(value).toDouble(&ok);
-    if (!ok || !std::isfinite(parsed))
-        return std::nullopt;
-    return parsed;
-}
-
 bool historyLowestPrice(std::optional<double> price, std::optional<double> lowest,
                         qsizetype requests)
 {

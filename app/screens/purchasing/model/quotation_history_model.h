@@ -17,9 +17,6 @@ namespace purchasing {
 /// `historyDate` of the text.
 [[nodiscard]] QString historyDateTime(const QString &text);
 
-/// A decimal number of the page: a number, or a text that reads as one; none otherwise.
-[[nodiscard]] std::optional<double> historyNumber(const kjson::Value *value);
-
 /// Whether a supplier's price for an item is marked as the lowest: the group has at least two
 /// requests, the lowest is known and the price differs from it by less than 0.005.
 [[nodiscard]] bool historyLowestPrice(std::optional<double> price, std::optional<double> lowest,

@@ -51,7 +51,7 @@ QuotationHistoryGroup QuotationHistoryGroup::fromJson(const kjson::Object &group
         QuotationHistoryItem row =
             kfield::read<QuotationHistoryItem>(item, kQuotationHistoryItemFields);
         itemKeys.append(row.key.toStdString());
-        row.lowest = purchasing::historyNumber(kjson::at(lowest, itemKeys.last()));
+        row.lowest = kjson::finiteNum(kjson::at(lowest, itemKeys.last()));
         out.items.append(std::move(row));
     }
     const kjson::Object best = kjson::object(group, "best");
@@ -66,10 +66,10 @@ QuotationHistoryGroup QuotationHistoryGroup::fromJson(const kjson::Object &group
         QuotationHistoryRequest row =
             kfield::read<QuotationHistoryRequest>(request, kQuotationHistoryRequestFields);
         if (kjson::has(request, "total"))
-            row.total = purchasing::historyNumber(kjson::at(request, "total")).value_or(0);
+            row.total = kjson::finiteNum(kjson::at(request, "total")).value_or(0);
         const kjson::Object prices = kjson::object(request, "prices");
         for (const std::string &key : itemKeys)
-            row.prices.append(purchasing::historyNumber(kjson::at(prices, key)));
+            row.prices.append(kjson::finiteNum(kjson::at(prices, key)));
         // A best of none (an empty map) names no request.
         row.bestTotal = purchasing::historyBestTotal(
             best.empty() ? std::nullopt : std::optional<qint64>(kjson::integer(best, "id")),
@@ -77,7 +77,7 @@ QuotationHistoryGroup QuotationHistoryGroup::fromJson(const kjson::Object &group
         out.requests.append(std::move(row));
     }
     out.hasBest = !best.empty();
-    out.bestTotal = purchasing::historyNumber(kjson::at(best, "total")).value_or(0);
+    out.bestTotal = kjson::finiteNum(kjson::at(best, "total")).value_or(0);
     out.bestSupplier = kjson::str(best, "supplier");
     out.caseTarget = QuotationHistoryTarget::fromJson(kjson::object(group, "case"));
     return out;
@@ -101,12 +101,12 @@ QuotationHistoryRecord QuotationHistoryRecord::fromJson(const kjson::Object &rec
     QuotationHistoryRecord out = kfield::read<QuotationHistoryRecord>(record, kFields);
     const kjson::Object best = kjson::object(record, "best");
     out.hasBest = !best.empty();
-    out.bestPrice = purchasing::historyNumber(kjson::at(best, "price")).value_or(0);
+    out.bestPrice = kjson::finiteNum(kjson::at(best, "price")).value_or(0);
     out.bestSupplier = kjson::str(best, "supplier");
     out.caseTarget = QuotationHistoryTarget::fromJson(kjson::object(record, "case"));
     for (const kjson::Object &answer : kjson::objects(record, "answers"))
         out.answers.append({kjson::str(answer, "supplier"),
-                            purchasing::historyNumber(kjson::at(answer, "price")).value_or(0),
+                            kjson::finiteNum(kjson::at(answer, "price")).value_or(0),
                             kjson::str(answer, "date"), kjson::str(answer, "delivery"),
                             kjson::str(answer, "lead")});
     for (const kjson::Object &request : kjson::objects(record, "requests"))

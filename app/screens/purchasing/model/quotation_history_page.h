@@ -124,7 +124,7 @@ struct QuotationHistoryRecord {
 /// fails the load: a member of the wrong kind reads as empty (texts as `kjson::str`, a number
 /// as its digits; lists that are not lists as none, their entries that are not maps skipped;
 /// figures as whole numbers, 0 when they do not read; `can_edit` is the loose flag). Prices
-/// and totals are the decimal number of `purchasing::historyNumber`, 0 where a figure is shown
+/// and totals are the finite numbers of `kjson::finiteNum`, 0 where a figure is shown
 /// but does not read. Dates stay as sent (the cards format them). A caption the texts map
 /// `t` lacks reads as its key. Value type.
 struct QuotationHistoryPage {

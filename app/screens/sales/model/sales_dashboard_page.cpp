@@ -12,7 +12,7 @@ SalesDashboardLink SalesDashboardLink::fromJson(const kjson::Value *link)
     SalesDashboardLink out;
     out.route = kjson::str(route, "route");
     // An id beyond ±9e15 is no exact whole number (and beyond qint64 no number at all): none.
-    const double id = std::trunc(SalesDashboardPage::figure(kjson::at(route, "id")));
+    const double id = std::trunc(kjson::real(kjson::at(route, "id")));
     out.id = std::abs(id) < 9.0e15 ? qint64(id) : 0;
     out.args = kjson::object(route, "args");
     out.url = kjson::str(target, "url");
@@ -24,19 +24,12 @@ QString SalesDashboardPage::t(const QString &name) const
     return labels.value(QStringLiteral("sc_") + name);
 }
 
-double SalesDashboardPage::figure(const kjson::Value *value)
-{
-    bool ok = false;
-    const double n = kjson::str(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(n) ? n : 0.0;
-}
-
 namespace {
 
 SalesDashboardStep stepOf(const kjson::Object &step)
 {
     return {kjson::str(step, "label"), kjson::str(step, "value"),
-            SalesDashboardPage::figure(kjson::at(step, "value")), kjson::str(step, "rate"),
+            kjson::real(kjson::at(step, "value")), kjson::str(step, "rate"),
             kjson::str(step, "color")};
 }
 
@@ -57,8 +50,8 @@ SalesDashboardPage SalesDashboardPage::fromJson(const kjson::Object &answer)
                    kfield::isTrue(&SalesDashboardPage::hasGoal, "has_goal"),
                    kfield::isTrue(&SalesDashboardPage::empty, "empty")};
     SalesDashboardPage page = kfield::read<SalesDashboardPage>(answer, kFields);
-    page.achievement = figure(kjson::at(answer, "achievement"));
-    page.alertCount = figure(kjson::at(answer, "alert_count"));
+    page.achievement = kjson::real(kjson::at(answer, "achievement"));
+    page.alertCount = kjson::real(kjson::at(answer, "alert_count"));
     for (const kjson::Object &item : kjson::objects(answer, "nav"))
         page.nav.append({kjson::str(item, "label"), kjson::isTrue(item, "active"),
                          SalesDashboardLink::fromJson(kjson::at(item, "link"))});
@@ -82,7 +75,7 @@ SalesDashboardPage SalesDashboardPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &item : kjson::objects(answer, "stalled"))
         page.stalled.append({kjson::str(item, "company"), kjson::str(item, "title"),
                              kjson::str(item, "status"), kjson::str(item, "value"),
-                             kjson::str(item, "days"), figure(kjson::at(item, "days")),
+                             kjson::str(item, "days"), kjson::real(kjson::at(item, "days")),
                              kjson::str(item, "next_action"),
                              SalesDashboardLink::fromJson(kjson::at(item, "link"))});
     page.allAlerts = SalesDashboardLink::fromJson(kjson::at(answer, "all_alerts"));

@@ -114,9 +114,5 @@ struct SalesDashboardPage {
     /// The label "sc_<name>"; empty when there is none.
     [[nodiscard]] QString t(const QString &name) const;
 
-    /// A figure of the page: the value's text (`str`, blanks around ignored) as a number; 0 when
-    /// it does not read or is not finite.
-    [[nodiscard]] static double figure(const kjson::Value *value);
-
     [[nodiscard]] static SalesDashboardPage fromJson(const kjson::Object &answer);
 };
