@@ -210,6 +210,48 @@ struct Fixture {
     std::unique_ptr<LiveMapView> view;
 };
 
+/// Six drivers of two companies with positions, their alerts and totals; `name0` names the
+/// first driver, `done0` its stops done, `lat0` its latitude and `alert` the first alert's text.
+QByteArray fleet(const char *name0 = "Ann", int done0 = 3, double lat0 = 34.71,
+                 const char *alert = "Ann is late")
+{
+    QByteArray drivers;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = i == 0 ? QString::fromLatin1(name0) : u"Driver %1"_s.arg(i);
+        drivers += QStringLiteral(R"(%1{"key":"d%2","name":"%3","company":"%4","status":"%5",)"
+                                  R"("lat":%6,"lng":%7,"route_keys":["r"],"at":"12:0%2",)"
+                                  R"("progress":{"done":%8,"total":9,"late":%9}})")
+                       .arg(i == 0 ? "" : ",")
+                       .arg(i)
+                       .arg(name, i % 3 == 2 ? u"b"_s : u"a"_s, i % 2 ? u"stopped"_s : u"moving"_s)
+                       .arg(i == 0 ? lat0 : 34.70 + 0.004 * i, 0, 'f', 4)
+                       .arg(137.38 + 0.005 * i, 0, 'f', 4)
+                       .arg(i == 0 ? done0 : i)
+                       .arg(i % 2)
+                       .toUtf8();
+    }
+    return "{" + kTwoCompanies + R"(,"drivers":[)" + drivers + R"(],"alerts":[)" +
+           QStringLiteral(R"({"type":"late","driver":"d0","company":"a","text":"%1"},)")
+               .arg(QLatin1String(alert))
+               .toUtf8() +
+           R"({"type":"stopped","severity":"danger","driver":"d3","company":"a","text":"Stop"}],)"
+           R"("totals":{"drivers":6,"moving":3,"stopped":3}})";
+}
+
+/// The page of `payload` with its texts in `lang` (English as they are, other languages marked).
+kjson::Object pageIn(const QByteArray &payload, const QString &lang)
+{
+    kjson::Object page = pageOf(payload);
+    if (lang == u"en")
+        return page;
+    kjson::Object words;
+    for (const auto &row : page["copy"].as_object())
+        words[row.key()] =
+            kjson::jstr(kjson::qstr(row.value().as_string()) + u" ("_s + lang + u')');
+    page["copy"] = std::move(words);
+    return page;
+}
+
 const V2Text *firstText(QGraphicsItem *item, const QString &text)
 {
     if (auto *t = dynamic_cast<V2Text *>(item); t && t->text() == text)
@@ -691,6 +733,60 @@ private Q_SLOTS:
             ->doAction(QAccessibleActionInterface::pressAction());
         fx.settle();
         QCOMPARE(fx.view->tab(), u"companies"_s);
+    }
+    void aRebuiltDockAndMapShowWhatAFreshViewShows_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("only the dock")
+            << fleet("Anna Maria", 7, 34.71, "Anna Maria is late") << u"en"_s;
+        QTest::newRow("the pins") << fleet("Ann", 3, 34.735) << u"en"_s;
+        QTest::newRow("the language") << fleet() << u"pt"_s;
+    }
+
+    /// A view rebuilt on another answer paints what a view opened on that answer paints: no
+    /// kept row picture or map layer shows what the former answer showed.
+    void aRebuiltDockAndMapShowWhatAFreshViewShows()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(QString, lang);
+        const QSize size(1920, 1080);
+        Fixture fx(fleet(), size);
+        const auto grab = [](LiveMapView &view) {
+            return view.frame()->viewport()->grab().toImage();
+        };
+        const QImage before = grab(*fx.view);
+        fx.source.pageObject = pageIn(after, lang);
+        if (lang == u"en") {
+            QCoro::Task<> loading = fx.view->load();
+            fx.settle();
+        } else {
+            QVERIFY(vaduLiveMapUpdate(fx.view.get(), lang, false));
+            fx.settle();
+        }
+        QCOMPARE(fx.view->lang(), lang);
+        const QImage rebuilt = grab(*fx.view);
+        QVERIFY(rebuilt != before);
+
+        // A fresh view on the same answer (the source gives its page away), its rows painted
+        // anew.
+        live_map::forgetKeptPictures();
+        fx.source.pageObject = pageIn(after, lang);
+        LiveMapView fresh(&fx.source, lang, VaduHost{}, LiveMapViewOptions{});
+        fresh.resize(size);
+        fresh.show();
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            fx.clock.advance(0ms);
+            kDrainEvents();
+            fresh.flush();
+        }
+        const QImage opened = grab(fresh);
+        int differ = 0;
+        for (int y = 0; y < opened.height(); ++y)
+            for (int x = 0; x < opened.width(); ++x)
+                differ += opened.pixel(x, y) != rebuilt.pixel(x, y);
+        QCOMPARE(differ, 0);
     }
 };
 

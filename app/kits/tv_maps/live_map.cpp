@@ -78,6 +78,9 @@ LiveMapView::LiveMapView(LiveMapSource *source, QString lang, VaduHost host,
       m_options(std::move(options))
 {
     setObjectName(QStringLiteral("LiveMapView"));
+    // The frame's background brush covers every pixel a paint exposes: the viewport's own fill
+    // under it would be one more pass over the whole wall at every rebuild.
+    frame()->viewport()->setAutoFillBackground(false);
     installAccessibility();
     // The first load already asks for the start company: the kit starts its loop at the first
     // show, after this.

@@ -285,6 +285,8 @@ public:
     [[nodiscard]] bool hovered() const { return m_hovered; }
     void resize(QSizeF size) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+    /// Paints nothing itself (its tint is a child).
+    bool paintKey(V2PaintKey &key) const override;
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
@@ -301,6 +303,16 @@ private:
 
 /// Lays `color` over a hover wrapper's content while the pointer is over it.
 void hoverTint(Hover *hover, QColor color);
+
+/// Lets a row of the dock (`row` and everything inside it) paint from a picture kept under what
+/// it paints (`v2PaintKeyOf`), the painter's scale and hints and its place within the device
+/// pixel: a rebuild that shows a row as it was lays down one image in place of its texts,
+/// icons and avatar. A row whose pieces cannot tell what they paint, or one painted turned,
+/// translucent or partly outside the frame, paints as usual. At most 512 pictures of 4 M
+/// pixels in all are kept, then they start afresh. UI thread.
+void keepPicture(QGraphicsItem *row);
+/// Lets every kept row picture go: the rows shown next paint afresh.
+void forgetKeptPictures();
 
 struct RowShellOptions {
     std::optional<V2Box::Gradient> gradient;

@@ -10,11 +10,15 @@
 
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QGraphicsEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
+
+#include <cmath>
 
 namespace {
 
@@ -278,7 +282,6 @@ void LiveMapView::beforeClear()
 void LiveMapView::screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m)
 {
     const LmMetrics lmm{m.w, m.h};
-    const LmPalette &pal = c();
     qreal top = box.top();
     qreal bottom = box.bottom();
     if (!m_options.embedded) {
@@ -295,7 +298,7 @@ void LiveMapView::screen(QGraphicsItem *parent, const QRectF &box, const VaduMet
     }
     const qreal zoneH = std::max<qreal>(bottom - top, 0);
     auto *zone = new V2Box(parent);
-    zone->fill = pal.frameFill;
+    zone->fill = c().frameFill;
     zone->setObjectName(QStringLiteral("lm-zone"));
     zone->resize({box.width(), zoneH});
     zone->setPos(box.left(), top);
@@ -606,6 +609,12 @@ void Hover::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     Q_UNUSED(painter)
 }
 
+bool Hover::paintKey(V2PaintKey &key) const
+{
+    key.add(m_size);
+    return true;
+}
+
 void Hover::hoverEnterEvent(QGraphicsSceneHoverEvent *)
 {
     m_hovered = true;
@@ -634,7 +643,7 @@ void Hover::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 namespace {
 
 /// The colour laid over a hovered row, in front of its content.
-class HoverTint final : public QGraphicsItem {
+class HoverTint final : public QGraphicsItem, public VaduPaintKeyed {
 public:
     HoverTint(Hover *owner, QColor color) : QGraphicsItem(owner), m_owner(owner), m_color(color)
     {
@@ -646,6 +655,13 @@ public:
     {
         if (m_owner->hovered())
             painter->fillRect(boundingRect(), m_color);
+    }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_owner->hovered());
+        key.add(m_color);
+        key.add(boundingRect());
+        return true;
     }
 
 private:
@@ -676,6 +692,19 @@ public:
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(box.adjusted(1.5, 1.5, -1.5, -1.5));
         }
+    }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_accent);
+        key.add(m_divider);
+        key.add(m_gradient.has_value());
+        if (m_gradient) {
+            key.add(m_gradient->from);
+            key.add(m_gradient->to);
+        }
+        key.add(m_cursor);
+        return true;
     }
     void setChild(V2Item *child, qreal padL, qreal opacity)
     {
@@ -710,6 +739,93 @@ void hoverTint(Hover *hover, QColor color)
     new HoverTint(hover, color);
 }
 
+namespace {
+
+/// The pictures `keepPicture` keeps, by look.
+struct KeptRows {
+    struct Kept {
+        QPixmap shot;
+        QPoint offset;
+    };
+    QHash<QByteArray, Kept> pictures;
+    qint64 pixels = 0;
+};
+
+KeptRows &keptRows()
+{
+    static KeptRows rows;
+    return rows;
+}
+
+/// The effect behind `keepPicture`.
+class RowPicture final : public QGraphicsEffect {
+public:
+    explicit RowPicture(const QGraphicsItem *row) : m_row(row) {}
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const QTransform world = painter->worldTransform();
+        const QPaintDevice *device = painter->device();
+        V2PaintKey key;
+        if (world.type() > QTransform::TxScale || !device || painter->opacity() != 1 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+            !v2PaintKeyOf(m_row, key)) {
+            drawSource(painter);
+            return;
+        }
+        // The picture is the same wherever the row stands, at the same place within the pixel.
+        const QPoint whole(int(std::floor(world.dx())), int(std::floor(world.dy())));
+        for (const qreal value : {world.m11(), world.m22(), world.dx() - whole.x(),
+                                  world.dy() - whole.y(), device->devicePixelRatioF()})
+            key.add(value);
+        key.add(int(painter->renderHints()));
+        constexpr int kLooks = 512;
+        constexpr qint64 kAllPixels = 4'000'000;
+        KeptRows &kept = keptRows();
+        const auto found = kept.pictures.constFind(key.bytes());
+        if (found != kept.pictures.constEnd()) {
+            drawShot(painter, found->shot, whole + found->offset);
+            return;
+        }
+        QPoint offset;
+        const QPixmap shot = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+        // A row cut by the frame's edge is drawn whole nowhere else: it is not kept.
+        const QRect full = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
+        if (!shot.isNull() && QRect(offset, shot.size()) == full) {
+            const qint64 pixels = qint64(shot.width()) * shot.height();
+            if (kept.pictures.size() >= kLooks || kept.pixels + pixels > kAllPixels)
+                forgetKeptPictures();
+            kept.pixels += pixels;
+            kept.pictures.insert(key.bytes(), KeptRows::Kept{shot, offset - whole});
+        }
+        drawShot(painter, shot, offset);
+    }
+
+private:
+    static void drawShot(QPainter *painter, const QPixmap &shot, QPoint at)
+    {
+        const QTransform world = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(at, shot);
+        painter->setWorldTransform(world);
+    }
+
+    const QGraphicsItem *m_row;
+};
+
+} // namespace
+
+void keepPicture(QGraphicsItem *row)
+{
+    row->setGraphicsEffect(new RowPicture(row));
+}
+
+void forgetKeptPictures()
+{
+    keptRows() = {};
+}
+
 V2Item *rowShell(LiveMapView &view, const LmMetrics &lmm, V2Item *child, bool cursor, QColor accent,
                  std::function<void()> onTap, RowShellOptions options)
 {
@@ -730,6 +846,7 @@ V2Item *rowShell(LiveMapView &view, const LmMetrics &lmm, V2Item *child, bool cu
         shell);
     new HoverTint(hover, pal.hover);
     hover->resize({child->size().width() + options.padL + 8, lmm.row()});
+    keepPicture(hover);
     return hover;
 }
 

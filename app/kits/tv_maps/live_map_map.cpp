@@ -1051,6 +1051,7 @@ QGraphicsItem *LmMapState::build(const LmMapInput &input, QSizeF size)
     if (!m_item)
         m_item = new KMapItem(m_surface, size);
     m_item->setObjectName(u"lm-map"_s);
+    m_item->setVisible(true);
     m_item->resize(size);
     if (newSize) {
         for (QGraphicsItem *child : m_item->childItems()) {
@@ -1082,9 +1083,10 @@ void LmMapState::release()
 {
     if (!m_item)
         return;
+    // The item stays in its scene, hidden at the top, until the build places it again: taking
+    // it out of the scene and adding it back would unregister and register every marker.
     m_item->setParentItem(nullptr);
-    if (QGraphicsScene *scene = m_item->scene())
-        scene->removeItem(m_item);
+    m_item->setVisible(false);
 }
 
 void LmMapState::buildContent()

@@ -103,6 +103,19 @@ public:
         }
         p->restore();
     }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_letter);
+        key.add(veiled());
+        key.add(m_colour);
+        key.add(m_ring);
+        key.add(m_halo);
+        key.add(m_side);
+        // A photo is told by its pixels' identity (one decoded image per key and size).
+        key.add(m_photo.cacheKey());
+        return true;
+    }
 
 private:
     QString m_letter;
@@ -130,6 +143,12 @@ public:
         p->setBrush(m_colour);
         p->drawRoundedRect(QRectF(0.5, 0.5, side - 1, side - 1), 0.28 * side, 0.28 * side);
         p->restore();
+    }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_colour);
+        return true;
     }
 
 private:

@@ -79,6 +79,16 @@ public:
             p->drawRect(box.adjusted(1.5, 1.5, -1.5, -1.5));
         }
     }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_bar);
+        key.add(m_ground);
+        key.add(m_tinted);
+        key.add(m_divider);
+        key.add(m_cursor);
+        return true;
+    }
 
 private:
     QColor m_bar, m_ground;
@@ -561,5 +571,6 @@ V2Item *LiveMapView::groupHead(const LmMetrics &lmm, const QString &key, const L
     hover->setData(1, head.open);
     hover->setData(2, g.alerts >= 1);
     hover->resize({strip->naturalWidth() + 17, lmm.gh()});
+    live_map::keepPicture(hover);
     return hover;
 }
