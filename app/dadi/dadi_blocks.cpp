@@ -13,6 +13,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -423,17 +424,20 @@ QString AreaCard::secondLine(const area::dadi::DadiArea &area)
     return S::f(QStringLiteral("dadi_shortcuts_n"), {{QStringLiteral("n"), area.count}});
 }
 
+namespace dadi_blocks {
+
+// An area card's tint by the area's id; another area has the accent's.
+constexpr KPaletteRow<QColor> kAreaTints[] = {
+    {u"tv", DadiTokens::kRoutine.bg},   {u"stock", DadiTokens::kRoutine.bg},
+    {u"office", KRole::kAttentionSoft}, {u"marketing", DadiTokens::kCaseFill},
+    {u"admin", KRole::kSurfaceMuted},
+};
+
+} // namespace dadi_blocks
+
 QColor AreaCard::tintOf(const QString &id)
 {
-    if (id == u"tv" || id == u"stock")
-        return DadiTokens::kRoutine.bg;
-    if (id == u"office")
-        return KRole::kAttentionSoft;
-    if (id == u"marketing")
-        return DadiTokens::kCaseFill;
-    if (id == u"admin")
-        return KRole::kSurfaceMuted;
-    return KRole::kAccentSoft;
+    return kPaletteOf(dadi_blocks::kAreaTints, id, KRole::kAccentSoft);
 }
 
 AreaCard::AreaCard(const area::dadi::DadiArea &area, bool wide, std::function<void()> tap,

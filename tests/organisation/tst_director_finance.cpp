@@ -97,9 +97,9 @@ private Q_SLOTS:
         DirectorFinanceScreen *screen = open(1000);
         QCOMPARE(screen->padding(), 18);
         QVERIFY(screen->panelsSideBySide());
-        const QList<DirectorTile *> tiles = screen->tiles();
+        const QList<KKpiTile *> tiles = screen->tiles();
         QCOMPARE(tiles.size(), 4);
-        for (DirectorTile *tile : tiles)
+        for (KKpiTile *tile : tiles)
             QCOMPARE(tile->y(), tiles[0]->y());
         auto *logistics = screen->findChild<QWidget *>(QStringLiteral("dfin_logistics"));
         auto *payees = screen->findChild<QWidget *>(QStringLiteral("dfin_payees"));
@@ -124,10 +124,10 @@ private Q_SLOTS:
     {
         DirectorFinanceScreen *screen = open(1000);
         QCOMPARE(screen->title(), QStringLiteral("Diretoria — Finanças"));
-        const QList<DirectorTile *> tiles = screen->tiles();
-        QCOMPARE(tiles[0]->tone(), QColor(0x16, 0xA3, 0x4A));
-        QCOMPARE(tiles[1]->tone(), QColor(0x08, 0x91, 0xB2));
-        QCOMPARE(tiles[2]->tone(), QColor(0x16, 0x5D, 0xFF));
+        const QList<KKpiTile *> tiles = screen->tiles();
+        QCOMPARE(director::tileTone(tiles[0]), QColor(0x16, 0xA3, 0x4A));
+        QCOMPARE(director::tileTone(tiles[1]), QColor(0x08, 0x91, 0xB2));
+        QCOMPARE(director::tileTone(tiles[2]), QColor(0x16, 0x5D, 0xFF));
 
         auto *bars = screen->findChild<DirectorBars *>(QStringLiteral("dfin_revenue_bars"));
         QVERIFY(bars);

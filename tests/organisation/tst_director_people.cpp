@@ -139,12 +139,13 @@ private Q_SLOTS:
 
         screen = open(640, 640);
         QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("people_badge"))->width(), 34);
-        const QList<DirectorTile *> tiles = screen->findChildren<DirectorTile *>();
+        const QList<KKpiTile *> tiles =
+            screen->findChild<QWidget *>(QStringLiteral("people_kpis"))->findChildren<KKpiTile *>();
         QCOMPARE(tiles.size(), 5);
         // One a row, as wide as the row (the content less the room a scroll bar takes).
         const int row = screen->findChild<QWidget *>(QStringLiteral("people_kpis"))->width();
         QVERIFY(row >= 640 - 20 - 20 && row <= 640 - 20);
-        for (DirectorTile *tile : tiles) {
+        for (KKpiTile *tile : tiles) {
             QCOMPARE(tile->width(), row);
             QCOMPARE(tile->x(), 0);
         }

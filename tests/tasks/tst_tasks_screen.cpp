@@ -291,15 +291,16 @@ private slots:
         QCOMPARE(screen->rows()->objectName(), QStringLiteral("tasks_table"));
         QVERIFY(!screen->rows()->rectOfKey(QStringLiteral("tasks_row_1")).isEmpty());
         // A strip tap filters; only the selected cell is tinted; "done" does not react.
-        QTest::mouseClick(strip->findChild<TasksKpiCell *>(QStringLiteral("tasks_kpi_today")),
+        QTest::mouseClick(strip->findChild<KKpiTile *>(QStringLiteral("tasks_kpi_today")),
                           Qt::LeftButton);
         QVERIFY(asked(screen, 2));
         strip = screen->findChild<TasksKpiStrip *>(QStringLiteral("tasks_kpi_strip"));
-        for (TasksKpiCell *cell : strip->cells())
-            QCOMPARE(cell->fill() != taskspal::kCard, cell->key() == u"today");
-        QCOMPARE(strip->findChild<TasksKpiCell *>(QStringLiteral("tasks_kpi_today"))->fill(),
+        for (KKpiTile *cell : strip->cells())
+            QCOMPARE(cell->stack()->ground != taskspal::kCard,
+                     cell->objectName() == u"tasks_kpi_today");
+        QCOMPARE(strip->findChild<KKpiTile *>(QStringLiteral("tasks_kpi_today"))->stack()->ground,
                  taskspal::withAlpha(taskspal::kWarning, 0.06));
-        QVERIFY(!strip->findChild<TasksKpiCell *>(QStringLiteral("tasks_kpi_done"))->isTappable());
+        QVERIFY(!strip->findChild<KKpiTile *>(QStringLiteral("tasks_kpi_done"))->isTappable());
 
         m_env->window->resize(999, 860);
         m_env->navigator->resize(999, 860);

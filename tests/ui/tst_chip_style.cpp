@@ -1075,6 +1075,78 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
     }
 
+    void aPillInTheCallersFontPaintsAsItsOwnPainterDid_data()
+    {
+        // The kit's pill (any font, any box) drawn as its own painter drew it: the ground half
+        // the line inside the box, rounded by half its height, the text in the middle, not cut.
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<qreal>("line");
+        QTest::addColumn<QColor>("border");
+        QTest::addColumn<bool>("points");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("clipped");
+        const QColor blue(0x25, 0x63, 0xEB);
+        QTest::newRow("no line, fractions") << QRectF(3.3, 2.6, 44.7, 19.2) << 0.0 << QColor()
+                                            << false << QStringLiteral("12 new") << false;
+        QTest::newRow("line, whole")
+            << QRectF(2, 2, 60, 22) << 1.0 << blue << false << QStringLiteral("Overdue") << false;
+        QTest::newRow("thick line, fractions") << QRectF(1.5, 3.25, 71.4, 23.5) << 1.6 << blue
+                                               << false << QStringLiteral("実行中") << false;
+        QTest::newRow("clear line keeps its inset")
+            << QRectF(2.2, 2.2, 50, 20) << 2.0 << QColor(Qt::transparent) << false
+            << QStringLiteral("draft") << false;
+        QTest::newRow("a point size") << QRectF(2.75, 1.5, 80, 24) << 1.0 << blue << true
+                                      << QStringLiteral("12.5 pt") << false;
+        QTest::newRow("text wider than the pill")
+            << QRectF(2.4, 2, 30, 18) << 0.0 << QColor() << false
+            << QStringLiteral("waiting for the nightly sync") << false;
+        QTest::newRow("under the caller's clip")
+            << QRectF(3.5, 2.5, 58, 20) << 1.0 << blue << false << QStringLiteral("queued") << true;
+    }
+    void aPillInTheCallersFontPaintsAsItsOwnPainterDid()
+    {
+        QFETCH(QRectF, box);
+        QFETCH(qreal, line);
+        QFETCH(QColor, border);
+        QFETCH(bool, points);
+        QFETCH(QString, text);
+        QFETCH(bool, clipped);
+        QFont font = KKitStyle::font(11.5, QFont::DemiBold);
+        if (points)
+            font.setPointSizeF(12.5);
+        const QColor fill(0x25, 0x63, 0xEB, 40);
+        const QColor ink(0x1E, 0x3A, 0x8A);
+        QImage shown(int(box.right()) + 6, int(box.bottom()) + 6,
+                     QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        QImage expected = shown;
+        const auto clip = [&](QPainter &p) {
+            if (clipped)
+                p.setClipPath(KKitStyle::roundedPath(box.adjusted(4, 0, 0, 0), 6));
+        };
+        {
+            QPainter p(&shown);
+            clip(p);
+            KKitStyle::paintPill(p, box, fill, border, line, text, font, ink);
+        }
+        {
+            // The pill's own painter before it went through the chip painter.
+            QPainter p(&expected);
+            clip(p);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF body = box.adjusted(line / 2, line / 2, -line / 2, -line / 2);
+            p.setPen(line > 0 && border.alpha() > 0 ? QPen(border, line) : QPen(Qt::NoPen));
+            p.setBrush(fill);
+            p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+            p.setFont(font);
+            p.setPen(ink);
+            p.drawText(box, Qt::AlignCenter, text);
+            p.restore();
+        }
+        QCOMPARE(shown, expected);
+    }
+
     void aBadgeOfFractionalSizeFillsItsTrueBox_data()
     {
         // Badges measured in fractions (a figure's advance and its padding): the ground is the

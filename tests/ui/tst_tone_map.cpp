@@ -1,4 +1,5 @@
 #include "ui/theme/chip_style.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/tone_map.h"
 
 #include <QImage>
@@ -173,6 +174,31 @@ private Q_SLOTS:
         QCOMPARE(style.tone.fg, KRole::kAccent);
         QCOMPARE(style.tone.bg.rgb(), KRole::kAccent.rgb());
         QCOMPARE(style.tone.bg.alpha(), qRound(255 * 0.12));
+    }
+    void aPaletteTableGivesACategorysLookOrItsFallback_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QColor>("look");
+        QTest::newRow("first row") << "pdf" << QColor(0xFF, 0, 0);
+        QTest::newRow("a later row") << "cad" << QColor(0, 0, 0xFF);
+        QTest::newRow("the first of two rows of one word") << "image" << QColor(0, 0xFF, 0);
+        QTest::newRow("unknown word") << "sheet" << QColor(Qt::gray);
+        QTest::newRow("empty word") << "" << QColor(Qt::gray);
+        QTest::newRow("words as written: case") << "PDF" << QColor(Qt::gray);
+        QTest::newRow("words as written: blanks") << " pdf" << QColor(Qt::gray);
+        QTest::newRow("a word's start is not the word") << "pd" << QColor(Qt::gray);
+    }
+    void aPaletteTableGivesACategorysLookOrItsFallback()
+    {
+        QFETCH(QString, word);
+        QFETCH(QColor, look);
+        static constexpr KPaletteRow<QColor> kinds[] = {
+            {u"pdf", QColor(0xFF, 0, 0)},
+            {u"cad", QColor(0, 0, 0xFF)},
+            {u"image", QColor(0, 0xFF, 0)},
+            {u"image", QColor(0, 0, 0)},
+        };
+        QCOMPARE(kPaletteOf(kinds, word, QColor(Qt::gray)), look);
     }
 };
 

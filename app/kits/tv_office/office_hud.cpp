@@ -512,66 +512,124 @@ void AiOfficeV3Ui::paintLoading(QPainter &painter, QSizeF size, double s)
                      phraseMetrics.elidedText(model.phrase, Qt::ElideRight, column));
 }
 
-void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QSizeF size, double s)
-{
-    const double dpr = m_madeDpr;
-    AiOfficeV2View *view = &m_view;
-    const double row = 34 * s;
-    const double width = size.width();
-
-    // --- Measure the controls on the right ---
-    const QFont segmentFont = vaduFont(11 * s, 700);
-    const QFontMetricsF segmentMetrics(segmentFont);
+// What one bar is laid out as: its fonts, the widths of its parts and its rows.
+struct AiOfficeBarPlan {
+    double s = 1;
+    double dpr = 1;
+    double row = 0;
+    double width = 0;
+    QFont segmentFont;
     double toggleW = 4;
     QList<double> segmentW;
+    QFont badgeFont;
+    double badgeW = 0;
+    double panelW = 0;
+    QFont lcdFont;
+    double lcdW = 0;
+    double bellW = 0;
+    double dotW = 0;
+    double fpsW = 0;
+    double controlsW = 0;
+    double backW = 0;
+    QFont valueFont;
+    QFont labelFont;
+    double chipsW = 0;
+    QList<double> chipW;
+    double chipsStart = 0;
+    bool twoRows = false;
+    double barH = 0;
+    double row1 = 0;
+    double row2 = 0;
+
+    // The top of a part `h` high in the middle of the row starting at `top`.
+    [[nodiscard]] double centred(double top, double h) const { return top + (row - h) / 2; }
+};
+
+AiOfficeBarPlan AiOfficeV3Ui::planBar(const AiOfficeHudModel &model, QSizeF size, double s) const
+{
+    AiOfficeBarPlan plan;
+    plan.s = s;
+    plan.dpr = m_madeDpr;
+    plan.row = 34 * s;
+    plan.width = size.width();
+    const double row = plan.row;
+    const double width = plan.width;
+
+    // --- Measure the controls on the right ---
+    plan.segmentFont = vaduFont(11 * s, 700);
+    const QFontMetricsF segmentMetrics(plan.segmentFont);
     for (const AiOfficeHudSegment &segment : model.segments) {
         double w = 7 * s + 15 * s + 7 * s;
         if (!segment.label.isEmpty())
             w += 3 * s + segmentMetrics.horizontalAdvance(segment.label);
-        segmentW.append(w);
-        toggleW += w;
+        plan.segmentW.append(w);
+        plan.toggleW += w;
     }
-    const QFont badgeFont = monoFont(11 * s, 800);
-    const QFontMetricsF badgeMetrics(badgeFont);
-    const double badgeW = 10 * s + badgeMetrics.horizontalAdvance(model.badge);
-    const double panelW = 8 * s + badgeW + 2 * s + double(model.floors.size()) * 31 * s;
-    QFont lcdFont = monoFont(15 * s, 800);
-    lcdFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    const QFontMetricsF lcdMetrics(lcdFont);
-    const double lcdW = 12 * s + lcdMetrics.horizontalAdvance(model.lcd) + 3;
-    const double bellW = model.bell ? 31 * s : 0;
-    const double dotW = 20 * s;
-    const double fpsW = 30 * s;
-    const double controlsW = toggleW + 4 * s + panelW + 4 * s + lcdW + bellW + dotW + fpsW;
-    const double backW = model.back ? 32 * s : 0;
+    plan.badgeFont = monoFont(11 * s, 800);
+    const QFontMetricsF badgeMetrics(plan.badgeFont);
+    plan.badgeW = 10 * s + badgeMetrics.horizontalAdvance(model.badge);
+    plan.panelW = 8 * s + plan.badgeW + 2 * s + double(model.floors.size()) * 31 * s;
+    plan.lcdFont = monoFont(15 * s, 800);
+    plan.lcdFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    const QFontMetricsF lcdMetrics(plan.lcdFont);
+    plan.lcdW = 12 * s + lcdMetrics.horizontalAdvance(model.lcd) + 3;
+    plan.bellW = model.bell ? 31 * s : 0;
+    plan.dotW = 20 * s;
+    plan.fpsW = 30 * s;
+    plan.controlsW =
+        plan.toggleW + 4 * s + plan.panelW + 4 * s + plan.lcdW + plan.bellW + plan.dotW + plan.fpsW;
+    plan.backW = model.back ? 32 * s : 0;
 
     // --- Measure the chips ---
-    const QFont valueFont = vaduFont(14 * s, 800);
-    const QFontMetricsF valueMetrics(valueFont);
-    const QFont labelFont = vaduFont(11 * s, 400);
-    const QFontMetricsF labelMetrics(labelFont);
-    double chipsW = 0;
-    QList<double> chipW;
+    plan.valueFont = vaduFont(14 * s, 800);
+    const QFontMetricsF valueMetrics(plan.valueFont);
+    plan.labelFont = vaduFont(11 * s, 400);
+    const QFontMetricsF labelMetrics(plan.labelFont);
     for (const AiOfficeHudFigure &chip : model.chips) {
         double w = 8 * s + 14 * s + 4 * s + valueMetrics.horizontalAdvance(chip.value) + 8 * s;
         if (!chip.label.isEmpty())
             w += 4 * s + labelMetrics.horizontalAdvance(chip.label);
-        chipW.append(w);
-        chipsW += w + 6 * s;
+        plan.chipW.append(w);
+        plan.chipsW += w + 6 * s;
     }
 
     // When the chips do not all fit beside the controls, the controls go on a second row under
     // them: a chip (the frame-rate one comes last) is never left hidden under the camera switch.
-    const double chipsStart = 6 * s + backW;
-    const double besideControls = width - 8 * s - controlsW - chipsStart;
-    const bool twoRows = besideControls < std::max(120 * s, chipsW);
-    const double rows = twoRows ? 2 : 1;
-    const double barH = 6 * s + rows * row + (rows - 1) * 4 * s + 6 * s;
-    m_barRect = QRectF(0, 0, width, barH);
-    const double row1 = 6 * s;
-    const double row2 = twoRows ? row1 + row + 4 * s : row1;
+    plan.chipsStart = 6 * s + plan.backW;
+    const double besideControls = width - 8 * s - plan.controlsW - plan.chipsStart;
+    plan.twoRows = besideControls < std::max(120 * s, plan.chipsW);
+    const double rows = plan.twoRows ? 2 : 1;
+    plan.barH = 6 * s + rows * row + (rows - 1) * 4 * s + 6 * s;
+    plan.row1 = 6 * s;
+    plan.row2 = plan.twoRows ? plan.row1 + row + 4 * s : plan.row1;
+    return plan;
+}
 
+void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QSizeF size, double s)
+{
+    const AiOfficeBarPlan plan = planBar(model, size, s);
+    m_barRect = QRectF(0, 0, plan.width, plan.barH);
+    paintBarStrip(painter, plan);
+    if (model.back)
+        paintBarBack(painter, plan);
+    paintBarChips(painter, model, plan);
+
+    // --- Controls, left to right from their start ---
+    double x = plan.width - 8 * s - plan.controlsW;
+    x = paintCameraToggle(painter, model, plan, x);
+    x = paintFloorPanel(painter, model, plan, x);
+    x = paintBarClock(painter, model, plan, x);
+    if (model.bell)
+        x = paintBarBell(painter, model, plan, x);
+    x = paintLiveDot(painter, model, plan, x);
+    paintFrameRateSwitch(painter, plan, x);
+}
+
+void AiOfficeV3Ui::paintBarStrip(QPainter &painter, const AiOfficeBarPlan &plan)
+{
     // --- The strip, its lines and its two hard shadows ---
+    const double width = plan.width;
+    const double barH = plan.barH;
     painter.setPen(Qt::NoPen);
     painter.fillRect(QRectF(0, 6, width, barH), Qt::black);
     painter.fillRect(QRectF(0, 4, width, barH), argb(kPurple));
@@ -580,26 +638,35 @@ void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QS
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.fillRect(QRectF(0, 0, width, 2), argb(kAmberLight));
     painter.fillRect(QRectF(0, barH - 2, width, 2), Qt::black);
+}
 
-    auto centred = [&](double top, double h) { return top + (row - h) / 2; };
+void AiOfficeV3Ui::paintBarBack(QPainter &painter, const AiOfficeBarPlan &plan)
+{
+    const double s = plan.s;
+    AiOfficeV2View *view = &m_view;
+    const QRectF box(6 * s, plan.centred(plan.row1, 32 * s), 32 * s, 32 * s);
+    drawIcon(painter, QStringLiteral("arrow_back"), box.adjusted(6 * s, 6 * s, -6 * s, -6 * s),
+             0xFFFFFFFF, plan.dpr);
+    m_areas.append({box,
+                    [view] {
+                        if (view->input().host.close)
+                            view->input().host.close();
+                    },
+                    S::t(QStringLiteral("common_back")), Qt::PointingHandCursor});
+}
 
-    // --- Back ---
-    if (model.back) {
-        const QRectF box(6 * s, centred(row1, 32 * s), 32 * s, 32 * s);
-        drawIcon(painter, QStringLiteral("arrow_back"), box.adjusted(6 * s, 6 * s, -6 * s, -6 * s),
-                 0xFFFFFFFF, dpr);
-        m_areas.append({box,
-                        [view] {
-                            if (view->input().host.close)
-                                view->input().host.close();
-                        },
-                        S::t(QStringLiteral("common_back")), Qt::PointingHandCursor});
-    }
-
-    // --- Chips ---
-    const double chipsEnd = twoRows ? width - 8 * s : width - 8 * s - controlsW;
-    m_chipsRect = QRectF(chipsStart, row1, std::max(0.0, chipsEnd - chipsStart), row);
-    m_chipOverflow = std::max(0.0, chipsW - m_chipsRect.width());
+void AiOfficeV3Ui::paintBarChips(QPainter &painter, const AiOfficeHudModel &model,
+                                 const AiOfficeBarPlan &plan)
+{
+    const double s = plan.s;
+    const double width = plan.width;
+    const double row1 = plan.row1;
+    const QFontMetricsF valueMetrics(plan.valueFont);
+    const QFontMetricsF labelMetrics(plan.labelFont);
+    const double chipsEnd = plan.twoRows ? width - 8 * s : width - 8 * s - plan.controlsW;
+    m_chipsRect =
+        QRectF(plan.chipsStart, row1, std::max(0.0, chipsEnd - plan.chipsStart), plan.row);
+    m_chipOverflow = std::max(0.0, plan.chipsW - m_chipsRect.width());
     m_chipScroll = std::clamp(m_chipScroll, 0.0, m_chipOverflow);
     painter.save();
     painter.setClipRect(m_chipsRect);
@@ -607,14 +674,14 @@ void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QS
     const double chipH = 6 * s + valueMetrics.height();
     for (int i = 0; i < model.chips.size(); ++i) {
         const AiOfficeHudFigure &chip = model.chips.at(i);
-        const QRectF box(x, centred(row1, chipH), chipW.at(i), chipH);
+        const QRectF box(x, plan.centred(row1, chipH), plan.chipW.at(i), chipH);
         roundedBox(painter, box, 7 * s, 0xD92A2438, chip.warn ? hud::kWarnBorder : hud::kChipBorder,
                    1);
         double cx = box.left() + 8 * s;
         drawIcon(painter, chip.icon, QRectF(cx, box.center().y() - 7 * s, 14 * s, 14 * s),
-                 chip.colour, dpr);
+                 chip.colour, plan.dpr);
         cx += 14 * s + 4 * s;
-        painter.setFont(valueFont);
+        painter.setFont(plan.valueFont);
         painter.setPen(Qt::white);
         const double valueW = valueMetrics.horizontalAdvance(chip.value);
         painter.drawText(QRectF(cx, box.top(), valueW + 1, box.height()), Qt::AlignVCenter,
@@ -622,7 +689,7 @@ void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QS
         cx += valueW;
         if (!chip.label.isEmpty()) {
             cx += 4 * s;
-            painter.setFont(labelFont);
+            painter.setFont(plan.labelFont);
             painter.setPen(argb(kMuted));
             painter.drawText(
                 QRectF(cx, box.top(), labelMetrics.horizontalAdvance(chip.label) + 1, box.height()),
@@ -632,130 +699,149 @@ void AiOfficeV3Ui::paintBar(QPainter &painter, const AiOfficeHudModel &model, QS
         if (!shown.isEmpty())
             m_areas.append(
                 {shown, {}, chip.label.isEmpty() ? chip.value : chip.label, Qt::ArrowCursor});
-        x += chipW.at(i) + 6 * s;
+        x += plan.chipW.at(i) + 6 * s;
     }
     painter.restore();
+}
 
-    // --- Controls, left to right from their start ---
-    x = width - 8 * s - controlsW;
-    // The camera toggle.
-    {
-        const double h = 8 * s + 15 * s + 4;
-        const QRectF box(x, centred(row2, h), toggleW, h);
-        QPainterPath clip;
-        clip.addRoundedRect(box, 6 * s, 6 * s);
-        painter.save();
-        painter.setClipPath(clip);
-        painter.fillRect(box, Qt::black);
-        double sx = box.left() + 2;
-        for (int i = 0; i < model.segments.size(); ++i) {
-            const AiOfficeHudSegment &segment = model.segments.at(i);
-            const QRectF part(sx, box.top() + 2, segmentW.at(i), box.height() - 4);
-            painter.fillRect(part, argb(segment.selected ? kAmberLight : 0xFF2C2541));
-            const QRgb ink = segment.selected ? 0xFF2A1A06 : 0xFFD8D2EA;
-            double ix = part.left() + 7 * s;
-            drawIcon(painter, segment.icon, QRectF(ix, part.center().y() - 7.5 * s, 15 * s, 15 * s),
-                     ink, dpr);
-            ix += 15 * s;
-            if (!segment.label.isEmpty()) {
-                ix += 3 * s;
-                painter.setFont(segmentFont);
-                painter.setPen(argb(ink));
-                painter.drawText(QRectF(ix, part.top(), part.right() - ix, part.height()),
-                                 Qt::AlignVCenter, segment.label);
-            }
-            const QString mode = segment.mode;
-            m_areas.append({part, [view, mode] { view->v3SetCam(mode); },
-                            model.camTip + QStringLiteral(": ") + segment.name,
-                            Qt::PointingHandCursor});
-            sx += segmentW.at(i);
+double AiOfficeV3Ui::paintCameraToggle(QPainter &painter, const AiOfficeHudModel &model,
+                                       const AiOfficeBarPlan &plan, double x)
+{
+    const double s = plan.s;
+    AiOfficeV2View *view = &m_view;
+    const double h = 8 * s + 15 * s + 4;
+    const QRectF box(x, plan.centred(plan.row2, h), plan.toggleW, h);
+    QPainterPath clip;
+    clip.addRoundedRect(box, 6 * s, 6 * s);
+    painter.save();
+    painter.setClipPath(clip);
+    painter.fillRect(box, Qt::black);
+    double sx = box.left() + 2;
+    for (int i = 0; i < model.segments.size(); ++i) {
+        const AiOfficeHudSegment &segment = model.segments.at(i);
+        const QRectF part(sx, box.top() + 2, plan.segmentW.at(i), box.height() - 4);
+        painter.fillRect(part, argb(segment.selected ? kAmberLight : 0xFF2C2541));
+        const QRgb ink = segment.selected ? 0xFF2A1A06 : 0xFFD8D2EA;
+        double ix = part.left() + 7 * s;
+        drawIcon(painter, segment.icon, QRectF(ix, part.center().y() - 7.5 * s, 15 * s, 15 * s),
+                 ink, plan.dpr);
+        ix += 15 * s;
+        if (!segment.label.isEmpty()) {
+            ix += 3 * s;
+            painter.setFont(plan.segmentFont);
+            painter.setPen(argb(ink));
+            painter.drawText(QRectF(ix, part.top(), part.right() - ix, part.height()),
+                             Qt::AlignVCenter, segment.label);
         }
-        painter.restore();
-        QPen border(Qt::black);
-        border.setWidthF(2);
-        painter.setPen(border);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 6 * s, 6 * s);
-        x += toggleW + 4 * s;
+        const QString mode = segment.mode;
+        m_areas.append({part, [view, mode] { view->v3SetCam(mode); },
+                        model.camTip + QStringLiteral(": ") + segment.name,
+                        Qt::PointingHandCursor});
+        sx += plan.segmentW.at(i);
     }
-    // The floor panel.
-    {
-        const QRectF panel(x, row2, panelW, row);
-        roundedBox(painter, panel, 18 * s, 0xFF231D33, kPurple, 1);
-        double fx = panel.left() + 4 * s;
-        const double badgeH = badgeMetrics.height() + 2 * s;
-        const QRectF badge(fx, panel.center().y() - badgeH / 2, badgeW, badgeH);
-        roundedBox(painter, badge, 3 * s, 0xFF1A0B06, 0, 0);
-        painter.setFont(badgeFont);
-        painter.setPen(argb(kOrange));
-        painter.drawText(badge, Qt::AlignCenter, model.badge);
-        fx += badgeW + 2 * s;
-        const QFont floorFont = vaduFont(11 * s, 900);
-        for (const AiOfficeHudFloor &floor : model.floors) {
-            fx += 3 * s;
-            const QRectF circle(fx, panel.center().y() - 14 * s, 28 * s, 28 * s);
-            if (floor.active) {
-                QColor glow = argb(kOrange);
-                glow.setAlphaF(0.6f * 0.5f);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(glow);
-                painter.drawEllipse(circle.adjusted(-3 * s, -3 * s, 3 * s, 3 * s));
-            }
-            QPen pen(argb(floor.active ? 0xFFFFE9B8 : kPurple));
-            pen.setWidthF(1.5);
-            painter.setPen(pen);
-            painter.setBrush(argb(floor.active ? kAmberLight : 0xFF3A3150));
-            painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
-            painter.setFont(floorFont);
-            painter.setPen(floor.active ? argb(0xFF2A1A06) : QColor(Qt::white));
-            painter.drawText(circle, Qt::AlignCenter, floor.label);
-            const QString key = floor.key;
-            m_areas.append({circle, [view, key] { view->v3Floor(key, 0.5); }, floor.label,
-                            Qt::PointingHandCursor});
-            fx += 28 * s;
+    painter.restore();
+    QPen border(Qt::black);
+    border.setWidthF(2);
+    painter.setPen(border);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 6 * s, 6 * s);
+    return x + plan.toggleW + 4 * s;
+}
+
+double AiOfficeV3Ui::paintFloorPanel(QPainter &painter, const AiOfficeHudModel &model,
+                                     const AiOfficeBarPlan &plan, double x)
+{
+    const double s = plan.s;
+    AiOfficeV2View *view = &m_view;
+    const QFontMetricsF badgeMetrics(plan.badgeFont);
+    const QRectF panel(x, plan.row2, plan.panelW, plan.row);
+    roundedBox(painter, panel, 18 * s, 0xFF231D33, kPurple, 1);
+    double fx = panel.left() + 4 * s;
+    const double badgeH = badgeMetrics.height() + 2 * s;
+    const QRectF badge(fx, panel.center().y() - badgeH / 2, plan.badgeW, badgeH);
+    roundedBox(painter, badge, 3 * s, 0xFF1A0B06, 0, 0);
+    painter.setFont(plan.badgeFont);
+    painter.setPen(argb(kOrange));
+    painter.drawText(badge, Qt::AlignCenter, model.badge);
+    fx += plan.badgeW + 2 * s;
+    const QFont floorFont = vaduFont(11 * s, 900);
+    for (const AiOfficeHudFloor &floor : model.floors) {
+        fx += 3 * s;
+        const QRectF circle(fx, panel.center().y() - 14 * s, 28 * s, 28 * s);
+        if (floor.active) {
+            QColor glow = argb(kOrange);
+            glow.setAlphaF(0.6f * 0.5f);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(glow);
+            painter.drawEllipse(circle.adjusted(-3 * s, -3 * s, 3 * s, 3 * s));
         }
-        x += panelW + 4 * s;
+        QPen pen(argb(floor.active ? 0xFFFFE9B8 : kPurple));
+        pen.setWidthF(1.5);
+        painter.setPen(pen);
+        painter.setBrush(argb(floor.active ? kAmberLight : 0xFF3A3150));
+        painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
+        painter.setFont(floorFont);
+        painter.setPen(floor.active ? argb(0xFF2A1A06) : QColor(Qt::white));
+        painter.drawText(circle, Qt::AlignCenter, floor.label);
+        const QString key = floor.key;
+        m_areas.append({circle, [view, key] { view->v3Floor(key, 0.5); }, floor.label,
+                        Qt::PointingHandCursor});
+        fx += 28 * s;
     }
-    // The LCD clock.
-    {
-        const double h = lcdMetrics.height() + 2 * s + 3;
-        const QRectF box(x, centred(row2, h), lcdW, h);
-        roundedBox(painter, box, 3 * s, 0xFF0C140C, 0xFF000000, 1.5);
-        painter.setFont(lcdFont);
-        QColor glow = QColor::fromRgba(tv_office_style::kPaintBarGlowPaleGreenAlpha53);
-        painter.setPen(glow);
-        for (const QPointF &offset :
-             {QPointF(-0.8, 0), QPointF(0.8, 0), QPointF(0, -0.8), QPointF(0, 0.8)})
-            painter.drawText(box.translated(offset), Qt::AlignCenter, model.lcd);
-        painter.setPen(argb(0xFFB6FF9E));
-        painter.drawText(box, Qt::AlignCenter, model.lcd);
-        x += lcdW;
-    }
-    // The bell.
-    if (model.bell) {
-        const QRectF box(x, centred(row2, 31 * s), 31 * s, 31 * s);
-        drawIcon(painter, QStringLiteral("notifications_none"),
-                 box.adjusted(6 * s, 6 * s, -6 * s, -6 * s), kBell, dpr);
-        m_areas.append(
-            {box, [view] { view->v3PushSheet(); }, model.bellTip, Qt::PointingHandCursor});
-        x += bellW;
-    }
-    // The live dot.
-    {
-        const QRectF dot(x + 6 * s, row2 + row / 2 - 4 * s, 8 * s, 8 * s);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(argb(model.dot));
-        painter.drawEllipse(dot);
-        x += dotW;
-    }
-    // The frame-rate switch.
-    {
-        const QRectF box(x, centred(row2, 30 * s), 30 * s, 30 * s);
-        drawIcon(painter, QStringLiteral("info_outline"),
-                 box.adjusted(6 * s, 6 * s, -6 * s, -6 * s), 0xFFFFFFFF, dpr);
-        m_areas.append(
-            {box, [view] { view->v3ToggleFps(); }, QStringLiteral("FPS"), Qt::PointingHandCursor});
-    }
+    return x + plan.panelW + 4 * s;
+}
+
+double AiOfficeV3Ui::paintBarClock(QPainter &painter, const AiOfficeHudModel &model,
+                                   const AiOfficeBarPlan &plan, double x)
+{
+    const double s = plan.s;
+    const QFontMetricsF lcdMetrics(plan.lcdFont);
+    const double h = lcdMetrics.height() + 2 * s + 3;
+    const QRectF box(x, plan.centred(plan.row2, h), plan.lcdW, h);
+    roundedBox(painter, box, 3 * s, 0xFF0C140C, 0xFF000000, 1.5);
+    painter.setFont(plan.lcdFont);
+    QColor glow = QColor::fromRgba(tv_office_style::kPaintBarGlowPaleGreenAlpha53);
+    painter.setPen(glow);
+    for (const QPointF &offset :
+         {QPointF(-0.8, 0), QPointF(0.8, 0), QPointF(0, -0.8), QPointF(0, 0.8)})
+        painter.drawText(box.translated(offset), Qt::AlignCenter, model.lcd);
+    painter.setPen(argb(0xFFB6FF9E));
+    painter.drawText(box, Qt::AlignCenter, model.lcd);
+    return x + plan.lcdW;
+}
+
+double AiOfficeV3Ui::paintBarBell(QPainter &painter, const AiOfficeHudModel &model,
+                                  const AiOfficeBarPlan &plan, double x)
+{
+    const double s = plan.s;
+    AiOfficeV2View *view = &m_view;
+    const QRectF box(x, plan.centred(plan.row2, 31 * s), 31 * s, 31 * s);
+    drawIcon(painter, QStringLiteral("notifications_none"),
+             box.adjusted(6 * s, 6 * s, -6 * s, -6 * s), kBell, plan.dpr);
+    m_areas.append({box, [view] { view->v3PushSheet(); }, model.bellTip, Qt::PointingHandCursor});
+    return x + plan.bellW;
+}
+
+double AiOfficeV3Ui::paintLiveDot(QPainter &painter, const AiOfficeHudModel &model,
+                                  const AiOfficeBarPlan &plan, double x)
+{
+    const double s = plan.s;
+    const QRectF dot(x + 6 * s, plan.row2 + plan.row / 2 - 4 * s, 8 * s, 8 * s);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(argb(model.dot));
+    painter.drawEllipse(dot);
+    return x + plan.dotW;
+}
+
+void AiOfficeV3Ui::paintFrameRateSwitch(QPainter &painter, const AiOfficeBarPlan &plan, double x)
+{
+    const double s = plan.s;
+    AiOfficeV2View *view = &m_view;
+    const QRectF box(x, plan.centred(plan.row2, 30 * s), 30 * s, 30 * s);
+    drawIcon(painter, QStringLiteral("info_outline"), box.adjusted(6 * s, 6 * s, -6 * s, -6 * s),
+             0xFFFFFFFF, plan.dpr);
+    m_areas.append(
+        {box, [view] { view->v3ToggleFps(); }, QStringLiteral("FPS"), Qt::PointingHandCursor});
 }
 
 // --- Raw pointer events ------------------------------------------------------------------------

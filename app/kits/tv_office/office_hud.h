@@ -128,6 +128,8 @@ struct AiOfficeV3Asks {
     QList<AiOfficeTalkAsk> talks;
 };
 
+struct AiOfficeBarPlan;
+
 class AiOfficeV3Ui final : public QObject {
 public:
     explicit AiOfficeV3Ui(AiOfficeV2View &view);
@@ -180,6 +182,25 @@ protected:
 private:
     void rebuild(QSizeF size, double dpr);
     void paintBar(QPainter &painter, const AiOfficeHudModel &model, QSizeF size, double s);
+    // The bar's steps, left to right: its layout, the strip, the back button, the chips, then
+    // the controls (each returns where the next starts).
+    [[nodiscard]] AiOfficeBarPlan planBar(const AiOfficeHudModel &model, QSizeF size,
+                                          double s) const;
+    void paintBarStrip(QPainter &painter, const AiOfficeBarPlan &plan);
+    void paintBarBack(QPainter &painter, const AiOfficeBarPlan &plan);
+    void paintBarChips(QPainter &painter, const AiOfficeHudModel &model,
+                       const AiOfficeBarPlan &plan);
+    double paintCameraToggle(QPainter &painter, const AiOfficeHudModel &model,
+                             const AiOfficeBarPlan &plan, double x);
+    double paintFloorPanel(QPainter &painter, const AiOfficeHudModel &model,
+                           const AiOfficeBarPlan &plan, double x);
+    double paintBarClock(QPainter &painter, const AiOfficeHudModel &model,
+                         const AiOfficeBarPlan &plan, double x);
+    double paintBarBell(QPainter &painter, const AiOfficeHudModel &model,
+                        const AiOfficeBarPlan &plan, double x);
+    double paintLiveDot(QPainter &painter, const AiOfficeHudModel &model,
+                        const AiOfficeBarPlan &plan, double x);
+    void paintFrameRateSwitch(QPainter &painter, const AiOfficeBarPlan &plan, double x);
     void paintLoading(QPainter &painter, QSizeF size, double s);
     void makeCard(QSizeF size, double s, double dpr);
     void makeFeed(QSizeF size, double s, double dpr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/chip_style.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tone_map.h"
@@ -45,13 +46,13 @@ inline constexpr KChipStyle kNewsPill = kChip.withFont(12, QFont::DemiBold)
 
 /// The pill colour of a news item's kind: "new" green, "fixed" orange, else the primary
 /// colour (the release notes' tones).
+inline constexpr KPaletteRow<QColor> kNewsTones[] = {
+    {u"new", KTone::kFloorGreenHover},
+    {u"fixed", KTone::kRust},
+};
 inline QColor newsTone(const QString &type)
 {
-    if (type == u"new")
-        return KTone::kFloorGreenHover;
-    if (type == u"fixed")
-        return KTone::kRust;
-    return KTheme::kPrimary;
+    return kPaletteOf(kNewsTones, type, KTheme::kPrimary);
 }
 
 /// The outlined icon of a tab (also on its tiles).

@@ -35,6 +35,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -60,17 +61,17 @@ void fade(QWidget *w, qreal opacity)
     w->setGraphicsEffect(effect);
 }
 
+// An alert's leave kind and its colours; another alert is a warning.
+constexpr KPaletteRow<KToneColors> kAlertKinds[] = {
+    {u"rest", attpal::kRest},
+    {u"paid", attpal::kPaid},
+    {u"trip", attpal::kTrip},
+    {u"interval", attpal::kInterval},
+};
+
 KToneColors alertTone(const QString &tone)
 {
-    if (tone == QLatin1String("rest"))
-        return attpal::kRest;
-    if (tone == QLatin1String("paid"))
-        return attpal::kPaid;
-    if (tone == QLatin1String("trip"))
-        return attpal::kTrip;
-    if (tone == QLatin1String("interval"))
-        return attpal::kInterval;
-    return attpal::kAlertWarning;
+    return kPaletteOf(kAlertKinds, tone, attpal::kAlertWarning);
 }
 
 /// A key figure's colour: green, red or amber for a success, danger or warning word; any

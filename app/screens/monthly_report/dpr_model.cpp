@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "screens/monthly_report/mr_palette.h"
+#include "ui/theme/palette_table.h"
 
 #include <QHash>
 #include <QTextBoundaryFinder>
@@ -146,17 +147,17 @@ QList<QList<int>> layoutRows(const QList<area::monthly_report::DprBlock> &blocks
     return rows;
 }
 
+// The colour names the lines use, each with its tones; another name is blue.
+constexpr KPaletteRow<KToneColors> kDprColours[] = {
+    {u"green", kDprGreen},
+    {u"amber", kDprAmber},
+    {u"cyan", kDprCyan},
+    {u"violet", kDprViolet},
+};
+
 KToneColors tone(const QString &word)
 {
-    if (word == u"green")
-        return kDprGreen;
-    if (word == u"amber")
-        return kDprAmber;
-    if (word == u"cyan")
-        return kDprCyan;
-    if (word == u"violet")
-        return kDprViolet;
-    return kDprBlue;
+    return kPaletteOf(kDprColours, word, kDprBlue);
 }
 
 QColor hex(const QString &text)

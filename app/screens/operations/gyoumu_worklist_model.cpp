@@ -3,6 +3,7 @@
 #include "nav/web_native_route.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/kit/links.h"
+#include "ui/theme/palette_table.h"
 
 #include <QHash>
 
@@ -10,13 +11,15 @@
 
 namespace gyoumu {
 
+// A work item's kind and its colours; another kind looks like receiving.
+constexpr KPaletteRow<KToneColors> kGyoumuKinds[] = {
+    {u"delivery", ops::kGyoumuDelivery},
+    {u"billing", ops::kGyoumuBilling},
+};
+
 KToneColors paletteOf(const QString &kind)
 {
-    if (kind == u"delivery")
-        return ops::kGyoumuDelivery;
-    if (kind == u"billing")
-        return ops::kGyoumuBilling;
-    return ops::kGyoumuReceiving;
+    return kPaletteOf(kGyoumuKinds, kind, ops::kGyoumuReceiving);
 }
 
 KToneColors pillOf(const QString &tone, const KToneColors &palette)

@@ -25,6 +25,7 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>
@@ -158,17 +159,21 @@ QString TicketsScreen::positionText(const area::operations::TicketsPage &page)
            QString::number(page.totalPages);
 }
 
+namespace tickets_screen {
+
+// A key figure's colour name and its colour; another name has the plain one.
+constexpr KPaletteRow<QColor> kKpiColours[] = {
+    {u"indigo", ops::kKpiIndigo},
+    {u"blue", ops::kKpiBlue},
+    {u"violet", ops::kKpiViolet},
+    {u"red", ops::kKpiRed},
+};
+
+} // namespace tickets_screen
+
 QColor TicketsScreen::toneColor(const QString &tone)
 {
-    if (tone == u"indigo")
-        return ops::kKpiIndigo;
-    if (tone == u"blue")
-        return ops::kKpiBlue;
-    if (tone == u"violet")
-        return ops::kKpiViolet;
-    if (tone == u"red")
-        return ops::kKpiRed;
-    return ops::kKpiOther;
+    return kPaletteOf(tickets_screen::kKpiColours, tone, ops::kKpiOther);
 }
 
 QString TicketsScreen::kpiIcon(const QString &key)

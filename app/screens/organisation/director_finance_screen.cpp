@@ -162,84 +162,77 @@ void DirectorCard::paintEvent(QPaintEvent *)
 
 // ---- tile
 
-DirectorTile::DirectorTile(const DirectorFigure &item, QWidget *parent) : QWidget(parent)
-{
-    m_tone = director::tileColor(item.color);
-    m_icon = director::icon(item.icon, m_tone);
-    m_value = item.value;
-    m_label = item.label;
-    setAccessibleName(m_value + u' ' + m_label);
-    // The row sets the tile's width (`setTileWidth`); it may shrink with the window.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
-}
+namespace director_tile {
 
-void DirectorTile::setTileWidth(int width)
+KKpiStack stack(const DirectorFigure &item, int width)
 {
-    if (width == m_width)
-        return;
-    m_width = std::max(40, width);
-    updateGeometry();
-}
-
-int DirectorTile::naturalWidth() const
-{
-    const int text =
-        std::max(QFontMetrics(KKitStyle::font(organisation_type::kNaturalWidthPx, QFont::ExtraBold))
-                     .horizontalAdvance(m_value),
-                 QFontMetrics(KKitStyle::font(organisation_type::kNaturalWidthPx2))
-                     .horizontalAdvance(m_label));
-    return 12 + 40 + 10 + std::min(text, 320) + 14;
-}
-
-QSize DirectorTile::sizeHint() const
-{
+    const QColor tone = director::tileColor(item.color);
+    const QFont labelFont = KKitStyle::font(organisation_type::kDirectorTileLabelPx);
+    const int labelHeight = QFontMetrics(labelFont).lineSpacing();
     const int text =
         QFontMetrics(KKitStyle::font(organisation_type::kDirectorTileTextPx, QFont::ExtraBold))
             .height() +
         2 * QFontMetrics(KKitStyle::font(organisation_type::kDirectorTileHeightPx)).lineSpacing();
-    return {m_width, std::max(40, text) + 24};
+    KKpiStack stack;
+    stack.ground = KRole::kSurface;
+    stack.line = orgpal::kDirCardLine;
+    stack.radius = 8;
+    stack.pad = 10;
+    stack.minInner = 10;
+    stack.badge = KKpiBadge{.icon = director::icon(item.icon, tone),
+                            .iconColor = tone,
+                            .iconInset = 10,
+                            .left = 12,
+                            .size = 40,
+                            .radius = 8,
+                            .fill = KKitStyle::withAlpha(tone, 0.12),
+                            .line = KKitStyle::withAlpha(tone, 0.3),
+                            .gap = 10};
+    stack.lines = {
+        {.text = item.value,
+         .font = KKitStyle::font(organisation_type::kDirectorTilePx, QFont::ExtraBold),
+         .color = orgpal::kInk,
+         .height = QFontMetrics(KKitStyle::font(organisation_type::kDirectorTileValueHeightPx,
+                                                QFont::ExtraBold))
+                       .height(),
+         .whole = true,
+         .fitMinPx = 7},
+        {.text = item.label,
+         .font = labelFont,
+         .color = orgpal::kMuted,
+         .height = labelHeight,
+         .maxLines = 2},
+    };
+    stack.size = {width, std::max(40, text) + 24};
+    stack.minimum = {40, 0};
+    stack.policy = QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return stack;
 }
 
-void DirectorTile::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    paintCardLook(p, rect());
-    const QRectF badge(12, (height() - 40) / 2.0, 40, 40);
-    p.setPen(QPen(KKitStyle::withAlpha(m_tone, 0.3), 1));
-    p.setBrush(KKitStyle::withAlpha(m_tone, 0.12));
-    p.drawRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    KKitStyle::paintIcon(p, badge.adjusted(10, 10, -10, -10), m_icon, m_tone);
+} // namespace director_tile
 
-    const int left = int(badge.right()) + 10;
-    const int avail = std::max(10, width() - left - 10);
-    QFont valueFont = KKitStyle::font(organisation_type::kDirectorTilePx, QFont::ExtraBold);
-    const int natural = QFontMetrics(valueFont).horizontalAdvance(m_value);
-    if (natural > avail) {
-        // Scaled down to fit (the kit's fonts are sized in pixels).
-        if (valueFont.pixelSize() > 0)
-            valueFont.setPixelSize(std::max(7, valueFont.pixelSize() * avail / natural));
-        else
-            valueFont.setPointSizeF(std::max(6.0, valueFont.pointSizeF() * avail / natural));
-    }
-    const QFont labelFont = KKitStyle::font(organisation_type::kDirectorTileLabelPx);
-    const QStringList labelLines = KRecordRowPaint::elidedLines(m_label, labelFont, avail, 2);
-    const int valueHeight =
-        QFontMetrics(
-            KKitStyle::font(organisation_type::kDirectorTileValueHeightPx, QFont::ExtraBold))
-            .height();
-    const int lineHeight = QFontMetrics(labelFont).lineSpacing();
-    int y = (height() - valueHeight - int(labelLines.size()) * lineHeight) / 2;
-    p.setFont(valueFont);
-    p.setPen(orgpal::kInk);
-    p.drawText(QRect(left, y, avail, valueHeight), Qt::AlignLeft | Qt::AlignVCenter, m_value);
-    y += valueHeight;
-    p.setFont(labelFont);
-    p.setPen(orgpal::kMuted);
-    for (const QString &line : labelLines) {
-        p.drawText(QRect(left, y, avail, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += lineHeight;
-    }
+KKpiTile *director::tile(const DirectorFigure &item, QWidget *parent, int width)
+{
+    auto *made = new KKpiTile(director_tile::stack(item, width), parent);
+    KKitStyle::followTextScale(made, [made, item] {
+        made->setStack(director_tile::stack(item, made->stack()->size.width()));
+    });
+    return made;
+}
+
+int director::tileNaturalWidth(const DirectorFigure &item)
+{
+    const int text =
+        std::max(QFontMetrics(KKitStyle::font(organisation_type::kNaturalWidthPx, QFont::ExtraBold))
+                     .horizontalAdvance(item.value),
+                 QFontMetrics(KKitStyle::font(organisation_type::kNaturalWidthPx2))
+                     .horizontalAdvance(item.label));
+    return 12 + 40 + 10 + std::min(text, 320) + 14;
+}
+
+QColor director::tileTone(const KKpiTile *tile)
+{
+    return tile->stack() && tile->stack()->badge ? tile->stack()->badge->iconColor : QColor();
 }
 
 // ---- bars
@@ -478,10 +471,10 @@ DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent)
     render();
 }
 
-QList<DirectorTile *> DirectorFinanceScreen::tiles() const
+QList<KKpiTile *> DirectorFinanceScreen::tiles() const
 {
-    return m_tiles ? m_tiles->findChildren<DirectorTile *>(Qt::FindDirectChildrenOnly)
-                   : QList<DirectorTile *>();
+    return m_tiles ? m_tiles->findChildren<KKpiTile *>(Qt::FindDirectChildrenOnly)
+                   : QList<KKpiTile *>();
 }
 
 QWidget *DirectorFinanceScreen::hero(const DirectorFinancePage &page)
@@ -595,7 +588,7 @@ void DirectorFinanceScreen::render()
     auto *tileFlow = new KFlowLayout(tiles, 8, 8);
     tileFlow->setContentsMargins(0, 0, 0, 0);
     for (const DirectorFigure &item : page.kpis)
-        tileFlow->addWidget(new DirectorTile(item, tiles));
+        tileFlow->addWidget(director::tile(item, tiles));
     m_tiles = tiles;
     tiles->installEventFilter(this);
     column->addWidget(tiles);
@@ -684,6 +677,6 @@ void DirectorFinanceScreen::placeTiles()
     const int contentWidth = width() - 2 * m_padding;
     const int shared = m_tiles->width() > 1 ? m_tiles->width() : contentWidth;
     const double tile = contentWidth >= 640 ? (shared - 24) / 4.0 : (shared - 8) / 2.0;
-    for (DirectorTile *t : tiles())
-        t->setTileWidth(int(std::floor(std::max(0.0, tile))));
+    for (KKpiTile *t : tiles())
+        t->setStackWidth(std::max(40, int(std::floor(std::max(0.0, tile)))));
 }

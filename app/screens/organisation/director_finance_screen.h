@@ -4,6 +4,7 @@
 #include "screens/organisation/model/director_page.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
@@ -35,6 +36,15 @@ namespace director {
 /// `disclaimer`, 11.5, muted).
 void addFoot(QVBoxLayout *column, const QString &key, const QList<DirectorLinkItem> &links,
              bool greyBorder, int gap, const QString &disclaimer, qreal pixelRatio);
+/// One key figure, `width` pixels wide: a key-figure tile on the dashboards' card with the
+/// tone's badge and icon, the value (scaled down to fit) over its label of at most two lines.
+/// Its row sets its width (`KKpiTile::setStackWidth`); it follows the text scale. Owned by
+/// `parent`; UI thread.
+[[nodiscard]] KKpiTile *tile(const DirectorFigure &item, QWidget *parent, int width = 160);
+/// The width a key figure's content needs.
+[[nodiscard]] int tileNaturalWidth(const DirectorFigure &item);
+/// A key figure's tone (its badge's and icon's colour).
+[[nodiscard]] QColor tileTone(const KKpiTile *tile);
 } // namespace director
 
 /// A box of the dashboards behind a layout: white, radius 8, the thin card line. Owned by its
@@ -45,30 +55,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-};
-
-/// One key figure: a card with the tone's badge and icon, the value (scaled down to fit) over
-/// its label of at most two lines. Painted; fixed width; owned by its parent; UI thread.
-class DirectorTile final : public QWidget {
-    Q_OBJECT
-public:
-    explicit DirectorTile(const DirectorFigure &item, QWidget *parent = nullptr);
-    [[nodiscard]] QColor tone() const { return m_tone; }
-    void setTileWidth(int width);
-    /// The width the tile's content needs.
-    [[nodiscard]] int naturalWidth() const;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return {40, sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_tone;
-    QIcon m_icon;
-    QString m_value;
-    QString m_label;
-    int m_width = 160;
 };
 
 /// The bars of a breakdown: the label in a 62-pixel column, the track with its gradient fill
@@ -166,7 +152,7 @@ public:
     explicit DirectorFinanceScreen(QWidget *parent = nullptr);
 
     [[nodiscard]] int padding() const { return m_padding; }
-    [[nodiscard]] QList<DirectorTile *> tiles() const;
+    [[nodiscard]] QList<KKpiTile *> tiles() const;
     /// Whether logistics and payees stand side by side.
     [[nodiscard]] bool panelsSideBySide() const { return m_sideBySide; }
 

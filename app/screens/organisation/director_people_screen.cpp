@@ -390,9 +390,8 @@ void DirectorPeopleScreen::render()
     auto *tileFlow = new KFlowLayout(tiles, window > 640 ? 14 : 6, window > 640 ? 14 : 6);
     tileFlow->setContentsMargins(0, 0, 0, 0);
     for (const DirectorFigure &item : page.kpis) {
-        auto *tile = new DirectorTile(item, tiles);
-        tile->setTileWidth(window > 640 ? tile->naturalWidth() : content);
-        tileFlow->addWidget(tile);
+        tileFlow->addWidget(director::tile(
+            item, tiles, std::max(40, window > 640 ? director::tileNaturalWidth(item) : content)));
     }
     column->addWidget(tiles);
     column->addSpacing(32);

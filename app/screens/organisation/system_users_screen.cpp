@@ -26,6 +26,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/theme.h"
 
 #include <QComboBox>
@@ -49,26 +50,28 @@ QString initial(const QString &name)
     return name.left(length);
 }
 
+// A role's colour; another role has the plain one.
+constexpr KPaletteRow<QColor> kRoleColours[] = {
+    {u"ceo", orgpal::kRoleCeo},
+    {u"director", orgpal::kRoleDirector},
+    {u"developer", orgpal::kRoleDeveloper},
+    {u"manager", orgpal::kRoleManager},
+};
+
 QColor roleColor(const QString &variant)
 {
-    if (variant == u"ceo")
-        return orgpal::kRoleCeo;
-    if (variant == u"director")
-        return orgpal::kRoleDirector;
-    if (variant == u"developer")
-        return orgpal::kRoleDeveloper;
-    if (variant == u"manager")
-        return orgpal::kRoleManager;
-    return orgpal::kRoleOther;
+    return kPaletteOf(kRoleColours, variant, orgpal::kRoleOther);
 }
+
+// The colour of a user's link to the staff; none for another link.
+constexpr KPaletteRow<QColor> kLinkColours[] = {
+    {u"staff", orgpal::kLinkStaff},
+    {u"outsourced", orgpal::kLinkOutsourced},
+};
 
 QColor linkColor(const QString &type)
 {
-    if (type == u"staff")
-        return orgpal::kLinkStaff;
-    if (type == u"outsourced")
-        return orgpal::kLinkOutsourced;
-    return orgpal::kLinkNone;
+    return kPaletteOf(kLinkColours, type, orgpal::kLinkNone);
 }
 
 QString fillFirst(QString text, const QString &name)

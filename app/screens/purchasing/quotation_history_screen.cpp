@@ -25,6 +25,7 @@
 #include "ui/kit/tabular.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractButton>
@@ -282,13 +283,15 @@ QWidget *pill(const QString &text, const KToneColors &tone, const QString &icon 
 
 /// A kind's colours: its colour (`fg`: the card's bar, its badge and counts) and its card's
 /// tint (`bg`).
+// A history entry's kind and its colours; another kind has the plain ones.
+constexpr KPaletteRow<KToneColors> kQhKinds[] = {
+    {u"quote", pupal::kQhQuote},
+    {u"order", pupal::kQhOrder},
+};
+
 KToneColors kindLook(const QString &kind)
 {
-    if (kind == u"quote")
-        return pupal::kQhQuote;
-    if (kind == u"order")
-        return pupal::kQhOrder;
-    return pupal::kQhOther;
+    return kPaletteOf(kQhKinds, kind, pupal::kQhOther);
 }
 
 struct ChipLook {

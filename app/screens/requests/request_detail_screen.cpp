@@ -27,6 +27,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -124,15 +125,20 @@ QString AttendanceRequestDetailScreen::title() const
     return m_page ? m_page->title : QString();
 }
 
+namespace request_detail_screen {
+
+// The colour a request's kind is drawn in, by the name the page gives; another is blue.
+constexpr KPaletteRow<QColor> kKindColours[] = {
+    {u"amber", KRequestPalette::kAmber},
+    {u"info", KRequestPalette::kTeal},
+    {u"cyan", KRequestPalette::kCyan},
+};
+
+} // namespace request_detail_screen
+
 QColor AttendanceRequestDetailScreen::toneColor(const QString &tone)
 {
-    if (tone == u"amber")
-        return KRequestPalette::kAmber;
-    if (tone == u"info")
-        return KRequestPalette::kTeal;
-    if (tone == u"cyan")
-        return KRequestPalette::kCyan;
-    return KRequestPalette::kBlue;
+    return kPaletteOf(request_detail_screen::kKindColours, tone, KRequestPalette::kBlue);
 }
 
 QColor AttendanceRequestDetailScreen::stepColor(const QString &tone)

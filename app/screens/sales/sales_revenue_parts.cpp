@@ -3,6 +3,7 @@
 #include "core/json_read.h"
 #include "screens/sales/sales_palette.h"
 #include "ui/kit/format.h"
+#include "ui/theme/palette_table.h"
 
 #include <QDate>
 #include <QLocale>
@@ -36,19 +37,15 @@ int kpiColumns(int width)
     return 2;
 }
 
+// A figure's colour name and its colour; another name is ink.
+constexpr KPaletteRow<QColor> kToneColours[] = {
+    {u"green", kToneGreen},   {u"blue", kToneBlue}, {u"orange", kToneOrange},
+    {u"purple", kTonePurple}, {u"teal", kToneTeal},
+};
+
 QColor toneColor(const QString &tone)
 {
-    if (tone == u"green")
-        return kToneGreen;
-    if (tone == u"blue")
-        return kToneBlue;
-    if (tone == u"orange")
-        return kToneOrange;
-    if (tone == u"purple")
-        return kTonePurple;
-    if (tone == u"teal")
-        return kToneTeal;
-    return kToneInk;
+    return kPaletteOf(kToneColours, tone, kToneInk);
 }
 
 QString changedAt(const QString &text)

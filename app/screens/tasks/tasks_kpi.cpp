@@ -21,54 +21,52 @@ QString tasksKpiIcon(const QString &key, bool filled)
     return filled ? QStringLiteral("check_circle") : QStringLiteral("check_circle_outline");
 }
 
-TasksKpiCell::TasksKpiCell(const tasks::TasksFigure &figure, bool selected, QWidget *parent)
-    : KTappable(parent), m_key(figure.key), m_label(figure.label), m_value(figure.value),
-      m_tone(taskspal::toneColour(figure.tone)), m_selected(selected)
+namespace tasks_kpi {
+
+KKpiStack cellStack(const tasks::TasksFigure &figure, bool selected)
 {
-    setObjectName(QStringLiteral("tasks_kpi_") + m_key);
-    setAccessibleName(m_label + QStringLiteral(": ") + m_value);
-    setTappable(m_key != u"done");
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    const QColor tone = taskspal::toneColour(figure.tone);
+    KKpiStack stack;
+    stack.ground = selected ? taskspal::withAlpha(tone, 0.06) : taskspal::kCard;
+    stack.radius = 0;
+    stack.pad = 10;
+    stack.badge = KKpiBadge{.icon = KIcons::named(tasksKpiIcon(figure.key, true), tone),
+                            .iconInset = 9,
+                            .left = 14,
+                            .size = 38,
+                            .radius = qreal(KTheme::kRadiusSmall),
+                            .fill = taskspal::withAlpha(tone, 0.12),
+                            .wholePixels = true,
+                            .gap = 11};
+    // The label's box starts just above the badge, the value's overlaps it by two pixels.
+    stack.badgeTop = -2;
+    stack.lines = {
+        {.text = figure.label,
+         .font = KKitStyle::font(tasks_type::kTasksKpiCellLabelPx, QFont::DemiBold),
+         .color = taskspal::kMuted,
+         .height = 18,
+         .gapBelow = -2},
+        {.text = figure.value,
+         .font = KKitStyle::font(tasks_type::kTasksKpiCellPx, QFont::Bold),
+         .color = taskspal::kDark,
+         .height = 28},
+    };
+    stack.size = {160, 76};
+    stack.minimum = {90, 76};
+    stack.tappable = figure.key != u"done";
+    stack.accessibleName = figure.label + QStringLiteral(": ") + figure.value;
+    return stack;
 }
 
-QColor TasksKpiCell::fill() const
-{
-    return m_selected ? taskspal::withAlpha(m_tone, 0.06) : taskspal::kCard;
-}
+} // namespace tasks_kpi
 
-QSize TasksKpiCell::sizeHint() const
+KKpiTile *tasksKpiCell(const tasks::TasksFigure &figure, bool selected, QWidget *parent)
 {
-    return {160, 76};
-}
-
-QSize TasksKpiCell::minimumSizeHint() const
-{
-    return {90, 76};
-}
-
-void TasksKpiCell::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), fill());
-    const QRect box(14, (height() - 38) / 2, 38, 38);
-    p.setPen(Qt::NoPen);
-    p.setBrush(taskspal::withAlpha(m_tone, 0.12));
-    p.drawRoundedRect(box, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
-    KIcons::named(tasksKpiIcon(m_key, true), m_tone).paint(&p, box.adjusted(9, 9, -9, -9));
-    const int x = box.right() + 12;
-    const int w = std::max(0, width() - x - 10);
-    const QFont labelFont = KKitStyle::font(tasks_type::kTasksKpiCellLabelPx, QFont::DemiBold);
-    p.setFont(labelFont);
-    p.setPen(taskspal::kMuted);
-    p.drawText(QRect(x, box.top() - 2, w, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(labelFont).elidedText(m_label, Qt::ElideRight, w));
-    const QFont valueFont = KKitStyle::font(tasks_type::kTasksKpiCellPx, QFont::Bold);
-    p.setFont(valueFont);
-    p.setPen(taskspal::kDark);
-    p.drawText(QRect(x, box.top() + 14, w, 28), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(valueFont).elidedText(m_value, Qt::ElideRight, w));
-    paintFeedback(p);
+    auto *cell = new KKpiTile(tasks_kpi::cellStack(figure, selected), parent);
+    cell->setObjectName(QStringLiteral("tasks_kpi_") + figure.key);
+    KKitStyle::followTextScale(
+        cell, [cell, figure, selected] { cell->setStack(tasks_kpi::cellStack(figure, selected)); });
+    return cell;
 }
 
 TasksKpiStrip::TasksKpiStrip(const QList<tasks::TasksFigure> &figures, const QString &selected,
@@ -81,9 +79,9 @@ TasksKpiStrip::TasksKpiStrip(const QList<tasks::TasksFigure> &figures, const QSt
     row->setSpacing(1);
     for (const tasks::TasksFigure &figure : figures) {
         const QString &key = figure.key;
-        auto *cell = new TasksKpiCell(figure, !selected.isEmpty() && key == selected, this);
+        auto *cell = tasksKpiCell(figure, !selected.isEmpty() && key == selected, this);
         if (key != u"done")
-            connect(cell, &TasksKpiCell::clicked, this, [this, key] { Q_EMIT toggled(key); });
+            connect(cell, &KKpiTile::clicked, this, [this, key] { Q_EMIT toggled(key); });
         row->addWidget(cell, 1);
         m_cells.append(cell);
     }

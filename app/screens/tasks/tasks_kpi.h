@@ -1,34 +1,17 @@
 #pragma once
 
 #include "screens/tasks/model/tasks_page.h"
-#include "ui/kit/tappable.h"
+#include "ui/kit/kpi.h"
 
 #include <QList>
 #include <QWidget>
 
-/// One cell of the key-figure strip ("tasks_kpi_<key>"): a tinted icon box, the label and the
-/// value; tinted with its tone when it is the selected due bucket. Every figure but "done"
-/// reacts to a tap (clicked()). Owned by its strip; UI thread.
-class TasksKpiCell final : public KTappable {
-    Q_OBJECT
-public:
-    TasksKpiCell(const tasks::TasksFigure &figure, bool selected, QWidget *parent = nullptr);
-    [[nodiscard]] const QString &key() const { return m_key; }
-    [[nodiscard]] bool isSelected() const { return m_selected; }
-    [[nodiscard]] QColor fill() const;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_key;
-    QString m_label;
-    QString m_value;
-    QColor m_tone;
-    bool m_selected;
-};
+/// One cell of the key-figure strip ("tasks_kpi_<key>"): a key-figure tile with a tinted icon
+/// badge, the label and the value on a square ground, tinted with its tone when it is the
+/// selected due bucket. Every figure but "done" reacts to a tap (clicked()). Owned by `parent`;
+/// UI thread.
+[[nodiscard]] KKpiTile *tasksKpiCell(const tasks::TasksFigure &figure, bool selected,
+                                     QWidget *parent = nullptr);
 
 /// The key figures of the wide tasks list ("tasks_kpi_strip"): one card with a cell per figure,
 /// all of equal width and height, thin lines between them. A tap on a cell emits toggled(key).
@@ -38,7 +21,7 @@ class TasksKpiStrip final : public QWidget {
 public:
     TasksKpiStrip(const QList<tasks::TasksFigure> &figures, const QString &selected,
                   QWidget *parent = nullptr);
-    [[nodiscard]] QList<TasksKpiCell *> cells() const { return m_cells; }
+    [[nodiscard]] QList<KKpiTile *> cells() const { return m_cells; }
 
 Q_SIGNALS:
     void toggled(const QString &key);
@@ -47,7 +30,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QList<TasksKpiCell *> m_cells;
+    QList<KKpiTile *> m_cells;
 };
 
 /// The icon of a key figure by its key: filled for the strip, outlined for the tiles.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/palette_table.h"
 #include "ui/theme/tone_map.h"
 
 #include <QColor>
@@ -301,38 +302,24 @@ inline const QColor kWlShadow{0x10, 0x2A, 0x52, 0x22};
 // ---- the flow display
 
 /// The seven tone words of the flow display's records; any other word (or none) is neutral.
+inline constexpr KPaletteRow<QColor> kFlowTones[] = {
+    {u"cyan", QColor(0x06, 0xB6, 0xD4)},  {u"blue", QColor(0x25, 0x80, 0xED)},
+    {u"green", QColor(0x10, 0xA8, 0x75)}, {u"amber", QColor(0xED, 0xAE, 0x09)},
+    {u"red", QColor(0xEA, 0x4C, 0x62)},   {u"purple", QColor(0x83, 0x59, 0xDC)},
+};
 [[nodiscard]] inline QColor flowTone(const QString &tone)
 {
-    if (tone == QLatin1String("cyan"))
-        return {0x06, 0xB6, 0xD4};
-    if (tone == QLatin1String("blue"))
-        return {0x25, 0x80, 0xED};
-    if (tone == QLatin1String("green"))
-        return {0x10, 0xA8, 0x75};
-    if (tone == QLatin1String("amber"))
-        return {0xED, 0xAE, 0x09};
-    if (tone == QLatin1String("red"))
-        return {0xEA, 0x4C, 0x62};
-    if (tone == QLatin1String("purple"))
-        return {0x83, 0x59, 0xDC};
-    return {0x81, 0x91, 0xA6};
+    return kPaletteOf(kFlowTones, tone, QColor(0x81, 0x91, 0xA6));
 }
 /// The accent of a flow panel; unknown panels take the blue tone.
+inline constexpr KPaletteRow<QColor> kFlowAccents[] = {
+    {u"zvr", QColor(0x06, 0xA7, 0xC3)},   {u"logistics", QColor(0x11, 0x9B, 0x6D)},
+    {u"cmr", QColor(0x75, 0x53, 0xC6)},   {u"dx", QColor(0xE0, 0x55, 0x6D)},
+    {u"tasks", QColor(0x23, 0x77, 0xD5)}, {u"time_tasking", QColor(0xD5, 0x9A, 0x00)},
+};
 [[nodiscard]] inline QColor flowAccent(const QString &panel)
 {
-    if (panel == QLatin1String("zvr"))
-        return {0x06, 0xA7, 0xC3};
-    if (panel == QLatin1String("logistics"))
-        return {0x11, 0x9B, 0x6D};
-    if (panel == QLatin1String("cmr"))
-        return {0x75, 0x53, 0xC6};
-    if (panel == QLatin1String("dx"))
-        return {0xE0, 0x55, 0x6D};
-    if (panel == QLatin1String("tasks"))
-        return {0x23, 0x77, 0xD5};
-    if (panel == QLatin1String("time_tasking"))
-        return {0xD5, 0x9A, 0x00};
-    return flowTone(QStringLiteral("blue"));
+    return kPaletteOf(kFlowAccents, panel, flowTone(QStringLiteral("blue")));
 }
 inline const QColor kFlowGroundTop{0xF1, 0xF6, 0xFC};
 inline const QColor kFlowGroundBottom{0xE3, 0xEC, 0xF7};

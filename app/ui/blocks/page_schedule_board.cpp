@@ -5,6 +5,7 @@
 #include "ui/blocks/block_palette.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -183,19 +184,20 @@ void showTip(QHelpEvent *help, QWidget *widget, const QString &tip)
 
 // ---- reading and measuring rules
 
+namespace page_schedule_board {
+
+// A card's colour name and its colour; another name is blue.
+constexpr KPaletteRow<QColor> kBoardColours[] = {
+    {u"red", KBlockPalette::kBoardRed},     {u"amber", KBlockPalette::kBoardAmber},
+    {u"green", KBlockPalette::kBoardGreen}, {u"purple", KBlockPalette::kBoardPurple},
+    {u"slate", KBlockPalette::kBoardSlate},
+};
+
+} // namespace page_schedule_board
+
 QColor KScheduleBlock::tone(const QString &word)
 {
-    if (word == u"red")
-        return KBlockPalette::kBoardRed;
-    if (word == u"amber")
-        return KBlockPalette::kBoardAmber;
-    if (word == u"green")
-        return KBlockPalette::kBoardGreen;
-    if (word == u"purple")
-        return KBlockPalette::kBoardPurple;
-    if (word == u"slate")
-        return KBlockPalette::kBoardSlate;
-    return KBlockPalette::kBoardBlue;
+    return kPaletteOf(page_schedule_board::kBoardColours, word, KBlockPalette::kBoardBlue);
 }
 
 QString KScheduleBlock::gpsIcon(const QString &word)

@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "ui/blocks/block_palette.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/theme.h"
 
 #include <QKeyEvent>
@@ -183,15 +184,20 @@ QStringList KSeriesBlock::labels(const kjson::Object &block)
     return labels;
 }
 
+namespace page_series_chart {
+
+// A series' colour name and its colour; another name is green.
+constexpr KPaletteRow<QColor> kSeriesColours[] = {
+    {u"red", KBlockPalette::kSeriesRed},
+    {u"slate", KBlockPalette::kSeriesSlate},
+    {u"blue", KBlockPalette::kSeriesBlue},
+};
+
+} // namespace page_series_chart
+
 QColor KSeriesBlock::toneColor(const QString &tone)
 {
-    if (tone == u"red")
-        return KBlockPalette::kSeriesRed;
-    if (tone == u"slate")
-        return KBlockPalette::kSeriesSlate;
-    if (tone == u"blue")
-        return KBlockPalette::kSeriesBlue;
-    return KBlockPalette::kSeriesGreen;
+    return kPaletteOf(page_series_chart::kSeriesColours, tone, KBlockPalette::kSeriesGreen);
 }
 
 QList<KSeriesBlock::Series> KSeriesBlock::series(const kjson::Object &block)

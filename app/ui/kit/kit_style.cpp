@@ -1,6 +1,7 @@
 #include "ui/kit/kit_style.h"
 
 #include "l10n/s.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -168,18 +169,18 @@ void paintChevron(QPainter &p, const QRectF &r, Qt::ArrowType direction, const Q
 void paintPill(QPainter &p, const QRectF &r, const QColor &fill, const QColor &border,
                qreal borderWidth, const QString &text, const QFont &font, const QColor &textColor)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = borderWidth / 2;
-    const QRectF body = r.adjusted(inset, inset, -inset, -inset);
-    const qreal radius = body.height() / 2;
-    p.setPen(borderWidth > 0 && border.alpha() > 0 ? QPen(border, borderWidth) : QPen(Qt::NoPen));
-    p.setBrush(fill);
-    p.drawRoundedRect(body, radius, radius);
-    p.setFont(font);
-    p.setPen(textColor);
-    p.drawText(r, Qt::AlignCenter, text);
-    p.restore();
+    // A chip in the caller's font: the ground half the line inside the box, the text over the
+    // whole box, never cut.
+    const KChipStyle style = kChip.withOwnFont(font)
+                                 .withTone({textColor, fill, border})
+                                 .with(&KChipStyle::padding, QMargins())
+                                 .with(&KChipStyle::slack, 0)
+                                 .with(&KChipStyle::elide, Qt::ElideNone)
+                                 .with(&KChipStyle::inset, true)
+                                 .with(&KChipStyle::insetByLine, true)
+                                 .with(&KChipStyle::lineWidth, borderWidth)
+                                 .with(&KChipStyle::border, borderWidth > 0 && border.alpha() > 0);
+    kPaintChip(p, r, style, text);
 }
 
 Shadow cardShadow()

@@ -3,6 +3,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_type.h"
+#include "ui/kit/record_row.h"
 #include "ui/theme/theme.h"
 
 #include <QGridLayout>
@@ -40,14 +41,36 @@ KKpiTile::KKpiTile(QIcon icon, QString label, QString value, QColor color,
 
 KKpiTile::KKpiTile(KKpiStack stack, QWidget *parent) : KTappable(parent), m_stack(std::move(stack))
 {
-    setTappable(false);
+    applyStack();
+}
+
+void KKpiTile::setStack(KKpiStack stack)
+{
+    m_stack = std::move(stack);
+    applyStack();
+    updateGeometry();
+    update();
+}
+
+void KKpiTile::applyStack()
+{
+    setTappable(m_stack->tappable);
     QStringList texts;
     for (const KKpiLine &line : m_stack->lines)
         texts.append(line.text);
-    setAccessibleName(texts.join(QLatin1Char(' ')));
+    setAccessibleName(m_stack->accessibleName.isEmpty() ? texts.join(QLatin1Char(' '))
+                                                        : m_stack->accessibleName);
     QSizePolicy policy = m_stack->policy;
     policy.setHeightForWidth(m_stack->aspect > 0);
     setSizePolicy(policy);
+}
+
+void KKpiTile::setStackWidth(int width)
+{
+    if (!m_stack || m_stack->size.width() == width)
+        return;
+    m_stack->size.setWidth(width);
+    updateGeometry();
 }
 
 QString KKpiTile::lineText(qsizetype index) const
@@ -108,44 +131,108 @@ QRectF KKpiTile::cardRect() const
 
 QPainterPath KKpiTile::tapShape() const
 {
+    if (m_stack)
+        return m_stack->radius > 0 ? KKitStyle::roundedPath(QRectF(rect()), m_stack->radius)
+                                   : KTappable::tapShape();
     return KKitStyle::roundedPath(cardRect(), 12);
 }
+
+namespace {
+
+// A pixel-sized font shrunk, not below `minPx`, until `text` fits `room`.
+QFont fittedFont(QFont font, const QString &text, int room, int minPx)
+{
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    if (natural > room && font.pixelSize() > 0)
+        font.setPixelSize(std::max(minPx, font.pixelSize() * room / natural));
+    return font;
+}
+
+} // namespace
 
 void KKpiTile::paintStack(QPainter &p) const
 {
     const KKpiStack &stack = *m_stack;
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(stack.line, 1));
-    p.setBrush(stack.ground);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), stack.radius, stack.radius);
+    if (stack.line.isValid()) {
+        p.setPen(QPen(stack.line, 1));
+        p.setBrush(stack.ground);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), stack.radius,
+                          stack.radius);
+    } else if (stack.radius > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(stack.ground);
+        p.drawRoundedRect(QRectF(rect()), stack.radius, stack.radius);
+    } else {
+        p.fillRect(rect(), stack.ground);
+    }
     if (!stack.marker.isEmpty()) {
         p.setPen(Qt::NoPen);
         p.setBrush(stack.markerColor);
         p.drawRoundedRect(QRectF(QPointF(stack.pad, stack.pad), QSizeF(stack.marker)),
                           stack.markerRadius, stack.markerRadius);
     }
-    const int inner = width() - 2 * stack.pad;
+    int left = stack.pad;
+    int badgeTop = 0;
+    if (stack.badge) {
+        const KKpiBadge &badge = *stack.badge;
+        const qreal top =
+            badge.wholePixels ? qreal((height() - badge.size) / 2) : (height() - badge.size) / 2.0;
+        const QRectF box(badge.left, top, badge.size, badge.size);
+        if (badge.line.isValid()) {
+            p.setPen(QPen(badge.line, 1));
+            p.setBrush(badge.fill);
+            p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), badge.radius, badge.radius);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(badge.fill);
+            p.drawRoundedRect(box, badge.radius, badge.radius);
+        }
+        const QRectF glyph =
+            box.adjusted(badge.iconInset, badge.iconInset, -badge.iconInset, -badge.iconInset);
+        if (badge.iconColor.isValid())
+            KKitStyle::paintIcon(p, glyph, badge.icon, badge.iconColor);
+        else
+            badge.icon.paint(&p, glyph.toRect());
+        left = int(box.right()) + badge.gap;
+        badgeTop = int(top);
+    }
+    const int inner = stack.badge ? std::max(stack.minInner, width() - left - stack.pad)
+                                  : width() - 2 * stack.pad;
     const auto heightOf = [](const KKpiLine &line) {
         return line.height > 0 ? line.height : QFontMetrics(line.font).height();
     };
-    int y = stack.top;
-    if (y < 0) {
+    // Each line's shown texts: one, or its wrapped lines.
+    QList<QStringList> shown;
+    for (const KKpiLine &line : stack.lines) {
+        if (line.maxLines > 1)
+            shown.append(KRecordRowPaint::elidedLines(line.text, line.font, inner, line.maxLines));
+        else if (line.whole)
+            shown.append({line.text});
+        else
+            shown.append({QFontMetrics(line.font).elidedText(line.text, Qt::ElideRight, inner)});
+    }
+    int y = stack.badge && stack.badgeTop ? badgeTop + *stack.badgeTop : stack.top;
+    if (y < 0 && !(stack.badge && stack.badgeTop)) {
         int block = 0;
         for (qsizetype i = 0; i < stack.lines.size(); ++i)
-            block += heightOf(stack.lines[i]) +
+            block += heightOf(stack.lines[i]) * int(shown[i].size()) +
                      (i + 1 < stack.lines.size() ? stack.lines[i].gapBelow : 0);
         y = (height() - block) / 2;
     }
-    for (const KKpiLine &line : stack.lines) {
+    for (qsizetype i = 0; i < stack.lines.size(); ++i) {
+        const KKpiLine &line = stack.lines[i];
         const int lineHeight = heightOf(line);
-        p.setFont(line.font);
+        p.setFont(line.fitMinPx > 0 ? fittedFont(line.font, line.text, inner, line.fitMinPx)
+                                    : line.font);
         p.setPen(line.color);
-        p.drawText(QRect(stack.pad, y, inner, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   line.whole
-                       ? line.text
-                       : QFontMetrics(line.font).elidedText(line.text, Qt::ElideRight, inner));
-        y += lineHeight + line.gapBelow;
+        for (const QString &text : std::as_const(shown[i])) {
+            p.drawText(QRect(left, y, inner, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+            y += lineHeight;
+        }
+        y += line.gapBelow;
     }
+    paintFeedback(p);
 }
 
 void KKpiTile::paintEvent(QPaintEvent *)

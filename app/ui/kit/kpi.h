@@ -12,8 +12,10 @@
 #include <optional>
 
 /// One text line of a stacked key-figure tile: its text in `font` and `color`, `height` pixels
-/// high (0: the font's height), then `gapBelow` pixels to the next line. Cut with "…" to the
-/// card's inner width unless `whole`.
+/// high (0: the font's height), then `gapBelow` pixels to the next line (less than 0: they
+/// overlap). Cut with "…" to the card's inner width unless `whole`. With `fitMinPx` > 0 a
+/// pixel-sized font shrinks, not below that size, until the text fits the inner width. With
+/// `maxLines` > 1 the text wraps into at most that many lines of `height` each, the last cut.
 struct KKpiLine {
     QString text;
     QFont font;
@@ -21,13 +23,37 @@ struct KKpiLine {
     int height = 0;
     int gapBelow = 0;
     bool whole = false;
+    int fitMinPx = 0;
+    int maxLines = 1;
+};
+
+/// The icon badge of a stacked tile: a `size` square `left` pixels in from the card's left
+/// edge, centred in its height (on a whole pixel when `wholePixels`), filled with `fill`
+/// (rounded by `radius`; outlined in `line` when that is valid), and `icon` `iconInset` pixels
+/// inside it, tinted with `iconColor` when that is valid, else painted as it is. The lines
+/// start `gap` pixels right of the badge.
+struct KKpiBadge {
+    QIcon icon;
+    QColor iconColor;
+    int iconInset = 8;
+    int left = 12;
+    int size = 36;
+    qreal radius = 8;
+    QColor fill;
+    QColor line;
+    bool wholePixels = false;
+    int gap = 10;
 };
 
 /// The stacked variant of the key-figure tile: lines one above another (figure over label, or
 /// label, figure and sub-line) on a rounded card with a 1-pixel line, `pad` pixels in from each
 /// side; the lines start `top` pixels down, or sit in the middle when `top` is negative. A
 /// marker (a small rounded bar of `markerColor`) may stand at the card's top-left pad. The
-/// card is `width / aspect` high when `aspect` > 0, else as high as `size` says.
+/// card is `width / aspect` high when `aspect` > 0, else as high as `size` says. With a
+/// `badge` the lines stand right of it, up to `pad` pixels from the right edge (at least
+/// `minInner` wide), and `badgeTop`, when given, puts their top that many pixels below the
+/// badge's top. A ground without `line` is filled square when `radius` is 0. The tile answers
+/// a tap when `tappable`; its accessible name is `accessibleName` when given.
 struct KKpiStack {
     QList<KKpiLine> lines;
     QColor ground;
@@ -42,12 +68,18 @@ struct KKpiStack {
     QSize size{160, 0};
     QSize minimum{80, 0};
     QSizePolicy policy{QSizePolicy::Preferred, QSizePolicy::Preferred};
+    std::optional<KKpiBadge> badge;
+    std::optional<int> badgeTop;
+    int minInner = 0;
+    bool tappable = false;
+    QString accessibleName;
 };
 
 /// A key-figure tile on the kit's card: a 36×36 icon box in `color`, then the label (one line,
 /// cut) above the figure (bold 20, one line, scaled down to fit). Variants: a stripe of `color`
 /// along the card's left edge (`setStripe`, the floor's figures); the stacked tile of lines
-/// (`KKpiStack`: the daily report's day totals, the finance overview's figures). Tappable when
+/// (`KKpiStack`: the daily report's day totals, the finance overview's figures; with an icon
+/// badge, the directors' dashboards' figures and the tasks list's figure strip). Tappable when
 /// `tappable`; clicking emits clicked(). Owned by its parent; UI thread.
 class KKpiTile final : public KTappable {
     Q_OBJECT
@@ -64,6 +96,12 @@ public:
     [[nodiscard]] const QString &value() const { return m_value; }
     /// The text of the stacked tile's line `index` (none past its lines).
     [[nodiscard]] QString lineText(qsizetype index) const;
+    /// The stacked tile's layout as given (none for the icon tile).
+    [[nodiscard]] const std::optional<KKpiStack> &stack() const { return m_stack; }
+    /// The stacked tile's preferred width (its height stays as its stack says).
+    void setStackWidth(int width);
+    /// Lays the stacked tile out again from `stack` (after a change of the text scale).
+    void setStack(KKpiStack stack);
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
@@ -76,6 +114,7 @@ protected:
 private:
     [[nodiscard]] QRectF cardRect() const;
     void paintStack(QPainter &p) const;
+    void applyStack();
 
     QIcon m_icon;
     QString m_label;

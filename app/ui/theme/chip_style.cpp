@@ -33,7 +33,9 @@ int KChipStyle::markRoom() const
 
 QFont KChipStyle::font() const
 {
-    QFont f = families ? familiesFont(weight) : KKitStyle::font(fontPx, weight);
+    QFont f = ownFont    ? *ownFont
+              : families ? familiesFont(weight)
+                         : KKitStyle::font(fontPx, weight);
     if (letterSpacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return f;
@@ -41,7 +43,9 @@ QFont KChipStyle::font() const
 
 QFont KChipStyle::leadFont() const
 {
-    QFont f = families ? familiesFont(leadWeight) : KKitStyle::font(fontPx, leadWeight);
+    QFont f = ownFont    ? *ownFont
+              : families ? familiesFont(leadWeight)
+                         : KKitStyle::font(fontPx, leadWeight);
     if (letterSpacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return f;
@@ -613,7 +617,7 @@ QSize KChipStyle::sizeWithin(const QString &text, int maxWidth) const
 
 QFont KChipStyle::sizeFont() const
 {
-    return sizedInWeight ? KKitStyle::font(fontPx, sizeWeight) : font();
+    return sizedInWeight && !ownFont ? KKitStyle::font(fontPx, sizeWeight) : font();
 }
 
 KChipStyle KChipStyle::withFamilies(const QStringList &list) const

@@ -296,6 +296,15 @@ struct KChipStyle {
     [[nodiscard]] KChipStyle withFamilies(const QStringList &list) const;
     /// The font in `families` at `w`.
     [[nodiscard]] QFont familiesFont(QFont::Weight w) const;
+    /// A font of the caller's own (any font: a point size, a family), for a chip drawn in the
+    /// font of the text around it: the text and the lead in it, whatever `fontPx`, the weights
+    /// and `families` say. The caller keeps the font alive while the style is in use (a style
+    /// made for one paint). Null: as those say.
+    const QFont *ownFont = nullptr;
+    [[nodiscard]] constexpr KChipStyle withOwnFont(const QFont &font) const
+    {
+        return with(&KChipStyle::ownFont, &font);
+    }
     /// A second icon after the text (a chosen person's remove mark beside a leading icon):
     /// `endIconSize` wide at the end of the padding, `endIconGap` after the text, centred to
     /// the fraction of a pixel and tinted in `endIconInk` (invalid: the text's colour); 0: none.
