@@ -378,6 +378,52 @@ private Q_SLOTS:
         QVERIFY(!env.find<QWidget>("velmail-settings-ai"));
     }
 
+    void removingAMailboxEndsAsItWent_data()
+    {
+        QTest::addColumn<int>("removeStatus");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("removed") << 200
+                                 << QStringList{"POST accounts/remove", "GET me", "GET accounts"}
+                                 << QStringLiteral("Account unlinked");
+        // A failed removal reads nothing again and says why.
+        QTest::newRow("refused") << 500 << QStringList{"POST accounts/remove"}
+                                 << QStringLiteral("http_500");
+    }
+
+    void removingAMailboxEndsAsItWent()
+    {
+        QFETCH(int, removeStatus);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, snack);
+        SettingsEnv env;
+        env.server->on("POST", kApi + "accounts/remove",
+                       KScript::json(removeStatus, removeStatus == 200 ? "{\"ok\":true}" : "{}"));
+        velmail::AccountsPage *page =
+            env.openAccounts(accountsOf({account("ana@velmar.test", true, true, false),
+                                         account("arquivo@velmar.test", false, false, true)}));
+        QVERIFY(page->accounts().has_value());
+        env.server->clearRequests();
+        QSignalSpy ended(page, &velmail::AccountsPage::actionEnded);
+        page->findChild<QWidget *>("velmail-account-arquivo@velmar.test")
+            ->findChild<QToolButton *>("velmail-account-remove")
+            ->click();
+        QPushButton *ok = nullptr;
+        QVERIFY(kWaitFor([&] {
+            return (ok = env.window->findChild<QPushButton *>("velmail-confirm-ok")) != nullptr;
+        }));
+        ok->click();
+        QVERIFY(ended.wait());
+        QStringList order;
+        for (const KLocalHttpRequest &r : env.server->requests())
+            order.append(QString::fromLatin1(r.method) + u' ' + r.path.mid(kApi.size()));
+        QCOMPARE(order, asked);
+        QCOMPARE(env.server->requests().first().body,
+                 QByteArray("{\"email\":\"arquivo@velmar.test\"}"));
+        QVERIFY2(env.snack().contains(snack), qPrintable(env.snack()));
+        QVERIFY(page->busy().isEmpty());
+    }
+
     void addingLinksAndSwitches_data()
     {
         QTest::addColumn<QString>("listed");

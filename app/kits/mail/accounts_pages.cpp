@@ -139,6 +139,27 @@ QLineEdit *field(const QString &placeholder, const QString &key, QWidget *parent
     return edit;
 }
 
+/// What a change to the accounts ended with: its failure, or else that of reading the user
+/// again after it (null when both went through).
+struct ChangeEnd {
+    std::exception_ptr failure;
+};
+
+/// Awaits a change to the accounts, then reads the user again after one that went through;
+/// the kit hears of the change when that works.
+QCoro::Task<ChangeEnd> changeThenReread(QCoro::Task<kjson::Object> change)
+{
+    const KOutcome<kjson::Object> changed = co_await kAttempt(std::move(change));
+    if (!changed)
+        co_return ChangeEnd{changed.failure()};
+    velmail::AppState &state = velmail::AppState::instance();
+    QCoro::Task<std::optional<velmail::Me>> refreshing = state.refreshMe();
+    const KOutcome<std::optional<velmail::Me>> refreshed = co_await kAttempt(std::move(refreshing));
+    if (!refreshed.failure())
+        state.bump();
+    co_return ChangeEnd{refreshed.failure()};
+}
+
 } // namespace accounts_pages_detail
 
 namespace velmail {
@@ -294,17 +315,10 @@ QCoro::Task<void> AccountsPage::switchTo(MailAccount account)
     m_busy = account.email;
     rebuild();
     MailApi api;
-    QCoro::Task<kjson::Object> switching = api.switchAccount(account.email);
-    const KOutcome<kjson::Object> switched = co_await kAttempt(std::move(switching));
-    std::exception_ptr failure = switched.failure();
-    if (!failure) {
-        AppState &state = AppState::instance();
-        QCoro::Task<std::optional<Me>> refreshing = state.refreshMe();
-        const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
-        failure = refreshed.failure();
-        if (!failure)
-            state.bump();
-    }
+    QCoro::Task<accounts_pages_detail::ChangeEnd> switching =
+        accounts_pages_detail::changeThenReread(api.switchAccount(account.email));
+    const accounts_pages_detail::ChangeEnd switched = co_await std::move(switching);
+    std::exception_ptr failure = switched.failure;
     if (!guard)
         co_return;
     // The hub shows the new mailbox's settings when the user goes back.
@@ -315,20 +329,9 @@ QCoro::Task<void> AccountsPage::switchTo(MailAccount account)
         if (!guard)
             co_return;
     }
-    if (!failure) {
-        QCoro::Task<void> listing = reloadList();
-        const KOutcome<void> listed = co_await kAttempt(std::move(listing));
-        failure = listed.failure();
-        if (!guard)
-            co_return;
-    }
-    if (failure)
-        toast(this, errText(failure), true);
-    else
-        toast(this, L::app().t(QStringLiteral("acc_switched")) + account.email);
-    m_busy.clear();
-    rebuild();
-    Q_EMIT actionEnded();
+    QCoro::Task<void> ending =
+        endChange(failure, L::app().t(QStringLiteral("acc_switched")) + account.email);
+    co_await std::move(ending);
 }
 
 QCoro::Task<void> AccountsPage::remove(MailAccount account)
@@ -346,19 +349,19 @@ QCoro::Task<void> AccountsPage::remove(MailAccount account)
     m_busy = account.email;
     rebuild();
     FreeApi free;
-    QCoro::Task<kjson::Object> removing = free.removeMailbox(account.email);
-    const KOutcome<kjson::Object> removed = co_await kAttempt(std::move(removing));
-    std::exception_ptr failure = removed.failure();
-    if (!failure) {
-        AppState &state = AppState::instance();
-        QCoro::Task<std::optional<Me>> refreshing = state.refreshMe();
-        const KOutcome<std::optional<Me>> refreshed = co_await kAttempt(std::move(refreshing));
-        failure = refreshed.failure();
-        if (!failure)
-            state.bump();
-    }
+    QCoro::Task<accounts_pages_detail::ChangeEnd> removing =
+        accounts_pages_detail::changeThenReread(free.removeMailbox(account.email));
+    const accounts_pages_detail::ChangeEnd removed = co_await std::move(removing);
+    std::exception_ptr failure = removed.failure;
     if (!guard)
         co_return;
+    QCoro::Task<void> ending = endChange(failure, l.t(QStringLiteral("acc_unlinked")));
+    co_await std::move(ending);
+}
+
+QCoro::Task<void> AccountsPage::endChange(std::exception_ptr failure, QString done)
+{
+    QPointer<AccountsPage> guard(this);
     if (!failure) {
         QCoro::Task<void> listing = reloadList();
         const KOutcome<void> listed = co_await kAttempt(std::move(listing));
@@ -369,7 +372,7 @@ QCoro::Task<void> AccountsPage::remove(MailAccount account)
     if (failure)
         toast(this, errText(failure), true);
     else
-        toast(this, l.t(QStringLiteral("acc_unlinked")));
+        toast(this, done);
     m_busy.clear();
     rebuild();
     Q_EMIT actionEnded();

@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <optional>
 
 class QLineEdit;
@@ -52,6 +53,9 @@ protected:
 private:
     void rebuild();
     QCoro::Task<void> reloadList();
+    /// The end of a switch or removal: after one that went through, the list is read again;
+    /// then a snack bar says `done` (or the failure), the busy mark goes and `actionEnded`.
+    QCoro::Task<void> endChange(std::exception_ptr failure, QString done);
 
     QPointer<SettingsCtl> m_ctl;
     KScreenFrame *m_frame = nullptr;

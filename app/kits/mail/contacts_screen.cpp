@@ -14,6 +14,7 @@
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/strings.h"
+#include "kits/mail/sync_pages.h"
 #include "kits/mail/util.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/panes.h"
@@ -710,16 +711,8 @@ QCoro::Task<void> ContactsScreen::exportContacts(QString format)
     setBusy(true);
     const QString name =
         contactExportName(m_today.isValid() ? m_today : QDate::currentDate(), format);
-    const QString folder = attachmentDirectory();
-    const QString path = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
-    KOutcome<void> exported =
-        KOutcome<void>::failed(std::make_exception_ptr(std::runtime_error("no private directory")));
-    if (!folder.isEmpty()) {
-        QCoro::Task<void> downloading = AppState::instance().api().download(
-            QStringLiteral("contacts/export"), kjson::Object{{"format", kjson::jstr(format)}},
-            path);
-        exported = co_await kAttempt(std::move(downloading));
-    }
+    QCoro::Task<KOutcome<QString>> exporting = exportContactsFile(format, name);
+    const KOutcome<QString> exported = co_await std::move(exporting);
     if (!self)
         co_return;
     if (!exported) {
@@ -728,84 +721,15 @@ QCoro::Task<void> ContactsScreen::exportContacts(QString format)
         Q_EMIT transferEnded();
         co_return;
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(*exported, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     setBusy(false);
-    QCoro::Task<void> offering = offerExport(path, name);
+    QCoro::Task<void> offering = offerKitFile(
+        self.data(), *exported, name,
+        name.endsWith(u".csv") ? QStringLiteral("text/csv") : QStringLiteral("text/vcard"),
+        QStringLiteral("velmail-ct-export"), QStringLiteral("velmail-ct-save"));
     co_await std::move(offering);
     if (self)
         Q_EMIT self->transferEnded();
-}
-
-namespace {
-
-/// The sheet that offers an exported file: its name, then "Save a copy…" and "Open with…",
-/// each closing the sheet with its choice ("save", "open"). Built outside the coroutine that
-/// shows it, so that nothing of the loop lives in the coroutine's frame.
-QWidget *exportSheet(const QString &name, const Tokens &tokens)
-{
-    const L l = L::app();
-    auto *sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("velmail-ct-export"));
-    auto *column = new QVBoxLayout(sheet);
-    column->setContentsMargins(0, 4, 0, 12);
-    column->setSpacing(0);
-    auto *title = kitLabel(name, 14, tokens.muted, sheet);
-    title->setContentsMargins(16, 4, 16, 8);
-    column->addWidget(title);
-    const std::pair<const char *, const char *> rows[] = {{"save", "kit_save_copy"},
-                                                          {"open", "kit_open_with"}};
-    for (const auto &[value, text] : rows) {
-        const QString choice = QString::fromLatin1(value);
-        auto *button = new QPushButton(
-            icon(choice == u"save" ? QStringLiteral("download") : QStringLiteral("external"),
-                 tokens.ink),
-            l.t(QString::fromLatin1(text)), sheet);
-        button->setObjectName(QStringLiteral("velmail-ct-export-") + choice);
-        button->setIconSize(QSize(20, 20));
-        button->setMinimumHeight(48);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;"
-                                             "border:none;text-align:left;padding:0 16px;"
-                                             "font-size:15px;}")
-                                  .arg(tokens.ink.name()));
-        QObject::connect(button, &QPushButton::clicked, sheet,
-                         [sheet, choice] { KOverlayHost::close(sheet, QVariant(choice)); });
-        column->addWidget(button);
-    }
-    return sheet;
-}
-
-} // namespace
-
-QCoro::Task<void> ContactsScreen::offerExport(QString path, QString name)
-{
-    QPointer<ContactsScreen> self(this);
-    const Tokens tokens = currentTokens();
-    QWidget *sheet = exportSheet(name, tokens);
-    KOverlayOptions options;
-    options.dragHandle = true;
-    options.objectName = QStringLiteral("velmail-ct-export-sheet");
-    options.surface = tokens.card;
-    QCoro::Task<std::optional<QVariant>> showing =
-        KOverlayHost::of(this)->showSheet(sheet, options);
-    const std::optional<QVariant> picked = co_await std::move(showing);
-    if (!self || !picked)
-        co_return;
-    if (picked->toString() == u"open") {
-        QCoro::Task<void> handing = handOverAttachment(
-            self.data(), path, name,
-            name.endsWith(u".csv") ? QStringLiteral("text/csv") : QStringLiteral("text/vcard"));
-        co_await std::move(handing);
-        co_return;
-    }
-    QByteArray bytes;
-    if (QFile file(path); file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    QCoro::Task<KSaveOutcome> saving =
-        kSaveBytesAs(self.data(), QStringLiteral("velmail-ct-save"), name, bytes);
-    const KSaveOutcome outcome = co_await std::move(saving);
-    if (self && outcome == KSaveOutcome::Failed)
-        toast(self, L::app().t(QStringLiteral("kit_save_failed")), true);
 }
 
 QCoro::Task<void> ContactsScreen::importContacts()
@@ -816,29 +740,16 @@ QCoro::Task<void> ContactsScreen::importContacts()
         Q_EMIT transferEnded();
         co_return;
     }
-    KPickOptions options;
-    options.kind = KPickOptions::Kind::Files;
-    options.filters = {QStringLiteral("vCard / CSV (*.vcf *.csv)")};
-    options.multiple = false;
-    options.maxFileBytes = kContactImportMaxBytes;
-    QCoro::Task<KPickResult> picking = KFilePicker::pick(options);
-    const KPickResult chosen = co_await std::move(picking);
+    QCoro::Task<std::optional<QString>> picking = pickContactsImport(this);
+    const std::optional<QString> chosen = co_await std::move(picking);
     if (!self)
         co_return;
-    if (chosen.files.isEmpty()) {
-        if (!chosen.tooLarge.isEmpty()) {
-            const QFileInfo big(chosen.tooLarge.first());
-            toast(this,
-                  l.t(QStringLiteral("fail_prefix")) + big.fileName() + QStringLiteral(" · ") +
-                      humanBytes(big.size()) + QStringLiteral(" — ") +
-                      l.t(QStringLiteral("cp_file_too_large")),
-                  true);
-        }
+    if (!chosen) {
         Q_EMIT transferEnded();
         co_return;
     }
     setBusy(true);
-    QFile file(chosen.files.first());
+    QFile file(*chosen);
     const bool opened = file.open(QIODevice::ReadOnly);
     // A file that cannot be read fails the import with the file's own words.
     KOutcome<kjson::Object> answer = KOutcome<kjson::Object>::failed(

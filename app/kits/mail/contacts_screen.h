@@ -130,7 +130,6 @@ private:
     void rebuild();
     void refreshChips();
     void setBusy(bool busy);
-    QCoro::Task<void> offerExport(QString path, QString name);
 
     KScreenFrame *m_frame = nullptr;
     QWidget *m_toolbar = nullptr;

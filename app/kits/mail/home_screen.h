@@ -131,6 +131,10 @@ private:
     void rebuildPane();
     void placeFab();
     void openDrawer();
+    /// The folder list, `embedded` in the wide layout's side or for the slide-out panel: a
+    /// folder picked opens here; a change reads the first page and the counts again. Its pages
+    /// open on this screen's navigator.
+    FolderDrawer *folderDrawer(bool embedded, QWidget *parent);
     void compose();
     void closePane(bool changed);
     void showPaneRow(const MailRow &row);

@@ -72,6 +72,17 @@ private:
     Line m_line;
 };
 
+/// Runs `tap` when the left button is let go inside `widget`; through a copy, since the tap
+/// may delete the widget and with it `tap`.
+void tapOnRelease(const QWidget *widget, const QMouseEvent *event, const std::function<void()> &tap)
+{
+    if (event->button() == Qt::LeftButton && widget->rect().contains(event->position().toPoint()) &&
+        tap) {
+        const std::function<void()> copy = tap;
+        copy();
+    }
+}
+
 /// One inbox tab: its text, the count, the accent underline when selected.
 class TabButton final : public QWidget {
 public:
@@ -100,14 +111,7 @@ protected:
             return;
         QPainter(this).fillRect(QRect(0, height() - 3, width(), 3), currentTokens().accent);
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            m_onTap) {
-            const std::function<void()> tap = m_onTap;
-            tap();
-        }
-    }
+    void mouseReleaseEvent(QMouseEvent *event) override { tapOnRelease(this, event, m_onTap); }
 
 private:
     std::function<void()> m_onTap;
@@ -146,14 +150,7 @@ protected:
         painter.setPen(tokens.accentInk);
         painter.drawText(QRect(20 + 20 + 10, 0, width() - 50, height()), Qt::AlignVCenter, m_text);
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            m_onPressed) {
-            const std::function<void()> pressed = m_onPressed;
-            pressed();
-        }
-    }
+    void mouseReleaseEvent(QMouseEvent *event) override { tapOnRelease(this, event, m_onPressed); }
 
 private:
     std::function<void()> m_onPressed;
@@ -173,6 +170,28 @@ QScrollArea *strip(QWidget *content, int height, QWidget *parent)
     content->setAutoFillBackground(false);
     scroll->setWidget(content);
     return scroll;
+}
+
+/// A bar's content and the row that holds its items, with `margins` and `spacing`.
+std::pair<QWidget *, QHBoxLayout *> stripRow(const QMargins &margins, int spacing)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(margins);
+    row->setSpacing(spacing);
+    return {content, row};
+}
+
+/// A bar named `name` on the ground colour with a line under it, that scrolls `content`
+/// sideways at `height`.
+QWidget *stripBar(QWidget *content, int height, const QString &name)
+{
+    auto *holder = new Ground(currentTokens().bg, Ground::Line::Bottom, nullptr);
+    holder->setObjectName(name);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 1);
+    column->addWidget(strip(content, height, holder));
+    return holder;
 }
 
 /// Takes a part that was replaced off the screen at once (out of its parent, so that nothing
@@ -386,12 +405,8 @@ QWidget *HomeScreen::selectionBar()
 
 QWidget *HomeScreen::tabsBar()
 {
-    const Tokens tokens = currentTokens();
     const L l = L::app();
-    auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    const auto [content, row] = home_views_detail::stripRow(QMargins(0, 0, 0, 0), 0);
     for (const char *name : {"principal", "promocoes", "social", "atualizacoes"}) {
         const QString tab = QString::fromLatin1(name);
         const auto count = m_tabCounts.find(tab);
@@ -402,22 +417,13 @@ QWidget *HomeScreen::tabsBar()
         row->addWidget(button);
     }
     row->addStretch(1);
-    auto *holder = new Ground(tokens.bg, Ground::Line::Bottom, nullptr);
-    holder->setObjectName(QStringLiteral("velmail-tabs"));
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 1);
-    column->addWidget(home_views_detail::strip(content, 48, holder));
-    return holder;
+    return home_views_detail::stripBar(content, 48, QStringLiteral("velmail-tabs"));
 }
 
 QWidget *HomeScreen::filterBar()
 {
-    const Tokens tokens = currentTokens();
     const L l = L::app();
-    auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
+    const auto [content, row] = home_views_detail::stripRow(QMargins(12, 0, 12, 0), 8);
     for (const char *name : {"all", "unread", "attach", "star"}) {
         const QString value = QString::fromLatin1(name);
         auto *chip = mailChip(
@@ -427,12 +433,7 @@ QWidget *HomeScreen::filterBar()
         row->addWidget(chip);
     }
     row->addStretch(1);
-    auto *holder = new Ground(tokens.bg, Ground::Line::Bottom, nullptr);
-    holder->setObjectName(QStringLiteral("velmail-filters"));
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 1);
-    column->addWidget(home_views_detail::strip(content, 52, holder));
-    return holder;
+    return home_views_detail::stripBar(content, 52, QStringLiteral("velmail-filters"));
 }
 
 void HomeScreen::rebuildColumnTop()
@@ -551,21 +552,7 @@ void HomeScreen::rebuildSide()
         column->addLayout(line);
         column->addSpacing(8);
     }
-    QPointer<HomeScreen> self(this);
-    m_sideDrawer = new FolderDrawer(
-        true, m_folder, m_counts,
-        [self](const QString &path, const QString &name) {
-            if (self)
-                self->goFolder(path, name);
-        },
-        [self] {
-            if (!self)
-                return;
-            self->loadFirst(false, false);
-            kDetach(self->loadCounts(), QStringLiteral("counting the mail folders"));
-        },
-        side);
-    m_sideDrawer->setAnchor(this);
+    m_sideDrawer = folderDrawer(true, side);
     column->addWidget(m_sideDrawer, 1);
     m_side = side;
     m_body->insertWidget(0, side);
@@ -662,11 +649,11 @@ void HomeScreen::placeFab()
     m_fab->raise();
 }
 
-void HomeScreen::openDrawer()
+FolderDrawer *HomeScreen::folderDrawer(bool embedded, QWidget *parent)
 {
     QPointer<HomeScreen> self(this);
     auto *drawer = new FolderDrawer(
-        false, m_folder, m_counts,
+        embedded, m_folder, m_counts,
         [self](const QString &path, const QString &name) {
             if (self)
                 self->goFolder(path, name);
@@ -676,8 +663,16 @@ void HomeScreen::openDrawer()
                 return;
             self->loadFirst(false, false);
             kDetach(self->loadCounts(), QStringLiteral("counting the mail folders"));
-        });
+        },
+        parent);
     drawer->setAnchor(this);
+    return drawer;
+}
+
+void HomeScreen::openDrawer()
+{
+    QPointer<HomeScreen> self(this);
+    FolderDrawer *drawer = folderDrawer(false, nullptr);
     m_slideDrawer = drawer;
     KOverlayOptions options;
     options.startEdge = true;

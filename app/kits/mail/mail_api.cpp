@@ -29,6 +29,23 @@ kjson::Object mailFields(const OutgoingMail &mail)
     return out;
 }
 
+// The records an answer lists under `key`, once it has come.
+template <class R>
+QCoro::Task<QList<R>> listedRecords(QCoro::Task<kjson::Object> reading, std::string_view key)
+{
+    const kjson::Object answer = co_await std::move(reading);
+    co_return recordsOf<R>(answer, key);
+}
+
+// The record a save answers with under `key`; an empty one when the answer holds none.
+template <class R>
+QCoro::Task<R> savedRecord(QCoro::Task<kjson::Object> saving, std::string_view key)
+{
+    const kjson::Object answer = co_await std::move(saving);
+    const kjson::Object *record = kjson::obj(kjson::at(answer, key));
+    co_return record ? R::fromJson(*record) : R();
+}
+
 kjson::Array texts(const QStringList &list)
 {
     kjson::Array out;
@@ -39,7 +56,9 @@ kjson::Array texts(const QStringList &list)
 
 } // namespace mail_api_detail
 
+using mail_api_detail::listedRecords;
 using mail_api_detail::recordsOf;
+using mail_api_detail::savedRecord;
 
 MailApi::MailApi() : m_state(&AppState::instance()) {}
 
@@ -51,9 +70,7 @@ QString MailApi::segment(const QString &id)
 QCoro::Task<kjson::Object> MailApi::post(QString path, kjson::Object body,
                                          std::optional<std::chrono::milliseconds> timeout)
 {
-    QCoro::Task<kjson::Object> posting = m_state->api().post(path, true, body, timeout);
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return m_state->api().post(path, true, body, timeout);
 }
 
 QCoro::Task<std::map<QString, FolderCount>> MailApi::counts()
@@ -119,20 +136,19 @@ QCoro::Task<CalendarPage> MailApi::events()
 
 QCoro::Task<QList<MailRow>> MailApi::thread(QString folder, QString subject)
 {
-    QCoro::Task<kjson::Object> reading = m_state->api().get(
-        QStringLiteral("thread"), true,
-        kjson::Object{{"folder", kjson::jstr(folder)}, {"subject", kjson::jstr(subject)}});
-    const kjson::Object answer = co_await std::move(reading);
-    co_return recordsOf<MailRow>(answer, "messages");
+    return listedRecords<MailRow>(
+        m_state->api().get(
+            QStringLiteral("thread"), true,
+            kjson::Object{{"folder", kjson::jstr(folder)}, {"subject", kjson::jstr(subject)}}),
+        "messages");
 }
 
 QCoro::Task<QList<MailRow>> MailApi::search(QString q, QString folder)
 {
-    QCoro::Task<kjson::Object> reading =
+    return listedRecords<MailRow>(
         m_state->api().get(QStringLiteral("search"), true,
-                           kjson::Object{{"q", kjson::jstr(q)}, {"folder", kjson::jstr(folder)}});
-    const kjson::Object answer = co_await std::move(reading);
-    co_return recordsOf<MailRow>(answer, "messages");
+                           kjson::Object{{"q", kjson::jstr(q)}, {"folder", kjson::jstr(folder)}}),
+        "messages");
 }
 
 QCoro::Task<MailMessage> MailApi::message(qint64 uid, QString folder)
@@ -146,46 +162,36 @@ QCoro::Task<MailMessage> MailApi::message(qint64 uid, QString folder)
 
 QCoro::Task<QList<Contact>> MailApi::contacts(QString q)
 {
-    QCoro::Task<kjson::Object> reading =
-        m_state->api().get(QStringLiteral("contacts"), true, kjson::Object{{"q", kjson::jstr(q)}});
-    const kjson::Object answer = co_await std::move(reading);
-    co_return recordsOf<Contact>(answer, "contacts");
+    return listedRecords<Contact>(
+        m_state->api().get(QStringLiteral("contacts"), true, kjson::Object{{"q", kjson::jstr(q)}}),
+        "contacts");
 }
 
 QCoro::Task<QList<DeviceSession>> MailApi::devices()
 {
-    QCoro::Task<kjson::Object> reading = m_state->api().get(QStringLiteral("auth/devices"));
-    const kjson::Object answer = co_await std::move(reading);
-    co_return recordsOf<DeviceSession>(answer, "devices");
+    return listedRecords<DeviceSession>(m_state->api().get(QStringLiteral("auth/devices")),
+                                        "devices");
 }
 
 QCoro::Task<QList<MailAccount>> MailApi::accounts()
 {
-    QCoro::Task<kjson::Object> reading = m_state->api().get(QStringLiteral("accounts"));
-    const kjson::Object answer = co_await std::move(reading);
-    co_return recordsOf<MailAccount>(answer, "accounts");
+    return listedRecords<MailAccount>(m_state->api().get(QStringLiteral("accounts")), "accounts");
 }
 
 QCoro::Task<QList<ScheduledSend>> MailApi::scheduled()
 {
-    QCoro::Task<kjson::Object> reading = m_state->api().get(QStringLiteral("scheduled"));
-    const kjson::Object answer = co_await std::move(reading);
-    co_return recordsOf<ScheduledSend>(answer, "scheduled");
+    return listedRecords<ScheduledSend>(m_state->api().get(QStringLiteral("scheduled")),
+                                        "scheduled");
 }
 
 QCoro::Task<kjson::Object> MailApi::quota()
 {
-    QCoro::Task<kjson::Object> reading = m_state->api().get(QStringLiteral("quota"));
-    kjson::Object answer = co_await std::move(reading);
-    co_return answer;
+    return m_state->api().get(QStringLiteral("quota"));
 }
 
 QCoro::Task<kjson::Object> MailApi::backupPreview()
 {
-    QCoro::Task<kjson::Object> reading =
-        m_state->api().get(QStringLiteral("backup/preview"), true, std::nullopt, kLongReceive);
-    kjson::Object answer = co_await std::move(reading);
-    co_return answer;
+    return m_state->api().get(QStringLiteral("backup/preview"), true, std::nullopt, kLongReceive);
 }
 
 QCoro::Task<kjson::Object> MailApi::send(OutgoingMail mail, QList<OutgoingFile> files,
@@ -232,43 +238,30 @@ QCoro::Task<kjson::Object> MailApi::schedule(OutgoingMail mail, QDateTime fireAt
     body["fireAt"] = fireAt.toMSecsSinceEpoch();
     if (mail.draftUid)
         body["draftUid"] = *mail.draftUid;
-    QCoro::Task<kjson::Object> saving = post(QStringLiteral("schedule"), std::move(body));
-    kjson::Object answer = co_await std::move(saving);
-    co_return answer;
+    return post(QStringLiteral("schedule"), std::move(body));
 }
 
 QCoro::Task<kjson::Object> MailApi::sendScheduledNow(QString id)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("scheduled/send-now"), kjson::Object{{"id", kjson::jstr(id)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("scheduled/send-now"), kjson::Object{{"id", kjson::jstr(id)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::rescheduleScheduled(QString id, QDateTime fireAt)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("scheduled/reschedule"),
-             kjson::Object{{"id", kjson::jstr(id)}, {"fireAt", fireAt.toMSecsSinceEpoch()}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("scheduled/reschedule"),
+                kjson::Object{{"id", kjson::jstr(id)}, {"fireAt", fireAt.toMSecsSinceEpoch()}});
 }
 
 QCoro::Task<kjson::Object> MailApi::cancelScheduled(QString id)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("scheduled/cancel"), kjson::Object{{"id", kjson::jstr(id)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("scheduled/cancel"), kjson::Object{{"id", kjson::jstr(id)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::action(QString folder, QString op, qint64 uid)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("action"),
-             kjson::Object{{"uid", uid}, {"op", kjson::jstr(op)}, {"folder", kjson::jstr(folder)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(
+        QStringLiteral("action"),
+        kjson::Object{{"uid", uid}, {"op", kjson::jstr(op)}, {"folder", kjson::jstr(folder)}});
 }
 
 QCoro::Task<BatchResult> MailApi::batch(QList<BatchItem> items, QString op,
@@ -314,9 +307,7 @@ QCoro::Task<kjson::Object> MailApi::share(QString folder, QString password, int 
     kjson::Object body{{"uid", uid}, {"folder", kjson::jstr(folder)}, {"ttlHours", ttlHours}};
     if (!password.isEmpty())
         body["password"] = kjson::jstr(password);
-    QCoro::Task<kjson::Object> posting = post(QStringLiteral("share"), std::move(body));
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("share"), std::move(body));
 }
 
 QCoro::Task<kjson::Object> MailApi::awaitJob(kjson::Object answer, QString jobPath)
@@ -367,10 +358,8 @@ QCoro::Task<kjson::Object> MailApi::chat(kjson::Array messages)
 
 QCoro::Task<kjson::Object> MailApi::folderOrder(QStringList order)
 {
-    QCoro::Task<kjson::Object> posting = post(
-        QStringLiteral("folders/order"), kjson::Object{{"order", mail_api_detail::texts(order)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("folders/order"),
+                kjson::Object{{"order", mail_api_detail::texts(order)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::createFolder(QString name, std::optional<QString> parent)
@@ -378,18 +367,13 @@ QCoro::Task<kjson::Object> MailApi::createFolder(QString name, std::optional<QSt
     kjson::Object body{{"name", kjson::jstr(name)}};
     if (parent)
         body["parent"] = kjson::jstr(*parent);
-    QCoro::Task<kjson::Object> posting = post(QStringLiteral("folders"), std::move(body));
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("folders"), std::move(body));
 }
 
 QCoro::Task<kjson::Object> MailApi::renameFolder(QString path, QString name)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("folders/rename"),
-             kjson::Object{{"path", kjson::jstr(path)}, {"name", kjson::jstr(name)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("folders/rename"),
+                kjson::Object{{"path", kjson::jstr(path)}, {"name", kjson::jstr(name)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::moveFolder(QString path, std::optional<QString> parent)
@@ -399,58 +383,40 @@ QCoro::Task<kjson::Object> MailApi::moveFolder(QString path, std::optional<QStri
         body["parent"] = kjson::jstr(*parent);
     else
         body["parent"] = nullptr;
-    QCoro::Task<kjson::Object> posting = post(QStringLiteral("folders/move"), std::move(body));
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("folders/move"), std::move(body));
 }
 
 QCoro::Task<kjson::Object> MailApi::deleteFolder(QString path)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("folders/delete"), kjson::Object{{"path", kjson::jstr(path)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("folders/delete"), kjson::Object{{"path", kjson::jstr(path)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::folderColor(QString path, QString color)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("folders/color"),
-             kjson::Object{{"path", kjson::jstr(path)}, {"color", kjson::jstr(color)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("folders/color"),
+                kjson::Object{{"path", kjson::jstr(path)}, {"color", kjson::jstr(color)}});
 }
 
 QCoro::Task<Contact> MailApi::saveContact(kjson::Object fields)
 {
-    QCoro::Task<kjson::Object> posting = post(QStringLiteral("contacts/save"), std::move(fields));
-    const kjson::Object answer = co_await std::move(posting);
-    const kjson::Object *contact = kjson::obj(kjson::at(answer, "contact"));
-    co_return contact ? Contact::fromJson(*contact) : Contact();
+    return savedRecord<Contact>(post(QStringLiteral("contacts/save"), std::move(fields)),
+                                "contact");
 }
 
 QCoro::Task<kjson::Object> MailApi::deleteContact(QString email)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("contacts/delete"), kjson::Object{{"email", kjson::jstr(email)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("contacts/delete"), kjson::Object{{"email", kjson::jstr(email)}});
 }
 
 QCoro::Task<CalEvent> MailApi::saveEvent(kjson::Object fields)
 {
-    QCoro::Task<kjson::Object> posting = post(QStringLiteral("calendar/events"), std::move(fields));
-    const kjson::Object answer = co_await std::move(posting);
-    const kjson::Object *event = kjson::obj(kjson::at(answer, "event"));
-    co_return event ? CalEvent::fromJson(*event) : CalEvent();
+    return savedRecord<CalEvent>(post(QStringLiteral("calendar/events"), std::move(fields)),
+                                 "event");
 }
 
 QCoro::Task<kjson::Object> MailApi::deleteEvent(QString id)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("calendar/events/delete"), kjson::Object{{"id", kjson::jstr(id)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("calendar/events/delete"), kjson::Object{{"id", kjson::jstr(id)}});
 }
 
 QCoro::Task<Settings> MailApi::saveSettings(kjson::Object fields)
@@ -462,10 +428,7 @@ QCoro::Task<Settings> MailApi::saveSettings(kjson::Object fields)
 
 QCoro::Task<kjson::Object> MailApi::switchAccount(QString email)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("accounts/switch"), kjson::Object{{"email", kjson::jstr(email)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("accounts/switch"), kjson::Object{{"email", kjson::jstr(email)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::addAccount(QString email, QString password,
@@ -477,85 +440,60 @@ QCoro::Task<kjson::Object> MailApi::addAccount(QString email, QString password,
         body["imapHost"] = kjson::jstr(*imapHost);
     if (smtpHost)
         body["smtpHost"] = kjson::jstr(*smtpHost);
-    QCoro::Task<kjson::Object> posting = post(QStringLiteral("accounts/add"), std::move(body));
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("accounts/add"), std::move(body));
 }
 
 QCoro::Task<kjson::Object> MailApi::changePassword(QString currentPassword, QString newPassword)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("password/change"),
-             kjson::Object{{"currentPassword", kjson::jstr(currentPassword)},
-                           {"newPassword", kjson::jstr(newPassword)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("password/change"),
+                kjson::Object{{"currentPassword", kjson::jstr(currentPassword)},
+                              {"newPassword", kjson::jstr(newPassword)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::uploadAvatar(QString path)
 {
     KMultipartForm form;
     form.addFilePath(QStringLiteral("avatar"), path, QStringLiteral("avatar.jpg"), "image/jpeg");
-    QCoro::Task<kjson::Object> posting =
-        m_state->api().postForm(QStringLiteral("avatar"), std::move(form));
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return m_state->api().postForm(QStringLiteral("avatar"), std::move(form));
 }
 
 QCoro::Task<kjson::Object> MailApi::removeAvatar()
 {
-    QCoro::Task<kjson::Object> posting = post(QStringLiteral("avatar/remove"), kjson::Object());
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("avatar/remove"), kjson::Object());
 }
 
 QCoro::Task<kjson::Object> MailApi::cardDav()
 {
-    QCoro::Task<kjson::Object> reading = m_state->api().get(QStringLiteral("carddav"));
-    kjson::Object answer = co_await std::move(reading);
-    co_return answer;
+    return m_state->api().get(QStringLiteral("carddav"));
 }
 
 QCoro::Task<kjson::Object> MailApi::saveCardDav(QString url, QString user, QString password)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("carddav/save"), kjson::Object{{"url", kjson::jstr(url)},
-                                                           {"user", kjson::jstr(user)},
-                                                           {"password", kjson::jstr(password)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("carddav/save"), kjson::Object{{"url", kjson::jstr(url)},
+                                                              {"user", kjson::jstr(user)},
+                                                              {"password", kjson::jstr(password)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::syncCardDav()
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("carddav/sync"), kjson::Object{{"push", kjson::Value(false)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("carddav/sync"), kjson::Object{{"push", kjson::Value(false)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::importContacts(QString content)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("contacts/import"), kjson::Object{{"content", kjson::jstr(content)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("contacts/import"),
+                kjson::Object{{"content", kjson::jstr(content)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::deleteAccount(QString reason)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("account/delete"), kjson::Object{{"reason", kjson::jstr(reason)}});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("account/delete"), kjson::Object{{"reason", kjson::jstr(reason)}});
 }
 
 QCoro::Task<kjson::Object> MailApi::revokeDevice(QString id)
 {
-    QCoro::Task<kjson::Object> posting = post(
-        QStringLiteral("auth/devices/") + segment(id) + QStringLiteral("/revoke"), kjson::Object{});
-    kjson::Object answer = co_await std::move(posting);
-    co_return answer;
+    return post(QStringLiteral("auth/devices/") + segment(id) + QStringLiteral("/revoke"),
+                kjson::Object{});
 }
 
 kjson::Object MailApi::attachmentQuery(const MailAttachment &attachment, const QString &folder,

@@ -68,15 +68,15 @@ QString accountEmail(const QPointer<velmail::SettingsCtl> &ctl)
 /// The sheet that offers a written file: its name, then "Save a copy…" and "Open with…",
 /// each closing the sheet with its choice ("save", "open"). Built outside the coroutine that
 /// shows it.
-QWidget *offerSheet(const QString &name, const velmail::Tokens &tokens)
+QWidget *offerSheet(const QString &name, const QString &sheetName, const velmail::Tokens &tokens)
 {
     auto *sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("velmail-file-offer"));
+    sheet->setObjectName(sheetName);
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 4, 0, 12);
     column->setSpacing(0);
     QLabel *title = velmail::kitLabel(name, 14, tokens.muted, sheet);
-    title->setObjectName(QStringLiteral("velmail-file-offer-name"));
+    title->setObjectName(sheetName + QStringLiteral("-name"));
     title->setContentsMargins(16, 4, 16, 8);
     column->addWidget(title);
     const std::pair<const char *, const char *> rows[] = {{"save", "kit_save_copy"},
@@ -87,7 +87,7 @@ QWidget *offerSheet(const QString &name, const velmail::Tokens &tokens)
                                                                        : QStringLiteral("external"),
                                                      tokens.ink),
                                        t(text), sheet);
-        button->setObjectName(QStringLiteral("velmail-file-offer-") + choice);
+        button->setObjectName(sheetName + QLatin1Char('-') + choice);
         button->setIconSize(QSize(20, 20));
         button->setMinimumHeight(48);
         button->setCursor(Qt::PointingHandCursor);
@@ -205,15 +205,15 @@ namespace velmail {
 using namespace sync_pages_detail;
 
 QCoro::Task<void> offerKitFile(QPointer<QWidget> context, QString path, QString name,
-                               QString mimeType)
+                               QString mimeType, QString sheetName, QString saveDialog)
 {
     if (!context)
         co_return;
     const Tokens tokens = currentTokens();
-    QWidget *sheet = offerSheet(name, tokens);
+    QWidget *sheet = offerSheet(name, sheetName, tokens);
     KOverlayOptions options;
     options.dragHandle = true;
-    options.objectName = QStringLiteral("velmail-file-offer-sheet");
+    options.objectName = sheetName + QStringLiteral("-sheet");
     options.surface = tokens.card;
     QCoro::Task<std::optional<QVariant>> showing =
         KOverlayHost::of(context.data())->showSheet(sheet, options);
@@ -225,14 +225,52 @@ QCoro::Task<void> offerKitFile(QPointer<QWidget> context, QString path, QString 
         co_await std::move(handing);
         co_return;
     }
-    QCoro::Task<KSaveOutcome> saving =
-        kSaveFileAs(context.data(), QStringLiteral("velmail-file-save"), name, path);
+    QCoro::Task<KSaveOutcome> saving = kSaveFileAs(context.data(), saveDialog, name, path);
     const KSaveOutcome outcome = co_await std::move(saving);
     if (context && outcome == KSaveOutcome::Failed)
         toast(context, t("kit_save_failed"), true);
 }
 
 // ---- Contacts ---------------------------------------------------------------------------
+
+QCoro::Task<KOutcome<QString>> exportContactsFile(QString format, QString name)
+{
+    const QString folder = attachmentDirectory();
+    if (folder.isEmpty())
+        co_return KOutcome<QString>::failed(
+            std::make_exception_ptr(std::runtime_error("no private directory")));
+    const QString path = folder + QLatin1Char('/') + name;
+    QCoro::Task<void> downloading = AppState::instance().api().download(
+        QStringLiteral("contacts/export"), kjson::Object{{"format", kjson::jstr(format)}}, path);
+    const KOutcome<void> exported = co_await kAttempt(std::move(downloading));
+    if (!exported)
+        co_return KOutcome<QString>::failed(exported.failure());
+    co_return KOutcome<QString>::of(path);
+}
+
+QCoro::Task<std::optional<QString>> pickContactsImport(QPointer<QWidget> context)
+{
+    KPickOptions options;
+    options.kind = KPickOptions::Kind::Files;
+    options.filters = {QStringLiteral("vCard / CSV (*.vcf *.csv)")};
+    options.multiple = false;
+    // The address book's own limit: a larger file is refused unread.
+    options.maxFileBytes = kContactImportMaxBytes;
+    QCoro::Task<KPickResult> picking = KFilePicker::pick(options);
+    const KPickResult chosen = co_await std::move(picking);
+    if (!context)
+        co_return std::nullopt;
+    if (!chosen.files.isEmpty())
+        co_return chosen.files.first();
+    if (!chosen.tooLarge.isEmpty()) {
+        const QFileInfo big(chosen.tooLarge.first());
+        toast(context,
+              t("fail_prefix") + big.fileName() + QStringLiteral(" · ") + humanBytes(big.size()) +
+                  QStringLiteral(" — ") + t("cp_file_too_large"),
+              true);
+    }
+    co_return std::nullopt;
+}
 
 SyncPage::SyncPage(QPointer<SettingsCtl> ctl, QWidget *parent)
     : QWidget(parent), m_ctl(controllerFor(ctl, this))
@@ -575,16 +613,8 @@ QCoro::Task<void> SyncPage::exportContacts(QString format)
     }
     setTransferBusy(true);
     const QString name = exportName(format);
-    const QString folder = attachmentDirectory();
-    const QString path = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
-    KOutcome<void> exported =
-        KOutcome<void>::failed(std::make_exception_ptr(std::runtime_error("no private directory")));
-    if (!folder.isEmpty()) {
-        QCoro::Task<void> downloading = AppState::instance().api().download(
-            QStringLiteral("contacts/export"), kjson::Object{{"format", kjson::jstr(format)}},
-            path);
-        exported = co_await kAttempt(std::move(downloading));
-    }
+    QCoro::Task<KOutcome<QString>> exporting = exportContactsFile(format, name);
+    const KOutcome<QString> exported = co_await std::move(exporting);
     if (!self)
         co_return;
     if (!exported) {
@@ -594,7 +624,7 @@ QCoro::Task<void> SyncPage::exportContacts(QString format)
         co_return;
     }
     QCoro::Task<void> offering =
-        offerKitFile(self.data(), path, name,
+        offerKitFile(self.data(), *exported, name,
                      format == u"csv" ? QStringLiteral("text/csv") : QStringLiteral("text/vcard"));
     co_await std::move(offering);
     if (!self)
@@ -611,29 +641,16 @@ QCoro::Task<void> SyncPage::importContacts()
         Q_EMIT actionEnded();
         co_return;
     }
-    KPickOptions options;
-    options.kind = KPickOptions::Kind::Files;
-    options.filters = {QStringLiteral("vCard / CSV (*.vcf *.csv)")};
-    options.multiple = false;
-    // The address book's own limit: a larger file is refused unread.
-    options.maxFileBytes = kContactImportMaxBytes;
-    QCoro::Task<KPickResult> picking = KFilePicker::pick(options);
-    const KPickResult chosen = co_await std::move(picking);
+    QCoro::Task<std::optional<QString>> picking = pickContactsImport(this);
+    const std::optional<QString> chosen = co_await std::move(picking);
     if (!self)
         co_return;
-    if (chosen.files.isEmpty()) {
-        if (!chosen.tooLarge.isEmpty()) {
-            const QFileInfo big(chosen.tooLarge.first());
-            toast(this,
-                  t("fail_prefix") + big.fileName() + QStringLiteral(" · ") +
-                      humanBytes(big.size()) + QStringLiteral(" — ") + t("cp_file_too_large"),
-                  true);
-        }
+    if (!chosen) {
         Q_EMIT actionEnded();
         co_return;
     }
     setTransferBusy(true);
-    const QString path = chosen.files.first();
+    const QString path = *chosen;
     QFuture<std::optional<QString>> reading = QtConcurrent::run([path] { return readText(path); });
     const std::optional<QString> content = co_await reading;
     KOutcome<kjson::Object> answer = KOutcome<kjson::Object>::failed(

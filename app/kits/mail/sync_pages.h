@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/attempt.h"
 #include "core/json.h"
 
 #include <QDate>
@@ -25,9 +26,22 @@ class SettingsCtl;
 /// Offers a file the kit wrote to its private folder: a sheet with `name`, "Save a copy…"
 /// (copied where the user chooses, off the UI thread) and "Open with…" (handed to its
 /// application). Completes when the user chose (or dismissed the sheet) and the step ended.
-/// UI thread; `context` may be gone when it completes.
+/// The sheet is named `sheetName` (its overlay `sheetName` + "-sheet", its title + "-name", its
+/// buttons + "-save" and "-open"), the save dialog `saveDialog`. UI thread; `context` may be
+/// gone when it completes.
 QCoro::Task<void> offerKitFile(QPointer<QWidget> context, QString path, QString name,
-                               QString mimeType);
+                               QString mimeType,
+                               QString sheetName = QStringLiteral("velmail-file-offer"),
+                               QString saveDialog = QStringLiteral("velmail-file-save"));
+
+/// The contacts exported as `format` ("vcf", "csv") into the kit's private folder as `name`:
+/// the file's path, or the failure (also when the kit has no private folder). UI thread.
+QCoro::Task<KOutcome<QString>> exportContactsFile(QString format, QString name);
+
+/// The .vcf or .csv file the user picks to import contacts from; none when they cancel or pick
+/// a file over the import limit, which a snack bar over `context` names with its size. UI
+/// thread; `context` may be gone when it completes.
+QCoro::Task<std::optional<QString>> pickContactsImport(QPointer<QWidget> context);
 
 /// "Contacts": whether Google Contacts is connected (connecting happens in the web client, in
 /// the browser), import of a .vcf or .csv file, export of all contacts as .vcf or .csv into the
