@@ -26,7 +26,9 @@ namespace ai_canvas {
 constexpr std::size_t kMaxMipSources = 256;
 constexpr int kMaxSourceSide = 16384;
 constexpr double kMaxReach = 1e6;
-constexpr int kBandRows = 16;
+// A pass's band: 64 rows of a 1920-pixel frame stay within a core's second-level cache, and
+// taller bands mean fewer visits of an item that crosses them, each with its own set-up.
+constexpr int kBandRows = 64;
 // Unturned sprites up to this many pixels are resampled once per size and phase (in quarter
 // pixels) and then copied.
 constexpr int kStampSteps = 4;
@@ -382,7 +384,7 @@ bool wideBlits()
 /// frame rows it may touch.
 ///
 /// The rest is what every visit of a band would otherwise work out again from these (its
-/// roundings and its one division): a line meets a band of 16 rows for only a few steps, so
+/// roundings and its one division): a line meets a band for only a few steps, so
 /// they are worked out once when it is prepared.
 struct PreparedLine {
     bool transpose = false;
