@@ -25,6 +25,8 @@ constexpr int kSprites = 20'000;
 constexpr int kLines = 15'000;
 constexpr int kTints = 8;
 constexpr int kGlow = 64;
+/// The rows of the canvas's pass bands.
+constexpr int kPassRows = 64;
 
 /// Eight tints of the views' palette (straight ARGB).
 constexpr std::array<QRgb, kTints> kTintColours = {0xFF60A5FA, 0xFFF472B6, 0xFF34D399, 0xFFFBBF24,
@@ -218,8 +220,9 @@ void BM_LinesPlainBlend(benchmark::State &state)
 BENCHMARK(BM_LinesPlainBlend)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 /// Where the lines' runs of four pixels start in the frame, in the order the canvas's pass
-/// meets them (band by band of 16 rows, each band's lines in order): each row of a steep line
-/// from the floor of its lower edge, each row of a shallow one from the first column it covers.
+/// meets them (band by band of kPassRows rows, each band's lines in order): each row of a steep
+/// line from the floor of its lower edge, each row of a shallow one from the first column it
+/// covers.
 std::vector<std::uint32_t> lineGroups()
 {
     std::vector<std::pair<int, std::uint32_t>> groups; // band, offset
@@ -239,7 +242,7 @@ std::vector<std::uint32_t> lineGroups()
         for (int y = 0; y < kFrame.height(); ++y) {
             const auto [c0, c1] = runs[std::size_t(y)];
             for (int c = std::min(c0, w - 4); c <= c1; c += 4)
-                groups.push_back({y / 16, std::uint32_t(y * w + std::min(c, w - 4))});
+                groups.push_back({y / kPassRows, std::uint32_t(y * w + std::min(c, w - 4))});
         }
     }
     std::stable_sort(groups.begin(), groups.end(),
@@ -293,7 +296,7 @@ __attribute__((target("avx2"))) inline __m256i walkCover(__m256 L, __m256 twoE)
         _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(256)), _mm256_set1_ps(0.5f)));
 }
 
-/// The canvas's walk of the lines without its blending: band by band (16 rows) of each line,
+/// The canvas's walk of the lines without its blending: band by band (kPassRows) of each line,
 /// a steep line's rows four a step (edges, floors and coverages in one vector step), a shallow
 /// line's groups of four columns with a fixed number of rows two a step, every coverage summed
 /// instead of composed. What the walk costs with no pixel read or written.
@@ -324,9 +327,9 @@ __attribute__((target("avx2"))) std::int64_t walkLines(const std::vector<AiCanva
         const int rowBegin =
             std::clamp(int(std::floor(steep ? ax : std::min(ay, by) - e - 1)), 0, h);
         const int rowEnd = std::clamp(int(std::ceil(steep ? bx : std::max(ay, by) + e + 1)), 0, h);
-        for (int band0 = rowBegin / 16 * 16; band0 < rowEnd; band0 += 16) {
+        for (int band0 = rowBegin / kPassRows * kPassRows; band0 < rowEnd; band0 += kPassRows) {
             const int y0 = std::max(band0, rowBegin);
-            const int y1 = std::min(band0 + 16, rowEnd);
+            const int y1 = std::min(band0 + kPassRows, rowEnd);
             if (steep) {
                 const __m256d base = _mm256_set1_pd(ay + (0.5 - ax) * k - e);
                 const __m256d vk = _mm256_set1_pd(k);

@@ -5,6 +5,7 @@
 
 #include "kits/tv_ai/tv_ai.h"
 
+#include <QCryptographicHash>
 #include <QPainter>
 #include <QTest>
 
@@ -333,6 +334,77 @@ private Q_SLOTS:
             QSKIP("this processor draws four pixels a step only");
         QVERIFY(four != ground);
         QCOMPARE(eight, four);
+    }
+
+    // The lines' walk works out each line's constants once, when the batch is prepared, rather
+    // than in every band it meets: the pixels stay those the band-by-band set-up drew, which
+    // are pinned here by their digest for a frame of bands cut by lines of every kind (across
+    // band edges, flat, upright, steep and shallow near the slope where the walk changes, wide,
+    // off the frame's side with rows inside it, partly outside every edge), four and eight
+    // pixels a step, with both blends, soft and hard-edged.
+    void linesKeepTheirPixelsWithTheirWalkPrepared_data()
+    {
+        QTest::addColumn<int>("blend");
+        QTest::addColumn<bool>("antialias");
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("source over") << int(AiCanvas::Blend::sourceOver) << true
+                                     << QStringLiteral("a46e27514f5b0a2096f1fd4a261c631b1bd6b13e");
+        QTest::newRow("plus") << int(AiCanvas::Blend::plus) << true
+                              << QStringLiteral("21c9465088f6c4d3321127f14d1590628d6108ee");
+        QTest::newRow("hard-edged") << int(AiCanvas::Blend::sourceOver) << false
+                                    << QStringLiteral("d89aad886d461b7bec04e55478f52a96f6537f7b");
+        QTest::newRow("hard-edged plus")
+            << int(AiCanvas::Blend::plus) << false
+            << QStringLiteral("f514bfa13c70710dbf8c49153773f5a1261098ff");
+    }
+    void linesKeepTheirPixelsWithTheirWalkPrepared()
+    {
+        QFETCH(int, blend);
+        QFETCH(bool, antialias);
+        QFETCH(QString, digest);
+        const QSize frame(173, 83);
+        QImage ground(frame, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                ground.setPixel(x, y, qRgba((x * 3) % 256, 180 - y * 2, (x + y) % 256, 255));
+        std::vector<AiCanvas::Line> lines = {
+            {QPointF(-5, 15.5), QPointF(190, 16.5), 1.3, 0x9960A5FA},
+            {QPointF(20, 31.9), QPointF(140, 31.9), 1.0, 0xA0F472B6},
+            {QPointF(64.5, -10), QPointF(64.5, 95), 2.0, 0x8034D399},
+            {QPointF(10.3, 2.2), QPointF(70.3, 62.2), 1.1, 0x70FBBF24},
+            {QPointF(100.1, 5.3), QPointF(130.6, 66.9), 1.8, 0x90A78BFA},
+            {QPointF(0.5, 80), QPointF(172.5, 1), 0.9, 0xC022D3EE},
+            {QPointF(-1.5, 40), QPointF(-0.2, 40.3), 2.0, 0xFFFFFFFF},
+            {QPointF(-30, 20), QPointF(-2, 60), 2.0, 0xFFFFFFFF},
+            {QPointF(172.7, 10), QPointF(180, 12), 2.0, 0xFFF87171},
+            {QPointF(30, 47.2), QPointF(38, 47.9), 5.0, 0x80FFFFFF},
+        };
+        AiRng rng(41);
+        for (int i = 0; i < 400; ++i) {
+            const double length = 1 + rng() * 120;
+            const double angle = rng() * 2 * M_PI;
+            const QPointF a(-15 + rng() * (frame.width() + 30),
+                            -15 + rng() * (frame.height() + 30));
+            lines.push_back({a, a + QPointF(std::cos(angle), std::sin(angle)) * length,
+                             i % 7 == 0 ? 2.5 + rng() * 3 : 0.9 + rng() * 1.3,
+                             qRgba(int(rng() * 255), 120, int(rng() * 255), 30 + i % 220)});
+        }
+        for (const bool wide : {false, true}) {
+            if (!AiCanvas::setWideCopies(wide))
+                continue;
+            AiCanvas canvas;
+            canvas.begin(QSizeF(frame), 1, 0);
+            canvas.cover(ground);
+            canvas.drawLines(lines, antialias, AiCanvas::Blend(blend));
+            canvas.end();
+            const QImage &image = canvas.image();
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            for (int y = 0; y < image.height(); ++y)
+                hash.addData(QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)),
+                                            qsizetype(image.width()) * 4));
+            QCOMPARE(QString::fromLatin1(hash.result().toHex()), digest);
+        }
+        AiCanvas::setWideCopies(true);
     }
 
     // Translucent anti-aliased lines stay as near to what QPainter draws for them (flat caps)

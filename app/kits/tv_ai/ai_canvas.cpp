@@ -26,7 +26,9 @@ namespace ai_canvas {
 constexpr std::size_t kMaxMipSources = 256;
 constexpr int kMaxSourceSide = 16384;
 constexpr double kMaxReach = 1e6;
-constexpr int kBandRows = 16;
+// A pass's band: 64 rows of a 1920-pixel frame stay within a core's second-level cache, and
+// taller bands mean fewer visits of an item that crosses them, each with its own set-up.
+constexpr int kBandRows = 64;
 // Unturned sprites up to this many pixels are resampled once per size and phase (in quarter
 // pixels) and then copied.
 constexpr int kStampSteps = 4;
@@ -380,8 +382,13 @@ bool wideBlits()
 /// major axis is y), `k` its slope, `e` half its extent across the major axis (at least half a
 /// pixel for a hard-edged line, so that a thin one keeps a pixel in every step), `rows` the
 /// frame rows it may touch.
+///
+/// The rest is what every visit of a band would otherwise work out again from these (its
+/// roundings and its one division): a line meets a band for only a few steps, so
+/// they are worked out once when it is prepared.
 struct PreparedLine {
     bool transpose = false;
+    bool flat = false; ///< a shallow line without a slope to divide by
     double ax = 0;
     double ay = 0;
     double bx = 0;
@@ -390,7 +397,46 @@ struct PreparedLine {
     std::uint32_t color = 0;
     int rowBegin = 0;
     int rowEnd = 0;
+    int major0 = 0;   ///< a steep line's first row to walk, the band aside
+    int major1 = 0;   ///< and its end
+    int inner0 = 0;   ///< ceil(ax): steps from here up to `inner1` lie wholly within its length
+    int inner1 = 0;   ///< floor(bx)
+    int rows = 0;     ///< a shallow line's rows every group of four columns walks
+    double edge0 = 0; ///< the lower edge's distance from row 0 at column (row) 0's centre
+    double first = 0; ///< a shallow line's first column within the frame
+    double last = 0;  ///< and its last
+    double inv = 0;   ///< 1 / k for a shallow line that is not flat
+    double low0 = 0;  ///< the columns whose cross-section meets row y lie between these two,
+    double high0 = 0; ///< each plus y·inv
+    double lowK = 0;  ///< min(0, 3k): a group's lowest lower edge, from its first column's
+    double highK = 0; ///< max(0, 3k) + 2e: its highest upper edge, likewise
 };
+
+/// What the walk of `l` within a frame `w` pixels wide takes from it in every band, worked out
+/// once (the same arithmetic each visit did).
+void prepareWalk(PreparedLine &l, int w)
+{
+    l.inner0 = int(std::ceil(l.ax));
+    l.inner1 = int(std::floor(l.bx));
+    l.edge0 = l.ay + (0.5 - l.ax) * l.k - l.e;
+    if (l.transpose) {
+        l.major0 = std::max(l.rowBegin, int(std::floor(std::max(l.ax, -1.0))));
+        l.major1 = std::min(l.rowEnd, int(std::ceil(l.bx)));
+        return;
+    }
+    const double twoE = 2 * l.e;
+    l.first = std::max(0.0, std::floor(l.ax));
+    l.last = std::min(double(w - 1), std::ceil(l.bx) - 1);
+    l.flat = std::fabs(l.k) <= 1e-9;
+    l.inv = l.flat ? 0 : 1 / l.k;
+    l.low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - l.ay) * l.inv;
+    l.high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - l.ay) * l.inv;
+    l.lowK = std::min(0.0, 3 * l.k);
+    l.highK = std::max(0.0, 3 * l.k) + twoE;
+    // A group's lower edges span 3|k| and its extent 2e more: the rows from the floor of the
+    // lowest to the floor of the highest.
+    l.rows = (floorInt(l.highK - l.lowK) + 3) & ~1;
+}
 
 /// The part of one line within frame rows `band0` up to `band1`, pixel by pixel. Anti-aliased,
 /// a pixel is covered by the line's extent across it at its centre times the part of its
@@ -853,11 +899,11 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
         // Rows are the major axis: each row's run is a few pixels across the line. Rows wholly
         // within the line's length whose run fits in four pixels inside the frame take one
         // group of four from the floor of the lower edge.
-        const int y0 = std::max({band0, l.rowBegin, int(std::floor(std::max(l.ax, -1.0)))});
-        const int y1 = std::min({band1, l.rowEnd, int(std::ceil(l.bx))});
-        const int inner0 = std::max(y0, int(std::ceil(l.ax)));
-        const int inner1 = std::min(y1, int(std::floor(l.bx)));
-        const double base = l.ay + (0.5 - l.ax) * l.k - l.e;
+        const int y0 = std::max(band0, l.major0);
+        const int y1 = std::min(band1, l.major1);
+        const int inner0 = std::max(y0, l.inner0);
+        const int inner1 = std::min(y1, l.inner1);
+        const double base = l.edge0;
         const double fastHi = w - 5.0;
         const bool narrow = twoE <= 3;
         const __m128 idx = _mm_set_ps(3, 2, 1, 0);
@@ -908,20 +954,18 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
         // leave out the part along it.
         const int y0 = std::max(band0, l.rowBegin);
         const int y1 = std::min(band1, l.rowEnd);
-        const double first = std::max(0.0, std::floor(l.ax));
-        const double last = std::min(double(w - 1), std::ceil(l.bx) - 1);
+        const double first = l.first;
+        const double last = l.last;
         if (first > last)
             return;
-        const int inner0 = int(std::ceil(l.ax));
-        const int inner1 = int(std::floor(l.bx));
-        const bool flat = std::fabs(l.k) <= 1e-9;
-        const double inv = flat ? 0 : 1 / l.k;
+        const int inner0 = l.inner0;
+        const int inner1 = l.inner1;
+        const bool flat = l.flat;
+        const double inv = l.inv;
         const auto dl = float(l.k);
-        // The columns whose cross-section meets row y lie between these two, each plus y·inv.
-        const double low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - l.ay) * inv;
-        const double high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - l.ay) * inv;
-        // The lower edge's distance from row 0 at column 0's centre.
-        const double edge0 = l.ay + (0.5 - l.ax) * l.k - l.e;
+        const double low0 = l.low0;
+        const double high0 = l.high0;
+        const double edge0 = l.edge0;
         if (y0 >= y1)
             return;
         {
@@ -946,16 +990,14 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
                 ColumnWalk c;
                 c.edge0 = edge0;
                 c.k = l.k;
-                c.lowK = std::min(0.0, 3 * l.k);
-                c.highK = std::max(0.0, 3 * l.k) + twoE;
+                c.lowK = l.lowK;
+                c.highK = l.highK;
                 c.twoE = float(twoE);
                 c.len = len;
                 c.ax = l.ax;
                 c.inner0 = inner0;
                 c.inner1 = inner1;
-                // A group's lower edges span 3|k| and its extent 2e more: the rows from the
-                // floor of the lowest to the floor of the highest.
-                c.rows = (floorInt(c.highK - c.lowK) + 3) & ~1;
+                c.rows = l.rows;
 #if defined(AI_CANVAS_AVX2)
                 if (wide) {
                     shallowColumnsWide<blend, antialias>(dst, dstStride, x, x + n4, y0, y1, c,
@@ -2226,8 +2268,13 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
         }
         q.rowBegin = int(std::clamp(r0, 0.0, double(h)));
         q.rowEnd = int(std::clamp(r1, 0.0, double(h)));
-        if (q.rowBegin < q.rowEnd)
-            prepared.push_back(q);
+        if (q.rowBegin >= q.rowEnd)
+            continue;
+        ai_canvas::prepareWalk(q, w);
+        // A shallow line with no column within the frame draws nothing in any band.
+        if (!q.transpose && q.first > q.last)
+            continue;
+        prepared.push_back(q);
     }
     ai_canvas::byBand(
         prepared.size(), h,
