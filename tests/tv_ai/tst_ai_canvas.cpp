@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +41,27 @@ double coverage(const QImage &image)
 bool near(int a, int b, int tolerance = 1)
 {
     return std::abs(a - b) <= tolerance;
+}
+
+/// What a canvas draws over `ground` four pixels a step and eight pixels a step; the second is
+/// null where the processor has no wide path.
+template <typename Paint>
+std::pair<QImage, QImage> drawnFourAndEight(QSize frame, const QImage &ground, Paint &&paint)
+{
+    const auto draw = [&](bool wide) {
+        if (!AiCanvas::setWideCopies(wide))
+            return QImage();
+        AiCanvas canvas;
+        canvas.begin(QSizeF(frame), 1, 0);
+        canvas.cover(ground);
+        paint(canvas);
+        canvas.end();
+        return canvas.image().copy();
+    };
+    QImage four = draw(false);
+    QImage eight = draw(true);
+    AiCanvas::setWideCopies(true);
+    return {std::move(four), std::move(eight)};
 }
 
 } // namespace
@@ -164,19 +186,9 @@ private Q_SLOTS:
                  {},
                  tints[i % 5]});
         }
-        const auto draw = [&](bool wide) {
-            if (!AiCanvas::setWideCopies(wide))
-                return QImage();
-            AiCanvas canvas;
-            canvas.begin(QSizeF(frame), 1, 0);
-            canvas.cover(ground);
+        const auto [four, eight] = drawnFourAndEight(frame, ground, [&](AiCanvas &canvas) {
             canvas.drawSprites(glow, sprites, AiCanvas::Blend(blend));
-            canvas.end();
-            return canvas.image().copy();
-        };
-        const QImage four = draw(false);
-        const QImage eight = draw(true);
-        AiCanvas::setWideCopies(true);
+        });
         if (eight.isNull())
             QSKIP("this processor copies four pixels a step only");
         QVERIFY(four != ground);
@@ -317,19 +329,9 @@ private Q_SLOTS:
                              i % 9 == 0 ? 3 + rng() * 4 : 0.9 + rng() * 1.3,
                              qRgba(int(rng() * 255), int(rng() * 255), 90, 40 + i % 200)});
         }
-        const auto draw = [&](bool wide) {
-            if (!AiCanvas::setWideCopies(wide))
-                return QImage();
-            AiCanvas canvas;
-            canvas.begin(QSizeF(frame), 1, 0);
-            canvas.cover(ground);
+        const auto [four, eight] = drawnFourAndEight(frame, ground, [&](AiCanvas &canvas) {
             canvas.drawLines(lines, antialias, AiCanvas::Blend(blend));
-            canvas.end();
-            return canvas.image().copy();
-        };
-        const QImage four = draw(false);
-        const QImage eight = draw(true);
-        AiCanvas::setWideCopies(true);
+        });
         if (eight.isNull())
             QSKIP("this processor draws four pixels a step only");
         QVERIFY(four != ground);

@@ -634,15 +634,8 @@ private:
             QPainter into(&image);
             into.setRenderHint(QPainter::Antialiasing);
             into.setTransform(world * QTransform::fromTranslate(-origin.x(), -origin.y()));
-            const QPointF c = box.center();
-            const QPointF h(box.width() / 2, box.height() / 2);
-            QLinearGradient fillGradient(
-                c + QPointF(gradient->begin.x() * h.x(), gradient->begin.y() * h.y()),
-                c + QPointF(gradient->end.x() * h.x(), gradient->end.y() * h.y()));
-            fillGradient.setColorAt(0, gradient->from);
-            fillGradient.setColorAt(1, gradient->to);
             into.setPen(Qt::NoPen);
-            into.setBrush(fillGradient);
+            into.setBrush(gradient->over(box));
             into.drawRoundedRect(box, radius, radius);
             into.end();
             kept->emplace_back(key.bytes(), std::move(image));

@@ -984,6 +984,17 @@ bool V2Box::coversItself() const
     return opaqueFill && opaqueBorder;
 }
 
+QLinearGradient V2Box::Gradient::over(const QRectF &box) const
+{
+    const QPointF c = box.center();
+    const QPointF h(box.width() / 2, box.height() / 2);
+    QLinearGradient laid(c + QPointF(begin.x() * h.x(), begin.y() * h.y()),
+                         c + QPointF(end.x() * h.x(), end.y() * h.y()));
+    laid.setColorAt(0, from);
+    laid.setColorAt(1, to);
+    return laid;
+}
+
 void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     painter->setRenderHint(QPainter::Antialiasing);
@@ -1000,14 +1011,7 @@ void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
         painter->setPen(Qt::NoPen);
     }
     if (gradient) {
-        const QPointF c = box.center();
-        const QPointF h(box.width() / 2, box.height() / 2);
-        QLinearGradient fillGradient(
-            c + QPointF(gradient->begin.x() * h.x(), gradient->begin.y() * h.y()),
-            c + QPointF(gradient->end.x() * h.x(), gradient->end.y() * h.y()));
-        fillGradient.setColorAt(0, gradient->from);
-        fillGradient.setColorAt(1, gradient->to);
-        painter->setBrush(fillGradient);
+        painter->setBrush(gradient->over(box));
     } else {
         painter->setBrush(fill);
     }

@@ -6,6 +6,8 @@
 #include "kits/tv_frame/frame.h"
 #include "kits/tv_frame/tv_frame_style.h"
 
+#include <QLinearGradient>
+
 class QVariantAnimation;
 
 /// What an element paints, written down as bytes: two elements whose keys are equal paint the
@@ -230,6 +232,8 @@ public:
         /// Alignments in [-1, 1] of the box (Flutter-style): (-1, -1) top left.
         QPointF begin{-1, 0};
         QPointF end{1, 0};
+        /// The gradient laid over `box`.
+        [[nodiscard]] QLinearGradient over(const QRectF &box) const;
     };
     struct Shadow {
         QColor color;
