@@ -6,16 +6,20 @@
 #include "test_support.h"
 
 #include "core/timers.h"
+#include "core/wall_clock.h"
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/tv_maps.h"
 #include "ui/theme/motion.h"
 
 #include <QAccessible>
+#include <QDateTime>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -752,6 +756,11 @@ private Q_SLOTS:
         QFETCH(QString, lang);
         const QSize size(1920, 1080);
         Fixture fx(fleet(), size);
+        // The header clock shows seconds: stood, it runs on the manual clock only, so no second
+        // turns between the two pictures.
+        KWallClock::standAt(
+            QDateTime(QDate(2027, 1, 4), QTime(1, 30), QTimeZone::utc()).toMSecsSinceEpoch());
+        const auto unstand = qScopeGuard([] { KWallClock::standAt(0); });
         const auto grab = [](LiveMapView &view) {
             return view.frame()->viewport()->grab().toImage();
         };
