@@ -439,8 +439,11 @@ private Q_SLOTS:
                  QStringLiteral("too_large"));
         QVERIFY(endless.written() < (qint64(1) << 30));
         endless.stop();
+        // The longest answer held is the document's cap; the network thread reads on until the
+        // abort reaches it, and on a loaded machine that is up to about as much again in
+        // flight (182-214 MiB alone, 256 in a loaded run), still far from the gigabyte sent.
         QVERIFY2(meter.peakGrowthMiB() <
-                     KHostileMeter::peakBoundMiB((KBodyCap::kDocument >> 20) + 64),
+                     KHostileMeter::peakBoundMiB(2 * (KBodyCap::kDocument >> 20)),
                  qPrintable(QString::number(meter.peakGrowthMiB())));
     }
 
