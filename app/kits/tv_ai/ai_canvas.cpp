@@ -1283,6 +1283,18 @@ bool hasAvx2()
     return has;
 }
 
+/// Four texels from `i` as 16-bit channels, and each one's step to the texel after it: what the
+/// quarter and half runs interpolate between.
+__attribute__((target("avx2"), always_inline)) inline std::pair<__m256i, __m256i>
+texelSteps(const std::uint32_t *row, int i)
+{
+    const __m256i a =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i)));
+    const __m256i b =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i + 1)));
+    return {a, _mm256_sub_epi16(b, a)};
+}
+
 /// `underlayRow`'s quarter runs over the background four at a time (sixteen pixels from five
 /// texels, the same arithmetic in lanes twice as wide, so the same pixels): from texel `i` while
 /// texel `i` + 4 and frame pixel 4`i` + 17 exist; returns the texel it stopped at. Only called
@@ -1294,11 +1306,7 @@ __attribute__((target("avx2"))) int quarterRunsWide(std::uint32_t *out, int w,
     const __m256i ground = _mm256_set1_epi32(int(background));
     const __m256i four = _mm256_set1_epi16(4);
     for (; i + 4 < lw && 4 * i + 18 <= w; i += 4) {
-        const __m256i a =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i)));
-        const __m256i b =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i + 1)));
-        const __m256i d = _mm256_sub_epi16(b, a);
+        const auto [a, d] = texelSteps(row, i);
         const __m256i a8 = _mm256_add_epi16(_mm256_slli_epi16(a, 3), four);
         // a + d · k / 8 for k = 1, 3, 5, 7 (a lambda would not take this function's target).
         const __m256i at1 = _mm256_srli_epi16(_mm256_add_epi16(a8, d), 3);
@@ -1337,11 +1345,7 @@ __attribute__((target("avx2"))) int halfRunsWide(std::uint32_t *out, int w,
     const __m256i ground = _mm256_set1_epi32(int(background));
     const __m256i two = _mm256_set1_epi16(2);
     for (; i + 4 < lw && 2 * i + 9 <= w; i += 4) {
-        const __m256i a =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i)));
-        const __m256i b =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i + 1)));
-        const __m256i d = _mm256_sub_epi16(b, a);
+        const auto [a, d] = texelSteps(row, i);
         const __m256i a4 = _mm256_add_epi16(_mm256_slli_epi16(a, 2), two);
         const __m256i q1 = _mm256_srli_epi16(_mm256_add_epi16(a4, d), 2);
         const __m256i q3 =
