@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
@@ -532,6 +533,27 @@ private Q_SLOTS:
         kDetach(env.screen->importContacts(), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return ended.count() == 1; }));
         QVERIFY2(env.snack().startsWith(u"Failed: huge.csv · 30.0 MB"), qPrintable(env.snack()));
+        QCOMPARE(env.snackColour(), velmail::palette::kToastError);
+        QVERIFY(kSettle());
+        QVERIFY(env.to("contacts/import").isEmpty());
+        QVERIFY(!env.screen->busy());
+    }
+
+    // A file over the limit when it is read (one that grew since the pick, or one whose size the
+    // system tells only by reading it, as here) is refused after the limit's bytes and not posted.
+    void anImportOverTheLimitWhenReadIsRefused()
+    {
+        // The process's page map says 0 bytes and reads on for gigabytes.
+        const QString endless = QStringLiteral("/proc/self/pagemap");
+        const QFileInfo info(endless);
+        if (!info.isFile() || !info.isReadable() || info.size() != 0)
+            QSKIP("no page map to read");
+        ContactsEnv env;
+        env.files.answer = {endless};
+        QSignalSpy ended(env.screen, &velmail::ContactsScreen::transferEnded);
+        kDetach(env.screen->importContacts(), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return ended.count() == 1; }));
+        QVERIFY2(env.snack().startsWith(u"Failed: pagemap · "), qPrintable(env.snack()));
         QCOMPARE(env.snackColour(), velmail::palette::kToastError);
         QVERIFY(kSettle());
         QVERIFY(env.to("contacts/import").isEmpty());

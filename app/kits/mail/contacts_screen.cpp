@@ -749,17 +749,16 @@ QCoro::Task<void> ContactsScreen::importContacts()
         co_return;
     }
     setBusy(true);
-    QFile file(*chosen);
-    const bool opened = file.open(QIODevice::ReadOnly);
     // A file that cannot be read fails the import with the file's own words.
-    KOutcome<kjson::Object> answer = KOutcome<kjson::Object>::failed(
-        std::make_exception_ptr(std::runtime_error(file.errorString().toStdString())));
-    if (opened) {
-        const QString content = QString::fromUtf8(file.readAll());
-        file.close();
+    QCoro::Task<KOutcome<QString>> reading = readContactsImport(*chosen);
+    const KOutcome<QString> content = co_await std::move(reading);
+    if (!self)
+        co_return;
+    KOutcome<kjson::Object> answer = KOutcome<kjson::Object>::failed(content.failure());
+    if (content) {
         QCoro::Task<kjson::Object> posting =
             AppState::instance().api().post(QStringLiteral("contacts/import"), true,
-                                            kjson::Object{{"content", kjson::jstr(content)}});
+                                            kjson::Object{{"content", kjson::jstr(*content)}});
         answer = co_await kAttempt(std::move(posting));
     }
     if (!self)

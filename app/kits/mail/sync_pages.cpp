@@ -183,19 +183,45 @@ QWidget *stat(const QString &key, const QString &value, const QString &caption, 
     return box;
 }
 
-/// The text of `path` read and decoded as UTF-8 off the UI thread, a bad byte read as U+FFFD;
-/// none when it cannot be read or has grown past the import limit since it was chosen.
-std::optional<QString> readText(const QString &path)
+/// What reading an import file off the UI thread found: its text, or why there is none.
+struct ImportRead {
+    std::optional<QString> text;
+    QString error;
+    bool tooLarge = false;
+};
+
+/// Reads `path` as UTF-8, at most the import limit and one piece more (so a file over the limit
+/// is told apart without reading the rest of it). Any thread.
+ImportRead readImport(const QString &path)
 {
+    ImportRead read;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.read(velmail::kContactImportMaxBytes + 1);
-    if (bytes.size() > velmail::kContactImportMaxBytes)
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.error = file.errorString();
+        return read;
+    }
+    // Read in pieces until the end or past the limit: some files tell their size only by being
+    // read (they stat as empty), and a file may have grown since it was picked.
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() <= velmail::kContactImportMaxBytes) {
+        const QByteArray part = file.read(kPiece);
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
+    // A read that failed is a failure, not the end of the file.
+    if (file.error() != QFileDevice::NoError) {
+        read.error = file.errorString();
+        return read;
+    }
+    if (bytes.size() > velmail::kContactImportMaxBytes) {
+        read.tooLarge = true;
+        return read;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    return text;
+    read.text = decoder(bytes);
+    return read;
 }
 
 } // namespace sync_pages_detail
@@ -270,6 +296,19 @@ QCoro::Task<std::optional<QString>> pickContactsImport(QPointer<QWidget> context
               true);
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<KOutcome<QString>> readContactsImport(QString path)
+{
+    QFuture<ImportRead> reading = QtConcurrent::run([path] { return readImport(path); });
+    ImportRead read = co_await reading;
+    if (read.text)
+        co_return KOutcome<QString>::of(std::move(*read.text));
+    const QString words =
+        read.tooLarge ? QFileInfo(path).fileName() + QStringLiteral(" · ") + t("cp_file_too_large")
+                      : read.error;
+    co_return KOutcome<QString>::failed(
+        std::make_exception_ptr(std::runtime_error(words.toStdString())));
 }
 
 SyncPage::SyncPage(QPointer<SettingsCtl> ctl, QWidget *parent)
@@ -651,8 +690,8 @@ QCoro::Task<void> SyncPage::importContacts()
     }
     setTransferBusy(true);
     const QString path = *chosen;
-    QFuture<std::optional<QString>> reading = QtConcurrent::run([path] { return readText(path); });
-    const std::optional<QString> content = co_await reading;
+    QCoro::Task<KOutcome<QString>> reading = readContactsImport(path);
+    const KOutcome<QString> content = co_await std::move(reading);
     KOutcome<kjson::Object> answer = KOutcome<kjson::Object>::failed(
         std::make_exception_ptr(ApiError(0, QStringLiteral("read_failed"))));
     if (content) {

@@ -43,6 +43,13 @@ QCoro::Task<KOutcome<QString>> exportContactsFile(QString format, QString name);
 /// thread; `context` may be gone when it completes.
 QCoro::Task<std::optional<QString>> pickContactsImport(QPointer<QWidget> context);
 
+/// The text of a picked import file, read and decoded as UTF-8 off the UI thread (a bad byte
+/// read as U+FFFD) and never far past the import limit. A file that cannot be opened or read
+/// fails with the system's words; one that is over the limit when read (it grew since it was
+/// picked, or it tells its size only by being read) fails with its name and the limit's text,
+/// unread past the limit. UI thread.
+QCoro::Task<KOutcome<QString>> readContactsImport(QString path);
+
 /// "Contacts": whether Google Contacts is connected (connecting happens in the web client, in
 /// the browser), import of a .vcf or .csv file, export of all contacts as .vcf or .csv into the
 /// kit's private folder, and the CardDAV server, user and app password with "Sync now". A
