@@ -30,12 +30,7 @@
 
 namespace account_screens_detail {
 
-QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 QLabel *text(const QString &value, qreal pixels, const QColor &color, QWidget *parent,
              QFont::Weight weight = QFont::Normal, bool wrap = true)

@@ -29,12 +29,7 @@
 
 namespace accounts_pages_detail {
 
-QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 QLabel *label(const QString &text, qreal pixels, const QColor &color, QWidget *parent,
               QFont::Weight weight = QFont::Normal, bool wrap = false)

@@ -61,13 +61,7 @@ QString lastPart(const QString &filename)
     return cut < 0 ? filename : filename.mid(cut + 1);
 }
 
-QFont sized(const QFont &base, int px, QFont::Weight weight)
-{
-    QFont font = base;
-    font.setPixelSize(px);
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 QLabel *plainLabel(const QString &text, int px, QFont::Weight weight, const QColor &color,
                    QWidget *parent)

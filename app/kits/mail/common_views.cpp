@@ -43,13 +43,7 @@ bool dark()
     return theme && *theme == u"dark";
 }
 
-QFont sized(const QFont &base, int px, QFont::Weight weight)
-{
-    QFont font = base;
-    font.setPixelSize(px);
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {

@@ -38,12 +38,7 @@
 
 namespace compose_detail {
 
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 QLabel *plainLabel(const QString &text, const QColor &color, int pixels, QWidget *parent,
                    QFont::Weight weight = QFont::Normal)

@@ -60,12 +60,7 @@ constexpr qreal kRailPixels = 10;
 /// The busy bar under the title bar while an import or export runs.
 constexpr int kBusyBarHeight = 2;
 
-QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(int(std::lround(pixels)));
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 QWidget *divider(QWidget *parent)
 {

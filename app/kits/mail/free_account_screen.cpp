@@ -28,12 +28,7 @@
 
 namespace free_account_detail {
 
-QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 QLabel *text(const QString &value, qreal pixels, const QColor &color, QWidget *parent,
              QFont::Weight weight = QFont::Normal)

@@ -13,7 +13,7 @@ namespace velmail {
 
 namespace row_tile_detail {
 
-QFont sized(const QFont &base, double pt, QFont::Weight weight)
+QFont sizedInPoints(const QFont &base, double pt, QFont::Weight weight)
 {
     QFont font = base;
     font.setPixelSize(std::max(1, int(std::lround(pt * 4.0 / 3.0))));
@@ -158,7 +158,7 @@ void MailRowTile::paint(QPainter &painter, const QRect &rect, const MailRow &row
     const int top2 = top1 + lineH + 1;
 
     // The right end of the first line: marks and the date.
-    const QFont dateFont = sized(painter.font(), 12, QFont::Normal);
+    const QFont dateFont = sizedInPoints(painter.font(), 12, QFont::Normal);
     const int dateW = QFontMetrics(dateFont).horizontalAdvance(texts.date);
     int end = right - dateW;
     painter.setFont(dateFont);
@@ -180,7 +180,7 @@ void MailRowTile::paint(QPainter &painter, const QRect &rect, const MailRow &row
     // The count pill's room is kept before the name is cut.
     QString countText;
     int pillW = 0;
-    const QFont pillFont = sized(painter.font(), 11, QFont::Bold);
+    const QFont pillFont = sizedInPoints(painter.font(), 11, QFont::Bold);
     if (state.count > 1) {
         countText = QString::number(state.count);
         pillW = std::max(20, QFontMetrics(pillFont).horizontalAdvance(countText) + 12);
@@ -190,16 +190,17 @@ void MailRowTile::paint(QPainter &painter, const QRect &rect, const MailRow &row
     prefixInk.setAlphaF(0.8);
     int x = left;
     if (!texts.prefix.isEmpty())
-        x = drawRun(painter, sized(painter.font(), 14, QFont::Normal), prefixInk,
+        x = drawRun(painter, sizedInPoints(painter.font(), 14, QFont::Normal), prefixInk,
                     texts.prefix + QLatin1Char(' '), x, top1, lineH, nameRight);
-    x = drawRun(painter, sized(painter.font(), 14, row.unread ? QFont::Bold : QFont::Normal),
+    x = drawRun(painter,
+                sizedInPoints(painter.font(), 14, row.unread ? QFont::Bold : QFont::Normal),
                 row.unread ? tokens.ink : tokens.muted, texts.name, x, top1, lineH, nameRight);
     if (texts.via)
-        x = drawRun(painter, sized(painter.font(), 12, QFont::Normal), tokens.muted,
+        x = drawRun(painter, sizedInPoints(painter.font(), 12, QFont::Normal), tokens.muted,
                     QStringLiteral(" · ") + *texts.via, x, top1, lineH, nameRight);
     if (!texts.plus.isEmpty())
-        x = drawRun(painter, sized(painter.font(), 12.5, QFont::Normal), tokens.muted, texts.plus,
-                    x, top1, lineH, nameRight);
+        x = drawRun(painter, sizedInPoints(painter.font(), 12.5, QFont::Normal), tokens.muted,
+                    texts.plus, x, top1, lineH, nameRight);
     if (pillW) {
         const QRectF pill(x + 4, top1 + (lineH - 18) / 2.0, pillW, 18);
         QPainterPath shape;
@@ -211,10 +212,11 @@ void MailRowTile::paint(QPainter &painter, const QRect &rect, const MailRow &row
     }
 
     // Subject and snippet.
-    const QFont subjectFont = sized(painter.font(), 13.5, row.unread ? QFont::Bold : QFont::Normal);
+    const QFont subjectFont =
+        sizedInPoints(painter.font(), 13.5, row.unread ? QFont::Bold : QFont::Normal);
     x = drawRun(painter, subjectFont, tokens.ink, texts.subject, left, top2, lineH, right);
     if (!texts.snippet.isEmpty())
-        drawRun(painter, sized(painter.font(), 13.5, QFont::Normal), tokens.muted,
+        drawRun(painter, sizedInPoints(painter.font(), 13.5, QFont::Normal), tokens.muted,
                 QStringLiteral(" — ") + texts.snippet, x, top2, lineH, right);
     painter.restore();
 }

@@ -36,13 +36,6 @@
 
 namespace settings_pages_detail {
 
-QFont sized(QFont font, qreal pixels, QFont::Weight weight)
-{
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
-
 QString t(const char *key)
 {
     return velmail::L::app().t(QString::fromLatin1(key));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/mail/common_views.h"
+#include "kits/mail/util.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,7 +14,7 @@ class QPushButton;
 // Small pieces the settings pages share.
 namespace settings_pages_detail {
 
-[[nodiscard]] QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal);
+using velmail::sized;
 /// The kit's text of `key`.
 [[nodiscard]] QString t(const char *key);
 /// A gap of `height` pixels in a column.

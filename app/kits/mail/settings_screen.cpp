@@ -35,12 +35,7 @@
 
 namespace settings_screen_detail {
 
-QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 /// Pushes the screen registered under `className` (a page still to come shows its stand-in).
 void openByName(QWidget *from, const QString &className)

@@ -28,12 +28,7 @@
 
 namespace settings_tabs_detail {
 
-QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 QLabel *label(const QString &text, qreal pixels, const QColor &color, QWidget *parent,
               QFont::Weight weight = QFont::Normal)

@@ -38,12 +38,7 @@
 
 namespace signature_detail {
 
-QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
+using velmail::sized;
 
 QLabel *plainLabel(const QString &text, const QColor &color, qreal pixels, QWidget *parent,
                    QFont::Weight weight = QFont::Normal)

@@ -201,6 +201,13 @@ std::optional<QColor> hexColor(const QString &text)
     return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
 }
 
+QFont sized(QFont font, qreal pixels, QFont::Weight weight)
+{
+    font.setPixelSize(qRound(pixels));
+    font.setWeight(weight);
+    return font;
+}
+
 QString humanBytes(qint64 bytes)
 {
     if (bytes < 1)

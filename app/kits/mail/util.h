@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QFont>
 #include <QString>
 
 #include <exception>
@@ -46,6 +47,9 @@ void toast(QWidget *context, const QString &text, bool error = false);
 [[nodiscard]] std::optional<QColor> hexColor(const QString &text);
 /// "512 B", "1.5 KB", "150 KB", "1024 TB".
 [[nodiscard]] QString humanBytes(qint64 bytes);
+/// `font` at `pixels` pixels (rounded to whole ones) and `weight`: the kit's texts are sized
+/// in pixels so they keep their size on every screen.
+[[nodiscard]] QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal);
 /// An in-window question: the title, the message, "cancel" and the confirming button (red
 /// words for a dangerous one). True only when confirmed. UI thread; no nested event loop.
 QCoro::Task<bool> confirm(QWidget *context, QString message, QString confirmLabel, QString title,
