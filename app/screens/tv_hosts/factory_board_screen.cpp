@@ -146,9 +146,9 @@ struct FactoryBoardScreen::ShownCard {
 };
 
 FactoryBoardScreen::FactoryBoardScreen(QWidget *parent)
-    : KWallDisplay(area::tv_hosts::endpoints::kFactoryBoardPage.url(),
-                   QStringLiteral("FactoryBoardScreen"), parent),
-      m_view(new QGraphicsView(this)), m_scene(new QGraphicsScene(this)),
+    : KWallScene(area::tv_hosts::endpoints::kFactoryBoardPage.url(),
+                 QStringLiteral("FactoryBoardScreen"), QStringLiteral("fb-view"),
+                 QStringLiteral("fb-pause"), st::kGround, parent),
       m_stages(new QComboBox(this)), m_search(new QLineEdit(this)), m_touchedAt(now()),
       m_pageAt(m_touchedAt), m_stageAt(m_touchedAt)
 {
@@ -157,17 +157,6 @@ FactoryBoardScreen::FactoryBoardScreen(QWidget *parent)
     palette.setColor(QPalette::Window, st::kGround);
     palette.setColor(QPalette::WindowText, st::kInk);
     setPalette(palette);
-    m_view->setObjectName(QStringLiteral("fb-view"));
-    m_view->setScene(m_scene);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    m_view->setBackgroundBrush(st::kGround);
-    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->hide();
 
     m_stages->setObjectName(QStringLiteral("fb-stage"));
     m_stages->setFont(vaduFont(13));
@@ -188,7 +177,7 @@ FactoryBoardScreen::FactoryBoardScreen(QWidget *parent)
 FactoryBoardScreen::~FactoryBoardScreen()
 {
     // The scene's items call back into the screen's state while they go.
-    m_scene->clear();
+    scene()->clear();
 }
 
 QString FactoryBoardScreen::t(const QString &key) const
@@ -206,87 +195,15 @@ QList<Card> FactoryBoardScreen::visibleCards() const
     return factory_board::visible(m_board.cards, m_filters);
 }
 
-QGraphicsObject *FactoryBoardScreen::item(const QString &name) const
-{
-    for (QGraphicsItem *entry : m_scene->items()) {
-        QGraphicsObject *object = entry->toGraphicsObject();
-        if (object && object->objectName() == name)
-            return object;
-    }
-    return nullptr;
-}
-
-QString FactoryBoardScreen::textOf(const QString &name) const
-{
-    auto *line = qobject_cast<V2Text *>(item(name));
-    return line ? line->text() : QString();
-}
-
 void FactoryBoardScreen::applyAnswer()
 {
     m_board = FactoryBoardPage::fromJson(answer());
-    const QString logo = m_board.logo;
-    if (logo != m_logoUrl) {
-        m_logoUrl = logo;
-        m_logo = QImage();
-        loadLogo(logo);
-    }
-    m_view->show();
+    takeLogo(m_board.logo);
+    view()->show();
     m_stages->show();
     m_search->show();
     m_search->setPlaceholderText(t(QStringLiteral("search")));
     rebuild();
-}
-
-void FactoryBoardScreen::loadLogo(const QString &url)
-{
-    if (url.isEmpty())
-        return;
-    // A server path is the workspace's; the logo is public, so no credentials go with it.
-    const QString full = url.startsWith(QLatin1Char('/')) ? KConfig::baseUrl() + url : url;
-    kDetach(
-        [](QPointer<FactoryBoardScreen> self, QString wanted, QString link) -> QCoro::Task<void> {
-            const KCachedImage provider(link, {}, 210);
-            try {
-                QCoro::Task<QImage> loading = provider.load();
-                QImage image = co_await std::move(loading);
-                if (!self || self->m_logoUrl != wanted)
-                    co_return;
-                self->m_logo = std::move(image);
-                self->rebuild();
-            } catch (...) {
-            }
-        }(QPointer<FactoryBoardScreen>(this), url, full),
-        QStringLiteral("factory board logo"));
-}
-
-void FactoryBoardScreen::staleChanged()
-{
-    rebuild();
-}
-
-void FactoryBoardScreen::resizeEvent(QResizeEvent *event)
-{
-    KWallDisplay::resizeEvent(event);
-    m_view->setGeometry(rect());
-    if (hasAnswer())
-        rebuild();
-}
-
-void FactoryBoardScreen::rebuild()
-{
-    if (m_pending)
-        return;
-    m_pending = true;
-    QMetaObject::invokeMethod(this, &FactoryBoardScreen::flush, Qt::QueuedConnection);
-}
-
-void FactoryBoardScreen::flush()
-{
-    if (!m_pending)
-        return;
-    m_pending = false;
-    build();
 }
 
 // ---- state changes
@@ -300,19 +217,6 @@ void FactoryBoardScreen::pause()
 void FactoryBoardScreen::onPress()
 {
     pause();
-}
-
-bool FactoryBoardScreen::pressCounts(QWidget *receiver, QPointF pos) const
-{
-    // The pause button acts on the state it showed: its own press does not hold the board.
-    if (receiver != m_view->viewport())
-        return true;
-    for (QGraphicsItem *at = m_view->itemAt(pos.toPoint()); at; at = at->parentItem()) {
-        const QGraphicsObject *object = at->toGraphicsObject();
-        if (object && object->objectName() == u"fb-pause")
-            return false;
-    }
-    return true;
 }
 
 void FactoryBoardScreen::resetToUnattended(qint64 at)
@@ -361,7 +265,7 @@ void FactoryBoardScreen::onTick()
         moved = pages > 1;
     }
     // A stage step changes chips and focus boxes only: they change in place.
-    if (moved || m_pending || (stepped && !restyleStages()))
+    if (moved || rebuildPending() || (stepped && !restyleStages()))
         rebuild();
     else
         updateLive();
@@ -508,9 +412,9 @@ void FactoryBoardScreen::build()
     m_state.clear();
     m_pageLine.clear();
     m_shown.clear();
-    m_scene->clear();
+    scene()->clear();
     const QSizeF size = this->size();
-    m_scene->setSceneRect(QRectF(QPointF(), size));
+    scene()->setSceneRect(QRectF(QPointF(), size));
     if (!hasAnswer())
         return;
     const qreal W = size.width();
@@ -538,7 +442,7 @@ void FactoryBoardScreen::build()
     // ---- hero
     {
         V2Box *hero = box(nullptr, QRectF(pad, y, inner, heroH), st::kWhite, 12);
-        m_scene->addItem(hero);
+        scene()->addItem(hero);
         named(hero, QStringLiteral("fb-hero"));
         box(hero, QRectF(0, 8, 4, heroH - 16), st::kHeroStrip, 2);
         qreal x = 14;
@@ -547,8 +451,8 @@ void FactoryBoardScreen::build()
             hero, QRectF(x, row1, kButton, kButton), "fa-solid fa-arrow-left",
             t(QStringLiteral("back")), [this] { leave(); }, QStringLiteral("fb-back"));
         x += kButton + 10;
-        if (!m_logoUrl.isEmpty()) {
-            named(new Picture(hero, m_logo, QRectF(x, (kHeroMin - 34) / 2, 105, 34)),
+        if (!logoUrl().isEmpty()) {
+            named(new Picture(hero, logo(), QRectF(x, (kHeroMin - 34) / 2, 105, 34)),
                   QStringLiteral("fb-logo"));
             x += 105 + 10;
         }
@@ -605,7 +509,7 @@ void FactoryBoardScreen::build()
         const bool urgent = type == u"urgent";
         const KToneColors &tone = urgent ? st::kUrgentNotice : st::kNotice;
         V2Box *line = box(nullptr, QRectF(pad, y, inner, kNotice), tone.bg, 8);
-        m_scene->addItem(line);
+        scene()->addItem(line);
         const QColor ink = tone.fg;
         named(text(line,
                    {V2Span{t(type), {}, 700, {}},
@@ -623,7 +527,7 @@ void FactoryBoardScreen::build()
             const bool on = key == m_filters.status;
             V2Box *tile = box(nullptr, QRectF(pad + i * (tileW + gap), y, tileW, kpiTile),
                               on ? st::kKpiSelected : st::kWhite, 12);
-            m_scene->addItem(tile);
+            scene()->addItem(tile);
             const qreal tp = compact ? 10 : 14;
             text(tile, t(key), ts(compact ? 11 : 12, 600, on ? st::kWhite : st::kMuted),
                  QRectF(tp, compact ? 6 : 9, tileW - 2 * tp, 16), Qt::AlignLeft, true);
@@ -677,7 +581,7 @@ void FactoryBoardScreen::build()
         if (!narrow)
             lx -= total;
         auto *legendRoot = new V2Item();
-        m_scene->addItem(legendRoot);
+        scene()->addItem(legendRoot);
         named(legendRoot, QStringLiteral("fb-legend"));
         for (int i = 0; i < legend.size(); ++i) {
             dot(legendRoot, QPointF(lx + 4, ly + lh / 2), 8, st::stageTone(legend[i].second).line);
@@ -702,7 +606,7 @@ void FactoryBoardScreen::build()
     if (onPage.isEmpty()) {
         auto *empty = text(nullptr, t(QStringLiteral("empty")), ts(18, 600, st::kFaint),
                            QRectF(pad, y, inner, space.height()), Qt::AlignHCenter);
-        m_scene->addItem(empty);
+        scene()->addItem(empty);
         named(empty, QStringLiteral("fb-empty"));
     }
     const qreal cellW = (space.width() - (m_cols - 1) * kGap) / m_cols;
@@ -713,7 +617,7 @@ void FactoryBoardScreen::build()
                           cellW, cellH);
         V2Box *frame = box(nullptr, cell, st::kWhite, 12, st::kRule, 1);
         frame->setClip(true);
-        m_scene->addItem(frame);
+        scene()->addItem(frame);
         named(frame, QStringLiteral("fb-card-%1").arg(card.id));
         const QColor strip = card.status == u"in_progress" ? st::kStripRunning
                              : card.status == u"paused"    ? st::kStripPaused
@@ -907,14 +811,14 @@ void FactoryBoardScreen::build()
                              QRectF(pad, py, std::max<qreal>(0, midX - pad - 8), kPager),
                              Qt::AlignLeft, true),
                         QStringLiteral("fb-state"));
-        m_scene->addItem(m_state);
+        scene()->addItem(m_state);
         const auto pageButton = [&](qreal x, const char *icon, const QString &tip, int by,
                                     const QString &name) {
             auto *button = new V2Box();
             button->centre = false;
             button->resize(QSizeF(bw, kPager));
             button->setPos(x, py);
-            m_scene->addItem(button);
+            scene()->addItem(button);
             auto *glyph = new V2Glyph(vaduIcon(QString::fromLatin1(icon)), 18, st::kIcon, button);
             glyph->setPos((bw - 18) / 2, (kPager - 18) / 2);
             button->setToolTip(tip);
@@ -930,7 +834,7 @@ void FactoryBoardScreen::build()
         m_pageLine = named(text(nullptr, line, ts(12, 600, st::kInk, true),
                                 QRectF(midX + bw + 8, py, lineW, kPager), Qt::AlignHCenter),
                            QStringLiteral("fb-page"));
-        m_scene->addItem(m_pageLine);
+        scene()->addItem(m_pageLine);
         pageButton(midX + bw + 8 + lineW + 8, "fa-solid fa-chevron-right",
                    t(QStringLiteral("next")), 1, QStringLiteral("fb-next"));
         const qreal ux = midX + mid + 8;
@@ -939,7 +843,7 @@ void FactoryBoardScreen::build()
                                  QStringLiteral(" JST"),
                              ps, QRectF(ux, py, std::max<qreal>(0, W - pad - ux), kPager),
                              Qt::AlignRight, true);
-        m_scene->addItem(updated);
+        scene()->addItem(updated);
         named(updated, QStringLiteral("fb-updated"));
     }
 
@@ -947,7 +851,7 @@ void FactoryBoardScreen::build()
     {
         const qreal fy = H - pad - kFooter;
         auto *root = new V2Item();
-        m_scene->addItem(root);
+        scene()->addItem(root);
         const QColor dotColor = stale() ? st::kStaleDot : st::kLiveDot;
         const QColor wordColor = stale() ? st::kStaleText : st::kLiveText;
         dot(root, QPointF(pad + 4, fy + kFooter / 2), 8, dotColor);

@@ -28,7 +28,7 @@ class V2Text;
 /// "fb-chip-<id>-<key>", "fb-prev", "fb-next", "fb-pause", "fb-refresh", "fb-back",
 /// "fb-lang-<code>"). Every display text comes with the answer (`copy`). Opened by the route
 /// "factory_board" inside the overlay host. UI thread.
-class FactoryBoardScreen final : public KWallDisplay {
+class FactoryBoardScreen final : public KWallScene {
     Q_OBJECT
 public:
     explicit FactoryBoardScreen(QWidget *parent = nullptr);
@@ -47,32 +47,21 @@ public:
     /// The cards passing the filters now.
     [[nodiscard]] QList<factory_board::Card> visibleCards() const;
 
-    [[nodiscard]] QGraphicsView *view() const { return m_view; }
     [[nodiscard]] QComboBox *stageSelector() const { return m_stages; }
     [[nodiscard]] QLineEdit *searchField() const { return m_search; }
-    /// The painted control or element of that object name, or null.
-    [[nodiscard]] QGraphicsObject *item(const QString &name) const;
-    /// The text of a painted text element by object name ("" when none).
-    [[nodiscard]] QString textOf(const QString &name) const;
-    /// Runs a pending rebuild now.
-    void flush();
     [[nodiscard]] int buildCount() const { return m_builds; }
     /// The grid's space of the last layout.
     [[nodiscard]] QSizeF gridSpace() const { return m_gridSpace; }
 
 protected:
     void applyAnswer() override;
-    void staleChanged() override;
     void onTick() override;
     void onPress() override;
-    [[nodiscard]] bool pressCounts(QWidget *receiver, QPointF pos) const override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct ShownCard;
 
-    void rebuild();
-    void build();
+    void build() override;
     void updateLive();
     /// Moves the shown cards' highlights in place (chips and focus boxes only); false when
     /// the scene no longer matches the page and needs a rebuild.
@@ -80,7 +69,6 @@ private:
     void pause();
     [[nodiscard]] qint64 now() const;
     void resetToUnattended(qint64 at);
-    void loadLogo(const QString &url);
 
     // controls
     void selectStatus(const QString &key);
@@ -95,8 +83,6 @@ private:
     [[nodiscard]] QString stateText() const;
     [[nodiscard]] QString pageText() const;
 
-    QGraphicsView *m_view;
-    QGraphicsScene *m_scene;
     QComboBox *m_stages;
     QLineEdit *m_search;
     QPointer<V2Text> m_clock;
@@ -116,8 +102,5 @@ private:
     int m_cols = 4;
     int m_rows = 2;
     QSizeF m_gridSpace;
-    bool m_pending = false;
     int m_builds = 0;
-    QString m_logoUrl;
-    QImage m_logo;
 };

@@ -125,12 +125,12 @@ qreal widthOf(const QString &line, const V2TextStyle &s)
 using namespace service_workload_screen;
 
 ServiceWorkloadScreen::ServiceWorkloadScreen(bool production, QWidget *parent)
-    : KWallDisplay(production ? area::tv_hosts::endpoints::kProductionWorkloadPage.url()
-                              : area::tv_hosts::endpoints::kServiceWorkloadPage.url(),
-                   QStringLiteral("ServiceWorkloadScreen"), parent),
-      m_production(production), m_view(new QGraphicsView(this)), m_scene(new QGraphicsScene(this)),
-      m_ordersStepAt(now()), m_rotatedAt(m_ordersStepAt), m_touchedAt(m_ordersStepAt),
-      m_loadedAt(m_ordersStepAt)
+    : KWallScene(production ? area::tv_hosts::endpoints::kProductionWorkloadPage.url()
+                            : area::tv_hosts::endpoints::kServiceWorkloadPage.url(),
+                 QStringLiteral("ServiceWorkloadScreen"), QStringLiteral("swl-view"),
+                 QStringLiteral("swl_pause"), st::workloadTv(production).bg, parent),
+      m_production(production), m_ordersStepAt(now()), m_rotatedAt(m_ordersStepAt),
+      m_touchedAt(m_ordersStepAt), m_loadedAt(m_ordersStepAt)
 {
     const st::WorkloadTv &tv = st::workloadTv(production);
     setAutoFillBackground(true);
@@ -138,23 +138,12 @@ ServiceWorkloadScreen::ServiceWorkloadScreen(bool production, QWidget *parent)
     palette.setColor(QPalette::Window, tv.bg);
     palette.setColor(QPalette::WindowText, tv.ink);
     setPalette(palette);
-    m_view->setObjectName(QStringLiteral("swl-view"));
-    m_view->setScene(m_scene);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    m_view->setBackgroundBrush(tv.bg);
-    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->hide();
     start();
 }
 
 ServiceWorkloadScreen::~ServiceWorkloadScreen()
 {
-    m_scene->clear();
+    scene()->clear();
 }
 
 QString ServiceWorkloadScreen::t(const QString &key) const
@@ -184,82 +173,9 @@ void ServiceWorkloadScreen::applyAnswer()
     m_page = WorkloadPage::fromJson(answer());
     m_rotateMs = m_page.rotateMs;
     m_loadedAt = now();
-    const QString logo = m_page.logo;
-    if (logo != m_logoUrl) {
-        m_logoUrl = logo;
-        m_logo = QImage();
-        loadLogo(logo);
-    }
-    m_view->show();
+    takeLogo(m_page.logo);
+    view()->show();
     rebuild();
-}
-
-void ServiceWorkloadScreen::loadLogo(const QString &url)
-{
-    if (url.isEmpty())
-        return;
-    // A server path is the workspace's; the logo is public, so no credentials go with it.
-    const QString full = url.startsWith(QLatin1Char('/')) ? KConfig::baseUrl() + url : url;
-    kDetach(
-        [](QPointer<ServiceWorkloadScreen> self, QString wanted,
-           QString link) -> QCoro::Task<void> {
-            const KCachedImage provider(link, {}, 210);
-            try {
-                QCoro::Task<QImage> loading = provider.load();
-                QImage image = co_await std::move(loading);
-                if (!self || self->m_logoUrl != wanted)
-                    co_return;
-                self->m_logo = std::move(image);
-                self->rebuild();
-            } catch (...) {
-            }
-        }(QPointer<ServiceWorkloadScreen>(this), url, full),
-        QStringLiteral("workload logo"));
-}
-
-void ServiceWorkloadScreen::staleChanged()
-{
-    rebuild();
-}
-
-void ServiceWorkloadScreen::resizeEvent(QResizeEvent *event)
-{
-    KWallDisplay::resizeEvent(event);
-    m_view->setGeometry(rect());
-    if (hasAnswer())
-        rebuild();
-}
-
-void ServiceWorkloadScreen::rebuild()
-{
-    if (m_pending)
-        return;
-    m_pending = true;
-    QMetaObject::invokeMethod(this, &ServiceWorkloadScreen::flush, Qt::QueuedConnection);
-}
-
-void ServiceWorkloadScreen::flush()
-{
-    if (!m_pending)
-        return;
-    m_pending = false;
-    build();
-}
-
-QGraphicsObject *ServiceWorkloadScreen::item(const QString &name) const
-{
-    for (QGraphicsItem *entry : m_scene->items()) {
-        QGraphicsObject *object = entry->toGraphicsObject();
-        if (object && object->objectName() == name)
-            return object;
-    }
-    return nullptr;
-}
-
-QString ServiceWorkloadScreen::textOf(const QString &name) const
-{
-    auto *line = qobject_cast<V2Text *>(item(name));
-    return line ? line->text() : QString();
 }
 
 bool ServiceWorkloadScreen::live() const
@@ -295,19 +211,6 @@ void ServiceWorkloadScreen::interact()
 void ServiceWorkloadScreen::onPress()
 {
     interact();
-}
-
-bool ServiceWorkloadScreen::pressCounts(QWidget *receiver, QPointF pos) const
-{
-    // The pause button acts on the state it showed: its own press does not hold the display.
-    if (receiver != m_view->viewport())
-        return true;
-    for (QGraphicsItem *at = m_view->itemAt(pos.toPoint()); at; at = at->parentItem()) {
-        const QGraphicsObject *object = at->toGraphicsObject();
-        if (object && object->objectName() == u"swl_pause")
-            return false;
-    }
-    return true;
 }
 
 void ServiceWorkloadScreen::onTick()
@@ -460,7 +363,7 @@ struct ServiceWorkloadScreen::Build {
     V2Item *root(const QRectF &rect) const
     {
         auto *item = new V2Item();
-        s.m_scene->addItem(item);
+        s.scene()->addItem(item);
         item->setPos(rect.topLeft());
         return item;
     }
@@ -491,7 +394,7 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
     V2Box *frame = box(nullptr, QRectF(pad, y, inner, h), tv.heroFrom, 14, tv.heroLine, 1);
     if (tv.darkHeader)
         frame->gradient = V2Box::Gradient{tv.heroFrom, tv.heroTo, {-1, 0}, {1, 0}};
-    s.m_scene->addItem(frame);
+    s.scene()->addItem(frame);
     named(frame, QStringLiteral("swl_hero"));
     if (!tv.darkHeader)
         box(frame, QRectF(0, 8, 6, h - 16), tv.heroEdge, 3);
@@ -502,13 +405,13 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
         [self = &s] { self->leave(); }, QStringLiteral("swl_back"), tv.buttonGround, tv.buttonLine,
         tv.buttonIcon);
     x += 32 + 10;
-    if (!s.m_logoUrl.isEmpty()) {
+    if (!s.logoUrl().isEmpty()) {
         if (tv.darkHeader) {
             V2Box *plate = box(frame, QRectF(x, (rowH - 38) / 2, 113, 38), st::kWhite, 8);
-            new Picture(plate, s.m_logo, QRectF(4, 2, 105, 34));
+            new Picture(plate, s.logo(), QRectF(4, 2, 105, 34));
             x += 113 + 12;
         } else {
-            new Picture(frame, s.m_logo, QRectF(x, (rowH - 34) / 2, 105, 34));
+            new Picture(frame, s.logo(), QRectF(x, (rowH - 34) / 2, 105, 34));
             x += 105 + 8;
             box(frame, QRectF(x, 12, 1, rowH - 24), tv.heroLine);
             x += 10;
@@ -1190,9 +1093,9 @@ void ServiceWorkloadScreen::build()
     if (hasAnswer()) {
         drawn = Drawn{m_page,   screenLang(),  size(),        m_groupKey,   m_period,
                       m_paused, m_comparePage, m_compareRows, m_ordersPage, m_ordersRows,
-                      live(),   stale(),       m_rotateMs,    m_logoUrl,    m_logo.cacheKey()};
+                      live(),   stale(),       m_rotateMs,    logoUrl(),    logo().cacheKey()};
     }
-    if (drawn && m_drawn == drawn && !m_scene->items().isEmpty()) {
+    if (drawn && m_drawn == drawn && !scene()->items().isEmpty()) {
         m_shownLive = drawn->live;
         updateLive();
         return;
@@ -1207,16 +1110,16 @@ void ServiceWorkloadScreen::build()
     // each item's change (so later repaints cover what changes only); the view goes back to
     // repainting what changed once the scene has handed it this build's changes (queued
     // after them).
-    if (m_view->viewportUpdateMode() != QGraphicsView::FullViewportUpdate) {
-        m_view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    if (view()->viewportUpdateMode() != QGraphicsView::FullViewportUpdate) {
+        view()->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
         QMetaObject::invokeMethod(
-            m_view,
-            [view = m_view] { view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); },
+            view(),
+            [view = view()] { view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); },
             Qt::QueuedConnection);
     }
-    m_scene->clear();
+    scene()->clear();
     const QSizeF size = this->size();
-    m_scene->setSceneRect(QRectF(QPointF(), size));
+    scene()->setSceneRect(QRectF(QPointF(), size));
     if (!hasAnswer())
         return;
     const QList<WorkloadGroup> &groups = m_page.groups;
@@ -1310,5 +1213,5 @@ void ServiceWorkloadScreen::build()
     V2Item *foot = b.root(QRectF());
     b.footer(foot, QRectF(pad, y, inner, kWlFooter));
     y += kWlFooter + pad;
-    m_scene->setSceneRect(QRectF(0, 0, W, std::max(H, y)));
+    scene()->setSceneRect(QRectF(0, 0, W, std::max(H, y)));
 }

@@ -30,7 +30,7 @@ class Meter;
 /// "swl_compare_<key>", "swl_compare_prev", "swl_compare_next", "swl_pause", "swl_back",
 /// "swl_lang_<code>"). Every display text comes with the answer (`copy`). Opened by the routes
 /// "service_workload" and "production_workload" inside the overlay host. UI thread.
-class ServiceWorkloadScreen final : public KWallDisplay {
+class ServiceWorkloadScreen final : public KWallScene {
     Q_OBJECT
 public:
     explicit ServiceWorkloadScreen(bool production, QWidget *parent = nullptr);
@@ -57,33 +57,20 @@ public:
     [[nodiscard]] bool wide() const;
     [[nodiscard]] bool compact() const;
 
-    [[nodiscard]] QGraphicsView *view() const { return m_view; }
-    /// The painted element of that object name, or null.
-    [[nodiscard]] QGraphicsObject *item(const QString &name) const;
-    /// The text of a painted text element by object name ("" when none).
-    [[nodiscard]] QString textOf(const QString &name) const;
-    /// Runs a pending rebuild now.
-    void flush();
-
 protected:
     void checkAnswer(const WallAnswer &answer) const override;
     [[nodiscard]] qint64 refreshPeriodOf(const WallAnswer &answer) const override;
     void applyAnswer() override;
-    void staleChanged() override;
     void onTick() override;
     void onPress() override;
-    [[nodiscard]] bool pressCounts(QWidget *receiver, QPointF pos) const override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Build;
 
-    void rebuild();
-    void build();
+    void build() override;
     void updateLive();
     void interact();
     [[nodiscard]] qint64 now() const;
-    void loadLogo(const QString &url);
 
     void selectGroup(const QString &key, bool resetOrders);
     void selectPeriod(const QString &key);
@@ -120,8 +107,6 @@ private:
     bool m_production;
     /// The page of the last answer (empty before the first).
     WorkloadPage m_page;
-    QGraphicsView *m_view;
-    QGraphicsScene *m_scene;
     QPointer<V2Text> m_clock;
     QPointer<V2Text> m_date;
     QPointer<V2Text> m_status;
@@ -140,8 +125,5 @@ private:
     qint64 m_touchedAt;
     qint64 m_loadedAt;
     bool m_shownLive = true;
-    bool m_pending = false;
-    QString m_logoUrl;
-    QImage m_logo;
     std::optional<Drawn> m_drawn;
 };

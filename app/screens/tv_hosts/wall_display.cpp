@@ -3,14 +3,20 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/detach.h"
+#include "core/media_cache.h"
 #include "core/timers.h"
 #include "foundation/tv_lang.h"
+#include "kits/tv_frame/tv_frame.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
 #include "ui/timers/screen_periodic.h"
 
 #include <QApplication>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
@@ -236,4 +242,107 @@ void KWallDisplay::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const QSize side(48, 48);
     m_busy->setGeometry(QRect(rect().center() - QPoint(side.width() / 2, side.height() / 2), side));
+}
+
+// ---- KWallScene
+
+KWallScene::KWallScene(QString endpoint, const QString &className, const QString &viewName,
+                       QString pauseName, const QColor &ground, QWidget *parent)
+    : KWallDisplay(std::move(endpoint), className, parent), m_view(new QGraphicsView(this)),
+      m_scene(new QGraphicsScene(this)), m_pauseName(std::move(pauseName))
+{
+    m_view->setObjectName(viewName);
+    m_view->setScene(m_scene);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    m_view->setBackgroundBrush(ground);
+    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->hide();
+}
+
+QGraphicsObject *KWallScene::item(const QString &name) const
+{
+    for (QGraphicsItem *entry : m_scene->items()) {
+        QGraphicsObject *object = entry->toGraphicsObject();
+        if (object && object->objectName() == name)
+            return object;
+    }
+    return nullptr;
+}
+
+QString KWallScene::textOf(const QString &name) const
+{
+    auto *line = qobject_cast<V2Text *>(item(name));
+    return line ? line->text() : QString();
+}
+
+void KWallScene::rebuild()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QMetaObject::invokeMethod(this, &KWallScene::flush, Qt::QueuedConnection);
+}
+
+void KWallScene::flush()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    build();
+}
+
+void KWallScene::takeLogo(const QString &url)
+{
+    if (url == m_logoUrl)
+        return;
+    m_logoUrl = url;
+    m_logo = QImage();
+    if (url.isEmpty())
+        return;
+    const QString full = url.startsWith(QLatin1Char('/')) ? KConfig::baseUrl() + url : url;
+    kDetach(
+        [](QPointer<KWallScene> self, QString wanted, QString link) -> QCoro::Task<void> {
+            const KCachedImage provider(link, {}, 210);
+            try {
+                QCoro::Task<QImage> loading = provider.load();
+                QImage image = co_await std::move(loading);
+                if (!self || self->m_logoUrl != wanted)
+                    co_return;
+                self->m_logo = std::move(image);
+                self->rebuild();
+            } catch (...) {
+            }
+        }(QPointer<KWallScene>(this), url, full),
+        QStringLiteral("wall display logo"));
+}
+
+void KWallScene::staleChanged()
+{
+    rebuild();
+}
+
+bool KWallScene::pressCounts(QWidget *receiver, QPointF pos) const
+{
+    // The pause button acts on the state it showed: its own press does not hold the display.
+    if (receiver != m_view->viewport())
+        return true;
+    for (QGraphicsItem *at = m_view->itemAt(pos.toPoint()); at; at = at->parentItem()) {
+        const QGraphicsObject *object = at->toGraphicsObject();
+        if (object && object->objectName() == m_pauseName)
+            return false;
+    }
+    return true;
+}
+
+void KWallScene::resizeEvent(QResizeEvent *event)
+{
+    KWallDisplay::resizeEvent(event);
+    m_view->setGeometry(rect());
+    if (hasAnswer())
+        rebuild();
 }

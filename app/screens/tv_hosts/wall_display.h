@@ -3,7 +3,9 @@
 #include "core/json.h"
 #include "screens/tv_hosts/model/wall_answer.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QLocale>
 #include <QPointer>
 #include <QString>
@@ -17,6 +19,9 @@
 class KLoadCycle;
 class KLoadTicket;
 class KScreenTimer;
+class QGraphicsObject;
+class QGraphicsScene;
+class QGraphicsView;
 class QKeyEvent;
 
 /// The base of the unattended wall displays (the factory board, the workload displays): one
@@ -141,4 +146,54 @@ private:
     QPointer<KScreenTimer> m_ticker;
     QPointer<KScreenTimer> m_refresher;
     QPointer<KScreenTimer> m_retrier;
+};
+
+/// A wall display drawn on one scene at the window's own size (the factory board, the workload
+/// displays): the view that fills it (no frame, no scroll bars, hidden until the first answer),
+/// the answer's logo and one build of the scene per turn of the event loop, however often a
+/// change asks for it. A press on the scene's pause control does not hold the display: the
+/// control acts on the state it showed. The subclass clears the scene in its own destructor,
+/// since its items call back into the subclass's state while they go. UI thread.
+class KWallScene : public KWallDisplay {
+    Q_OBJECT
+public:
+    [[nodiscard]] QGraphicsView *view() const { return m_view; }
+    [[nodiscard]] QGraphicsScene *scene() const { return m_scene; }
+    /// The painted control or element of that object name, or null.
+    [[nodiscard]] QGraphicsObject *item(const QString &name) const;
+    /// The text of a painted text element by object name ("" when none).
+    [[nodiscard]] QString textOf(const QString &name) const;
+    /// Runs a pending rebuild now.
+    void flush();
+
+protected:
+    /// `viewName` names the view, `pauseName` the painted pause control; `ground` is the view's
+    /// background.
+    KWallScene(QString endpoint, const QString &className, const QString &viewName,
+               QString pauseName, const QColor &ground, QWidget *parent = nullptr);
+
+    /// Builds the scene from the display's state (once per `rebuild` turn).
+    virtual void build() = 0;
+    /// Asks for a build on the next turn of the event loop.
+    void rebuild();
+    [[nodiscard]] bool rebuildPending() const { return m_pending; }
+    /// The answer's logo address: a new one drops the old picture and loads the new one (a
+    /// server path is the workspace's; the logo is public, so no credentials go with it), and
+    /// the scene is built again when it arrives.
+    void takeLogo(const QString &url);
+    [[nodiscard]] const QString &logoUrl() const { return m_logoUrl; }
+    /// The logo's picture (null until it arrived).
+    [[nodiscard]] const QImage &logo() const { return m_logo; }
+
+    void staleChanged() override;
+    [[nodiscard]] bool pressCounts(QWidget *receiver, QPointF pos) const override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QGraphicsView *m_view;
+    QGraphicsScene *m_scene;
+    QString m_pauseName;
+    QString m_logoUrl;
+    QImage m_logo;
+    bool m_pending = false;
 };
