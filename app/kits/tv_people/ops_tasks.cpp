@@ -701,29 +701,8 @@ V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
 
     // A block's lines: each built by `rowOf` (selected on the cursor's cell), opened by
     // `openOf`, `height` high; nothing once the view is gone.
-    const auto linesOf = [view, m]<typename Record>(const QList<Record> &list,
-                                                    V2Item *(PeopleOpsBoards::*rowOf)(
-                                                        const VaduMetrics &, const Record &, bool),
-                                                    void (PeopleOpsBoards::*openOf)(const Record &),
-                                                    qreal height) {
-        QList<V2Line> lines;
-        for (const Record &record : list) {
-            V2Line line;
-            line.height = height;
-            line.cells = {[view, record, openOf] {
-                if (view)
-                    (PeopleOpsBoards(*view).*openOf)(record);
-            }};
-            line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
-                                                    QGraphicsItem *) -> QGraphicsItem * {
-                if (!view)
-                    return new V2Item;
-                PeopleOpsBoards board(*view);
-                return (board.*rowOf)(m, record, cell == 0);
-            };
-            lines.append(std::move(line));
-        }
-        return lines;
+    const auto linesOf = [view, m](const auto &list, auto rowOf, auto openOf, qreal height) {
+        return people_v2::boardLines(view, m, list, rowOf, openOf, height);
     };
 
     const TfCols cols = tfCols(m);

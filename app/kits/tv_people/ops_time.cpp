@@ -561,24 +561,7 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
             V2Item *(PeopleOpsBoards::*rowOf)(const VaduMetrics &, const Record &, bool),
             void (PeopleOpsBoards::*openOf)(const Record &),
             const std::function<qreal(const Record &)> &height) {
-            QList<V2Line> lines;
-            for (const Record &record : list) {
-                V2Line line;
-                line.height = height(record);
-                line.cells = {[view, record, openOf] {
-                    if (view)
-                        (PeopleOpsBoards(*view).*openOf)(record);
-                }};
-                line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
-                                                        QGraphicsItem *) -> QGraphicsItem * {
-                    if (!view)
-                        return new V2Item;
-                    PeopleOpsBoards board(*view);
-                    return (board.*rowOf)(m, record, cell == 0);
-                };
-                lines.append(std::move(line));
-            }
-            return lines;
+            return people_v2::boardLines(view, m, list, rowOf, openOf, height);
         };
     const auto standard = [m](const auto &) { return m.row(); };
 

@@ -5,6 +5,8 @@
 #include "kits/tv_people/model/staff_page.h"
 #include "kits/tv_people/people_palette.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <optional>
 #include <utility>
@@ -55,6 +57,45 @@ struct Cell {
 /// One line of text ending in an ellipsis (`_txt`).
 [[nodiscard]] V2Text *line(const QString &text, qreal size, QColor color, int weight = 700,
                            Qt::Alignment align = Qt::AlignLeft);
+
+/// A block's lines over `records`: each built by a `Board` made over the view, through `rowOf`
+/// (selected on the cursor's cell), opened through `openOf`, and as high as `height` gives for
+/// its record. Once the view is gone a line builds an empty item and opens nothing.
+template <typename Board, typename Record, typename Height>
+[[nodiscard]] QList<V2Line>
+boardLines(QPointer<PeopleV2View> view, const VaduMetrics &m, const QList<Record> &records,
+           V2Item *(Board::*rowOf)(const VaduMetrics &, const Record &, bool),
+           void (Board::*openOf)(const Record &), Height height)
+{
+    QList<V2Line> lines;
+    for (const Record &record : records) {
+        V2Line line;
+        line.height = height(record);
+        line.cells = {[view, record, openOf] {
+            if (view)
+                (Board(*view).*openOf)(record);
+        }};
+        line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
+                                                QGraphicsItem *) -> QGraphicsItem * {
+            if (!view)
+                return new V2Item;
+            Board board(*view);
+            return (board.*rowOf)(m, record, cell == 0);
+        };
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
+/// The same, every line `height` high.
+template <typename Board, typename Record>
+[[nodiscard]] QList<V2Line>
+boardLines(QPointer<PeopleV2View> view, const VaduMetrics &m, const QList<Record> &records,
+           V2Item *(Board::*rowOf)(const VaduMetrics &, const Record &, bool),
+           void (Board::*openOf)(const Record &), qreal height)
+{
+    return boardLines(view, m, records, rowOf, openOf, [height](const Record &) { return height; });
+}
 
 } // namespace people_v2
 

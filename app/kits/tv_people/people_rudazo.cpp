@@ -359,24 +359,8 @@ V2Item *PeopleRudazoBoard::rudazo(const VaduMetrics &m)
             const QList<Record> &list,
             V2Item *(PeopleRudazoBoard::*rowOf)(const VaduMetrics &, const Record &, bool),
             void (PeopleRudazoBoard::*openOf)(const Record &)) {
-            QList<V2Line> lines;
-            for (const Record &record : list) {
-                V2Line line;
-                line.height = m.row();
-                line.cells = {[view, record, openOf] {
-                    if (view)
-                        (PeopleRudazoBoard(*view).*openOf)(record);
-                }};
-                line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
-                                                        QGraphicsItem *) -> QGraphicsItem * {
-                    if (!view)
-                        return new V2Item;
-                    PeopleRudazoBoard board(*view);
-                    return (board.*rowOf)(m, record, cell == 0);
-                };
-                lines.append(std::move(line));
-            }
-            return lines;
+            return people_v2::boardLines(view, m, list, rowOf, openOf,
+                                         [m](const Record &) { return m.row(); });
         };
     const auto known = [view](const QStringList &ids) {
         return view ? view->rudazo().known(ids) : QList<people_v2::RudazoOrder>();
